@@ -1,0 +1,30 @@
+# make run    set up, build (release) and start VELORA on the sample project
+# make test   set up, build with the sanitizers and run every test
+# make bench  build (release) and run the benchmarks
+
+JOBS ?= $(shell nproc)
+RELEASE := build/release
+ASAN := build/asan
+DRIVE_C := run/drive_c
+
+.PHONY: run test bench setup release
+
+setup:
+	@scripts/setup
+
+release: setup
+	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE) -j $(JOBS)
+
+run: release
+	@scripts/run-velora $(RELEASE) $(DRIVE_C)
+
+test: setup
+	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN) -j $(JOBS)
+	@cd $(ASAN) && ctest -j $(JOBS) --output-on-failure --no-tests=error
+
+bench: setup
+	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF -DVELORA_BENCH=ON >/dev/null
+	@cmake --build build/bench -j $(JOBS)
+	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true

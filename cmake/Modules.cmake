@@ -1,0 +1,95 @@
+# Building modules under their DOS names into the installation image.
+#
+# velora_module(<target> NAME <DOSNAME.DLL|DOSNAME.EXE> [ANCHOR] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+#   Creates <target>_objects (an OBJECT library holding the module's code) and
+#   <target> (the shared library or program built from those objects).
+#   ANCHOR compiles the per-module anchor of the class library into the module.
+# velora_tests(<target> SOURCES ... LINKS ...)
+#   One GoogleTest program for a folder, registered with ctest.
+
+set(VELORA_WARNINGS -Wall -Wextra -Werror)
+get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+
+function(velora_code_options target)
+  target_compile_options(${target} PRIVATE ${VELORA_WARNINGS} -fno-strict-aliasing
+                         -fvisibility=hidden -fvisibility-inlines-hidden)
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+endfunction()
+
+# The module anchor of the class library, compiled with the module's file name.
+function(velora_add_anchor target file_name)
+  add_library(${target}_anchor OBJECT ${VELORA_ROOT}/platform/classlib/anchor/anchor.cpp)
+  velora_code_options(${target}_anchor)
+  target_link_libraries(${target}_anchor PRIVATE classlib_headers)
+  target_compile_definitions(${target}_anchor PRIVATE VELORA_MODULE_FILE_NAME="${file_name}")
+  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_anchor>)
+endfunction()
+
+function(velora_module target)
+  cmake_parse_arguments(M "ANCHOR" "NAME" "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES" ${ARGN})
+  if(NOT M_NAME)
+    message(FATAL_ERROR "velora_module(${target}) needs NAME")
+  endif()
+  string(REGEX MATCH "\\.[A-Z]+$" suffix ${M_NAME})
+  string(REGEX REPLACE "\\.[A-Z]+$" "" stem ${M_NAME})
+
+  add_library(${target}_objects OBJECT ${M_SOURCES})
+  velora_code_options(${target}_objects)
+  target_link_libraries(${target}_objects PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
+  if(M_INCLUDES)
+    target_include_directories(${target}_objects PUBLIC ${M_INCLUDES})
+  endif()
+
+  if(suffix STREQUAL ".EXE")
+    add_executable(${target} $<TARGET_OBJECTS:${target}_objects>)
+  else()
+    add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+  endif()
+  target_link_libraries(${target} PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
+  if(M_INCLUDES)
+    target_include_directories(${target} INTERFACE ${M_INCLUDES})
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--no-as-needed)
+
+  if(M_ANCHOR)
+    velora_add_anchor(${target} ${M_NAME})
+  endif()
+
+  set_target_properties(${target} PROPERTIES
+    PREFIX "" OUTPUT_NAME ${stem} SUFFIX ${suffix}
+    LIBRARY_OUTPUT_DIRECTORY ${VELORA_IMAGE_DIR}
+    RUNTIME_OUTPUT_DIRECTORY ${VELORA_IMAGE_DIR}
+    SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN")
+  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
+endfunction()
+
+function(velora_tests target)
+  cmake_parse_arguments(T "ANCHOR" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  if(NOT VELORA_TESTS)
+    return()
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${target} ${T_SOURCES})
+  target_compile_options(${target} PRIVATE ${VELORA_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  if(T_ANCHOR)
+    string(TOUPPER ${target} upper)
+    velora_add_anchor(${target} ${upper}.EXE)
+  endif()
+  # Test programs live beside the image and find its modules through their RUNPATH.
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${VELORA_TEST_DIR}
+    SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
+  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
+  target_compile_definitions(${target} PRIVATE
+    VELORA_SOURCE_DIR="${VELORA_ROOT}" VELORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  set(env "LSAN_OPTIONS=suppressions=${VELORA_ROOT}/tools/lsan.supp:print_suppressions=0"
+          "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST
+    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
