@@ -2,6 +2,9 @@
 
 namespace dosfs {
 
-std::string HostPath(std::string_view path) { return std::string(path); }
+std::string HostPath(std::string_view path)
+{
+    return std::string(path);
+}
 
 } // namespace dosfs

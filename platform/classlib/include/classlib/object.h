@@ -12,12 +12,12 @@ class CObject;
 struct PLATFORM_API CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                     // 0xFFFF: not serialisable
-    CObject* (*m_pfnCreateObject)();    // null: cannot be created dynamically
+    UINT m_wSchema;                  // 0xFFFF: not serialisable
+    CObject* (*m_pfnCreateObject)(); // null: cannot be created dynamically
     const CRuntimeClass* m_pBaseClass;
-    CRuntimeClass* m_pNextClass;        // next in its module's list
+    CRuntimeClass* m_pNextClass; // next in its module's list
 
-    CObject* CreateObject() const;      // null when the class has no create function
+    CObject* CreateObject() const; // null when the class has no create function
     BOOL IsDerivedFrom(const CRuntimeClass* base) const;
 
     // The class record of an archive: schema word, name length word, name.
@@ -70,21 +70,30 @@ public:                                                                         
     DECLARE_DYNCREATE(class_name)                                                                            \
     friend CArchive& operator>>(CArchive& ar, class_name*& object);
 
-#define VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                          \
-    CRuntimeClass class_name::class##class_name = {#class_name,      sizeof(class_name), schema, create,     \
-                                                   RUNTIME_CLASS(base_class_name), nullptr};                 \
+#define VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                           \
+    CRuntimeClass class_name::class##class_name = {                                                          \
+        #class_name, sizeof(class_name), schema, create, RUNTIME_CLASS(base_class_name), nullptr};           \
     static AFX_CLASSINIT _init_##class_name(&class_name::class##class_name);                                 \
-    CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+    CRuntimeClass* class_name::GetRuntimeClass() const                                                       \
+    {                                                                                                        \
+        return RUNTIME_CLASS(class_name);                                                                    \
+    }
 
 #define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                                       \
     VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, nullptr)
 
 #define IMPLEMENT_DYNCREATE(class_name, base_class_name)                                                     \
-    CObject* class_name::CreateObject() { return new class_name; }                                           \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new class_name;                                                                               \
+    }                                                                                                        \
     VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, 0xFFFF, class_name::CreateObject)
 
 #define IMPLEMENT_SERIAL(class_name, base_class_name, schema)                                                \
-    CObject* class_name::CreateObject() { return new class_name; }                                           \
+    CObject* class_name::CreateObject()                                                                      \
+    {                                                                                                        \
+        return new class_name;                                                                               \
+    }                                                                                                        \
     VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)             \
     CArchive& operator>>(CArchive& ar, class_name*& object)                                                  \
     {                                                                                                        \

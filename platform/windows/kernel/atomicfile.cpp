@@ -1,0 +1,140 @@
+#include "win/atomicfile.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace hostfs {
+
+namespace {
+
+std::string DirectoryOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& path)
+{
+    auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int CreateTemporary(const std::string& target, std::string& temporary)
+{
+    static std::mt19937 random{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary = DirectoryOf(target) + "/" + TemporaryPrefix + std::to_string(random() % 1000000) + "." +
+                    BaseNameOf(target);
+        int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool CopyContent(int from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(from, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+} // namespace
+
+std::unique_ptr<AtomicFile> AtomicFile::Open(const std::string& hostPath, Mode mode, int& error)
+{
+    error = 0;
+    struct stat existing {};
+    bool exists = ::stat(hostPath.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) {
+        error = EISDIR;
+        return nullptr;
+    }
+    std::string temporary;
+    int fd = CreateTemporary(hostPath, temporary);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    std::unique_ptr<AtomicFile> file(new AtomicFile(hostPath, temporary, fd));
+    if (exists) {
+        ::fchmod(fd, existing.st_mode & 07777);
+        if (mode == Mode::Update) {
+            int source = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+            if (source < 0 || !CopyContent(source, fd)) {
+                error = errno ? errno : EIO;
+                if (source >= 0)
+                    ::close(source);
+                return nullptr; // the destructor removes the temporary
+            }
+            ::close(source);
+            ::lseek(fd, 0, SEEK_SET);
+        }
+    }
+    return file;
+}
+
+AtomicFile::AtomicFile(std::string target, std::string temporary, int fd)
+    : m_target(std::move(target)), m_temporary(std::move(temporary)), m_fd(fd)
+{
+}
+
+AtomicFile::~AtomicFile()
+{
+    Discard();
+}
+
+int AtomicFile::Commit()
+{
+    if (m_fd < 0)
+        return EBADF;
+    int error = 0;
+    if (::fsync(m_fd) != 0)
+        error = errno;
+    if (::close(m_fd) != 0 && error == 0)
+        error = errno;
+    m_fd = -1;
+    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(m_temporary.c_str());
+    m_temporary.clear();
+    return error;
+}
+
+void AtomicFile::Discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (!m_temporary.empty()) {
+        ::unlink(m_temporary.c_str());
+        m_temporary.clear();
+    }
+}
+
+} // namespace hostfs

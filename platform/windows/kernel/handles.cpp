@@ -1,0 +1,101 @@
+#include "win/handles.h"
+
+#include <array>
+#include <deque>
+#include <mutex>
+
+namespace handles {
+
+namespace {
+
+struct Entry {
+    Kind kind = Kind::Free;
+    void* object = nullptr;
+};
+
+class HandleTable {
+public:
+    WORD Allocate(Kind kind, void* object)
+    {
+        std::lock_guard lock(m_mutex);
+        WORD value = 0;
+        if (m_nextFresh <= LastValue) {
+            value = static_cast<WORD>(m_nextFresh++);
+        } else if (!m_freed.empty()) {
+            value = m_freed.front();
+            m_freed.pop_front();
+        } else {
+            return 0;
+        }
+        m_entries[value] = {kind, object};
+        ++m_inUse;
+        return value;
+    }
+
+    void Free(WORD value)
+    {
+        std::lock_guard lock(m_mutex);
+        Entry& entry = m_entries[value];
+        if (entry.kind == Kind::Free)
+            return;
+        entry = {};
+        --m_inUse;
+        m_freed.push_back(value);
+    }
+
+    Entry Get(WORD value)
+    {
+        std::lock_guard lock(m_mutex);
+        return m_entries[value];
+    }
+
+    std::size_t CountInUse()
+    {
+        std::lock_guard lock(m_mutex);
+        return m_inUse;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::array<Entry, 0x10000> m_entries{};
+    unsigned m_nextFresh = FirstValue;
+    std::deque<WORD> m_freed; // oldest first: reused as late as possible
+    std::size_t m_inUse = 0;
+};
+
+HandleTable& Table()
+{
+    // Never destroyed: handles may be released from static destructors of other modules.
+    static HandleTable* table = new HandleTable;
+    return *table;
+}
+
+} // namespace
+
+WORD Allocate(Kind kind, void* object)
+{
+    return Table().Allocate(kind, object);
+}
+
+void Free(WORD value)
+{
+    Table().Free(value);
+}
+
+void* Lookup(WORD value, Kind kind)
+{
+    Entry entry = Table().Get(value);
+    return entry.kind == kind && kind != Kind::Free ? entry.object : nullptr;
+}
+
+Kind KindOf(WORD value)
+{
+    return Table().Get(value).kind;
+}
+
+std::size_t CountInUse()
+{
+    return Table().CountInUse();
+}
+
+} // namespace handles

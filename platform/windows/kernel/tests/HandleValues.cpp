@@ -1,0 +1,34 @@
+#include "win/handles.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <vector>
+
+TEST(HandleValues, ReservedValuesAreNeverHandedOutAndFreedValuesComeBackLate)
+{
+    int object = 0;
+    WORD first = handles::Allocate(handles::Kind::Pen, &object);
+    ASSERT_GE(first, handles::FirstValue);
+    EXPECT_EQ(handles::Lookup(first, handles::Kind::Pen), &object);
+    EXPECT_EQ(handles::Lookup(first, handles::Kind::Brush), nullptr) << "one kind per value";
+
+    handles::Free(first);
+    EXPECT_EQ(handles::KindOf(first), handles::Kind::Free);
+    WORD next = handles::Allocate(handles::Kind::Pen, &object);
+    EXPECT_NE(next, first) << "a freed value is not reused at once";
+    handles::Free(next);
+}
+
+TEST(HandleValues, TypedHandlesCompareWithZeroAndPackAsWords)
+{
+    HWND none;
+    EXPECT_TRUE(none == 0);
+    EXPECT_TRUE(!none);
+    HPEN pen(WORD{0x1234});
+    HGDIOBJ object = pen;
+    EXPECT_EQ(object.value(), 0x1234);
+    EXPECT_EQ(HPEN(object), pen);
+    EXPECT_EQ(LOWORD(MAKELONG(pen.value(), 7)), 0x1234);
+    EXPECT_EQ(HIWORD(MAKELONG(pen.value(), 7)), 7);
+}
