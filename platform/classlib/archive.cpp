@@ -1,0 +1,404 @@
+#include "classlib/archive.h"
+
+#include "classlib/file.h"
+
+#include <bit>
+#include <cstring>
+
+namespace {
+
+constexpr WORD NullTag = 0x0000;
+constexpr WORD NewClassTag = 0xFFFF;
+constexpr WORD ClassTag = 0x8000;
+constexpr WORD BigObjectTag = 0x7FFF;
+constexpr DWORD BigClassTag = 0x80000000;
+
+} // namespace
+
+CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
+    : m_pFile(file), m_nMode(mode), m_buffer(static_cast<size_t>(bufferSize < 16 ? 16 : bufferSize))
+{
+}
+
+CArchive::~CArchive()
+{
+    if (m_pFile && IsStoring() && !(m_nMode & bNoFlushOnDelete) && std::uncaught_exceptions() == 0) {
+        try {
+            FlushBuffer();
+        } catch (CException* e) {
+            e->Delete();
+        }
+    }
+}
+
+void CArchive::FillBuffer()
+{
+    if (m_pos < m_fill)
+        return;
+    m_fill = m_pFile->Read(m_buffer.data(), static_cast<UINT>(m_buffer.size()));
+    m_pos = 0;
+}
+
+void CArchive::FlushBuffer()
+{
+    if (m_pos > 0) {
+        size_t count = m_pos;
+        m_pos = 0;
+        m_pFile->Write(m_buffer.data(), static_cast<UINT>(count));
+    }
+}
+
+UINT CArchive::Read(void* buffer, UINT count)
+{
+    if (!IsLoading())
+        AfxThrowArchiveException(CArchiveException::writeOnly);
+    BYTE* out = static_cast<BYTE*>(buffer);
+    UINT done = 0;
+    while (done < count) {
+        FillBuffer();
+        if (m_pos >= m_fill)
+            break;
+        size_t n = std::min<size_t>(count - done, m_fill - m_pos);
+        std::memcpy(out + done, m_buffer.data() + m_pos, n);
+        m_pos += n;
+        done += static_cast<UINT>(n);
+    }
+    return done;
+}
+
+void CArchive::ReadExactly(void* buffer, UINT count)
+{
+    if (Read(buffer, count) != count)
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+}
+
+void CArchive::Write(const void* buffer, UINT count)
+{
+    if (!IsStoring())
+        AfxThrowArchiveException(CArchiveException::readOnly);
+    const BYTE* in = static_cast<const BYTE*>(buffer);
+    while (count > 0) {
+        if (m_pos == m_buffer.size())
+            FlushBuffer();
+        size_t n = std::min<size_t>(count, m_buffer.size() - m_pos);
+        std::memcpy(m_buffer.data() + m_pos, in, n);
+        m_pos += n;
+        in += n;
+        count -= static_cast<UINT>(n);
+    }
+}
+
+void CArchive::Flush()
+{
+    if (IsStoring())
+        FlushBuffer();
+}
+
+void CArchive::Close()
+{
+    Flush();
+    m_pFile = nullptr;
+}
+
+void CArchive::Abort()
+{
+    m_pos = m_fill = 0;
+    m_pFile = nullptr;
+}
+
+template <class T> T CArchive::ReadLittleEndian()
+{
+    BYTE bytes[sizeof(T)];
+    ReadExactly(bytes, sizeof bytes);
+    std::make_unsigned_t<T> value = 0;
+    for (size_t i = sizeof(T); i-- > 0;)
+        value = static_cast<std::make_unsigned_t<T>>((value << 8) | bytes[i]);
+    return static_cast<T>(value);
+}
+
+template <class T> void CArchive::WriteLittleEndian(T value)
+{
+    BYTE bytes[sizeof(T)];
+    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    for (size_t i = 0; i < sizeof(T); ++i) {
+        bytes[i] = static_cast<BYTE>(bits & 0xFF);
+        bits = static_cast<decltype(bits)>(bits >> 8);
+    }
+    Write(bytes, sizeof bytes);
+}
+
+CArchive& CArchive::operator<<(BYTE value)
+{
+    Write(&value, 1);
+    return *this;
+}
+
+CArchive& CArchive::operator<<(WORD value)
+{
+    WriteLittleEndian(value);
+    return *this;
+}
+
+CArchive& CArchive::operator<<(DWORD value)
+{
+    WriteLittleEndian(value);
+    return *this;
+}
+
+CArchive& CArchive::operator<<(float value)
+{
+    WriteLittleEndian(std::bit_cast<std::uint32_t>(value));
+    return *this;
+}
+
+CArchive& CArchive::operator<<(double value)
+{
+    WriteLittleEndian(std::bit_cast<std::uint64_t>(value));
+    return *this;
+}
+
+CArchive& CArchive::operator>>(BYTE& value)
+{
+    ReadExactly(&value, 1);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(char& value)
+{
+    ReadExactly(&value, 1);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(WORD& value)
+{
+    value = ReadLittleEndian<WORD>();
+    return *this;
+}
+
+CArchive& CArchive::operator>>(SHORT& value)
+{
+    value = static_cast<SHORT>(ReadLittleEndian<WORD>());
+    return *this;
+}
+
+CArchive& CArchive::operator>>(DWORD& value)
+{
+    value = ReadLittleEndian<DWORD>();
+    return *this;
+}
+
+CArchive& CArchive::operator>>(LONG& value)
+{
+    value = static_cast<LONG>(ReadLittleEndian<DWORD>());
+    return *this;
+}
+
+CArchive& CArchive::operator>>(float& value)
+{
+    value = std::bit_cast<float>(ReadLittleEndian<std::uint32_t>());
+    return *this;
+}
+
+CArchive& CArchive::operator>>(double& value)
+{
+    value = std::bit_cast<double>(ReadLittleEndian<std::uint64_t>());
+    return *this;
+}
+
+// ---- Objects and classes ------------------------------------------------------
+
+void CArchive::WriteTag(DWORD index, bool isClass)
+{
+    if (index < BigObjectTag) {
+        *this << static_cast<WORD>(isClass ? (ClassTag | index) : index);
+    } else {
+        *this << BigObjectTag << static_cast<DWORD>(isClass ? (BigClassTag | index) : index);
+    }
+}
+
+void CArchive::WriteClass(const CRuntimeClass* cls)
+{
+    if (cls->m_wSchema == 0xFFFF)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    auto known = m_storeMap.find(cls);
+    if (known != m_storeMap.end()) {
+        WriteTag(known->second, true);
+        return;
+    }
+    *this << NewClassTag;
+    cls->Store(*this);
+    m_storeMap.emplace(cls, static_cast<DWORD>(m_storeMap.size() + 1));
+}
+
+void CArchive::WriteObject(const CObject* object)
+{
+    if (!object) {
+        *this << NullTag;
+        return;
+    }
+    auto known = m_storeMap.find(object);
+    if (known != m_storeMap.end()) {
+        WriteTag(known->second, false);
+        return;
+    }
+    WriteClass(object->GetRuntimeClass());
+    m_storeMap.emplace(object, static_cast<DWORD>(m_storeMap.size() + 1));
+    const_cast<CObject*>(object)->Serialize(*this);
+}
+
+CArchive::Tag CArchive::ReadTag()
+{
+    WORD word = 0;
+    *this >> word;
+    if (word == NullTag)
+        return {Tag::Null, 0};
+    if (word == NewClassTag)
+        return {Tag::NewClass, 0};
+    if (word == BigObjectTag) {
+        DWORD big = 0;
+        *this >> big;
+        return (big & BigClassTag) ? Tag{Tag::KnownClass, big & ~BigClassTag} : Tag{Tag::Object, big};
+    }
+    return (word & ClassTag) ? Tag{Tag::KnownClass, static_cast<DWORD>(word & ~ClassTag)}
+                             : Tag{Tag::Object, word};
+}
+
+CRuntimeClass* CArchive::ClassOfTag(const Tag& tag, const CRuntimeClass* expected, UINT* schema)
+{
+    CRuntimeClass* cls = nullptr;
+    if (tag.kind == Tag::NewClass) {
+        UINT loadedSchema = 0;
+        cls = CRuntimeClass::Load(*this, &loadedSchema);
+        if (!cls)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        if (cls->m_wSchema != loadedSchema)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        m_loadMap.push_back({cls, nullptr});
+    } else if (tag.kind == Tag::KnownClass) {
+        if (tag.index == 0 || tag.index >= m_loadMap.size() || !m_loadMap[tag.index].cls)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        cls = m_loadMap[tag.index].cls;
+    } else {
+        AfxThrowArchiveException(CArchiveException::badClass);
+    }
+    if (expected && !cls->IsDerivedFrom(expected))
+        AfxThrowArchiveException(CArchiveException::badClass);
+    if (schema)
+        *schema = cls->m_wSchema;
+    return cls;
+}
+
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* schema)
+{
+    return ClassOfTag(ReadTag(), expected, schema);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* expected)
+{
+    Tag tag = ReadTag();
+    if (tag.kind == Tag::Null)
+        return nullptr;
+    if (tag.kind == Tag::Object) {
+        if (tag.index == 0 || tag.index >= m_loadMap.size() || !m_loadMap[tag.index].object)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        CObject* object = m_loadMap[tag.index].object;
+        if (expected && !object->IsKindOf(expected))
+            AfxThrowArchiveException(CArchiveException::badClass);
+        return object;
+    }
+    CRuntimeClass* cls = ClassOfTag(tag, expected, nullptr);
+    CObject* object = cls->CreateObject();
+    if (!object)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    size_t slot = m_loadMap.size();
+    m_loadMap.push_back({nullptr, object});
+    try {
+        object->Serialize(*this);
+    } catch (...) {
+        m_loadMap[slot].object = nullptr;
+        delete object;
+        throw;
+    }
+    return object;
+}
+
+void CRuntimeClass::Store(CArchive& ar) const
+{
+    WORD length = static_cast<WORD>(std::strlen(m_lpszClassName));
+    ar << static_cast<WORD>(m_wSchema) << length;
+    ar.Write(m_lpszClassName, length);
+}
+
+CRuntimeClass* CRuntimeClass::Load(CArchive& ar, UINT* schema)
+{
+    WORD loadedSchema = 0;
+    WORD length = 0;
+    ar >> loadedSchema >> length;
+    char name[64];
+    if (length >= sizeof name)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    ar.ReadExactly(name, length);
+    name[length] = '\0';
+    if (schema)
+        *schema = loadedSchema;
+    return FromName(name);
+}
+
+CArchive& operator<<(CArchive& ar, const CObject* object)
+{
+    ar.WriteObject(object);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CObject*& object)
+{
+    object = ar.ReadObject(nullptr);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, const CObject*& object)
+{
+    object = ar.ReadObject(nullptr);
+    return ar;
+}
+
+// ---- Strings ------------------------------------------------------------------
+
+CArchive& operator<<(CArchive& ar, const CString& text)
+{
+    DWORD length = static_cast<DWORD>(text.GetLength());
+    if (length < 0xFF) {
+        ar << static_cast<BYTE>(length);
+    } else if (length < 0xFFFF) {
+        ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(length);
+    } else {
+        ar << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFF) << length;
+    }
+    ar.Write(static_cast<const char*>(text), length);
+    return ar;
+}
+
+CArchive& operator>>(CArchive& ar, CString& text)
+{
+    BYTE shortLength = 0;
+    ar >> shortLength;
+    DWORD length = shortLength;
+    if (shortLength == 0xFF) {
+        WORD wordLength = 0;
+        ar >> wordLength;
+        length = wordLength;
+        if (wordLength == 0xFFFF)
+            ar >> length;
+    }
+    // Never trust a length further than the data that follows it.
+    std::string characters;
+    constexpr DWORD Chunk = 65536;
+    while (characters.size() < length) {
+        size_t start = characters.size();
+        size_t n = std::min<size_t>(Chunk, length - start);
+        characters.resize(start + n);
+        ar.ReadExactly(characters.data() + start, static_cast<UINT>(n));
+    }
+    text = CString(characters);
+    return ar;
+}

@@ -1,0 +1,12 @@
+// The class library, as the suite's programs and libraries include it.
+#pragma once
+
+#include "windows.h"
+
+#include "classlib/archive.h"
+#include "classlib/collections.h"
+#include "classlib/cstring.h"
+#include "classlib/exceptions.h"
+#include "classlib/file.h"
+#include "classlib/object.h"
+#include "classlib/time.h"
