@@ -8,5 +8,6 @@
 #include "classlib/cstring.h"
 #include "classlib/exceptions.h"
 #include "classlib/file.h"
+#include "classlib/geometry.h"
 #include "classlib/object.h"
 #include "classlib/time.h"
