@@ -1,0 +1,938 @@
+// The keyword-definition file reader. The format is described in
+// keyword-file-format.txt beside this file.
+//
+// One pass over the lines builds the tables; names that may be declared
+// later (alias targets, symbol types given by name, symbol defaults) are
+// resolved in a short second pass over what was collected. Any error stops
+// the read, and the caller's vocabulary is replaced only after success.
+#include "keyvant/vocabulary.h"
+
+#include "win/filesystem.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+
+namespace keyvant::internal {
+
+namespace {
+
+// Limits of the files generated from the vocabulary: quoted fields hold at
+// most 130 characters.
+constexpr std::size_t MaxQuotedText = 130;
+constexpr std::size_t MaxCommandName = 16;
+constexpr std::size_t MaxShortName = 8;
+constexpr std::size_t MaxKeywordName = 16;
+constexpr std::size_t MaxSymbolName = 32;
+constexpr std::size_t MaxExpression = 4095;
+constexpr int MaxTextLength = 256;
+constexpr int MaxSymbolIndex = 32767; // symbol indexes travel as 16-bit values
+
+struct ParseFailure {
+    std::string message;
+};
+
+[[noreturn]] void Fail(std::string message)
+{
+    throw ParseFailure{std::move(message)};
+}
+
+std::string Quote(std::string_view s)
+{
+    return "\"" + std::string(s) + "\"";
+}
+
+// One field of a line: a bare word, a "quoted text", or name=value where the
+// value is bare, quoted or a {braced expression}.
+struct Field {
+    enum class Form { Bare, Quoted, Braced };
+    std::string_view key; // empty for a positional field
+    std::string_view value;
+    Form form = Form::Bare;
+};
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+std::string_view ReadDelimited(std::string_view line, std::size_t& pos, char open, char close)
+{
+    std::size_t start = ++pos;
+    int depth = 1;
+    for (; pos < line.size(); ++pos) {
+        if (line[pos] == open && open != close)
+            ++depth;
+        else if (line[pos] == close && --depth == 0)
+            return line.substr(start, pos++ - start);
+    }
+    Fail(open == '"' ? "a quoted text is not closed on its line" : "an expression is not closed on its line");
+}
+
+std::string_view ReadBare(std::string_view line, std::size_t& pos, bool stopAtEquals)
+{
+    std::size_t start = pos;
+    while (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ';' &&
+           !(stopAtEquals && line[pos] == '=')) {
+        if (line[pos] == '"' || line[pos] == '{' || line[pos] == '}')
+            Fail("unexpected " + std::string(1, line[pos]) + " inside " +
+                 Quote(line.substr(start, pos + 1 - start)));
+        ++pos;
+    }
+    return line.substr(start, pos - start);
+}
+
+std::vector<Field> SplitFields(std::string_view line)
+{
+    std::vector<Field> fields;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && IsBlank(line[pos]))
+            ++pos;
+        if (pos >= line.size() || line[pos] == ';')
+            return fields;
+        Field field;
+        if (line[pos] == '"') {
+            field.value = ReadDelimited(line, pos, '"', '"');
+            field.form = Field::Form::Quoted;
+        } else {
+            std::string_view word = ReadBare(line, pos, true);
+            if (pos < line.size() && line[pos] == '=') {
+                if (word.empty())
+                    Fail("an attribute has no name before =");
+                field.key = word;
+                ++pos;
+                if (pos < line.size() && line[pos] == '"') {
+                    field.value = ReadDelimited(line, pos, '"', '"');
+                    field.form = Field::Form::Quoted;
+                } else if (pos < line.size() && line[pos] == '{') {
+                    field.value = ReadDelimited(line, pos, '{', '}');
+                    field.form = Field::Form::Braced;
+                } else {
+                    field.value = ReadBare(line, pos, false);
+                }
+            } else {
+                field.value = word;
+            }
+        }
+        if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != ';')
+            Fail("fields must be separated by blanks");
+        fields.push_back(field);
+    }
+}
+
+long long ParseInteger(std::string_view text, long long low, long long high, std::string_view what)
+{
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        Fail(std::string(what) + " must be a whole number, not " + Quote(text));
+    if (value < low || value > high)
+        Fail(std::string(what) + " " + std::string(text) + " is outside " + std::to_string(low) + ".." +
+             std::to_string(high));
+    return value;
+}
+
+float ParseReal(std::string_view text, std::string_view what)
+{
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        Fail(std::string(what) + " must be a number, not " + Quote(text));
+    return value;
+}
+
+bool StartsLikeNumber(std::string_view text)
+{
+    return !text.empty() &&
+           ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '+' || text[0] == '.');
+}
+
+// Names are written bare in the generated files and in input files: upper-case
+// letters, digits and - / _ . only, never first a digit or "-".
+void CheckName(std::string_view name, std::size_t maxLength, bool allowHidden, std::string_view what)
+{
+    if (name.empty())
+        Fail(std::string(what) + " is missing");
+    if (name.size() > maxLength)
+        Fail(std::string(what) + " " + Quote(name) + " is longer than " + std::to_string(maxLength) +
+             " characters");
+    std::string_view body = allowHidden && name[0] == '*' ? name.substr(1) : name;
+    if (body.empty() || (body[0] >= '0' && body[0] <= '9') || body[0] == '-')
+        Fail(std::string(what) + " " + Quote(name) + " must not begin with a digit or \"-\"");
+    for (char c : body) {
+        bool ok =
+            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '_' || c == '.';
+        if (!ok)
+            Fail(std::string(what) + " " + Quote(name) + " holds " + Quote(std::string(1, c)) +
+                 "; names use upper-case letters, digits and - / _ .");
+    }
+    if (name == "NOTIMP")
+        Fail("NOTIMP is reserved for bindings to nothing");
+}
+
+// Labels, prompts and long names become quoted fields of the generated files.
+std::string CheckQuotedText(const Field& field, std::string_view what)
+{
+    if (field.form == Field::Form::Braced)
+        Fail(std::string(what) + " cannot be an expression");
+    if (field.value.size() > MaxQuotedText)
+        Fail(std::string(what) + " is longer than " + std::to_string(MaxQuotedText) + " characters");
+    for (unsigned char c : field.value)
+        if (c < 0x20)
+            Fail(std::string(what) + " holds a control character");
+    return std::string(field.value);
+}
+
+// The attributes of one record, each to be taken once.
+class Attributes {
+public:
+    Attributes(const std::vector<Field>& fields, std::size_t positional, std::string_view record)
+    {
+        std::size_t count = 0;
+        for (const Field& field : fields) {
+            if (field.key.empty()) {
+                if (!attributes_.empty())
+                    Fail("positional field " + Quote(field.value) + " after the attributes of " +
+                         std::string(record));
+                ++count;
+                continue;
+            }
+            for (const Field* seen : attributes_)
+                if (seen->key == field.key)
+                    Fail("attribute " + std::string(field.key) + " given twice");
+            attributes_.push_back(&field);
+        }
+        if (count != positional)
+            Fail(std::string(record) + " takes " + std::to_string(positional) +
+                 " fields before its attributes, not " + std::to_string(count));
+        used_.assign(attributes_.size(), false);
+    }
+
+    const Field* Take(std::string_view key)
+    {
+        for (std::size_t i = 0; i < attributes_.size(); ++i)
+            if (attributes_[i]->key == key) {
+                used_[i] = true;
+                return attributes_[i];
+            }
+        return nullptr;
+    }
+
+    std::optional<long long> TakeInteger(std::string_view key, long long low, long long high)
+    {
+        const Field* field = Take(key);
+        if (!field)
+            return std::nullopt;
+        return ParseInteger(field->value, low, high, key);
+    }
+
+    void CheckAllUsed(std::string_view record) const
+    {
+        for (std::size_t i = 0; i < attributes_.size(); ++i)
+            if (!used_[i])
+                Fail("unknown attribute " + std::string(attributes_[i]->key) + " of " + std::string(record));
+    }
+
+private:
+    std::vector<const Field*> attributes_;
+    std::vector<bool> used_;
+};
+
+std::vector<int> ParseSlashList(std::string_view text, std::size_t maxCount, int low, int high,
+                                std::string_view what)
+{
+    std::vector<int> values;
+    std::size_t start = 0;
+    for (;;) {
+        std::size_t slash = text.find('/', start);
+        std::string_view part =
+            text.substr(start, slash == std::string_view::npos ? text.npos : slash - start);
+        values.push_back(static_cast<int>(ParseInteger(part, low, high, what)));
+        if (slash == std::string_view::npos)
+            break;
+        start = slash + 1;
+    }
+    if (values.size() > maxCount)
+        Fail(std::string(what) + " takes at most " + std::to_string(maxCount) + " values");
+    return values;
+}
+
+// A name given where a symbol type is expected, resolved once everything is read.
+struct PendingSymbolType {
+    int line = 0;
+    std::string reference; // a number, a symbol-type name or a command name
+};
+
+class Parser {
+public:
+    Parser(std::string_view fileName) : fileName_(fileName) { vocabulary_.sourceName = fileName; }
+
+    bool Run(std::string_view text, Vocabulary& out, LoadError& error)
+    {
+        try {
+            std::size_t start = 0;
+            while (start <= text.size()) {
+                std::size_t end = text.find('\n', start);
+                if (end == std::string_view::npos)
+                    end = text.size();
+                ++line_;
+                ParseLine(text.substr(start, end - start));
+                start = end + 1;
+            }
+            line_ = 0;
+            FinishCommand();
+            Resolve();
+        } catch (const ParseFailure& failure) {
+            error = LoadError{fileName_, line_, failure.message};
+            return false;
+        }
+        vocabulary_.BuildIndexes();
+        out = std::move(vocabulary_);
+        return true;
+    }
+
+private:
+    // What is resolved of a keyword once the whole file is read; one per keyword.
+    struct PendingKeyword {
+        int line = 0;
+        std::string symbolType; // empty: given as a number
+        std::string defaultSymbol;
+        bool explicitPosition = false;
+    };
+    struct PendingCommand {
+        int line = 0;
+        std::string alias;
+        std::vector<int> setStarts; // 0-based positions in keywords of each set's first keyword
+        std::vector<int> nextCell;  // next free cell of each set
+        std::vector<std::unordered_set<std::string>> names; // keyword names of each set
+        int spares = 0;
+    };
+
+    void ParseLine(std::string_view line)
+    {
+        std::vector<Field> fields = SplitFields(line);
+        if (fields.empty())
+            return;
+        if (!fields[0].key.empty() || fields[0].form != Field::Form::Bare)
+            Fail("a line must begin with its record name");
+        std::string_view record = fields[0].value;
+        fields.erase(fields.begin());
+        if (record != "SYMBOL")
+            inSymbolList_ = false;
+        if (record == "SYMBOL-TYPE")
+            SymbolTypeRecord(fields);
+        else if (record == "SYMBOL")
+            SymbolRecord(fields);
+        else if (record == "PSEUDO")
+            PseudoRecord(fields);
+        else if (record == "SUBJECT")
+            SubjectRecord(fields);
+        else if (record == "COMMAND")
+            CommandRecord(fields);
+        else if (record == "SET")
+            SetRecord(fields);
+        else if (record == "KEYWORD")
+            KeywordRecord(fields);
+        else if (record == "SPARE")
+            SpareRecord(fields);
+        else
+            Fail("unknown record " + Quote(record));
+    }
+
+    void SymbolTypeRecord(const std::vector<Field>& fields)
+    {
+        Attributes attributes(fields, 2, "SYMBOL-TYPE");
+        attributes.CheckAllUsed("SYMBOL-TYPE");
+        SymbolType type;
+        type.type =
+            static_cast<int>(ParseInteger(fields[0].value, FirstListSymbolType, 32767, "symbol type"));
+        CheckName(fields[1].value, MaxSymbolName, false, "symbol type name");
+        type.name = fields[1].value;
+        for (const SymbolType& other : vocabulary_.symbolTypes)
+            if (other.type == type.type || other.name == type.name)
+                Fail("symbol type " + std::to_string(type.type) + " " + type.name + " is declared twice");
+        type.firstSymbol = static_cast<int>(vocabulary_.symbols.size()) + 1;
+        vocabulary_.symbolTypes.push_back(type);
+        symbolNames_.clear();
+        inSymbolList_ = true;
+    }
+
+    void SymbolRecord(const std::vector<Field>& fields)
+    {
+        if (!inSymbolList_)
+            Fail("SYMBOL outside the list of a SYMBOL-TYPE");
+        Attributes attributes(fields, 2, "SYMBOL");
+        attributes.CheckAllUsed("SYMBOL");
+        SymbolType& type = vocabulary_.symbolTypes.back();
+        Symbol symbol;
+        CheckName(fields[0].value, MaxSymbolName, true, "symbol name");
+        symbol.name = fields[0].value;
+        symbol.value = static_cast<int>(ParseInteger(fields[1].value, INT32_MIN, INT32_MAX, "symbol value"));
+        symbol.type = type.type;
+        if (!symbolNames_.insert(symbol.name).second)
+            Fail("symbol " + symbol.name + " is listed twice in " + type.name);
+        if (vocabulary_.symbols.size() >= MaxSymbolIndex)
+            Fail("more than " + std::to_string(MaxSymbolIndex) + " predefined symbols");
+        symbol.index = static_cast<int>(vocabulary_.symbols.size()) + 1;
+        vocabulary_.symbols.push_back(symbol);
+        ++type.count;
+    }
+
+    void PseudoRecord(const std::vector<Field>& fields)
+    {
+        Attributes attributes(fields, 3, "PSEUDO");
+        PseudoKeyword pseudo;
+        pseudo.index = static_cast<int>(ParseInteger(fields[0].value, 0, 32767, "pseudo-keyword index"));
+        if (pseudo.index != 0 && pseudo.index < 20000)
+            Fail("a pseudo-keyword index is 0 or 20000 and above, not " + std::to_string(pseudo.index));
+        CheckName(fields[1].value, MaxKeywordName, false, "pseudo-keyword name");
+        pseudo.name = fields[1].value;
+        pseudo.dataType = static_cast<int>(ParseInteger(fields[2].value, 0, 20, "data type"));
+        pseudo.units = static_cast<int>(attributes.TakeInteger("units", 0, 100).value_or(0));
+        pseudo.elements = static_cast<int>(attributes.TakeInteger("count", 1, 32767).value_or(1));
+        if (const Field* sym = attributes.Take("sym")) {
+            if (sym->value == "PARENT")
+                pseudo.parentGenerations = 1;
+            else if (sym->value == "GRAND-PARENT")
+                pseudo.parentGenerations = 2;
+            else
+                pseudo.symbolType = static_cast<int>(ParseInteger(sym->value, 0, 32767, "sym"));
+        }
+        if (const Field* command = attributes.Take("command"))
+            pendingPseudoCommands_.push_back({line_, std::string(command->value)});
+        else
+            pendingPseudoCommands_.push_back({line_, ""});
+        attributes.CheckAllUsed("PSEUDO");
+        for (const PseudoKeyword& other : vocabulary_.pseudoKeywords)
+            if (other.name == pseudo.name && other.index == pseudo.index)
+                Fail("pseudo-keyword " + pseudo.name + " is declared twice");
+        vocabulary_.pseudoKeywords.push_back(pseudo);
+    }
+
+    void SubjectRecord(const std::vector<Field>& fields)
+    {
+        Attributes attributes(fields, 2, "SUBJECT");
+        attributes.CheckAllUsed("SUBJECT");
+        HourlySubject subject;
+        subject.seriesCount = static_cast<int>(ParseInteger(fields[1].value, 1, 32767, "series count"));
+        vocabulary_.hourlySubjects.push_back(subject);
+        pendingSubjects_.push_back({line_, std::string(fields[0].value)});
+    }
+
+    void CommandRecord(const std::vector<Field>& fields)
+    {
+        FinishCommand();
+        Attributes attributes(fields, 2, "COMMAND");
+        Command command;
+        int expected = static_cast<int>(vocabulary_.commands.size()) + 1;
+        command.index = static_cast<int>(ParseInteger(fields[0].value, 1, 32767, "command index"));
+        if (command.index != expected)
+            Fail("command indexes run 1, 2, 3 ... without gaps: expected " + std::to_string(expected) +
+                 ", found " + std::to_string(command.index));
+        CheckName(fields[1].value, MaxCommandName, false, "command name");
+        if (fields[1].value == "END")
+            Fail("END cannot name a command: it ends the default-data file");
+        command.name = fields[1].value;
+        if (FindCommandByName(command.name))
+            Fail("command " + command.name + " is declared twice");
+        command.shortName = command.name.substr(0, MaxShortName);
+        if (const Field* shortName = attributes.Take("short")) {
+            CheckName(shortName->value, MaxShortName, false, "short name");
+            command.shortName = shortName->value;
+        }
+        if (const Field* longName = attributes.Take("long"))
+            command.longName = CheckQuotedText(*longName, "long name");
+        command.linkCode = static_cast<int>(attributes.TakeInteger("link", 0, 1000000).value_or(0));
+        command.parentLinkCode = static_cast<int>(attributes.TakeInteger("parent", 0, 1000000).value_or(0));
+        command.libraryCode = static_cast<int>(attributes.TakeInteger("library", 0, 4).value_or(0));
+        auto symbolType = attributes.TakeInteger("sym", 1, MaxComponentSymbolType);
+        auto limit = attributes.TakeInteger("limit", 0, 1000000);
+        PendingCommand pending;
+        pending.line = line_;
+        if (const Field* alias = attributes.Take("alias")) {
+            if (symbolType || limit)
+                Fail("an alias takes the symbol type and limit of the command it stands for");
+            pending.alias = alias->value;
+            command.instanceLimit = -1; // set once the target is known
+        } else {
+            command.symbolType = static_cast<int>(symbolType.value_or(0));
+            command.instanceLimit = static_cast<int>(limit.value_or(1));
+            for (const Command& other : vocabulary_.commands)
+                if (command.symbolType != 0 && other.symbolType == command.symbolType && !other.IsAlias())
+                    Fail("symbol type " + std::to_string(command.symbolType) +
+                         " already names the components of " + other.name);
+        }
+        attributes.CheckAllUsed("COMMAND");
+        command.firstKeyword = static_cast<int>(vocabulary_.keywords.size()) + 1;
+        commandsByName_.emplace(command.name, command.index);
+        vocabulary_.commands.push_back(command);
+        pendingCommands_.push_back(pending);
+        pendingCommands_.back().setStarts.push_back(command.firstKeyword - 1);
+        pendingCommands_.back().nextCell.push_back(1);
+        pendingCommands_.back().names.emplace_back();
+        explicitFirstSet_ = false;
+    }
+
+    Command& CurrentCommand(std::string_view record)
+    {
+        if (vocabulary_.commands.empty())
+            Fail(std::string(record) + " before the first COMMAND");
+        Command& command = vocabulary_.commands.back();
+        if (!pendingCommands_.back().alias.empty())
+            Fail("the alias " + command.name + " has no keywords of its own");
+        return command;
+    }
+
+    void SetRecord(const std::vector<Field>& fields)
+    {
+        Command& command = CurrentCommand("SET");
+        PendingCommand& pending = pendingCommands_.back();
+        Attributes attributes(fields, 1, "SET");
+        int number = static_cast<int>(ParseInteger(fields[0].value, 1, 32767, "keyword set"));
+        auto like = attributes.TakeInteger("like", 1, 32767);
+        attributes.CheckAllUsed("SET");
+        int keywordsSoFar = static_cast<int>(vocabulary_.keywords.size()) - (command.firstKeyword - 1);
+        if (number == 1) {
+            if (keywordsSoFar != 0 || explicitFirstSet_ || like)
+                Fail("SET 1 may only open the keywords of a command");
+            explicitFirstSet_ = true;
+            return;
+        }
+        if (number != command.keywordSets + 1)
+            Fail("keyword sets are numbered in order: expected SET " +
+                 std::to_string(command.keywordSets + 1));
+        ++command.keywordSets;
+        pending.setStarts.push_back(static_cast<int>(vocabulary_.keywords.size()));
+        pending.nextCell.push_back(1);
+        pending.names.emplace_back();
+        pending.spares = 0;
+        if (like) {
+            if (*like >= number)
+                Fail("a set can only be like an earlier one");
+            int from = pending.setStarts[*like - 1];
+            int to = pending.setStarts[*like];
+            for (int k = from; k < to; ++k) {
+                Keyword copy = vocabulary_.keywords[k];
+                copy.keywordSet = number;
+                PendingKeyword pendingCopy = pendingKeywords_[k];
+                AppendKeyword(std::move(copy), std::move(pendingCopy));
+            }
+        }
+    }
+
+    void SpareRecord(const std::vector<Field>& fields)
+    {
+        CurrentCommand("SPARE");
+        Attributes attributes(fields, 1, "SPARE");
+        attributes.CheckAllUsed("SPARE");
+        int count = static_cast<int>(ParseInteger(fields[0].value, 1, 1000, "spare count"));
+        for (int i = 0; i < count; ++i) {
+            Keyword spare;
+            spare.name = "*SPARE" + std::to_string(++pendingCommands_.back().spares);
+            spare.dataType = 1;
+            spare.defaultValue = DefaultValue{DefaultKind::Unused, ValueUnused, 0, {}};
+            spare.keywordSet = vocabulary_.commands.back().keywordSets;
+            AppendKeyword(std::move(spare), PendingKeyword{line_, {}, {}, false});
+        }
+    }
+
+    void KeywordRecord(const std::vector<Field>& fields)
+    {
+        Command& command = CurrentCommand("KEYWORD");
+        Attributes attributes(fields, 2, "KEYWORD");
+        Keyword keyword;
+        CheckName(fields[0].value, MaxKeywordName, true, "keyword name");
+        keyword.name = fields[0].value;
+        keyword.keywordSet = command.keywordSets;
+        keyword.dataType = static_cast<int>(ParseInteger(fields[1].value, 0, 32767, "data type"));
+        CheckDataType(keyword.dataType);
+        keyword.units = static_cast<int>(attributes.TakeInteger("units", 0, 100).value_or(0));
+        keyword.elements = static_cast<int>(attributes.TakeInteger("count", 1, 32767).value_or(1));
+        keyword.libraryCode = static_cast<int>(attributes.TakeInteger("lib", 0, 4).value_or(0));
+        if (keyword.libraryCode != 0 && keyword.libraryCode != 4)
+            Fail("lib is 4 (a value from a library entry) or 0");
+        auto textLength = attributes.TakeInteger("len", 1, MaxTextLength);
+        if (IsTextType(keyword.dataType) != textLength.has_value())
+            Fail(IsTextType(keyword.dataType) ? "a text keyword needs len= (characters)"
+                                              : "only text keywords take len=");
+        keyword.textLength = static_cast<int>(textLength.value_or(0));
+        keyword.valueLength =
+            keyword.elements * (IsTextType(keyword.dataType) ? (keyword.textLength + 3) / 4 : 1);
+        auto position = attributes.TakeInteger("pos", 1, 1000000);
+        if (const Field* subtypes = attributes.Take("subtype")) {
+            std::vector<int> codes = ParseSlashList(subtypes->value, 3, 0, 1023, "subtype");
+            std::copy(codes.begin(), codes.end(), keyword.subtypes.begin());
+            keyword.packedSubtypes =
+                keyword.subtypes[0] + 1024 * keyword.subtypes[1] + 1024 * 1024 * keyword.subtypes[2];
+        }
+        ReadLimits(attributes, keyword);
+        PendingKeyword pending{line_, {}, {}, false};
+        if (const Field* sym = attributes.Take("sym")) {
+            if (StartsLikeNumber(sym->value))
+                keyword.symbolType = static_cast<int>(ParseInteger(sym->value, 1, 32767, "sym"));
+            else
+                pending.symbolType = sym->value;
+        }
+        if (const Field* value = attributes.Take("default"))
+            ReadDefault(*value, keyword, pending);
+        if (const Field* longName = attributes.Take("long"))
+            keyword.longName = CheckQuotedText(*longName, "long name");
+        if (const Field* label = attributes.Take("label"))
+            keyword.label = CheckQuotedText(*label, "label");
+        if (const Field* prompt = attributes.Take("prompt"))
+            keyword.prompt = CheckQuotedText(*prompt, "prompt");
+        keyword.presentation[0] = static_cast<int>(attributes.TakeInteger("help", -32768, 32767).value_or(0));
+        if (const Field* data = attributes.Take("data")) {
+            std::vector<int> values = ParseSlashList(data->value, 3, -32768, 32767, "data");
+            std::copy(values.begin(), values.end(), keyword.presentation.begin() + 1);
+        }
+        attributes.CheckAllUsed("KEYWORD");
+        if (position)
+            keyword.valuePosition = static_cast<int>(*position);
+        pending.explicitPosition = position.has_value();
+        AppendKeyword(std::move(keyword), std::move(pending));
+    }
+
+    static void CheckDataType(int type)
+    {
+        switch (type) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 10:
+        case 11:
+        case 12:
+        case 13:
+        case 15:
+        case 16:
+        case 20:
+            return;
+        case 7:
+            Fail("data type 7 is the processor's own: the screens do not treat it as a number");
+        case 8:
+        case 18:
+            Fail("data type " + std::to_string(type) +
+                 " symbols are never written to input files; use 2, 3, 12 or 13");
+        case 14:
+            Fail("data type 14 (text lists) is not supported");
+        default:
+            Fail("unknown data type " + std::to_string(type));
+        }
+    }
+
+    static void ReadLimits(Attributes& attributes, Keyword& keyword)
+    {
+        const Field* minimum = attributes.Take("min");
+        const Field* maximum = attributes.Take("max");
+        if (!minimum && !maximum)
+            return;
+        if (!IsNumberType(keyword.dataType))
+            Fail("only number keywords take min= and max=");
+        keyword.minimum = minimum ? ParseReal(minimum->value, "min") : 0.0f;
+        keyword.maximum = maximum ? ParseReal(maximum->value, "max") : 0.0f;
+        if (minimum && maximum && keyword.minimum > keyword.maximum)
+            Fail("min is above max");
+        // A range check applies the limits only when one of them rounds up to
+        // something other than 0.
+        if (std::ceil(keyword.minimum) == 0.0f && std::ceil(keyword.maximum) == 0.0f)
+            Fail("limits whose ceilings are both 0 are never applied; widen them or leave them out");
+    }
+
+    static bool LimitsApply(const Keyword& keyword)
+    {
+        return std::ceil(keyword.minimum) != 0.0f || std::ceil(keyword.maximum) != 0.0f;
+    }
+
+    static void ReadDefault(const Field& value, Keyword& keyword, PendingKeyword& pending)
+    {
+        DefaultValue& result = keyword.defaultValue;
+        if (value.form == Field::Form::Braced) {
+            if (value.value.size() > MaxExpression)
+                Fail("a default expression is longer than " + std::to_string(MaxExpression) + " characters");
+            result = DefaultValue{DefaultKind::Expression, 0.0f, 0, std::string(value.value)};
+        } else if (value.form == Field::Form::Quoted) {
+            if (!IsTextType(keyword.dataType))
+                Fail("only text keywords take a quoted default");
+            if (static_cast<int>(value.value.size()) > keyword.textLength)
+                Fail("the default text is longer than len=");
+            result = DefaultValue{DefaultKind::Text, 0.0f, 0, std::string(value.value)};
+        } else if (value.value == "REQUIRED") {
+            result = DefaultValue{DefaultKind::Required, ValueRequired, 0, {}};
+        } else if (value.value == "UNUSED") {
+            result = DefaultValue{DefaultKind::Unused, ValueUnused, 0, {}};
+        } else if (value.value == "NO-DEFAULT") {
+            result = DefaultValue{DefaultKind::NoDefault, ValueNoDefault, 0, {}};
+        } else if (value.value == "SIM-DEFAULT") {
+            result = DefaultValue{DefaultKind::SimulationDefaulted, ValueSimDefaulted, 0, {}};
+        } else if (StartsLikeNumber(value.value)) {
+            if (!IsNumberType(keyword.dataType))
+                Fail("only number keywords take a number as default");
+            float number = ParseReal(value.value, "default");
+            if (LimitsApply(keyword)) {
+                bool strict =
+                    keyword.dataType == 1; // type 1: the minimum is exclusive, the maximum a caution
+                if (strict ? number <= keyword.minimum : number < keyword.minimum)
+                    Fail("the default " + std::string(value.value) + " is below the minimum");
+                if (!strict && number > keyword.maximum)
+                    Fail("the default " + std::string(value.value) + " is above the maximum");
+            }
+            result = DefaultValue{DefaultKind::Number, number, 0, {}};
+        } else {
+            if (!IsSymbolType(keyword.dataType))
+                Fail("only symbol keywords take a symbol as default");
+            result = DefaultValue{DefaultKind::Symbol, 0.0f, 0, std::string(value.value)};
+            pending.defaultSymbol = value.value;
+        }
+    }
+
+    void AppendKeyword(Keyword keyword, PendingKeyword pending)
+    {
+        if (vocabulary_.keywords.size() >= static_cast<std::size_t>(MaxKeywordIndex))
+            Fail("more than " + std::to_string(MaxKeywordIndex) + " keywords");
+        Command& command = vocabulary_.commands.back();
+        PendingCommand& pendingCommand = pendingCommands_.back();
+        int set = keyword.keywordSet;
+        if (!pendingCommand.names[set - 1].insert(keyword.name).second)
+            Fail("keyword " + keyword.name + " appears twice in keyword set " + std::to_string(set) + " of " +
+                 command.name);
+        int& nextCell = pendingCommand.nextCell[set - 1];
+        if (!pending.explicitPosition)
+            keyword.valuePosition = nextCell;
+        nextCell = std::max(nextCell, keyword.valuePosition + keyword.valueLength);
+        command.blockLength = std::max(command.blockLength, nextCell - 1);
+        keyword.index = static_cast<int>(vocabulary_.keywords.size()) + 1;
+        keyword.command = command.index;
+        vocabulary_.keywords.push_back(std::move(keyword));
+        pendingKeywords_.push_back(std::move(pending));
+    }
+
+    // Checks the keyword sets of the command just read and settles its counts.
+    void FinishCommand()
+    {
+        if (vocabulary_.commands.empty() || finished_ == vocabulary_.commands.size())
+            return;
+        finished_ = vocabulary_.commands.size();
+        Command& command = vocabulary_.commands.back();
+        const PendingCommand& pending = pendingCommands_.back();
+        int saved = line_;
+        line_ = pending.line;
+        int total = static_cast<int>(vocabulary_.keywords.size()) - (command.firstKeyword - 1);
+        std::vector<int> ends(pending.setStarts.begin() + 1, pending.setStarts.end());
+        ends.push_back(static_cast<int>(vocabulary_.keywords.size()));
+        command.keywordsPerSet = ends[0] - pending.setStarts[0];
+        for (int s = 0; s < command.keywordSets; ++s) {
+            int count = ends[s] - pending.setStarts[s];
+            if (count != command.keywordsPerSet)
+                Fail("every keyword set of " + command.name + " must have the same number of keywords: set " +
+                     std::to_string(s + 1) + " has " + std::to_string(count) + ", set 1 has " +
+                     std::to_string(command.keywordsPerSet));
+            if (command.keywordSets > 1 &&
+                (count == 0 || vocabulary_.keywords[pending.setStarts[s]].name != "TYPE"))
+                Fail("keyword set " + std::to_string(s + 1) + " of " + command.name +
+                     " must begin with its TYPE keyword");
+        }
+        bool hasType = total > 0 && vocabulary_.keywords[command.firstKeyword - 1].name == "TYPE";
+        command.typeIndicator = hasType ? -command.keywordSets : 0;
+        line_ = saved;
+    }
+
+    const Command* FindCommandByName(std::string_view name) const
+    {
+        auto it = commandsByName_.find(std::string(name));
+        return it == commandsByName_.end() ? nullptr : &vocabulary_.commands[it->second - 1];
+    }
+
+    const SymbolType* FindListType(int type) const
+    {
+        for (const SymbolType& list : vocabulary_.symbolTypes)
+            if (list.type == type)
+                return &list;
+        return nullptr;
+    }
+
+    int FindSymbolByName(int type, std::string_view name) const
+    {
+        const SymbolType* list = FindListType(type);
+        for (int s = list ? list->firstSymbol : 1; list && s < list->firstSymbol + list->count; ++s)
+            if (vocabulary_.symbols[s - 1].name == name)
+                return s;
+        return 0;
+    }
+
+    int ResolveSymbolTypeName(std::string_view reference) const
+    {
+        if (StartsLikeNumber(reference))
+            return static_cast<int>(ParseInteger(reference, 1, 32767, "symbol type"));
+        for (const SymbolType& type : vocabulary_.symbolTypes)
+            if (type.name == reference)
+                return type.type;
+        if (const Command* command = FindCommandByName(reference)) {
+            const Command& owner =
+                command->IsAlias() ? vocabulary_.commands[command->AliasTarget() - 1] : *command;
+            if (owner.symbolType == 0)
+                Fail("command " + owner.name + " has no named components to refer to");
+            return owner.symbolType;
+        }
+        Fail("no symbol type or command is called " + Quote(reference));
+    }
+
+    bool ComponentTypeExists(int type) const
+    {
+        for (const Command& command : vocabulary_.commands)
+            if (!command.IsAlias() && command.symbolType == type)
+                return true;
+        return false;
+    }
+
+    void Resolve()
+    {
+        ResolveAliases();
+        for (std::size_t k = 0; k < pendingKeywords_.size(); ++k) {
+            const PendingKeyword& pending = pendingKeywords_[k];
+            line_ = pending.line;
+            Keyword& keyword = vocabulary_.keywords[k];
+            if (!pending.symbolType.empty())
+                keyword.symbolType = ResolveSymbolTypeName(pending.symbolType);
+            CheckSymbolUse(keyword);
+            if (!pending.defaultSymbol.empty()) {
+                if (keyword.symbolType < FirstListSymbolType)
+                    Fail("a default of a component-valued keyword cannot name a component");
+                keyword.defaultValue.symbol = FindSymbolByName(keyword.symbolType, pending.defaultSymbol);
+                if (keyword.defaultValue.symbol == 0)
+                    Fail("the default " + pending.defaultSymbol + " is not a symbol of type " +
+                         std::to_string(keyword.symbolType));
+                keyword.defaultValue.text.clear();
+            }
+        }
+        for (std::size_t c = 0; c < vocabulary_.commands.size(); ++c)
+            CheckTypeValues(vocabulary_.commands[c], pendingCommands_[c].line);
+        for (std::size_t p = 0; p < vocabulary_.pseudoKeywords.size(); ++p) {
+            line_ = pendingPseudoCommands_[p].first;
+            const std::string& name = pendingPseudoCommands_[p].second;
+            if (name.empty())
+                continue;
+            const Command* command = FindCommandByName(name);
+            if (!command)
+                Fail("no command is called " + Quote(name));
+            vocabulary_.pseudoKeywords[p].command = command->index;
+        }
+        for (std::size_t s = 0; s < vocabulary_.hourlySubjects.size(); ++s) {
+            line_ = pendingSubjects_[s].first;
+            int type = ResolveSymbolTypeName(pendingSubjects_[s].second);
+            if (type < FirstListSymbolType ? !ComponentTypeExists(type) : !FindListType(type))
+                Fail("subject symbol type " + std::to_string(type) +
+                     " is neither a component type nor a list");
+            vocabulary_.hourlySubjects[s].symbolType = type;
+        }
+        line_ = 0;
+        if (vocabulary_.commands.empty())
+            Fail("the file declares no command");
+    }
+
+    void ResolveAliases()
+    {
+        for (std::size_t c = 0; c < vocabulary_.commands.size(); ++c) {
+            const std::string& target = pendingCommands_[c].alias;
+            if (target.empty())
+                continue;
+            line_ = pendingCommands_[c].line;
+            const Command* aliased = FindCommandByName(target);
+            if (!aliased || aliased->IsAlias() || aliased == &vocabulary_.commands[c])
+                Fail("alias " + vocabulary_.commands[c].name +
+                     " must name a command that is not an alias, not " + Quote(target));
+            vocabulary_.commands[c].instanceLimit = -aliased->index;
+            vocabulary_.commands[c].symbolType = aliased->symbolType;
+        }
+    }
+
+    void CheckSymbolUse(const Keyword& keyword) const
+    {
+        int type = keyword.symbolType;
+        if (!IsSymbolType(keyword.dataType)) {
+            if (type != 0)
+                Fail("keyword " + keyword.name + " of data type " + std::to_string(keyword.dataType) +
+                     " holds no symbols and takes no sym=");
+            return;
+        }
+        if (type == 0)
+            Fail("symbol keyword " + keyword.name + " needs sym=");
+        if (type >= FirstListSymbolType) {
+            if (keyword.dataType == 10)
+                Fail("data type 10 names components: its symbol type must be below 100");
+            if (!FindListType(type))
+                Fail("symbol type " + std::to_string(type) + " is not declared");
+        } else if (!ComponentTypeExists(type)) {
+            Fail("no command's components have symbol type " + std::to_string(type));
+        }
+    }
+
+    // The TYPE values of a command with several keyword sets are 1..n.
+    void CheckTypeValues(const Command& command, int line)
+    {
+        if (command.keywordSets < 2)
+            return;
+        line_ = line;
+        const Keyword& type = vocabulary_.keywords[command.firstKeyword - 1];
+        const SymbolType* list = FindListType(type.symbolType);
+        if (!list)
+            Fail("the TYPE keyword of " + command.name + " must take its values from a symbol list");
+        std::vector<bool> seen(command.keywordSets + 1, false);
+        for (int s = list->firstSymbol; s < list->firstSymbol + list->count; ++s) {
+            int value = vocabulary_.symbols[s - 1].value;
+            if (value < 1 || value > command.keywordSets)
+                Fail("TYPE value " + std::to_string(value) + " of " + command.name +
+                     " selects no keyword set (1.." + std::to_string(command.keywordSets) + ")");
+            seen[value] = true;
+        }
+        for (int v = 1; v <= command.keywordSets; ++v)
+            if (!seen[v])
+                Fail("no TYPE value of " + command.name + " selects keyword set " + std::to_string(v));
+    }
+
+    std::string fileName_;
+    int line_ = 0;
+    Vocabulary vocabulary_;
+    bool inSymbolList_ = false;
+    std::unordered_set<std::string> symbolNames_; // names in the current symbol list
+    bool explicitFirstSet_ = false;
+    std::size_t finished_ = 0;
+    std::unordered_map<std::string, int> commandsByName_;
+    std::vector<PendingCommand> pendingCommands_;
+    std::vector<PendingKeyword> pendingKeywords_;
+    std::vector<std::pair<int, std::string>> pendingPseudoCommands_;
+    std::vector<std::pair<int, std::string>> pendingSubjects_;
+};
+
+} // namespace
+
+bool ParseVocabulary(std::string_view text, std::string_view fileName, Vocabulary& out, LoadError& error)
+{
+    return Parser(fileName).Run(text, out, error);
+}
+
+bool ReadVocabularyFile(std::string_view path, Vocabulary& out, LoadError& error)
+{
+    std::ifstream file(dosfs::HostPath(path), std::ios::binary);
+    if (!file) {
+        error = LoadError{std::string(path), 0, "the keyword-definition file cannot be opened"};
+        return false;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad()) {
+        error = LoadError{std::string(path), 0, "the keyword-definition file cannot be read"};
+        return false;
+    }
+    return ParseVocabulary(text, path, out, error);
+}
+
+} // namespace keyvant::internal
