@@ -402,3 +402,16 @@ CArchive& operator>>(CArchive& ar, CString& text)
     text = CString(characters);
     return ar;
 }
+
+CArchive& operator<<(CArchive& ar, CTime time)
+{
+    return ar << static_cast<DWORD>(time.GetTime());
+}
+
+CArchive& operator>>(CArchive& ar, CTime& time)
+{
+    LONG seconds = 0;
+    ar >> seconds;
+    time = CTime(static_cast<std::time_t>(seconds));
+    return ar;
+}

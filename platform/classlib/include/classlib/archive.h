@@ -15,6 +15,7 @@
 #include "classlib/cstring.h"
 #include "classlib/exceptions.h"
 #include "classlib/object.h"
+#include "classlib/time.h"
 
 #include <unordered_map>
 #include <vector>
@@ -101,3 +102,7 @@ private:
 PLATFORM_API CArchive& operator<<(CArchive& ar, const CObject* object);
 PLATFORM_API CArchive& operator>>(CArchive& ar, CObject*& object);
 PLATFORM_API CArchive& operator>>(CArchive& ar, const CObject*& object);
+
+// A time is stored as its 32-bit count of seconds.
+PLATFORM_API CArchive& operator<<(CArchive& ar, CTime time);
+PLATFORM_API CArchive& operator>>(CArchive& ar, CTime& time);

@@ -77,3 +77,60 @@ public:
     // A 16-bit count, then each string.
     void Serialize(CArchive& ar) override;
 };
+
+struct __POSITION;
+using POSITION = __POSITION*;
+
+// A doubly linked list of object pointers; it owns none of the objects. A
+// POSITION stays valid until its element is removed.
+class PLATFORM_API CObList : public CObject {
+    DECLARE_SERIAL(CObList)
+public:
+    explicit CObList(int blockSize = 10);
+    ~CObList() override;
+
+    int GetCount() const { return m_count; }
+    BOOL IsEmpty() const { return m_count == 0; }
+
+    CObject*& GetHead();
+    CObject* GetHead() const;
+    CObject*& GetTail();
+    CObject* GetTail() const;
+    CObject* RemoveHead();
+    CObject* RemoveTail();
+    POSITION AddHead(CObject* object);
+    POSITION AddTail(CObject* object);
+    void AddHead(CObList* list);
+    void AddTail(CObList* list);
+    void RemoveAll();
+
+    POSITION GetHeadPosition() const;
+    POSITION GetTailPosition() const;
+    // The element at the position; the position moves to the next (previous)
+    // one, null past the end.
+    CObject*& GetNext(POSITION& position);
+    CObject* GetNext(POSITION& position) const;
+    CObject*& GetPrev(POSITION& position);
+    CObject* GetPrev(POSITION& position) const;
+    CObject*& GetAt(POSITION position);
+    CObject* GetAt(POSITION position) const;
+    void SetAt(POSITION position, CObject* object);
+    void RemoveAt(POSITION position);
+    POSITION InsertBefore(POSITION position, CObject* object);
+    POSITION InsertAfter(POSITION position, CObject* object);
+
+    POSITION Find(CObject* object, POSITION startAfter = nullptr) const;
+    POSITION FindIndex(int index) const;
+
+    // A 16-bit count, then each object through its pointer.
+    void Serialize(CArchive& ar) override;
+
+private:
+    struct Node;
+    static Node* NodeOf(POSITION position) { return reinterpret_cast<Node*>(position); }
+    static POSITION PositionOf(Node* node) { return reinterpret_cast<POSITION>(node); }
+
+    Node* m_head = nullptr;
+    Node* m_tail = nullptr;
+    int m_count = 0;
+};

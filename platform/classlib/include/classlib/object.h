@@ -66,9 +66,15 @@ public:                                                                         
     DECLARE_DYNAMIC(class_name)                                                                              \
     static CObject* CreateObject();
 
+// The archive's extraction of a pointer to the class. It is a template so
+// that it can be written here, before the archive class is known.
 #define DECLARE_SERIAL(class_name)                                                                           \
     DECLARE_DYNCREATE(class_name)                                                                            \
-    friend CArchive& operator>>(CArchive& ar, class_name*& object);
+    template <class Archive> friend Archive& operator>>(Archive& ar, class_name*& object)                    \
+    {                                                                                                        \
+        object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                         \
+        return ar;                                                                                           \
+    }
 
 #define VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, create)                           \
     CRuntimeClass class_name::class##class_name = {                                                          \
@@ -94,9 +100,4 @@ public:                                                                         
     {                                                                                                        \
         return new class_name;                                                                               \
     }                                                                                                        \
-    VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)             \
-    CArchive& operator>>(CArchive& ar, class_name*& object)                                                  \
-    {                                                                                                        \
-        object = static_cast<class_name*>(ar.ReadObject(RUNTIME_CLASS(class_name)));                         \
-        return ar;                                                                                           \
-    }
+    VELORA_IMPLEMENT_RUNTIMECLASS(class_name, base_class_name, schema, class_name::CreateObject)
