@@ -1,0 +1,360 @@
+#include "textrecordfile.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace velora {
+
+namespace {
+
+constexpr int QuotedTextLimit = 40;
+constexpr int BareTextLimit = 15;
+
+bool IsWhiteSpace(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+bool IsLineFeed(char ch)
+{
+    return ch == '\n' || ch == '\r';
+}
+
+} // namespace
+
+bool IsFieldSeparator(char ch)
+{
+    return ch == ',';
+}
+
+CTextRecordFile::CTextRecordFile() = default;
+
+CTextRecordFile::CTextRecordFile(const char* fileName, int mode)
+{
+    CFileException error;
+    if (!Open(fileName, static_cast<UINT>(mode), &error))
+        AfxThrowFileException(error.m_cause, error.m_lOsError, fileName);
+}
+
+BOOL CTextRecordFile::Open(const char* fileName, UINT mode, CFileException* error)
+{
+    ResetLineState();
+    m_bLoading = mode == modeLoad ? 1 : 0;
+    UINT flags = m_bLoading ? (modeRead | typeText) : (modeCreate | modeWrite | typeText);
+    return CStdioFile::Open(fileName, flags, error);
+}
+
+void CTextRecordFile::ResetLineState()
+{
+    m_nLine = 0;
+    m_nColumn = 0;
+    m_nLineLength = 0;
+    m_szLine[0] = '\0';
+}
+
+void CTextRecordFile::Rewind()
+{
+    SeekToBegin();
+    ResetLineState();
+}
+
+// ---- Reading ------------------------------------------------------------------
+
+void CTextRecordFile::ReadLine()
+{
+    if (!CStdioFile::ReadString(m_szLine, LineLimit))
+        AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
+    m_nColumn = 0;
+    m_nLineLength = static_cast<int16_t>(std::strlen(m_szLine));
+    ++m_nLine;
+}
+
+char CTextRecordFile::GetChar()
+{
+    while (IsLineEnd())
+        ReadLine();
+    return m_szLine[m_nColumn++];
+}
+
+void CTextRecordFile::UngetChar()
+{
+    if (m_nColumn > 0)
+        --m_nColumn;
+}
+
+void CTextRecordFile::SkipBlanksAndComments()
+{
+    for (;;) {
+        char ch = GetChar();
+        while (IsWhiteSpace(ch))
+            ch = GetChar();
+        if (ch != ';') {
+            UngetChar();
+            return;
+        }
+        ReadLine(); // the rest of the line is a comment
+    }
+}
+
+CString CTextRecordFile::ReadString()
+{
+    SkipBlanksAndComments();
+    std::string text;
+    char ch = GetChar();
+    int limit = QuotedTextLimit;
+    if (ch != '"') {
+        limit = BareTextLimit;
+        text += ch;
+    }
+    int count = 0;
+    ch = GetChar();
+    while (ch != '"' && !IsLineEnd() && count < limit) {
+        text += ch;
+        ++count;
+        ch = GetChar();
+    }
+    // The last character of a file without a final line feed belongs to the text.
+    if (ch != '"' && IsLineEnd() && !IsLineFeed(ch) && count < limit)
+        text += ch;
+    // Skip the rest of the field, up to and including its comma.
+    while (!IsFieldSeparator(ch) && !IsLineEnd())
+        ch = GetChar();
+    return CString(text);
+}
+
+CString CTextRecordFile::ReadNumberText()
+{
+    SkipBlanksAndComments();
+    std::string text;
+    char ch = GetChar();
+    for (;;) {
+        if (IsFieldSeparator(ch))
+            break;
+        bool lineUsedUp = IsLineEnd();
+        if (!(lineUsedUp && IsLineFeed(ch)))
+            text += ch;
+        if (lineUsedUp)
+            break;
+        ch = GetChar();
+    }
+    return CString(text);
+}
+
+int32_t CTextRecordFile::ReadInteger()
+{
+    CString text = ReadNumberText();
+    long value = std::strtol(text, nullptr, 10);
+    if (value > INT32_MAX)
+        return INT32_MAX;
+    if (value < INT32_MIN)
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+float CTextRecordFile::ReadReal()
+{
+    CString text = ReadNumberText();
+    return static_cast<float>(std::strtod(text, nullptr));
+}
+
+// ---- Writing ------------------------------------------------------------------
+
+void CTextRecordFile::PutChar(char ch)
+{
+    Write(&ch, 1);
+    ++m_nColumn;
+}
+
+void CTextRecordFile::WriteField(const char* text, size_t length)
+{
+    Write(text, static_cast<UINT>(length));
+    m_nColumn = static_cast<uint16_t>(m_nColumn + length);
+    WriteSeparator();
+}
+
+void CTextRecordFile::WriteLineFeed()
+{
+    Write("\n", 1);
+    m_nColumn = 0;
+    ++m_nLine;
+}
+
+void CTextRecordFile::WriteSeparator()
+{
+    PutChar(',');
+}
+
+void CTextRecordFile::EndLine()
+{
+    if (!m_bLoading)
+        WriteLineFeed();
+}
+
+void CTextRecordFile::WriteString(const CString& text, int width)
+{
+    if (width >= LineLimit)
+        width = LineLimit - 1;
+    int keep = std::max(width - 2, 0);
+    int length = std::min(text.GetLength(), keep);
+    if (m_nColumn + width >= LineLimit)
+        EndLine();
+    std::string field;
+    field += '"';
+    field.append(static_cast<const char*>(text), static_cast<size_t>(length));
+    field += '"';
+    field.append(static_cast<size_t>(std::max(width - 1 - length, 0)), ' ');
+    WriteField(field.data(), field.size());
+}
+
+void CTextRecordFile::WriteInteger(int32_t value, int width)
+{
+    char buffer[320];
+    int length = std::snprintf(buffer, sizeof buffer, "%*ld", width, static_cast<long>(value));
+    WriteNumber(buffer, length);
+}
+
+void CTextRecordFile::WriteNumber(const char* text, int length)
+{
+    if (m_nColumn + length >= LineLimit)
+        EndLine();
+    WriteField(text, static_cast<size_t>(length));
+}
+
+void CTextRecordFile::WriteReal(float value, int width)
+{
+    char buffer[320];
+    int length = std::snprintf(buffer, sizeof buffer, "%*g", width, static_cast<double>(value));
+    WriteNumber(buffer, length);
+}
+
+void CTextRecordFile::WriteComment(const char* text)
+{
+    if (m_bLoading)
+        return;
+    PutChar(';');
+    size_t length = std::strlen(text);
+    Write(text, static_cast<UINT>(length));
+    m_nColumn = static_cast<uint16_t>(m_nColumn + length);
+    EndLine();
+}
+
+void CTextRecordFile::WriteSection(const char* title)
+{
+    if (m_bLoading)
+        return;
+    if (m_nColumn != 0)
+        EndLine();
+    std::string rule(79, ';');
+    Write(rule.data(), static_cast<UINT>(rule.size()));
+    EndLine();
+    std::string heading = std::string(";; ") + title;
+    Write(heading.data(), static_cast<UINT>(heading.size()));
+    EndLine();
+    EndLine();
+}
+
+// ---- Operators and exchanges -----------------------------------------------------
+
+CTextRecordFile& CTextRecordFile::operator<<(const CString& text)
+{
+    WriteString(text, std::max(text.GetLength() + 2, 10));
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator<<(int16_t value)
+{
+    WriteInteger(value, 8);
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator<<(int32_t value)
+{
+    WriteInteger(value, 8);
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator<<(float value)
+{
+    WriteReal(value, 9);
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator>>(CString& text)
+{
+    text = ReadString();
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator>>(int16_t& value)
+{
+    value = static_cast<int16_t>(ReadInteger());
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator>>(int32_t& value)
+{
+    value = ReadInteger();
+    return *this;
+}
+
+CTextRecordFile& CTextRecordFile::operator>>(float& value)
+{
+    value = ReadReal();
+    return *this;
+}
+
+void CTextRecordFile::ExchangeString(CString& text, int width)
+{
+    if (m_bLoading)
+        text = ReadString();
+    else
+        WriteString(text, width);
+}
+
+void CTextRecordFile::ExchangeShort(int16_t& value, int width)
+{
+    if (m_bLoading)
+        value = static_cast<int16_t>(ReadInteger());
+    else
+        WriteInteger(value, width);
+}
+
+void CTextRecordFile::ExchangeUShort(uint16_t& value, int width)
+{
+    if (m_bLoading)
+        value = static_cast<uint16_t>(ReadInteger());
+    else
+        WriteInteger(value, width);
+}
+
+void CTextRecordFile::ExchangeLong(int32_t& value, int width)
+{
+    if (m_bLoading)
+        value = ReadInteger();
+    else
+        WriteInteger(value, width);
+}
+
+void CTextRecordFile::ExchangeULong(uint32_t& value, int width)
+{
+    if (m_bLoading) {
+        value = static_cast<uint32_t>(std::strtoul(ReadNumberText(), nullptr, 10));
+        return;
+    }
+    char buffer[320];
+    int length = std::snprintf(buffer, sizeof buffer, "%*lu", width, static_cast<unsigned long>(value));
+    WriteNumber(buffer, length);
+}
+
+void CTextRecordFile::ExchangeReal(float& value, int width)
+{
+    if (m_bLoading)
+        value = ReadReal();
+    else
+        WriteReal(value, width);
+}
+
+} // namespace velora

@@ -1,0 +1,91 @@
+// The editor's text record file: a line-oriented text file of fields, each
+// followed by a comma, in lines of at most 255 characters, with comment lines
+// that begin with ";". Writers group fields under section headers (comment
+// lines); readers skip comments and take the fields in order, so a field's
+// meaning is its position. One object serves both directions: the loading
+// flag, fixed when the file is opened, chooses, and the writing-only
+// operations (line ends, comments, sections) do nothing while loading.
+//
+// Known limits of the format, kept because project files are shared with the
+// results viewer: a quoted text reads back as at most its first 40
+// characters, and a double quote inside a text ends it.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+namespace velora {
+
+bool IsFieldSeparator(char ch);
+
+class CTextRecordFile : public CStdioFile {
+public:
+    enum { modeLoad = 1 };
+
+    CTextRecordFile();
+    // Opens at once; a failure raises the file exception of the failed open.
+    CTextRecordFile(const char* fileName, int mode);
+
+    // Mode 1 reads; any other mode creates or truncates the file for writing.
+    BOOL Open(const char* fileName, UINT mode, CFileException* error = nullptr) override;
+    void ResetLineState();
+    void Rewind();
+
+    const CString& GetName() const { return m_strFileName; }
+    bool IsLoading() const { return m_bLoading != 0; }
+    int16_t GetLineNumber() const { return m_nLine; }
+
+    // Reading.
+    CString ReadString();
+    int32_t ReadInteger();
+    float ReadReal();
+    void SkipBlanksAndComments();
+    char GetChar();
+    void UngetChar();
+    void ReadLine();
+    bool IsLineEnd() const { return m_nColumn >= static_cast<uint16_t>(m_nLineLength); }
+
+    // Writing.
+    void WriteString(const CString& text, int width);
+    void WriteInteger(int32_t value, int width);
+    void WriteReal(float value, int width);
+    void PutChar(char ch);
+    void WriteLineFeed();
+    void WriteSeparator();
+    void EndLine();
+    void WriteComment(const char* text);
+    void WriteSection(const char* title);
+
+    CTextRecordFile& operator<<(const CString& text);
+    CTextRecordFile& operator<<(int16_t value);
+    CTextRecordFile& operator<<(int32_t value);
+    CTextRecordFile& operator<<(float value);
+    CTextRecordFile& operator>>(CString& text);
+    CTextRecordFile& operator>>(int16_t& value);
+    CTextRecordFile& operator>>(int32_t& value);
+    CTextRecordFile& operator>>(float& value);
+
+    // Read into the variable while loading; write it otherwise.
+    void ExchangeString(CString& text, int width);
+    void ExchangeShort(int16_t& value, int width);
+    void ExchangeUShort(uint16_t& value, int width);
+    void ExchangeLong(int32_t& value, int width);
+    void ExchangeULong(uint32_t& value, int width);
+    void ExchangeReal(float& value, int width);
+
+private:
+    static constexpr int LineLimit = 256;
+
+    CString ReadNumberText();
+    void WriteField(const char* text, size_t length);
+    void WriteNumber(const char* text, int length);
+
+    int16_t m_bLoading = 0;
+    int16_t m_nLine = 0;
+    char m_szLine[LineLimit] = {};
+    uint16_t m_nColumn = 0;
+    int16_t m_nLineLength = 0;
+};
+
+} // namespace velora
