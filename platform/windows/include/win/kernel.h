@@ -1,0 +1,11 @@
+// The kernel of the system layer: the DOS file namespace, profile files,
+// memory, strings and the code page.
+#pragma once
+
+#include "win/atomicfile.h"
+#include "win/codepage.h"
+#include "win/dos.h"
+#include "win/filesystem.h"
+#include "win/memory.h"
+#include "win/profile.h"
+#include "win/text.h"

@@ -1,0 +1,40 @@
+// Profile (INI) files.
+//
+// Sections and keys match without case; a line whose first character (after
+// blanks) is ";" is a comment; values are trimmed of blanks. A missing file,
+// section or key gives the default. Writing creates the file and the section
+// and keeps every other line as it was. A file name without a drive or
+// directory lies in the Windows directory. Every write reads, changes and
+// replaces the file while holding a lock on NAME.INI.lck beside it, so that
+// two programs writing one file lose nothing and a writer that dies blocks
+// no one.
+#pragma once
+
+#include "win/exports.h"
+#include "win/types.h"
+
+// The value into the buffer (at most size - 1 characters and a zero); the
+// number of characters copied. A null key lists the section's keys, a null
+// section the file's sections: each name ends with a zero and the list with
+// one more (size - 2 when the list was cut).
+PLATFORM_API int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer,
+                                         int size, LPCSTR fileName);
+// The value's leading digits (after an optional "-") as a number: 0 when it
+// has none; the default when the key is missing or its value empty.
+PLATFORM_API UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
+// Sets a key; a null value removes the key, a null key the whole section.
+PLATFORM_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+
+// The same on WIN.INI.
+PLATFORM_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
+PLATFORM_API UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
+PLATFORM_API BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+namespace profile::internal {
+
+// Runs in a writer that holds the lock, after the new content is written to
+// the temporary and before it replaces the file: lets a test stop a writer at
+// its most delicate point. Null removes the hook.
+INTERNAL_API void SetWriteHook(void (*hook)());
+
+} // namespace profile::internal

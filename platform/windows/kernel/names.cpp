@@ -1,0 +1,180 @@
+// DOS names of host entries, aliases, patterns and packed dates.
+#include "namespace.h"
+#include "win/atomicfile.h"
+#include "win/codepage.h"
+#include "win/filesystem.h"
+#include "win/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <ctime>
+#include <dirent.h>
+
+namespace dosfs {
+
+namespace {
+
+constexpr std::size_t LongestDosName = 12; // what a 13-byte name field holds
+constexpr std::string_view LockSuffix = ".lck";
+
+bool FitsDosPath(std::string_view name)
+{
+    if (name.empty() || name.size() > LongestDosName)
+        return false;
+    for (char c : name) {
+        if (static_cast<unsigned char>(c) < 0x20 ||
+            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+            return false;
+    }
+    return true;
+}
+
+std::uint32_t Fnv1a(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261u;
+    for (char c : bytes) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+// Up to `count` characters of a name that an alias may keep, upper-cased.
+std::string AliasCharacters(std::string_view part, std::size_t count)
+{
+    std::string kept;
+    for (char c : part) {
+        if (kept.size() == count)
+            break;
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+            c == '-')
+            kept += text1252::Upper(c);
+    }
+    return kept;
+}
+
+// "ABC~1F2E.EXT": three characters of the name, a tilde, four hex digits of
+// its hash and up to three characters of its extension.
+std::string Alias(std::string_view hostName)
+{
+    auto dot = hostName.rfind('.');
+    bool hasExtension = dot != std::string_view::npos && dot > 0;
+    std::string base = AliasCharacters(hasExtension ? hostName.substr(0, dot) : hostName, 3);
+    std::string extension = hasExtension ? AliasCharacters(hostName.substr(dot + 1), 3) : "";
+    std::uint32_t hash = Fnv1a(hostName);
+    static constexpr char Hex[] = "0123456789ABCDEF";
+    std::string alias = (base.empty() ? "_" : base) + "~";
+    for (int shift = 12; shift >= 0; shift -= 4)
+        alias += Hex[((hash ^ (hash >> 16)) >> shift) & 0xF];
+    if (!extension.empty())
+        alias += "." + extension;
+    return alias;
+}
+
+bool MatchPart(std::string_view pattern, std::string_view name)
+{
+    if (pattern.empty())
+        return name.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (MatchPart(pattern.substr(1), name.substr(skip)))
+                return true;
+        }
+        return false;
+    }
+    if (pattern[0] == '?') // one character, or none past the end as in a blank-padded name
+        return name.empty() ? MatchPart(pattern.substr(1), name)
+                            : MatchPart(pattern.substr(1), name.substr(1));
+    return !name.empty() && text1252::Upper(pattern[0]) == text1252::Upper(name[0]) &&
+           MatchPart(pattern.substr(1), name.substr(1));
+}
+
+void SplitExtension(std::string_view name, std::string_view& base, std::string_view& extension)
+{
+    auto dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        base = name;
+        extension = {};
+    } else {
+        base = name.substr(0, dot);
+        extension = name.substr(dot + 1);
+    }
+}
+
+} // namespace
+
+std::string DosName(std::string_view hostName)
+{
+    if (hostName == "." || hostName == "..")
+        return std::string(hostName);
+    std::string name;
+    if (cp1252::FromUtf8(hostName, name) && FitsDosPath(name))
+        return name;
+    return Alias(hostName);
+}
+
+bool IsHiddenHostName(std::string_view hostName)
+{
+    return hostName.starts_with(hostfs::TemporaryPrefix) ||
+           (hostName.size() > LockSuffix.size() && hostName.ends_with(LockSuffix));
+}
+
+WORD PackDate(std::int64_t time)
+{
+    std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (!localtime_r(&t, &local) || local.tm_year < 80)
+        return (0 << 9) | (1 << 5) | 1; // before 1980: the first day DOS can store
+    int year = std::min(local.tm_year - 80, 127);
+    return static_cast<WORD>(year << 9 | (local.tm_mon + 1) << 5 | local.tm_mday);
+}
+
+WORD PackTime(std::int64_t time)
+{
+    std::time_t t = static_cast<std::time_t>(time);
+    std::tm local{};
+    if (!localtime_r(&t, &local) || local.tm_year < 80)
+        return 0;
+    return static_cast<WORD>(local.tm_hour << 11 | local.tm_min << 5 | std::min(local.tm_sec, 59) / 2);
+}
+
+namespace detail {
+
+std::string JoinHost(const std::string& directory, const std::string& name)
+{
+    if (directory.empty() || directory.back() == '/')
+        return directory + name;
+    return directory + "/" + name;
+}
+
+std::vector<std::string> ListDirectory(const std::string& hostDirectory)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(hostDirectory.c_str());
+    if (!dir)
+        return names;
+    while (dirent* entry = ::readdir(dir)) {
+        std::string_view name = entry->d_name;
+        if (name != "." && name != ".." && !IsHiddenHostName(name))
+            names.emplace_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool MatchesPattern(std::string_view pattern, std::string_view name)
+{
+    if (pattern == "*" || pattern == "*.*")
+        return true;
+    if (name == "." || name == "..")
+        return false;
+    std::string_view patternBase, patternExtension, base, extension;
+    SplitExtension(pattern, patternBase, patternExtension);
+    SplitExtension(name, base, extension);
+    return MatchPart(patternBase, base) && MatchPart(patternExtension, extension);
+}
+
+} // namespace detail
+
+} // namespace dosfs

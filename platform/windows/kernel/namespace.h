@@ -1,0 +1,48 @@
+// Internals of the file namespace shared by the kernel's files.
+#pragma once
+
+#include "win/types.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct stat;
+
+namespace dosfs::detail {
+
+// An absolute DOS path: drive (1 = A) and components (1252 text).
+struct DosPath {
+    int drive = 0;
+    std::vector<std::string> components;
+};
+
+// Reads a DOS path against the current drive and its directory. False for an
+// empty path or an unknown or unmapped drive.
+bool Parse(std::string_view path, DosPath& out);
+std::string Format(const DosPath& path);
+
+struct Resolved {
+    std::string hostPath;
+    std::vector<std::string> dosNames; // DOS names of the components that exist
+    bool exists = false;               // every component exists
+};
+Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string>& components);
+bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved);
+
+std::string JoinHost(const std::string& directory, const std::string& name);
+// Sorted host names of a directory, hidden names left out.
+std::vector<std::string> ListDirectory(const std::string& hostDirectory);
+// Whether a DOS pattern with * and ? matches a DOS name, without case.
+bool MatchesPattern(std::string_view pattern, std::string_view name);
+
+// DOS attributes of a host entry.
+BYTE AttributesOf(const std::string& hostName, const struct stat& st);
+
+// The drive table.
+std::string RootOf(int drive);
+std::vector<std::string> CurrentComponentsOf(int drive);
+void SetCurrentComponents(int drive, std::vector<std::string> components);
+int Current();
+
+} // namespace dosfs::detail

@@ -1,0 +1,225 @@
+// Profile files on the file namespace.
+#include "win/profile.h"
+
+#include "profilefile.h"
+#include "win/atomicfile.h"
+#include "win/filesystem.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <iterator>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<void (*)()> writeHook{nullptr};
+
+// A file name alone lies in the Windows directory.
+std::string ProfileHostPath(LPCSTR fileName)
+{
+    std::string_view name = fileName ? fileName : "";
+    if (name.empty())
+        return {};
+    if (name.find_first_of("\\/:") == std::string_view::npos)
+        return dosfs::HostPath("C:\\WINDOWS\\" + std::string(name));
+    return dosfs::HostPath(name);
+}
+
+bool ReadText(const std::string& hostPath, std::string& text)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    if (!in)
+        return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+profile::detail::ProfileText Read(const std::string& hostPath)
+{
+    std::string text;
+    ReadText(hostPath, text);
+    return profile::detail::ProfileText(text);
+}
+
+// flock on the sidecar NAME.INI.lck: never deleted, so every writer locks the
+// same inode; the system drops the lock when its holder dies.
+class SidecarLock {
+public:
+    explicit SidecarLock(const std::string& hostPath)
+    {
+        m_fd = ::open((hostPath + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0)
+            return;
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+        }
+    }
+    ~SidecarLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    SidecarLock(const SidecarLock&) = delete;
+    SidecarLock& operator=(const SidecarLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd = -1;
+};
+
+bool WriteAll(int fd, const std::string& text)
+{
+    for (std::size_t done = 0; done < text.size();) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
+{
+    std::string hostPath = ProfileHostPath(fileName);
+    if (hostPath.empty())
+        return FALSE;
+    SidecarLock lock(hostPath);
+    if (!lock.Held())
+        return FALSE;
+    std::string before;
+    bool existed = ReadText(hostPath, before);
+    profile::detail::ProfileText text(before);
+    edit(text);
+    std::string after = text.Text();
+    if (existed && after == before)
+        return TRUE;
+    int error = 0;
+    auto file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
+    if (!file || !WriteAll(file->Descriptor(), after))
+        return FALSE;
+    if (auto hook = writeHook.load())
+        hook();
+    return file->Commit() == 0;
+}
+
+// Copies a list of names, each ending with a zero, and one more zero.
+int CopyList(const std::vector<std::string>& names, LPSTR buffer, int size)
+{
+    if (size < 2) {
+        if (size == 1)
+            buffer[0] = 0;
+        return 0;
+    }
+    std::size_t room = static_cast<std::size_t>(size) - 1, used = 0;
+    for (const std::string& name : names) {
+        if (used + name.size() + 1 > room) {
+            std::size_t part = room - used;
+            std::memcpy(buffer + used, name.data(), part);
+            if (part > 0)
+                buffer[room - 1] = 0;
+            buffer[room] = 0;
+            return size - 2;
+        }
+        std::memcpy(buffer + used, name.c_str(), name.size() + 1);
+        used += name.size() + 1;
+    }
+    buffer[used] = 0;
+    return static_cast<int>(used);
+}
+
+int CopyValue(std::string_view value, LPSTR buffer, int size)
+{
+    std::size_t length = std::min(value.size(), static_cast<std::size_t>(size) - 1);
+    std::memcpy(buffer, value.data(), length);
+    buffer[length] = 0;
+    return static_cast<int>(length);
+}
+
+} // namespace
+
+int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size,
+                            LPCSTR fileName)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    profile::detail::ProfileText text = Read(ProfileHostPath(fileName));
+    if (!section)
+        return CopyList(text.Sections(), buffer, size);
+    if (!key) {
+        std::vector<std::string> keys;
+        for (const auto& entry : text.Entries(section))
+            keys.push_back(entry.first);
+        return CopyList(keys, buffer, size);
+    }
+    auto value = text.Value(section, key);
+    return CopyValue(value ? *value : std::string_view(defaultValue ? defaultValue : ""), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName)
+{
+    if (!section || !key)
+        return static_cast<UINT>(defaultValue);
+    auto value = Read(ProfileHostPath(fileName)).Value(section, key);
+    if (!value || value->empty())
+        return static_cast<UINT>(defaultValue);
+    std::string_view digits = *value;
+    bool negative = digits[0] == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    long long number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            break;
+        number = std::min(number * 10 + (c - '0'), 0x7FFFFFFFLL);
+    }
+    return static_cast<UINT>(static_cast<int>(negative ? -number : number));
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
+{
+    if (!section)
+        return !key && !value; // flushing a cache that does not exist
+    return Update(fileName, [&](profile::detail::ProfileText& text) {
+        if (!key)
+            text.RemoveSection(section);
+        else if (!value)
+            text.RemoveKey(section, key);
+        else
+            text.Set(section, key, value);
+    });
+}
+
+int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size)
+{
+    return GetPrivateProfileString(section, key, defaultValue, buffer, size, "WIN.INI");
+}
+
+UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue)
+{
+    return GetPrivateProfileInt(section, key, defaultValue, "WIN.INI");
+}
+
+BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    return WritePrivateProfileString(section, key, value, "WIN.INI");
+}
+
+namespace profile::internal {
+
+void SetWriteHook(void (*hook)())
+{
+    writeHook = hook;
+}
+
+} // namespace profile::internal

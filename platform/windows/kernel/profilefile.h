@@ -1,0 +1,54 @@
+// The text of a profile (INI) file, read and edited so that every line the
+// edit does not touch stays as it was, line ends included.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace profile::detail {
+
+class ProfileText {
+public:
+    explicit ProfileText(std::string_view text);
+
+    // Sections and keys match without case; the first of equal names counts.
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
+    std::vector<std::pair<std::string, std::string>> Entries(std::string_view section) const;
+    std::vector<std::string> Sections() const;
+
+    void Set(std::string_view section, std::string_view key, std::string_view value);
+    void RemoveKey(std::string_view section, std::string_view key);
+    void RemoveSection(std::string_view section);
+
+    std::string Text() const;
+
+private:
+    enum class Kind { Other, Section, Entry };
+    struct Line {
+        std::string text;
+        std::string end; // the line end as read: "\r\n", "\n" or "" for the last line
+        Kind kind = Kind::Other;
+        std::string name;  // section name or key
+        std::string value; // entry value
+    };
+
+    static Line Classify(std::string text, std::string end);
+    // The index of a section's header, or -1.
+    long FindSection(std::string_view section) const;
+    // One past the last line of the section that starts at `header`.
+    std::size_t SectionEnd(std::size_t header) const;
+    long FindEntry(std::size_t header, std::string_view key) const;
+    void EndLastLine();
+
+    std::vector<Line> m_lines;
+    std::string m_lineEnd = "\r\n"; // for new lines: the file's own, else DOS's
+};
+
+// The entries of one section of a host file; empty when the file cannot be read.
+std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& hostPath,
+                                                             std::string_view section);
+
+} // namespace profile::detail

@@ -1,0 +1,279 @@
+#include "harness/harness.h"
+#include "win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileNamespace : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Make("VELORA/PROJECTS/Office.vlp");
+        Make("VELORA/PROJECTS/SCHOOL.VLP");
+        Make("VELORA/weather/CHICAGO.WTH");
+    }
+
+    // Creates a host file (and its directories) on drive C.
+    std::string Make(const std::string& relative, const std::string& content = "x")
+    {
+        fs::path path = fs::path(drives.DriveC()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << content;
+        return path.string();
+    }
+
+    std::string C(const std::string& relative) const { return drives.DriveC() + "/" + relative; }
+
+    // The names a listing shows, in its order.
+    static std::vector<std::string> List(const char* pattern, unsigned attributes = _A_NORMAL)
+    {
+        std::vector<std::string> names;
+        find_t found{};
+        for (unsigned rc = _dos_findfirst(pattern, attributes, &found); rc == 0; rc = _dos_findnext(&found))
+            names.push_back(found.name);
+        return names;
+    }
+
+    harness::TestDrives drives;
+};
+
+} // namespace
+
+TEST_F(FileNamespace, DosPathsResolveWithoutCaseAndWithEitherSeparator)
+{
+    ASSERT_EQ(_chdir("C:\\VELORA"), 0);
+    struct Case {
+        const char* dos;
+        std::string host;
+    } cases[] = {
+        {"C:\\VELORA\\PROJECTS\\OFFICE.VLP", C("VELORA/PROJECTS/Office.vlp")},
+        {"c:/velora/projects/office.vlp", C("VELORA/PROJECTS/Office.vlp")},
+        {"C:\\VELORA\\.\\Weather\\..\\PROJECTS\\\\School.vlp", C("VELORA/PROJECTS/SCHOOL.VLP")},
+        {"PROJECTS\\OFFICE.VLP", C("VELORA/PROJECTS/Office.vlp")},
+        {"\\VELORA\\WEATHER\\chicago.wth", C("VELORA/weather/CHICAGO.WTH")},
+        {"C:..\\..\\..\\VELORA", C("VELORA")},
+        // Missing components keep the name as given: a file about to be made.
+        {"C:\\VELORA\\PROJECTS\\NEW.VLP", C("VELORA/PROJECTS/NEW.VLP")},
+        {"C:\\VELORA\\NODIR\\New.vlp", C("VELORA/NODIR/New.vlp")},
+        // Host code's own paths name Z:, the host's root.
+        {"Z:\\", "/"},
+        {"", ""},
+        {"Q:\\UNMAPPED.TXT", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dosfs::HostPath(c.dos), c.host) << c.dos;
+    std::string host = C("VELORA/weather/CHICAGO.WTH");
+    EXPECT_EQ(dosfs::HostPath(host), host);
+    EXPECT_EQ(dosfs::HostPath("Z:" + host), host);
+}
+
+TEST_F(FileNamespace, HostFilesMapBackToDosPaths)
+{
+    EXPECT_EQ(dosfs::DosPathOf(C("VELORA/PROJECTS/Office.vlp")), "C:\\VELORA\\PROJECTS\\Office.vlp");
+    EXPECT_EQ(dosfs::DosPathOf(drives.DriveC()), "C:\\");
+    EXPECT_EQ(dosfs::DosPathOf("/usr/lib"), "Z:\\usr\\lib");
+}
+
+TEST_F(FileNamespace, NamesWithoutAShortDosFormGetStableAliases)
+{
+    Make("VELORA/LONG/Wetterstationen \xC3\x9C"
+         "bersicht.txt",
+         "long");
+    Make("VELORA/LONG/\xCE\x94"
+         "elta.ini",
+         "greek");
+    Make("VELORA/LONG/caf\xC3\xA9.ini", "latin");
+    Make("VELORA/LONG/what?.txt", "odd");
+
+    std::vector<std::string> first = List("C:\\VELORA\\LONG\\*.*");
+    ASSERT_EQ(first.size(), 4u);
+    std::set<std::string> names(first.begin(), first.end());
+    EXPECT_TRUE(names.count("caf\xE9.ini")) << "a short name with a 1252 form shows as it is";
+    for (const std::string& name : first) {
+        EXPECT_LE(name.size(), 12u);
+        // Each listed name opens the file it stands for.
+        EXPECT_TRUE(fs::exists(dosfs::HostPath("C:\\VELORA\\LONG\\" + name))) << name;
+    }
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\LONG\\CAF\xC9.INI"), C("VELORA/LONG/caf\xC3\xA9.ini"));
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\LONG\\wetterstationen \xFC"
+                              "bersicht.TXT"),
+              C("VELORA/LONG/Wetterstationen \xC3\x9C"
+                "bersicht.txt"))
+        << "a long name with a 1252 form still opens by that name";
+
+    // Aliases come from the name alone: another file changes none of them.
+    Make("VELORA/LONG/another very long name.txt");
+    std::vector<std::string> second = List("C:\\VELORA\\LONG\\*.*");
+    for (const std::string& name : first)
+        EXPECT_NE(std::find(second.begin(), second.end(), name), second.end()) << name;
+
+    // A file created under a 1252 name gets its UTF-8 form on the host.
+    std::string made = dosfs::HostPath("C:\\VELORA\\LONG\\NA\xCFVE.TXT");
+    EXPECT_EQ(made, C("VELORA/LONG/NA\xC3\x8FVE.TXT"));
+}
+
+TEST_F(FileNamespace, EveryDriveKeepsItsOwnCurrentDirectory)
+{
+    fs::path d = fs::path(drives.DriveC()).parent_path() / "drive_d";
+    fs::create_directories(d / "Sub" / "Deeper");
+    drives.Map('D', d.string());
+
+    char buffer[_MAX_PATH];
+    EXPECT_EQ(_getdrive(), 3);
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\");
+    ASSERT_EQ(_chdir("c:\\velora\\projects"), 0);
+    ASSERT_EQ(_chdir("D:\\SUB"), 0);
+    EXPECT_EQ(_getdrive(), 3) << "changing D's directory keeps the current drive";
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\VELORA\\PROJECTS") << "the names as the host has them";
+    EXPECT_STREQ(_getdcwd(4, buffer, sizeof buffer), "D:\\Sub");
+
+    ASSERT_EQ(_chdrive(4), 0);
+    EXPECT_EQ(dosfs::HostPath("DEEPER"), (d / "Sub" / "Deeper").string());
+    EXPECT_EQ(dosfs::HostPath("C:OFFICE.VLP"), C("VELORA/PROJECTS/Office.vlp")) << "C keeps its directory";
+    ASSERT_EQ(_chdir(".."), 0);
+    ASSERT_EQ(_chdir(".."), 0);
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "D:\\") << "the root has no parent";
+
+    EXPECT_EQ(_chdrive(2), -1) << "B: is not mapped";
+    EXPECT_EQ(_getdrive(), 4);
+    EXPECT_EQ(_chdir("D:\\NOWHERE"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_chdir("C:\\VELORA\\PROJECTS\\OFFICE.VLP"), -1);
+    EXPECT_EQ(errno, ENOTDIR);
+    EXPECT_EQ(_getcwd(buffer, 3), nullptr) << "too small a buffer";
+    EXPECT_EQ(errno, ERANGE);
+}
+
+TEST_F(FileNamespace, FindFirstReturnsDosAttributesAndPackedDatesInNameOrder)
+{
+    std::string old = Make("VELORA/PROJECTS/OLD.VLP", "12345");
+    std::tm when{};
+    when.tm_year = 94, when.tm_mon = 2, when.tm_mday = 15, when.tm_hour = 13, when.tm_min = 45,
+    when.tm_sec = 31;
+    when.tm_isdst = -1;
+    struct timespec times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, old.c_str(), times, 0), 0);
+    ::chmod(old.c_str(), 0444);
+    Make("VELORA/PROJECTS/.~wr123.OFFICE.vlp"); // a writer's temporary
+    Make("VELORA/PROJECTS/Office.vlp.lck");     // a profile file's lock
+    fs::create_directories(C("VELORA/PROJECTS/ARCHIVE"));
+
+    find_t found{};
+    ASSERT_EQ(_dos_findfirst("C:\\VELORA\\PROJECTS\\old.vlp", _A_NORMAL, &found), 0u);
+    EXPECT_EQ(found.wr_date, (14 << 9) | (3 << 5) | 15);
+    EXPECT_EQ(found.wr_time, (13 << 11) | (45 << 5) | 15);
+    EXPECT_EQ(1980 + found.wr_date / 512, 1994);
+    EXPECT_EQ(found.size, 5);
+    EXPECT_EQ(found.attrib, static_cast<char>(_A_RDONLY | _A_ARCH));
+    EXPECT_EQ(_dos_findnext(&found), 18u);
+
+    using Names = std::vector<std::string>;
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.vlp"), (Names{"OLD.VLP", "Office.vlp", "SCHOOL.VLP"}));
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.*"), (Names{"OLD.VLP", "Office.vlp", "SCHOOL.VLP"}))
+        << "directories only when asked for; temporaries and locks never";
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.*", _A_SUBDIR),
+              (Names{".", "..", "ARCHIVE", "OLD.VLP", "Office.vlp", "SCHOOL.VLP"}));
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.", _A_SUBDIR), (Names{"ARCHIVE"}));
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\?CHOOL.*"), (Names{"SCHOOL.VLP"}));
+    Names root = List("C:\\*", _A_SUBDIR);
+    EXPECT_NE(std::find(root.begin(), root.end(), "VELORA"), root.end());
+    EXPECT_EQ(std::find(root.begin(), root.end(), ".."), root.end()) << "a drive's root has no parent";
+
+    EXPECT_EQ(_dos_findfirst("C:\\VELORA\\PROJECTS\\*.XYZ", _A_NORMAL, &found), 2u);
+    EXPECT_EQ(_dos_findfirst("C:\\VELORA\\NOWHERE\\*.*", _A_NORMAL, &found), 3u);
+}
+
+TEST_F(FileNamespace, FilesAreMadeRenamedAndRemovedByDosNames)
+{
+    EXPECT_EQ(_mkdir("C:\\VELORA\\NEWDIR"), 0);
+    EXPECT_TRUE(fs::is_directory(C("VELORA/NEWDIR")));
+    EXPECT_EQ(_mkdir("c:\\velora\\newdir"), -1) << "exists already, whatever the case";
+    EXPECT_EQ(dosfs::Rename("C:\\VELORA\\PROJECTS\\office.VLP", "C:\\VELORA\\NEWDIR\\HQ.VLP"), 0);
+    EXPECT_TRUE(fs::exists(C("VELORA/NEWDIR/HQ.VLP")));
+    EXPECT_EQ(dosfs::Rename("C:\\VELORA\\NEWDIR\\HQ.VLP", "C:\\VELORA\\PROJECTS\\school.vlp"), EACCES)
+        << "never over an existing file";
+    EXPECT_EQ(_unlink("C:\\VELORA\\NEWDIR\\hq.vlp"), 0);
+    EXPECT_EQ(_unlink("C:\\VELORA\\NEWDIR\\hq.vlp"), -1);
+    EXPECT_EQ(errno, ENOENT);
+    EXPECT_EQ(_rmdir("C:\\VELORA\\NEWDIR"), 0);
+
+    EXPECT_EQ(_access("C:\\VELORA\\WEATHER\\CHICAGO.WTH", 6), 0);
+    EXPECT_EQ(_access("C:\\VELORA\\WEATHER\\BOSTON.WTH", 0), -1);
+    dosfs::FileStatus status;
+    ASSERT_EQ(dosfs::Stat("C:\\VELORA\\WEATHER", status), 0);
+    EXPECT_EQ(status.attributes, dosfs::AttributeDirectory);
+}
+
+TEST_F(FileNamespace, DrivesComeFromWinIniAndTheEnvironment)
+{
+    fs::path e = fs::path(drives.DriveC()).parent_path() / "drive_e";
+    fs::create_directories(e);
+    std::ofstream(C("WINDOWS/WIN.INI"))
+        << "[windows]\r\nload=\r\n[Drives]\r\ne=" << e.string() << "\r\nC=/elsewhere\r\nbad=/x\r\n";
+    dosfs::ResetNamespace();
+    EXPECT_EQ(dosfs::DriveRoot('E'), e.string());
+    EXPECT_EQ(dosfs::DriveRoot('C'), drives.DriveC()) << "C: stays the installation";
+    EXPECT_EQ(dosfs::DriveRoot('Z'), "/");
+    EXPECT_EQ(GetDriveType(4), DRIVE_FIXED);
+    EXPECT_EQ(GetDriveType(1), 0u);
+}
+
+TEST_F(FileNamespace, FreeSpaceFitsTheFieldsCallersMultiply)
+{
+    diskfree_t space{};
+    ASSERT_EQ(_dos_getdiskfree(3, &space), 0u);
+    long long bytes = 1LL * space.avail_clusters * space.sectors_per_cluster * space.bytes_per_sector;
+    EXPECT_GT(bytes, 0);
+    EXPECT_LE(bytes, 0x7FFFFFFFLL);
+    EXPECT_GE(*dosfs::FreeSpace(3), static_cast<std::uint64_t>(bytes));
+    EXPECT_EQ(_dos_getdiskfree(2, &space), 15u);
+}
+
+TEST(DosPathHelpers, SplitAndMakePaths)
+{
+    struct Case {
+        const char* path;
+        const char* drive;
+        const char* directory;
+        const char* name;
+        const char* extension;
+    } cases[] = {
+        {"C:\\VELORA\\PROJECTS\\OFFICE.VLP", "C:", "\\VELORA\\PROJECTS\\", "OFFICE", ".VLP"},
+        {"c:/velora/x.tar.gz", "c:", "/velora/", "x.tar", ".gz"},
+        {"OFFICE", "", "", "OFFICE", ""},
+        {"D:NAME.", "D:", "", "NAME", "."},
+        {"\\DIR\\", "", "\\DIR\\", "", ""},
+        {"C:\\A\\WAYTOOLONGNAMEFORAFIELD.EXTENSIONTOOLONG", "C:", "\\A\\", "WAYTOOLONGNA", ".EXTENSIONTO"},
+    };
+    for (const Case& c : cases) {
+        char drive[_MAX_DRIVE], directory[_MAX_DIR], name[_MAX_FNAME], extension[_MAX_EXT];
+        _splitpath(c.path, drive, directory, name, extension);
+        EXPECT_STREQ(drive, c.drive) << c.path;
+        EXPECT_STREQ(directory, c.directory) << c.path;
+        EXPECT_STREQ(name, c.name) << c.path;
+        EXPECT_STREQ(extension, c.extension) << c.path;
+    }
+    char path[_MAX_PATH];
+    _makepath(path, "C", "\\VELORA", "OFFICE", "VLP");
+    EXPECT_STREQ(path, "C:\\VELORA\\OFFICE.VLP");
+    _makepath(path, "C:", "\\VELORA\\", "OFFICE", ".VLP");
+    EXPECT_STREQ(path, "C:\\VELORA\\OFFICE.VLP");
+    _makepath(path, nullptr, nullptr, "OFFICE", nullptr);
+    EXPECT_STREQ(path, "OFFICE");
+
+    EXPECT_EQ(GetWindowsDirectory(path, sizeof path), 10u);
+    EXPECT_STREQ(path, "C:\\WINDOWS");
+    EXPECT_EQ(GetWindowsDirectory(path, 5), 11u) << "the size needed";
+}

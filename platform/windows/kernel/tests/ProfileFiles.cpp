@@ -1,0 +1,244 @@
+#include "harness/harness.h"
+#include "win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* Sample = "; settings of the sample\r\n"
+                               "[Paths]\r\n"
+                               "ProjectPath = C:\\VELORA\\PROJECTS\\  \r\n"
+                               "  ;WeatherPath=commented out\r\n"
+                               "Empty=\r\n"
+                               "Count=12 files\r\n"
+                               "Negative=-5\r\n"
+                               "Word=abc\r\n"
+                               "Value=a=b ; not a comment\r\n"
+                               "no equals sign here\r\n"
+                               "\r\n"
+                               "[paths]\r\n"
+                               "ProjectPath=second section of the same name\r\n"
+                               "[ Options ]\r\n"
+                               "Units=1\r\n";
+
+class ProfileFiles : public ::testing::Test {
+protected:
+    void SetUp() override { Write("PROFILES/SAMPLE.INI", Sample); }
+
+    void Write(const std::string& relative, const std::string& text)
+    {
+        fs::path path = fs::path(drives.DriveC()) / relative;
+        fs::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::string Read(const std::string& relative) const
+    {
+        std::ifstream in(drives.DriveC() + "/" + relative, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static std::string Get(const char* section, const char* key,
+                           const char* file = "C:\\PROFILES\\SAMPLE.INI")
+    {
+        char buffer[260];
+        GetPrivateProfileString(section, key, "(default)", buffer, sizeof buffer, file);
+        return buffer;
+    }
+
+    harness::TestDrives drives;
+};
+
+} // namespace
+
+TEST_F(ProfileFiles, ReadingFollowsTheSystemsRules)
+{
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {
+        {"Paths", "ProjectPath", "C:\\VELORA\\PROJECTS\\"}, // trimmed
+        {"PATHS", "projectpath", "C:\\VELORA\\PROJECTS\\"}, // without case; the first section counts
+        {"paths", "WeatherPath", "(default)"},              // whole-line comment
+        {"paths", "Empty", ""},                             // present but empty: not the default
+        {"paths", "Value", "a=b ; not a comment"},          // only whole lines are comments
+        {"Options", "Units", "1"},                          // blanks inside brackets
+        {"Options", "ProjectPath", "(default)"},
+        {"Missing", "Units", "(default)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Get(c.section, c.key), c.expected) << c.section << " " << c.key;
+    EXPECT_EQ(Get("paths", "ProjectPath", "C:\\VELORA\\NOFILE.INI"), "(default)");
+
+    char small[8];
+    EXPECT_EQ(
+        GetPrivateProfileString("paths", "ProjectPath", "", small, sizeof small, "C:\\PROFILES\\SAMPLE.INI"),
+        7);
+    EXPECT_STREQ(small, "C:\\VELO");
+}
+
+TEST_F(ProfileFiles, IntegersAreTheLeadingDigits)
+{
+    struct Case {
+        const char* key;
+        int expected;
+    } cases[] = {{"Count", 12}, {"Negative", -5}, {"Word", 0}, {"Empty", 77}, {"Missing", 77}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(static_cast<int>(GetPrivateProfileInt("Paths", c.key, 77, "C:\\PROFILES\\SAMPLE.INI")),
+                  c.expected)
+            << c.key;
+    }
+    EXPECT_EQ(GetPrivateProfileInt("Paths", "Count", 3, "C:\\NOWHERE\\NONE.INI"), 3u);
+}
+
+TEST_F(ProfileFiles, KeysAndSectionsAreListedWithZeros)
+{
+    char buffer[64];
+    int length =
+        GetPrivateProfileString("options", nullptr, "", buffer, sizeof buffer, "C:\\PROFILES\\SAMPLE.INI");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("Units\0\0", 7));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, "C:\\PROFILES\\SAMPLE.INI");
+    EXPECT_EQ(std::string(buffer, length + 1), std::string("Paths\0paths\0Options\0\0", 21));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, 9, "C:\\PROFILES\\SAMPLE.INI");
+    EXPECT_EQ(length, 7) << "a cut list";
+    EXPECT_EQ(std::string(buffer, 9), std::string("Paths\0p\0\0", 9));
+}
+
+TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
+{
+    const char* file = "C:\\PROFILES\\SAMPLE.INI";
+    ASSERT_TRUE(WritePrivateProfileString("PATHS", "projectPATH", "D:\\NEW\\", file));
+    std::string expected = Sample;
+    std::string old = "ProjectPath = C:\\VELORA\\PROJECTS\\  ";
+    expected.replace(expected.find(old), old.size(), "ProjectPath=D:\\NEW\\");
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), expected) << "the key keeps its spelling, every other byte stays";
+
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "LibraryPath", "C:\\LIB\\", file));
+    expected.insert(expected.find("\r\n\r\n[paths]") + 2, "LibraryPath=C:\\LIB\\\r\n");
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), expected) << "a new key ends its section, before the blank line";
+
+    ASSERT_TRUE(WritePrivateProfileString("Colors", "Wall", "255", file));
+    expected += "\r\n[Colors]\r\nWall=255\r\n";
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), expected) << "a new section at the end";
+
+    ASSERT_TRUE(WritePrivateProfileString("paths", "Word", nullptr, file));
+    ASSERT_TRUE(WritePrivateProfileString("Options", nullptr, nullptr, file));
+    EXPECT_EQ(Get("paths", "Word"), "(default)");
+    EXPECT_EQ(Get("Options", "Units"), "(default)");
+    EXPECT_EQ(Get("paths", "Count"), "12 files");
+
+    // A file without line ends of its own gets the system's.
+    Write("PROFILES/UNIX.INI", "[a]\nx=1");
+    ASSERT_TRUE(WritePrivateProfileString("a", "y", "2", "C:\\PROFILES\\UNIX.INI"));
+    EXPECT_EQ(Read("PROFILES/UNIX.INI"), "[a]\nx=1\ny=2\n");
+    EXPECT_FALSE(WritePrivateProfileString("a", "y", "2", "C:\\NO\\SUCH\\DIR.INI"));
+}
+
+TEST_F(ProfileFiles, AFileNameAloneLiesInTheWindowsDirectory)
+{
+    ASSERT_TRUE(WritePrivateProfileString("RecentResults", "NumRecentResults", "1", "Lumira.INI"));
+    EXPECT_EQ(Read("WINDOWS/Lumira.INI"), "[RecentResults]\r\nNumRecentResults=1\r\n") << "made when missing";
+    EXPECT_EQ(GetPrivateProfileInt("recentresults", "numrecentresults", 0, "LUMIRA.INI"), 1u);
+
+    ASSERT_TRUE(WriteProfileString("windows", "device", "PDF"));
+    char buffer[16];
+    GetProfileString("Windows", "Device", "", buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, "PDF");
+    EXPECT_EQ(GetProfileInt("Windows", "Missing", 4), 4u);
+    EXPECT_TRUE(fs::exists(drives.DriveC() + "/WINDOWS/WIN.INI"));
+}
+
+TEST_F(ProfileFiles, TwoProcessesWritingOneFileLoseNothing)
+{
+    constexpr int Keys = 40;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            bool ok = true;
+            for (int k = 0; k < Keys; ++k) {
+                std::string key = "Writer" + std::to_string(w) + "Key" + std::to_string(k);
+                ok = WritePrivateProfileString("Shared", key.c_str(), std::to_string(k).c_str(),
+                                               "C:\\PROFILES\\SAMPLE.INI") &&
+                     ok;
+            }
+            ::_exit(ok ? 0 : 1);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    for (int w = 0; w < 2; ++w) {
+        for (int k = 0; k < Keys; ++k) {
+            std::string key = "Writer" + std::to_string(w) + "Key" + std::to_string(k);
+            EXPECT_EQ(GetPrivateProfileInt("Shared", key.c_str(), -1, "C:\\PROFILES\\SAMPLE.INI"),
+                      static_cast<UINT>(k))
+                << key;
+        }
+    }
+    EXPECT_EQ(Get("Paths", "ProjectPath"), "C:\\VELORA\\PROJECTS\\");
+}
+
+namespace {
+
+int stopPipe = -1;
+
+// Tells the parent that this writer holds the lock with its new content
+// written, then waits to be killed.
+void StopHere()
+{
+    char byte = 1;
+    (void)::write(stopPipe, &byte, 1);
+    for (;;)
+        ::pause();
+}
+
+} // namespace
+
+TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        stopPipe = fds[1];
+        profile::internal::SetWriteHook(StopHere);
+        WritePrivateProfileString("Paths", "ProjectPath", "half-written", "C:\\PROFILES\\SAMPLE.INI");
+        ::_exit(1);
+    }
+    ::close(fds[1]);
+    char byte = 0;
+    ASSERT_EQ(::read(fds[0], &byte, 1), 1) << "the writer reached the point where it replaces the file";
+    ::kill(writer, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ::close(fds[0]);
+
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), Sample) << "the old file, byte for byte";
+    ASSERT_TRUE(WritePrivateProfileString("Paths", "After", "1", "C:\\PROFILES\\SAMPLE.INI"));
+    EXPECT_EQ(Get("Paths", "After"), "1");
+    EXPECT_EQ(Get("Paths", "ProjectPath"), "C:\\VELORA\\PROJECTS\\");
+
+    // The dead writer's temporary and the lock file stay out of listings.
+    find_t found{};
+    std::vector<std::string> names;
+    for (unsigned rc = _dos_findfirst("C:\\PROFILES\\*.INI*", _A_NORMAL | _A_HIDDEN, &found); rc == 0;
+         rc = _dos_findnext(&found))
+        names.push_back(found.name);
+    EXPECT_EQ(names, std::vector<std::string>{"SAMPLE.INI"});
+    EXPECT_TRUE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck"));
+}

@@ -1,0 +1,189 @@
+#include "win/kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+TEST(Collation, WordsSortByLetterThenAccentThenCase)
+{
+    const std::vector<std::string> sorted = {
+        " space",
+        "#hash",
+        "-dash",
+        "007",
+        "10",
+        "1st",
+        "2nd",
+        "aeon",
+        "\xE6on",
+        "apple",
+        "Apple",
+        "\xE1pple",
+        "\xC1pple",
+        "applesauce",
+        "Bear",
+        "\xC7"
+        "ava",
+        "cave",
+        "\x9Aip",
+        "stop",
+        "Zebra",
+        "\xFEorn",
+    };
+    std::vector<std::string> words = sorted;
+    std::reverse(words.begin(), words.end());
+    std::rotate(words.begin(), words.begin() + 7, words.end());
+    std::sort(words.begin(), words.end(),
+              [](const std::string& a, const std::string& b) { return lstrcmp(a.c_str(), b.c_str()) < 0; });
+    EXPECT_EQ(words, sorted);
+
+    EXPECT_EQ(lstrcmp("apple", "apple"), 0);
+    EXPECT_EQ(lstrcmpi("apple", "APPLE"), 0) << "lstrcmpi stops before case";
+    EXPECT_EQ(lstrcmpi("\xE9t\xE9", "\xC9T\xC9"), 0);
+    EXPECT_GT(lstrcmpi("\xE9t\xE9", "ete"), 0) << "but not before accents";
+    EXPECT_LT(lstrcmpi("apple", "Bear"), 0) << "not by byte value";
+    EXPECT_LT(lstrcmp("", "a"), 0);
+    EXPECT_EQ(lstrcmp(nullptr, ""), 0);
+}
+
+TEST(Collation, CaseFollowsTheCodePage)
+{
+    char text[] = "caf\xE9 \x9A\x9C\xFF\xDF\xB5 1";
+    EXPECT_EQ(AnsiUpper(text), text);
+    EXPECT_STREQ(text, "CAF\xC9 \x8A\x8C\x9F\xDF\xB5 1") << "sharp s and micro have no capital";
+    AnsiLower(text);
+    EXPECT_STREQ(text, "caf\xE9 \x9A\x9C\xFF\xDF\xB5 1");
+    char part[] = "abcd";
+    EXPECT_EQ(AnsiUpperBuff(part, 2), 2u);
+    EXPECT_STREQ(part, "ABcd");
+
+    // A character in place of a pointer, as programs pass single characters.
+    auto upper = [](unsigned char c) {
+        return static_cast<unsigned char>(reinterpret_cast<std::uintptr_t>(
+            AnsiUpper(reinterpret_cast<LPSTR>(static_cast<std::uintptr_t>(c)))));
+    };
+    EXPECT_EQ(upper(0xE9), 0xC9);
+    EXPECT_EQ(upper('q'), 'Q');
+
+    EXPECT_TRUE(IsCharAlpha('\xDF'));
+    EXPECT_TRUE(IsCharLower('\xDF'));
+    EXPECT_FALSE(IsCharUpper('\xDF'));
+    EXPECT_TRUE(IsCharUpper('\xC9'));
+    EXPECT_FALSE(IsCharAlpha('\xD7')) << "the multiplication sign";
+    EXPECT_FALSE(IsCharAlpha('1'));
+    EXPECT_TRUE(IsCharAlphaNumeric('1'));
+
+    const char* s = "ab";
+    EXPECT_EQ(AnsiNext(s), s + 1);
+    EXPECT_EQ(AnsiNext(s + 2), s + 2) << "stays on the terminating zero";
+    EXPECT_EQ(AnsiPrev(s, s + 1), s);
+    EXPECT_EQ(AnsiPrev(s, s), s);
+}
+
+TEST(CodePage, EveryByteSurvivesTheRoundTripAndOthersAreRefused)
+{
+    for (int b = 1; b < 256; ++b) {
+        std::string byte(1, static_cast<char>(b)), back;
+        ASSERT_TRUE(cp1252::FromUtf8(cp1252::ToUtf8(byte), back)) << b;
+        EXPECT_EQ(back, byte) << b;
+    }
+    EXPECT_EQ(cp1252::ToUtf8("\x80\x96"), "\xE2\x82\xAC\xE2\x80\x93");
+    std::string text;
+    EXPECT_FALSE(cp1252::FromUtf8("\xCE\x94", text)) << "a Greek capital delta";
+    EXPECT_FALSE(cp1252::FromUtf8("ab\xC3", text)) << "a cut sequence";
+    EXPECT_FALSE(cp1252::FromUtf8("\xC0\xAF", text)) << "an overlong form";
+}
+
+TEST(Arithmetic, MulDivRoundsToNearest)
+{
+    struct Case {
+        int number, numerator, denominator, expected;
+    } cases[] = {
+        {110, 100, 120, 92}, {-110, 100, 120, -92}, {110, -100, -120, 92}, {1, 1, 2, 1},
+        {-1, 1, 2, -1},      {5, 3, 0, -1},         {INT_MAX, 2, 1, -1},   {100000, 100000, 100000, 100000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MulDiv(c.number, c.numerator, c.denominator), c.expected)
+            << c.number << " " << c.numerator << " " << c.denominator;
+}
+
+TEST(Arithmetic, WsprintfFormatsWithoutFloatingPoint)
+{
+    auto format = [](const char* f, auto... arguments) {
+        char buffer[1100];
+        int length = wsprintf(buffer, f, arguments...);
+        EXPECT_EQ(length, static_cast<int>(std::string(buffer).size()));
+        return std::string(buffer);
+    };
+    EXPECT_EQ(format("%d|%i", -5, 7), "-5|7");
+    EXPECT_EQ(format("[%5d][%-5d][%05d]", 42, 42, -42), "[   42][42   ][-0042]");
+    EXPECT_EQ(format("%x %04X %u", 255u, 255u, 3000000000u), "ff 00FF 3000000000");
+    EXPECT_EQ(format("%ld", LONG{70000}), "70000");
+    EXPECT_EQ(format("%s|%.2s|%-4s|%c", "abc", "abc", "ab", 'Z'), "abc|ab|ab  |Z");
+    EXPECT_EQ(format("%s", static_cast<const char*>(nullptr)), "(null)");
+    EXPECT_EQ(format("100%% %q"), "100% %q");
+    EXPECT_EQ(format("%s", std::string(2000, 'x').c_str()).size(), 1024u);
+}
+
+TEST(GlobalMemory, BlocksAreZeroFilledMovableHandles)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4096);
+    ASSERT_TRUE(block);
+    EXPECT_EQ(handles::KindOf(block.value()), handles::Kind::Global);
+    EXPECT_EQ(GlobalSize(block), 4096u);
+    auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_TRUE(std::all_of(bytes, bytes + 4096, [](unsigned char b) { return b == 0; }));
+    bytes[0] = 'A';
+    bytes[4095] = 'Z';
+    EXPECT_EQ(GlobalFlags(block), 1u);
+    EXPECT_EQ(GlobalUnlock(block), FALSE) << "no lock left";
+
+    EXPECT_EQ(GlobalReAlloc(block, 8192, GMEM_MOVEABLE), block);
+    bytes = static_cast<unsigned char*>(GlobalLock(block));
+    EXPECT_EQ(bytes[0], 'A');
+    EXPECT_EQ(bytes[4095], 'Z');
+    EXPECT_TRUE(std::all_of(bytes + 4096, bytes + 8192, [](unsigned char b) { return b == 0; }));
+    GlobalUnlock(block);
+
+    EXPECT_FALSE(GlobalFree(block));
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    EXPECT_EQ(GlobalFree(block), block) << "freeing twice fails";
+    EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 17u << 20));
+}
+
+TEST(GlobalMemory, ALocalHeapInAGlobalBlockHoldsItsOwnAllocations)
+{
+    HGLOBAL segment = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4096);
+    ASSERT_TRUE(LocalInit(segment.value(), 0, GlobalSize(segment) - 16));
+    EXPECT_FALSE(LocalInit(segment.value(), 0, 100)) << "one heap per block";
+
+    HLOCAL text;
+    {
+        memory::LocalHeapScope scope(segment);
+        text = LocalAlloc(LHND, 100);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(LocalSize(text), 100u);
+        char* p = LocalLock(text);
+        EXPECT_TRUE(std::all_of(p, p + 100, [](char c) { return c == 0; }));
+        LocalUnlock(text);
+        EXPECT_GE(memory::LocalHeapUsed(segment), 100u);
+
+        EXPECT_EQ(LocalReAlloc(text, 30000, LMEM_MOVEABLE), text);
+        EXPECT_FALSE(LocalAlloc(LMEM_MOVEABLE, 40000)) << "a heap never grows past its 64 KiB segment";
+        EXPECT_TRUE(LocalAlloc(LMEM_MOVEABLE, 30000));
+    }
+    HLOCAL own = LocalAlloc(LMEM_MOVEABLE, 40000);
+    EXPECT_TRUE(own) << "outside the scope: the program's own heap";
+    EXPECT_EQ(LocalFree(own), HLOCAL());
+
+    GlobalFree(segment);
+    EXPECT_EQ(LocalSize(text), 0u) << "freed with its block";
+    memory::LocalHeapScope gone(segment);
+    EXPECT_FALSE(LocalAlloc(LMEM_MOVEABLE, 10));
+}
