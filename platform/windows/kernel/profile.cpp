@@ -102,8 +102,8 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     profile::detail::ProfileText text(before);
     edit(text);
     std::string after = text.Text();
-    if (existed && after == before)
-        return TRUE;
+    if (after == before)
+        return TRUE; // nothing to change (nor a file to make for removing nothing)
     int error = 0;
     auto file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
     if (!file || !WriteAll(file->Descriptor(), after))
