@@ -21,11 +21,11 @@ namespace detail {
 
 BYTE AttributesOf(const std::string& hostName, const struct stat& st)
 {
-    BYTE attributes = S_ISDIR(st.st_mode) ? AttributeDirectory : AttributeArchive;
+    BYTE attributes = S_ISDIR(st.st_mode) ? _A_SUBDIR : _A_ARCH;
     if (!(st.st_mode & S_IWUSR))
-        attributes |= AttributeReadOnly;
+        attributes |= _A_RDONLY;
     if (hostName.size() > 1 && hostName[0] == '.' && hostName != "..")
-        attributes |= AttributeHidden;
+        attributes |= _A_HIDDEN;
     return attributes;
 }
 
@@ -396,7 +396,7 @@ int _access(const char* path, int mode)
     dosfs::FileStatus status;
     if (int error = path ? dosfs::Stat(path, status) : ENOENT)
         return ErrnoResult(error);
-    if ((mode & 2) && (status.attributes & dosfs::AttributeReadOnly))
+    if ((mode & 2) && (status.attributes & _A_RDONLY))
         return ErrnoResult(EACCES);
     return 0;
 }

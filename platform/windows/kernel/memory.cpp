@@ -39,19 +39,42 @@ struct LocalHeap {
     std::set<WORD> blocks;
 };
 
-struct LocalBlock {
+// What global blocks and local blocks have in common.
+struct Block {
     Bytes bytes;
     UINT flags;
     int locks = 0;
+};
+
+struct LocalBlock : Block {
     LocalHeap* heap;
 };
 
-struct GlobalBlock {
-    Bytes bytes;
-    UINT flags;
-    int locks = 0;
+struct GlobalBlock : Block {
     std::unique_ptr<LocalHeap> heap;
 };
+
+char* Lock(Block* block)
+{
+    if (!block)
+        return nullptr;
+    ++block->locks;
+    return block->bytes.Data();
+}
+
+BOOL Unlock(Block* block)
+{
+    if (!block || block->locks == 0)
+        return FALSE;
+    return --block->locks > 0;
+}
+
+// GMEM_MODIFY and LMEM_MODIFY change only whether a block moves and whether
+// it may be discarded.
+void Modify(Block& block, UINT flags, UINT changeable)
+{
+    block.flags = (block.flags & ~changeable) | (flags & changeable);
+}
 
 UINT Charge(UINT bytes)
 {
@@ -108,7 +131,7 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
     if (bytes > LargestGlobalBlock)
         return {};
-    auto block = std::make_unique<GlobalBlock>(GlobalBlock{Bytes(bytes), flags & ~GMEM_MODIFY, 0, nullptr});
+    auto block = std::make_unique<GlobalBlock>(GlobalBlock{{Bytes(bytes), flags & ~GMEM_MODIFY}, nullptr});
     std::lock_guard lock(State().mutex);
     WORD value = handles::Allocate(handles::Kind::Global, block.get());
     if (value == 0)
@@ -124,8 +147,7 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags)
     if (!block)
         return {};
     if (flags & GMEM_MODIFY) {
-        block->flags = (block->flags & ~(GMEM_MOVEABLE | GMEM_DISCARDABLE)) |
-                       (flags & (GMEM_MOVEABLE | GMEM_DISCARDABLE));
+        Modify(*block, flags, GMEM_MOVEABLE | GMEM_DISCARDABLE);
         return h;
     }
     if (bytes > LargestGlobalBlock)
@@ -152,20 +174,13 @@ HGLOBAL GlobalFree(HGLOBAL h)
 LPVOID GlobalLock(HGLOBAL h)
 {
     std::lock_guard lock(State().mutex);
-    GlobalBlock* block = State().Global(h);
-    if (!block)
-        return nullptr;
-    ++block->locks;
-    return block->bytes.Data();
+    return Lock(State().Global(h));
 }
 
 BOOL GlobalUnlock(HGLOBAL h)
 {
     std::lock_guard lock(State().mutex);
-    GlobalBlock* block = State().Global(h);
-    if (!block || block->locks == 0)
-        return FALSE;
-    return --block->locks > 0;
+    return Unlock(State().Global(h));
 }
 
 DWORD GlobalSize(HGLOBAL h)
@@ -199,7 +214,7 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes)
     LocalHeap* heap = State().CurrentHeap(currentSegment);
     if (!heap || bytes >= SegmentSize || heap->capacity - heap->used < Charge(bytes))
         return {};
-    auto block = std::make_unique<LocalBlock>(LocalBlock{Bytes(bytes), flags & ~LMEM_MODIFY, 0, heap});
+    auto block = std::make_unique<LocalBlock>(LocalBlock{{Bytes(bytes), flags & ~LMEM_MODIFY}, heap});
     WORD value = handles::Allocate(handles::Kind::Local, block.get());
     if (value == 0)
         return {};
@@ -216,8 +231,7 @@ HLOCAL LocalReAlloc(HLOCAL h, UINT bytes, UINT flags)
     if (!block)
         return {};
     if (flags & LMEM_MODIFY) {
-        block->flags = (block->flags & ~(LMEM_MOVEABLE | LMEM_DISCARDABLE)) |
-                       (flags & (LMEM_MOVEABLE | LMEM_DISCARDABLE));
+        Modify(*block, flags, LMEM_MOVEABLE | LMEM_DISCARDABLE);
         return h;
     }
     LocalHeap* heap = block->heap;
@@ -241,20 +255,13 @@ HLOCAL LocalFree(HLOCAL h)
 LPSTR LocalLock(HLOCAL h)
 {
     std::lock_guard lock(State().mutex);
-    LocalBlock* block = State().Local(h);
-    if (!block)
-        return nullptr;
-    ++block->locks;
-    return block->bytes.Data();
+    return Lock(State().Local(h));
 }
 
 BOOL LocalUnlock(HLOCAL h)
 {
     std::lock_guard lock(State().mutex);
-    LocalBlock* block = State().Local(h);
-    if (!block || block->locks == 0)
-        return FALSE;
-    return --block->locks > 0;
+    return Unlock(State().Local(h));
 }
 
 UINT LocalSize(HLOCAL h)

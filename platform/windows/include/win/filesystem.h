@@ -18,6 +18,7 @@
 //   is the same in every listing.
 #pragma once
 
+#include "win/dos.h"
 #include "win/exports.h"
 #include "win/types.h"
 
@@ -59,18 +60,10 @@ PLATFORM_API int ChangeDirectory(std::string_view path);
 // environment and WIN.INI again.
 PLATFORM_API void ResetNamespace();
 
-// DOS file attributes.
-inline constexpr BYTE AttributeReadOnly = 0x01;
-inline constexpr BYTE AttributeHidden = 0x02;
-inline constexpr BYTE AttributeSystem = 0x04;
-inline constexpr BYTE AttributeVolume = 0x08;
-inline constexpr BYTE AttributeDirectory = 0x10;
-inline constexpr BYTE AttributeArchive = 0x20;
-
 struct FileStatus {
-    BYTE attributes = 0;
-    WORD date = 0; // packed: (year - 1980) << 9 | month << 5 | day
-    WORD time = 0; // packed: hour << 11 | minute << 5 | second / 2
+    BYTE attributes = 0; // the _A_ values of win/dos.h
+    WORD date = 0;       // packed: (year - 1980) << 9 | month << 5 | day
+    WORD time = 0;       // packed: hour << 11 | minute << 5 | second / 2
     std::uint64_t size = 0;
     std::int64_t modified = 0; // seconds since 1970
     std::string hostPath;

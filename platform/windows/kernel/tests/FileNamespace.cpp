@@ -213,7 +213,7 @@ TEST_F(FileNamespace, FilesAreMadeRenamedAndRemovedByDosNames)
     EXPECT_EQ(_access("C:\\VELORA\\WEATHER\\BOSTON.WTH", 0), -1);
     dosfs::FileStatus status;
     ASSERT_EQ(dosfs::Stat("C:\\VELORA\\WEATHER", status), 0);
-    EXPECT_EQ(status.attributes, dosfs::AttributeDirectory);
+    EXPECT_EQ(status.attributes, _A_SUBDIR);
 }
 
 TEST_F(FileNamespace, DrivesComeFromWinIniAndTheEnvironment)
