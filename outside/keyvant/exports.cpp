@@ -49,9 +49,9 @@ void FillFromKeyword(VynInfo& info, const Keyword& keyword)
 
 int PseudoSymbolType(const Vocabulary& vocabulary, const Command* command, const PseudoKeyword& pseudo)
 {
-    if (pseudo.parentGenerations == 0)
+    if (pseudo.relativeGenerations < 0)
         return pseudo.symbolType;
-    return command ? vocabulary.ParentSymbolType(*command, pseudo.parentGenerations) : 0;
+    return command ? vocabulary.ParentSymbolType(*command, pseudo.relativeGenerations) : 0;
 }
 
 void FillFromPseudo(VynInfo& info, const Vocabulary& vocabulary, const Command* command,

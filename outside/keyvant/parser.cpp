@@ -355,6 +355,10 @@ private:
             static_cast<int>(ParseInteger(fields[0].value, FirstListSymbolType, 32767, "symbol type"));
         CheckName(fields[1].value, MaxSymbolName, false, "symbol type name");
         type.name = fields[1].value;
+        // The symbol type's name labels its records in PANORIX's symbols file,
+        // where this label ends the table.
+        if (type.name.rfind("END_SYMBOL_TABLE", 0) == 0)
+            Fail("a symbol type name cannot begin with END_SYMBOL_TABLE");
         for (const SymbolType& other : vocabulary_.symbolTypes)
             if (other.type == type.type || other.name == type.name)
                 Fail("symbol type " + std::to_string(type.type) + " " + type.name + " is declared twice");
@@ -398,10 +402,12 @@ private:
         pseudo.units = static_cast<int>(attributes.TakeInteger("units", 0, 100).value_or(0));
         pseudo.elements = static_cast<int>(attributes.TakeInteger("count", 1, 32767).value_or(1));
         if (const Field* sym = attributes.Take("sym")) {
-            if (sym->value == "PARENT")
-                pseudo.parentGenerations = 1;
+            if (sym->value == "SELF")
+                pseudo.relativeGenerations = 0;
+            else if (sym->value == "PARENT")
+                pseudo.relativeGenerations = 1;
             else if (sym->value == "GRAND-PARENT")
-                pseudo.parentGenerations = 2;
+                pseudo.relativeGenerations = 2;
             else
                 pseudo.symbolType = static_cast<int>(ParseInteger(sym->value, 0, 32767, "sym"));
         }
@@ -586,6 +592,8 @@ private:
             keyword.longName = CheckQuotedText(*longName, "long name");
         if (const Field* label = attributes.Take("label"))
             keyword.label = CheckQuotedText(*label, "label");
+        else
+            keyword.label = keyword.longName;
         if (const Field* prompt = attributes.Take("prompt"))
             keyword.prompt = CheckQuotedText(*prompt, "prompt");
         keyword.presentation[0] = static_cast<int>(attributes.TakeInteger("help", -32768, 32767).value_or(0));

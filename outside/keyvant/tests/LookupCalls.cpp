@@ -26,6 +26,7 @@ PSEUDO 0     NAME         4 count=1
 PSEUDO 20000 PARENT       10 sym=PARENT
 PSEUDO 20001 GRAND-PARENT 10 sym=GRAND-PARENT
 PSEUDO 20010 TYPE         1 command=PARAM
+PSEUDO 20021 LINKAGE      3 sym=SELF
 SUBJECT SPACE 12
 SUBJECT SURFACE 3
 COMMAND 1 TITLE sym=1 long="Title of the project"
@@ -105,6 +106,7 @@ TEST_F(LookupCalls, GetVynInfoAnswersNamesSetsAndConventions)
         {"SPACE", "GRAND-PARENT", 1, 1, Answer(3, 20001, 10, 0, 1, 0)},
         {"FLOOR", "PARENT", 1, 1, Answer(2, 20000, 10, 0, 1, 0)},
         {"SPACE", "NAME", 1, 1, Answer(3, 0, 4, 0, 1, 0)},
+        {"SPACE", "LINKAGE", 1, 1, Answer(3, 20021, 3, 0, 1, 3)},
         {"PARAM", "TYPE", 1, 1, Answer(6, 20010, 1, 0, 1, 0)},
         {"FLOOR", "TYPE", 1, 0, Answer(2, 9999, 0, 0, 0, 0)},
         // An alias answers with its own index and its target's keywords.

@@ -59,6 +59,8 @@ TEST(MalformedFiles, AreRefusedWithFileLineAndReason)
         {"no such component type", "COMMAND 1 A\nKEYWORD X 2 sym=5\n", 2, "no command's components"},
         {"code list with type 10", Days + "COMMAND 1 A\nKEYWORD X 10 sym=DAY-TYPE\n", 5, "below 100"},
         {"list type below 100", "SYMBOL-TYPE 99 T\n", 1, "outside 100..32767"},
+        {"list named like the end of the symbols file", "SYMBOL-TYPE 100 END_SYMBOL_TABLE_X\n", 1,
+         "cannot begin with END_SYMBOL_TABLE"},
         {"symbol outside a list", "COMMAND 1 A\nSYMBOL B 1\n", 2, "outside the list"},
         {"symbol twice", "SYMBOL-TYPE 100 T\nSYMBOL B 1\nSYMBOL B 2\n", 3, "listed twice"},
         {"component type twice", "COMMAND 1 A sym=3\nCOMMAND 2 B sym=3\n", 2, "already names"},

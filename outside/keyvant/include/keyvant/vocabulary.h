@@ -135,8 +135,10 @@ struct PseudoKeyword {
     int units = 0;
     int elements = 1;
     int symbolType = 0;
-    int parentGenerations = 0; // 1 or 2: the symbol type is that of the parent (grandparent) type
-    int command = 0;           // only for this command; 0 for every command
+    // 0, 1 or 2: the symbol type is that of the command's own components, of
+    // its parent type or of its grandparent type; -1: `symbolType` as given.
+    int relativeGenerations = -1;
+    int command = 0; // only for this command; 0 for every command
 };
 
 struct HourlySubject {
