@@ -98,7 +98,7 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     if (!lock.Held())
         return FALSE;
     std::string before;
-    bool existed = ReadText(hostPath, before);
+    ReadText(hostPath, before); // a missing file reads as empty
     profile::detail::ProfileText text(before);
     edit(text);
     std::string after = text.Text();
@@ -111,6 +111,12 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     if (auto hook = writeHook.load())
         hook();
     return file->Commit() == 0;
+}
+
+// A value is one line of the file: it ends at a line break.
+std::string_view OneLine(std::string_view value)
+{
+    return value.substr(0, value.find_first_of("\r\n"));
 }
 
 // Copies a list of names, each ending with a zero, and one more zero.
@@ -196,7 +202,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         else if (!value)
             text.RemoveKey(section, key);
         else
-            text.Set(section, key, value);
+            text.Set(section, key, OneLine(value));
     });
 }
 

@@ -135,33 +135,60 @@ std::string FullPath(std::string_view path)
     return detail::Parse(path, dos) ? detail::Format(dos) : std::string();
 }
 
-std::string DosPathOf(std::string_view hostPath)
+namespace {
+
+std::string WithoutTrailingSlash(std::string text)
 {
-    namespace fs = std::filesystem;
-    fs::path host = fs::absolute(fs::path(hostPath)).lexically_normal();
-    std::string text = host.string();
     while (text.size() > 1 && text.back() == '/')
         text.pop_back();
-    // The drive whose root is the longest prefix of the path; Z: (the host's
-    // root) only when no other drive holds it.
+    return text;
+}
+
+// The drive whose root is the longest prefix of a host path, with the
+// length of that root; Z: (the host's root, length 0) only when no other
+// drive holds it. `canonical` compares the roots with their links resolved.
+int DriveHolding(const std::string& path, bool canonical, std::size_t& rootLength)
+{
     int best = 0;
-    std::size_t bestLength = 0;
     for (int drive = 1; drive <= 26; ++drive) {
         std::string root = detail::RootOf(drive);
         if (root.empty())
             continue;
-        bool holds = root == "/" || text == root || text.starts_with(root + "/");
+        if (canonical && root != "/")
+            root = WithoutTrailingSlash(std::filesystem::weakly_canonical(root).string());
+        bool holds = root == "/" || path == root || path.starts_with(root + "/");
         std::size_t length = root == "/" ? 0 : root.size();
-        if (holds && (best == 0 || length > bestLength)) {
+        if (holds && (best == 0 || length > rootLength)) {
             best = drive;
-            bestLength = length;
+            rootLength = length;
         }
     }
-    if (best == 0)
+    return best;
+}
+
+} // namespace
+
+std::string DosPathOf(std::string_view hostPath)
+{
+    namespace fs = std::filesystem;
+    std::string path = WithoutTrailingSlash(fs::absolute(fs::path(hostPath)).lexically_normal().string());
+    std::size_t rootLength = 0;
+    int drive = DriveHolding(path, false, rootLength);
+    if (drive == 26) {
+        // Perhaps a drive's root or the path is reached through a link.
+        std::string canonical = WithoutTrailingSlash(fs::weakly_canonical(path).string());
+        std::size_t canonicalLength = 0;
+        int other = DriveHolding(canonical, true, canonicalLength);
+        if (other != 26) {
+            drive = other;
+            path = canonical;
+            rootLength = canonicalLength;
+        }
+    }
+    if (drive == 0)
         return {};
-    detail::DosPath dos{best, {}};
-    std::string rest = text.substr(bestLength);
-    for (const auto& part : fs::path(rest).relative_path())
+    detail::DosPath dos{drive, {}};
+    for (const auto& part : fs::path(path.substr(rootLength)).relative_path())
         dos.components.push_back(DosName(part.string()));
     return detail::Format(dos);
 }

@@ -84,6 +84,13 @@ TEST_F(FileNamespace, HostFilesMapBackToDosPaths)
     EXPECT_EQ(dosfs::DosPathOf(C("VELORA/PROJECTS/Office.vlp")), "C:\\VELORA\\PROJECTS\\Office.vlp");
     EXPECT_EQ(dosfs::DosPathOf(drives.DriveC()), "C:\\");
     EXPECT_EQ(dosfs::DosPathOf("/usr/lib"), "Z:\\usr\\lib");
+
+    // A drive whose root is reached through a link still holds its files.
+    fs::path real = fs::path(drives.DriveC()).parent_path() / "real";
+    fs::create_directories(real / "Sub");
+    fs::create_directory_symlink(real, real.parent_path() / "link");
+    drives.Map('L', (real.parent_path() / "link").string());
+    EXPECT_EQ(dosfs::DosPathOf((real / "Sub").string()), "L:\\Sub");
 }
 
 TEST_F(FileNamespace, NamesWithoutAShortDosFormGetStableAliases)

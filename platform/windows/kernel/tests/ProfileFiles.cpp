@@ -137,6 +137,10 @@ TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
     EXPECT_EQ(Get("Options", "Units"), "(default)");
     EXPECT_EQ(Get("paths", "Count"), "12 files");
 
+    ASSERT_TRUE(WritePrivateProfileString("Colors", "Roof", "1\r\n[Forged]\r\nkey=2", file));
+    EXPECT_EQ(Get("Colors", "Roof"), "1") << "a value ends at a line break";
+    EXPECT_EQ(Get("Forged", "key"), "(default)");
+
     // A file without line ends of its own gets the system's.
     Write("PROFILES/UNIX.INI", "[a]\nx=1");
     ASSERT_TRUE(WritePrivateProfileString("a", "y", "2", "C:\\PROFILES\\UNIX.INI"));
