@@ -326,24 +326,17 @@ private:
         fields.erase(fields.begin());
         if (record != "SYMBOL")
             inSymbolList_ = false;
-        if (record == "SYMBOL-TYPE")
-            SymbolTypeRecord(fields);
-        else if (record == "SYMBOL")
-            SymbolRecord(fields);
-        else if (record == "PSEUDO")
-            PseudoRecord(fields);
-        else if (record == "SUBJECT")
-            SubjectRecord(fields);
-        else if (record == "COMMAND")
-            CommandRecord(fields);
-        else if (record == "SET")
-            SetRecord(fields);
-        else if (record == "KEYWORD")
-            KeywordRecord(fields);
-        else if (record == "SPARE")
-            SpareRecord(fields);
-        else
-            Fail("unknown record " + Quote(record));
+        using Handler = void (Parser::*)(const std::vector<Field>&);
+        static constexpr std::pair<std::string_view, Handler> records[] = {
+            {"SYMBOL-TYPE", &Parser::SymbolTypeRecord}, {"SYMBOL", &Parser::SymbolRecord},
+            {"PSEUDO", &Parser::PseudoRecord},          {"SUBJECT", &Parser::SubjectRecord},
+            {"COMMAND", &Parser::CommandRecord},        {"SET", &Parser::SetRecord},
+            {"KEYWORD", &Parser::KeywordRecord},        {"SPARE", &Parser::SpareRecord},
+        };
+        for (const auto& [name, handler] : records)
+            if (record == name)
+                return (this->*handler)(fields);
+        Fail("unknown record " + Quote(record));
     }
 
     void SymbolTypeRecord(const std::vector<Field>& fields)

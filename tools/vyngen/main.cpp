@@ -139,9 +139,17 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: vyngen <keyword file> <symbols file> <default-data file>\n");
         return 2;
     }
+    // A host program with host paths: the file is read here, not through the
+    // DOS namespace of the programs.
+    std::ifstream file(argv[1], std::ios::binary);
+    if (!file) {
+        std::fprintf(stderr, "%s: cannot be opened\n", argv[1]);
+        return 1;
+    }
+    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     Vocabulary vocabulary;
     LoadError error;
-    if (!ReadVocabularyFile(argv[1], vocabulary, error)) {
+    if (!ParseVocabulary(text, argv[1], vocabulary, error)) {
         std::fprintf(stderr, "%s\n", error.Text().c_str());
         return 1;
     }

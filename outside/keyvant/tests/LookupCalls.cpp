@@ -4,9 +4,12 @@
 
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
+#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using namespace keyvant::internal;
@@ -263,6 +266,23 @@ TEST_F(LookupCalls, ReloadKeepsOldAnswersAndNames)
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 1);
     EXPECT_STREQ(oldName, "FLOOR");
     EXPECT_EQ(LastLoadError().message, "");
+}
+
+// The keyword file is named by a DOS path: drive letter, backslashes and
+// any case.
+TEST(KeywordFilePath, IsOpenedThroughTheDosNamespace)
+{
+    namespace fs = std::filesystem;
+    TempFile marker("");
+    fs::path root = marker.Path() + ".d";
+    fs::create_directories(root / "QENZ");
+    std::ofstream(root / "QENZ" / "VYNKEYS.DEF") << "COMMAND 1 ONLY\n";
+    ASSERT_TRUE(dosfs::MapDrive('T', root.string()));
+    EXPECT_EQ(LOADVYNKEYFILE("t:\\qenz\\vynkeys.def", "vynkeys.def", "T:\\PANORIX\\KEYVANT.BIN"), 1)
+        << LastLoadError().Text();
+    EXPECT_STREQ(KVTGETCOMMANDNAME(0, 1), "ONLY");
+    dosfs::MapDrive('T', "");
+    fs::remove_all(root);
 }
 
 } // namespace
