@@ -1,9 +1,11 @@
 # Building modules under their DOS names into the installation image.
 #
-# velora_module(<target> NAME <DOSNAME.DLL|DOSNAME.EXE> [ANCHOR] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# velora_module(<target> NAME <DOSNAME.DLL|DOSNAME.EXE> [ANCHOR|WINMAIN] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 #   Creates <target>_objects (an OBJECT library holding the module's code) and
 #   <target> (the shared library or program built from those objects).
-#   ANCHOR compiles the per-module anchor of the class library into the module.
+#   ANCHOR compiles the per-module anchor of the class library into the module;
+#   WINMAIN also gives a program the class library's entry, which runs its
+#   application object.
 # velora_tests(<target> SOURCES ... LINKS ...)
 #   One GoogleTest program for a folder, registered with ctest.
 
@@ -18,7 +20,11 @@ endfunction()
 
 # The module anchor of the class library, compiled with the module's file name.
 function(velora_add_anchor target file_name)
-  add_library(${target}_anchor OBJECT ${VELORA_ROOT}/platform/classlib/anchor/anchor.cpp)
+  set(sources ${VELORA_ROOT}/platform/classlib/anchor/anchor.cpp)
+  if(ARGN STREQUAL "WINMAIN")
+    list(APPEND sources ${VELORA_ROOT}/platform/classlib/anchor/winmain.cpp)
+  endif()
+  add_library(${target}_anchor OBJECT ${sources})
   velora_code_options(${target}_anchor)
   target_link_libraries(${target}_anchor PRIVATE classlib_headers)
   target_compile_definitions(${target}_anchor PRIVATE VELORA_MODULE_FILE_NAME="${file_name}")
@@ -26,7 +32,7 @@ function(velora_add_anchor target file_name)
 endfunction()
 
 function(velora_module target)
-  cmake_parse_arguments(M "ANCHOR" "NAME" "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "ANCHOR;WINMAIN" "NAME" "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES" ${ARGN})
   if(NOT M_NAME)
     message(FATAL_ERROR "velora_module(${target}) needs NAME")
   endif()
@@ -51,7 +57,9 @@ function(velora_module target)
   endif()
   target_link_options(${target} PRIVATE -Wl,--no-undefined -Wl,--no-as-needed)
 
-  if(M_ANCHOR)
+  if(M_WINMAIN)
+    velora_add_anchor(${target} ${M_NAME} WINMAIN)
+  elseif(M_ANCHOR)
     velora_add_anchor(${target} ${M_NAME})
   endif()
 

@@ -1,6 +1,6 @@
 #include "classlib/cstring.h"
 
-#include "classlib/text.h"
+#include "win/text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -65,12 +65,12 @@ int CString::Compare(const char* text) const
 
 int CString::CompareNoCase(const char* text) const
 {
-    return classlib::CollateText(m_text.c_str(), text, true);
+    return lstrcmpi(m_text.c_str(), text ? text : "");
 }
 
 int CString::Collate(const char* text) const
 {
-    return classlib::CollateText(m_text.c_str(), text, false);
+    return lstrcmp(m_text.c_str(), text ? text : "");
 }
 
 CString CString::Mid(int first) const
@@ -110,12 +110,12 @@ CString CString::SpanExcluding(const char* set) const
 
 void CString::MakeUpper()
 {
-    classlib::UpperCaseText(m_text.data(), m_text.size());
+    AnsiUpperBuff(m_text.data(), static_cast<UINT>(m_text.size()));
 }
 
 void CString::MakeLower()
 {
-    classlib::LowerCaseText(m_text.data(), m_text.size());
+    AnsiLowerBuff(m_text.data(), static_cast<UINT>(m_text.size()));
 }
 
 void CString::MakeReverse()

@@ -49,32 +49,3 @@ CRuntimeClass* CRuntimeClass::FromName(const char* className)
     }
     return nullptr;
 }
-
-namespace internal {
-
-namespace {
-ModuleAnchor* firstModule = nullptr;
-}
-
-void RegisterModule(ModuleAnchor* anchor)
-{
-    anchor->next = firstModule;
-    firstModule = anchor;
-}
-
-void UnregisterModule(ModuleAnchor* anchor)
-{
-    for (ModuleAnchor** link = &firstModule; *link; link = &(*link)->next) {
-        if (*link == anchor) {
-            *link = anchor->next;
-            return;
-        }
-    }
-}
-
-ModuleAnchor* FirstModule()
-{
-    return firstModule;
-}
-
-} // namespace internal

@@ -8,17 +8,23 @@
 
 namespace {
 
-struct AnchorRegistration {
-    AnchorRegistration() { internal::RegisterModule(&AfxGetModuleAnchor()); }
-    ~AnchorRegistration() { internal::UnregisterModule(&AfxGetModuleAnchor()); }
+struct AnchorHolder {
+    internal::ModuleAnchor anchor;
+    AnchorHolder()
+    {
+        anchor.fileName = VELORA_MODULE_FILE_NAME;
+        internal::RegisterModule(&anchor, reinterpret_cast<const void*>(&AfxGetModuleAnchor));
+    }
+    ~AnchorHolder() { internal::UnregisterModule(&anchor); }
 };
 
 } // namespace
 
 internal::ModuleAnchor& AfxGetModuleAnchor()
 {
-    static internal::ModuleAnchor anchor{VELORA_MODULE_FILE_NAME};
-    return anchor;
+    static AnchorHolder holder;
+    return holder.anchor;
 }
 
-static AnchorRegistration registration;
+// Register while the module is mapped, whatever else it holds.
+static internal::ModuleAnchor& registration = AfxGetModuleAnchor();

@@ -3,6 +3,7 @@
 
 #include "windows.h"
 
+#include "classlib/app.h"
 #include "classlib/archive.h"
 #include "classlib/collections.h"
 #include "classlib/cstring.h"

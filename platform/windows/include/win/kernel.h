@@ -7,5 +7,7 @@
 #include "win/dos.h"
 #include "win/filesystem.h"
 #include "win/memory.h"
+#include "win/modules.h"
 #include "win/profile.h"
+#include "win/programs.h"
 #include "win/text.h"

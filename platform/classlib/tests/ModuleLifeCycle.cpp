@@ -1,0 +1,136 @@
+#include "classlib.h"
+#include "harness/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+MODULE_EXPORT const char* TESTLOGTEXT();
+MODULE_EXPORT int TESTLIBA_SHOWBOX();
+MODULE_EXPORT int TESTLIBB_SHOWBOX();
+MODULE_EXPORT int TESTLIBA_FILENAME(char* buffer, int size);
+MODULE_EXPORT int TESTLIBA_READINI(char* buffer, int size);
+
+namespace {
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string ImageFile(const char* name)
+{
+    return std::string(VELORA_BUILD_DIR) + "/drive_c/VELORA/" + name;
+}
+
+// The DOS name of a host path, through the drive that maps the host's root.
+std::string OnDriveZ(const std::string& hostPath)
+{
+    std::string dos = "Z:" + hostPath;
+    for (char& ch : dos) {
+        if (ch == '/')
+            ch = '\\';
+    }
+    return dos;
+}
+
+} // namespace
+
+TEST(ModuleLifeCycle, LibrariesStartInDependencyOrderAndStopInReverse)
+{
+    ASSERT_TRUE(AfxStartModules());
+    EXPECT_STREQ(TESTLOGTEXT(), "A start;B start;");
+    ASSERT_TRUE(AfxStartModules()) << "a second start changes nothing";
+    EXPECT_STREQ(TESTLOGTEXT(), "A start;B start;");
+    AfxStopModules();
+    EXPECT_STREQ(TESTLOGTEXT(), "A start;B start;B exit;A exit;");
+    ASSERT_TRUE(AfxStartModules());
+}
+
+TEST(ModuleLifeCycle, EachModulesMessageBoxesCarryItsApplicationName)
+{
+    std::vector<std::string> captions;
+    messagebox::SetHandler([&](const messagebox::Request& r) {
+        captions.push_back(r.caption);
+        return messagebox::DefaultButton(r.type);
+    });
+    EXPECT_EQ(TESTLIBA_SHOWBOX(), IDOK);
+    TESTLIBB_SHOWBOX();
+    AfxMessageBox("from the program");
+    messagebox::SetHandler({});
+    EXPECT_EQ(captions, (std::vector<std::string>{"testliba.dll", "testlibb.dll", "MODULE_TESTS"}));
+}
+
+TEST(ModuleLifeCycle, ModulesAreNamedAsInstalledOnDriveC)
+{
+    char name[130];
+    EXPECT_EQ(TESTLIBA_FILENAME(name, sizeof name), 22);
+    EXPECT_STREQ(name, "C:\\VELORA\\TESTLIBA.DLL");
+    HINSTANCE a = GetModuleHandle("testliba");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(GetModuleHandle("C:\\VELORA\\TESTLIBA.DLL"), a);
+    EXPECT_FALSE(GetModuleHandle("NONE.DLL"));
+    EXPECT_NE(GetProcAddress(a, "TESTLOGTEXT"), nullptr);
+    EXPECT_EQ(GetProcAddress(a, "NOSUCHEXPORT"), nullptr);
+}
+
+TEST(ModuleLifeCycle, ALibraryFindsItsIniFileBesideItself)
+{
+    harness::TestDrives drives;
+    std::ofstream(drives.DriveC() + "/VELORA/TESTLIBA.INI") << "[test]\r\nkey=found\r\n";
+    char value[32];
+    EXPECT_EQ(TESTLIBA_READINI(value, sizeof value), 5);
+    EXPECT_STREQ(value, "found");
+}
+
+TEST(ModuleLifeCycle, LoadLibraryStartsALibraryOnceAndReportsMissingOnes)
+{
+    EXPECT_EQ(LoadLibrary("NOSUCH.DLL").value(), 2);
+    HINSTANCE a = LoadLibrary("TESTLIBA.DLL");
+    EXPECT_EQ(a, GetModuleHandle("TESTLIBA")) << "a loaded library is not loaded twice";
+    FreeLibrary(a);
+    EXPECT_EQ(LoadLibrary("TESTFAIL.DLL").value(), 20) << "a library that refuses to start does not load";
+}
+
+TEST(ModuleLifeCycle, AProgramWhoseLibraryRefusesToStartEndsWithItsMessage)
+{
+    std::string errors = std::filesystem::temp_directory_path() / ("failprog-" + std::to_string(::getpid()));
+    std::string command = ImageFile("FAILPROG.EXE") + " out 2>" + errors;
+    int status = std::system(command.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(ReadFile(errors), "testfail.dll: Could not load TESTNONE.DLL\n");
+    std::filesystem::remove(errors);
+}
+
+TEST(ModuleLifeCycle, WinExecPassesTheCommandLineShowCommandAndCurrentDirectory)
+{
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("winexec-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::string output = (dir / "OUT.TXT").string();
+    ASSERT_EQ(_chdir(OnDriveZ(dir.string()).c_str()), 0);
+    ASSERT_EQ(_chdrive(26), 0);
+    char here[_MAX_PATH];
+    ASSERT_TRUE(_getcwd(here, sizeof here));
+
+    std::string line = "C:\\VELORA\\TESTPROG.EXE " + OnDriveZ(output) + " /VL";
+    UINT result = WinExec(line.c_str(), SW_SHOWMINNOACTIVE);
+    EXPECT_GE(result, HINSTANCE_ERROR);
+    for (int i = 0; i < 500 && programs::RunningCount() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(programs::RunningCount(), 0);
+    EXPECT_EQ(ReadFile(output), OnDriveZ(output) + " /VL|7|" + here + "\r\n");
+    EXPECT_EQ(std::string(here).substr(0, 2), "Z:");
+
+    EXPECT_EQ(WinExec("C:\\VELORA\\NOSUCH.EXE", SW_SHOW), 2u);
+    EXPECT_EQ(WinExec("C:\\NODIR\\NOSUCH.EXE", SW_SHOW), 3u);
+    _chdrive(3);
+    std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,53 @@
+// The module table: every library and program of the suite, with its 16-bit
+// instance handle, its DOS file name and its start and exit hooks, kept in
+// the order the loader mapped them, which puts a library after the
+// libraries it depends on.
+#pragma once
+
+#include "win/exports.h"
+#include "win/handles.h"
+#include "win/types.h"
+
+#include <string>
+
+using FARPROC = void (*)();
+
+namespace modules {
+
+struct Hooks {
+    BOOL (*start)(void* context) = nullptr; // nonzero when the module started
+    void (*exit)(void* context) = nullptr;
+    void* context = nullptr;
+};
+
+// A module announces itself while the loader maps it, with any address
+// inside it; the table finds its file from that address.
+PLATFORM_API HINSTANCE Register(const char* fileName, const void* addressInModule);
+PLATFORM_API void Unregister(HINSTANCE instance);
+PLATFORM_API void SetHooks(HINSTANCE instance, const Hooks& hooks);
+
+// Runs the start hooks of the modules not started yet, in table order. A
+// module whose start fails stays unstarted; its handle is returned (0 when
+// every start succeeded).
+PLATFORM_API HINSTANCE StartPending();
+// Runs the exit hooks of the started modules in reverse order of starting.
+PLATFORM_API void ExitAll();
+
+PLATFORM_API std::string HostPathOf(HINSTANCE instance);
+PLATFORM_API std::string FileNameOf(HINSTANCE instance);
+
+} // namespace modules
+
+// The error values of LoadLibrary and WinExec are all below this.
+inline constexpr UINT HINSTANCE_ERROR = 32;
+
+// "C:\VELORA\" followed by the module's file name; the length copied.
+PLATFORM_API int GetModuleFileName(HINSTANCE instance, LPSTR fileName, int size);
+// A loaded module by file name, with or without directory and extension (".DLL" assumed).
+PLATFORM_API HINSTANCE GetModuleHandle(LPCSTR moduleName);
+// Loads a library by DOS path, or by name from the caller's directory, and
+// starts it. On failure the handle's value is an error below 32: 2 file not
+// found, 3 path not found, 11 not a library, 20 its start failed.
+PLATFORM_API HINSTANCE LoadLibrary(LPCSTR fileName);
+PLATFORM_API void FreeLibrary(HINSTANCE instance);
+PLATFORM_API FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName);

@@ -1,0 +1,4 @@
+// The window manager's side of the system layer.
+#pragma once
+
+#include "win/messagebox.h"

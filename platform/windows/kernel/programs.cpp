@@ -1,0 +1,179 @@
+#include "win/programs.h"
+
+#include "win/dos.h"
+#include "win/filesystem.h"
+#include "win/handles.h"
+#include "win/modules.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <spawn.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace programs {
+
+namespace {
+
+constexpr const char* ShowVariable = "VELORA_SHOW_COMMAND";
+constexpr const char* DriveVariable = "VELORA_CURRENT_DRIVE";
+constexpr const char* DirectoriesVariable = "VELORA_CURRENT_DIRECTORIES";
+
+struct Child {
+    pid_t pid;
+    WORD task; // the handle WinExec returned for it
+};
+
+struct Children {
+    std::mutex mutex;
+    std::vector<Child> running;
+};
+
+Children& TheChildren()
+{
+    static Children* children = new Children;
+    return *children;
+}
+
+UINT startShow = SW_SHOWNORMAL;
+bool adopted = false;
+
+// "C:\VELORA;D:\DATA": the current directory of every mapped drive.
+std::string CurrentDirectories()
+{
+    std::string list;
+    for (int drive = 1; drive <= 26; ++drive) {
+        char directory[_MAX_PATH];
+        if (!_getdcwd(drive, directory, sizeof directory))
+            continue;
+        if (!list.empty())
+            list += ';';
+        list += directory;
+    }
+    return list;
+}
+
+std::vector<std::string> Environment(UINT show)
+{
+    std::vector<std::string> env;
+    for (char** entry = environ; *entry; ++entry) {
+        std::string_view text(*entry);
+        if (text.starts_with(ShowVariable) || text.starts_with(DriveVariable) ||
+            text.starts_with(DirectoriesVariable))
+            continue;
+        env.emplace_back(text);
+    }
+    env.push_back(std::string(ShowVariable) + "=" + std::to_string(show));
+    env.push_back(std::string(DriveVariable) + "=" + std::to_string(_getdrive()));
+    env.push_back(std::string(DirectoriesVariable) + "=" + CurrentDirectories());
+    return env;
+}
+
+} // namespace
+
+void ReapNow()
+{
+    Children& children = TheChildren();
+    std::lock_guard lock(children.mutex);
+    std::erase_if(children.running, [](const Child& child) {
+        int status = 0;
+        pid_t done = ::waitpid(child.pid, &status, WNOHANG);
+        bool ended = done == child.pid || (done < 0 && errno == ECHILD);
+        if (ended && child.task)
+            handles::Free(child.task);
+        return ended;
+    });
+}
+
+int RunningCount()
+{
+    ReapNow();
+    Children& children = TheChildren();
+    std::lock_guard lock(children.mutex);
+    return static_cast<int>(children.running.size());
+}
+
+void AdoptStartEnvironment()
+{
+    if (adopted)
+        return;
+    adopted = true;
+    if (const char* show = std::getenv(ShowVariable))
+        startShow = static_cast<UINT>(std::strtoul(show, nullptr, 10));
+    if (const char* directories = std::getenv(DirectoriesVariable)) {
+        std::string list = directories;
+        size_t start = 0;
+        while (start <= list.size()) {
+            size_t end = list.find(';', start);
+            if (end == std::string::npos)
+                end = list.size();
+            std::string directory = list.substr(start, end - start);
+            if (!directory.empty())
+                _chdir(directory.c_str()); // sets that drive's directory, keeps the current drive
+            start = end + 1;
+        }
+    }
+    if (const char* drive = std::getenv(DriveVariable))
+        _chdrive(std::atoi(drive));
+    ::unsetenv(ShowVariable);
+    ::unsetenv(DriveVariable);
+    ::unsetenv(DirectoriesVariable);
+}
+
+UINT StartShowCommand()
+{
+    return startShow;
+}
+
+} // namespace programs
+
+UINT WinExec(LPCSTR commandLine, UINT show)
+{
+    using namespace programs;
+    if (!commandLine)
+        return 2;
+    std::string line(commandLine);
+    size_t blank = line.find(' ');
+    std::string program = line.substr(0, blank);
+    std::string arguments = blank == std::string::npos ? std::string() : line.substr(blank + 1);
+    if (program.empty())
+        return 2;
+
+    std::string hostPath = dosfs::HostPath(program);
+    struct stat st {};
+    if (::stat(hostPath.c_str(), &st) != 0) {
+        std::string directory = hostPath.substr(0, hostPath.rfind('/'));
+        return ::stat(directory.c_str(), &st) != 0 ? 3 : 2;
+    }
+    if (!S_ISREG(st.st_mode) || ::access(hostPath.c_str(), X_OK) != 0)
+        return 11;
+
+    std::vector<std::string> env = Environment(show);
+    std::vector<char*> envp;
+    for (std::string& entry : env)
+        envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    std::vector<char*> argv{hostPath.data()};
+    if (!arguments.empty())
+        argv.push_back(arguments.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    int error = ::posix_spawn(&pid, hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    if (error != 0)
+        return error == ENOEXEC || error == EACCES ? 11 : 0;
+
+    // The result names the started program: a task handle, always 32 or more.
+    WORD task = handles::Allocate(handles::Kind::Task, nullptr);
+    Children& children = TheChildren();
+    std::lock_guard lock(children.mutex);
+    children.running.push_back({pid, task});
+    return task ? task : HINSTANCE_ERROR + 1;
+}
