@@ -1,6 +1,6 @@
-// The few services of the system and the class library that the library
-// takes from outside itself, gathered in one place: message boxes and the
-// settings file beside the module.
+// The services of the system and the class library that the library takes
+// from outside itself, gathered in one place: message boxes and the settings
+// file beside the module. Tests may answer the boxes and supply the settings.
 #pragma once
 
 #include "classlib.h"
