@@ -603,32 +603,17 @@ private:
 
     static void CheckDataType(int type)
     {
-        switch (type) {
-        case 1:
-        case 2:
-        case 3:
-        case 4:
-        case 5:
-        case 6:
-        case 10:
-        case 11:
-        case 12:
-        case 13:
-        case 15:
-        case 16:
-        case 20:
+        constexpr int accepted[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 15, 16, 20};
+        if (std::find(std::begin(accepted), std::end(accepted), type) != std::end(accepted))
             return;
-        case 7:
+        if (type == 7)
             Fail("data type 7 is the processor's own: the screens do not treat it as a number");
-        case 8:
-        case 18:
+        if (type == 8 || type == 18)
             Fail("data type " + std::to_string(type) +
                  " symbols are never written to input files; use 2, 3, 12 or 13");
-        case 14:
+        if (type == 14)
             Fail("data type 14 (text lists) is not supported");
-        default:
-            Fail("unknown data type " + std::to_string(type));
-        }
+        Fail("unknown data type " + std::to_string(type));
     }
 
     static void ReadLimits(Attributes& attributes, Keyword& keyword)
@@ -639,9 +624,12 @@ private:
             return;
         if (!IsNumberType(keyword.dataType))
             Fail("only number keywords take min= and max=");
-        keyword.minimum = minimum ? ParseReal(minimum->value, "min") : 0.0f;
-        keyword.maximum = maximum ? ParseReal(maximum->value, "max") : 0.0f;
-        if (minimum && maximum && keyword.minimum > keyword.maximum)
+        // The processor keeps no "no limit": a missing one would count as 0.
+        if (!minimum || !maximum)
+            Fail("min= and max= go together");
+        keyword.minimum = ParseReal(minimum->value, "min");
+        keyword.maximum = ParseReal(maximum->value, "max");
+        if (keyword.minimum > keyword.maximum)
             Fail("min is above max");
         // A range check applies the limits only when one of them rounds up to
         // something other than 0.

@@ -70,6 +70,7 @@ TEST(MalformedFiles, AreRefusedWithFileLineAndReason)
         {"type 1 minimum is strict", "COMMAND 1 A\nKEYWORD X 1 min=1 max=9 default=1\n", 2,
          "below the minimum"},
         {"limits never applied", "COMMAND 1 A\nKEYWORD X 5 min=-0.5 max=0\n", 2, "never applied"},
+        {"min without max", "COMMAND 1 A\nKEYWORD X 5 min=5\n", 2, "go together"},
         {"min above max", "COMMAND 1 A\nKEYWORD X 5 min=5 max=1\n", 2, "min is above max"},
         {"symbol default not in list", Days + "COMMAND 1 A\nKEYWORD X 2 sym=DAY-TYPE default=C\n", 5,
          "not a symbol of type 100"},
