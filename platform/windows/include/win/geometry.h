@@ -39,5 +39,6 @@ using LPSIZE = SIZE*;
 // x in the low word, y in the high word, both signed.
 constexpr POINT MAKEPOINT(std::uintptr_t packed)
 {
-    return POINT{static_cast<std::int16_t>(packed & 0xFFFF), static_cast<std::int16_t>((packed >> 16) & 0xFFFF)};
+    return POINT{static_cast<std::int16_t>(packed & 0xFFFF),
+                 static_cast<std::int16_t>((packed >> 16) & 0xFFFF)};
 }

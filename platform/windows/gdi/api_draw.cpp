@@ -1,0 +1,378 @@
+// Lines, shapes, rectangles and pixels.
+#include "raster.h"
+
+#include "win/gdi.h"
+
+#include <cmath>
+#include <numbers>
+
+using namespace gdi;
+
+namespace {
+
+// The context when it can be drawn on; information contexts cannot.
+DeviceContext* DrawableDC(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc && dc->Target() ? dc : nullptr;
+}
+
+std::vector<Point> ToSurface(DeviceContext& dc, const POINT* points, int count)
+{
+    std::vector<Point> result;
+    result.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        result.push_back(dc.ToSurface(points[i].x, points[i].y));
+    return result;
+}
+
+Rect BoxToSurface(DeviceContext& dc, int left, int top, int right, int bottom)
+{
+    Rect box = dc.BoxToDevice(left, top, right, bottom);
+    return Rect{box.left + dc.origin.x, box.top + dc.origin.y, box.right + dc.origin.x,
+                box.bottom + dc.origin.y};
+}
+
+Region Minus(const Region& a, const Region& b)
+{
+    return Region::Combine(a, b, Region::Op::Diff);
+}
+
+Region And(const Region& a, const Region& b)
+{
+    return Region::Combine(a, b, Region::Op::And);
+}
+
+// A closed figure in a box: the interior painted with the brush, the outline
+// with the pen. Without a pen the figure is one pixel narrower and lower; a
+// wide pen is centred on the outline unless it is an inside-frame pen.
+// `mask` (when given) limits both to a part of the figure (pies and chords).
+template <class Shape>
+void DrawFigure(DeviceContext& dc, const Rect& box, Shape&& shape, const Region* mask = nullptr,
+                Region* outlineOut = nullptr)
+{
+    PenPaint pen = PenFor(dc);
+    Paint brush = BrushPaint(dc, dc.state.brush.get(), dc.state.rop2);
+    auto limit = [&](Region region) { return mask ? And(region, *mask) : region; };
+    if (pen.null) {
+        PaintRegion(dc, limit(shape(Rect{box.left, box.top, box.right - 1, box.bottom - 1})), brush);
+        return;
+    }
+    Region outer, inner;
+    if (pen.width == 1) {
+        outer = shape(box);
+        inner = CrossEroded(outer);
+    } else {
+        int w = pen.width;
+        Rect out = box;
+        if (dc.state.pen->style != PS_INSIDEFRAME)
+            out = Rect{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
+        outer = shape(out);
+        inner = shape(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w});
+    }
+    PaintRegion(dc, limit(inner), brush);
+    Region outline = limit(Minus(outer, inner));
+    PaintRegion(dc, outline, pen.ink);
+    if (outlineOut)
+        *outlineOut = std::move(outline);
+}
+
+enum class ArcKind { Arc, Pie, Chord };
+
+BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int right, int bottom, int xStart,
+             int yStart, int xEnd, int yEnd)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace(call, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+    Rect box = BoxToSurface(*dc, left, top, right, bottom);
+    if (box.IsEmpty())
+        return TRUE;
+    Point start = dc->ToSurface(xStart, yStart), end = dc->ToSurface(xEnd, yEnd);
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    // Angles grow counterclockwise on the screen (y grows downwards).
+    auto angle = [&](double x, double y) { return std::atan2(cy - y, x - cx); };
+    constexpr double turn = 2 * std::numbers::pi;
+    double from = angle(start.x, start.y), sweep = std::fmod(angle(end.x, end.y) - from + 2 * turn, turn);
+    if (sweep == 0)
+        sweep = turn;
+    auto inSector = [&](double x, double y) {
+        return std::fmod(angle(x, y) - from + 2 * turn, turn) <= sweep;
+    };
+    // Where a radial meets the ellipse.
+    double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    auto onEllipse = [&](Point p) {
+        double dx = p.x - cx, dy = p.y - cy;
+        double scale = (dx == 0 && dy == 0) ? 0 : 1.0 / std::sqrt((dx / a) * (dx / a) + (dy / b) * (dy / b));
+        return Point{static_cast<int>(std::lround(cx + dx * scale - 0.5)),
+                     static_cast<int>(std::lround(cy + dy * scale - 0.5))};
+    };
+    Point first = onEllipse(start), last = onEllipse(end);
+    int reach = dc->state.pen.get() ? dc->WidthToDevice(dc->state.pen->width) : 1;
+    Rect area{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+    double mx = std::cos(from + sweep / 2), my = -std::sin(from + sweep / 2);
+    auto side = [&](double x, double y) {
+        return (last.x - first.x) * (y - first.y) - (last.y - first.y) * (x - first.x);
+    };
+    double arcSide = side(cx + mx * a, cy + my * b);
+    Region sector = Region::FromRows(area.top, area.bottom, [&](int y, SpanList& spans) {
+        for (int x = area.left; x < area.right; ++x) {
+            bool in = kind == ArcKind::Chord ? side(x, y) * arcSide >= 0 : inSector(x + 0.5, y + 0.5);
+            if (!in)
+                continue;
+            if (!spans.empty() && spans.back().right == x)
+                spans.back().right = x + 1;
+            else
+                spans.push_back(Span{x, x + 1});
+        }
+    });
+    PenPaint pen = PenFor(*dc);
+    if (kind == ArcKind::Arc) {
+        if (pen.null)
+            return TRUE;
+        Region outer = EllipseRegion(box);
+        Region ring = Minus(outer, CrossEroded(outer));
+        if (pen.width > 1) {
+            int w = pen.width;
+            Rect out{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
+            ring = Minus(EllipseRegion(out),
+                         EllipseRegion(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w}));
+        }
+        PaintRegion(*dc, And(ring, sector), pen.ink);
+        return TRUE;
+    }
+    DrawFigure(*dc, box, EllipseRegion, &sector);
+    if (!pen.null) {
+        std::vector<Point> edge =
+            kind == ArcKind::Pie
+                ? std::vector<Point>{first, Point{static_cast<int>(cx), static_cast<int>(cy)}, last}
+                : std::vector<Point>{first, last};
+        DrawPolyline(*dc, edge, false, pen);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace("MoveTo", x, y);
+    if (previous)
+        *previous = POINT{static_cast<std::int16_t>(dc->state.currentPosition.x),
+                          static_cast<std::int16_t>(dc->state.currentPosition.y)};
+    dc->state.currentPosition = Point{x, y};
+    return TRUE;
+}
+
+DWORD MoveTo(HDC hdc, int x, int y)
+{
+    POINT previous{};
+    if (!MoveToEx(hdc, x, y, &previous))
+        return 0;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(previous.x), static_cast<WORD>(previous.y)));
+}
+
+BOOL LineTo(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace("LineTo", x, y);
+    Point from = dc->state.currentPosition;
+    DrawPolyline(*dc, {dc->ToSurface(from.x, from.y), dc->ToSurface(x, y)}, false, PenFor(*dc));
+    dc->state.currentPosition = Point{x, y};
+    return TRUE;
+}
+
+BOOL Polyline(HDC hdc, const POINT* points, int count)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc || !points || count < 2)
+        return FALSE;
+    dc->Trace("Polyline", DeviceContext::Points{points, count});
+    DrawPolyline(*dc, ToSurface(*dc, points, count), false, PenFor(*dc));
+    return TRUE;
+}
+
+BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc || !points || !counts || polygons < 1)
+        return FALSE;
+    long total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2)
+            return FALSE;
+        total += counts[i];
+    }
+    dc->Trace("PolyPolygon", DeviceContext::Points{points, static_cast<int>(total)}, polygons);
+    std::vector<Point> all = ToSurface(*dc, points, static_cast<int>(total));
+    std::vector<int> sizes(counts, counts + polygons);
+    PaintRegion(*dc, PolygonRegion(all, sizes, dc->state.polyFillMode),
+                BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
+    PenPaint pen = PenFor(*dc);
+    std::size_t start = 0;
+    for (int size : sizes) {
+        DrawPolyline(*dc, std::vector<Point>(all.begin() + start, all.begin() + start + size), true, pen);
+        start += size;
+    }
+    return TRUE;
+}
+
+BOOL Polygon(HDC hdc, const POINT* points, int count)
+{
+    return PolyPolygon(hdc, points, &count, 1);
+}
+
+BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace("Rectangle", left, top, right, bottom);
+    Rect box = BoxToSurface(*dc, left, top, right, bottom);
+    PenPaint pen = PenFor(*dc);
+    if (pen.width == 1 && !pen.null) {
+        // The outline through the pixels inside the box's edges, so that a
+        // styled pen keeps its dashes around the corners.
+        if (box.Width() < 1 || box.Height() < 1)
+            return TRUE;
+        PaintRect(*dc, Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                  BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
+        std::vector<Point> outline{{box.left, box.top},
+                                   {box.right - 1, box.top},
+                                   {box.right - 1, box.bottom - 1},
+                                   {box.left, box.bottom - 1}};
+        DrawPolyline(*dc, outline, true, pen);
+        return TRUE;
+    }
+    DrawFigure(*dc, box, [](const Rect& r) { return Region(r); });
+    return TRUE;
+}
+
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int height)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace("RoundRect", left, top, right, bottom, width, height);
+    Rect box = BoxToSurface(*dc, left, top, right, bottom);
+    Rect corner = dc->BoxToDevice(0, 0, width, height);
+    DrawFigure(*dc, box, [&](const Rect& r) { return RoundRectRegion(r, corner.Width(), corner.Height()); });
+    return TRUE;
+}
+
+BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->Trace("Ellipse", left, top, right, bottom);
+    DrawFigure(*dc, BoxToSurface(*dc, left, top, right, bottom), EllipseRegion);
+    return TRUE;
+}
+
+BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(hdc, "Arc", ArcKind::Arc, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(hdc, "Pie", ArcKind::Pie, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd, int yEnd)
+{
+    return DrawArc(hdc, "Chord", ArcKind::Chord, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
+}
+
+int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    const BrushObject* object = Lookup<BrushObject>(brush);
+    if (!dc || !rect || !object)
+        return FALSE;
+    dc->Trace("FillRect", rect, brush);
+    PaintRect(*dc, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom),
+              BrushPaint(*dc, object, R2_COPYPEN));
+    return TRUE;
+}
+
+int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    const BrushObject* object = Lookup<BrushObject>(brush);
+    if (!dc || !rect || !object)
+        return FALSE;
+    dc->Trace("FrameRect", rect, brush);
+    Rect box = BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (box.IsEmpty())
+        return TRUE;
+    Region frame = Minus(Region(box), Region(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}));
+    PaintRegion(*dc, frame, BrushPaint(*dc, object, R2_COPYPEN));
+    return TRUE;
+}
+
+void InvertRect(HDC hdc, const RECT* rect)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc || !rect)
+        return;
+    dc->Trace("InvertRect", rect);
+    Paint invert;
+    invert.rop2 = R2_NOT;
+    PaintRect(*dc, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom), invert);
+}
+
+void DrawFocusRect(HDC hdc, const RECT* rect)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc || !rect)
+        return;
+    dc->Trace("DrawFocusRect", rect);
+    Rect box = BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
+    if (box.IsEmpty())
+        return;
+    // Every other pixel of the frame inverted, so drawing it again removes it.
+    Paint dots;
+    dots.rop2 = R2_XORPEN;
+    dots.patterned = true;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            dots.pattern[y][x] = internal::WhitePixel;
+            if ((x + y) % 2 == 0)
+                dots.opaque[y] |= static_cast<std::uint8_t>(1u << x);
+        }
+    Region frame = Minus(Region(box), Region(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}));
+    PaintRegion(*dc, frame, dots);
+}
+
+COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    dc->Trace("SetPixel", x, y, colour);
+    Point p = dc->ToSurface(x, y);
+    if (!dc->EffectiveClip().Contains(p.x, p.y))
+        return CLR_INVALID;
+    internal::Pixel pixel = dc->PixelFor(colour);
+    dc->Target()->Row(p.y)[p.x] = pixel;
+    return internal::RgbFromPixel(pixel);
+}
+
+COLORREF GetPixel(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = DrawableDC(hdc);
+    if (!dc)
+        return CLR_INVALID;
+    Point p = dc->ToSurface(x, y);
+    if (!dc->EffectiveClip().Contains(p.x, p.y))
+        return CLR_INVALID;
+    return internal::RgbFromPixel(dc->Target()->At(p.x, p.y));
+}

@@ -1,0 +1,336 @@
+// Regions and clipping.
+#include "raster.h"
+
+#include "win/gdi.h"
+
+using namespace gdi;
+
+namespace {
+
+HRGN NewRegion(Region region)
+{
+    auto object = std::make_unique<RegionObject>();
+    object->region = std::move(region);
+    return HRGN(Register(std::move(object), handles::Kind::Region));
+}
+
+std::vector<Point> Points(const POINT* points, int count)
+{
+    std::vector<Point> result;
+    for (int i = 0; i < count; ++i)
+        result.push_back(Point{points[i].x, points[i].y});
+    return result;
+}
+
+RECT ToRECT(const Rect& r)
+{
+    RECT result;
+    result.left = static_cast<std::int16_t>(r.left);
+    result.top = static_cast<std::int16_t>(r.top);
+    result.right = static_cast<std::int16_t>(r.right);
+    result.bottom = static_cast<std::int16_t>(r.bottom);
+    return result;
+}
+
+// A region given in logical units, moved to the surface. Regions are kept in
+// the units they were made in; only the offset of the mapping applies when
+// the mapping does not scale (the common case), otherwise every rectangle's
+// corners are mapped.
+Region RegionOnSurface(DeviceContext& dc, const Region& region)
+{
+    if (dc.IsIdentityMapping()) {
+        Point zero = dc.ToSurface(0, 0);
+        Region moved = region;
+        moved.Offset(zero.x, zero.y);
+        return moved;
+    }
+    Region result;
+    region.ForEachRect(region.Bounds(), [&](const Rect& r) {
+        Point a = dc.ToSurface(r.left, r.top), b = dc.ToSurface(r.right, r.bottom);
+        result = Region::Combine(result, Region(Rect{a.x, a.y, b.x, b.y}.Normalized()), Region::Op::Or);
+    });
+    return result;
+}
+
+// The clip region in device units, made when a program first narrows it.
+Region& ClipOf(DeviceContext& dc)
+{
+    if (!dc.state.clip) {
+        Surface* target = dc.Target();
+        Rect all = target ? Rect{-dc.origin.x, -dc.origin.y, target->Width() - dc.origin.x,
+                                 target->Height() - dc.origin.y}
+                          : Rect{-32768, -32768, 32767, 32767};
+        dc.state.clip = Region(all);
+    }
+    return *dc.state.clip;
+}
+
+int ClipComplexity(DeviceContext& dc)
+{
+    dc.ClipChanged();
+    return dc.EffectiveClip().Complexity();
+}
+
+} // namespace
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom)
+{
+    return NewRegion(Region(Rect{left, top, right, bottom}.Normalized()));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : HRGN();
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
+{
+    return NewRegion(RoundRectRegion(Rect{left, top, right, bottom}.Normalized(), width, height));
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    return NewRegion(EllipseRegion(Rect{left, top, right, bottom}.Normalized()));
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect)
+{
+    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : HRGN();
+}
+
+HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode)
+{
+    if (!points || !counts || polygons < 1 || (fillMode != ALTERNATE && fillMode != WINDING))
+        return nullptr;
+    long total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2)
+            return nullptr;
+        total += counts[i];
+    }
+    return NewRegion(PolygonRegion(Points(points, static_cast<int>(total)),
+                                   std::vector<int>(counts, counts + polygons), fillMode));
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode)
+{
+    return CreatePolyPolygonRgn(points, &count, 1, fillMode);
+}
+
+void SetRectRgn(HRGN region, int left, int top, int right, int bottom)
+{
+    if (RegionObject* object = Lookup<RegionObject>(region))
+        object->region = Region(Rect{left, top, right, bottom}.Normalized());
+}
+
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode)
+{
+    RegionObject* target = Lookup<RegionObject>(destination);
+    const RegionObject* a = Lookup<RegionObject>(source1);
+    if (!target || !a)
+        return ERROR;
+    if (mode == RGN_COPY) {
+        target->region = a->region;
+        return target->region.Complexity();
+    }
+    const RegionObject* b = Lookup<RegionObject>(source2);
+    if (!b)
+        return ERROR;
+    Region::Op op;
+    switch (mode) {
+    case RGN_AND:
+        op = Region::Op::And;
+        break;
+    case RGN_OR:
+        op = Region::Op::Or;
+        break;
+    case RGN_XOR:
+        op = Region::Op::Xor;
+        break;
+    case RGN_DIFF:
+        op = Region::Op::Diff;
+        break;
+    default:
+        return ERROR;
+    }
+    target->region = Region::Combine(a->region, b->region, op);
+    return target->region.Complexity();
+}
+
+int OffsetRgn(HRGN region, int dx, int dy)
+{
+    RegionObject* object = Lookup<RegionObject>(region);
+    if (!object)
+        return ERROR;
+    object->region.Offset(dx, dy);
+    return object->region.Complexity();
+}
+
+int GetRgnBox(HRGN region, RECT* box)
+{
+    const RegionObject* object = Lookup<RegionObject>(region);
+    if (!object || !box)
+        return ERROR;
+    *box = ToRECT(object->region.Bounds());
+    return object->region.Complexity();
+}
+
+BOOL EqualRgn(HRGN region1, HRGN region2)
+{
+    const RegionObject* a = Lookup<RegionObject>(region1);
+    const RegionObject* b = Lookup<RegionObject>(region2);
+    return a && b && a->region == b->region ? TRUE : FALSE;
+}
+
+BOOL PtInRegion(HRGN region, int x, int y)
+{
+    const RegionObject* object = Lookup<RegionObject>(region);
+    return object && object->region.Contains(x, y) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN region, const RECT* rect)
+{
+    const RegionObject* object = Lookup<RegionObject>(region);
+    if (!object || !rect)
+        return FALSE;
+    return object->region.Intersects(Rect{rect->left, rect->top, rect->right, rect->bottom}.Normalized())
+               ? TRUE
+               : FALSE;
+}
+
+BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    const RegionObject* object = Lookup<RegionObject>(region);
+    const BrushObject* brushObject = Lookup<BrushObject>(brush);
+    if (!dc || !dc->Target() || !object || !brushObject)
+        return FALSE;
+    dc->Trace("FillRgn", region, brush);
+    PaintRegion(*dc, RegionOnSurface(*dc, object->region), BrushPaint(*dc, brushObject, dc->state.rop2));
+    return TRUE;
+}
+
+BOOL PaintRgn(HDC hdc, HRGN region)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    const RegionObject* object = Lookup<RegionObject>(region);
+    if (!dc || !dc->Target() || !object)
+        return FALSE;
+    dc->Trace("PaintRgn", region);
+    PaintRegion(*dc, RegionOnSurface(*dc, object->region),
+                BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
+    return TRUE;
+}
+
+BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    const RegionObject* object = Lookup<RegionObject>(region);
+    const BrushObject* brushObject = Lookup<BrushObject>(brush);
+    if (!dc || !dc->Target() || !object || !brushObject || width < 1 || height < 1)
+        return FALSE;
+    dc->Trace("FrameRgn", region, brush, width, height);
+    Region shape = RegionOnSurface(*dc, object->region);
+    // The frame is the band of the region within width (height) pixels of its border.
+    Region frame = Region::Combine(shape, shape.Eroded(width + 1, height + 1), Region::Op::Diff);
+    PaintRegion(*dc, frame, BrushPaint(*dc, brushObject, dc->state.rop2));
+    return TRUE;
+}
+
+BOOL InvertRgn(HDC hdc, HRGN region)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    const RegionObject* object = Lookup<RegionObject>(region);
+    if (!dc || !dc->Target() || !object)
+        return FALSE;
+    dc->Trace("InvertRgn", region);
+    Paint invert;
+    invert.rop2 = R2_NOT;
+    PaintRegion(*dc, RegionOnSurface(*dc, object->region), invert);
+    return TRUE;
+}
+
+int SelectClipRgn(HDC hdc, HRGN region)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return ERROR;
+    dc->Trace("SelectClipRgn", region);
+    if (!region) {
+        dc->state.clip.reset();
+    } else {
+        const RegionObject* object = Lookup<RegionObject>(region);
+        if (!object)
+            return ERROR;
+        dc->state.clip = object->region;
+    }
+    return ClipComplexity(*dc);
+}
+
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return ERROR;
+    dc->Trace("IntersectClipRect", left, top, right, bottom);
+    Region& clip = ClipOf(*dc);
+    clip = Region::Combine(clip, Region(dc->BoxToDevice(left, top, right, bottom)), Region::Op::And);
+    return ClipComplexity(*dc);
+}
+
+int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return ERROR;
+    dc->Trace("ExcludeClipRect", left, top, right, bottom);
+    Region& clip = ClipOf(*dc);
+    clip = Region::Combine(clip, Region(dc->BoxToDevice(left, top, right, bottom)), Region::Op::Diff);
+    return ClipComplexity(*dc);
+}
+
+int OffsetClipRgn(HDC hdc, int dx, int dy)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return ERROR;
+    dc->Trace("OffsetClipRgn", dx, dy);
+    if (dc->state.clip) {
+        Point a = dc->ToDevice(0, 0), b = dc->ToDevice(dx, dy);
+        dc->state.clip->Offset(b.x - a.x, b.y - a.y);
+    }
+    return ClipComplexity(*dc);
+}
+
+int GetClipBox(HDC hdc, RECT* box)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !box)
+        return ERROR;
+    const Region& clip = dc->EffectiveClip();
+    Rect bounds = clip.Bounds();
+    Point a = dc->ToLogical(bounds.left - dc->origin.x, bounds.top - dc->origin.y);
+    Point b = dc->ToLogical(bounds.right - dc->origin.x, bounds.bottom - dc->origin.y);
+    *box = ToRECT(Rect{a.x, a.y, b.x, b.y}.Normalized());
+    return clip.Complexity();
+}
+
+BOOL PtVisible(HDC hdc, int x, int y)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    Point p = dc->ToSurface(x, y);
+    return dc->EffectiveClip().Contains(p.x, p.y) ? TRUE : FALSE;
+}
+
+BOOL RectVisible(HDC hdc, const RECT* rect)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !rect)
+        return FALSE;
+    Rect box = dc->BoxToDevice(rect->left, rect->top, rect->right, rect->bottom);
+    box = Rect{box.left + dc->origin.x, box.top + dc->origin.y, box.right + dc->origin.x,
+               box.bottom + dc->origin.y};
+    return dc->EffectiveClip().Intersects(box) ? TRUE : FALSE;
+}

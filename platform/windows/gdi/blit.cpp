@@ -1,0 +1,314 @@
+#include "blit.h"
+
+#include "rop.h"
+
+#include "win/gdi.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace gdi;
+
+namespace gdi {
+
+namespace {
+
+// One row of destination pixels combined with source and pattern rows.
+void CombineRow(unsigned index, Pixel* d, const Pixel* s, const Pixel* p, int n)
+{
+    switch (index) {
+    case 0xCC:
+        std::memcpy(d, s, sizeof(Pixel) * static_cast<std::size_t>(n));
+        return;
+    case 0xF0:
+        std::memcpy(d, p, sizeof(Pixel) * static_cast<std::size_t>(n));
+        return;
+    case 0x88:
+        for (int i = 0; i < n; ++i)
+            d[i] &= s[i];
+        return;
+    case 0xEE:
+        for (int i = 0; i < n; ++i)
+            d[i] |= s[i];
+        return;
+    case 0x66:
+        for (int i = 0; i < n; ++i)
+            d[i] ^= s[i];
+        return;
+    case 0x5A:
+        for (int i = 0; i < n; ++i)
+            d[i] ^= p[i];
+        return;
+    case 0x55:
+        for (int i = 0; i < n; ++i)
+            d[i] ^= PixelMask;
+        return;
+    case 0x33:
+        for (int i = 0; i < n; ++i)
+            d[i] = ~s[i] & PixelMask;
+        return;
+    case 0x00:
+        std::fill(d, d + n, Pixel{0});
+        return;
+    case 0xFF:
+        std::fill(d, d + n, PixelMask);
+        return;
+    default:
+        for (int i = 0; i < n; ++i)
+            d[i] = EvaluateRop3(index, p ? p[i] : 0, s ? s[i] : 0, d[i]);
+        return;
+    }
+}
+
+Pixel Convert(Pixel pixel, const SourceColours& colours)
+{
+    switch (colours.rule) {
+    case SourceColours::Rule::MonoToColour:
+        return pixel ? colours.background : colours.foreground;
+    case SourceColours::Rule::ColourToMono:
+        return pixel == colours.background ? internal::WhitePixel : internal::BlackPixel;
+    case SourceColours::Rule::ByBrightness: {
+        COLORREF rgb = internal::RgbFromPixel(pixel);
+        int brightness = GetRValue(rgb) * 30 + GetGValue(rgb) * 59 + GetBValue(rgb) * 11;
+        return brightness >= 128 * 100 ? internal::WhitePixel : internal::BlackPixel;
+    }
+    case SourceColours::Rule::AsIs:
+        break;
+    }
+    return pixel;
+}
+
+// For each destination index, the source range [first, last) it takes
+// pixels from: one pixel when enlarging or copying, several when shrinking.
+void MapAxis(int destination, int sourceStart, int source, bool mirror, std::vector<int>& first,
+             std::vector<int>& last)
+{
+    first.resize(static_cast<std::size_t>(destination));
+    last.resize(static_cast<std::size_t>(destination));
+    for (int i = 0; i < destination; ++i) {
+        int k = mirror ? destination - 1 - i : i;
+        long long a = static_cast<long long>(k) * source / destination;
+        long long b = static_cast<long long>(k + 1) * source / destination;
+        if (b <= a)
+            b = a + 1;
+        first[i] = sourceStart + static_cast<int>(a);
+        last[i] = sourceStart + static_cast<int>(b);
+    }
+}
+
+} // namespace
+
+SourceColours ColoursBetween(DeviceContext& destination, DeviceContext& source)
+{
+    SourceColours colours;
+    bool destinationMono = destination.IsMonochrome(), sourceMono = source.IsMonochrome();
+    if (sourceMono && !destinationMono) {
+        colours.rule = SourceColours::Rule::MonoToColour;
+        colours.foreground = destination.PixelFor(destination.state.textColour);
+        colours.background = destination.PixelFor(destination.state.backgroundColour);
+    } else if (!sourceMono && destinationMono) {
+        colours.rule = SourceColours::Rule::ColourToMono;
+        colours.background = source.PixelFor(source.state.backgroundColour);
+    }
+    return colours;
+}
+
+void Blit(DeviceContext& destination, const Rect& target, const Surface* source, const Rect& from,
+          bool mirrorX, bool mirrorY, DWORD rop, const SourceColours& colours)
+{
+    Surface* surface = destination.Target();
+    unsigned index = Rop3Index(rop);
+    bool usesSource = Rop3UsesSource(index), usesPattern = Rop3UsesPattern(index);
+    if (!surface || target.IsEmpty())
+        return;
+    if (usesSource && (!source || from.IsEmpty()))
+        return;
+    Paint pattern;
+    if (usesPattern) {
+        pattern = BrushPaint(destination, destination.state.brush.get(), R2_COPYPEN);
+        if (pattern.null)
+            return;
+    }
+    // Blitting within one surface reads from a copy, so overlapping moves work.
+    Surface copy;
+    Rect sourceRect = from;
+    if (usesSource && source == surface) {
+        Rect part = from.Intersect(Rect{0, 0, source->Width(), source->Height()});
+        if (part.IsEmpty())
+            return;
+        copy = Surface(part.Width(), part.Height(), source->IsMonochrome());
+        for (int y = 0; y < part.Height(); ++y)
+            std::memcpy(copy.Row(y), source->Row(part.top + y) + part.left,
+                        sizeof(Pixel) * static_cast<std::size_t>(part.Width()));
+        // Keep the source coordinates: shift so that from.left maps to copy column part.left - from.left.
+        sourceRect =
+            Rect{from.left - part.left, from.top - part.top, from.right - part.left, from.bottom - part.top};
+        source = &copy;
+    }
+
+    Rect area = target;
+    bool stretch = target.Width() != sourceRect.Width() || target.Height() != sourceRect.Height();
+    if (usesSource && !stretch) {
+        // A copy reads only where the source exists.
+        Rect valid = Rect{0, 0, source->Width(), source->Height()};
+        Rect readable = sourceRect.Intersect(valid);
+        if (readable.IsEmpty())
+            return;
+        if (!mirrorX) {
+            area.left += readable.left - sourceRect.left;
+            area.right -= sourceRect.right - readable.right;
+        } else {
+            area.left += sourceRect.right - readable.right;
+            area.right -= readable.left - sourceRect.left;
+        }
+        if (!mirrorY) {
+            area.top += readable.top - sourceRect.top;
+            area.bottom -= sourceRect.bottom - readable.bottom;
+        } else {
+            area.top += sourceRect.bottom - readable.bottom;
+            area.bottom -= readable.top - sourceRect.top;
+        }
+    }
+
+    std::vector<int> columnFirst, columnLast, rowFirst, rowLast;
+    if (usesSource) {
+        MapAxis(target.Width(), sourceRect.left, sourceRect.Width(), mirrorX, columnFirst, columnLast);
+        MapAxis(target.Height(), sourceRect.top, sourceRect.Height(), mirrorY, rowFirst, rowLast);
+    }
+    int mode = destination.state.stretchMode;
+    bool combine = stretch && mode != COLORONCOLOR;
+    bool direct = usesSource && !stretch && !mirrorX && colours.rule == SourceColours::Rule::AsIs;
+    int sourceWidth = usesSource ? source->Width() : 0, sourceHeight = usesSource ? source->Height() : 0;
+    auto clampX = [&](int x) { return std::clamp(x, 0, sourceWidth - 1); };
+    auto clampY = [&](int y) { return std::clamp(y, 0, sourceHeight - 1); };
+
+    std::vector<Pixel> sourceRow, patternRow;
+    destination.EffectiveClip().ForEachRect(area, [&](const Rect& part) {
+        int n = part.Width();
+        sourceRow.resize(static_cast<std::size_t>(n));
+        patternRow.resize(static_cast<std::size_t>(n));
+        for (int y = part.top; y < part.bottom; ++y) {
+            Pixel* row = surface->Row(y) + part.left;
+            const Pixel* s = nullptr;
+            if (usesSource) {
+                int j = y - target.top;
+                if (direct) {
+                    s = source->Row(rowFirst[j]) + columnFirst[part.left - target.left];
+                } else {
+                    for (int x = 0; x < n; ++x) {
+                        int i = part.left - target.left + x;
+                        Pixel value;
+                        if (!combine) {
+                            value = Convert(source->At(clampX(columnFirst[i]), clampY(rowFirst[j])), colours);
+                        } else {
+                            // Shrinking: the pixels that fall together are
+                            // ANDed (black wins) or ORed (white wins).
+                            bool useAnd = mode == BLACKONWHITE;
+                            value = useAnd ? PixelMask : 0;
+                            for (int sy = rowFirst[j]; sy < rowLast[j]; ++sy)
+                                for (int sx = columnFirst[i]; sx < columnLast[i]; ++sx) {
+                                    Pixel p = Convert(source->At(clampX(sx), clampY(sy)), colours);
+                                    value = useAnd ? value & p : value | p;
+                                }
+                        }
+                        sourceRow[x] = value;
+                    }
+                    s = sourceRow.data();
+                }
+            }
+            const Pixel* p = nullptr;
+            if (usesPattern) {
+                if (!pattern.patterned) {
+                    std::fill(patternRow.begin(), patternRow.end(), pattern.colour);
+                } else {
+                    const Pixel* line = pattern.pattern[(y - pattern.originY) & 7];
+                    for (int x = 0; x < n; ++x)
+                        patternRow[x] = line[(part.left + x - pattern.originX) & 7];
+                }
+                p = patternRow.data();
+            }
+            CombineRow(index, row, s, p, n);
+        }
+    });
+}
+
+} // namespace gdi
+
+namespace {
+
+// The destination rectangle of a transfer in surface coordinates, with the
+// signs of its width and height.
+struct Placed {
+    Rect rect;
+    bool negativeX, negativeY;
+};
+
+Placed Place(DeviceContext& dc, int x, int y, int width, int height)
+{
+    Point a = dc.ToSurface(x, y), b = dc.ToSurface(x + width, y + height);
+    return Placed{Rect{a.x, a.y, b.x, b.y}.Normalized(), b.x < a.x, b.y < a.y};
+}
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !dc->Target())
+        return FALSE;
+    dc->Trace("PatBlt", x, y, width, height, rop);
+    unsigned index = Rop3Index(rop);
+    if (Rop3UsesSource(index))
+        return FALSE;
+    Placed placed = Place(*dc, x, y, width, height);
+    if (index == 0xF0) {
+        PaintRect(*dc, placed.rect, BrushPaint(*dc, dc->state.brush.get(), R2_COPYPEN));
+        return TRUE;
+    }
+    Blit(*dc, placed.rect, nullptr, Rect{}, false, false, rop, SourceColours{});
+    return TRUE;
+}
+
+BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                int sourceWidth, int sourceHeight, DWORD rop)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !dc->Target())
+        return FALSE;
+    unsigned index = Rop3Index(rop);
+    DeviceContext* from = nullptr;
+    if (Rop3UsesSource(index)) {
+        from = LookupDC(source);
+        if (!from || !from->Target())
+            return FALSE;
+    }
+    dc->Trace("StretchBlt", x, y, width, height, source, xSource, ySource, sourceWidth, sourceHeight, rop);
+    Placed target = Place(*dc, x, y, width, height);
+    if (!from) {
+        Blit(*dc, target.rect, nullptr, Rect{}, false, false, rop, SourceColours{});
+        return TRUE;
+    }
+    Placed origin = Place(*from, xSource, ySource, sourceWidth, sourceHeight);
+    Blit(*dc, target.rect, from->Target(), origin.rect, target.negativeX != origin.negativeX,
+         target.negativeY != origin.negativeY, rop, ColoursBetween(*dc, *from));
+    return TRUE;
+}
+
+BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource, DWORD rop)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !dc->Target())
+        return FALSE;
+    if (!Rop3UsesSource(Rop3Index(rop)))
+        return StretchBlt(hdc, x, y, width, height, source, xSource, ySource, width, height, rop);
+    DeviceContext* from = LookupDC(source);
+    if (!from || !from->Target())
+        return FALSE;
+    dc->Trace("BitBlt", x, y, width, height, source, xSource, ySource, rop);
+    // The source rectangle has the destination's device size.
+    Placed target = Place(*dc, x, y, width, height);
+    Point start = from->ToSurface(xSource, ySource);
+    Rect origin{start.x, start.y, start.x + target.rect.Width(), start.y + target.rect.Height()};
+    Blit(*dc, target.rect, from->Target(), origin, false, false, rop, ColoursBetween(*dc, *from));
+    return TRUE;
+}

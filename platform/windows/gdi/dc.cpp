@@ -1,0 +1,253 @@
+#include "dc.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace gdi {
+
+namespace {
+
+ScreenMetrics& MutableMetrics()
+{
+    static ScreenMetrics metrics = [] {
+        ScreenMetrics m;
+        if (const char* size = std::getenv("VELORA_SCREEN")) {
+            int width = 0, height = 0;
+            if (std::sscanf(size, "%dx%d", &width, &height) == 2 && width >= 320 && height >= 200 &&
+                width <= 8192 && height <= 8192) {
+                m.width = width;
+                m.height = height;
+            }
+        }
+        return m;
+    }();
+    return metrics;
+}
+
+std::unique_ptr<Surface>& ScreenSlot()
+{
+    static std::unique_ptr<Surface>* screen = new std::unique_ptr<Surface>;
+    return *screen;
+}
+
+} // namespace
+
+const ScreenMetrics& Metrics()
+{
+    return MutableMetrics();
+}
+
+int MulDivRound(long long value, long long numerator, long long denominator)
+{
+    if (denominator == 0)
+        return 0;
+    long long product = value * numerator;
+    bool negative = (product < 0) != (denominator < 0);
+    long long a = product < 0 ? -product : product;
+    long long b = denominator < 0 ? -denominator : denominator;
+    long long result = (a + b / 2) / b;
+    return static_cast<int>(negative ? -result : result);
+}
+
+DeviceContext::DeviceContext(DcKind kind_) : kind(kind_)
+{
+    state.pen = Held<PenObject>(static_cast<PenObject*>(StockObject(BLACK_PEN)));
+    state.brush = Held<BrushObject>(static_cast<BrushObject*>(StockObject(WHITE_BRUSH)));
+    state.font = Held<FontObject>(static_cast<FontObject*>(StockObject(SYSTEM_FONT)));
+    state.palette = Held<PaletteObject>(static_cast<PaletteObject*>(StockObject(DEFAULT_PALETTE)));
+    if (kind == DcKind::Memory)
+        state.bitmap = Held<BitmapObject>(StockBitmap());
+}
+
+DeviceContext::~DeviceContext() = default;
+
+Surface* DeviceContext::Target()
+{
+    switch (kind) {
+    case DcKind::Memory:
+        return state.bitmap ? &state.bitmap->surface : nullptr;
+    case DcKind::Screen:
+        return &internal::Screen();
+    case DcKind::Information:
+        break;
+    }
+    return nullptr;
+}
+
+bool DeviceContext::IsMonochrome()
+{
+    Surface* target = Target();
+    return target && target->IsMonochrome();
+}
+
+const Region& DeviceContext::EffectiveClip()
+{
+    if (m_clipValid)
+        return m_effectiveClip;
+    Surface* target = Target();
+    Region clip(target ? Rect{0, 0, target->Width(), target->Height()} : Rect{});
+    if (visible)
+        clip = Region::Combine(clip, *visible, Region::Op::And);
+    if (state.clip) {
+        Region moved = *state.clip;
+        moved.Offset(origin.x, origin.y);
+        clip = Region::Combine(clip, moved, Region::Op::And);
+    }
+    m_effectiveClip = std::move(clip);
+    m_clipValid = true;
+    return m_effectiveClip;
+}
+
+bool DeviceContext::IsIdentityMapping() const
+{
+    return state.windowExtent == state.viewportExtent || state.mapMode == MM_TEXT;
+}
+
+Point DeviceContext::ToDevice(int x, int y) const
+{
+    const DcState& s = state;
+    if (s.mapMode == MM_TEXT)
+        return Point{x - s.windowOrigin.x + s.viewportOrigin.x, y - s.windowOrigin.y + s.viewportOrigin.y};
+    return Point{
+        MulDivRound(static_cast<long long>(x) - s.windowOrigin.x, s.viewportExtent.x, s.windowExtent.x) +
+            s.viewportOrigin.x,
+        MulDivRound(static_cast<long long>(y) - s.windowOrigin.y, s.viewportExtent.y, s.windowExtent.y) +
+            s.viewportOrigin.y};
+}
+
+Point DeviceContext::ToLogical(int x, int y) const
+{
+    const DcState& s = state;
+    if (s.mapMode == MM_TEXT)
+        return Point{x - s.viewportOrigin.x + s.windowOrigin.x, y - s.viewportOrigin.y + s.windowOrigin.y};
+    return Point{
+        MulDivRound(static_cast<long long>(x) - s.viewportOrigin.x, s.windowExtent.x, s.viewportExtent.x) +
+            s.windowOrigin.x,
+        MulDivRound(static_cast<long long>(y) - s.viewportOrigin.y, s.windowExtent.y, s.viewportExtent.y) +
+            s.windowOrigin.y};
+}
+
+Rect DeviceContext::BoxToDevice(int left, int top, int right, int bottom) const
+{
+    Point a = ToDevice(left, top), b = ToDevice(right, bottom);
+    return Rect{a.x, a.y, b.x, b.y}.Normalized();
+}
+
+int DeviceContext::WidthToDevice(int width) const
+{
+    if (width <= 1)
+        return 1;
+    if (state.mapMode == MM_TEXT)
+        return width;
+    int device = MulDivRound(width, state.viewportExtent.x, state.windowExtent.x);
+    device = device < 0 ? -device : device;
+    return device < 1 ? 1 : device;
+}
+
+COLORREF DeviceContext::ResolvePalette(COLORREF colour) const
+{
+    if ((colour >> 24) == 1) {
+        const PaletteObject* palette = state.palette.get();
+        unsigned index = colour & 0xFFFF;
+        if (!palette || index >= palette->entries.size())
+            return RGB(0, 0, 0);
+        const PALETTEENTRY& entry = palette->entries[index];
+        return RGB(entry.peRed, entry.peGreen, entry.peBlue);
+    }
+    return colour & 0x00FFFFFF;
+}
+
+internal::Pixel DeviceContext::PixelFor(COLORREF colour)
+{
+    COLORREF rgb = ResolvePalette(colour);
+    if (IsMonochrome()) {
+        int brightness = GetRValue(rgb) * 30 + GetGValue(rgb) * 59 + GetBValue(rgb) * 11;
+        return brightness >= 128 * 100 ? internal::WhitePixel : internal::BlackPixel;
+    }
+    return internal::PixelFromRgb(rgb);
+}
+
+void DeviceContext::AppendArgument(std::string& text, int value)
+{
+    Separate(text);
+    text += std::to_string(value);
+}
+
+void DeviceContext::AppendArgument(std::string& text, unsigned value)
+{
+    Separate(text);
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "0x%X", value);
+    text += buffer;
+}
+
+void DeviceContext::AppendArgument(std::string& text, const RECT* rect)
+{
+    Separate(text);
+    if (!rect) {
+        text += "null";
+        return;
+    }
+    text += "{" + std::to_string(rect->left) + ", " + std::to_string(rect->top) + ", " +
+            std::to_string(rect->right) + ", " + std::to_string(rect->bottom) + "}";
+}
+
+void DeviceContext::AppendArgument(std::string& text, const char* value)
+{
+    Separate(text);
+    text += value ? value : "null";
+}
+
+void DeviceContext::AppendPoints(std::string& text, const POINT* points, int count)
+{
+    Separate(text);
+    text += "[";
+    for (int i = 0; i < count; ++i) {
+        if (i)
+            text += " ";
+        text += "(" + std::to_string(points[i].x) + "," + std::to_string(points[i].y) + ")";
+    }
+    text += "]";
+}
+
+DeviceContext* LookupDC(HDC dc)
+{
+    return static_cast<DeviceContext*>(handles::Lookup(dc.value(), handles::Kind::DC));
+}
+
+DeviceContext* NewDC(DcKind kind)
+{
+    auto dc = std::make_unique<DeviceContext>(kind);
+    WORD handle = handles::Allocate(handles::Kind::DC, dc.get());
+    if (handle == 0)
+        return nullptr;
+    dc->handle = handle;
+    return dc.release();
+}
+
+namespace internal {
+
+DcRecorder::~DcRecorder() = default;
+
+void SetScreenMetrics(int width, int height, int logicalPixelsPerInch)
+{
+    ScreenMetrics& m = MutableMetrics();
+    if (width > 0 && height > 0 && BitmapSizeAllowed(width, height))
+        m.width = width, m.height = height;
+    if (logicalPixelsPerInch > 0)
+        m.logicalPixelsPerInch = logicalPixelsPerInch;
+    if (ScreenSlot() && (ScreenSlot()->Width() != m.width || ScreenSlot()->Height() != m.height))
+        ScreenSlot() = std::make_unique<Surface>(m.width, m.height, false, 0);
+}
+
+Surface& Screen()
+{
+    if (!ScreenSlot())
+        ScreenSlot() = std::make_unique<Surface>(Metrics().width, Metrics().height, false, 0);
+    return *ScreenSlot();
+}
+
+} // namespace internal
+
+} // namespace gdi

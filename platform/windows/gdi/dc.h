@@ -1,0 +1,158 @@
+// A device context: the attributes and selected objects of one drawing
+// target, where it lies on its surface and how it is clipped there.
+//
+// Coordinates pass through three spaces: logical (the caller's, through the
+// mapping mode), device (pixels relative to the context's origin) and surface
+// (pixels of the framebuffer: device plus the origin). A memory context has
+// its origin at 0 on its bitmap; a screen context is placed by the window
+// manager with an origin and a visible region in surface coordinates. The
+// clip region a program selects is in device coordinates and moves with the
+// origin. What drawing may touch is the effective clip: the visible region,
+// the clip region moved to the origin, and the surface's bounds, intersected.
+#pragma once
+
+#include "objects.h"
+#include "region.h"
+
+#include "win/gdiinternal.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+struct Point {
+    int x = 0, y = 0;
+    bool operator==(const Point&) const = default;
+};
+
+// Everything SaveDC saves.
+struct DcState {
+    Held<PenObject> pen;
+    Held<BrushObject> brush;
+    Held<FontObject> font;
+    Held<BitmapObject> bitmap; // memory contexts only
+    Held<PaletteObject> palette;
+    COLORREF backgroundColour = RGB(255, 255, 255);
+    COLORREF textColour = RGB(0, 0, 0);
+    int backgroundMode = OPAQUE;
+    UINT textAlign = TA_LEFT | TA_TOP | TA_NOUPDATECP;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    Point brushOrigin;
+    Point currentPosition;
+    int mapMode = MM_TEXT;
+    Point windowOrigin, viewportOrigin;
+    Point windowExtent{1, 1}, viewportExtent{1, 1};
+    std::optional<Region> clip; // device coordinates; none means unclipped
+};
+
+enum class DcKind { Memory, Information, Screen };
+
+class DeviceContext {
+public:
+    DeviceContext(DcKind kind);
+    ~DeviceContext();
+
+    WORD handle = 0;
+    DcKind kind;
+    DcState state;
+    std::vector<DcState> saved;
+    std::shared_ptr<internal::DcRecorder> recorder;
+
+    // Placement on the surface (screen contexts).
+    Point origin;
+    std::optional<Region> visible; // surface coordinates; none means the whole surface
+
+    // The surface drawn on; null for an information context.
+    Surface* Target();
+    bool IsMonochrome();
+    // Where drawing may go, in surface coordinates.
+    const Region& EffectiveClip();
+    void ClipChanged() { m_clipValid = false; }
+
+    // Mapping between logical and device coordinates.
+    Point ToDevice(int x, int y) const;
+    Point ToLogical(int x, int y) const;
+    Point ToSurface(int x, int y) const
+    {
+        Point p = ToDevice(x, y);
+        return Point{p.x + origin.x, p.y + origin.y};
+    }
+    // A logical box as a normalised device rectangle (before the exclusive
+    // right and bottom edges are applied by the caller).
+    Rect BoxToDevice(int left, int top, int right, int bottom) const;
+    // A pen width in device pixels (at least 1).
+    int WidthToDevice(int width) const;
+    bool IsIdentityMapping() const;
+    // Colour of a COLORREF on this context's surface (palette indexes
+    // resolved, monochrome surfaces reduced to black or white).
+    internal::Pixel PixelFor(COLORREF colour);
+    COLORREF ResolvePalette(COLORREF colour) const;
+
+    template <class... Args> void Trace(const char* call, const Args&... args)
+    {
+        if (!recorder)
+            return;
+        std::string text;
+        (AppendArgument(text, args), ...);
+        recorder->Record(HDC(handle), call, text);
+    }
+
+private:
+    static void Separate(std::string& text)
+    {
+        if (!text.empty())
+            text += ", ";
+    }
+    static void AppendArgument(std::string& text, int value);
+    static void AppendArgument(std::string& text, unsigned value);
+    static void AppendArgument(std::string& text, long value)
+    {
+        AppendArgument(text, static_cast<int>(value));
+    }
+    static void AppendArgument(std::string& text, short value)
+    {
+        AppendArgument(text, static_cast<int>(value));
+    }
+    static void AppendArgument(std::string& text, const RECT* rect);
+    static void AppendArgument(std::string& text, const char* value);
+    template <class Tag> static void AppendArgument(std::string& text, Handle<Tag> handle)
+    {
+        AppendArgument(text, static_cast<unsigned>(handle.value()));
+    }
+    static void AppendPoints(std::string& text, const POINT* points, int count);
+
+public:
+    struct Points {
+        const POINT* points;
+        int count;
+    };
+    static void AppendArgument(std::string& text, Points points)
+    {
+        AppendPoints(text, points.points, points.count);
+    }
+
+private:
+    Region m_effectiveClip;
+    bool m_clipValid = false;
+};
+
+// The context of a handle, or null.
+DeviceContext* LookupDC(HDC dc);
+// A new context registered under a handle; null when no handle is left.
+DeviceContext* NewDC(DcKind kind);
+
+// Screen metrics set for the run.
+struct ScreenMetrics {
+    int width = 1024, height = 768, logicalPixelsPerInch = 96;
+};
+const ScreenMetrics& Metrics();
+
+// Multiplies and divides with rounding to the nearest, halves away from
+// zero, in 64 bits; a zero denominator gives 0.
+int MulDivRound(long long value, long long numerator, long long denominator);
+
+} // namespace gdi

@@ -1,0 +1,517 @@
+#include "raster.h"
+
+#include "rop.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace gdi {
+
+namespace {
+
+template <class Op> inline void SpanLoop(Pixel* row, int left, int right, const Paint& paint, int y, Op op)
+{
+    if (!paint.patterned) {
+        Pixel p = paint.colour;
+        for (int x = left; x < right; ++x)
+            row[x] = op(p, row[x]);
+        return;
+    }
+    int r = (y - paint.originY) & 7;
+    const Pixel* pattern = paint.pattern[r];
+    unsigned mask = paint.opaque[r];
+    for (int x = left; x < right; ++x) {
+        int i = (x - paint.originX) & 7;
+        if (mask >> i & 1)
+            row[x] = op(pattern[i], row[x]);
+    }
+}
+
+const int* DashPattern(int style, int& length)
+{
+    static constexpr int dash[] = {18, 6};
+    static constexpr int dot[] = {3, 3};
+    static constexpr int dashDot[] = {9, 6, 3, 6};
+    static constexpr int dashDotDot[] = {9, 3, 3, 3, 3, 3};
+    switch (style) {
+    case PS_DASH:
+        length = 2;
+        return dash;
+    case PS_DOT:
+        length = 2;
+        return dot;
+    case PS_DASHDOT:
+        length = 4;
+        return dashDot;
+    case PS_DASHDOTDOT:
+        length = 6;
+        return dashDotDot;
+    default:
+        length = 0;
+        return nullptr;
+    }
+}
+
+// Where one row of an ellipse inscribed in `box` lies: [left, right), or
+// left >= right when the row misses it.
+Span EllipseRow(const Rect& box, int y)
+{
+    double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double dy = y + 0.5 - cy;
+    if (a <= 0 || b <= 0 || std::fabs(dy) > b)
+        return Span{0, 0};
+    double half = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
+    int left = static_cast<int>(std::ceil(cx - half - 0.5));
+    int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+    return Span{left, right};
+}
+
+// Plots the pixels of one line, without its last one; `phase` carries the
+// position in the dash pattern from segment to segment.
+class LinePlotter {
+public:
+    LinePlotter(DeviceContext& dc, const PenPaint& pen)
+        : m_surface(*dc.Target()), m_clip(dc.EffectiveClip()), m_pen(pen),
+          m_simple(m_clip.IsRect() || m_clip.IsEmpty()), m_bounds(m_clip.Bounds())
+    {
+        m_dashes = DashPattern(pen.style, m_dashCount);
+    }
+
+    void Segment(Point a, Point b)
+    {
+        int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
+        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+        int x = a.x, y = a.y;
+        if (dx >= dy) {
+            int error = 2 * dy - dx;
+            for (int i = 0; i < dx; ++i) {
+                Plot(x, y);
+                if (error > 0 || (error == 0 && sx > 0)) {
+                    y += sy;
+                    error -= 2 * dx;
+                }
+                error += 2 * dy;
+                x += sx;
+            }
+        } else {
+            int error = 2 * dx - dy;
+            for (int i = 0; i < dy; ++i) {
+                Plot(x, y);
+                if (error > 0 || (error == 0 && sy > 0)) {
+                    x += sx;
+                    error -= 2 * dy;
+                }
+                error += 2 * dx;
+                y += sy;
+            }
+        }
+    }
+
+private:
+    void Plot(int x, int y)
+    {
+        const Paint* paint = &m_pen.ink;
+        if (m_dashes) {
+            bool on = (m_dashIndex % 2) == 0;
+            if (++m_dashRun >= m_dashes[m_dashIndex]) {
+                m_dashRun = 0;
+                m_dashIndex = (m_dashIndex + 1) % m_dashCount;
+            }
+            if (!on)
+                paint = &m_pen.gap;
+        }
+        if (paint->null)
+            return;
+        if (m_simple ? !m_bounds.Contains(x, y) : !m_clip.Contains(x, y))
+            return;
+        PaintSpan(m_surface, y, x, x + 1, *paint);
+    }
+
+    Surface& m_surface;
+    const Region& m_clip;
+    const PenPaint& m_pen;
+    bool m_simple;
+    Rect m_bounds;
+    const int* m_dashes = nullptr;
+    int m_dashCount = 0, m_dashIndex = 0, m_dashRun = 0;
+};
+
+// The pixels of a row within `radius` of the segment from a to b.
+bool CapsuleRow(Point a, Point b, double radius, int y, Span& span)
+{
+    double low = 1e18, high = -1e18;
+    auto disc = [&](Point c) {
+        double dy = y - c.y;
+        if (std::fabs(dy) <= radius) {
+            double half = std::sqrt(radius * radius - dy * dy);
+            low = std::min(low, c.x - half);
+            high = std::max(high, c.x + half);
+        }
+    };
+    disc(a);
+    disc(b);
+    // The band around the segment: points whose projection falls on it and
+    // whose distance is at most the radius.
+    double ux = b.x - a.x, uy = b.y - a.y, length = std::hypot(ux, uy);
+    if (length > 0) {
+        ux /= length;
+        uy /= length;
+        // For x on row y: projection t = (x - a.x) ux + (y - a.y) uy in [0, length],
+        // distance |-(x - a.x) uy + (y - a.y) ux| <= radius.
+        double lowX = -1e18, highX = 1e18;
+        auto limit = [&](double coefficient, double constant, double min, double max) {
+            // min <= coefficient * (x - a.x) + constant <= max
+            if (std::fabs(coefficient) < 1e-12) {
+                if (constant < min || constant > max)
+                    highX = -1e18;
+                return;
+            }
+            double x1 = (min - constant) / coefficient, x2 = (max - constant) / coefficient;
+            lowX = std::max(lowX, std::min(x1, x2));
+            highX = std::min(highX, std::max(x1, x2));
+        };
+        limit(ux, (y - a.y) * uy, 0, length);
+        limit(-uy, (y - a.y) * ux, -radius, radius);
+        if (lowX <= highX) {
+            low = std::min(low, lowX + a.x);
+            high = std::max(high, highX + a.x);
+        }
+    }
+    if (low > high)
+        return false;
+    span = Span{static_cast<int>(std::ceil(low - 1e-9)), static_cast<int>(std::floor(high + 1e-9)) + 1};
+    return span.left < span.right;
+}
+
+void DrawWidePolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen)
+{
+    double radius = pen.width / 2.0;
+    std::vector<std::pair<Point, Point>> segments;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        segments.push_back({points[i], points[i + 1]});
+    if (closed && points.size() > 2)
+        segments.push_back({points.back(), points.front()});
+    if (segments.empty() && !points.empty())
+        segments.push_back({points[0], points[0]});
+    int top = INT32_MAX, bottom = INT32_MIN;
+    for (const Point& p : points) {
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    int reach = static_cast<int>(std::ceil(radius)) + 1;
+    Rect clipBounds = dc.EffectiveClip().Bounds();
+    top = std::max(top - reach, clipBounds.top);
+    bottom = std::min(bottom + reach + 1, clipBounds.bottom);
+    Region shape = Region::FromRows(top, bottom, [&](int y, SpanList& spans) {
+        SpanList row;
+        Span span{};
+        for (const auto& [a, b] : segments)
+            if (CapsuleRow(a, b, radius, y, span))
+                row.push_back(span);
+        std::sort(row.begin(), row.end(), [](const Span& l, const Span& r) { return l.left < r.left; });
+        for (const Span& s : row) {
+            if (!spans.empty() && s.left <= spans.back().right)
+                spans.back().right = std::max(spans.back().right, s.right);
+            else
+                spans.push_back(s);
+        }
+    });
+    PaintRegion(dc, shape, pen.ink);
+}
+
+} // namespace
+
+void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
+{
+    if (paint.null || left >= right)
+        return;
+    Pixel* row = surface.Row(y);
+    switch (paint.rop2) {
+    case R2_COPYPEN:
+        if (!paint.patterned) {
+            std::fill(row + left, row + right, paint.colour);
+            return;
+        }
+        SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel) { return p; });
+        return;
+    case R2_NOT:
+        for (int x = left; x < right; ++x)
+            row[x] ^= PixelMask;
+        return;
+    case R2_NOP:
+        return;
+    case R2_XORPEN:
+        SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel d) { return p ^ d; });
+        return;
+    case R2_MASKPEN:
+        SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel d) { return p & d; });
+        return;
+    case R2_MERGEPEN:
+        SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel d) { return p | d; });
+        return;
+    case R2_BLACK:
+        std::fill(row + left, row + right, Pixel{0});
+        return;
+    case R2_WHITE:
+        std::fill(row + left, row + right, PixelMask);
+        return;
+    default: {
+        unsigned table = static_cast<unsigned>(paint.rop2 - 1) & 15;
+        SpanLoop(row, left, right, paint, y,
+                 [table](Pixel p, Pixel d) { return EvaluateRop2Table(table, p, d); });
+        return;
+    }
+    }
+}
+
+void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint)
+{
+    Surface* surface = dc.Target();
+    if (!surface || paint.null || rect.IsEmpty())
+        return;
+    dc.EffectiveClip().ForEachRect(rect, [&](const Rect& part) {
+        for (int y = part.top; y < part.bottom; ++y)
+            PaintSpan(*surface, y, part.left, part.right, paint);
+    });
+}
+
+void PaintRegion(DeviceContext& dc, const Region& region, const Paint& paint)
+{
+    Surface* surface = dc.Target();
+    if (!surface || paint.null || region.IsEmpty())
+        return;
+    Region visible = Region::Combine(region, dc.EffectiveClip(), Region::Op::And);
+    visible.ForEachRect(visible.Bounds(), [&](const Rect& part) {
+        for (int y = part.top; y < part.bottom; ++y)
+            PaintSpan(*surface, y, part.left, part.right, paint);
+    });
+}
+
+Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2)
+{
+    Paint paint;
+    paint.rop2 = rop2;
+    paint.colour = dc.PixelFor(colour);
+    return paint;
+}
+
+Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
+{
+    Paint paint;
+    paint.rop2 = rop2;
+    if (!brush || brush->style == BS_NULL) {
+        paint.null = true;
+        return paint;
+    }
+    paint.originX = dc.state.brushOrigin.x + dc.origin.x;
+    paint.originY = dc.state.brushOrigin.y + dc.origin.y;
+    switch (brush->style) {
+    case BS_HATCHED: {
+        paint.patterned = true;
+        Pixel ink = dc.PixelFor(brush->colour), background = dc.PixelFor(dc.state.backgroundColour);
+        bool opaque = dc.state.backgroundMode == OPAQUE;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) {
+                bool line = false;
+                switch (brush->hatch) {
+                case HS_HORIZONTAL:
+                    line = y == 7;
+                    break;
+                case HS_VERTICAL:
+                    line = x == 7;
+                    break;
+                case HS_FDIAGONAL:
+                    line = x == y;
+                    break;
+                case HS_BDIAGONAL:
+                    line = x + y == 7;
+                    break;
+                case HS_CROSS:
+                    line = x == 7 || y == 7;
+                    break;
+                default:
+                    line = x == y || x + y == 7;
+                    break;
+                }
+                paint.pattern[y][x] = line ? ink : background;
+                if (line || opaque)
+                    paint.opaque[y] |= static_cast<std::uint8_t>(1u << x);
+            }
+        return paint;
+    }
+    case BS_PATTERN:
+        if (brush->pattern && brush->pattern->Width() > 0 && brush->pattern->Height() > 0) {
+            const Surface& pattern = *brush->pattern;
+            paint.patterned = true;
+            bool toMono = dc.IsMonochrome();
+            Pixel text = dc.PixelFor(dc.state.textColour),
+                  background = dc.PixelFor(dc.state.backgroundColour);
+            for (int y = 0; y < 8; ++y) {
+                paint.opaque[y] = 0xFF;
+                for (int x = 0; x < 8; ++x) {
+                    Pixel p = pattern.At(x % pattern.Width(), y % pattern.Height());
+                    if (pattern.IsMonochrome() && !toMono)
+                        p = p ? background : text;
+                    else if (!pattern.IsMonochrome() && toMono)
+                        p = dc.PixelFor(internal::RgbFromPixel(p));
+                    paint.pattern[y][x] = p;
+                }
+            }
+            return paint;
+        }
+        paint.null = true;
+        return paint;
+    default:
+        paint.colour = dc.PixelFor(brush->colour);
+        return paint;
+    }
+}
+
+PenPaint PenFor(DeviceContext& dc)
+{
+    PenPaint pen;
+    const PenObject* object = dc.state.pen.get();
+    if (!object || object->style == PS_NULL) {
+        pen.null = true;
+        return pen;
+    }
+    pen.width = dc.WidthToDevice(object->width);
+    pen.style = pen.width > 1 ? PS_SOLID : object->style;
+    if (pen.style == PS_INSIDEFRAME)
+        pen.style = PS_SOLID;
+    pen.ink = SolidPaint(dc, object->colour, dc.state.rop2);
+    if (dc.state.backgroundMode == OPAQUE)
+        pen.gap = SolidPaint(dc, dc.state.backgroundColour, dc.state.rop2);
+    else
+        pen.gap.null = true;
+    return pen;
+}
+
+void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen)
+{
+    if (pen.null || !dc.Target() || points.empty())
+        return;
+    if (pen.width > 1) {
+        DrawWidePolyline(dc, points, closed, pen);
+        return;
+    }
+    LinePlotter plotter(dc, pen);
+    for (std::size_t i = 0; i + 1 < points.size(); ++i)
+        plotter.Segment(points[i], points[i + 1]);
+    if (closed && points.size() > 1)
+        plotter.Segment(points.back(), points.front());
+}
+
+Region EllipseRegion(const Rect& box)
+{
+    if (box.IsEmpty())
+        return Region{};
+    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
+        Span span = EllipseRow(box, y);
+        if (span.left < span.right)
+            spans.push_back(span);
+    });
+}
+
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight)
+{
+    if (box.IsEmpty())
+        return Region{};
+    int w = std::clamp(std::abs(cornerWidth), 0, box.Width());
+    int h = std::clamp(std::abs(cornerHeight), 0, box.Height());
+    if (w < 2 || h < 2)
+        return Region(box);
+    Rect topCorners{box.left, box.top, box.left + w, box.top + h};
+    Rect bottomCorners{box.left, box.bottom - h, box.left + w, box.bottom};
+    int topEnd = box.top + h / 2, bottomStart = box.bottom - h / 2;
+    int inset = 0;
+    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
+        if (y < topEnd)
+            inset = EllipseRow(topCorners, y).left - box.left;
+        else if (y >= bottomStart)
+            inset = EllipseRow(bottomCorners, y).left - box.left;
+        else
+            inset = 0;
+        if (inset >= 0 && box.left + inset < box.right - inset)
+            spans.push_back(Span{box.left + inset, box.right - inset});
+    });
+}
+
+Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode)
+{
+    struct Edge {
+        long long x0, y0, x1, y1;
+        int direction;
+    };
+    std::vector<Edge> edges;
+    int top = INT32_MAX, bottom = INT32_MIN;
+    std::size_t start = 0;
+    for (int count : counts) {
+        if (count < 0 || start + count > points.size())
+            break;
+        for (int i = 0; i < count; ++i) {
+            Point a = points[start + i], b = points[start + (i + 1) % count];
+            if (a.y == b.y)
+                continue;
+            if (a.y < b.y)
+                edges.push_back(Edge{a.x, a.y, b.x, b.y, 1});
+            else
+                edges.push_back(Edge{b.x, b.y, a.x, a.y, -1});
+            top = std::min({top, a.y, b.y});
+            bottom = std::max({bottom, a.y, b.y});
+        }
+        start += count;
+    }
+    if (edges.empty())
+        return Region{};
+    std::vector<std::pair<int, int>> crossings;
+    return Region::FromRows(top, bottom, [&](int y, SpanList& spans) {
+        crossings.clear();
+        for (const Edge& e : edges) {
+            if (y < e.y0 || y >= e.y1)
+                continue;
+            // The first pixel at or right of the crossing: ceil of the exact x.
+            long long num = (e.x1 - e.x0) * (y - e.y0), den = e.y1 - e.y0;
+            long long q = num / den;
+            if (num % den != 0 && num > 0)
+                ++q;
+            crossings.push_back({static_cast<int>(e.x0 + q), e.direction});
+        }
+        std::sort(crossings.begin(), crossings.end());
+        int winding = 0;
+        for (std::size_t i = 0; i < crossings.size(); ++i) {
+            bool wasInside = fillMode == WINDING ? winding != 0 : (i % 2) == 1;
+            winding += crossings[i].second;
+            bool inside = fillMode == WINDING ? winding != 0 : (i % 2) == 0;
+            if (!wasInside && inside)
+                spans.push_back(Span{crossings[i].first, crossings[i].first});
+            else if (wasInside && !inside && !spans.empty())
+                spans.back().right = crossings[i].first;
+        }
+        // Drop empty spans and join touching ones.
+        SpanList clean;
+        for (const Span& s : spans) {
+            if (s.left >= s.right)
+                continue;
+            if (!clean.empty() && s.left <= clean.back().right)
+                clean.back().right = std::max(clean.back().right, s.right);
+            else
+                clean.push_back(s);
+        }
+        spans.swap(clean);
+    });
+}
+
+Region CrossEroded(const Region& region)
+{
+    Region result = region;
+    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+        Region moved = region;
+        moved.Offset(dx, dy);
+        result = Region::Combine(result, moved, Region::Op::And);
+    }
+    return result;
+}
+
+} // namespace gdi

@@ -1,0 +1,59 @@
+// The rasteriser: how pens and brushes become pixels. Everything here works
+// in surface coordinates and clips to the device context's effective clip.
+#pragma once
+
+#include "dc.h"
+
+#include <vector>
+
+namespace gdi {
+
+using internal::Pixel;
+
+// How to colour the pixels of a span: a colour or an 8 x 8 pattern (with the
+// pixels a transparent hatch leaves alone), combined with the destination by
+// a drawing mode.
+struct Paint {
+    bool null = false;
+    bool patterned = false;
+    int rop2 = R2_COPYPEN;
+    Pixel colour = 0;
+    Pixel pattern[8][8] = {};
+    std::uint8_t opaque[8] = {};  // bit i of row r: pattern pixel (i, r) is painted
+    int originX = 0, originY = 0; // surface point where the pattern's (0, 0) lies
+};
+
+Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2);
+// The brush realised for this context: its colours, the context's text and
+// background colours for monochrome patterns and hatch gaps, its brush origin.
+Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2);
+
+void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint);
+void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint);
+void PaintRegion(DeviceContext& dc, const Region& region, const Paint& paint);
+
+// The selected pen as the rasteriser uses it.
+struct PenPaint {
+    bool null = false;
+    int width = 1; // device pixels
+    int style = PS_SOLID;
+    Paint ink;
+    Paint gap; // styled gaps in opaque mode; null when transparent
+};
+PenPaint PenFor(DeviceContext& dc);
+
+// Lines from point to point, each without its last pixel (a closed figure
+// also draws the segment back to the first point). The dash pattern runs on
+// across the vertices.
+void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen);
+
+// Shapes as regions in surface coordinates; boxes exclude right and bottom.
+Region EllipseRegion(const Rect& box);
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight);
+// Polygons filled at integer sample points: a point on a left or top edge is
+// inside, one on a right or bottom edge outside.
+Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode);
+// The region minus the pixels with a 4-neighbour outside it.
+Region CrossEroded(const Region& region);
+
+} // namespace gdi

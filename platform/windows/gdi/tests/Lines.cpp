@@ -1,0 +1,195 @@
+// Lines, pens and shapes at known pixels.
+#include "Canvas.h"
+
+namespace {
+
+struct LineCase {
+    int x0, y0, x1, y1;
+};
+
+class GdiLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(GdiLines, DrawTheFirstPixelButNotTheLast)
+{
+    const LineCase c = GetParam();
+    Canvas canvas(24, 24);
+    MoveTo(canvas.dc, c.x0, c.y0);
+    LineTo(canvas.dc, c.x1, c.y1);
+    EXPECT_EQ(canvas.At(c.x0, c.y0), Black) << canvas.Picture();
+    EXPECT_EQ(canvas.At(c.x1, c.y1), White) << canvas.Picture();
+    // The pixel before the end, one step back towards the start, is drawn.
+    int dx = c.x1 - c.x0, dy = c.y1 - c.y0;
+    int steps = std::max(std::abs(dx), std::abs(dy));
+    int bx = c.x1 - (dx > 0 ? 1 : dx < 0 ? -1 : 0) * (std::abs(dx) == steps ? 1 : 0);
+    int by = c.y1 - (dy > 0 ? 1 : dy < 0 ? -1 : 0) * (std::abs(dy) == steps ? 1 : 0);
+    if (std::abs(dx) == std::abs(dy) || dx == 0 || dy == 0) {
+        EXPECT_EQ(canvas.At(bx, by), Black) << canvas.Picture();
+    }
+    // Exactly `steps` pixels are drawn, and the current position moved.
+    int drawn = 0;
+    for (COLORREF p : canvas.Pixels())
+        drawn += p == Black;
+    EXPECT_EQ(drawn, steps);
+    EXPECT_EQ(MAKEPOINT(GetCurrentPosition(canvas.dc)).x, c.x1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Directions, GdiLines,
+                         ::testing::Values(LineCase{2, 5, 20, 5}, LineCase{20, 5, 2, 5},
+                                           LineCase{5, 2, 5, 20}, LineCase{5, 20, 5, 2},
+                                           LineCase{2, 2, 20, 20}, LineCase{20, 20, 2, 2},
+                                           LineCase{2, 20, 20, 2}, LineCase{3, 4, 21, 9},
+                                           LineCase{3, 4, 8, 22}, LineCase{21, 9, 3, 4}));
+
+TEST(GdiPens, DottedPenGapsFollowTheBackgroundMode)
+{
+    for (int mode : {OPAQUE, TRANSPARENT}) {
+        Canvas canvas(20, 3, Blue);
+        Selected pen(canvas.dc, CreatePen(PS_DOT, 1, Black));
+        SetBkColor(canvas.dc, Red);
+        SetBkMode(canvas.dc, mode);
+        MoveTo(canvas.dc, 0, 1);
+        LineTo(canvas.dc, 18, 1);
+        COLORREF gap = mode == OPAQUE ? Red : Blue;
+        // Three on, three off, from the first pixel.
+        for (int x = 0; x < 18; ++x)
+            EXPECT_EQ(canvas.At(x, 1), (x / 3) % 2 == 0 ? Black : gap) << "mode " << mode << " x " << x;
+        EXPECT_EQ(canvas.At(18, 1), Blue);
+    }
+}
+
+TEST(GdiPens, PolylineDrawsEveryVertexButTheLast)
+{
+    Canvas canvas(12, 12);
+    POINT points[] = {Pt(1, 1), Pt(8, 1), Pt(8, 8), Pt(1, 8)};
+    Polyline(canvas.dc, points, 4);
+    EXPECT_EQ(canvas.At(1, 1), Black);
+    EXPECT_EQ(canvas.At(8, 1), Black);
+    EXPECT_EQ(canvas.At(8, 8), Black);
+    EXPECT_EQ(canvas.At(2, 8), Black);
+    EXPECT_EQ(canvas.At(1, 8), White);
+}
+
+TEST(GdiPens, WidePenCoversItsWidthAcrossTheLine)
+{
+    Canvas canvas(30, 30);
+    Selected pen(canvas.dc, CreatePen(PS_SOLID, 5, Black));
+    MoveTo(canvas.dc, 5, 15);
+    LineTo(canvas.dc, 25, 15);
+    for (int y = 13; y <= 17; ++y)
+        EXPECT_EQ(canvas.At(15, y), Black) << y;
+    EXPECT_EQ(canvas.At(15, 12), White);
+    EXPECT_EQ(canvas.At(15, 18), White);
+}
+
+TEST(GdiShapes, RectangleExcludesRightAndBottomAndShrinksWithoutAPen)
+{
+    Canvas canvas(20, 20);
+    Selected brush(canvas.dc, CreateSolidBrush(Red));
+    Rectangle(canvas.dc, 2, 2, 10, 8);
+    EXPECT_EQ(canvas.At(2, 2), Black);
+    EXPECT_EQ(canvas.At(9, 7), Black);
+    EXPECT_EQ(canvas.At(10, 7), White);
+    EXPECT_EQ(canvas.At(9, 8), White);
+    EXPECT_EQ(canvas.At(3, 3), Red);
+    EXPECT_EQ(canvas.At(8, 6), Red);
+
+    SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+    Rectangle(canvas.dc, 12, 12, 18, 18);
+    EXPECT_EQ(canvas.At(12, 12), Red);
+    EXPECT_EQ(canvas.At(16, 16), Red);
+    EXPECT_EQ(canvas.At(17, 17), White);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+}
+
+TEST(GdiShapes, InsideFramePenStaysInTheBox)
+{
+    Canvas canvas(30, 30);
+    Selected pen(canvas.dc, CreatePen(PS_INSIDEFRAME, 4, Black));
+    Ellipse(canvas.dc, 5, 5, 25, 25);
+    for (int x = 0; x < 30; ++x)
+        for (int y = 0; y < 30; ++y)
+            if (x < 5 || y < 5 || x >= 25 || y >= 25) {
+                ASSERT_EQ(canvas.At(x, y), White) << x << "," << y << "\n" << canvas.Picture();
+            }
+    EXPECT_EQ(canvas.At(5, 15), Black);
+    EXPECT_EQ(canvas.At(8, 15), Black);
+    EXPECT_EQ(canvas.At(9, 15), White) << canvas.Picture(); // the white brush inside
+}
+
+TEST(GdiShapes, EllipseIsSymmetricAndFilled)
+{
+    Canvas canvas(21, 15);
+    Selected brush(canvas.dc, CreateSolidBrush(Red));
+    Ellipse(canvas.dc, 1, 1, 20, 14);
+    for (int y = 0; y < 15; ++y)
+        for (int x = 0; x < 21; ++x)
+            ASSERT_EQ(canvas.At(x, y), canvas.At(20 - x, y)) << canvas.Picture();
+    EXPECT_EQ(canvas.At(10, 7), Red);
+    EXPECT_EQ(canvas.At(1, 7), Black);
+    EXPECT_EQ(canvas.At(1, 1), White);
+}
+
+TEST(GdiShapes, PieFillsOnlyItsSector)
+{
+    Canvas canvas(41, 41);
+    Selected brush(canvas.dc, CreateSolidBrush(Red));
+    // The quarter from the right (3 o'clock) counterclockwise to the top.
+    Pie(canvas.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(canvas.At(28, 12), Red) << canvas.Picture();
+    EXPECT_EQ(canvas.At(12, 12), White);
+    EXPECT_EQ(canvas.At(28, 28), White);
+    EXPECT_EQ(canvas.At(12, 28), White);
+}
+
+TEST(GdiShapes, SelfIntersectingPolygonInBothFillModes)
+{
+    // A five-pointed star drawn in one stroke: its centre is wound twice.
+    POINT star[] = {Pt(20, 1), Pt(32, 38), Pt(1, 14), Pt(39, 14), Pt(8, 38)};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas canvas(40, 40);
+        SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+        Selected brush(canvas.dc, CreateSolidBrush(Red));
+        SetPolyFillMode(canvas.dc, mode);
+        Polygon(canvas.dc, star, 5);
+        EXPECT_EQ(canvas.At(20, 22), mode == WINDING ? Red : White) << canvas.Picture();
+        EXPECT_EQ(canvas.At(20, 6), Red); // a point of the star
+        EXPECT_EQ(canvas.At(4, 30), White);
+        SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    }
+}
+
+TEST(GdiShapes, PolygonFillMatchesItsRegion)
+{
+    POINT points[] = {Pt(3, 2), Pt(27, 6), Pt(18, 25), Pt(9, 17)};
+    Canvas canvas(30, 30);
+    SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+    SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+    Polygon(canvas.dc, points, 4);
+    HRGN region = CreatePolygonRgn(points, 4, ALTERNATE);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            ASSERT_EQ(canvas.At(x, y) == Black, PtInRegion(region, x, y) != 0) << x << "," << y;
+    DeleteObject(region);
+    SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    SelectObject(canvas.dc, GetStockObject(WHITE_BRUSH));
+}
+
+TEST(GdiShapes, SetPixelGridAndFocusRectangleToggle)
+{
+    Canvas canvas(16, 16);
+    for (int y = 0; y < 16; y += 4)
+        for (int x = 0; x < 16; x += 4)
+            EXPECT_EQ(SetPixel(canvas.dc, x, y, Blue), Blue);
+    EXPECT_EQ(canvas.At(4, 8), Blue);
+    EXPECT_EQ(canvas.At(5, 8), White);
+    EXPECT_EQ(SetPixel(canvas.dc, 16, 0, Blue), CLR_INVALID);
+
+    std::vector<COLORREF> before = canvas.Pixels();
+    RECT focus = Rc(1, 1, 15, 15);
+    DrawFocusRect(canvas.dc, &focus);
+    EXPECT_NE(canvas.Pixels(), before);
+    DrawFocusRect(canvas.dc, &focus);
+    EXPECT_EQ(canvas.Pixels(), before);
+}
+
+} // namespace

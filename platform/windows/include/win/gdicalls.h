@@ -1,0 +1,163 @@
+// The calls of the graphics device interface. Coordinates are logical units
+// of the device context unless a call says otherwise; arguments that were
+// 16-bit ints are plain int here and are used in 16-bit ranges.
+#pragma once
+
+#include "win/exports.h"
+#include "win/gdidefs.h"
+#include "win/handles.h"
+
+// Device contexts
+PLATFORM_API HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+PLATFORM_API HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
+PLATFORM_API HDC CreateCompatibleDC(HDC dc);
+PLATFORM_API BOOL DeleteDC(HDC dc);
+PLATFORM_API int SaveDC(HDC dc);
+PLATFORM_API BOOL RestoreDC(HDC dc, int savedDC);
+PLATFORM_API int GetDeviceCaps(HDC dc, int index);
+
+// Attributes
+PLATFORM_API COLORREF SetBkColor(HDC dc, COLORREF colour);
+PLATFORM_API COLORREF GetBkColor(HDC dc);
+PLATFORM_API int SetBkMode(HDC dc, int mode);
+PLATFORM_API int GetBkMode(HDC dc);
+PLATFORM_API COLORREF SetTextColor(HDC dc, COLORREF colour);
+PLATFORM_API COLORREF GetTextColor(HDC dc);
+PLATFORM_API UINT SetTextAlign(HDC dc, UINT flags);
+PLATFORM_API UINT GetTextAlign(HDC dc);
+PLATFORM_API int SetROP2(HDC dc, int mode);
+PLATFORM_API int GetROP2(HDC dc);
+PLATFORM_API int SetPolyFillMode(HDC dc, int mode);
+PLATFORM_API int GetPolyFillMode(HDC dc);
+PLATFORM_API int SetStretchBltMode(HDC dc, int mode);
+PLATFORM_API int GetStretchBltMode(HDC dc);
+PLATFORM_API DWORD SetBrushOrg(HDC dc, int x, int y); // old origin packed x low, y high
+PLATFORM_API DWORD GetBrushOrg(HDC dc);
+PLATFORM_API BOOL SetBrushOrgEx(HDC dc, int x, int y, POINT* previous);
+PLATFORM_API DWORD GetCurrentPosition(HDC dc);
+PLATFORM_API BOOL GetCurrentPositionEx(HDC dc, POINT* position);
+PLATFORM_API COLORREF GetNearestColor(HDC dc, COLORREF colour);
+
+// Objects
+PLATFORM_API HPEN CreatePen(int style, int width, COLORREF colour);
+PLATFORM_API HPEN CreatePenIndirect(const LOGPEN* pen);
+PLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
+PLATFORM_API HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
+PLATFORM_API HBRUSH CreatePatternBrush(HBITMAP bitmap);
+PLATFORM_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+PLATFORM_API HGDIOBJ GetStockObject(int index);
+// Returns the previously selected object; for a region, the region kind
+// (SIMPLEREGION, ...) as the handle's value, or 0 on failure.
+PLATFORM_API HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+PLATFORM_API BOOL DeleteObject(HGDIOBJ object);
+PLATFORM_API int GetObject(HGDIOBJ object, int size, void* buffer);
+PLATFORM_API BOOL UnrealizeObject(HGDIOBJ object);
+
+// Palettes
+PLATFORM_API HPALETTE CreatePalette(const LOGPALETTE* palette);
+PLATFORM_API HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);
+PLATFORM_API UINT RealizePalette(HDC dc);
+PLATFORM_API UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries);
+PLATFORM_API UINT SetPaletteEntries(HPALETTE palette, UINT start, UINT count, const PALETTEENTRY* entries);
+PLATFORM_API UINT GetNearestPaletteIndex(HPALETTE palette, COLORREF colour);
+
+// Lines and shapes
+PLATFORM_API DWORD MoveTo(HDC dc, int x, int y); // old position packed x low, y high
+PLATFORM_API BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
+PLATFORM_API BOOL LineTo(HDC dc, int x, int y);
+PLATFORM_API BOOL Polyline(HDC dc, const POINT* points, int count);
+PLATFORM_API BOOL Polygon(HDC dc, const POINT* points, int count);
+PLATFORM_API BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, int polygons);
+PLATFORM_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
+PLATFORM_API BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_API BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                      int yEnd);
+PLATFORM_API BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                      int yEnd);
+PLATFORM_API BOOL Chord(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
+                        int yEnd);
+PLATFORM_API int FillRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_API int FrameRect(HDC dc, const RECT* rect, HBRUSH brush);
+PLATFORM_API void InvertRect(HDC dc, const RECT* rect);
+PLATFORM_API void DrawFocusRect(HDC dc, const RECT* rect);
+PLATFORM_API COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
+PLATFORM_API COLORREF GetPixel(HDC dc, int x, int y);
+
+// Raster operations and bitmaps
+PLATFORM_API BOOL PatBlt(HDC dc, int x, int y, int width, int height, DWORD rop);
+PLATFORM_API BOOL BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
+                         DWORD rop);
+PLATFORM_API BOOL StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int xSource,
+                             int ySource, int sourceWidth, int sourceHeight, DWORD rop);
+PLATFORM_API HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);
+PLATFORM_API HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
+PLATFORM_API HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+PLATFORM_API HBITMAP CreateDiscardableBitmap(HDC dc, int width, int height);
+PLATFORM_API LONG GetBitmapBits(HBITMAP bitmap, LONG size, void* bits);
+PLATFORM_API LONG SetBitmapBits(HBITMAP bitmap, DWORD size, const void* bits);
+
+// Device-independent bitmaps
+PLATFORM_API HBITMAP CreateDIBitmap(HDC dc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
+                                    const BITMAPINFO* info, UINT usage);
+PLATFORM_API int GetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bits,
+                           BITMAPINFO* info, UINT usage);
+PLATFORM_API int SetDIBits(HDC dc, HBITMAP bitmap, UINT startScan, UINT scanLines, const void* bits,
+                           const BITMAPINFO* info, UINT usage);
+PLATFORM_API int SetDIBitsToDevice(HDC dc, int x, int y, int width, int height, int xSource, int ySource,
+                                   UINT startScan, UINT scanLines, const void* bits, const BITMAPINFO* info,
+                                   UINT usage);
+PLATFORM_API int StretchDIBits(HDC dc, int x, int y, int width, int height, int xSource, int ySource,
+                               int sourceWidth, int sourceHeight, const void* bits, const BITMAPINFO* info,
+                               UINT usage, DWORD rop);
+
+// Regions
+PLATFORM_API HRGN CreateRectRgn(int left, int top, int right, int bottom);
+PLATFORM_API HRGN CreateRectRgnIndirect(const RECT* rect);
+PLATFORM_API HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height);
+PLATFORM_API HRGN CreateEllipticRgn(int left, int top, int right, int bottom);
+PLATFORM_API HRGN CreateEllipticRgnIndirect(const RECT* rect);
+PLATFORM_API HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode);
+PLATFORM_API HRGN CreatePolyPolygonRgn(const POINT* points, const int* counts, int polygons, int fillMode);
+PLATFORM_API void SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+PLATFORM_API int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+PLATFORM_API int OffsetRgn(HRGN region, int dx, int dy);
+PLATFORM_API int GetRgnBox(HRGN region, RECT* box);
+PLATFORM_API BOOL EqualRgn(HRGN region1, HRGN region2);
+PLATFORM_API BOOL PtInRegion(HRGN region, int x, int y);
+PLATFORM_API BOOL RectInRegion(HRGN region, const RECT* rect);
+PLATFORM_API BOOL FillRgn(HDC dc, HRGN region, HBRUSH brush);
+PLATFORM_API BOOL FrameRgn(HDC dc, HRGN region, HBRUSH brush, int width, int height);
+PLATFORM_API BOOL InvertRgn(HDC dc, HRGN region);
+PLATFORM_API BOOL PaintRgn(HDC dc, HRGN region);
+
+// Clipping (a clip region is in device units of the device context)
+PLATFORM_API int SelectClipRgn(HDC dc, HRGN region);
+PLATFORM_API int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_API int ExcludeClipRect(HDC dc, int left, int top, int right, int bottom);
+PLATFORM_API int OffsetClipRgn(HDC dc, int dx, int dy);
+PLATFORM_API int GetClipBox(HDC dc, RECT* box);
+PLATFORM_API BOOL PtVisible(HDC dc, int x, int y);
+PLATFORM_API BOOL RectVisible(HDC dc, const RECT* rect);
+
+// Mapping modes. The DWORD forms pack x (or cx) in the low word and y in the high word.
+PLATFORM_API int SetMapMode(HDC dc, int mode);
+PLATFORM_API int GetMapMode(HDC dc);
+PLATFORM_API DWORD SetWindowOrg(HDC dc, int x, int y);
+PLATFORM_API DWORD GetWindowOrg(HDC dc);
+PLATFORM_API DWORD SetWindowExt(HDC dc, int x, int y);
+PLATFORM_API DWORD GetWindowExt(HDC dc);
+PLATFORM_API DWORD SetViewportOrg(HDC dc, int x, int y);
+PLATFORM_API DWORD GetViewportOrg(HDC dc);
+PLATFORM_API DWORD SetViewportExt(HDC dc, int x, int y);
+PLATFORM_API DWORD GetViewportExt(HDC dc);
+PLATFORM_API DWORD OffsetWindowOrg(HDC dc, int dx, int dy);
+PLATFORM_API DWORD OffsetViewportOrg(HDC dc, int dx, int dy);
+PLATFORM_API DWORD ScaleWindowExt(HDC dc, int xNum, int xDenom, int yNum, int yDenom);
+PLATFORM_API DWORD ScaleViewportExt(HDC dc, int xNum, int xDenom, int yNum, int yDenom);
+PLATFORM_API BOOL SetWindowOrgEx(HDC dc, int x, int y, POINT* previous);
+PLATFORM_API BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+PLATFORM_API BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
+PLATFORM_API BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+PLATFORM_API BOOL LPtoDP(HDC dc, POINT* points, int count);
+PLATFORM_API BOOL DPtoLP(HDC dc, POINT* points, int count);

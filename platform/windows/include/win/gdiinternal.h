@@ -1,0 +1,83 @@
+// What the window manager, the display, the test harness and the class
+// library need of the graphics layer beyond the documented calls: the one
+// screen framebuffer, device contexts placed on it, the recording hook on
+// device contexts, bitmap files and PNG snapshots.
+#pragma once
+
+#include "win/exports.h"
+#include "win/gdidefs.h"
+#include "win/gdisurface.h"
+#include "win/handles.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace gdi::internal {
+
+// The program's screen: one framebuffer for the run. Its size and logical
+// resolution are set before the first device context is made (default
+// 1024 x 768 at 96 pixels per logical inch, or VELORA_SCREEN=WxH).
+INTERNAL_API void SetScreenMetrics(int width, int height, int logicalPixelsPerInch);
+INTERNAL_API Surface& Screen();
+
+// A device context drawing on the screen. The window manager makes its window
+// device contexts with this and keeps them placed: the device origin is the
+// window's (or client area's) top left corner on the screen, and the visible
+// region, in screen coordinates, is where the window may draw. Drawing is
+// clipped to the visible region intersected with the context's own clip
+// region (which stays relative to the origin).
+INTERNAL_API HDC CreateScreenDC();
+INTERNAL_API BOOL SetDeviceOrigin(HDC dc, int x, int y);
+INTERNAL_API BOOL SetVisibleRegion(HDC dc, HRGN screenRegion); // the region is copied
+// Back to the defaults a fresh context has (attributes, objects, clip, mapping).
+INTERNAL_API BOOL ResetDC(HDC dc);
+
+// The recording hook: a recorder attached to a device context hears every
+// call made on it, by name with its arguments formatted as text, after the
+// arguments were checked. A memory device context made compatible with a
+// recorded one is recorded by the same recorder.
+class INTERNAL_API DcRecorder {
+public:
+    virtual ~DcRecorder();
+    virtual void Record(HDC dc, std::string_view call, std::string_view arguments) = 0;
+};
+INTERNAL_API BOOL AttachRecorder(HDC dc, std::shared_ptr<DcRecorder> recorder);
+INTERNAL_API std::shared_ptr<DcRecorder> RecorderOf(HDC dc);
+
+// A device-independent bitmap in one piece: the header, the colour table and
+// the bits, as a bitmap file holds them after its file header.
+class INTERNAL_API PackedDib {
+public:
+    // Reads a bitmap file (a DOS path). Returns nothing and says why in
+    // `error` when the file is missing, truncated or malformed.
+    static std::optional<PackedDib> ReadFile(std::string_view dosPath, std::string* error = nullptr);
+    static std::optional<PackedDib> FromFileBytes(std::span<const BYTE> bytes, std::string* error = nullptr);
+
+    const BITMAPINFO* Info() const;
+    const void* Bits() const;
+    int Width() const;
+    int Height() const;
+    int BitCount() const;
+
+private:
+    std::vector<BYTE> m_info; // BITMAPINFOHEADER and colour table
+    std::vector<BYTE> m_bits;
+};
+
+// PNG snapshots: a bitmap, or what a device context shows (the selected
+// bitmap of a memory context, the bounds of the visible region of a screen
+// context). The path is a host path. Returns FALSE when nothing was written.
+INTERNAL_API BOOL WriteBitmapPng(HBITMAP bitmap, const std::string& hostPath);
+INTERNAL_API BOOL WriteDCPng(HDC dc, const std::string& hostPath);
+INTERNAL_API BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string& hostPath);
+
+// The surface a memory device context draws on, or the screen; for tests and
+// snapshots. Null for an information context or a bad handle.
+INTERNAL_API const Surface* SurfaceOf(HDC dc);
+INTERNAL_API const Surface* SurfaceOfBitmap(HBITMAP bitmap);
+
+} // namespace gdi::internal
