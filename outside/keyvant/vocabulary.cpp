@@ -42,10 +42,8 @@ void Vocabulary::BuildIndexes()
         built->commands.emplace(command.name, command.index);
         auto& sets = built->keywords[command.index - 1];
         sets.resize(command.keywordSets);
-        for (int k = 0; k < command.TotalKeywords(); ++k) {
-            const Keyword& keyword = keywords[command.firstKeyword - 1 + k];
+        for (const Keyword& keyword : KeywordsOf(command))
             sets[keyword.keywordSet - 1].emplace(keyword.name, keyword.index);
-        }
     }
     for (const Symbol& symbol : symbols)
         built->symbols[symbol.type].emplace(symbol.name, symbol.index);
@@ -59,6 +57,21 @@ const Command* Vocabulary::CommandAt(int index) const
     if (index < 1 || index > static_cast<int>(commands.size()))
         return nullptr;
     return &commands[index - 1];
+}
+
+std::span<const Keyword> Vocabulary::KeywordsOf(const Command& command, int set) const
+{
+    std::span<const Keyword> all(keywords);
+    if (set < 0 || set > command.keywordSets || command.TotalKeywords() == 0)
+        return {};
+    if (set == 0)
+        return all.subspan(command.firstKeyword - 1, command.TotalKeywords());
+    return all.subspan(command.firstKeyword - 1 + (set - 1) * command.keywordsPerSet, command.keywordsPerSet);
+}
+
+std::span<const Symbol> Vocabulary::SymbolsOf(const SymbolType& type) const
+{
+    return std::span<const Symbol>(symbols).subspan(type.firstSymbol - 1, type.count);
 }
 
 const Keyword* Vocabulary::KeywordAt(int index) const

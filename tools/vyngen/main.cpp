@@ -67,8 +67,7 @@ std::string SymbolsFile(const Vocabulary& vocabulary)
     writer.Comment(" Generated from " + std::filesystem::path(vocabulary.sourceName).filename().string() +
                    "; the value is the symbol's index in the vocabulary. Do not edit.");
     for (const SymbolType& type : vocabulary.symbolTypes)
-        for (int s = type.firstSymbol; s < type.firstSymbol + type.count; ++s) {
-            const Symbol& symbol = vocabulary.symbols[s - 1];
+        for (const Symbol& symbol : vocabulary.SymbolsOf(type)) {
             writer.Quoted(type.name);
             writer.Integer(type.type);
             writer.Integer(symbol.index);

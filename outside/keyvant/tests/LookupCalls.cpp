@@ -241,6 +241,13 @@ TEST_F(LookupCalls, LoadedVocabularyCarriesWhatTheProcessorBuildsFrom)
     EXPECT_EQ(vocabulary->keywords[2].defaultValue.number, 100.0f);
     EXPECT_TRUE(vocabulary->keywords[0].Hidden());
     EXPECT_EQ(vocabulary->commands[4].instanceLimit, -3);
+    ASSERT_EQ(vocabulary->KeywordsOf(day, 2).size(), 2u);
+    EXPECT_EQ(vocabulary->KeywordsOf(day, 2)[1].name, "HI");
+    EXPECT_EQ(vocabulary->KeywordsOf(day).size(), 4u);
+    EXPECT_TRUE(vocabulary->KeywordsOf(day, 3).empty());
+    EXPECT_TRUE(vocabulary->KeywordsOf(vocabulary->commands[4]).empty());
+    ASSERT_EQ(vocabulary->SymbolsOf(vocabulary->symbolTypes[1]).size(), 2u);
+    EXPECT_EQ(vocabulary->SymbolsOf(vocabulary->symbolTypes[1])[1].name, "*OLD");
     EXPECT_EQ(vocabulary->commands[0].typeIndicator, 0);
     ASSERT_EQ(vocabulary->hourlySubjects.size(), 2u);
     EXPECT_EQ(vocabulary->hourlySubjects[0].symbolType, 3);

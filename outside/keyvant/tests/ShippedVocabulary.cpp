@@ -38,8 +38,9 @@ protected:
         std::set<int> values;
         const SymbolType* list = vocabulary_->FindSymbolType(Lookup(command, keyword).symbolType);
         EXPECT_NE(list, nullptr) << command << " / " << keyword << " has no code list";
-        for (int s = list ? list->firstSymbol : 0; list && s < list->firstSymbol + list->count; ++s)
-            values.insert(vocabulary_->symbols[s - 1].value);
+        if (list)
+            for (const Symbol& symbol : vocabulary_->SymbolsOf(*list))
+                values.insert(symbol.value);
         return values;
     }
 

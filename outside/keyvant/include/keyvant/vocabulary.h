@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,6 +163,10 @@ public:
     std::vector<HourlySubject> hourlySubjects;
 
     const Command* CommandAt(int index) const;
+    // The keywords of keyword set `set` (1-based) of a command, or of all its
+    // sets with `set` 0; an alias has none of its own.
+    std::span<const Keyword> KeywordsOf(const Command& command, int set = 0) const;
+    std::span<const Symbol> SymbolsOf(const SymbolType& type) const;
     const Keyword* KeywordAt(int index) const;
     const Command* FindCommand(std::string_view name) const;
     // The keyword index of `name` in keyword set `set` (1-based) of `command`, 0 when none.
