@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +95,9 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     std::string hostPath = ProfileHostPath(fileName);
     if (hostPath.empty())
         return FALSE;
+    struct stat existing {};
+    if (::stat(hostPath.c_str(), &existing) == 0 && !(existing.st_mode & S_IWUSR))
+        return FALSE; // a read-only file stays as it is
     SidecarLock lock(hostPath);
     if (!lock.Held())
         return FALSE;

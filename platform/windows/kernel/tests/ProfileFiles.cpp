@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -146,6 +147,9 @@ TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
     ASSERT_TRUE(WritePrivateProfileString("a", "y", "2", "C:\\PROFILES\\UNIX.INI"));
     EXPECT_EQ(Read("PROFILES/UNIX.INI"), "[a]\nx=1\ny=2\n");
     EXPECT_FALSE(WritePrivateProfileString("a", "y", "2", "C:\\NO\\SUCH\\DIR.INI"));
+    ::chmod((drives.DriveC() + "/PROFILES/UNIX.INI").c_str(), 0444);
+    EXPECT_FALSE(WritePrivateProfileString("a", "z", "3", "C:\\PROFILES\\UNIX.INI")) << "read-only";
+    EXPECT_EQ(Read("PROFILES/UNIX.INI"), "[a]\nx=1\ny=2\n");
 }
 
 TEST_F(ProfileFiles, AFileNameAloneLiesInTheWindowsDirectory)
