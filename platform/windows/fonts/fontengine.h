@@ -1,0 +1,119 @@
+// The font engine behind GDI's fonts: it maps the faces programs ask for to
+// the installed Liberation faces, sizes them by the system's rules and hands
+// out hinted monochrome glyphs with integer advances.
+//
+// Sizes: a positive height is the cell (ascent + descent from the face's
+// Windows metrics), a negative one the em; internal leading is cell - em.
+// Advances are hinted integers, the same for measuring and drawing, with no
+// kerning. The system font (and "MS Sans Serif") is Liberation Sans scaled
+// horizontally so that its measured average width equals the configured
+// cell width.
+//
+// Text is Windows-1252: a glyph is looked up by the code point of its byte.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fonts {
+
+// Pitch and family values of a logical font.
+enum : std::uint8_t {
+    DefaultPitch = 0,
+    FixedPitch = 1,
+    VariablePitch = 2,
+    FamilyDontCare = 0x00,
+    FamilyRoman = 0x10,
+    FamilySwiss = 0x20,
+    FamilyModern = 0x30,
+    FamilyScript = 0x40,
+    FamilyDecorative = 0x50,
+};
+
+struct LogicalFont {
+    int height = 0;     // > 0 cell height, < 0 em height, 0 the default
+    int width = 0;      // average character width; 0 keeps the face's proportions
+    int escapement = 0; // tenths of a degree, anticlockwise
+    int orientation = 0;
+    int weight = 0; // 0 = normal (400), 700 = bold
+    bool italic = false;
+    bool underline = false;
+    bool strikeOut = false;
+    std::uint8_t charSet = 0;
+    std::uint8_t pitchAndFamily = 0;
+    std::string faceName;
+};
+
+struct TextMetrics {
+    int height = 0; // the cell
+    int ascent = 0;
+    int descent = 0;
+    int internalLeading = 0;
+    int externalLeading = 0;
+    int aveCharWidth = 0;
+    int maxCharWidth = 0;
+    int weight = 400;
+    int overhang = 0;
+    int digitizedAspectX = 96;
+    int digitizedAspectY = 96;
+    std::uint8_t firstChar = 0x20;
+    std::uint8_t lastChar = 0xFF;
+    std::uint8_t defaultChar = 0x80;
+    std::uint8_t breakChar = 0x20;
+    bool italic = false;
+    bool underlined = false;
+    bool struckOut = false;
+    std::uint8_t pitchAndFamily = 0;
+    std::uint8_t charSet = 0;
+};
+
+// A glyph's ink as a 1-bit image (most significant bit first in each byte),
+// placed relative to the pen position on the baseline: its top-left pixel is
+// at (x + left, y - top). The advance moves the pen; for rotated fonts it
+// has a vertical part (y grows downwards).
+struct Glyph {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int rows = 0;
+    int pitch = 0; // bytes per row
+    std::vector<std::uint8_t> bits;
+    int advanceX = 0;
+    int advanceY = 0;
+
+    bool Ink(int x, int y) const { return (bits[static_cast<size_t>(y * pitch + x / 8)] >> (7 - x % 8)) & 1; }
+};
+
+class RealizedFont {
+public:
+    virtual ~RealizedFont() = default;
+    // The face name as programs know it ("Arial", "System").
+    virtual const std::string& FaceName() const = 0;
+    virtual const TextMetrics& Metrics() const = 0;
+    // The upright advance of a character, in pixels.
+    virtual int Advance(unsigned char ch) const = 0;
+    // The glyph of a character, drawn at the font's escapement.
+    virtual const Glyph& GlyphOf(unsigned char ch) const = 0;
+    virtual int Escapement() const = 0;
+    // Below the baseline, in pixels; and the line's thickness.
+    virtual int UnderlinePosition() const = 0;
+    virtual int StrikeoutPosition() const = 0;
+    virtual int LineThickness() const = 0;
+};
+
+// A font for a request, shared between equal requests. Null when no
+// installed face can serve it (the engine's error says why).
+std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request);
+const std::string& LastError();
+
+// The system font's cell for this run (7 x 16 unless set).
+void SetSystemFontCell(int width, int height);
+int SystemFontWidth();
+int SystemFontHeight();
+
+// The face names the engine offers, for font enumeration.
+std::vector<std::string> OfferedFaces();
+
+} // namespace fonts

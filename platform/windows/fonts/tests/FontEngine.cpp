@@ -1,0 +1,134 @@
+#include "fontengine.h"
+
+#include <gtest/gtest.h>
+
+using fonts::LogicalFont;
+
+namespace {
+
+LogicalFont Face(const char* name, int height, int weight = 0)
+{
+    LogicalFont font;
+    font.faceName = name;
+    font.height = height;
+    font.weight = weight;
+    return font;
+}
+
+int Extent(const fonts::RealizedFont& font, std::string_view text)
+{
+    int extent = 0;
+    for (char ch : text)
+        extent += font.Advance(static_cast<unsigned char>(ch));
+    return extent;
+}
+
+int MeasuredAverage(const fonts::RealizedFont& font)
+{
+    int extent = Extent(font, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    return (extent / 26 + 1) / 2;
+}
+
+} // namespace
+
+TEST(FontEngine, TheSystemFontHasTheConfiguredCell)
+{
+    struct Case {
+        int width, height;
+    };
+    for (Case c : {Case{7, 16}, Case{8, 20}}) {
+        fonts::SetSystemFontCell(c.width, c.height);
+        auto system = fonts::Realize(Face("System", 0));
+        ASSERT_TRUE(system) << fonts::LastError();
+        EXPECT_EQ(system->Metrics().height, c.height);
+        EXPECT_EQ(system->Metrics().aveCharWidth, c.width);
+        EXPECT_EQ(MeasuredAverage(*system), c.width) << "measured the way dialog units are";
+    }
+    fonts::SetSystemFontCell(7, 16);
+}
+
+TEST(FontEngine, PositiveHeightsAreCellsAndNegativeOnesEms)
+{
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"}) {
+        auto cell = fonts::Realize(Face(face, 20));
+        ASSERT_TRUE(cell) << face << ": " << fonts::LastError();
+        EXPECT_EQ(cell->Metrics().height, 20) << face;
+        EXPECT_EQ(cell->Metrics().ascent + cell->Metrics().descent, 20) << face;
+
+        auto em = fonts::Realize(Face(face, -20));
+        ASSERT_TRUE(em);
+        EXPECT_EQ(em->Metrics().height - em->Metrics().internalLeading, 20) << face << ": the em is 20";
+        EXPECT_GT(em->Metrics().internalLeading, 0) << face;
+    }
+}
+
+TEST(FontEngine, FacesMapToTheirFamiliesAndStyles)
+{
+    struct Case {
+        LogicalFont request;
+        const char* face;
+        int weight;
+        bool italic;
+        std::uint8_t family;
+    };
+    LogicalFont roman = Face("No Such Face", 16);
+    roman.pitchAndFamily = fonts::FamilyRoman;
+    LogicalFont fixed = Face("", 16);
+    fixed.pitchAndFamily = fonts::FixedPitch;
+    LogicalFont italicByFlag = Face("Arial", 16);
+    italicByFlag.italic = true;
+    const Case cases[] = {
+        {Face("Arial Bold", 16), "Arial", 700, false, fonts::FamilySwiss},
+        {Face("arial bold italic", 16), "Arial", 700, true, fonts::FamilySwiss},
+        {Face("Times New Roman Bold", 16), "Times New Roman", 700, false, fonts::FamilyRoman},
+        {Face("Arial", 16, 700), "Arial", 700, false, fonts::FamilySwiss},
+        {italicByFlag, "Arial", 400, true, fonts::FamilySwiss},
+        {roman, "Times New Roman", 400, false, fonts::FamilyRoman},
+        {fixed, "Courier New", 400, false, fonts::FamilyModern},
+    };
+    for (const Case& c : cases) {
+        auto font = fonts::Realize(c.request);
+        ASSERT_TRUE(font) << c.request.faceName << ": " << fonts::LastError();
+        EXPECT_EQ(font->FaceName(), c.face) << c.request.faceName;
+        EXPECT_EQ(font->Metrics().weight, c.weight) << c.request.faceName;
+        EXPECT_EQ(font->Metrics().italic, c.italic) << c.request.faceName;
+        EXPECT_EQ(font->Metrics().pitchAndFamily & 0xF0, c.family) << c.request.faceName;
+    }
+}
+
+TEST(FontEngine, UprightInkStaysInsideTheAdvanceBox)
+{
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "System"}) {
+        auto font = fonts::Realize(Face(face, 16));
+        ASSERT_TRUE(font);
+        const auto& m = font->Metrics();
+        for (unsigned ch = 'A'; ch <= 'z'; ++ch) {
+            if (ch == 'f' || ch == 'j')
+                continue; // their bearings lean out of the box in serif faces, as drawn by the system too
+            const fonts::Glyph& g = font->GlyphOf(static_cast<unsigned char>(ch));
+            if (g.width == 0)
+                continue;
+            EXPECT_GE(g.left, 0) << face << " " << char(ch);
+            EXPECT_LE(g.left + g.width, font->Advance(static_cast<unsigned char>(ch)))
+                << face << " " << char(ch);
+            EXPECT_LE(g.top, m.ascent) << face << " " << char(ch);
+            EXPECT_LE(g.rows - g.top, m.descent) << face << " " << char(ch);
+        }
+    }
+}
+
+TEST(FontEngine, RotatedFontsAdvanceAlongTheirEscapement)
+{
+    LogicalFont up = Face("Arial", 16);
+    up.escapement = up.orientation = 900;
+    auto font = fonts::Realize(up);
+    ASSERT_TRUE(font);
+    const fonts::Glyph& g = font->GlyphOf('l');
+    EXPECT_EQ(g.advanceX, 0);
+    EXPECT_EQ(g.advanceY, -font->Advance('l')) << "upwards on the screen";
+    EXPECT_GT(g.width, g.rows) << "an l on its side is wider than tall";
+    // Its top now points left: the ink lies left of the pen and above it.
+    EXPECT_LE(g.left + g.width, 1);
+    EXPECT_GE(g.left, -font->Metrics().ascent);
+    EXPECT_GT(g.top, 0);
+}
