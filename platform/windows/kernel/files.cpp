@@ -1,5 +1,6 @@
 // File operations of the namespace and the run-time's DOS calls on them.
 #include "namespace.h"
+#include "win/codepage.h"
 #include "win/dos.h"
 #include "win/filesystem.h"
 #include "win/text.h"
@@ -106,8 +107,16 @@ int Rename(std::string_view from, std::string_view to)
     if (target.empty())
         return ENOENT;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && source != target)
+    if (source == target) {
+        // The same file: only the case of its name changes, to the name as given.
+        detail::DosPath dos;
+        if (!detail::Parse(to, dos) || dos.components.empty())
+            return EACCES;
+        target =
+            detail::JoinHost(source.substr(0, source.rfind('/') + 1), cp1252::ToUtf8(dos.components.back()));
+    } else if (::stat(target.c_str(), &st) == 0) {
         return EACCES; // DOS never renames over an existing file
+    }
     return Result(::rename(source.c_str(), target.c_str()));
 }
 

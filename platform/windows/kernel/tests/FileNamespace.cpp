@@ -211,6 +211,8 @@ TEST_F(FileNamespace, FilesAreMadeRenamedAndRemovedByDosNames)
     EXPECT_TRUE(fs::exists(C("VELORA/NEWDIR/HQ.VLP")));
     EXPECT_EQ(dosfs::Rename("C:\\VELORA\\NEWDIR\\HQ.VLP", "C:\\VELORA\\PROJECTS\\school.vlp"), EACCES)
         << "never over an existing file";
+    EXPECT_EQ(dosfs::Rename("C:\\VELORA\\NEWDIR\\HQ.VLP", "C:\\VELORA\\NEWDIR\\hq.vlp"), 0);
+    EXPECT_TRUE(fs::exists(C("VELORA/NEWDIR/hq.vlp"))) << "a change of case alone";
     EXPECT_EQ(_unlink("C:\\VELORA\\NEWDIR\\hq.vlp"), 0);
     EXPECT_EQ(_unlink("C:\\VELORA\\NEWDIR\\hq.vlp"), -1);
     EXPECT_EQ(errno, ENOENT);
