@@ -88,6 +88,41 @@ TEST_F(ProfileFiles, ReadingFollowsTheSystemsRules)
     EXPECT_STREQ(small, "C:\\VELO");
 }
 
+TEST_F(ProfileFiles, MalformedLinesAreSkippedNeverFatal)
+{
+    Write("PROFILES/BROKEN.INI", std::string("orphan=before any section\n"
+                                             "[Unclosed\n"
+                                             "=no key\n"
+                                             "key=1\n"
+                                             "\x1A\x01\xFF junk\n"
+                                             "[]\n"
+                                             "empty=2\n"
+                                             "[Last]\n"
+                                             "tail=3",
+                                             83));
+    const char* file = "C:\\PROFILES\\BROKEN.INI";
+    char buffer[64];
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    } cases[] = {{"", "orphan", "-"},
+                 {"Unclosed", "key", "1"},
+                 {"Unclosed", "", "-"},
+                 {"", "empty", "2"},
+                 {"last", "TAIL", "3"}};
+    for (const Case& c : cases) {
+        GetPrivateProfileString(c.section, c.key, "-", buffer, sizeof buffer, file);
+        EXPECT_STREQ(buffer, c.expected) << c.section << " " << c.key;
+    }
+    ASSERT_TRUE(WritePrivateProfileString("Last", "more", "4", file));
+    EXPECT_EQ(Read("PROFILES/BROKEN.INI").substr(0, 77),
+              std::string("orphan=before any section\n[Unclosed\n=no "
+                          "key\nkey=1\n\x1A\x01\xFF junk\n[]\nempty=2\n[Last]\n",
+                          77));
+    EXPECT_EQ(Get("Last", "more", file), "4");
+}
+
 TEST_F(ProfileFiles, IntegersAreTheLeadingDigits)
 {
     struct Case {
