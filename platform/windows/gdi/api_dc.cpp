@@ -257,6 +257,7 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(x, y);
     dc->Trace("SetBrushOrg", x, y);
     if (previous)
         *previous = POINT{static_cast<std::int16_t>(dc->state.brushOrigin.x),

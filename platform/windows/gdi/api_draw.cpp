@@ -28,6 +28,7 @@ std::vector<Point> ToSurface(DeviceContext& dc, const POINT* points, int count)
 
 Rect BoxToSurface(DeviceContext& dc, int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     Rect box = dc.BoxToDevice(left, top, right, bottom);
     return Rect{box.left + dc.origin.x, box.top + dc.origin.y, box.right + dc.origin.x,
                 box.bottom + dc.origin.y};
@@ -85,6 +86,7 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
     DeviceContext* dc = DrawableDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(left, top, right, bottom, xStart, yStart, xEnd, yEnd);
     dc->Trace(call, left, top, right, bottom, xStart, yStart, xEnd, yEnd);
     Rect box = BoxToSurface(*dc, left, top, right, bottom);
     if (box.IsEmpty())
@@ -110,7 +112,10 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
     };
     Point first = onEllipse(start), last = onEllipse(end);
     int reach = dc->state.pen.get() ? dc->WidthToDevice(dc->state.pen->width) : 1;
-    Rect area{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
+    Rect rows = DrawingBounds(*dc);
+    Rect area =
+        Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}.Intersect(rows);
+    auto ellipse = [&](const Rect& r) { return EllipseRegion(r, &rows); };
     double mx = std::cos(from + sweep / 2), my = -std::sin(from + sweep / 2);
     auto side = [&](double x, double y) {
         return (last.x - first.x) * (y - first.y) - (last.y - first.y) * (x - first.x);
@@ -131,18 +136,18 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
     if (kind == ArcKind::Arc) {
         if (pen.null)
             return TRUE;
-        Region outer = EllipseRegion(box);
+        Region outer = ellipse(box);
         Region ring = Minus(outer, CrossEroded(outer));
         if (pen.width > 1) {
             int w = pen.width;
             Rect out{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
-            ring = Minus(EllipseRegion(out),
-                         EllipseRegion(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w}));
+            ring =
+                Minus(ellipse(out), ellipse(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w}));
         }
         PaintRegion(*dc, And(ring, sector), pen.ink);
         return TRUE;
     }
-    DrawFigure(*dc, box, EllipseRegion, &sector);
+    DrawFigure(*dc, box, ellipse, &sector);
     if (!pen.null) {
         std::vector<Point> edge =
             kind == ArcKind::Pie
@@ -160,6 +165,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, POINT* previous)
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(x, y);
     dc->Trace("MoveTo", x, y);
     if (previous)
         *previous = POINT{static_cast<std::int16_t>(dc->state.currentPosition.x),
@@ -181,6 +187,7 @@ BOOL LineTo(HDC hdc, int x, int y)
     DeviceContext* dc = DrawableDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(x, y);
     dc->Trace("LineTo", x, y);
     Point from = dc->state.currentPosition;
     DrawPolyline(*dc, {dc->ToSurface(from.x, from.y), dc->ToSurface(x, y)}, false, PenFor(*dc));
@@ -212,7 +219,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
     dc->Trace("PolyPolygon", DeviceContext::Points{points, static_cast<int>(total)}, polygons);
     std::vector<Point> all = ToSurface(*dc, points, static_cast<int>(total));
     std::vector<int> sizes(counts, counts + polygons);
-    PaintRegion(*dc, PolygonRegion(all, sizes, dc->state.polyFillMode),
+    Rect rows = DrawingBounds(*dc);
+    PaintRegion(*dc, PolygonRegion(all, sizes, dc->state.polyFillMode, &rows),
                 BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
     PenPaint pen = PenFor(*dc);
     std::size_t start = 0;
@@ -259,10 +267,13 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     DeviceContext* dc = DrawableDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(width, height);
     dc->Trace("RoundRect", left, top, right, bottom, width, height);
     Rect box = BoxToSurface(*dc, left, top, right, bottom);
     Rect corner = dc->BoxToDevice(0, 0, width, height);
-    DrawFigure(*dc, box, [&](const Rect& r) { return RoundRectRegion(r, corner.Width(), corner.Height()); });
+    Rect rows = DrawingBounds(*dc);
+    DrawFigure(*dc, box,
+               [&](const Rect& r) { return RoundRectRegion(r, corner.Width(), corner.Height(), &rows); });
     return TRUE;
 }
 
@@ -272,7 +283,9 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return FALSE;
     dc->Trace("Ellipse", left, top, right, bottom);
-    DrawFigure(*dc, BoxToSurface(*dc, left, top, right, bottom), EllipseRegion);
+    Rect rows = DrawingBounds(*dc);
+    DrawFigure(*dc, BoxToSurface(*dc, left, top, right, bottom),
+               [&](const Rect& r) { return EllipseRegion(r, &rows); });
     return TRUE;
 }
 

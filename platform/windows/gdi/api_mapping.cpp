@@ -66,6 +66,7 @@ template <class Change> DWORD ChangeMapping(HDC hdc, const char* call, int x, in
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return 0;
+    Narrow(x, y);
     dc->Trace(call, x, y);
     Point previous;
     if (!change(*dc, previous))
@@ -111,6 +112,7 @@ int GetMapMode(HDC hdc)
 
 DWORD SetWindowOrg(HDC hdc, int x, int y)
 {
+    Narrow(x, y);
     return ChangeMapping(hdc, "SetWindowOrg", x, y, [&](DeviceContext& dc, Point& previous) {
         previous = std::exchange(dc.state.windowOrigin, Point{x, y});
         return true;
@@ -119,6 +121,7 @@ DWORD SetWindowOrg(HDC hdc, int x, int y)
 
 DWORD SetViewportOrg(HDC hdc, int x, int y)
 {
+    Narrow(x, y);
     return ChangeMapping(hdc, "SetViewportOrg", x, y, [&](DeviceContext& dc, Point& previous) {
         previous = std::exchange(dc.state.viewportOrigin, Point{x, y});
         return true;
@@ -127,6 +130,7 @@ DWORD SetViewportOrg(HDC hdc, int x, int y)
 
 DWORD SetWindowExt(HDC hdc, int x, int y)
 {
+    Narrow(x, y);
     return ChangeMapping(hdc, "SetWindowExt", x, y, [&](DeviceContext& dc, Point& previous) {
         if (!Scalable(dc) || x == 0 || y == 0)
             return false;
@@ -137,6 +141,7 @@ DWORD SetWindowExt(HDC hdc, int x, int y)
 
 DWORD SetViewportExt(HDC hdc, int x, int y)
 {
+    Narrow(x, y);
     return ChangeMapping(hdc, "SetViewportExt", x, y, [&](DeviceContext& dc, Point& previous) {
         if (!Scalable(dc) || x == 0 || y == 0)
             return false;
@@ -147,18 +152,24 @@ DWORD SetViewportExt(HDC hdc, int x, int y)
 
 DWORD OffsetWindowOrg(HDC hdc, int dx, int dy)
 {
+    Narrow(dx, dy);
     return ChangeMapping(hdc, "OffsetWindowOrg", dx, dy, [&](DeviceContext& dc, Point& previous) {
         previous = dc.state.windowOrigin;
-        dc.state.windowOrigin = Point{previous.x + dx, previous.y + dy};
+        int x = previous.x + dx, y = previous.y + dy;
+        Narrow(x, y);
+        dc.state.windowOrigin = Point{x, y};
         return true;
     });
 }
 
 DWORD OffsetViewportOrg(HDC hdc, int dx, int dy)
 {
+    Narrow(dx, dy);
     return ChangeMapping(hdc, "OffsetViewportOrg", dx, dy, [&](DeviceContext& dc, Point& previous) {
         previous = dc.state.viewportOrigin;
-        dc.state.viewportOrigin = Point{previous.x + dx, previous.y + dy};
+        int x = previous.x + dx, y = previous.y + dy;
+        Narrow(x, y);
+        dc.state.viewportOrigin = Point{x, y};
         return true;
     });
 }
@@ -177,6 +188,7 @@ DWORD ScaleExtent(HDC hdc, const char* call, Point DcState::*extent, int xNum, i
     if (!Scalable(*dc) || xDenom == 0 || yDenom == 0)
         return Pack(previous);
     int x = MulDivRound(e.x, xNum, xDenom), y = MulDivRound(e.y, yNum, yDenom);
+    Narrow(x, y);
     if (x == 0 || y == 0)
         return Pack(previous);
     e = Point{x, y};

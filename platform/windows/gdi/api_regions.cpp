@@ -75,6 +75,7 @@ int ClipComplexity(DeviceContext& dc)
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     return NewRegion(Region(Rect{left, top, right, bottom}.Normalized()));
 }
 
@@ -85,11 +86,13 @@ HRGN CreateRectRgnIndirect(const RECT* rect)
 
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
 {
+    Narrow(left, top, right, bottom, width, height);
     return NewRegion(RoundRectRegion(Rect{left, top, right, bottom}.Normalized(), width, height));
 }
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     return NewRegion(EllipseRegion(Rect{left, top, right, bottom}.Normalized()));
 }
 
@@ -119,6 +122,7 @@ HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode)
 
 void SetRectRgn(HRGN region, int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     if (RegionObject* object = Lookup<RegionObject>(region))
         object->region = Region(Rect{left, top, right, bottom}.Normalized());
 }
@@ -162,6 +166,7 @@ int OffsetRgn(HRGN region, int dx, int dy)
     RegionObject* object = Lookup<RegionObject>(region);
     if (!object)
         return ERROR;
+    Narrow(dx, dy);
     object->region.Offset(dx, dy);
     return object->region.Complexity();
 }
@@ -224,6 +229,7 @@ BOOL PaintRgn(HDC hdc, HRGN region)
 
 BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height)
 {
+    Narrow(width, height);
     DeviceContext* dc = LookupDC(hdc);
     const RegionObject* object = Lookup<RegionObject>(region);
     const BrushObject* brushObject = Lookup<BrushObject>(brush);

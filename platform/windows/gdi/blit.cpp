@@ -78,21 +78,23 @@ Pixel Convert(Pixel pixel, const SourceColours& colours)
     return pixel;
 }
 
-// For each destination index, the source range [first, last) it takes
-// pixels from: one pixel when enlarging or copying, several when shrinking.
-void MapAxis(int destination, int sourceStart, int source, bool mirror, std::vector<int>& first,
-             std::vector<int>& last)
+// For each destination index from `from` to `from + count`, the source
+// range [first, last) it takes pixels from: one pixel when enlarging or
+// copying, several when shrinking.
+void MapAxis(int destination, int sourceStart, int source, bool mirror, int from, int count,
+             std::vector<int>& first, std::vector<int>& last)
 {
-    first.resize(static_cast<std::size_t>(destination));
-    last.resize(static_cast<std::size_t>(destination));
-    for (int i = 0; i < destination; ++i) {
+    first.resize(static_cast<std::size_t>(count));
+    last.resize(static_cast<std::size_t>(count));
+    for (int n = 0; n < count; ++n) {
+        int i = from + n;
         int k = mirror ? destination - 1 - i : i;
         long long a = static_cast<long long>(k) * source / destination;
         long long b = static_cast<long long>(k + 1) * source / destination;
         if (b <= a)
             b = a + 1;
-        first[i] = sourceStart + static_cast<int>(a);
-        last[i] = sourceStart + static_cast<int>(b);
+        first[n] = sourceStart + static_cast<int>(a);
+        last[n] = sourceStart + static_cast<int>(b);
     }
 }
 
@@ -170,10 +172,17 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
         }
     }
 
+    // Only the part within the clip bounds is mapped: a target far larger
+    // than the surface costs nothing.
+    Rect work = area.Intersect(destination.EffectiveClip().Bounds());
+    if (work.IsEmpty())
+        return;
     std::vector<int> columnFirst, columnLast, rowFirst, rowLast;
     if (usesSource) {
-        MapAxis(target.Width(), sourceRect.left, sourceRect.Width(), mirrorX, columnFirst, columnLast);
-        MapAxis(target.Height(), sourceRect.top, sourceRect.Height(), mirrorY, rowFirst, rowLast);
+        MapAxis(target.Width(), sourceRect.left, sourceRect.Width(), mirrorX, work.left - target.left,
+                work.Width(), columnFirst, columnLast);
+        MapAxis(target.Height(), sourceRect.top, sourceRect.Height(), mirrorY, work.top - target.top,
+                work.Height(), rowFirst, rowLast);
     }
     int mode = destination.state.stretchMode;
     bool combine = stretch && mode != COLORONCOLOR;
@@ -183,7 +192,7 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
     auto clampY = [&](int y) { return std::clamp(y, 0, sourceHeight - 1); };
 
     std::vector<Pixel> sourceRow, patternRow;
-    destination.EffectiveClip().ForEachRect(area, [&](const Rect& part) {
+    destination.EffectiveClip().ForEachRect(work, [&](const Rect& part) {
         int n = part.Width();
         sourceRow.resize(static_cast<std::size_t>(n));
         patternRow.resize(static_cast<std::size_t>(n));
@@ -191,12 +200,12 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
             Pixel* row = surface->Row(y) + part.left;
             const Pixel* s = nullptr;
             if (usesSource) {
-                int j = y - target.top;
+                int j = y - work.top;
                 if (direct) {
-                    s = source->Row(rowFirst[j]) + columnFirst[part.left - target.left];
+                    s = source->Row(rowFirst[j]) + columnFirst[part.left - work.left];
                 } else {
                     for (int x = 0; x < n; ++x) {
-                        int i = part.left - target.left + x;
+                        int i = part.left - work.left + x;
                         Pixel value;
                         if (!combine) {
                             value = Convert(source->At(clampX(columnFirst[i]), clampY(rowFirst[j])), colours);
@@ -205,9 +214,14 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
                             // ANDed (black wins) or ORed (white wins).
                             bool useAnd = mode == BLACKONWHITE;
                             value = useAnd ? PixelMask : 0;
-                            for (int sy = rowFirst[j]; sy < rowLast[j]; ++sy)
-                                for (int sx = columnFirst[i]; sx < columnLast[i]; ++sx) {
-                                    Pixel p = Convert(source->At(clampX(sx), clampY(sy)), colours);
+                            // Only pixels of the source count; none there reads the nearest edge.
+                            int top = clampY(rowFirst[j]),
+                                bottom = std::max(top + 1, std::min(rowLast[j], sourceHeight));
+                            int left = clampX(columnFirst[i]),
+                                right = std::max(left + 1, std::min(columnLast[i], sourceWidth));
+                            for (int sy = top; sy < bottom; ++sy)
+                                for (int sx = left; sx < right; ++sx) {
+                                    Pixel p = Convert(source->At(sx, sy), colours);
                                     value = useAnd ? value & p : value | p;
                                 }
                         }
@@ -245,6 +259,7 @@ struct Placed {
 
 Placed Place(DeviceContext& dc, int x, int y, int width, int height)
 {
+    Narrow(x, y, width, height);
     Point a = dc.ToSurface(x, y), b = dc.ToSurface(x + width, y + height);
     return Placed{Rect{a.x, a.y, b.x, b.y}.Normalized(), b.x < a.x, b.y < a.y};
 }

@@ -1,5 +1,6 @@
 #include "dc.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -46,7 +47,7 @@ int MulDivRound(long long value, long long numerator, long long denominator)
     bool negative = (product < 0) != (denominator < 0);
     long long a = product < 0 ? -product : product;
     long long b = denominator < 0 ? -denominator : denominator;
-    long long result = (a + b / 2) / b;
+    long long result = std::min((a + b / 2) / b, DeviceLimit);
     return static_cast<int>(negative ? -result : result);
 }
 
@@ -104,28 +105,30 @@ bool DeviceContext::IsIdentityMapping() const
     return state.windowExtent == state.viewportExtent || state.mapMode == MM_TEXT;
 }
 
+namespace {
+
+// value - from origin, scaled by to/from extents, + to origin; bounded.
+int MapAxis(int value, int fromOrigin, int fromExtent, int toExtent, int toOrigin)
+{
+    long long offset = static_cast<long long>(value) - fromOrigin;
+    long long scaled = fromExtent == toExtent ? offset : MulDivRound(offset, toExtent, fromExtent);
+    return static_cast<int>(std::clamp(scaled + toOrigin, -DeviceLimit, DeviceLimit));
+}
+
+} // namespace
+
 Point DeviceContext::ToDevice(int x, int y) const
 {
     const DcState& s = state;
-    if (s.mapMode == MM_TEXT)
-        return Point{x - s.windowOrigin.x + s.viewportOrigin.x, y - s.windowOrigin.y + s.viewportOrigin.y};
-    return Point{
-        MulDivRound(static_cast<long long>(x) - s.windowOrigin.x, s.viewportExtent.x, s.windowExtent.x) +
-            s.viewportOrigin.x,
-        MulDivRound(static_cast<long long>(y) - s.windowOrigin.y, s.viewportExtent.y, s.windowExtent.y) +
-            s.viewportOrigin.y};
+    return Point{MapAxis(x, s.windowOrigin.x, s.windowExtent.x, s.viewportExtent.x, s.viewportOrigin.x),
+                 MapAxis(y, s.windowOrigin.y, s.windowExtent.y, s.viewportExtent.y, s.viewportOrigin.y)};
 }
 
 Point DeviceContext::ToLogical(int x, int y) const
 {
     const DcState& s = state;
-    if (s.mapMode == MM_TEXT)
-        return Point{x - s.viewportOrigin.x + s.windowOrigin.x, y - s.viewportOrigin.y + s.windowOrigin.y};
-    return Point{
-        MulDivRound(static_cast<long long>(x) - s.viewportOrigin.x, s.windowExtent.x, s.viewportExtent.x) +
-            s.windowOrigin.x,
-        MulDivRound(static_cast<long long>(y) - s.viewportOrigin.y, s.windowExtent.y, s.viewportExtent.y) +
-            s.windowOrigin.y};
+    return Point{MapAxis(x, s.viewportOrigin.x, s.viewportExtent.x, s.windowExtent.x, s.windowOrigin.x),
+                 MapAxis(y, s.viewportOrigin.y, s.viewportExtent.y, s.windowExtent.y, s.windowOrigin.y)};
 }
 
 Rect DeviceContext::BoxToDevice(int left, int top, int right, int bottom) const
@@ -142,7 +145,7 @@ int DeviceContext::WidthToDevice(int width) const
         return width;
     int device = MulDivRound(width, state.viewportExtent.x, state.windowExtent.x);
     device = device < 0 ? -device : device;
-    return device < 1 ? 1 : device;
+    return std::clamp(device, 1, 0x7FFF);
 }
 
 COLORREF DeviceContext::ResolvePalette(COLORREF colour) const

@@ -151,6 +151,16 @@ struct ScreenMetrics {
 };
 const ScreenMetrics& Metrics();
 
+// Arguments that were 16-bit ints keep 16 bits, as they did: whatever a
+// caller passes, coordinates stay in range and sums of two cannot overflow.
+template <class... T> void Narrow(T&... values)
+{
+    ((values = static_cast<std::int16_t>(values)), ...);
+}
+
+// Device coordinates are kept within this bound whatever the mapping does.
+constexpr long long DeviceLimit = 1 << 27;
+
 // Multiplies and divides with rounding to the nearest, halves away from
 // zero, in 64 bits; a zero denominator gives 0.
 int MulDivRound(long long value, long long numerator, long long denominator);

@@ -413,8 +413,9 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSource,
     if (!dc || !dc->Target() || !bits)
         return 0;
     std::optional<DibLayout> layout = Layout(info, usage, dc);
-    if (!layout || width <= 0 || height <= 0)
+    if (!layout || width <= 0 || height <= 0 || startScan >= static_cast<UINT>(layout->height))
         return 0;
+    Narrow(x, y, width, height, xSource, ySource);
     dc->Trace("SetDIBitsToDevice", x, y, width, height, xSource, ySource, startScan, scanLines);
     int lines =
         static_cast<int>(std::min<long>(scanLines, std::max<long>(0, layout->height - (long)startScan)));
@@ -445,6 +446,7 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSource, int
     std::optional<DibLayout> layout = Layout(info, usage, dc);
     if (!layout)
         return 0;
+    Narrow(x, y, width, height, xSource, ySource, sourceWidth, sourceHeight);
     dc->Trace("StretchDIBits", x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, rop);
     Surface image = Decode(bits, *layout, 0, layout->height);
     Point a = dc->ToSurface(x, y), b = dc->ToSurface(x + width, y + height);

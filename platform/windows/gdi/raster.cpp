@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace gdi {
 
@@ -67,59 +68,75 @@ Span EllipseRow(const Rect& box, int y)
     return Span{left, right};
 }
 
-// Plots the pixels of one line, without its last one; `phase` carries the
-// position in the dash pattern from segment to segment.
+// Plots the pixels of one line, without its last one; the dash position
+// runs on from segment to segment. Pixel i of a line steps i along its major
+// axis and round(i * minor / major) along the other, halves rounding up; only
+// the steps whose major coordinate lies within the clip bounds are walked.
 class LinePlotter {
 public:
     LinePlotter(DeviceContext& dc, const PenPaint& pen)
-        : m_surface(*dc.Target()), m_clip(dc.EffectiveClip()), m_pen(pen),
-          m_simple(m_clip.IsRect() || m_clip.IsEmpty()), m_bounds(m_clip.Bounds())
+        : m_surface(*dc.Target()), m_clip(dc.EffectiveClip()), m_pen(pen), m_simple(m_clip.IsRect()),
+          m_bounds(m_clip.Bounds())
     {
-        m_dashes = DashPattern(pen.style, m_dashCount);
+        int count = 0;
+        const int* dashes = DashPattern(pen.style, count);
+        for (int i = 0; i < count; ++i)
+            m_dashes.insert(m_dashes.end(), static_cast<std::size_t>(dashes[i]), i % 2 == 0);
     }
 
     void Segment(Point a, Point b)
     {
-        int dx = std::abs(b.x - a.x), dy = std::abs(b.y - a.y);
-        int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
-        int x = a.x, y = a.y;
-        if (dx >= dy) {
-            int error = 2 * dy - dx;
-            for (int i = 0; i < dx; ++i) {
-                Plot(x, y);
-                if (error > 0 || (error == 0 && sx > 0)) {
-                    y += sy;
-                    error -= 2 * dx;
-                }
-                error += 2 * dy;
-                x += sx;
-            }
-        } else {
-            int error = 2 * dx - dy;
-            for (int i = 0; i < dy; ++i) {
-                Plot(x, y);
-                if (error > 0 || (error == 0 && sy > 0)) {
-                    x += sx;
-                    error -= 2 * dy;
-                }
-                error += 2 * dx;
-                y += sy;
+        long long dx = static_cast<long long>(b.x) - a.x, dy = static_cast<long long>(b.y) - a.y;
+        bool xMajor = std::llabs(dx) >= std::llabs(dy);
+        long long major = xMajor ? std::llabs(dx) : std::llabs(dy),
+                  minor = xMajor ? std::llabs(dy) : std::llabs(dx);
+        int majorStep = (xMajor ? dx : dy) < 0 ? -1 : 1, minorStep = (xMajor ? dy : dx) < 0 ? -1 : 1;
+        int majorStart = xMajor ? a.x : a.y, minorStart = xMajor ? a.y : a.x;
+        if (major == 0 || m_bounds.IsEmpty())
+            return;
+        // The steps whose major coordinate is inside the bounds.
+        long long low = xMajor ? m_bounds.left : m_bounds.top,
+                  high = (xMajor ? m_bounds.right : m_bounds.bottom) - 1;
+        long long first = majorStep > 0 ? low - majorStart : majorStart - high;
+        long long last = majorStep > 0 ? high - majorStart : majorStart - low;
+        first = std::max(first, 0LL);
+        last = std::min(last, major - 1);
+        if (first > last) {
+            Advance(major);
+            return;
+        }
+        Advance(first);
+        // minor offset = floor((2 i minor + major) / (2 major)), kept incrementally.
+        long long twiceMajor = 2 * major;
+        long long numerator = 2 * first * minor + major;
+        long long offset = numerator / twiceMajor, remainder = numerator % twiceMajor;
+        for (long long i = first; i <= last; ++i) {
+            int along = majorStart + static_cast<int>(majorStep * i);
+            int across = minorStart + static_cast<int>(minorStep * offset);
+            Plot(xMajor ? along : across, xMajor ? across : along);
+            remainder += 2 * minor;
+            while (remainder >= twiceMajor) {
+                remainder -= twiceMajor;
+                ++offset;
             }
         }
+        Advance(major - 1 - last);
     }
 
 private:
+    void Advance(long long pixels)
+    {
+        if (!m_dashes.empty())
+            m_dash = static_cast<std::size_t>((m_dash + pixels) % static_cast<long long>(m_dashes.size()));
+    }
+
     void Plot(int x, int y)
     {
         const Paint* paint = &m_pen.ink;
-        if (m_dashes) {
-            bool on = (m_dashIndex % 2) == 0;
-            if (++m_dashRun >= m_dashes[m_dashIndex]) {
-                m_dashRun = 0;
-                m_dashIndex = (m_dashIndex + 1) % m_dashCount;
-            }
-            if (!on)
+        if (!m_dashes.empty()) {
+            if (!m_dashes[m_dash])
                 paint = &m_pen.gap;
+            m_dash = (m_dash + 1) % m_dashes.size();
         }
         if (paint->null)
             return;
@@ -133,8 +150,8 @@ private:
     const PenPaint& m_pen;
     bool m_simple;
     Rect m_bounds;
-    const int* m_dashes = nullptr;
-    int m_dashCount = 0, m_dashIndex = 0, m_dashRun = 0;
+    std::vector<bool> m_dashes; // one entry a pixel: drawn or a gap
+    std::size_t m_dash = 0;
 };
 
 // The pixels of a row within `radius` of the segment from a to b.
@@ -180,6 +197,9 @@ bool CapsuleRow(Point a, Point b, double radius, int y, Span& span)
     }
     if (low > high)
         return false;
+    constexpr double limit = 1 << 28;
+    low = std::clamp(low, -limit, limit);
+    high = std::clamp(high, -limit, limit);
     span = Span{static_cast<int>(std::ceil(low - 1e-9)), static_cast<int>(std::floor(high + 1e-9)) + 1};
     return span.left < span.right;
 }
@@ -403,30 +423,50 @@ void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool clos
         plotter.Segment(points.back(), points.front());
 }
 
-Region EllipseRegion(const Rect& box)
+namespace {
+
+int FirstRow(const Rect& box, const Rect* rows)
+{
+    return rows ? std::max(box.top, rows->top) : box.top;
+}
+
+int EndRow(const Rect& box, const Rect* rows)
+{
+    return rows ? std::min(box.bottom, rows->bottom) : box.bottom;
+}
+
+} // namespace
+
+Rect DrawingBounds(DeviceContext& dc)
+{
+    Rect bounds = dc.EffectiveClip().Bounds();
+    return Rect{bounds.left - 2, bounds.top - 2, bounds.right + 2, bounds.bottom + 2};
+}
+
+Region EllipseRegion(const Rect& box, const Rect* rows)
 {
     if (box.IsEmpty())
         return Region{};
-    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
+    return Region::FromRows(FirstRow(box, rows), EndRow(box, rows), [&](int y, SpanList& spans) {
         Span span = EllipseRow(box, y);
         if (span.left < span.right)
             spans.push_back(span);
     });
 }
 
-Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight)
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight, const Rect* rows)
 {
     if (box.IsEmpty())
         return Region{};
     int w = std::clamp(std::abs(cornerWidth), 0, box.Width());
     int h = std::clamp(std::abs(cornerHeight), 0, box.Height());
     if (w < 2 || h < 2)
-        return Region(box);
+        return rows ? Region(box.Intersect(*rows)) : Region(box);
     Rect topCorners{box.left, box.top, box.left + w, box.top + h};
     Rect bottomCorners{box.left, box.bottom - h, box.left + w, box.bottom};
     int topEnd = box.top + h / 2, bottomStart = box.bottom - h / 2;
     int inset = 0;
-    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
+    return Region::FromRows(FirstRow(box, rows), EndRow(box, rows), [&](int y, SpanList& spans) {
         if (y < topEnd)
             inset = EllipseRow(topCorners, y).left - box.left;
         else if (y >= bottomStart)
@@ -438,7 +478,8 @@ Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight)
     });
 }
 
-Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode)
+Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
+                     const Rect* rows)
 {
     struct Edge {
         long long x0, y0, x1, y1;
@@ -465,6 +506,10 @@ Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& c
     }
     if (edges.empty())
         return Region{};
+    if (rows) {
+        top = std::max(top, rows->top);
+        bottom = std::min(bottom, rows->bottom);
+    }
     std::vector<std::pair<int, int>> crossings;
     return Region::FromRows(top, bottom, [&](int y, SpanList& spans) {
         crossings.clear();

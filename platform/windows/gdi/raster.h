@@ -48,11 +48,16 @@ PenPaint PenFor(DeviceContext& dc);
 void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen);
 
 // Shapes as regions in surface coordinates; boxes exclude right and bottom.
-Region EllipseRegion(const Rect& box);
-Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight);
+// `rows`, when given, limits the rows made (drawing needs only those near
+// the clip region).
+Region EllipseRegion(const Rect& box, const Rect* rows = nullptr);
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight, const Rect* rows = nullptr);
 // Polygons filled at integer sample points: a point on a left or top edge is
 // inside, one on a right or bottom edge outside.
-Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode);
+Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
+                     const Rect* rows = nullptr);
+// The rows and columns drawing can reach: the clip bounds and a margin.
+Rect DrawingBounds(DeviceContext& dc);
 // The region minus the pixels with a 4-neighbour outside it.
 Region CrossEroded(const Region& region);
 

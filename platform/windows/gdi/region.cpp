@@ -180,12 +180,17 @@ bool Region::Intersects(const Rect& rect) const
 
 void Region::Offset(int dx, int dy)
 {
+    // Offsets saturate far outside any surface, so repeated moves cannot overflow.
+    static constexpr long long limit = 1 << 28;
+    auto move = [](int value, int by) {
+        return static_cast<int>(std::clamp(value + static_cast<long long>(by), -limit, limit));
+    };
     for (Band& band : m_bands) {
-        band.top += dy;
-        band.bottom += dy;
+        band.top = move(band.top, dy);
+        band.bottom = move(band.bottom, dy);
         for (Span& span : band.spans) {
-            span.left += dx;
-            span.right += dx;
+            span.left = move(span.left, dx);
+            span.right = move(span.right, dx);
         }
     }
 }
@@ -202,6 +207,9 @@ Region Region::Eroded(int width, int height) const
         rows.AppendBand(band.top, band.bottom, std::move(spans));
     }
     Region result = rows;
+    Rect bounds = Bounds();
+    if (2LL * (height - 1) >= bounds.Height())
+        return Region{};
     for (int k = 1; k < height; ++k) {
         Region up = rows, down = rows;
         up.Offset(0, -k);

@@ -273,3 +273,51 @@ TEST(GdiRecording, TheHookHearsEveryCallOfAContextAndItsMemoryContexts)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GdiObjects, ExtremeCoordinatesNeitherCrashNorHang)
+{
+    // Every drawing call with coordinates at and beyond the 16-bit range,
+    // plain and through a mapping that scales them far past the surface.
+    const int values[] = {0, 32767, -32768, 2147483647, -2147483647 - 1, 70000};
+    Canvas source(8, 8);
+    for (bool scaled : {false, true}) {
+        Canvas canvas(64, 48);
+        if (scaled) {
+            SetMapMode(canvas.dc, MM_ANISOTROPIC);
+            SetWindowExt(canvas.dc, 1, 1);
+            SetViewportExt(canvas.dc, 30000, -30000);
+        }
+        Selected pen(canvas.dc, CreatePen(PS_DOT, 1, Red));
+        HPEN wide = CreatePen(PS_SOLID, 20000, Blue);
+        for (int a : values)
+            for (int b : values) {
+                POINT points[] = {Pt(a, b), Pt(b, a), Pt(a, a)};
+                MoveTo(canvas.dc, a, b);
+                LineTo(canvas.dc, b, a);
+                Rectangle(canvas.dc, a, b, b, a);
+                Ellipse(canvas.dc, b, b, a, a);
+                RoundRect(canvas.dc, a, b, b, a, a, b);
+                Pie(canvas.dc, a, b, b, a, a, a, b, b);
+                Polygon(canvas.dc, points, 3);
+                PatBlt(canvas.dc, a, b, b, a, PATINVERT);
+                StretchBlt(canvas.dc, a, b, b, a, source.dc, b, a, a, b, SRCCOPY);
+                BitBlt(canvas.dc, a, b, b, a, source.dc, a, b, SRCCOPY);
+                SetPixel(canvas.dc, a, b, Green);
+                HRGN region = CreateEllipticRgn(a, b, b, a);
+                OffsetRgn(region, a, b);
+                OffsetRgn(region, a, b);
+                FrameRgn(canvas.dc, region, HBRUSH(GetStockObject(BLACK_BRUSH)), a, b);
+                DeleteObject(region);
+                IntersectClipRect(canvas.dc, a, b, b, a);
+                SelectClipRgn(canvas.dc, HRGN());
+                HGDIOBJ old = SelectObject(canvas.dc, wide);
+                LineTo(canvas.dc, a, b);
+                SelectObject(canvas.dc, old);
+            }
+        DeleteObject(wide);
+    }
+}
+
+} // namespace
