@@ -221,29 +221,27 @@ BOOL CFile::GetStatus(CFileStatus& status) const
 
 BOOL CFile::GetStatus(const char* fileName, CFileStatus& status)
 {
-    struct stat st {};
-    std::string host = dosfs::HostPath(fileName ? fileName : "");
-    if (::stat(host.c_str(), &st) != 0)
+    dosfs::FileStatus found;
+    if (dosfs::Stat(fileName ? fileName : "", found) != 0)
         return FALSE;
-    FillStatus(st, fileName, status);
+    status.m_mtime = CTime(static_cast<std::time_t>(found.modified));
+    status.m_ctime = status.m_atime = status.m_mtime;
+    status.m_size = static_cast<LONG>(found.size);
+    status.m_attribute = found.attributes;
+    std::snprintf(status.m_szFullName, sizeof status.m_szFullName, "%s", fileName);
     return TRUE;
 }
 
 void CFile::Rename(const char* oldName, const char* newName)
 {
-    std::string from = dosfs::HostPath(oldName ? oldName : "");
-    std::string to = dosfs::HostPath(newName ? newName : "");
-    if (::access(to.c_str(), F_OK) == 0)
-        AfxThrowFileException(CFileException::accessDenied, EEXIST, oldName);
-    if (::rename(from.c_str(), to.c_str()) != 0)
-        CFileException::ThrowErrno(errno, oldName);
+    if (int error = dosfs::Rename(oldName ? oldName : "", newName ? newName : ""))
+        CFileException::ThrowErrno(error, oldName);
 }
 
 void CFile::Remove(const char* fileName)
 {
-    std::string host = dosfs::HostPath(fileName ? fileName : "");
-    if (::unlink(host.c_str()) != 0)
-        CFileException::ThrowErrno(errno, fileName);
+    if (int error = dosfs::Remove(fileName ? fileName : ""))
+        CFileException::ThrowErrno(error, fileName);
 }
 
 CString CFile::GetFileName() const

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
 #include <stdexcept>
 
 TEST(FileWriting, TextModeKeepsCrLfOnDiskAndLineFeedsInMemory)
@@ -133,4 +134,37 @@ TEST(FileWriting, StatusGivesSizeAndModificationTime)
     EXPECT_EQ(status.m_size, 5);
     EXPECT_GT(status.m_mtime.GetTime(), 0);
     EXPECT_FALSE(CFile::GetStatus(dir.File("NONE").c_str(), status));
+}
+
+TEST(FileWriting, RenameAndRemoveGoThroughTheNamespace)
+{
+    TempDir dir;
+    std::string a = dir.File("A.TXT"), b = dir.File("B.TXT");
+    TempDir::Write(a, "a");
+    TempDir::Write(b, "b");
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        int cause;
+    };
+    const Case cases[] = {
+        {"rename over an existing file", [&] { CFile::Rename(a.c_str(), b.c_str()); },
+         CFileException::accessDenied},
+        {"remove a missing file", [&] { CFile::Remove(dir.File("NONE.TXT").c_str()); },
+         CFileException::fileNotFound},
+    };
+    for (const Case& c : cases) {
+        int cause = CFileException::none;
+        try {
+            c.call();
+        } catch (CFileException* e) {
+            cause = e->m_cause;
+            e->Delete();
+        }
+        EXPECT_EQ(cause, c.cause) << c.what;
+    }
+    CFile::Rename(a.c_str(), dir.File("C.TXT").c_str());
+    CFile::Remove(b.c_str());
+    EXPECT_EQ(TempDir::Read(dir.File("C.TXT")), "a");
+    EXPECT_EQ(dir.Count(), 1u);
 }
