@@ -1,0 +1,41 @@
+// The processor's memory: one mapping, reserved at its final size and
+// committed page by page as it is touched. It never moves, so every handle
+// into it, and every address resolved from one, stays valid while it lives.
+#pragma once
+
+#include "qenvyn/records.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace qenvyn {
+
+class Arena {
+public:
+    // The first page is never handed out, so no region has the null handle.
+    static constexpr std::uint32_t GuardBytes = 4096;
+
+    Arena() = default;
+    ~Arena();
+    Arena(const Arena&) = delete;
+    Arena& operator=(const Arena&) = delete;
+
+    // Reserves `bytes` (rounded up to whole pages); false when the system
+    // refuses or the size does not fit 32-bit handles.
+    bool Reserve(std::uint64_t bytes);
+    void Release();
+
+    bool Reserved() const { return base_ != nullptr; }
+    ArenaView View() const { return {base_, size_}; }
+    std::byte* At(FarPointer handle) const { return base_ + handle; }
+
+    // Gives the pages of [offset, offset + bytes) back to the system; they read
+    // as zeros afterwards.
+    void Clear(std::uint32_t offset, std::uint64_t bytes);
+
+private:
+    std::byte* base_ = nullptr;
+    std::uint32_t size_ = 0;
+};
+
+} // namespace qenvyn

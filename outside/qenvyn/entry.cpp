@@ -1,0 +1,97 @@
+// The processor's entry: one numbered function at a time over the block.
+#include "qenvyn/qenvyn.h"
+
+#include "keyvant/vocabulary.h"
+#include "model.h"
+
+namespace qenvyn {
+
+namespace {
+
+// Results of the functions this processor does not carry out yet: the
+// callers read a negative result as "nothing was read or written".
+constexpr std::int32_t NotAvailable = -1;
+
+Model& TheModel()
+{
+    static Model* model = new Model; // lives as long as the process may call in
+    return *model;
+}
+
+std::int32_t Initialize()
+{
+    Model& model = TheModel();
+    if (!model.Started()) {
+        // The vocabulary is the one KEYVANT has loaded in this process, so
+        // every command, keyword and symbol index is KEYVANT's.
+        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
+        if (!vocabulary || !model.Start(*vocabulary))
+            return 0;
+    }
+    return static_cast<std::int32_t>(model.BlockHandle());
+}
+
+std::int32_t RunSubCommand(Model& model)
+{
+    switch (model.Block().Int32(block::SubCommand)) {
+    case SubCreateComponent:
+        return model.CreateComponent();
+    case SubFillDefaults:
+        return model.FillDefaults();
+    case SubRecalcGeometry:
+    case SubLoadLibraryEntry:
+        return 0;
+    default:
+        return NotAvailable;
+    }
+}
+
+std::int32_t Run(std::int16_t function)
+{
+    Model& model = TheModel();
+    if (function == FnInitialize)
+        return Initialize();
+    if (!model.Started())
+        return NotAvailable;
+    switch (function) {
+    case FnResetModel:
+        model.Reset();
+        return 0;
+    case FnStartEmptyModel:
+        model.Block().SetInt32(block::ReadFlag, 0);
+        return 0;
+    case FnSubCommand:
+        return RunSubCommand(model);
+    case FnRelease:
+        model.Release();
+        return 0;
+    case FnImportInputFile:
+    case FnReadInputFile:
+    case FnWriteStandardFile:
+    default:
+        return NotAvailable;
+    }
+}
+
+} // namespace
+
+namespace internal {
+
+void QenvynArenaView(ArenaView* out) noexcept
+{
+    if (out)
+        *out = TheModel().View();
+}
+
+} // namespace internal
+
+} // namespace qenvyn
+
+std::int32_t Win386LibEntry(std::int16_t function) noexcept
+{
+    try {
+        return qenvyn::Run(function);
+    } catch (...) {
+        return -1;
+    }
+}

@@ -1,0 +1,26 @@
+// QENVYN: the building-description processor. It holds the model's tables
+// in its own memory and is driven through one numbered entry over the
+// ProcessorBlock (qenvyn/records.h).
+#pragma once
+
+#include "qenvyn/records.h"
+#include "win/exports.h"
+
+#include <cstdint>
+
+// Runs processor function `function` (ProcessorFunction). Function 1 answers
+// the handle of the ProcessorBlock; the others answer as the block's users
+// document them. Never throws.
+MODULE_EXPORT std::int32_t Win386LibEntry(std::int16_t function) noexcept;
+
+namespace qenvyn::internal {
+
+// The name under which the arena view is looked up in a loaded QENVYN.
+inline constexpr const char* ArenaViewEntry = "QenvynArenaView";
+
+// Where the processor's arena lies, so that a module that loaded QENVYN can
+// resolve the handles in its records; a null base before function 1 and
+// after function 9.
+extern "C" INTERNAL_API void QenvynArenaView(ArenaView* out) noexcept;
+
+} // namespace qenvyn::internal

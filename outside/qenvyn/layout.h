@@ -1,0 +1,69 @@
+// Where every table of a model lies: the regions of the arena, and within
+// the work array the four index spaces (symbols, keywords, references and
+// value cells), laid out so that they never overlap and each has room to
+// grow to its limit.
+#pragma once
+
+#include "keyvant/vocabulary.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace qenvyn {
+
+struct CommandLayout {
+    int governing = 0; // the command whose limit and components it uses
+    std::int32_t firstReference = 0;
+    std::int32_t referenceCount = 0; // room in its reference range (its limit; 0 for an alias)
+    std::int32_t blockLength = 0;    // L
+    std::int32_t defaultCell = 0;    // first cell of its default storage
+    std::int32_t storageCell = 0;    // first cell of its components' storage
+    std::int32_t storageStride = 0;  // cells between two components' storage
+};
+
+struct Layout {
+    // Byte offsets in the arena (handles).
+    std::uint32_t block = 0;
+    std::uint32_t counts = 0;
+    std::uint32_t unitFlags = 0;
+    std::uint32_t reservedValues = 0;
+    std::uint32_t listSpace = 0;
+    std::uint32_t hourlyCount = 0;
+    std::uint32_t libraryLinkCounts = 0;
+    std::uint32_t commandTable = 0;
+    std::uint32_t hourlySubjects = 0;
+    std::uint32_t parameterTable = 0;
+    std::uint32_t libraryTable = 0;
+    std::uint32_t libraryLinks = 0;
+    std::uint32_t workArray = 0;
+    std::uint64_t workArrayBytes = 0;
+    std::uint64_t arenaBytes = 0;
+
+    int commandCount = 0;
+    int hourlyRows = 0;
+    std::int32_t parameterCapacity = 0;
+    std::int32_t libraryLinkCapacity = 0;
+
+    // Index spaces of the work array.
+    std::int32_t predefinedSymbols = 0;
+    std::int32_t symbolCapacity = 0;     // symbols 1..capacity
+    std::int32_t firstKeywordRecord = 0; // f: keyword k is 64-byte record k + f - 1 (1-based)
+    std::int32_t keywordCount = 0;
+    std::int32_t referenceEnd = 0; // references lie below it
+    std::int32_t listFirstCell = 0;
+    std::int32_t listEndCell = 0;
+    std::int32_t cellEnd = 0;
+
+    std::vector<CommandLayout> commands; // commands[c - 1]
+
+    const CommandLayout& Command(int c) const { return commands[static_cast<std::size_t>(c - 1)]; }
+};
+
+// Cells of the list space, handed out upward and never reclaimed.
+constexpr std::int32_t ListSpaceCells = 4 * 1024 * 1024;
+
+// The layout of a model of `vocabulary`; false when it would not fit 32-bit
+// handles and cell indexes.
+bool ComputeLayout(const keyvant::internal::Vocabulary& vocabulary, Layout& out);
+
+} // namespace qenvyn

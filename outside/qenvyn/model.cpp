@@ -1,0 +1,458 @@
+#include "model.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace qenvyn {
+
+namespace {
+
+using keyvant::internal::DefaultKind;
+using keyvant::internal::Vocabulary;
+namespace kv = keyvant::internal;
+
+bool KeepsOwnValue(std::int32_t status)
+{
+    return status == StatusLibrary || status == StatusLibraryExpression || status == StatusEntered ||
+           status == StatusEnteredExpression || status == StatusLinked || status == StatusLinkedExpression;
+}
+
+bool IsReservedBits(std::int32_t bits)
+{
+    float value = std::bit_cast<float>(bits);
+    return std::find(std::begin(ReservedValues), std::end(ReservedValues), value) != std::end(ReservedValues);
+}
+
+// A U-name the processor accepts: not blank, no quote (it could not be
+// written back), no control characters.
+bool AcceptableName(std::string_view field)
+{
+    std::string_view name = TrimmedText(field);
+    if (name.empty())
+        return false;
+    return std::none_of(name.begin(), name.end(),
+                        [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; });
+}
+
+} // namespace
+
+bool Model::Start(const Vocabulary& vocabulary)
+{
+    Release();
+    Layout layout;
+    if (!ComputeLayout(vocabulary, layout) || !arena_.Reserve(layout.arenaBytes))
+        return false;
+    layout_ = std::move(layout);
+    vocabulary_ = &vocabulary;
+    WriteBlock();
+    Reset();
+    return true;
+}
+
+void Model::Release()
+{
+    arena_.Release();
+    layout_ = Layout{};
+    vocabulary_ = nullptr;
+    userNames_.clear();
+}
+
+CommandRecord Model::Command(int c) const
+{
+    return CommandRecord(arena_.At(layout_.commandTable) + std::size_t(c - 1) * command::Size);
+}
+
+SymbolRecord Model::Symbol(std::int32_t s) const
+{
+    return SymbolRecord(arena_.At(layout_.workArray) + std::size_t(s - 1) * symbol::Size);
+}
+
+KeywordRecord Model::Keyword(std::int32_t k) const
+{
+    return KeywordRecord(arena_.At(layout_.workArray) +
+                         std::size_t(k + layout_.firstKeywordRecord - 2) * keyword::Size);
+}
+
+ReferenceRecord Model::Reference(std::int32_t r) const
+{
+    return ReferenceRecord(arena_.At(layout_.workArray) + std::size_t(r - 1) * reference::Size);
+}
+
+std::byte* Model::Cell(std::int64_t i) const
+{
+    return arena_.At(layout_.workArray) + i * 4;
+}
+
+void Model::WriteBlock()
+{
+    ProcessorBlock b = Block();
+    b.SetInt32(block::CommandCount, layout_.commandCount);
+    b.SetInt32(block::CommandTable, static_cast<std::int32_t>(layout_.commandTable));
+    b.SetInt32(block::Counts, static_cast<std::int32_t>(layout_.counts));
+    b.SetInt32(block::WorkArray, static_cast<std::int32_t>(layout_.workArray));
+    b.SetInt32(block::UnitFlags, static_cast<std::int32_t>(layout_.unitFlags));
+    b.SetInt32(block::ReservedValues, static_cast<std::int32_t>(layout_.reservedValues));
+    b.SetInt32(block::LibraryTable, static_cast<std::int32_t>(layout_.libraryTable));
+    b.SetInt32(block::ParameterTable, static_cast<std::int32_t>(layout_.parameterTable));
+    b.SetInt32(block::ListSpace, static_cast<std::int32_t>(layout_.listSpace));
+    b.SetInt32(block::HourlySubjectCount, static_cast<std::int32_t>(layout_.hourlyCount));
+    b.SetInt32(block::HourlySubjects, static_cast<std::int32_t>(layout_.hourlySubjects));
+    b.SetInt32(block::LibraryLinks, static_cast<std::int32_t>(layout_.libraryLinks));
+    b.SetInt32(block::LibraryLinkCounts, static_cast<std::int32_t>(layout_.libraryLinkCounts));
+}
+
+void Model::Reset()
+{
+    if (!Started())
+        return;
+    // The block, the unit flags the caller set and the library table the
+    // editor fills stay; every table of the model starts empty.
+    for (auto [offset, bytes] :
+         {std::pair<std::uint32_t, std::uint64_t>{layout_.counts, counts::Size},
+          {layout_.listSpace, listspace::Size},
+          {layout_.hourlyCount, 4},
+          {layout_.libraryLinkCounts, librarylink::CountsSize},
+          {layout_.commandTable, std::uint64_t{command::Size} * layout_.commandCount},
+          {layout_.parameterTable, parameter::FirstRecord},
+          {layout_.libraryLinks, std::uint64_t{librarylink::Size} * layout_.libraryLinkCapacity},
+          {layout_.workArray, layout_.workArrayBytes}})
+        arena_.Clear(offset, bytes);
+    userNames_.clear();
+
+    for (int i = 0; i < 4; ++i)
+        StoreFloat(arena_.At(layout_.reservedValues) + 4 * i, ReservedValues[i]);
+    StoreInt32(arena_.At(layout_.listSpace) + listspace::NextFree, layout_.listFirstCell);
+    StoreInt32(arena_.At(layout_.listSpace) + listspace::Capacity, layout_.listEndCell);
+    StoreInt32(arena_.At(layout_.hourlyCount), layout_.hourlyRows);
+    for (int row = 0; row < layout_.hourlyRows; ++row) {
+        const auto& subject = vocabulary_->hourlySubjects[static_cast<std::size_t>(row)];
+        std::byte* at = arena_.At(layout_.hourlySubjects) + std::size_t(row) * hourlysubject::Size;
+        StoreInt32(at + hourlysubject::SymbolType, subject.symbolType);
+        StoreInt32(at + hourlysubject::SeriesCount, subject.seriesCount);
+    }
+    StoreInt32(arena_.At(layout_.libraryLinkCounts) + librarylink::CountsCapacity,
+               layout_.libraryLinkCapacity);
+    WriteCommands();
+    WriteKeywords();
+    WriteSymbols();
+    WriteDefaults();
+}
+
+void Model::WriteCommands()
+{
+    for (const auto& command : vocabulary_->commands) {
+        const CommandLayout& place = layout_.Command(command.index);
+        const auto& owner = vocabulary_->KeywordOwner(command);
+        CommandRecord record = Command(command.index);
+        record.SetText(command::Name, command::NameWidth, command.name);
+        record.SetText(command::ShortName, command::ShortNameWidth, command.shortName);
+        record.SetInt32(command::FirstKeyword, owner.firstKeyword + layout_.firstKeywordRecord - 1);
+        record.SetInt32(command::KeywordCount, owner.keywordsPerSet);
+        record.SetInt32(command::SymbolType, command.symbolType);
+        record.SetInt32(command::InstanceLimit, command.instanceLimit);
+        record.SetInt32(command::FirstReference, place.firstReference);
+        record.SetInt32(command::DefaultStorage, place.defaultCell + 1);
+        record.SetInt32(command::BlockLength, place.blockLength);
+        record.SetInt32(command::FirstValueOffset, GeometrySlots);
+        record.SetInt32(command::LinkCode, command.linkCode);
+        record.SetInt32(command::ParentLinkCode, command.parentLinkCode);
+        record.SetInt32(command::DefaultBlockLength, place.blockLength);
+        record.SetInt32(command::TypeIndicator, owner.typeIndicator);
+    }
+}
+
+void Model::WriteKeywords()
+{
+    for (const auto& keyword : vocabulary_->keywords) {
+        KeywordRecord record = Keyword(keyword.index);
+        record.SetText(0, 16, keyword.name);
+        record.SetInt32(keyword::Units, keyword.units);
+        record.SetInt32(keyword::DataType, keyword.dataType);
+        record.SetInt32(keyword::ValueLength, keyword.valueLength);
+        if (IsNumberDataType(keyword.dataType)) {
+            record.SetFloat(keyword::Minimum, keyword.minimum);
+            record.SetFloat(keyword::Maximum, keyword.maximum);
+        } else {
+            if (IsSymbolDataType(keyword.dataType))
+                record.SetInt32(keyword::Minimum, keyword.symbolType);
+            else if (IsTextDataType(keyword.dataType))
+                record.SetInt32(keyword::Minimum, (keyword.textLength + 3) / 4);
+            record.SetInt32(keyword::Maximum, keyword.libraryCode);
+        }
+        record.SetInt32(keyword::ValuePosition, keyword.valuePosition);
+        record.SetInt32(keyword::Subtypes, keyword.packedSubtypes);
+    }
+}
+
+void Model::WriteSymbols()
+{
+    for (const auto& symbol : vocabulary_->symbols) {
+        SymbolRecord record = Symbol(symbol.index);
+        record.SetText(symbol::Name, symbol::NameWidth, symbol.name);
+        record.SetInt32(symbol::Type, symbol.type);
+        record.SetInt32(symbol::Value, symbol.value);
+        record.SetInt32(symbol::PredefinedMark, 1);
+    }
+    std::byte* counts = arena_.At(layout_.counts);
+    StoreInt32(counts + counts::Symbols, layout_.predefinedSymbols);
+    StoreInt32(counts + counts::SecondSymbolBound, layout_.predefinedSymbols);
+    StoreInt32(counts + counts::PredefinedSymbols, layout_.predefinedSymbols);
+}
+
+void Model::WriteDefaults()
+{
+    for (const auto& command : vocabulary_->commands) {
+        if (command.IsAlias())
+            continue;
+        const CommandLayout& place = layout_.Command(command.index);
+        for (int set = 1; set <= command.keywordSets; ++set) {
+            std::int32_t setCell = place.defaultCell + (set - 1) * DefaultBlocks * place.blockLength;
+            for (int i = 0; i < command.keywordsPerSet; ++i) {
+                const auto* keyword =
+                    vocabulary_->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
+                if (keyword)
+                    WriteDefault(*keyword, setCell, place.blockLength);
+            }
+        }
+        // The single instance of a command without named components starts
+        // with its defaults.
+        if (command.symbolType <= 0)
+            FillComponentDefaults(command.index, 0, false);
+    }
+}
+
+// The command default of one keyword: status words in the first block, values
+// in the second (the low 16 bits of a status word are the status).
+void Model::WriteDefault(const kv::Keyword& keyword, std::int32_t setCell, std::int32_t blockLength)
+{
+    std::int32_t statusCell = setCell + keyword.valuePosition - 1;
+    std::int32_t valueCell = statusCell + blockLength;
+    const kv::DefaultValue& value = keyword.defaultValue;
+    int cells = IsListDataType(keyword.dataType) ? 1 : keyword.valueLength;
+    std::int32_t status =
+        value.kind == DefaultKind::Expression ? StatusCommandDefaultExpression : StatusCommandDefault;
+    for (int i = 0; i < cells; ++i) {
+        StoreInt32(Cell(statusCell + i), status);
+        std::byte* at = Cell(valueCell + i);
+        switch (value.kind) {
+        case DefaultKind::Symbol:
+            StoreInt32(at, value.symbol);
+            break;
+        case DefaultKind::Text:
+            StoreText(at, 4,
+                      std::string_view(value.text).substr(std::min<std::size_t>(value.text.size(), 4u * i)));
+            break;
+        case DefaultKind::Expression:
+            StoreInt32(at, 0); // the evaluator registers its handle
+            break;
+        default:
+            if (IsTextDataType(keyword.dataType) && i > 0)
+                StoreText(at, 4, {});
+            else
+                StoreFloat(at, value.number);
+            break;
+        }
+    }
+}
+
+int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
+{
+    int sets = command.KeywordSets();
+    if (command.TypeIndicator() >= -1)
+        return 1;
+    KeywordRecord type = Keyword(command.FirstKeyword() - layout_.firstKeywordRecord + 1);
+    std::int32_t statusCell = ComponentCell(storageBase, command.FirstValueOffset(), type.ValuePosition(), 0,
+                                            command.BlockLength());
+    std::int32_t status = LoadInt32(Cell(statusCell)) % StatusModulus;
+    if (status < StatusCommandDefault || status > StatusLinkedExpression)
+        return 1;
+    std::int32_t s = LoadInt32(Cell(statusCell + 2 * command.BlockLength()));
+    std::int32_t symbols = LoadInt32(arena_.At(layout_.counts) + counts::Symbols);
+    if (s < 1 || s > symbols)
+        return 1;
+    std::int32_t value = Symbol(s).Value();
+    return value >= 1 && value <= sets ? value : 1;
+}
+
+bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
+{
+    if (!Started() || c < 1 || c > layout_.commandCount)
+        return false;
+    int g = layout_.Command(c).governing;
+    CommandRecord command = Command(g);
+    const CommandLayout& place = layout_.Command(g);
+    std::int32_t base = 0;
+    if (command.SymbolType() > 0) {
+        if (!IsLiveReference(r) || CommandOfReference(r) != g)
+            return false;
+        base = Reference(r).StorageBase();
+    } else {
+        base = command.FirstReference();
+    }
+    std::int32_t L = command.BlockLength();
+    std::int32_t limit = std::max(command.InstanceLimit(), 1);
+    if (base < place.storageCell ||
+        base + ComponentBlocks * L > place.storageCell + limit * place.storageStride)
+        return false;
+    if (!keepOwnValues)
+        std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
+
+    int set = KeywordSetOf(command, base);
+    std::int32_t setCell = command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L;
+    std::int32_t first =
+        command.FirstKeyword() - layout_.firstKeywordRecord + 1 + (set - 1) * command.KeywordCount();
+    std::int32_t offset = command.FirstValueOffset();
+    for (std::int32_t k = first; k < first + command.KeywordCount(); ++k) {
+        KeywordRecord keyword = Keyword(k);
+        bool list = IsListDataType(keyword.DataType());
+        int cells = list ? 1 : keyword.ValueLength();
+        for (int i = 0; i < cells; ++i) {
+            std::int32_t position = keyword.ValuePosition() - 1 + i;
+            std::int32_t statusCell = base + offset + position;
+            if (keepOwnValues && KeepsOwnValue(LoadInt32(Cell(statusCell)) % StatusModulus))
+                continue;
+            // A user default (SET-DEFAULT) stands before the command's own.
+            std::int32_t from = setCell + 2 * L;
+            std::int32_t status = LoadInt32(Cell(from + position)) & 0xFFFF;
+            if (status != StatusUserDefault && status != StatusUserDefaultExpression) {
+                from = setCell;
+                status = LoadInt32(Cell(from + position)) & 0xFFFF;
+            }
+            std::int32_t value = LoadInt32(Cell(from + L + position));
+            if (list && !IsReservedBits(value))
+                value = std::bit_cast<std::int32_t>(ValueNoDefault); // no list yet
+            bool expression =
+                status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
+            StoreInt32(Cell(statusCell), status);
+            StoreInt32(Cell(statusCell + L), value);
+            StoreInt32(Cell(statusCell + 2 * L),
+                       expression ? std::bit_cast<std::int32_t>(ValueNoDefault) : value);
+        }
+    }
+    return true;
+}
+
+int Model::CommandOfReference(std::int32_t r) const
+{
+    for (int c = 1; c <= layout_.commandCount; ++c) {
+        const CommandLayout& place = layout_.Command(c);
+        if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
+            r < place.firstReference + place.referenceCount)
+            return c;
+    }
+    return 0;
+}
+
+bool Model::IsLiveReference(std::int32_t r) const
+{
+    int c = CommandOfReference(r);
+    return c != 0 && r < Command(c).FirstReference() + Command(c).InstanceCount();
+}
+
+// The first storage slot of the command that no live component uses.
+std::int32_t Model::FreeStorage(int g) const
+{
+    const CommandLayout& place = layout_.Command(g);
+    CommandRecord command = Command(g);
+    std::int32_t limit = command.InstanceLimit();
+    std::vector<char> used(static_cast<std::size_t>(std::max(limit, 0)), 0);
+    std::int32_t count = std::clamp(command.InstanceCount(), 0, limit);
+    for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
+        std::int64_t offset = std::int64_t{Reference(r).StorageBase()} - place.storageCell;
+        if (offset >= 0 && offset % place.storageStride == 0 && offset / place.storageStride < limit)
+            used[static_cast<std::size_t>(offset / place.storageStride)] = 1;
+    }
+    auto slot = std::find(used.begin(), used.end(), 0);
+    if (slot == used.end())
+        return 0;
+    return place.storageCell + static_cast<std::int32_t>(slot - used.begin()) * place.storageStride;
+}
+
+// The symbol of a new component's U-name: a predefined symbol of its type
+// not used yet, or a new user symbol; 0 when the name is taken or the symbol
+// table is full.
+std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, bool& added)
+{
+    added = false;
+    for (std::int32_t s = 1; s <= layout_.predefinedSymbols; ++s) {
+        SymbolRecord predefined = Symbol(s);
+        if (predefined.Type() == type && predefined.Name() == field) {
+            if (predefined.PredefinedMark() <= 0)
+                return 0;
+            predefined.SetInt32(symbol::PredefinedMark, -predefined.PredefinedMark());
+            return s;
+        }
+    }
+    std::string key(field);
+    if (auto it = userNames_.find(key); it != userNames_.end()) {
+        SymbolRecord known = Symbol(it->second);
+        if (known.Name() == field && known.Type() != symbol::RetiredType)
+            return 0;
+        userNames_.erase(it);
+    }
+    std::byte* counts = arena_.At(layout_.counts);
+    std::int32_t s = LoadInt32(counts + counts::Symbols) + 1;
+    if (s > layout_.symbolCapacity)
+        return 0;
+    SymbolRecord record = Symbol(s);
+    std::memset(record.data(), 0, symbol::Size);
+    record.SetText(symbol::Name, symbol::NameWidth, field);
+    record.SetInt32(symbol::Type, type);
+    StoreInt32(counts + counts::Symbols, s);
+    StoreInt32(counts + counts::SecondSymbolBound, s);
+    userNames_.emplace(std::move(key), s);
+    added = true;
+    return s;
+}
+
+std::int32_t Model::CreateComponent()
+{
+    ProcessorBlock b = Block();
+    int c = b.Int32(block::SubCommandIndex);
+    std::int32_t parent = b.Int32(block::SubReference);
+    std::string_view name = b.Text(block::SubName, block::SubNameWidth);
+    if (c < 1 || c > layout_.commandCount || c == parameter::Command || !AcceptableName(name))
+        return 0;
+    int g = layout_.Command(c).governing;
+    CommandRecord command = Command(g);
+    if (command.SymbolType() <= 0 || command.InstanceCount() >= command.InstanceLimit())
+        return 0;
+    if (parent != 0 && !IsLiveReference(parent))
+        return 0;
+    std::int32_t storage = FreeStorage(g);
+    if (storage == 0)
+        return 0;
+    bool added = false;
+    std::int32_t s = FindOrAddSymbol(name, command.SymbolType(), added);
+    if (s == 0)
+        return 0;
+
+    std::int32_t r = command.FirstReference() + command.InstanceCount();
+    ReferenceRecord reference = Reference(r);
+    reference.SetInt32(reference::Symbol, s);
+    reference.SetInt32(reference::StorageBase, storage);
+    reference.SetInt32(reference::Linkage, 0);
+    reference.SetInt32(reference::Parent, parent);
+    reference.SetInt32(reference::Flags, reference::NewComponentFlag);
+    command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
+    FillComponentDefaults(g, r, false);
+    b.SetInt32(block::SubReference, r);
+    return 1;
+}
+
+std::int32_t Model::FillDefaults()
+{
+    ProcessorBlock b = Block();
+    return FillComponentDefaults(b.Int32(block::SubCommandIndex), b.Int32(block::SubReference),
+                                 b.Int32(block::SubArgument) != 0)
+               ? 1
+               : 0;
+}
+
+int GoverningCommandOf(const Model& model, int c)
+{
+    const Layout& layout = model.GetLayout();
+    return c >= 1 && c <= layout.commandCount ? layout.Command(c).governing : 0;
+}
+
+} // namespace qenvyn

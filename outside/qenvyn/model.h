@@ -1,0 +1,72 @@
+// The model QENVYN holds: its tables in the arena, built from the vocabulary
+// KEYVANT has loaded, and what the processor's functions do to them.
+#pragma once
+
+#include "arena.h"
+#include "layout.h"
+#include "qenvyn/records.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qenvyn {
+
+class Model {
+public:
+    // Reserves the arena for `vocabulary` and writes the block and the
+    // empty tables; false when the vocabulary's model does not fit.
+    bool Start(const keyvant::internal::Vocabulary& vocabulary);
+    void Release();
+    bool Started() const { return arena_.Reserved(); }
+
+    FarPointer BlockHandle() const { return layout_.block; }
+    ArenaView View() const { return arena_.View(); }
+    const Layout& GetLayout() const { return layout_; }
+    ProcessorBlock Block() const { return ProcessorBlock(arena_.At(layout_.block)); }
+
+    // Empties every table and fills them afresh from the vocabulary.
+    void Reset();
+
+    // Sub-commands; each reads its inputs from the block and answers there.
+    std::int32_t CreateComponent();
+    std::int32_t FillDefaults();
+
+    // Fills component `reference` of `command` with its defaults; with
+    // `keepOwnValues`, values entered, linked or from a library stay.
+    bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues);
+
+    // Accessors of the tables as they stand.
+    CommandRecord Command(int c) const;
+    SymbolRecord Symbol(std::int32_t s) const;
+    KeywordRecord Keyword(std::int32_t k) const;
+    ReferenceRecord Reference(std::int32_t r) const;
+    std::byte* Cell(std::int64_t i) const;
+
+private:
+    void WriteBlock();
+    void WriteCommands();
+    void WriteKeywords();
+    void WriteSymbols();
+    void WriteDefaults();
+    void WriteDefault(const keyvant::internal::Keyword& keyword, std::int32_t setCell,
+                      std::int32_t blockLength);
+    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
+    std::int32_t FreeStorage(int governing) const;
+    bool IsLiveReference(std::int32_t r) const;
+    int CommandOfReference(std::int32_t r) const;
+    std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
+
+    Arena arena_;
+    Layout layout_;
+    const keyvant::internal::Vocabulary* vocabulary_ = nullptr;
+    // U-names by their 32-character field; a hit is checked against the record.
+    std::unordered_map<std::string, std::int32_t> userNames_;
+};
+
+// Commands 1..N, with a bounded walk over negative limits: 0 when the chain
+// does not end at a command with a limit of its own.
+int GoverningCommandOf(const Model& model, int command);
+
+} // namespace qenvyn
