@@ -30,6 +30,13 @@ template <class T, class Setter> T SetAttribute(HDC hdc, const char* call, T val
     return setter(*dc);
 }
 
+// One attribute of a context, or `fallback` for a bad handle.
+template <class T> T Read(HDC hdc, T DcState::*member, T fallback)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc ? dc->state.*member : fallback;
+}
+
 } // namespace
 
 HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
@@ -168,8 +175,7 @@ COLORREF SetBkColor(HDC hdc, COLORREF colour)
 
 COLORREF GetBkColor(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.backgroundColour : CLR_INVALID;
+    return Read(hdc, &DcState::backgroundColour, COLORREF{CLR_INVALID});
 }
 
 int SetBkMode(HDC hdc, int mode)
@@ -182,8 +188,7 @@ int SetBkMode(HDC hdc, int mode)
 
 int GetBkMode(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.backgroundMode : 0;
+    return Read(hdc, &DcState::backgroundMode, int{0});
 }
 
 COLORREF SetTextColor(HDC hdc, COLORREF colour)
@@ -194,8 +199,7 @@ COLORREF SetTextColor(HDC hdc, COLORREF colour)
 
 COLORREF GetTextColor(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.textColour : CLR_INVALID;
+    return Read(hdc, &DcState::textColour, COLORREF{CLR_INVALID});
 }
 
 UINT SetTextAlign(HDC hdc, UINT flags)
@@ -206,8 +210,7 @@ UINT SetTextAlign(HDC hdc, UINT flags)
 
 UINT GetTextAlign(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.textAlign : 0;
+    return Read(hdc, &DcState::textAlign, UINT{0});
 }
 
 int SetROP2(HDC hdc, int mode)
@@ -220,8 +223,7 @@ int SetROP2(HDC hdc, int mode)
 
 int GetROP2(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.rop2 : 0;
+    return Read(hdc, &DcState::rop2, int{0});
 }
 
 int SetPolyFillMode(HDC hdc, int mode)
@@ -234,8 +236,7 @@ int SetPolyFillMode(HDC hdc, int mode)
 
 int GetPolyFillMode(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.polyFillMode : 0;
+    return Read(hdc, &DcState::polyFillMode, int{0});
 }
 
 int SetStretchBltMode(HDC hdc, int mode)
@@ -248,8 +249,7 @@ int SetStretchBltMode(HDC hdc, int mode)
 
 int GetStretchBltMode(HDC hdc)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    return dc ? dc->state.stretchMode : 0;
+    return Read(hdc, &DcState::stretchMode, int{0});
 }
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)

@@ -78,6 +78,12 @@ void DrawFigure(DeviceContext& dc, const Rect& box, Shape&& shape, const Region*
         *outlineOut = std::move(outline);
 }
 
+// The one-pixel border of a box.
+Region FrameOf(const Rect& box)
+{
+    return Minus(Region(box), Region(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}));
+}
+
 enum class ArcKind { Arc, Pie, Chord };
 
 BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int right, int bottom, int xStart,
@@ -326,7 +332,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     Rect box = BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (box.IsEmpty())
         return TRUE;
-    Region frame = Minus(Region(box), Region(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}));
+    Region frame = FrameOf(box);
     PaintRegion(*dc, frame, BrushPaint(*dc, object, R2_COPYPEN));
     return TRUE;
 }
@@ -354,14 +360,14 @@ void DrawFocusRect(HDC hdc, const RECT* rect)
     // Every other pixel of the frame inverted, so drawing it again removes it.
     Paint dots;
     dots.rop2 = R2_XORPEN;
-    dots.patterned = true;
+    dots.pattern = std::make_shared<Pattern>();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            dots.pattern[y][x] = internal::WhitePixel;
+            dots.pattern->pixels[y][x] = internal::WhitePixel;
             if ((x + y) % 2 == 0)
-                dots.opaque[y] |= static_cast<std::uint8_t>(1u << x);
+                dots.pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
         }
-    Region frame = Minus(Region(box), Region(Rect{box.left + 1, box.top + 1, box.right - 1, box.bottom - 1}));
+    Region frame = FrameOf(box);
     PaintRegion(*dc, frame, dots);
 }
 

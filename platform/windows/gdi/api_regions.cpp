@@ -71,6 +71,18 @@ int ClipComplexity(DeviceContext& dc)
     return dc.EffectiveClip().Complexity();
 }
 
+// Narrows the clip region to a logical rectangle, or cuts the rectangle out.
+int CombineClipRect(HDC hdc, const char* call, Rect box, Region::Op op)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return ERROR;
+    dc->Trace(call, box.left, box.top, box.right, box.bottom);
+    Region& clip = ClipOf(*dc);
+    clip = Region::Combine(clip, Region(dc->BoxToDevice(box.left, box.top, box.right, box.bottom)), op);
+    return ClipComplexity(*dc);
+}
+
 } // namespace
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom)
@@ -275,24 +287,12 @@ int SelectClipRgn(HDC hdc, HRGN region)
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    if (!dc)
-        return ERROR;
-    dc->Trace("IntersectClipRect", left, top, right, bottom);
-    Region& clip = ClipOf(*dc);
-    clip = Region::Combine(clip, Region(dc->BoxToDevice(left, top, right, bottom)), Region::Op::And);
-    return ClipComplexity(*dc);
+    return CombineClipRect(hdc, "IntersectClipRect", Rect{left, top, right, bottom}, Region::Op::And);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    if (!dc)
-        return ERROR;
-    dc->Trace("ExcludeClipRect", left, top, right, bottom);
-    Region& clip = ClipOf(*dc);
-    clip = Region::Combine(clip, Region(dc->BoxToDevice(left, top, right, bottom)), Region::Op::Diff);
-    return ClipComplexity(*dc);
+    return CombineClipRect(hdc, "ExcludeClipRect", Rect{left, top, right, bottom}, Region::Op::Diff);
 }
 
 int OffsetClipRgn(HDC hdc, int dx, int dy)

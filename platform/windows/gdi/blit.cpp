@@ -232,10 +232,10 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
             }
             const Pixel* p = nullptr;
             if (usesPattern) {
-                if (!pattern.patterned) {
+                if (!pattern.pattern) {
                     std::fill(patternRow.begin(), patternRow.end(), pattern.colour);
                 } else {
-                    const Pixel* line = pattern.pattern[(y - pattern.originY) & 7];
+                    const Pixel* line = pattern.pattern->pixels[(y - pattern.originY) & 7];
                     for (int x = 0; x < n; ++x)
                         patternRow[x] = line[(part.left + x - pattern.originX) & 7];
                 }

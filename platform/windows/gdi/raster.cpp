@@ -12,15 +12,15 @@ namespace {
 
 template <class Op> inline void SpanLoop(Pixel* row, int left, int right, const Paint& paint, int y, Op op)
 {
-    if (!paint.patterned) {
+    if (!paint.pattern) {
         Pixel p = paint.colour;
         for (int x = left; x < right; ++x)
             row[x] = op(p, row[x]);
         return;
     }
     int r = (y - paint.originY) & 7;
-    const Pixel* pattern = paint.pattern[r];
-    unsigned mask = paint.opaque[r];
+    const Pixel* pattern = paint.pattern->pixels[r];
+    unsigned mask = paint.pattern->opaque[r];
     for (int x = left; x < right; ++x) {
         int i = (x - paint.originX) & 7;
         if (mask >> i & 1)
@@ -142,6 +142,11 @@ private:
             return;
         if (m_simple ? !m_bounds.Contains(x, y) : !m_clip.Contains(x, y))
             return;
+        if (!paint->pattern) {
+            Pixel& pixel = m_surface.Row(y)[x];
+            pixel = paint->rop2 == R2_COPYPEN ? paint->colour : ApplyRop2(paint->rop2, paint->colour, pixel);
+            return;
+        }
         PaintSpan(m_surface, y, x, x + 1, *paint);
     }
 
@@ -249,7 +254,7 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
     Pixel* row = surface.Row(y);
     switch (paint.rop2) {
     case R2_COPYPEN:
-        if (!paint.patterned) {
+        if (!paint.pattern) {
             std::fill(row + left, row + right, paint.colour);
             return;
         }
@@ -328,7 +333,7 @@ Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
     paint.originY = dc.state.brushOrigin.y + dc.origin.y;
     switch (brush->style) {
     case BS_HATCHED: {
-        paint.patterned = true;
+        paint.pattern = std::make_shared<Pattern>();
         Pixel ink = dc.PixelFor(brush->colour), background = dc.PixelFor(dc.state.backgroundColour);
         bool opaque = dc.state.backgroundMode == OPAQUE;
         for (int y = 0; y < 8; ++y)
@@ -354,28 +359,28 @@ Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
                     line = x == y || x + y == 7;
                     break;
                 }
-                paint.pattern[y][x] = line ? ink : background;
+                paint.pattern->pixels[y][x] = line ? ink : background;
                 if (line || opaque)
-                    paint.opaque[y] |= static_cast<std::uint8_t>(1u << x);
+                    paint.pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
             }
         return paint;
     }
     case BS_PATTERN:
         if (brush->pattern && brush->pattern->Width() > 0 && brush->pattern->Height() > 0) {
             const Surface& pattern = *brush->pattern;
-            paint.patterned = true;
+            paint.pattern = std::make_shared<Pattern>();
             bool toMono = dc.IsMonochrome();
             Pixel text = dc.PixelFor(dc.state.textColour),
                   background = dc.PixelFor(dc.state.backgroundColour);
             for (int y = 0; y < 8; ++y) {
-                paint.opaque[y] = 0xFF;
+                paint.pattern->opaque[y] = 0xFF;
                 for (int x = 0; x < 8; ++x) {
                     Pixel p = pattern.At(x % pattern.Width(), y % pattern.Height());
                     if (pattern.IsMonochrome() && !toMono)
                         p = p ? background : text;
                     else if (!pattern.IsMonochrome() && toMono)
                         p = dc.PixelFor(internal::RgbFromPixel(p));
-                    paint.pattern[y][x] = p;
+                    paint.pattern->pixels[y][x] = p;
                 }
             }
             return paint;

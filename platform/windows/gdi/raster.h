@@ -4,23 +4,27 @@
 
 #include "dc.h"
 
+#include <memory>
 #include <vector>
 
 namespace gdi {
 
 using internal::Pixel;
 
-// How to colour the pixels of a span: a colour or an 8 x 8 pattern (with the
-// pixels a transparent hatch leaves alone), combined with the destination by
-// a drawing mode.
+// An 8 x 8 pattern, with the pixels a transparent hatch leaves alone.
+struct Pattern {
+    Pixel pixels[8][8] = {};
+    std::uint8_t opaque[8] = {}; // bit i of row r: pixel (i, r) is painted
+};
+
+// How to colour the pixels of a span: a colour or a pattern, combined with
+// the destination by a drawing mode.
 struct Paint {
     bool null = false;
-    bool patterned = false;
     int rop2 = R2_COPYPEN;
     Pixel colour = 0;
-    Pixel pattern[8][8] = {};
-    std::uint8_t opaque[8] = {};  // bit i of row r: pattern pixel (i, r) is painted
-    int originX = 0, originY = 0; // surface point where the pattern's (0, 0) lies
+    std::shared_ptr<Pattern> pattern; // none for a plain colour
+    int originX = 0, originY = 0;     // surface point where the pattern's (0, 0) lies
 };
 
 Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2);
