@@ -78,6 +78,25 @@ Pixel Convert(Pixel pixel, const SourceColours& colours)
     return pixel;
 }
 
+// A row of source pixels in the destination's format.
+void ConvertRow(const Pixel* in, Pixel* out, int n, const SourceColours& colours)
+{
+    switch (colours.rule) {
+    case SourceColours::Rule::MonoToColour:
+        for (int x = 0; x < n; ++x)
+            out[x] = in[x] ? colours.background : colours.foreground;
+        return;
+    case SourceColours::Rule::ColourToMono:
+        for (int x = 0; x < n; ++x)
+            out[x] = in[x] == colours.background ? internal::WhitePixel : internal::BlackPixel;
+        return;
+    default:
+        for (int x = 0; x < n; ++x)
+            out[x] = Convert(in[x], colours);
+        return;
+    }
+}
+
 // For each destination index from `from` to `from + count`, the source
 // range [first, last) it takes pixels from: one pixel when enlarging or
 // copying, several when shrinking.
@@ -203,6 +222,10 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
                 int j = y - work.top;
                 if (direct) {
                     s = source->Row(rowFirst[j]) + columnFirst[part.left - work.left];
+                } else if (!stretch && !mirrorX) {
+                    ConvertRow(source->Row(rowFirst[j]) + columnFirst[part.left - work.left],
+                               sourceRow.data(), n, colours);
+                    s = sourceRow.data();
                 } else {
                     for (int x = 0; x < n; ++x) {
                         int i = part.left - work.left + x;
