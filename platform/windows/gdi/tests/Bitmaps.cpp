@@ -217,6 +217,34 @@ TEST(GdiBitmaps, DibBitsRoundTripThroughABitmap)
     SelectObject(canvas.dc, canvas.bitmap);
 }
 
+TEST(GdiBitmaps, MonochromeBitmapsReadAsOneBitDibs)
+{
+    Canvas mono(10, 2, White, true);
+    SetPixel(mono.dc, 0, 0, Black);
+    SetPixel(mono.dc, 9, 1, Black);
+    SelectObject(mono.dc, mono.previous);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 10;
+    info.header.biHeight = 2;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    BYTE bits[8] = {};
+    ASSERT_EQ(
+        GetDIBits(mono.dc, mono.bitmap, 0, 2, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+    EXPECT_EQ(info.colours[0].rgbRed, 0);
+    EXPECT_EQ(info.colours[1].rgbRed, 255);
+    // Rows bottom first, 4 bytes each; bit 7 is the leftmost pixel.
+    EXPECT_EQ(bits[0], 0xFF);
+    EXPECT_EQ(bits[1], 0x80); // pixel 9 of the bottom row is black
+    EXPECT_EQ(bits[4], 0x7F); // pixel 0 of the top row is black
+    EXPECT_EQ(bits[5], 0xC0);
+    SelectObject(mono.dc, mono.bitmap);
+}
+
 TEST(GdiBitmaps, SizesAndFormats)
 {
     HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);

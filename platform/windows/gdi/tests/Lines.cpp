@@ -141,6 +141,52 @@ TEST(GdiShapes, PieFillsOnlyItsSector)
     EXPECT_EQ(canvas.At(12, 28), White);
 }
 
+TEST(GdiShapes, ArcChordAndPieCoverTheirParts)
+{
+    // A circle in a 41 x 41 box; the figure runs counterclockwise from the
+    // right (3 o'clock) to the top. Probes: inside the quarter but on the
+    // centre's side of the chord, just inside the chord's segment, the centre
+    // (a pie's tip), and the opposite quarter.
+    struct Case {
+        const char* name;
+        BOOL (*draw)(HDC, int, int, int, int, int, int, int, int);
+        bool quarter, segment, centre, opposite;
+    } cases[] = {
+        {"Arc", Arc, false, false, false, false},
+        {"Chord", Chord, false, true, false, false},
+        {"Pie", Pie, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(41, 41);
+        Selected brush(canvas.dc, CreateSolidBrush(Red));
+        c.draw(canvas.dc, 0, 0, 41, 41, 40, 20, 20, 0);
+        EXPECT_EQ(canvas.At(28, 12) == Red, c.quarter) << c.name << "\n" << canvas.Picture();
+        EXPECT_EQ(canvas.At(31, 9) == Red, c.segment) << c.name;
+        EXPECT_EQ(canvas.At(22, 18) == Red, c.centre) << c.name;
+        EXPECT_EQ(canvas.At(12, 28) == Red, c.opposite) << c.name;
+        // The outline passes through the arc's middle at 45 degrees.
+        EXPECT_EQ(canvas.At(34, 6), Black) << c.name << "\n" << canvas.Picture();
+    }
+}
+
+TEST(GdiShapes, PolyPolygonHolesDependOnTheFillMode)
+{
+    // Two squares wound the same way, one inside the other.
+    POINT points[] = {Pt(2, 2),   Pt(30, 2),  Pt(30, 30), Pt(2, 30),
+                      Pt(10, 10), Pt(22, 10), Pt(22, 22), Pt(10, 22)};
+    int counts[] = {4, 4};
+    for (int mode : {ALTERNATE, WINDING}) {
+        Canvas canvas(32, 32);
+        SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+        Selected brush(canvas.dc, CreateSolidBrush(Red));
+        SetPolyFillMode(canvas.dc, mode);
+        ASSERT_TRUE(PolyPolygon(canvas.dc, points, counts, 2));
+        EXPECT_EQ(canvas.At(5, 5), Red);
+        EXPECT_EQ(canvas.At(16, 16), mode == WINDING ? Red : White);
+        SelectObject(canvas.dc, GetStockObject(BLACK_PEN));
+    }
+}
+
 TEST(GdiShapes, SelfIntersectingPolygonInBothFillModes)
 {
     // A five-pointed star drawn in one stroke: its centre is wound twice.
