@@ -1,5 +1,7 @@
 #include "fixtures.h"
+#include "install.h"
 #include "samples.h"
+#include "screencache.h"
 
 #include <gtest/gtest.h>
 
@@ -205,4 +207,18 @@ TEST(ScreenCacheLayout, IdsAreFreeUnlessAControlOrWindowHoldsThem)
     // A sub-case is searched only while its parent says it has sub-cases.
     menuCase.m_bHasSubCases = 0;
     EXPECT_TRUE(menuCase.IsIdFree(subCaseControl));
+}
+
+TEST(ScreenCacheLayout, AFullRootGoesThroughTheScreenCacheFile)
+{
+    ScratchInstall install;
+    install.Write("CONTROL.TXT", "control\n");
+    install.Write("SCREENS.TXT", "screens\n");
+    auto built = BuildFullRoot();
+    panorix::WriteScreenCache(*built);
+    CPanorixData loaded;
+    bool parsed = false;
+    EXPECT_TRUE(panorix::LoadScreenCacheOrText(loaded, FALSE, [&parsed] { return parsed = true; }));
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(ArraysOf(loaded), ArraysOf(*built));
 }
