@@ -2,3 +2,5 @@
 #pragma once
 
 #include "win/messagebox.h"
+#include "win/usercalls.h"
+#include "win/userdefs.h"

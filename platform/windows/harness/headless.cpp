@@ -1,0 +1,211 @@
+#include "harness/headless.h"
+
+#include "win/gdiinternal.h"
+#include "win/text.h"
+#include "win/userinternal.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace harness {
+
+namespace {
+
+std::string MakeLinkDirectory()
+{
+    fs::path base = fs::path(VELORA_TEST_DRIVES_DIR).parent_path() / "links";
+    std::error_code error;
+    fs::create_directories(base, error);
+    std::string pattern = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data()))
+        return {};
+    fs::permissions(pattern, fs::perms::owner_all, error);
+    return pattern;
+}
+
+std::string ClassNameOf(HWND window)
+{
+    char name[256] = {};
+    GetClassName(window, name, sizeof name);
+    return name;
+}
+
+std::string TextOf(HWND window)
+{
+    char text[1024] = {};
+    GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+} // namespace
+
+HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtures)
+{
+    user::internal::Reset();
+    user::internal::SetScreenSize(options.width, options.height);
+    for (auto [index, value] : options.metrics)
+        user::internal::SetSystemMetric(index, value);
+    user::internal::SetVirtualTime(m_clock);
+    user::internal::SetWaitHandler([] {
+        ADD_FAILURE() << "a message loop waits for input that no script gives; it is told to quit";
+        PostQuitMessage(-1);
+    });
+
+    const char* link = std::getenv("VELORA_LINK_DIR");
+    m_hadLinkDirectory = link != nullptr;
+    m_previousLinkDirectory = link ? link : "";
+    m_linkDirectory = MakeLinkDirectory();
+    ::setenv("VELORA_LINK_DIR", m_linkDirectory.c_str(), 1);
+
+    m_previousBoxHandler =
+        messagebox::SetHandler([this](const messagebox::Request& request) { return AnswerBox(request); });
+}
+
+HeadlessProgram::~HeadlessProgram()
+{
+    user::internal::Reset();
+    user::internal::SetWaitHandler({});
+    user::internal::SetVirtualTime(std::nullopt);
+    messagebox::SetHandler(std::move(m_previousBoxHandler));
+    for (const Answer& answer : m_answers)
+        ADD_FAILURE() << "a scripted message box never came: \"" << answer.textContains << "\"";
+    if (m_hadLinkDirectory)
+        ::setenv("VELORA_LINK_DIR", m_previousLinkDirectory.c_str(), 1);
+    else
+        ::unsetenv("VELORA_LINK_DIR");
+    std::error_code error;
+    if (!m_linkDirectory.empty())
+        fs::remove_all(m_linkDirectory, error);
+}
+
+LRESULT HeadlessProgram::Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return SendMessage(window, message, wParam, lParam);
+}
+
+bool HeadlessProgram::Post(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return PostMessage(window, message, wParam, lParam) != 0;
+}
+
+int HeadlessProgram::PumpUntilIdle(int limit)
+{
+    int dispatched = 0;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            m_quitCode = static_cast<int>(message.wParam);
+            continue;
+        }
+        if (++dispatched > limit) {
+            ADD_FAILURE() << "the program did not settle within " << limit << " messages (the last was 0x"
+                          << std::hex << message.message << " for window " << std::dec << message.hwnd.value()
+                          << ")";
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    return dispatched;
+}
+
+void HeadlessProgram::AdvanceClock(DWORD milliseconds)
+{
+    m_clock += milliseconds;
+    user::internal::SetVirtualTime(m_clock);
+}
+
+HWND HeadlessProgram::FindWhere(HWND under, const std::function<bool(HWND)>& matches) const
+{
+    for (HWND window : user::internal::AllWindows()) {
+        if (under && !IsChild(under, window))
+            continue;
+        if (matches(window))
+            return window;
+    }
+    return nullptr;
+}
+
+HWND HeadlessProgram::FindByClass(std::string_view className, HWND under) const
+{
+    return FindWhere(
+        under, [&](HWND window) { return text1252::EqualIgnoringCase(ClassNameOf(window), className); });
+}
+
+HWND HeadlessProgram::FindById(HWND parent, int id) const
+{
+    return FindWhere(parent, [&](HWND window) { return GetDlgCtrlID(window) == id; });
+}
+
+HWND HeadlessProgram::FindByText(std::string_view text, HWND under) const
+{
+    return FindWhere(under, [&](HWND window) { return text1252::EqualIgnoringCase(TextOf(window), text); });
+}
+
+WindowState HeadlessProgram::State(HWND window) const
+{
+    WindowState state;
+    if (!IsWindow(window))
+        return state;
+    state.className = ClassNameOf(window);
+    state.text = TextOf(window);
+    GetWindowRect(window, &state.window);
+    GetClientRect(window, &state.client);
+    state.style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    state.exStyle = static_cast<DWORD>(GetWindowLong(window, GWL_EXSTYLE));
+    state.id = GetDlgCtrlID(window);
+    state.parent = GetParent(window);
+    state.visible = IsWindowVisible(window) != 0;
+    state.enabled = IsWindowEnabled(window) != 0;
+    state.iconic = IsIconic(window) != 0;
+    state.zoomed = IsZoomed(window) != 0;
+    return state;
+}
+
+void HeadlessProgram::AnswerMessageBox(std::string_view textContains, int button)
+{
+    m_answers.push_back(Answer{std::string(textContains), button});
+}
+
+int HeadlessProgram::AnswerBox(const messagebox::Request& request)
+{
+    m_boxesShown.push_back(request);
+    for (auto it = m_answers.begin(); it != m_answers.end(); ++it) {
+        if (request.text.find(it->textContains) != std::string::npos) {
+            int button = it->button;
+            m_answers.erase(it);
+            return button;
+        }
+    }
+    ADD_FAILURE() << "unscripted message box: " << request.caption << ": " << request.text;
+    return messagebox::DefaultButton(request.type);
+}
+
+bool HeadlessProgram::Snapshot(const std::string& hostPath, HWND window) const
+{
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    RECT area{};
+    if (window) {
+        if (!IsWindow(window))
+            return false;
+        GetWindowRect(window, &area);
+    } else {
+        SetRect(&area, 0, 0, screen.Width(), screen.Height());
+    }
+    return gdi::internal::WriteSurfacePng(screen, area, hostPath) != 0;
+}
+
+COLORREF HeadlessProgram::PixelAt(int x, int y) const
+{
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    if (!screen.Contains(x, y))
+        return CLR_INVALID;
+    return gdi::internal::RgbFromPixel(screen.At(x, y));
+}
+
+} // namespace harness

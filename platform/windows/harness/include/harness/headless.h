@@ -1,0 +1,109 @@
+// A headless program under test: the test process itself, with its own
+// drives and link directory, a screen of a chosen size and metrics, a
+// virtual clock, message boxes answered by script, and a window manager
+// without windows again when the object goes.
+//
+//     harness::HeadlessProgram program({.width = 640, .height = 480});
+//     HWND frame = CreateWindow(...);
+//     program.PumpUntilIdle();
+//     EXPECT_TRUE(program.State(frame).visible);
+#pragma once
+
+#include "harness/drives.h"
+
+#include "win/messagebox.h"
+#include "win/user.h"
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace harness {
+
+struct ScreenOptions {
+    int width = 1024;
+    int height = 768;
+    std::map<int, int> metrics; // SM_* index to value
+    std::string fixtures;       // host directory copied to drive T:, or empty
+};
+
+// What a test reads of a window.
+struct WindowState {
+    std::string className;
+    std::string text;
+    RECT window{}; // screen coordinates
+    RECT client{}; // client coordinates
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    int id = 0;
+    HWND parent;
+    bool visible = false;
+    bool enabled = false;
+    bool iconic = false;
+    bool zoomed = false;
+};
+
+class HeadlessProgram {
+public:
+    explicit HeadlessProgram(ScreenOptions options = {});
+    ~HeadlessProgram();
+    HeadlessProgram(const HeadlessProgram&) = delete;
+    HeadlessProgram& operator=(const HeadlessProgram&) = delete;
+
+    TestDrives& Drives() { return m_drives; }
+    const std::string& LinkDirectory() const { return m_linkDirectory; }
+
+    // Messages, as a program's own code would send and post them.
+    LRESULT Send(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    bool Post(HWND window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Retrieves and dispatches until nothing is queued and no window needs
+    // painting; returns how many messages it dispatched. A program that does
+    // not settle within `limit` messages fails the test. A quit on the way
+    // is kept: QuitCode() tells it.
+    int PumpUntilIdle(int limit = 10000);
+    std::optional<int> QuitCode() const { return m_quitCode; }
+
+    // The virtual clock of message times.
+    void AdvanceClock(DWORD milliseconds);
+
+    // Windows by class name, child id or text (case ignored), searched
+    // depth first from the top-level windows, or within `under`.
+    HWND FindByClass(std::string_view className, HWND under = {}) const;
+    HWND FindById(HWND parent, int id) const;
+    HWND FindByText(std::string_view text, HWND under = {}) const;
+    WindowState State(HWND window) const;
+
+    // Message boxes: each box takes the next scripted answer whose text is
+    // part of the box's text; a box without one fails the test with its text.
+    void AnswerMessageBox(std::string_view textContains, int button);
+    const std::vector<messagebox::Request>& MessageBoxesShown() const { return m_boxesShown; }
+
+    // The framebuffer as it is, whole or the part under a window, as PNG.
+    bool Snapshot(const std::string& hostPath, HWND window = {}) const;
+    // One pixel of the framebuffer as a COLORREF.
+    COLORREF PixelAt(int x, int y) const;
+
+private:
+    int AnswerBox(const messagebox::Request& request);
+    HWND FindWhere(HWND under, const std::function<bool(HWND)>& matches) const;
+
+    struct Answer {
+        std::string textContains;
+        int button;
+    };
+    TestDrives m_drives;
+    std::string m_linkDirectory;
+    std::string m_previousLinkDirectory;
+    bool m_hadLinkDirectory = false;
+    DWORD m_clock = 0;
+    std::optional<int> m_quitCode;
+    std::deque<Answer> m_answers;
+    std::vector<messagebox::Request> m_boxesShown;
+    messagebox::Handler m_previousBoxHandler;
+};
+
+} // namespace harness

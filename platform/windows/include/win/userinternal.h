@@ -1,0 +1,50 @@
+// What the display, the test harness and the class library need of the
+// window manager beyond the documented calls: the program's clock, its
+// metrics, what a message loop does when it would wait, and a way back to a
+// program without windows.
+#pragma once
+
+#include "win/exports.h"
+#include "win/userdefs.h"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace user::internal {
+
+// The clock behind GetTickCount and message times: real milliseconds since
+// the program started, or a virtual time set by the harness.
+INTERNAL_API void SetVirtualTime(std::optional<DWORD> milliseconds);
+
+// System metrics of the run (SM_CXSCREEN and SM_CYSCREEN follow the screen).
+INTERNAL_API void SetSystemMetric(int index, int value);
+// The screen size: the framebuffer is remade at this size and the desktop
+// window follows.
+INTERNAL_API void SetScreenSize(int width, int height);
+
+// What GetMessage and WaitMessage do when nothing is queued, no window needs
+// painting and the program would wait for input. The handler may queue
+// input or messages and returns; when it returns without having queued
+// anything, the loop asks again. Without a handler the program waits and
+// reaps its finished children.
+using WaitHandler = std::function<void()>;
+INTERNAL_API WaitHandler SetWaitHandler(WaitHandler handler);
+
+// Called once whenever the queue runs empty after messages were handled: the
+// moment the display shows the framebuffer.
+using PresentHandler = std::function<void()>;
+INTERNAL_API PresentHandler SetPresentHandler(PresentHandler handler);
+
+// Whether anything is waiting: posted messages, a quit, a window to paint.
+INTERNAL_API bool HasPendingWork();
+
+// Every window of the program, parents before children, each level from top
+// to bottom of the z-order; the desktop not included.
+INTERNAL_API std::vector<HWND> AllWindows();
+
+// Destroys every window, empties the queue, forgets the quit and the classes
+// registered: the program as it was before its first window.
+INTERNAL_API void Reset();
+
+} // namespace user::internal

@@ -1,0 +1,203 @@
+// The system's default handling of messages.
+#include "position.h"
+#include "window.h"
+
+#include "win/text.h"
+
+#include <cstring>
+
+using namespace user;
+
+namespace {
+
+HBRUSH BrushOf(HBRUSH background)
+{
+    WORD value = background.value();
+    if (value >= 1 && value <= COLOR_ENDCOLORS + 1)
+        return SystemColourBrush(value - 1);
+    return background;
+}
+
+void FillFrameBand(HDC dc, const Box& box, int colour)
+{
+    RECT r = ToRECT(box);
+    FillRect(dc, &r, SystemColourBrush(colour));
+}
+
+// The frame and caption, without the caption's text (the system font arrives
+// with the text layer).
+void PaintFrame(Window& window)
+{
+    Box insets = NonClientInsets(window.style, window.exStyle, false);
+    if (insets == Box{} || (window.style & WS_MINIMIZE))
+        return;
+    HDC dc = GetWindowDC(window.handle);
+    if (!dc)
+        return;
+    Box all{0, 0, window.rect.Width(), window.rect.Height()};
+    bool active = WindowManager::Get().active == TopLevelOf(window);
+    int border = GetSystemMetrics(SM_CXBORDER);
+    if (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) || (window.exStyle & WS_EX_DLGMODALFRAME)) {
+        HBRUSH frame = SystemColourBrush(COLOR_WINDOWFRAME);
+        RECT outline = ToRECT(all);
+        FrameRect(dc, &outline, frame);
+    }
+    Box inner{border, border, all.right - border, all.bottom - border};
+    if (window.style & WS_THICKFRAME) {
+        int colour = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
+        int cx = GetSystemMetrics(SM_CXFRAME) - border, cy = GetSystemMetrics(SM_CYFRAME) - border;
+        FillFrameBand(dc, Box{inner.left, inner.top, inner.right, inner.top + cy}, colour);
+        FillFrameBand(dc, Box{inner.left, inner.bottom - cy, inner.right, inner.bottom}, colour);
+        FillFrameBand(dc, Box{inner.left, inner.top, inner.left + cx, inner.bottom}, colour);
+        FillFrameBand(dc, Box{inner.right - cx, inner.top, inner.right, inner.bottom}, colour);
+    }
+    if ((window.style & WS_CAPTION) == WS_CAPTION) {
+        int left = insets.left, right = all.right - insets.right;
+        int bottom = insets.top - (window.menu && !window.IsChild() ? GetSystemMetrics(SM_CYMENU) : 0);
+        int top = bottom - (GetSystemMetrics(SM_CYCAPTION) - border);
+        FillFrameBand(dc, Box{left, top, right, bottom - border},
+                      active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        FillFrameBand(dc, Box{left, bottom - border, right, bottom}, COLOR_WINDOWFRAME);
+    }
+    ReleaseDC(window.handle, dc);
+}
+
+LRESULT EraseBackground(Window& window, HDC dc)
+{
+    HBRUSH brush = BrushOf(window.windowClass->background);
+    if (!brush)
+        return 0;
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    FillRect(dc, &clip, brush);
+    return 1;
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (create && create->lpszName && reinterpret_cast<std::uintptr_t>(create->lpszName) > 0xFFFF)
+            window->text = create->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        if (params)
+            params->rgrc[0] = ToRECT(DefaultClientRect(*window, FromRECT(params->rgrc[0])));
+        return 0;
+    }
+    case WM_NCPAINT:
+        PaintFrame(*window);
+        return 0;
+    case WM_NCACTIVATE:
+        if (IsShown(*window))
+            PaintFrame(*window);
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseBackground(*window, HDC(static_cast<WORD>(wParam)));
+    case WM_SETTEXT: {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        window->text = text ? text : "";
+        if ((window->style & WS_CAPTION) == WS_CAPTION && IsShown(*window))
+            PaintFrame(*window);
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        lstrcpyn(buffer, window->text.c_str(), static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF)));
+        return lstrlen(buffer);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->text.size());
+    case WM_SETREDRAW:
+        // Drawing off: the window takes no part in painting until it is turned
+        // back on (the caller then invalidates what it changed).
+        if (wParam)
+            window->style |= WS_VISIBLE;
+        else
+            window->style &= ~WS_VISIBLE;
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam))
+            SetFocus(handle);
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos)
+            return 0;
+        if (!(pos->flags & SWP_NOCLIENTSIZE)) {
+            WPARAM kind = (window->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                          : SIZE_RESTORED;
+            Send(window, WM_SIZE, kind,
+                 MAKELPARAM(static_cast<WORD>(window->client.Width()),
+                            static_cast<WORD>(window->client.Height())));
+        }
+        if (!(pos->flags & SWP_NOCLIENTMOVE) && (window = manager.Find(handle)))
+            Send(window, WM_MOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(window->rect.left + window->client.left),
+                            static_cast<WORD>(window->rect.top + window->client.top)));
+        return 0;
+    }
+    case WM_GETMINMAXINFO:
+    case WM_QUERYOPEN:
+    case WM_QUERYENDSESSION:
+        return message == WM_GETMINMAXINFO ? 0 : TRUE;
+    case WM_NCHITTEST: {
+        POINT point = MAKEPOINT(static_cast<std::uintptr_t>(lParam));
+        Box box = ScreenWindowBox(*window);
+        if (point.x < box.left || point.x >= box.right || point.y < box.top || point.y >= box.bottom)
+            return HTNOWHERE;
+        Box client = ScreenClientBox(*window);
+        if (point.x >= client.left && point.x < client.right && point.y >= client.top &&
+            point.y < client.bottom)
+            return HTCLIENT;
+        return (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top ? HTCAPTION : HTBORDER;
+    }
+    case WM_CTLCOLOR: {
+        HDC dc = HDC(static_cast<WORD>(wParam));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        return SystemColourBrush(COLOR_WINDOW).value();
+    }
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_CLOSE:
+            Send(window, WM_CLOSE);
+            break;
+        case SC_MINIMIZE:
+            ShowWindow(handle, SW_MINIMIZE);
+            break;
+        case SC_MAXIMIZE:
+            ShowWindow(handle, SW_SHOWMAXIMIZED);
+            break;
+        case SC_RESTORE:
+            ShowWindow(handle, SW_RESTORE);
+            break;
+        default:
+            break;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}

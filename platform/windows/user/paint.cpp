@@ -1,0 +1,496 @@
+// Painting: where each window may draw on the one screen, the update regions
+// that say what must be drawn again, the paint messages made from them, and
+// the device contexts placed on windows.
+#include "window.h"
+
+#include "win/gdiinternal.h"
+
+#include <unordered_map>
+
+using namespace user;
+
+namespace {
+
+// Device contexts the window manager handed out, by handle value.
+struct DcEntry {
+    HWND window;   // null for the whole screen
+    bool retained; // a window's or class's own context: ReleaseDC keeps it
+};
+
+std::unordered_map<WORD, DcEntry>& Dcs()
+{
+    static auto* dcs = new std::unordered_map<WORD, DcEntry>;
+    return *dcs;
+}
+
+Box ScreenBox()
+{
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    return Box{0, 0, screen.Width(), screen.Height()};
+}
+
+bool IsDesktop(const Window& window)
+{
+    return &window == &WindowManager::Get().Desktop();
+}
+
+bool IncludesChildren(const Window& window, UINT flags)
+{
+    if (flags & RDW_ALLCHILDREN)
+        return true;
+    return !(flags & RDW_NOCHILDREN) && !(window.style & WS_CLIPCHILDREN);
+}
+
+bool NeedsPaint(const Window& window)
+{
+    return window.update || window.internalPaint;
+}
+
+// Places a context on a window: its origin at the client area's (or the
+// whole window's) corner, drawing limited to the visible part, narrowed to
+// `clip` (screen coordinates) when given.
+void PlaceDC(HDC dc, Window* window, bool clientArea, const Rgn* clip)
+{
+    if (!window) {
+        gdi::internal::SetDeviceOrigin(dc, 0, 0);
+        gdi::internal::SetVisibleRegion(dc, nullptr);
+        return;
+    }
+    Box box = clientArea ? ScreenClientBox(*window) : ScreenWindowBox(*window);
+    Rgn visible = VisibleRegion(*window, clientArea);
+    if (clientArea && (window->windowClass->style & CS_PARENTDC) && window->parent &&
+        !IsDesktop(*window->parent))
+        visible = VisibleRegion(*window->parent, true);
+    if (clip)
+        visible &= *clip;
+    gdi::internal::SetDeviceOrigin(dc, box.left, box.top);
+    gdi::internal::SetVisibleRegion(dc, visible.Handle());
+}
+
+HDC WindowContext(Window* window, bool clientArea, const Rgn* clip)
+{
+    if (window && clientArea) {
+        UINT classStyle = window->windowClass->style;
+        HDC* retained = nullptr;
+        if (classStyle & CS_OWNDC)
+            retained = &window->ownDC;
+        else if (classStyle & CS_CLASSDC)
+            retained = &window->windowClass->classDC;
+        if (retained) {
+            if (!*retained) {
+                *retained = gdi::internal::CreateScreenDC();
+                if (!*retained)
+                    return nullptr;
+            }
+            Dcs()[retained->value()] = DcEntry{window->handle, true};
+            PlaceDC(*retained, window, true, clip);
+            return *retained;
+        }
+    }
+    HDC dc = gdi::internal::CreateScreenDC();
+    if (!dc)
+        return nullptr;
+    Dcs()[dc.value()] = DcEntry{window ? window->handle : HWND(), false};
+    PlaceDC(dc, window, clientArea, clip);
+    return dc;
+}
+
+void SendNcPaint(Window& window)
+{
+    window.frameDirty = false;
+    Send(&window, WM_NCPAINT, 1, 0);
+}
+
+// Erases what needs erasing now, leaving the update region for WM_PAINT.
+void EraseNow(Window& window)
+{
+    HWND handle = window.handle;
+    if (window.frameDirty)
+        SendNcPaint(window);
+    Window* again = WindowManager::Get().Find(handle);
+    if (!again || !again->erase || !again->update)
+        return;
+    Rgn clip = again->update->Copy();
+    POINT origin = ClientOrigin(*again);
+    clip.Offset(origin.x, origin.y);
+    HDC dc = WindowContext(again, true, &clip);
+    if (Send(again, WM_ERASEBKGND, dc.value(), 0))
+        if ((again = WindowManager::Get().Find(handle)))
+            again->erase = false;
+    ReleaseDC(handle, dc);
+}
+
+void UpdateNow(HWND handle, UINT flags)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window || !IsShown(*window))
+        return;
+    if (!IsDesktop(*window)) {
+        if (NeedsPaint(*window))
+            Send(window, WM_PAINT);
+        else if (window->frameDirty)
+            SendNcPaint(*window);
+    }
+    if (!(window = manager.Find(handle)) || !IncludesChildren(*window, flags))
+        return;
+    std::vector<HWND> children;
+    for (auto it = window->children.rbegin(); it != window->children.rend(); ++it)
+        children.push_back((*it)->handle);
+    for (HWND child : children)
+        UpdateNow(child, flags & ~RDW_NOCHILDREN);
+}
+
+void EraseTree(HWND handle, UINT flags)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window || !IsShown(*window))
+        return;
+    if (!IsDesktop(*window))
+        EraseNow(*window);
+    if (!(window = manager.Find(handle)) || !IncludesChildren(*window, flags))
+        return;
+    std::vector<HWND> children;
+    for (Window* child : window->children)
+        children.push_back(child->handle);
+    for (HWND child : children)
+        EraseTree(child, flags & ~RDW_NOCHILDREN);
+}
+
+Window* FindPaintable(Window& window, Window* filter, bool inFilter)
+{
+    if (!window.IsVisibleFlag() || !window.IsLive())
+        return nullptr;
+    inFilter = inFilter || !filter || &window == filter;
+    if (inFilter && !IsDesktop(window) && (NeedsPaint(window) || window.frameDirty))
+        return &window;
+    // Lower siblings first, so that a higher one paints over them.
+    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
+        if (Window* found = FindPaintable(**it, filter, inFilter && (*it)->IsChild()))
+            return found;
+    }
+    return nullptr;
+}
+
+// The region a call names, in screen coordinates: a rectangle or a region in
+// client coordinates, or the whole client area (the whole window with a frame).
+Rgn ScreenRegionOf(Window& window, const RECT* rect, HRGN region, bool frame)
+{
+    Rgn result;
+    if (region)
+        result = Rgn::CopyOf(region);
+    else if (rect)
+        result = Rgn(FromRECT(*rect));
+    else if (frame) {
+        Box box = ScreenWindowBox(window);
+        POINT origin = ClientOrigin(window);
+        result = Rgn(box.Offset(-origin.x, -origin.y));
+    } else {
+        result = Rgn(Box{0, 0, window.client.Width(), window.client.Height()});
+    }
+    POINT origin = ClientOrigin(window);
+    result.Offset(origin.x, origin.y);
+    return result;
+}
+
+} // namespace
+
+namespace user {
+
+Rgn VisibleRegion(const Window& window, bool clientArea, bool clipChildren)
+{
+    if (!IsShown(window))
+        return Rgn();
+    Rgn region(clientArea ? ScreenClientBox(window) : ScreenWindowBox(window));
+    region &= ScreenBox();
+    for (const Window* w = &window; w->parent; w = w->parent) {
+        const Window* parent = w->parent;
+        if (!IsDesktop(*parent))
+            region &= ScreenClientBox(*parent);
+        if (IsDesktop(*parent) || (w->style & WS_CLIPSIBLINGS)) {
+            for (const Window* sibling : parent->children) {
+                if (sibling == w)
+                    break;
+                if (sibling->IsVisibleFlag())
+                    region -= ScreenWindowBox(*sibling);
+            }
+        }
+    }
+    if (clipChildren && (window.style & WS_CLIPCHILDREN)) {
+        for (const Window* child : window.children) {
+            if (child->IsVisibleFlag())
+                region -= ScreenWindowBox(*child);
+        }
+    }
+    return region;
+}
+
+void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
+{
+    if (IsDesktop(window)) {
+        if (flags & RDW_INVALIDATE)
+            PaintDesktop(screenRegion);
+    } else {
+        POINT origin = ClientOrigin(window);
+        if ((flags & RDW_INVALIDATE) && IsShown(window)) {
+            Rgn part = VisibleRegion(window, true);
+            part &= screenRegion;
+            if (!part.IsEmpty()) {
+                part.Offset(-origin.x, -origin.y);
+                if (window.update)
+                    *window.update |= part;
+                else
+                    window.update = std::move(part);
+                if (flags & RDW_ERASE)
+                    window.erase = true;
+            }
+            if (flags & RDW_FRAME) {
+                Rgn frame = VisibleRegion(window, false);
+                frame &= screenRegion;
+                frame -= ScreenClientBox(window);
+                if (!frame.IsEmpty())
+                    window.frameDirty = true;
+            }
+        }
+        if (flags & RDW_INTERNALPAINT)
+            window.internalPaint = true;
+        if (flags & RDW_VALIDATE) {
+            if (window.update) {
+                Rgn part = screenRegion.Copy();
+                part.Offset(-origin.x, -origin.y);
+                *window.update -= part;
+                if (window.update->IsEmpty()) {
+                    window.update.reset();
+                    window.erase = false;
+                }
+            }
+            if (flags & RDW_NOERASE)
+                window.erase = false;
+            if (flags & RDW_FRAME)
+                window.frameDirty = false;
+            if (flags & RDW_NOINTERNALPAINT)
+                window.internalPaint = false;
+        }
+    }
+    if (IncludesChildren(window, flags)) {
+        for (Window* child : window.children)
+            InvalidateScreen(*child, screenRegion, flags & ~RDW_NOCHILDREN);
+    }
+}
+
+void Expose(const Rgn& screenRegion)
+{
+    WindowManager& manager = WindowManager::Get();
+    PaintDesktop(screenRegion);
+    auto walk = [&](auto&& self, Window& window) -> void {
+        for (Window* child : window.children) {
+            if (!child->IsVisibleFlag())
+                continue;
+            InvalidateScreen(*child, screenRegion, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_NOCHILDREN);
+            self(self, *child);
+        }
+    };
+    walk(walk, manager.Desktop());
+}
+
+void PaintDesktop(const Rgn& screenRegion)
+{
+    Window& desktop = WindowManager::Get().Desktop();
+    Rgn area = VisibleRegion(desktop, true);
+    area &= screenRegion;
+    if (area.IsEmpty())
+        return;
+    HDC dc = gdi::internal::CreateScreenDC();
+    if (!dc)
+        return;
+    gdi::internal::SetVisibleRegion(dc, area.Handle());
+    RECT all = ToRECT(ScreenBox());
+    FillRect(dc, &all, SystemColourBrush(COLOR_BACKGROUND));
+    DeleteDC(dc);
+}
+
+Window* FindWindowToPaint(Window* filter)
+{
+    WindowManager& manager = WindowManager::Get();
+    for (;;) {
+        Window* found = FindPaintable(manager.Desktop(), filter, false);
+        if (!found || NeedsPaint(*found))
+            return found;
+        SendNcPaint(*found); // only the frame: no WM_PAINT for it
+    }
+}
+
+void ForgetDCs(Window& window)
+{
+    if (window.ownDC) {
+        Dcs().erase(window.ownDC.value());
+        DeleteDC(window.ownDC);
+        window.ownDC = nullptr;
+    }
+}
+
+} // namespace user
+
+HDC GetDC(HWND handle)
+{
+    Window* window = handle ? WindowManager::Get().Find(handle) : nullptr;
+    if (handle && !window)
+        return nullptr;
+    return WindowContext(window, true, nullptr);
+}
+
+HDC GetWindowDC(HWND handle)
+{
+    Window* window = handle ? WindowManager::Get().Find(handle) : nullptr;
+    if (handle && !window)
+        return nullptr;
+    return WindowContext(window, false, nullptr);
+}
+
+int ReleaseDC(HWND, HDC dc)
+{
+    auto it = Dcs().find(dc.value());
+    if (!dc || it == Dcs().end())
+        return 0;
+    if (!it->second.retained) {
+        Dcs().erase(it);
+        DeleteDC(dc);
+    }
+    return 1;
+}
+
+HWND WindowFromDC(HDC dc)
+{
+    auto it = Dcs().find(dc.value());
+    if (!dc || it == Dcs().end() || !IsWindow(it->second.window))
+        return nullptr;
+    return it->second.window;
+}
+
+HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window || !paint)
+        return nullptr;
+    if (window->frameDirty) {
+        SendNcPaint(*window);
+        if (!(window = manager.Find(handle)))
+            return nullptr;
+    }
+    Rgn update = window->update ? std::move(*window->update) : Rgn();
+    window->update.reset();
+    window->internalPaint = false;
+    bool erase = window->erase;
+    window->erase = false;
+
+    Rgn clip = update.Copy();
+    POINT origin = ClientOrigin(*window);
+    clip.Offset(origin.x, origin.y);
+    HDC dc = WindowContext(window, true, &clip);
+    *paint = PAINTSTRUCT{};
+    paint->hdc = dc;
+    Box client{0, 0, window->client.Width(), window->client.Height()};
+    paint->rcPaint =
+        ToRECT(update.Bounds().Intersect(client).IsEmpty() ? Box{} : update.Bounds().Intersect(client));
+    if (erase)
+        paint->fErase = Send(window, WM_ERASEBKGND, dc.value(), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+void EndPaint(HWND handle, const PAINTSTRUCT* paint)
+{
+    if (paint)
+        ReleaseDC(handle, paint->hdc);
+}
+
+BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.FindOrDesktop(handle);
+    if (!window)
+        return FALSE;
+    bool frame = (flags & RDW_FRAME) && !update && !region;
+    InvalidateScreen(*window, ScreenRegionOf(*window, update, region, frame), flags);
+    HWND target = window->handle;
+    if (flags & RDW_UPDATENOW)
+        UpdateNow(target, flags);
+    else if (flags & RDW_ERASENOW)
+        EraseTree(target, flags);
+    return TRUE;
+}
+
+void InvalidateRect(HWND handle, const RECT* rect, BOOL erase)
+{
+    if (!handle) {
+        // The whole screen, or a part of it: every window showing there.
+        Expose(rect ? Rgn(FromRECT(*rect)) : Rgn(ScreenBox()));
+        return;
+    }
+    RedrawWindow(handle, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+void InvalidateRgn(HWND handle, HRGN region, BOOL erase)
+{
+    if (!handle)
+        return;
+    if (!region) {
+        InvalidateRect(handle, nullptr, erase);
+        return;
+    }
+    RedrawWindow(handle, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+}
+
+void ValidateRect(HWND handle, const RECT* rect)
+{
+    if (handle)
+        RedrawWindow(handle, rect, nullptr, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+void ValidateRgn(HWND handle, HRGN region)
+{
+    if (!handle)
+        return;
+    if (!region)
+        ValidateRect(handle, nullptr);
+    else
+        RedrawWindow(handle, nullptr, region, RDW_VALIDATE | RDW_NOCHILDREN);
+}
+
+void UpdateWindow(HWND handle)
+{
+    if (IsWindow(handle))
+        UpdateNow(handle, RDW_ALLCHILDREN);
+}
+
+BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase)
+{
+    Window* window = WindowManager::Get().Find(handle);
+    if (!window)
+        return FALSE;
+    if (erase && window->erase)
+        EraseNow(*window);
+    if (!(window = WindowManager::Get().Find(handle)))
+        return FALSE;
+    Box bounds = window->update ? window->update->Bounds() : Box{};
+    if (rect)
+        *rect = ToRECT(bounds);
+    return bounds.IsEmpty() ? FALSE : TRUE;
+}
+
+int GetUpdateRgn(HWND handle, HRGN region, BOOL erase)
+{
+    Window* window = WindowManager::Get().Find(handle);
+    if (!window || !region)
+        return ERROR;
+    if (erase && window->erase)
+        EraseNow(*window);
+    if (!(window = WindowManager::Get().Find(handle)))
+        return ERROR;
+    if (!window->update) {
+        SetRectRgn(region, 0, 0, 0, 0);
+        return NULLREGION;
+    }
+    return CombineRgn(region, window->update->Handle(), nullptr, RGN_COPY);
+}

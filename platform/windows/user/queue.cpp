@@ -1,0 +1,318 @@
+// The program's message queue: posted messages in order, the quit, paint
+// messages made from update regions when nothing else waits, the clock.
+#include "window.h"
+
+#include "win/userinternal.h"
+
+#include <chrono>
+#include <deque>
+#include <thread>
+
+using namespace user;
+
+namespace {
+
+struct Queue {
+    std::deque<MSG> posted;
+    bool quit = false;
+    int quitCode = 0;
+    MSG last{}; // the last message retrieved
+    std::optional<DWORD> virtualTime;
+    internal::WaitHandler waitHandler;
+    internal::PresentHandler presentHandler;
+    bool presentDue = false;
+};
+
+Queue& TheQueue()
+{
+    static Queue* queue = new Queue;
+    return *queue;
+}
+
+bool InRange(UINT message, UINT first, UINT last)
+{
+    if (first == 0 && last == 0)
+        return true;
+    return message >= first && message <= last;
+}
+
+// A message for `target` passes a window filter when it is for the window
+// or one of its descendants.
+bool PassesFilter(HWND target, Window* filter)
+{
+    if (!filter)
+        return true;
+    if (target == filter->handle)
+        return true;
+    return IsChild(filter->handle, target) != 0;
+}
+
+bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
+{
+    Queue& queue = TheQueue();
+    WindowManager& manager = WindowManager::Get();
+    Window* filter = nullptr;
+    if (filterHandle) {
+        filter = manager.Find(filterHandle);
+        if (!filter)
+            return false;
+    }
+    for (auto it = queue.posted.begin(); it != queue.posted.end();) {
+        if (it->hwnd && !manager.Find(it->hwnd)) {
+            it = queue.posted.erase(it); // the window is gone: its messages go with it
+            continue;
+        }
+        if (PassesFilter(it->hwnd, filter) && InRange(it->message, first, last)) {
+            *out = *it;
+            if (remove)
+                queue.posted.erase(it);
+            queue.last = *out;
+            queue.presentDue = true;
+            return true;
+        }
+        ++it;
+    }
+    if (queue.quit && InRange(WM_QUIT, first, last)) {
+        *out = MSG{};
+        out->message = WM_QUIT;
+        out->wParam = static_cast<WPARAM>(queue.quitCode);
+        out->time = GetTickCount();
+        out->pt = manager.cursor;
+        if (remove)
+            queue.quit = false;
+        queue.last = *out;
+        return true;
+    }
+    if (InRange(WM_PAINT, first, last)) {
+        if (Window* window = FindWindowToPaint(filter)) {
+            *out = MSG{};
+            out->hwnd = window->handle;
+            out->message = WM_PAINT;
+            out->time = GetTickCount();
+            out->pt = manager.cursor;
+            queue.last = *out;
+            queue.presentDue = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Present()
+{
+    Queue& queue = TheQueue();
+    if (!queue.presentDue)
+        return;
+    queue.presentDue = false;
+    if (queue.presentHandler)
+        queue.presentHandler();
+}
+
+void WaitForInput()
+{
+    Queue& queue = TheQueue();
+    if (queue.waitHandler) {
+        internal::WaitHandler handler = queue.waitHandler;
+        handler();
+        return;
+    }
+    programs::ReapNow();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    MSG msg{};
+    msg.hwnd = handle;
+    msg.message = message;
+    msg.wParam = wParam;
+    msg.lParam = lParam;
+    msg.time = GetTickCount();
+    msg.pt = WindowManager::Get().cursor;
+    TheQueue().posted.push_back(msg);
+    return TRUE;
+}
+
+} // namespace
+
+namespace user {
+
+void DropPostedFor(HWND handle)
+{
+    std::erase_if(TheQueue().posted, [&](const MSG& msg) { return msg.hwnd == handle; });
+}
+
+void ResetQueue()
+{
+    Queue& queue = TheQueue();
+    queue.posted.clear();
+    queue.quit = false;
+    queue.quitCode = 0;
+    queue.last = MSG{};
+}
+
+} // namespace user
+
+LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowManager& manager = WindowManager::Get();
+    if (handle == HWND_BROADCAST) {
+        std::vector<HWND> topLevel;
+        for (Window* window : manager.Desktop().children)
+            topLevel.push_back(window->handle);
+        for (HWND window : topLevel)
+            Send(manager.Find(window), message, wParam, lParam);
+        return 0;
+    }
+    return Send(manager.Find(handle), message, wParam, lParam);
+}
+
+BOOL PostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowManager& manager = WindowManager::Get();
+    if (handle == HWND_BROADCAST) {
+        for (Window* window : manager.Desktop().children)
+            PostTo(window->handle, message, wParam, lParam);
+        return TRUE;
+    }
+    if (handle && !manager.Find(handle))
+        return FALSE;
+    return PostTo(handle, message, wParam, lParam);
+}
+
+BOOL PostAppMessage(HTASK task, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (task != GetCurrentTask())
+        return FALSE;
+    return PostTo(nullptr, message, wParam, lParam);
+}
+
+BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last)
+{
+    if (!message)
+        return FALSE;
+    for (;;) {
+        if (window && !IsWindow(window)) {
+            // Nothing can ever come for a window that is gone.
+            *message = MSG{};
+            message->message = WM_QUIT;
+            return FALSE;
+        }
+        if (Retrieve(message, window, first, last, true))
+            return message->message != WM_QUIT;
+        Present();
+        WaitForInput();
+    }
+}
+
+BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
+{
+    if (!message)
+        return FALSE;
+    if (Retrieve(message, window, first, last, (remove & PM_REMOVE) != 0))
+        return TRUE;
+    Present();
+    return FALSE;
+}
+
+LRESULT DispatchMessage(const MSG* message)
+{
+    if (!message || !message->hwnd)
+        return 0;
+    return Send(WindowManager::Get().Find(message->hwnd), message->message, message->wParam, message->lParam);
+}
+
+BOOL TranslateMessage(const MSG*)
+{
+    return FALSE; // keyboard input arrives with the input layer
+}
+
+void PostQuitMessage(int exitCode)
+{
+    Queue& queue = TheQueue();
+    queue.quit = true;
+    queue.quitCode = exitCode;
+}
+
+void WaitMessage()
+{
+    MSG message;
+    while (!Retrieve(&message, nullptr, 0, 0, false)) {
+        Present();
+        WaitForInput();
+    }
+}
+
+BOOL InSendMessage()
+{
+    return FALSE; // every send comes from this program's own thread
+}
+
+void ReplyMessage(LRESULT) {}
+
+DWORD GetMessagePos()
+{
+    const MSG& last = TheQueue().last;
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(last.pt.x), static_cast<WORD>(last.pt.y)));
+}
+
+LONG GetMessageTime()
+{
+    return static_cast<LONG>(TheQueue().last.time);
+}
+
+DWORD GetQueueStatus(UINT)
+{
+    return TheQueue().posted.empty() ? 0 : 0x0008; // QS_POSTMESSAGE
+}
+
+BOOL SetMessageQueue(int size)
+{
+    return size > 0 ? TRUE : FALSE;
+}
+
+DWORD GetTickCount()
+{
+    Queue& queue = TheQueue();
+    if (queue.virtualTime)
+        return *queue.virtualTime;
+    static const auto start = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::steady_clock::now() - start;
+    return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+DWORD GetCurrentTime()
+{
+    return GetTickCount();
+}
+
+namespace user::internal {
+
+void SetVirtualTime(std::optional<DWORD> milliseconds)
+{
+    TheQueue().virtualTime = milliseconds;
+}
+
+WaitHandler SetWaitHandler(WaitHandler handler)
+{
+    return std::exchange(TheQueue().waitHandler, std::move(handler));
+}
+
+PresentHandler SetPresentHandler(PresentHandler handler)
+{
+    return std::exchange(TheQueue().presentHandler, std::move(handler));
+}
+
+bool HasPendingWork()
+{
+    Queue& queue = TheQueue();
+    MSG last = queue.last;
+    bool presentDue = queue.presentDue;
+    MSG message;
+    bool pending = Retrieve(&message, nullptr, 0, 0, false);
+    queue.last = last;
+    queue.presentDue = presentDue;
+    return pending;
+}
+
+} // namespace user::internal

@@ -1,0 +1,333 @@
+#include "TestWindows.h"
+
+using namespace testwindows;
+
+namespace {
+
+constexpr COLORREF White = RGB(255, 255, 255);
+constexpr COLORREF Black = RGB(0, 0, 0);
+
+RECT Rect(int left, int top, int right, int bottom)
+{
+    RECT r;
+    SetRect(&r, left, top, right, bottom);
+    return r;
+}
+
+std::string Text(const RECT& r)
+{
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + ")";
+}
+
+// Windows whose WM_PAINT fills the whole client area black: only what was
+// invalid turns black, because the paint context is clipped to it.
+class Painting : public Program {
+protected:
+    Painting()
+    {
+        OnMessage([this](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == WM_ERASEBKGND && keepBackground)
+                return 0;
+            if (message != WM_PAINT)
+                return std::nullopt;
+            PAINTSTRUCT paint;
+            BeginPaint(window, &paint);
+            painted.push_back({NameOf(window), Text(paint.rcPaint), paint.fErase != 0});
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(paint.hdc, &client, HBRUSH(GetStockObject(BLACK_BRUSH)));
+            EndPaint(window, &paint);
+            return 0;
+        });
+    }
+
+    struct Painted {
+        std::string window;
+        std::string rect;
+        bool erase;
+        bool operator==(const Painted&) const = default;
+    };
+    friend std::ostream& operator<<(std::ostream& out, const Painted& p)
+    {
+        return out << p.window << " " << p.rect << (p.erase ? " erase" : "");
+    }
+    std::vector<Painted> TakePainted() { return std::exchange(painted, {}); }
+    // Turns a window white again without telling anyone, to see what the next paint touches.
+    void Whiten(HWND window)
+    {
+        HDC dc = GetDC(window);
+        RECT client;
+        GetClientRect(window, &client);
+        FillRect(dc, &client, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(window, dc);
+    }
+
+    std::vector<Painted> painted;
+    bool keepBackground = false;
+};
+
+TEST_F(Painting, ANewWindowIsPaintedOnceWithItsBackgroundErasedAndNothingIsLeft)
+{
+    LogOnly({WM_NCPAINT, WM_ERASEBKGND, WM_PAINT});
+    HWND a = TopLevel("A", 10, 10, 40, 30, WS_POPUP | WS_BORDER | WS_VISIBLE);
+    EXPECT_TRUE(TakeLog().empty()) << "painting waits for the queue";
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakeLog(), (Log{"WM_PAINT A", "WM_NCPAINT A", "WM_ERASEBKGND A"}));
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(0,0,38,28)", false}}));
+    RECT update;
+    EXPECT_FALSE(GetUpdateRect(a, &update, FALSE));
+    EXPECT_EQ(program.PixelAt(10, 10), Black) << "the border";
+    EXPECT_EQ(program.PixelAt(30, 20), Black) << "the client area, painted";
+    EXPECT_EQ(program.PixelAt(9, 9), GetSysColor(COLOR_BACKGROUND)) << "the desktop around it";
+}
+
+TEST_F(Painting, OnlyTheInvalidPartIsPainted)
+{
+    HWND a = TopLevel("A", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    TakePainted();
+    Whiten(a);
+    RECT first = Rect(10, 10, 20, 20), second = Rect(50, 50, 60, 70);
+    InvalidateRect(a, &first, FALSE);
+    InvalidateRect(a, &second, FALSE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(10,10,60,70)", false}}))
+        << "one paint for both, with their bounding box";
+    EXPECT_EQ(program.PixelAt(15, 15), Black);
+    EXPECT_EQ(program.PixelAt(55, 65), Black);
+    EXPECT_EQ(program.PixelAt(30, 30), White) << "between the two rectangles, inside the box";
+    EXPECT_EQ(program.PixelAt(5, 5), White);
+}
+
+TEST_F(Painting, UpdateRegionsAddAndRemoveAsRegionsDo)
+{
+    HWND a = TopLevel("A", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    struct Step {
+        enum { Invalidate, Validate } kind;
+        RECT rect;
+    };
+    struct Case {
+        std::vector<Step> steps;
+        std::vector<RECT> expected; // the region as a union of these
+    };
+    const Case cases[] = {
+        {{{Step::Invalidate, Rect(0, 0, 10, 10)}, {Step::Invalidate, Rect(5, 5, 15, 15)}},
+         {Rect(0, 0, 10, 10), Rect(5, 5, 15, 15)}},
+        {{{Step::Invalidate, Rect(0, 0, 20, 20)}, {Step::Validate, Rect(0, 0, 10, 20)}},
+         {Rect(10, 0, 20, 20)}},
+        {{{Step::Invalidate, Rect(0, 0, 20, 20)}, {Step::Validate, Rect(0, 0, 20, 20)}}, {}},
+        {{{Step::Invalidate, Rect(90, 90, 150, 150)}},
+         {Rect(90, 90, 100, 100)}}, // clipped to the client area
+        {{{Step::Validate, Rect(0, 0, 100, 100)}, {Step::Invalidate, Rect(-5, -5, 3, 3)}},
+         {Rect(0, 0, 3, 3)}},
+    };
+    for (const Case& c : cases) {
+        ValidateRect(a, nullptr);
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Invalidate)
+                InvalidateRect(a, &step.rect, FALSE);
+            else
+                ValidateRect(a, &step.rect);
+        }
+        HRGN expected = CreateRectRgn(0, 0, 0, 0);
+        for (const RECT& r : c.expected) {
+            HRGN part = CreateRectRgnIndirect(&r);
+            CombineRgn(expected, expected, part, RGN_OR);
+            DeleteObject(part);
+        }
+        HRGN actual = CreateRectRgn(0, 0, 0, 0);
+        int kind = GetUpdateRgn(a, actual, FALSE);
+        EXPECT_TRUE(EqualRgn(actual, expected)) << "case " << (&c - cases);
+        EXPECT_EQ(kind == NULLREGION, c.expected.empty());
+        EXPECT_EQ(GetUpdateRect(a, nullptr, FALSE) != 0, !c.expected.empty());
+        DeleteObject(actual);
+        DeleteObject(expected);
+    }
+    ValidateRect(a, nullptr);
+    EXPECT_EQ(program.PumpUntilIdle(), 0) << "a validated window is not painted";
+}
+
+TEST_F(Painting, TheBackgroundIsErasedWhenAskedAndBeginPaintSaysWhetherItWas)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    LogOnly({WM_ERASEBKGND});
+    struct Case {
+        BOOL erase;
+        bool keepBackground;
+        Log log;
+        bool fErase;
+    };
+    const Case cases[] = {
+        {TRUE, false, {"WM_ERASEBKGND A"}, false},
+        {FALSE, false, {}, false},
+        {TRUE, true, {"WM_ERASEBKGND A"}, true}, // the window did not erase: the painter must
+    };
+    for (const Case& c : cases) {
+        TakePainted();
+        keepBackground = c.keepBackground;
+        InvalidateRect(a, nullptr, c.erase);
+        program.PumpUntilIdle();
+        EXPECT_EQ(TakeLog(), c.log);
+        auto paints = TakePainted();
+        ASSERT_EQ(paints.size(), 1u);
+        EXPECT_EQ(paints[0].erase, c.fErase);
+    }
+}
+
+TEST_F(Painting, TheDefaultErasureFillsWithTheClassBackground)
+{
+    OnMessage({}); // DefWindowProc paints: the background only
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(25, 25), GetSysColor(COLOR_WINDOW));
+    EXPECT_FALSE(GetUpdateRect(a, nullptr, FALSE));
+}
+
+TEST_F(Painting, HidingAWindowRepaintsWhatItCovered)
+{
+    HWND below = TopLevel("A", 0, 0, 100, 100);
+    HWND above = TopLevel("B", 50, 50, 100, 100);
+    program.PumpUntilIdle();
+    TakePainted();
+    Whiten(below); // only its visible part
+    Whiten(above);
+    ShowWindow(above, SW_HIDE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(50,50,100,100)", false}}));
+    EXPECT_EQ(program.PixelAt(10, 10), White) << "the part of A that was never covered is not painted";
+    EXPECT_EQ(program.PixelAt(75, 75), Black);
+    EXPECT_EQ(program.PixelAt(120, 120), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
+}
+
+TEST_F(Painting, BringingAWindowToTheTopPaintsOnlyWhatWasHidden)
+{
+    HWND below = TopLevel("A", 0, 0, 100, 100);
+    TopLevel("B", 50, 50, 100, 100);
+    program.PumpUntilIdle();
+    TakePainted();
+    SetWindowPos(below, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(50,50,100,100)", false}}));
+}
+
+TEST_F(Painting, SiblingsClipEachOtherOnlyWithClipSiblings)
+{
+    struct Case {
+        DWORD style;
+        COLORREF underTheUpperSibling;
+    };
+    const Case cases[] = {
+        {WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, White},
+        {WS_CHILD | WS_VISIBLE, Black},
+    };
+    for (const Case& c : cases) {
+        HWND parent = TopLevel("P", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND upper = Child(parent, "U", 1, 0, 0, 100, 100, c.style);
+        HWND lower = Child(parent, "L", 2, 50, 50, 100, 100, c.style);
+        program.PumpUntilIdle();
+        Whiten(upper);
+        InvalidateRect(lower, nullptr, FALSE);
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.PixelAt(75, 75), c.underTheUpperSibling) << std::hex << c.style;
+        EXPECT_EQ(program.PixelAt(120, 120), Black);
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Painting, InvalidatingAParentReachesItsChildrenUnlessItClipsThem)
+{
+    struct Case {
+        DWORD parentStyle;
+        UINT redrawFlags;
+        bool childPainted;
+    };
+    const Case cases[] = {
+        {WS_POPUP | WS_VISIBLE, RDW_INVALIDATE, true},
+        {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RDW_INVALIDATE, false},
+        {WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, RDW_INVALIDATE | RDW_ALLCHILDREN, true},
+        {WS_POPUP | WS_VISIBLE, RDW_INVALIDATE | RDW_NOCHILDREN, false},
+    };
+    for (const Case& c : cases) {
+        HWND parent = TopLevel("P", 0, 0, 100, 100, c.parentStyle);
+        Child(parent, "C", 1, 10, 10, 20, 20);
+        program.PumpUntilIdle();
+        TakePainted();
+        RedrawWindow(parent, nullptr, nullptr, c.redrawFlags);
+        program.PumpUntilIdle();
+        auto paints = TakePainted();
+        bool childPainted =
+            std::any_of(paints.begin(), paints.end(), [](const Painted& p) { return p.window == "C"; });
+        EXPECT_EQ(childPainted, c.childPainted) << "case " << (&c - cases);
+        EXPECT_EQ(paints.front().window, "P") << "a parent paints before its children";
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Painting, UpdateWindowPaintsAtOnceAndRedrawWindowCanValidate)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    UpdateWindow(a);
+    EXPECT_EQ(TakePainted().size(), 1u);
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
+
+    InvalidateRect(a, nullptr, TRUE);
+    RedrawWindow(a, nullptr, nullptr, RDW_VALIDATE | RDW_NOERASE);
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
+    EXPECT_TRUE(TakePainted().empty());
+}
+
+TEST_F(Painting, WithRedrawOffAWindowIsNotPaintedUntilItIsTurnedBackOnAndInvalidated)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    TakePainted();
+    SendMessage(a, WM_SETREDRAW, FALSE, 0);
+    InvalidateRect(a, nullptr, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(TakePainted().empty());
+    SendMessage(a, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(a, nullptr, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted().size(), 1u);
+}
+
+TEST_F(Painting, AWindowThatDoesNotValidateIsAskedAgain)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    int paints = 0;
+    OnMessage([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_PAINT && ++paints < 3)
+            return 0; // no BeginPaint: the update region stays
+        return std::nullopt;
+    });
+    InvalidateRect(a, nullptr, FALSE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(paints, 3);
+}
+
+TEST_F(Painting, WindowContextsAreOnTheScreenAtTheirWindowAndGoWhenReleased)
+{
+    HWND a = TopLevel("A", 20, 30, 60, 40, WS_POPUP | WS_BORDER | WS_VISIBLE);
+    program.PumpUntilIdle();
+    HDC client = GetDC(a);
+    HDC whole = GetWindowDC(a);
+    ASSERT_TRUE(client);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(WindowFromDC(client), a);
+    SetPixel(client, 0, 0, RGB(255, 0, 0));
+    SetPixel(whole, 0, 0, RGB(0, 255, 0));
+    SetPixel(client, 100, 0, RGB(0, 0, 255)); // outside the window: clipped
+    EXPECT_EQ(program.PixelAt(21, 31), RGB(255, 0, 0));
+    EXPECT_EQ(program.PixelAt(20, 30), RGB(0, 255, 0));
+    EXPECT_EQ(program.PixelAt(121, 31), GetSysColor(COLOR_BACKGROUND));
+    EXPECT_EQ(ReleaseDC(a, client), 1);
+    EXPECT_EQ(ReleaseDC(a, whole), 1);
+    EXPECT_EQ(ReleaseDC(a, client), 0) << "released once";
+    EXPECT_FALSE(GetDC(HWND(WORD(0xFFFE))));
+}
+
+} // namespace

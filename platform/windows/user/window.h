@@ -1,0 +1,177 @@
+// The window manager's records: classes, windows and the one manager of the
+// program that holds them, the desktop at the root of the tree.
+#pragma once
+
+#include "region.h"
+
+#include "win/user.h"
+
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace user {
+
+struct WindowClass {
+    ATOM atom = 0;
+    std::string name;
+    UINT style = 0;
+    WNDPROC procedure;
+    int classExtra = 0;
+    int windowExtra = 0;
+    HINSTANCE instance;
+    HICON icon;
+    HCURSOR cursor;
+    HBRUSH background;
+    std::string menuName;
+    bool hasMenuName = false;
+    std::vector<BYTE> extra;
+    HDC classDC; // CS_CLASSDC: the one context the class's windows share
+};
+
+// Where a window is in its life. A window is a window (IsWindow) from
+// WM_NCCREATE until its WM_NCDESTROY has returned; its record and handle
+// value are kept until the outermost message delivery has returned.
+enum class Life { Creating, Alive, Destroying, Dead };
+
+struct Window {
+    HWND handle;
+    std::shared_ptr<WindowClass> windowClass;
+    WNDPROC procedure;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    Window* parent = nullptr;      // the desktop for top-level windows
+    Window* owner = nullptr;       // pop-ups and overlapped windows only
+    std::vector<Window*> children; // top of the z-order first
+    HMENU menu;                    // the child id of a child window
+    HINSTANCE instance;
+    std::vector<BYTE> extra;
+    Life life = Life::Creating;
+
+    Box rect;   // the window rectangle in the parent's client coordinates
+    Box client; // the client rectangle relative to the window's top left corner
+    Box normal; // where a minimised or maximised window is restored to
+
+    // What needs painting: the update region in client coordinates.
+    std::optional<Rgn> update;
+    bool erase = false;
+    bool frameDirty = false;
+    bool internalPaint = false;
+
+    HDC ownDC; // CS_OWNDC
+    Window* lastActivePopup = nullptr;
+
+    bool IsChild() const { return (style & WS_CHILD) != 0; }
+    bool IsVisibleFlag() const { return (style & WS_VISIBLE) != 0; }
+    bool IsLive() const { return life != Life::Dead; }
+};
+
+// The program's window manager: one per program, single-threaded.
+class WindowManager {
+public:
+    static WindowManager& Get();
+
+    Window& Desktop() { return *m_desktop; }
+
+    // The window of a handle while it is a window, else null.
+    Window* Find(HWND handle);
+    // The window of a handle, the desktop for NULL.
+    Window* FindOrDesktop(HWND handle);
+
+    Window* NewWindow();
+    // The window leaves the tree and the queue; its record goes when no
+    // message is being delivered any more.
+    void Bury(Window& window);
+
+    // Message deliveries in progress; freeing waits for the outermost.
+    class Delivery {
+    public:
+        Delivery() { ++Get().m_deliveries; }
+        ~Delivery()
+        {
+            if (--Get().m_deliveries == 0)
+                Get().FreeBuried();
+        }
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+    };
+    int Deliveries() const { return m_deliveries; }
+    void FreeBuried();
+
+    // Classes, by name without case.
+    std::vector<std::shared_ptr<WindowClass>> classes;
+    std::shared_ptr<WindowClass> FindClass(LPCSTR name);
+
+    Window* active = nullptr;
+    Window* focus = nullptr;
+    POINT cursor{};
+
+    void Reset();
+
+private:
+    WindowManager();
+    void CreateDesktop();
+
+    std::unordered_map<Window*, std::unique_ptr<Window>> m_windows;
+    std::vector<std::unique_ptr<Window>> m_buried;
+    Window* m_desktop = nullptr;
+    int m_deliveries = 0;
+};
+
+// Tree helpers.
+Box ScreenWindowBox(const Window& window);
+Box ScreenClientBox(const Window& window);
+POINT ClientOrigin(const Window& window); // screen coordinates of the client's top left
+bool IsDescendant(const Window& ancestor, const Window& window);
+// Visible with all its ancestors.
+bool IsShown(const Window& window);
+Window* TopLevelOf(Window& window);
+void Unlink(Window& window);
+// Inserts under the parent after `after`, or at the top (HWND_TOP) or bottom
+// (HWND_BOTTOM); topmost windows stay above the others.
+void LinkAfter(Window& window, Window& parent, HWND after);
+
+// Sends a message to a window (null or dead windows answer 0).
+LRESULT Send(Window* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+// Painting state (paint.cpp).
+// The part of the screen where a window (its client area, or all of it) may
+// draw, in screen coordinates.
+Rgn VisibleRegion(const Window& window, bool clientArea, bool clipChildren = true);
+// Adds or removes parts of update regions; `screenRegion` is in screen
+// coordinates.
+void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags);
+// Repaints what a window uncovered: every window showing within `screenRegion`.
+void Expose(const Rgn& screenRegion);
+// A window that needs painting within the filter, or null; frames that alone
+// need painting are painted on the way.
+Window* FindWindowToPaint(Window* filter);
+void ForgetDCs(Window& window);
+// Fills the desktop's visible part of a screen region with its background.
+void PaintDesktop(const Rgn& screenRegion);
+
+// Positioning (position.cpp).
+void RecalculateClient(Window& window);
+bool PlaceWindow(Window& window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
+
+// Activation (focus.cpp).
+void ActivateOtherThan(Window& window);
+void FocusLeaves(Window& window);
+
+// The queue (queue.cpp).
+void DropPostedFor(HWND window);
+void ResetQueue();
+
+// Extra bytes of classes and windows; false when the index is out of range.
+bool ReadExtraBytes(std::vector<BYTE>& extra, int index, int size, void* value);
+bool WriteExtraBytes(std::vector<BYTE>& extra, int index, int size, const void* value);
+
+// Default values (metrics.cpp).
+void ResetMetrics();
+HBRUSH SystemColourBrush(int index); // a stock-like brush of the colour, owned by the manager
+
+} // namespace user

@@ -1,0 +1,255 @@
+#include "window.h"
+
+#include "win/gdiinternal.h"
+#include "win/text.h"
+#include "win/userinternal.h"
+
+#include <algorithm>
+
+namespace user {
+
+WindowManager& WindowManager::Get()
+{
+    // Never destroyed: windows may be touched from static destructors of other modules.
+    static WindowManager* manager = new WindowManager;
+    return *manager;
+}
+
+WindowManager::WindowManager()
+{
+    CreateDesktop();
+}
+
+void WindowManager::CreateDesktop()
+{
+    auto desktopClass = std::make_shared<WindowClass>();
+    desktopClass->name = "#32769";
+    desktopClass->procedure = WNDPROC(&DefWindowProc);
+    desktopClass->background = HBRUSH(static_cast<WORD>(COLOR_BACKGROUND + 1));
+    Window* desktop = NewWindow();
+    desktop->windowClass = desktopClass;
+    desktop->procedure = desktopClass->procedure;
+    desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    desktop->rect = Box{0, 0, screen.Width(), screen.Height()};
+    desktop->client = desktop->rect;
+    desktop->life = Life::Alive;
+    m_desktop = desktop;
+}
+
+Window* WindowManager::Find(HWND handle)
+{
+    if (!handle)
+        return nullptr;
+    auto* window = static_cast<Window*>(handles::Lookup(handle.value(), handles::Kind::Window));
+    return window && window->IsLive() ? window : nullptr;
+}
+
+Window* WindowManager::FindOrDesktop(HWND handle)
+{
+    return handle ? Find(handle) : m_desktop;
+}
+
+Window* WindowManager::NewWindow()
+{
+    auto window = std::make_unique<Window>();
+    WORD value = handles::Allocate(handles::Kind::Window, window.get());
+    if (!value)
+        return nullptr;
+    window->handle = HWND(value);
+    Window* raw = window.get();
+    m_windows.emplace(raw, std::move(window));
+    return raw;
+}
+
+void WindowManager::Bury(Window& window)
+{
+    window.life = Life::Dead;
+    if (focus == &window)
+        focus = nullptr;
+    if (active == &window)
+        active = nullptr;
+    for (auto& [raw, other] : m_windows) {
+        if (other->owner == &window)
+            other->owner = nullptr;
+        if (other->lastActivePopup == &window)
+            other->lastActivePopup = nullptr;
+    }
+    Unlink(window);
+    DropPostedFor(window.handle);
+    ForgetDCs(window);
+    window.update.reset();
+    auto it = m_windows.find(&window);
+    if (it == m_windows.end())
+        return;
+    m_buried.push_back(std::move(it->second));
+    m_windows.erase(it);
+    if (m_deliveries == 0)
+        FreeBuried();
+}
+
+void WindowManager::FreeBuried()
+{
+    std::vector<std::unique_ptr<Window>> buried = std::move(m_buried);
+    for (auto& window : buried)
+        handles::Free(window->handle.value());
+}
+
+std::shared_ptr<WindowClass> WindowManager::FindClass(LPCSTR name)
+{
+    if (!name)
+        return nullptr;
+    auto value = reinterpret_cast<std::uintptr_t>(name);
+    for (auto& windowClass : classes) {
+        if (value <= 0xFFFF ? windowClass->atom == value
+                            : text1252::EqualIgnoringCase(windowClass->name, name))
+            return windowClass;
+    }
+    return nullptr;
+}
+
+void WindowManager::Reset()
+{
+    std::vector<HWND> topLevel;
+    for (Window* window : m_desktop->children)
+        topLevel.push_back(window->handle);
+    for (HWND window : topLevel)
+        DestroyWindow(window);
+    for (auto& windowClass : classes) {
+        if (windowClass->classDC)
+            DeleteDC(windowClass->classDC);
+    }
+    classes.clear();
+    active = focus = nullptr;
+    ResetQueue();
+    if (m_deliveries == 0)
+        FreeBuried();
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    m_desktop->rect = m_desktop->client = Box{0, 0, screen.Width(), screen.Height()};
+    PaintDesktop(Rgn(m_desktop->rect));
+}
+
+Box ScreenClientBox(const Window& window)
+{
+    POINT origin = ClientOrigin(window);
+    return Box{origin.x, origin.y, origin.x + window.client.Width(), origin.y + window.client.Height()};
+}
+
+Box ScreenWindowBox(const Window& window)
+{
+    if (!window.parent)
+        return window.rect;
+    POINT parentOrigin = ClientOrigin(*window.parent);
+    return window.rect.Offset(parentOrigin.x, parentOrigin.y);
+}
+
+POINT ClientOrigin(const Window& window)
+{
+    Box box = ScreenWindowBox(window);
+    POINT p;
+    p.x = static_cast<std::int16_t>(box.left + window.client.left);
+    p.y = static_cast<std::int16_t>(box.top + window.client.top);
+    return p;
+}
+
+bool IsDescendant(const Window& ancestor, const Window& window)
+{
+    for (const Window* w = window.parent; w; w = w->parent) {
+        if (w == &ancestor)
+            return true;
+    }
+    return false;
+}
+
+bool IsShown(const Window& window)
+{
+    for (const Window* w = &window; w; w = w->parent) {
+        if (!w->IsVisibleFlag())
+            return false;
+    }
+    return true;
+}
+
+Window* TopLevelOf(Window& window)
+{
+    Window* w = &window;
+    while (w->parent && w->parent->parent)
+        w = w->parent;
+    return w;
+}
+
+void Unlink(Window& window)
+{
+    if (!window.parent)
+        return;
+    auto& siblings = window.parent->children;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
+}
+
+void LinkAfter(Window& window, Window& parent, HWND after)
+{
+    Unlink(window);
+    window.parent = &parent;
+    auto& siblings = parent.children;
+    bool topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
+    // The first place a window of this kind may take, and the place past the last.
+    auto firstAllowed = siblings.begin();
+    if (!topmost) {
+        firstAllowed = std::find_if(siblings.begin(), siblings.end(),
+                                    [](Window* w) { return !(w->exStyle & WS_EX_TOPMOST); });
+    }
+    auto endAllowed = topmost ? std::find_if(siblings.begin(), siblings.end(),
+                                             [](Window* w) { return !(w->exStyle & WS_EX_TOPMOST); })
+                              : siblings.end();
+    auto place = firstAllowed;
+    if (after == HWND_BOTTOM) {
+        place = endAllowed;
+    } else if (after && after != HWND_TOP && after != HWND_TOPMOST && after != HWND_NOTOPMOST) {
+        auto it =
+            std::find_if(siblings.begin(), siblings.end(), [&](Window* w) { return w->handle == after; });
+        if (it != siblings.end())
+            place = std::clamp(it + 1, firstAllowed, endAllowed);
+    }
+    siblings.insert(place, &window);
+}
+
+LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!window || !window->IsLive())
+        return 0;
+    WindowManager::Delivery delivery;
+    return CallWindowProc(window->procedure, window->handle, message, wParam, lParam);
+}
+
+} // namespace user
+
+namespace user::internal {
+
+void Reset()
+{
+    WindowManager::Get().Reset();
+}
+
+std::vector<HWND> AllWindows()
+{
+    std::vector<HWND> result;
+    auto walk = [&](auto&& self, const Window& window) -> void {
+        for (Window* child : window.children) {
+            result.push_back(child->handle);
+            self(self, *child);
+        }
+    };
+    walk(walk, WindowManager::Get().Desktop());
+    return result;
+}
+
+void SetScreenSize(int width, int height)
+{
+    gdi::internal::SetScreenMetrics(width, height, 0);
+    WindowManager& manager = WindowManager::Get();
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    manager.Desktop().rect = manager.Desktop().client = Box{0, 0, screen.Width(), screen.Height()};
+    PaintDesktop(Rgn(manager.Desktop().rect));
+}
+
+} // namespace user::internal
