@@ -39,7 +39,10 @@ std::int32_t RunSubCommand(Model& model)
     case SubFillDefaults:
         return model.FillDefaults();
     case SubRecalcGeometry:
+        return 0;
     case SubLoadLibraryEntry:
+        // No library entry is loaded: the reference field says so.
+        model.Block().SetInt32(block::SubReference, 0);
         return 0;
     default:
         return NotAvailable;

@@ -1,0 +1,260 @@
+// The exports that call the processor, and the block through which names
+// pass to it.
+#include "expriva.h"
+#include "processor.h"
+#include "qenvyn/qenvyn.h"
+#include "tessaro/tessaro.h"
+
+#include <exception>
+
+using namespace qenvyn;
+using tessaro::TheProcessor;
+
+namespace {
+
+// No C++ exception leaves an export: a failure becomes the export's result.
+template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
+void SetUnitFlags(SHORT unitsFlag)
+{
+    tessaro::Processor& p = TheProcessor();
+    std::byte* flags =
+        ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::UnitFlags)), 8);
+    if (flags) {
+        StoreInt32(flags, unitsFlag != 0 ? 1 : 0);
+        StoreInt32(flags + 4, unitsFlag != 0 ? 1 : 0);
+    }
+}
+
+// The end of a successful read, import or new model.
+void TakeNewModel()
+{
+    tessaro::RefreshProcessorPointers();
+    TheProcessor().valid = true;
+}
+
+// Writes the sub-command code and runs function 8; false when the entry is
+// missing.
+bool RunSubCommand(std::int32_t code, LONG* result)
+{
+    TheProcessor().block.SetInt32(block::SubCommand, code);
+    return tessaro::CallProcessor(FnSubCommand, result);
+}
+
+} // namespace
+
+SHORT TESSAROINITIALIZE()
+{
+    return Guarded<SHORT>(0, [] {
+        tessaro::Processor& p = TheProcessor();
+        LONG handle = 0;
+        if (!tessaro::CallProcessor(FnInitialize, &handle))
+            return SHORT{0};
+        p.block = ProcessorBlock(ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), block::Size));
+        p.valid = false;
+        p.activeReferences.clear();
+        tessaro::ForgetProcessorTables();
+        return SHORT{1};
+    });
+}
+
+SHORT GETVYNVALID()
+{
+    return TheProcessor().valid ? 1 : 0;
+}
+
+SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third)
+{
+    return Guarded<SHORT>(0, [&] {
+        ProcessorBlock b = TheProcessor().block;
+        if (!b)
+            return SHORT{0};
+        bool stored = tessaro::PackProcessorString(first ? first : "", true, b.data() + block::FirstName,
+                                                   b.data() + block::FirstNameWords);
+        stored &= tessaro::PackProcessorString(second ? second : "", true, b.data() + block::SecondName,
+                                               b.data() + block::SecondNameWords);
+        stored &= tessaro::PackProcessorString(third ? third : "", false, b.data() + block::ThirdName,
+                                               b.data() + block::ThirdNameWords);
+        return static_cast<SHORT>(stored ? 1 : 0);
+    });
+}
+
+LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
+{
+    return Guarded<LONG>(-1, [&] {
+        tessaro::ClearDependencyData(a, b);
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return LONG{-1};
+        p.block.SetInt32(block::ReadFlag, 1);
+        LONG result = 0;
+        SetUnitFlags(unitsFlag);
+        if (unitsFlag != 0) {
+            if (!tessaro::CallProcessor(FnImportInputFile, &result))
+                return LONG{-1};
+        } else if (newModel != 0) {
+            if (!tessaro::CallProcessor(FnResetModel, &result) ||
+                !tessaro::CallProcessor(FnStartEmptyModel, &result))
+                return LONG{-1};
+            result = 0;
+        } else if (!tessaro::CallProcessor(FnReadInputFile, &result)) {
+            return LONG{-1};
+        }
+        if (result >= 0)
+            TakeNewModel();
+        return result;
+    });
+}
+
+LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag)
+{
+    return Guarded<LONG>(-1, [&] {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return LONG{-1};
+        p.block.SetInt32(block::ReadFlag, 1);
+        SetUnitFlags(unitsFlag);
+        LONG result = 0;
+        if (!tessaro::CallProcessor(FnImportInputFile, &result))
+            return LONG{-1};
+        if (result >= 0)
+            TakeNewModel();
+        return result;
+    });
+}
+
+LONG WRITEVYNSTDFILE()
+{
+    return Guarded<LONG>(-1, [] {
+        LONG result = 0;
+        return tessaro::CallProcessor(FnWriteStandardFile, &result) ? result : LONG{-1};
+    });
+}
+
+SHORT TESSAROINPUTMETRIC()
+{
+    return TheProcessor().metric ? 1 : 0;
+}
+
+LONG VYNRECALCGEOMETRY()
+{
+    return Guarded<LONG>(0, [] {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return LONG{0};
+        p.block.SetInt32(block::SubArgument, 0);
+        LONG result = 0;
+        return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
+    });
+}
+
+LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
+{
+    return Guarded<LONG>(0, [&] {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return LONG{0};
+        if (reference == -1)
+            reference = tessaro::ActiveReference(command);
+        if (reference <= 0)
+            return LONG{0};
+        p.block.SetInt32(block::SubCommandIndex, command);
+        p.block.SetInt32(block::SubReference, reference);
+        LONG result = 0;
+        return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
+    });
+}
+
+LONG VYNCLEANUP()
+{
+    return Guarded<LONG>(0, [] {
+        tessaro::ClearDependencyData(0, 12);
+        LONG result = 0;
+        if (!tessaro::CallProcessor(FnRelease, &result))
+            return LONG{0};
+        // The processor's memory is gone; the valid flag stays as it was.
+        tessaro::Processor& p = TheProcessor();
+        p.block = {};
+        p.arena = {};
+        tessaro::ForgetProcessorTables();
+        return result;
+    });
+}
+
+void VYNLOADLIBRARYNAME(LPCSTR fileName)
+{
+    Guarded<int>(0, [&] {
+        ProcessorBlock b = TheProcessor().block;
+        if (b)
+            tessaro::PackProcessorString(fileName ? fileName : "", false, b.data() + block::LibraryName,
+                                         b.data() + block::LibraryNameWords);
+        return 0;
+    });
+}
+
+SHORT VYNLOADLIBRARYENTRY(LONG command, LONG reference, LONG entry)
+{
+    return Guarded<SHORT>(0, [&] {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return SHORT{0};
+        p.block.SetInt32(block::SubArgument, entry);
+        p.block.SetInt32(block::SubCommandIndex, command);
+        p.block.SetInt32(block::SubReference, reference);
+        LONG result = 0;
+        if (!RunSubCommand(SubLoadLibraryEntry, &result))
+            return SHORT{0};
+        return static_cast<SHORT>(p.block.Int32(block::SubReference) > 0 ? 1 : 0);
+    });
+}
+
+LONG VYNDEFAULTFILLOBJECT(LONG command, LONG reference, LONG argument)
+{
+    return Guarded<LONG>(-1, [&] {
+        tessaro::Processor& p = TheProcessor();
+        if (command == parameter::Command || !p.block)
+            return LONG{-1};
+        p.block.SetInt32(block::SubArgument, argument);
+        p.block.SetInt32(block::SubCommandIndex, command);
+        p.block.SetInt32(block::SubReference, reference);
+        LONG result = 0;
+        return RunSubCommand(SubFillDefaults, &result) ? result : LONG{-1};
+    });
+}
+
+SHORT VYNGETNUMHOURLYREPORTSYMTYPES(LONG* count)
+{
+    tessaro::Processor& p = TheProcessor();
+    if (!p.valid || !p.block || !count)
+        return 0;
+    std::byte* rows =
+        ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjectCount)), 4);
+    if (!rows)
+        return 0;
+    *count = LoadInt32(rows);
+    return *count > 0 ? 1 : 0;
+}
+
+void* VYNGETPTRHOURLYREPORTSYMTYPES()
+{
+    tessaro::Processor& p = TheProcessor();
+    if (!p.block)
+        return nullptr;
+    return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjects)));
+}
+
+void* GETVYNLIBRARYTABLE()
+{
+    tessaro::Processor& p = TheProcessor();
+    if (!p.block)
+        return nullptr;
+    return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::LibraryTable)),
+                             librarytable::Size);
+}

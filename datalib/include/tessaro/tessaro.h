@@ -1,0 +1,133 @@
+// TESSARO: the building-description data library. Its exports, as VELORA,
+// PRISMA and the libraries call them.
+//
+// Commands, keywords and references are int32; flags and positions int16.
+// While no model is loaded (GETVYNVALID 0) the queries give their empty
+// result. Pointers handed out point into the processor's memory and stay
+// valid until the next read, import or clean-up.
+#pragma once
+
+#include "win/exports.h"
+#include "win/types.h"
+
+// ---------------------------------------------------------------------------
+// The processor bridge
+// ---------------------------------------------------------------------------
+MODULE_EXPORT SHORT TESSAROINITIALIZE();
+MODULE_EXPORT SHORT GETVYNVALID();
+// The input-file directory, the engine directory and the input file name.
+// A name longer than 124 characters is refused: its field is left empty and
+// the result is 0; 1 when all three were stored.
+MODULE_EXPORT SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third);
+// Reads the input file as the new model (u = 0, n = 0), starts an empty
+// model (u = 0, n != 0) or imports (u != 0). a and b go to the evaluator's
+// dependency clearing. -1 when the processor's entry is missing.
+MODULE_EXPORT LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b);
+MODULE_EXPORT LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag);
+MODULE_EXPORT LONG WRITEVYNSTDFILE();
+MODULE_EXPORT SHORT TESSAROINPUTMETRIC();
+MODULE_EXPORT LONG VYNRECALCGEOMETRY();
+MODULE_EXPORT LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference);
+MODULE_EXPORT LONG VYNCLEANUP();
+// The library file name; a name longer than 124 characters is refused and
+// leaves the field empty.
+MODULE_EXPORT void VYNLOADLIBRARYNAME(LPCSTR fileName);
+MODULE_EXPORT SHORT VYNLOADLIBRARYENTRY(LONG command, LONG reference, LONG entry);
+MODULE_EXPORT LONG VYNDEFAULTFILLOBJECT(LONG command, LONG reference, LONG argument);
+MODULE_EXPORT SHORT VYNGETNUMHOURLYREPORTSYMTYPES(LONG* count);
+// Rows of two int32: a symbol type and its number of hourly series.
+MODULE_EXPORT void* VYNGETPTRHOURLYREPORTSYMTYPES();
+MODULE_EXPORT void* GETVYNLIBRARYTABLE();
+
+// ---------------------------------------------------------------------------
+// Commands, components, symbols and keyword definitions
+// ---------------------------------------------------------------------------
+MODULE_EXPORT SHORT ISVALIDVYNCOMMAND(LONG command);
+MODULE_EXPORT LONG GETVYNCOMMANDFROMREFERENCE(LONG reference);
+// An unknown keyword gives the last command.
+MODULE_EXPORT LONG GETVYNCOMMANDFROMKEYWORD(LONG keyword);
+MODULE_EXPORT LONG GETVYNCOMMANDFROMSYMBOLTYPE(LONG symbolType);
+MODULE_EXPORT LONG GETVYNCOMMANDFROMSYMBOLIDX(LONG symbol);
+MODULE_EXPORT LONG GETSYMBOLTYPEFROMVYNCOMMAND(LONG command);
+MODULE_EXPORT LONG GETVYNFIRSTREFERENCEINDEX(LONG command);
+MODULE_EXPORT LONG GETNUMKEYWORDSFROMVYNCOMMAND(LONG command);
+MODULE_EXPORT LONG VYNGETTYPECOMMANDKEYWORDIDX(LONG command);
+MODULE_EXPORT LONG GETFIRSTVYNKEYWORD(LONG command, LONG reference);
+MODULE_EXPORT LONG GETCOMMANDTYPEOFFSETKEYWORDINDEX(LONG command, LONG keyword, LONG reference);
+
+MODULE_EXPORT LONG GETVYNREFIDXFROMCOMSYMIDXS(LONG command, LONG symbol);
+MODULE_EXPORT SHORT CREATEVYNREFERENCELIST(LONG command, LONG typeValue);
+MODULE_EXPORT void DELETEVYNREFERENCELIST();
+MODULE_EXPORT LONG GETVYNREFERENCEINLIST(SHORT position);
+MODULE_EXPORT LONG GETVYNPARENTREFIDX(LONG reference);
+MODULE_EXPORT LONG GETVYNREFERRORFLAG(LONG reference);
+// The second form, exported under its decorated name: a reference, or a
+// position (with the list flag), 0 or -1 resolved for the command.
+__attribute__((visibility("default"))) LONG GETVYNREFERRORFLAG(LONG command, LONG referenceOrPosition,
+                                                               SHORT listFlag);
+MODULE_EXPORT LONG VYNREFERRORFLAGRESET(LONG reference, LONG flag);
+
+MODULE_EXPORT SHORT ISVALIDVYNSYMBOL(LONG symbol);
+MODULE_EXPORT LONG VYNSYMBOLINDEXTOVALUE(LONG symbol);
+MODULE_EXPORT LONG VYNSYMBOLINDEXTOTYPE(LONG symbol);
+// `out` receives at most 32 characters and a NUL.
+MODULE_EXPORT SHORT VYNSYMBOLINDEXTONAME(LONG symbol, LPSTR out);
+MODULE_EXPORT LONG VYNSYMBOLNAMETOINDEX(LPCSTR name, LONG symbolType);
+MODULE_EXPORT LONG VYNSYMBOLVALUETYPETOINDEX(LONG value, LONG symbolType);
+MODULE_EXPORT LONG VYNCOMREFTOSYMBOLINDEX(LONG command, LONG reference, SHORT listFlag, LONG hop,
+                                          LONG keyword, SHORT element, SHORT listElement);
+MODULE_EXPORT SHORT ISVYNUSERSYMBOL(LONG command, LONG reference, SHORT listFlag, LONG hop, LONG keyword,
+                                    SHORT element, SHORT listElement);
+
+MODULE_EXPORT LONG VYNGETKEYTYPE(LONG keyword);
+MODULE_EXPORT LONG VYNGETKEYVALUELENGTH(LONG keyword);
+MODULE_EXPORT float VYNGETKEYMINVALUE(LONG keyword);
+MODULE_EXPORT float VYNGETKEYMAXVALUE(LONG keyword);
+MODULE_EXPORT LONG VYNGETKEYSYMBOLTYPE(LONG keyword);
+MODULE_EXPORT LONG VYNGETKEYUNITSINDEX(LONG keyword);
+MODULE_EXPORT LONG VYNGETKEYVALUEPOS(LONG keyword);
+MODULE_EXPORT SHORT VYNCANLOADFROMLIBRARY(LONG keyword);
+MODULE_EXPORT LONG GETSYMBOLTYPEFROMVYNKEYWORD(LONG keyword);
+// 0 in range; data type 1: 3 below the minimum, 4 above the maximum; other
+// types 1 below, 2 above; the violated limit goes to *limit.
+MODULE_EXPORT SHORT VYNRANGECHECK(LONG keyword, float value, float* limit);
+
+// ---------------------------------------------------------------------------
+// Creation
+// ---------------------------------------------------------------------------
+MODULE_EXPORT SHORT VYNCANCREATEANOTHER(LONG command);
+// The new component's reference, or 0. A U-name longer than 32 characters is
+// refused.
+MODULE_EXPORT LONG VYNCREATEOBJECT(LONG command, LONG parentReference, LPCSTR uName);
+
+// ---------------------------------------------------------------------------
+// Exports of the later parts of the library, declared here with their
+// argument lists settled: the tree, relations, libraries and evaluation.
+// ---------------------------------------------------------------------------
+struct CVYNTreeNode;
+
+// The record flag comes before the children and assignments flags: (c, r,
+// 0, 1, 0) counts children only.
+MODULE_EXPORT SHORT VYNGETNUMCHILDRENANDORASSIGNMENTS(LONG command, LONG reference, SHORT recordFlag,
+                                                      SHORT childrenFlag, SHORT assignmentsFlag);
+// *position (may be null) receives the int32 position of the child's command
+// in the command list.
+MODULE_EXPORT CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parentReference, SHORT n, const LONG* commandList,
+                                                 LONG* position);
+// The last two arguments are the component's own and its parent's option
+// lists.
+MODULE_EXPORT SHORT VYNLIBRARYWRITE(LPCSTR libraryPath, LONG command, LONG reference, LPCSTR entryName,
+                                    LPCSTR category, LPCSTR comment1, LPCSTR comment2, SHORT entered,
+                                    SHORT userDefault, SHORT linked, SHORT library, SHORT children,
+                                    SHORT referenceFlag, void* ownOptionList, void* parentOptionList);
+MODULE_EXPORT LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b);
+// Deletes neither children nor assignments (the caller reassigns them first);
+// returns 0.
+MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
+MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p,
+                                                SHORT q);
+// a1..a15: TESSARO itself reads a7, the list flag; the rest go to the
+// evaluator.
+MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT a1, SHORT a2,
+                               SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7, SHORT a8, SHORT a9,
+                               SHORT a10, SHORT a11, SHORT a12, SHORT a13, SHORT a14, SHORT a15);

@@ -1,0 +1,91 @@
+// TESSARO's side of the processor bridge: the loaded QENVYN, the block, the
+// table pointers taken at each refresh, and the record look-ups every export
+// goes through. Every look-up checks its index against the model and the
+// arena, so a bad argument gives an empty record, never a stray address.
+#pragma once
+
+#include "qenvyn/records.h"
+#include "win/handles.h"
+#include "win/types.h"
+
+#include <string_view>
+#include <vector>
+
+namespace tessaro {
+
+// Keyword indexes above this are pseudo-keywords, never moved into a set.
+constexpr LONG MaxKeywordIndex = 9998;
+
+struct Processor {
+    HINSTANCE library;
+    qenvyn::ProcessorBlock block;
+    qenvyn::ArenaView arena;
+    bool valid = false;
+    bool metric = false;
+    LONG totalKeywordCount = 0;
+
+    // Taken by RefreshProcessorPointers.
+    LONG commandCount = 0;
+    qenvyn::FarPointer workArray = 0;
+    std::byte* commandTable = nullptr;
+    std::byte* counts = nullptr;
+    std::byte* unitFlags = nullptr;
+    std::byte* reservedValues = nullptr;
+    std::byte* parameterTable = nullptr;
+    std::byte* listSpace = nullptr;
+    std::byte* libraryLinks = nullptr;
+    std::byte* libraryLinkCounts = nullptr;
+    LONG firstKeywordRecord = 0; // f: the first keyword of command 1
+    LONG referenceEnd = 0;       // no command's references reach it
+
+    std::vector<LONG> referenceList;
+    std::vector<LONG> activeReferences; // per command; empty while there is no tree
+};
+
+Processor& TheProcessor();
+
+// Calls processor function `function`; false (and *result untouched) when
+// QENVYN or its entry is missing.
+bool CallProcessor(std::int16_t function, LONG* result);
+void RefreshProcessorPointers();
+// Forgets the block and every table pointer.
+void ForgetProcessorTables();
+
+// Stores `text` as a ProcessorString: padded with blanks to whole 4-character
+// words (in front for directories, behind for file names), NUL-terminated in
+// the 128-byte `field`, its length in words in `words`. A text longer than
+// 124 characters is refused: the field is left empty and the result is false.
+bool PackProcessorString(std::string_view text, bool padInFront, std::byte* field, std::byte* words);
+
+// Records of the model; empty views for an index outside the model.
+bool HasModel();
+qenvyn::CommandRecord CommandAt(LONG c);
+qenvyn::KeywordRecord KeywordAt(LONG k);
+qenvyn::SymbolRecord SymbolAt(LONG s);
+qenvyn::ReferenceRecord ReferenceAt(LONG r);
+std::byte* CellAt(std::int64_t cell);
+LONG SymbolCount();
+LONG PredefinedSymbolCount();
+// The global index of the command's first keyword.
+LONG GlobalFirstKeyword(const qenvyn::CommandRecord& command);
+// The command whose limit and components `c` uses, following negative limits
+// at most once per command; 0 when the chain does not end.
+LONG GoverningCommand(LONG c);
+
+// The active component of command `c`, 0 when it has none.
+LONG ActiveReference(LONG c);
+
+// The reference argument of the value queries: a list position with the list
+// flag, 0 the first component, -1 the active one; 0 when none results.
+LONG ResolveReference(LONG c, LONG r, bool listFlag);
+
+// One cell of a keyword's value, read in place: the status of the value and
+// the 32 bits of block `block` at element `element` (a list: element
+// `listElement` of the list, -1 its first).
+struct CellValue {
+    LONG status = 0; // 1..10 when a value is there
+    std::int32_t bits = 0;
+};
+CellValue ReadKeywordCell(LONG c, LONG k, LONG reference, int element, int listElement, int block);
+
+} // namespace tessaro

@@ -1,0 +1,86 @@
+// TESSARO started as a program starts it (its application object loads
+// QENVYN), with an empty model of the shipped vocabulary. The block is
+// reached as the evaluator reaches it, through the processor's entry.
+#pragma once
+
+#include "classlib.h"
+#include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
+#include "qenvyn/qenvyn.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+class ModelFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxStartModules());
+        std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+        ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr), 1);
+        vocabulary = keyvant::internal::LoadedVocabulary();
+        ASSERT_EQ(TESSAROINITIALIZE(), 1);
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        HINSTANCE qenvyn = GetModuleHandle("QENVYN");
+        ASSERT_TRUE(qenvyn);
+        auto entry = reinterpret_cast<std::int32_t (*)(std::int16_t) noexcept>(
+            GetProcAddress(qenvyn, "Win386LibEntry"));
+        auto view = reinterpret_cast<void (*)(qenvyn::ArenaView*) noexcept>(
+            GetProcAddress(qenvyn, qenvyn::internal::ArenaViewEntry));
+        ASSERT_TRUE(entry && view);
+        view(&arena);
+        block = qenvyn::ProcessorBlock(Resolve(entry(qenvyn::FnInitialize), qenvyn::block::Size));
+        work = Resolve(block.Int32(qenvyn::block::WorkArray));
+        ASSERT_TRUE(block && work);
+    }
+
+    std::byte* Resolve(std::int32_t handle, std::uint32_t bytes = 0) const
+    {
+        return qenvyn::ResolveFarPointer(arena, static_cast<qenvyn::FarPointer>(handle), bytes);
+    }
+
+    int CommandIndex(const char* name) const { return vocabulary->FindCommand(name)->index; }
+    int KeywordIndex(const char* command, const char* keyword, int set = 1) const
+    {
+        return vocabulary->FindKeyword(vocabulary->KeywordOwner(*vocabulary->FindCommand(command)), set,
+                                       keyword);
+    }
+    // The predefined symbol of `value` in the list keyword `k` takes.
+    int SymbolOfValue(int k, int value) const
+    {
+        for (const auto& symbol : vocabulary->symbols)
+            if (symbol.type == vocabulary->KeywordAt(k)->symbolType && symbol.value == value)
+                return symbol.index;
+        return 0;
+    }
+
+    qenvyn::CommandRecord Command(int c) const
+    {
+        return qenvyn::CommandRecord(Resolve(block.Int32(qenvyn::block::CommandTable)) +
+                                     std::size_t(c - 1) * 96);
+    }
+    qenvyn::ReferenceRecord Reference(LONG r) const
+    {
+        return qenvyn::ReferenceRecord(work + std::size_t(r - 1) * 20);
+    }
+
+    // Stores a value as the evaluator does: the status in block 0, the value
+    // in blocks 1 and 2.
+    void Enter(int c, int k, LONG r, std::int32_t bits)
+    {
+        qenvyn::CommandRecord command = Command(c);
+        LONG L = command.BlockLength();
+        std::int32_t cell = qenvyn::ComponentCell(Reference(r).StorageBase(), command.FirstValueOffset(),
+                                                  VYNGETKEYVALUEPOS(k), 0, L);
+        qenvyn::StoreInt32(work + 4 * cell, qenvyn::StatusEntered);
+        qenvyn::StoreInt32(work + 4 * (cell + L), bits);
+        qenvyn::StoreInt32(work + 4 * (cell + 2 * L), bits);
+    }
+
+    const keyvant::internal::Vocabulary* vocabulary = nullptr;
+    qenvyn::ArenaView arena;
+    qenvyn::ProcessorBlock block;
+    std::byte* work = nullptr;
+};
