@@ -105,6 +105,8 @@ HBRUSH CreateBrushIndirect(const LOGBRUSH* brush)
         return CreateHatchBrush(brush->lbHatch, brush->lbColor);
     case BS_PATTERN:
         return CreatePatternBrush(HBITMAP(static_cast<WORD>(brush->lbHatch)));
+    case BS_DIBPATTERN:
+        return CreateDIBPatternBrush(HGLOBAL(static_cast<WORD>(brush->lbHatch)), LOWORD(brush->lbColor));
     default:
         return nullptr;
     }

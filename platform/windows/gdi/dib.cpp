@@ -3,6 +3,7 @@
 
 #include "win/filesystem.h"
 #include "win/gdi.h"
+#include "win/memory.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +30,16 @@ HBITMAP NewBitmap(int width, int height, bool monochrome)
 long DeviceRowBytes(const BitmapObject& bitmap)
 {
     return ((static_cast<long>(bitmap.surface.Width()) * bitmap.bitsPerPixel + 15) / 16) * 2;
+}
+
+// A palette index with no context to resolve it: the default palette's colour.
+COLORREF DefaultPaletteColour(WORD index)
+{
+    const auto* palette = static_cast<const PaletteObject*>(StockObject(DEFAULT_PALETTE));
+    if (index >= palette->entries.size())
+        return 0;
+    const PALETTEENTRY& e = palette->entries[index];
+    return RGB(e.peRed, e.peGreen, e.peBlue);
 }
 
 // A DIB's layout as its header describes it, checked.
@@ -66,7 +77,7 @@ std::optional<DibLayout> Layout(const BITMAPINFO* info, UINT usage, DeviceContex
             if (usage == DIB_PAL_COLORS) {
                 WORD index;
                 std::memcpy(&index, table + i * 2, 2);
-                COLORREF rgb = dc ? dc->ResolvePalette(PALETTEINDEX(index)) : 0;
+                COLORREF rgb = dc ? dc->ResolvePalette(PALETTEINDEX(index)) : DefaultPaletteColour(index);
                 layout.colours.push_back(internal::PixelFromRgb(rgb));
             } else {
                 RGBQUAD quad;
@@ -213,6 +224,49 @@ Pixel ToMono(Pixel pixel)
 }
 
 } // namespace
+
+HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage)
+{
+    DWORD size = GlobalSize(packedDib);
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(packedDib));
+    if (!data)
+        return nullptr;
+    HBRUSH result = nullptr;
+    // Every part the header promises must lie within the block before any is read.
+    BITMAPINFOHEADER header{};
+    if (size >= sizeof header)
+        std::memcpy(&header, data, sizeof header);
+    long long height = header.biHeight < 0 ? -static_cast<long long>(header.biHeight) : header.biHeight;
+    int bitCount = header.biBitCount;
+    bool known = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
+    if (known && header.biSize >= sizeof header && header.biSize <= size &&
+        BitmapSizeAllowed(header.biWidth, height)) {
+        std::size_t entries =
+            bitCount <= 8
+                ? std::min<std::size_t>(header.biClrUsed ? header.biClrUsed : 1u << bitCount, 1u << bitCount)
+                : 0;
+        std::size_t stride = ((static_cast<std::size_t>(header.biWidth) * bitCount + 31) / 32) * 4;
+        std::size_t bitsAt = header.biSize + entries * (usage == DIB_PAL_COLORS ? 2 : 4);
+        std::optional<DibLayout> layout;
+        if (bitsAt + stride * static_cast<std::size_t>(height) <= size)
+            layout = Layout(reinterpret_cast<const BITMAPINFO*>(data), usage, nullptr);
+        if (layout) {
+            Surface image = Decode(data + bitsAt, *layout, 0, layout->height);
+            int width = std::min(image.Width(), 8), rows = std::min(image.Height(), 8);
+            auto pattern = std::make_shared<Surface>(width, rows, false);
+            for (int y = 0; y < rows; ++y)
+                std::copy(image.Row(y), image.Row(y) + width, pattern->Row(y));
+            auto brush = std::make_unique<BrushObject>();
+            brush->style = BS_DIBPATTERN;
+            brush->hatch = packedDib.value();
+            brush->colour = usage;
+            brush->pattern = std::move(pattern);
+            result = HBRUSH(Register(std::move(brush), handles::Kind::Brush));
+        }
+    }
+    GlobalUnlock(packedDib);
+    return result;
+}
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits)
 {

@@ -366,6 +366,7 @@ Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
         return paint;
     }
     case BS_PATTERN:
+    case BS_DIBPATTERN:
         if (brush->pattern && brush->pattern->Width() > 0 && brush->pattern->Height() > 0) {
             const Surface& pattern = *brush->pattern;
             paint.pattern = std::make_shared<Pattern>();

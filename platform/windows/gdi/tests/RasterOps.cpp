@@ -1,6 +1,10 @@
 // Drawing modes, ternary raster operations, blits, stretching and brushes.
 #include "Canvas.h"
 
+#include "win/memory.h"
+
+#include <cstring>
+
 namespace {
 
 TEST(GdiRop2, EveryModeFollowsItsTruthTable)
@@ -192,6 +196,41 @@ TEST(GdiBrushes, PatternBrushIsAlignedToTheBrushOrigin)
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
             ASSERT_EQ(canvas.At(x, y), (x % 8 == 3 && y % 8 == 2) ? Black : White) << x << "," << y;
+}
+
+TEST(GdiBrushes, DibPatternBrushUsesItsOwnColours)
+{
+    // An 8 x 8 1-bit DIB in global memory: blue with a red top row.
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+        DWORD rows[8];
+    } dib{};
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 8, 8, 1, 1, BI_RGB, 0, 0, 0, 2, 0};
+    dib.colours[0] = RGBQUAD{255, 0, 0, 0}; // blue
+    dib.colours[1] = RGBQUAD{0, 0, 255, 0}; // red
+    dib.rows[7] = 0xFF;                     // the last row stored is the top one
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, sizeof dib);
+    std::memcpy(GlobalLock(memory), &dib, sizeof dib);
+    GlobalUnlock(memory);
+    HBRUSH brush = CreateDIBPatternBrush(memory, DIB_RGB_COLORS);
+    ASSERT_TRUE(brush);
+    GlobalFree(memory);
+    Canvas canvas(16, 16);
+    RECT all = Rc(0, 0, 16, 16);
+    FillRect(canvas.dc, &all, brush);
+    EXPECT_EQ(canvas.At(3, 0), Red);
+    EXPECT_EQ(canvas.At(3, 8), Red);
+    EXPECT_EQ(canvas.At(3, 1), Blue);
+    DeleteObject(brush);
+
+    // A block too small for what its header promises is refused.
+    HGLOBAL small = GlobalAlloc(GMEM_MOVEABLE, sizeof(BITMAPINFOHEADER) + 8);
+    std::memcpy(GlobalLock(small), &dib, sizeof(BITMAPINFOHEADER) + 8);
+    GlobalUnlock(small);
+    EXPECT_FALSE(CreateDIBPatternBrush(small, DIB_RGB_COLORS));
+    GlobalFree(small);
+    EXPECT_FALSE(CreateDIBPatternBrush(HGLOBAL(), DIB_RGB_COLORS));
 }
 
 TEST(GdiBrushes, HatchGapsFollowTheBackgroundMode)

@@ -45,6 +45,9 @@ PLATFORM_API HBRUSH CreateSolidBrush(COLORREF colour);
 PLATFORM_API HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 PLATFORM_API HBRUSH CreatePatternBrush(HBITMAP bitmap);
 PLATFORM_API HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
+// A brush from the top left 8 x 8 pixels of a packed DIB (header, colour
+// table, bits) in global memory; the brush keeps its own copy.
+PLATFORM_API HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 PLATFORM_API HGDIOBJ GetStockObject(int index);
 // Returns the previously selected object; for a region, the region kind
 // (SIMPLEREGION, ...) as the handle's value, or 0 on failure.
