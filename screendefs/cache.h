@@ -46,4 +46,29 @@ BOOL LoadCacheOrText(const CString& cachePath, const std::vector<StampSource>& s
 void WriteCache(const CString& cachePath, const std::vector<StampSource>& sources,
                 const std::function<void(CArchive&)>& storeBody);
 
+// A table with a cache of its own in panorixPath ([files] cacheKey): loaded
+// from it while current, else from its text; its DeleteAll discards a half
+// load.
+template <class Table>
+BOOL LoadTableOrText(Table* table, const char* cacheKey, const std::vector<StampSource>& sources,
+                     std::function<BOOL()> parseText)
+{
+    if (!table)
+        return FALSE;
+    CacheReader reader{
+        [table](CArchive& ar) { table->Serialize(ar); },
+        [table] { table->DeleteAll(); },
+        std::move(parseText),
+    };
+    return LoadCacheOrText(GetSettingPath("panorixPath", cacheKey), sources, FALSE, reader);
+}
+
+template <class Table>
+BOOL WriteTableCache(Table* table, const char* cacheKey, const std::vector<StampSource>& sources)
+{
+    WriteCache(GetSettingPath("panorixPath", cacheKey), sources,
+               [table](CArchive& ar) { table->Serialize(ar); });
+    return TRUE;
+}
+
 } // namespace panorix

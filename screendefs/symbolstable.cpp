@@ -56,23 +56,13 @@ BOOL ReadSymbolsFile(BOOL showErrors)
 
 BOOL WriteSymbolsCache()
 {
-    CPXSymArray* symbols = Tables().symbols;
-    WriteCache(GetSettingPath("panorixPath", "symbolbinfile"), SymbolsSources(),
-               [symbols](CArchive& ar) { symbols->Serialize(ar); });
-    return TRUE;
+    return WriteTableCache(Tables().symbols, "symbolbinfile", SymbolsSources());
 }
 
 BOOL LoadSymbols(BOOL showErrors)
 {
-    CPXSymArray* symbols = Tables().symbols;
-    if (!symbols)
-        return FALSE;
-    CacheReader reader{
-        [symbols](CArchive& ar) { symbols->Serialize(ar); },
-        [symbols] { symbols->DeleteAll(); },
-        [showErrors] { return ReadSymbolsFile(showErrors); },
-    };
-    return LoadCacheOrText(GetSettingPath("panorixPath", "symbolbinfile"), SymbolsSources(), FALSE, reader);
+    return LoadTableOrText(Tables().symbols, "symbolbinfile", SymbolsSources(),
+                           [showErrors] { return ReadSymbolsFile(showErrors); });
 }
 
 } // namespace panorix

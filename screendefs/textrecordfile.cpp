@@ -257,13 +257,19 @@ void CTextRecordFile::WriteFormatted(const char* text, int length)
         PutChar(text[i]);
 }
 
-void CTextRecordFile::WriteString(const char* text, uint16_t width, int16_t quoted)
+int CTextRecordFile::StartField(const char* text, uint16_t width, int& fieldWidth)
 {
-    int fieldWidth = width > WidthCap ? WidthCap : width;
+    fieldWidth = width > WidthCap ? WidthCap : width;
     int keep = fieldWidth >= 2 ? fieldWidth - 2 : 0;
-    int length = static_cast<int>(strnlen(text ? text : "", static_cast<size_t>(keep)));
     if (m_nColumn + fieldWidth >= OutputLimit)
         WriteLineFeed();
+    return static_cast<int>(strnlen(text ? text : "", static_cast<size_t>(keep)));
+}
+
+void CTextRecordFile::WriteString(const char* text, uint16_t width, int16_t quoted)
+{
+    int fieldWidth = 0;
+    int length = StartField(text, width, fieldWidth);
     if (!quoted) {
         WriteFormatted(text, length);
         return;
@@ -275,18 +281,24 @@ void CTextRecordFile::WriteString(const char* text, uint16_t width, int16_t quot
     PutChar(',');
 }
 
+void CTextRecordFile::WriteNumberField(const char* formatted, int length, int16_t separator)
+{
+    // The formatting buffer holds LineLimit + 2 characters with its terminator.
+    if (length > LineLimit + 1)
+        length = LineLimit + 1;
+    if (m_nColumn + length >= OutputLimit)
+        WriteLineFeed();
+    WriteFormatted(formatted, length);
+    if (separator)
+        WriteSeparator();
+}
+
 void CTextRecordFile::WriteInteger(int32_t value, int16_t width, int16_t separator)
 {
     char buffer[LineLimit + 2];
     int length =
         std::snprintf(buffer, sizeof buffer, "%*ld", static_cast<int>(width), static_cast<long>(value));
-    if (length >= static_cast<int>(sizeof buffer))
-        length = static_cast<int>(sizeof buffer) - 1;
-    if (m_nColumn + length >= OutputLimit)
-        WriteLineFeed();
-    WriteFormatted(buffer, length);
-    if (separator)
-        WriteSeparator();
+    WriteNumberField(buffer, length, separator);
 }
 
 void CTextRecordFile::WriteReal(float value, int16_t width, int16_t separator)
@@ -294,13 +306,7 @@ void CTextRecordFile::WriteReal(float value, int16_t width, int16_t separator)
     char buffer[LineLimit + 2];
     int length =
         std::snprintf(buffer, sizeof buffer, "%*g", static_cast<int>(width), static_cast<double>(value));
-    if (length >= static_cast<int>(sizeof buffer))
-        length = static_cast<int>(sizeof buffer) - 1;
-    if (m_nColumn + length >= OutputLimit)
-        WriteLineFeed();
-    WriteFormatted(buffer, length);
-    if (separator)
-        WriteSeparator();
+    WriteNumberField(buffer, length, separator);
 }
 
 void CTextRecordFile::WriteText(const CString& text)
@@ -310,11 +316,8 @@ void CTextRecordFile::WriteText(const CString& text)
 
 void CTextRecordFile::WriteToken(const char* text, uint16_t width)
 {
-    int fieldWidth = width > WidthCap ? WidthCap : width;
-    int keep = fieldWidth >= 2 ? fieldWidth - 2 : 0;
-    int length = static_cast<int>(strnlen(text ? text : "", static_cast<size_t>(keep)));
-    if (m_nColumn + fieldWidth >= OutputLimit)
-        WriteLineFeed();
+    int fieldWidth = 0;
+    int length = StartField(text, width, fieldWidth);
     WriteFormatted(text, length);
     WriteBlanks(static_cast<int16_t>(fieldWidth - 1 - length));
     PutChar(',');

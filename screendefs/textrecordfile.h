@@ -107,6 +107,10 @@ private:
     // comma or the end of the line.
     CString ReadNumberText(char first);
     void WriteFormatted(const char* text, int length);
+    // Caps the width, starts a new line when the field would reach column
+    // 300, and gives how many characters of the text the field keeps.
+    int StartField(const char* text, uint16_t width, int& fieldWidth);
+    void WriteNumberField(const char* formatted, int length, int16_t separator);
 
     CString m_strName;
     int16_t m_bLoading = 0;

@@ -80,23 +80,13 @@ BOOL ReadUnitsFile(BOOL showErrors)
 
 BOOL WriteUnitsCache()
 {
-    CPXUnitLabelArray* units = Tables().units;
-    WriteCache(GetSettingPath("panorixPath", "unitsbinfile"), UnitsSources(),
-               [units](CArchive& ar) { units->Serialize(ar); });
-    return TRUE;
+    return WriteTableCache(Tables().units, "unitsbinfile", UnitsSources());
 }
 
 BOOL LoadUnits(BOOL showErrors)
 {
-    CPXUnitLabelArray* units = Tables().units;
-    if (!units)
-        return FALSE;
-    CacheReader reader{
-        [units](CArchive& ar) { units->Serialize(ar); },
-        [units] { units->DeleteAll(); },
-        [showErrors] { return ReadUnitsFile(showErrors); },
-    };
-    return LoadCacheOrText(GetSettingPath("panorixPath", "unitsbinfile"), UnitsSources(), FALSE, reader);
+    return LoadTableOrText(Tables().units, "unitsbinfile", UnitsSources(),
+                           [showErrors] { return ReadUnitsFile(showErrors); });
 }
 
 } // namespace panorix
