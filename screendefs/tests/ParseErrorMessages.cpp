@@ -1,6 +1,8 @@
 #include "fixtures.h"
 #include "pxexception.h"
 
+#include "win/messagebox.h"
+
 #include <gtest/gtest.h>
 
 using namespace panorix;
@@ -89,4 +91,20 @@ TEST(ParseErrorMessages, ReadersReportParseErrorsOnlyWhenAskedAndFileErrorsNever
             EXPECT_EQ(boxes.boxes[0].text, "Unexpected error Reading Screen Data");
         }
     }
+}
+
+TEST(ParseErrorMessages, TheBoxIsTheSystemsOwnWithNoOwnerWindow)
+{
+    std::vector<messagebox::Request> shown;
+    messagebox::Handler previous = messagebox::SetHandler([&shown](const messagebox::Request& request) {
+        shown.push_back(request);
+        return IDOK;
+    });
+    ReportPXException(CPXException(16, "T:\\CTRL.TXT", "HUGE"));
+    messagebox::SetHandler(previous);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_TRUE(shown[0].owner == 0);
+    EXPECT_EQ(shown[0].caption, "Panorix Exception");
+    EXPECT_EQ(shown[0].text, "T:\\CTRL.TXT \nInvalid Font Type: 'HUGE'");
+    EXPECT_EQ(shown[0].type, MB_ICONSTOP | MB_OK);
 }

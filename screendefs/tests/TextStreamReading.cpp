@@ -128,6 +128,23 @@ TEST(TextStreamReading, FieldsCommentsAndSeparators)
         {"a real must begin with a number character", "x.5,\n",
          [](CTextRecordFile& f, std::ostream& out) { out << f.ReadReal(); }, "error 13 'x.5'"},
         {"reading past the last line", "\"a\",\n", Strings(2), "[a]end of file"},
+        {"exchange forms read while loading", "\"name\", -3, 65535, 70000, 2.5\n",
+         [](CTextRecordFile& f, std::ostream& out) {
+             CString text;
+             int16_t s = 0;
+             uint16_t u = 0;
+             int32_t l = 0;
+             float r = 0;
+             f.ExchangeString(text, 10);
+             f.ExchangeShort(s, 5);
+             f.ExchangeUShort(u, 5);
+             f.ExchangeLong(l, 5);
+             f.ExchangeReal(r, 5);
+             f.WriteComment("not written while loading");
+             f.EndLine();
+             out << text << " " << s << " " << u << " " << l << " " << r;
+         },
+         "name -3 65535 70000 2.5"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ReadAll(c.content, c.reads), c.expected) << c.what;
