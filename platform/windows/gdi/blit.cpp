@@ -78,6 +78,15 @@ Pixel Convert(Pixel pixel, const SourceColours& colours)
     return pixel;
 }
 
+// Trims one axis of a 1:1 destination by what its source loses to the
+// source's edges (from the other end when mirrored).
+void TrimAxis(int& low, int& high, int sourceLow, int sourceHigh, int readLow, int readHigh, bool mirror)
+{
+    int lostLow = readLow - sourceLow, lostHigh = sourceHigh - readHigh;
+    low += mirror ? lostHigh : lostLow;
+    high -= mirror ? lostLow : lostHigh;
+}
+
 // A row of source pixels in the destination's format.
 void ConvertRow(const Pixel* in, Pixel* out, int n, const SourceColours& colours)
 {
@@ -175,20 +184,10 @@ void Blit(DeviceContext& destination, const Rect& target, const Surface* source,
         Rect readable = sourceRect.Intersect(valid);
         if (readable.IsEmpty())
             return;
-        if (!mirrorX) {
-            area.left += readable.left - sourceRect.left;
-            area.right -= sourceRect.right - readable.right;
-        } else {
-            area.left += sourceRect.right - readable.right;
-            area.right -= readable.left - sourceRect.left;
-        }
-        if (!mirrorY) {
-            area.top += readable.top - sourceRect.top;
-            area.bottom -= sourceRect.bottom - readable.bottom;
-        } else {
-            area.top += sourceRect.bottom - readable.bottom;
-            area.bottom -= readable.top - sourceRect.top;
-        }
+        TrimAxis(area.left, area.right, sourceRect.left, sourceRect.right, readable.left, readable.right,
+                 mirrorX);
+        TrimAxis(area.top, area.bottom, sourceRect.top, sourceRect.bottom, readable.top, readable.bottom,
+                 mirrorY);
     }
 
     // Only the part within the clip bounds is mapped: a target far larger

@@ -131,6 +131,15 @@ TEST(GdiBlits, OverlappingMoveWithinOneBitmap)
         EXPECT_EQ(canvas.At(x, 0), RGB((x - 2) * 20, 0, 0));
 }
 
+TEST(GdiBlits, ReadOnlyWhereTheSourceExists)
+{
+    Canvas source(2, 1, Red);
+    Canvas target(6, 1, Blue);
+    BitBlt(target.dc, 0, 0, 6, 1, source.dc, -2, 0, SRCCOPY);
+    std::vector<COLORREF> expected = {Blue, Blue, Red, Red, Blue, Blue};
+    EXPECT_EQ(target.Pixels(), expected);
+}
+
 COLORREF BlockColour(int i, int j)
 {
     return RGB(i * 60, j * 60, 100);
