@@ -1,0 +1,297 @@
+#include "TestWindows.h"
+
+using namespace testwindows;
+
+namespace {
+
+class Windows : public Program {};
+
+RECT WindowRect(HWND window)
+{
+    RECT r{};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+RECT ClientRect(HWND window)
+{
+    RECT r{};
+    GetClientRect(window, &r);
+    return r;
+}
+
+TEST_F(Windows, CreationSendsTheSystemsMessagesInOrder)
+{
+    HWND parent = TopLevel("P", 0, 0, 200, 200);
+    HWND child = Child(parent, "C", 5, 10, 10, 50, 50);
+    (void)child;
+    // (The log began with the parent's own creation.)
+    Log log = TakeLog();
+    Log parentPart(log.begin(), log.begin() + 12);
+    EXPECT_EQ(parentPart,
+              (Log{"WM_NCCREATE P", "WM_NCCALCSIZE P", "WM_CREATE P", "WM_SIZE P", "WM_MOVE P",
+                   "WM_SHOWWINDOW P", "WM_WINDOWPOSCHANGING P", "WM_ACTIVATEAPP P", "WM_NCACTIVATE P",
+                   "WM_ACTIVATE P", "WM_SETFOCUS P", "WM_WINDOWPOSCHANGED P"}));
+    Log childPart(log.begin() + 12, log.end());
+    EXPECT_EQ(childPart, (Log{"WM_NCCREATE C", "WM_NCCALCSIZE C", "WM_CREATE C", "WM_SIZE C", "WM_MOVE C",
+                              "WM_PARENTNOTIFY P", "WM_SHOWWINDOW C", "WM_WINDOWPOSCHANGING C",
+                              "WM_WINDOWPOSCHANGED C"}))
+        << "a child is not activated";
+}
+
+TEST_F(Windows, TheCreateStructCarriesTheCallsArguments)
+{
+    int marker = 0;
+    CREATESTRUCT seen{};
+    OnMessage([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_CREATE)
+            seen = *reinterpret_cast<CREATESTRUCT*>(lParam);
+        return std::nullopt;
+    });
+    HWND parent = TopLevel("P", 0, 0, 200, 200);
+    CreateWindowEx(WS_EX_NOPARENTNOTIFY, LoggedClass, "C", WS_CHILD | WS_BORDER, 3, 4, 50, 60, parent,
+                   HMENU(WORD(9)), nullptr, &marker);
+    EXPECT_EQ(seen.lpCreateParams, &marker);
+    EXPECT_EQ(seen.hwndParent, parent);
+    EXPECT_EQ(seen.hMenu, HMENU(WORD(9)));
+    EXPECT_EQ(seen.x, 3);
+    EXPECT_EQ(seen.y, 4);
+    EXPECT_EQ(seen.cx, 50);
+    EXPECT_EQ(seen.cy, 60);
+    EXPECT_EQ(static_cast<DWORD>(seen.style), WS_CHILD | WS_BORDER);
+    EXPECT_EQ(seen.dwExStyle, WS_EX_NOPARENTNOTIFY);
+    EXPECT_STREQ(seen.lpszName, "C");
+}
+
+TEST_F(Windows, TheClientAreaIsWhatTheFrameLeaves)
+{
+    struct Case {
+        DWORD style;
+        DWORD exStyle;
+        int clientWidth, clientHeight;
+    };
+    // A 200 x 100 window; border 1, dialog frame 4, sizing frame 4, caption 20, scroll bars 17.
+    const Case cases[] = {
+        {WS_POPUP, 0, 200, 100},
+        {WS_POPUP | WS_BORDER, 0, 198, 98},
+        {WS_POPUP | WS_DLGFRAME, 0, 192, 92},
+        {WS_POPUP | WS_CAPTION, 0, 198, 79},
+        {WS_POPUP | WS_CAPTION, WS_EX_DLGMODALFRAME, 192, 73},
+        {WS_OVERLAPPEDWINDOW, 0, 192, 73},
+        {WS_POPUP | WS_BORDER | WS_VSCROLL | WS_HSCROLL, 0, 181, 81},
+    };
+    for (const Case& c : cases) {
+        HWND w = TopLevel("W", 10, 10, 200, 100, c.style, c.exStyle);
+        RECT client = ClientRect(w);
+        EXPECT_EQ(client.right, c.clientWidth) << std::hex << c.style;
+        EXPECT_EQ(client.bottom, c.clientHeight) << std::hex << c.style;
+        if (!(c.style & (WS_VSCROLL | WS_HSCROLL))) {
+            RECT adjusted;
+            SetRect(&adjusted, 0, 0, c.clientWidth, c.clientHeight);
+            AdjustWindowRectEx(&adjusted, c.style, FALSE, c.exStyle);
+            EXPECT_EQ(adjusted.right - adjusted.left, 200) << std::hex << c.style;
+            EXPECT_EQ(adjusted.bottom - adjusted.top, 100) << std::hex << c.style;
+        }
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Windows, PointsMapBetweenClientAreasAndTheScreen)
+{
+    HWND parent = TopLevel("P", 100, 50, 300, 200, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    HWND child = Child(parent, "C", 1, 10, 20, 100, 100, WS_CHILD | WS_BORDER | WS_VISIBLE);
+    POINT p{0, 0};
+    ClientToScreen(child, &p);
+    EXPECT_EQ(p.x, 100 + 1 + 10 + 1);
+    EXPECT_EQ(p.y, 50 + 20 + 20 + 1);
+    ScreenToClient(parent, &p);
+    EXPECT_EQ(p.x, 11);
+    EXPECT_EQ(p.y, 21);
+    POINT q{5, 5};
+    MapWindowPoints(child, parent, &q, 1);
+    EXPECT_EQ(q.x, 16);
+    EXPECT_EQ(q.y, 26);
+    EXPECT_EQ(WindowRect(child).left, 111);
+    POINT inChild{120, 100};
+    EXPECT_EQ(WindowFromPoint(inChild), child);
+    POINT onCaption{150, 55};
+    EXPECT_EQ(WindowFromPoint(onCaption), parent);
+    POINT childInParent{50, 50};
+    EXPECT_EQ(ChildWindowFromPoint(parent, childInParent), child);
+}
+
+TEST_F(Windows, ZOrderFollowsCreationInsertionAndTopmost)
+{
+    HWND parent = TopLevel("P", 0, 0, 200, 200);
+    HWND a = Child(parent, "A", 1, 0, 0, 10, 10);
+    HWND b = Child(parent, "B", 2, 0, 0, 10, 10);
+    HWND c = Child(parent, "C", 3, 0, 0, 10, 10);
+    auto order = [&] {
+        std::string names;
+        for (HWND w = GetWindow(parent, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            names += NameOf(w);
+        return names;
+    };
+    EXPECT_EQ(order(), "ABC") << "children keep their creation order";
+    EXPECT_EQ(GetTopWindow(parent), a);
+    EXPECT_EQ(GetWindow(b, GW_HWNDFIRST), a);
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), c);
+    EXPECT_EQ(GetWindow(b, GW_HWNDPREV), a);
+    SetWindowPos(c, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), "CAB");
+    SetWindowPos(c, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), "ABC");
+    SetWindowPos(a, b, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(order(), "BAC");
+
+    HWND topmost = TopLevel("T", 0, 0, 10, 10, WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST);
+    HWND later = TopLevel("L", 0, 0, 10, 10);
+    EXPECT_EQ(GetTopWindow(nullptr), topmost) << "a topmost window stays above the others";
+    EXPECT_EQ(GetWindow(topmost, GW_HWNDNEXT), later);
+    SetWindowPos(topmost, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLong(topmost, GWL_EXSTYLE) & WS_EX_TOPMOST);
+}
+
+TEST_F(Windows, ShowCommandsSetVisibilityPlacementAndActivation)
+{
+    struct Case {
+        int command;
+        bool visible, iconic, zoomed, active;
+    };
+    const Case cases[] = {
+        {SW_SHOWNORMAL, true, false, false, true},   {SW_SHOW, true, false, false, true},
+        {SW_SHOWNA, true, false, false, false},      {SW_SHOWNOACTIVATE, true, false, false, false},
+        {SW_SHOWMINIMIZED, true, true, false, true}, {SW_SHOWMINNOACTIVE, true, true, false, false},
+        {SW_MINIMIZE, true, true, false, false},     {SW_SHOWMAXIMIZED, true, false, true, true},
+        {SW_HIDE, false, false, false, false},
+    };
+    HWND other = TopLevel("O", 300, 300, 50, 50);
+    for (const Case& c : cases) {
+        SetActiveWindow(other);
+        HWND w = TopLevel("W", 20, 30, 100, 80, WS_OVERLAPPEDWINDOW);
+        EXPECT_FALSE(ShowWindow(w, c.command)) << "it was hidden";
+        EXPECT_EQ(IsWindowVisible(w) != 0, c.visible) << c.command;
+        EXPECT_EQ(IsIconic(w) != 0, c.iconic) << c.command;
+        EXPECT_EQ(IsZoomed(w) != 0, c.zoomed) << c.command;
+        EXPECT_EQ(GetActiveWindow() == w, c.active) << c.command;
+        if (c.zoomed) {
+            RECT r = WindowRect(w);
+            EXPECT_EQ(r.left, -4);
+            EXPECT_EQ(r.right, 640 + 4) << "the sizing frame lies outside the screen";
+        }
+        if (c.iconic || c.zoomed) {
+            EXPECT_TRUE(ShowWindow(w, SW_RESTORE));
+            RECT r = WindowRect(w);
+            EXPECT_EQ(r.left, 20);
+            EXPECT_EQ(r.bottom, 110) << "restored where it was";
+        }
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Windows, MovingAndSizingTellTheWindowOnlyWhatChanged)
+{
+    HWND w = TopLevel("W", 0, 0, 100, 100);
+    LogOnly({WM_WINDOWPOSCHANGING, WM_WINDOWPOSCHANGED, WM_MOVE, WM_SIZE});
+    MoveWindow(w, 10, 10, 100, 100, TRUE);
+    EXPECT_EQ(TakeLog(), (Log{"WM_WINDOWPOSCHANGING W", "WM_WINDOWPOSCHANGED W", "WM_MOVE W"}));
+    SetWindowPos(w, nullptr, 0, 0, 50, 60, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(TakeLog(), (Log{"WM_WINDOWPOSCHANGING W", "WM_WINDOWPOSCHANGED W", "WM_SIZE W"}));
+    EXPECT_EQ(ClientRect(w).right, 50);
+    RECT r = WindowRect(w);
+    EXPECT_EQ(r.left, 10);
+    EXPECT_EQ(r.bottom, 70);
+}
+
+TEST_F(Windows, EnablingTellsTheWindowOnlyWhenTheStateChanges)
+{
+    HWND w = TopLevel("W", 0, 0, 10, 10);
+    LogOnly({WM_ENABLE});
+    EXPECT_FALSE(EnableWindow(w, TRUE)) << "it was enabled";
+    EXPECT_FALSE(EnableWindow(w, FALSE));
+    EXPECT_FALSE(IsWindowEnabled(w));
+    EXPECT_TRUE(EnableWindow(w, FALSE)) << "it was disabled";
+    EXPECT_TRUE(EnableWindow(w, TRUE));
+    EXPECT_EQ(TakeLog(), (Log{"WM_ENABLE W", "WM_ENABLE W"}));
+}
+
+TEST_F(Windows, RelationsFindingAndEnumeration)
+{
+    HWND frame = TopLevel("Main Frame", 0, 0, 200, 200);
+    HWND view = Child(frame, "View", 1, 0, 0, 100, 100);
+    HWND field = Child(view, "Field", 2, 0, 0, 10, 10);
+    HWND popup = TopLevel("Popup", 0, 0, 50, 50, WS_POPUP | WS_VISIBLE, 0, view);
+    EXPECT_EQ(GetParent(view), frame);
+    EXPECT_EQ(GetParent(popup), frame) << "a pop-up's parent is its owner, the top-level window";
+    EXPECT_EQ(GetWindow(popup, GW_OWNER), frame);
+    EXPECT_FALSE(GetParent(frame));
+    EXPECT_TRUE(IsChild(frame, field));
+    EXPECT_FALSE(IsChild(frame, popup));
+    EXPECT_FALSE(IsChild(field, frame));
+
+    EXPECT_EQ(FindWindow(LoggedClass, "main frame"), frame);
+    EXPECT_EQ(FindWindow(nullptr, "Popup"), popup);
+    EXPECT_FALSE(FindWindow(nullptr, "View")) << "only top-level windows";
+    EXPECT_FALSE(FindWindow("NoSuchClass", nullptr));
+
+    std::vector<std::string> names;
+    auto collect = [](HWND w, LPARAM lParam) -> BOOL {
+        reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(NameOf(w));
+        return TRUE;
+    };
+    EnumChildWindows(frame, collect, reinterpret_cast<LPARAM>(&names));
+    EXPECT_EQ(names, (std::vector<std::string>{"View", "Field"}));
+    names.clear();
+    EnumTaskWindows(GetCurrentTask(), collect, reinterpret_cast<LPARAM>(&names));
+    EXPECT_EQ(names, (std::vector<std::string>{"Popup", "Main Frame"}));
+
+    EXPECT_EQ(SetParent(field, frame), view);
+    EXPECT_EQ(GetParent(field), frame);
+    EXPECT_FALSE(SetParent(frame, field)) << "a window cannot go under its own descendant";
+}
+
+TEST_F(Windows, CallsOnBadWindowsFailWithTheirDocumentedResults)
+{
+    HWND gone = TopLevel("X", 0, 0, 10, 10);
+    DestroyWindow(gone);
+    for (HWND bad : {HWND(), gone, HWND(WORD(0xFFFE)), HWND(WORD(31))}) {
+        RECT r;
+        SetRect(&r, 1, 2, 3, 4);
+        GetWindowRect(bad, &r);
+        EXPECT_EQ(r.left, 1) << "left untouched";
+        char text[8] = "x";
+        EXPECT_EQ(GetWindowText(bad, text, sizeof text), 0);
+        EXPECT_STREQ(text, "");
+        EXPECT_FALSE(ShowWindow(bad, SW_SHOW));
+        EXPECT_FALSE(SetWindowPos(bad, nullptr, 0, 0, 1, 1, 0));
+        EXPECT_FALSE(DestroyWindow(bad));
+        EXPECT_FALSE(IsWindowVisible(bad));
+        EXPECT_FALSE(GetParent(bad));
+        EXPECT_EQ(GetWindowLong(bad, GWL_STYLE), 0);
+        EXPECT_FALSE(EnableWindow(bad, FALSE));
+        UpdateWindow(bad);
+        PAINTSTRUCT paint;
+        EXPECT_FALSE(BeginPaint(bad, &paint));
+        if (bad) { // for NULL these calls mean the screen
+            EXPECT_FALSE(GetDC(bad));
+            EXPECT_FALSE(SetFocus(bad));
+            InvalidateRect(bad, nullptr, TRUE);
+        }
+    }
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
+    EXPECT_FALSE(DestroyWindow(GetDesktopWindow())) << "the desktop stays";
+}
+
+TEST_F(Windows, TextGoesThroughTheWindowsMessages)
+{
+    HWND w = TopLevel("Before", 0, 0, 10, 10);
+    LogOnly({WM_SETTEXT, WM_GETTEXT});
+    SetWindowText(w, "After");
+    char text[4];
+    EXPECT_EQ(GetWindowText(w, text, sizeof text), 3);
+    EXPECT_STREQ(text, "Aft") << "cut to the buffer";
+    EXPECT_EQ(GetWindowTextLength(w), 5);
+    EXPECT_EQ(TakeLog(), (Log{"WM_SETTEXT Before", "WM_GETTEXT Before"}));
+}
+
+} // namespace
