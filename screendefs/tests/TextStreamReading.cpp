@@ -82,6 +82,12 @@ TEST(TextStreamReading, FieldsCommentsAndSeparators)
     const std::string s131(131, 'y');
     const Case cases[] = {
         {"comment after fields skips the rest of the line", "A, B ; C, D\nE,\n", Tokens(3), "[A][B][E]"},
+        {"CR LF line ends read as line feeds", "A,\r\nB ; c\r\n\"q\"\r\n",
+         [](CTextRecordFile& f, std::ostream& out) {
+             Tokens(2)(f, out);
+             Strings(1)(f, out);
+         },
+         "[A][B][q]"},
         {"a semicolon inside a token is data", "a;b, c\n", Tokens(2), "[a;b][c]"},
         {"token, blank, comment, comma on the next line", "NAME ; note\n , NEXT\n", Tokens(2),
          "[NAME][NEXT]"},
