@@ -52,15 +52,14 @@ Region RegionOnSurface(DeviceContext& dc, const Region& region)
     return result;
 }
 
-// The clip region in device units, made when a program first narrows it.
+// The clip region in device units, made when a program first narrows it: it
+// starts as the whole plane, so it stays right when a window context's
+// origin moves later.
 Region& ClipOf(DeviceContext& dc)
 {
     if (!dc.state.clip) {
-        Surface* target = dc.Target();
-        Rect all = target ? Rect{-dc.origin.x, -dc.origin.y, target->Width() - dc.origin.x,
-                                 target->Height() - dc.origin.y}
-                          : Rect{-32768, -32768, 32767, 32767};
-        dc.state.clip = Region(all);
+        int limit = static_cast<int>(DeviceLimit);
+        dc.state.clip = Region(Rect{-limit, -limit, limit, limit});
     }
     return *dc.state.clip;
 }

@@ -229,6 +229,22 @@ TEST(GdiScreenContexts, OriginAndVisibleRegionPlaceTheDrawing)
     DeleteDC(dc);
 }
 
+TEST(GdiScreenContexts, AClipRegionStaysRightWhenTheOriginMoves)
+{
+    HDC dc = gdi::internal::CreateScreenDC();
+    gdi::internal::SetDeviceOrigin(dc, 0, 100);
+    ExcludeClipRect(dc, 0, 0, 2, 2);
+    gdi::internal::SetDeviceOrigin(dc, 900, 100); // the window moved right
+    HBRUSH green = CreateSolidBrush(Green);
+    RECT all = Rc(0, 0, 100, 10);
+    FillRect(dc, &all, green);
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    EXPECT_EQ(gdi::internal::RgbFromPixel(screen.At(1010, 105)), Green);
+    EXPECT_NE(gdi::internal::RgbFromPixel(screen.At(901, 101)), Green);
+    DeleteObject(green);
+    DeleteDC(dc);
+}
+
 class Log : public gdi::internal::DcRecorder {
 public:
     void Record(HDC, std::string_view call, std::string_view arguments) override
