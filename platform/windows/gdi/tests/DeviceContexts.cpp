@@ -231,16 +231,18 @@ TEST(GdiScreenContexts, OriginAndVisibleRegionPlaceTheDrawing)
 
 TEST(GdiScreenContexts, AClipRegionStaysRightWhenTheOriginMoves)
 {
+    // A window near the right edge narrows its clip, then moves to the left
+    // edge: the part that was off the screen before must draw now.
     HDC dc = gdi::internal::CreateScreenDC();
-    gdi::internal::SetDeviceOrigin(dc, 0, 100);
+    gdi::internal::SetDeviceOrigin(dc, 900, 100);
     ExcludeClipRect(dc, 0, 0, 2, 2);
-    gdi::internal::SetDeviceOrigin(dc, 900, 100); // the window moved right
+    gdi::internal::SetDeviceOrigin(dc, 0, 100);
     HBRUSH green = CreateSolidBrush(Green);
-    RECT all = Rc(0, 0, 100, 10);
+    RECT all = Rc(0, 0, 200, 10);
     FillRect(dc, &all, green);
     const gdi::internal::Surface& screen = gdi::internal::Screen();
-    EXPECT_EQ(gdi::internal::RgbFromPixel(screen.At(1010, 105)), Green);
-    EXPECT_NE(gdi::internal::RgbFromPixel(screen.At(901, 101)), Green);
+    EXPECT_EQ(gdi::internal::RgbFromPixel(screen.At(150, 105)), Green);
+    EXPECT_NE(gdi::internal::RgbFromPixel(screen.At(1, 101)), Green);
     DeleteObject(green);
     DeleteDC(dc);
 }
