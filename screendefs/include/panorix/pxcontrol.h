@@ -5,6 +5,7 @@
 #pragma once
 
 #include "panorix/pxarray.h"
+#include "panorix/pxrecordtype.h"
 
 class PANORIX_API CPXControl : public CObject {
     DECLARE_SERIAL(CPXControl)

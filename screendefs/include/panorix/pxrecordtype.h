@@ -1,0 +1,46 @@
+// The record types of the screen and control files. A control record's type
+// is one of them (13 to 28), and the editor switches on it.
+#pragma once
+
+#include <cstdint>
+
+enum PXRecordType : int16_t {
+    PX_END = 0,
+    PX_MENU = 1,
+    PX_NAVBAR = 2,
+    PX_DATAWIN = 3,
+    PX_DIAGWIN = 4,
+    PX_CTRLWIN = 5,
+    PX_MODDLG = 6,
+    PX_NONMODDLG = 7,
+    PX_MODTABDLG = 8,
+    PX_NONMODTABDLG = 9,
+    PX_TABPAGE = 10,
+    PX_DATANAVWIN = 11,
+    PX_LABEL = 12,
+    PX_EDIT = 13,
+    PX_NAVEDIT = 14,
+    PX_COMBO = 15,
+    PX_BUTTON = 16,
+    PX_BMPBUTTON = 17,
+    PX_ICONBUTTON = 18,
+    PX_CHECKBOX = 19,
+    PX_RADIOFIRST = 20,
+    PX_RADIONEXT = 21,
+    PX_STATIC = 22,
+    PX_BITMAP = 23,
+    PX_METAFILE = 24,
+    PX_GRAPH = 25,
+    PX_SPREAD = 26,
+    PX_SPREADHEADER = 27,
+    PX_MAPCOMBO = 28,
+    PX_LINE = 29,
+    PX_RECT = 30,
+    PX_VYNCOMMANDLIST = 31,
+    PX_VYNCOMKEYLIST = 32,
+    PX_TREECTRL = 33,
+    PX_ICONINSTALL = 34,
+    PX_CASE = 35,
+    PX_ENDCASE = 36,
+    PX_ICONCASE = 37,
+};
