@@ -258,6 +258,16 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
             std::fill(row + left, row + right, paint.colour);
             return;
         }
+        if (paint.pattern->opaque[(y - paint.originY) & 7] == 0xFF) {
+            // A whole pattern row: the eight pixels from `left` on, repeated.
+            const Pixel* line = paint.pattern->pixels[(y - paint.originY) & 7];
+            Pixel repeat[8];
+            for (int i = 0; i < 8; ++i)
+                repeat[i] = line[(left + i - paint.originX) & 7];
+            for (int x = left; x < right; ++x)
+                row[x] = repeat[(x - left) & 7];
+            return;
+        }
         SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel) { return p; });
         return;
     case R2_NOT:
