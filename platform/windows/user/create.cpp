@@ -10,14 +10,15 @@ int g_cascade = 0;
 
 void NotifyParents(Window& window, UINT event)
 {
-    HWND handle = window.handle;
-    WORD id = window.menu.value();
-    for (Window* w = &window; w && w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY); w = w->parent) {
-        Window* parent = w->parent;
-        if (!parent || parent == &WindowManager::Get().Desktop())
+    LPARAM lParam = MAKELPARAM(window.handle.value(), window.menu.value());
+    std::vector<HWND> parents;
+    for (Window* w = &window; w->IsChild() && !(w->exStyle & WS_EX_NOPARENTNOTIFY); w = w->parent) {
+        if (!w->parent || w->parent == &WindowManager::Get().Desktop())
             break;
-        Send(parent, WM_PARENTNOTIFY, event, MAKELPARAM(handle.value(), id));
+        parents.push_back(w->parent->handle);
     }
+    for (HWND parent : parents)
+        Send(WindowManager::Get().Find(parent), WM_PARENTNOTIFY, event, lParam);
 }
 
 void DefaultPlacement(DWORD style, int& x, int& y, int& width, int& height)
@@ -106,6 +107,7 @@ HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int x, int y
 HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y, int width,
                     int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     std::shared_ptr<WindowClass> windowClass = manager.FindClass(className);
     if (!windowClass)

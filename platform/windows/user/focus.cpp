@@ -61,6 +61,7 @@ void FocusLeaves(Window& window)
 
 HWND SetActiveWindow(HWND handle)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
     HWND previous = manager.active ? manager.active->handle : HWND();
@@ -101,6 +102,7 @@ HWND GetActiveWindow()
 
 HWND SetFocus(HWND handle)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     HWND previous = manager.focus ? manager.focus->handle : HWND();
     Window* window = nullptr;

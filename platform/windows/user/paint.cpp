@@ -313,12 +313,14 @@ void PaintDesktop(const Rgn& screenRegion)
 Window* FindWindowToPaint(Window* filter)
 {
     WindowManager& manager = WindowManager::Get();
-    for (;;) {
+    // A frame that keeps asking for paint while it is painted is left for the next time.
+    for (int frames = 0; frames < 1000; ++frames) {
         Window* found = FindPaintable(manager.Desktop(), filter, false);
         if (!found || NeedsPaint(*found))
             return found;
         SendNcPaint(*found); // only the frame: no WM_PAINT for it
     }
+    return nullptr;
 }
 
 void ForgetDCs(Window& window)
@@ -370,6 +372,7 @@ HWND WindowFromDC(HDC dc)
 
 HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
     if (!window || !paint)
@@ -407,6 +410,7 @@ void EndPaint(HWND handle, const PAINTSTRUCT* paint)
 
 BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.FindOrDesktop(handle);
     if (!window)
@@ -460,12 +464,14 @@ void ValidateRgn(HWND handle, HRGN region)
 
 void UpdateWindow(HWND handle)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     if (IsWindow(handle))
         UpdateNow(handle, RDW_ALLCHILDREN);
 }
 
 BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     Window* window = WindowManager::Get().Find(handle);
     if (!window)
         return FALSE;
@@ -481,6 +487,7 @@ BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase)
 
 int GetUpdateRgn(HWND handle, HRGN region, BOOL erase)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     Window* window = WindowManager::Get().Find(handle);
     if (!window || !region)
         return ERROR;

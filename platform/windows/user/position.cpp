@@ -59,6 +59,7 @@ void RecalculateClient(Window& window)
 
 bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     if (&target == &manager.Desktop())
         return false;
@@ -81,6 +82,14 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
 
     bool wasShown = IsShown(*window);
     Rgn before = wasShown ? VisibleRegion(*window, false, false) : Rgn();
+    // A new z-order can uncover siblings too (the windows a window owns come up with it).
+    std::vector<std::pair<HWND, Rgn>> siblingsBefore;
+    if (!(flags & SWP_NOZORDER)) {
+        for (Window* sibling : window->parent->children) {
+            if (sibling != window && IsShown(*sibling))
+                siblingsBefore.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false));
+        }
+    }
     Box oldRect = window->rect;
     Box oldClient = window->client;
 
@@ -109,6 +118,8 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         }
         if (after != handle)
             LinkAfter(*window, *window->parent, after);
+        if (!(flags & SWP_NOOWNERZORDER))
+            KeepOwnedAbove(*window);
     }
     if (flags & SWP_SHOWWINDOW)
         window->style |= WS_VISIBLE;
@@ -140,6 +151,15 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
                 if (sized)
                     window->frameDirty = true;
             }
+        }
+        for (auto& [siblingHandle, siblingBefore] : siblingsBefore) {
+            Window* sibling = manager.Find(siblingHandle);
+            if (!sibling || !IsShown(*sibling))
+                continue;
+            Rgn gained = VisibleRegion(*sibling, false, false);
+            gained -= siblingBefore;
+            if (!gained.IsEmpty())
+                InvalidateScreen(*sibling, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
         }
     }
 
@@ -220,6 +240,7 @@ BOOL BringWindowToTop(HWND handle)
 
 BOOL ShowWindow(HWND handle, int command)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
     if (!window || window == &manager.Desktop())

@@ -135,6 +135,9 @@ void Unlink(Window& window);
 // (HWND_BOTTOM); topmost windows stay above the others.
 void LinkAfter(Window& window, Window& parent, HWND after);
 
+// Brings the windows a top-level window owns back above it.
+void KeepOwnedAbove(Window& owner);
+
 // Sends a message to a window (null or dead windows answer 0).
 LRESULT Send(Window* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 

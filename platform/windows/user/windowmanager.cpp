@@ -213,6 +213,31 @@ void LinkAfter(Window& window, Window& parent, HWND after)
     siblings.insert(place, &window);
 }
 
+void KeepOwnedAbove(Window& owner)
+{
+    if (!owner.parent || owner.IsChild())
+        return;
+    auto& siblings = owner.parent->children;
+    // The windows owned by this one, directly or not, in their z-order.
+    auto isOwned = [&](const Window* w) {
+        for (const Window* o = w->owner; o; o = o->owner) {
+            if (o == &owner)
+                return true;
+        }
+        return false;
+    };
+    std::vector<Window*> owned;
+    for (Window* w : siblings) {
+        if (isOwned(w))
+            owned.push_back(w);
+    }
+    if (owned.empty())
+        return;
+    std::erase_if(siblings, isOwned);
+    auto at = std::find(siblings.begin(), siblings.end(), &owner);
+    siblings.insert(at, owned.begin(), owned.end());
+}
+
 LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (!window || !window->IsLive())

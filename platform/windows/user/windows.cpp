@@ -217,6 +217,7 @@ BOOL IsWindowEnabled(HWND handle)
 
 BOOL EnableWindow(HWND handle, BOOL enable)
 {
+    WindowManager::Delivery delivery; // records stay until the call is done
     Window* window = Find(handle);
     if (!window)
         return FALSE;

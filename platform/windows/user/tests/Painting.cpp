@@ -213,6 +213,57 @@ TEST_F(Painting, BringingAWindowToTheTopPaintsOnlyWhatWasHidden)
     EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(50,50,100,100)", false}}));
 }
 
+TEST_F(Painting, ActivatingAnOwnerBringsItsPopupUpWithItAndPaintsWhatEachGained)
+{
+    HWND owner = TopLevel("O", 0, 0, 100, 100);
+    HWND popup = TopLevel("P", 50, 50, 100, 100, WS_POPUP | WS_VISIBLE, 0, owner);
+    HWND other = TopLevel("X", 40, 40, 100, 100);
+    program.PumpUntilIdle();
+    TakePainted();
+    SetActiveWindow(owner);
+    EXPECT_EQ(GetTopWindow(nullptr), popup) << "an owned window stays above its owner";
+    EXPECT_EQ(GetWindow(popup, GW_HWNDNEXT), owner);
+    EXPECT_EQ(GetWindow(owner, GW_HWNDNEXT), other);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(),
+              (std::vector<Painted>{{"O", "(40,40,100,100)", false}, {"P", "(0,0,90,90)", false}}));
+}
+
+TEST_F(Painting, MovingWithoutRedrawPaintsNothing)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    TakePainted();
+    MoveWindow(a, 100, 100, 50, 50, FALSE);
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
+    EXPECT_EQ(program.PixelAt(10, 10), Black) << "what was drawn stays until something draws over it";
+    MoveWindow(a, 200, 100, 50, 50, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(0,0,50,50)", false}}));
+    EXPECT_EQ(program.PixelAt(120, 120), GetSysColor(COLOR_BACKGROUND))
+        << "the place it left is the desktop's";
+}
+
+TEST_F(Painting, AWindowOfAnOwnContextClassKeepsItsContextAndItsAttributes)
+{
+    WNDCLASS wc{};
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "OwnDC";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND w =
+        CreateWindow("OwnDC", "", WS_POPUP | WS_VISIBLE, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    HDC first = GetDC(w);
+    SetTextColor(first, RGB(1, 2, 3));
+    EXPECT_EQ(ReleaseDC(w, first), 1);
+    HDC second = GetDC(w);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(GetTextColor(second), RGB(1, 2, 3));
+    ReleaseDC(w, second);
+    DestroyWindow(w);
+    EXPECT_EQ(GetTextColor(first), CLR_INVALID) << "the context went with its window";
+}
+
 TEST_F(Painting, SiblingsClipEachOtherOnlyWithClipSiblings)
 {
     struct Case {
