@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
@@ -294,6 +297,49 @@ TEST_F(ShippedDefinitions, StringIdsAscendAndCoverEveryIdTheProgramAsksFor)
     for (auto [from, to] : used)
         for (long id = from; id <= to; ++id)
             EXPECT_TRUE(present.count(id)) << "string " << id;
+}
+
+TEST_F(ShippedDefinitions, WeatherLocationsLieOnTheSiteMapGroupedByType)
+{
+    // The map's edges: larger horizontal values lie further west.
+    long left = 0, right = 0, top = 0, bottom = 0;
+    for (const Line& line : ReadLines(DataFile("PANORIX/VYNCTRL.TXT"))) {
+        if (line.fields[0].text == "MAPCOMBO" && line.fields.size() >= 7) {
+            left = std::stol(line.fields[3].text);
+            right = std::stol(line.fields[4].text);
+            top = std::stol(line.fields[5].text);
+            bottom = std::stol(line.fields[6].text);
+        }
+    }
+    ASSERT_GT(left, right);
+    ASSERT_GT(top, bottom);
+
+    // The weather-file types in the order of VELORA.INI's WthrSubDir keys.
+    const std::vector<std::string> types = {"TMY", "TRY", "CTZ", "CZ2", "WYEC", "TMY2", "CTMY", "WYEC2"};
+    size_t lastType = 0;
+    int locations = 0;
+    std::string firstType;
+    for (const Line& line : ReadLines(DataFile("PANORIX/WTHRLOCS.DAT"))) {
+        if (line.fields[0].text.rfind("END", 0) == 0)
+            break;
+        ASSERT_EQ(line.fields.size(), 7u) << "WTHRLOCS.DAT:" << line.number;
+        size_t type = std::find(types.begin(), types.end(), line.fields[1].text) - types.begin();
+        ASSERT_LT(type, types.size()) << "WTHRLOCS.DAT:" << line.number;
+        if (firstType.empty())
+            firstType = line.fields[1].text;
+        EXPECT_GE(type, lastType) << "WTHRLOCS.DAT:" << line.number << " breaks the order of the types";
+        lastType = type;
+        double latitude = std::stod(line.fields[4].text), longitude = std::stod(line.fields[5].text);
+        EXPECT_TRUE(latitude * 10000 <= top && latitude * 10000 >= bottom && longitude * 10000 <= left &&
+                    longitude * 10000 >= right)
+            << "WTHRLOCS.DAT:" << line.number << " lies off the map: " << line.fields[2].text;
+        int zone = std::stoi(line.fields[6].text);
+        // Hours west of Greenwich: a western longitude's zone is near a fifteenth of it.
+        EXPECT_LE(std::abs(zone - longitude / 15), 2.0) << "WTHRLOCS.DAT:" << line.number;
+        ++locations;
+    }
+    EXPECT_EQ(firstType, "TMY");
+    EXPECT_GT(locations, 20);
 }
 
 } // namespace
