@@ -84,10 +84,14 @@ bool DeviceContext::IsMonochrome()
 
 const Region& DeviceContext::EffectiveClip()
 {
-    if (m_clipValid)
-        return m_effectiveClip;
+    // The surface itself may have changed (a new bitmap, a screen of another size).
     Surface* target = Target();
-    Region clip(target ? Rect{0, 0, target->Width(), target->Height()} : Rect{});
+    Rect bounds = target ? Rect{0, 0, target->Width(), target->Height()} : Rect{};
+    if (m_clipValid && m_clipSurface == target && m_clipBounds == bounds)
+        return m_effectiveClip;
+    m_clipSurface = target;
+    m_clipBounds = bounds;
+    Region clip(bounds);
     if (visible)
         clip = Region::Combine(clip, *visible, Region::Op::And);
     if (state.clip) {

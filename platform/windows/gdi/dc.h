@@ -138,6 +138,8 @@ public:
 private:
     Region m_effectiveClip;
     bool m_clipValid = false;
+    const Surface* m_clipSurface = nullptr;
+    Rect m_clipBounds;
 };
 
 // The context of a handle, or null.

@@ -247,6 +247,22 @@ TEST(GdiScreenContexts, AClipRegionStaysRightWhenTheOriginMoves)
     DeleteDC(dc);
 }
 
+TEST(GdiScreenContexts, ScreenMetricsSetForTheRun)
+{
+    HDC dc = gdi::internal::CreateScreenDC();
+    SetPixel(dc, 5, 5, Red); // the context has drawn on the old screen
+    gdi::internal::SetScreenMetrics(800, 600, 120);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZRES), 800);
+    EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSX), 120);
+    EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), 169); // 800 pixels at 120 per inch, in millimetres
+    EXPECT_EQ(SetPixel(dc, 799, 599, Red), Red);
+    EXPECT_EQ(SetPixel(dc, 800, 599, Red), CLR_INVALID);
+    EXPECT_EQ(gdi::internal::Screen().Width(), 800);
+    gdi::internal::SetScreenMetrics(1024, 768, 96);
+    EXPECT_EQ(SetPixel(dc, 1000, 700, Red), Red);
+    DeleteDC(dc);
+}
+
 class Log : public gdi::internal::DcRecorder {
 public:
     void Record(HDC, std::string_view call, std::string_view arguments) override
