@@ -238,7 +238,7 @@ CellValue ReadKeywordCell(LONG c, LONG k, LONG r, int element, int listElement, 
         base = record.StorageBase();
     }
     bool list = IsListDataType(keyword.DataType());
-    if (!list && (element < 0 || element >= std::max(keyword.ValueLength(), 1)))
+    if (!list && (element < 0 || element >= keyword.ValueLength()))
         return {};
     LONG L = command.BlockLength();
     std::int64_t statusCell =

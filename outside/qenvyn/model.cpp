@@ -55,6 +55,8 @@ void Model::Release()
     layout_ = Layout{};
     vocabulary_ = nullptr;
     userNames_.clear();
+    slotsHandedOut_.clear();
+    predefinedTypes_.clear();
 }
 
 CommandRecord Model::Command(int c) const
@@ -118,6 +120,12 @@ void Model::Reset()
           {layout_.workArray, layout_.workArrayBytes}})
         arena_.Clear(offset, bytes);
     userNames_.clear();
+    slotsHandedOut_.assign(std::size_t(layout_.commandCount) + 1, 0);
+    predefinedTypes_.clear();
+    for (const auto& symbol : vocabulary_->symbols)
+        if (std::find(predefinedTypes_.begin(), predefinedTypes_.end(), symbol.type) ==
+            predefinedTypes_.end())
+            predefinedTypes_.push_back(symbol.type);
 
     for (int i = 0; i < 4; ++i)
         StoreFloat(arena_.At(layout_.reservedValues) + 4 * i, ReservedValues[i]);
@@ -355,6 +363,9 @@ std::int32_t Model::FreeStorage(int g) const
     const CommandLayout& place = layout_.Command(g);
     CommandRecord command = Command(g);
     std::int32_t limit = command.InstanceLimit();
+    std::int32_t handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
+    if (handedOut < limit)
+        return place.storageCell + handedOut * place.storageStride;
     std::vector<char> used(static_cast<std::size_t>(std::max(limit, 0)), 0);
     std::int32_t count = std::clamp(command.InstanceCount(), 0, limit);
     for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
@@ -374,7 +385,9 @@ std::int32_t Model::FreeStorage(int g) const
 std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, bool& added)
 {
     added = false;
-    for (std::int32_t s = 1; s <= layout_.predefinedSymbols; ++s) {
+    bool predefinedType =
+        std::find(predefinedTypes_.begin(), predefinedTypes_.end(), type) != predefinedTypes_.end();
+    for (std::int32_t s = 1; predefinedType && s <= layout_.predefinedSymbols; ++s) {
         SymbolRecord predefined = Symbol(s);
         if (predefined.Type() == type && predefined.Name() == field) {
             if (predefined.PredefinedMark() <= 0)
@@ -435,6 +448,9 @@ std::int32_t Model::CreateComponent()
     reference.SetInt32(reference::Parent, parent);
     reference.SetInt32(reference::Flags, reference::NewComponentFlag);
     command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
+    std::int32_t& handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
+    handedOut = std::max(handedOut,
+                         (storage - layout_.Command(g).storageCell) / layout_.Command(g).storageStride + 1);
     FillComponentDefaults(g, r, false);
     b.SetInt32(block::SubReference, r);
     return 1;

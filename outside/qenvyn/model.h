@@ -63,6 +63,11 @@ private:
     const keyvant::internal::Vocabulary* vocabulary_ = nullptr;
     // U-names by their 32-character field; a hit is checked against the record.
     std::unordered_map<std::string, std::int32_t> userNames_;
+    // Per command, the storage slots handed out so far in this model: those
+    // above are free whatever was deleted since.
+    std::vector<std::int32_t> slotsHandedOut_;
+    // Symbol types that have predefined symbols.
+    std::vector<std::int32_t> predefinedTypes_;
 };
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain

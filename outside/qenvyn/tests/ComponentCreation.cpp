@@ -4,6 +4,9 @@
 
 #include <bit>
 #include <cstring>
+#include <map>
+#include <set>
+#include <vector>
 
 using namespace qenvyn;
 
@@ -166,28 +169,84 @@ TEST_F(ComponentCreation, RefillingTakesTheSetOfTheTypeAndKeepsEnteredValues)
 
 // TESSARO deletes a component by closing the gap in the reference records;
 // the storage of the deleted one is free again, and no live component's is
-// handed out twice.
+// handed out twice, also once every slot has been used.
 TEST_F(ComponentCreation, StorageOfADeletedComponentIsReusedAndNoOtherIs)
 {
-    int space = CommandIndex("SPACE");
-    std::int32_t a = Create(space, "A");
-    std::int32_t b = Create(space, "B");
-    std::int32_t c = Create(space, "C");
+    int holidays = CommandIndex("HOLIDAYS");
+    const std::int32_t limit = Command(holidays).InstanceLimit();
+    ASSERT_GE(limit, 3);
+    std::vector<std::int32_t> references;
+    for (int i = 0; i < limit; ++i)
+        references.push_back(Create(holidays, "H" + std::to_string(i)));
+    ASSERT_GT(references.back(), 0);
+    EXPECT_EQ(Create(holidays, "Over"), 0) << "the limit";
+
+    // Delete the first: retire its name, close the gap, lower the count.
+    std::int32_t a = references[0];
     std::int32_t freed = Reference(a).StorageBase();
-    std::int32_t baseB = Reference(b).StorageBase();
-    std::int32_t baseC = Reference(c).StorageBase();
+    std::set<std::int32_t> live;
+    for (int i = 1; i < limit; ++i)
+        live.insert(Reference(references[std::size_t(i)]).StorageBase());
     SymbolRecord retired = Symbol(Reference(a).Symbol());
     retired.SetInt32(symbol::Type, symbol::RetiredType);
-    retired.SetText(symbol::Name, 32, " Del: A");
-    std::memmove(Reference(a).data(), Reference(b).data(), 2 * reference::Size);
-    CommandRecord command = Command(space);
-    command.SetInt32(command::InstanceCount, 2);
+    retired.SetText(symbol::Name, 32, " Del: H0");
+    std::memmove(Reference(a).data(), Reference(a + 1).data(), std::size_t(limit - 1) * reference::Size);
+    Command(holidays).SetInt32(command::InstanceCount, limit - 1);
 
-    std::int32_t d = Create(space, "D");
-    EXPECT_EQ(d, c);
+    std::int32_t d = Create(holidays, "H0");
+    EXPECT_EQ(d, references.back()) << "the last reference again";
     EXPECT_EQ(Reference(d).StorageBase(), freed);
-    EXPECT_EQ(Reference(a).StorageBase(), baseB);
-    EXPECT_EQ(Reference(b).StorageBase(), baseC);
-    EXPECT_EQ(Create(space, "B"), 0) << "B still exists";
-    EXPECT_GT(Create(space, "A"), 0) << "A's name was retired with it";
+    for (int i = 0; i < limit - 1; ++i)
+        EXPECT_TRUE(live.count(Reference(a + i).StorageBase())) << "the others keep their storage";
+    EXPECT_EQ(Create(holidays, "H1"), 0) << "the limit again";
+}
+
+// One component of every command that has named components, each holding
+// the vocabulary's default of every keyword of its first set at the cell the
+// storage formula gives.
+TEST_F(ComponentCreation, EveryCommandsDefaultsLieWhereTheFormulaPointsInItsOwnStorage)
+{
+    namespace kv = keyvant::internal;
+    std::map<std::int32_t, std::string> storages;
+    for (const auto& command : vocabulary->commands) {
+        if (command.IsAlias() || command.symbolType <= 0 || command.instanceLimit <= 0 ||
+            command.index == parameter::Command)
+            continue;
+        SCOPED_TRACE(command.name);
+        std::int32_t r = Create(command.index, "C " + command.name);
+        ASSERT_GT(r, 0);
+        std::int32_t s = Reference(r).StorageBase();
+        ASSERT_TRUE(storages.emplace(s, command.name).second) << "storage shared with another component";
+        for (int i = 0; i < command.keywordsPerSet; ++i) {
+            const kv::Keyword& keyword = *vocabulary->KeywordAt(command.firstKeyword + i);
+            SCOPED_TRACE(keyword.name);
+            if (keyword.valueLength == 0)
+                continue; // a spare that takes no cells
+            const kv::DefaultValue& expected = keyword.defaultValue;
+            std::int32_t status = ValueCell(command.index, keyword.index, s, 0);
+            std::int32_t value = ValueCell(command.index, keyword.index, s, 2);
+            EXPECT_EQ(CellInt(status), expected.kind == kv::DefaultKind::Expression
+                                           ? StatusCommandDefaultExpression
+                                           : StatusCommandDefault);
+            if (IsListDataType(keyword.dataType)) {
+                bool reserved = expected.kind != kv::DefaultKind::Number;
+                EXPECT_EQ(CellFloat(value), reserved ? expected.number : ValueNoDefault) << "no list yet";
+            } else if (expected.kind == kv::DefaultKind::Symbol) {
+                EXPECT_EQ(CellInt(value), expected.symbol);
+            } else if (expected.kind == kv::DefaultKind::Text) {
+                std::string text(reinterpret_cast<const char*>(work + 4 * value),
+                                 std::size_t(keyword.textLength));
+                EXPECT_EQ(TrimmedText(text), expected.text);
+            } else if (expected.kind != kv::DefaultKind::Expression) {
+                for (int e = 0; e < keyword.valueLength; ++e)
+                    EXPECT_EQ(CellFloat(value + e), expected.number) << "element " << e;
+            }
+        }
+    }
+    // Storage blocks of different components never overlap.
+    std::int32_t previousEnd = 0;
+    for (auto [first, name] : storages) {
+        EXPECT_GE(first, previousEnd) << name;
+        previousEnd = first + ComponentBlocks * Command(vocabulary->FindCommand(name)->index).BlockLength();
+    }
 }
