@@ -63,10 +63,7 @@ void SendDestroy(HWND handle)
     window = manager.Find(handle);
     if (!window)
         return;
-    std::vector<HWND> children;
-    for (Window* child : window->children)
-        children.push_back(child->handle);
-    for (HWND child : children)
+    for (HWND child : ChildHandles(*window))
         SendDestroy(child);
 }
 
@@ -77,10 +74,7 @@ void SendNcDestroy(HWND handle)
     if (!window)
         return;
     window->life = Life::Destroying;
-    std::vector<HWND> children;
-    for (Window* child : window->children)
-        children.push_back(child->handle);
-    for (HWND child : children)
+    for (HWND child : ChildHandles(*window))
         SendNcDestroy(child);
     window = manager.Find(handle);
     if (!window)

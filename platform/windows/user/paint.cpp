@@ -134,11 +134,9 @@ void UpdateNow(HWND handle, UINT flags)
     }
     if (!(window = manager.Find(handle)) || !IncludesChildren(*window, flags))
         return;
-    std::vector<HWND> children;
-    for (auto it = window->children.rbegin(); it != window->children.rend(); ++it)
-        children.push_back((*it)->handle);
-    for (HWND child : children)
-        UpdateNow(child, flags & ~RDW_NOCHILDREN);
+    std::vector<HWND> children = ChildHandles(*window);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) // the lowest first
+        UpdateNow(*it, flags & ~RDW_NOCHILDREN);
 }
 
 void EraseTree(HWND handle, UINT flags)
@@ -151,10 +149,7 @@ void EraseTree(HWND handle, UINT flags)
         EraseNow(*window);
     if (!(window = manager.Find(handle)) || !IncludesChildren(*window, flags))
         return;
-    std::vector<HWND> children;
-    for (Window* child : window->children)
-        children.push_back(child->handle);
-    for (HWND child : children)
+    for (HWND child : ChildHandles(*window))
         EraseTree(child, flags & ~RDW_NOCHILDREN);
 }
 

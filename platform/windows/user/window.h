@@ -135,6 +135,9 @@ void Unlink(Window& window);
 // (HWND_BOTTOM); topmost windows stay above the others.
 void LinkAfter(Window& window, Window& parent, HWND after);
 
+// The handles of a window's children, top first: safe to walk while messages
+// are sent to them.
+std::vector<HWND> ChildHandles(const Window& window);
 // Brings the windows a top-level window owns back above it.
 void KeepOwnedAbove(Window& owner);
 

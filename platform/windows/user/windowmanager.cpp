@@ -213,6 +213,14 @@ void LinkAfter(Window& window, Window& parent, HWND after)
     siblings.insert(place, &window);
 }
 
+std::vector<HWND> ChildHandles(const Window& window)
+{
+    std::vector<HWND> handles;
+    for (const Window* child : window.children)
+        handles.push_back(child->handle);
+    return handles;
+}
+
 void KeepOwnedAbove(Window& owner)
 {
     if (!owner.parent || owner.IsChild())
