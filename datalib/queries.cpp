@@ -23,6 +23,13 @@ KeywordRecord ValidKeyword(LONG k)
     return HasModel() ? KeywordAt(k) : KeywordRecord{};
 }
 
+// One field of a keyword definition; 0 outside the valid model's keywords.
+template <typename Value> Value KeywordField(LONG k, Value (KeywordRecord::*field)() const)
+{
+    KeywordRecord record = ValidKeyword(k);
+    return record ? (record.*field)() : Value{};
+}
+
 LONG FirstReferenceOfCommand1()
 {
     CommandRecord first = CommandAt(1);
@@ -362,44 +369,38 @@ SHORT ISVYNUSERSYMBOL(LONG command, LONG reference, SHORT listFlag, LONG hop, LO
 
 LONG VYNGETKEYTYPE(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.DataType() : 0;
+    return KeywordField(keyword, &KeywordRecord::DataType);
 }
 
 LONG VYNGETKEYVALUELENGTH(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.ValueLength() : 0;
+    return KeywordField(keyword, &KeywordRecord::ValueLength);
 }
 
 float VYNGETKEYMINVALUE(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.Minimum() : 0.0f;
+    return KeywordField(keyword, &KeywordRecord::Minimum);
 }
 
 float VYNGETKEYMAXVALUE(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.Maximum() : 0.0f;
+    return KeywordField(keyword, &KeywordRecord::Maximum);
 }
 
 LONG VYNGETKEYSYMBOLTYPE(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.SymbolType() : 0;
+    return KeywordField(keyword, &KeywordRecord::SymbolType);
 }
 
 LONG VYNGETKEYUNITSINDEX(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? record.Units() : 0;
+    return KeywordField(keyword, &KeywordRecord::Units);
 }
 
 LONG VYNGETKEYVALUEPOS(LONG keyword)
 {
-    KeywordRecord record = ValidKeyword(keyword);
-    return record ? static_cast<SHORT>(record.ValuePosition()) : 0;
+    // A 16-bit number, widened.
+    return static_cast<SHORT>(KeywordField(keyword, &KeywordRecord::ValuePosition));
 }
 
 SHORT VYNCANLOADFROMLIBRARY(LONG keyword)

@@ -115,6 +115,9 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
     layout.listFirstCell = static_cast<std::int32_t>(cell);
     cell += ListSpaceCells;
     layout.listEndCell = static_cast<std::int32_t>(cell);
+    layout.geometryFirstCell = static_cast<std::int32_t>(cell);
+    cell += GeometryCells;
+    layout.geometryEndCell = static_cast<std::int32_t>(cell);
     layout.cellEnd = static_cast<std::int32_t>(cell);
     layout.workArrayBytes = static_cast<std::uint64_t>(cell) * 4;
 

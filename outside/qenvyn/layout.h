@@ -52,6 +52,10 @@ struct Layout {
     std::int32_t referenceEnd = 0; // references lie below it
     std::int32_t listFirstCell = 0;
     std::int32_t listEndCell = 0;
+    // Geometry blocks ({n, n x (x, y, z)}) that the geometry slots of the
+    // components point to, handed out upward as geometry is computed.
+    std::int32_t geometryFirstCell = 0;
+    std::int32_t geometryEndCell = 0;
     std::int32_t cellEnd = 0;
 
     std::vector<CommandLayout> commands; // commands[c - 1]
@@ -61,6 +65,7 @@ struct Layout {
 
 // Cells of the list space, handed out upward and never reclaimed.
 constexpr std::int32_t ListSpaceCells = 4 * 1024 * 1024;
+constexpr std::int32_t GeometryCells = 4 * 1024 * 1024;
 
 // The layout of a model of `vocabulary`; false when it would not fit 32-bit
 // handles and cell indexes.
