@@ -337,7 +337,7 @@ BOOL SetVisibleRegion(HDC hdc, HRGN screenRegion)
     return TRUE;
 }
 
-BOOL ResetDC(HDC hdc)
+BOOL ResetToDefaults(HDC hdc)
 {
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)

@@ -35,6 +35,26 @@ TEST(GdiDeviceContexts, RestoreDCBringsBackAttributesObjectsAndClip)
     EXPECT_TRUE(DeleteObject(red));
 }
 
+TEST(GdiDeviceContexts, ResetToDefaultsKeepsOnlyAMemoryContextsBitmap)
+{
+    // What a cache of window contexts does between GetDC and ReleaseDC.
+    Canvas canvas(10, 10);
+    HPEN pen = CreatePen(PS_SOLID, 1, Red);
+    SelectObject(canvas.dc, pen);
+    SetMapMode(canvas.dc, MM_LOMETRIC);
+    SetBkMode(canvas.dc, TRANSPARENT);
+    IntersectClipRect(canvas.dc, 0, 0, 2, -2);
+    SaveDC(canvas.dc);
+    ASSERT_TRUE(gdi::internal::ResetToDefaults(canvas.dc));
+    EXPECT_EQ(GetMapMode(canvas.dc), MM_TEXT);
+    EXPECT_EQ(GetBkMode(canvas.dc), OPAQUE);
+    EXPECT_FALSE(RestoreDC(canvas.dc, -1));
+    EXPECT_TRUE(DeleteObject(pen)); // no longer held
+    canvas.Fill(Blue);
+    EXPECT_EQ(canvas.At(9, 9), Blue);
+    EXPECT_FALSE(gdi::internal::ResetToDefaults(HDC()));
+}
+
 TEST(GdiObjects, SelectReturnsThePreviousObjectAndGetObjectDescribesIt)
 {
     Canvas canvas(4, 4);

@@ -34,7 +34,7 @@ INTERNAL_API HDC CreateScreenDC();
 INTERNAL_API BOOL SetDeviceOrigin(HDC dc, int x, int y);
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, HRGN screenRegion); // the region is copied
 // Back to the defaults a fresh context has (attributes, objects, clip, mapping).
-INTERNAL_API BOOL ResetDC(HDC dc);
+INTERNAL_API BOOL ResetToDefaults(HDC dc);
 
 // The recording hook: a recorder attached to a device context hears every
 // call made on it, by name with its arguments formatted as text, after the
