@@ -219,8 +219,9 @@ BOOL DestroyWindow(HWND handle)
 {
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
-    if (!window || window == &manager.Desktop() || window->life == Life::Destroying)
+    if (!window || window == &manager.Desktop() || window->destroyCalled || window->life == Life::Destroying)
         return FALSE;
+    window->destroyCalled = true;
     WindowManager::Delivery delivery; // nothing is freed until the whole destruction is done
 
     NotifyParents(*window, WM_DESTROY);
@@ -234,7 +235,7 @@ BOOL DestroyWindow(HWND handle)
         DestroyWindow(other);
 
     if (!(window = manager.Find(handle)) || window->life == Life::Destroying)
-        return TRUE;
+        return TRUE; // destroyed with its owner or its parent meanwhile
     if (window->IsVisibleFlag())
         SetWindowPos(handle, nullptr, 0, 0, 0, 0,
                      SWP_HIDEWINDOW | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -116,17 +116,17 @@ HWND SetFocus(HWND handle)
             if (!(window = manager.Find(handle)))
                 return nullptr;
         }
-        previous = manager.focus ? manager.focus->handle : HWND();
     }
     if (manager.focus == window)
         return previous;
     Window* old = manager.focus;
     manager.focus = window;
+    HWND losing = old ? old->handle : HWND();
     if (old)
         Send(old, WM_KILLFOCUS, handle.value(), 0);
     if (window && manager.focus == window)
-        Send(window, WM_SETFOCUS, previous.value(), 0);
-    return previous;
+        Send(window, WM_SETFOCUS, losing.value(), 0);
+    return previous; // the focus when the call began
 }
 
 HWND GetFocus()

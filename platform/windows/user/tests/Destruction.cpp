@@ -110,6 +110,47 @@ TEST_F(Destruction, AWindowRefusedAtCreationEndsWithTheMessagesItWasSent)
     }
 }
 
+TEST_F(Destruction, AWindowMayDestroyItselfInAnyHandlerOfItsLife)
+{
+    // Each message of creating, showing, activating, moving and painting a
+    // window, with the window destroying itself (or its parent) on it.
+    const UINT messages[] = {
+        WM_GETMINMAXINFO,     WM_NCCALCSIZE,  WM_CREATE,     WM_SIZE,     WM_MOVE,     WM_SHOWWINDOW,
+        WM_WINDOWPOSCHANGING, WM_ACTIVATEAPP, WM_NCACTIVATE, WM_ACTIVATE, WM_SETFOCUS, WM_WINDOWPOSCHANGED,
+        WM_NCPAINT,           WM_ERASEBKGND,  WM_PAINT,      WM_KILLFOCUS};
+    for (UINT doomed : messages) {
+        for (bool viaChild : {false, true}) {
+            HWND other = TopLevel("O", 300, 300, 20, 20);
+            HWND victim;
+            OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+                if (message == doomed && NameOf(window) == "V") {
+                    DestroyWindow(viaChild ? GetParent(window) : window);
+                    return 0;
+                }
+                return std::nullopt;
+            });
+            HWND parent = viaChild ? TopLevel("P", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE) : HWND();
+            victim = viaChild ? Child(parent, "V", 1, 0, 0, 100, 100, WS_CHILD | WS_BORDER | WS_VISIBLE)
+                              : TopLevel("V", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+            if (IsWindow(victim)) {
+                if (viaChild)
+                    SetFocus(victim);
+                MoveWindow(victim, 10, 10, 120, 120, TRUE);
+                InvalidateRect(victim, nullptr, TRUE);
+                program.PumpUntilIdle();
+                SetActiveWindow(other);
+                SetFocus(other);
+            }
+            OnMessage({});
+            if (IsWindow(victim))
+                DestroyWindow(viaChild ? parent : victim);
+            EXPECT_FALSE(IsWindow(victim)) << MessageName(doomed);
+            DestroyWindow(other);
+            EXPECT_EQ(program.PumpUntilIdle(), 0) << MessageName(doomed);
+        }
+    }
+}
+
 TEST_F(Destruction, ClosingAWindowDestroysIt)
 {
     HWND a = TopLevel("A", 0, 0, 50, 50);

@@ -84,7 +84,7 @@ inline std::string MessageName(UINT message)
 inline std::string NameOf(HWND window)
 {
     auto it = TheState().names.find(window.value());
-    return it != TheState().names.end() ? it->second : "?" + std::to_string(window.value());
+    return it != TheState().names.end() ? it->second : "?"; // not named before WM_NCCREATE
 }
 
 inline LRESULT LoggingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -22,21 +22,50 @@ RECT ClientRect(HWND window)
 
 TEST_F(Windows, CreationSendsTheSystemsMessagesInOrder)
 {
+    struct Case {
+        DWORD style;
+        bool child;
+        Log expected;
+    };
+    const Case cases[] = {
+        {WS_POPUP | WS_VISIBLE,
+         false,
+         {"WM_NCCREATE W", "WM_NCCALCSIZE W", "WM_CREATE W", "WM_SIZE W", "WM_MOVE W", "WM_SHOWWINDOW W",
+          "WM_WINDOWPOSCHANGING W", "WM_NCACTIVATE P", "WM_ACTIVATE P", "WM_NCACTIVATE W", "WM_ACTIVATE W",
+          "WM_KILLFOCUS P", "WM_SETFOCUS W", "WM_WINDOWPOSCHANGED W"}},
+        {WS_OVERLAPPEDWINDOW, // a sizable window is asked its limits first
+         false,
+         {"WM_GETMINMAXINFO ?", "WM_NCCREATE W", "WM_NCCALCSIZE W", "WM_CREATE W", "WM_SIZE W", "WM_MOVE W"}},
+        {WS_CHILD | WS_VISIBLE, // a child is not activated; its parent hears of it
+         true,
+         {"WM_NCCREATE W", "WM_NCCALCSIZE W", "WM_CREATE W", "WM_SIZE W", "WM_MOVE W", "WM_PARENTNOTIFY P",
+          "WM_SHOWWINDOW W", "WM_WINDOWPOSCHANGING W", "WM_WINDOWPOSCHANGED W"}},
+    };
     HWND parent = TopLevel("P", 0, 0, 200, 200);
-    HWND child = Child(parent, "C", 5, 10, 10, 50, 50);
-    (void)child;
-    // (The log began with the parent's own creation.)
-    Log log = TakeLog();
-    Log parentPart(log.begin(), log.begin() + 12);
-    EXPECT_EQ(parentPart,
-              (Log{"WM_NCCREATE P", "WM_NCCALCSIZE P", "WM_CREATE P", "WM_SIZE P", "WM_MOVE P",
-                   "WM_SHOWWINDOW P", "WM_WINDOWPOSCHANGING P", "WM_ACTIVATEAPP P", "WM_NCACTIVATE P",
-                   "WM_ACTIVATE P", "WM_SETFOCUS P", "WM_WINDOWPOSCHANGED P"}));
-    Log childPart(log.begin() + 12, log.end());
-    EXPECT_EQ(childPart, (Log{"WM_NCCREATE C", "WM_NCCALCSIZE C", "WM_CREATE C", "WM_SIZE C", "WM_MOVE C",
-                              "WM_PARENTNOTIFY P", "WM_SHOWWINDOW C", "WM_WINDOWPOSCHANGING C",
-                              "WM_WINDOWPOSCHANGED C"}))
-        << "a child is not activated";
+    for (const Case& c : cases) {
+        SetActiveWindow(parent);
+        LogOnly({});
+        HWND w =
+            c.child ? Child(parent, "W", 5, 10, 10, 50, 50, c.style) : TopLevel("W", 0, 0, 200, 100, c.style);
+        EXPECT_EQ(TakeLog(), c.expected) << std::hex << c.style;
+        DestroyWindow(w);
+    }
+}
+
+TEST_F(Windows, FocusFollowsActivationAndLeavesWhatIsDisabled)
+{
+    HWND frame = TopLevel("F", 0, 0, 200, 200);
+    HWND edit = Child(frame, "E", 1, 0, 0, 50, 20);
+    HWND other = TopLevel("O", 300, 0, 50, 50);
+    EXPECT_EQ(GetFocus(), other);
+    LogOnly({WM_SETFOCUS, WM_KILLFOCUS, WM_ACTIVATE});
+    EXPECT_EQ(SetFocus(edit), other);
+    EXPECT_EQ(GetActiveWindow(), frame) << "focus on a child activates its top-level window";
+    EXPECT_EQ(TakeLog(), (Log{"WM_ACTIVATE O", "WM_ACTIVATE F", "WM_KILLFOCUS O", "WM_SETFOCUS F",
+                              "WM_KILLFOCUS F", "WM_SETFOCUS E"}));
+    EnableWindow(edit, FALSE);
+    EXPECT_FALSE(GetFocus());
+    EXPECT_EQ(TakeLog(), (Log{"WM_KILLFOCUS E"}));
 }
 
 TEST_F(Windows, TheCreateStructCarriesTheCallsArguments)
