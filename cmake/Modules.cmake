@@ -9,7 +9,9 @@
 # velora_tests(<target> SOURCES ... LINKS ...)
 #   One GoogleTest program for a folder, registered with ctest.
 
-set(VELORA_WARNINGS -Wall -Wextra -Werror)
+# GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
+# the standard library's string code at -O2 and above; they stay warnings.
+set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 
 function(velora_code_options target)
@@ -74,9 +76,6 @@ endfunction()
 
 function(velora_tests target)
   cmake_parse_arguments(T "ANCHOR" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
-  if(NOT VELORA_TESTS)
-    return()
-  endif()
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -95,6 +94,10 @@ function(velora_tests target)
   target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
   target_compile_definitions(${target} PRIVATE
     VELORA_SOURCE_DIR="${VELORA_ROOT}" VELORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  if(NOT VELORA_TESTS)
+    set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   set(env "LSAN_OPTIONS=suppressions=${VELORA_ROOT}/tools/lsan.supp:print_suppressions=0"
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")

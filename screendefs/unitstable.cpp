@@ -5,6 +5,7 @@
 #include "pxexception.h"
 #include "tables.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -46,7 +47,7 @@ void ReadUnitsLines(CPXUnitLabelArray& units)
         if (line[0] == ';')
             continue;
         char field[4] = {};
-        std::strncpy(field, line, 3);
+        std::memcpy(field, line, std::min<size_t>(3, std::strlen(line))); // the first three columns
         long index = std::strtol(field, nullptr, 10);
         if (index > MaxUnitsIndex) {
             CString token(field);
