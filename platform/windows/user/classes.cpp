@@ -120,8 +120,7 @@ BOOL UnregisterClass(LPCSTR className, HINSTANCE)
         if (window && window->windowClass == windowClass)
             return FALSE;
     }
-    if (windowClass->classDC)
-        DeleteDC(windowClass->classDC);
+    ForgetClassDC(*windowClass);
     std::erase(manager.classes, windowClass);
     return TRUE;
 }

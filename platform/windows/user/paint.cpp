@@ -318,6 +318,15 @@ Window* FindWindowToPaint(Window* filter)
     return nullptr;
 }
 
+void ForgetClassDC(WindowClass& windowClass)
+{
+    if (windowClass.classDC) {
+        Dcs().erase(windowClass.classDC.value());
+        DeleteDC(windowClass.classDC);
+        windowClass.classDC = nullptr;
+    }
+}
+
 void ForgetDCs(Window& window)
 {
     if (window.ownDC) {

@@ -158,6 +158,7 @@ void Expose(const Rgn& screenRegion);
 // need painting are painted on the way.
 Window* FindWindowToPaint(Window* filter);
 void ForgetDCs(Window& window);
+void ForgetClassDC(WindowClass& windowClass);
 // Fills the desktop's visible part of a screen region with its background.
 void PaintDesktop(const Rgn& screenRegion);
 

@@ -75,6 +75,9 @@ void WindowManager::Bury(Window& window)
         if (other->lastActivePopup == &window)
             other->lastActivePopup = nullptr;
     }
+    // Children made too late to hear of their parent's end go with it.
+    while (!window.children.empty())
+        Bury(*window.children.front());
     Unlink(window);
     DropPostedFor(window.handle);
     ForgetDCs(window);
@@ -115,10 +118,8 @@ void WindowManager::Reset()
         topLevel.push_back(window->handle);
     for (HWND window : topLevel)
         DestroyWindow(window);
-    for (auto& windowClass : classes) {
-        if (windowClass->classDC)
-            DeleteDC(windowClass->classDC);
-    }
+    for (auto& windowClass : classes)
+        ForgetClassDC(*windowClass);
     classes.clear();
     active = focus = nullptr;
     ResetQueue();

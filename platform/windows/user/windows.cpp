@@ -269,7 +269,8 @@ HWND SetParent(HWND handle, HWND parent)
     WindowManager& manager = WindowManager::Get();
     Window* window = Find(handle);
     Window* newParent = manager.FindOrDesktop(parent);
-    if (!window || !newParent || newParent == window || IsDescendant(*window, *newParent))
+    if (!window || !newParent || newParent == window || IsDescendant(*window, *newParent) ||
+        newParent->life == Life::Destroying)
         return nullptr;
     HWND previous = window->parent == &manager.Desktop() ? GetDesktopWindow() : HandleOf(window->parent);
     bool visible = IsShown(*window);

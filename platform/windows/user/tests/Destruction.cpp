@@ -151,6 +151,25 @@ TEST_F(Destruction, AWindowMayDestroyItselfInAnyHandlerOfItsLife)
     }
 }
 
+TEST_F(Destruction, ChildrenMadeWhileTheParentIsDestroyedGoWithIt)
+{
+    HWND parent = TopLevel("P", 0, 0, 100, 100);
+    HWND early, late;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window == parent && message == WM_DESTROY)
+            early = Child(parent, "E", 1, 0, 0, 10, 10);
+        if (window == parent && message == WM_NCDESTROY)
+            late = Child(parent, "L", 2, 0, 0, 10, 10);
+        return std::nullopt;
+    });
+    LogOnly({WM_DESTROY, WM_NCDESTROY});
+    DestroyWindow(parent);
+    EXPECT_EQ(TakeLog(), (Log{"WM_DESTROY P", "WM_DESTROY E", "WM_NCDESTROY E", "WM_NCDESTROY P"}));
+    EXPECT_FALSE(IsWindow(early));
+    EXPECT_FALSE(IsWindow(late));
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
+}
+
 TEST_F(Destruction, ClosingAWindowDestroysIt)
 {
     HWND a = TopLevel("A", 0, 0, 50, 50);
