@@ -122,9 +122,10 @@ TEST_F(ProcessorBridge, SubCommandsWriteOnlyTheirFields)
     LONG r = VYNCREATEOBJECT(space, 0, "Office");
     ASSERT_GT(r, 1000);
     block.SetInt32(block::SubArgument, 77);
+    block.SetInt32(block::SubCommand, 99);
 
     EXPECT_EQ(VYNRECALCGEOMETRYOBJECT(space, -1), 0) << "no active component: nothing is called";
-    EXPECT_EQ(block.Int32(block::SubArgument), 77);
+    EXPECT_EQ(block.Int32(block::SubCommand), 99);
     VYNRECALCGEOMETRYOBJECT(space, r);
     EXPECT_EQ(block.Int32(block::SubCommand), SubRecalcGeometry);
     EXPECT_EQ(block.Int32(block::SubArgument), 77) << "the argument keeps its last value";

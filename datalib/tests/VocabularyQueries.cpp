@@ -264,4 +264,12 @@ TEST_F(VocabularyQueries, RangeChecksByDataType)
         EXPECT_EQ(VYNRANGECHECK(c.keyword, c.value, &limit), c.code) << c.keyword << " " << c.value;
         EXPECT_EQ(limit, c.limit) << c.keyword << " " << c.value;
     }
+
+    // Limits apply only when one of them rounds up to something other than 0.
+    KeywordRecord record(work + std::size_t(x + Command(1).FirstKeyword() - 2) * 64);
+    record.SetFloat(keyword::Minimum, -0.5f);
+    EXPECT_EQ(VYNRANGECHECK(x, -7.0f, nullptr), 0);
+    record.SetFloat(keyword::Minimum, -1.5f);
+    EXPECT_EQ(VYNRANGECHECK(x, -7.0f, nullptr), 1);
+    EXPECT_EQ(VYNRANGECHECK(x, 0.5f, nullptr), 2) << "above the maximum 0";
 }

@@ -404,9 +404,10 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
         userNames_.erase(it);
     }
     std::byte* counts = arena_.At(layout_.counts);
-    std::int32_t s = LoadInt32(counts + counts::Symbols) + 1;
-    if (s > layout_.symbolCapacity)
+    std::int64_t next = std::int64_t{LoadInt32(counts + counts::Symbols)} + 1;
+    if (next < layout_.predefinedSymbols + 1 || next > layout_.symbolCapacity)
         return 0;
+    auto s = static_cast<std::int32_t>(next);
     SymbolRecord record = Symbol(s);
     std::memset(record.data(), 0, symbol::Size);
     record.SetText(symbol::Name, symbol::NameWidth, field);
@@ -428,7 +429,8 @@ std::int32_t Model::CreateComponent()
         return 0;
     int g = layout_.Command(c).governing;
     CommandRecord command = Command(g);
-    if (command.SymbolType() <= 0 || command.InstanceCount() >= command.InstanceLimit())
+    if (command.SymbolType() <= 0 || command.InstanceCount() < 0 ||
+        command.InstanceCount() >= std::min(command.InstanceLimit(), layout_.Command(g).referenceCount))
         return 0;
     if (parent != 0 && !IsLiveReference(parent))
         return 0;

@@ -78,6 +78,16 @@ TEST_F(ComponentCreation, RefusalsLeaveTheReferenceUnchanged)
         EXPECT_EQ(Count(0), symbols) << c.what;
     }
     EXPECT_EQ(Command(space).InstanceCount(), 0);
+
+    // A full symbol table is an error, never a reallocation.
+    std::byte* counts = Table(block::Counts);
+    std::int32_t symbols = LoadInt32(counts);
+    StoreInt32(counts, INT32_MAX);
+    EXPECT_EQ(Create(space, "No room"), 0);
+    EXPECT_EQ(LoadInt32(counts), INT32_MAX);
+    EXPECT_EQ(Command(space).InstanceCount(), 0);
+    StoreInt32(counts, symbols);
+    EXPECT_GT(Create(space, "Room"), 0);
 }
 
 TEST_F(ComponentCreation, ANameOfExactly32CharactersFillsTheField)
