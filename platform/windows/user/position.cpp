@@ -300,9 +300,18 @@ BOOL ShowWindow(HWND handle, int command)
     if (!show || window->IsChild())
         flags |= SWP_NOZORDER; // a child keeps its place among its siblings
     Box rect = window->rect;
+    bool reopenPopups = false;
     if (placement == Placement::Keep) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     } else {
+        bool wasMinimised = (window->style & WS_MINIMIZE) != 0;
+        if (placement == Placement::Minimised && !window->IsChild()) {
+            ShowOwnedPopups(handle, FALSE); // an icon shows no pop-ups
+            if (!(window = manager.Find(handle)))
+                return wasVisible ? TRUE : FALSE;
+        } else if (wasMinimised) {
+            reopenPopups = !window->IsChild();
+        }
         if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             window->normal = window->rect;
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
@@ -324,7 +333,35 @@ BOOL ShowWindow(HWND handle, int command)
     PlaceWindow(*window, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), flags);
     if (command == SW_MINIMIZE && (window = manager.Find(handle)) && manager.active == window)
         ActivateOtherThan(*window);
+    if (reopenPopups)
+        ShowOwnedPopups(handle, TRUE);
     return wasVisible ? TRUE : FALSE;
+}
+
+BOOL ShowOwnedPopups(HWND owner, BOOL show)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(owner);
+    if (!window)
+        return FALSE;
+    WindowManager::Delivery delivery;
+    std::vector<HWND> owned;
+    for (Window* top : manager.Desktop().children) {
+        if (top->owner == window && (show ? top->hiddenWithOwner : top->IsVisibleFlag()))
+            owned.push_back(top->handle);
+    }
+    for (HWND handle : owned) {
+        Window* popup = manager.Find(handle);
+        if (!popup)
+            continue;
+        popup->hiddenWithOwner = !show;
+        Send(popup, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        if ((popup = manager.Find(handle)))
+            PlaceWindow(*popup, nullptr, 0, 0, 0, 0,
+                        (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER |
+                            SWP_NOACTIVATE);
+    }
+    return TRUE;
 }
 
 BOOL OpenIcon(HWND handle)

@@ -51,7 +51,8 @@ struct Window {
     HINSTANCE instance;
     std::vector<BYTE> extra;
     Life life = Life::Creating;
-    bool destroyCalled = false; // DestroyWindow runs for it: a second call does nothing
+    bool hiddenWithOwner = false; // hidden while its owner is an icon
+    bool destroyCalled = false;   // DestroyWindow runs for it: a second call does nothing
 
     Box rect;   // the window rectangle in the parent's client coordinates
     Box client; // the client rectangle relative to the window's top left corner

@@ -40,7 +40,9 @@ PLATFORM_API BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int 
                                UINT flags);
 PLATFORM_API BOOL BringWindowToTop(HWND window);
 PLATFORM_API BOOL OpenIcon(HWND window);
-PLATFORM_API BOOL CloseWindow(HWND window);               // minimises
+PLATFORM_API BOOL CloseWindow(HWND window); // minimises
+// Hides the visible pop-ups a window owns, or shows again those it hid.
+PLATFORM_API BOOL ShowOwnedPopups(HWND owner, BOOL show);
 PLATFORM_API void GetWindowRect(HWND window, RECT* rect); // screen coordinates
 PLATFORM_API void GetClientRect(HWND window, RECT* rect); // left and top are 0
 PLATFORM_API void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu);

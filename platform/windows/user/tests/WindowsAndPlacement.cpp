@@ -218,6 +218,26 @@ TEST_F(Windows, ShowCommandsSetVisibilityPlacementAndActivation)
     }
 }
 
+TEST_F(Windows, AnIconShowsNoPopupsAndARestoredWindowShowsThemAgain)
+{
+    HWND owner = TopLevel("O", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND shown = TopLevel("S", 10, 10, 50, 50, WS_POPUP | WS_VISIBLE, 0, owner);
+    HWND hidden = TopLevel("H", 10, 10, 50, 50, WS_POPUP, 0, owner);
+    std::vector<std::pair<std::string, LPARAM>> showMessages;
+    OnMessage([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_SHOWWINDOW && window != owner)
+            showMessages.emplace_back(NameOf(window) + (wParam ? " shown" : " hidden"), lParam);
+        return std::nullopt;
+    });
+    ShowWindow(owner, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(shown));
+    ShowWindow(owner, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(shown));
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "a pop-up hidden before stays hidden";
+    EXPECT_EQ(showMessages, (std::vector<std::pair<std::string, LPARAM>>{{"S hidden", SW_PARENTCLOSING},
+                                                                         {"S shown", SW_PARENTOPENING}}));
+}
+
 TEST_F(Windows, MovingAndSizingTellTheWindowOnlyWhatChanged)
 {
     HWND w = TopLevel("W", 0, 0, 100, 100);
