@@ -276,7 +276,7 @@ int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) 
         return 1;
     std::int32_t s = LoadInt32(Cell(statusCell + 2 * command.BlockLength()));
     std::int32_t symbols = LoadInt32(arena_.At(layout_.counts) + counts::Symbols);
-    if (s < 1 || s > symbols)
+    if (s < 1 || s > std::min(symbols, layout_.symbolCapacity))
         return 1;
     std::int32_t value = Symbol(s).Value();
     return value >= 1 && value <= sets ? value : 1;
@@ -298,9 +298,11 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
         base = command.FirstReference();
     }
     std::int32_t L = command.BlockLength();
-    std::int32_t limit = std::max(command.InstanceLimit(), 1);
-    if (base < place.storageCell ||
-        base + ComponentBlocks * L > place.storageCell + limit * place.storageStride)
+    // The block length and the room come from the layout, whatever the
+    // record says now.
+    std::int64_t slots = command.SymbolType() > 0 ? place.referenceCount : 1;
+    if (L != place.blockLength || base < place.storageCell ||
+        std::int64_t{base} + ComponentBlocks * L > place.storageCell + slots * place.storageStride)
         return false;
     if (!keepOwnValues)
         std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
@@ -362,7 +364,7 @@ std::int32_t Model::FreeStorage(int g) const
 {
     const CommandLayout& place = layout_.Command(g);
     CommandRecord command = Command(g);
-    std::int32_t limit = command.InstanceLimit();
+    std::int32_t limit = place.referenceCount; // the room laid out, whatever the record says now
     std::int32_t handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
     if (handedOut < limit)
         return place.storageCell + handedOut * place.storageStride;
