@@ -1,5 +1,7 @@
 #include "TestWindows.h"
 
+#include "win/userinternal.h"
+
 #include <gtest/gtest-spi.h>
 
 #include <cstdlib>
@@ -93,6 +95,19 @@ TEST_F(HeadlessHarness, AMessageLoopWaitingForInputFailsTheTestAndIsToldToQuit)
     BOOL result = TRUE;
     EXPECT_NONFATAL_FAILURE(result = GetMessage(&message, nullptr, 0, 0), "waits for input");
     EXPECT_FALSE(result);
+}
+
+TEST_F(HeadlessHarness, TheScreenIsPresentedOnceEachTimeTheQueueRunsDry)
+{
+    int presented = 0;
+    auto previous = user::internal::SetPresentHandler([&] { ++presented; });
+    HWND w = TopLevel("W", 0, 0, 20, 20);
+    program.Post(w, WM_USER);
+    program.PumpUntilIdle();
+    EXPECT_EQ(presented, 1) << "after the post and the paint";
+    program.PumpUntilIdle();
+    EXPECT_EQ(presented, 1) << "nothing new to show";
+    user::internal::SetPresentHandler(previous);
 }
 
 TEST_F(HeadlessHarness, MessageBoxesAreAnsweredByScriptAndAnUnscriptedOneFails)
