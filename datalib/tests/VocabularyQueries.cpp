@@ -273,3 +273,43 @@ TEST_F(VocabularyQueries, RangeChecksByDataType)
     EXPECT_EQ(VYNRANGECHECK(x, -7.0f, nullptr), 1);
     EXPECT_EQ(VYNRANGECHECK(x, 0.5f, nullptr), 2) << "above the maximum 0";
 }
+
+// Every command of the vocabulary, with one component of each that has
+// named components, through the command and component queries.
+TEST_F(VocabularyQueries, EveryCommandAndAComponentOfEach)
+{
+    for (const auto& command : vocabulary->commands) {
+        SCOPED_TRACE(command.name);
+        const LONG c = command.index;
+        const auto& owner = vocabulary->KeywordOwner(command);
+        const LONG governing = command.IsAlias() ? command.AliasTarget() : c;
+        EXPECT_EQ(ISVALIDVYNCOMMAND(c), 1);
+        EXPECT_EQ(GETSYMBOLTYPEFROMVYNCOMMAND(c), vocabulary->CommandAt(governing)->symbolType);
+        EXPECT_EQ(VYNGETTYPECOMMANDKEYWORDIDX(c), owner.typeIndicator != 0 ? owner.firstKeyword : 0);
+        if (command.symbolType > 0) {
+            EXPECT_EQ(GETVYNCOMMANDFROMSYMBOLTYPE(command.symbolType), governing);
+        }
+        EXPECT_EQ(GETVYNFIRSTREFERENCEINDEX(c), GETVYNFIRSTREFERENCEINDEX(governing));
+        if (command.IsAlias() || command.symbolType <= 0 || c == parameter::Command)
+            continue;
+
+        LONG before = Command(c).InstanceCount();
+        ASSERT_EQ(VYNCANCREATEANOTHER(c), before < command.instanceLimit ? c : -command.instanceLimit);
+        if (before >= command.instanceLimit)
+            continue; // the fixture's own components filled it
+        LONG r = VYNCREATEOBJECT(c, 0, ("Each " + command.name).c_str());
+        ASSERT_GT(r, 1000);
+        EXPECT_EQ(r, GETVYNFIRSTREFERENCEINDEX(c) + before);
+        EXPECT_EQ(GETVYNCOMMANDFROMREFERENCE(r), c);
+        LONG s = VYNCOMREFTOSYMBOLINDEX(c, r, 0, -1, -1, 0, 0);
+        EXPECT_EQ(VYNSYMBOLINDEXTOTYPE(s), command.symbolType);
+        EXPECT_EQ(GETVYNCOMMANDFROMSYMBOLIDX(s), c);
+        EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(c, s), r);
+        EXPECT_EQ(ISVYNUSERSYMBOL(c, r, 0, -1, -1, 0, 0), 1);
+        EXPECT_EQ(GETVYNREFERRORFLAG(r), 2);
+        EXPECT_EQ(GETVYNPARENTREFIDX(r), 0);
+        EXPECT_EQ(CREATEVYNREFERENCELIST(c, -1), before + 1);
+        EXPECT_EQ(GETVYNREFERENCEINLIST(static_cast<SHORT>(before)), r);
+        EXPECT_EQ(GETFIRSTVYNKEYWORD(c, 0), owner.firstKeyword);
+    }
+}
