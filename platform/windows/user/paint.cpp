@@ -223,6 +223,9 @@ Rgn VisibleRegion(const Window& window, bool clientArea, bool clipChildren)
 
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
 {
+    // Nothing of the window or its children lies in the region: nothing to add or remove.
+    if (!IsDesktop(window) && ScreenWindowBox(window).Intersect(screenRegion.Bounds()).IsEmpty())
+        return;
     if (IsDesktop(window)) {
         if (flags & RDW_INVALIDATE)
             PaintDesktop(screenRegion);

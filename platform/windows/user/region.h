@@ -74,9 +74,9 @@ public:
     Rgn& operator|=(const Rgn& other) { return Combine(other, RGN_OR); }
     Rgn& operator&=(const Rgn& other) { return Combine(other, RGN_AND); }
     Rgn& operator-=(const Rgn& other) { return Combine(other, RGN_DIFF); }
-    Rgn& operator|=(const Box& box) { return Combine(Rgn(box), RGN_OR); }
-    Rgn& operator&=(const Box& box) { return Combine(Rgn(box), RGN_AND); }
-    Rgn& operator-=(const Box& box) { return Combine(Rgn(box), RGN_DIFF); }
+    Rgn& operator|=(const Box& box) { return Combine(box, RGN_OR); }
+    Rgn& operator&=(const Box& box) { return Combine(box, RGN_AND); }
+    Rgn& operator-=(const Box& box) { return Combine(box, RGN_DIFF); }
 
     void Offset(int dx, int dy) { OffsetRgn(m_handle, dx, dy); }
     Box Bounds() const
@@ -91,6 +91,15 @@ private:
     Rgn& Combine(const Rgn& other, int mode)
     {
         CombineRgn(m_handle, m_handle, other.m_handle, mode);
+        return *this;
+    }
+    // Rectangles pass through one region kept for the purpose, so that
+    // arithmetic with rectangles takes no handle values.
+    Rgn& Combine(const Box& box, int mode)
+    {
+        static HRGN scratch = CreateRectRgn(0, 0, 0, 0);
+        SetRectRgn(scratch, box.left, box.top, box.right, box.bottom);
+        CombineRgn(m_handle, m_handle, scratch, mode);
         return *this;
     }
     HRGN m_handle;
