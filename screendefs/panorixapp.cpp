@@ -2,6 +2,8 @@
 // boxes, its instance handle finds PANORIX.INI. It is compiled into the
 // library alone, never into test programs that link the library's objects.
 #include "classlib.h"
+#include "defaultdata.h"
+#include "stringtables.h"
 #include "tables.h"
 
 namespace {
@@ -20,6 +22,8 @@ public:
     int ExitInstance() override
     {
         panorix::DeleteTables();
+        panorix::DeleteTextTables();
+        panorix::DeleteDefaultData();
         return CWinApp::ExitInstance();
     }
 };
