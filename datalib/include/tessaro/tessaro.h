@@ -20,8 +20,9 @@ MODULE_EXPORT SHORT GETVYNVALID();
 // the result is 0; 1 when all three were stored.
 MODULE_EXPORT SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third);
 // Reads the input file as the new model (u = 0, n = 0), starts an empty
-// model (u = 0, n != 0) or imports (u != 0). a and b go to the evaluator's
-// dependency clearing. -1 when the processor's entry is missing.
+// model (u = 0, n != 0) or imports (u != 0). a and b, the high and low words
+// of one int32, go to the evaluator's dependency clearing. -1 when the
+// processor's entry is missing.
 MODULE_EXPORT LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b);
 MODULE_EXPORT LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag);
 MODULE_EXPORT LONG WRITEVYNSTDFILE();
@@ -124,10 +125,13 @@ MODULE_EXPORT LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LO
 // Deletes neither children nor assignments (the caller reassigns them first);
 // returns 0.
 MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
+// Callers that wrote the tracking value as two 16-bit halves pass it here as
+// one int32.
 MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p,
                                                 SHORT q);
 // a1..a15: TESSARO itself reads a7, the list flag; the rest go to the
-// evaluator.
+// evaluator. The int32 value kind travels in a5 (high word) and a6 (low
+// word), the int32 text length in a9 and a10.
 MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT a1, SHORT a2,
                                SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7, SHORT a8, SHORT a9,
                                SHORT a10, SHORT a11, SHORT a12, SHORT a13, SHORT a14, SHORT a15);
