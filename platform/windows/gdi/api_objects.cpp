@@ -203,6 +203,8 @@ int GetObject(HGDIOBJ handle, int size, void* buffer)
                       nullptr};
         return CopyOut(record, size, buffer);
     }
+    if (const FontObject* font = Lookup<FontObject>(value))
+        return CopyOut(font->logFont, size, buffer);
     if (const PaletteObject* palette = Lookup<PaletteObject>(value)) {
         WORD count = static_cast<WORD>(palette->entries.size());
         return CopyOut(count, size, buffer);

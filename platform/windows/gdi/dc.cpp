@@ -70,6 +70,11 @@ Surface* DeviceContext::Target()
         return state.bitmap ? &state.bitmap->surface : nullptr;
     case DcKind::Screen:
         return &internal::Screen();
+    case DcKind::Metafile: {
+        // An empty surface: every call is checked and recorded, nothing drawn.
+        static Surface* nowhere = new Surface;
+        return nowhere;
+    }
     case DcKind::Information:
         break;
     }

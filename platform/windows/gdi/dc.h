@@ -47,9 +47,13 @@ struct DcState {
     Point windowOrigin, viewportOrigin;
     Point windowExtent{1, 1}, viewportExtent{1, 1};
     std::optional<Region> clip; // device coordinates; none means unclipped
+    int characterExtra = 0;     // logical units added to every character
+    int breakExtra = 0;         // logical units spread over the break characters
+    int breakCount = 0;
 };
 
-enum class DcKind { Memory, Information, Screen };
+// A metafile context records its calls and draws nowhere.
+enum class DcKind { Memory, Information, Screen, Metafile };
 
 class DeviceContext {
 public:

@@ -1,6 +1,7 @@
 #include "objects.h"
 
 #include <array>
+#include <cstring>
 #include <unordered_map>
 
 namespace gdi {
@@ -68,6 +69,38 @@ std::unique_ptr<PenObject> Pen(int style, COLORREF colour)
     return pen;
 }
 
+// The stock fonts: the system font and its fixed-pitch twin follow the
+// system font's cell (height 0); the ANSI fonts are the 8-point faces.
+LOGFONT StockLogFont(int index)
+{
+    LOGFONT font{};
+    font.lfWeight = FW_NORMAL;
+    const char* face = "System";
+    switch (index) {
+    case ANSI_VAR_FONT:
+        face = "MS Sans Serif";
+        font.lfHeight = 13;
+        font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        break;
+    case ANSI_FIXED_FONT:
+        face = "Courier New";
+        font.lfHeight = 13;
+        font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        break;
+    case OEM_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        face = "Courier New";
+        font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        font.lfCharSet = index == OEM_FIXED_FONT ? OEM_CHARSET : ANSI_CHARSET;
+        break;
+    default:
+        font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+        break;
+    }
+    std::strncpy(font.lfFaceName, face, LF_FACESIZE - 1);
+    return font;
+}
+
 } // namespace
 
 WORD Register(std::unique_ptr<GdiObject> object, handles::Kind kind)
@@ -98,6 +131,7 @@ GdiObject* StockObject(int index)
                          SYSTEM_FIXED_FONT}) {
             auto object = std::make_unique<FontObject>();
             object->stockIndex = font;
+            object->logFont = StockLogFont(font);
             objects[font] = MakeStock(Kind::Font, std::move(object));
         }
         // The default palette: the 20 colours every palette device reserves.

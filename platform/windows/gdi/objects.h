@@ -1,10 +1,12 @@
 // The graphics objects behind the handles: pens, brushes, bitmaps, regions,
-// palettes and (for now only the stock) fonts. Each lives in the registry
+// palettes and fonts. Each lives in the registry
 // under its handle until DeleteObject; an object held by a device context
 // (selected, or in a saved state) is not deleted.
 #pragma once
 
 #include "region.h"
+
+#include "fontengine.h"
 
 #include "win/gdidefs.h"
 #include "win/gdisurface.h"
@@ -52,8 +54,14 @@ struct PaletteObject : GdiObject {
     std::vector<PALETTEENTRY> entries;
 };
 
+// A logical font and its realisation at the last scale a context asked for.
 struct FontObject : GdiObject {
     int stockIndex = -1;
+    LOGFONT logFont{};
+    // The realisation and what it was made for: device height and width and
+    // the system font's cell (which a test may change during a run).
+    std::shared_ptr<const fonts::RealizedFont> realized;
+    int realizedHeight = 0, realizedWidth = 0, realizedCellWidth = 0, realizedCellHeight = 0;
 };
 
 template <class T> constexpr handles::Kind KindOf();

@@ -164,3 +164,35 @@ PLATFORM_API BOOL SetViewportOrgEx(HDC dc, int x, int y, POINT* previous);
 PLATFORM_API BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
 PLATFORM_API BOOL LPtoDP(HDC dc, POINT* points, int count);
 PLATFORM_API BOOL DPtoLP(HDC dc, POINT* points, int count);
+
+// Fonts. Heights and widths are logical units: a positive height is the
+// character cell, a negative one the em.
+PLATFORM_API HFONT CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
+                              BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outputPrecision,
+                              BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+PLATFORM_API HFONT CreateFontIndirect(const LOGFONT* font);
+PLATFORM_API BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
+PLATFORM_API int GetTextFace(HDC dc, int size, LPSTR faceName);
+PLATFORM_API BOOL GetCharWidth(HDC dc, UINT first, UINT last, int* widths);
+PLATFORM_API int EnumFonts(HDC dc, LPCSTR faceName, FONTENUMPROC proc, LPARAM data);
+PLATFORM_API int EnumFontFamilies(HDC dc, LPCSTR familyName, FONTENUMPROC proc, LPARAM data);
+
+// Text. The extent is the advance box: the advances summed (with the extra
+// spacing set on the context) by the cell height; packed cx low, cy high.
+PLATFORM_API DWORD GetTextExtent(HDC dc, LPCSTR text, int count);
+PLATFORM_API BOOL GetTextExtentPoint(HDC dc, LPCSTR text, int count, SIZE* size);
+PLATFORM_API int SetTextCharacterExtra(HDC dc, int extra);
+PLATFORM_API int GetTextCharacterExtra(HDC dc);
+PLATFORM_API int SetTextJustification(HDC dc, int breakExtra, int breakCount);
+PLATFORM_API BOOL TextOut(HDC dc, int x, int y, LPCSTR text, int count);
+// `widths`, when given, are the logical distances from each character's
+// origin to the next.
+PLATFORM_API BOOL ExtTextOut(HDC dc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                             const int* widths);
+// Tab stops: none = every 8 average character widths; one = every that many
+// units; more = those positions. Positions count from `tabOrigin`.
+PLATFORM_API LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, int tabCount,
+                                const int* tabStops, int tabOrigin);
+PLATFORM_API DWORD GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int tabCount, const int* tabStops);
+// Returns the height of the text drawn (or measured with DT_CALCRECT).
+PLATFORM_API int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);

@@ -313,3 +313,130 @@ struct BITMAP {
     BYTE bmBitsPixel;
     void* bmBits;
 };
+
+// ---- Fonts and text --------------------------------------------------------
+
+constexpr int LF_FACESIZE = 32;
+
+// Weights
+constexpr int FW_DONTCARE = 0;
+constexpr int FW_THIN = 100;
+constexpr int FW_EXTRALIGHT = 200;
+constexpr int FW_LIGHT = 300;
+constexpr int FW_NORMAL = 400;
+constexpr int FW_MEDIUM = 500;
+constexpr int FW_SEMIBOLD = 600;
+constexpr int FW_BOLD = 700;
+constexpr int FW_EXTRABOLD = 800;
+constexpr int FW_HEAVY = 900;
+
+// Character sets, precisions, qualities, pitches and families
+constexpr BYTE ANSI_CHARSET = 0;
+constexpr BYTE DEFAULT_CHARSET = 1;
+constexpr BYTE SYMBOL_CHARSET = 2;
+constexpr BYTE OEM_CHARSET = 255;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE OUT_STRING_PRECIS = 1;
+constexpr BYTE OUT_CHARACTER_PRECIS = 2;
+constexpr BYTE OUT_STROKE_PRECIS = 3;
+constexpr BYTE OUT_TT_PRECIS = 4;
+constexpr BYTE OUT_DEVICE_PRECIS = 5;
+constexpr BYTE OUT_RASTER_PRECIS = 6;
+constexpr BYTE OUT_TT_ONLY_PRECIS = 7;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE CLIP_CHARACTER_PRECIS = 1;
+constexpr BYTE CLIP_STROKE_PRECIS = 2;
+constexpr BYTE CLIP_LH_ANGLES = 0x10;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE DRAFT_QUALITY = 1;
+constexpr BYTE PROOF_QUALITY = 2;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
+constexpr BYTE FF_DONTCARE = 0x00;
+constexpr BYTE FF_ROMAN = 0x10;
+constexpr BYTE FF_SWISS = 0x20;
+constexpr BYTE FF_MODERN = 0x30;
+constexpr BYTE FF_SCRIPT = 0x40;
+constexpr BYTE FF_DECORATIVE = 0x50;
+
+// TEXTMETRIC's pitch-and-family bits (the pitch bit set means variable pitch)
+constexpr BYTE TMPF_FIXED_PITCH = 0x01;
+constexpr BYTE TMPF_VECTOR = 0x02;
+constexpr BYTE TMPF_TRUETYPE = 0x04;
+constexpr BYTE TMPF_DEVICE = 0x08;
+
+// Font types reported by enumeration
+constexpr int RASTER_FONTTYPE = 0x0001;
+constexpr int DEVICE_FONTTYPE = 0x0002;
+constexpr int TRUETYPE_FONTTYPE = 0x0004;
+
+// ExtTextOut options
+constexpr UINT ETO_GRAYED = 0x0001;
+constexpr UINT ETO_OPAQUE = 0x0002;
+constexpr UINT ETO_CLIPPED = 0x0004;
+
+// DrawText formats
+constexpr UINT DT_TOP = 0x0000;
+constexpr UINT DT_LEFT = 0x0000;
+constexpr UINT DT_CENTER = 0x0001;
+constexpr UINT DT_RIGHT = 0x0002;
+constexpr UINT DT_VCENTER = 0x0004;
+constexpr UINT DT_BOTTOM = 0x0008;
+constexpr UINT DT_WORDBREAK = 0x0010;
+constexpr UINT DT_SINGLELINE = 0x0020;
+constexpr UINT DT_EXPANDTABS = 0x0040;
+constexpr UINT DT_TABSTOP = 0x0080;
+constexpr UINT DT_NOCLIP = 0x0100;
+constexpr UINT DT_EXTERNALLEADING = 0x0200;
+constexpr UINT DT_CALCRECT = 0x0400;
+constexpr UINT DT_NOPREFIX = 0x0800;
+constexpr UINT DT_INTERNAL = 0x1000;
+
+// The logical font: the record metafiles store byte for byte (50 bytes).
+#pragma pack(push, 1)
+struct LOGFONT {
+    std::int16_t lfHeight;
+    std::int16_t lfWidth;
+    std::int16_t lfEscapement;
+    std::int16_t lfOrientation;
+    std::int16_t lfWeight;
+    BYTE lfItalic;
+    BYTE lfUnderline;
+    BYTE lfStrikeOut;
+    BYTE lfCharSet;
+    BYTE lfOutPrecision;
+    BYTE lfClipPrecision;
+    BYTE lfQuality;
+    BYTE lfPitchAndFamily;
+    char lfFaceName[LF_FACESIZE];
+};
+#pragma pack(pop)
+static_assert(sizeof(LOGFONT) == 50);
+static_assert(offsetof(LOGFONT, lfItalic) == 10 && offsetof(LOGFONT, lfFaceName) == 18);
+
+struct TEXTMETRIC {
+    std::int16_t tmHeight;
+    std::int16_t tmAscent;
+    std::int16_t tmDescent;
+    std::int16_t tmInternalLeading;
+    std::int16_t tmExternalLeading;
+    std::int16_t tmAveCharWidth;
+    std::int16_t tmMaxCharWidth;
+    std::int16_t tmWeight;
+    BYTE tmItalic;
+    BYTE tmUnderlined;
+    BYTE tmStruckOut;
+    BYTE tmFirstChar;
+    BYTE tmLastChar;
+    BYTE tmDefaultChar;
+    BYTE tmBreakChar;
+    BYTE tmPitchAndFamily;
+    BYTE tmCharSet;
+    std::int16_t tmOverhang;
+    std::int16_t tmDigitizedAspectX;
+    std::int16_t tmDigitizedAspectY;
+};
+
+// Font enumeration: return 0 to stop.
+using FONTENUMPROC = int (*)(const LOGFONT* font, const TEXTMETRIC* metrics, int fontType, LPARAM data);

@@ -23,6 +23,9 @@ namespace gdi::internal {
 // 1024 x 768 at 96 pixels per logical inch, or VELORA_SCREEN=WxH).
 INTERNAL_API void SetScreenMetrics(int width, int height, int logicalPixelsPerInch);
 INTERNAL_API Surface& Screen();
+// The system font's cell for the run (7 x 16 unless set); fonts realised
+// afterwards follow it, and so does every layout measured in it.
+INTERNAL_API void SetSystemFontCell(int width, int height);
 
 // A device context drawing on the screen. The window manager makes its window
 // device contexts with this and keeps them placed: the device origin is the
