@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -16,11 +18,24 @@ namespace harness {
 
 namespace {
 
+// Link directories of tests that ended without cleaning up (killed,
+// crashed) go when the next test starts; each is named after its test's pid.
+void RemoveAbandonedLinkDirectories(const fs::path& base)
+{
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
+        pid_t owner = static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
+        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
+            fs::remove_all(entry.path(), error);
+    }
+}
+
 std::string MakeLinkDirectory()
 {
     fs::path base = fs::path(VELORA_TEST_DRIVES_DIR).parent_path() / "links";
     std::error_code error;
     fs::create_directories(base, error);
+    RemoveAbandonedLinkDirectories(base);
     std::string pattern = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
         return {};
