@@ -381,4 +381,31 @@ TEST_F(Painting, WindowContextsAreOnTheScreenAtTheirWindowAndGoWhenReleased)
     EXPECT_FALSE(GetDC(HWND(WORD(0xFFFE))));
 }
 
+TEST_F(Painting, AWholeLifeOfWindowsLeavesNoHandleBehind)
+{
+    auto life = [&] {
+        HWND frame = TopLevel("F", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN);
+        HWND child =
+            Child(frame, "C", 1, 10, 10, 100, 100, WS_CHILD | WS_BORDER | WS_VISIBLE | WS_CLIPSIBLINGS);
+        HWND popup = TopLevel("P", 50, 50, 100, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, frame);
+        program.PumpUntilIdle();
+        MoveWindow(child, 40, 40, 120, 90, TRUE);
+        ShowWindow(popup, SW_HIDE);
+        SetActiveWindow(frame);
+        InvalidateRect(frame, nullptr, TRUE);
+        HDC dc = GetDC(child);
+        ReleaseDC(child, dc);
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(frame, region, TRUE);
+        DeleteObject(region);
+        ShowWindow(frame, SW_SHOWMAXIMIZED);
+        program.PumpUntilIdle();
+        DestroyWindow(frame);
+    };
+    life(); // the first time makes what is kept for good (colour brushes)
+    std::size_t before = handles::CountInUse();
+    life();
+    EXPECT_EQ(handles::CountInUse(), before);
+}
+
 } // namespace
