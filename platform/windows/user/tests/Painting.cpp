@@ -100,6 +100,25 @@ TEST_F(Painting, OnlyTheInvalidPartIsPainted)
     EXPECT_EQ(program.PixelAt(5, 5), White);
 }
 
+TEST_F(Painting, AnInvalidRegionOfAnyShapeIsAllThatIsPainted)
+{
+    HWND a = TopLevel("A", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    Whiten(a);
+    HRGN ellipse = CreateEllipticRgn(0, 0, 80, 80);
+    HRGN hole = CreateRectRgn(30, 30, 50, 50);
+    InvalidateRgn(a, ellipse, FALSE);
+    ValidateRgn(a, hole);
+    DeleteObject(ellipse);
+    DeleteObject(hole);
+    TakePainted();
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakePainted(), (std::vector<Painted>{{"A", "(0,0,80,80)", false}}));
+    EXPECT_EQ(program.PixelAt(20, 40), Black) << "inside the ellipse";
+    EXPECT_EQ(program.PixelAt(40, 40), White) << "the validated hole";
+    EXPECT_EQ(program.PixelAt(2, 2), White) << "a corner of the box outside the ellipse";
+}
+
 TEST_F(Painting, UpdateRegionsAddAndRemoveAsRegionsDo)
 {
     HWND a = TopLevel("A", 0, 0, 100, 100);
