@@ -24,9 +24,8 @@ void FillFrameBand(HDC dc, const Box& box, int colour)
     FillRect(dc, &r, SystemColourBrush(colour));
 }
 
-// The frame and caption, without the caption's text (the system font arrives
-// with the text layer).
-void PaintFrame(Window& window)
+// The frame and the caption with the window's text, in the system font.
+void PaintFrame(Window& window, bool active)
 {
     Box insets = NonClientInsets(window.style, window.exStyle, false);
     if (insets == Box{} || (window.style & WS_MINIMIZE))
@@ -35,7 +34,6 @@ void PaintFrame(Window& window)
     if (!dc)
         return;
     Box all{0, 0, window.rect.Width(), window.rect.Height()};
-    bool active = WindowManager::Get().active == TopLevelOf(window);
     int border = GetSystemMetrics(SM_CXBORDER);
     if (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) || (window.exStyle & WS_EX_DLGMODALFRAME)) {
         HBRUSH frame = SystemColourBrush(COLOR_WINDOWFRAME);
@@ -55,9 +53,16 @@ void PaintFrame(Window& window)
         int left = insets.left, right = all.right - insets.right;
         int bottom = insets.top - (window.menu && !window.IsChild() ? GetSystemMetrics(SM_CYMENU) : 0);
         int top = bottom - (GetSystemMetrics(SM_CYCAPTION) - border);
-        FillFrameBand(dc, Box{left, top, right, bottom - border},
-                      active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
+        Box caption{left, top, right, bottom - border};
+        FillFrameBand(dc, caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
         FillFrameBand(dc, Box{left, bottom - border, right, bottom}, COLOR_WINDOWFRAME);
+        if (!window.text.empty()) {
+            RECT textBox = ToRECT(caption);
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
+            DrawText(dc, window.text.c_str(), static_cast<int>(window.text.size()), &textBox,
+                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
     }
     ReleaseDC(window.handle, dc);
 }
@@ -95,11 +100,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_NCPAINT:
-        PaintFrame(*window);
+        PaintFrame(*window, manager.active == TopLevelOf(*window));
         return 0;
     case WM_NCACTIVATE:
         if (IsShown(*window))
-            PaintFrame(*window);
+            PaintFrame(*window, wParam != 0);
         return TRUE;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -113,7 +118,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         auto* text = reinterpret_cast<LPCSTR>(lParam);
         window->text = text ? text : "";
         if ((window->style & WS_CAPTION) == WS_CAPTION && IsShown(*window))
-            PaintFrame(*window);
+            PaintFrame(*window, manager.active == TopLevelOf(*window));
         return TRUE;
     }
     case WM_GETTEXT: {

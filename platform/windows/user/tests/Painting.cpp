@@ -379,6 +379,29 @@ TEST_F(Painting, AWindowThatDoesNotValidateIsAskedAgain)
     EXPECT_EQ(paints, 3);
 }
 
+TEST_F(Painting, TheCaptionShowsTheWindowTextInTheColoursOfItsActivation)
+{
+    OnMessage({});
+    auto captionPixels = [&](HWND window, COLORREF colour) {
+        RECT r;
+        GetWindowRect(window, &r);
+        int count = 0;
+        for (int y = r.top + 1; y < r.top + GetSystemMetrics(SM_CYCAPTION) - 1; ++y)
+            for (int x = r.left + 1; x < r.right - 1; ++x)
+                count += program.PixelAt(x, y) == colour;
+        return count;
+    };
+    HWND named = TopLevel("Velora", 0, 0, 200, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    HWND unnamed = TopLevel("", 0, 150, 200, 100, WS_POPUP | WS_CAPTION | WS_VISIBLE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(captionPixels(unnamed, GetSysColor(COLOR_CAPTIONTEXT)), 0);
+    EXPECT_GT(captionPixels(unnamed, GetSysColor(COLOR_ACTIVECAPTION)), 0) << "the active caption";
+    EXPECT_GT(captionPixels(named, GetSysColor(COLOR_INACTIVECAPTIONTEXT)), 0) << "the text, inactive";
+    SetActiveWindow(named);
+    EXPECT_GT(captionPixels(named, GetSysColor(COLOR_CAPTIONTEXT)), 0) << "the text, active";
+    EXPECT_GT(captionPixels(unnamed, GetSysColor(COLOR_INACTIVECAPTION)), 0);
+}
+
 TEST_F(Painting, WindowContextsAreOnTheScreenAtTheirWindowAndGoWhenReleased)
 {
     HWND a = TopLevel("A", 20, 30, 60, 40, WS_POPUP | WS_BORDER | WS_VISIBLE);
