@@ -536,6 +536,7 @@ private:
             Keyword spare;
             spare.name = "*SPARE" + std::to_string(++pendingCommands_.back().spares);
             spare.dataType = 1;
+            spare.valueLength = 1; // one cell, like any single number
             spare.defaultValue = DefaultValue{DefaultKind::Unused, ValueUnused, 0, {}};
             spare.keywordSet = vocabulary_.commands.back().keywordSets;
             AppendKeyword(std::move(spare), PendingKeyword{line_, {}, {}, false});
