@@ -1,20 +1,28 @@
-// The installation's definition files (data/PANORIX) agree with the VYN
-// vocabulary and hold every window, dialog, page and string the program
-// asks for. These are checks of the data, read field by field the way the
-// definition files separate them; the files' own readers are PANORIX's.
+// The installation's definition files (data/PANORIX) read with PANORIX's own
+// readers against the shipped vocabulary: they load without a complaint,
+// and every window, dialog, page, list and string the program asks for is
+// there, bound to the component type it edits.
+#include "controlfile.h"
+#include "install.h"
+#include "screenfile.h"
+#include "stringtables.h"
+#include "weatherlist.h"
+
+#include "panorix/panorix.h"
+
 #include "keyvant/keyvant.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace panorix;
+using namespace panorix::testing;
 
 namespace {
 
@@ -23,323 +31,246 @@ std::string DataFile(const std::string& name)
     return std::string(VELORA_SOURCE_DIR) + "/data/" + name;
 }
 
-struct Field {
-    std::string text;
-    bool quoted = false;
-};
-
-struct Line {
-    int number = 0;
-    std::vector<Field> fields;
-};
-
-// The fields of each line: separated by commas, blanks and line ends, a
-// quoted field kept whole, ";" outside quotes ending the line.
-std::vector<Line> ReadLines(const std::string& path)
+std::string Slurp(const std::string& path)
 {
-    std::ifstream in(path);
-    EXPECT_TRUE(in) << path;
-    std::vector<Line> lines;
-    std::string text;
-    for (int number = 1; std::getline(in, text); ++number) {
-        Line line;
-        line.number = number;
-        std::string token;
-        auto flush = [&] {
-            if (!token.empty())
-                line.fields.push_back({token, false});
-            token.clear();
-        };
-        for (size_t i = 0; i < text.size(); ++i) {
-            char ch = text[i];
-            if (ch == ';')
-                break;
-            if (ch == '"') {
-                flush();
-                size_t close = text.find('"', i + 1);
-                EXPECT_NE(close, std::string::npos) << path << ":" << number << " has no closing quote";
-                if (close == std::string::npos)
-                    break;
-                line.fields.push_back({text.substr(i + 1, close - i - 1), true});
-                i = close;
-            } else if (ch == ',' || std::isspace(static_cast<unsigned char>(ch))) {
-                flush();
-            } else {
-                token += ch;
-            }
-        }
-        flush();
-        if (!line.fields.empty())
-            lines.push_back(line);
-    }
-    return lines;
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-bool IsInteger(const Field& field)
+int CommandIndex(const char* name)
 {
-    const std::string& t = field.text;
-    if (field.quoted || t.empty())
-        return false;
-    size_t start = t[0] == '-' ? 1 : 0;
-    return start < t.size() && t.find_first_not_of("0123456789", start) == std::string::npos;
+    VynInfo info;
+    info.commandName = name;
+    info.keywordName = nullptr;
+    EXPECT_NE(GETVYNINFO(&info, 1), 0) << name;
+    return info.command;
 }
 
-bool IsName(const Field& field)
+std::string Boxes(const BoxRecorder& recorder)
 {
-    return !field.quoted && !field.text.empty() && !std::isdigit(static_cast<unsigned char>(field.text[0])) &&
-           field.text[0] != '-';
+    std::string text;
+    for (const ShownBox& box : recorder.boxes)
+        text += box.text + "\n";
+    return text;
 }
 
 class ShippedDefinitions : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        std::string path = DataFile("QENZ/VYNKEYS.DEF");
-        ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr), 1);
+        std::string keywords = DataFile("QENZ/VYNKEYS.DEF");
+        ASSERT_EQ(LOADVYNKEYFILE(keywords.c_str(), "VYNKEYS.DEF", nullptr), 1);
     }
 
-    static bool IsCommand(const std::string& name)
+    // The control file, the screen file (ids checked to be unique) and the
+    // weather list into one root, as the loader reads them.
+    void ReadScreenData()
     {
-        VynInfo info;
-        info.commandName = name.c_str();
-        info.keywordName = nullptr;
-        return GETVYNINFO(&info, 1) != 0;
+        std::string control = DataFile("PANORIX/VYNCTRL.TXT");
+        std::string screens = DataFile("PANORIX/VYNSCRN.TXT");
+        std::string weather = DataFile("PANORIX/WTHRLOCS.DAT");
+        ASSERT_TRUE(ReadControlFileFrom(control.c_str(), "VYNCTRL.TXT", root_, TRUE)) << Boxes(boxes_);
+        ASSERT_TRUE(ReadScreenFileFrom(screens.c_str(), "VYNSCRN.TXT", root_, TRUE, TRUE)) << Boxes(boxes_);
+        ASSERT_TRUE(ReadWeatherListFrom(weather.c_str(), root_.m_weather, TRUE)) << Boxes(boxes_);
+        EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
     }
 
-    static bool Resolves(const std::string& command, const std::string& keyword, int qualifier)
+    // The commands a case tree binds: its controls' commands, the commands
+    // of the spreadsheets its grids show, and the same of its sub-cases.
+    void CollectCommands(const CPXCase& screenCase, std::set<int>& commands) const
     {
-        VynInfo info;
-        info.commandName = command.c_str();
-        info.keywordName = keyword.c_str();
-        return GETVYNINFO(&info, static_cast<SHORT>(qualifier)) != 0;
+        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
+            const CPXControl* control = screenCase.m_controls.GetAt(i);
+            if (control->m_nCommand != 0 && control->m_nCommand != 10000)
+                commands.insert(control->m_nCommand);
+            if (control->m_nType == 26) // SPREAD: a configuration of the control file
+                for (int s = 0; s < root_.m_spreads.GetSize(); ++s)
+                    if (root_.m_spreads.GetAt(s)->m_nID == control->m_nKeyword)
+                        for (int c = 0; c < root_.m_spreads.GetAt(s)->m_configs.GetSize(); ++c)
+                            commands.insert(root_.m_spreads.GetAt(s)->m_configs.GetAt(c)->m_nCommand);
+        }
+        if (screenCase.m_bHasSubCases)
+            for (int i = 0; i < screenCase.m_subCases.GetSize(); ++i)
+                CollectCommands(*screenCase.m_subCases.GetAt(i), commands);
     }
 
-    // The configuration names of the control file, by record keyword.
-    static std::set<std::string> ConfigurationNames()
-    {
-        static const std::set<std::string> kinds = {"EDIT",     "CHECKBOX", "RADIOFIRST", "RADIONEXT", "COMBO",
-                                                    "MAPCOMBO", "SPREAD",   "BITMAP",     "METAFILE",  "GRAPH"};
-        std::set<std::string> names;
-        for (const Line& line : ReadLines(DataFile("PANORIX/VYNCTRL.TXT")))
-            if (line.fields.size() >= 3 && kinds.count(line.fields[0].text) && IsInteger(line.fields[2]))
-                names.insert(line.fields[1].text);
-        return names;
-    }
+    BoxRecorder boxes_;
+    CPanorixData root_;
 };
 
-// A control with one of these ids is bound to a project setting, which it
-// names by a configuration of the control file.
-bool BoundToProjectSetting(const Line& line)
+TEST_F(ShippedDefinitions, EveryModuleHasItsMenuOrDataWindowAndItsNavigationBar)
 {
-    static const std::set<std::string> controls = {"EDIT",      "NAVEDIT",  "COMBO",  "MAPCOMBO",
-                                                   "SPREAD",    "CHECKBOX", "RADIOFIRST", "RADIONEXT",
-                                                   "BITMAP",    "METAFILE", "GRAPH"};
-    if (line.fields.size() < 2 || !controls.count(line.fields[0].text) || !IsInteger(line.fields[1]))
-        return false;
-    long id = std::stol(line.fields[1].text);
-    return (id >= 26000 && id <= 31999) || (id >= 11000 && id <= 11999);
-}
+    ReadScreenData();
+    ASSERT_EQ(root_.m_menus.GetSize(), 1);
+    EXPECT_EQ(root_.m_menus.GetAt(0)->m_nScreen, 0);
 
-TEST_F(ShippedDefinitions, EveryBindingOfTheScreensResolves)
-{
-    const std::set<std::string> configurations = ConfigurationNames();
-    ASSERT_FALSE(configurations.empty());
-    int bindings = 0;
-    for (const Line& line : ReadLines(DataFile("PANORIX/VYNSCRN.TXT"))) {
-        const auto& f = line.fields;
-        // Buttons bind nothing.
-        if (f[0].text == "BUTTON" || f[0].text == "BMPBUTTON" || f[0].text == "ICONBUTTON")
-            continue;
-        // A binding is a command, a qualifier and a keyword in a row; the
-        // first of a control bound to a project setting names the setting.
-        bool settingBinding = BoundToProjectSetting(line);
-        for (size_t i = 0; i + 2 < f.size(); ++i) {
-            if (!IsName(f[i]) || !IsInteger(f[i + 1]) || !IsName(f[i + 2]))
-                continue;
-            const std::string& command = f[i].text;
-            const std::string& keyword = f[i + 2].text;
-            if (command == "Velora" || settingBinding) {
-                EXPECT_TRUE(configurations.count(keyword))
-                    << "VYNSCRN.TXT:" << line.number << " names no configuration: " << keyword;
-            } else if (command == "NOTIMP") {
-                EXPECT_EQ(keyword, "NOTIMP") << "VYNSCRN.TXT:" << line.number;
-            } else if (IsCommand(command)) {
-                EXPECT_TRUE(Resolves(command, keyword, std::stoi(f[i + 1].text)))
-                    << "VYNSCRN.TXT:" << line.number << ": " << command << " / " << keyword;
-            } else {
-                continue;
-            }
-            ++bindings;
-            settingBinding = false;
-            i += 2;
+    // The component type each building module edits (4: either shade).
+    const std::map<int, std::vector<const char*>> moduleCommands = {
+        {4, {"BUILDING-SHADE", "FIXED-SHADE"}}, {5, {"SPACE"}},           {6, {"FLOOR"}},
+        {7, {"EXTERIOR-WALL"}},                 {8, {"WINDOW"}},          {9, {"DOOR"}},
+        {10, {"INTERIOR-WALL"}},                {11, {"WINDOW"}},         {12, {"UNDERGROUND-WALL"}},
+        {13, {"SPACE"}},                        {14, {"FLOOR"}},          {15, {"SPACE"}},
+        {16, {"SPACE"}},                        {17, {"CIRCULATION-LOOP"}}, {18, {"CIRCULATION-LOOP"}},
+        {19, {"CIRCULATION-LOOP"}},             {20, {"CIRCULATION-LOOP"}}, {21, {"CHILLER"}},
+        {22, {"BOILER"}},                       {23, {"DW-HEATER"}},      {24, {"HEAT-REJECTION"}},
+        {25, {"TWR-FREE-COOLING"}},             {26, {"ELEC-GENERATOR"}}, {27, {"PUMP"}},
+        {28, {"THERMAL-STORAGE"}},              {29, {"HEAT-EXCHANGER"}}, {30, {"GROUND-LOOP-HX"}},
+        {31, {"STEAM-METER"}},                  {32, {"CHW-METER"}},      {33, {"SYSTEM"}},
+        {34, {"ZONE"}},                         {35, {"UTILITY-RATE"}}};
+    for (int state = 1; state <= 37; ++state) {
+        const CPXDataWin* window = nullptr;
+        for (int i = 0; i < root_.m_dataWins.GetSize() && !window; ++i)
+            if (root_.m_dataWins.GetAt(i)->m_nScreen == state && root_.m_dataWins.GetAt(i)->m_nSubScreen == -1)
+                window = root_.m_dataWins.GetAt(i);
+        ASSERT_NE(window, nullptr) << "module state " << state;
+        std::set<int> commands;
+        CollectCommands(window->m_rootCase, commands);
+        EXPECT_FALSE(commands.empty()) << "module state " << state << " binds nothing";
+        auto wanted = moduleCommands.find(state);
+        if (wanted != moduleCommands.end()) {
+            for (const char* command : wanted->second)
+                EXPECT_TRUE(commands.count(CommandIndex(command))) << "module state " << state << ": " << command;
         }
     }
-    EXPECT_GT(bindings, 500);
+
+    // The module bar (screen 0) and the building-module bar (screen 2).
+    std::set<int> bars;
+    for (int i = 0; i < root_.m_navBars.GetSize(); ++i)
+        bars.insert(root_.m_navBars.GetAt(i)->m_nScreen);
+    EXPECT_EQ(bars, (std::set<int>{0, 2}));
 }
 
-TEST_F(ShippedDefinitions, EveryCommandAndKeywordOfTheListsResolves)
+TEST_F(ShippedDefinitions, EveryDialogAndPageTheProgramOpensBindsItsComponentType)
 {
-    // The two list records, read as one stream of fields.
-    std::vector<Field> stream;
-    for (const Line& line : ReadLines(DataFile("PANORIX/VYNCTRL.TXT")))
-        stream.insert(stream.end(), line.fields.begin(), line.fields.end());
+    ReadScreenData();
+    // The dialogs and pages of the navigation-target table and of the
+    // component checks, with the component type each edits; the others the
+    // program opens edit no component of their own (none).
+    const std::map<int, const char*> dialogs = {
+        {2500, "PUMP"},           {2501, "HOLIDAYS"},        {2505, "BUILD-PARAMETERS"}, {2506, "HEAT-EXCHANGER"},
+        {2507, nullptr},          {2510, "GLASS-TYPE-CODE"}, {2511, "FLOOR"},            {2512, "CURVE-FIT"},
+        {2513, "WEIGHTING-FACTOR"}, {2515, "RATCHET"},       {2517, nullptr},            {2519, "DESIGN-DAY"},
+        {2520, nullptr},          {2529, "LUMINAIRE-TYPE"},  {2530, "LUMINAIRE-TYPE"},   {2532, "LIGHTING-SYSTEM"},
+        {2533, "LAMP-TYPE"},      {2600, "RUN-PERIOD"}};
+    std::map<int, const char*> pages = {
+        {3004, "STEAM-METER"},    {3069, "CIRCULATION-LOOP"}, {3070, "UTILITY-RATE"},  {3071, "UTILITY-RATE"},
+        {3080, "BLOCK-CHARGE"},   {3081, "BLOCK-CHARGE"},     {3087, "WINDOW-LAYER"},  {3088, "WINDOW-LAYER"},
+        {3102, "STEAM-METER"},    {3103, "STEAM-METER"},      {3114, "BASELINE"},      {3115, "MATERIALS-COST"},
+        {3116, "COMPONENT-COST"}, {3135, "CONSTRUCTION"},     {3136, "LAYERS"},        {3137, "MATERIAL"},
+        {3143, "LOADS-REPORT"},   {3144, "SYSTEMS-REPORT"},   {3145, "PLANT-REPORT"},  {3146, "ECONOMICS-REPORT"}};
+    const struct {
+        int from, to;
+        const char* command;
+    } pageRanges[] = {{3095, 3101, "EQUIP-CTRL"}, {3104, 3106, "CHW-METER"},       {3107, 3109, "ELEC-METER"},
+                      {3110, 3112, "FUEL-METER"}, {3124, 3130, "LOAD-MANAGEMENT"}, {3131, 3134, "GLASS-TYPE"}};
+    for (const auto& range : pageRanges)
+        for (int id = range.from; id <= range.to; ++id)
+            pages[id] = range.command;
 
+    for (const auto& [id, command] : dialogs) {
+        const CPXDlgWin* dialog = nullptr;
+        for (int i = 0; i < root_.m_dlgWins.GetSize() && !dialog; ++i)
+            if (root_.m_dlgWins.GetAt(i)->m_nID == id)
+                dialog = root_.m_dlgWins.GetAt(i);
+        ASSERT_NE(dialog, nullptr) << "dialog " << id;
+        std::set<int> commands;
+        CollectCommands(dialog->m_rootCase, commands);
+        EXPECT_GT(dialog->m_rootCase.m_controls.GetSize(), 0) << "dialog " << id;
+        if (command) {
+            EXPECT_TRUE(commands.count(CommandIndex(command))) << "dialog " << id << ": " << command;
+        }
+    }
+    for (const auto& [id, command] : pages) {
+        const CPXTabDlgPage* page = nullptr;
+        for (int s = 0; s < root_.m_tabDlgSheets.GetSize() && !page; ++s)
+            for (int p = 0; p < root_.m_tabDlgSheets.GetAt(s)->m_pages.GetSize() && !page; ++p)
+                if (root_.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p)->m_nID == id)
+                    page = root_.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p);
+        ASSERT_NE(page, nullptr) << "tab page " << id;
+        std::set<int> commands;
+        CollectCommands(page->m_rootCase, commands);
+        EXPECT_TRUE(commands.count(CommandIndex(command))) << "tab page " << id << ": " << command;
+    }
+}
+
+TEST_F(ShippedDefinitions, ControlFileHoldsEveryListTheProgramReads)
+{
+    ReadScreenData();
     std::set<int> commandLists, keywordLists;
-    for (size_t i = 0; i < stream.size(); ++i) {
-        if (stream[i].quoted)
-            continue;
-        if (stream[i].text == "VYNCOMMANDLIST") {
-            int type = std::stoi(stream.at(i + 1).text), count = std::stoi(stream.at(i + 2).text);
-            commandLists.insert(type);
-            for (int c = 0; c < count; ++c) {
-                const Field& name = stream.at(i + 3 + c);
-                EXPECT_TRUE(name.quoted && IsCommand(name.text)) << "list " << type << ": " << name.text;
-            }
-        } else if (stream[i].text == "VYNCOMKEYLIST") {
-            int type = std::stoi(stream.at(i + 1).text), commands = std::stoi(stream.at(i + 2).text);
-            keywordLists.insert(type);
-            size_t at = i + 3;
-            for (int c = 0; c < commands; ++c) {
-                const Field& command = stream.at(at++);
-                EXPECT_TRUE(command.quoted && IsCommand(command.text)) << "list " << type << ": " << command.text;
-                int keywords = std::stoi(stream.at(at++).text);
-                EXPECT_GT(keywords, 0) << "list " << type << ": " << command.text;
-                for (int k = 0; k < keywords; ++k, at += 2)
-                    EXPECT_TRUE(Resolves(command.text, stream.at(at + 1).text, std::stoi(stream.at(at).text)))
-                        << "list " << type << ": " << command.text << " / " << stream.at(at + 1).text;
-            }
-        }
-    }
+    for (int i = 0; i < root_.m_commandLists.GetSize(); ++i)
+        commandLists.insert(root_.m_commandLists.GetAt(i)->m_nListType);
+    for (int i = 0; i < root_.m_comKeyLists.GetSize(); ++i)
+        keywordLists.insert(root_.m_comKeyLists.GetAt(i)->m_nListType);
 
-    // The lists the program reads.
     for (int type : {1, 10, 56})
         EXPECT_TRUE(commandLists.count(type)) << "command list " << type;
     std::set<int> wanted = {26, 36, 46, 66, 67};
-    for (int t = 100; t <= 108; ++t)
+    for (int t = 100; t <= 108; ++t) // 99 + a loop's TYPE
         wanted.insert(t);
     for (int t = 120; t <= 127; ++t)
         wanted.insert(t);
-    for (int t = 0; t <= 8; ++t)
+    for (int t = 0; t <= 8; ++t) // the plant schematic's three places, by loop type
         wanted.insert({150 + t, 165 + t, 180 + t});
     for (int type : wanted)
         EXPECT_TRUE(keywordLists.count(type)) << "command/keyword list " << type;
 }
 
-TEST_F(ShippedDefinitions, EveryModuleDialogAndPageHasItsWindow)
-{
-    std::map<std::string, std::set<std::string>> windows; // record -> screen names or ids
-    for (const Line& line : ReadLines(DataFile("PANORIX/VYNSCRN.TXT"))) {
-        const auto& f = line.fields;
-        const std::string& record = f[0].text;
-        if ((record == "MENU" || record == "DATAWIN" || record == "NAVBAR") && f.size() >= 5)
-            windows[record].insert(f[4].text);
-        else if ((record == "MODDLG" || record == "NONMODDLG") && f.size() >= 2)
-            windows["dialog"].insert(f[1].text);
-        else if (record == "TABPAGE" && f.size() >= 2)
-            windows["page"].insert(f[1].text);
-    }
-
-    const char* modules[] = {"MAIN",         "LOCATE",          "BUILDING",        "BLDG_SPR",       "BLDG_3D",
-                             "BLDG_FLR_SPC", "BLDG_FLR",        "BLDG_FLR_XW",     "BLDG_FLR_XW_W",  "BLDG_FLR_XW_D",
-                             "BLDG_FLR_IW",  "BLDG_FLR_IW_W",   "BLDG_FLR_UW",     "BLDG_ZON",       "BLDG_EDF_FLR",
-                             "BLDG_EDF_SPC", "BLDG_EDF_PLN",    "BLDG_LOP",        "BLDG_LOP_LPR",   "BLDG_LOP_SCL",
-                             "BLDG_LOP_ZCL", "BLDG_LOP_CHL",    "BLDG_LOP_BOI",    "BLDG_LOP_DWH",   "BLDG_LOP_HTR",
-                             "BLDG_LOP_TFC", "BLDG_LOP_ELG",    "BLDG_LOP_PMP",    "BLDG_LOP_STO",   "BLDG_LOP_HTX",
-                             "BLDG_LOP_GLP", "BLDG_LOP_STMMTR", "BLDG_LOP_CHWMTR", "BLDG_SEQ",       "BLDG_SEQ_ZEQ",
-                             "BLDG_SRV",     "CALCULATE",       "REVIEW"};
-    EXPECT_TRUE(windows["MENU"].count("MAIN"));
-    for (const char* module : modules) {
-        if (std::string(module) != "MAIN") {
-            EXPECT_TRUE(windows["DATAWIN"].count(module)) << module;
-        }
-    }
-    // The module bar and the building-module bar.
-    EXPECT_TRUE(windows["NAVBAR"].count("MAIN"));
-    EXPECT_TRUE(windows["NAVBAR"].count("BUILDING"));
-
-    for (int id : {2500, 2501, 2505, 2506, 2507, 2510, 2511, 2512, 2513, 2515, 2517, 2519, 2520, 2529, 2530, 2532,
-                   2533, 2600})
-        EXPECT_TRUE(windows["dialog"].count(std::to_string(id))) << "dialog " << id;
-    std::vector<int> pages = {3004, 3069, 3070, 3071, 3080, 3081, 3087, 3088, 3114, 3115, 3116,
-                              3135, 3136, 3137, 3143, 3144, 3145, 3146};
-    for (int from : {3095, 3102, 3124, 3131})
-        for (int id = from; id <= from + (from == 3131 ? 3 : from == 3102 ? 10 : 6); ++id)
-            pages.push_back(id);
-    for (int id : pages)
-        EXPECT_TRUE(windows["page"].count(std::to_string(id))) << "tab page " << id;
-}
-
-TEST_F(ShippedDefinitions, StringIdsAscendAndCoverEveryIdTheProgramAsksFor)
-{
-    std::vector<long> ids;
-    bool ended = false;
-    for (const Line& line : ReadLines(DataFile("PANORIX/VYNSTRS.TXT"))) {
-        if (!IsInteger(line.fields[0])) {
-            EXPECT_EQ(line.fields[0].text, "END") << "VYNSTRS.TXT:" << line.number;
-            ended = true;
-            break;
-        }
-        ASSERT_EQ(line.fields.size(), 2u) << "VYNSTRS.TXT:" << line.number;
-        EXPECT_TRUE(line.fields[1].quoted) << "VYNSTRS.TXT:" << line.number;
-        EXPECT_LE(line.fields[1].text.size(), 130u) << "VYNSTRS.TXT:" << line.number;
-        long id = std::stol(line.fields[0].text);
-        if (!ids.empty()) {
-            EXPECT_GT(id, ids.back()) << "VYNSTRS.TXT:" << line.number << ": a lookup would stop before it";
-        }
-        ids.push_back(id);
-    }
-    EXPECT_TRUE(ended);
-
-    const std::set<long> present(ids.begin(), ids.end());
-    const std::pair<long, long> used[] = {{100, 106}, {110, 117}, {118, 129}, {135, 136}, {140, 155},
-                                          {500, 512}, {525, 529}, {600, 609}, {625, 630}, {700, 716},
-                                          {720, 774}, {785, 792}, {810, 864}};
-    for (auto [from, to] : used)
-        for (long id = from; id <= to; ++id)
-            EXPECT_TRUE(present.count(id)) << "string " << id;
-}
-
 TEST_F(ShippedDefinitions, WeatherLocationsLieOnTheSiteMapGroupedByType)
 {
-    // The map's edges: larger horizontal values lie further west.
-    long left = 0, right = 0, top = 0, bottom = 0;
-    for (const Line& line : ReadLines(DataFile("PANORIX/VYNCTRL.TXT"))) {
-        if (line.fields[0].text == "MAPCOMBO" && line.fields.size() >= 7) {
-            left = std::stol(line.fields[3].text);
-            right = std::stol(line.fields[4].text);
-            top = std::stol(line.fields[5].text);
-            bottom = std::stol(line.fields[6].text);
-        }
-    }
-    ASSERT_GT(left, right);
-    ASSERT_GT(top, bottom);
+    ReadScreenData();
+    ASSERT_EQ(root_.m_mapCombos.GetSize(), 1);
+    const CPXVLMapCombo& map = *root_.m_mapCombos.GetAt(0);
+    // Larger horizontal values lie further west, larger vertical ones north.
+    ASSERT_GT(map.m_lLeft, map.m_lRight);
+    ASSERT_GT(map.m_lTop, map.m_lBottom);
 
-    // The weather-file types in the order of VELORA.INI's WthrSubDir keys.
-    const std::vector<std::string> types = {"TMY", "TRY", "CTZ", "CZ2", "WYEC", "TMY2", "CTMY", "WYEC2"};
-    size_t lastType = 0;
-    int locations = 0;
-    std::string firstType;
-    for (const Line& line : ReadLines(DataFile("PANORIX/WTHRLOCS.DAT"))) {
-        if (line.fields[0].text.rfind("END", 0) == 0)
-            break;
-        ASSERT_EQ(line.fields.size(), 7u) << "WTHRLOCS.DAT:" << line.number;
-        size_t type = std::find(types.begin(), types.end(), line.fields[1].text) - types.begin();
-        ASSERT_LT(type, types.size()) << "WTHRLOCS.DAT:" << line.number;
-        if (firstType.empty())
-            firstType = line.fields[1].text;
-        EXPECT_GE(type, lastType) << "WTHRLOCS.DAT:" << line.number << " breaks the order of the types";
-        lastType = type;
-        double latitude = std::stod(line.fields[4].text), longitude = std::stod(line.fields[5].text);
-        EXPECT_TRUE(latitude * 10000 <= top && latitude * 10000 >= bottom && longitude * 10000 <= left &&
-                    longitude * 10000 >= right)
-            << "WTHRLOCS.DAT:" << line.number << " lies off the map: " << line.fields[2].text;
-        int zone = std::stoi(line.fields[6].text);
-        // Hours west of Greenwich: a western longitude's zone is near a fifteenth of it.
-        EXPECT_LE(std::abs(zone - longitude / 15), 2.0) << "WTHRLOCS.DAT:" << line.number;
-        ++locations;
+    ASSERT_GT(root_.m_weather.GetSize(), 20);
+    EXPECT_EQ(root_.m_weather.GetAt(0)->m_nFileType, 1); // TMY first
+    int lastType = 1;
+    for (int i = 0; i < root_.m_weather.GetSize(); ++i) {
+        const CPXWeather& location = *root_.m_weather.GetAt(i);
+        const char* name = location.m_strLocation;
+        // Types in the order of VELORA.INI's weather directories.
+        EXPECT_GE(location.m_nFileType, lastType) << name;
+        lastType = location.m_nFileType;
+        double latitude = location.m_fCoordinate1, longitude = location.m_fCoordinate2;
+        EXPECT_TRUE(latitude * 10000 <= map.m_lTop && latitude * 10000 >= map.m_lBottom &&
+                    longitude * 10000 <= map.m_lLeft && longitude * 10000 >= map.m_lRight)
+            << name << " lies off the map";
+        // Hours west of Greenwich: a zone near a fifteenth of the longitude.
+        EXPECT_LE(std::abs(location.m_nTimeZone - longitude / 15), 2.0) << name;
     }
-    EXPECT_EQ(firstType, "TMY");
-    EXPECT_GT(locations, 20);
+}
+
+TEST_F(ShippedDefinitions, EveryStringIdTheProgramUsesIsFound)
+{
+    ScratchInstall install;
+    for (const char* file : {"VYNSTRS.TXT", "VYNBMPS.TXT", "VYNMETA.TXT"})
+        install.Write(file, Slurp(DataFile(std::string("PANORIX/") + file)));
+    install.Set("files", "stringfile", "VYNSTRS.TXT");
+    install.Set("files", "stringbinfile", "VYNSTRS.BIN");
+    install.Set("files", "bitmapfile", "VYNBMPS.TXT");
+    install.Set("files", "bitmapbinfile", "VYNBMPS.BIN");
+    install.Set("files", "metafilefile", "VYNMETA.TXT");
+    install.Set("files", "metafilebinfile", "VYNMETA.BIN");
+    ASSERT_TRUE(ReadStringTable(TRUE)) << Boxes(boxes_);
+    ASSERT_TRUE(ReadBitmapTable(TRUE)) << Boxes(boxes_);
+    ASSERT_TRUE(ReadMetafileTable(TRUE)) << Boxes(boxes_);
+    EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
+
+    // A lookup stops at the first greater id, so an id out of order is lost.
+    const std::pair<int, int> used[] = {{100, 106}, {110, 117}, {118, 129}, {135, 136}, {140, 155},
+                                        {500, 512}, {525, 529}, {600, 609}, {625, 630}, {700, 716},
+                                        {720, 774}, {785, 792}, {810, 864}};
+    for (auto [from, to] : used)
+        for (int id = from; id <= to; ++id)
+            EXPECT_NE(PXGETSTRING(static_cast<int16_t>(id)), nullptr) << "string " << id;
+    // The pictures of the polygon shapes, 126 + shape.
+    for (int id = 126; id <= 135; ++id) {
+        EXPECT_NE(PXGETBITMAP(id), nullptr) << "bitmap " << id;
+        EXPECT_NE(PXGETMETAFILE(id), nullptr) << "metafile " << id;
+    }
+    DeleteTextTables();
 }
 
 } // namespace
