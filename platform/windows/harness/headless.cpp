@@ -1,5 +1,6 @@
 #include "harness/headless.h"
 
+#include "win/gdi.h"
 #include "win/gdiinternal.h"
 #include "win/text.h"
 #include "win/userinternal.h"
@@ -62,9 +63,14 @@ std::string TextOf(HWND window)
 HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtures)
 {
     user::internal::Reset();
-    user::internal::SetScreenSize(options.width, options.height);
+    m_previousScreen.width = GetSystemMetrics(SM_CXSCREEN);
+    m_previousScreen.height = GetSystemMetrics(SM_CYSCREEN);
+    HDC screen = GetDC(nullptr);
+    m_previousScreen.logicalPixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
     for (auto [index, value] : options.metrics)
-        user::internal::SetSystemMetric(index, value);
+        m_previousScreen.metrics[index] = GetSystemMetrics(index);
+    ApplyScreen(options);
     user::internal::SetVirtualTime(m_clock);
     user::internal::SetWaitHandler([] {
         ADD_FAILURE() << "a message loop waits for input that no script gives; it is told to quit";
@@ -81,9 +87,19 @@ HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtu
         messagebox::SetHandler([this](const messagebox::Request& request) { return AnswerBox(request); });
 }
 
+void HeadlessProgram::ApplyScreen(const ScreenOptions& options)
+{
+    gdi::internal::SetScreenMetrics(options.width, options.height, options.logicalPixelsPerInch);
+    gdi::internal::SetSystemFontCell(options.systemFontWidth, options.systemFontHeight);
+    user::internal::SetScreenSize(options.width, options.height);
+    for (auto [index, value] : options.metrics)
+        user::internal::SetSystemMetric(index, value);
+}
+
 HeadlessProgram::~HeadlessProgram()
 {
     user::internal::Reset();
+    ApplyScreen(m_previousScreen);
     user::internal::SetWaitHandler({});
     user::internal::SetVirtualTime(std::nullopt);
     messagebox::SetHandler(std::move(m_previousBoxHandler));

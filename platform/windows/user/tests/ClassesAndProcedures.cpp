@@ -32,6 +32,7 @@ LRESULT SuperclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 TEST_F(Classes, ASubclassSeesMessagesFirstAndPassesThemOnThroughTheProcedureHandle)
 {
+    g_seenBySubclass.clear();
     HWND a = TopLevel("A", 0, 0, 50, 50);
     program.PumpUntilIdle();
     OnMessage([](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {

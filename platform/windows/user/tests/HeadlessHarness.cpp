@@ -18,6 +18,9 @@ harness::ScreenOptions SmallScreenWithBigCaptions()
     options.width = 320;
     options.height = 200;
     options.metrics[SM_CYCAPTION] = 30;
+    options.systemFontWidth = 8;
+    options.systemFontHeight = 18;
+    options.logicalPixelsPerInch = 120;
     return options;
 }
 
@@ -31,6 +34,13 @@ TEST_F(HeadlessHarness, TheProgramHasTheChosenScreenMetricsDrivesAndLinkDirector
     EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 320);
     EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 200);
     EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 30);
+    HDC screen = GetDC(nullptr);
+    TEXTMETRIC font{};
+    GetTextMetrics(screen, &font);
+    EXPECT_EQ(font.tmAveCharWidth, 8);
+    EXPECT_EQ(font.tmHeight, 18);
+    EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 120);
+    ReleaseDC(nullptr, screen);
     RECT desktop;
     GetWindowRect(GetDesktopWindow(), &desktop);
     EXPECT_EQ(desktop.right, 320);
@@ -40,6 +50,18 @@ TEST_F(HeadlessHarness, TheProgramHasTheChosenScreenMetricsDrivesAndLinkDirector
     EXPECT_EQ(program.LinkDirectory(), std::getenv("VELORA_LINK_DIR"));
     EXPECT_TRUE(std::filesystem::is_directory(program.LinkDirectory()));
     EXPECT_TRUE(std::filesystem::is_directory(program.Drives().DriveC()));
+}
+
+TEST(HeadlessProgram, GivesBackTheScreenAndMetricsItChanged)
+{
+    int caption = GetSystemMetrics(SM_CYCAPTION);
+    int width = GetSystemMetrics(SM_CXSCREEN);
+    {
+        harness::HeadlessProgram program(SmallScreenWithBigCaptions());
+        EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), 30);
+    }
+    EXPECT_EQ(GetSystemMetrics(SM_CYCAPTION), caption);
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), width);
 }
 
 TEST_F(HeadlessHarness, WindowsAreFoundByClassIdOrTextAndTheirStateIsRead)

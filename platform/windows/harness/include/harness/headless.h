@@ -27,6 +27,9 @@ namespace harness {
 struct ScreenOptions {
     int width = 1024;
     int height = 768;
+    int logicalPixelsPerInch = 96;
+    int systemFontWidth = 7; // the system font's cell
+    int systemFontHeight = 16;
     std::map<int, int> metrics; // SM_* index to value
     std::string fixtures;       // host directory copied to drive T:, or empty
 };
@@ -88,6 +91,7 @@ public:
     COLORREF PixelAt(int x, int y) const;
 
 private:
+    static void ApplyScreen(const ScreenOptions& options);
     int AnswerBox(const messagebox::Request& request);
     HWND FindWhere(HWND under, const std::function<bool(HWND)>& matches) const;
 
@@ -95,6 +99,7 @@ private:
         std::string textContains;
         int button;
     };
+    ScreenOptions m_previousScreen; // what the program had before, given back at the end
     TestDrives m_drives;
     std::string m_linkDirectory;
     std::string m_previousLinkDirectory;
