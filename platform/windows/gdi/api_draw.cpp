@@ -1,4 +1,5 @@
 // Lines, shapes, rectangles and pixels.
+#include "metafile.h"
 #include "raster.h"
 
 #include "win/gdi.h"
@@ -207,6 +208,8 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     if (!dc || !points || count < 2)
         return FALSE;
     dc->Trace("Polyline", DeviceContext::Points{points, count});
+    if (dc->metafile)
+        dc->metafile->Poly(META_POLYLINE, points, count);
     DrawPolyline(*dc, ToSurface(*dc, points, count), false, PenFor(*dc));
     return TRUE;
 }
@@ -223,6 +226,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
         total += counts[i];
     }
     dc->Trace("PolyPolygon", DeviceContext::Points{points, static_cast<int>(total)}, polygons);
+    if (dc->metafile)
+        dc->metafile->PolyPolygon(points, counts, polygons);
     std::vector<Point> all = ToSurface(*dc, points, static_cast<int>(total));
     std::vector<int> sizes(counts, counts + polygons);
     Rect rows = DrawingBounds(*dc);
@@ -317,6 +322,9 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (!dc || !rect || !object)
         return FALSE;
     dc->Trace("FillRect", rect, brush);
+    if (dc->metafile)
+        dc->metafile->FillWithBrush(brush.value(), dc->state.brush->handle, rect->left, rect->top,
+                                    rect->right - rect->left, rect->bottom - rect->top, PATCOPY);
     PaintRect(*dc, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom),
               BrushPaint(*dc, object, R2_COPYPEN));
     return TRUE;
@@ -329,6 +337,14 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     if (!dc || !rect || !object)
         return FALSE;
     dc->Trace("FrameRect", rect, brush);
+    if (dc->metafile) {
+        int l = rect->left, t = rect->top, r = rect->right, b = rect->bottom;
+        WORD current = dc->state.brush->handle;
+        dc->metafile->FillWithBrush(brush.value(), current, l, t, r - l, 1, PATCOPY);
+        dc->metafile->FillWithBrush(brush.value(), current, l, b - 1, r - l, 1, PATCOPY);
+        dc->metafile->FillWithBrush(brush.value(), current, l, t, 1, b - t, PATCOPY);
+        dc->metafile->FillWithBrush(brush.value(), current, r - 1, t, 1, b - t, PATCOPY);
+    }
     Rect box = BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (box.IsEmpty())
         return TRUE;
@@ -343,6 +359,9 @@ void InvertRect(HDC hdc, const RECT* rect)
     if (!dc || !rect)
         return;
     dc->Trace("InvertRect", rect);
+    if (dc->metafile)
+        dc->metafile->FillWithBrush(dc->state.brush->handle, dc->state.brush->handle, rect->left, rect->top,
+                                    rect->right - rect->left, rect->bottom - rect->top, DSTINVERT);
     Paint invert;
     invert.rop2 = R2_NOT;
     PaintRect(*dc, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom), invert);

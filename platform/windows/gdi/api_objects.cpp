@@ -1,5 +1,6 @@
 // Pens, brushes, palettes and the calls common to every object.
 #include "dc.h"
+#include "metafile.h"
 
 #include "win/gdi.h"
 
@@ -127,16 +128,25 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
     WORD value = handle.value();
     switch (handles::KindOf(value)) {
     case handles::Kind::Pen:
-        if (PenObject* pen = Lookup<PenObject>(value))
+        if (PenObject* pen = Lookup<PenObject>(value)) {
+            if (dc->metafile)
+                dc->metafile->Select(value);
             return HGDIOBJ(Swap(dc->state.pen, pen));
+        }
         return nullptr;
     case handles::Kind::Brush:
-        if (BrushObject* brush = Lookup<BrushObject>(value))
+        if (BrushObject* brush = Lookup<BrushObject>(value)) {
+            if (dc->metafile)
+                dc->metafile->Select(value);
             return HGDIOBJ(Swap(dc->state.brush, brush));
+        }
         return nullptr;
     case handles::Kind::Font:
-        if (FontObject* font = Lookup<FontObject>(value))
+        if (FontObject* font = Lookup<FontObject>(value)) {
+            if (dc->metafile)
+                dc->metafile->Select(value);
             return HGDIOBJ(Swap(dc->state.font, font));
+        }
         return nullptr;
     case handles::Kind::Bitmap: {
         BitmapObject* bitmap = Lookup<BitmapObject>(value);
@@ -162,6 +172,8 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle)
 
 BOOL DeleteObject(HGDIOBJ handle)
 {
+    if (handles::KindOf(handle.value()) != handles::Kind::Region)
+        NotifyObjectDeleted(handle.value());
     switch (handles::KindOf(handle.value())) {
     case handles::Kind::Pen:
     case handles::Kind::Brush:
@@ -236,6 +248,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
     if (!dc || !object)
         return nullptr;
     dc->Trace("SelectPalette", palette);
+    if (dc->metafile)
+        dc->metafile->SelectPalette(palette.value());
     return HPALETTE(Swap(dc->state.palette, object));
 }
 

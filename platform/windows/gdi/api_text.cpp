@@ -1,5 +1,6 @@
 // Fonts and text: making and measuring fonts, drawing runs of text, tabbed
 // text and formatted text in a rectangle.
+#include "metafile.h"
 #include "text.h"
 
 #include "win/gdi.h"
@@ -312,6 +313,8 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
         options &= ~(ETO_OPAQUE | ETO_CLIPPED);
     std::string copy(run);
     dc->Trace("ExtTextOut", x, y, options, rect, copy.c_str(), static_cast<int>(run.size()));
+    if (dc->metafile)
+        dc->metafile->ExtTextOut(x, y, options, rect, run, widths);
     DrawTextRun(*dc, TextOutput{x, y, options, rect, run, widths});
     return TRUE;
 }
@@ -325,6 +328,8 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
     std::string_view run = TextOf(text, count);
     std::string copy(run);
     dc->Trace("TextOut", x, y, copy.c_str(), static_cast<int>(run.size()));
+    if (dc->metafile)
+        dc->metafile->TextOut(x, y, run);
     DrawTextRun(*dc, TextOutput{x, y, 0, nullptr, run, nullptr});
     return TRUE;
 }

@@ -1,5 +1,7 @@
 #include "dc.h"
 
+#include "metafile.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -62,6 +64,11 @@ DeviceContext::DeviceContext(DcKind kind_) : kind(kind_)
 }
 
 DeviceContext::~DeviceContext() = default;
+
+void DeviceContext::RecordInMetafile(const char* call, const MetaArgument* arguments, std::size_t count)
+{
+    metafile->Record(call, std::span<const MetaArgument>(arguments, count));
+}
 
 Surface* DeviceContext::Target()
 {

@@ -16,6 +16,7 @@
 
 #include "win/gdiinternal.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,6 +54,21 @@ struct DcState {
 };
 
 // A metafile context records its calls and draws nowhere.
+class MetafileWriter;
+
+// An argument of a call as a metafile record holds it: a word, a double word
+// (colours and raster operations) or something the record writes itself.
+struct MetaArgument {
+    enum class Kind { Word, DoubleWord, Other } kind = Kind::Other;
+    DWORD value = 0;
+
+    static MetaArgument Of(int v) { return {Kind::Word, static_cast<WORD>(v)}; }
+    static MetaArgument Of(long v) { return {Kind::Word, static_cast<WORD>(v)}; }
+    static MetaArgument Of(short v) { return {Kind::Word, static_cast<WORD>(v)}; }
+    static MetaArgument Of(unsigned v) { return {Kind::DoubleWord, v}; }
+    template <class T> static MetaArgument Of(const T&) { return {}; }
+};
+
 enum class DcKind { Memory, Information, Screen, Metafile };
 
 class DeviceContext {
@@ -65,6 +81,7 @@ public:
     DcState state;
     std::vector<DcState> saved;
     std::shared_ptr<internal::DcRecorder> recorder;
+    std::unique_ptr<MetafileWriter> metafile; // metafile contexts only
 
     // Placement on the surface (screen contexts).
     Point origin;
@@ -98,6 +115,10 @@ public:
 
     template <class... Args> void Trace(const char* call, const Args&... args)
     {
+        if (metafile) {
+            const MetaArgument list[] = {MetaArgument::Of(args)..., MetaArgument{}};
+            RecordInMetafile(call, list, sizeof...(Args));
+        }
         if (!recorder)
             return;
         std::string text;
@@ -106,6 +127,7 @@ public:
     }
 
 private:
+    void RecordInMetafile(const char* call, const MetaArgument* arguments, std::size_t count);
     static void Separate(std::string& text)
     {
         if (!text.empty())

@@ -196,3 +196,22 @@ PLATFORM_API LONG TabbedTextOut(HDC dc, int x, int y, LPCSTR text, int count, in
 PLATFORM_API DWORD GetTabbedTextExtent(HDC dc, LPCSTR text, int count, int tabCount, const int* tabStops);
 // Returns the height of the text drawn (or measured with DT_CALCRECT).
 PLATFORM_API int DrawText(HDC dc, LPCSTR text, int count, RECT* rect, UINT format);
+
+// Metafiles. A metafile context records every call made on it as the
+// standard records and draws nothing; `fileName` null records in memory,
+// else the metafile is written to that file when it is closed. A metafile
+// that is malformed (sizes that do not add up, no end record) is refused.
+PLATFORM_API HDC CreateMetaFile(LPCSTR fileName);
+PLATFORM_API HMETAFILE CloseMetaFile(HDC dc);
+PLATFORM_API BOOL DeleteMetaFile(HMETAFILE metafile);
+// Reads a metafile file; a placeable file's 22-byte header is skipped.
+PLATFORM_API HMETAFILE GetMetaFile(LPCSTR fileName);
+// A copy in memory (null name) or in a file.
+PLATFORM_API HMETAFILE CopyMetaFile(HMETAFILE metafile, LPCSTR fileName);
+PLATFORM_API BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
+PLATFORM_API BOOL EnumMetaFile(HDC dc, HMETAFILE metafile, MFENUMPROC proc, LPARAM data);
+PLATFORM_API BOOL PlayMetaFileRecord(HDC dc, HANDLETABLE* table, METARECORD* record, UINT objects);
+// The metafile's bytes in global memory; the metafile handle is no longer valid.
+PLATFORM_API HGLOBAL GetMetaFileBits(HMETAFILE metafile);
+// A metafile made from bytes in global memory, which it takes over.
+PLATFORM_API HMETAFILE SetMetaFileBits(HGLOBAL bits);

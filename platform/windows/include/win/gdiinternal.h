@@ -71,6 +71,16 @@ private:
     std::vector<BYTE> m_bits;
 };
 
+// Placeable metafile files: the 22-byte header (where the picture lies in
+// its own units, and how many units make an inch) and the metafile after
+// it. Reading accepts a plain metafile file too (the header then all zero);
+// a malformed file gives no metafile and says why.
+INTERNAL_API HMETAFILE ReadPlaceableMetaFile(std::string_view dosPath, PLACEABLEMETAHEADER* header,
+                                             std::string* error = nullptr);
+INTERNAL_API WORD PlaceableChecksum(const PLACEABLEMETAHEADER& header);
+INTERNAL_API BOOL WritePlaceableMetaFile(HMETAFILE metafile, const RECT& bounds, WORD unitsPerInch,
+                                         std::string_view dosPath);
+
 // PNG snapshots: a bitmap, or what a device context shows (the selected
 // bitmap of a memory context, the bounds of the visible region of a screen
 // context). The path is a host path. Returns FALSE when nothing was written.

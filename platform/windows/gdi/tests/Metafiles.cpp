@@ -1,0 +1,292 @@
+// Metafiles: recorded as the standard records, played back pixel for pixel,
+// enumerated through a callback that may change them, kept in files.
+#include "Canvas.h"
+
+#include "win/filesystem.h"
+#include "win/memory.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+namespace {
+
+// A picture using the calls pictures use, in a 200 x 100 window whose
+// extent the caller chooses.
+void Draw(HDC dc, int windowWidth, int windowHeight)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrg(dc, 0, 0);
+    SetWindowExt(dc, windowWidth, windowHeight);
+    SetViewportExt(dc, 200, 100);
+    HPEN pen = CreatePen(PS_DASH, 1, Blue);
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, Red);
+    HFONT font = CreateFont(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, hatch);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    Rectangle(dc, 5, 5, 60, 40);
+    Ellipse(dc, 70, 5, 120, 45);
+    const POINT triangle[] = {Pt(130, 40), Pt(160, 5), Pt(190, 40)};
+    Polygon(dc, triangle, 3);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    MoveToEx(dc, 5, 95, nullptr);
+    LineTo(dc, 195, 50);
+    const POINT zigzag[] = {Pt(5, 50), Pt(20, 60), Pt(35, 50), Pt(50, 60)};
+    Polyline(dc, zigzag, 4);
+    Pie(dc, 60, 50, 100, 90, 100, 70, 80, 50);
+    RECT band = Rc(105, 50, 140, 60);
+    FillRect(dc, &band, HBRUSH(GetStockObject(GRAY_BRUSH)));
+    SetTextColor(dc, Green);
+    SetBkColor(dc, RGB(255, 255, 0));
+    TextOut(dc, 105, 62, "Zone 1", 6);
+    SetBkMode(dc, TRANSPARENT);
+    RECT label = Rc(140, 45, 198, 98);
+    DrawText(dc, "North wall U 0.35", -1, &label, DT_WORDBREAK | DT_CENTER);
+    RECT box = Rc(105, 80, 135, 95);
+    ExtTextOut(dc, 106, 81, ETO_OPAQUE | ETO_CLIPPED, &box, "Roof area", 9, nullptr);
+    SetPixel(dc, 2, 2, Red);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldFont);
+    DeleteObject(hatch);
+    DeleteObject(font);
+}
+
+HMETAFILE Record(int windowWidth, int windowHeight, const char* file = nullptr)
+{
+    HDC dc = CreateMetaFile(file);
+    Draw(dc, windowWidth, windowHeight);
+    return CloseMetaFile(dc);
+}
+
+std::vector<BYTE> BitsOf(HMETAFILE metafile)
+{
+    HMETAFILE copy = CopyMetaFile(metafile, nullptr);
+    HGLOBAL bits = GetMetaFileBits(copy);
+    const BYTE* data = static_cast<const BYTE*>(GlobalLock(bits));
+    std::vector<BYTE> bytes(data, data + GlobalSize(bits));
+    GlobalUnlock(bits);
+    GlobalFree(bits);
+    return bytes;
+}
+
+HMETAFILE FromBytes(const std::vector<BYTE>& bytes)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(std::max<std::size_t>(bytes.size(), 1)));
+    std::memcpy(GlobalLock(block), bytes.data(), bytes.size());
+    GlobalUnlock(block);
+    HMETAFILE metafile = SetMetaFileBits(block);
+    if (!metafile)
+        GlobalFree(block);
+    return metafile;
+}
+
+// A directory of the host's temporary space, seen through drive Z.
+class TemporaryDirectory {
+public:
+    TemporaryDirectory()
+    {
+        char pattern[] = "/tmp/metafilesXXXXXX";
+        host = ::mkdtemp(pattern);
+    }
+    ~TemporaryDirectory() { std::filesystem::remove_all(host); }
+    std::string Dos(const char* name) const { return "Z:" + host + "/" + name; }
+    std::string host;
+};
+
+} // namespace
+
+TEST(Metafiles, PlayedBackEqualsTheDirectDrawing)
+{
+    Canvas direct(200, 100), played(200, 100);
+    Draw(direct.dc, 200, 100);
+    HMETAFILE metafile = Record(200, 100);
+    ASSERT_TRUE(metafile);
+    EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
+    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
+    // The objects the metafile made are gone; the context keeps its own.
+    EXPECT_EQ(HGDIOBJ(SelectObject(played.dc, GetStockObject(BLACK_PEN))), GetStockObject(BLACK_PEN));
+    EXPECT_TRUE(DeleteMetaFile(metafile));
+    EXPECT_FALSE(DeleteMetaFile(metafile));
+}
+
+TEST(Metafiles, AnEnumeratingCallbackRescalesTheWindowExtent)
+{
+    Canvas direct(200, 100), played(200, 100);
+    Draw(direct.dc, 100, 50); // twice the size
+    HMETAFILE metafile = Record(200, 100);
+    int records = 0;
+    struct Context {
+        int* records;
+    } context{&records};
+    EXPECT_TRUE(EnumMetaFile(
+        played.dc, metafile,
+        [](HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM data) {
+            ++*reinterpret_cast<Context*>(data)->records;
+            if (record->rdFunction == META_SETWINDOWEXT) {
+                // The record holds y first, then x.
+                SetWindowExt(dc, record->rdParm[1] / 2, record->rdParm[0] / 2);
+                return 1;
+            }
+            return static_cast<int>(PlayMetaFileRecord(dc, table, record, static_cast<UINT>(objects)));
+        },
+        reinterpret_cast<LPARAM>(&context)));
+    EXPECT_GT(records, 20);
+    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
+
+    int seen = 0;
+    EXPECT_FALSE(EnumMetaFile(
+        played.dc, metafile,
+        [](HDC, HANDLETABLE*, METARECORD*, int, LPARAM data) {
+            return ++*reinterpret_cast<int*>(data) < 3 ? 1 : 0;
+        },
+        reinterpret_cast<LPARAM>(&seen)));
+    EXPECT_EQ(seen, 3) << "a zero result stops the enumeration";
+    DeleteMetaFile(metafile);
+}
+
+TEST(Metafiles, RecordsKeepTheStandardLayout)
+{
+    HDC dc = CreateMetaFile(nullptr);
+    Rectangle(dc, 1, 2, 3, 4);
+    SetBkColor(dc, RGB(1, 2, 3));
+    TextOut(dc, 7, 8, "abc", 3);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    std::vector<BYTE> bytes = BitsOf(CloseMetaFile(dc));
+    std::vector<WORD> words(bytes.size() / 2);
+    std::memcpy(words.data(), bytes.data(), words.size() * 2);
+    // clang-format off
+    const std::vector<WORD> expected = {
+        1, 9, 0x300, static_cast<WORD>(words.size()), 0, 1, 8, 0, 0, // header
+        7, 0, 0x041B, 4, 3, 2, 1,                                    // Rectangle, reversed
+        5, 0, 0x0201, 0x0201, 0x0003,                                // SetBkColor
+        8, 0, 0x0521, 3, 'a' | 'b' << 8, 'c', 8, 7,                  // TextOut
+        8, 0, 0x02FA, PS_NULL, 0, 0, 0, 0,                           // the pen, made once
+        4, 0, 0x012D, 0,                                             // and selected by index
+        4, 0, 0x012D, 0,
+        3, 0, 0,                                                     // the end
+    };
+    // clang-format on
+    EXPECT_EQ(words, expected);
+}
+
+TEST(Metafiles, MalformedBitsAreRefused)
+{
+    HDC dc = CreateMetaFile(nullptr);
+    Rectangle(dc, 1, 2, 3, 4);
+    const std::vector<BYTE> good = BitsOf(CloseMetaFile(dc));
+    ASSERT_EQ(good.size(), 18u + 14u + 6u);
+    struct Case {
+        const char* name;
+        std::size_t at; // a byte to change, or the size to cut to when `value` < 0
+        int value;
+    };
+    const Case cases[] = {
+        {"empty", 0, -1},
+        {"cut in the header", 10, -1},
+        {"cut in a record", 24, -1},
+        {"no end record", 32, -1},
+        {"a strange type", 0, 7},
+        {"a strange header size", 2, 10},
+        {"a strange version", 5, 0x05},
+        {"a size larger than the bytes", 6, 0x40},
+        {"a size beyond any memory", 9, 0xFF},
+        {"a record of no size", 18, 0},
+        {"a record of two words", 18, 2},
+        {"a record larger than the metafile", 20, 0x10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BYTE> bad = good;
+        if (c.value < 0)
+            bad.resize(c.at);
+        else
+            bad[c.at] = static_cast<BYTE>(c.value);
+        EXPECT_FALSE(FromBytes(bad));
+    }
+    // Records whose counts overrun their parameters are passed over when played.
+    std::vector<BYTE> overrun = good;
+    overrun[22] = 0x24; // Rectangle becomes a polygon of 4 points in 4 words
+    overrun[23] = 0x03;
+    HMETAFILE metafile = FromBytes(overrun);
+    ASSERT_TRUE(metafile);
+    Canvas canvas(10, 10);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc, metafile));
+    EXPECT_EQ(canvas.Picture(), Canvas(10, 10).Picture());
+    DeleteMetaFile(metafile);
+}
+
+TEST(Metafiles, BitsGoToGlobalMemoryAndBack)
+{
+    HMETAFILE metafile = Record(200, 100);
+    std::vector<BYTE> bytes = BitsOf(metafile);
+    HGLOBAL bits = GetMetaFileBits(metafile);
+    ASSERT_TRUE(bits);
+    EXPECT_FALSE(DeleteMetaFile(metafile)) << "the handle went with its bits";
+    HMETAFILE again = SetMetaFileBits(bits);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(BitsOf(again), bytes);
+    Canvas direct(200, 100), played(200, 100);
+    Draw(direct.dc, 200, 100);
+    PlayMetaFile(played.dc, again);
+    EXPECT_EQ(played.Pixels(), direct.Pixels());
+    DeleteMetaFile(again);
+    EXPECT_FALSE(PlayMetaFile(played.dc, again));
+    EXPECT_FALSE(GetMetaFileBits(again));
+}
+
+TEST(Metafiles, FilesWrittenAndReadBackAreIdentical)
+{
+    TemporaryDirectory directory;
+    // Recorded straight to a file, and copied to another.
+    HMETAFILE disk = Record(200, 100, directory.Dos("PLAN.WMF").c_str());
+    ASSERT_TRUE(disk);
+    HMETAFILE copied = CopyMetaFile(disk, directory.Dos("COPY.WMF").c_str());
+    ASSERT_TRUE(copied);
+    HMETAFILE read = GetMetaFile(directory.Dos("PLAN.WMF").c_str());
+    ASSERT_TRUE(read);
+    std::vector<BYTE> original = BitsOf(disk);
+    auto slurp = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    std::vector<char> file = slurp(directory.host + "/PLAN.WMF");
+    ASSERT_EQ(file.size(), original.size());
+    EXPECT_EQ(file[0], 2) << "a file's metafile says it is on disk";
+    EXPECT_EQ(BitsOf(read), original);
+    EXPECT_EQ(BitsOf(GetMetaFile(directory.Dos("COPY.WMF").c_str())), original);
+
+    // A placeable file: its header, then the same metafile.
+    RECT bounds = Rc(-100, -50, 2000, 1000);
+    ASSERT_TRUE(gdi::internal::WritePlaceableMetaFile(read, bounds, 1440, directory.Dos("MAP.WMF")));
+    PLACEABLEMETAHEADER header{};
+    HMETAFILE placeable = gdi::internal::ReadPlaceableMetaFile(directory.Dos("MAP.WMF"), &header);
+    ASSERT_TRUE(placeable);
+    EXPECT_EQ(header.key, PLACEABLE_KEY);
+    EXPECT_EQ(header.bbox.left, -100);
+    EXPECT_EQ(header.bbox.bottom, 1000);
+    EXPECT_EQ(header.inch, 1440);
+    EXPECT_EQ(header.checksum, gdi::internal::PlaceableChecksum(header));
+    EXPECT_EQ(BitsOf(placeable), original);
+    ASSERT_TRUE(gdi::internal::WritePlaceableMetaFile(placeable, header.bbox, header.inch,
+                                                      directory.Dos("MAP2.WMF")));
+    std::vector<char> first = slurp(directory.host + "/MAP.WMF");
+    EXPECT_EQ(first.size(), 22 + original.size());
+    EXPECT_EQ(first, slurp(directory.host + "/MAP2.WMF"));
+    HMETAFILE plain = GetMetaFile(directory.Dos("MAP.WMF").c_str());
+    EXPECT_EQ(BitsOf(plain), original) << "the placeable header is skipped";
+
+    // A damaged file is refused, never half read.
+    std::ofstream(directory.host + "/BAD.WMF", std::ios::binary).write(first.data(), 60);
+    std::string error;
+    EXPECT_FALSE(gdi::internal::ReadPlaceableMetaFile(directory.Dos("BAD.WMF"), &header, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(GetMetaFile(directory.Dos("BAD.WMF").c_str()));
+    EXPECT_FALSE(GetMetaFile(directory.Dos("MISSING.WMF").c_str()));
+    for (HMETAFILE m : {disk, copied, read, placeable, plain})
+        DeleteMetaFile(m);
+}
