@@ -1,6 +1,7 @@
 #include "controlfile.h"
 
 #include "configlookup.h"
+#include "fieldreaders.h"
 #include "keywords.h"
 #include "panorix/panorixdata.h"
 #include "platformservices.h"
@@ -26,19 +27,9 @@ public:
     void Read();
 
 private:
-    CString Word()
-    {
-        CString token;
-        m_file.ReadToken(token, 0);
-        return token;
-    }
-    CString Quoted()
-    {
-        CString text;
-        m_file.ReadString(text);
-        return text;
-    }
-    int16_t Short() { return static_cast<int16_t>(m_file.ReadInteger()); }
+    CString Word() { return ReadName(m_file); }
+    CString Quoted() { return ReadQuoted(m_file); }
+    int16_t Short() { return ReadShort(m_file); }
     int32_t Long() { return m_file.ReadInteger(); }
 
     // Reads one record of the type; FALSE when the type ends the file.
@@ -435,8 +426,7 @@ BOOL ReadControlFileFrom(const char* path, const char* fileName, CPanorixData& r
 {
     CTextRecordFile file;
     try {
-        if (!file.Open(path, CTextRecordFile::modeLoad))
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
+        OpenForReading(file, path);
         ControlFileReader(file, fileName, root).Read();
         file.Close();
         return TRUE;

@@ -1,6 +1,7 @@
 #include "defaultdata.h"
 
 #include "cache.h"
+#include "fieldreaders.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
@@ -40,13 +41,11 @@ void ReadRecords(CTextRecordFile& file, const CString& fileName, CPXDefDataArray
     int remaining = 0;
     CString previousName;
     for (;;) {
-        CString command;
-        file.ReadToken(command, 0);
+        CString command = ReadName(file);
         if (command == "END")
             return;
-        int16_t qualifier = static_cast<int16_t>(file.ReadInteger());
-        CString keyword;
-        file.ReadToken(keyword, 0);
+        int16_t qualifier = ReadShort(file);
+        CString keyword = ReadName(file);
         VynInfo info = LookUpKeyword(command, keyword, qualifier, fileName);
         auto record = std::make_unique<CPXDefData>();
         record->m_nCommand = info.command;
@@ -71,8 +70,7 @@ BOOL ReadTextFile(CPXDefDataArray& table, BOOL showErrors)
     CTextRecordFile file;
     try {
         CString path = GetSettingPath("panorixPath", "defaultfile");
-        if (!file.Open(path, CTextRecordFile::modeLoad))
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
+        OpenForReading(file, path);
         ReadRecords(file, GetSetting("files", "defaultfile"), table);
         file.Close();
     } catch (CException* e) {

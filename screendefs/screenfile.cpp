@@ -1,6 +1,7 @@
 #include "screenfile.h"
 
 #include "configlookup.h"
+#include "fieldreaders.h"
 #include "idranges.h"
 #include "keywords.h"
 #include "panorix/panorixdata.h"
@@ -96,25 +97,10 @@ public:
     bool Read();
 
 private:
-    CString Name()
-    {
-        CString token;
-        m_file.ReadToken(token, 0);
-        return token;
-    }
-    CString NameOrNumber()
-    {
-        CString token;
-        m_file.ReadToken(token, 1);
-        return token;
-    }
-    CString Quoted()
-    {
-        CString text;
-        m_file.ReadString(text);
-        return text;
-    }
-    int16_t Short() { return static_cast<int16_t>(m_file.ReadInteger()); }
+    CString Name() { return ReadName(m_file); }
+    CString NameOrNumber() { return ReadNameOrNumber(m_file); }
+    CString Quoted() { return ReadQuoted(m_file); }
+    int16_t Short() { return ReadShort(m_file); }
     int16_t ScreenName() { return ModuleStateFromText(Name()); }
 
     [[noreturn]] void Fail(int16_t code, const char* text) { ThrowPXException(code, m_fileName, text); }
@@ -744,8 +730,7 @@ BOOL ReadScreenFileFrom(const char* path, const char* fileName, CPanorixData& ro
     state.windowRoot = nullptr;
     CTextRecordFile file;
     try {
-        if (!file.Open(path, CTextRecordFile::modeLoad))
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
+        OpenForReading(file, path);
         bool read = ScreenFileReader(file, fileName, root, checkUniqueness).Read();
         file.Close();
         state.depth = 0;

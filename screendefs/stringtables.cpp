@@ -1,6 +1,7 @@
 #include "stringtables.h"
 
 #include "cache.h"
+#include "fieldreaders.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
 #include "serialize.h"
@@ -91,8 +92,7 @@ template <class Table, class Entry> BOOL ReadTextFile(Table& table, const TableK
     CTextRecordFile file;
     try {
         CString path = GetSettingPath("panorixPath", keys.textKey);
-        if (!file.Open(path, CTextRecordFile::modeLoad))
-            AfxThrowFileException(CFileException::fileNotFound, -1, path);
+        OpenForReading(file, path);
         ReadRecords<Table, Entry>(file, table);
         file.Close();
     } catch (CException* e) {

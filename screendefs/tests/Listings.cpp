@@ -46,15 +46,9 @@ BUTTON 10000, 0, 0, 1, LOCATE, STD, 1, 2, 3, 4, "", ""
 END
 )";
 
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 std::string Golden(const std::string& name)
 {
-    return Slurp(std::string(VELORA_SOURCE_DIR) + "/screendefs/tests/golden/" + name);
+    return ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/screendefs/tests/golden/" + name);
 }
 
 class Listings : public ::testing::Test {

@@ -17,16 +17,6 @@
 using namespace panorix;
 using namespace panorix::testing;
 
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
 {
     const std::string data = std::string(VELORA_SOURCE_DIR) + "/data/";
@@ -43,7 +33,7 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
 
     ScratchInstall install;
     BoxRecorder boxes;
-    const std::string keywords = install.Write("VYNKEYS.DEF", Slurp(data + "QENZ/VYNKEYS.DEF"));
+    const std::string keywords = install.Write("VYNKEYS.DEF", ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     ASSERT_EQ(LOADVYNKEYFILE(keywords.c_str(), "VYNKEYS.DEF", nullptr), 1);
     install.Set("options", "CheckUniqueness", "yes");
@@ -60,12 +50,12 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
         {"metafilefile", "metafilebinfile", "VYNMETA.TXT"},
     };
     for (const Table& table : files) {
-        install.Write(table.name, Slurp(data + "PANORIX/" + table.name));
+        install.Write(table.name, ReadHostFile(data + "PANORIX/" + table.name));
         install.Set("files", table.key, table.name);
         if (table.cacheKey)
             install.Set("files", table.cacheKey, std::string(table.name).substr(0, 8) + "BIN");
     }
-    install.Write("VYNDEFLT.TXT", Slurp(defaults));
+    install.Write("VYNDEFLT.TXT", ReadHostFile(defaults));
     install.Set("files", "defaultfile", "VYNDEFLT.TXT");
     install.Set("files", "defaultbinfile", "VYNDEFLT.BIN");
 

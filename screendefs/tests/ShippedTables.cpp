@@ -14,16 +14,6 @@
 using namespace panorix;
 using namespace panorix::testing;
 
-namespace {
-
-std::string Slurp(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-} // namespace
-
 TEST(ShippedTables, UnitsSymbolsAndWeatherLoadFromTextThenFromCache)
 {
     const std::string data = std::string(VELORA_SOURCE_DIR) + "/data/";
@@ -36,10 +26,10 @@ TEST(ShippedTables, UnitsSymbolsAndWeatherLoadFromTextThenFromCache)
     }
 
     ScratchInstall install;
-    install.Write("VYNKEYS.DEF", Slurp(data + "QENZ/VYNKEYS.DEF"));
-    install.Write("VYNUNITS.TXT", Slurp(data + "PANORIX/VYNUNITS.TXT"));
-    install.Write("WTHRLOCS.DAT", Slurp(data + "PANORIX/WTHRLOCS.DAT"));
-    install.Write("VYNSYMS.TXT", Slurp(symbols));
+    install.Write("VYNKEYS.DEF", ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
+    install.Write("VYNUNITS.TXT", ReadHostFile(data + "PANORIX/VYNUNITS.TXT"));
+    install.Write("WTHRLOCS.DAT", ReadHostFile(data + "PANORIX/WTHRLOCS.DAT"));
+    install.Write("VYNSYMS.TXT", ReadHostFile(symbols));
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     install.Set("files", "unitsfile", "VYNUNITS.TXT");
     install.Set("files", "unitsbinfile", "VYNUNITS.BIN");

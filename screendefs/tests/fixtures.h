@@ -45,6 +45,13 @@ private:
     std::filesystem::path path_;
 };
 
+// The bytes of a file given by its host path ("" when it cannot be read).
+inline std::string ReadHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 struct ShownBox {
     std::string text;
     std::string caption;
