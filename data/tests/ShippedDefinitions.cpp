@@ -6,6 +6,8 @@
 #include "install.h"
 #include "screenfile.h"
 #include "stringtables.h"
+#include "tables.h"
+#include "unitstable.h"
 #include "weatherlist.h"
 
 #include "panorix/panorix.h"
@@ -271,6 +273,42 @@ TEST_F(ShippedDefinitions, EveryStringIdTheProgramUsesIsFound)
         EXPECT_NE(PXGETMETAFILE(id), nullptr) << "metafile " << id;
     }
     DeleteTextTables();
+}
+
+TEST_F(ShippedDefinitions, EveryUnitsIndexOfTheVocabularyHasItsLabels)
+{
+    ScratchInstall install;
+    install.Write("VYNKEYS.DEF", Slurp(DataFile("QENZ/VYNKEYS.DEF")));
+    install.Write("VYNUNITS.TXT", Slurp(DataFile("PANORIX/VYNUNITS.TXT")));
+    install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
+    install.Set("files", "unitsfile", "VYNUNITS.TXT");
+    install.Set("files", "unitsbinfile", "VYNUNITS.BIN");
+    ASSERT_TRUE(LoadUnits(TRUE)) << Boxes(boxes_);
+    EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
+
+    // Every keyword of every command, all keyword sets included.
+    int keywords = 0;
+    for (SHORT c = 0; c < KVTGETNUMCOMMANDS(); ++c)
+        keywords += KVTGETNUMKEYWORDS(c, 1);
+    ASSERT_GT(keywords, 0);
+    std::set<int> units;
+    for (int k = 1; k <= keywords; ++k) {
+        VynInfo info;
+        info.keyword = static_cast<SHORT>(k);
+        ASSERT_NE(GETVYNINFOFROMKEYIDX(&info), 0) << "keyword " << k;
+        if (info.units > 0)
+            units.insert(info.units);
+    }
+    for (int index : units) {
+        for (int16_t metric : {1, 0}) {
+            const CString* label = PXGETUNITSSTRING(static_cast<int16_t>(index), metric);
+            ASSERT_NE(label, nullptr) << "units " << index;
+            EXPECT_FALSE(label->IsEmpty()) << "units " << index << (metric ? " metric" : " English");
+        }
+    }
+    // Lengths, the units of every coordinate on the screens.
+    EXPECT_EQ(std::string(*PXGETUNITSSTRING(15, 1)), "m");
+    EXPECT_EQ(std::string(*PXGETUNITSSTRING(15, 0)), "ft");
 }
 
 } // namespace
