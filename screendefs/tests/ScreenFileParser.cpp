@@ -2,6 +2,8 @@
 // vocabulary or to configurations of the program's own data; sizes, ids,
 // element indexes and CASE nesting are checked as it is read.
 #include "controlfile.h"
+#include "samples.h"
+#include "screencache.h"
 #include "screenfile.h"
 #include "vocabulary.h"
 
@@ -289,6 +291,17 @@ TEST_F(ScreenFileParser, EveryRecordKindBuildsItsObject)
     EXPECT_EQ(values.m_bKeywordSet, 1);
     // CTRLWIN goes on with the window before it.
     EXPECT_EQ(sheet.m_pages.GetAt(1)->m_rootCase.m_labels.GetAt(0)->m_strText, "more");
+}
+
+TEST_F(ScreenFileParser, WhatTheParsersBuiltComesBackFromTheScreenCache)
+{
+    ASSERT_TRUE(Read(EveryRecord));
+    CPanorixData& parsed = *Tables().root;
+    const std::string built = ArchiveBytes([&parsed](CArchive& ar) { parsed.SerializeArrays(ar); });
+    WriteScreenCache(parsed);
+    CPanorixData loaded;
+    ASSERT_TRUE(LoadScreenCacheOrText(loaded, FALSE, [] { return FALSE; }));
+    EXPECT_EQ(ArchiveBytes([&loaded](CArchive& ar) { loaded.SerializeArrays(ar); }), built);
 }
 
 TEST_F(ScreenFileParser, MalformedFilesGiveTheirErrors)
