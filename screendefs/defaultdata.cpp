@@ -1,6 +1,7 @@
 #include "defaultdata.h"
 
 #include "cache.h"
+#include "exportguard.h"
 #include "fieldreaders.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -113,14 +114,7 @@ BOOL ReadDefaultData(BOOL showErrors)
 
 BOOL PXREADDEFAULTDATAARRAY(int16_t showErrors)
 {
-    try {
-        return panorix::ReadDefaultData(showErrors);
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    return panorix::CallAsExport([showErrors] { return panorix::ReadDefaultData(showErrors); });
 }
 
 // Record k - 1 holds keyword k in a complete file; from there the walk goes

@@ -1,5 +1,6 @@
 #include "listings.h"
 
+#include "exportguard.h"
 #include "idranges.h"
 #include "keyvant/keyvant.h"
 #include "keywords.h"
@@ -238,15 +239,10 @@ template <class Write> BOOL WriteListing(Write write)
     const CPanorixData* root = panorix::Tables().root;
     if (!root)
         return FALSE;
-    try {
+    return panorix::CallAsExport([&write, root] {
         write(*root);
         return TRUE;
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    } catch (...) {
-        return FALSE;
-    }
+    });
 }
 
 } // namespace

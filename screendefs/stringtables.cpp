@@ -1,6 +1,7 @@
 #include "stringtables.h"
 
 #include "cache.h"
+#include "exportguard.h"
 #include "fieldreaders.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
@@ -165,36 +166,19 @@ BOOL ReadMetafileTable(BOOL showErrors)
 
 } // namespace panorix
 
-namespace {
-
-// A documented call never lets an exception out.
-template <class Call> BOOL Guarded(Call call)
-{
-    try {
-        return call();
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    } catch (...) {
-        return FALSE;
-    }
-}
-
-} // namespace
-
 BOOL PXREADSTRINGDATAARRAY(int16_t showErrors)
 {
-    return Guarded([showErrors] { return panorix::ReadStringTable(showErrors); });
+    return panorix::CallAsExport([showErrors] { return panorix::ReadStringTable(showErrors); });
 }
 
 BOOL PXREADBITMAPDATAARRAY(int16_t showErrors)
 {
-    return Guarded([showErrors] { return panorix::ReadBitmapTable(showErrors); });
+    return panorix::CallAsExport([showErrors] { return panorix::ReadBitmapTable(showErrors); });
 }
 
 BOOL PXREADMETAFILEDATAARRAY(int16_t showErrors)
 {
-    return Guarded([showErrors] { return panorix::ReadMetafileTable(showErrors); });
+    return panorix::CallAsExport([showErrors] { return panorix::ReadMetafileTable(showErrors); });
 }
 
 // The search stops at the first greater id: the file lists its ids in
