@@ -1,6 +1,7 @@
 #include "unitstable.h"
 
 #include "cache.h"
+#include "exportguard.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
 #include "tables.h"
@@ -103,9 +104,5 @@ const CString* PXGETUNITSSTRING(int16_t index, int16_t metric)
 
 BOOL PXREADUNITSDATA(int16_t showErrors)
 {
-    try {
-        return panorix::ReadUnitsFile(showErrors);
-    } catch (...) {
-        return FALSE;
-    }
+    return panorix::CallAsExport([showErrors] { return panorix::ReadUnitsFile(showErrors); });
 }

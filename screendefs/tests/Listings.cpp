@@ -5,6 +5,7 @@
 #include "idranges.h"
 #include "panorix/panorix.h"
 #include "screenfile.h"
+#include "screenids.h"
 #include "vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +89,21 @@ TEST_F(Listings, FreeIdsOfASmallScreenFile)
     ReadScreens();
     ASSERT_TRUE(PXWRITEDATAWINIDFILE(3, 5));
     EXPECT_EQ(install.dir.Read("IDS.TXT"), Golden("freeids.txt"));
+}
+
+TEST_F(Listings, TheListedIdsAreThoseNoDefinitionUses)
+{
+    ReadScreens();
+    ScreenIdSet used;
+    used.AddDefinitions(*Tables().root);
+    for (const IdRange& range : ListedIdRanges) {
+        for (int id = range.low; id <= range.high; ++id)
+            ASSERT_EQ(used.IsFree(static_cast<int16_t>(id)), IsScreenIdFree(static_cast<int16_t>(id)) == TRUE)
+                << id;
+    }
+    EXPECT_FALSE(IsScreenIdFree(12004)); // a control on a tab-dialog page
+    EXPECT_FALSE(IsScreenIdFree(3001));
+    EXPECT_TRUE(IsScreenIdFree(11500)); // a configuration id, not a control
 }
 
 TEST_F(Listings, WhereEachCommandAndKeywordIsUsed)
