@@ -1,6 +1,7 @@
 // The window manager's side of the system layer.
 #pragma once
 
+#include "win/clipboard.h"
 #include "win/messagebox.h"
 #include "win/usercalls.h"
 #include "win/userdefs.h"
