@@ -1,6 +1,6 @@
 // The exports that call the processor, and the block through which names
 // pass to it.
-#include "expriva.h"
+#include "expriva/expriva.h"
 #include "processor.h"
 #include "qenvyn/qenvyn.h"
 #include "tessaro/tessaro.h"
@@ -60,6 +60,7 @@ SHORT TESSAROINITIALIZE()
         p.block = ProcessorBlock(ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), block::Size));
         p.valid = false;
         p.activeReferences.clear();
+        p.previousActiveReferences.clear();
         tessaro::ForgetProcessorTables();
         return SHORT{1};
     });
@@ -89,7 +90,7 @@ SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third)
 LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
 {
     return Guarded<LONG>(-1, [&] {
-        tessaro::ClearDependencyData(a, b);
+        VYNEXPCLEARDEPLISTDATA(TheProcessor().block.data(), a, b);
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
             return LONG{-1};
@@ -175,7 +176,7 @@ LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
 LONG VYNCLEANUP()
 {
     return Guarded<LONG>(0, [] {
-        tessaro::ClearDependencyData(0, 12);
+        VYNEXPCLEARDEPLISTDATA(TheProcessor().block.data(), 0, 12);
         LONG result = 0;
         if (!tessaro::CallProcessor(FnRelease, &result))
             return LONG{0};

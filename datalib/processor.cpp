@@ -1,6 +1,5 @@
 #include "processor.h"
 
-#include "expriva.h"
 #include "qenvyn/qenvyn.h"
 #include "win/modules.h"
 
@@ -41,13 +40,13 @@ std::byte* WorkBytes(std::int64_t offset, std::uint32_t bytes)
     return ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), bytes);
 }
 
+} // namespace
+
 bool IsReservedBits(std::int32_t bits)
 {
     float value = std::bit_cast<float>(bits);
     return std::find(std::begin(ReservedValues), std::end(ReservedValues), value) != std::end(ReservedValues);
 }
-
-} // namespace
 
 bool CallProcessor(std::int16_t function, LONG* result)
 {

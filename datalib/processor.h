@@ -39,7 +39,8 @@ struct Processor {
     LONG referenceEnd = 0;       // no command's references reach it
 
     std::vector<LONG> referenceList;
-    std::vector<LONG> activeReferences; // per command; empty while there is no tree
+    std::vector<LONG> activeReferences; // by command index; empty while there is no tree
+    std::vector<LONG> previousActiveReferences;
 };
 
 Processor& TheProcessor();
@@ -87,5 +88,8 @@ struct CellValue {
     std::int32_t bits = 0;
 };
 CellValue ReadKeywordCell(LONG c, LONG k, LONG reference, int element, int listElement, int block);
+
+// True for the bits of one of the four reserved values.
+bool IsReservedBits(std::int32_t bits);
 
 } // namespace tessaro

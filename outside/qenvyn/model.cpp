@@ -89,6 +89,8 @@ void Model::WriteBlock()
 {
     ProcessorBlock b = Block();
     b.SetInt32(block::CommandCount, layout_.commandCount);
+    b.SetInt32(block::OwnHandle, static_cast<std::int32_t>(layout_.block));
+    b.SetInt32(block::ArenaBytes, static_cast<std::int32_t>(arena_.View().size));
     b.SetInt32(block::CommandTable, static_cast<std::int32_t>(layout_.commandTable));
     b.SetInt32(block::Counts, static_cast<std::int32_t>(layout_.counts));
     b.SetInt32(block::WorkArray, static_cast<std::int32_t>(layout_.workArray));
@@ -120,6 +122,7 @@ void Model::Reset()
           {layout_.workArray, layout_.workArrayBytes}})
         arena_.Clear(offset, bytes);
     userNames_.clear();
+    namesGeneration_ = Block().Int32(block::NameGeneration);
     slotsHandedOut_.assign(std::size_t(layout_.commandCount) + 1, 0);
     predefinedTypes_.clear();
     for (const auto& symbol : vocabulary_->symbols)
@@ -138,6 +141,7 @@ void Model::Reset()
         StoreInt32(at + hourlysubject::SymbolType, subject.symbolType);
         StoreInt32(at + hourlysubject::SeriesCount, subject.seriesCount);
     }
+    StoreInt32(arena_.At(layout_.parameterTable) + parameter::TableCapacity, layout_.parameterCapacity);
     StoreInt32(arena_.At(layout_.libraryLinkCounts) + librarylink::CountsCapacity,
                layout_.libraryLinkCapacity);
     WriteCommands();
@@ -398,6 +402,7 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
             return s;
         }
     }
+    RefreshUserNames();
     std::string key(field);
     if (auto it = userNames_.find(key); it != userNames_.end()) {
         SymbolRecord known = Symbol(it->second);
@@ -419,6 +424,22 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     userNames_.emplace(std::move(key), s);
     added = true;
     return s;
+}
+
+void Model::RefreshUserNames()
+{
+    std::int32_t generation = Block().Int32(block::NameGeneration);
+    if (generation == namesGeneration_)
+        return;
+    namesGeneration_ = generation;
+    userNames_.clear();
+    std::int32_t count =
+        std::min(LoadInt32(arena_.At(layout_.counts) + counts::Symbols), layout_.symbolCapacity);
+    for (std::int32_t s = layout_.predefinedSymbols + 1; s <= count; ++s) {
+        SymbolRecord record = Symbol(s);
+        if (record.Type() != symbol::RetiredType)
+            userNames_.emplace(std::string(record.Name()), s);
+    }
 }
 
 std::int32_t Model::CreateComponent()

@@ -56,6 +56,8 @@ private:
     std::int32_t FreeStorage(int governing) const;
     bool IsLiveReference(std::int32_t r) const;
     int CommandOfReference(std::int32_t r) const;
+    // Rebuilds the index of U-names when someone renamed a symbol.
+    void RefreshUserNames();
     std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
 
     Arena arena_;
@@ -63,6 +65,7 @@ private:
     const keyvant::internal::Vocabulary* vocabulary_ = nullptr;
     // U-names by their 32-character field; a hit is checked against the record.
     std::unordered_map<std::string, std::int32_t> userNames_;
+    std::int32_t namesGeneration_ = 0;
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> slotsHandedOut_;

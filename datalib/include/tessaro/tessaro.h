@@ -7,6 +7,7 @@
 // valid until the next read, import or clean-up.
 #pragma once
 
+#include "tessaro/treenode.h"
 #include "win/exports.h"
 #include "win/types.h"
 
@@ -101,12 +102,89 @@ MODULE_EXPORT SHORT VYNCANCREATEANOTHER(LONG command);
 // refused.
 MODULE_EXPORT LONG VYNCREATEOBJECT(LONG command, LONG parentReference, LPCSTR uName);
 
+// The parameter's 1-based index, or 0: bad arguments, a name longer than 32
+// characters, a text longer than 32, a number text that is not a number, or
+// a full parameter table.
+MODULE_EXPORT LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter);
+// Gives every list keyword of a new component fresh list space: 1 when all
+// got it, 0 at the first failure.
+MODULE_EXPORT SHORT VYNPOSTCREATEOBJECT(LONG command, LONG reference);
+
+// ---------------------------------------------------------------------------
+// The component tree and active components
+// ---------------------------------------------------------------------------
+// A CommandList: int32 count, then that many int32 command indexes.
+MODULE_EXPORT void INITVYNTREECOMMANDS(const LONG* commandList);
+MODULE_EXPORT void CREATEVYNTREE(LONG* counter);
+MODULE_EXPORT SHORT GETVYNTREENUMNODES();
+MODULE_EXPORT CVYNTreeNode* GETVYNTREENODEBYINDEX(SHORT i);
+MODULE_EXPORT CVYNTreeNode* GETVYNTREENODEBYPOSITION(POSITION position);
+MODULE_EXPORT CVYNTreeNode* GETFIRSTVYNNODEBYCOMMAND(LONG command);
+MODULE_EXPORT CVYNTreeNode* GETVYNNODEBYREFERENCE(LONG reference);
+MODULE_EXPORT CVYNTreeNode* GETVYNNODEBYCOMMANDREFERENCE(LONG command, LONG n);
+MODULE_EXPORT SHORT ISVYNRELATED(LONG a, LONG b);
+MODULE_EXPORT SHORT GETNUMVYNCHILDRENINLIST(LONG parentReference, const LONG* commandList);
+MODULE_EXPORT SHORT GETNUMVYNOBJECTSINLIST(const LONG* commandList);
+MODULE_EXPORT CVYNTreeNode* GETNTHVYNOBJECTINLIST(SHORT n, const LONG* commandList);
+MODULE_EXPORT SHORT INSERTVYNTREENODE(LONG parentReference, LONG command, LONG reference, LONG* counter);
+MODULE_EXPORT LONG CHECKVYNTREECONTENTS(LONG command, LONG* counter, SHORT followFlag);
+MODULE_EXPORT SHORT HAVEVYNREFSTOCHECKFORREQKEYS();
+MODULE_EXPORT LONG GETNEXTVYNREFTOCHECKREQKEYSOF();
+// 1 when the component moved; 0 when refused: the new parent is the child or
+// one of its descendants, or not of the child's parent type.
+MODULE_EXPORT SHORT VYNREASSIGNCHILD(LONG childReference, LONG parentSymbol);
+MODULE_EXPORT SHORT SETACTIVEVYNREFERENCE(LONG reference, SHORT keywordsOnly, SHORT freshWalk);
+MODULE_EXPORT LONG GETACTIVEVYNREFERENCE(LONG command);
+
+// ---------------------------------------------------------------------------
+// Keyword values
+// ---------------------------------------------------------------------------
+// The status of the value read (1..10; 11 for a U-name or a parent; 5 or 6
+// for a parameter), 0 when nothing was found. A text goes out as at most 143
+// characters and a NUL.
+MODULE_EXPORT SHORT VYNRETRIEVEDATA(LONG command, LONG keyword, void* out, LONG reference, SHORT element,
+                                    SHORT listElement, SHORT listFlag, LONG secondCommand, LONG secondKeyword,
+                                    SHORT secondElement, SHORT secondListElement, SHORT secondListFlag,
+                                    SHORT block);
+MODULE_EXPORT SHORT VYNRETRIEVEDEFAULT(SHORT secondPair, LONG command, LONG keyword, void* out, SHORT element,
+                                       LONG reference, LONG typeValue);
+MODULE_EXPORT SHORT GETVYNDATATYPE(LONG command, LONG keyword, SHORT element, LONG reference, SHORT listFlag);
+MODULE_EXPORT SHORT ISVYNRESERVEDVALUE(float value);
+// Only the lists kept in the list space (not texts or integers) move.
+MODULE_EXPORT SHORT VYNRELOCATEOPTIONALLIST(LONG command, LONG keyword, LONG reference, LONG growth,
+                                            SHORT listFlag, SHORT freshFlag);
+// A defined count set above the capacity is kept; reads never go past the
+// capacity.
+MODULE_EXPORT LONG VYNARRAYORLISTMAXORNUMDEFINED(LONG command, LONG keyword, LONG reference, SHORT maxFlag,
+                                                 SHORT listFlag, LONG newCount, SHORT cellFlag);
+MODULE_EXPORT SHORT VYNOKTOADDLISTELEMENT(LONG command, LONG keyword, LONG reference, SHORT listFlag);
+MODULE_EXPORT LONG GETNUMVYNARRAYELEMS(LONG command, LONG keyword, LONG reference);
+
+// ---------------------------------------------------------------------------
+// Evaluation, modifications and errors (EXPRIVA's lists, read in place)
+// ---------------------------------------------------------------------------
+// `out` holds at least ExpressionTextCapacity (4096) bytes.
+MODULE_EXPORT LONG TESSAROGETEXPRESSIONTEXT(LONG command, LONG keyword, LONG element, LONG reference,
+                                            LPSTR out, LONG status, LONG typeValue);
+MODULE_EXPORT void* TESSAROGETVYNMODS();
+MODULE_EXPORT void TESSARORESETMODSTRUCT();
+MODULE_EXPORT void TESSAROINSTALLVALUES(SHORT flag);
+MODULE_EXPORT LONG TESSAROGETNUMVYNERRORS();
+MODULE_EXPORT void* TESSAROGETVYNERRORSTRUCT();
+MODULE_EXPORT void TESSAROCLEAREXPDATA(SHORT a, SHORT b);
+MODULE_EXPORT LONG TESSAROEVALALLDEPENDENCIES(SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5, SHORT a6,
+                                              SHORT a7, SHORT a8);
+MODULE_EXPORT LONG TESSAROEVALALLCOMPONENTS(LONG value);
+MODULE_EXPORT LONG TESSARODUMPEXPDEPLIST();
+MODULE_EXPORT LONG TESSAROTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT a, SHORT b);
+MODULE_EXPORT void TESSAROSETEXPERRFILEFLAGS(SHORT a, SHORT b);
+MODULE_EXPORT LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference);
+MODULE_EXPORT LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol);
+
 // ---------------------------------------------------------------------------
 // Exports of the later parts of the library, declared here with their
 // argument lists settled: the tree, relations, libraries and evaluation.
 // ---------------------------------------------------------------------------
-struct CVYNTreeNode;
-
 // The record flag comes before the children and assignments flags: (c, r,
 // 0, 1, 0) counts children only.
 MODULE_EXPORT SHORT VYNGETNUMCHILDRENANDORASSIGNMENTS(LONG command, LONG reference, SHORT recordFlag,

@@ -116,7 +116,14 @@ constexpr std::size_t FirstName = 144;     // blank-padded in front
 constexpr std::size_t ThirdName = 272;     // blank-padded behind
 constexpr std::size_t NameWidth = 128;
 constexpr std::size_t CommandCount = 400;
+// The block's own handle and the arena's size, so that a module handed only
+// the block (the evaluator) can resolve the handles in it.
+constexpr std::size_t OwnHandle = 404;
+constexpr std::size_t ArenaBytes = 408;
 constexpr std::size_t CommandTable = 412;
+// Raised by whoever renames a symbol, so that the processor's index of
+// names is rebuilt before it next checks one.
+constexpr std::size_t NameGeneration = 420;
 constexpr std::size_t Counts = 416;
 constexpr std::size_t WorkArray = 428;
 constexpr std::size_t UnitFlags = 432;
@@ -150,6 +157,19 @@ static_assert(LibraryLinkCounts + 4 == Size);
 constexpr std::size_t MaxProcessorStringLength = 124;
 
 using ProcessorBlock = RecordView<block::Size>;
+
+// The arena that holds `block`, from the block's own handle and the arena
+// size it records; an empty view when they do not describe the block.
+inline ArenaView ArenaOfBlock(const std::byte* blockAddress)
+{
+    if (!blockAddress)
+        return {};
+    auto own = static_cast<std::uint32_t>(LoadInt32(blockAddress + block::OwnHandle));
+    auto size = static_cast<std::uint32_t>(LoadInt32(blockAddress + block::ArenaBytes));
+    if (own == 0 || own > size || size - own < block::Size)
+        return {};
+    return {const_cast<std::byte*>(blockAddress) - own, size};
+}
 
 // Function numbers of Win386LibEntry and the sub-command codes of function 8.
 enum ProcessorFunction : std::int16_t {
@@ -348,6 +368,7 @@ constexpr std::size_t Size = 8;
 
 namespace parameter {
 constexpr std::size_t TableCount = 0;
+constexpr std::size_t TableCapacity = 4; // records the table has room for
 constexpr std::size_t FirstRecord = 8;
 constexpr std::size_t Name = 0;
 constexpr std::size_t NameWidth = 32;

@@ -1,0 +1,124 @@
+// The exports that hand evaluation, modifications and errors to EXPRIVA,
+// adding the block and resolving the active component.
+#include "expriva/expriva.h"
+#include "processor.h"
+#include "tessaro/tessaro.h"
+
+using namespace tessaro;
+
+namespace {
+
+void* Block()
+{
+    return TheProcessor().block.data();
+}
+
+bool IsExpressionStatus(LONG s)
+{
+    return s == 2 || s == 4 || s == 6 || s == 8 || s == 10;
+}
+
+} // namespace
+
+LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p, SHORT q)
+{
+    if (reference == -1)
+        reference = GETACTIVEVYNREFERENCE(command);
+    if (reference <= 0)
+        return 0;
+    return VYNEXPEVALUATEENTIRECOMMAND(command, reference, trackingValue, trackingValue, p, q, 0, Block());
+}
+
+LONG TESSAROGETEXPRESSIONTEXT(LONG command, LONG keyword, LONG element, LONG reference, LPSTR out,
+                              LONG status, LONG typeValue)
+{
+    auto e = static_cast<SHORT>(element & 0xFFFF);
+    if (status == -1)
+        status = GETVYNDATATYPE(command, keyword, e, reference, 0);
+    if (!IsExpressionStatus(status))
+        return 0;
+    std::int32_t handle = 0;
+    SHORT read = 0;
+    if (status == 2 || status == 8)
+        read = VYNRETRIEVEDEFAULT(status == 8 ? 1 : 0, command, keyword, &handle, e, reference, typeValue);
+    else
+        read = VYNRETRIEVEDATA(command, keyword, &handle, reference, e, -1, 0, -1, -1, -1, -1, 0, 1);
+    if (handle == 0 || !IsExpressionStatus(read))
+        return 0;
+    return VYNEXPGETEXPRESSIONTEXT(handle, out, Block());
+}
+
+void* TESSAROGETVYNMODS()
+{
+    return VYNEXPGETVYNMODS();
+}
+
+void TESSARORESETMODSTRUCT()
+{
+    VYNEXPRESETMODSTRUCT();
+}
+
+LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b)
+{
+    if (reference == -1)
+        reference = GETACTIVEVYNREFERENCE(command);
+    if (reference < 0)
+        return 0;
+    return VYNEXPADDVYNMOD(command, keyword, element, reference, a, b, Block());
+}
+
+void TESSAROINSTALLVALUES(SHORT flag)
+{
+    VYNEXPINSTALLVALUES(flag);
+}
+
+LONG TESSAROGETNUMVYNERRORS()
+{
+    return VYNEXPGETNUMVYNERRORS();
+}
+
+void* TESSAROGETVYNERRORSTRUCT()
+{
+    return VYNEXPGETVYNERRORSTRUCT();
+}
+
+void TESSAROCLEAREXPDATA(SHORT a, SHORT b)
+{
+    VYNEXPCLEARDEPLISTDATA(Block(), a, b);
+}
+
+LONG TESSAROEVALALLDEPENDENCIES(SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7,
+                                SHORT a8)
+{
+    return VYNEXPEVALALLDEPENDENCIES(a1, a2, a3, a4, a5, a6, a7, a8);
+}
+
+LONG TESSAROEVALALLCOMPONENTS(LONG value)
+{
+    return VYNEXPEVALALLCOMPONENTS(value, Block());
+}
+
+LONG TESSARODUMPEXPDEPLIST()
+{
+    return VYNEXPDUMPEXPDEPLIST();
+}
+
+LONG TESSAROTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT a, SHORT b)
+{
+    return VYNEXPTAGCOMPFORREEVAL(command, reference, a, b, Block());
+}
+
+void TESSAROSETEXPERRFILEFLAGS(SHORT a, SHORT b)
+{
+    VYNEXPSETERRFILEFLAGS(a, b);
+}
+
+LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
+{
+    return VYNEXPCOPYCOMPONENT(command, sourceReference, newReference);
+}
+
+LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol)
+{
+    return VYNEXPEVALTAGGEDDEPENDENCIES(a, b, symbol);
+}

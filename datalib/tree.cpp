@@ -1,0 +1,634 @@
+// The component tree and the active components.
+#include "tree.h"
+
+#include "expriva/expriva.h"
+#include "keyvant/keyvant.h"
+#include "processor.h"
+#include "tessaro/tessaro.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using namespace qenvyn;
+using namespace tessaro;
+
+IMPLEMENT_DYNAMIC(CVYNTreeNode, CObject)
+
+namespace tessaro {
+
+IMPLEMENT_DYNAMIC(CVYNTreeList, CObject)
+
+CVYNTreeList::~CVYNTreeList()
+{
+    RemoveAll();
+}
+
+CVYNTreeList::Cell* CVYNTreeList::NewCell()
+{
+    if (!free_) {
+        blocks_.push_back(std::make_unique<Cell[]>(BlockSize));
+        Cell* block = blocks_.back().get();
+        for (int i = 0; i < BlockSize; ++i) {
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+    }
+    Cell* cell = free_;
+    free_ = cell->next;
+    *cell = Cell{};
+    return cell;
+}
+
+POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
+{
+    Cell* cell = NewCell();
+    cell->node = node.release();
+    cell->prev = tail_;
+    if (tail_)
+        tail_->next = cell;
+    else
+        head_ = cell;
+    tail_ = cell;
+    order_.push_back(cell);
+    cells_.insert(cell);
+    byReference_.try_emplace(cell->node->m_Reference, cell);
+    byCommand_[cell->node->m_Command].push_back(ToPosition(cell));
+    return ToPosition(cell);
+}
+
+void CVYNTreeList::RemoveAll()
+{
+    for (Cell* cell = head_; cell;) {
+        Cell* next = cell->next;
+        delete cell->node;
+        cell->node = nullptr;
+        cell->next = free_;
+        free_ = cell;
+        cell = next;
+    }
+    head_ = tail_ = nullptr;
+    order_.clear();
+    cells_.clear();
+    byReference_.clear();
+    byCommand_.clear();
+}
+
+bool CVYNTreeList::IsPosition(POSITION position) const
+{
+    return position && cells_.count(ToCell(position)) != 0;
+}
+
+CVYNTreeNode* CVYNTreeList::NodeAt(POSITION position) const
+{
+    return IsPosition(position) ? ToCell(position)->node : nullptr;
+}
+
+CVYNTreeNode* CVYNTreeList::NodeByIndex(int i) const
+{
+    return i >= 0 && i < GetCount() ? order_[static_cast<std::size_t>(i)]->node : nullptr;
+}
+
+POSITION CVYNTreeList::PositionByIndex(int i) const
+{
+    return i >= 0 && i < GetCount() ? ToPosition(order_[static_cast<std::size_t>(i)]) : nullptr;
+}
+
+CVYNTreeNode* CVYNTreeList::NodeByReference(LONG reference) const
+{
+    auto it = byReference_.find(reference);
+    return it == byReference_.end() ? nullptr : it->second->node;
+}
+
+POSITION CVYNTreeList::PositionOfReference(LONG reference) const
+{
+    auto it = byReference_.find(reference);
+    return it == byReference_.end() ? nullptr : ToPosition(it->second);
+}
+
+const std::vector<POSITION>& CVYNTreeList::PositionsOfCommand(LONG command) const
+{
+    static const std::vector<POSITION> none;
+    auto it = byCommand_.find(command);
+    return it == byCommand_.end() ? none : it->second;
+}
+
+TreeState& TheTree()
+{
+    static TreeState* state = new TreeState; // callers may come in until the process ends
+    return *state;
+}
+
+LONG NthTreeReferenceOfCommand(LONG command, LONG value)
+{
+    const auto& positions = TheTree().tree.PositionsOfCommand(command);
+    if (value <= 0 || static_cast<std::size_t>(value) > positions.size())
+        return 0;
+    return TheTree().tree.NodeAt(positions[static_cast<std::size_t>(value - 1)])->m_Reference;
+}
+
+} // namespace tessaro
+
+namespace {
+
+template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
+bool InList(const LONG* commandList, LONG command)
+{
+    LONG count = commandList[0];
+    for (LONG i = 1; i <= count; ++i)
+        if (commandList[i] == command)
+            return true;
+    return false;
+}
+
+// The number of components of the model: no chain of parents is longer.
+LONG ComponentCount()
+{
+    LONG total = 0;
+    for (LONG c = 1; c <= TheProcessor().commandCount; ++c) {
+        CommandRecord command = CommandAt(c);
+        if (command.SymbolType() > 0 && command.InstanceLimit() > 0)
+            total += std::max<LONG>(command.InstanceCount(), 0);
+    }
+    return total;
+}
+
+// The parent field of a component, as the tree reads it (its absolute value).
+LONG ParentField(LONG r)
+{
+    ReferenceRecord record = ReferenceAt(r);
+    return record ? std::abs(record.Parent()) : 0;
+}
+
+// Lowers the error flag of a component not yet taken into the tree.
+void TakeIntoTree(LONG r, LONG* counter)
+{
+    ReferenceRecord record = ReferenceAt(r);
+    if (!record)
+        return;
+    LONG flag = record.Flags() % reference::ErrorFlagModulus;
+    if (flag == 2 || flag == 3) {
+        record.SetInt32(reference::Flags, record.Flags() - 2);
+        if (counter)
+            --*counter;
+    }
+}
+
+void TagForReevaluation(LONG c, LONG r)
+{
+    VYNEXPTAGCOMPFORREEVAL(c, r, 0, 0, TheProcessor().block.data());
+}
+
+LONG CommandOfReference(LONG r)
+{
+    return GETVYNCOMMANDFROMREFERENCE(r);
+}
+
+void Activate(LONG c, LONG r)
+{
+    Processor& p = TheProcessor();
+    auto i = static_cast<std::size_t>(c);
+    if (i >= p.activeReferences.size())
+        return;
+    if (i < p.previousActiveReferences.size())
+        p.previousActiveReferences[i] = p.activeReferences[i];
+    p.activeReferences[i] = r;
+    TheTree().visited.push_back(c);
+}
+
+bool Visited(LONG c)
+{
+    const auto& visited = TheTree().visited;
+    return std::find(visited.begin(), visited.end(), c) != visited.end();
+}
+
+const std::vector<LONG>& FollowedCommands()
+{
+    TreeState& state = TheTree();
+    if (!state.followedResolved) {
+        state.followedResolved = true;
+        for (const char* name :
+             {"CONSTRUCTION", "LAYERS", "POLYGON", "WINDOW", "GLASS-TYPE", "GLASS-TYPE-CODE", "PUMP"}) {
+            VynInfo info;
+            info.commandName = name;
+            if (GETVYNINFO(&info, 1) && info.command > 0)
+                state.followedCommands.push_back(info.command);
+        }
+    }
+    return state.followedCommands;
+}
+
+// Numbers the tree depth first from the roots; a node's children are the
+// pending nodes whose parent is its reference, in the reverse of list order.
+void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSITION>& pending)
+{
+    CVYNTreeList& tree = TheTree().tree;
+    std::unordered_map<LONG, std::vector<POSITION>> children;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it)
+        children[tree.NodeAt(*it)->m_ParentReference].push_back(*it);
+    SHORT number = 0;
+    std::vector<POSITION> stack;
+    for (POSITION root : roots) {
+        stack.push_back(root);
+        while (!stack.empty()) {
+            CVYNTreeNode* node = tree.NodeAt(stack.back());
+            stack.pop_back();
+            node->m_DepthFirstPosition = number++;
+            auto found = children.find(node->m_Reference);
+            if (found == children.end())
+                continue;
+            std::vector<POSITION> mine = std::move(found->second);
+            children.erase(found);
+            for (POSITION child : mine)
+                node->m_ChildPositions.Add(child);
+            for (auto it = mine.rbegin(); it != mine.rend(); ++it)
+                stack.push_back(*it);
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building the tree
+// ---------------------------------------------------------------------------
+
+void INITVYNTREECOMMANDS(const LONG* commandList)
+{
+    if (!commandList || commandList[0] < 0)
+        return;
+    auto& commands = TheTree().treeCommands;
+    commands.assign(commandList + 1, commandList + 1 + commandList[0]);
+}
+
+void CREATEVYNTREE(LONG* counter)
+{
+    Guarded<int>(0, [&] {
+        TreeState& state = TheTree();
+        Processor& p = TheProcessor();
+        state.tree.RemoveAll();
+        std::vector<POSITION> roots;
+        std::vector<POSITION> pending;
+        LONG bound = ComponentCount();
+        for (LONG c : state.treeCommands) {
+            CommandRecord command = CommandAt(c);
+            if (!command)
+                continue;
+            LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
+            for (LONG k = 0; k < command.InstanceCount(); ++k) {
+                LONG r = first + k;
+                auto node = std::make_unique<CVYNTreeNode>(ParentField(r), c, r);
+                if (first > 1) {
+                    // Bounded by the number of components, so a cycle of
+                    // parents ends.
+                    SHORT depth = 0;
+                    for (LONG a = node->m_ParentReference; a > 0 && depth < bound; a = ParentField(a))
+                        ++depth;
+                    node->m_Depth = depth;
+                }
+                bool root = node->m_ParentReference <= 0;
+                POSITION position = state.tree.Append(std::move(node));
+                (root ? roots : pending).push_back(position);
+                TagForReevaluation(c, r);
+                TakeIntoTree(r, counter);
+            }
+        }
+        NumberDepthFirst(roots, pending);
+        LONG n = p.commandCount;
+        p.activeReferences.assign(static_cast<std::size_t>(n) + 1, 0);
+        p.previousActiveReferences.assign(static_cast<std::size_t>(n) + 1, 0);
+        for (LONG c = 1; c <= n; ++c) {
+            CVYNTreeNode* first = GETFIRSTVYNNODEBYCOMMAND(c);
+            p.activeReferences[static_cast<std::size_t>(c)] = first ? first->m_Reference : 0;
+        }
+        return 0;
+    });
+}
+
+SHORT INSERTVYNTREENODE(LONG parent, LONG command, LONG reference, LONG* counter)
+{
+    return Guarded<SHORT>(0, [&] {
+        CVYNTreeList& tree = TheTree().tree;
+        POSITION parentPosition = parent > 0 ? tree.PositionOfReference(parent) : nullptr;
+        auto node = std::make_unique<CVYNTreeNode>(parent, command, reference);
+        if (CVYNTreeNode* parentNode = tree.NodeAt(parentPosition))
+            node->m_Depth = static_cast<SHORT>(parentNode->m_Depth + 1);
+        POSITION position = tree.Append(std::move(node));
+        if (CVYNTreeNode* parentNode = tree.NodeAt(parentPosition))
+            parentNode->m_ChildPositions.Add(position);
+        // Taken into the tree, under a parent or not.
+        TakeIntoTree(reference, counter);
+        if (GETACTIVEVYNREFERENCE(command) <= 0)
+            SETACTIVEVYNREFERENCE(reference, 0, 1);
+        return SHORT{1};
+    });
+}
+
+LONG CHECKVYNTREECONTENTS(LONG command, LONG* counter, SHORT followFlag)
+{
+    return Guarded<LONG>(0, [&] {
+        Processor& p = TheProcessor();
+        if (command < 1 || command > p.commandCount || !counter || *counter <= 0)
+            return LONG{0};
+        std::vector<LONG> local{command};
+        if (HasModel() && followFlag) {
+            for (std::size_t i = 0; i < local.size(); ++i) {
+                CommandRecord record = CommandAt(local[i]);
+                LONG first = GlobalFirstKeyword(record);
+                LONG keywords = std::int64_t{record.KeywordCount()} * record.KeywordSets();
+                for (LONG k = first; k < first + keywords; ++k) {
+                    KeywordRecord keyword = KeywordAt(k);
+                    if (!keyword || !IsSymbolDataType(keyword.DataType()))
+                        continue;
+                    LONG c = GETVYNCOMMANDFROMSYMBOLTYPE(keyword.SymbolType());
+                    if (c > 0 && std::find(local.begin(), local.end(), c) == local.end())
+                        local.push_back(c);
+                }
+            }
+        }
+        std::vector<LONG> order = local;
+        for (LONG c : TheTree().treeCommands)
+            if (std::find(local.begin(), local.end(), c) == local.end())
+                order.push_back(c);
+        LONG result = 0;
+        auto& queue = TheTree().requiredKeyQueue;
+        for (LONG c : order) {
+            CommandRecord record = CommandAt(c);
+            if (!record || record.SymbolType() <= 0)
+                continue;
+            LONG first = record.FirstReference();
+            for (LONG r = first; r < first + record.InstanceCount(); ++r) {
+                ReferenceRecord component = ReferenceAt(r);
+                if (!component)
+                    break;
+                LONG flag = component.Flags() % reference::ErrorFlagModulus;
+                if (flag != 2 && flag != 3)
+                    continue;
+                if (result == 0)
+                    result = r;
+                if (std::find(queue.begin(), queue.end(), r) == queue.end())
+                    queue.push_back(r);
+                if (!TheTree().tree.NodeByReference(r)) {
+                    INSERTVYNTREENODE(component.Parent(), c, r, counter);
+                    TagForReevaluation(c, r);
+                }
+            }
+        }
+        *counter = 0;
+        return result;
+    });
+}
+
+SHORT HAVEVYNREFSTOCHECKFORREQKEYS()
+{
+    return TheTree().requiredKeyQueue.empty() ? 0 : 1;
+}
+
+LONG GETNEXTVYNREFTOCHECKREQKEYSOF()
+{
+    auto& queue = TheTree().requiredKeyQueue;
+    if (queue.empty())
+        return 0;
+    LONG r = queue.front();
+    queue.pop_front();
+    return r;
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+// ---------------------------------------------------------------------------
+
+SHORT GETVYNTREENUMNODES()
+{
+    return static_cast<SHORT>(TheTree().tree.GetCount());
+}
+
+CVYNTreeNode* GETVYNTREENODEBYINDEX(SHORT i)
+{
+    return TheTree().tree.NodeByIndex(i);
+}
+
+CVYNTreeNode* GETVYNTREENODEBYPOSITION(POSITION position)
+{
+    return TheTree().tree.NodeAt(position);
+}
+
+CVYNTreeNode* GETFIRSTVYNNODEBYCOMMAND(LONG command)
+{
+    const auto& positions = TheTree().tree.PositionsOfCommand(command);
+    return positions.empty() ? nullptr : TheTree().tree.NodeAt(positions.front());
+}
+
+CVYNTreeNode* GETVYNNODEBYREFERENCE(LONG reference)
+{
+    return TheTree().tree.NodeByReference(reference);
+}
+
+CVYNTreeNode* GETVYNNODEBYCOMMANDREFERENCE(LONG command, LONG n)
+{
+    if (!ISVALIDVYNCOMMAND(command))
+        return nullptr;
+    return TheTree().tree.NodeByReference(CommandAt(command).FirstReference() + n);
+}
+
+SHORT ISVYNRELATED(LONG a, LONG b)
+{
+    CVYNTreeList& tree = TheTree().tree;
+    auto isAncestor = [&](LONG ancestor, LONG of) {
+        CVYNTreeNode* node = tree.NodeByReference(of);
+        for (int steps = 0; node && steps < tree.GetCount(); ++steps) {
+            if (node->m_ParentReference == ancestor && ancestor > 0)
+                return true;
+            node = node->m_ParentReference > 0 ? tree.NodeByReference(node->m_ParentReference) : nullptr;
+        }
+        return false;
+    };
+    return isAncestor(a, b) || isAncestor(b, a) ? 1 : 0;
+}
+
+SHORT GETNUMVYNCHILDRENINLIST(LONG parent, const LONG* commandList)
+{
+    if (!commandList)
+        return 0;
+    CVYNTreeList& tree = TheTree().tree;
+    SHORT n = 0;
+    for (int i = 0; i < tree.GetCount(); ++i) {
+        CVYNTreeNode* node = tree.NodeByIndex(i);
+        if (node->m_ParentReference == parent && InList(commandList, node->m_Command))
+            ++n;
+    }
+    return n;
+}
+
+CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parent, SHORT n, const LONG* commandList, LONG* position)
+{
+    if (!commandList)
+        return nullptr;
+    CVYNTreeList& tree = TheTree().tree;
+    SHORT seen = 0;
+    for (int i = 0; i < tree.GetCount(); ++i) {
+        CVYNTreeNode* node = tree.NodeByIndex(i);
+        if (node->m_ParentReference != parent || !InList(commandList, node->m_Command))
+            continue;
+        if (seen++ == n) {
+            if (position)
+                for (LONG j = 1; j <= commandList[0]; ++j)
+                    if (commandList[j] == node->m_Command) {
+                        *position = j - 1;
+                        break;
+                    }
+            return node;
+        }
+    }
+    return nullptr;
+}
+
+SHORT GETNUMVYNOBJECTSINLIST(const LONG* commandList)
+{
+    if (!commandList)
+        return 0;
+    LONG n = 0;
+    for (LONG j = 1; j <= commandList[0]; ++j)
+        if (std::find(commandList + 1, commandList + j, commandList[j]) == commandList + j)
+            n += static_cast<LONG>(TheTree().tree.PositionsOfCommand(commandList[j]).size());
+    return static_cast<SHORT>(n);
+}
+
+CVYNTreeNode* GETNTHVYNOBJECTINLIST(SHORT n, const LONG* commandList)
+{
+    if (!commandList || n < 0)
+        return nullptr;
+    CVYNTreeList& tree = TheTree().tree;
+    SHORT seen = 0;
+    for (int i = 0; i < tree.GetCount(); ++i) {
+        CVYNTreeNode* node = tree.NodeByIndex(i);
+        if (InList(commandList, node->m_Command) && seen++ == n)
+            return node;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Reassigning a parent and activating
+// ---------------------------------------------------------------------------
+
+SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
+{
+    return Guarded<SHORT>(0, [&] {
+        if (!HasModel() || symbol <= 0 || child <= 0)
+            return SHORT{0};
+        LONG parentCommand = GETVYNCOMMANDFROMSYMBOLIDX(symbol);
+        LONG parent = parentCommand > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(parentCommand, symbol) : 0;
+        ReferenceRecord record = ReferenceAt(child);
+        LONG childCommand = CommandOfReference(child);
+        if (parent <= 0 || !record || childCommand <= 0)
+            return SHORT{0};
+        // The new parent must be of the child's parent type ...
+        CommandRecord childType = CommandAt(childCommand);
+        CommandRecord parentType = CommandAt(parentCommand);
+        if (childType.ParentLinkCode() <= 0 || parentType.LinkCode() != childType.ParentLinkCode())
+            return SHORT{0};
+        // ... and neither the child nor one of its descendants.
+        LONG bound = ComponentCount();
+        LONG steps = 0;
+        for (LONG a = parent; a > 0 && steps <= bound; a = ParentField(a), ++steps)
+            if (a == child)
+                return SHORT{0};
+        LONG old = std::abs(record.Parent());
+        record.SetInt32(reference::Parent, parent);
+        CVYNTreeList& tree = TheTree().tree;
+        POSITION position = tree.PositionOfReference(child);
+        if (CVYNTreeNode* oldNode = old > 0 ? tree.NodeByReference(old) : nullptr) {
+            auto& children = oldNode->m_ChildPositions;
+            for (int i = children.GetSize() - 1; i >= 0; --i)
+                if (children[i] == position)
+                    children.RemoveAt(i);
+        }
+        if (CVYNTreeNode* newNode = tree.NodeByReference(parent); newNode && position)
+            newNode->m_ChildPositions.Add(position);
+        if (CVYNTreeNode* node = tree.NodeAt(position))
+            node->m_ParentReference = parent;
+        return SHORT{1};
+    });
+}
+
+SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
+{
+    return Guarded<SHORT>(0, [&] {
+        Processor& p = TheProcessor();
+        TreeState& state = TheTree();
+        if (p.activeReferences.empty() || r <= 0)
+            return SHORT{0};
+        if (freshWalk)
+            state.visited.clear();
+        LONG c = CommandOfReference(r);
+        if (c <= 0 || Visited(c))
+            return SHORT{0};
+        LONG n = p.commandCount;
+        if (keywordsOnly == 0) {
+            CommandRecord command = CommandAt(c);
+            if (command.LinkCode() > 0) {
+                for (LONG i = 1; i <= n; ++i) {
+                    CommandRecord child = CommandAt(i);
+                    if (child.SymbolType() <= 0 || child.InstanceLimit() <= 0 ||
+                        child.ParentLinkCode() != command.LinkCode() || child.InstanceCount() <= 0)
+                        continue;
+                    if (GETVYNPARENTREFIDX(ActiveReference(i)) == r)
+                        continue;
+                    LONG first = child.FirstReference();
+                    for (LONG k = first; k < first + child.InstanceCount(); ++k) {
+                        ReferenceRecord record = ReferenceAt(k);
+                        if (!record)
+                            break;
+                        if (record.Parent() == r) {
+                            if (ActiveReference(i) != k)
+                                Activate(i, k);
+                            break;
+                        }
+                    }
+                }
+            }
+            CVYNTreeList& tree = state.tree;
+            CVYNTreeNode* node = tree.NodeByReference(r);
+            for (int steps = 0; node && steps <= tree.GetCount(); ++steps) {
+                LONG nc = node->m_Command;
+                if (nc >= 1 && nc <= n && ActiveReference(nc) != node->m_Reference && !Visited(nc))
+                    Activate(nc, node->m_Reference);
+                node = node->m_ParentReference > 0 ? tree.NodeByReference(node->m_ParentReference) : nullptr;
+            }
+        }
+        CommandRecord command = CommandAt(c);
+        LONG first = GlobalFirstKeyword(command);
+        const auto& followed = FollowedCommands();
+        for (LONG k = first; k < first + command.KeywordCount(); ++k) {
+            KeywordRecord keyword = KeywordAt(k);
+            if (!keyword || !IsSymbolDataType(keyword.DataType()))
+                continue;
+            LONG target = GETVYNCOMMANDFROMSYMBOLTYPE(keyword.SymbolType());
+            if (target <= 0 || std::find(followed.begin(), followed.end(), target) == followed.end())
+                continue;
+            CellValue value = ReadKeywordCell(c, k, ActiveReference(c), 0, 0, 2);
+            if (value.status <= 0 || value.bits <= 0)
+                continue;
+            LONG named = GETVYNREFIDXFROMCOMSYMIDXS(target, value.bits);
+            if (named > 0)
+                SETACTIVEVYNREFERENCE(named, 0, 0);
+        }
+        return SHORT{1};
+    });
+}
+
+LONG GETACTIVEVYNREFERENCE(LONG command)
+{
+    Processor& p = TheProcessor();
+    if (p.activeReferences.empty() || command < 1 || command > p.commandCount)
+        return 0;
+    return p.activeReferences[static_cast<std::size_t>(command)];
+}

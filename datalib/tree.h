@@ -1,0 +1,75 @@
+// The component tree: a doubly linked list of nodes in the order they were
+// appended, whose positions (pointers to list cells) stay valid until the
+// list is emptied, with indexes by reference and by command so that look-ups
+// do not walk the list.
+#pragma once
+
+#include "tessaro/treenode.h"
+#include "win/types.h"
+
+#include <deque>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace tessaro {
+
+class CVYNTreeList : public CObject {
+    DECLARE_DYNAMIC(CVYNTreeList)
+public:
+    CVYNTreeList() = default;
+    ~CVYNTreeList() override;
+
+    POSITION Append(std::unique_ptr<CVYNTreeNode> node);
+    void RemoveAll();
+
+    int GetCount() const { return static_cast<int>(order_.size()); }
+    CVYNTreeNode* NodeAt(POSITION position) const;
+    // The i-th node (0-based) in list order; null outside the list.
+    CVYNTreeNode* NodeByIndex(int i) const;
+    POSITION PositionByIndex(int i) const;
+    CVYNTreeNode* NodeByReference(LONG reference) const;
+    POSITION PositionOfReference(LONG reference) const;
+    // The nodes of one command in list order.
+    const std::vector<POSITION>& PositionsOfCommand(LONG command) const;
+    bool IsPosition(POSITION position) const;
+
+private:
+    struct Cell {
+        Cell* prev = nullptr;
+        Cell* next = nullptr;
+        CVYNTreeNode* node = nullptr;
+    };
+    static constexpr int BlockSize = 10;
+
+    Cell* NewCell();
+    static POSITION ToPosition(Cell* cell) { return reinterpret_cast<POSITION>(cell); }
+    static Cell* ToCell(POSITION position) { return reinterpret_cast<Cell*>(position); }
+
+    Cell* head_ = nullptr;
+    Cell* tail_ = nullptr;
+    Cell* free_ = nullptr;
+    std::vector<std::unique_ptr<Cell[]>> blocks_;
+    std::vector<Cell*> order_;
+    std::unordered_map<LONG, Cell*> byReference_;
+    std::unordered_map<LONG, std::vector<POSITION>> byCommand_;
+    std::unordered_set<const Cell*> cells_; // every cell in use
+};
+
+// The tree and its companions, which live as long as TESSARO.
+struct TreeState {
+    CVYNTreeList tree;
+    std::vector<LONG> treeCommands;
+    std::deque<LONG> requiredKeyQueue;
+    std::vector<LONG> visited;
+    std::vector<LONG> followedCommands;
+    bool followedResolved = false;
+};
+TreeState& TheTree();
+
+// The reference of the value-th node (from 1) of `command` in tree order, 0
+// when there is none.
+LONG NthTreeReferenceOfCommand(LONG command, LONG value);
+
+} // namespace tessaro

@@ -1,0 +1,131 @@
+#include "model.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace expriva {
+
+using namespace qenvyn;
+
+ModelView::ModelView(void* blockAddress)
+{
+    arena_ = ArenaOfBlock(static_cast<const std::byte*>(blockAddress));
+    if (!arena_.base)
+        return;
+    block_ = ProcessorBlock(static_cast<std::byte*>(blockAddress));
+    std::int32_t n = std::max(block_.Int32(block::CommandCount), 0);
+    commandTable_ = Table(block::CommandTable, static_cast<std::uint32_t>(n) * command::Size);
+    commandCount_ = commandTable_ ? n : 0;
+    counts_ = Table(block::Counts, counts::Size);
+    reserved_ = Table(block::ReservedValues, ReservedValueTableSize);
+    parameters_ = Table(block::ParameterTable, parameter::FirstRecord);
+    listSpace_ = Table(block::ListSpace, listspace::Size);
+    work_ = static_cast<FarPointer>(block_.Int32(block::WorkArray));
+    if (commandCount_ > 0) {
+        CommandRecord first = Command(1);
+        CommandRecord last = Command(commandCount_);
+        firstKeywordRecord_ = first.FirstKeyword();
+        totalKeywords_ = last.FirstKeyword() + last.KeywordCount() - first.FirstKeyword();
+    }
+}
+
+std::byte* ModelView::Table(std::size_t field, std::uint32_t bytes) const
+{
+    return ResolveFarPointer(arena_, static_cast<FarPointer>(block_.Int32(field)), bytes);
+}
+
+std::byte* ModelView::WorkBytes(std::int64_t offset, std::uint32_t bytes) const
+{
+    if (work_ == 0 || offset < 0)
+        return nullptr;
+    std::int64_t handle = std::int64_t{work_} + offset;
+    if (handle > UINT32_MAX)
+        return nullptr;
+    return ResolveFarPointer(arena_, static_cast<FarPointer>(handle), bytes);
+}
+
+CommandRecord ModelView::Command(std::int32_t c) const
+{
+    if (!commandTable_ || c < 1 || c > commandCount_)
+        return {};
+    return CommandRecord(commandTable_ + std::size_t(c - 1) * command::Size);
+}
+
+std::int32_t ModelView::Governing(std::int32_t c) const
+{
+    for (std::int32_t step = 0; step <= commandCount_; ++step) {
+        CommandRecord record = Command(c);
+        if (!record)
+            return 0;
+        if (record.InstanceLimit() >= 0)
+            return c;
+        c = -record.InstanceLimit();
+    }
+    return 0;
+}
+
+KeywordRecord ModelView::Keyword(std::int32_t k) const
+{
+    if (k < 1 || k > totalKeywords_)
+        return {};
+    return KeywordRecord(
+        WorkBytes((std::int64_t{k} + firstKeywordRecord_ - 2) * keyword::Size, keyword::Size));
+}
+
+std::int32_t ModelView::FirstKeyword(const CommandRecord& command) const
+{
+    return command.FirstKeyword() - firstKeywordRecord_ + 1;
+}
+
+bool ModelView::OwnsKeyword(const CommandRecord& command, std::int32_t k) const
+{
+    std::int64_t first = FirstKeyword(command);
+    return k >= first && k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets() &&
+           k <= totalKeywords_;
+}
+
+SymbolRecord ModelView::Symbol(std::int32_t s) const
+{
+    if (s < 1 || s > SymbolCount())
+        return {};
+    return SymbolRecord(WorkBytes((std::int64_t{s} - 1) * symbol::Size, symbol::Size));
+}
+
+std::int32_t ModelView::SymbolCount() const
+{
+    return counts_ ? LoadInt32(counts_ + counts::Symbols) : 0;
+}
+
+ReferenceRecord ModelView::Reference(std::int32_t r) const
+{
+    if (r < reference::LowestReference)
+        return {};
+    return ReferenceRecord(WorkBytes((std::int64_t{r} - 1) * reference::Size, reference::Size));
+}
+
+bool ModelView::IsComponentOf(std::int32_t c, std::int32_t r) const
+{
+    CommandRecord governing = Command(Governing(c));
+    if (!governing || governing.SymbolType() <= 0)
+        return false;
+    std::int64_t first = governing.FirstReference();
+    return first >= reference::LowestReference && r >= first && r < first + governing.InstanceCount() &&
+           Reference(r);
+}
+
+std::byte* ModelView::Cell(std::int64_t i) const
+{
+    return WorkBytes(i * 4, 4);
+}
+
+bool ModelView::IsReserved(std::int32_t bits) const
+{
+    if (!reserved_)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (LoadInt32(reserved_ + 4 * i) == bits)
+            return true;
+    return false;
+}
+
+} // namespace expriva

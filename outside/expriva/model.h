@@ -1,0 +1,58 @@
+// The processor's tables as the evaluator sees them through the block it is
+// handed. Every look-up checks its index against the tables and the arena,
+// so a bad argument gives an empty record or a null cell, never a stray
+// address.
+#pragma once
+
+#include "qenvyn/records.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace expriva {
+
+class ModelView {
+public:
+    explicit ModelView(void* block);
+
+    explicit operator bool() const { return commandTable_ != nullptr && work_ != 0; }
+    const qenvyn::ArenaView& Arena() const { return arena_; }
+
+    std::int32_t CommandCount() const { return commandCount_; }
+    qenvyn::CommandRecord Command(std::int32_t c) const;
+    // The command whose limit and components `c` uses; 0 when the chain of
+    // negative limits does not end.
+    std::int32_t Governing(std::int32_t c) const;
+    qenvyn::KeywordRecord Keyword(std::int32_t k) const;
+    // The global index of a command's first keyword, and its keywords over
+    // every set.
+    std::int32_t FirstKeyword(const qenvyn::CommandRecord& command) const;
+    bool OwnsKeyword(const qenvyn::CommandRecord& command, std::int32_t k) const;
+    qenvyn::SymbolRecord Symbol(std::int32_t s) const;
+    std::int32_t SymbolCount() const;
+    qenvyn::ReferenceRecord Reference(std::int32_t r) const;
+    // A live component of (the governing command of) `c`.
+    bool IsComponentOf(std::int32_t c, std::int32_t r) const;
+    std::byte* Cell(std::int64_t i) const;
+    std::byte* ParameterTable() const { return parameters_; }
+    std::byte* ListSpace() const { return listSpace_; }
+    bool IsReserved(std::int32_t bits) const;
+
+private:
+    std::byte* Table(std::size_t field, std::uint32_t bytes) const;
+    std::byte* WorkBytes(std::int64_t offset, std::uint32_t bytes) const;
+
+    qenvyn::ArenaView arena_;
+    qenvyn::ProcessorBlock block_;
+    std::int32_t commandCount_ = 0;
+    std::byte* commandTable_ = nullptr;
+    std::byte* counts_ = nullptr;
+    std::byte* reserved_ = nullptr;
+    std::byte* parameters_ = nullptr;
+    std::byte* listSpace_ = nullptr;
+    qenvyn::FarPointer work_ = 0;
+    std::int32_t firstKeywordRecord_ = 0;
+    std::int32_t totalKeywords_ = 0;
+};
+
+} // namespace expriva

@@ -1,0 +1,680 @@
+#include "storage.h"
+
+#include "expriva/expriva.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace expriva {
+
+using namespace qenvyn;
+
+Evaluator& TheEvaluator()
+{
+    static Evaluator* evaluator = new Evaluator; // callers may come in until the process ends
+    return *evaluator;
+}
+
+Evaluator::Evaluator() = default;
+
+void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
+{
+    std::byte* base = model.Arena().base;
+    if (logArena_ != base) {
+        log_.clear();
+        logArena_ = base;
+    }
+    log_.push_back({static_cast<std::uint32_t>(at - base), LoadInt32(at)});
+    StoreInt32(at, bits);
+}
+
+void Evaluator::Install(bool keep)
+{
+    if (!keep && !log_.empty() && block_) {
+        ModelView model(block_);
+        // Restored only into the arena the changes were made in.
+        if (model.Arena().base == logArena_) {
+            for (auto change = log_.rbegin(); change != log_.rend(); ++change)
+                if (std::byte* at = ResolveFarPointer(model.Arena(), change->offset, 4))
+                    StoreInt32(at, change->bits);
+            // Names may have changed back: the processor re-reads them.
+            auto* blockBytes = static_cast<std::byte*>(block_);
+            StoreInt32(blockBytes + block::NameGeneration, LoadInt32(blockBytes + block::NameGeneration) + 1);
+        }
+    }
+    log_.clear();
+}
+
+void Evaluator::ForgetEdit()
+{
+    log_.clear();
+    logArena_ = nullptr;
+}
+
+void Evaluator::ResetModifications()
+{
+    StoreInt32(mods_.data() + modlist::Count, 0);
+    ForgetEdit();
+}
+
+bool Evaluator::AddModification(std::int32_t c, std::int32_t k, std::int32_t e, std::int32_t r,
+                                std::int32_t kind, std::int32_t status, std::int32_t extra)
+{
+    std::int32_t n = LoadInt32(mods_.data() + modlist::Count);
+    if (n < 0 || static_cast<std::size_t>(n) >= modlist::Capacity)
+        return false;
+    std::byte* at = mods_.data() + modlist::FirstRecord + std::size_t(n) * modlist::RecordSize;
+    StoreInt32(at + modlist::Command, c);
+    StoreInt32(at + modlist::Keyword, k);
+    StoreInt32(at + modlist::Element, e);
+    StoreInt32(at + modlist::Reference, r);
+    StoreInt32(at + modlist::ValueKind, kind);
+    StoreInt32(at + modlist::Status, status);
+    StoreInt32(at + modlist::Extra, extra);
+    StoreInt32(mods_.data() + modlist::Count, n + 1);
+    return true;
+}
+
+void Evaluator::AddError(std::int32_t keyword, std::int32_t element, std::int32_t reference,
+                         std::string_view message)
+{
+    if (errorCount_ < 0 || static_cast<std::size_t>(errorCount_) >= errorlist::Capacity)
+        return;
+    std::byte* at = errors_.data() + std::size_t(errorCount_) * errorlist::RecordSize;
+    StoreInt32(at + errorlist::Keyword, keyword);
+    StoreInt32(at + errorlist::Element, element);
+    StoreInt32(at + errorlist::Reference, reference);
+    std::size_t n = std::min(message.size(), errorlist::MessageWidth - 1);
+    std::memset(at + errorlist::Message, 0, errorlist::MessageWidth);
+    std::memcpy(at + errorlist::Message, message.data(), n);
+    ++errorCount_;
+}
+
+namespace {
+
+constexpr std::int32_t RequiredBits = std::bit_cast<std::int32_t>(ValueRequired);
+constexpr std::int32_t NoDefaultBits = std::bit_cast<std::int32_t>(ValueNoDefault);
+constexpr std::int32_t FreshListCapacity = 5;
+
+bool IsExpressionKind(std::int32_t kind)
+{
+    return kind == 2 || kind == 4 || kind == 6 || kind == 8 || kind == 10;
+}
+
+std::string Format(const char* format, double a, double b = 0)
+{
+    char text[128];
+    std::snprintf(text, sizeof text, format, a, b);
+    return text;
+}
+
+std::int32_t WithStatus(std::int32_t word, std::int32_t status)
+{
+    return (word & ~(StatusModulus - 1)) | status;
+}
+
+} // namespace
+
+// One store: the model, the request and where its value lies.
+class Store {
+public:
+    Store(Evaluator& evaluator, const StoreRequest& request) : ev_(evaluator), q_(request), m_(request.block)
+    {
+    }
+
+    std::int32_t Run();
+    // Gives the list whose block-1 cell is `h` list space of its own.
+    bool CopyList(std::int64_t h, std::int32_t capacity)
+    {
+        command_ = m_.Command(q_.command);
+        L_ = command_.BlockLength();
+        return RelocateList(h, capacity);
+    }
+
+private:
+    std::int32_t Refuse(std::string_view message)
+    {
+        ev_.AddError(q_.keyword, q_.element + 1, q_.reference, message);
+        return 0;
+    }
+    void Write(std::byte* at, std::int32_t bits) { ev_.Write(m_, at, bits); }
+    void WriteCell(std::int64_t cell, std::int32_t bits)
+    {
+        if (std::byte* at = m_.Cell(cell))
+            Write(at, bits);
+    }
+    std::int32_t CellBits(std::int64_t cell) const
+    {
+        std::byte* at = m_.Cell(cell);
+        return at ? LoadInt32(at) : 0;
+    }
+
+    std::int32_t StoreParameter();
+    std::int32_t Rename();
+    std::int32_t StoreValue(std::int32_t status);
+    std::int32_t StoreListElement(std::int32_t status);
+    std::int32_t StoreUserDefault();
+    std::int32_t ResetToDefault(int firstElement, int elements);
+    bool ParseCell(std::int32_t dataType, std::int32_t& bits);
+    bool ParseText(std::string_view& text, std::size_t limit);
+    bool CheckRange(std::int32_t bits, int element);
+    int KeywordSetOf(std::int64_t base) const;
+    std::int64_t DefaultSetCell(int set) const
+    {
+        return std::int64_t{command_.DefaultStorage()} - 1 + std::int64_t{set - 1} * DefaultBlocks * L_;
+    }
+    bool RelocateList(std::int64_t h, std::int32_t needed);
+
+    Evaluator& ev_;
+    const StoreRequest& q_;
+    ModelView m_;
+    CommandRecord command_;
+    KeywordRecord keyword_;
+    std::int32_t dataType_ = 0;
+    std::int64_t base_ = 0; // the component's storage base
+    std::int64_t L_ = 0;
+    std::int64_t valueCell_ = 0; // status cell of the keyword's first element
+    int set_ = 1;                // the keyword's set
+};
+
+std::int32_t Store::Run()
+{
+    if (!m_)
+        return Refuse("No model is loaded.");
+    if (q_.command == parameter::Command)
+        return StoreParameter();
+    command_ = m_.Command(q_.command);
+    CommandRecord governing = m_.Command(m_.Governing(q_.command));
+    if (!command_ || !governing)
+        return Refuse("Unknown command.");
+    if (governing.SymbolType() > 0) {
+        if (!m_.IsComponentOf(q_.command, q_.reference))
+            return Refuse("No such component.");
+        base_ = m_.Reference(q_.reference).StorageBase();
+    } else {
+        base_ = governing.FirstReference();
+    }
+    if (q_.keyword == 0)
+        return Rename();
+    if (!m_.OwnsKeyword(command_, q_.keyword))
+        return Refuse("The keyword does not belong to the component's command.");
+    keyword_ = m_.Keyword(q_.keyword);
+    dataType_ = keyword_.DataType();
+    L_ = command_.BlockLength();
+    std::int64_t offset = command_.FirstValueOffset();
+    std::int64_t cells = IsListDataType(dataType_) ? 1 : keyword_.ValueLength();
+    if (keyword_.ValuePosition() < 1 || cells < 1 || offset < GeometrySlots ||
+        offset + keyword_.ValuePosition() - 1 + cells > L_ || base_ <= 0)
+        return Refuse("The keyword has no storage in this component.");
+    valueCell_ = base_ + offset + keyword_.ValuePosition() - 1;
+    set_ =
+        static_cast<int>((q_.keyword - m_.FirstKeyword(command_)) / std::max(command_.KeywordCount(), 1)) + 1;
+
+    std::int32_t status = 0;
+    if (IsExpressionKind(q_.kind))
+        return Refuse("Expressions are not supported yet: the value was not stored.");
+    if (q_.kind == KindUserDefault)
+        status = StoreUserDefault();
+    else if (q_.kind == 0 || q_.kind == 5)
+        status = StoreValue(StatusEntered);
+    else if (q_.kind == StatusCommandDefault || q_.kind == StatusLibrary || q_.kind == StatusLinked)
+        status = StoreValue(q_.kind); // copied with the status it had
+    else
+        return Refuse("Unknown kind of value.");
+    if (status > 0)
+        ev_.AddModification(q_.command, q_.keyword, q_.element, q_.reference, q_.kind, status, 0);
+    return status;
+}
+
+// The text handed with the request, at most `limit` characters.
+bool Store::ParseText(std::string_view& text, std::size_t limit)
+{
+    const char* chars = static_cast<const char*>(q_.value);
+    if (!chars)
+        return false;
+    std::size_t n = q_.length > 0 ? static_cast<std::size_t>(q_.length) : strnlen(chars, limit + 1);
+    if (n > limit)
+        return false;
+    text = std::string_view(chars, n);
+    return true;
+}
+
+// The 32-bit cell of a number, integer or symbol value; false (with an error
+// record) when it cannot be stored.
+bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
+{
+    bool number = IsNumberDataType(dataType);
+    bool symbol = IsSymbolDataType(dataType);
+    if (q_.kind == 0) {
+        float value = LoadFloat(static_cast<const std::byte*>(q_.value));
+        bits = std::bit_cast<std::int32_t>(value);
+        if (m_.IsReserved(bits) || number)
+            return true;
+        if (symbol) {
+            Refuse("A symbol value cannot be given as a number.");
+            return false;
+        }
+        if (value != std::trunc(value) || std::fabs(value) > 2e9f) {
+            Refuse("The value must be a whole number.");
+            return false;
+        }
+        bits = static_cast<std::int32_t>(value);
+        return true;
+    }
+    if (q_.length <= 0) {
+        // The value's own 32-bit cell.
+        bits = LoadInt32(static_cast<const std::byte*>(q_.value));
+    } else {
+        std::string_view text;
+        if (!ParseText(text, 63)) {
+            Refuse("The value is too long.");
+            return false;
+        }
+        std::string copy(text);
+        while (!copy.empty() && copy.back() == ' ')
+            copy.pop_back();
+        char* end = nullptr;
+        if (number) {
+            float value = std::strtof(copy.c_str(), &end);
+            if (copy.empty() || *end != '\0' || !std::isfinite(value)) {
+                Refuse("Not a number.");
+                return false;
+            }
+            bits = std::bit_cast<std::int32_t>(value);
+        } else if (symbol) {
+            bits = 0;
+            for (std::int32_t s = 1; s <= m_.SymbolCount() && copy.size() <= symbol::NameWidth; ++s) {
+                SymbolRecord record = m_.Symbol(s);
+                if (record && record.Type() == keyword_.SymbolType() && TrimmedText(record.Name()) == copy) {
+                    bits = s;
+                    break;
+                }
+            }
+            if (bits == 0) {
+                Refuse("No symbol of that name may be given here.");
+                return false;
+            }
+        } else {
+            long value = std::strtol(copy.c_str(), &end, 10);
+            if (copy.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+                Refuse("Not a whole number.");
+                return false;
+            }
+            bits = static_cast<std::int32_t>(value);
+        }
+    }
+    if (symbol && !m_.IsReserved(bits)) {
+        SymbolRecord record = m_.Symbol(bits);
+        if (!record || record.Type() != keyword_.SymbolType()) {
+            Refuse("The symbol may not be given here.");
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Store::CheckRange(std::int32_t bits, int element)
+{
+    if (!IsNumberDataType(dataType_) || m_.IsReserved(bits))
+        return true;
+    float minimum = keyword_.Minimum();
+    float maximum = keyword_.Maximum();
+    if (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f)
+        return true;
+    float value = std::bit_cast<float>(bits);
+    if (value < minimum)
+        ev_.AddError(q_.keyword, element + 1, q_.reference,
+                     Format("The value %g is below the minimum of %g.", value, minimum));
+    else if (value > maximum)
+        ev_.AddError(q_.keyword, element + 1, q_.reference,
+                     Format("The value %g is above the maximum of %g.", value, maximum));
+    else
+        return true;
+    return false;
+}
+
+std::int32_t Store::StoreValue(std::int32_t status)
+{
+    if (IsListDataType(dataType_))
+        return StoreListElement(status);
+    int length = keyword_.ValueLength();
+    if (IsTextDataType(dataType_)) {
+        // A whole text, or one element of a text array.
+        int elementCells = keyword_.TextElementCells();
+        int first = 0;
+        int cells = length;
+        if (q_.element >= 0 && elementCells > 0 && length > elementCells) {
+            if (q_.element >= length / elementCells)
+                return Refuse("No such element.");
+            first = q_.element * elementCells;
+            cells = elementCells;
+        }
+        if (q_.kind == 0) {
+            if (q_.value && LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits)
+                return ResetToDefault(first, cells);
+            return Refuse("A text cannot be given as a number.");
+        }
+        std::string_view text;
+        if (!ParseText(text, std::size_t(cells) * 4))
+            return Refuse(Format("The text is longer than %g characters.", cells * 4.0));
+        if (std::any_of(text.begin(), text.end(),
+                        [](char ch) { return ch == '*' || static_cast<unsigned char>(ch) < 0x20; }))
+            return Refuse("A text may not hold '*' or control characters.");
+        for (int i = 0; i < cells; ++i) {
+            std::byte word[4];
+            std::size_t from = std::min<std::size_t>(text.size(), std::size_t(i) * 4);
+            StoreText(word, 4, text.substr(from));
+            std::int64_t cell = valueCell_ + first + i;
+            WriteCell(cell, WithStatus(CellBits(cell), status));
+            WriteCell(cell + L_, LoadInt32(word));
+            WriteCell(cell + 2 * L_, LoadInt32(word));
+        }
+        return status;
+    }
+
+    int e = std::max(q_.element, 0);
+    if (e >= length)
+        return Refuse("No such element.");
+    std::int64_t cell = valueCell_ + e;
+    if (q_.kind == 0 && !q_.value) {
+        // Undefined: no status, the cells cleared.
+        WriteCell(cell, WithStatus(CellBits(cell), StatusNone));
+        WriteCell(cell + L_, 0);
+        WriteCell(cell + 2 * L_, 0);
+        return StatusEntered;
+    }
+    if (!q_.value)
+        return Refuse("No value.");
+    std::int32_t bits = 0;
+    if (!ParseCell(dataType_, bits))
+        return 0;
+    if (bits == RequiredBits && q_.kind == 0)
+        return ResetToDefault(q_.element < 0 ? 0 : e, q_.element < 0 ? length : 1);
+    WriteCell(cell, WithStatus(CellBits(cell), status));
+    WriteCell(cell + L_, bits);
+    WriteCell(cell + 2 * L_, bits);
+    CheckRange(bits, e);
+    return status;
+}
+
+// Moves the list whose block-1 cell is `h` to fresh list space with room for
+// `needed` elements; a list not there yet starts empty.
+bool Store::RelocateList(std::int64_t h, std::int32_t needed)
+{
+    std::byte* space = m_.ListSpace();
+    if (!space)
+        return false;
+    std::int32_t anchor = CellBits(h);
+    bool fresh = m_.IsReserved(anchor) || anchor <= 0 || !m_.Cell(anchor - 1) || !m_.Cell(anchor);
+    std::int32_t defined = fresh ? 0 : std::max(CellBits(anchor - 1), 0);
+    std::int32_t capacity = fresh ? 0 : std::max(CellBits(anchor), 0);
+    defined = std::min(defined, capacity);
+    std::int32_t newCapacity = std::max({needed, capacity + FreshListCapacity, FreshListCapacity});
+    std::int64_t next = LoadInt32(space + listspace::NextFree);
+    std::int64_t end = LoadInt32(space + listspace::Capacity);
+    if (next <= 0 || next + newCapacity + 2 >= end || !m_.Cell(next + newCapacity + 1))
+        return false;
+    Write(space + listspace::NextFree, static_cast<std::int32_t>(next + newCapacity + 2));
+    WriteCell(next, defined);
+    WriteCell(next + 1, newCapacity);
+    for (std::int32_t i = 0; i < newCapacity; ++i)
+        WriteCell(next + 2 + i, i < defined ? CellBits(std::int64_t{anchor} + 1 + i) : 0);
+    WriteCell(h, static_cast<std::int32_t>(next + 1));
+    WriteCell(h + L_, static_cast<std::int32_t>(next + 1));
+    return true;
+}
+
+std::int32_t Store::StoreListElement(std::int32_t status)
+{
+    if (dataType_ == 14)
+        return Refuse("A list of texts cannot be stored.");
+    int e = std::max(q_.element, 0);
+    if (q_.kind == 0 && (!q_.value || LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits))
+        return ResetToDefault(0, 1);
+    if (!q_.value)
+        return Refuse("No value.");
+    std::int32_t bits = 0;
+    if (!ParseCell(dataType_, bits))
+        return 0;
+    std::int64_t h = valueCell_ + L_;
+    std::int32_t anchor = CellBits(h);
+    bool noList = m_.IsReserved(anchor) || anchor <= 0 || !m_.Cell(anchor - 1) || !m_.Cell(anchor);
+    if (noList || e >= CellBits(anchor)) {
+        if (!RelocateList(h, e + 1))
+            return Refuse("The list space is full.");
+        anchor = CellBits(h);
+    }
+    if (!m_.Cell(std::int64_t{anchor} + 1 + e))
+        return Refuse("The list space is full.");
+    WriteCell(std::int64_t{anchor} + 1 + e, bits);
+    if (CellBits(anchor - 1) < e + 1)
+        WriteCell(anchor - 1, e + 1);
+    WriteCell(valueCell_, WithStatus(CellBits(valueCell_), status));
+    CheckRange(bits, e);
+    return status;
+}
+
+int Store::KeywordSetOf(std::int64_t base) const
+{
+    if (command_.TypeIndicator() >= -1)
+        return 1;
+    KeywordRecord type = m_.Keyword(m_.FirstKeyword(command_));
+    if (!type)
+        return 1;
+    std::int64_t cell = base + command_.FirstValueOffset() + type.ValuePosition() - 1;
+    std::int32_t status = CellBits(cell) % StatusModulus;
+    if (status < StatusCommandDefault || status > StatusLinkedExpression)
+        return 1;
+    SymbolRecord symbol = m_.Symbol(CellBits(cell + 2 * L_));
+    std::int32_t value = symbol ? symbol.Value() : 0;
+    return value >= 1 && value <= command_.KeywordSets() ? value : 1;
+}
+
+// Puts the keyword's default back: the user default when one is set, else
+// the command's own.
+std::int32_t Store::ResetToDefault(int firstElement, int elements)
+{
+    std::int64_t setCell = DefaultSetCell(set_);
+    bool list = IsListDataType(dataType_);
+    std::int32_t result = StatusCommandDefault;
+    for (int i = firstElement; i < firstElement + elements; ++i) {
+        std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + i;
+        std::int64_t from = setCell + 2 * L_;
+        std::int32_t status = CellBits(from + position) & 0xFFFF;
+        if (status != StatusUserDefault && status != StatusUserDefaultExpression) {
+            from = setCell;
+            status = CellBits(from + position) & 0xFFFF;
+        }
+        std::int32_t value = CellBits(from + L_ + position);
+        if (list && !m_.IsReserved(value))
+            value = NoDefaultBits;
+        bool expression = status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
+        std::int64_t cell = valueCell_ + i;
+        WriteCell(cell, WithStatus(CellBits(cell), status));
+        WriteCell(cell + L_, value);
+        WriteCell(cell + 2 * L_, expression ? NoDefaultBits : value);
+        if (i == firstElement && status != StatusNone)
+            result = status;
+    }
+    return result;
+}
+
+std::int32_t Store::StoreUserDefault()
+{
+    if (IsListDataType(dataType_) || IsTextDataType(dataType_))
+        return Refuse("This keyword takes no user default.");
+    int e = std::max(q_.element, 0);
+    if (e >= keyword_.ValueLength() || !q_.value)
+        return Refuse("No such element.");
+    std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + e;
+    std::int64_t setCell = DefaultSetCell(set_);
+    std::int64_t statusCell = setCell + 2 * L_ + position;
+    if (!m_.Cell(statusCell) || !m_.Cell(statusCell + L_))
+        return Refuse("The command has no default storage.");
+    bool remove = q_.evaluatorFlag && LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits;
+    std::int32_t bits = 0;
+    std::int32_t status = StatusUserDefault;
+    if (remove) {
+        WriteCell(statusCell, CellBits(statusCell) & ~0xFFFF);
+        WriteCell(statusCell + L_, 0);
+        status = CellBits(setCell + position) & 0xFFFF;
+        bits = CellBits(setCell + L_ + position);
+    } else {
+        if (!ParseCell(dataType_, bits))
+            return 0;
+        WriteCell(statusCell, (CellBits(statusCell) & ~0xFFFF) | StatusUserDefault);
+        WriteCell(statusCell + L_, bits);
+        CheckRange(bits, e);
+    }
+    // Components that take their value from a default take the new one.
+    bool expression = status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
+    CommandRecord governing = m_.Command(m_.Governing(q_.command));
+    auto update = [&](std::int64_t base) {
+        if (KeywordSetOf(base) != set_)
+            return;
+        std::int64_t cell = base + command_.FirstValueOffset() + position;
+        std::int32_t current = CellBits(cell) % StatusModulus;
+        if (current != StatusCommandDefault && current != StatusCommandDefaultExpression &&
+            current != StatusUserDefault && current != StatusUserDefaultExpression)
+            return;
+        WriteCell(cell, WithStatus(CellBits(cell), status));
+        WriteCell(cell + L_, bits);
+        WriteCell(cell + 2 * L_, expression ? NoDefaultBits : bits);
+    };
+    if (governing.SymbolType() > 0) {
+        std::int32_t first = governing.FirstReference();
+        for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r)
+            if (ReferenceRecord record = m_.Reference(r))
+                update(record.StorageBase());
+    } else {
+        update(base_);
+    }
+    return remove ? std::max<std::int32_t>(status, StatusCommandDefault) : StatusUserDefault;
+}
+
+// Keyword 0: the component's U-name.
+std::int32_t Store::Rename()
+{
+    std::string_view text;
+    if (q_.kind == 0 || !ParseText(text, symbol::NameWidth))
+        return Refuse("A name has 1 to 32 characters.");
+    text = TrimmedText(text);
+    if (text.empty() || std::any_of(text.begin(), text.end(), [](char ch) {
+            return ch == '"' || static_cast<unsigned char>(ch) < 0x20;
+        }))
+        return Refuse("A name may not be blank or hold quotes or control characters.");
+    std::int32_t own = m_.Reference(q_.reference).Symbol();
+    SymbolRecord record = m_.Symbol(own);
+    if (!record)
+        return Refuse("The component has no name.");
+    std::byte field[symbol::NameWidth];
+    StoreText(field, symbol::NameWidth, text);
+    std::string_view name(reinterpret_cast<const char*>(field), symbol::NameWidth);
+    for (std::int32_t s = 1; s <= m_.SymbolCount(); ++s) {
+        SymbolRecord other = m_.Symbol(s);
+        if (s != own && other && other.Type() != symbol::RetiredType && other.Name() == name)
+            return Refuse("The name is already used.");
+    }
+    for (std::size_t i = 0; i < symbol::NameWidth; i += 4)
+        Write(record.data() + symbol::Name + i, LoadInt32(field + i));
+    auto* blockBytes = static_cast<std::byte*>(q_.block);
+    Write(blockBytes + block::NameGeneration, LoadInt32(blockBytes + block::NameGeneration) + 1);
+    ev_.AddModification(q_.command, 0, q_.element, q_.reference, q_.kind, StatusEntered, 0);
+    return StatusEntered;
+}
+
+// A parameter: its name (keyword 0) or its value, by its 1-based index.
+std::int32_t Store::StoreParameter()
+{
+    std::byte* table = m_.ParameterTable();
+    if (!table)
+        return Refuse("There is no parameter table.");
+    std::int32_t count = LoadInt32(table + parameter::TableCount);
+    std::int32_t capacity = LoadInt32(table + parameter::TableCapacity);
+    std::int32_t r = q_.reference;
+    if (r < 1 || r > count || r > capacity)
+        return Refuse("No such parameter.");
+    auto handle = static_cast<std::int64_t>(table - m_.Arena().base) + parameter::FirstRecord +
+                  std::int64_t{r - 1} * parameter::Size;
+    std::byte* at = ResolveFarPointer(m_.Arena(), static_cast<FarPointer>(handle), parameter::Size);
+    if (!at)
+        return Refuse("No such parameter.");
+    ParameterRecord record(at);
+    std::byte field[parameter::ValueWidth];
+    std::size_t where = parameter::Value;
+    std::size_t width = parameter::ValueWidth;
+    if (q_.keyword == 0 || record.ValueType() != 1) {
+        std::string_view text;
+        if (q_.kind == 0 || !ParseText(text, parameter::NameWidth))
+            return Refuse("A parameter's name or text has 1 to 32 characters.");
+        StoreText(field, parameter::NameWidth, text);
+        if (q_.keyword == 0)
+            where = parameter::Name;
+    } else {
+        std::int32_t bits = 0;
+        keyword_ = KeywordRecord{};
+        if (!ParseCell(1, bits))
+            return 0;
+        StoreInt32(field, bits);
+        width = 4;
+    }
+    for (std::size_t i = 0; i < width; i += 4)
+        Write(at + where + i, LoadInt32(field + i));
+    ev_.AddModification(q_.command, q_.keyword, q_.element, r, q_.kind, StatusEntered, 0);
+    return StatusEntered;
+}
+
+std::int32_t Evaluator::SetData(const StoreRequest& request)
+{
+    ClearErrors();
+    RememberBlock(request.block);
+    return Store(*this, request).Run();
+}
+
+std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::int32_t target)
+{
+    ModelView model(block_);
+    if (!model || source == target || !model.IsComponentOf(c, source) || !model.IsComponentOf(c, target))
+        return 1;
+    CommandRecord command = model.Command(c);
+    std::int64_t L = command.BlockLength();
+    std::int64_t from = model.Reference(source).StorageBase();
+    std::int64_t to = model.Reference(target).StorageBase();
+    for (std::int64_t t = 0; t < ComponentBlocks; ++t)
+        for (std::int64_t i = command.FirstValueOffset(); i < L; ++i) {
+            std::byte* a = model.Cell(from + t * L + i);
+            std::byte* b = model.Cell(to + t * L + i);
+            if (a && b)
+                Write(model, b, LoadInt32(a));
+        }
+    // Lists get list space of their own, with the same elements.
+    StoreRequest request;
+    request.block = block_;
+    request.command = c;
+    request.reference = target;
+    std::int64_t first = model.FirstKeyword(command);
+    for (std::int64_t k = first; k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets();
+         ++k) {
+        KeywordRecord keyword = model.Keyword(static_cast<std::int32_t>(k));
+        if (!keyword || !IsListDataType(keyword.DataType()))
+            continue;
+        std::int64_t h = to + command.FirstValueOffset() + keyword.ValuePosition() - 1 + L;
+        std::byte* anchor = model.Cell(h);
+        if (!anchor || model.IsReserved(LoadInt32(anchor)))
+            continue;
+        std::int32_t capacity = 0;
+        if (std::byte* cap = model.Cell(LoadInt32(anchor)))
+            capacity = LoadInt32(cap);
+        request.keyword = static_cast<std::int32_t>(k);
+        Store store(*this, request);
+        if (!store.CopyList(h, capacity))
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace expriva
