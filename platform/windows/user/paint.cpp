@@ -382,6 +382,8 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
     WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
+    if (paint)
+        *paint = PAINTSTRUCT{}; // EndPaint of a failed BeginPaint releases nothing
     if (!window || !paint)
         return nullptr;
     if (window->frameDirty) {
@@ -399,7 +401,6 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
     POINT origin = ClientOrigin(*window);
     clip.Offset(origin.x, origin.y);
     HDC dc = WindowContext(window, true, &clip);
-    *paint = PAINTSTRUCT{};
     paint->hdc = dc;
     Box client{0, 0, window->client.Width(), window->client.Height()};
     paint->rcPaint =
