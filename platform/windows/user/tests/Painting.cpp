@@ -349,6 +349,33 @@ TEST_F(Painting, UpdateWindowPaintsAtOnceAndRedrawWindowCanValidate)
     EXPECT_TRUE(TakePainted().empty());
 }
 
+TEST_F(Painting, RedrawWindowErasesOrPaintsNowOrLater)
+{
+    HWND a = TopLevel("A", 0, 0, 50, 50);
+    program.PumpUntilIdle();
+    TakePainted();
+    LogOnly({WM_ERASEBKGND, WM_PAINT});
+    struct Case {
+        UINT flags;
+        Log atOnce;
+        std::vector<Painted> later;
+    };
+    const Case cases[] = {
+        {RDW_INVALIDATE | RDW_ERASE, {}, {{"A", "(0,0,50,50)", false}}},
+        {RDW_INVALIDATE | RDW_ERASE | RDW_ERASENOW, {"WM_ERASEBKGND A"}, {{"A", "(0,0,50,50)", false}}},
+        {RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW, {"WM_PAINT A", "WM_ERASEBKGND A"}, {}},
+        {RDW_INTERNALPAINT, {}, {{"A", "(0,0,0,0)", false}}}, // a paint with nothing invalid
+    };
+    for (const Case& c : cases) {
+        RedrawWindow(a, nullptr, nullptr, c.flags);
+        EXPECT_EQ(TakeLog(), c.atOnce) << "case " << (&c - cases);
+        TakePainted();
+        program.PumpUntilIdle();
+        TakeLog();
+        EXPECT_EQ(TakePainted(), c.later) << "case " << (&c - cases);
+    }
+}
+
 TEST_F(Painting, WithRedrawOffAWindowIsNotPaintedUntilItIsTurnedBackOnAndInvalidated)
 {
     HWND a = TopLevel("A", 0, 0, 50, 50);
