@@ -2,6 +2,7 @@
 #include "metafile.h"
 
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 #include "win/memory.h"
 
 #include <algorithm>
@@ -162,6 +163,28 @@ void PlayText(HDC dc, const Parameters& p, bool extended)
             widths.push_back(p.Int(widthsAt + i));
     ExtTextOut(dc, x, y, options, hasRect ? &rect : nullptr, reinterpret_cast<const char*>(text),
                static_cast<UINT>(count), widths.empty() ? nullptr : widths.data());
+}
+
+// Draws a bitmap a record carries from word `at`: the bitmap is checked as
+// a bitmap file's content would be.
+void PlayBitmap(HDC dc, const Parameters& p, DWORD at, int x, int y, int width, int height, int xSource,
+                int ySource, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    if (p.Count() <= at)
+        return;
+    std::size_t size = (p.Count() - at) * 2ull;
+    const BYTE* dib = p.Bytes(at, size);
+    if (!dib)
+        return;
+    BITMAPFILEHEADER file{0x4D42, static_cast<DWORD>(sizeof file + size), 0, 0, 0};
+    std::vector<BYTE> bytes(sizeof file);
+    std::memcpy(bytes.data(), &file, sizeof file);
+    bytes.insert(bytes.end(), dib, dib + size);
+    auto packed = internal::PackedDib::FromFileBytes(bytes);
+    if (!packed)
+        return;
+    StretchDIBits(dc, x, y, width, height, xSource, ySource, sourceWidth, sourceHeight, packed->Bits(),
+                  packed->Info(), DIB_RGB_COLORS, rop);
 }
 
 // Plays a metafile's records through `each`; the objects the records make
@@ -395,6 +418,18 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     case META_REALIZEPALETTE:
         RealizePalette(hdc);
+        break;
+    case META_DIBSTRETCHBLT:
+        PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),
+                   p.Double(0));
+        break;
+    case META_STRETCHDIB:
+        PlayBitmap(hdc, p, 11, p.Int(10), p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4),
+                   p.Int(3), p.Double(0));
+        break;
+    case META_DIBBITBLT:
+        PlayBitmap(hdc, p, 8, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(5), p.Int(4),
+                   p.Double(0));
         break;
     case META_TEXTOUT:
         PlayText(hdc, p, false);

@@ -1,4 +1,5 @@
 #include "blit.h"
+#include "metafile.h"
 
 #include "rop.h"
 
@@ -306,6 +307,28 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
     return TRUE;
 }
 
+namespace {
+
+// A blit into a metafile: a pattern blit, or the source pixels carried in
+// the record as a bitmap.
+void RecordBlit(DeviceContext& dc, int x, int y, int width, int height, DeviceContext* from, int xSource,
+                int ySource, int sourceWidth, int sourceHeight, DWORD rop)
+{
+    if (!from) {
+        const WORD p[] = {
+            static_cast<WORD>(rop & 0xFFFF), static_cast<WORD>(rop >> 16), static_cast<WORD>(height),
+            static_cast<WORD>(width),        static_cast<WORD>(y),         static_cast<WORD>(x)};
+        dc.metafile->Write(META_PATBLT, p);
+        return;
+    }
+    Point a = from->ToSurface(xSource, ySource),
+          b = from->ToSurface(xSource + sourceWidth, ySource + sourceHeight);
+    dc.metafile->StretchedImage(META_DIBSTRETCHBLT, rop, x, y, width, height, *from->Target(),
+                                Rect{a.x, a.y, b.x, b.y}.Normalized());
+}
+
+} // namespace
+
 BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSource, int ySource,
                 int sourceWidth, int sourceHeight, DWORD rop)
 {
@@ -320,6 +343,10 @@ BOOL StretchBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xS
             return FALSE;
     }
     dc->Trace("StretchBlt", x, y, width, height, source, xSource, ySource, sourceWidth, sourceHeight, rop);
+    if (dc->metafile) {
+        RecordBlit(*dc, x, y, width, height, from, xSource, ySource, sourceWidth, sourceHeight, rop);
+        return TRUE;
+    }
     Placed target = Place(*dc, x, y, width, height);
     if (!from) {
         Blit(*dc, target.rect, nullptr, Rect{}, false, false, rop, SourceColours{});
@@ -342,6 +369,10 @@ BOOL BitBlt(HDC hdc, int x, int y, int width, int height, HDC source, int xSourc
     if (!from || !from->Target())
         return FALSE;
     dc->Trace("BitBlt", x, y, width, height, source, xSource, ySource, rop);
+    if (dc->metafile) {
+        RecordBlit(*dc, x, y, width, height, from, xSource, ySource, width, height, rop);
+        return TRUE;
+    }
     // The source rectangle has the destination's device size.
     Placed target = Place(*dc, x, y, width, height);
     Point start = from->ToSurface(xSource, ySource);

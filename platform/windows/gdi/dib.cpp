@@ -1,5 +1,6 @@
 // Bitmaps, device-independent bitmaps and bitmap files.
 #include "blit.h"
+#include "metafile.h"
 
 #include "win/filesystem.h"
 #include "win/gdi.h"
@@ -482,6 +483,11 @@ int SetDIBitsToDevice(HDC hdc, int x, int y, int width, int height, int xSource,
     Rect from{xSource, std::max(top, validTop), xSource + width, std::min(top + height, validBottom)};
     if (from.IsEmpty())
         return lines;
+    if (dc->metafile) {
+        dc->metafile->StretchedImage(META_STRETCHDIB, SRCCOPY, x, y + (from.top - top), width, from.Height(),
+                                     image, from);
+        return lines;
+    }
     Point at = dc->ToSurface(x, y);
     Rect target{at.x, at.y + (from.top - top), at.x + width, at.y + (from.bottom - top)};
     SourceColours colours;
@@ -507,6 +513,10 @@ int StretchDIBits(HDC hdc, int x, int y, int width, int height, int xSource, int
     // Source rows count from the bottom of the DIB.
     int top = layout->height - (ySource + sourceHeight);
     Rect from = Rect{xSource, top, xSource + sourceWidth, top + sourceHeight};
+    if (dc->metafile) {
+        dc->metafile->StretchedImage(META_STRETCHDIB, rop, x, y, width, height, image, from.Normalized());
+        return layout->height;
+    }
     bool mirrorX = (b.x < a.x) != (sourceWidth < 0), mirrorY = (b.y < a.y) != (sourceHeight < 0);
     SourceColours colours;
     if (dc->IsMonochrome())

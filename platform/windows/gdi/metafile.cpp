@@ -82,6 +82,35 @@ void AppendBytes(std::vector<WORD>& words, const void* data, std::size_t size)
         words.push_back(static_cast<WORD>(bytes[i] | (i + 1 < size ? bytes[i + 1] << 8 : 0)));
 }
 
+// The pixels of a rectangle of a surface as a packed 24-bit DIB (header
+// and bottom-up rows); pixels outside the surface are black.
+std::vector<BYTE> DibOf(const Surface& image, const Rect& from)
+{
+    int width = std::max(from.Width(), 0), height = std::max(from.Height(), 0);
+    std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    header.biSizeImage = static_cast<DWORD>(stride * static_cast<std::size_t>(height));
+    std::vector<BYTE> dib(sizeof header + header.biSizeImage, 0);
+    std::memcpy(dib.data(), &header, sizeof header);
+    for (int row = 0; row < height; ++row) {
+        int y = from.bottom - 1 - row;
+        BYTE* line = dib.data() + sizeof header + static_cast<std::size_t>(row) * stride;
+        for (int column = 0; column < width; ++column) {
+            int x = from.left + column;
+            internal::Pixel pixel = image.Contains(x, y) ? image.At(x, y) : internal::BlackPixel;
+            line[column * 3] = static_cast<BYTE>(pixel & 0xFF);
+            line[column * 3 + 1] = static_cast<BYTE>((pixel >> 8) & 0xFF);
+            line[column * 3 + 2] = static_cast<BYTE>((pixel >> 16) & 0xFF);
+        }
+    }
+    return dib;
+}
+
 } // namespace
 
 MetafileWriter::MetafileWriter(std::string fileName) : m_fileName(std::move(fileName))
@@ -144,25 +173,7 @@ int MetafileWriter::CreateRecord(WORD handle)
             // The pattern as a 24-bit device-independent bitmap.
             function = META_DIBCREATEPATTERNBRUSH;
             const Surface& pattern = *brush->pattern;
-            int width = pattern.Width(), height = pattern.Height();
-            int stride = (width * 3 + 3) / 4 * 4;
-            BITMAPINFOHEADER header{};
-            header.biSize = sizeof header;
-            header.biWidth = width;
-            header.biHeight = height;
-            header.biPlanes = 1;
-            header.biBitCount = 24;
-            header.biSizeImage = static_cast<DWORD>(stride * height);
-            std::vector<BYTE> dib(sizeof header + static_cast<std::size_t>(stride * height), 0);
-            std::memcpy(dib.data(), &header, sizeof header);
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x) {
-                    internal::Pixel pixel = pattern.At(x, height - 1 - y);
-                    BYTE* at = dib.data() + sizeof header + static_cast<std::size_t>(y * stride + x * 3);
-                    at[0] = static_cast<BYTE>(pixel & 0xFF);
-                    at[1] = static_cast<BYTE>((pixel >> 8) & 0xFF);
-                    at[2] = static_cast<BYTE>((pixel >> 16) & 0xFF);
-                }
+            std::vector<BYTE> dib = DibOf(pattern, Rect{0, 0, pattern.Width(), pattern.Height()});
             p = {static_cast<WORD>(BS_DIBPATTERN), static_cast<WORD>(DIB_RGB_COLORS)};
             AppendBytes(p, dib.data(), dib.size());
         } else {
@@ -192,23 +203,22 @@ int MetafileWriter::CreateRecord(WORD handle)
 
 void MetafileWriter::Select(WORD handle)
 {
-    int slot = SlotOf(handle);
-    if (slot < 0)
-        slot = CreateRecord(handle);
-    if (slot >= 0) {
-        WORD index = static_cast<WORD>(slot);
-        Write(META_SELECTOBJECT, std::span<const WORD>(&index, 1));
-    }
+    SelectBy(META_SELECTOBJECT, handle);
 }
 
 void MetafileWriter::SelectPalette(WORD handle)
+{
+    SelectBy(META_SELECTPALETTE, handle);
+}
+
+void MetafileWriter::SelectBy(WORD function, WORD handle)
 {
     int slot = SlotOf(handle);
     if (slot < 0)
         slot = CreateRecord(handle);
     if (slot >= 0) {
         WORD index = static_cast<WORD>(slot);
-        Write(META_SELECTPALETTE, std::span<const WORD>(&index, 1));
+        Write(function, std::span<const WORD>(&index, 1));
     }
 }
 
@@ -274,6 +284,22 @@ void MetafileWriter::PolyPolygon(const POINT* points, const int* counts, int pol
         p.push_back(static_cast<WORD>(points[i].y));
     }
     Write(META_POLYPOLYGON, p);
+}
+
+void MetafileWriter::StretchedImage(WORD function, DWORD rop, int x, int y, int width, int height,
+                                    const Surface& image, const Rect& from)
+{
+    Rect area = from.Normalized();
+    if (static_cast<long long>(area.Width()) * area.Height() > MaxMetafileWords)
+        return;
+    std::vector<WORD> p{Low(rop), High(rop)};
+    if (function == META_STRETCHDIB)
+        p.push_back(static_cast<WORD>(DIB_RGB_COLORS));
+    for (int v : {area.Height(), area.Width(), 0, 0, height, width, y, x})
+        p.push_back(static_cast<WORD>(v));
+    std::vector<BYTE> dib = DibOf(image, area);
+    AppendBytes(p, dib.data(), dib.size());
+    Write(function, p);
 }
 
 void MetafileWriter::FillWithBrush(WORD brush, WORD currentBrush, int x, int y, int width, int height,

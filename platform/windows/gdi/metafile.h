@@ -52,11 +52,18 @@ public:
     // and the context's own brush selected again.
     void FillWithBrush(WORD brush, WORD currentBrush, int x, int y, int width, int height, DWORD rop);
 
+    // Pixels copied into the metafile as a 24-bit device-independent bitmap
+    // (the `from` rectangle of `image`), drawn stretched to the logical box:
+    // a DIB stretch-blit record, or a stretch-DIB one.
+    void StretchedImage(WORD function, DWORD rop, int x, int y, int width, int height, const Surface& image,
+                        const Rect& from);
+
     // The finished metafile: header, records and the end record.
     std::vector<WORD> Finish(WORD type);
     const std::string& FileName() const { return m_fileName; }
 
 private:
+    void SelectBy(WORD function, WORD handle);
     int SlotOf(WORD handle) const;
     int CreateRecord(WORD handle);
 

@@ -76,24 +76,31 @@ Rect Everything()
 
 } // namespace
 
-int LengthToDevice(const DeviceContext& dc, int length, bool vertical)
+namespace {
+
+// A length scaled by the ratio of two extents, keeping its sign whatever
+// direction the axes run.
+int ScaleLength(const DeviceContext& dc, int length, bool vertical, bool toDevice)
 {
     if (dc.IsIdentityMapping())
         return length;
     const DcState& s = dc.state;
-    int device = vertical ? MulDivRound(length, s.viewportExtent.y, s.windowExtent.y)
-                          : MulDivRound(length, s.viewportExtent.x, s.windowExtent.x);
-    return (device < 0) != (length < 0) ? -device : device;
+    int window = vertical ? s.windowExtent.y : s.windowExtent.x;
+    int viewport = vertical ? s.viewportExtent.y : s.viewportExtent.x;
+    int scaled = toDevice ? MulDivRound(length, viewport, window) : MulDivRound(length, window, viewport);
+    return (scaled < 0) != (length < 0) ? -scaled : scaled;
+}
+
+} // namespace
+
+int LengthToDevice(const DeviceContext& dc, int length, bool vertical)
+{
+    return ScaleLength(dc, length, vertical, true);
 }
 
 int LengthToLogical(const DeviceContext& dc, int length, bool vertical)
 {
-    if (dc.IsIdentityMapping())
-        return length;
-    const DcState& s = dc.state;
-    int logical = vertical ? MulDivRound(length, s.windowExtent.y, s.viewportExtent.y)
-                           : MulDivRound(length, s.windowExtent.x, s.viewportExtent.x);
-    return (logical < 0) != (length < 0) ? -logical : logical;
+    return ScaleLength(dc, length, vertical, false);
 }
 
 const fonts::RealizedFont* SelectedFont(DeviceContext& dc)

@@ -49,6 +49,18 @@ void Draw(HDC dc, int windowWidth, int windowHeight)
     RECT box = Rc(105, 80, 135, 95);
     ExtTextOut(dc, 106, 81, ETO_OPAQUE | ETO_CLIPPED, &box, "Roof area", 9, nullptr);
     SetPixel(dc, 2, 2, Red);
+    // A bitmap drawn stretched.
+    HDC display = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(display, 16, 16);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    PatBlt(memory, 0, 0, 16, 16, WHITENESS);
+    Ellipse(memory, 0, 0, 16, 12);
+    StretchBlt(dc, 2, 62, 24, 30, memory, 0, 0, 16, 16, SRCCOPY);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    DeleteDC(display);
     SelectObject(dc, oldBrush);
     SelectObject(dc, oldFont);
     DeleteObject(hatch);
@@ -111,6 +123,30 @@ TEST(Metafiles, PlayedBackEqualsTheDirectDrawing)
     EXPECT_EQ(HGDIOBJ(SelectObject(played.dc, GetStockObject(BLACK_PEN))), GetStockObject(BLACK_PEN));
     EXPECT_TRUE(DeleteMetaFile(metafile));
     EXPECT_FALSE(DeleteMetaFile(metafile));
+}
+
+TEST(Metafiles, BitmapsTravelInTheirRecords)
+{
+    Canvas source(12, 10), direct(40, 30), played(40, 30);
+    Selected<HBRUSH> brush(source.dc, CreateHatchBrush(HS_CROSS, Blue));
+    Ellipse(source.dc, 0, 0, 12, 10);
+    BITMAPINFO info{};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    const BYTE bits[2][12] = {{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0},
+                              {255, 255, 255, 0, 0, 0, 9, 9, 9, 90, 90, 90}};
+    auto draw = [&](HDC dc) {
+        BitBlt(dc, 3, 4, 12, 10, source.dc, 0, 0, SRCCOPY);
+        BitBlt(dc, 20, 4, 5, 5, nullptr, 0, 0, DSTINVERT);
+        SetDIBitsToDevice(dc, 30, 20, 4, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS);
+        StretchDIBits(dc, 20, 20, 8, 6, 0, 0, 4, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
+    };
+    draw(direct.dc);
+    HDC recording = CreateMetaFile(nullptr);
+    draw(recording);
+    HMETAFILE metafile = CloseMetaFile(recording);
+    PlayMetaFile(played.dc, metafile);
+    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
+    DeleteMetaFile(metafile);
 }
 
 TEST(Metafiles, AnEnumeratingCallbackRescalesTheWindowExtent)
