@@ -372,6 +372,42 @@ TEST_F(ScreenFileParser, MalformedFilesGiveTheirErrors)
         EXPECT_EQ(Error(c.text), c.message) << c.text;
 }
 
+TEST_F(ScreenFileParser, RecordsAtTheEdgesOfTheBindingRules)
+{
+    ASSERT_TRUE(Read(R"(DATAWIN 2001, 0, 0, MAIN, 300, -1
+ICONBUTTON 10001, 0, 0, 1, REVIEW, STD, 1, 2, 3, 4, LEFTTOP, 6, "a", "b", "c", "d", "e", "f", "g", MIDDLECENTER, 1, 2, "h"
+EDIT 12000, 0, 0, 1, SPACE, 1, ANY, 5, STD, 1, 2, 3, 4, 0, "", LEFT, 0, 0, 0, LEFT, 0, 0, ""
+NAVEDIT 12001, 0, 0, 1, 2500, SPACE, 1, AREA, 1, NOTIMP, 1, NOTIMP, 1, STD, 1, 2, 3, 4, 0, "", LEFT, 0, 0, 0, LEFT, 0, 0, ""
+NAVEDIT 11001, 0, 0, 1, 2500, Velora, 0, ShowGrid, 1, STD, 1, 2, 3, 4, 0, "", LEFT, 0, 0, 0, LEFT, 0, 0, 3, ""
+END
+)"));
+    const CPXCase& content = Tables().root->m_dataWins.GetAt(0)->m_rootCase;
+    // A menu button's screen name takes the place of the icon fields.
+    const CPXControl& menuIcon = ControlAt(content, 0);
+    EXPECT_EQ(menuIcon.m_nTarget, 37);
+    EXPECT_EQ(menuIcon.m_lValue, 0);
+    EXPECT_EQ(menuIcon.m_nCommand2, 11);
+    EXPECT_EQ(menuIcon.m_nCommand, 6);
+    EXPECT_EQ(menuIcon.m_nKeyword2, 12);
+    EXPECT_EQ(menuIcon.m_strText7, "h");
+    // Keyword 20004 has no element limit.
+    EXPECT_EQ(ControlAt(content, 1).m_nKeyword, 20004);
+    EXPECT_EQ(ControlAt(content, 1).m_nElement, 5);
+    // A second binding to nothing leaves the first binding's data type.
+    const CPXControl& single = ControlAt(content, 2);
+    EXPECT_EQ(single.m_nCommand2, 0);
+    EXPECT_EQ(single.m_nKeyword2, 0);
+    EXPECT_EQ(single.m_nDataType2, single.m_nDataType);
+    EXPECT_EQ(single.m_nUnits, 5);
+    // In the program's own range a navigation edit has no second binding,
+    // and its units come from the record. No configuration kind belongs to
+    // its record type, so no name resolves.
+    const CPXControl& own = ControlAt(content, 3);
+    EXPECT_EQ(own.m_nCommand, 0);
+    EXPECT_EQ(own.m_nKeyword, 9999);
+    EXPECT_EQ(own.m_nUnits, 3);
+}
+
 TEST_F(ScreenFileParser, FiveCaseLevelsBelowTheRootAndNoMore)
 {
     std::string open;
