@@ -123,6 +123,26 @@ HGDIOBJ CreateObjectOf(const Parameters& p)
             return palette;
         break;
     }
+    case META_CREATEREGION: {
+        // Bands of spans after an 11-word header; each band counts its
+        // span edges before and after them.
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        int bands = p.Int(5);
+        DWORD at = 11;
+        for (int band = 0; band < bands && at + 3 <= p.Count(); ++band) {
+            int edges = p.Int(at);
+            if (edges < 0 || edges % 2 != 0 || at + 4 + static_cast<DWORD>(edges) > p.Count())
+                break;
+            int top = p.Int(at + 1), bottom = p.Int(at + 2);
+            for (int i = 0; i < edges; i += 2) {
+                HRGN span = CreateRectRgn(p.Int(at + 3 + i), top, p.Int(at + 4 + i), bottom);
+                CombineRgn(region, region, span, RGN_OR);
+                DeleteObject(span);
+            }
+            at += 4 + static_cast<DWORD>(edges);
+        }
+        return region;
+    }
     default:
         break;
     }
@@ -418,6 +438,26 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     case META_REALIZEPALETTE:
         RealizePalette(hdc);
+        break;
+    case META_FILLREGION:
+        if (HGDIOBJ* region = slot(p.Word(0)), *brush = slot(p.Word(1)); region && brush)
+            FillRgn(hdc, HRGN(*region), HBRUSH(*brush));
+        break;
+    case META_FRAMEREGION:
+        if (HGDIOBJ* region = slot(p.Word(0)), *brush = slot(p.Word(1)); region && brush)
+            FrameRgn(hdc, HRGN(*region), HBRUSH(*brush), p.Int(3), p.Int(2));
+        break;
+    case META_INVERTREGION:
+        if (HGDIOBJ* region = slot(p.Word(0)))
+            InvertRgn(hdc, HRGN(*region));
+        break;
+    case META_PAINTREGION:
+        if (HGDIOBJ* region = slot(p.Word(0)))
+            PaintRgn(hdc, HRGN(*region));
+        break;
+    case META_SELECTCLIPREGION:
+        if (HGDIOBJ* region = slot(p.Word(0)))
+            SelectClipRgn(hdc, HRGN(*region));
         break;
     case META_DIBSTRETCHBLT:
         PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),

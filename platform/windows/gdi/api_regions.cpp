@@ -1,4 +1,5 @@
 // Regions and clipping.
+#include "metafile.h"
 #include "raster.h"
 
 #include "win/gdi.h"
@@ -222,6 +223,8 @@ BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush)
     if (!dc || !dc->Target() || !object || !brushObject)
         return FALSE;
     dc->Trace("FillRgn", region, brush);
+    if (dc->metafile)
+        dc->metafile->RegionCall(META_FILLREGION, object->region, brush.value(), {});
     PaintRegion(*dc, RegionOnSurface(*dc, object->region), BrushPaint(*dc, brushObject, dc->state.rop2));
     return TRUE;
 }
@@ -233,6 +236,8 @@ BOOL PaintRgn(HDC hdc, HRGN region)
     if (!dc || !dc->Target() || !object)
         return FALSE;
     dc->Trace("PaintRgn", region);
+    if (dc->metafile)
+        dc->metafile->RegionCall(META_PAINTREGION, object->region, 0, {});
     PaintRegion(*dc, RegionOnSurface(*dc, object->region),
                 BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
     return TRUE;
@@ -247,6 +252,10 @@ BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height)
     if (!dc || !dc->Target() || !object || !brushObject || width < 1 || height < 1)
         return FALSE;
     dc->Trace("FrameRgn", region, brush, width, height);
+    if (dc->metafile) {
+        const WORD size[] = {static_cast<WORD>(height), static_cast<WORD>(width)};
+        dc->metafile->RegionCall(META_FRAMEREGION, object->region, brush.value(), size);
+    }
     Region shape = RegionOnSurface(*dc, object->region);
     // The frame is the band of the region within width (height) pixels of its border.
     Region frame = Region::Combine(shape, shape.Eroded(width + 1, height + 1), Region::Op::Diff);
@@ -261,6 +270,8 @@ BOOL InvertRgn(HDC hdc, HRGN region)
     if (!dc || !dc->Target() || !object)
         return FALSE;
     dc->Trace("InvertRgn", region);
+    if (dc->metafile)
+        dc->metafile->RegionCall(META_INVERTREGION, object->region, 0, {});
     Paint invert;
     invert.rop2 = R2_NOT;
     PaintRegion(*dc, RegionOnSurface(*dc, object->region), invert);
@@ -279,6 +290,8 @@ int SelectClipRgn(HDC hdc, HRGN region)
         const RegionObject* object = Lookup<RegionObject>(region);
         if (!object)
             return ERROR;
+        if (dc->metafile)
+            dc->metafile->RegionCall(META_SELECTCLIPREGION, object->region, 0, {});
         dc->state.clip = object->region;
     }
     return ClipComplexity(*dc);

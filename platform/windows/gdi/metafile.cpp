@@ -192,6 +192,12 @@ int MetafileWriter::CreateRecord(WORD handle)
         return -1;
     }
     Write(function, p);
+    return FreeSlot(handle);
+}
+
+// The lowest free object index, now taken by `handle`.
+int MetafileWriter::FreeSlot(WORD handle)
+{
     auto free = std::find(m_slots.begin(), m_slots.end(), WORD{0});
     if (free != m_slots.end()) {
         *free = handle;
@@ -199,6 +205,52 @@ int MetafileWriter::CreateRecord(WORD handle)
     }
     m_slots.push_back(handle);
     return static_cast<int>(m_slots.size() - 1);
+}
+
+void MetafileWriter::RegionCall(WORD function, const Region& region, WORD brush, std::span<const WORD> more)
+{
+    // The region object: a header, then each band with its spans' edges
+    // counted before and after them.
+    Rect bounds = region.Bounds();
+    std::vector<WORD> scans;
+    WORD maxScan = 0;
+    for (const Region::Band& band : region.Bands()) {
+        WORD count = static_cast<WORD>(band.spans.size() * 2);
+        maxScan = std::max(maxScan, count);
+        scans.insert(scans.end(), {count, static_cast<WORD>(band.top), static_cast<WORD>(band.bottom)});
+        for (const Span& span : band.spans)
+            scans.insert(scans.end(), {static_cast<WORD>(span.left), static_cast<WORD>(span.right)});
+        scans.push_back(count);
+    }
+    WORD sizeInBytes = static_cast<WORD>(std::min<std::size_t>((11 + scans.size()) * 2, 0xFFFF));
+    std::vector<WORD> p{0,
+                        6,
+                        0,
+                        0,
+                        sizeInBytes,
+                        static_cast<WORD>(region.Bands().size()),
+                        maxScan,
+                        static_cast<WORD>(bounds.left),
+                        static_cast<WORD>(bounds.top),
+                        static_cast<WORD>(bounds.right),
+                        static_cast<WORD>(bounds.bottom)};
+    p.insert(p.end(), scans.begin(), scans.end());
+    Write(META_CREATEREGION, p);
+    // A region has no handle of its own here: its index is taken by a
+    // value no handle has.
+    int slot = FreeSlot(0xFFFF);
+    std::vector<WORD> call{static_cast<WORD>(slot)};
+    if (brush) {
+        int brushSlot = SlotOf(brush);
+        if (brushSlot < 0)
+            brushSlot = CreateRecord(brush);
+        call.push_back(static_cast<WORD>(brushSlot));
+    }
+    call.insert(call.end(), more.begin(), more.end());
+    Write(function, call);
+    WORD index = static_cast<WORD>(slot);
+    Write(META_DELETEOBJECT, std::span<const WORD>(&index, 1));
+    m_slots[static_cast<std::size_t>(slot)] = 0;
 }
 
 void MetafileWriter::Select(WORD handle)

@@ -52,6 +52,12 @@ public:
     // and the context's own brush selected again.
     void FillWithBrush(WORD brush, WORD currentBrush, int x, int y, int width, int height, DWORD rop);
 
+    // A call on a region: the region written as a new object (regions
+    // change, so each call carries its own), the record with the region's
+    // index first and then `more`, and the region object deleted again.
+    // `brush`, when given, goes into the table after the region.
+    void RegionCall(WORD function, const Region& region, WORD brush, std::span<const WORD> more);
+
     // Pixels copied into the metafile as a 24-bit device-independent bitmap
     // (the `from` rectangle of `image`), drawn stretched to the logical box:
     // a DIB stretch-blit record, or a stretch-DIB one.
@@ -66,6 +72,7 @@ private:
     void SelectBy(WORD function, WORD handle);
     int SlotOf(WORD handle) const;
     int CreateRecord(WORD handle);
+    int FreeSlot(WORD handle);
 
     std::string m_fileName;
     std::vector<WORD> m_records;

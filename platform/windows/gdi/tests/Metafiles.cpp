@@ -149,6 +149,37 @@ TEST(Metafiles, BitmapsTravelInTheirRecords)
     DeleteMetaFile(metafile);
 }
 
+TEST(Metafiles, RegionsAreWrittenWithEachCallThatUsesThem)
+{
+    Canvas direct(60, 40), played(60, 40);
+    auto draw = [](HDC dc) {
+        HRGN ring = CreateEllipticRgn(2, 2, 30, 30);
+        HRGN hole = CreateRectRgn(10, 10, 20, 20);
+        CombineRgn(ring, ring, hole, RGN_DIFF);
+        HBRUSH red = CreateSolidBrush(Red);
+        FillRgn(dc, ring, red);
+        FrameRgn(dc, hole, HBRUSH(GetStockObject(BLACK_BRUSH)), 2, 1);
+        OffsetRgn(hole, 25, 0);
+        InvertRgn(dc, hole);
+        SaveDC(dc);
+        SelectClipRgn(dc, ring);
+        PatBlt(dc, 0, 0, 60, 40, PATINVERT);
+        RestoreDC(dc, -1);
+        OffsetRgn(ring, 28, 8);
+        PaintRgn(dc, ring);
+        DeleteObject(ring);
+        DeleteObject(hole);
+        DeleteObject(red);
+    };
+    draw(direct.dc);
+    HDC recording = CreateMetaFile(nullptr);
+    draw(recording);
+    HMETAFILE metafile = CloseMetaFile(recording);
+    PlayMetaFile(played.dc, metafile);
+    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
+    DeleteMetaFile(metafile);
+}
+
 TEST(Metafiles, AnEnumeratingCallbackRescalesTheWindowExtent)
 {
     Canvas direct(200, 100), played(200, 100);
