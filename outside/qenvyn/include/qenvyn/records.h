@@ -49,7 +49,8 @@ inline std::string_view LoadText(const std::byte* at, std::size_t width)
 inline void StoreText(std::byte* at, std::size_t width, std::string_view text)
 {
     std::size_t n = std::min(width, text.size());
-    std::memcpy(at, text.data(), n);
+    if (n > 0)
+        std::memcpy(at, text.data(), n);
     std::memset(at + n, ' ', width - n);
 }
 // The text of a field without its trailing blanks.

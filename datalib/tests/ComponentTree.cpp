@@ -1,0 +1,205 @@
+// The component tree built from the parent links, and the components that
+// become active together.
+#include "ModelFixture.h"
+
+#include <vector>
+
+using namespace qenvyn;
+
+class ComponentTree : public ModelFixture {
+protected:
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        floor = CommandIndex("FLOOR");
+        space = CommandIndex("SPACE");
+        wall = CommandIndex("EXTERIOR-WALL");
+        window = CommandIndex("WINDOW");
+        door = CommandIndex("DOOR");
+        // List order: F, S1, S2, W1, W2, W3, N1.
+        F = VYNCREATEOBJECT(floor, 0, "Level 1");
+        S1 = VYNCREATEOBJECT(space, F, "Office");
+        S2 = VYNCREATEOBJECT(space, F, "Lobby");
+        W1 = VYNCREATEOBJECT(wall, S1, "Office North");
+        W2 = VYNCREATEOBJECT(wall, S1, "Office South");
+        W3 = VYNCREATEOBJECT(wall, S2, "Lobby North");
+        N1 = VYNCREATEOBJECT(window, W1, "Office Window");
+        ASSERT_GT(N1, 0);
+    }
+
+    void Build(std::vector<LONG> commands, LONG* counter = nullptr)
+    {
+        commands.insert(commands.begin(), static_cast<LONG>(commands.size()));
+        INITVYNTREECOMMANDS(commands.data());
+        CREATEVYNTREE(counter);
+    }
+
+    std::vector<LONG> ChildReferences(LONG r) const
+    {
+        std::vector<LONG> children;
+        const CVYNTreeNode* node = GETVYNNODEBYREFERENCE(r);
+        for (int i = 0; node && i < node->m_ChildPositions.GetSize(); ++i)
+            children.push_back(GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i])->m_Reference);
+        return children;
+    }
+
+    LONG SymbolOf(LONG r) const { return Reference(r).Symbol(); }
+
+    int floor = 0, space = 0, wall = 0, window = 0, door = 0;
+    LONG F = 0, S1 = 0, S2 = 0, W1 = 0, W2 = 0, W3 = 0, N1 = 0;
+};
+
+TEST_F(ComponentTree, NodesFollowTheListOrderAndAreNumberedDepthFirst)
+{
+    LONG counter = 10;
+    Build({floor, space, wall, window}, &counter);
+    EXPECT_EQ(counter, 3) << "each of the seven new components was taken in";
+    EXPECT_EQ(GETVYNREFERRORFLAG(W1), 0);
+
+    struct Expected {
+        LONG reference, parent, depth, depthFirst;
+        std::vector<LONG> children; // the reverse of list order
+    };
+    const std::vector<Expected> expected = {
+        {F, 0, 0, 0, {S2, S1}}, {S1, F, 1, 3, {W2, W1}}, {S2, F, 1, 1, {W3}}, {W1, S1, 2, 5, {N1}},
+        {W2, S1, 2, 4, {}},     {W3, S2, 2, 2, {}},      {N1, W1, 3, 6, {}},
+    };
+    ASSERT_EQ(GETVYNTREENUMNODES(), 7);
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.reference);
+        const CVYNTreeNode* node = GETVYNTREENODEBYINDEX(static_cast<SHORT>(i));
+        ASSERT_TRUE(node);
+        EXPECT_EQ(node, GETVYNNODEBYREFERENCE(e.reference));
+        EXPECT_EQ(node->m_Reference, e.reference);
+        EXPECT_EQ(node->m_ParentReference, e.parent);
+        EXPECT_EQ(node->m_Depth, e.depth);
+        EXPECT_EQ(node->m_DepthFirstPosition, e.depthFirst);
+        EXPECT_EQ(ChildReferences(e.reference), e.children);
+    }
+    EXPECT_EQ(GETVYNTREENODEBYINDEX(7), nullptr);
+    EXPECT_EQ(GETVYNTREENODEBYPOSITION(reinterpret_cast<POSITION>(&counter)), nullptr);
+    EXPECT_EQ(GETFIRSTVYNNODEBYCOMMAND(wall)->m_Reference, W1);
+    EXPECT_EQ(GETVYNNODEBYCOMMANDREFERENCE(wall, 2)->m_Reference, W3);
+    EXPECT_EQ(ISVYNRELATED(F, N1), 1);
+    EXPECT_EQ(ISVYNRELATED(N1, S1), 1);
+    EXPECT_EQ(ISVYNRELATED(S2, W1), 0);
+
+    const LONG walls[] = {2, wall, window};
+    EXPECT_EQ(GETNUMVYNOBJECTSINLIST(walls), 4);
+    EXPECT_EQ(GETNTHVYNOBJECTINLIST(3, walls)->m_Reference, N1);
+    EXPECT_EQ(GETNUMVYNCHILDRENINLIST(S1, walls), 2);
+    LONG position = -1;
+    EXPECT_EQ(GETNTHVYNCHILDINLIST(W1, 0, walls, &position)->m_Reference, N1);
+    EXPECT_EQ(position, 1);
+    EXPECT_EQ(GETNTHVYNCHILDINLIST(W1, 1, walls, &position), nullptr);
+
+    // The first component of each type starts active.
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), S1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(window), N1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(door), 0);
+}
+
+TEST_F(ComponentTree, AParentOutsideTheTreeCommandsLeavesTheNodeOutOfEveryChildArray)
+{
+    Build({space, wall});
+    const CVYNTreeNode* office = GETVYNNODEBYREFERENCE(S1);
+    ASSERT_TRUE(office);
+    EXPECT_EQ(office->m_ParentReference, F);
+    EXPECT_EQ(office->m_Depth, 1);
+    EXPECT_EQ(GETVYNNODEBYREFERENCE(F), nullptr);
+    // Not a root, so never visited: its walls join no child array either.
+    EXPECT_TRUE(ChildReferences(S1).empty());
+    EXPECT_EQ(GETVYNNODEBYREFERENCE(W1)->m_ParentReference, S1);
+}
+
+TEST_F(ComponentTree, ACycleOfParentsEndsTheDepthCountAndNeverHangs)
+{
+    Reference(S1).SetInt32(reference::Parent, S2);
+    Reference(S2).SetInt32(reference::Parent, S1);
+    Build({floor, space, wall});
+    EXPECT_EQ(GETVYNTREENUMNODES(), 6);
+    EXPECT_GE(GETVYNNODEBYREFERENCE(S1)->m_Depth, 1);
+    EXPECT_EQ(ISVYNRELATED(S1, W3), 1);
+    SETACTIVEVYNREFERENCE(W3, 0, 1); // walks the cycle of ancestors, bounded
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W3);
+}
+
+TEST_F(ComponentTree, SelectingAComponentActivatesItsAncestorsAndTheMatchingChildren)
+{
+    Build({floor, space, wall, window});
+    SETACTIVEVYNREFERENCE(W3, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W3);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), S2);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(floor), F);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(window), N1) << "the lobby wall has no window to offer";
+
+    SETACTIVEVYNREFERENCE(S1, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W1) << "the first wall whose parent is the office";
+
+    SETACTIVEVYNREFERENCE(W2, 0, 1);
+    SETACTIVEVYNREFERENCE(S1, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W2) << "an active wall of the office stays";
+
+    // Without a fresh walk, types already visited are left alone.
+    SETACTIVEVYNREFERENCE(W3, 0, 1);
+    SETACTIVEVYNREFERENCE(W1, 0, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W3);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(0), 0);
+}
+
+TEST_F(ComponentTree, LaterComponentsJoinTheTreeAndTheRequiredKeywordQueue)
+{
+    Build({floor, space, wall, window, door});
+    LONG D1 = VYNCREATEOBJECT(door, W2, "Office Door");
+    LONG counter = 1;
+    EXPECT_EQ(INSERTVYNTREENODE(W2, door, D1, &counter), 1);
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(door), D1) << "the first door becomes active";
+    EXPECT_EQ(GETVYNNODEBYREFERENCE(D1)->m_Depth, 3);
+    EXPECT_EQ(ChildReferences(W2), (std::vector<LONG>{D1}));
+    LONG D2 = VYNCREATEOBJECT(door, W2, "Office Door 2");
+    INSERTVYNTREENODE(W2, door, D2, nullptr);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(door), D1);
+
+    LONG W4 = VYNCREATEOBJECT(wall, S2, "Lobby South");
+    counter = 1;
+    EXPECT_EQ(HAVEVYNREFSTOCHECKFORREQKEYS(), 0);
+    EXPECT_EQ(CHECKVYNTREECONTENTS(wall, &counter, 1), W4);
+    EXPECT_EQ(counter, 0);
+    EXPECT_EQ(GETVYNREFERRORFLAG(W4), 0);
+    EXPECT_EQ(ChildReferences(S2), (std::vector<LONG>{W3, W4}));
+    EXPECT_EQ(HAVEVYNREFSTOCHECKFORREQKEYS(), 1);
+    EXPECT_EQ(GETNEXTVYNREFTOCHECKREQKEYSOF(), W4);
+    EXPECT_EQ(GETNEXTVYNREFTOCHECKREQKEYSOF(), 0);
+    counter = 1;
+    EXPECT_EQ(CHECKVYNTREECONTENTS(wall, &counter, 1), 0) << "taken in once";
+    EXPECT_EQ(CHECKVYNTREECONTENTS(wall, nullptr, 1), 0);
+}
+
+TEST_F(ComponentTree, ReassigningAParentMovesTheNodeAndRefusesDescendantsAndWrongTypes)
+{
+    Build({floor, space, wall, window});
+    auto setParent = [&](LONG c, LONG child, LONG parent) {
+        std::int32_t symbol = SymbolOf(parent);
+        return VYNSETDATA(c, 20000, &symbol, child, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    };
+    EXPECT_EQ(setParent(wall, W3, S1), 3);
+    EXPECT_EQ(GETVYNPARENTREFIDX(W3), S1);
+    EXPECT_EQ(GETVYNNODEBYREFERENCE(W3)->m_ParentReference, S1);
+    EXPECT_EQ(ChildReferences(S1), (std::vector<LONG>{W2, W1, W3}));
+    EXPECT_TRUE(ChildReferences(S2).empty());
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), S1);
+
+    EXPECT_EQ(setParent(wall, W3, N1), 0) << "a window is no parent of a wall";
+    EXPECT_EQ(setParent(space, S1, W1), 0);
+    EXPECT_EQ(GETVYNPARENTREFIDX(W3), S1);
+
+    // A vocabulary in which spaces hold spaces: a space may not move under
+    // its own descendant.
+    Command(space).SetInt32(command::ParentLinkCode, Command(space).LinkCode());
+    EXPECT_EQ(setParent(space, S2, S1), 3);
+    EXPECT_EQ(setParent(space, S1, S2), 0) << "the lobby now lies under the office";
+    EXPECT_EQ(setParent(space, S1, S1), 0);
+    EXPECT_EQ(GETVYNPARENTREFIDX(S1), F);
+}
