@@ -2,6 +2,7 @@
 // tables through the PANORIX.INI beside it: every directory and file name
 // the settings file gives leads to a file the installation ships.
 #include "classlib.h"
+#include "harness/harness.h"
 #include "panorix/panorix.h"
 
 #include "keyvant/keyvant.h"
@@ -13,8 +14,12 @@
 
 TEST(InstalledSettings, PanorixReadsTheShippedTablesThroughItsSettingsFile)
 {
+    // A drive C of the test's own: the caches the reads write stay out of the image.
+    harness::TestDrives drives;
     ASSERT_TRUE(AfxStartModules());
-    ASSERT_EQ(LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", "C:\\VELORA\\PANORIX\\VYNKEYS.BIN"), 1);
+    ASSERT_EQ(
+        LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", "C:\\VELORA\\PANORIX\\VYNKEYS.BIN"),
+        1);
 
     // Each read takes [paths] panorixPath and its [files] keys; the caches
     // they leave beside the text are the installation's run-time caches.
@@ -31,6 +36,9 @@ TEST(InstalledSettings, PanorixReadsTheShippedTablesThroughItsSettingsFile)
     EXPECT_EQ(std::string(static_cast<const char*>(*shape)), "SHPRECT.WMF");
     // Keyword 2, the first a screen may bind, has its default data.
     EXPECT_NE(PXGETDEFAULTDATA(2), nullptr);
+    CFileStatus cache;
+    EXPECT_TRUE(CFile::GetStatus("C:\\VELORA\\PANORIX\\VYNSTRS.BIN", cache))
+        << "a cache in the test's drive C";
 
     AfxStopModules();
 }
