@@ -109,14 +109,15 @@ BOOL RestoreDC(HDC hdc, int savedDC)
 
 int GetDeviceCaps(HDC hdc, int index)
 {
-    if (!LookupDC(hdc))
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
         return 0;
     const ScreenMetrics& m = Metrics();
     switch (index) {
     case DRIVERVERSION:
         return 0x030A;
     case TECHNOLOGY:
-        return DT_RASDISPLAY;
+        return dc->kind == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
     case HORZSIZE:
         return MulDivRound(m.width, 254, m.logicalPixelsPerInch * 10);
     case VERTSIZE:

@@ -223,6 +223,7 @@ TEST(Metafiles, RecordsKeepTheStandardLayout)
     TextOut(dc, 7, 8, "abc", 3);
     SelectObject(dc, GetStockObject(NULL_PEN));
     SelectObject(dc, GetStockObject(NULL_PEN));
+    EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_METAFILE);
     std::vector<BYTE> bytes = BitsOf(CloseMetaFile(dc));
     std::vector<WORD> words(bytes.size() / 2);
     std::memcpy(words.data(), bytes.data(), words.size() * 2);
