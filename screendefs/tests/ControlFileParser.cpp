@@ -281,6 +281,21 @@ TEST_F(ControlFileParser, MalformedRecordsGiveTheirErrors)
     EXPECT_EQ(Tables().root->m_commandLists.GetSize(), 0);
 }
 
+// Every cut of the fixture, and every field of it replaced by a word or a
+// negative number (by turns), ends in a result without a crash or a leak.
+TEST_F(ControlFileParser, DamagedFilesEndInAResult)
+{
+    const std::string whole = EveryRecord;
+    for (size_t end = whole.find('\n'); end + 1 < whole.size(); end = whole.find('\n', end + 1))
+        EXPECT_FALSE(Read(whole.substr(0, end + 1), FALSE));
+    int field = 0;
+    for (size_t comma = whole.find(','); comma != std::string::npos; comma = whole.find(',', comma + 1)) {
+        size_t start = whole.find_last_of(" \n", comma);
+        const char* replacement = ++field % 2 ? "x" : "-1";
+        Read(whole.substr(0, start + 1) + replacement + whole.substr(comma), FALSE);
+    }
+}
+
 TEST_F(ControlFileParser, AMissingFileFailsSilently)
 {
     EXPECT_FALSE(ReadControlFile(TRUE));

@@ -408,6 +408,24 @@ END
     EXPECT_EQ(own.m_nUnits, 3);
 }
 
+// Every cut of the fixture, and every field of it replaced by a word or a
+// negative number (by turns), ends in a result: no crash, no leak, nothing left open.
+TEST_F(ScreenFileParser, DamagedFilesEndInAResult)
+{
+    // What each read builds stays in the root; ids may repeat across reads.
+    install.Set("options", "CheckUniqueness", "no");
+    const std::string whole = EveryRecord;
+    for (size_t end = whole.find('\n'); end + 1 < whole.size(); end = whole.find('\n', end + 1))
+        EXPECT_FALSE(Read(whole.substr(0, end + 1), 0));
+    int field = 0;
+    for (size_t comma = whole.find(','); comma != std::string::npos; comma = whole.find(',', comma + 1)) {
+        size_t start = whole.rfind(' ', comma);
+        const char* replacement = ++field % 2 ? "x" : "-1";
+        Read(whole.substr(0, start + 1) + replacement + whole.substr(comma), 0);
+        EXPECT_TRUE(IsIdFreeInOpenCases(12001));
+    }
+}
+
 TEST_F(ScreenFileParser, FiveCaseLevelsBelowTheRootAndNoMore)
 {
     std::string open;
