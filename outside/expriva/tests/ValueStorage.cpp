@@ -1,1 +1,150 @@
+// The evaluator on its own, handed the processor's block as TESSARO hands
+// it: the lists' byte layouts, blocks it cannot use, component copies and
+// edits that outlive their model.
+#include "expriva/expriva.h"
+#include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
+#include "qenvyn/qenvyn.h"
+
 #include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+using namespace qenvyn;
+
+class ValueStorage : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+        ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr), 1);
+        vocabulary = keyvant::internal::LoadedVocabulary();
+        std::int32_t handle = Win386LibEntry(FnInitialize);
+        ASSERT_NE(handle, 0);
+        QenvynArenaView();
+        block = arena.base + handle;
+        Win386LibEntry(FnResetModel);
+        Win386LibEntry(FnStartEmptyModel);
+        VYNEXPCLEARDEPLISTDATA(block, 0, 0);
+        VYNEXPRESETMODSTRUCT();
+    }
+
+    void QenvynArenaView() { internal::QenvynArenaView(&arena); }
+
+    LONG Create(const char* command, const char* name)
+    {
+        ProcessorBlock b(block);
+        b.SetInt32(block::SubCommand, SubCreateComponent);
+        b.SetInt32(block::SubCommandIndex, vocabulary->FindCommand(command)->index);
+        b.SetInt32(block::SubReference, 0);
+        b.SetText(block::SubName, block::SubNameWidth, name);
+        Win386LibEntry(FnSubCommand);
+        return b.Int32(block::SubReference);
+    }
+    int Keyword(const char* command, const char* keyword) const
+    {
+        return vocabulary->FindKeyword(vocabulary->KeywordOwner(*vocabulary->FindCommand(command)), 1,
+                                       keyword);
+    }
+    LONG Store(const char* command, int keyword, LONG r, float value, LONG element = -1)
+    {
+        return VYNEXPSETDATA(vocabulary->FindCommand(command)->index, keyword, element, r, &value, 0, 0, 0, 5,
+                             0, 1, 0, 1, 0, 0, 0, 0, block, 1);
+    }
+    // Element `element` of block 2, or of the list, of a component's keyword.
+    float Read(const char* command, int keyword, LONG r, int element = 0) const
+    {
+        ProcessorBlock b(block);
+        std::byte* work = arena.base + b.Int32(block::WorkArray);
+        CommandRecord c(arena.base + b.Int32(block::CommandTable) +
+                        std::size_t(vocabulary->FindCommand(command)->index - 1) * command::Size);
+        ReferenceRecord reference(work + std::size_t(r - 1) * reference::Size);
+        const auto* definition = vocabulary->KeywordAt(keyword);
+        std::int32_t cell = ComponentCell(reference.StorageBase(), c.FirstValueOffset(),
+                                          definition->valuePosition, 2, c.BlockLength());
+        if (IsListDataType(definition->dataType))
+            cell = LoadInt32(work + 4 * cell) + 1 + element;
+        else
+            cell += element;
+        return LoadFloat(work + 4 * cell);
+    }
+
+    const keyvant::internal::Vocabulary* vocabulary = nullptr;
+    ArenaView arena;
+    std::byte* block = nullptr;
+};
+
+TEST_F(ValueStorage, TheListsKeepTheirLayoutsAndStayWhereTheyAre)
+{
+    auto* mods = static_cast<std::byte*>(VYNEXPGETVYNMODS());
+    LONG r = Create("SPACE", "Office");
+    int width = Keyword("SPACE", "WIDTH");
+    EXPECT_EQ(Store("SPACE", width, r, 2000.0f), 5);
+    EXPECT_EQ(VYNEXPADDVYNMOD(0, 77, 3, 0, 5, 1, block), 1);
+    EXPECT_EQ(VYNEXPGETVYNMODS(), mods);
+    ASSERT_EQ(LoadInt32(mods), 2);
+    std::byte* first = mods + 8;
+    EXPECT_EQ(LoadInt32(first + 0), vocabulary->FindCommand("SPACE")->index);
+    EXPECT_EQ(LoadInt32(first + 4), width);
+    EXPECT_EQ(LoadInt32(first + 8), -1);
+    EXPECT_EQ(LoadInt32(first + 12), r);
+    std::byte* second = mods + 8 + 28;
+    EXPECT_EQ(LoadInt32(second + 4), 77);
+    EXPECT_EQ(LoadInt32(second + 8), 3);
+    EXPECT_EQ(LoadInt32(second + 24), 5 | (1 << 16)) << "a and b are kept beside the record";
+
+    ASSERT_EQ(VYNEXPGETNUMVYNERRORS(), 1);
+    const auto* error = static_cast<const std::byte*>(VYNEXPGETVYNERRORSTRUCT());
+    EXPECT_EQ(LoadInt32(error + 0), width);
+    EXPECT_EQ(LoadInt32(error + 4), 1);
+    EXPECT_EQ(LoadInt32(error + 8), r);
+    EXPECT_STREQ(reinterpret_cast<const char*>(error + 12), "The value 2000 is above the maximum of 1000.");
+    EXPECT_EQ(VYNEXPEVALUATEENTIRECOMMAND(0, r, 1, 1, 0, 1, 0, block), 0);
+    EXPECT_EQ(VYNEXPGETNUMVYNERRORS(), 0) << "each evaluation replaces the list";
+}
+
+TEST_F(ValueStorage, ABlockWithoutAModelIsRefused)
+{
+    LONG r = Create("SPACE", "Office");
+    int width = Keyword("SPACE", "WIDTH");
+    float value = 5.0f;
+    std::array<std::byte, block::Size> stranger{};
+    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, nullptr, 1), 0);
+    EXPECT_EQ(VYNEXPGETNUMVYNERRORS(), 1);
+    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, stranger.data(), 1),
+              0);
+    EXPECT_EQ(LoadInt32(static_cast<std::byte*>(VYNEXPGETVYNMODS())), 0);
+    char text[8] = "x";
+    EXPECT_EQ(VYNEXPGETEXPRESSIONTEXT(1, text, block), 0) << "no expression is registered";
+    EXPECT_STREQ(text, "x");
+}
+
+TEST_F(ValueStorage, ACopyTakesTheValuesAndGivesListsSpaceOfTheirOwn)
+{
+    LONG source = Create("HOLIDAYS", "Public");
+    LONG copy = Create("HOLIDAYS", "Copy");
+    int months = Keyword("HOLIDAYS", "MONTHS");
+    EXPECT_EQ(Store("HOLIDAYS", months, source, 12.0f, 0), 5);
+    EXPECT_EQ(VYNEXPCOPYCOMPONENT(vocabulary->FindCommand("HOLIDAYS")->index, source, copy), 0);
+    EXPECT_EQ(Read("HOLIDAYS", months, copy), 12.0f);
+    EXPECT_EQ(Store("HOLIDAYS", months, copy, 5.0f, 0), 5);
+    EXPECT_EQ(Read("HOLIDAYS", months, source), 12.0f) << "the source's list is its own";
+    EXPECT_NE(VYNEXPCOPYCOMPONENT(vocabulary->FindCommand("HOLIDAYS")->index, source, source), 0);
+    EXPECT_NE(VYNEXPCOPYCOMPONENT(vocabulary->FindCommand("SPACE")->index, source, copy), 0);
+}
+
+TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)
+{
+    LONG r = Create("SPACE", "Office");
+    int width = Keyword("SPACE", "WIDTH");
+    EXPECT_EQ(Store("SPACE", width, r, 20.0f), 5);
+    // Before a read or at clean-up: the model's memory may be replaced, so
+    // nothing of it is restored later.
+    VYNEXPCLEARDEPLISTDATA(block, 0, 12);
+    VYNEXPINSTALLVALUES(0);
+    EXPECT_EQ(Read("SPACE", width, r), 20.0f);
+    EXPECT_EQ(Store("SPACE", width, r, 30.0f), 5);
+    VYNEXPINSTALLVALUES(0);
+    EXPECT_EQ(Read("SPACE", width, r), 20.0f);
+}
