@@ -20,9 +20,9 @@ namespace panorix {
 
 namespace {
 
-constexpr int MaxCaseDepth = 6;           // the root case and five levels below it
-constexpr int16_t UnboundKeyword = 20004; // a keyword whose element is never checked
-constexpr int16_t NotImplemented = ConfigNotImplemented;
+constexpr int MaxCaseDepth = 6;                               // the root case and five levels below it
+constexpr int16_t UnboundKeyword = 20004;                     // a keyword whose element is never checked
+constexpr int16_t NotImplemented = VYN_NOT_IMPLEMENTED_INDEX; // bound to nothing
 
 // The parse state lives between calls, as the open cases must be visible to
 // the id checks while a file is read.
@@ -744,6 +744,12 @@ BOOL ReadScreenFileFrom(const char* path, const char* fileName, CPanorixData& ro
         state.DropOpenCases();
         return HandleReaderException(e, showErrors, UnexpectedScreenDataError,
                                      UnexpectedErrorBox::WhenShowingErrors);
+    } catch (...) {
+        // Not the class library's: the caller's to handle, with no case
+        // left open.
+        file.Abort();
+        state.DropOpenCases();
+        throw;
     }
 }
 
