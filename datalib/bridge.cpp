@@ -8,19 +8,10 @@
 #include <exception>
 
 using namespace qenvyn;
+using tessaro::Guarded;
 using tessaro::TheProcessor;
 
 namespace {
-
-// No C++ exception leaves an export: a failure becomes the export's result.
-template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
 
 void SetUnitFlags(SHORT unitsFlag)
 {

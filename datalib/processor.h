@@ -45,6 +45,16 @@ struct Processor {
 
 Processor& TheProcessor();
 
+// No C++ exception leaves an export: a failure becomes the export's result.
+template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
+{
+    try {
+        return body();
+    } catch (...) {
+        return onFailure;
+    }
+}
+
 // Calls processor function `function`; false (and *result untouched) when
 // QENVYN or its entry is missing.
 bool CallProcessor(std::int16_t function, LONG* result);

@@ -130,15 +130,6 @@ LONG NthTreeReferenceOfCommand(LONG command, LONG value)
 
 namespace {
 
-template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
 bool InList(const LONG* commandList, LONG command)
 {
     LONG count = commandList[0];

@@ -18,15 +18,6 @@ constexpr LONG ParameterTypeKeyword = 20010;
 constexpr SHORT NameOrParentStatus = 11;
 constexpr std::size_t MaxTextOut = 143;
 
-template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
-
 bool ValidCommand(LONG c)
 {
     return HasModel() && c >= 1 && c <= TheProcessor().commandCount;
