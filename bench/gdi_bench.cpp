@@ -1,5 +1,7 @@
 // The rasteriser on whole screens: filling, blitting and short lines on a
 // 1024 x 768 colour bitmap.
+#include "ScreenBitmap.h"
+
 #include "win/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -8,28 +10,9 @@
 
 namespace {
 
-constexpr int Width = 1024, Height = 768;
-
-class Screen {
-public:
-    Screen()
-    {
-        HDC display = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(display, Width, Height);
-        old = SelectObject(dc, bitmap);
-        DeleteDC(display);
-    }
-    ~Screen()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
+using bench::Height;
+using bench::Screen;
+using bench::Width;
 
 void SetPixels(benchmark::State& state, long perIteration)
 {

@@ -1,5 +1,7 @@
 // Text on a whole screen: 2,000 short labels (a screen's worth of captions,
 // data values and bay labels) drawn and measured on a 1024 x 768 bitmap.
+#include "ScreenBitmap.h"
+
 #include "win/gdi.h"
 
 #include <benchmark/benchmark.h>
@@ -10,29 +12,10 @@
 
 namespace {
 
-constexpr int Width = 1024, Height = 768;
-constexpr int Labels = 2000;
+using bench::Height;
+using bench::Screen;
 
-class Screen {
-public:
-    Screen()
-    {
-        HDC display = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-        dc = CreateCompatibleDC(nullptr);
-        bitmap = CreateCompatibleBitmap(display, Width, Height);
-        old = SelectObject(dc, bitmap);
-        DeleteDC(display);
-    }
-    ~Screen()
-    {
-        SelectObject(dc, old);
-        DeleteObject(bitmap);
-        DeleteDC(dc);
-    }
-    HDC dc;
-    HBITMAP bitmap;
-    HGDIOBJ old;
-};
+constexpr int Labels = 2000;
 
 std::vector<std::string> ShortLabels()
 {

@@ -96,6 +96,20 @@ HMETAFILE FromBytes(const std::vector<BYTE>& bytes)
     return metafile;
 }
 
+// Draws on a canvas, and records the same drawing and plays it on another:
+// the two must be equal pixel for pixel.
+template <class Drawing> void ExpectPlaysAsDrawn(Drawing&& draw, int width, int height)
+{
+    Canvas direct(width, height), played(width, height);
+    draw(direct.dc);
+    HDC recording = CreateMetaFile(nullptr);
+    draw(recording);
+    HMETAFILE metafile = CloseMetaFile(recording);
+    EXPECT_TRUE(PlayMetaFile(played.dc, metafile));
+    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
+    DeleteMetaFile(metafile);
+}
+
 // A directory of the host's temporary space, seen through drive Z.
 class TemporaryDirectory {
 public:
@@ -127,7 +141,7 @@ TEST(Metafiles, PlayedBackEqualsTheDirectDrawing)
 
 TEST(Metafiles, BitmapsTravelInTheirRecords)
 {
-    Canvas source(12, 10), direct(40, 30), played(40, 30);
+    Canvas source(12, 10);
     Selected<HBRUSH> brush(source.dc, CreateHatchBrush(HS_CROSS, Blue));
     Ellipse(source.dc, 0, 0, 12, 10);
     BITMAPINFO info{};
@@ -140,18 +154,11 @@ TEST(Metafiles, BitmapsTravelInTheirRecords)
         SetDIBitsToDevice(dc, 30, 20, 4, 2, 0, 0, 0, 2, bits, &info, DIB_RGB_COLORS);
         StretchDIBits(dc, 20, 20, 8, 6, 0, 0, 4, 2, bits, &info, DIB_RGB_COLORS, SRCCOPY);
     };
-    draw(direct.dc);
-    HDC recording = CreateMetaFile(nullptr);
-    draw(recording);
-    HMETAFILE metafile = CloseMetaFile(recording);
-    PlayMetaFile(played.dc, metafile);
-    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
-    DeleteMetaFile(metafile);
+    ExpectPlaysAsDrawn(draw, 40, 30);
 }
 
 TEST(Metafiles, RegionsAreWrittenWithEachCallThatUsesThem)
 {
-    Canvas direct(60, 40), played(60, 40);
     auto draw = [](HDC dc) {
         HRGN ring = CreateEllipticRgn(2, 2, 30, 30);
         HRGN hole = CreateRectRgn(10, 10, 20, 20);
@@ -171,13 +178,7 @@ TEST(Metafiles, RegionsAreWrittenWithEachCallThatUsesThem)
         DeleteObject(hole);
         DeleteObject(red);
     };
-    draw(direct.dc);
-    HDC recording = CreateMetaFile(nullptr);
-    draw(recording);
-    HMETAFILE metafile = CloseMetaFile(recording);
-    PlayMetaFile(played.dc, metafile);
-    EXPECT_EQ(played.Pixels(), direct.Pixels()) << played.Picture() << direct.Picture();
-    DeleteMetaFile(metafile);
+    ExpectPlaysAsDrawn(draw, 60, 40);
 }
 
 TEST(Metafiles, AnEnumeratingCallbackRescalesTheWindowExtent)
