@@ -317,6 +317,8 @@ SHORT VYNRETRIEVEDEFAULT(SHORT secondPair, LONG c, LONG k, void* out, SHORT e, L
 SHORT GETVYNDATATYPE(LONG c, LONG k, SHORT e, LONG r, SHORT f)
 {
     return Guarded<SHORT>(0, [&] {
+        if (!HasModel())
+            return SHORT{0};
         if (c == parameter::Command)
             return SHORT{StatusEntered};
         if (!ValidCommand(c) || k < 1)
