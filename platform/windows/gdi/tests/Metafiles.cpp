@@ -289,6 +289,49 @@ TEST(Metafiles, MalformedBitsAreRefused)
     DeleteMetaFile(metafile);
 }
 
+TEST(Metafiles, RecordsWhoseCountsLieArePassedOver)
+{
+    // One record between a header and the end record, played on a canvas.
+    auto play = [](WORD function, std::vector<WORD> parameters) {
+        std::vector<WORD> words{1, 9, 0x300, 0, 0, 4, 0, 0, 0};
+        DWORD size = static_cast<DWORD>(3 + parameters.size());
+        words.insert(words.end(), {static_cast<WORD>(size), static_cast<WORD>(size >> 16), function});
+        words.insert(words.end(), parameters.begin(), parameters.end());
+        words.insert(words.end(), {3, 0, 0});
+        words[3] = static_cast<WORD>(words.size());
+        std::vector<BYTE> bytes(words.size() * 2);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        HMETAFILE metafile = FromBytes(bytes);
+        Canvas canvas(20, 20);
+        BOOL played = PlayMetaFile(canvas.dc, metafile);
+        DeleteMetaFile(metafile);
+        return played;
+    };
+    struct Case {
+        const char* name;
+        WORD function;
+        std::vector<WORD> parameters;
+    };
+    const Case cases[] = {
+        {"text longer than its record", META_TEXTOUT, {1000, 'a', 1, 1}},
+        {"negative text length", META_TEXTOUT, {0x8000, 1, 1}},
+        {"extended text past its record", META_EXTTEXTOUT, {1, 1, 500, ETO_OPAQUE, 0, 0}},
+        {"a polygon of many points", META_POLYGON, {30000, 1, 2, 3, 4}},
+        {"polygons counting past the record", META_POLYPOLYGON, {3, 2, 0x7FFF, 2, 1, 1}},
+        {"a region of many bands", META_CREATEREGION, {0, 6, 0, 0, 0, 9999, 4, 0, 0, 9, 9, 1000, 0, 5}},
+        {"a bitmap cut short", META_DIBSTRETCHBLT, {0x20, 0xCC, 4, 4, 0, 0, 4, 4, 0, 0, 40, 0, 4, 0}},
+        {"a bitmap header of no size", META_STRETCHDIB, {0x20, 0xCC, 0, 4, 4, 0, 0, 4, 4, 0, 0, 0, 0}},
+        {"a selection beyond the table", META_SELECTOBJECT, {77}},
+        {"a deletion of nothing", META_DELETEOBJECT, {2}},
+        {"a font record of two words", META_CREATEFONTINDIRECT, {12, 0}},
+        {"a record no one knows", 0x0999, {1, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_TRUE(play(c.function, c.parameters));
+    }
+}
+
 TEST(Metafiles, BitsGoToGlobalMemoryAndBack)
 {
     HMETAFILE metafile = Record(200, 100);
