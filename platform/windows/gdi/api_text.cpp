@@ -364,8 +364,13 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, 
         return packed(LOWORD(GetTextExtent(hdc, all.data(), static_cast<int>(all.size()))));
     }
     // Pieces are drawn left-aligned from their tab stops; in opaque mode the
-    // gaps the tabs leave are filled with the background too.
+    // gaps the tabs leave are filled with the background too. With the
+    // current position, the text starts there and moves it to its end.
     UINT align = dc->state.textAlign;
+    if (align & TA_UPDATECP) {
+        x = dc->state.currentPosition.x;
+        y = dc->state.currentPosition.y;
+    }
     UINT pieceAlign = align & ~(TA_CENTER | TA_UPDATECP);
     if (pieceAlign != align)
         SetTextAlign(hdc, pieceAlign);
@@ -388,5 +393,7 @@ LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount, 
         });
     if (pieceAlign != align)
         SetTextAlign(hdc, align);
+    if (align & TA_UPDATECP)
+        MoveToEx(hdc, x + width, y, nullptr);
     return packed(width);
 }

@@ -1,7 +1,6 @@
 // Formatted text in a rectangle: lines, word breaks, tabs, alignment and
 // mnemonic prefixes, drawn through the context's own calls so that a
 // recorded or metafile context sees the text runs it is made of.
-#include "raster.h"
 #include "text.h"
 
 #include "win/gdi.h"
@@ -123,15 +122,20 @@ std::string WithoutPrefixes(std::string_view text, int& underlined)
     return shown;
 }
 
+// The mnemonic's underline, one unit below the baseline, painted with the
+// context's own calls so that a metafile keeps it too.
 void Underline(HDC hdc, int x, int y, int width, int ascent)
 {
-    DeviceContext* dc = LookupDC(hdc);
-    if (!dc || !dc->Target() || width <= 0)
+    if (width <= 0)
         return;
-    Point from = dc->ToSurface(x, y), to = dc->ToSurface(x + width, y);
-    int line = from.y + LengthToDevice(*dc, ascent, true) + 1;
-    PaintRect(*dc, Rect{std::min(from.x, to.x), line, std::max(from.x, to.x), line + 1},
-              SolidPaint(*dc, dc->state.textColour, R2_COPYPEN));
+    RECT line;
+    line.left = static_cast<std::int16_t>(x);
+    line.top = static_cast<std::int16_t>(y + ascent + 1);
+    line.right = static_cast<std::int16_t>(x + width);
+    line.bottom = static_cast<std::int16_t>(y + ascent + 2);
+    COLORREF background = SetBkColor(hdc, GetTextColor(hdc));
+    ExtTextOut(hdc, x, y, ETO_OPAQUE, &line, "", 0, nullptr);
+    SetBkColor(hdc, background);
 }
 
 } // namespace

@@ -414,6 +414,16 @@ TEST(TabbedText, StopsAtGivenPositionsAndMeasuresTheSame)
     EXPECT_EQ(LOWORD(drawn), 150 + last.cx);
     EXPECT_EQ(GetTabbedTextExtent(canvas.dc, "Wall\t12.5\tm2", -1, 2, stops),
               static_cast<DWORD>(MAKELONG(150 + last.cx, last.cy)));
+    // From the current position, which moves to the end.
+    Canvas fromPosition(300, 40);
+    SetBkMode(fromPosition.dc, TRANSPARENT);
+    SetTextAlign(fromPosition.dc, TA_UPDATECP);
+    MoveToEx(fromPosition.dc, 10, 5, nullptr);
+    TabbedTextOut(fromPosition.dc, 99, 99, "Wall\t12.5\tm2", -1, 2, stops, 10);
+    EXPECT_EQ(fromPosition.Pixels(), expected.Pixels());
+    POINT at{};
+    GetCurrentPositionEx(fromPosition.dc, &at);
+    EXPECT_EQ(at.x, 10 + 150 + last.cx);
     const int every = 40;
     EXPECT_EQ(LOWORD(GetTabbedTextExtent(canvas.dc, "\t\tx", -1, 1, &every)), 80 + Extent(canvas.dc, "x").cx);
 }
