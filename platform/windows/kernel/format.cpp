@@ -26,14 +26,14 @@ namespace {
 
 constexpr std::size_t FormatLimit = 1024;
 
-struct Specification {
+struct Conversion {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
     int precision = -1;
 };
 
-void Pad(std::string& out, const std::string& field, const Specification& spec, bool numeric)
+void Pad(std::string& out, const std::string& field, const Conversion& spec, bool numeric)
 {
     std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
     std::size_t padding = field.size() < width ? width - field.size() : 0;
@@ -65,7 +65,7 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
             continue;
         }
         const char* start = p++;
-        Specification spec;
+        Conversion spec;
         for (;; ++p) {
             if (*p == '-')
                 spec.leftAlign = true;
