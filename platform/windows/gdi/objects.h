@@ -54,14 +54,18 @@ struct PaletteObject : GdiObject {
     std::vector<PALETTEENTRY> entries;
 };
 
-// A logical font and its realisation at the last scale a context asked for.
+// A logical font and its realisations at the scales contexts draw it in.
 struct FontObject : GdiObject {
     int stockIndex = -1;
     LOGFONT logFont{};
-    // The realisation and what it was made for: device height and width and
-    // the system font's cell (which a test may change during a run).
-    std::shared_ptr<const fonts::RealizedFont> realized;
-    int realizedHeight = 0, realizedWidth = 0, realizedCellWidth = 0, realizedCellHeight = 0;
+    // Realisations at the scales contexts asked for lately, each with what
+    // it was made for: device height and width and the system font's cell
+    // (which may change during a run).
+    struct Realization {
+        int height = 0, width = 0, cellWidth = 0, cellHeight = 0;
+        std::shared_ptr<const fonts::RealizedFont> font;
+    };
+    std::vector<Realization> realizations; // most recent first, a few at most
 };
 
 template <class T> constexpr handles::Kind KindOf();

@@ -113,10 +113,16 @@ const fonts::RealizedFont* SelectedFont(DeviceContext& dc)
     request.width = std::clamp(LengthToDevice(dc, request.width, false), 0, 4096);
     if (font->stockIndex == SYSTEM_FIXED_FONT || font->stockIndex == OEM_FIXED_FONT)
         request.width = fonts::SystemFontWidth();
-    if (font->realized && font->realizedHeight == request.height && font->realizedWidth == request.width &&
-        font->realizedCellWidth == fonts::SystemFontWidth() &&
-        font->realizedCellHeight == fonts::SystemFontHeight())
-        return font->realized.get();
+    auto& made = font->realizations;
+    int cellWidth = fonts::SystemFontWidth(), cellHeight = fonts::SystemFontHeight();
+    auto matches = [&](const FontObject::Realization& r) {
+        return r.height == request.height && r.width == request.width && r.cellWidth == cellWidth &&
+               r.cellHeight == cellHeight;
+    };
+    if (auto it = std::find_if(made.begin(), made.end(), matches); it != made.end()) {
+        std::rotate(made.begin(), it, it + 1);
+        return made.front().font.get();
+    }
     auto realized = fonts::Realize(request);
     if (!realized) {
         // A face that cannot be served falls back to the system font, so
@@ -125,12 +131,12 @@ const fonts::RealizedFont* SelectedFont(DeviceContext& dc)
         if (!realized)
             return nullptr;
     }
-    font->realized = std::move(realized);
-    font->realizedHeight = request.height;
-    font->realizedWidth = request.width;
-    font->realizedCellWidth = fonts::SystemFontWidth();
-    font->realizedCellHeight = fonts::SystemFontHeight();
-    return font->realized.get();
+    constexpr std::size_t Kept = 4; // a screen, a printer, a preview and a spare
+    if (made.size() == Kept)
+        made.pop_back();
+    made.insert(made.begin(), FontObject::Realization{request.height, request.width, cellWidth, cellHeight,
+                                                      std::move(realized)});
+    return made.front().font.get();
 }
 
 TextRun LayOutRun(DeviceContext& dc, const fonts::RealizedFont& font, std::string_view text,

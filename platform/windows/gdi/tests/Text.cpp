@@ -304,6 +304,10 @@ TEST(Text, BadHandlesAndArgumentsFailQuietly)
     EXPECT_GT(LOWORD(GetTextExtent(canvas.dc, "abc", 3)), 0) << "an unknown face is mapped by its family";
     SelectObject(canvas.dc, previous);
     EXPECT_TRUE(DeleteObject(font));
+    for (int height : {32000, -32000}) {
+        Selected<HFONT> huge(canvas.dc, CreateFont(height, 32000, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+        EXPECT_TRUE(TextOut(canvas.dc, 0, 0, "W", 1)) << "a huge font is bounded";
+    }
     SetTextJustification(canvas.dc, 30000, 1);
     SetTextCharacterExtra(canvas.dc, 30000);
     EXPECT_TRUE(TextOut(canvas.dc, 0, 0, "a b c d e f g", 13)) << "huge spacing is drawn off the canvas";
