@@ -411,3 +411,26 @@ TEST_F(KeywordValues, ParametersAreCreatedWithinTheTableAndReadBack)
     EXPECT_EQ(VYNCREATEPARAMETER("ONE-TOO-MANY", 1, "1", &counter), 0) << "the table is full";
     EXPECT_EQ(Command(parameter::Command).InstanceCount(), capacity);
 }
+
+TEST_F(KeywordValues, EvaluationExportsAnswerForAModelWithoutExpressions)
+{
+    char text[16] = "untouched";
+    EXPECT_EQ(TESSAROGETEXPRESSIONTEXT(space, width, 0, S1, text, -1, -1), 0) << "a literal has no text";
+    EXPECT_EQ(TESSAROGETEXPRESSIONTEXT(space, width, 0, S1, text, 6, -1), 0) << "no handle stored";
+    EXPECT_STREQ(text, "untouched");
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(space, -1, 1, 0, 1), 0) << "no active component";
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(space, S1, 1, 0, 1), 0);
+    EXPECT_EQ(TESSAROEVALALLCOMPONENTS(0), 0);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+
+    SetNumber(space, width, 44.0f, S1);
+    SetNumber(holidays, months, 4.0f, H, 0);
+    LONG copy = VYNCREATEOBJECT(holidays, 0, "Copied Holidays");
+    EXPECT_EQ(TESSAROCOPYCOMPONENT(space, S1, S2), 0);
+    EXPECT_EQ(Number(space, width, S2), 44.0f);
+    EXPECT_EQ(TESSAROCOPYCOMPONENT(holidays, H, copy), 0);
+    float month = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(holidays, months, &month, copy, -1, 0, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(month, 4.0f);
+    EXPECT_NE(TESSAROCOPYCOMPONENT(space, S1, T), 0) << "not a space";
+}
