@@ -208,7 +208,9 @@ MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
 MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p,
                                                 SHORT q);
 // a1..a15: TESSARO itself reads a7, the list flag; the rest go to the
-// evaluator. The int32 value kind travels in a5 (high word) and a6 (low
+// evaluator (see outside/expriva/value-storage.txt). Keyword 20000 takes the
+// U-name symbol of the new parent: 3 when the component moved, 0 when the
+// move was refused. The int32 value kind travels in a5 (high word) and a6 (low
 // word), the int32 text length in a9 and a10.
 MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT a1, SHORT a2,
                                SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7, SHORT a8, SHORT a9,
