@@ -5,6 +5,7 @@
 #include "expriva/records.h"
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -166,6 +167,9 @@ TEST_F(KeywordValues, ValuesThatCannotBeStoredAreRefusedWithAnError)
         {"a keyword of another command", SetNumber(space, line1, 1.0f, S1)},
         {"a component of another command", SetNumber(space, width, 1.0f, T)},
         {"an unknown kind", Set(space, width, &wrongType, S1, 99)},
+        {"a number that is not finite", SetNumber(space, width, std::numeric_limits<float>::infinity(), S1)},
+        {"a list element far past any list", SetNumber(holidays, months, 1.0f, H, 32767)},
+        {"a parameter without a value", Set(parameter::Command, 20011, nullptr, 1, 5)},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.stored, 0) << c.what;

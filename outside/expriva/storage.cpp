@@ -99,6 +99,8 @@ namespace {
 constexpr std::int32_t RequiredBits = std::bit_cast<std::int32_t>(ValueRequired);
 constexpr std::int32_t NoDefaultBits = std::bit_cast<std::int32_t>(ValueNoDefault);
 constexpr std::int32_t FreshListCapacity = 5;
+// No list grows beyond this many elements.
+constexpr std::int32_t MaxListElements = 1 << 20;
 
 bool IsExpressionKind(std::int32_t kind)
 {
@@ -252,7 +254,13 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
     if (q_.kind == 0) {
         float value = LoadFloat(static_cast<const std::byte*>(q_.value));
         bits = std::bit_cast<std::int32_t>(value);
-        if (m_.IsReserved(bits) || number)
+        if (m_.IsReserved(bits))
+            return true;
+        if (!std::isfinite(value)) {
+            Refuse("Not a number.");
+            return false;
+        }
+        if (number)
             return true;
         if (symbol) {
             Refuse("A symbol value cannot be given as a number.");
@@ -268,6 +276,10 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
     if (q_.length <= 0) {
         // The value's own 32-bit cell.
         bits = LoadInt32(static_cast<const std::byte*>(q_.value));
+        if (number && !m_.IsReserved(bits) && !std::isfinite(std::bit_cast<float>(bits))) {
+            Refuse("Not a number.");
+            return false;
+        }
     } else {
         std::string_view text;
         if (!ParseText(text, 63)) {
@@ -433,6 +445,9 @@ std::int32_t Store::StoreListElement(std::int32_t status)
     if (dataType_ == 14)
         return Refuse("A list of texts cannot be stored.");
     int e = std::max(q_.element, 0);
+    // A list holds at most the keyword's element count.
+    if (e >= (keyword_.ValueLength() > 0 ? keyword_.ValueLength() : MaxListElements))
+        return Refuse("No such element.");
     if (q_.kind == 0 && (!q_.value || LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits))
         return ResetToDefault(0, 1);
     if (!q_.value)
@@ -598,6 +613,8 @@ std::int32_t Store::StoreParameter()
     std::int32_t r = q_.reference;
     if (r < 1 || r > count || r > capacity)
         return Refuse("No such parameter.");
+    if (!q_.value)
+        return Refuse("No value.");
     auto handle = static_cast<std::int64_t>(table - m_.Arena().base) + parameter::FirstRecord +
                   std::int64_t{r - 1} * parameter::Size;
     std::byte* at = ResolveFarPointer(m_.Arena(), static_cast<FarPointer>(handle), parameter::Size);
