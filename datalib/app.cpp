@@ -2,6 +2,7 @@
 // loaded, and refuses the library when the processor cannot be loaded.
 #include "classlib.h"
 #include "processor.h"
+#include "tree.h"
 
 #include <string>
 
@@ -37,6 +38,12 @@ public:
         if (processor.library.value() > HINSTANCE_ERROR)
             FreeLibrary(processor.library);
         processor = tessaro::Processor{};
+        // The tree and its companions go with the library.
+        tessaro::TreeState& tree = tessaro::TheTree();
+        tree.tree.RemoveAll();
+        tree.treeCommands.clear();
+        tree.requiredKeyQueue.clear();
+        tree.visited.clear();
         return CWinApp::ExitInstance();
     }
 };
