@@ -72,10 +72,7 @@ HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtu
         m_previousScreen.metrics[index] = GetSystemMetrics(index);
     ApplyScreen(options);
     user::internal::SetVirtualTime(m_clock);
-    user::internal::SetWaitHandler([] {
-        ADD_FAILURE() << "a message loop waits for input that no script gives; it is told to quit";
-        PostQuitMessage(-1);
-    });
+    user::internal::SetWaitHandler([this] { OnWait(); });
 
     const char* link = std::getenv("VELORA_LINK_DIR");
     m_hadLinkDirectory = link != nullptr;
@@ -105,6 +102,10 @@ HeadlessProgram::~HeadlessProgram()
     messagebox::SetHandler(std::move(m_previousBoxHandler));
     for (const Answer& answer : m_answers)
         ADD_FAILURE() << "a scripted message box never came: \"" << answer.textContains << "\"";
+    for (const Step& step : m_steps)
+        ADD_FAILURE() << "a script step never ran"
+                      << (step.window.empty() ? std::string(" (idle)")
+                                              : " (waiting for " + step.window + ")");
     if (m_hadLinkDirectory)
         ::setenv("VELORA_LINK_DIR", m_previousLinkDirectory.c_str(), 1);
     else
@@ -213,8 +214,177 @@ int HeadlessProgram::AnswerBox(const messagebox::Request& request)
             return button;
         }
     }
+    if (!m_steps.empty())
+        return 0; // a script step may answer it
     ADD_FAILURE() << "unscripted message box: " << request.caption << ": " << request.text;
     return messagebox::DefaultButton(request.type);
+}
+
+void HeadlessProgram::OnWait()
+{
+    if (RunReadyStep())
+        return;
+    if (std::optional<DWORD> due = user::internal::NextTimerDue()) {
+        m_clock = *due;
+        user::internal::SetVirtualTime(m_clock);
+        return;
+    }
+    ADD_FAILURE() << "a message loop waits for input that no script gives; it is told to quit";
+    PostQuitMessage(-1);
+}
+
+bool HeadlessProgram::RunReadyStep()
+{
+    for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
+        HWND window;
+        if (!it->window.empty()) {
+            window = FindWhere({}, [&](HWND candidate) {
+                return IsWindowVisible(candidate) &&
+                       (text1252::EqualIgnoringCase(ClassNameOf(candidate), it->window) ||
+                        text1252::EqualIgnoringCase(TextOf(candidate), it->window));
+            });
+            if (!window)
+                continue;
+        }
+        std::function<void(HWND)> run = std::move(it->run);
+        m_steps.erase(it);
+        if (run)
+            run(window);
+        return true;
+    }
+    return false;
+}
+
+void HeadlessProgram::WhenWindowAppears(std::string_view classOrCaption, std::function<void(HWND)> step)
+{
+    m_steps.push_back(Step{std::string(classOrCaption.empty() ? "?" : classOrCaption), std::move(step)});
+}
+
+void HeadlessProgram::WhenIdle(std::function<void()> step)
+{
+    m_steps.push_back(Step{{}, [step = std::move(step)](HWND) {
+                               if (step)
+                                   step();
+                           }});
+}
+
+void HeadlessProgram::RunFor(DWORD milliseconds)
+{
+    DWORD end = m_clock + milliseconds;
+    PumpUntilIdle();
+    for (;;) {
+        std::optional<DWORD> due = user::internal::NextTimerDue();
+        if (!due || static_cast<std::int32_t>(*due - end) > 0 || *due == m_clock)
+            break;
+        m_clock = *due;
+        user::internal::SetVirtualTime(m_clock);
+        PumpUntilIdle();
+    }
+    m_clock = end;
+    user::internal::SetVirtualTime(m_clock);
+    PumpUntilIdle();
+}
+
+void HeadlessProgram::MouseMove(int x, int y)
+{
+    user::internal::QueueMouse(WM_MOUSEMOVE,
+                               POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+}
+
+void HeadlessProgram::QueueButton(int x, int y, int button, bool down)
+{
+    UINT press = button == VK_RBUTTON   ? WM_RBUTTONDOWN
+                 : button == VK_MBUTTON ? WM_MBUTTONDOWN
+                                        : WM_LBUTTONDOWN;
+    user::internal::QueueMouse(down ? press : press + 1,
+                               POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+}
+
+void HeadlessProgram::MouseDown(int x, int y, int button)
+{
+    QueueButton(x, y, button, true);
+}
+
+void HeadlessProgram::MouseUp(int x, int y, int button)
+{
+    QueueButton(x, y, button, false);
+}
+
+void HeadlessProgram::Click(int x, int y, int button)
+{
+    MouseMove(x, y);
+    QueueButton(x, y, button, true);
+    QueueButton(x, y, button, false);
+}
+
+void HeadlessProgram::KeyDown(int key)
+{
+    user::internal::QueueKey(static_cast<BYTE>(key), true);
+}
+
+void HeadlessProgram::KeyUp(int key)
+{
+    user::internal::QueueKey(static_cast<BYTE>(key), false);
+}
+
+void HeadlessProgram::Key(int key)
+{
+    KeyDown(key);
+    KeyUp(key);
+}
+
+void HeadlessProgram::TypeText(std::string_view text)
+{
+    static constexpr std::string_view Shifted = ")!@#$%^&*(";
+    struct Punctuation {
+        int key;
+        char plain;
+        char shifted;
+    };
+    static constexpr Punctuation Keys[] = {
+        {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
+        {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
+        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
+    };
+    for (char c : text) {
+        int key = 0;
+        bool shift = false;
+        if (c >= 'a' && c <= 'z') {
+            key = c - 'a' + 'A';
+        } else if (c >= 'A' && c <= 'Z') {
+            key = c;
+            shift = true;
+        } else if (c >= '0' && c <= '9') {
+            key = c;
+        } else if (c == ' ') {
+            key = VK_SPACE;
+        } else if (c == '\n' || c == '\r') {
+            key = VK_RETURN;
+        } else if (c == '\t') {
+            key = VK_TAB;
+        } else if (c == '\b') {
+            key = VK_BACK;
+        } else if (std::size_t digit = Shifted.find(c); digit != std::string_view::npos) {
+            key = static_cast<int>('0' + digit);
+            shift = true;
+        } else {
+            for (const Punctuation& p : Keys) {
+                if (c == p.plain || c == p.shifted) {
+                    key = p.key;
+                    shift = c == p.shifted;
+                }
+            }
+        }
+        if (!key) {
+            ADD_FAILURE() << "no key types the character 0x" << std::hex << (static_cast<unsigned>(c) & 0xFF);
+            continue;
+        }
+        if (shift)
+            KeyDown(VK_SHIFT);
+        Key(key);
+        if (shift)
+            KeyUp(VK_SHIFT);
+    }
 }
 
 bool HeadlessProgram::Snapshot(const std::string& hostPath, HWND window) const

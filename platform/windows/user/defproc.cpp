@@ -3,6 +3,7 @@
 #include "window.h"
 
 #include "win/text.h"
+#include "win/userinput.h"
 
 #include <cstring>
 
@@ -177,6 +178,31 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             point.y < client.bottom)
             return HTCLIENT;
         return (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top ? HTCAPTION : HTBORDER;
+    }
+    case WM_MOUSEACTIVATE:
+        // A child asks its parent first; a nonzero answer there stands.
+        if (window->IsChild() && window->parent) {
+            if (LRESULT answer = Send(window->parent, WM_MOUSEACTIVATE, wParam, lParam))
+                return answer;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR: {
+        if (window->IsChild() && window->parent && Send(window->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        auto hit = static_cast<std::int16_t>(LOWORD(lParam));
+        if (hit == HTERROR) {
+            UINT press = HIWORD(lParam);
+            if (press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN)
+                MessageBeep(0);
+            return FALSE;
+        }
+        if (hit == HTCLIENT) {
+            if (window->windowClass->cursor)
+                SetCursor(window->windowClass->cursor);
+            return FALSE;
+        }
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        return FALSE;
     }
     case WM_CTLCOLOR: {
         HDC dc = HDC(static_cast<WORD>(wParam));

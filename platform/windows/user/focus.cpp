@@ -1,4 +1,5 @@
 // The active top-level window and the focus window.
+#include "input.h"
 #include "window.h"
 
 using namespace user;
@@ -14,6 +15,13 @@ void ActivateApplication(bool active, Window* except)
     }
     for (HWND handle : topLevel)
         Send(WindowManager::Get().Find(handle), WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+}
+
+// Counts focus changes, so a change can tell whether another ran inside it.
+unsigned& FocusChanges()
+{
+    static unsigned changes = 0;
+    return changes;
 }
 
 } // namespace
@@ -53,6 +61,7 @@ void ActivateOtherThan(Window& window)
 void FocusLeaves(Window& window)
 {
     WindowManager& manager = WindowManager::Get();
+    InputLeaves(window);
     if (manager.focus && (manager.focus == &window || IsDescendant(window, *manager.focus)))
         manager.focus = nullptr;
 }
@@ -61,11 +70,16 @@ void FocusLeaves(Window& window)
 
 HWND SetActiveWindow(HWND handle)
 {
+    return ActivateWindow(handle, WA_ACTIVE);
+}
+
+HWND user::ActivateWindow(HWND handle, UINT state)
+{
     WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
     HWND previous = manager.active ? manager.active->handle : HWND();
-    if (!window || window->IsChild() || window == &manager.Desktop())
+    if (!window || window->IsChild() || window == &manager.Desktop() || window->life != Life::Alive)
         return nullptr;
     if (manager.active == window)
         return previous;
@@ -89,8 +103,13 @@ HWND SetActiveWindow(HWND handle)
         SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Send(manager.Find(handle), WM_NCACTIVATE, TRUE, 0);
     window = manager.Find(handle);
-    Send(window, WM_ACTIVATE, WA_ACTIVE,
+    Send(window, WM_ACTIVATE, state,
          MAKELPARAM(previous.value(), window && (window->style & WS_MINIMIZE) ? 1 : 0));
+    // A focus left in the window that lost the activation goes: keys reach
+    // the new active window until it gives the focus to one of its own.
+    window = manager.Find(handle);
+    if (window && manager.active == window && manager.focus && TopLevelOf(*manager.focus) != window)
+        SetFocus(nullptr);
     return previous;
 }
 
@@ -121,10 +140,14 @@ HWND SetFocus(HWND handle)
         return previous;
     Window* old = manager.focus;
     manager.focus = window;
+    unsigned change = ++FocusChanges();
     HWND losing = old ? old->handle : HWND();
     if (old)
         Send(old, WM_KILLFOCUS, handle.value(), 0);
-    if (window && manager.focus == window)
+    // A handler of WM_KILLFOCUS that moved the focus itself (a message box
+    // of a field that checks its value) has said where it is: this change
+    // is over.
+    if (window && manager.focus == window && change == FocusChanges())
         Send(window, WM_SETFOCUS, losing.value(), 0);
     return previous; // the focus when the call began
 }

@@ -1,6 +1,9 @@
 // The program's message queue: posted messages in order, the quit, paint
 // messages made from update regions when nothing else waits, the clock.
+#include "input.h"
 #include "window.h"
+
+#include "win/userinput.h"
 
 #include "win/userinternal.h"
 
@@ -36,17 +39,6 @@ bool InRange(UINT message, UINT first, UINT last)
     return message >= first && message <= last;
 }
 
-// A message for `target` passes a window filter when it is for the window
-// or one of its descendants.
-bool PassesFilter(HWND target, Window* filter)
-{
-    if (!filter)
-        return true;
-    if (target == filter->handle)
-        return true;
-    return IsChild(filter->handle, target) != 0;
-}
-
 bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
 {
     Queue& queue = TheQueue();
@@ -72,6 +64,11 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
         }
         ++it;
     }
+    if (RetrieveInput(out, filter, first, last, remove)) {
+        queue.last = *out;
+        queue.presentDue = true;
+        return true;
+    }
     if (queue.quit && InRange(WM_QUIT, first, last)) {
         *out = MSG{};
         out->message = WM_QUIT;
@@ -94,6 +91,11 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
             queue.presentDue = true;
             return true;
         }
+    }
+    if (RetrieveTimer(out, filter, first, last, remove)) {
+        queue.last = *out;
+        queue.presentDue = true;
+        return true;
     }
     return false;
 }
@@ -133,9 +135,62 @@ BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// The character a key makes with the shift keys as they are, or 0.
+BYTE CharacterOf(int key)
+{
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool control = GetKeyState(VK_CONTROL) < 0;
+    if (key >= 'A' && key <= 'Z') {
+        if (control)
+            return static_cast<BYTE>(key - 'A' + 1);
+        bool upper = shift != ((GetKeyState(VK_CAPITAL) & 1) != 0);
+        return static_cast<BYTE>(upper ? key : key - 'A' + 'a');
+    }
+    if (control)
+        return 0;
+    if (key >= '0' && key <= '9')
+        return static_cast<BYTE>(shift ? ")!@#$%^&*("[key - '0'] : key);
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return static_cast<BYTE>('0' + key - VK_NUMPAD0);
+    struct Pair {
+        int key;
+        char plain;
+        char shifted;
+    };
+    static constexpr Pair Keys[] = {
+        {VK_SPACE, ' ', ' '},   {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'}, {VK_TAB, '\t', '\t'},
+        {VK_ESCAPE, 27, 27},    {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'},    {VK_SUBTRACT, '-', '-'},
+        {VK_DECIMAL, '.', '.'}, {VK_DIVIDE, '/', '/'},   {0xBA, ';', ':'},      {0xBB, '=', '+'},
+        {0xBC, ',', '<'},       {0xBD, '-', '_'},        {0xBE, '.', '>'},      {0xBF, '/', '?'},
+        {0xC0, '`', '~'},       {0xDB, '[', '{'},        {0xDC, '\\', '|'},     {0xDD, ']', '}'},
+        {0xDE, '\'', '"'},
+    };
+    for (const Pair& pair : Keys) {
+        if (pair.key == key)
+            return static_cast<BYTE>(shift ? pair.shifted : pair.plain);
+    }
+    return 0;
+}
+
 } // namespace
 
 namespace user {
+
+bool PassesFilter(HWND target, Window* filter)
+{
+    // A message passes when it is for the filter window or one of its descendants.
+    if (!filter)
+        return true;
+    if (target == filter->handle)
+        return true;
+    return IsChild(filter->handle, target) != 0;
+}
+
+void WaitOnce()
+{
+    Present();
+    WaitForInput();
+}
 
 void DropPostedFor(HWND handle)
 {
@@ -149,6 +204,8 @@ void ResetQueue()
     queue.quit = false;
     queue.quitCode = 0;
     queue.last = MSG{};
+    ResetInput();
+    ResetTimers();
 }
 
 } // namespace user
@@ -217,14 +274,31 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 
 LRESULT DispatchMessage(const MSG* message)
 {
-    if (!message || !message->hwnd)
+    if (!message)
+        return 0;
+    if (message->message == WM_TIMER && message->lParam) {
+        WindowManager::Delivery delivery;
+        DispatchTimerProcedure(*message);
+        return 0;
+    }
+    if (!message->hwnd)
         return 0;
     return Send(WindowManager::Get().Find(message->hwnd), message->message, message->wParam, message->lParam);
 }
 
-BOOL TranslateMessage(const MSG*)
+BOOL TranslateMessage(const MSG* message)
 {
-    return FALSE; // keyboard input arrives with the input layer
+    if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+        return FALSE;
+    BYTE character = CharacterOf(static_cast<int>(message->wParam));
+    if (!character)
+        return FALSE;
+    // The character comes before anything else posted, as the next message.
+    MSG translated = *message;
+    translated.message = message->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    translated.wParam = character;
+    TheQueue().posted.push_front(translated);
+    return TRUE;
 }
 
 void PostQuitMessage(int exitCode)
@@ -263,7 +337,10 @@ LONG GetMessageTime()
 
 DWORD GetQueueStatus(UINT)
 {
-    return TheQueue().posted.empty() ? 0 : 0x0008; // QS_POSTMESSAGE
+    DWORD status = TheQueue().posted.empty() ? 0 : 0x0008; // QS_POSTMESSAGE
+    if (HasRawInput())
+        status |= 0x0007; // QS_KEY, QS_MOUSEMOVE, QS_MOUSEBUTTON
+    return status;
 }
 
 BOOL SetMessageQueue(int size)

@@ -167,7 +167,8 @@ void PaintDesktop(const Rgn& screenRegion);
 void RecalculateClient(Window& window);
 bool PlaceWindow(Window& window, HWND insertAfter, int x, int y, int cx, int cy, UINT flags);
 
-// Activation (focus.cpp).
+// Activation (focus.cpp). `state` is WA_ACTIVE or WA_CLICKACTIVE.
+HWND ActivateWindow(HWND window, UINT state);
 void ActivateOtherThan(Window& window);
 void FocusLeaves(Window& window);
 

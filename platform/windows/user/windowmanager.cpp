@@ -1,3 +1,4 @@
+#include "input.h"
 #include "window.h"
 
 #include "win/gdiinternal.h"
@@ -65,6 +66,8 @@ Window* WindowManager::NewWindow()
 void WindowManager::Bury(Window& window)
 {
     window.life = Life::Dead;
+    InputLeaves(window);
+    TimersLeave(window.handle);
     if (focus == &window)
         focus = nullptr;
     if (active == &window)

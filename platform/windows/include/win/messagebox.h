@@ -1,6 +1,8 @@
-// Message boxes. With no screen, a box is answered at once: the test
-// harness answers it by script; elsewhere "caption: text" goes to standard
-// error and the box returns its default button.
+// Message boxes. Where a handler answers boxes (the test harness), a box is
+// a modal pop-up owned by the caller's top-level window; its loop runs until
+// the handler or a WM_COMMAND with one of its buttons answers it. Elsewhere
+// without a screen, "caption: text" goes to standard error and the box
+// returns its default button.
 #pragma once
 
 #include "win/exports.h"
@@ -51,13 +53,15 @@ struct Request {
     std::string text;
     std::string caption;
     UINT type;
+    HWND box; // the box's window while it is shown
 };
 
 // The button a box of this type returns when it is simply confirmed.
 PLATFORM_API int DefaultButton(UINT type);
 
-// Who answers boxes while no screen shows them; the handler returns the
-// button. Returns the previous handler. An empty handler restores the
+// Who answers boxes: the handler has each box once, when the box's loop first
+// has nothing to do, and returns the button, or 0 to leave the box waiting
+// for a WM_COMMAND (a script step). Returns the previous handler. An empty handler restores the
 // default (standard error and the default button).
 using Handler = std::function<int(const Request&)>;
 PLATFORM_API Handler SetHandler(Handler handler);

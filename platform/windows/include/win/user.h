@@ -5,3 +5,5 @@
 #include "win/messagebox.h"
 #include "win/usercalls.h"
 #include "win/userdefs.h"
+#include "win/userinput.h"
+#include "win/usermodal.h"

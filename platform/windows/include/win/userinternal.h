@@ -39,6 +39,22 @@ INTERNAL_API PresentHandler SetPresentHandler(PresentHandler handler);
 // Whether anything is waiting: posted messages, a quit, a window to paint.
 INTERNAL_API bool HasPendingWork();
 
+// Raw input, as the display or the harness gets it, into the one system
+// queue: a mouse message (a move, a button's press or release; never a
+// double click, which is made when the press is retrieved) at a screen
+// point, or a key going down or up. Its time is the clock's now.
+INTERNAL_API void QueueMouse(UINT message, POINT screen);
+INTERNAL_API void QueueKey(BYTE key, bool down, WORD repeat = 1, BYTE scanCode = 0, bool extended = false);
+INTERNAL_API bool HasQueuedInput();
+
+// When the next timer is due on the clock (now when one is due), if any.
+INTERNAL_API std::optional<DWORD> NextTimerDue();
+
+// The cursor the display shows (null while hidden), and which system cursor
+// (32512 for the arrow ...) a handle is, or 0.
+INTERNAL_API HCURSOR CurrentCursor();
+INTERNAL_API int SystemCursorId(HCURSOR cursor);
+
 // Every window of the program, parents before children, each level from top
 // to bottom of the z-order; the desktop not included.
 INTERNAL_API std::vector<HWND> AllWindows();

@@ -68,6 +68,16 @@ inline std::string MessageName(UINT message)
         {WM_SETTEXT, "WM_SETTEXT"},
         {WM_GETTEXT, "WM_GETTEXT"},
         {WM_COMMAND, "WM_COMMAND"},
+        {WM_NCHITTEST, "WM_NCHITTEST"},
+        {WM_MOUSEACTIVATE, "WM_MOUSEACTIVATE"},
+        {WM_SETCURSOR, "WM_SETCURSOR"},
+        {WM_MOUSEMOVE, "WM_MOUSEMOVE"},
+        {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"},
+        {WM_LBUTTONUP, "WM_LBUTTONUP"},
+        {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+        {WM_NCLBUTTONDOWN, "WM_NCLBUTTONDOWN"},
+        {WM_TIMER, "WM_TIMER"},
+        {WM_ENTERIDLE, "WM_ENTERIDLE"},
     };
     auto it = names.find(message);
     if (it != names.end())

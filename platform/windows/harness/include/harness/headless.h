@@ -70,8 +70,34 @@ public:
     int PumpUntilIdle(int limit = 10000);
     std::optional<int> QuitCode() const { return m_quitCode; }
 
-    // The virtual clock of message times.
+    // The virtual clock of message times, timers and double clicks.
     void AdvanceClock(DWORD milliseconds);
+    // Lets time pass: the clock stops at every timer due on the way and the
+    // program is pumped there, then at the end.
+    void RunFor(DWORD milliseconds);
+
+    // Input, queued raw as a user would give it, at the clock's now: it is
+    // routed only when a loop (the test's own or any nested one) retrieves
+    // it. Points are screen coordinates; a button is VK_LBUTTON, VK_RBUTTON
+    // or VK_MBUTTON.
+    void MouseMove(int x, int y);
+    void MouseDown(int x, int y, int button = VK_LBUTTON);
+    void MouseUp(int x, int y, int button = VK_LBUTTON);
+    void Click(int x, int y, int button = VK_LBUTTON);
+    void KeyDown(int key);
+    void KeyUp(int key);
+    void Key(int key); // down and up
+    // Keys that type the text (ASCII on a US layout; '\n' is Enter), with
+    // Shift where a character needs it.
+    void TypeText(std::string_view text);
+
+    // Script steps, each run once, in the order given, when a message loop
+    // would wait for input: a window step when a visible window of that
+    // class or caption (case ignored) is there, an idle step at once. A loop
+    // that waits with no step ready lets the clock run to the next timer;
+    // with none, the test fails and the program is told to quit.
+    void WhenWindowAppears(std::string_view classOrCaption, std::function<void(HWND)> step);
+    void WhenIdle(std::function<void()> step);
 
     // Windows by class name, child id or text (case ignored), searched
     // depth first from the top-level windows, or within `under`.
@@ -93,6 +119,9 @@ public:
 private:
     static void ApplyScreen(const ScreenOptions& options);
     int AnswerBox(const messagebox::Request& request);
+    void OnWait();
+    bool RunReadyStep();
+    void QueueButton(int x, int y, int button, bool down);
     HWND FindWhere(HWND under, const std::function<bool(HWND)>& matches) const;
 
     struct Answer {
@@ -107,6 +136,11 @@ private:
     DWORD m_clock = 0;
     std::optional<int> m_quitCode;
     std::deque<Answer> m_answers;
+    struct Step {
+        std::string window; // empty: an idle step
+        std::function<void(HWND)> run;
+    };
+    std::deque<Step> m_steps;
     std::vector<messagebox::Request> m_boxesShown;
     messagebox::Handler m_previousBoxHandler;
 };

@@ -1,0 +1,29 @@
+// Modal loops: a window keeps the program's attention until it is done,
+// while every other window's messages are still dispatched.
+#pragma once
+
+#include "win/exports.h"
+#include "win/userdefs.h"
+#include "win/userinput.h"
+
+#include <functional>
+
+namespace user {
+
+struct ModalLoop {
+    HWND window;                // the modal window; the loop ends when it is gone
+    std::function<bool()> done; // asked before every message
+    // Each time the queue runs empty: after WM_ENTERIDLE (with `idleKind`) has
+    // gone to the window's owner, before the loop waits.
+    std::function<void()> idle;
+    UINT idleKind = MSGF_DIALOGBOX;
+};
+
+// Retrieves, translates and dispatches messages until `done` says so or the
+// window is gone (true), or a WM_QUIT comes (false: the quit is posted again
+// for the loop outside).
+PLATFORM_API bool RunModalLoop(const ModalLoop& loop);
+// The same for a window whose loop ends when it is destroyed or `done` says so.
+PLATFORM_API bool RunModalLoop(HWND window, std::function<bool()> done = {});
+
+} // namespace user

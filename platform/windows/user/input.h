@@ -1,0 +1,30 @@
+// What the queue asks of input and timers (input.cpp, timers.cpp).
+#pragma once
+
+#include "window.h"
+
+namespace user {
+
+// The next raw input that routes to a message within the filter and range,
+// routed now by capture, focus and hit test. Removing it moves the key state
+// and the cursor and sends WM_MOUSEACTIVATE and WM_SETCURSOR on the way.
+bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove);
+bool HasRawInput();
+void ResetInput();
+// The window is going: capture and its timers go with it.
+void InputLeaves(Window& window);
+
+// A WM_TIMER of a timer that is due, within the filter and range.
+bool RetrieveTimer(MSG* out, Window* filter, UINT first, UINT last, bool remove);
+void ResetTimers();
+void TimersLeave(HWND window);
+// Calls the procedure of a WM_TIMER that names one; false when it names none.
+bool DispatchTimerProcedure(const MSG& message);
+
+// Shows the screen and waits once for input (or lets the wait handler act).
+void WaitOnce();
+
+// Whether a message for `target` passes a window filter.
+bool PassesFilter(HWND target, Window* filter);
+
+} // namespace user

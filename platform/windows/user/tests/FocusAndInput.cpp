@@ -1,0 +1,257 @@
+// Activation and focus in the system's order, and input routed when it is
+// retrieved: the mouse by capture and hit test, keys by the focus.
+#include "TestWindows.h"
+
+using namespace testwindows;
+
+namespace {
+
+class FocusAndInput : public Program {};
+
+TEST_F(FocusAndInput, ActivatingAnotherWindowMovesTheFocusInTheSystemsOrder)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND a1 = Child(a, "a1", 1, 0, 0, 50, 20);
+    HWND b = TopLevel("B", 300, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetFocus(a1);
+    ASSERT_EQ(GetActiveWindow(), a);
+    program.PumpUntilIdle();
+    LogOnly({WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_KILLFOCUS, WM_SETFOCUS});
+    SetActiveWindow(b);
+    EXPECT_EQ(TakeLog(), (Log{"WM_NCACTIVATE A", "WM_ACTIVATE A", "WM_NCACTIVATE B", "WM_ACTIVATE B",
+                              "WM_KILLFOCUS a1", "WM_SETFOCUS B"}));
+    EXPECT_EQ(GetFocus(), b);
+
+    // A window that keeps the focus from itself on activation leaves none:
+    // keys then reach it as system keys.
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window == a && message == WM_ACTIVATE)
+            return 0;
+        return std::nullopt;
+    });
+    SetActiveWindow(a);
+    EXPECT_EQ(TakeLog(), (Log{"WM_NCACTIVATE B", "WM_ACTIVATE B", "WM_NCACTIVATE A", "WM_ACTIVATE A",
+                              "WM_KILLFOCUS B"}));
+    EXPECT_EQ(GetFocus(), HWND());
+    std::vector<UINT> seen;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window == a && (message == WM_SYSKEYDOWN || message == WM_KEYDOWN))
+            seen.push_back(message);
+        return std::nullopt;
+    });
+    program.Key('X');
+    program.PumpUntilIdle();
+    EXPECT_EQ(seen, std::vector<UINT>{WM_SYSKEYDOWN});
+}
+
+TEST_F(FocusAndInput, AClickHitTestsActivatesByClickAndSetsTheCursor)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b = TopLevel("B", 300, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND b1 = Child(b, "b1", 1, 10, 10, 50, 50);
+    SetActiveWindow(a);
+    program.PumpUntilIdle();
+    LogOnly({WM_NCHITTEST, WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP,
+             WM_NCLBUTTONDOWN, WM_MOUSEMOVE});
+    std::vector<std::pair<UINT, LPARAM>> activations;
+    OnMessage([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_ACTIVATE && window == b)
+            activations.emplace_back(LOWORD(wParam), lParam);
+        return std::nullopt;
+    });
+    POINT inside{20, 20};
+    ClientToScreen(b1, &inside);
+    program.MouseDown(inside.x, inside.y);
+    program.MouseUp(inside.x, inside.y);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakeLog(), (Log{"WM_NCHITTEST b1", "WM_MOUSEACTIVATE b1", "WM_MOUSEACTIVATE B", "WM_ACTIVATE A",
+                              "WM_ACTIVATE B", "WM_SETCURSOR b1", "WM_SETCURSOR B", "WM_LBUTTONDOWN b1",
+                              "WM_NCHITTEST b1", "WM_SETCURSOR b1", "WM_SETCURSOR B", "WM_LBUTTONUP b1"}));
+    ASSERT_EQ(activations.size(), 1u);
+    EXPECT_EQ(activations[0].first, WA_CLICKACTIVE);
+
+    // The caption is non-client: the press comes as WM_NCLBUTTONDOWN with
+    // the hit code and the screen point, and the cursor is the arrow.
+    RECT frame;
+    GetWindowRect(a, &frame);
+    POINT caption{static_cast<std::int16_t>(frame.left + 50), static_cast<std::int16_t>(frame.top + 8)};
+    MSG message{};
+    program.MouseDown(caption.x, caption.y);
+    ASSERT_TRUE(PeekMessage(&message, nullptr, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(message.hwnd, a);
+    EXPECT_EQ(message.wParam, static_cast<WPARAM>(HTCAPTION));
+    EXPECT_EQ(LOWORD(message.lParam), caption.x);
+    EXPECT_EQ(HIWORD(message.lParam), caption.y);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_NE(LoadCursor(nullptr, IDC_ARROW), LoadCursor(nullptr, IDC_WAIT));
+    EXPECT_EQ(LoadCursor(nullptr, MakeSystemCursorName(1)), HCURSOR()) << "no such system cursor";
+    EXPECT_EQ(GetActiveWindow(), a);
+}
+
+TEST_F(FocusAndInput, ADisabledWindowTakesNoClickButBeeps)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    HWND b = TopLevel("B", 300, 0, 200, 200, WS_POPUP | WS_VISIBLE);
+    SetActiveWindow(b);
+    EnableWindow(a, FALSE);
+    program.PumpUntilIdle();
+    LogOnly({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_ACTIVATE});
+    int beeps = messagebox::BeepCount();
+    program.Click(50, 50);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakeLog(), Log{});
+    EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
+    EXPECT_EQ(GetActiveWindow(), b);
+    POINT cursor;
+    GetCursorPos(&cursor);
+    EXPECT_EQ(cursor.x, 50) << "the cursor follows the input even where nothing takes it";
+}
+
+// A capture loop: pressed in the window, it removes the mouse messages
+// without dispatching them until the button is released, reading the cursor.
+TEST_F(FocusAndInput, ACaptureLoopReadsTheCursorFromTheRetrievedInputUntilTheRelease)
+{
+    HWND bar = TopLevel("Bar", 100, 100, 240, 40);
+    HWND other = TopLevel("Other", 100, 300, 200, 100);
+    std::vector<POINT> cursor;
+    std::vector<bool> buttonDown;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (window != bar || message != WM_LBUTTONDOWN)
+            return std::nullopt;
+        SetCapture(window);
+        for (;;) {
+            MSG msg;
+            if (!PeekMessage(&msg, nullptr, WM_MOUSEFIRST, WM_MOUSELAST, PM_REMOVE)) {
+                WaitMessage();
+                continue;
+            }
+            EXPECT_EQ(msg.hwnd, bar) << "captured";
+            POINT at;
+            GetCursorPos(&at);
+            cursor.push_back(at);
+            buttonDown.push_back(GetKeyState(VK_LBUTTON) < 0);
+            if (msg.message == WM_LBUTTONUP)
+                break;
+        }
+        ReleaseCapture();
+        return 0;
+    });
+    program.PumpUntilIdle();
+    LogOnly({WM_MOUSEMOVE, WM_LBUTTONUP});
+    program.MouseDown(110, 110);
+    program.MouseMove(150, 120);
+    program.MouseMove(150, 350); // over the other window
+    program.MouseUp(400, 350);
+    program.MouseMove(150, 320); // after the loop: an ordinary move
+    program.PumpUntilIdle();
+    ASSERT_EQ(cursor.size(), 3u);
+    EXPECT_EQ(cursor[0].x, 150);
+    EXPECT_EQ(cursor[1].y, 350);
+    EXPECT_EQ(cursor[2].x, 400);
+    EXPECT_EQ(buttonDown, (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(TakeLog(), Log{"WM_MOUSEMOVE Other"});
+    EXPECT_EQ(GetCapture(), HWND());
+    (void)other;
+}
+
+TEST_F(FocusAndInput, KeysGoToTheFocusWithTheirDataAndTranslateToCharacters)
+{
+    HWND frame = TopLevel("F", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND edit = Child(frame, "e", 1, 10, 10, 100, 20);
+    SetFocus(edit);
+    program.PumpUntilIdle();
+    std::vector<MSG> keys;
+    OnMessage([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message >= WM_KEYFIRST && message <= WM_KEYLAST)
+            keys.push_back(MSG{window, message, wParam, lParam, 0, {}});
+        return std::nullopt;
+    });
+    program.TypeText("aB!");
+    program.KeyDown(VK_MENU);
+    program.Key('F');
+    program.KeyUp(VK_MENU);
+    program.Key(VK_F10);
+    program.PumpUntilIdle();
+    std::string typed;
+    std::vector<UINT> system;
+    for (const MSG& msg : keys) {
+        EXPECT_EQ(msg.hwnd, edit);
+        if (msg.message == WM_CHAR)
+            typed += static_cast<char>(msg.wParam);
+        if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
+            system.push_back(static_cast<UINT>(msg.wParam));
+    }
+    EXPECT_EQ(typed, "aB!");
+    EXPECT_EQ(system, (std::vector<UINT>{VK_MENU, 'F', 'f', VK_F10}));
+    // Key data: a release has the previous state and transition bits, Alt the context bit.
+    auto up = std::find_if(keys.begin(), keys.end(), [](const MSG& m) { return m.message == WM_KEYUP; });
+    ASSERT_NE(up, keys.end());
+    EXPECT_EQ(static_cast<DWORD>(up->lParam) & 0xC000FFFF, 0xC0000001u);
+    auto altF = std::find_if(keys.begin(), keys.end(),
+                             [](const MSG& m) { return m.message == WM_SYSKEYDOWN && m.wParam == 'F'; });
+    ASSERT_NE(altF, keys.end());
+    EXPECT_TRUE(static_cast<DWORD>(altF->lParam) & (1u << 29));
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(FocusAndInput, GetKeyStateFollowsRetrievalAndGetAsyncKeyStateTheArrival)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 200);
+    SetFocus(a);
+    program.KeyDown(VK_SHIFT);
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0) << "not yet retrieved";
+    EXPECT_LT(GetAsyncKeyState(VK_SHIFT), 0);
+    program.PumpUntilIdle();
+    EXPECT_LT(GetKeyState(VK_SHIFT), 0);
+    program.KeyUp(VK_SHIFT);
+    program.Key(VK_CAPITAL);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GetKeyState(VK_CAPITAL), 1) << "toggled, up";
+    EXPECT_GE(GetKeyState(VK_SHIFT), 0);
+}
+
+TEST_F(FocusAndInput, DoubleClicksComeByClassStyleTimeAndDistance)
+{
+    struct Case {
+        const char* what;
+        UINT classStyle;
+        DWORD delay;
+        int dx;
+        UINT second;
+    };
+    const Case cases[] = {
+        {"quick, close", CS_DBLCLKS, 200, 1, WM_LBUTTONDBLCLK},
+        {"at the limit", CS_DBLCLKS, 500, 0, WM_LBUTTONDBLCLK},
+        {"too slow", CS_DBLCLKS, 501, 0, WM_LBUTTONDOWN},
+        {"too far", CS_DBLCLKS, 100, 3, WM_LBUTTONDOWN},
+        {"class without double clicks", 0, 100, 0, WM_LBUTTONDOWN},
+    };
+    for (const Case& c : cases) {
+        WNDCLASS wc{};
+        wc.style = c.classStyle;
+        wc.lpfnWndProc = LoggingProc;
+        wc.lpszClassName = "Clicked";
+        UnregisterClass("Clicked", nullptr);
+        RegisterClass(&wc);
+        HWND window = CreateWindow("Clicked", "C", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                                   nullptr, nullptr);
+        program.PumpUntilIdle();
+        LogOnly({WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+        program.Click(20, 20);
+        program.AdvanceClock(c.delay);
+        program.Click(20 + c.dx, 20);
+        program.AdvanceClock(100);
+        program.Click(20 + c.dx, 20); // a third press is a press again, or the second of a new pair
+        program.PumpUntilIdle();
+        Log log = TakeLog();
+        ASSERT_EQ(log.size(), 3u) << c.what;
+        bool thirdDoubles = c.second != WM_LBUTTONDBLCLK && c.classStyle;
+        EXPECT_EQ(log, (Log{MessageName(WM_LBUTTONDOWN) + " C", MessageName(c.second) + " C",
+                            MessageName(thirdDoubles ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN) + " C"}))
+            << c.what;
+        DestroyWindow(window);
+        program.AdvanceClock(1000);
+    }
+}
+
+} // namespace
