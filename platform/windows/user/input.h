@@ -21,6 +21,12 @@ void TimersLeave(HWND window);
 // Calls the procedure of a WM_TIMER that names one; false when it names none.
 bool DispatchTimerProcedure(const MSG& message);
 
+// The caret (caret.cpp): it changes when its blink time has passed; it goes
+// with its window.
+void BlinkCaretIfDue();
+void CaretLeaves(HWND window);
+void ResetCaret();
+
 // Shows the screen and waits once for input (or lets the wait handler act).
 void WaitOnce();
 

@@ -97,6 +97,7 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
         queue.presentDue = true;
         return true;
     }
+    BlinkCaretIfDue();
     return false;
 }
 
@@ -206,6 +207,7 @@ void ResetQueue()
     queue.last = MSG{};
     ResetInput();
     ResetTimers();
+    ResetCaret();
 }
 
 } // namespace user

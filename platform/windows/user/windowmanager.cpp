@@ -68,6 +68,7 @@ void WindowManager::Bury(Window& window)
     window.life = Life::Dead;
     InputLeaves(window);
     TimersLeave(window.handle);
+    CaretLeaves(window.handle);
     if (focus == &window)
         focus = nullptr;
     if (active == &window)

@@ -117,3 +117,14 @@ PLATFORM_API void SetDoubleClickTime(UINT milliseconds);
 // Timers on the program's clock: WM_TIMER comes when nothing else waits.
 PLATFORM_API UINT SetTimer(HWND window, UINT id, UINT elapse, TIMERPROC procedure);
 PLATFORM_API BOOL KillTimer(HWND window, UINT id);
+
+// The caret: one per program, owned by a window, drawn by inverting its
+// rectangle; it blinks on the program's clock while nothing else waits.
+PLATFORM_API void CreateCaret(HWND window, HBITMAP bitmap, int width, int height);
+PLATFORM_API void DestroyCaret();
+PLATFORM_API void ShowCaret(HWND window); // NULL: the caret's own window
+PLATFORM_API void HideCaret(HWND window);
+PLATFORM_API void SetCaretPos(int x, int y); // client coordinates of the caret's window
+PLATFORM_API void GetCaretPos(POINT* point);
+PLATFORM_API UINT GetCaretBlinkTime();
+PLATFORM_API void SetCaretBlinkTime(UINT milliseconds);

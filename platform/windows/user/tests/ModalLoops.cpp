@@ -60,6 +60,40 @@ TEST_F(ModalLoops, TimersFireByTheVirtualClockWhenNothingElseWaits)
     EXPECT_EQ(SetTimer(HWND(WORD(0x7777)), 1, 10, nullptr), 0u) << "no such window";
 }
 
+TEST_F(ModalLoops, TheCaretShowsAtOnceAndBlinksByTheClock)
+{
+    HWND window = TopLevel("C", 100, 100, 100, 50);
+    program.PumpUntilIdle();
+    COLORREF paper = program.PixelAt(110, 110);
+    CreateCaret(window, HBITMAP(), 2, 12);
+    SetCaretPos(10, 10);
+    EXPECT_EQ(program.PixelAt(110, 110), paper) << "a new caret is hidden";
+    ShowCaret(window);
+    COLORREF inverted = program.PixelAt(110, 110);
+    EXPECT_NE(inverted, paper);
+    program.AdvanceClock(GetCaretBlinkTime() - 1);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(110, 110), inverted);
+    program.AdvanceClock(1);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(110, 110), paper) << "blinked off";
+    program.AdvanceClock(GetCaretBlinkTime());
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(110, 110), inverted) << "and on again";
+    HideCaret(window);
+    HideCaret(window);
+    ShowCaret(window);
+    EXPECT_EQ(program.PixelAt(110, 110), paper) << "hidden until shown as often as it was hidden";
+    ShowCaret(window);
+    SetCaretPos(30, 10);
+    EXPECT_EQ(program.PixelAt(110, 110), paper);
+    EXPECT_EQ(program.PixelAt(130, 110), inverted) << "moved, and on at once";
+    DestroyWindow(window);
+    POINT position{1, 1};
+    GetCaretPos(&position);
+    EXPECT_EQ(position.x, 0) << "the caret went with its window";
+}
+
 TEST_F(ModalLoops, AnEditThatStoresOnKillFocusShowsABoxAndTheFocusEndsOnTheWindowClicked)
 {
     HWND frame = TopLevel("F", 0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
