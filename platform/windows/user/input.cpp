@@ -16,7 +16,7 @@ using namespace user;
 namespace {
 
 struct RawInput {
-    UINT message = 0; // WM_MOUSEMOVE, a button's down or up, WM_KEYDOWN or WM_KEYUP
+    UINT message = 0; // WM_MOUSEMOVE, a button's down or up, WM_KEYDOWN, WM_KEYUP or WM_CHAR
     POINT point{};    // screen coordinates, for the mouse
     BYTE key = 0;     // virtual key, for the keyboard
     WORD repeat = 1;
@@ -214,6 +214,15 @@ Route RouteMouse(const RawInput& input)
 
 Route RouteKey(const RawInput& input)
 {
+    if (input.message == WM_CHAR) {
+        // A character given as such (text a display received) needs no translation.
+        Route route;
+        route.target = WindowManager::Get().focus;
+        route.message = WM_CHAR;
+        route.wParam = input.key;
+        route.lParam = 1;
+        return route;
+    }
     WindowManager& manager = WindowManager::Get();
     const auto& keys = State().keys;
     bool down = input.message == WM_KEYDOWN;
@@ -269,6 +278,24 @@ bool ActivateByClick(const Route& route, UINT message)
     return answer == MA_ACTIVATEANDEAT || answer == MA_NOACTIVATEANDEAT;
 }
 
+// A press on a child tells its parents, each in its own client coordinates,
+// up to a window that asks not to tell.
+void NotifyParents(Window& target, const RawInput& input)
+{
+    WindowManager& manager = WindowManager::Get();
+    std::vector<std::pair<HWND, POINT>> parents;
+    for (Window* window = &target; window->IsChild() && !(window->exStyle & WS_EX_NOPARENTNOTIFY) &&
+                                   window->parent && window->parent != &manager.Desktop();
+         window = window->parent) {
+        POINT origin = ClientOrigin(*window->parent);
+        parents.emplace_back(window->parent->handle,
+                             POINT{static_cast<std::int16_t>(input.point.x - origin.x),
+                                   static_cast<std::int16_t>(input.point.y - origin.y)});
+    }
+    for (auto [parent, point] : parents)
+        Send(manager.Find(parent), WM_PARENTNOTIFY, input.message, PackPoint(point));
+}
+
 } // namespace
 
 namespace user {
@@ -316,6 +343,10 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
                 route.target = manager.Find(target);
         }
         if (!deliverable || !route.target)
+            continue;
+        if (mouse && IsButtonDown(input.message) && route.message >= WM_MOUSEFIRST)
+            NotifyParents(*route.target, input);
+        if (!(route.target = manager.Find(route.target->handle)))
             continue;
         if (mouse && IsButtonDown(input.message)) {
             if (route.doubleClick)
@@ -393,6 +424,17 @@ void QueueKey(BYTE key, bool down, WORD repeat, BYTE scanCode, bool extended)
         state.pressedSinceAsked[key] = true;
     Apply(state.asyncKeys, input);
     state.raw.push_back(input);
+}
+
+void QueueCharacter(BYTE character)
+{
+    if (character == 0)
+        return;
+    RawInput input;
+    input.message = WM_CHAR;
+    input.key = character;
+    input.time = GetTickCount();
+    State().raw.push_back(input);
 }
 
 bool HasQueuedInput()

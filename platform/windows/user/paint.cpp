@@ -84,6 +84,7 @@ HDC WindowContext(Window* window, bool clientArea, const Rgn* clip)
             }
             Dcs()[retained->value()] = DcEntry{window->handle, true};
             PlaceDC(*retained, window, true, clip);
+            gdi::internal::AttachRecorder(*retained, window->recorder);
             return *retained;
         }
     }
@@ -92,6 +93,8 @@ HDC WindowContext(Window* window, bool clientArea, const Rgn* clip)
         return nullptr;
     Dcs()[dc.value()] = DcEntry{window ? window->handle : HWND(), false};
     PlaceDC(dc, window, clientArea, clip);
+    if (window && window->recorder)
+        gdi::internal::AttachRecorder(dc, window->recorder);
     return dc;
 }
 

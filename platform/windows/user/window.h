@@ -2,6 +2,8 @@
 // program that holds them, the desktop at the root of the tree.
 #pragma once
 
+#include "win/gdiinternal.h"
+
 #include "region.h"
 
 #include "win/user.h"
@@ -65,6 +67,8 @@ struct Window {
     bool internalPaint = false;
 
     HDC ownDC; // CS_OWNDC
+    // Hears every call made on the window's device contexts (the recording tee).
+    std::shared_ptr<gdi::internal::DcRecorder> recorder;
     Window* lastActivePopup = nullptr;
 
     bool IsChild() const { return (style & WS_CHILD) != 0; }

@@ -52,7 +52,7 @@ TEST_F(FocusAndInput, AClickHitTestsActivatesByClickAndSetsTheCursor)
     SetActiveWindow(a);
     program.PumpUntilIdle();
     LogOnly({WM_NCHITTEST, WM_MOUSEACTIVATE, WM_ACTIVATE, WM_SETCURSOR, WM_LBUTTONDOWN, WM_LBUTTONUP,
-             WM_NCLBUTTONDOWN, WM_MOUSEMOVE});
+             WM_NCLBUTTONDOWN, WM_MOUSEMOVE, WM_PARENTNOTIFY});
     std::vector<std::pair<UINT, LPARAM>> activations;
     OnMessage([&](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
         if (message == WM_ACTIVATE && window == b)
@@ -65,8 +65,9 @@ TEST_F(FocusAndInput, AClickHitTestsActivatesByClickAndSetsTheCursor)
     program.MouseUp(inside.x, inside.y);
     program.PumpUntilIdle();
     EXPECT_EQ(TakeLog(), (Log{"WM_NCHITTEST b1", "WM_MOUSEACTIVATE b1", "WM_MOUSEACTIVATE B", "WM_ACTIVATE A",
-                              "WM_ACTIVATE B", "WM_SETCURSOR b1", "WM_SETCURSOR B", "WM_LBUTTONDOWN b1",
-                              "WM_NCHITTEST b1", "WM_SETCURSOR b1", "WM_SETCURSOR B", "WM_LBUTTONUP b1"}));
+                              "WM_ACTIVATE B", "WM_SETCURSOR b1", "WM_SETCURSOR B", "WM_PARENTNOTIFY B",
+                              "WM_LBUTTONDOWN b1", "WM_NCHITTEST b1", "WM_SETCURSOR b1", "WM_SETCURSOR B",
+                              "WM_LBUTTONUP b1"}));
     ASSERT_EQ(activations.size(), 1u);
     EXPECT_EQ(activations[0].first, WA_CLICKACTIVE);
 

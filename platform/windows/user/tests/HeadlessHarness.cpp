@@ -119,6 +119,41 @@ TEST_F(HeadlessHarness, AMessageLoopWaitingForInputFailsTheTestAndIsToldToQuit)
     EXPECT_FALSE(result);
 }
 
+TEST_F(HeadlessHarness, AWaitingLoopRunsTheReadyScriptStepOrLetsTheClockRunToTheNextTimer)
+{
+    HWND w = TopLevel("W", 0, 0, 20, 20);
+    program.PumpUntilIdle();
+    int step = 0;
+    program.WhenWindowAppears("Later", [&](HWND) { step = 2; });
+    program.WhenIdle([&] {
+        step = 1;
+        TopLevel("Later", 30, 0, 20, 20);
+        program.Post(w, WM_USER);
+    });
+    MSG message;
+    ASSERT_TRUE(GetMessage(&message, nullptr, 0, 0));
+    EXPECT_EQ(message.message, WM_USER);
+    EXPECT_EQ(step, 1) << "the window step waits for its window; the idle step was ready";
+    program.PumpUntilIdle();
+    DWORD start = GetTickCount();
+    SetTimer(w, 5, 250, nullptr);
+    ASSERT_TRUE(GetMessage(&message, nullptr, WM_TIMER, WM_TIMER)); // the window step runs first
+    EXPECT_EQ(step, 2);
+    EXPECT_EQ(message.wParam, 5u);
+    EXPECT_EQ(GetTickCount(), start + 250) << "the wait let the clock run to the timer";
+    KillTimer(w, 5);
+}
+
+TEST(HeadlessProgram, AScriptStepThatNeverRunsFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            harness::HeadlessProgram program;
+            program.WhenWindowAppears("Options", [](HWND) {});
+        },
+        "a script step never ran (waiting for Options)");
+}
+
 TEST_F(HeadlessHarness, TheScreenIsPresentedOnceEachTimeTheQueueRunsDry)
 {
     int presented = 0;
