@@ -335,47 +335,10 @@ void HeadlessProgram::Key(int key)
 
 void HeadlessProgram::TypeText(std::string_view text)
 {
-    static constexpr std::string_view Shifted = ")!@#$%^&*(";
-    struct Punctuation {
-        int key;
-        char plain;
-        char shifted;
-    };
-    static constexpr Punctuation Keys[] = {
-        {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},  {0xBD, '-', '_'},
-        {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},  {0xDB, '[', '{'},
-        {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
-    };
     for (char c : text) {
-        int key = 0;
+        BYTE key = 0;
         bool shift = false;
-        if (c >= 'a' && c <= 'z') {
-            key = c - 'a' + 'A';
-        } else if (c >= 'A' && c <= 'Z') {
-            key = c;
-            shift = true;
-        } else if (c >= '0' && c <= '9') {
-            key = c;
-        } else if (c == ' ') {
-            key = VK_SPACE;
-        } else if (c == '\n' || c == '\r') {
-            key = VK_RETURN;
-        } else if (c == '\t') {
-            key = VK_TAB;
-        } else if (c == '\b') {
-            key = VK_BACK;
-        } else if (std::size_t digit = Shifted.find(c); digit != std::string_view::npos) {
-            key = static_cast<int>('0' + digit);
-            shift = true;
-        } else {
-            for (const Punctuation& p : Keys) {
-                if (c == p.plain || c == p.shifted) {
-                    key = p.key;
-                    shift = c == p.shifted;
-                }
-            }
-        }
-        if (!key) {
+        if (!user::internal::KeyOfCharacter(c, &key, &shift)) {
             ADD_FAILURE() << "no key types the character 0x" << std::hex << (static_cast<unsigned>(c) & 0xFF);
             continue;
         }

@@ -30,6 +30,9 @@ void ResetCaret();
 // Shows the screen and waits once for input (or lets the wait handler act).
 void WaitOnce();
 
+// The character a key makes, or 0 (keyboard.cpp).
+BYTE CharacterOfKey(int key, bool shift, bool control, bool capsLock);
+
 // Whether a message for `target` passes a window filter.
 bool PassesFilter(HWND target, Window* filter);
 

@@ -136,43 +136,6 @@ BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-// The character a key makes with the shift keys as they are, or 0.
-BYTE CharacterOf(int key)
-{
-    bool shift = GetKeyState(VK_SHIFT) < 0;
-    bool control = GetKeyState(VK_CONTROL) < 0;
-    if (key >= 'A' && key <= 'Z') {
-        if (control)
-            return static_cast<BYTE>(key - 'A' + 1);
-        bool upper = shift != ((GetKeyState(VK_CAPITAL) & 1) != 0);
-        return static_cast<BYTE>(upper ? key : key - 'A' + 'a');
-    }
-    if (control)
-        return 0;
-    if (key >= '0' && key <= '9')
-        return static_cast<BYTE>(shift ? ")!@#$%^&*("[key - '0'] : key);
-    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
-        return static_cast<BYTE>('0' + key - VK_NUMPAD0);
-    struct Pair {
-        int key;
-        char plain;
-        char shifted;
-    };
-    static constexpr Pair Keys[] = {
-        {VK_SPACE, ' ', ' '},   {VK_RETURN, '\r', '\r'}, {VK_BACK, '\b', '\b'}, {VK_TAB, '\t', '\t'},
-        {VK_ESCAPE, 27, 27},    {VK_MULTIPLY, '*', '*'}, {VK_ADD, '+', '+'},    {VK_SUBTRACT, '-', '-'},
-        {VK_DECIMAL, '.', '.'}, {VK_DIVIDE, '/', '/'},   {0xBA, ';', ':'},      {0xBB, '=', '+'},
-        {0xBC, ',', '<'},       {0xBD, '-', '_'},        {0xBE, '.', '>'},      {0xBF, '/', '?'},
-        {0xC0, '`', '~'},       {0xDB, '[', '{'},        {0xDC, '\\', '|'},     {0xDD, ']', '}'},
-        {0xDE, '\'', '"'},
-    };
-    for (const Pair& pair : Keys) {
-        if (pair.key == key)
-            return static_cast<BYTE>(shift ? pair.shifted : pair.plain);
-    }
-    return 0;
-}
-
 } // namespace
 
 namespace user {
@@ -292,7 +255,8 @@ BOOL TranslateMessage(const MSG* message)
 {
     if (!message || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
         return FALSE;
-    BYTE character = CharacterOf(static_cast<int>(message->wParam));
+    BYTE character = CharacterOfKey(static_cast<int>(message->wParam), GetKeyState(VK_SHIFT) < 0,
+                                    GetKeyState(VK_CONTROL) < 0, (GetKeyState(VK_CAPITAL) & 1) != 0);
     if (!character)
         return FALSE;
     // The character comes before anything else posted, as the next message.

@@ -45,6 +45,9 @@ INTERNAL_API bool HasPendingWork();
 // point, or a key going down or up. Its time is the clock's now.
 INTERNAL_API void QueueMouse(UINT message, POINT screen);
 INTERNAL_API void QueueKey(BYTE key, bool down, WORD repeat = 1, BYTE scanCode = 0, bool extended = false);
+// The key that types a character on the keyboard's layout, and whether it
+// needs Shift; false for a character no key types.
+INTERNAL_API bool KeyOfCharacter(char character, BYTE* key, bool* shift);
 // A character as such (text a display received, Windows-1252), for the focus.
 INTERNAL_API void QueueCharacter(BYTE character);
 INTERNAL_API bool HasQueuedInput();

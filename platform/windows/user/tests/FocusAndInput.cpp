@@ -167,7 +167,8 @@ TEST_F(FocusAndInput, KeysGoToTheFocusWithTheirDataAndTranslateToCharacters)
             keys.push_back(MSG{window, message, wParam, lParam, 0, {}});
         return std::nullopt;
     });
-    program.TypeText("aB!");
+    const std::string text = "aB! 1+2=3, (x)*[y]{z};:'\"<>?/\\|`~-_.@#$%^&";
+    program.TypeText(text);
     program.KeyDown(VK_MENU);
     program.Key('F');
     program.KeyUp(VK_MENU);
@@ -182,7 +183,7 @@ TEST_F(FocusAndInput, KeysGoToTheFocusWithTheirDataAndTranslateToCharacters)
         if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
             system.push_back(static_cast<UINT>(msg.wParam));
     }
-    EXPECT_EQ(typed, "aB!");
+    EXPECT_EQ(typed, text) << "every character typed by its key comes back from TranslateMessage";
     EXPECT_EQ(system, (std::vector<UINT>{VK_MENU, 'F', 'f', VK_F10}));
     // Key data: a release has the previous state and transition bits, Alt the context bit.
     auto up = std::find_if(keys.begin(), keys.end(), [](const MSG& m) { return m.message == WM_KEYUP; });
