@@ -319,10 +319,14 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
             ++index; // left for a loop that wants it
             continue;
         }
-        if (!remove && deliverable) {
-            *out = MSG{route.target->handle, route.message, route.wParam,
-                       route.lParam,         input.time,    mouse ? input.point : manager.cursor};
-            return true;
+        if (!remove) {
+            if (deliverable) {
+                *out = MSG{route.target->handle, route.message, route.wParam,
+                           route.lParam,         input.time,    mouse ? input.point : manager.cursor};
+                return true;
+            }
+            ++index; // input for no one goes when a loop removes messages
+            continue;
         }
         if (index >= state.raw.size())
             return false;

@@ -1,4 +1,5 @@
 // Window fields, texts, state and relations; finding and enumerating windows.
+#include "input.h"
 #include "window.h"
 
 #include "win/text.h"
@@ -228,6 +229,7 @@ BOOL EnableWindow(HWND handle, BOOL enable)
         window->style &= ~WS_DISABLED;
     } else {
         window->style |= WS_DISABLED;
+        InputLeaves(*window); // a disabled window keeps no capture
         WindowManager& manager = WindowManager::Get();
         if (manager.focus && (manager.focus == window || IsDescendant(*window, *manager.focus)))
             SetFocus(nullptr);

@@ -152,7 +152,14 @@ TEST_F(FocusAndInput, ACaptureLoopReadsTheCursorFromTheRetrievedInputUntilTheRel
     EXPECT_EQ(buttonDown, (std::vector<bool>{true, true, false}));
     EXPECT_EQ(TakeLog(), Log{"WM_MOUSEMOVE Other"});
     EXPECT_EQ(GetCapture(), HWND());
-    (void)other;
+
+    // The capture goes with a window that is disabled or destroyed.
+    SetCapture(bar);
+    EnableWindow(bar, FALSE);
+    EXPECT_EQ(GetCapture(), HWND());
+    EXPECT_EQ(SetCapture(other), HWND());
+    DestroyWindow(other);
+    EXPECT_EQ(GetCapture(), HWND());
 }
 
 TEST_F(FocusAndInput, KeysGoToTheFocusWithTheirDataAndTranslateToCharacters)
