@@ -22,6 +22,7 @@ namespace {
 struct Box {
     UINT type = 0;
     int answer = 0;
+    WNDPROC classProcedure; // what the box's class does with everything else
 };
 
 struct State {
@@ -79,6 +80,8 @@ LRESULT BoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             box->answer = IDOK;
         return 0;
     default:
+        if (box && box->classProcedure)
+            return CallWindowProc(box->classProcedure, window, message, wParam, lParam);
         return DefWindowProc(window, message, wParam, lParam);
     }
 }
@@ -112,13 +115,18 @@ int ShowBox(const Request& request, const Handler& handler)
     int width = std::min(GetSystemMetrics(SM_CXSCREEN), 400);
     int height = std::min(GetSystemMetrics(SM_CYSCREEN), 140);
     int x = (GetSystemMetrics(SM_CXSCREEN) - width) / 2, y = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-    Box box{request.type, 0};
+    Box box{request.type, 0, WNDPROC()};
     HWND window = CreateWindowEx(WS_EX_DLGMODALFRAME, BoxClass, request.caption.c_str(),
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, x, y, width, height, owner, nullptr,
                                  nullptr, nullptr);
     int answer = DefaultButton(request.type);
     if (window) {
+        // The box answers its buttons itself, whoever registered the dialog class.
         TheState().shown[window.value()] = &box;
+        WNDPROC own = BoxProcedure;
+        auto previous = WNDPROC(SetWindowLong(window, GWL_WNDPROC, own.value()));
+        if (previous != own)
+            box.classProcedure = previous;
         ShowWindow(window, SW_SHOWNORMAL);
         Request shown = request;
         shown.box = window;

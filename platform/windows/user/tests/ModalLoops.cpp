@@ -6,6 +6,8 @@ using namespace testwindows;
 
 namespace {
 
+constexpr WPARAM NotAButton = 9;
+
 class ModalLoops : public Program {
 protected:
     // A modal pop-up owned by `owner`: the owner is disabled while its loop
@@ -214,6 +216,24 @@ TEST_F(ModalLoops, NestedModalLoopsDrivenByScriptStepsUnwindInOrder)
     EXPECT_EQ(GetFocus(), frame);
     EXPECT_FALSE(enteredIdle.empty());
     EXPECT_FALSE(program.QuitCode().has_value());
+}
+
+TEST_F(ModalLoops, ABoxAnswersItsButtonsWhoeverRegisteredTheDialogClass)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = "#32770";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND frame = TopLevel("F", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    LogOnly({WM_SETTEXT, WM_PAINT});
+    program.WhenWindowAppears("Question", [&](HWND box) {
+        PostMessage(box, WM_COMMAND, NotAButton, 0); // ignored
+        PostMessage(box, WM_COMMAND, IDRETRY, 0);
+        PostMessage(box, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(MessageBox(frame, "Try again?", "Question", MB_RETRYCANCEL), IDRETRY);
+    EXPECT_EQ(TakeLog(), Log{"WM_PAINT Question"}) << "the class's procedure has the rest";
 }
 
 TEST_F(ModalLoops, AQuitEndsAModalLoopAndIsPostedAgainForTheLoopOutside)
