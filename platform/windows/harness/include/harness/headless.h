@@ -1,7 +1,8 @@
 // A headless program under test: the test process itself, with its own
 // drives and link directory, a screen of a chosen size and metrics, a
-// virtual clock, message boxes answered by script, and a window manager
-// without windows again when the object goes.
+// virtual clock, input queued ahead for whichever loop retrieves it, script
+// steps run when a loop would wait, message boxes answered by script, and a
+// window manager without windows again when the object goes.
 //
 //     harness::HeadlessProgram program({.width = 640, .height = 480});
 //     HWND frame = CreateWindow(...);
@@ -106,8 +107,10 @@ public:
     HWND FindByText(std::string_view text, HWND under = {}) const;
     WindowState State(HWND window) const;
 
-    // Message boxes: each box takes the next scripted answer whose text is
-    // part of the box's text; a box without one fails the test with its text.
+    // Message boxes: each box, once its loop has nothing to do, takes the next
+    // scripted answer whose text is part of the box's text. A box without one
+    // is left to the script steps (a WM_COMMAND with one of its buttons
+    // answers it); with no step left it fails the test with its text.
     void AnswerMessageBox(std::string_view textContains, int button);
     const std::vector<messagebox::Request>& MessageBoxesShown() const { return m_boxesShown; }
 
