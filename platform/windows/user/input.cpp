@@ -23,6 +23,7 @@ struct RawInput {
     BYTE scanCode = 0;
     bool extended = false;
     DWORD time = 0;
+    std::uint64_t serial = 0; // tells an input apart while handlers run
 };
 
 struct LastClick {
@@ -40,6 +41,7 @@ struct SystemCursor {
 
 struct InputState {
     std::deque<RawInput> raw;
+    std::uint64_t nextSerial = 1;
     std::array<BYTE, 256> keys{};      // as of the last message retrieved
     std::array<BYTE, 256> asyncKeys{}; // as input arrived
     std::array<bool, 256> pressedSinceAsked{};
@@ -307,12 +309,21 @@ bool HasRawInput()
 
 bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
 {
+    WindowManager::Delivery delivery; // records stay while handlers run on the way
     InputState& state = State();
     WindowManager& manager = WindowManager::Get();
     for (std::size_t index = 0; index < state.raw.size();) {
         RawInput input = state.raw[index];
         bool mouse = IsMouse(input);
         Route route = mouse ? RouteMouse(input) : RouteKey(input);
+        // The hit test ran handlers: a loop inside one may have taken input.
+        auto here = std::find_if(state.raw.begin(), state.raw.end(),
+                                 [&](const RawInput& queued) { return queued.serial == input.serial; });
+        if (here == state.raw.end())
+            continue;
+        index = static_cast<std::size_t>(here - state.raw.begin());
+        if (route.target && !manager.Find(route.target->handle))
+            continue; // the window went while it was asked
         bool deliverable = route.target && route.message != 0;
         if (deliverable &&
             (!PassesFilter(route.target->handle, filter) || !InRange(route.message, first, last))) {
@@ -328,9 +339,7 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
             ++index; // input for no one goes when a loop removes messages
             continue;
         }
-        if (index >= state.raw.size())
-            return false;
-        state.raw.erase(state.raw.begin() + static_cast<std::ptrdiff_t>(index));
+        state.raw.erase(here);
         Apply(state.keys, input);
         if (mouse)
             manager.cursor = input.point;
@@ -403,6 +412,7 @@ void QueueMouse(UINT message, POINT screen)
     input.message = message;
     input.point = screen;
     input.time = GetTickCount();
+    input.serial = state.nextSerial++;
     state.asyncCursor = screen;
     if (int key = ButtonKey(message)) {
         if (IsButtonDown(message))
@@ -424,6 +434,7 @@ void QueueKey(BYTE key, bool down, WORD repeat, BYTE scanCode, bool extended)
     input.scanCode = scanCode;
     input.extended = extended;
     input.time = GetTickCount();
+    input.serial = state.nextSerial++;
     if (down)
         state.pressedSinceAsked[key] = true;
     Apply(state.asyncKeys, input);
@@ -438,6 +449,7 @@ void QueueCharacter(BYTE character)
     input.message = WM_CHAR;
     input.key = character;
     input.time = GetTickCount();
+    input.serial = State().nextSerial++;
     State().raw.push_back(input);
 }
 

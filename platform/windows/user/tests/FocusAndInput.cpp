@@ -89,6 +89,65 @@ TEST_F(FocusAndInput, AClickHitTestsActivatesByClickAndSetsTheCursor)
     EXPECT_EQ(GetActiveWindow(), a);
 }
 
+TEST_F(FocusAndInput, TheAnswerToMouseActivateDecidesActivationAndWhetherThePressIsEaten)
+{
+    struct Case {
+        LRESULT answer;
+        bool activated;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {MA_ACTIVATE, true, true},
+        {MA_ACTIVATEANDEAT, true, false},
+        {MA_NOACTIVATE, false, true},
+        {MA_NOACTIVATEANDEAT, false, false},
+    };
+    for (const Case& c : cases) {
+        HWND a = TopLevel("A", 0, 0, 100, 100);
+        HWND b = TopLevel("B", 200, 0, 100, 100);
+        SetActiveWindow(a);
+        program.PumpUntilIdle();
+        bool pressed = false;
+        OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (window == b && message == WM_MOUSEACTIVATE)
+                return c.answer;
+            if (window == b && message == WM_LBUTTONDOWN)
+                pressed = true;
+            return std::nullopt;
+        });
+        program.Click(250, 50);
+        program.PumpUntilIdle();
+        EXPECT_EQ(GetActiveWindow() == b, c.activated) << c.answer;
+        EXPECT_EQ(pressed, c.pressed) << c.answer;
+        DestroyWindow(a);
+        DestroyWindow(b);
+        OnMessage({});
+    }
+}
+
+TEST_F(FocusAndInput, AWindowThatGoesWhileItIsHitTestedTakesNothingAndNothingBreaks)
+{
+    HWND a = TopLevel("A", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    int pressed = 0;
+    OnMessage([&](HWND window, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_NCHITTEST) {
+            DestroyWindow(window);
+            MSG inner;
+            while (PeekMessage(&inner, nullptr, 0, 0, PM_REMOVE)) // a loop inside takes the rest
+                DispatchMessage(&inner);
+        }
+        if (message == WM_LBUTTONDOWN)
+            ++pressed;
+        return std::nullopt;
+    });
+    program.Click(50, 50);
+    program.Click(60, 60);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(a));
+    EXPECT_EQ(pressed, 0);
+}
+
 TEST_F(FocusAndInput, ADisabledWindowTakesNoClickButBeeps)
 {
     HWND a = TopLevel("A", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE);
