@@ -3,6 +3,7 @@
 // library alone, never into test programs that link the library's objects.
 #include "classlib.h"
 #include "defaultdata.h"
+#include "library.h"
 #include "stringtables.h"
 #include "tables.h"
 
@@ -24,6 +25,7 @@ public:
         panorix::DeleteTables();
         panorix::DeleteTextTables();
         panorix::DeleteDefaultData();
+        panorix::DeleteLibraryCatalogue();
         return CWinApp::ExitInstance();
     }
 };

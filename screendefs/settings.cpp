@@ -14,6 +14,13 @@ CString GetSetting(const char* section, const char* key)
     return CString(buffer);
 }
 
+CString GetSettingWithoutDefault(const char* section, const char* key)
+{
+    char buffer[SettingLength] = {};
+    ReadProfileString(section, key, buffer, SettingLength, PanorixIniPath());
+    return CString(buffer);
+}
+
 CString GetSettingPath(const char* directoryKey, const char* fileKey)
 {
     return GetSetting("paths", directoryKey) + GetSetting("files", fileKey);

@@ -12,6 +12,9 @@ namespace panorix {
 inline constexpr int SettingLength = 260;
 
 CString GetSetting(const char* section, const char* key);
+// The value alone, without the fallback to "default": for numbered keys
+// whose list ends at the first empty one.
+CString GetSettingWithoutDefault(const char* section, const char* key);
 // [paths] directoryKey + [files] fileKey.
 CString GetSettingPath(const char* directoryKey, const char* fileKey);
 

@@ -32,6 +32,8 @@ public:
     const char* GetFileName() const { return m_strName; }
     BOOL IsLoading() const { return m_bLoading; }
     int16_t GetLineCount() const { return m_nLineCount; }
+    // The line read last, as the file holds it (its line end included).
+    const char* GetLine() const { return m_szLine; }
 
     // Reading; every call throws, none returns an error.
     void ReadLine();

@@ -3,6 +3,7 @@
 
 #include "panorix/panorixdata.h"
 #include "panorix/pxdefdata.h"
+#include "panorix/pxlibrary.h"
 #include "panorix/pxstrings.h"
 #include "panorix/pxsymbols.h"
 #include "panorix/pxunits.h"
@@ -98,3 +99,25 @@ MODULE_EXPORT CPXDefData* PXGETDEFAULTDATA(int16_t keyword);
 // when there are no definitions or the file cannot be written.
 MODULE_EXPORT BOOL PXWRITEDATAWINIDFILE(int16_t maxConsecutive, int16_t absoluteMax);
 MODULE_EXPORT BOOL PXWRITECOMKEYLISTING();
+
+// The component-library catalogue. INITLIBRARYDATA builds it from its cache
+// and the library files of [libraries] (force: read every file again);
+// PXINITLIBDATA is the start-up's build without force.
+MODULE_EXPORT BOOL INITLIBRARYDATA(int16_t force, int16_t showErrors);
+MODULE_EXPORT BOOL PXINITLIBDATA(int16_t showErrors);
+// Writes the catalogue's cache, with refreshTimes first taking each library
+// file's time and size; FALSE when there is no catalogue or no cache file.
+MODULE_EXPORT BOOL PXSAVELIBRARYBINFILE(int16_t refreshTimes);
+// Catalogues an entry appended to a library file; FALSE for a library
+// position outside the catalogue.
+MODULE_EXPORT BOOL PXSAVETOLIBRARY(int16_t library, int16_t commandType, int32_t lineNumber,
+                                   int32_t symbolType, const char* uName, const char* categoryText,
+                                   const char* description1, const char* description2);
+MODULE_EXPORT int16_t PXGETNUMBEROFLIBRARIES();
+// The library at the position; with a command type above 0 only when it
+// holds entries of that type.
+MODULE_EXPORT CVYNLibrary* PXGETLIBRARY(int16_t index, int16_t commandType);
+MODULE_EXPORT int16_t PXGETNUMLIBCATEGORIES(int16_t commandType);
+MODULE_EXPORT CVYNComLibCatArray* PXGETLIBCATEGORYARRAY(int16_t commandType);
+MODULE_EXPORT BOOL PXLIBCATEGORYHASENTRIES(int16_t commandType, int16_t category);
+MODULE_EXPORT BOOL PXUNAMEINLIBRARY(const char* uName, int16_t commandType, int16_t library);
