@@ -257,13 +257,6 @@ bool IsMouse(const RawInput& input)
     return input.message >= WM_MOUSEFIRST && input.message <= WM_MOUSELAST;
 }
 
-bool InRange(UINT message, UINT first, UINT last)
-{
-    if (first == 0 && last == 0)
-        return true;
-    return message >= first && message <= last;
-}
-
 // A press on a window of an inactive top-level window activates it unless
 // the window answers otherwise; true when the press is to be eaten.
 bool ActivateByClick(const Route& route, UINT message)

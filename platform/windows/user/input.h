@@ -33,6 +33,12 @@ void WaitOnce();
 // The character a key makes, or 0 (keyboard.cpp).
 BYTE CharacterOfKey(int key, bool shift, bool control, bool capsLock);
 
+// Whether a message is within a retrieval's range (0, 0: every message).
+inline bool InRange(UINT message, UINT first, UINT last)
+{
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
 // Whether a message for `target` passes a window filter.
 bool PassesFilter(HWND target, Window* filter);
 

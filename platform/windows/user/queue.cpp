@@ -32,13 +32,6 @@ Queue& TheQueue()
     return *queue;
 }
 
-bool InRange(UINT message, UINT first, UINT last)
-{
-    if (first == 0 && last == 0)
-        return true;
-    return message >= first && message <= last;
-}
-
 bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
 {
     Queue& queue = TheQueue();

@@ -37,11 +37,6 @@ bool IsDue(const Timer& timer, DWORD now)
     return static_cast<std::int32_t>(now - timer.due) >= 0;
 }
 
-bool InRange(UINT message, UINT first, UINT last)
-{
-    return (first == 0 && last == 0) || (message >= first && message <= last);
-}
-
 } // namespace
 
 namespace user {
