@@ -155,8 +155,8 @@ TEST_F(KeywordValues, ValuesThatCannotBeStoredAreRefusedWithAnError)
         const char* what;
         SHORT stored;
     } cases[] = {
-        {"an expression", SetText(space, width, "{2 * 3}", S1, 6)},
-        {"a user default expression", SetText(space, width, "{2 * 3}", S1, 8)},
+        {"a malformed expression", SetText(space, width, "{2 * }", S1, 6)},
+        {"a user default expression of a text", SetText(title, line1, "{2 * 3}", T, 8)},
         {"a symbol of another type", Set(space, zoneType, &wrongType, S1, 5)},
         {"a symbol given as a number", SetNumber(space, zoneType, 2.0f, S1)},
         {"a name that is no symbol", SetText(space, zoneType, "NOWHERE", S1)},
@@ -174,11 +174,11 @@ TEST_F(KeywordValues, ValuesThatCannotBeStoredAreRefusedWithAnError)
     for (const auto& c : cases) {
         EXPECT_EQ(c.stored, 0) << c.what;
     }
-    EXPECT_EQ(Set(space, width, "{2}", S1, 6), 0);
+    EXPECT_EQ(Set(space, width, "{2 +}", S1, 6), 0);
     ASSERT_EQ(TESSAROGETNUMVYNERRORS(), 1) << "the error list holds the last store's errors";
-    EXPECT_NE(ErrorMessage(0).find("Expressions"), std::string::npos) << ErrorMessage(0);
-    EXPECT_EQ(ErrorField(0, expriva::errorlist::Keyword), width);
-    EXPECT_EQ(ErrorField(0, expriva::errorlist::Reference), S1);
+    EXPECT_EQ(ErrorField(0, expriva::errorlist::Keyword), 3) << "the fault's first character";
+    EXPECT_EQ(ErrorField(0, expriva::errorlist::Element), 3) << "and its last";
+    EXPECT_LT(ErrorField(0, expriva::errorlist::Reference), 1000) << "inside the expression's text";
     EXPECT_EQ(ModCount(), 0) << "nothing refused is recorded";
     EXPECT_EQ(GETVYNDATATYPE(space, width, 0, S1, 0), 1) << "the default is still there";
 }
@@ -363,7 +363,7 @@ TEST_F(KeywordValues, TheModificationListRecordsWhatChangedWithinItsCapacity)
 {
     SetNumber(space, width, 12.0f, S1);
     SetNumber(polygon, vertex1, 3.0f, P, 1);
-    SetText(space, width, "{1}", S1, 6); // refused: not recorded
+    SetText(space, width, "{1 +}", S1, 6); // refused: not recorded
     ASSERT_EQ(ModCount(), 2);
     EXPECT_EQ(ModField(0, expriva::modlist::Command), space);
     EXPECT_EQ(ModField(0, expriva::modlist::Keyword), width);

@@ -2,6 +2,7 @@
 #include "expriva/expriva.h"
 #include "storage.h"
 
+using expriva::Evaluator;
 using expriva::TheEvaluator;
 
 namespace {
@@ -42,19 +43,28 @@ LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, voi
     });
 }
 
-LONG VYNEXPEVALUATEENTIRECOMMAND(LONG, LONG, LONG, LONG, SHORT, SHORT, SHORT, void* block)
+// Evaluates the component's expressions and what depends on them; the
+// number of errors.
+LONG VYNEXPEVALUATEENTIRECOMMAND(LONG, LONG reference, LONG, LONG, SHORT, SHORT, SHORT, void* block)
 {
-    // No component holds an expression yet: evaluating one finds no error.
-    TheEvaluator().RememberBlock(block);
-    TheEvaluator().ClearErrors();
-    return 0;
+    return Guarded<LONG>(1, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        evaluator.RememberBlock(block);
+        evaluator.ClearErrors();
+        if (reference <= 0)
+            return LONG{0};
+        return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), reference)};
+    });
 }
 
-LONG VYNEXPGETEXPRESSIONTEXT(LONG, LPSTR, void* block)
+// The text of the expression under `handle` into a 4,096-byte buffer; its
+// length, 0 for an unknown handle.
+LONG VYNEXPGETEXPRESSIONTEXT(LONG handle, LPSTR out, void* block)
 {
-    // No expression has been registered, so there is no text to give.
-    TheEvaluator().RememberBlock(block);
-    return 0;
+    return Guarded<LONG>(0, [&] {
+        TheEvaluator().RememberBlock(block);
+        return LONG{TheEvaluator().ExpressionText(handle, out)};
+    });
 }
 
 void* VYNEXPGETVYNMODS()
@@ -95,23 +105,36 @@ void* VYNEXPGETVYNERRORSTRUCT()
 
 void VYNEXPCLEARDEPLISTDATA(void* block, SHORT, SHORT)
 {
-    // No dependency lists are kept yet. The model may be replaced or
-    // released next, so the current edit can no longer be rolled back.
-    TheEvaluator().RememberBlock(block);
-    TheEvaluator().ForgetEdit();
-    TheEvaluator().ClearErrors();
+    // The model may be replaced or released next: its expressions go, and
+    // the current edit can no longer be rolled back.
+    Guarded<int>(0, [&] {
+        TheEvaluator().RememberBlock(block);
+        TheEvaluator().ForgetEdit();
+        TheEvaluator().ClearErrors();
+        TheEvaluator().ClearExpressions();
+        return 0;
+    });
 }
 
+// The dependency graph is built from the model each time; evaluating all of
+// it is evaluating every expression in dependency order.
 LONG VYNEXPEVALALLDEPENDENCIES(SHORT, SHORT, SHORT, SHORT, SHORT, SHORT, SHORT, SHORT)
 {
-    return 0; // no dependency lists to build
+    return Guarded<LONG>(1, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        evaluator.ClearErrors();
+        return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), 0)};
+    });
 }
 
 LONG VYNEXPEVALALLCOMPONENTS(LONG, void* block)
 {
-    TheEvaluator().RememberBlock(block);
-    TheEvaluator().ClearErrors();
-    return 0;
+    return Guarded<LONG>(1, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        evaluator.RememberBlock(block);
+        evaluator.ClearErrors();
+        return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), 0)};
+    });
 }
 
 LONG VYNEXPDUMPEXPDEPLIST()
@@ -119,11 +142,16 @@ LONG VYNEXPDUMPEXPDEPLIST()
     return 0; // an empty listing is not written
 }
 
-LONG VYNEXPTAGCOMPFORREEVAL(LONG, LONG, SHORT, SHORT, void* block)
+LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT, SHORT, void* block)
 {
-    // Nothing depends on a component until expressions are kept.
-    TheEvaluator().RememberBlock(block);
-    return 0;
+    return Guarded<LONG>(0, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        evaluator.RememberBlock(block);
+        expriva::ModelView model(evaluator.Block());
+        if (model)
+            evaluator.Tag(expriva::NodeReference(model, command, reference));
+        return LONG{1};
+    });
 }
 
 void VYNEXPSETERRFILEFLAGS(LONG, LONG)
@@ -137,12 +165,20 @@ LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
         1, [&] { return TheEvaluator().CopyComponent(command, sourceReference, newReference); });
 }
 
+// Evaluates what reads a value of a tagged component.
 LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT, SHORT, LONG)
 {
-    return 0;
+    return Guarded<LONG>(1, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        evaluator.ClearErrors();
+        return LONG{evaluator.EvaluateTagged(expriva::ModelView(evaluator.Block()))};
+    });
 }
 
-LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG)
+LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG symbol)
 {
-    return 0;
+    return Guarded<LONG>(0, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        return LONG{evaluator.RemoveBySymbol(expriva::ModelView(evaluator.Block()), symbol)};
+    });
 }

@@ -160,6 +160,10 @@ private:
     std::int32_t StoreValue(std::int32_t status);
     std::int32_t StoreListElement(std::int32_t status);
     std::int32_t StoreUserDefault();
+    std::int32_t StoreExpression();
+    // Components of the command in the keyword's set, by storage base and
+    // reference.
+    template <typename Visit> void ForEachComponent(Visit&& visit);
     std::int32_t ResetToDefault(int firstElement, int elements);
     bool ParseCell(std::int32_t dataType, std::int32_t& bits);
     bool ParseText(std::string_view& text, std::size_t limit);
@@ -218,7 +222,7 @@ std::int32_t Store::Run()
 
     std::int32_t status = 0;
     if (IsExpressionKind(q_.kind))
-        return Refuse("Expressions are not supported yet: the value was not stored.");
+        return StoreExpression();
     if (q_.kind == KindUserDefault)
         status = StoreUserDefault();
     else if (q_.kind == 0 || q_.kind == 5)
@@ -227,8 +231,106 @@ std::int32_t Store::Run()
         status = StoreValue(q_.kind); // copied with the status it had
     else
         return Refuse("Unknown kind of value.");
-    if (status > 0)
+    if (status > 0) {
         ev_.AddModification(q_.command, q_.keyword, q_.element, q_.reference, q_.kind, status, 0);
+        // What reads the value follows it; a single value may also have
+        // been given by a default expression again.
+        std::uint64_t node = NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword);
+        if (q_.kind == KindUserDefault) {
+            std::vector<std::uint64_t> nodes;
+            ForEachComponent([&](std::int64_t, std::int32_t r) {
+                nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
+            });
+            ev_.Reevaluate(m_, nodes, nodes);
+        } else {
+            ev_.Reevaluate(m_, {node}, {node});
+        }
+    }
+    return status;
+}
+
+template <typename Visit> void Store::ForEachComponent(Visit&& visit)
+{
+    CommandRecord governing = m_.Command(m_.Governing(q_.command));
+    if (governing.SymbolType() > 0) {
+        std::int32_t first = governing.FirstReference();
+        for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r)
+            if (m_.IsComponentOf(q_.command, r))
+                if (ReferenceRecord record = m_.Reference(r); KeywordSetOf(record.StorageBase()) == set_)
+                    visit(std::int64_t{record.StorageBase()}, r);
+    } else if (KeywordSetOf(base_) == set_) {
+        visit(base_, q_.reference);
+    }
+}
+
+// An expression: kept under a fresh handle, which block 1 of the value holds
+// (a default expression: the default storage and every component taking
+// the default), and evaluated with what depends on it. Refused, with
+// nothing changed, when its text is malformed or its evaluation fails.
+std::int32_t Store::StoreExpression()
+{
+    if (!IsNumberDataType(dataType_) || IsListDataType(dataType_))
+        return Refuse("Only a number may be given by an expression.");
+    int e = std::max(q_.element, 0);
+    if (e >= keyword_.ValueLength())
+        return Refuse("No such element.");
+    std::string_view text;
+    if (!q_.value)
+        return Refuse("No expression.");
+    if (!ParseText(text, expr::MaxTextLength)) {
+        ev_.AddError(static_cast<std::int32_t>(expr::MaxTextLength),
+                     static_cast<std::int32_t>(expr::MaxTextLength), 0,
+                     "The expression is longer than 4095 characters.");
+        return 0;
+    }
+    expr::Program program;
+    if (auto fault = expr::Parse(text, program)) {
+        ev_.AddError(fault->first, fault->last, 0, fault->message);
+        return 0;
+    }
+    std::size_t mark = ev_.EditMark();
+    std::int32_t modifications = LoadInt32(ev_.mods_.data() + modlist::Count);
+    std::int32_t status = q_.kind;
+    std::int32_t handle = ev_.AddExpression(text, std::move(program), status);
+    std::vector<std::uint64_t> nodes;
+    std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + e;
+    if (status == StatusLibraryExpression || status == StatusEnteredExpression ||
+        status == StatusLinkedExpression) {
+        std::int64_t cell = valueCell_ + e;
+        WriteCell(cell, WithStatus(CellBits(cell), status));
+        WriteCell(cell + L_, handle);
+        nodes.push_back(NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword));
+    } else {
+        // The user's default (8) or the command's (2).
+        std::int64_t setCell = DefaultSetCell(set_);
+        std::int64_t statusCell =
+            status == StatusUserDefaultExpression ? setCell + 2 * L_ + position : setCell + position;
+        if (!m_.Cell(statusCell) || !m_.Cell(statusCell + L_))
+            return Refuse("The command has no default storage.");
+        std::int32_t userStatus = CellBits(setCell + 2 * L_ + position) & 0xFFFF;
+        bool userDefault = userStatus == StatusUserDefault || userStatus == StatusUserDefaultExpression;
+        WriteCell(statusCell, (CellBits(statusCell) & ~0xFFFF) | status);
+        WriteCell(statusCell + L_, handle);
+        // A command default expression reaches no component while a user
+        // default stands before it.
+        if (status == StatusUserDefaultExpression || !userDefault)
+            ForEachComponent([&](std::int64_t base, std::int32_t r) {
+                std::int64_t cell = base + command_.FirstValueOffset() + position;
+                std::int32_t current = CellBits(cell) % StatusModulus;
+                if (current != StatusCommandDefault && current != StatusCommandDefaultExpression &&
+                    current != StatusUserDefault && current != StatusUserDefaultExpression)
+                    return;
+                WriteCell(cell, WithStatus(CellBits(cell), status));
+                WriteCell(cell + L_, handle);
+                nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
+            });
+    }
+    ev_.AddModification(q_.command, q_.keyword, q_.element, q_.reference, q_.kind, status, 0);
+    if (ev_.Reevaluate(m_, nodes, nodes, handle) > 0) {
+        ev_.RollBackTo(m_, mark);
+        StoreInt32(ev_.mods_.data() + modlist::Count, modifications);
+        return 0;
+    }
     return status;
 }
 
@@ -642,6 +744,9 @@ std::int32_t Store::StoreParameter()
     for (std::size_t i = 0; i < width; i += 4)
         Write(at + where + i, LoadInt32(field + i));
     ev_.AddModification(q_.command, q_.keyword, q_.element, r, q_.kind, StatusEntered, 0);
+    // A parameter's value, or its name, is read by expressions.
+    std::uint64_t node = NodeKey(ParameterNode, r);
+    ev_.Reevaluate(m_, {}, {node});
     return StatusEntered;
 }
 
@@ -690,6 +795,28 @@ std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::
         Store store(*this, request);
         if (!store.CopyList(h, capacity))
             return 1;
+    }
+    // The new component's expressions are its own: copies under new handles.
+    for (std::int64_t k = first; k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets();
+         ++k) {
+        KeywordRecord keyword = model.Keyword(static_cast<std::int32_t>(k));
+        if (!keyword || !IsNumberDataType(keyword.DataType()) || IsListDataType(keyword.DataType()))
+            continue;
+        for (std::int32_t e = 0; e < keyword.ValueLength(); ++e) {
+            std::int64_t cell = to + command.FirstValueOffset() + keyword.ValuePosition() - 1 + e;
+            std::byte* status = model.Cell(cell);
+            std::byte* handle = model.Cell(cell + L);
+            if (!status || !handle)
+                continue;
+            std::int32_t s = LoadInt32(status) % StatusModulus;
+            if (s != StatusLibraryExpression && s != StatusEnteredExpression && s != StatusLinkedExpression)
+                continue;
+            const Expression* expression = FindExpression(LoadInt32(handle));
+            if (!expression)
+                continue;
+            Expression copy = *expression;
+            Write(model, handle, AddExpression(copy.text, std::move(copy.program), copy.status));
+        }
     }
     return 0;
 }

@@ -4,6 +4,7 @@
 // since the edit began, which rolls them back exactly.
 #pragma once
 
+#include "expression.h"
 #include "expriva/records.h"
 #include "model.h"
 
@@ -11,6 +12,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace expriva {
@@ -26,6 +29,23 @@ struct StoreRequest {
     bool evaluatorFlag = false;
     void* block = nullptr;
 };
+
+class Graph;
+
+// An expression kept under its handle. Its text is kept as given.
+struct Expression {
+    std::string text;
+    expr::Program program;
+    std::int32_t status = 0;
+};
+
+// A value node of the dependency graph: a component's keyword, or a
+// parameter (reference ParameterNode, keyword its index).
+constexpr std::int32_t ParameterNode = -1;
+constexpr std::uint64_t NodeKey(std::int32_t reference, std::int32_t keyword)
+{
+    return (std::uint64_t{static_cast<std::uint32_t>(reference)} << 32) | static_cast<std::uint32_t>(keyword);
+}
 
 class Evaluator {
 public:
@@ -58,8 +78,34 @@ public:
     }
     void* Block() const { return block_; }
 
+    // Expressions under their handles.
+    std::int32_t AddExpression(std::string_view text, expr::Program program, std::int32_t status);
+    const Expression* FindExpression(std::int32_t handle) const;
+    // Its text and a NUL into `out`; the text's length, 0 when unknown.
+    std::int32_t ExpressionText(std::int32_t handle, char* out) const;
+    void ClearExpressions();
+
+    // Evaluates the expressions of the nodes in `own` and every expression
+    // that depends, directly or not, on a node in `own` or `changed`, each
+    // after what it reads. A fault in the expression of `direct` is reported
+    // at its characters; the others by component. The number of faults.
+    std::int32_t Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,
+                            const std::vector<std::uint64_t>& changed, std::int32_t direct = 0);
+    // Every expression of the model, or of one component (reference > 0).
+    std::int32_t EvaluateAll(const ModelView& model, std::int32_t reference);
+    void Tag(std::int32_t reference) { tagged_.insert(reference); }
+    std::int32_t EvaluateTagged(const ModelView& model);
+    // Forgets the expressions held by a component, named by its symbol.
+    std::int32_t RemoveBySymbol(const ModelView& model, std::int32_t symbol);
+    std::size_t EditMark() const { return log_.size(); }
+    void RollBackTo(const ModelView& model, std::size_t mark);
+
 private:
     friend class Store;
+    friend class Graph;
+    // Evaluates the graph's sites `roots` and what depends on them.
+    std::int32_t EvaluateFrom(const ModelView& model, Graph& graph, const std::vector<std::size_t>& roots,
+                              std::int32_t direct);
     // Writes one cell (or any 32-bit word of the arena) and logs its old value.
     void Write(const ModelView& model, std::byte* at, std::int32_t bits);
 
@@ -73,8 +119,15 @@ private:
     alignas(4) std::array<std::byte, errorlist::RecordSize * errorlist::Capacity> errors_{};
     std::int32_t errorCount_ = 0;
     void* block_ = nullptr;
+    std::unordered_map<std::int32_t, Expression> expressions_;
+    std::int32_t nextHandle_ = 1;
+    std::unordered_set<std::int32_t> tagged_;
 };
 
 Evaluator& TheEvaluator();
+
+// How the dependency graph names a component: its reference, or for a
+// command without names, -1000 minus the command.
+std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::int32_t reference);
 
 } // namespace expriva

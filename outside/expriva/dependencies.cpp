@@ -1,0 +1,424 @@
+// Expressions under their handles, the dependency graph of the model's
+// expression values, and their evaluation in dependency order.
+#include "storage.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+
+namespace expriva {
+
+using namespace qenvyn;
+
+namespace {
+
+bool IsExpressionStatus(std::int32_t status)
+{
+    return status == StatusCommandDefaultExpression || status == StatusLibraryExpression ||
+           status == StatusEnteredExpression || status == StatusUserDefaultExpression ||
+           status == StatusLinkedExpression;
+}
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::int32_t reference)
+{
+    std::int32_t governing = model.Governing(command);
+    return model.Command(governing).SymbolType() > 0 ? reference : -1000 - governing;
+}
+
+std::int32_t Evaluator::AddExpression(std::string_view text, expr::Program program, std::int32_t status)
+{
+    std::int32_t handle = nextHandle_++;
+    if (nextHandle_ <= 0)
+        nextHandle_ = 1;
+    expressions_[handle] = Expression{std::string(text), std::move(program), status};
+    return handle;
+}
+
+const Expression* Evaluator::FindExpression(std::int32_t handle) const
+{
+    auto found = expressions_.find(handle);
+    return found == expressions_.end() ? nullptr : &found->second;
+}
+
+std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
+{
+    const Expression* expression = FindExpression(handle);
+    if (!expression || !out)
+        return 0;
+    std::memcpy(out, expression->text.data(), expression->text.size());
+    out[expression->text.size()] = '\0';
+    return static_cast<std::int32_t>(expression->text.size());
+}
+
+void Evaluator::ClearExpressions()
+{
+    expressions_.clear();
+    tagged_.clear();
+}
+
+void Evaluator::RollBackTo(const ModelView& model, std::size_t mark)
+{
+    while (log_.size() > mark) {
+        if (std::byte* at = ResolveFarPointer(model.Arena(), log_.back().offset, 4))
+            StoreInt32(at, log_.back().bits);
+        log_.pop_back();
+    }
+}
+
+// One value given by an expression: a cell of a component.
+struct Site {
+    std::int32_t command = 0;
+    std::int32_t keyword = 0;
+    std::int32_t element = 0;
+    std::int32_t reference = 0; // as the callers name the component
+    std::int64_t cell = 0;      // block 0
+    std::int64_t L = 0;
+    std::int32_t handle = 0;
+    std::uint64_t node = 0;
+};
+
+class Graph {
+public:
+    Graph(Evaluator& evaluator, const ModelView& model) : ev_(evaluator), m_(model) { Build(); }
+
+    std::vector<Site> sites;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> owners;     // node -> its sites
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> dependants; // node -> sites reading it
+
+    std::int32_t ParameterIndex(std::string_view name) const
+    {
+        std::byte* table = m_.ParameterTable();
+        if (!table)
+            return 0;
+        std::int32_t count =
+            std::min(LoadInt32(table + parameter::TableCount), LoadInt32(table + parameter::TableCapacity));
+        for (std::int32_t i = 1; i <= count; ++i)
+            if (ParameterRecord record = Parameter(i); record && SameName(TrimmedText(record.Name()), name))
+                return i;
+        return 0;
+    }
+    ParameterRecord Parameter(std::int32_t i) const
+    {
+        std::byte* table = m_.ParameterTable();
+        auto handle = static_cast<std::int64_t>(table - m_.Arena().base) + parameter::FirstRecord +
+                      std::int64_t{i - 1} * parameter::Size;
+        if (handle <= 0 || handle > UINT32_MAX)
+            return {};
+        std::byte* at = ResolveFarPointer(m_.Arena(), static_cast<FarPointer>(handle), parameter::Size);
+        return at ? ParameterRecord(at) : ParameterRecord{};
+    }
+    // The command and reference of a component named `name`; the site's own
+    // component for an empty name.
+    bool Component(const Site& site, std::string_view name, std::int32_t& c, std::int32_t& r) const
+    {
+        if (name.empty()) {
+            c = site.command;
+            r = site.reference;
+            return true;
+        }
+        std::string upper(name);
+        for (char& ch : upper)
+            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+        auto found = names_.find(upper);
+        if (found == names_.end())
+            return false;
+        c = found->second.first;
+        r = found->second.second;
+        return true;
+    }
+    // The value of keyword k of component (c, r), read from block 2.
+    bool KeywordValue(std::int32_t c, std::int32_t r, std::int32_t k, double& value, std::string& why) const
+    {
+        CommandRecord command = m_.Command(c);
+        CommandRecord governing = m_.Command(m_.Governing(c));
+        if (!command || !governing || !m_.OwnsKeyword(command, k)) {
+            why = "The component has no keyword " + std::to_string(k) + ".";
+            return false;
+        }
+        KeywordRecord keyword = m_.Keyword(k);
+        std::int32_t type = keyword.DataType();
+        if (IsListDataType(type) || IsTextDataType(type)) {
+            why = "Keyword " + std::to_string(k) + " does not hold a number.";
+            return false;
+        }
+        std::int64_t base =
+            governing.SymbolType() > 0 ? m_.Reference(r).StorageBase() : governing.FirstReference();
+        std::int64_t cell = base + command.FirstValueOffset() + keyword.ValuePosition() - 1;
+        std::byte* status = m_.Cell(cell);
+        std::byte* at = m_.Cell(cell + 2 * std::int64_t{command.BlockLength()});
+        if (!status || !at || LoadInt32(status) % StatusModulus == StatusNone ||
+            m_.IsReserved(LoadInt32(at))) {
+            why = "Keyword " + std::to_string(k) + " has no value.";
+            return false;
+        }
+        value = IsNumberDataType(type) ? double{LoadFloat(at)} : double(LoadInt32(at));
+        return true;
+    }
+    // The nodes an expression reads.
+    std::vector<std::uint64_t> Inputs(const Site& site, const Expression& expression) const
+    {
+        std::vector<std::uint64_t> inputs;
+        for (const expr::Node& node : expression.program.nodes) {
+            std::int32_t c = 0, r = 0;
+            if (node.op == expr::Op::Parameter) {
+                if (std::int32_t i = ParameterIndex(node.name))
+                    inputs.push_back(NodeKey(ParameterNode, i));
+            } else if (node.op == expr::Op::Keyword && Component(site, node.name, c, r)) {
+                inputs.push_back(NodeKey(NodeReference(m_, c, r), node.keyword));
+            }
+        }
+        return inputs;
+    }
+
+private:
+    void Build()
+    {
+        for (std::int32_t c = 1; c <= m_.CommandCount(); ++c) {
+            if (m_.Governing(c) != c)
+                continue;
+            CommandRecord command = m_.Command(c);
+            if (command.SymbolType() > 0) {
+                std::int32_t first = command.FirstReference();
+                for (std::int32_t r = first; r < first + command.InstanceCount(); ++r) {
+                    if (!m_.IsComponentOf(c, r))
+                        continue;
+                    ReferenceRecord reference = m_.Reference(r);
+                    if (SymbolRecord symbol = m_.Symbol(reference.Symbol())) {
+                        std::string name(TrimmedText(symbol.Name()));
+                        for (char& ch : name)
+                            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+                        names_.emplace(std::move(name), std::make_pair(c, r));
+                    }
+                    Scan(c, r, reference.StorageBase());
+                }
+            } else {
+                Scan(c, 0, command.FirstReference());
+            }
+        }
+        for (std::size_t i = 0; i < sites.size(); ++i)
+            if (const Expression* expression = ev_.FindExpression(sites[i].handle))
+                for (std::uint64_t input : Inputs(sites[i], *expression))
+                    dependants[input].push_back(i);
+    }
+
+    void Scan(std::int32_t c, std::int32_t r, std::int64_t base)
+    {
+        if (ev_.expressions_.empty() || base <= 0)
+            return;
+        CommandRecord command = m_.Command(c);
+        std::int64_t L = command.BlockLength();
+        std::int32_t first = m_.FirstKeyword(command);
+        std::int32_t last = first + command.KeywordCount() * std::max(command.KeywordSets(), 1);
+        std::int32_t nodeReference = NodeReference(m_, c, r);
+        for (std::int32_t k = first; k < last; ++k) {
+            KeywordRecord keyword = m_.Keyword(k);
+            if (!keyword || !IsNumberDataType(keyword.DataType()) || IsListDataType(keyword.DataType()))
+                continue;
+            for (std::int32_t e = 0; e < keyword.ValueLength(); ++e) {
+                std::int64_t cell = base + command.FirstValueOffset() + keyword.ValuePosition() - 1 + e;
+                std::byte* status = m_.Cell(cell);
+                std::byte* handle = m_.Cell(cell + L);
+                if (!status || !handle || !IsExpressionStatus(LoadInt32(status) % StatusModulus) ||
+                    !ev_.FindExpression(LoadInt32(handle)) || !seen_.insert(cell).second)
+                    continue;
+                Site site{c, k, e, r, cell, L, LoadInt32(handle), NodeKey(nodeReference, k)};
+                owners[site.node].push_back(sites.size());
+                sites.push_back(site);
+            }
+        }
+    }
+
+    Evaluator& ev_;
+    const ModelView& m_;
+    std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> names_;
+    std::unordered_set<std::int64_t> seen_;
+};
+
+namespace {
+
+class SiteSource : public expr::Source {
+public:
+    SiteSource(const Graph& graph, const Site& site) : g_(graph), site_(site) {}
+
+    bool Parameter(std::string_view name, double& value, std::string& why) override
+    {
+        std::int32_t i = g_.ParameterIndex(name);
+        ParameterRecord record = i ? g_.Parameter(i) : ParameterRecord{};
+        if (!record) {
+            why = "There is no parameter " + std::string(name) + ".";
+            return false;
+        }
+        if (record.ValueType() != 1) {
+            why = "The parameter " + std::string(name) + " is not a number.";
+            return false;
+        }
+        value = record.Float(parameter::Value);
+        return true;
+    }
+    bool Keyword(std::string_view component, std::int32_t keyword, double& value, std::string& why) override
+    {
+        std::int32_t c = 0, r = 0;
+        if (!g_.Component(site_, component, c, r)) {
+            why = "There is no component " + std::string(component) + ".";
+            return false;
+        }
+        return g_.KeywordValue(c, r, keyword, value, why);
+    }
+
+private:
+    const Graph& g_;
+    const Site& site_;
+};
+
+} // namespace
+
+// Evaluates `roots` and what depends on them, in dependency order.
+std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
+                                     const std::vector<std::size_t>& roots, std::int32_t direct)
+{
+    Evaluator& ev = *this;
+    std::int32_t faults = 0;
+    auto report = [&](const Site& site, std::int32_t first, std::int32_t last, const std::string& message) {
+        ++faults;
+        if (site.handle == direct)
+            ev.AddError(first, last, 0, message);
+        else
+            ev.AddError(site.keyword, site.element + 1, site.reference, "In its expression: " + message);
+    };
+    // Depth-first over dependants, without recursion; the reverse of the
+    // finishing order puts each site after what it reads.
+    enum : std::uint8_t { Unseen, Open, Done };
+    std::vector<std::uint8_t> state(graph.sites.size(), Unseen);
+    std::vector<std::size_t> finished;
+    std::vector<std::pair<std::size_t, std::size_t>> stack;
+    static const std::vector<std::size_t> none;
+    for (std::size_t root : roots) {
+        if (state[root] != Unseen)
+            continue;
+        stack.push_back({root, 0});
+        state[root] = Open;
+        while (!stack.empty()) {
+            auto& [i, next] = stack.back();
+            auto found = graph.dependants.find(graph.sites[i].node);
+            const std::vector<std::size_t>& after = found == graph.dependants.end() ? none : found->second;
+            if (next < after.size()) {
+                std::size_t j = after[next++];
+                if (state[j] == Open) {
+                    const Site& site = graph.sites[j];
+                    const Expression* expression = ev.FindExpression(site.handle);
+                    std::int32_t end =
+                        expression ? static_cast<std::int32_t>(expression->text.size()) - 1 : 0;
+                    report(site, 0, std::max(end, 0), "The expression depends on its own value.");
+                    return faults; // a cycle is not followed
+                }
+                if (state[j] == Unseen) {
+                    state[j] = Open;
+                    stack.push_back({j, 0});
+                }
+            } else {
+                state[i] = Done;
+                finished.push_back(i);
+                stack.pop_back();
+            }
+        }
+    }
+    for (auto at = finished.rbegin(); at != finished.rend(); ++at) {
+        const Site& site = graph.sites[*at];
+        const Expression* expression = ev.FindExpression(site.handle);
+        if (!expression)
+            continue;
+        SiteSource source(graph, site);
+        double value = 0;
+        if (auto fault = expr::Evaluate(expression->program, source, value)) {
+            report(site, fault->first, fault->last, fault->message);
+            continue;
+        }
+        auto single = static_cast<float>(value);
+        if (!std::isfinite(single)) {
+            report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
+                   "The result is too large for a value.");
+            continue;
+        }
+        std::byte* cell = model.Cell(site.cell + 2 * site.L);
+        auto bits = std::bit_cast<std::int32_t>(single);
+        if (cell && LoadInt32(cell) != bits) {
+            ev.Write(model, cell, bits);
+            std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
+            ev.AddModification(site.command, site.keyword, site.element, site.reference, status, status, 0);
+        }
+    }
+    return faults;
+}
+
+std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,
+                                   const std::vector<std::uint64_t>& changed, std::int32_t direct)
+{
+    if (expressions_.empty() || !model)
+        return 0;
+    Graph graph(*this, model);
+    std::vector<std::size_t> roots;
+    for (std::uint64_t node : own)
+        if (auto found = graph.owners.find(node); found != graph.owners.end())
+            roots.insert(roots.end(), found->second.begin(), found->second.end());
+    for (std::uint64_t node : changed)
+        if (auto found = graph.dependants.find(node); found != graph.dependants.end())
+            roots.insert(roots.end(), found->second.begin(), found->second.end());
+    return EvaluateFrom(model, graph, roots, direct);
+}
+
+std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t reference)
+{
+    if (expressions_.empty() || !model)
+        return 0;
+    Graph graph(*this, model);
+    std::vector<std::size_t> roots;
+    for (std::size_t i = 0; i < graph.sites.size(); ++i)
+        if (reference <= 0 || graph.sites[i].reference == reference)
+            roots.push_back(i);
+    return EvaluateFrom(model, graph, roots, 0);
+}
+
+std::int32_t Evaluator::EvaluateTagged(const ModelView& model)
+{
+    if (expressions_.empty() || !model || tagged_.empty()) {
+        tagged_.clear();
+        return 0;
+    }
+    Graph graph(*this, model);
+    std::vector<std::size_t> roots;
+    for (const auto& [node, readers] : graph.dependants)
+        if (tagged_.count(static_cast<std::int32_t>(node >> 32)))
+            roots.insert(roots.end(), readers.begin(), readers.end());
+    tagged_.clear();
+    return EvaluateFrom(model, graph, roots, 0);
+}
+
+std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symbol)
+{
+    if (expressions_.empty() || !model)
+        return 0;
+    Graph graph(*this, model);
+    std::int32_t removed = 0;
+    for (const Site& site : graph.sites)
+        // Default expressions are shared by every component that takes them.
+        if (std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
+            site.reference > 0 && model.Reference(site.reference).Symbol() == symbol &&
+            status != StatusCommandDefaultExpression && status != StatusUserDefaultExpression)
+            removed += static_cast<std::int32_t>(expressions_.erase(site.handle));
+    return removed;
+}
+
+} // namespace expriva
