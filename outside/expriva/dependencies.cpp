@@ -15,13 +15,6 @@ using namespace qenvyn;
 
 namespace {
 
-bool IsExpressionStatus(std::int32_t status)
-{
-    return status == StatusCommandDefaultExpression || status == StatusLibraryExpression ||
-           status == StatusEnteredExpression || status == StatusUserDefaultExpression ||
-           status == StatusLinkedExpression;
-}
-
 bool SameName(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -38,12 +31,12 @@ std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::in
     return model.Command(governing).SymbolType() > 0 ? reference : -1000 - governing;
 }
 
-std::int32_t Evaluator::AddExpression(std::string_view text, expr::Program program, std::int32_t status)
+std::int32_t Evaluator::AddExpression(Expression expression)
 {
     std::int32_t handle = nextHandle_++;
     if (nextHandle_ <= 0)
         nextHandle_ = 1;
-    expressions_[handle] = Expression{std::string(text), std::move(program), status};
+    expressions_[handle] = std::move(expression);
     return handle;
 }
 
@@ -184,28 +177,47 @@ public:
     }
 
 private:
+    // The sites are found from the expressions: each still stands where it
+    // was stored while that cell holds its status and handle.
     void Build()
     {
-        for (std::int32_t c = 1; c <= m_.CommandCount(); ++c) {
+        std::unordered_map<std::int32_t, std::vector<std::int32_t>> defaults; // command -> handles
+        for (const auto& [handle, expression] : ev_.expressions_) {
+            if (expression.status == StatusCommandDefaultExpression ||
+                expression.status == StatusUserDefaultExpression)
+                defaults[m_.Governing(expression.command)].push_back(handle);
+            else
+                Visit(expression.command, expression.reference, handle);
+        }
+        bool named = false;
+        for (const auto& [handle, expression] : ev_.expressions_)
+            for (const expr::Node& node : expression.program.nodes)
+                named = named || (node.op == expr::Op::Keyword && !node.name.empty());
+        for (std::int32_t c = 1; c <= m_.CommandCount() && (named || !defaults.empty()); ++c) {
             if (m_.Governing(c) != c)
                 continue;
+            auto shared = defaults.find(c);
             CommandRecord command = m_.Command(c);
-            if (command.SymbolType() > 0) {
-                std::int32_t first = command.FirstReference();
-                for (std::int32_t r = first; r < first + command.InstanceCount(); ++r) {
-                    if (!m_.IsComponentOf(c, r))
-                        continue;
-                    ReferenceRecord reference = m_.Reference(r);
-                    if (SymbolRecord symbol = m_.Symbol(reference.Symbol())) {
+            if (command.SymbolType() <= 0) {
+                if (shared != defaults.end())
+                    for (std::int32_t handle : shared->second)
+                        Visit(ev_.expressions_.at(handle).command, 0, handle);
+                continue;
+            }
+            std::int32_t first = command.FirstReference();
+            for (std::int32_t r = first; r < first + command.InstanceCount(); ++r) {
+                if (!m_.IsComponentOf(c, r))
+                    continue;
+                if (named)
+                    if (SymbolRecord symbol = m_.Symbol(m_.Reference(r).Symbol())) {
                         std::string name(TrimmedText(symbol.Name()));
                         for (char& ch : name)
                             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
                         names_.emplace(std::move(name), std::make_pair(c, r));
                     }
-                    Scan(c, r, reference.StorageBase());
-                }
-            } else {
-                Scan(c, 0, command.FirstReference());
+                if (shared != defaults.end())
+                    for (std::int32_t handle : shared->second)
+                        Visit(ev_.expressions_.at(handle).command, r, handle);
             }
         }
         for (std::size_t i = 0; i < sites.size(); ++i)
@@ -214,31 +226,37 @@ private:
                     dependants[input].push_back(i);
     }
 
-    void Scan(std::int32_t c, std::int32_t r, std::int64_t base)
+    // Component r of command c holds the expression `handle` at its element.
+    void Visit(std::int32_t c, std::int32_t r, std::int32_t handle)
     {
-        if (ev_.expressions_.empty() || base <= 0)
-            return;
+        const Expression& expression = ev_.expressions_.at(handle);
         CommandRecord command = m_.Command(c);
+        CommandRecord governing = m_.Command(m_.Governing(c));
+        if (!command || !governing || !m_.OwnsKeyword(command, expression.keyword))
+            return;
+        if (governing.SymbolType() > 0 && !m_.IsComponentOf(c, r))
+            return;
+        std::int64_t base =
+            governing.SymbolType() > 0 ? m_.Reference(r).StorageBase() : governing.FirstReference();
+        KeywordRecord keyword = m_.Keyword(expression.keyword);
         std::int64_t L = command.BlockLength();
-        std::int32_t first = m_.FirstKeyword(command);
-        std::int32_t last = first + command.KeywordCount() * std::max(command.KeywordSets(), 1);
-        std::int32_t nodeReference = NodeReference(m_, c, r);
-        for (std::int32_t k = first; k < last; ++k) {
-            KeywordRecord keyword = m_.Keyword(k);
-            if (!keyword || !IsNumberDataType(keyword.DataType()) || IsListDataType(keyword.DataType()))
-                continue;
-            for (std::int32_t e = 0; e < keyword.ValueLength(); ++e) {
-                std::int64_t cell = base + command.FirstValueOffset() + keyword.ValuePosition() - 1 + e;
-                std::byte* status = m_.Cell(cell);
-                std::byte* handle = m_.Cell(cell + L);
-                if (!status || !handle || !IsExpressionStatus(LoadInt32(status) % StatusModulus) ||
-                    !ev_.FindExpression(LoadInt32(handle)) || !seen_.insert(cell).second)
-                    continue;
-                Site site{c, k, e, r, cell, L, LoadInt32(handle), NodeKey(nodeReference, k)};
-                owners[site.node].push_back(sites.size());
-                sites.push_back(site);
-            }
-        }
+        std::int64_t cell =
+            base + command.FirstValueOffset() + keyword.ValuePosition() - 1 + expression.element;
+        std::byte* status = m_.Cell(cell);
+        std::byte* held = m_.Cell(cell + L);
+        if (base <= 0 || !status || !held || LoadInt32(held) != handle ||
+            LoadInt32(status) % StatusModulus != expression.status || !seen_.insert(cell).second)
+            return;
+        Site site{c,
+                  expression.keyword,
+                  expression.element,
+                  r,
+                  cell,
+                  L,
+                  handle,
+                  NodeKey(NodeReference(m_, c, r), expression.keyword)};
+        owners[site.node].push_back(sites.size());
+        sites.push_back(site);
     }
 
     Evaluator& ev_;

@@ -291,7 +291,8 @@ std::int32_t Store::StoreExpression()
     std::size_t mark = ev_.EditMark();
     std::int32_t modifications = LoadInt32(ev_.mods_.data() + modlist::Count);
     std::int32_t status = q_.kind;
-    std::int32_t handle = ev_.AddExpression(text, std::move(program), status);
+    std::int32_t handle = ev_.AddExpression(
+        {std::string(text), std::move(program), status, q_.command, q_.keyword, e, q_.reference});
     std::vector<std::uint64_t> nodes;
     std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + e;
     if (status == StatusLibraryExpression || status == StatusEnteredExpression ||
@@ -815,7 +816,8 @@ std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::
             if (!expression)
                 continue;
             Expression copy = *expression;
-            Write(model, handle, AddExpression(copy.text, std::move(copy.program), copy.status));
+            copy.reference = target;
+            Write(model, handle, AddExpression(std::move(copy)));
         }
     }
     return 0;

@@ -37,6 +37,13 @@ struct Expression {
     std::string text;
     expr::Program program;
     std::int32_t status = 0;
+    // Where it was stored: the value of a component (4, 6, 10), or the
+    // default of a command's keyword element (2, 8), which every component
+    // taking the default holds.
+    std::int32_t command = 0;
+    std::int32_t keyword = 0;
+    std::int32_t element = 0;
+    std::int32_t reference = 0;
 };
 
 // A value node of the dependency graph: a component's keyword, or a
@@ -79,7 +86,7 @@ public:
     void* Block() const { return block_; }
 
     // Expressions under their handles.
-    std::int32_t AddExpression(std::string_view text, expr::Program program, std::int32_t status);
+    std::int32_t AddExpression(Expression expression);
     const Expression* FindExpression(std::int32_t handle) const;
     // Its text and a NUL into `out`; the text's length, 0 when unknown.
     std::int32_t ExpressionText(std::int32_t handle, char* out) const;
