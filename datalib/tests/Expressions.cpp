@@ -79,6 +79,16 @@ TEST_F(Expressions, AnExpressionIsStoredEvaluatedAndReadBackAsWritten)
     EXPECT_EQ(SetNumber(width, 7.0f, office), 5);
     EXPECT_EQ(TextOf(width, office), "untouched");
 
+    // A value out of the keyword's range is kept with an error record, as
+    // an entered one is, for the caller to roll back.
+    TESSAROINSTALLVALUES(1);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 200", office), 6);
+    ASSERT_EQ(TESSAROGETNUMVYNERRORS(), 1);
+    EXPECT_EQ(ErrorMessage(0), "The value 2000 is above the maximum of 1000.");
+    EXPECT_EQ(ErrorField(0, expriva::errorlist::Reference), office);
+    TESSAROINSTALLVALUES(0);
+    EXPECT_EQ(Number(width, office), 7.0f);
+
     // The longest text callers can pass.
     std::string longest = "1" + std::string(4094, ' ');
     EXPECT_EQ(Set(width, longest, office), 6);

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
@@ -377,6 +378,22 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
             std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
             ev.AddModification(site.command, site.keyword, site.element, site.reference, status, status, 0);
         }
+        // As a value entered: kept, with an error record that the caller
+        // sees before it keeps or rolls back the edit.
+        KeywordRecord keyword = model.Keyword(site.keyword);
+        float minimum = keyword.Minimum();
+        float maximum = keyword.Maximum();
+        if (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f)
+            continue;
+        char message[128] = "";
+        if (single < minimum)
+            std::snprintf(message, sizeof message, "The value %g is below the minimum of %g.", double{single},
+                          double{minimum});
+        else if (single > maximum)
+            std::snprintf(message, sizeof message, "The value %g is above the maximum of %g.", double{single},
+                          double{maximum});
+        if (message[0])
+            ev.AddError(site.keyword, site.element + 1, site.reference, message);
     }
     return faults;
 }
