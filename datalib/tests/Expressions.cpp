@@ -210,6 +210,12 @@ TEST_F(Expressions, ADefaultExpressionGivesEachComponentItsOwnValue)
     EXPECT_EQ(SetNumber(height, 5.0f, lobby), 5);
     EXPECT_EQ(Number(width, lobby), 50.0f);
     EXPECT_EQ(Number(width, office), 100.0f);
+
+    // The command's own default expression, where no user default stands.
+    EXPECT_EQ(Set(depth, "{ 2 + 3 }", office, 2), 2);
+    EXPECT_EQ(GETVYNDATATYPE(space, depth, 0, lobby, 0), 2);
+    EXPECT_EQ(Number(depth, lobby), 5.0f);
+    EXPECT_EQ(TextOf(depth, lobby), "{ 2 + 3 }");
 }
 
 TEST_F(Expressions, EvaluatingAComponentOrEveryComponentReadsTheCurrentValues)
