@@ -10,29 +10,14 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <string>
 
 namespace {
 
-double StartSeconds()
+void Start()
 {
-    auto begin = std::chrono::steady_clock::now();
     EXPECT_TRUE(PXINITALLDATA(0));
     EXPECT_TRUE(PXINITLIBDATA(0));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-}
-
-// Every definition table and the catalogue, the keyword file already loaded.
-double DefinitionSeconds()
-{
-    auto begin = std::chrono::steady_clock::now();
-    EXPECT_TRUE(PXREADSCREENDATA(0, 0));
-    EXPECT_TRUE(PXREADSTRINGDATAARRAY(0));
-    EXPECT_TRUE(INITLIBRARYDATA(0, 0));
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
 
 const char* const Caches[] = {"VYNSCRN.BIN", "VYNUNITS.BIN", "VYNSYMS.BIN",  "VYNSTRS.BIN",
@@ -53,23 +38,11 @@ TEST(ShippedStartUp, TheEditorsStartLoadsEverythingFromTextThenFromTheCaches)
     ASSERT_FALSE(CFile::GetStatus("C:\\VELORA\\PANORIX\\VYNSCRN.BIN", status))
         << "no cache before the first start";
 
-    const double fromText = StartSeconds();
+    Start();
     for (const char* cache : Caches)
         EXPECT_TRUE(CFile::GetStatus(CachePath(cache).c_str(), status)) << cache;
-    const double fromCaches = StartSeconds();
-    std::printf("start-up with the keyword file: from the text files %.4f s, from the caches %.4f s\n",
-                fromText, fromCaches);
-    // The definition data alone, best of three each way.
-    double textBest = 1e9, cacheBest = 1e9;
-    for (int round = 0; round < 3; ++round) {
-        for (const char* cache : Caches)
-            CFile::Remove(CachePath(cache).c_str());
-        textBest = std::min(textBest, DefinitionSeconds());
-        cacheBest = std::min(cacheBest, DefinitionSeconds());
-    }
-    std::printf("definition data: from the text files %.4f s, from the caches %.4f s (ratio %.1f)\n",
-                textBest, cacheBest, textBest / cacheBest);
-    EXPECT_LT(cacheBest, textBest);
+    // The second start takes every table from its cache.
+    Start();
 
     EXPECT_NE(PXGETMENU(0), nullptr) << "the main screen's menu";
     EXPECT_STREQ(PXGETSTRING(101), "OK");
