@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -16,13 +17,15 @@ constexpr DWORD BigClassTag = 0x80000000;
 } // namespace
 
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
-    : m_pFile(file), m_nMode(mode), m_buffer(static_cast<size_t>(bufferSize < 16 ? 16 : bufferSize))
+    : m_pFile(file), m_nMode(mode), m_buffer(static_cast<size_t>(bufferSize < 16 ? 16 : bufferSize)),
+      m_uncaughtAtStart(std::uncaught_exceptions())
 {
 }
 
 CArchive::~CArchive()
 {
-    if (m_pFile && IsStoring() && !(m_nMode & bNoFlushOnDelete) && std::uncaught_exceptions() == 0) {
+    if (m_pFile && IsStoring() && !(m_nMode & bNoFlushOnDelete) &&
+        std::uncaught_exceptions() <= m_uncaughtAtStart) { // unwinding leaves the data unwritten, as files do
         try {
             FlushBuffer();
         } catch (CException* e) {

@@ -89,6 +89,7 @@ private:
     std::vector<BYTE> m_buffer;
     size_t m_pos = 0;  // next byte in the buffer
     size_t m_fill = 0; // bytes in the buffer (loading)
+    int m_uncaughtAtStart = 0;
 
     // Objects and classes share one numbering from 1 on.
     std::unordered_map<const void*, DWORD> m_storeMap;
