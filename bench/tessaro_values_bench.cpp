@@ -92,8 +92,9 @@ void StoreValues(benchmark::State& state)
             for (int i = 0; i < 1000; ++i) {
                 float value = static_cast<float>(1 + (edit * 1000 + i) % 900);
                 LONG r = m.walls[std::size_t(edit * 1000 + i) * 7919 % n];
+                // A float with the float flag, as the list box stores one.
                 if (VYNSETDATA(m.wall, i % 2 ? m.width : m.height, &value, r, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0,
-                               0, 0, 0, 1, 1) != 5) {
+                               0, 0, 1, 1, 1) != 5) {
                     state.SkipWithError("store refused");
                     return;
                 }

@@ -59,6 +59,12 @@ LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter
         if (nameLength == 0 || nameLength > parameter::NameWidth ||
             (valueType == 0 && valueLength > parameter::ValueWidth))
             return 0;
+        // Both are written to the input file, where a quote or a line break
+        // could not be read back.
+        std::string_view nameText(name, nameLength);
+        std::string_view valueText(value, valueLength);
+        if (TrimmedText(nameText).empty() || !IsWritableText(nameText) || !IsWritableText(valueText))
+            return 0;
         LONG n = LoadInt32(p.parameterTable + parameter::TableCount);
         LONG capacity = LoadInt32(p.parameterTable + parameter::TableCapacity);
         CommandRecord command = CommandAt(parameter::Command);

@@ -105,6 +105,8 @@ LONG TESSARODUMPEXPDEPLIST()
 
 LONG TESSAROTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT a, SHORT b)
 {
+    if (!HasModel() || command < 1 || command > TheProcessor().commandCount)
+        return 0;
     return VYNEXPTAGCOMPFORREEVAL(command, reference, a, b, Block());
 }
 

@@ -107,7 +107,8 @@ void CopyText(std::int64_t from, std::size_t chars, LPSTR out)
 void CopyName(std::string_view field, LPSTR out)
 {
     std::string_view name = TrimmedText(field);
-    std::memcpy(out, name.data(), name.size());
+    if (!name.empty())
+        std::memcpy(out, name.data(), name.size());
     out[name.size()] = '\0';
 }
 

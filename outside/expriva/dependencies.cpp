@@ -29,7 +29,10 @@ bool SameName(std::string_view a, std::string_view b)
 std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::int32_t reference)
 {
     std::int32_t governing = model.Governing(command);
-    return model.Command(governing).SymbolType() > 0 ? reference : -1000 - governing;
+    CommandRecord record = model.Command(governing);
+    if (!record)
+        return 0;
+    return record.SymbolType() > 0 ? reference : -1000 - governing;
 }
 
 std::int32_t Evaluator::AddExpression(Expression expression)
@@ -433,7 +436,12 @@ std::int32_t Evaluator::EvaluateTagged(const ModelView& model)
         return 0;
     }
     Graph graph(*this, model);
+    // A tagged component's own expressions (a new one's default
+    // expressions among them), and what reads its values.
     std::vector<std::size_t> roots;
+    for (std::size_t i = 0; i < graph.sites.size(); ++i)
+        if (tagged_.count(static_cast<std::int32_t>(graph.sites[i].node >> 32)))
+            roots.push_back(i);
     for (const auto& [node, readers] : graph.dependants)
         if (tagged_.count(static_cast<std::int32_t>(node >> 32)))
             roots.insert(roots.end(), readers.begin(), readers.end());

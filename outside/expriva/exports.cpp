@@ -25,8 +25,8 @@ LONG Join(SHORT high, SHORT low)
 } // namespace
 
 LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, void* value, SHORT lengthHigh,
-                   SHORT lengthLow, SHORT kindHigh, SHORT kindLow, SHORT, SHORT, SHORT evaluatorFlag, SHORT,
-                   SHORT, SHORT, SHORT, SHORT, void* block, LONG)
+                   SHORT lengthLow, SHORT kindHigh, SHORT kindLow, SHORT valueIsFloat, SHORT,
+                   SHORT evaluatorFlag, SHORT, SHORT, SHORT, SHORT, SHORT, void* block, LONG)
 {
     return Guarded<LONG>(0, [&] {
         expriva::StoreRequest request;
@@ -37,6 +37,7 @@ LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, voi
         request.value = value;
         request.length = Join(lengthHigh, lengthLow);
         request.kind = Join(kindHigh, kindLow);
+        request.valueIsFloat = valueIsFloat != 0;
         request.evaluatorFlag = evaluatorFlag != 0;
         request.block = block;
         return TheEvaluator().SetData(request);
@@ -148,8 +149,14 @@ LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT, SHORT, void* bl
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         expriva::ModelView model(evaluator.Block());
-        if (model)
-            evaluator.Tag(expriva::NodeReference(model, command, reference));
+        // A command outside the model, or a reference that is none of its
+        // components, tags nothing.
+        if (!model || command < 1 || command > model.CommandCount())
+            return LONG{0};
+        qenvyn::CommandRecord governing = model.Command(model.Governing(command));
+        if (!governing || (governing.SymbolType() > 0 && !model.IsComponentOf(command, reference)))
+            return LONG{0};
+        evaluator.Tag(expriva::NodeReference(model, command, reference));
         return LONG{1};
     });
 }

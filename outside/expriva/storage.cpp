@@ -99,6 +99,8 @@ namespace {
 constexpr std::int32_t RequiredBits = std::bit_cast<std::int32_t>(ValueRequired);
 constexpr std::int32_t NoDefaultBits = std::bit_cast<std::int32_t>(ValueNoDefault);
 constexpr std::int32_t FreshListCapacity = 5;
+// The longest text of a number, whole number or symbol name.
+constexpr std::size_t MaxValueText = 63;
 // No list grows beyond this many elements.
 constexpr std::int32_t MaxListElements = 1 << 20;
 
@@ -113,6 +115,8 @@ std::string Format(const char* format, double a, double b = 0)
     std::snprintf(text, sizeof text, format, a, b);
     return text;
 }
+
+constexpr std::string_view NameRefusal = "A name may not be blank or hold quotes or control characters.";
 
 std::int32_t WithStatus(std::int32_t word, std::int32_t status)
 {
@@ -165,7 +169,10 @@ private:
     // reference.
     template <typename Visit> void ForEachComponent(Visit&& visit);
     std::int32_t ResetToDefault(int firstElement, int elements);
+    enum class ValueForm { Float, Cell, Text };
+    ValueForm FormOfValue(std::int32_t dataType) const;
     bool ParseCell(std::int32_t dataType, std::int32_t& bits);
+    bool ParseTextCell(bool number, bool symbol, std::int32_t& bits);
     bool ParseText(std::string_view& text, std::size_t limit);
     bool CheckRange(std::int32_t bits, int element);
     int KeywordSetOf(std::int64_t base) const;
@@ -206,6 +213,10 @@ std::int32_t Store::Run()
     }
     if (q_.keyword == 0)
         return Rename();
+    // -1 is the whole value (of a list: its first element); no other
+    // negative element names one.
+    if (q_.element < -1)
+        return Refuse("No such element.");
     if (!m_.OwnsKeyword(command_, q_.keyword))
         return Refuse("The keyword does not belong to the component's command.");
     keyword_ = m_.Keyword(q_.keyword);
@@ -348,13 +359,29 @@ bool Store::ParseText(std::string_view& text, std::size_t limit)
     return true;
 }
 
+// How the request hands its value: a float32 (value kind 0, or the caller's
+// float flag), the value's own 32-bit cell (a copy with the status it had,
+// or a symbol index), or a text to parse. A text without its length is
+// NUL-terminated; no more of it is ever read.
+Store::ValueForm Store::FormOfValue(std::int32_t dataType) const
+{
+    if (q_.kind == 0 || q_.valueIsFloat)
+        return ValueForm::Float;
+    if (q_.kind == StatusCommandDefault || q_.kind == StatusLibrary || q_.kind == StatusLinked)
+        return ValueForm::Cell;
+    if (q_.length > 0)
+        return ValueForm::Text;
+    return IsSymbolDataType(dataType) ? ValueForm::Cell : ValueForm::Text;
+}
+
 // The 32-bit cell of a number, integer or symbol value; false (with an error
 // record) when it cannot be stored.
 bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
 {
     bool number = IsNumberDataType(dataType);
     bool symbol = IsSymbolDataType(dataType);
-    if (q_.kind == 0) {
+    switch (FormOfValue(dataType)) {
+    case ValueForm::Float: {
         float value = LoadFloat(static_cast<const std::byte*>(q_.value));
         bits = std::bit_cast<std::int32_t>(value);
         if (m_.IsReserved(bits))
@@ -376,51 +403,17 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
         bits = static_cast<std::int32_t>(value);
         return true;
     }
-    if (q_.length <= 0) {
-        // The value's own 32-bit cell.
+    case ValueForm::Cell:
         bits = LoadInt32(static_cast<const std::byte*>(q_.value));
         if (number && !m_.IsReserved(bits) && !std::isfinite(std::bit_cast<float>(bits))) {
             Refuse("Not a number.");
             return false;
         }
-    } else {
-        std::string_view text;
-        if (!ParseText(text, 63)) {
-            Refuse("The value is too long.");
+        break;
+    case ValueForm::Text:
+        if (!ParseTextCell(number, symbol, bits))
             return false;
-        }
-        std::string copy(text);
-        while (!copy.empty() && copy.back() == ' ')
-            copy.pop_back();
-        char* end = nullptr;
-        if (number) {
-            float value = std::strtof(copy.c_str(), &end);
-            if (copy.empty() || *end != '\0' || !std::isfinite(value)) {
-                Refuse("Not a number.");
-                return false;
-            }
-            bits = std::bit_cast<std::int32_t>(value);
-        } else if (symbol) {
-            bits = 0;
-            for (std::int32_t s = 1; s <= m_.SymbolCount() && copy.size() <= symbol::NameWidth; ++s) {
-                SymbolRecord record = m_.Symbol(s);
-                if (record && record.Type() == keyword_.SymbolType() && TrimmedText(record.Name()) == copy) {
-                    bits = s;
-                    break;
-                }
-            }
-            if (bits == 0) {
-                Refuse("No symbol of that name may be given here.");
-                return false;
-            }
-        } else {
-            long value = std::strtol(copy.c_str(), &end, 10);
-            if (copy.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
-                Refuse("Not a whole number.");
-                return false;
-            }
-            bits = static_cast<std::int32_t>(value);
-        }
+        break;
     }
     if (symbol && !m_.IsReserved(bits)) {
         SymbolRecord record = m_.Symbol(bits);
@@ -429,6 +422,49 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
             return false;
         }
     }
+    return true;
+}
+
+// A number, a whole number or a symbol's name given as text. Numbers may
+// carry the thousands commas the screens show them with.
+bool Store::ParseTextCell(bool number, bool symbol, std::int32_t& bits)
+{
+    std::string_view text;
+    if (!ParseText(text, MaxValueText)) {
+        Refuse("The value is too long.");
+        return false;
+    }
+    std::string copy(TrimmedText(text));
+    if (number || !symbol)
+        std::erase(copy, ',');
+    char* end = nullptr;
+    if (number) {
+        float value = std::strtof(copy.c_str(), &end);
+        if (copy.empty() || *end != '\0' || !std::isfinite(value)) {
+            Refuse("Not a number.");
+            return false;
+        }
+        bits = std::bit_cast<std::int32_t>(value);
+        return true;
+    }
+    if (symbol) {
+        bits = 0;
+        for (std::int32_t s = 1; s <= m_.SymbolCount() && copy.size() <= symbol::NameWidth; ++s) {
+            SymbolRecord record = m_.Symbol(s);
+            if (record && record.Type() == keyword_.SymbolType() && TrimmedText(record.Name()) == copy) {
+                bits = s;
+                return true;
+            }
+        }
+        Refuse("No symbol of that name may be given here.");
+        return false;
+    }
+    long value = std::strtol(copy.c_str(), &end, 10);
+    if (copy.empty() || *end != '\0' || value < INT32_MIN || value > INT32_MAX) {
+        Refuse("Not a whole number.");
+        return false;
+    }
+    bits = static_cast<std::int32_t>(value);
     return true;
 }
 
@@ -681,10 +717,8 @@ std::int32_t Store::Rename()
     if (q_.kind == 0 || !ParseText(text, symbol::NameWidth))
         return Refuse("A name has 1 to 32 characters.");
     text = TrimmedText(text);
-    if (text.empty() || std::any_of(text.begin(), text.end(), [](char ch) {
-            return ch == '"' || static_cast<unsigned char>(ch) < 0x20;
-        }))
-        return Refuse("A name may not be blank or hold quotes or control characters.");
+    if (text.empty() || !IsWritableText(text))
+        return Refuse(NameRefusal);
     std::int32_t own = m_.Reference(q_.reference).Symbol();
     SymbolRecord record = m_.Symbol(own);
     if (!record)
@@ -731,6 +765,8 @@ std::int32_t Store::StoreParameter()
         std::string_view text;
         if (q_.kind == 0 || !ParseText(text, parameter::NameWidth))
             return Refuse("A parameter's name or text has 1 to 32 characters.");
+        if (!IsWritableText(text) || (q_.keyword == 0 && TrimmedText(text).empty()))
+            return Refuse(NameRefusal);
         StoreText(field, parameter::NameWidth, text);
         if (q_.keyword == 0)
             where = parameter::Name;

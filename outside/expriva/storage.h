@@ -24,8 +24,11 @@ struct StoreRequest {
     std::int32_t element = -1;
     std::int32_t reference = 0;
     const void* value = nullptr;
-    std::int32_t length = 0; // of a text; 0: a NUL-terminated text or a 32-bit cell
+    std::int32_t length = 0; // of a text; 0: a NUL-terminated text, or a 32-bit cell (below)
     std::int32_t kind = 0;
+    // The value is a float32 rather than the keyword's own form (the list
+    // box of a number list, the geometry code).
+    bool valueIsFloat = false;
     bool evaluatorFlag = false;
     void* block = nullptr;
 };

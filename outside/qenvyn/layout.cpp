@@ -71,7 +71,9 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
         (keywordEnd + std::int64_t{reference::Size} - 1) / std::int64_t{reference::Size} + 1);
     for (const auto& command : vocabulary.commands) {
         CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
-        if (command.instanceLimit < 0 || command.symbolType <= 0)
+        // Parameters are not components: they are numbered 1, 2, ... by
+        // their place in the parameter table, and take no references.
+        if (command.instanceLimit < 0 || command.symbolType <= 0 || command.index == parameter::Command)
             continue;
         entry.firstReference = static_cast<std::int32_t>(reference);
         entry.referenceCount = command.instanceLimit;
@@ -94,7 +96,9 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
         // Unnamed instances lie four blocks apart; components three.
         bool named = command.symbolType > 0;
         entry.storageStride = (named ? ComponentBlocks : 4) * entry.blockLength;
-        std::int64_t instances = named ? command.instanceLimit : std::max(command.instanceLimit, 1);
+        std::int64_t instances = command.index == parameter::Command ? 0
+                                 : named                             ? command.instanceLimit
+                                                                     : std::max(command.instanceLimit, 1);
         cell += instances * entry.storageStride;
         if (!named)
             entry.firstReference = entry.storageCell;

@@ -28,10 +28,7 @@ bool IsReservedBits(std::int32_t bits)
 bool AcceptableName(std::string_view field)
 {
     std::string_view name = TrimmedText(field);
-    if (name.empty())
-        return false;
-    return std::none_of(name.begin(), name.end(),
-                        [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; });
+    return !name.empty() && IsWritableText(name);
 }
 
 } // namespace
@@ -357,6 +354,17 @@ int Model::CommandOfReference(std::int32_t r) const
     return 0;
 }
 
+// A component may stand under `parent` when the parent's type is its parent
+// type: the parent's command has the link code that is the new component's
+// parent link code.
+bool Model::MayBeParentOf(std::int32_t parent, int governing) const
+{
+    if (!IsLiveReference(parent))
+        return false;
+    std::int32_t parentLink = Command(governing).ParentLinkCode();
+    return parentLink > 0 && Command(CommandOfReference(parent)).LinkCode() == parentLink;
+}
+
 bool Model::IsLiveReference(std::int32_t r) const
 {
     int c = CommandOfReference(r);
@@ -455,7 +463,7 @@ std::int32_t Model::CreateComponent()
     if (command.SymbolType() <= 0 || command.InstanceCount() < 0 ||
         command.InstanceCount() >= std::min(command.InstanceLimit(), layout_.Command(g).referenceCount))
         return 0;
-    if (parent != 0 && !IsLiveReference(parent))
+    if (parent != 0 && !MayBeParentOf(parent, g))
         return 0;
     std::int32_t storage = FreeStorage(g);
     if (storage == 0)
@@ -473,6 +481,9 @@ std::int32_t Model::CreateComponent()
     reference.SetInt32(reference::Parent, parent);
     reference.SetInt32(reference::Flags, reference::NewComponentFlag);
     command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
+    // The symbol's value is the component's place among the components of
+    // its type, from 1.
+    Symbol(s).SetInt32(symbol::Value, r - command.FirstReference() + 1);
     std::int32_t& handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
     handedOut = std::max(handedOut,
                          (storage - layout_.Command(g).storageCell) / layout_.Command(g).storageStride + 1);

@@ -55,6 +55,7 @@ private:
     int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
     std::int32_t FreeStorage(int governing) const;
     bool IsLiveReference(std::int32_t r) const;
+    bool MayBeParentOf(std::int32_t parent, int governing) const;
     int CommandOfReference(std::int32_t r) const;
     // Rebuilds the index of U-names when someone renamed a symbol.
     void RefreshUserNames();

@@ -211,7 +211,9 @@ MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LO
 // evaluator (see outside/expriva/value-storage.txt). Keyword 20000 takes the
 // U-name symbol of the new parent: 3 when the component moved, 0 when the
 // move was refused. The int32 value kind travels in a5 (high word) and a6 (low
-// word), the int32 text length in a9 and a10.
+// word), the int32 text length in a9 and a10; a13 set says the value is a
+// float32 (otherwise a value of kind 5 or 7 is a text, NUL-terminated without
+// a length, or a symbol keyword's symbol index).
 MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT a1, SHORT a2,
                                SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7, SHORT a8, SHORT a9,
                                SHORT a10, SHORT a11, SHORT a12, SHORT a13, SHORT a14, SHORT a15);

@@ -47,10 +47,11 @@ protected:
         return vocabulary->FindKeyword(vocabulary->KeywordOwner(*vocabulary->FindCommand(command)), 1,
                                        keyword);
     }
+    // A float with the float flag, as the list box stores an element.
     LONG Store(const char* command, int keyword, LONG r, float value, LONG element = -1)
     {
         return VYNEXPSETDATA(vocabulary->FindCommand(command)->index, keyword, element, r, &value, 0, 0, 0, 5,
-                             0, 1, 0, 1, 0, 0, 0, 0, block, 1);
+                             1, 1, 0, 1, 0, 0, 0, 0, block, 1);
     }
     // Element `element` of block 2, or of the list, of a component's keyword.
     float Read(const char* command, int keyword, LONG r, int element = 0) const
@@ -110,9 +111,9 @@ TEST_F(ValueStorage, ABlockWithoutAModelIsRefused)
     int width = Keyword("SPACE", "WIDTH");
     float value = 5.0f;
     std::array<std::byte, block::Size> stranger{};
-    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, nullptr, 1), 0);
+    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 1, 1, 0, 1, 0, 0, 0, 0, nullptr, 1), 0);
     EXPECT_EQ(VYNEXPGETNUMVYNERRORS(), 1);
-    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, stranger.data(), 1),
+    EXPECT_EQ(VYNEXPSETDATA(8, width, -1, r, &value, 0, 0, 0, 5, 1, 1, 0, 1, 0, 0, 0, 0, stranger.data(), 1),
               0);
     EXPECT_EQ(LoadInt32(static_cast<std::byte*>(VYNEXPGETVYNMODS())), 0);
     char text[8] = "x";

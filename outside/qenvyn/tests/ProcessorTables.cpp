@@ -121,7 +121,10 @@ TEST_F(ProcessorTables, StorageFormulasHoldForEveryCommand)
         const int sets = command.KeywordSets();
         const std::int64_t defaults = command.DefaultStorage() - 1;
         storage[defaults] = {defaults + std::int64_t(DefaultBlocks) * L * sets, c};
-        if (command.SymbolType() > 0 && command.InstanceLimit() > 0) {
+        if (c == parameter::Command) {
+            // Parameters are numbered by the parameter table, not by references.
+            EXPECT_EQ(command.FirstReference(), 0);
+        } else if (command.SymbolType() > 0 && command.InstanceLimit() > 0) {
             lowestReference = std::min(lowestReference, command.FirstReference());
             referencesEnd = std::max(
                 referencesEnd, std::int64_t(command.FirstReference() + command.InstanceLimit() - 1) * 20);

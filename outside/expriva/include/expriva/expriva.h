@@ -19,7 +19,7 @@ inline constexpr int ExpressionTextCapacity = 4096;
 // Value kinds of VYNEXPSETDATA.
 enum ExprivaValueKind : LONG {
     KindNumber = 0,      // a float32 (a reserved value, or null: undefined)
-    KindOwnForm = 5,     // text to parse (length > 0) or the value's 32-bit cell
+    KindOwnForm = 5,     // a text to parse, or a symbol's index (see VYNEXPSETDATA)
     KindExpression = 6,  // the text of an expression
     KindUserDefault = 7, // a user-defined default value
     KindUserDefaultExpression = 8,
@@ -27,14 +27,18 @@ enum ExprivaValueKind : LONG {
 
 // Stores one value. The int32 text length arrives as two int16 halves
 // (high, low), as does the int32 value kind; the evaluator flag marks, with
-// ValueRequired as a user default, the removal of that default. Answers the
-// status of the stored value, 0 when it was refused (the error list says
-// why). Every value changed is recorded for rollback and in the
-// modification list.
+// ValueRequired as a user default, the removal of that default. The value
+// is read by its kind, the keyword's data type and the float flag: a
+// float32 for kind 0 or with the flag set; the cell as it was read for a
+// copy with its status (1, 3, 9); otherwise a text of the given length, or
+// without one a NUL-terminated text, except that a symbol keyword takes the
+// symbol's 32-bit index. Answers the status of the stored value, 0 when it
+// was refused (the error list says why). Every value changed is recorded
+// for rollback and in the modification list.
 MODULE_EXPORT LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, void* value,
-                                 SHORT lengthHigh, SHORT lengthLow, SHORT kindHigh, SHORT kindLow, SHORT a13,
-                                 SHORT a14, SHORT evaluatorFlag, SHORT trackingFlag, SHORT a1, SHORT a2,
-                                 SHORT a11, SHORT a12, void* block, LONG finalFlag);
+                                 SHORT lengthHigh, SHORT lengthLow, SHORT kindHigh, SHORT kindLow,
+                                 SHORT valueIsFloat, SHORT a14, SHORT evaluatorFlag, SHORT trackingFlag,
+                                 SHORT a1, SHORT a2, SHORT a11, SHORT a12, void* block, LONG finalFlag);
 // Evaluates every expression of a component; 0 when there were no errors.
 MODULE_EXPORT LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG tracking, LONG tracking2,
                                                SHORT p, SHORT q, SHORT zero, void* block);

@@ -60,6 +60,14 @@ inline std::string_view TrimmedText(std::string_view field)
     return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
 }
 
+// A name or text the input file can hold between quotes or as a word: no
+// quote and no control character (a line break could not be read back).
+inline bool IsWritableText(std::string_view text)
+{
+    return std::none_of(text.begin(), text.end(),
+                        [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; });
+}
+
 // QENVYN's arena as another module sees it: its base and size, taken once
 // after function 1.
 struct ArenaView {
