@@ -1,4 +1,5 @@
 // The system's default handling of messages.
+#include "nonclient.h"
 #include "position.h"
 #include "window.h"
 
@@ -17,55 +18,6 @@ HBRUSH BrushOf(HBRUSH background)
     if (value >= 1 && value <= COLOR_ENDCOLORS + 1)
         return SystemColourBrush(value - 1);
     return background;
-}
-
-void FillFrameBand(HDC dc, const Box& box, int colour)
-{
-    RECT r = ToRECT(box);
-    FillRect(dc, &r, SystemColourBrush(colour));
-}
-
-// The frame and the caption with the window's text, in the system font.
-void PaintFrame(Window& window, bool active)
-{
-    Box insets = NonClientInsets(window.style, window.exStyle, false);
-    if (insets == Box{} || (window.style & WS_MINIMIZE))
-        return;
-    HDC dc = GetWindowDC(window.handle);
-    if (!dc)
-        return;
-    Box all{0, 0, window.rect.Width(), window.rect.Height()};
-    int border = GetSystemMetrics(SM_CXBORDER);
-    if (window.style & (WS_BORDER | WS_DLGFRAME | WS_THICKFRAME) || (window.exStyle & WS_EX_DLGMODALFRAME)) {
-        HBRUSH frame = SystemColourBrush(COLOR_WINDOWFRAME);
-        RECT outline = ToRECT(all);
-        FrameRect(dc, &outline, frame);
-    }
-    Box inner{border, border, all.right - border, all.bottom - border};
-    if (window.style & WS_THICKFRAME) {
-        int colour = active ? COLOR_ACTIVEBORDER : COLOR_INACTIVEBORDER;
-        int cx = GetSystemMetrics(SM_CXFRAME) - border, cy = GetSystemMetrics(SM_CYFRAME) - border;
-        FillFrameBand(dc, Box{inner.left, inner.top, inner.right, inner.top + cy}, colour);
-        FillFrameBand(dc, Box{inner.left, inner.bottom - cy, inner.right, inner.bottom}, colour);
-        FillFrameBand(dc, Box{inner.left, inner.top, inner.left + cx, inner.bottom}, colour);
-        FillFrameBand(dc, Box{inner.right - cx, inner.top, inner.right, inner.bottom}, colour);
-    }
-    if ((window.style & WS_CAPTION) == WS_CAPTION) {
-        int left = insets.left, right = all.right - insets.right;
-        int bottom = insets.top - (window.menu && !window.IsChild() ? GetSystemMetrics(SM_CYMENU) : 0);
-        int top = bottom - (GetSystemMetrics(SM_CYCAPTION) - border);
-        Box caption{left, top, right, bottom - border};
-        FillFrameBand(dc, caption, active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION);
-        FillFrameBand(dc, Box{left, bottom - border, right, bottom}, COLOR_WINDOWFRAME);
-        if (!window.text.empty()) {
-            RECT textBox = ToRECT(caption);
-            SetBkMode(dc, TRANSPARENT);
-            SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
-            DrawText(dc, window.text.c_str(), static_cast<int>(window.text.size()), &textBox,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        }
-    }
-    ReleaseDC(window.handle, dc);
 }
 
 LRESULT EraseBackground(Window& window, HDC dc)
@@ -117,8 +69,11 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return EraseBackground(*window, HDC(static_cast<WORD>(wParam)));
     case WM_SETTEXT: {
         auto* text = reinterpret_cast<LPCSTR>(lParam);
+        Rgn oldTitle(IconTitleBox(*window));
         window->text = text ? text : "";
-        if ((window->style & WS_CAPTION) == WS_CAPTION && IsShown(*window))
+        if (!oldTitle.IsEmpty())
+            PaintDesktop(oldTitle); // an icon's title may have narrowed
+        if (((window->style & WS_CAPTION) == WS_CAPTION || (window->style & WS_MINIMIZE)) && IsShown(*window))
             PaintFrame(*window, manager.active == TopLevelOf(*window));
         return TRUE;
     }
@@ -168,16 +123,25 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:
         return message == WM_GETMINMAXINFO ? 0 : TRUE;
-    case WM_NCHITTEST: {
-        POINT point = MAKEPOINT(static_cast<std::uintptr_t>(lParam));
-        Box box = ScreenWindowBox(*window);
-        if (point.x < box.left || point.x >= box.right || point.y < box.top || point.y >= box.bottom)
-            return HTNOWHERE;
-        Box client = ScreenClientBox(*window);
-        if (point.x >= client.left && point.x < client.right && point.y >= client.top &&
-            point.y < client.bottom)
-            return HTCLIENT;
-        return (window->style & WS_CAPTION) == WS_CAPTION && point.y < client.top ? HTCAPTION : HTBORDER;
+    case WM_NCHITTEST:
+        return HitTestFrame(*window, MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_NCLBUTTONDOWN:
+        return NonClientButtonDown(*window, static_cast<int>(wParam),
+                                   MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_NCLBUTTONDBLCLK:
+        return NonClientDoubleClick(*window, static_cast<int>(wParam),
+                                    MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return SystemKey(*window, message, wParam, lParam);
+    case WM_CANCELMODE:
+        CancelMode(*window);
+        return 0;
+    case WM_ICONERASEBKGND: {
+        RECT all = ToRECT(Box{0, 0, window->client.Width(), window->client.Height()});
+        FillRect(HDC(static_cast<WORD>(wParam)), &all, SystemColourBrush(COLOR_BACKGROUND));
+        return 1;
     }
     case WM_MOUSEACTIVATE:
         // A child asks its parent first; a nonzero answer there stands.
@@ -201,7 +165,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
                 SetCursor(window->windowClass->cursor);
             return FALSE;
         }
-        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+        SetCursor(FrameCursor(hit));
         return FALSE;
     }
     case WM_CTLCOLOR: {
@@ -211,23 +175,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return SystemColourBrush(COLOR_WINDOW).value();
     }
     case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE:
-            Send(window, WM_CLOSE);
-            break;
-        case SC_MINIMIZE:
-            ShowWindow(handle, SW_MINIMIZE);
-            break;
-        case SC_MAXIMIZE:
-            ShowWindow(handle, SW_SHOWMAXIMIZED);
-            break;
-        case SC_RESTORE:
-            ShowWindow(handle, SW_RESTORE);
-            break;
-        default:
-            break;
-        }
-        return 0;
+        return SystemCommand(*window, wParam, lParam);
     default:
         return 0;
     }

@@ -1,6 +1,7 @@
 // Painting: where each window may draw on the one screen, the update regions
 // that say what must be drawn again, the paint messages made from them, and
 // the device contexts placed on windows.
+#include "nonclient.h"
 #include "window.h"
 
 #include "win/gdiinternal.h"
@@ -295,20 +296,27 @@ void Expose(const Rgn& screenRegion)
     walk(walk, manager.Desktop());
 }
 
-void PaintDesktop(const Rgn& screenRegion)
+HDC DesktopContext(const Rgn& screenRegion)
 {
-    Window& desktop = WindowManager::Get().Desktop();
-    Rgn area = VisibleRegion(desktop, true);
+    Rgn area = VisibleRegion(WindowManager::Get().Desktop(), true);
     area &= screenRegion;
     if (area.IsEmpty())
-        return;
+        return nullptr;
     HDC dc = gdi::internal::CreateScreenDC();
+    if (dc)
+        gdi::internal::SetVisibleRegion(dc, area.Handle());
+    return dc;
+}
+
+void PaintDesktop(const Rgn& screenRegion)
+{
+    HDC dc = DesktopContext(screenRegion);
     if (!dc)
         return;
-    gdi::internal::SetVisibleRegion(dc, area.Handle());
     RECT all = ToRECT(ScreenBox());
     FillRect(dc, &all, SystemColourBrush(COLOR_BACKGROUND));
     DeleteDC(dc);
+    PaintIconTitles(screenRegion);
 }
 
 Window* FindWindowToPaint(Window* filter)

@@ -2,7 +2,10 @@
 // built on it, showing, minimising and maximising, coordinates.
 #include "position.h"
 
+#include "nonclient.h"
 #include "window.h"
+
+#include <algorithm>
 
 namespace user {
 
@@ -184,31 +187,37 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
 namespace {
 
 // Where a maximised window goes: over its parent's client area with its
-// frame outside.
+// frame outside, unless the window says otherwise.
 Box MaximisedRect(Window& window)
 {
-    Box area = window.parent->client.Offset(-window.parent->client.left, -window.parent->client.top);
-    Box insets = NonClientInsets(window.style & ~WS_CAPTION, window.exStyle, false);
-    MINMAXINFO info{};
-    info.ptMaxPosition.x = static_cast<std::int16_t>(-insets.left);
-    info.ptMaxPosition.y = static_cast<std::int16_t>(-insets.top);
-    info.ptMaxSize.x = static_cast<std::int16_t>(area.Width() + insets.left + insets.right);
-    info.ptMaxSize.y = static_cast<std::int16_t>(area.Height() + insets.top + insets.bottom);
-    info.ptMaxTrackSize = info.ptMaxSize;
-    info.ptMinTrackSize.x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXMINTRACK));
-    info.ptMinTrackSize.y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYMINTRACK));
-    Send(&window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    MINMAXINFO info = QueryMinMaxInfo(window);
     return Box{info.ptMaxPosition.x, info.ptMaxPosition.y, info.ptMaxPosition.x + info.ptMaxSize.x,
                info.ptMaxPosition.y + info.ptMaxSize.y};
 }
 
+// Where a window's icon goes: where it was last put, else the first place
+// in the row along the parent's bottom that no other icon takes.
 Box IconRect(const Window& window)
 {
-    int height = window.parent->client.Height();
-    int spacing = GetSystemMetrics(SM_CYICONSPACING);
-    int top = height - spacing + (spacing - GetSystemMetrics(SM_CYICON)) / 2;
-    int left = (GetSystemMetrics(SM_CXICONSPACING) - GetSystemMetrics(SM_CXICON)) / 2;
-    return Box{left, top, left + GetSystemMetrics(SM_CXICON), top + GetSystemMetrics(SM_CYICON)};
+    int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+    if (window.iconPosition)
+        return Box{window.iconPosition->x, window.iconPosition->y, window.iconPosition->x + width,
+                   window.iconPosition->y + height};
+    int spacingX = GetSystemMetrics(SM_CXICONSPACING), spacingY = GetSystemMetrics(SM_CYICONSPACING);
+    int top = window.parent->client.Height() - spacingY + (spacingY - height) / 2;
+    int columns = std::max(1, window.parent->client.Width() / std::max(1, spacingX));
+    for (int column = 0;; ++column) {
+        int left = (column % columns) * spacingX + (spacingX - width) / 2;
+        Box place{left, top - (column / columns) * spacingY, left + width,
+                  top - (column / columns) * spacingY + height};
+        bool taken = std::any_of(window.parent->children.begin(), window.parent->children.end(),
+                                 [&](const Window* other) {
+                                     return other != &window && (other->style & WS_MINIMIZE) &&
+                                            other->IsVisibleFlag() && !other->rect.Intersect(place).IsEmpty();
+                                 });
+        if (!taken || column > 1000)
+            return place;
+    }
 }
 
 enum class Placement { Keep, Normal, Minimised, Maximised };
@@ -301,6 +310,7 @@ BOOL ShowWindow(HWND handle, int command)
         flags |= SWP_NOZORDER; // a child keeps its place among its siblings
     Box rect = window->rect;
     bool reopenPopups = false;
+    Rgn iconTitle;
     if (placement == Placement::Keep) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     } else {
@@ -314,6 +324,12 @@ BOOL ShowWindow(HWND handle, int command)
         }
         if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             window->normal = window->rect;
+        if (wasMinimised) {
+            // The icon's title leaves the desktop with the icon.
+            iconTitle = Rgn(IconTitleBox(*window));
+            window->iconPosition = POINT{static_cast<std::int16_t>(window->rect.left),
+                                         static_cast<std::int16_t>(window->rect.top)};
+        }
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         if (placement == Placement::Minimised) {
             window->style |= WS_MINIMIZE;
@@ -331,6 +347,8 @@ BOOL ShowWindow(HWND handle, int command)
     if (!activate && placement == Placement::Keep && show && !wasVisible)
         flags |= SWP_NOZORDER;
     PlaceWindow(*window, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+    if (!iconTitle.IsEmpty())
+        Expose(iconTitle);
     if (command == SW_MINIMIZE && (window = manager.Find(handle)) && manager.active == window)
         ActivateOtherThan(*window);
     if (reopenPopups)

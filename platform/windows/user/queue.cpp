@@ -23,6 +23,7 @@ struct Queue {
     std::optional<DWORD> virtualTime;
     internal::WaitHandler waitHandler;
     internal::PresentHandler presentHandler;
+    internal::PollHandler pollHandler;
     bool presentDue = false;
 };
 
@@ -92,6 +93,20 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
     }
     BlinkCaretIfDue();
     return false;
+}
+
+// The display takes in host events; a handler that retrieves messages
+// itself does not poll again from within.
+void Poll()
+{
+    Queue& queue = TheQueue();
+    static bool polling = false;
+    if (!queue.pollHandler || polling)
+        return;
+    polling = true;
+    internal::PollHandler handler = queue.pollHandler;
+    handler();
+    polling = false;
 }
 
 void Present()
@@ -207,6 +222,7 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last)
     if (!message)
         return FALSE;
     for (;;) {
+        Poll();
         if (window && !IsWindow(window)) {
             // Nothing can ever come for a window that is gone.
             *message = MSG{};
@@ -224,6 +240,7 @@ BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT remove)
 {
     if (!message)
         return FALSE;
+    Poll();
     if (Retrieve(message, window, first, last, (remove & PM_REMOVE) != 0))
         return TRUE;
     Present();
@@ -270,7 +287,7 @@ void PostQuitMessage(int exitCode)
 void WaitMessage()
 {
     MSG message;
-    while (!Retrieve(&message, nullptr, 0, 0, false)) {
+    for (Poll(); !Retrieve(&message, nullptr, 0, 0, false); Poll()) {
         Present();
         WaitForInput();
     }
@@ -332,6 +349,11 @@ void SetVirtualTime(std::optional<DWORD> milliseconds)
 WaitHandler SetWaitHandler(WaitHandler handler)
 {
     return std::exchange(TheQueue().waitHandler, std::move(handler));
+}
+
+PollHandler SetPollHandler(PollHandler handler)
+{
+    return std::exchange(TheQueue().pollHandler, std::move(handler));
 }
 
 PresentHandler SetPresentHandler(PresentHandler handler)

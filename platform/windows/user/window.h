@@ -56,9 +56,10 @@ struct Window {
     bool hiddenWithOwner = false; // hidden while its owner is an icon
     bool destroyCalled = false;   // DestroyWindow runs for it: a second call does nothing
 
-    Box rect;   // the window rectangle in the parent's client coordinates
-    Box client; // the client rectangle relative to the window's top left corner
-    Box normal; // where a minimised or maximised window is restored to
+    Box rect;                          // the window rectangle in the parent's client coordinates
+    Box client;                        // the client rectangle relative to the window's top left corner
+    Box normal;                        // where a minimised or maximised window is restored to
+    std::optional<POINT> iconPosition; // where its icon was last put, in the parent's client coordinates
 
     // What needs painting: the update region in client coordinates.
     std::optional<Rgn> update;
@@ -166,6 +167,9 @@ void ForgetDCs(Window& window);
 void ForgetClassDC(WindowClass& windowClass);
 // Fills the desktop's visible part of a screen region with its background.
 void PaintDesktop(const Rgn& screenRegion);
+// A screen context that draws only where the desktop shows within a screen
+// region, or null where it shows nowhere; DeleteDC frees it.
+HDC DesktopContext(const Rgn& screenRegion);
 
 // Positioning (position.cpp).
 void RecalculateClient(Window& window);

@@ -355,8 +355,15 @@ inline constexpr UINT SC_MAXIMIZE = 0xF030;
 inline constexpr UINT SC_NEXTWINDOW = 0xF040;
 inline constexpr UINT SC_PREVWINDOW = 0xF050;
 inline constexpr UINT SC_CLOSE = 0xF060;
+inline constexpr UINT SC_VSCROLL = 0xF070;
+inline constexpr UINT SC_HSCROLL = 0xF080;
+inline constexpr UINT SC_MOUSEMENU = 0xF090;
+inline constexpr UINT SC_KEYMENU = 0xF100;
+inline constexpr UINT SC_ARRANGE = 0xF110;
 inline constexpr UINT SC_RESTORE = 0xF120;
 inline constexpr UINT SC_TASKLIST = 0xF130;
+inline constexpr UINT SC_ICON = SC_MINIMIZE;
+inline constexpr UINT SC_ZOOM = SC_MAXIMIZE;
 
 // System metrics
 inline constexpr int SM_CXSCREEN = 0;

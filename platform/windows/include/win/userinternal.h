@@ -31,6 +31,13 @@ INTERNAL_API void SetScreenSize(int width, int height);
 using WaitHandler = std::function<void()>;
 INTERNAL_API WaitHandler SetWaitHandler(WaitHandler handler);
 
+// Called at the start of every GetMessage, PeekMessage and WaitMessage,
+// whatever their filter and whether they remove: where a display takes in
+// what the host has for it, so a window never freezes while a long handler
+// only peeks.
+using PollHandler = std::function<void()>;
+INTERNAL_API PollHandler SetPollHandler(PollHandler handler);
+
 // Called once whenever the queue runs empty after messages were handled: the
 // moment the display shows the framebuffer.
 using PresentHandler = std::function<void()>;
