@@ -100,7 +100,8 @@ function(velora_tests target)
   endif()
   set(env "LSAN_OPTIONS=suppressions=${VELORA_ROOT}/tools/lsan.supp:print_suppressions=0"
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
-          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+          "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
+          "VELORA_DISPLAY=headless") # no test ever opens a host window
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}."
     PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
 endfunction()

@@ -1,5 +1,6 @@
 #include "classlib/app.h"
 
+#include "win/display.h"
 #include "win/modules.h"
 
 #include <cstdio>
@@ -144,7 +145,9 @@ int RunProgram(ModuleAnchor& program, int argc, char** argv)
     app->m_lpCmdLine = app->m_strCmdLine.GetBuffer(0);
     app->m_hInstance = program.instance;
     app->m_nCmdShow = static_cast<int>(programs::StartShowCommand());
+    display::Start(app->m_pszAppName ? app->m_pszAppName : program.fileName);
     int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+    display::Stop();
     modules::ExitAll();
     return result;
 }

@@ -74,6 +74,9 @@ HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtu
     user::internal::SetVirtualTime(m_clock);
     user::internal::SetWaitHandler([this] { OnWait(); });
 
+    // Programs the test starts keep their screens headless too, whatever the environment says.
+    ::setenv("VELORA_DISPLAY", "headless", 1);
+
     const char* link = std::getenv("VELORA_LINK_DIR");
     m_hadLinkDirectory = link != nullptr;
     m_previousLinkDirectory = link ? link : "";

@@ -5,6 +5,7 @@
 #include "win/gdi.h"
 #include "win/memory.h"
 #include "win/user.h"
+#include "win/userinternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,10 +23,12 @@ struct Entry {
 
 struct Clipboard {
     bool open = false;
+    bool changed = false; // emptied or given text while open: the host hears at the close
     HWND openedBy;
     HWND owner;
     std::vector<Entry> entries;
     std::vector<std::string> registered; // format 0xC000 + i
+    user::internal::HostClipboardText host;
 };
 
 Clipboard& TheClipboard()
@@ -79,14 +82,70 @@ Entry* Find(UINT format)
     return it == entries.end() ? nullptr : &*it;
 }
 
+void FreeAll(Clipboard& clipboard)
+{
+    if (clipboard.owner && IsWindow(clipboard.owner))
+        SendMessage(clipboard.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    std::vector<Entry> entries = std::exchange(clipboard.entries, {});
+    for (const Entry& entry : entries)
+        Free(entry.format, entry.data);
+}
+
+// Text another host program copied takes the clipboard's place, owned by no window.
+void TakeHostText()
+{
+    Clipboard& clipboard = TheClipboard();
+    if (clipboard.open || !clipboard.host.fetch)
+        return;
+    std::optional<std::string> text = clipboard.host.fetch();
+    if (!text)
+        return;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, static_cast<DWORD>(text->size() + 1));
+    if (!block)
+        return;
+    if (void* bytes = GlobalLock(block)) {
+        std::memcpy(bytes, text->c_str(), text->size() + 1);
+        GlobalUnlock(block);
+    }
+    FreeAll(clipboard);
+    clipboard.owner = HWND();
+    clipboard.entries.push_back(Entry{CF_TEXT, HANDLE(block)});
+}
+
+// The program's text, as the clipboard holds it when it is closed.
+void PublishText(Clipboard& clipboard)
+{
+    Entry* entry = Find(CF_TEXT);
+    if (!clipboard.host.publish || !entry || !entry->data)
+        return;
+    HGLOBAL block(entry->data);
+    auto* bytes = static_cast<const char*>(GlobalLock(block));
+    if (!bytes)
+        return;
+    std::string text(bytes, strnlen(bytes, GlobalSize(block)));
+    GlobalUnlock(block);
+    clipboard.host.publish(text);
+}
+
 } // namespace
+
+namespace user::internal {
+
+void SetHostClipboardText(HostClipboardText host)
+{
+    TheClipboard().host = std::move(host);
+}
+
+} // namespace user::internal
 
 BOOL OpenClipboard(HWND window)
 {
     Clipboard& clipboard = TheClipboard();
     if (clipboard.open || (window && !IsWindow(window)))
         return FALSE;
+    TakeHostText();
     clipboard.open = true;
+    clipboard.changed = false;
     clipboard.openedBy = window;
     return TRUE;
 }
@@ -98,6 +157,8 @@ BOOL CloseClipboard()
         return FALSE;
     clipboard.open = false;
     clipboard.openedBy = HWND();
+    if (std::exchange(clipboard.changed, false))
+        PublishText(clipboard);
     return TRUE;
 }
 
@@ -106,12 +167,9 @@ BOOL EmptyClipboard()
     Clipboard& clipboard = TheClipboard();
     if (!clipboard.open)
         return FALSE;
-    if (clipboard.owner && IsWindow(clipboard.owner))
-        SendMessage(clipboard.owner, WM_DESTROYCLIPBOARD, 0, 0);
-    std::vector<Entry> entries = std::exchange(clipboard.entries, {});
-    for (const Entry& entry : entries)
-        Free(entry.format, entry.data);
+    FreeAll(clipboard);
     clipboard.owner = clipboard.openedBy;
+    clipboard.changed = true;
     return TRUE;
 }
 
@@ -121,6 +179,8 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     // The owner renders a promised format while another window has the clipboard open.
     if (!clipboard.open || format == 0)
         return nullptr;
+    if (format == CF_TEXT)
+        clipboard.changed = true;
     if (Entry* entry = Find(format)) {
         if (entry->data != data)
             Free(format, entry->data);
@@ -148,11 +208,13 @@ HANDLE GetClipboardData(UINT format)
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
+    TakeHostText();
     return Find(format) ? TRUE : FALSE;
 }
 
 int CountClipboardFormats()
 {
+    TakeHostText();
     return static_cast<int>(TheClipboard().entries.size());
 }
 

@@ -204,7 +204,8 @@ Box IconRect(const Window& window)
         return Box{window.iconPosition->x, window.iconPosition->y, window.iconPosition->x + width,
                    window.iconPosition->y + height};
     int spacingX = GetSystemMetrics(SM_CXICONSPACING), spacingY = GetSystemMetrics(SM_CYICONSPACING);
-    int top = window.parent->client.Height() - spacingY + (spacingY - height) / 2;
+    int top = window.parent->client.Height() - spacingY + (spacingY - height) / 4; // the title below
+
     int columns = std::max(1, window.parent->client.Width() / std::max(1, spacingX));
     for (int column = 0;; ++column) {
         int left = (column % columns) * spacingX + (spacingX - width) / 2;
@@ -349,6 +350,8 @@ BOOL ShowWindow(HWND handle, int command)
     PlaceWindow(*window, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), flags);
     if (!iconTitle.IsEmpty())
         Expose(iconTitle);
+    else if ((window = manager.Find(handle)) && (window->style & WS_MINIMIZE) && IsShown(*window))
+        PaintFrame(*window, manager.active == window); // the new icon's title
     if (command == SW_MINIMIZE && (window = manager.Find(handle)) && manager.active == window)
         ActivateOtherThan(*window);
     if (reopenPopups)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace user::internal {
@@ -66,6 +67,16 @@ INTERNAL_API std::optional<DWORD> NextTimerDue();
 // (32512 for the arrow ...) a handle is, or 0.
 INTERNAL_API HCURSOR CurrentCursor();
 INTERNAL_API int SystemCursorId(HCURSOR cursor);
+
+// The host's clipboard, for text: what a program puts on the clipboard as
+// CF_TEXT is published when it closes the clipboard, and text another host
+// program copied since (fetch gives it once) replaces the clipboard's
+// contents when a program next looks. Text is Windows-1252 with CR LF lines.
+struct HostClipboardText {
+    std::function<void(const std::string&)> publish;
+    std::function<std::optional<std::string>()> fetch;
+};
+INTERNAL_API void SetHostClipboardText(HostClipboardText host);
 
 // Every window of the program, parents before children, each level from top
 // to bottom of the z-order; the desktop not included.

@@ -5,6 +5,7 @@
 #include "win/clipboard.h"
 #include "win/gdiinternal.h"
 #include "win/memory.h"
+#include "win/userinternal.h"
 
 #include <cstring>
 #include <string>
@@ -179,3 +180,38 @@ TEST_F(Clipboard, RegisteredFormatsKeepTheirNumbers)
     EXPECT_EQ(RegisterClipboardFormat(""), 0u);
     EXPECT_EQ(GetClipboardFormatName(CF_TEXT, name, sizeof name), 0);
 }
+
+namespace {
+
+TEST_F(Clipboard, TextGoesToTheHostAtTheCloseAndTheHostsNewTextComesBackOnce)
+{
+    HWND a = TopLevel("A", 0, 0, 100, 100);
+    std::vector<std::string> published;
+    std::optional<std::string> hostText;
+    user::internal::SetHostClipboardText({[&](const std::string& text) { published.push_back(text); },
+                                          [&] { return std::exchange(hostText, std::nullopt); }});
+
+    ASSERT_TRUE(OpenClipboard(a));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, Text("two\r\nlines \xE9"));
+    EXPECT_TRUE(published.empty()); // not before the close
+    CloseClipboard();
+    EXPECT_EQ(published, std::vector<std::string>{"two\r\nlines \xE9"});
+    // Opening to read publishes nothing again.
+    OpenClipboard(a);
+    CloseClipboard();
+    EXPECT_EQ(published.size(), 1u);
+
+    // Another host program copies: its text replaces the clipboard's, owned by no window.
+    LogOnly({WM_DESTROYCLIPBOARD});
+    hostText = "from the host";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(TakeLog(), Log{"0x0307 A"});
+    ASSERT_TRUE(OpenClipboard(a));
+    EXPECT_EQ(TextOf(GetClipboardData(CF_TEXT)), "from the host");
+    EXPECT_EQ(GetClipboardOwner(), HWND());
+    CloseClipboard();
+    user::internal::SetHostClipboardText({});
+}
+
+} // namespace

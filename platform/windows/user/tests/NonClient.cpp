@@ -249,7 +249,7 @@ TEST_F(NonClient, TheBoxesMinimiseMaximiseAndRestoreAndAnIconOpensOnADoubleClick
     program.PumpUntilIdle();
     harness::WindowState icon = program.State(frame);
     EXPECT_TRUE(icon.iconic);
-    EXPECT_TRUE(SameRect(icon.window, RECT{16, 432, 48, 464})) << Describe(icon.window);
+    EXPECT_TRUE(SameRect(icon.window, RECT{16, 424, 48, 456})) << Describe(icon.window);
 
     program.AdvanceClock(1000);
     program.Click(30, 440);
@@ -278,7 +278,7 @@ TEST_F(NonClient, AnIconIsDraggedWithItsTitleAndComesBackWhereItWasPut)
 
     Drag(POINT{30, 440}, 100, -100);
     RECT moved = program.State(frame).window;
-    EXPECT_TRUE(SameRect(moved, RECT{116, 332, 148, 364})) << Describe(moved);
+    EXPECT_TRUE(SameRect(moved, RECT{116, 324, 148, 356})) << Describe(moved);
     for (int x = icon.left - 10; x < icon.right + 10; ++x)
         EXPECT_EQ(program.PixelAt(x, icon.bottom + 8), desktop) << "the old title at " << x;
 

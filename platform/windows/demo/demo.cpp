@@ -1,0 +1,309 @@
+// A small program on the system layer alone, for looking at the real
+// window: a framed window that draws lines, shapes, text in each mapped
+// face, a pattern brush, a bitmap and a metafile, and rubber-bands a
+// rectangle with R2_NOT while the mouse drags; beside it an inactive window
+// and an icon show the other frames and the desktop.
+#include "win/display.h"
+#include "win/gdi.h"
+#include "win/user.h"
+#include "win/userinput.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+namespace {
+
+constexpr const char* DemoClass = "DemoWindow";
+
+struct RubberBand {
+    bool dragging = false;
+    POINT anchor{};
+    POINT corner{};
+};
+RubberBand band;
+
+// Draws the band's rectangle by inverting the screen: drawn twice, it is gone.
+void InvertBand(HWND window)
+{
+    HDC dc = GetDC(window);
+    int oldMode = SetROP2(dc, R2_NOT);
+    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    Rectangle(dc, band.anchor.x, band.anchor.y, band.corner.x, band.corner.y);
+    SelectObject(dc, oldBrush);
+    SetROP2(dc, oldMode);
+    ReleaseDC(window, dc);
+}
+
+void Heading(HDC dc, int x, int y, const char* text)
+{
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 128));
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+    SetTextColor(dc, RGB(0, 0, 0));
+}
+
+// A horizontal line in a pen of its own.
+void PenLine(HDC dc, int style, int width, COLORREF colour, int x, int y, int right)
+{
+    HPEN pen = CreatePen(style, width, colour);
+    HGDIOBJ old = SelectObject(dc, pen);
+    MoveTo(dc, x, y);
+    LineTo(dc, right, y);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}
+
+void DrawLines(HDC dc, int x, int y)
+{
+    Heading(dc, x, y, "Lines and pens");
+    const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT};
+    const COLORREF colours[] = {RGB(0, 0, 0), RGB(192, 0, 0), RGB(0, 128, 0), RGB(0, 0, 192),
+                                RGB(128, 0, 128)};
+    for (int i = 0; i < 5; ++i)
+        PenLine(dc, styles[i], 1, colours[i], x, y + 26 + i * 10, x + 180);
+    for (int width = 1; width <= 4; ++width)
+        PenLine(dc, PS_SOLID, width, RGB(0, 0, 0), x, y + 80 + width * 8, x + 180);
+    // A fan: every slope, no last pixel.
+    for (int i = 0; i <= 12; ++i) {
+        MoveTo(dc, x + 200, y + 130);
+        LineTo(dc, x + 200 + i * 10, y + 24);
+    }
+}
+
+void DrawShapes(HDC dc, int x, int y)
+{
+    Heading(dc, x, y, "Shapes");
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBRUSH yellow = CreateSolidBrush(RGB(255, 255, 0));
+    HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 160));
+    HGDIOBJ oldBrush = SelectObject(dc, red);
+    Rectangle(dc, x, y + 24, x + 60, y + 74);
+    SelectObject(dc, yellow);
+    Ellipse(dc, x + 70, y + 24, x + 150, y + 74);
+    SelectObject(dc, hatch);
+    RoundRect(dc, x + 160, y + 24, x + 240, y + 74, 20, 20);
+    SelectObject(dc, yellow);
+    Pie(dc, x, y + 84, x + 60, y + 144, x + 60, y + 114, x + 30, y + 84);
+    SelectObject(dc, red);
+    Chord(dc, x + 70, y + 84, x + 150, y + 144, x + 150, y + 114, x + 70, y + 114);
+    Arc(dc, x + 160, y + 84, x + 240, y + 144, x + 240, y + 84, x + 160, y + 84);
+    // A star, filled alternately and by winding.
+    const POINT star[] = {{25, 0}, {40, 48}, {0, 17}, {50, 17}, {10, 48}};
+    for (int mode = 0; mode < 2; ++mode) {
+        POINT points[5];
+        for (int i = 0; i < 5; ++i)
+            points[i] = POINT{static_cast<std::int16_t>(x + 250 + star[i].x),
+                              static_cast<std::int16_t>(y + 26 + mode * 62 + star[i].y)};
+        SetPolyFillMode(dc, mode == 0 ? ALTERNATE : WINDING);
+        SelectObject(dc, mode == 0 ? yellow : red);
+        Polygon(dc, points, 5);
+    }
+    SelectObject(dc, oldBrush);
+    DeleteObject(red);
+    DeleteObject(yellow);
+    DeleteObject(hatch);
+}
+
+void DrawFaces(HDC dc, int x, int y)
+{
+    Heading(dc, x, y, "Text in each face");
+    const char* faces[] = {"System",          "MS Sans Serif", "Arial",
+                           "Times New Roman", "Courier New",   "Arial Bold Italic"};
+    int line = y + 24;
+    for (const char* face : faces) {
+        HFONT font = CreateFont(-16, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
+        HGDIOBJ old = SelectObject(dc, font);
+        char text[80];
+        std::snprintf(text, sizeof text,
+                      "%s: Energy 1,234 kWh, 21\xB0"
+                      "C, \x80 5",
+                      face);
+        TextOut(dc, x, line, text, static_cast<int>(std::strlen(text)));
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        line += metrics.tmHeight + 2;
+        SelectObject(dc, old);
+        DeleteObject(font);
+    }
+}
+
+void DrawPatternAndBitmap(HDC dc, int x, int y)
+{
+    Heading(dc, x, y, "Pattern brush, bitmap");
+    // An 8 x 8 monochrome brick pattern, a word per row.
+    const WORD bricks[8] = {0xFF, 0x80, 0x80, 0x80, 0xFF, 0x08, 0x08, 0x08};
+    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, bricks);
+    HBRUSH brush = CreatePatternBrush(pattern);
+    RECT area{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y + 24),
+              static_cast<std::int16_t>(x + 120), static_cast<std::int16_t>(y + 104)};
+    SetTextColor(dc, RGB(128, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 192));
+    FillRect(dc, &area, brush);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkColor(dc, RGB(255, 255, 255));
+    DeleteObject(brush);
+    DeleteObject(pattern);
+
+    // A bitmap drawn in memory, copied and stretched.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, 32, 32);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    for (int i = 0; i < 32; ++i)
+        PenLine(memory, PS_SOLID, 1, RGB(i * 8, 255 - i * 8, 128), 0, i, 32);
+    SelectObject(memory, GetStockObject(NULL_BRUSH));
+    Ellipse(memory, 4, 4, 28, 28);
+    BitBlt(dc, x + 130, y + 24, 32, 32, memory, 0, 0, SRCCOPY);
+    StretchBlt(dc, x + 170, y + 24, 80, 80, memory, 0, 0, 32, 32, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+HMETAFILE RecordHouse()
+{
+    HDC recorder = CreateMetaFile(nullptr);
+    HBRUSH wall = CreateSolidBrush(RGB(255, 224, 160));
+    HBRUSH roof = CreateSolidBrush(RGB(160, 32, 32));
+    SelectObject(recorder, wall);
+    Rectangle(recorder, 0, 30, 60, 80);
+    SelectObject(recorder, roof);
+    const POINT gable[] = {{-5, 30}, {30, 0}, {65, 30}};
+    Polygon(recorder, gable, 3);
+    SelectObject(recorder, GetStockObject(WHITE_BRUSH));
+    Rectangle(recorder, 22, 50, 38, 80);
+    HMETAFILE metafile = CloseMetaFile(recorder);
+    DeleteObject(wall);
+    DeleteObject(roof);
+    return metafile;
+}
+
+void DrawMetafile(HDC dc, int x, int y)
+{
+    Heading(dc, x, y, "A metafile, played twice");
+    HMETAFILE house = RecordHouse();
+    for (int i = 0; i < 2; ++i) {
+        POINT previous{};
+        SetViewportOrgEx(dc, x + 10 + i * 90, y + 28, &previous);
+        PlayMetaFile(dc, house);
+        SetViewportOrgEx(dc, previous.x, previous.y, nullptr);
+    }
+    DeleteMetaFile(house);
+}
+
+void PaintIcon(HDC dc, const RECT& area)
+{
+    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 0));
+    HGDIOBJ old = SelectObject(dc, brush);
+    Ellipse(dc, area.left + 2, area.top + 2, area.right - 2, area.bottom - 2);
+    SelectObject(dc, old);
+    DeleteObject(brush);
+}
+
+void Paint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    RECT client;
+    GetClientRect(window, &client);
+    if (IsIconic(window)) {
+        PaintIcon(dc, client);
+    } else if (GetWindow(window, GW_OWNER)) {
+        // The other windows say what they show.
+        char caption[64];
+        GetWindowText(window, caption, sizeof caption);
+        const char* what = std::strcmp(caption, "Dialog frame") == 0
+                               ? "A modal dialog frame."
+                               : "Its caption and frame show it inactive.";
+        Heading(dc, 12, 12, what);
+    } else {
+        DrawLines(dc, 16, 12);
+        DrawShapes(dc, 360, 12);
+        DrawFaces(dc, 16, 180);
+        DrawPatternAndBitmap(dc, 16, 360);
+        DrawMetafile(dc, 300, 360);
+        Heading(dc, 16, client.bottom - 24, "Drag with the mouse to rubber-band a rectangle.");
+    }
+    EndPaint(window, &paint);
+}
+
+LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_LBUTTONDOWN:
+        band.dragging = true;
+        band.anchor = band.corner = MAKEPOINT(static_cast<std::uintptr_t>(lParam));
+        SetCapture(window);
+        InvertBand(window);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (band.dragging) {
+            InvertBand(window); // off where it was
+            band.corner = MAKEPOINT(static_cast<std::uintptr_t>(lParam));
+            InvertBand(window);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (band.dragging) {
+            InvertBand(window);
+            band.dragging = false;
+            ReleaseCapture();
+        }
+        return 0;
+    case WM_DESTROY:
+        if (GetWindow(window, GW_OWNER) == HWND())
+            PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int main()
+{
+    display::Start("Drawing demo");
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = DemoProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_CROSS);
+    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+    wc.lpszClassName = DemoClass;
+    if (!RegisterClass(&wc)) {
+        std::fprintf(stderr, "demo: the window class could not be registered\n");
+        return 1;
+    }
+    HWND main = CreateWindow(DemoClass, "Drawing demo", WS_OVERLAPPEDWINDOW, 24, 20, 680, 560, nullptr,
+                             nullptr, nullptr, nullptr);
+    if (!main) {
+        std::fprintf(stderr, "demo: the window could not be made\n");
+        return 1;
+    }
+    // Other frames: an owned window left inactive, a dialog frame and an icon.
+    HWND other = CreateWindow(DemoClass, "Inactive window", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 716, 60, 290,
+                              200, main, nullptr, nullptr, nullptr);
+    HWND dialog = CreateWindowEx(WS_EX_DLGMODALFRAME, DemoClass, "Dialog frame",
+                                 WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 730, 300, 260, 140, main,
+                                 nullptr, nullptr, nullptr);
+    HWND icon = CreateWindow(DemoClass, "Icon", WS_OVERLAPPEDWINDOW, 100, 100, 200, 150, main, nullptr,
+                             nullptr, nullptr);
+    ShowWindow(icon, SW_SHOWMINNOACTIVE);
+    (void)other;
+    (void)dialog;
+    ShowWindow(main, SW_SHOWNORMAL);
+    UpdateWindow(main);
+
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    display::Stop();
+    return static_cast<int>(message.wParam);
+}

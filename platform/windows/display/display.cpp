@@ -1,0 +1,82 @@
+// Which display a program gets, and the window manager's hooks that the host
+// window takes while it is open.
+#include "win/display.h"
+
+#include "hostwindow.h"
+
+#include "win/user.h"
+#include "win/userinternal.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace display {
+
+namespace {
+
+struct Started {
+    std::unique_ptr<HostWindow> window;
+    bool tried = false;
+    user::internal::PollHandler previousPoll;
+    user::internal::WaitHandler previousWait;
+    user::internal::PresentHandler previousPresent;
+};
+
+Started& State()
+{
+    static auto* state = new Started; // lives as long as the program
+    return *state;
+}
+
+} // namespace
+
+Kind Start(std::string_view title)
+{
+    Started& state = State();
+    if (state.tried)
+        return Current();
+    state.tried = true;
+    std::string note;
+    internal::Choice choice = internal::ChooseDisplay(std::getenv("VELORA_DISPLAY"), std::getenv("DISPLAY"),
+                                                      std::getenv("WAYLAND_DISPLAY"), &note);
+    if (!note.empty())
+        std::fprintf(stderr, "%s\n", note.c_str());
+    if (choice == internal::Choice::Headless)
+        return Kind::Headless;
+    std::string error;
+    state.window = HostWindow::Open(title, &error);
+    if (!state.window) {
+        std::fprintf(stderr, "No display could be opened (%s): the program runs without a window.\n",
+                     error.c_str());
+        return Kind::Headless;
+    }
+    HostWindow* window = state.window.get();
+    state.previousPoll = user::internal::SetPollHandler([window] { window->Poll(); });
+    state.previousWait = user::internal::SetWaitHandler([window] { window->Wait(); });
+    state.previousPresent = user::internal::SetPresentHandler([window] { window->Present(); });
+    user::internal::SetHostClipboardText(
+        user::internal::HostClipboardText{[window](const std::string& text) { window->PublishText(text); },
+                                          [window] { return window->FetchText(); }});
+    InvalidateRect(nullptr, nullptr, TRUE); // the desktop, before the first window
+    window->Present();
+    return Kind::HostWindow;
+}
+
+void Stop()
+{
+    Started& state = State();
+    if (!state.window)
+        return;
+    user::internal::SetHostClipboardText({});
+    user::internal::SetPollHandler(std::move(state.previousPoll));
+    user::internal::SetWaitHandler(std::move(state.previousWait));
+    user::internal::SetPresentHandler(std::move(state.previousPresent));
+    state.window.reset();
+}
+
+Kind Current()
+{
+    return State().window ? Kind::HostWindow : Kind::Headless;
+}
+
+} // namespace display

@@ -1,0 +1,449 @@
+// The SDL2 host window of a program's screen.
+#include "hostwindow.h"
+
+#include "win/codepage.h"
+#include "win/gdiinternal.h"
+#include "win/programs.h"
+#include "win/userinput.h"
+#include "win/userinternal.h"
+
+#include <algorithm>
+
+namespace display {
+
+namespace {
+
+constexpr std::uint64_t PollInterval = 4; // milliseconds between two looks at the host while busy
+constexpr int WaitSlice = 10;             // milliseconds a wait lasts at most (timers, carets, children)
+
+// The window the program is known by: the active window's top-level owner,
+// else its first visible unowned top-level window.
+HWND MainWindow()
+{
+    HWND main = GetActiveWindow();
+    while (main && GetWindow(main, GW_OWNER))
+        main = GetWindow(main, GW_OWNER);
+    if (main)
+        return main;
+    for (HWND window : user::internal::AllWindows()) {
+        if (!GetParent(window) && !GetWindow(window, GW_OWNER) && IsWindowVisible(window))
+            return window;
+    }
+    return nullptr;
+}
+
+UINT ButtonMessage(std::uint8_t button, bool down)
+{
+    UINT press = button == SDL_BUTTON_LEFT     ? WM_LBUTTONDOWN
+                 : button == SDL_BUTTON_RIGHT  ? WM_RBUTTONDOWN
+                 : button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
+                                               : 0;
+    return press && !down ? press + 1 : press;
+}
+
+SDL_SystemCursor HostCursorOf(int systemCursor)
+{
+    switch (systemCursor) {
+    case 32513:
+        return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514:
+        return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515:
+        return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32640:
+        return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32642:
+        return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643:
+        return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644:
+        return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645:
+        return SDL_SYSTEM_CURSOR_SIZENS;
+    default:
+        return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+// Host text has LF lines, the clipboard's text CR LF.
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == '\n' && (out.empty() || out.back() != '\r'))
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string WithoutCr(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        out += text[i];
+    }
+    return out;
+}
+
+// One code point from UTF-8, or -1 for a malformed sequence (one byte skipped).
+long NextCodePoint(std::string_view text, std::size_t& at)
+{
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    unsigned char lead = byte(at);
+    int length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return -1;
+    }
+    long code = length == 1 ? lead : lead & (0x7F >> length);
+    for (int i = 1; i < length; ++i) {
+        if ((byte(at + i) & 0xC0) != 0x80) {
+            ++at;
+            return -1;
+        }
+        code = (code << 6) | (byte(at + i) & 0x3F);
+    }
+    at += length;
+    return code;
+}
+
+} // namespace
+
+std::string Text1252Of(std::string_view utf8)
+{
+    std::string text;
+    for (std::size_t at = 0; at < utf8.size();) {
+        long code = NextCodePoint(utf8, at);
+        if (code < 0)
+            continue;
+        int byte = cp1252::FromCodePoint(static_cast<char32_t>(code));
+        text += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return text;
+}
+
+std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string* error)
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error)
+            *error = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    int width = screen.Width(), height = screen.Height();
+    // A screen larger than the host's desktop starts scaled down to fit it.
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+        (width > usable.w || height > usable.h)) {
+        internal::Viewport fit = internal::FitScreen(width, height, usable.w, usable.h);
+        width = fit.width;
+        height = fit.height;
+    }
+    std::string name(title);
+    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        if (error)
+            *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_StartTextInput();
+    return std::unique_ptr<HostWindow>(new HostWindow(window));
+}
+
+HostWindow::HostWindow(SDL_Window* window) : m_window(window) {}
+
+HostWindow::~HostWindow()
+{
+    if (m_cursor)
+        SDL_FreeCursor(m_cursor);
+    SDL_StopTextInput();
+    SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_Quit();
+}
+
+void HostWindow::Poll()
+{
+    std::uint64_t now = SDL_GetTicks64();
+    if (m_polled && now - m_lastPoll < PollInterval)
+        return;
+    m_polled = true;
+    m_lastPoll = now;
+    SDL_Event event;
+    while (SDL_PollEvent(&event))
+        Handle(event);
+}
+
+void HostWindow::Wait()
+{
+    programs::ReapNow();
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, WaitSlice)) {
+        Handle(event);
+        while (SDL_PollEvent(&event))
+            Handle(event);
+    }
+    m_lastPoll = SDL_GetTicks64();
+}
+
+POINT HostWindow::ScreenPoint(int x, int y) const
+{
+    // Events come in the window's units, the picture is in its pixels.
+    int units = 0, unitsHigh = 0, pixels = 0, pixelsHigh = 0;
+    SDL_GetWindowSize(m_window, &units, &unitsHigh);
+    SDL_GetWindowSizeInPixels(m_window, &pixels, &pixelsHigh);
+    if (units > 0 && unitsHigh > 0) {
+        x = x * pixels / units;
+        y = y * pixelsHigh / unitsHigh;
+    }
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    return internal::ScreenPointOf(m_viewport, screen.Width(), screen.Height(), x, y);
+}
+
+void HostWindow::QueueMouseAt(UINT message, int x, int y)
+{
+    POINT point = ScreenPoint(x, y);
+    bool moved = !m_lastPoint || m_lastPoint->x != point.x || m_lastPoint->y != point.y;
+    if (message == WM_MOUSEMOVE && !moved)
+        return;
+    if (message != WM_MOUSEMOVE && moved)
+        user::internal::QueueMouse(WM_MOUSEMOVE, point);
+    m_lastPoint = point;
+    user::internal::QueueMouse(message, point);
+}
+
+void HostWindow::Handle(const SDL_Event& event)
+{
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        QueueMouseAt(WM_MOUSEMOVE, event.motion.x, event.motion.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (UINT message = ButtonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN))
+            QueueMouseAt(message, event.button.x, event.button.y);
+        break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+        HandleKey(event.key);
+        break;
+    case SDL_TEXTINPUT:
+        HandleText(event.text.text);
+        break;
+    case SDL_WINDOWEVENT:
+        HandleWindowEvent(event.window);
+        break;
+    case SDL_QUIT:
+        // The host's close button closes the program as its own would.
+        if (HWND main = MainWindow())
+            PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+        else
+            PostQuitMessage(0);
+        break;
+    default:
+        break;
+    }
+}
+
+void HostWindow::HandleKey(const SDL_KeyboardEvent& event)
+{
+    bool extended = false;
+    BYTE key = internal::VirtualKeyOf(event.keysym.sym, &extended);
+    if (!key)
+        return;
+    bool down = event.type == SDL_KEYDOWN;
+    if (!down && !m_held[key])
+        return; // released after it was let go when the window lost the keyboard
+    m_held[key] = down;
+    m_lastKey = down ? key : 0;
+    // The host's scan codes are not the keyboard's own: none is given.
+    user::internal::QueueKey(key, down, 1, 0, extended);
+}
+
+void HostWindow::HandleText(const char* utf8)
+{
+    // A key the window manager translates itself brings its character; only
+    // what no key of the layout types comes as a character of its own.
+    for (char character : Text1252Of(utf8)) {
+        BYTE key = 0;
+        bool shift = false;
+        if (m_lastKey && user::internal::KeyOfCharacter(character, &key, &shift) && key == m_lastKey) {
+            m_lastKey = 0;
+            continue;
+        }
+        user::internal::QueueCharacter(static_cast<BYTE>(character));
+    }
+}
+
+void HostWindow::ReleaseHeldKeys()
+{
+    for (std::size_t key = 0; key < m_held.size(); ++key) {
+        if (m_held[key])
+            user::internal::QueueKey(static_cast<BYTE>(key), false);
+        m_held[key] = false;
+    }
+    m_lastKey = 0;
+}
+
+void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    switch (event.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+    case SDL_WINDOWEVENT_RESIZED:
+        m_redrawAll = true;
+        Present();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        ReleaseHeldKeys();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        m_hostMinimised = true;
+        if (!m_programIconic) {
+            m_programIconic = true;
+            if (HWND main = MainWindow())
+                PostMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        }
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        if (m_hostMinimised && m_programIconic) {
+            m_programIconic = false;
+            if (HWND main = MainWindow())
+                PostMessage(main, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        m_hostMinimised = false;
+        m_redrawAll = true;
+        break;
+    default:
+        break;
+    }
+}
+
+// The program's icon, restore and raise shown by the host window.
+void HostWindow::FollowProgramState()
+{
+    HWND main = MainWindow();
+    bool iconic = main && IsIconic(main);
+    if (iconic != m_programIconic) {
+        m_programIconic = iconic;
+        if (iconic && !m_hostMinimised) {
+            SDL_MinimizeWindow(m_window);
+        } else if (!iconic && m_hostMinimised) {
+            SDL_RestoreWindow(m_window);
+            SDL_RaiseWindow(m_window);
+        }
+    }
+    HWND active = GetActiveWindow();
+    if (active && !m_lastActive && !m_hostMinimised)
+        SDL_RaiseWindow(m_window); // the program came to the front
+    m_lastActive = active;
+}
+
+void HostWindow::FollowCursor()
+{
+    HCURSOR cursor = user::internal::CurrentCursor();
+    int shown = cursor ? 1 : 0;
+    if (shown != m_cursorShown) {
+        SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+        m_cursorShown = shown;
+    }
+    if (!cursor)
+        return;
+    SDL_SystemCursor kind = HostCursorOf(user::internal::SystemCursorId(cursor));
+    if (kind == m_cursorKind)
+        return;
+    if (SDL_Cursor* next = SDL_CreateSystemCursor(kind)) {
+        SDL_SetCursor(next);
+        if (m_cursor)
+            SDL_FreeCursor(m_cursor);
+        m_cursor = next;
+        m_cursorKind = kind;
+    }
+}
+
+void HostWindow::Present()
+{
+    FollowProgramState();
+    FollowCursor();
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface)
+        return;
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    internal::Viewport viewport =
+        internal::FitScreen(screen.Width(), screen.Height(), surface->w, surface->h);
+    if (!(viewport == m_viewport))
+        m_redrawAll = true;
+    m_viewport = viewport;
+    bool direct = surface->format->BytesPerPixel == 4 && surface->format->Rmask == 0x00FF0000 &&
+                  surface->format->Gmask == 0x0000FF00 && surface->format->Bmask == 0x000000FF;
+    if (m_redrawAll) {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        m_damage.Forget();
+    }
+    std::vector<RECT> changed = m_damage.Take(screen);
+    if (changed.empty())
+        return;
+    std::vector<SDL_Rect> shown;
+    if (direct) {
+        if (SDL_MUSTLOCK(surface))
+            SDL_LockSurface(surface);
+        auto* pixels = static_cast<std::uint32_t*>(surface->pixels);
+        int pitch = surface->pitch / 4;
+        for (const RECT& part : changed) {
+            RECT host = internal::ScaleNearest(screen, part, viewport, pixels, pitch);
+            if (host.right > host.left && host.bottom > host.top)
+                shown.push_back(
+                    SDL_Rect{host.left, host.top, host.right - host.left, host.bottom - host.top});
+        }
+        if (SDL_MUSTLOCK(surface))
+            SDL_UnlockSurface(surface);
+    } else {
+        // A host picture of another kind: SDL converts (and scales) the whole screen.
+        SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<gdi::internal::Pixel*>(screen.Data()), screen.Width(), screen.Height(), 32,
+            screen.Width() * 4, SDL_PIXELFORMAT_RGB888);
+        if (!source)
+            return;
+        SDL_Rect target{viewport.x, viewport.y, viewport.width, viewport.height};
+        SDL_BlitScaled(source, nullptr, surface, &target);
+        SDL_FreeSurface(source);
+        shown.push_back(target);
+    }
+    if (m_redrawAll || shown.empty())
+        SDL_UpdateWindowSurface(m_window);
+    else
+        SDL_UpdateWindowSurfaceRects(m_window, shown.data(), static_cast<int>(shown.size()));
+    m_redrawAll = false;
+}
+
+void HostWindow::PublishText(const std::string& text)
+{
+    std::string utf8 = cp1252::ToUtf8(WithoutCr(text));
+    m_clipboardSeen = utf8;
+    SDL_SetClipboardText(utf8.c_str());
+}
+
+std::optional<std::string> HostWindow::FetchText()
+{
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* host = SDL_GetClipboardText();
+    if (!host)
+        return std::nullopt;
+    std::string utf8 = host;
+    SDL_free(host);
+    if (utf8 == m_clipboardSeen)
+        return std::nullopt; // nothing new from another program
+    m_clipboardSeen = utf8;
+    return WithCrLf(Text1252Of(utf8));
+}
+
+} // namespace display

@@ -1,0 +1,77 @@
+// One host window (SDL2) showing the program's screen: host events become
+// raw input for the window manager, the screen's changed parts are scaled
+// into the window, and the program's icon, restore and raise, its cursor
+// and its clipboard text follow the host's.
+#pragma once
+
+#include "win/displayinternal.h"
+#include "win/user.h"
+
+#include <SDL2/SDL.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace display {
+
+class HostWindow {
+public:
+    // Opens the host window, or says why not in `error`.
+    static std::unique_ptr<HostWindow> Open(std::string_view title, std::string* error);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    // Takes in what the host has (from every GetMessage and PeekMessage).
+    void Poll();
+    // Waits a little for the host when the program has nothing to do.
+    void Wait();
+    // Shows what changed on the screen since it was last shown.
+    void Present();
+
+    SDL_Window* Host() const { return m_window; }
+
+    // The clipboard's text in the host, both ways (Windows-1252, CR LF lines).
+    void PublishText(const std::string& text);
+    std::optional<std::string> FetchText();
+
+private:
+    HostWindow(SDL_Window* window);
+    void Handle(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void HandleKey(const SDL_KeyboardEvent& event);
+    void HandleText(const char* utf8);
+    void QueueMouseAt(UINT message, int x, int y);
+    void ReleaseHeldKeys();
+    void FollowProgramState();
+    void FollowCursor();
+    POINT ScreenPoint(int x, int y) const;
+
+    SDL_Window* m_window;
+    internal::ScreenDamage m_damage;
+    internal::Viewport m_viewport;
+    bool m_redrawAll = true;
+    std::uint64_t m_lastPoll = 0;
+    bool m_polled = false;
+    std::array<bool, 256> m_held{}; // keys the host pressed and has not released
+    BYTE m_lastKey = 0;             // the last key pressed, whose character comes as text too
+    std::optional<POINT> m_lastPoint;
+    bool m_hostMinimised = false;
+    bool m_programIconic = false;
+    HWND m_lastActive;
+    int m_cursorShown = -1;
+    SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
+    SDL_Cursor* m_cursor = nullptr;
+    std::string m_clipboardSeen; // the host's text as last published or fetched (UTF-8)
+};
+
+// Windows-1252 text from UTF-8, with '?' for what it has no form for and
+// without the malformed bytes.
+std::string Text1252Of(std::string_view utf8);
+
+} // namespace display

@@ -1,0 +1,321 @@
+// The display without a host display: which display a run gets, the
+// picture fitted, scaled and sent in changed parts, host keys and text, and
+// a host window on SDL's dummy driver turning host events into messages.
+#include "../hostwindow.h"
+
+#include "harness/headless.h"
+
+#include "win/display.h"
+#include "win/gdi.h"
+#include "win/gdiinternal.h"
+#include "win/userinput.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace display;
+using namespace display::internal;
+using gdi::internal::Pixel;
+using gdi::internal::Surface;
+
+namespace {
+
+bool SameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+TEST(DisplayChoice, TheEnvironmentChoosesAndHeadlessAlwaysWins)
+{
+    struct Case {
+        const char* velora;
+        const char* x11;
+        const char* wayland;
+        Choice expected;
+        bool noted;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, nullptr, Choice::Headless, false},
+        {nullptr, ":0", nullptr, Choice::Sdl, false},
+        {"", nullptr, "wayland-0", Choice::Sdl, false},
+        {"headless", ":0", nullptr, Choice::Headless, false},
+        {"HEADLESS", ":0", "wayland-0", Choice::Headless, false},
+        {"sdl", nullptr, nullptr, Choice::Sdl, false},
+        {"x11", ":0", nullptr, Choice::Sdl, true},
+        {"x11", nullptr, nullptr, Choice::Headless, true},
+        {nullptr, "", "", Choice::Headless, false},
+    };
+    for (const Case& c : cases) {
+        std::string note;
+        EXPECT_EQ(ChooseDisplay(c.velora, c.x11, c.wayland, &note), c.expected)
+            << (c.velora ? c.velora : "(unset)") << " " << (c.x11 ? c.x11 : "-");
+        EXPECT_EQ(!note.empty(), c.noted) << note;
+    }
+}
+
+TEST(DisplayPicture, TheScreenFitsAnyWindowWithItsProportionsAndPointsMapBack)
+{
+    struct Case {
+        int windowWidth, windowHeight;
+        Viewport expected;
+    };
+    const Case cases[] = {
+        {1024, 768, {0, 0, 1024, 768}},
+        {2048, 1536, {0, 0, 2048, 1536}},
+        {1200, 768, {88, 0, 1024, 768}},
+        {1024, 900, {0, 66, 1024, 768}},
+        {512, 384, {0, 0, 512, 384}},
+        {100, 1, {49, 0, 1, 1}},
+        {0, 768, {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FitScreen(1024, 768, c.windowWidth, c.windowHeight), c.expected)
+            << c.windowWidth << " x " << c.windowHeight;
+
+    Viewport doubled = FitScreen(1024, 768, 2048, 1536);
+    POINT p = ScreenPointOf(doubled, 1024, 768, 201, 99);
+    EXPECT_EQ(p.x, 100);
+    EXPECT_EQ(p.y, 49);
+    Viewport barred = FitScreen(1024, 768, 1200, 768);
+    p = ScreenPointOf(barred, 1024, 768, 10, 10); // in the bar left of the picture
+    EXPECT_EQ(p.x, 0);
+    p = ScreenPointOf(barred, 1024, 768, 1199, 900); // beyond the picture
+    EXPECT_EQ(p.x, 1023);
+    EXPECT_EQ(p.y, 767);
+}
+
+TEST(DisplayPicture, OnlyChangedTilesAreTakenAndEachChangeOnce)
+{
+    Surface screen(300, 100, false, 0x00808080);
+    ScreenDamage damage;
+    std::vector<RECT> taken = damage.Take(screen);
+    ASSERT_EQ(taken.size(), 1u);
+    EXPECT_TRUE(SameRect(taken[0], RECT{0, 0, 300, 100}));
+    EXPECT_TRUE(damage.Take(screen).empty());
+
+    screen.Row(20)[100] = 0x00FF0000;    // one tile
+    screen.Row(20)[140] = 0x00FF0000;    // the tile right of it
+    for (int y = 40; y < 70; ++y)        // a column down three tile rows,
+        screen.Row(y)[290] = 0x0000FF00; // at the right edge's narrow tile
+    taken = damage.Take(screen);
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_TRUE(SameRect(taken[0], RECT{64, 16, 192, 32}));
+    EXPECT_TRUE(SameRect(taken[1], RECT{256, 32, 300, 80}));
+    EXPECT_TRUE(damage.Take(screen).empty());
+
+    damage.Forget();
+    EXPECT_EQ(damage.Take(screen).size(), 1u);
+}
+
+TEST(DisplayPicture, APartScaledAloneMatchesTheWholePictureScaledAtOnce)
+{
+    Surface screen(50, 30, false);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            screen.Row(y)[x] = static_cast<Pixel>((x * 5) << 16 | (y * 8) << 8 | ((x + y) & 1) * 255);
+    for (auto [width, height] :
+         {std::pair{100, 60}, std::pair{77, 46}, std::pair{131, 60}, std::pair{50, 30}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Viewport viewport = FitScreen(50, 30, width, height);
+        std::vector<std::uint32_t> whole(static_cast<std::size_t>(width * height), 0);
+        std::vector<std::uint32_t> parts(whole.size(), 0);
+        ScaleNearest(screen, RECT{0, 0, 50, 30}, viewport, whole.data(), width);
+        for (RECT part : {RECT{0, 0, 17, 11}, RECT{17, 0, 50, 11}, RECT{0, 11, 33, 30}, RECT{33, 11, 50, 30}})
+            ScaleNearest(screen, part, viewport, parts.data(), width);
+        EXPECT_TRUE(whole == parts);
+        // Every host pixel of the picture shows the screen pixel under it.
+        for (int y = viewport.y; y < viewport.y + viewport.height; y += 7)
+            for (int x = viewport.x; x < viewport.x + viewport.width; x += 5) {
+                POINT source = ScreenPointOf(viewport, 50, 30, x, y);
+                ASSERT_EQ(whole[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF,
+                          screen.At(source.x, source.y));
+            }
+    }
+    // At twice the size a screen pixel is a square of four.
+    std::vector<std::uint32_t> doubled(100 * 60);
+    ScaleNearest(screen, RECT{0, 0, 50, 30}, FitScreen(50, 30, 100, 60), doubled.data(), 100);
+    EXPECT_EQ(doubled[2 * 100 * 7 + 2 * 9] & 0xFFFFFF, screen.At(9, 7));
+    EXPECT_EQ(doubled[(2 * 7 + 1) * 100 + 2 * 9 + 1] & 0xFFFFFF, screen.At(9, 7));
+}
+
+TEST(DisplayKeys, HostKeysBecomeVirtualKeysAndHostTextWindows1252)
+{
+    struct Case {
+        SDL_Keycode keycode;
+        int key;
+        bool extended;
+    };
+    const Case cases[] = {
+        {SDLK_a, 'A', false},
+        {SDLK_z, 'Z', false},
+        {SDLK_7, '7', false},
+        {SDLK_F1, VK_F1, false},
+        {SDLK_F10, VK_F10, false},
+        {SDLK_RETURN, VK_RETURN, false},
+        {SDLK_KP_ENTER, VK_RETURN, true},
+        {SDLK_LEFT, VK_LEFT, true},
+        {SDLK_DELETE, VK_DELETE, true},
+        {SDLK_LALT, VK_MENU, false},
+        {SDLK_RCTRL, VK_CONTROL, true},
+        {SDLK_SEMICOLON, 0xBA, false},
+        {SDLK_MINUS, 0xBD, false},
+        {SDLK_KP_0, VK_NUMPAD0, false},
+        {SDLK_KP_9, VK_NUMPAD9, false},
+        {0xF6 /* a key typing o-umlaut */, 0, false},
+        {SDLK_AUDIOPLAY, 0, false},
+    };
+    for (const Case& c : cases) {
+        bool extended = !c.extended;
+        EXPECT_EQ(VirtualKeyOf(c.keycode, &extended), c.key) << "keycode " << c.keycode;
+        EXPECT_EQ(extended, c.extended) << "keycode " << c.keycode;
+    }
+    EXPECT_EQ(Text1252Of("caf\xC3\xA9 \xE2\x82\xAC 5"), "caf\xE9 \x80 5");
+    EXPECT_EQ(Text1252Of("\xE6\x97\xA5!"), "?!"); // no form in 1252
+    EXPECT_EQ(Text1252Of("a\xFF"
+                         "b\xC3"),
+              "ab"); // malformed bytes go
+}
+
+// A host window on SDL's dummy driver: a framebuffer in memory, no window.
+class DummyHostWindow : public testing::Test {
+protected:
+    DummyHostWindow()
+    {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        std::string error;
+        window = HostWindow::Open("test", &error);
+        EXPECT_TRUE(window) << error;
+        WNDCLASS wc{};
+        wc.lpfnWndProc = NoteInput;
+        wc.lpszClassName = "Host";
+        RegisterClass(&wc);
+        Seen().clear();
+    }
+    ~DummyHostWindow() override { window.reset(); }
+
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+        bool operator==(const Message&) const = default;
+    };
+    static std::vector<Message>& Seen()
+    {
+        static std::vector<Message> seen;
+        return seen;
+    }
+    static LRESULT NoteInput(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_CHAR ||
+            message == WM_KEYDOWN)
+            Seen().push_back({message, wParam, lParam});
+        return DefWindowProc(handle, message, wParam, lParam);
+    }
+    void Push(SDL_Event event)
+    {
+        SDL_PushEvent(&event);
+        window->Wait();
+    }
+
+    static harness::ScreenOptions SmallScreen()
+    {
+        harness::ScreenOptions options;
+        options.width = 640;
+        options.height = 480;
+        return options;
+    }
+    harness::HeadlessProgram program{SmallScreen()};
+    std::unique_ptr<HostWindow> window;
+};
+
+TEST_F(DummyHostWindow, HostMouseKeysAndTextArriveAsTheSystemsMessages)
+{
+    ASSERT_TRUE(window);
+    HWND target = CreateWindow("Host", "T", WS_POPUP | WS_VISIBLE, 40, 30, 200, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    window->Present(); // the picture is placed in the host window
+    program.PumpUntilIdle();
+    Seen().clear();
+
+    SDL_Event event{};
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = 50;
+    event.motion.y = 40;
+    Push(event);
+    event = SDL_Event{};
+    event.type = SDL_MOUSEBUTTONDOWN;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.x = 50;
+    event.button.y = 40;
+    Push(event);
+    event = SDL_Event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_a;
+    event.key.keysym.scancode = SDL_SCANCODE_A;
+    Push(event);
+    event = SDL_Event{};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, "a");
+    Push(event);
+    std::strcpy(event.text.text, "\xC3\xA9"); // typed by no key of the layout
+    Push(event);
+    program.PumpUntilIdle();
+    // The key's character comes once, by translation; the other as it came.
+    EXPECT_EQ(Seen(), (std::vector<Message>{{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)},
+                                            {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)},
+                                            {WM_KEYDOWN, 'A', 1},
+                                            {WM_CHAR, 'a', 1},
+                                            {WM_CHAR, 0xE9, 1}}));
+
+    // The host's close button closes the program's window.
+    event = SDL_Event{};
+    event.type = SDL_QUIT;
+    Push(event);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(target));
+}
+
+TEST_F(DummyHostWindow, TheScreenIsShownInTheHostWindow)
+{
+    ASSERT_TRUE(window);
+    window->Present();
+    HDC screen = GetDC(nullptr);
+    RECT box{100, 50, 140, 70};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(screen, &box, red);
+    DeleteObject(red);
+    ReleaseDC(nullptr, screen);
+    window->Present();
+    SDL_Surface* surface = SDL_GetWindowSurface(window->Host());
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->w, 640);
+    auto pixel = [&](int x, int y) {
+        Uint8 r, g, b;
+        SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[y * surface->pitch / 4 + x], surface->format, &r, &g,
+                   &b);
+        return RGB(r, g, b);
+    };
+    EXPECT_EQ(pixel(100, 50), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(139, 69), RGB(255, 0, 0));
+    EXPECT_EQ(pixel(140, 70), program.PixelAt(140, 70));
+}
+
+TEST(DisplayStart, AHostDisplayThatCannotBeOpenedLeavesTheProgramHeadlessWithOneLine)
+{
+    ::setenv("VELORA_DISPLAY", "sdl", 1);
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "no-such-driver");
+    testing::internal::CaptureStderr();
+    Kind kind = Start("test");
+    std::string said = testing::internal::GetCapturedStderr();
+    ::setenv("VELORA_DISPLAY", "headless", 1);
+    EXPECT_EQ(kind, Kind::Headless);
+    EXPECT_EQ(Current(), Kind::Headless);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
+}
+
+} // namespace

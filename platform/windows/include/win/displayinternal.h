@@ -1,0 +1,56 @@
+// The display's parts that tests and benchmarks reach without a host
+// window: which display a run gets, how the screen fits a host window of
+// any size, what changed on the screen since it was last shown, and how a
+// host key becomes a virtual key.
+#pragma once
+
+#include "win/exports.h"
+#include "win/gdisurface.h"
+#include "win/types.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace display::internal {
+
+enum class Choice { Headless, Sdl };
+
+// What the environment asks for. `note` says why a value was not understood.
+INTERNAL_API Choice ChooseDisplay(const char* veloraDisplay, const char* x11Display,
+                                  const char* waylandDisplay, std::string* note = nullptr);
+
+// Where the screen's picture lies in a host window: as large as fits with the
+// screen's proportions kept, centred, black bars around it.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Viewport&) const = default;
+};
+INTERNAL_API Viewport FitScreen(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
+// The screen point under a host window's pixel (clamped to the screen).
+INTERNAL_API POINT ScreenPointOf(const Viewport& viewport, int screenWidth, int screenHeight, int x, int y);
+
+// What changed on the screen since it was last taken, in rectangles of
+// whole tiles: everything the first time, after Forget or a size change.
+class INTERNAL_API ScreenDamage {
+public:
+    std::vector<RECT> Take(const gdi::internal::Surface& screen);
+    void Forget() { m_width = m_height = 0; }
+
+private:
+    int m_width = 0, m_height = 0;
+    std::vector<gdi::internal::Pixel> m_shown;
+};
+
+// Copies a part of the screen into a host picture of 32-bit pixels scaled to
+// the viewport, nearest neighbour, so that screen pixels stay sharp and a
+// part scaled alone matches the same part of the whole picture scaled at
+// once. Returns the host pixels written (empty when none).
+INTERNAL_API RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part,
+                               const Viewport& viewport, std::uint32_t* host, int hostPitchPixels);
+
+// The virtual key of a host key (an SDL keycode), or 0 for a key
+// the system does not know; `extended` for the keys right of the main block.
+INTERNAL_API BYTE VirtualKeyOf(std::int32_t keycode, bool* extended = nullptr);
+
+} // namespace display::internal
