@@ -274,15 +274,10 @@ void TrackMoveSize(Window& window, bool size, int hitCode, POINT screen)
     POINT origin = ClientOrigin(*moved->parent);
     Box rect = result->Offset(-origin.x, -origin.y);
     if (moved->style & WS_MINIMIZE) {
-        // An icon takes its title along.
-        Rgn oldTitle(IconTitleBox(*moved));
+        // An icon stays where it was put, and comes back there.
+        moved->iconPosition =
+            POINT{static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top)};
         SetWindowPos(handle, nullptr, rect.left, rect.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        if ((moved = WindowManager::Get().Find(handle))) {
-            moved->iconPosition =
-                POINT{static_cast<std::int16_t>(rect.left), static_cast<std::int16_t>(rect.top)};
-            Expose(oldTitle);
-            PaintFrame(*moved, WindowManager::Get().active == moved);
-        }
         return;
     }
     SetWindowPos(handle, nullptr, rect.left, rect.top, rect.Width(), rect.Height(),

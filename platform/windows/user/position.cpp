@@ -85,6 +85,8 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
 
     bool wasShown = IsShown(*window);
     Rgn before = wasShown ? VisibleRegion(*window, false, false) : Rgn();
+    if (wasShown)
+        before |= IconTitleBox(*window); // an icon's title goes with it
     // A new z-order can uncover siblings too (the windows a window owns come up with it).
     std::vector<std::pair<HWND, Rgn>> siblingsBefore;
     if (!(flags & SWP_NOZORDER)) {
@@ -137,8 +139,12 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         Rgn after = shown ? VisibleRegion(*window, false, false) : Rgn();
         Rgn exposed = before.Copy();
         exposed -= after;
+        if (shown)
+            exposed -= IconTitleBox(*window); // drawn again below
         if (!exposed.IsEmpty())
             Expose(exposed);
+        if (shown && (window->style & WS_MINIMIZE))
+            PaintFrame(*window, manager.active == window); // an icon's title
         if (shown) {
             UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
             UINT classStyle = window->windowClass->style;
@@ -311,7 +317,6 @@ BOOL ShowWindow(HWND handle, int command)
         flags |= SWP_NOZORDER; // a child keeps its place among its siblings
     Box rect = window->rect;
     bool reopenPopups = false;
-    Rgn iconTitle;
     if (placement == Placement::Keep) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     } else {
@@ -325,12 +330,9 @@ BOOL ShowWindow(HWND handle, int command)
         }
         if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
             window->normal = window->rect;
-        if (wasMinimised) {
-            // The icon's title leaves the desktop with the icon.
-            iconTitle = Rgn(IconTitleBox(*window));
+        if (wasMinimised) // the icon comes back where it was
             window->iconPosition = POINT{static_cast<std::int16_t>(window->rect.left),
                                          static_cast<std::int16_t>(window->rect.top)};
-        }
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         if (placement == Placement::Minimised) {
             window->style |= WS_MINIMIZE;
@@ -348,10 +350,6 @@ BOOL ShowWindow(HWND handle, int command)
     if (!activate && placement == Placement::Keep && show && !wasVisible)
         flags |= SWP_NOZORDER;
     PlaceWindow(*window, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), flags);
-    if (!iconTitle.IsEmpty())
-        Expose(iconTitle);
-    else if ((window = manager.Find(handle)) && (window->style & WS_MINIMIZE) && IsShown(*window))
-        PaintFrame(*window, manager.active == window); // the new icon's title
     if (command == SW_MINIMIZE && (window = manager.Find(handle)) && manager.active == window)
         ActivateOtherThan(*window);
     if (reopenPopups)

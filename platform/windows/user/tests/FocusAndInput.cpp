@@ -2,6 +2,8 @@
 // retrieved: the mouse by capture and hit test, keys by the focus.
 #include "TestWindows.h"
 
+#include "win/userinternal.h"
+
 using namespace testwindows;
 
 namespace {
@@ -320,6 +322,36 @@ TEST_F(FocusAndInput, DoubleClicksComeByClassStyleTimeAndDistance)
         DestroyWindow(window);
         program.AdvanceClock(1000);
     }
+}
+
+// A display takes in host input from every retrieval, whatever it asks for,
+// so a handler that only peeks never leaves the host waiting.
+TEST_F(FocusAndInput, EveryRetrievalPollsTheDisplayFirst)
+{
+    HWND window = TopLevel("W", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    int polls = 0;
+    user::internal::PollHandler previous = user::internal::SetPollHandler([&] {
+        if (++polls == 1)
+            user::internal::QueueKey('Q', true); // what the host had for the program
+    });
+    MSG message;
+    // A filtered peek that leaves the message queued sees what the poll brought.
+    EXPECT_TRUE(PeekMessage(&message, window, WM_KEYFIRST, WM_KEYLAST, PM_NOREMOVE));
+    EXPECT_EQ(message.message, WM_KEYDOWN);
+    EXPECT_EQ(polls, 1);
+    EXPECT_TRUE(PeekMessage(&message, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));
+    EXPECT_EQ(polls, 2);
+    EXPECT_FALSE(PeekMessage(&message, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(polls, 3);
+    PostMessage(window, WM_USER, 0, 0);
+    EXPECT_TRUE(GetMessage(&message, nullptr, 0, 0));
+    EXPECT_EQ(polls, 4);
+    PostMessage(window, WM_USER, 0, 0);
+    WaitMessage();
+    EXPECT_EQ(polls, 5);
+    user::internal::SetPollHandler(std::move(previous));
+    program.PumpUntilIdle();
 }
 
 } // namespace

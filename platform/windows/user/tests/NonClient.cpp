@@ -285,6 +285,25 @@ TEST_F(NonClient, AnIconIsDraggedWithItsTitleAndComesBackWhereItWasPut)
     ShowWindow(frame, SW_RESTORE);
     ShowWindow(frame, SW_MINIMIZE);
     EXPECT_TRUE(SameRect(program.State(frame).window, moved));
+
+    // A window that starts as an icon shows its title too, in the first free
+    // place; an icon that goes takes its title along.
+    HWND second = TopLevel("Second", 0, 0, 100, 100, WS_OVERLAPPEDWINDOW);
+    ShowWindow(second, SW_SHOWMINNOACTIVE);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(SameRect(program.State(second).window, icon)) << Describe(program.State(second).window);
+    auto titleShows = [&](const RECT& under) {
+        for (int x = under.left - 10; x < under.right + 10; ++x)
+            if (program.PixelAt(x, under.bottom + 8) != desktop)
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(titleShows(icon));
+    DestroyWindow(second);
+    ShowWindow(frame, SW_HIDE);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(titleShows(icon));
+    EXPECT_FALSE(titleShows(moved));
 }
 
 TEST_F(NonClient, TheSystemKeysLeadToSystemCommands)
