@@ -228,6 +228,10 @@ BOOL EnableWindow(HWND handle, BOOL enable)
     if (enable) {
         window->style &= ~WS_DISABLED;
     } else {
+        // Whatever mode it is in (a capture, a move or size loop) ends first.
+        Send(window, WM_CANCELMODE);
+        if (!(window = Find(handle)))
+            return FALSE;
         window->style |= WS_DISABLED;
         InputLeaves(*window); // a disabled window keeps no capture
         WindowManager& manager = WindowManager::Get();

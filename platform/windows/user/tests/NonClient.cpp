@@ -181,16 +181,28 @@ TEST_F(NonClient, TheOutlineIsDrawnByInversionAndLeavesNothingBehind)
 
 TEST_F(NonClient, CancelModeEndsASizeLoopAndTheWindowStays)
 {
-    HWND frame = MakeFrame();
-    program.MouseMove(398, 298);
-    program.MouseDown(398, 298);
-    program.MouseMove(420, 330);
-    program.WhenIdle([&] { program.Send(frame, WM_CANCELMODE); });
-    program.PumpUntilIdle();
-    EXPECT_EQ(GetCapture(), HWND());
-    program.MouseUp(420, 330);
-    program.PumpUntilIdle();
-    EXPECT_TRUE(SameRect(program.State(frame).window, Start));
+    // Sent as such, or by disabling the window.
+    for (bool disable : {false, true}) {
+        SCOPED_TRACE(disable ? "disabled" : "WM_CANCELMODE");
+        HWND frame = MakeFrame();
+        LogOnly({WM_CANCELMODE});
+        program.MouseMove(398, 298);
+        program.MouseDown(398, 298);
+        program.MouseMove(420, 330);
+        program.WhenIdle([&] {
+            if (disable)
+                EnableWindow(frame, FALSE);
+            else
+                program.Send(frame, WM_CANCELMODE);
+        });
+        program.PumpUntilIdle();
+        EXPECT_EQ(GetCapture(), HWND());
+        program.MouseUp(420, 330);
+        program.PumpUntilIdle();
+        EXPECT_TRUE(SameRect(program.State(frame).window, Start));
+        EXPECT_EQ(TakeLog(), Log{"0x001F F"});
+        DestroyWindow(frame);
+    }
 }
 
 TEST_F(NonClient, TheKeyboardFormsMoveAndSizeByArrowsAndEndWithEnter)
