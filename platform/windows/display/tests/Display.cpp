@@ -304,6 +304,30 @@ TEST_F(DummyHostWindow, TheScreenIsShownInTheHostWindow)
     EXPECT_EQ(pixel(140, 70), program.PixelAt(140, 70));
 }
 
+TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)
+{
+    ASSERT_TRUE(window);
+    HWND main = CreateWindow("Host", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    HWND owned = CreateWindow("Host", "Owned", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 80, 60, 200, 100, main,
+                              nullptr, nullptr, nullptr);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    Push(event);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsIconic(main)); // the program's main window, though another was active
+    EXPECT_FALSE(IsWindowVisible(owned));
+    window->Present(); // the program's icon is the host's: nothing goes back and forth
+    event.window.event = SDL_WINDOWEVENT_RESTORED;
+    Push(event);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsIconic(main));
+    EXPECT_TRUE(IsWindowVisible(owned));
+}
+
 TEST(DisplayStart, AHostDisplayThatCannotBeOpenedLeavesTheProgramHeadlessWithOneLine)
 {
     ::setenv("VELORA_DISPLAY", "sdl", 1);
