@@ -110,6 +110,27 @@ long NextCodePoint(std::string_view text, std::size_t& at)
     return code;
 }
 
+// The character a key of the numeric keypad types, or 0.
+char KeypadCharacter(BYTE key)
+{
+    if (key >= VK_NUMPAD0 && key <= VK_NUMPAD9)
+        return static_cast<char>('0' + key - VK_NUMPAD0);
+    switch (key) {
+    case VK_MULTIPLY:
+        return '*';
+    case VK_ADD:
+        return '+';
+    case VK_SUBTRACT:
+        return '-';
+    case VK_DECIMAL:
+        return '.';
+    case VK_DIVIDE:
+        return '/';
+    default:
+        return 0;
+    }
+}
+
 } // namespace
 
 std::string Text1252Of(std::string_view utf8)
@@ -274,7 +295,8 @@ void HostWindow::HandleText(const char* utf8)
     for (char character : Text1252Of(utf8)) {
         BYTE key = 0;
         bool shift = false;
-        if (m_lastKey && user::internal::KeyOfCharacter(character, &key, &shift) && key == m_lastKey) {
+        bool typedByKey = user::internal::KeyOfCharacter(character, &key, &shift) && key == m_lastKey;
+        if (m_lastKey && (typedByKey || KeypadCharacter(m_lastKey) == character)) {
             m_lastKey = 0;
             continue;
         }

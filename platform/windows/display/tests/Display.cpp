@@ -263,13 +263,23 @@ TEST_F(DummyHostWindow, HostMouseKeysAndTextArriveAsTheSystemsMessages)
     Push(event);
     std::strcpy(event.text.text, "\xC3\xA9"); // typed by no key of the layout
     Push(event);
+    event = SDL_Event{};
+    event.type = SDL_KEYDOWN;
+    event.key.keysym.sym = SDLK_KP_7;
+    Push(event);
+    event = SDL_Event{};
+    event.type = SDL_TEXTINPUT;
+    std::strcpy(event.text.text, "7");
+    Push(event);
     program.PumpUntilIdle();
     // The key's character comes once, by translation; the other as it came.
     EXPECT_EQ(Seen(), (std::vector<Message>{{WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)},
                                             {WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10)},
                                             {WM_KEYDOWN, 'A', 1},
                                             {WM_CHAR, 'a', 1},
-                                            {WM_CHAR, 0xE9, 1}}));
+                                            {WM_CHAR, 0xE9, 1},
+                                            {WM_KEYDOWN, VK_NUMPAD0 + 7, 1},
+                                            {WM_CHAR, '7', 1}}));
 
     // The host's close button closes the program's window.
     event = SDL_Event{};
