@@ -101,10 +101,16 @@ std::vector<RECT> ScreenDamage::Take(const gdi::internal::Surface& screen)
         return changed;
     }
     std::vector<RECT> band;
+    std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(Pixel);
     for (int top = 0; top < height; top += TileHeight) {
         int bottom = std::min(top + TileHeight, height);
         band.clear();
-        for (int left = 0; left < width; left += TileWidth) {
+        // Most of a screen stays as it was: whole rows are compared first.
+        bool bandChanged = false;
+        for (int y = top; y < bottom && !bandChanged; ++y)
+            bandChanged =
+                std::memcmp(screen.Row(y), &m_shown[static_cast<std::size_t>(y) * width], rowBytes) != 0;
+        for (int left = 0; bandChanged && left < width; left += TileWidth) {
             int right = std::min(left + TileWidth, width);
             std::size_t bytes = static_cast<std::size_t>(right - left) * sizeof(Pixel);
             bool dirty = false;
