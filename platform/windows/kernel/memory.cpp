@@ -4,9 +4,13 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <sanitizer/asan_interface.h>
 #include <set>
+#include <sys/mman.h>
+#include <unistd.h>
 
 namespace {
 
@@ -14,27 +18,95 @@ constexpr DWORD LargestGlobalBlock = 16u << 20;
 constexpr UINT SegmentSize = 0x10000;
 constexpr UINT LocalBlockOverhead = 4;
 
-// Zero-filled bytes that can grow; the address changes when they do.
+// Zero-filled bytes in address space reserved up to the largest size the
+// block may reach: resizing commits or releases pages at the end and never
+// moves the start, so a pointer from a lock stays valid for as long as the
+// block lives, as a far pointer did through its selector. Bytes past the
+// size are poisoned for the address sanitizer.
 class Bytes {
 public:
-    explicit Bytes(std::size_t size) : m_size(size), m_data(new char[std::max<std::size_t>(size, 1)]()) {}
-    void Resize(std::size_t size)
+    // False when the address space cannot be reserved.
+    bool Reserve(std::size_t limit)
     {
-        std::unique_ptr<char[]> data(new char[std::max<std::size_t>(size, 1)]());
-        std::memcpy(data.get(), m_data.get(), std::min(size, m_size));
-        m_data = std::move(data);
-        m_size = size;
+        m_reserved = RoundUp(std::max<std::size_t>(limit, 1));
+        void* base =
+            ::mmap(nullptr, m_reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (base == MAP_FAILED) {
+            m_reserved = 0;
+            return false;
+        }
+        m_data = static_cast<char*>(base);
+        return true;
     }
-    char* Data() const { return m_data.get(); }
+
+    ~Bytes()
+    {
+        if (!m_data)
+            return;
+        ASAN_UNPOISON_MEMORY_REGION(m_data, m_committed);
+        ::munmap(m_data, m_reserved);
+    }
+
+    Bytes() = default;
+    Bytes(const Bytes&) = delete;
+    Bytes& operator=(const Bytes&) = delete;
+
+    // False (and nothing changes) when the size is past the reservation or
+    // the pages cannot be committed.
+    bool Resize(std::size_t size)
+    {
+        if (size > m_reserved)
+            return false;
+        std::size_t committed = RoundUp(size);
+        if (committed > m_committed &&
+            ::mprotect(m_data + m_committed, committed - m_committed, PROT_READ | PROT_WRITE) != 0)
+            return false;
+        ASAN_UNPOISON_MEMORY_REGION(m_data, m_committed);
+        if (committed < m_committed) {
+            // Mapping fresh pages over the tail releases them, and they read
+            // as zeros when committed again.
+            ::mmap(m_data + committed, m_committed - committed, PROT_NONE,
+                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
+        }
+        if (size < m_size)
+            std::memset(m_data + size, 0, std::min(m_size, committed) - size);
+        m_committed = committed;
+        m_size = size;
+        ASAN_POISON_MEMORY_REGION(m_data + size, m_committed - size);
+        return true;
+    }
+
+    char* Data() const { return m_data; }
     std::size_t Size() const { return m_size; }
+    bool Holds(const void* address) const
+    {
+        auto* p = static_cast<const char*>(address);
+        return p >= m_data && p < m_data + std::max<std::size_t>(m_size, 1);
+    }
 
 private:
-    std::size_t m_size;
-    std::unique_ptr<char[]> m_data;
+    static std::size_t RoundUp(std::size_t size)
+    {
+        static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+        return (size + page - 1) / page * page;
+    }
+
+    char* m_data = nullptr;
+    std::size_t m_reserved = 0;
+    std::size_t m_committed = 0;
+    std::size_t m_size = 0;
 };
 
+struct GlobalBlock;
+
+// A local heap: the program's own (no owner, no fixed size), or one made by
+// LocalInit in a global block, from `start` to `end` of that block. A heap
+// in a moveable block grows with its block, as a data segment did, up to
+// 64 KiB; one in a fixed block stays within `end`.
 struct LocalHeap {
-    UINT capacity = std::numeric_limits<UINT>::max();
+    GlobalBlock* owner = nullptr;
+    UINT start = 0;
+    UINT end = std::numeric_limits<UINT>::max(); // the last byte the heap may use now
     UINT used = 0;
     std::set<WORD> blocks;
 };
@@ -42,12 +114,15 @@ struct LocalHeap {
 // What global blocks and local blocks have in common.
 struct Block {
     Bytes bytes;
-    UINT flags;
+    UINT flags = 0;
     int locks = 0;
+    bool discarded = false;
+
+    bool Moveable() const { return flags & GMEM_MOVEABLE; } // the same bit for local blocks
 };
 
 struct LocalBlock : Block {
-    LocalHeap* heap;
+    LocalHeap* heap = nullptr;
 };
 
 struct GlobalBlock : Block {
@@ -56,7 +131,7 @@ struct GlobalBlock : Block {
 
 char* Lock(Block* block)
 {
-    if (!block)
+    if (!block || block->discarded)
         return nullptr;
     ++block->locks;
     return block->bytes.Data();
@@ -76,15 +151,54 @@ void Modify(Block& block, UINT flags, UINT changeable)
     block.flags = (block.flags & ~changeable) | (flags & changeable);
 }
 
+// Resizing a block never moves it (see Bytes), so a locked or fixed block
+// keeps its address whatever its new size. A size of 0 with the moveable flag
+// discards a moveable block that is not locked: its handle stays, its memory
+// goes, and locking it gives null until it is allocated again.
+bool Resize(Block& block, std::size_t bytes, UINT flags, UINT moveableFlag)
+{
+    if (bytes == 0 && (flags & moveableFlag)) {
+        if (!block.Moveable() || block.locks > 0)
+            return false;
+        block.bytes.Resize(0);
+        block.discarded = true;
+        return true;
+    }
+    if (!block.bytes.Resize(bytes))
+        return false;
+    block.discarded = false;
+    return true;
+}
+
 UINT Charge(UINT bytes)
 {
     return ((bytes + 3) & ~3u) + LocalBlockOverhead;
+}
+
+// Makes room for `more` bytes in a heap: a heap in a moveable block grows its
+// block (up to its segment); false when there is no room.
+bool MakeRoom(LocalHeap& heap, UINT more)
+{
+    std::uint64_t needed = static_cast<std::uint64_t>(heap.used) + more;
+    std::uint64_t room = static_cast<std::uint64_t>(heap.end) - heap.start + 1;
+    if (needed <= room)
+        return true;
+    if (!heap.owner || !heap.owner->Moveable())
+        return false;
+    std::uint64_t end = heap.start + needed - 1;
+    if (end >= SegmentSize)
+        return false;
+    if (end >= heap.owner->bytes.Size() && !heap.owner->bytes.Resize(static_cast<std::size_t>(end) + 1))
+        return false;
+    heap.end = static_cast<UINT>(end);
+    return true;
 }
 
 class Memory {
 public:
     std::mutex mutex;
     LocalHeap programHeap; // the program's own local heap: no fixed size
+    std::map<const char*, WORD> globalByAddress;
 
     GlobalBlock* Global(HGLOBAL h)
     {
@@ -131,11 +245,15 @@ HGLOBAL GlobalAlloc(UINT flags, DWORD bytes)
 {
     if (bytes > LargestGlobalBlock)
         return {};
-    auto block = std::make_unique<GlobalBlock>(GlobalBlock{{Bytes(bytes), flags & ~GMEM_MODIFY}, nullptr});
+    auto block = std::make_unique<GlobalBlock>();
+    block->flags = flags & ~GMEM_MODIFY;
+    if (!block->bytes.Reserve(LargestGlobalBlock) || !block->bytes.Resize(bytes))
+        return {};
     std::lock_guard lock(State().mutex);
     WORD value = handles::Allocate(handles::Kind::Global, block.get());
     if (value == 0)
         return {};
+    State().globalByAddress[block->bytes.Data()] = value;
     block.release();
     return HGLOBAL(value);
 }
@@ -150,10 +268,10 @@ HGLOBAL GlobalReAlloc(HGLOBAL h, DWORD bytes, UINT flags)
         Modify(*block, flags, GMEM_MOVEABLE | GMEM_DISCARDABLE);
         return h;
     }
-    if (bytes > LargestGlobalBlock)
+    // A block holding a local heap keeps at least the bytes the heap uses.
+    if (bytes > LargestGlobalBlock || (block->heap && bytes <= block->heap->end))
         return {};
-    block->bytes.Resize(bytes);
-    return h;
+    return Resize(*block, bytes, flags, GMEM_MOVEABLE) ? h : HGLOBAL();
 }
 
 HGLOBAL GlobalFree(HGLOBAL h)
@@ -166,9 +284,22 @@ HGLOBAL GlobalFree(HGLOBAL h)
         for (WORD local : std::set<WORD>(block->heap->blocks))
             State().FreeLocal(local);
     }
+    State().globalByAddress.erase(block->bytes.Data());
     handles::Free(h.value());
     delete block;
     return {};
+}
+
+HGLOBAL GlobalHandle(LPCVOID address)
+{
+    std::lock_guard lock(State().mutex);
+    auto& byAddress = State().globalByAddress;
+    auto it = byAddress.upper_bound(static_cast<const char*>(address));
+    if (it == byAddress.begin())
+        return {};
+    --it;
+    GlobalBlock* block = State().Global(HGLOBAL(it->second));
+    return block && !block->discarded && block->bytes.Holds(address) ? HGLOBAL(it->second) : HGLOBAL();
 }
 
 LPVOID GlobalLock(HGLOBAL h)
@@ -194,17 +325,22 @@ UINT GlobalFlags(HGLOBAL h)
 {
     std::lock_guard lock(State().mutex);
     GlobalBlock* block = State().Global(h);
-    return block ? static_cast<UINT>(std::min(block->locks, 0xFF)) : 0;
+    if (!block)
+        return 0;
+    return (block->flags & GMEM_DISCARDABLE) | (block->discarded ? GMEM_DISCARDED : 0) |
+           static_cast<UINT>(std::min(block->locks, 0xFF));
 }
 
 BOOL LocalInit(UINT segment, UINT start, UINT end)
 {
     std::lock_guard lock(State().mutex);
     GlobalBlock* block = State().Global(HGLOBAL(static_cast<WORD>(segment)));
-    if (!block || segment > 0xFFFF || end <= start || end > block->bytes.Size() || block->heap)
+    if (!block || segment > 0xFFFF || end <= start || end >= block->bytes.Size() || block->heap)
         return FALSE;
     block->heap = std::make_unique<LocalHeap>();
-    block->heap->capacity = SegmentSize - start;
+    block->heap->owner = block;
+    block->heap->start = start;
+    block->heap->end = end;
     return TRUE;
 }
 
@@ -212,9 +348,13 @@ HLOCAL LocalAlloc(UINT flags, UINT bytes)
 {
     std::lock_guard lock(State().mutex);
     LocalHeap* heap = State().CurrentHeap(currentSegment);
-    if (!heap || bytes >= SegmentSize || heap->capacity - heap->used < Charge(bytes))
+    if (!heap || bytes >= SegmentSize || !MakeRoom(*heap, Charge(bytes)))
         return {};
-    auto block = std::make_unique<LocalBlock>(LocalBlock{{Bytes(bytes), flags & ~LMEM_MODIFY}, heap});
+    auto block = std::make_unique<LocalBlock>();
+    block->flags = flags & ~LMEM_MODIFY;
+    block->heap = heap;
+    if (!block->bytes.Reserve(SegmentSize) || !block->bytes.Resize(bytes))
+        return {};
     WORD value = handles::Allocate(handles::Kind::Local, block.get());
     if (value == 0)
         return {};
@@ -236,10 +376,12 @@ HLOCAL LocalReAlloc(HLOCAL h, UINT bytes, UINT flags)
     }
     LocalHeap* heap = block->heap;
     UINT old = Charge(static_cast<UINT>(block->bytes.Size()));
-    if (bytes >= SegmentSize || heap->capacity - (heap->used - old) < Charge(bytes))
+    UINT charge = Charge(bytes);
+    if (bytes >= SegmentSize || (charge > old && !MakeRoom(*heap, charge - old)))
         return {};
-    heap->used = heap->used - old + Charge(bytes);
-    block->bytes.Resize(bytes);
+    if (!Resize(*block, bytes, flags, LMEM_MOVEABLE))
+        return {};
+    heap->used = heap->used - old + Charge(static_cast<UINT>(block->bytes.Size()));
     return h;
 }
 

@@ -1,7 +1,9 @@
 // Global memory blocks and local heaps.
 //
 // A global block is a handle of kind Global; locking it gives its address.
-// Blocks are always zero-filled when allocated or grown. A local heap lives
+// Blocks are always zero-filled when allocated or grown. A block never moves:
+// it is resized in place, so the address a lock gave stays valid whatever the
+// block is resized to, as a far pointer did through its selector. A local heap lives
 // inside a global block (LocalInit with the block's handle value as the
 // segment); the local calls allocate in the current heap: the program's own
 // unless a LocalHeapScope selects one in a block, as code that runs with that
@@ -23,6 +25,7 @@ inline constexpr UINT GMEM_NOT_BANKED = 0x1000;
 inline constexpr UINT GMEM_SHARE = 0x2000;
 inline constexpr UINT GMEM_DDESHARE = 0x2000;
 inline constexpr UINT GMEM_NOTIFY = 0x4000;
+inline constexpr UINT GMEM_DISCARDED = 0x4000; // in GlobalFlags
 inline constexpr UINT GHND = GMEM_MOVEABLE | GMEM_ZEROINIT;
 inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 
@@ -33,14 +36,18 @@ inline constexpr UINT LMEM_NODISCARD = 0x0020;
 inline constexpr UINT LMEM_ZEROINIT = 0x0040;
 inline constexpr UINT LMEM_MODIFY = 0x0080;
 inline constexpr UINT LMEM_DISCARDABLE = 0x0F00;
+inline constexpr UINT LMEM_DISCARDED = 0x4000;
 inline constexpr UINT LHND = LMEM_MOVEABLE | LMEM_ZEROINIT;
 inline constexpr UINT LPTR = LMEM_FIXED | LMEM_ZEROINIT;
 
 // Null when the size is beyond what a block may hold (16 MiB) or no handle is left.
 PLATFORM_API HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-// The same handle with the new size (new bytes zero-filled; a locked block's
-// address may change), or null with the block unchanged. GMEM_MODIFY changes
-// only the flags.
+// The same handle with the new size (new bytes zero-filled, the address
+// unchanged), or null with the block unchanged. GMEM_MODIFY changes only the
+// flags. A size of 0 with GMEM_MOVEABLE discards a moveable block that is not
+// locked (null for any other): the handle stays, GlobalLock gives null and
+// GlobalFlags shows GMEM_DISCARDED until the block is given a size again. A
+// block that holds a local heap never shrinks below the heap's end.
 PLATFORM_API HGLOBAL GlobalReAlloc(HGLOBAL block, DWORD bytes, UINT flags);
 // Null on success, else the handle. Frees the block's local heap with it.
 PLATFORM_API HGLOBAL GlobalFree(HGLOBAL block);
@@ -48,14 +55,20 @@ PLATFORM_API LPVOID GlobalLock(HGLOBAL block);
 // Nonzero while the block stays locked.
 PLATFORM_API BOOL GlobalUnlock(HGLOBAL block);
 PLATFORM_API DWORD GlobalSize(HGLOBAL block);
-// The lock count in the low byte.
+// The lock count in the low byte, with GMEM_DISCARDABLE and GMEM_DISCARDED.
 PLATFORM_API UINT GlobalFlags(HGLOBAL block);
+// The block whose bytes hold an address (one a lock gave, or any inside the
+// block), or null.
+PLATFORM_API HGLOBAL GlobalHandle(LPCVOID address);
 
-// Makes bytes start to end of the global block named by `segment` (its
-// handle value) a local heap. The heap grows as a data segment does, up to
-// 64 KiB; an allocation beyond that fails.
+// Makes bytes start to end (the offset of the heap's last byte, inside the
+// block) of the global block named by `segment` (its handle value) a local
+// heap. A heap in a fixed block holds what fits up to `end`; one in a
+// moveable block grows its block as a data segment does, up to 64 KiB. An
+// allocation beyond that fails.
 PLATFORM_API BOOL LocalInit(UINT segment, UINT start, UINT end);
 PLATFORM_API HLOCAL LocalAlloc(UINT flags, UINT bytes);
+// As GlobalReAlloc: in place, the address of a locked block unchanged.
 PLATFORM_API HLOCAL LocalReAlloc(HLOCAL block, UINT bytes, UINT flags);
 PLATFORM_API HLOCAL LocalFree(HLOCAL block);
 PLATFORM_API LPSTR LocalLock(HLOCAL block);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -157,8 +158,75 @@ TEST(GlobalMemory, BlocksAreZeroFilledMovableHandles)
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 17u << 20));
 }
 
+TEST(GlobalMemory, ALockedBlockKeepsItsAddressAndContentWhateverItsSize)
+{
+    for (UINT flags : {GMEM_MOVEABLE, GMEM_FIXED}) {
+        HGLOBAL block = GlobalAlloc(flags, 16);
+        auto* locked = static_cast<char*>(GlobalLock(block));
+        ASSERT_NE(locked, nullptr);
+        std::memcpy(locked, "kept", 5);
+        for (DWORD size : {DWORD{100000}, DWORD{3}, DWORD{8u << 20}, DWORD{64}}) {
+            ASSERT_EQ(GlobalReAlloc(block, size, GMEM_MOVEABLE), block) << size;
+            EXPECT_EQ(GlobalLock(block), locked) << "resized to " << size;
+            GlobalUnlock(block);
+            EXPECT_EQ(std::memcmp(locked, "kep", 3), 0);
+            if (size > 3)
+                locked[size - 1] = 'z'; // every byte of the new size is there
+        }
+        EXPECT_EQ(locked[3], 0) << "bytes given up and taken back read as zeros";
+        EXPECT_EQ(GlobalHandle(locked + 10), block);
+        EXPECT_FALSE(GlobalReAlloc(block, 0, GMEM_MOVEABLE)) << "a locked block is never discarded";
+        GlobalUnlock(block);
+        EXPECT_FALSE(GlobalFree(block));
+        EXPECT_FALSE(GlobalHandle(locked));
+    }
+
+    HLOCAL text = LocalAlloc(LMEM_MOVEABLE, 10);
+    char* near = LocalLock(text);
+    std::memcpy(near, "near", 5);
+    ASSERT_EQ(LocalReAlloc(text, 40000, LMEM_MOVEABLE), text);
+    EXPECT_EQ(LocalLock(text), near);
+    EXPECT_STREQ(near, "near");
+    LocalUnlock(text);
+    LocalUnlock(text);
+    LocalFree(text);
+}
+
+TEST(GlobalMemory, AMoveableBlockThatIsNotLockedCanBeDiscarded)
+{
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DISCARDABLE, 64);
+    static_cast<char*>(GlobalLock(block))[0] = 'x';
+    GlobalUnlock(block);
+    ASSERT_EQ(GlobalReAlloc(block, 0, GMEM_MOVEABLE), block);
+    EXPECT_EQ(GlobalFlags(block), GMEM_DISCARDABLE | GMEM_DISCARDED);
+    EXPECT_EQ(GlobalLock(block), nullptr);
+    EXPECT_EQ(GlobalSize(block), 0u);
+    ASSERT_EQ(GlobalReAlloc(block, 32, GMEM_MOVEABLE), block) << "given memory again";
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(bytes[0], 0);
+    GlobalUnlock(block);
+    GlobalFree(block);
+
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 64);
+    EXPECT_FALSE(GlobalReAlloc(fixed, 0, GMEM_MOVEABLE)) << "a fixed block is never discarded";
+    GlobalFree(fixed);
+}
+
 TEST(GlobalMemory, ALocalHeapInAGlobalBlockHoldsItsOwnAllocations)
 {
+    // In a fixed block the heap ends where LocalInit said.
+    HGLOBAL fixed = GlobalAlloc(GMEM_FIXED, 4096);
+    ASSERT_FALSE(LocalInit(fixed.value(), 0, 4096)) << "the end lies inside the block";
+    ASSERT_TRUE(LocalInit(fixed.value(), 16, 1039));
+    {
+        memory::LocalHeapScope scope(fixed);
+        EXPECT_TRUE(LocalAlloc(LMEM_FIXED, 1000));
+        EXPECT_FALSE(LocalAlloc(LMEM_FIXED, 100)) << "past the heap's end";
+    }
+    EXPECT_EQ(GlobalSize(fixed), 4096u);
+    GlobalFree(fixed);
+
     HGLOBAL segment = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, 4096);
     ASSERT_TRUE(LocalInit(segment.value(), 0, GlobalSize(segment) - 16));
     EXPECT_FALSE(LocalInit(segment.value(), 0, 100)) << "one heap per block";
@@ -177,6 +245,8 @@ TEST(GlobalMemory, ALocalHeapInAGlobalBlockHoldsItsOwnAllocations)
         EXPECT_EQ(LocalReAlloc(text, 30000, LMEM_MOVEABLE), text);
         EXPECT_FALSE(LocalAlloc(LMEM_MOVEABLE, 40000)) << "a heap never grows past its 64 KiB segment";
         EXPECT_TRUE(LocalAlloc(LMEM_MOVEABLE, 30000));
+        EXPECT_GT(GlobalSize(segment), 60000u) << "the block grew with its heap";
+        EXPECT_FALSE(GlobalReAlloc(segment, 4096, GMEM_MOVEABLE)) << "never below the heap it holds";
     }
     HLOCAL own = LocalAlloc(LMEM_MOVEABLE, 40000);
     EXPECT_TRUE(own) << "outside the scope: the program's own heap";
