@@ -62,6 +62,15 @@ bool CopyContent(int from, int to)
     }
 }
 
+void SyncDirectory(const std::string& directory)
+{
+    int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
 } // namespace
 
 std::unique_ptr<AtomicFile> AtomicFile::Open(const std::string& hostPath, Mode mode, int& error)
@@ -121,6 +130,8 @@ int AtomicFile::Commit()
         error = errno;
     if (error != 0)
         ::unlink(m_temporary.c_str());
+    else
+        SyncDirectory(DirectoryOf(m_target)); // the rename itself survives a crash
     m_temporary.clear();
     return error;
 }

@@ -11,6 +11,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,11 +42,115 @@ bool ReadText(const std::string& hostPath, std::string& text)
     return true;
 }
 
-profile::detail::ProfileText Read(const std::string& hostPath)
+using SharedText = std::shared_ptr<const profile::detail::ProfileText>;
+
+// What identifies one version of a file: a replaced file (every write here
+// renames a new file over the old one) has a new inode, an edited one a new
+// size or time.
+struct Stamp {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const Stamp&) const = default;
+};
+
+Stamp StampOf(const struct stat& st)
 {
-    std::string text;
-    ReadText(hostPath, text);
-    return profile::detail::ProfileText(text);
+    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+// Parsed profile files by host path, each kept with the stamp of the file it
+// was read from and used for as long as the file still has that stamp, so a
+// read costs a stat and a table lookup however long the file is. Writes here
+// put what they wrote in the cache.
+class ProfileCache {
+public:
+    SharedText Get(const std::string& hostPath)
+    {
+        struct stat st {};
+        if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+            return Empty();
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_files.find(hostPath);
+            if (it != m_files.end() && it->second.stamp == StampOf(st))
+                return it->second.text;
+        }
+        // The stamp and the text come from one open file, so a text is never
+        // kept under the stamp of another version.
+        std::string text;
+        int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return Empty();
+        bool read = ::fstat(fd, &st) == 0 && ReadAll(fd, text);
+        ::close(fd);
+        if (!read)
+            return Empty();
+        auto parsed = std::make_shared<profile::detail::ProfileText>(text);
+        parsed->Index();
+        Put(hostPath, StampOf(st), parsed);
+        return parsed;
+    }
+
+    void Put(const std::string& hostPath, const Stamp& stamp, SharedText text)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_files.size() >= Limit && !m_files.count(hostPath))
+            m_files.erase(m_files.begin());
+        m_files[hostPath] = {stamp, std::move(text)};
+    }
+
+    void Forget(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_mutex);
+        m_files.erase(hostPath);
+    }
+
+private:
+    static constexpr std::size_t Limit = 64;
+
+    static SharedText Empty()
+    {
+        static const SharedText empty = std::make_shared<profile::detail::ProfileText>("");
+        return empty;
+    }
+
+    static bool ReadAll(int fd, std::string& text)
+    {
+        char buffer[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n == 0)
+                return true;
+            if (n < 0) {
+                if (errno == EINTR)
+                    continue;
+                return false;
+            }
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    struct Cached {
+        Stamp stamp;
+        SharedText text;
+    };
+    std::mutex m_mutex;
+    std::map<std::string, Cached> m_files;
+};
+
+ProfileCache& Cache()
+{
+    static ProfileCache* cache =
+        new ProfileCache; // never destroyed: profiles may be read from static destructors
+    return *cache;
+}
+
+SharedText Read(const std::string& hostPath)
+{
+    return Cache().Get(hostPath);
 }
 
 // flock on the sidecar NAME.INI.lck: never deleted, so every writer locks the
@@ -112,9 +219,22 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     auto file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
     if (!file || !WriteAll(file->Descriptor(), after))
         return FALSE;
+    struct stat written {};
+    bool stamped = ::fstat(file->Descriptor(), &written) == 0;
     if (auto hook = writeHook.load())
         hook();
-    return file->Commit() == 0;
+    if (file->Commit() != 0) {
+        Cache().Forget(hostPath);
+        return FALSE;
+    }
+    // The renamed temporary is the file now, with the inode, size and time
+    // it had when written.
+    if (stamped) {
+        text.Index();
+        Cache().Put(hostPath, StampOf(written),
+                    std::make_shared<profile::detail::ProfileText>(std::move(text)));
+    }
+    return TRUE;
 }
 
 // A value is one line of the file: it ends at a line break.
@@ -163,16 +283,16 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 {
     if (!buffer || size <= 0)
         return 0;
-    profile::detail::ProfileText text = Read(ProfileHostPath(fileName));
+    SharedText text = Read(ProfileHostPath(fileName));
     if (!section)
-        return CopyList(text.Sections(), buffer, size);
+        return CopyList(text->Sections(), buffer, size);
     if (!key) {
         std::vector<std::string> keys;
-        for (const auto& entry : text.Entries(section))
+        for (const auto& entry : text->Entries(section))
             keys.push_back(entry.first);
         return CopyList(keys, buffer, size);
     }
-    auto value = text.Value(section, key);
+    auto value = text->Value(section, key);
     return CopyValue(value ? *value : std::string_view(defaultValue ? defaultValue : ""), buffer, size);
 }
 
@@ -180,7 +300,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    auto value = Read(ProfileHostPath(fileName)).Value(section, key);
+    auto value = Read(ProfileHostPath(fileName))->Value(section, key);
     if (!value || value->empty())
         return static_cast<UINT>(defaultValue);
     std::string_view digits = *value;

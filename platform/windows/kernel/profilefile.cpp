@@ -17,7 +17,39 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
+// The form of a name that every spelling of it without case shares.
+std::string Folded(std::string_view name)
+{
+    std::string folded(name);
+    for (char& c : folded)
+        c = text1252::Upper(c);
+    return folded;
+}
+
+std::string EntryKey(std::string_view section, std::string_view key)
+{
+    return Folded(section) + '\n' + Folded(key);
+}
+
 } // namespace
+
+void ProfileText::Index()
+{
+    Tables tables;
+    std::string section;
+    bool inSection = false;
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        const Line& line = m_lines[i];
+        if (line.kind == Kind::Section) {
+            section = line.name;
+            // Entries of a later section of the same name are never read.
+            inSection = tables.sections.try_emplace(Folded(section), i).second;
+        } else if (line.kind == Kind::Entry && inSection) {
+            tables.entries.try_emplace(EntryKey(section, line.name), i);
+        }
+    }
+    m_tables = std::move(tables);
+}
 
 ProfileText::ProfileText(std::string_view text)
 {
@@ -70,6 +102,10 @@ ProfileText::Line ProfileText::Classify(std::string text, std::string end)
 
 long ProfileText::FindSection(std::string_view section) const
 {
+    if (m_tables) {
+        auto it = m_tables->sections.find(Folded(section));
+        return it == m_tables->sections.end() ? -1 : static_cast<long>(it->second);
+    }
     for (std::size_t i = 0; i < m_lines.size(); ++i) {
         if (m_lines[i].kind == Kind::Section && text1252::EqualIgnoringCase(m_lines[i].name, section))
             return static_cast<long>(i);
@@ -87,6 +123,10 @@ std::size_t ProfileText::SectionEnd(std::size_t header) const
 
 long ProfileText::FindEntry(std::size_t header, std::string_view key) const
 {
+    if (m_tables) {
+        auto it = m_tables->entries.find(EntryKey(m_lines[header].name, key));
+        return it == m_tables->entries.end() ? -1 : static_cast<long>(it->second);
+    }
     for (std::size_t i = header + 1, end = SectionEnd(header); i < end; ++i) {
         if (m_lines[i].kind == Kind::Entry && text1252::EqualIgnoringCase(m_lines[i].name, key))
             return static_cast<long>(i);
@@ -136,6 +176,7 @@ void ProfileText::EndLastLine()
 
 void ProfileText::Set(std::string_view section, std::string_view key, std::string_view value)
 {
+    m_tables.reset();
     long header = FindSection(section);
     if (header < 0) {
         EndLastLine();
@@ -166,6 +207,7 @@ void ProfileText::Set(std::string_view section, std::string_view key, std::strin
 
 void ProfileText::RemoveKey(std::string_view section, std::string_view key)
 {
+    m_tables.reset();
     long header = FindSection(section);
     long entry = header < 0 ? -1 : FindEntry(static_cast<std::size_t>(header), key);
     if (entry >= 0)
@@ -174,6 +216,7 @@ void ProfileText::RemoveKey(std::string_view section, std::string_view key)
 
 void ProfileText::RemoveSection(std::string_view section)
 {
+    m_tables.reset();
     long header = FindSection(section);
     if (header < 0)
         return;

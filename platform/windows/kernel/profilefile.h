@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -24,6 +25,11 @@ public:
     void RemoveSection(std::string_view section);
 
     std::string Text() const;
+
+    // Finds sections and keys by table instead of by scanning the lines, so
+    // a lookup costs the same in a file of any length. An edit drops the
+    // tables; a text shared between threads is indexed before it is shared.
+    void Index();
 
 private:
     enum class Kind { Other, Section, Entry };
@@ -45,6 +51,14 @@ private:
 
     std::vector<Line> m_lines;
     std::string m_lineEnd = "\r\n"; // for new lines: the file's own, else DOS's
+
+    // The upper-case name of each section to its first header, and of each
+    // "SECTION\nKEY" to the first entry of that key in that section.
+    struct Tables {
+        std::unordered_map<std::string, std::size_t> sections;
+        std::unordered_map<std::string, std::size_t> entries;
+    };
+    std::optional<Tables> m_tables;
 };
 
 // The entries of one section of a host file; empty when the file cannot be read.

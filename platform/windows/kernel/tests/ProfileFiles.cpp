@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -185,6 +187,37 @@ TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
     ::chmod((drives.DriveC() + "/PROFILES/UNIX.INI").c_str(), 0444);
     EXPECT_FALSE(WritePrivateProfileString("a", "z", "3", "C:\\PROFILES\\UNIX.INI")) << "read-only";
     EXPECT_EQ(Read("PROFILES/UNIX.INI"), "[a]\nx=1\ny=2\n");
+}
+
+TEST_F(ProfileFiles, ReadsSeeEveryChangeOfTheFileHoweverItIsMade)
+{
+    const std::string host = drives.DriveC() + "/PROFILES/SAMPLE.INI";
+    auto setTime = [&](std::time_t seconds) {
+        struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
+    };
+    Write("PROFILES/SAMPLE.INI", "[A]\r\nKey=one\r\n");
+    setTime(1000000000);
+    EXPECT_EQ(Get("A", "Key"), "one");
+
+    // Edited in place by another program: same inode and size, a new time.
+    std::fstream(host, std::ios::in | std::ios::out | std::ios::binary).seekp(9) << "two";
+    setTime(1000000001);
+    EXPECT_EQ(Get("A", "Key"), "two");
+
+    // Replaced by another file of the same size and time: a new inode.
+    fs::path other = host + ".new";
+    std::ofstream(other, std::ios::binary) << "[A]\r\nKey=six\r\n";
+    fs::rename(other, host);
+    setTime(1000000001);
+    EXPECT_EQ(Get("A", "Key"), "six");
+
+    // Its own writes, and a file that is gone.
+    ASSERT_TRUE(WritePrivateProfileString("A", "Key", "seven", "C:\\PROFILES\\SAMPLE.INI"));
+    EXPECT_EQ(Get("a", "KEY"), "seven");
+    EXPECT_EQ(GetPrivateProfileInt("A", "Key", 9, "C:\\PROFILES\\SAMPLE.INI"), 0u);
+    fs::remove(host);
+    EXPECT_EQ(Get("A", "Key"), "(default)");
 }
 
 TEST_F(ProfileFiles, AFileNameAloneLiesInTheWindowsDirectory)
