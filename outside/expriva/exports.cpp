@@ -113,6 +113,8 @@ void VYNEXPCLEARDEPLISTDATA(void* block, SHORT, SHORT)
         TheEvaluator().ForgetEdit();
         TheEvaluator().ClearErrors();
         TheEvaluator().ClearExpressions();
+        // The processor may be released or replaced next.
+        expriva::ForgetProcessor();
         return 0;
     });
 }

@@ -1,17 +1,70 @@
 #include "model.h"
 
+#include "qenvyn/qenvyn.h"
+#include "win/modules.h"
+
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 
 namespace expriva {
 
 using namespace qenvyn;
 
+namespace {
+
+struct ProcessorEntries {
+    void (*arenaView)(ArenaView*) noexcept = nullptr;
+    void (*namesChanged)() noexcept = nullptr;
+};
+
+ProcessorEntries& Entries()
+{
+    static ProcessorEntries entries;
+    if (!entries.arenaView) {
+        if (HINSTANCE qenvyn = GetModuleHandle("QENVYN.DLL")) {
+            entries.arenaView = reinterpret_cast<void (*)(ArenaView*) noexcept>(
+                GetProcAddress(qenvyn, internal::ArenaViewEntry));
+            entries.namesChanged =
+                reinterpret_cast<void (*)() noexcept>(GetProcAddress(qenvyn, internal::NamesChangedEntry));
+        }
+    }
+    return entries;
+}
+
+} // namespace
+
+ArenaView ProcessorArena()
+{
+    ArenaView arena;
+    if (auto view = Entries().arenaView)
+        view(&arena);
+    return arena;
+}
+
+void TellProcessorNamesChanged()
+{
+    if (auto namesChanged = Entries().namesChanged)
+        namesChanged();
+}
+
+void ForgetProcessor()
+{
+    Entries() = {};
+}
+
+// The block must lie inside the processor's arena: every handle in it is
+// then resolved against that arena, and nothing is read outside it.
 ModelView::ModelView(void* blockAddress)
 {
-    arena_ = ArenaOfBlock(static_cast<const std::byte*>(blockAddress));
-    if (!arena_.base)
+    ArenaView arena = ProcessorArena();
+    if (!arena.base || !blockAddress)
         return;
+    auto at = reinterpret_cast<std::uintptr_t>(blockAddress);
+    auto base = reinterpret_cast<std::uintptr_t>(arena.base);
+    if (at < base || at - base > arena.size || arena.size - (at - base) < block::Size)
+        return;
+    arena_ = arena;
     block_ = ProcessorBlock(static_cast<std::byte*>(blockAddress));
     std::int32_t n = std::max(block_.Int32(block::CommandCount), 0);
     commandTable_ = Table(block::CommandTable, static_cast<std::uint32_t>(n) * command::Size);

@@ -11,6 +11,17 @@
 
 namespace expriva {
 
+// QENVYN as the evaluator reaches it: through the internal entries of the
+// QENVYN that TESSARO loaded, looked up in the module table. The entries
+// found are kept until ForgetProcessor (the model is about to go); like the
+// rest of the evaluator they are used from one thread.
+// Where QENVYN's arena lies; an empty view while QENVYN is not loaded or
+// holds no model.
+qenvyn::ArenaView ProcessorArena();
+// Tells QENVYN that symbol names changed (a rename, or its rollback).
+void TellProcessorNamesChanged();
+void ForgetProcessor();
+
 class ModelView {
 public:
     explicit ModelView(void* block);

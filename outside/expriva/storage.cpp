@@ -42,8 +42,7 @@ void Evaluator::Install(bool keep)
                 if (std::byte* at = ResolveFarPointer(model.Arena(), change->offset, 4))
                     StoreInt32(at, change->bits);
             // Names may have changed back: the processor re-reads them.
-            auto* blockBytes = static_cast<std::byte*>(block_);
-            StoreInt32(blockBytes + block::NameGeneration, LoadInt32(blockBytes + block::NameGeneration) + 1);
+            TellProcessorNamesChanged();
         }
     }
     log_.clear();
@@ -733,8 +732,7 @@ std::int32_t Store::Rename()
     }
     for (std::size_t i = 0; i < symbol::NameWidth; i += 4)
         Write(record.data() + symbol::Name + i, LoadInt32(field + i));
-    auto* blockBytes = static_cast<std::byte*>(q_.block);
-    Write(blockBytes + block::NameGeneration, LoadInt32(blockBytes + block::NameGeneration) + 1);
+    TellProcessorNamesChanged();
     ev_.AddModification(q_.command, 0, q_.element, q_.reference, q_.kind, StatusEntered, 0);
     return StatusEntered;
 }

@@ -86,6 +86,11 @@ void QenvynArenaView(ArenaView* out) noexcept
         *out = TheModel().View();
 }
 
+void QenvynNamesChanged() noexcept
+{
+    TheModel().NamesChanged();
+}
+
 } // namespace internal
 
 } // namespace qenvyn

@@ -86,8 +86,6 @@ void Model::WriteBlock()
 {
     ProcessorBlock b = Block();
     b.SetInt32(block::CommandCount, layout_.commandCount);
-    b.SetInt32(block::OwnHandle, static_cast<std::int32_t>(layout_.block));
-    b.SetInt32(block::ArenaBytes, static_cast<std::int32_t>(arena_.View().size));
     b.SetInt32(block::CommandTable, static_cast<std::int32_t>(layout_.commandTable));
     b.SetInt32(block::Counts, static_cast<std::int32_t>(layout_.counts));
     b.SetInt32(block::WorkArray, static_cast<std::int32_t>(layout_.workArray));
@@ -119,7 +117,7 @@ void Model::Reset()
           {layout_.workArray, layout_.workArrayBytes}})
         arena_.Clear(offset, bytes);
     userNames_.clear();
-    namesGeneration_ = Block().Int32(block::NameGeneration);
+    namesStale_ = false;
     slotsHandedOut_.assign(std::size_t(layout_.commandCount) + 1, 0);
     predefinedTypes_.clear();
     for (const auto& symbol : vocabulary_->symbols)
@@ -436,10 +434,9 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
 
 void Model::RefreshUserNames()
 {
-    std::int32_t generation = Block().Int32(block::NameGeneration);
-    if (generation == namesGeneration_)
+    if (!namesStale_)
         return;
-    namesGeneration_ = generation;
+    namesStale_ = false;
     userNames_.clear();
     std::int32_t count =
         std::min(LoadInt32(arena_.At(layout_.counts) + counts::Symbols), layout_.symbolCapacity);

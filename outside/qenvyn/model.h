@@ -28,6 +28,9 @@ public:
 
     // Empties every table and fills them afresh from the vocabulary.
     void Reset();
+    // Symbol names were changed by another module: the index of U-names is
+    // read again before the next new name is checked.
+    void NamesChanged() { namesStale_ = true; }
 
     // Sub-commands; each reads its inputs from the block and answers there.
     std::int32_t CreateComponent();
@@ -57,7 +60,7 @@ private:
     bool IsLiveReference(std::int32_t r) const;
     bool MayBeParentOf(std::int32_t parent, int governing) const;
     int CommandOfReference(std::int32_t r) const;
-    // Rebuilds the index of U-names when someone renamed a symbol.
+    // Rebuilds the index of U-names when names changed since it was built.
     void RefreshUserNames();
     std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
 
@@ -66,7 +69,7 @@ private:
     const keyvant::internal::Vocabulary* vocabulary_ = nullptr;
     // U-names by their 32-character field; a hit is checked against the record.
     std::unordered_map<std::string, std::int32_t> userNames_;
-    std::int32_t namesGeneration_ = 0;
+    bool namesStale_ = false;
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> slotsHandedOut_;

@@ -5,6 +5,7 @@
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "qenvyn/qenvyn.h"
+#include "win/modules.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,9 @@ protected:
         std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
         ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr), 1);
         vocabulary = keyvant::internal::LoadedVocabulary();
+        // Loaded as TESSARO loads it, so that the evaluator finds it.
+        std::string qenvynPath = std::string("Z:") + VELORA_BUILD_DIR + "/drive_c/VELORA/QENVYN.DLL";
+        ASSERT_GE(LoadLibrary(qenvynPath.c_str()).value(), HINSTANCE_ERROR);
         std::int32_t handle = Win386LibEntry(FnInitialize);
         ASSERT_NE(handle, 0);
         QenvynArenaView();
@@ -148,4 +152,26 @@ TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)
     EXPECT_EQ(Store("SPACE", width, r, 30.0f), 5);
     VYNEXPINSTALLVALUES(0);
     EXPECT_EQ(Read("SPACE", width, r), 20.0f);
+}
+
+// The evaluator finds the processor's memory through QENVYN's own entries:
+// the block's undocumented words may hold anything, and a rename reaches
+// the processor's index of names, as does its rollback.
+TEST_F(ValueStorage, TheBlockCarriesNothingButItsDocumentedFields)
+{
+    ProcessorBlock b(block);
+    const std::size_t unused[] = {404, 408, 420, 424};
+    for (std::size_t field : unused)
+        b.SetInt32(field, -1);
+    LONG r = Create("SPACE", "Office");
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(Store("SPACE", Keyword("SPACE", "WIDTH"), r, 12.0f), 5);
+    char name[] = "Hall";
+    EXPECT_EQ(VYNEXPSETDATA(8, 0, -1, r, name, 0, 4, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, block, 1), 5);
+    EXPECT_EQ(Create("SPACE", "Hall"), 0) << "the new name is taken";
+    VYNEXPINSTALLVALUES(0);
+    EXPECT_EQ(Create("SPACE", "Office"), 0) << "the old name is back";
+    EXPECT_GT(Create("SPACE", "Hall"), 0) << "the new one is free again";
+    for (std::size_t field : unused)
+        EXPECT_EQ(b.Int32(field), -1) << "+" << field;
 }

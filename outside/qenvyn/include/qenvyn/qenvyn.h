@@ -15,12 +15,20 @@ MODULE_EXPORT std::int32_t Win386LibEntry(std::int16_t function) noexcept;
 
 namespace qenvyn::internal {
 
-// The name under which the arena view is looked up in a loaded QENVYN.
+// The names under which the internal entries are looked up in a loaded
+// QENVYN (GetProcAddress): modules that reach it only through the block
+// (TESSARO, the evaluator) find it so, and link nothing of it.
 inline constexpr const char* ArenaViewEntry = "QenvynArenaView";
+inline constexpr const char* NamesChangedEntry = "QenvynNamesChanged";
 
 // Where the processor's arena lies, so that a module that loaded QENVYN can
 // resolve the handles in its records; a null base before function 1 and
 // after function 9.
 extern "C" INTERNAL_API void QenvynArenaView(ArenaView* out) noexcept;
+
+// Tells the processor that symbol names changed behind its back (a rename,
+// or one rolled back), so that it reads its index of U-names again before
+// it next checks a new name.
+extern "C" INTERNAL_API void QenvynNamesChanged() noexcept;
 
 } // namespace qenvyn::internal

@@ -125,14 +125,10 @@ constexpr std::size_t FirstName = 144;     // blank-padded in front
 constexpr std::size_t ThirdName = 272;     // blank-padded behind
 constexpr std::size_t NameWidth = 128;
 constexpr std::size_t CommandCount = 400;
-// The block's own handle and the arena's size, so that a module handed only
-// the block (the evaluator) can resolve the handles in it.
-constexpr std::size_t OwnHandle = 404;
-constexpr std::size_t ArenaBytes = 408;
+// +404, +408, +420 and +424 carry nothing: the block is a documented record,
+// and what the modules need of each other beyond it goes through the
+// internal entries of qenvyn/qenvyn.h.
 constexpr std::size_t CommandTable = 412;
-// Raised by whoever renames a symbol, so that the processor's index of
-// names is rebuilt before it next checks one.
-constexpr std::size_t NameGeneration = 420;
 constexpr std::size_t Counts = 416;
 constexpr std::size_t WorkArray = 428;
 constexpr std::size_t UnitFlags = 432;
@@ -154,6 +150,16 @@ constexpr std::size_t LibraryLinks = 640;
 constexpr std::size_t LibraryLinkCounts = 644;
 constexpr std::size_t Size = 648;
 
+// Every documented offset, as the block's users read and write it.
+static_assert(ReadFlag == 0 && SecondNameWords == 4 && FirstNameWords == 8 && ThirdNameWords == 12);
+static_assert(SecondName == 16 && FirstName == 144 && ThirdName == 272 && NameWidth == 128);
+static_assert(CommandCount == 400 && CommandTable == 412 && Counts == 416 && WorkArray == 428);
+static_assert(UnitFlags == 432 && ReservedValues == 436);
+static_assert(SubCommand == 440 && SubArgument == 444 && SubCommandIndex == 448 && SubReference == 452);
+static_assert(SubName == 456 && SubNameWidth == 32 && LibraryNameWords == 488 && LibraryName == 492);
+static_assert(LibraryTable == 620 && ParameterTable == 624 && ListSpace == 628);
+static_assert(HourlySubjectCount == 632 && HourlySubjects == 636);
+static_assert(LibraryLinks == 640 && LibraryLinkCounts == 644 && Size == 648);
 static_assert(SecondName + NameWidth == FirstName && FirstName + NameWidth == ThirdName);
 static_assert(ThirdName + NameWidth == CommandCount, "the third name ends where the command count begins");
 static_assert(SubName + SubNameWidth == LibraryNameWords);
@@ -166,19 +172,6 @@ static_assert(LibraryLinkCounts + 4 == Size);
 constexpr std::size_t MaxProcessorStringLength = 124;
 
 using ProcessorBlock = RecordView<block::Size>;
-
-// The arena that holds `block`, from the block's own handle and the arena
-// size it records; an empty view when they do not describe the block.
-inline ArenaView ArenaOfBlock(const std::byte* blockAddress)
-{
-    if (!blockAddress)
-        return {};
-    auto own = static_cast<std::uint32_t>(LoadInt32(blockAddress + block::OwnHandle));
-    auto size = static_cast<std::uint32_t>(LoadInt32(blockAddress + block::ArenaBytes));
-    if (own == 0 || own > size || size - own < block::Size)
-        return {};
-    return {const_cast<std::byte*>(blockAddress) - own, size};
-}
 
 // Function numbers of Win386LibEntry and the sub-command codes of function 8.
 enum ProcessorFunction : std::int16_t {
