@@ -357,14 +357,15 @@ SHORT ISVYNRESERVEDVALUE(float value)
     return 0;
 }
 
-SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5,
-                 SHORT a6, SHORT a7, SHORT a8, SHORT a9, SHORT a10, SHORT a11, SHORT a12, SHORT a13,
-                 SHORT a14, SHORT a15)
+SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT reserved2, SHORT trackingFlag,
+                 SHORT element, SHORT kindHigh, SHORT kindLow, SHORT listFlag, SHORT evaluatorFlag,
+                 SHORT lengthHigh, SHORT lengthLow, SHORT reserved3, SHORT reserved4, SHORT valueIsFloat,
+                 SHORT recordModification, SHORT finalFlag)
 {
     return Guarded<SHORT>(0, [&] {
         if (!ValidCommand(c) || k < 0)
             return SHORT{0};
-        LONG reference = ResolveReference(c, r, a7 != 0);
+        LONG reference = ResolveReference(c, r, listFlag != 0);
         if (reference <= 0)
             return SHORT{0};
         void* block = TheProcessor().block.data();
@@ -374,12 +375,13 @@ SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT a1, SHORT a2, SHORT 
             // type) changes nothing and is reported as refused.
             if (!value || VYNREASSIGNCHILD(reference, LoadInt32(static_cast<const std::byte*>(value))) == 0)
                 return SHORT{0};
-            VYNEXPEVALUATEENTIRECOMMAND(c, reference, a3, a3, 0, 1, 0, block);
+            VYNEXPEVALUATEENTIRECOMMAND(c, reference, trackingFlag, trackingFlag, 0, 1, 0, block);
             SETACTIVEVYNREFERENCE(reference, 1, 1);
             return SHORT{3};
         }
-        LONG result = VYNEXPSETDATA(c, k, a4, reference, value, a9, a10, a5, a6, a13, a14, a8, a3, a1, a2,
-                                    a11, a12, block, a15);
+        LONG result = VYNEXPSETDATA(c, k, element, reference, value, lengthHigh, lengthLow, kindHigh, kindLow,
+                                    valueIsFloat, recordModification, evaluatorFlag, trackingFlag, reserved1,
+                                    reserved2, reserved3, reserved4, block, finalFlag);
         if (result == 0)
             return SHORT{0};
         KeywordRecord keyword = KeywordAt(k);

@@ -3,8 +3,12 @@
 // following parameters and other components, cycles, copies and defaults.
 #include "ModelFixture.h"
 #include "expriva/records.h"
+#include "harness/drives.h"
+#include "win/filesystem.h"
 
 #include <bit>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 using namespace qenvyn;
@@ -235,4 +239,112 @@ TEST_F(Expressions, EvaluatingAComponentOrEveryComponentReadsTheCurrentValues)
     EXPECT_EQ(ErrorField(0, expriva::errorlist::Reference), office);
     EXPECT_EQ(ErrorField(0, expriva::errorlist::Keyword), width);
     EXPECT_EQ(Number(width, office), 40.0f);
+}
+
+// The words of a store: evaluation put off while edits are not tracked, or
+// until the store that completes a change; the modification record asked
+// for; the words every caller leaves 0.
+TEST_F(Expressions, AStoreEvaluatesRecordsAndRefusesAsItsWordsSay)
+{
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 2", office), 6);
+    auto store = [&](float value, SHORT tracking, SHORT record, SHORT final, SHORT reserved = 0) {
+        return VYNSETDATA(space, height, &value, office, reserved, 0, tracking, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                          record, final);
+    };
+    TESSARORESETMODSTRUCT();
+    EXPECT_EQ(store(3.0f, 0, 1, 1), 5);
+    EXPECT_EQ(Number(width, office), 20.0f) << "not tracked: put off";
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(space, office, 1, 0, 1), 0);
+    EXPECT_EQ(Number(width, office), 6.0f);
+    EXPECT_EQ(store(4.0f, 1, 1, 0), 5);
+    EXPECT_EQ(Number(width, office), 6.0f) << "a later store completes the change";
+    EXPECT_EQ(SetNumber(depth, 1.0f, office), 5);
+    EXPECT_EQ(Number(width, office), 8.0f) << "the completing store evaluates what was put off";
+
+    TESSARORESETMODSTRUCT();
+    EXPECT_EQ(store(5.0f, 1, 0, 1), 5);
+    EXPECT_EQ(Number(width, office), 10.0f);
+    EXPECT_EQ(LoadInt32(static_cast<std::byte*>(TESSAROGETVYNMODS())), 1) << "only the evaluated value";
+    EXPECT_EQ(store(6.0f, 1, 1, 1, 1), 0);
+    EXPECT_EQ(ErrorMessage(0), "Unknown store option.");
+    EXPECT_EQ(Number(height, office), 5.0f);
+}
+
+// The words of the evaluations: which modifications they record, whether
+// they report or only count faults, what a tag asks for, the component a
+// tagged evaluation names, and the most values one expression may read.
+TEST_F(Expressions, EvaluationsFollowTheirWordsAndTheDependencyLimit)
+{
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 2", office), 6);
+    auto modifications = [] { return LoadInt32(static_cast<std::byte*>(TESSAROGETVYNMODS())); };
+
+    // After a read nothing is recorded and nothing rolls back; after a
+    // deletion the changes belong to the edit.
+    TESSARORESETMODSTRUCT();
+    Enter(space, height, office, std::bit_cast<std::int32_t>(30.0f));
+    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(modifications(), 0);
+    TESSAROINSTALLVALUES(0);
+    EXPECT_EQ(Number(width, office), 60.0f);
+    Enter(space, height, office, std::bit_cast<std::int32_t>(40.0f));
+    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 1), 0);
+    EXPECT_EQ(modifications(), 1);
+    EXPECT_NE(TESSAROEVALALLDEPENDENCIES(1, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(ErrorMessage(0), "Unknown evaluation option.");
+
+    // Faults reported, or only counted.
+    Enter(space, height, office, std::bit_cast<std::int32_t>(-99999.0f));
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(space, office, 1, 0, 0), 1);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(space, office, 1, 0, 1), 1);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 1);
+
+    // A tag without its own expressions, one with them, and a component
+    // named by its symbol: the office reads the lobby's height.
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ", \"Lobby\") * 2", office), 6);
+    EXPECT_EQ(Number(width, office), 6.0f);
+    Enter(space, height, lobby, std::bit_cast<std::int32_t>(7.0f));
+    EXPECT_EQ(TESSAROTAGCOMPFORREEVAL(space, office, 0, 0), 1);
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, 0), 0);
+    EXPECT_EQ(Number(width, office), 6.0f) << "nothing reads the office's values";
+    EXPECT_EQ(TESSAROTAGCOMPFORREEVAL(space, office, 0, 1), 1);
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, 0), 0);
+    EXPECT_EQ(Number(width, office), 14.0f);
+    Enter(space, height, lobby, std::bit_cast<std::int32_t>(8.0f));
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, VYNCOMREFTOSYMBOLINDEX(space, office, 0, -1, -1, 0, 0)), 0);
+    EXPECT_EQ(Number(width, office), 16.0f);
+
+    // The most values one expression may read.
+    std::string three =
+        "key(" + Key(height) + ") + key(" + Key(depth) + ") + key(" + Key(height) + ", \"Lobby\")";
+    VYNCLEANUP();
+    ASSERT_EQ(TESSAROINITIALIZE(), 1);
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 2), 0);
+    office = VYNCREATEOBJECT(space, 0, "Office");
+    lobby = VYNCREATEOBJECT(space, 0, "Lobby");
+    EXPECT_EQ(Set(width, three, office), 0);
+    EXPECT_EQ(ErrorMessage(0), "The expression reads more than 2 values.");
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") + key(" + Key(height) + ") * 2", office), 6);
+    EXPECT_EQ(TESSAROEVALALLCOMPONENTS(3), 0);
+    EXPECT_EQ(Set(width, three, office), 6);
+    EXPECT_EQ(TESSAROEVALALLCOMPONENTS(2), 1);
+}
+
+// The evaluation listing: a line for each value an evaluation gives, in the
+// current directory, while it is switched on.
+TEST_F(Expressions, TheEvaluationListingHoldsEachValueWhileSwitchedOn)
+{
+    harness::TestDrives drives;
+    ASSERT_TRUE(dosfs::SetCurrentDrive(3));
+    ASSERT_EQ(dosfs::ChangeDirectory("C:\\"), 0);
+    TESSAROSETEXPERRFILEFLAGS(-1, 1);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 2", office), 6);
+    TESSAROSETEXPERRFILEFLAGS(0, 0);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 3", office), 6);
+    std::ifstream file(drives.DriveC() + "/EXPEVAL.LST");
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_EQ(text.str(), "command " + std::to_string(space) + " reference " + std::to_string(office) +
+                              " keyword " + std::to_string(width) + " element 0 = 20\n");
 }

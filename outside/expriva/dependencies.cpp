@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <tuple>
 #include <unordered_map>
 
 namespace expriva {
@@ -64,6 +66,7 @@ void Evaluator::ClearExpressions()
 {
     expressions_.clear();
     tagged_.clear();
+    deferred_.clear();
 }
 
 void Evaluator::RollBackTo(const ModelView& model, std::size_t mark)
@@ -271,6 +274,20 @@ private:
 
 namespace {
 
+// The number of different values (parameters and keyword values) a program
+// reads.
+std::size_t ValuesRead(const expr::Program& program)
+{
+    std::vector<std::tuple<expr::Op, std::string_view, std::int32_t>> read;
+    for (const expr::Node& node : program.nodes)
+        if (node.op == expr::Op::Parameter || node.op == expr::Op::Keyword) {
+            auto value = std::make_tuple(node.op, std::string_view(node.name), node.keyword);
+            if (std::find(read.begin(), read.end(), value) == read.end())
+                read.push_back(value);
+        }
+    return read.size();
+}
+
 class SiteSource : public expr::Source {
 public:
     SiteSource(const Graph& graph, const Site& site) : g_(graph), site_(site) {}
@@ -309,12 +326,15 @@ private:
 
 // Evaluates `roots` and what depends on them, in dependency order.
 std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
-                                     const std::vector<std::size_t>& roots, std::int32_t direct)
+                                     const std::vector<std::size_t>& roots, std::int32_t direct,
+                                     Evaluation how)
 {
     Evaluator& ev = *this;
     std::int32_t faults = 0;
     auto report = [&](const Site& site, std::int32_t first, std::int32_t last, const std::string& message) {
         ++faults;
+        if (!how.report)
+            return;
         if (site.handle == direct)
             ev.AddError(first, last, 0, message);
         else
@@ -334,7 +354,7 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
         state[root] = Open;
         while (!stack.empty()) {
             auto& [i, next] = stack.back();
-            auto found = graph.dependants.find(graph.sites[i].node);
+            auto found = how.follow ? graph.dependants.find(graph.sites[i].node) : graph.dependants.end();
             const std::vector<std::size_t>& after = found == graph.dependants.end() ? none : found->second;
             if (next < after.size()) {
                 std::size_t j = after[next++];
@@ -362,6 +382,11 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
         const Expression* expression = ev.FindExpression(site.handle);
         if (!expression)
             continue;
+        if (dependencyLimit_ > 0 && ValuesRead(expression->program) > std::size_t(dependencyLimit_)) {
+            report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
+                   "The expression reads more than " + std::to_string(dependencyLimit_) + " values.");
+            continue;
+        }
         SiteSource source(graph, site);
         double value = 0;
         if (auto fault = expr::Evaluate(expression->program, source, value)) {
@@ -374,19 +399,27 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
                    "The result is too large for a value.");
             continue;
         }
+        if (ev.listing_) {
+            std::fprintf(ev.listing_.get(), "command %d reference %d keyword %d element %d = %.9g\n",
+                         site.command, site.reference, site.keyword, site.element, double{single});
+            if (ev.flushListing_)
+                std::fflush(ev.listing_.get());
+        }
         std::byte* cell = model.Cell(site.cell + 2 * site.L);
         auto bits = std::bit_cast<std::int32_t>(single);
         if (cell && LoadInt32(cell) != bits) {
             ev.Write(model, cell, bits);
             std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
-            ev.AddModification(site.command, site.keyword, site.element, site.reference, status, status, 0);
+            if (how.record)
+                ev.AddModification(site.command, site.keyword, site.element, site.reference, status, status,
+                                   0);
         }
         // As a value entered: kept, with an error record that the caller
         // sees before it keeps or rolls back the edit.
         KeywordRecord keyword = model.Keyword(site.keyword);
         float minimum = keyword.Minimum();
         float maximum = keyword.Maximum();
-        if (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f)
+        if (!how.report || (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f))
             continue;
         char message[128] = "";
         if (single < minimum)
@@ -414,38 +447,58 @@ std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std
     for (std::uint64_t node : changed)
         if (auto found = graph.dependants.find(node); found != graph.dependants.end())
             roots.insert(roots.end(), found->second.begin(), found->second.end());
+    TakeDeferred(graph, roots);
     return EvaluateFrom(model, graph, roots, direct);
 }
 
-std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t reference)
+void Evaluator::TakeDeferred(const Graph& graph, std::vector<std::size_t>& roots)
 {
-    if (expressions_.empty() || !model)
-        return 0;
-    Graph graph(*this, model);
-    std::vector<std::size_t> roots;
-    for (std::size_t i = 0; i < graph.sites.size(); ++i)
-        if (reference <= 0 || graph.sites[i].reference == reference)
-            roots.push_back(i);
-    return EvaluateFrom(model, graph, roots, 0);
+    for (std::uint64_t node : deferred_)
+        for (const auto* sites : {&graph.owners, &graph.dependants})
+            if (auto found = sites->find(node); found != sites->end())
+                roots.insert(roots.end(), found->second.begin(), found->second.end());
+    deferred_.clear();
 }
 
-std::int32_t Evaluator::EvaluateTagged(const ModelView& model)
+std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t nodeReference, Evaluation how)
 {
-    if (expressions_.empty() || !model || tagged_.empty()) {
-        tagged_.clear();
+    if (expressions_.empty() || !model) {
+        if (nodeReference == 0)
+            deferred_.clear();
         return 0;
     }
     Graph graph(*this, model);
-    // A tagged component's own expressions (a new one's default
+    std::vector<std::size_t> roots;
+    for (std::size_t i = 0; i < graph.sites.size(); ++i)
+        if (nodeReference == 0 || static_cast<std::int32_t>(graph.sites[i].node >> 32) == nodeReference)
+            roots.push_back(i);
+    if (nodeReference == 0 || how.follow)
+        TakeDeferred(graph, roots);
+    return EvaluateFrom(model, graph, roots, 0, how);
+}
+
+std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extra)
+{
+    if (extra != 0)
+        tagged_[extra] = true;
+    if (expressions_.empty() || !model) {
+        tagged_.clear();
+        deferred_.clear();
+        return 0;
+    }
+    Graph graph(*this, model);
+    // A tagged component's own expressions where asked (a new one's default
     // expressions among them), and what reads its values.
     std::vector<std::size_t> roots;
     for (std::size_t i = 0; i < graph.sites.size(); ++i)
-        if (tagged_.count(static_cast<std::int32_t>(graph.sites[i].node >> 32)))
+        if (auto found = tagged_.find(static_cast<std::int32_t>(graph.sites[i].node >> 32));
+            found != tagged_.end() && found->second)
             roots.push_back(i);
     for (const auto& [node, readers] : graph.dependants)
         if (tagged_.count(static_cast<std::int32_t>(node >> 32)))
             roots.insert(roots.end(), readers.begin(), readers.end());
     tagged_.clear();
+    TakeDeferred(graph, roots);
     return EvaluateFrom(model, graph, roots, 0);
 }
 

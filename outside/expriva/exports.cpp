@@ -25,8 +25,9 @@ LONG Join(SHORT high, SHORT low)
 } // namespace
 
 LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, void* value, SHORT lengthHigh,
-                   SHORT lengthLow, SHORT kindHigh, SHORT kindLow, SHORT valueIsFloat, SHORT,
-                   SHORT evaluatorFlag, SHORT, SHORT, SHORT, SHORT, SHORT, void* block, LONG)
+                   SHORT lengthLow, SHORT kindHigh, SHORT kindLow, SHORT valueIsFloat,
+                   SHORT recordModification, SHORT evaluatorFlag, SHORT trackingFlag, SHORT reserved1,
+                   SHORT reserved2, SHORT reserved3, SHORT reserved4, void* block, LONG finalFlag)
 {
     return Guarded<LONG>(0, [&] {
         expriva::StoreRequest request;
@@ -39,22 +40,32 @@ LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, voi
         request.kind = Join(kindHigh, kindLow);
         request.valueIsFloat = valueIsFloat != 0;
         request.evaluatorFlag = evaluatorFlag != 0;
+        request.recordModification = recordModification != 0;
+        request.evaluateNow = trackingFlag != 0 && finalFlag != 0;
+        request.reservedOptions = (reserved1 | reserved2 | reserved3 | reserved4) != 0;
         request.block = block;
         return TheEvaluator().SetData(request);
     });
 }
 
-// Evaluates the component's expressions and what depends on them; the
-// number of errors.
-LONG VYNEXPEVALUATEENTIRECOMMAND(LONG, LONG reference, LONG, LONG, SHORT, SHORT, SHORT, void* block)
+// Evaluates the expressions of one component; the number of faults.
+LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG recordModifications,
+                                 LONG followDependants, SHORT reserved, SHORT reportFaults,
+                                 SHORT reservedKeyword, void* block)
 {
     return Guarded<LONG>(1, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         evaluator.ClearErrors();
-        if (reference <= 0)
+        if (reserved != 0 || reservedKeyword != 0) {
+            evaluator.AddError(0, 0, reference, "Unknown evaluation option.");
+            return LONG{1};
+        }
+        expriva::ModelView model(evaluator.Block());
+        if (reference <= 0 || !model || command < 1 || command > model.CommandCount())
             return LONG{0};
-        return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), reference)};
+        expriva::Evaluation how{recordModifications != 0, reportFaults != 0, followDependants != 0};
+        return LONG{evaluator.EvaluateAll(model, expriva::NodeReference(model, command, reference), how)};
     });
 }
 
@@ -104,7 +115,7 @@ void* VYNEXPGETVYNERRORSTRUCT()
     return TheEvaluator().Errors();
 }
 
-void VYNEXPCLEARDEPLISTDATA(void* block, SHORT, SHORT)
+void VYNEXPCLEARDEPLISTDATA(void* block, SHORT dependencyLimitHigh, SHORT dependencyLimitLow)
 {
     // The model may be replaced or released next: its expressions go, and
     // the current edit can no longer be rolled back.
@@ -113,29 +124,42 @@ void VYNEXPCLEARDEPLISTDATA(void* block, SHORT, SHORT)
         TheEvaluator().ForgetEdit();
         TheEvaluator().ClearErrors();
         TheEvaluator().ClearExpressions();
+        TheEvaluator().SetDependencyLimit(Join(dependencyLimitHigh, dependencyLimitLow));
         // The processor may be released or replaced next.
         expriva::ForgetProcessor();
         return 0;
     });
 }
 
-// The dependency graph is built from the model each time; evaluating all of
-// it is evaluating every expression in dependency order.
-LONG VYNEXPEVALALLDEPENDENCIES(SHORT, SHORT, SHORT, SHORT, SHORT, SHORT, SHORT, SHORT)
+// Evaluates every expression of the model in dependency order. After a
+// deletion the values it changes are part of the edit (recorded); after a
+// read they are the model's own: neither recorded nor rolled back.
+LONG VYNEXPEVALALLDEPENDENCIES(SHORT reserved1, SHORT reserved2, SHORT reserved3, SHORT reserved4,
+                               SHORT reserved5, SHORT reserved6, SHORT reserved7, SHORT recordModifications)
 {
     return Guarded<LONG>(1, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.ClearErrors();
-        return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), 0)};
+        if ((reserved1 | reserved2 | reserved3 | reserved4 | reserved5 | reserved6 | reserved7) != 0) {
+            evaluator.AddError(0, 0, 0, "Unknown evaluation option.");
+            return LONG{1};
+        }
+        expriva::Evaluation how;
+        how.record = recordModifications != 0;
+        LONG faults = evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), 0, how);
+        if (!how.record)
+            evaluator.ForgetEdit();
+        return faults;
     });
 }
 
-LONG VYNEXPEVALALLCOMPONENTS(LONG, void* block)
+LONG VYNEXPEVALALLCOMPONENTS(LONG dependencyLimit, void* block)
 {
     return Guarded<LONG>(1, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         evaluator.ClearErrors();
+        evaluator.SetDependencyLimit(dependencyLimit);
         return LONG{evaluator.EvaluateAll(expriva::ModelView(evaluator.Block()), 0)};
     });
 }
@@ -145,7 +169,7 @@ LONG VYNEXPDUMPEXPDEPLIST()
     return 0; // an empty listing is not written
 }
 
-LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT, SHORT, void* block)
+LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT ownExpressions, void* block)
 {
     return Guarded<LONG>(0, [&] {
         Evaluator& evaluator = TheEvaluator();
@@ -153,19 +177,28 @@ LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT, SHORT, void* bl
         expriva::ModelView model(evaluator.Block());
         // A command outside the model, or a reference that is none of its
         // components, tags nothing.
-        if (!model || command < 1 || command > model.CommandCount())
+        if (reserved != 0 || !model || command < 1 || command > model.CommandCount())
             return LONG{0};
         qenvyn::CommandRecord governing = model.Command(model.Governing(command));
         if (!governing || (governing.SymbolType() > 0 && !model.IsComponentOf(command, reference)))
             return LONG{0};
-        evaluator.Tag(expriva::NodeReference(model, command, reference));
+        evaluator.Tag(expriva::NodeReference(model, command, reference), ownExpressions != 0);
         return LONG{1};
     });
 }
 
-void VYNEXPSETERRFILEFLAGS(LONG, LONG)
+void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite)
 {
-    // There are no listings to switch yet.
+    Guarded<int>(0, [&] {
+        Evaluator& evaluator = TheEvaluator();
+        if (!evaluator.SetListing(evaluationListing != 0, flushEachWrite != 0)) {
+            evaluator.ClearErrors();
+            evaluator.AddError(0, 0, 0,
+                               std::string("The evaluation listing ") + Evaluator::ListingFileName +
+                                   " cannot be written.");
+        }
+        return 0;
+    });
 }
 
 LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
@@ -174,13 +207,23 @@ LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
         1, [&] { return TheEvaluator().CopyComponent(command, sourceReference, newReference); });
 }
 
-// Evaluates what reads a value of a tagged component.
-LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT, SHORT, LONG)
+// Evaluates what reads a value of a tagged component, the tagged
+// components' own expressions where their tagging asked for it, what was
+// put off, and the component whose U-name is `symbol` (0: none) in full.
+LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT reserved1, SHORT reserved2, LONG symbol)
 {
     return Guarded<LONG>(1, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.ClearErrors();
-        return LONG{evaluator.EvaluateTagged(expriva::ModelView(evaluator.Block()))};
+        if (reserved1 != 0 || reserved2 != 0) {
+            evaluator.AddError(0, 0, 0, "Unknown evaluation option.");
+            return LONG{1};
+        }
+        expriva::ModelView model(evaluator.Block());
+        std::int32_t c = 0, r = 0;
+        std::int32_t extra =
+            symbol > 0 && model.ComponentOfSymbol(symbol, c, r) ? expriva::NodeReference(model, c, r) : 0;
+        return LONG{evaluator.EvaluateTagged(model, extra)};
     });
 }
 

@@ -166,6 +166,22 @@ bool ModelView::IsComponentOf(std::int32_t c, std::int32_t r) const
            Reference(r);
 }
 
+bool ModelView::ComponentOfSymbol(std::int32_t s, std::int32_t& c, std::int32_t& r) const
+{
+    SymbolRecord symbol = Symbol(s);
+    if (!symbol || symbol.Type() <= 0)
+        return false;
+    for (c = 1; c <= commandCount_; ++c) {
+        CommandRecord command = Command(c);
+        if (Governing(c) != c || command.SymbolType() != symbol.Type())
+            continue;
+        for (r = command.FirstReference(); r < command.FirstReference() + command.InstanceCount(); ++r)
+            if (IsComponentOf(c, r) && Reference(r).Symbol() == s)
+                return true;
+    }
+    return false;
+}
+
 std::byte* ModelView::Cell(std::int64_t i) const
 {
     return WorkBytes(i * 4, 4);

@@ -44,6 +44,9 @@ public:
     qenvyn::ReferenceRecord Reference(std::int32_t r) const;
     // A live component of (the governing command of) `c`.
     bool IsComponentOf(std::int32_t c, std::int32_t r) const;
+    // The command and reference of the live component whose U-name is
+    // symbol `s`; false when there is none.
+    bool ComponentOfSymbol(std::int32_t s, std::int32_t& c, std::int32_t& r) const;
     std::byte* Cell(std::int64_t i) const;
     std::byte* ParameterTable() const { return parameters_; }
     std::byte* ListSpace() const { return listSpace_; }

@@ -1,6 +1,7 @@
 #include "storage.h"
 
 #include "expriva/expriva.h"
+#include "win/filesystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,6 +35,9 @@ void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 
 void Evaluator::Install(bool keep)
 {
+    // Values rolled back no longer wait for their dependants.
+    if (!keep)
+        deferred_.clear();
     if (!keep && !log_.empty() && block_) {
         ModelView model(block_);
         // Restored only into the arena the changes were made in.
@@ -52,6 +56,20 @@ void Evaluator::ForgetEdit()
 {
     log_.clear();
     logArena_ = nullptr;
+}
+
+bool Evaluator::SetListing(bool on, bool flushEachLine)
+{
+    flushListing_ = flushEachLine;
+    if (!on) {
+        listing_.reset();
+        return true;
+    }
+    if (!listing_) {
+        std::string path = dosfs::HostPath(ListingFileName);
+        listing_.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "ae"));
+    }
+    return listing_ != nullptr;
 }
 
 void Evaluator::ResetModifications()
@@ -141,6 +159,21 @@ public:
     }
 
 private:
+    void Record(std::int32_t keyword, std::int32_t reference, std::int32_t status)
+    {
+        if (q_.recordModification)
+            ev_.AddModification(q_.command, keyword, q_.element, reference, q_.kind, status, 0);
+    }
+    // Evaluates what depends on the changed nodes, or puts it off.
+    void Follow(const std::vector<std::uint64_t>& own, const std::vector<std::uint64_t>& changed)
+    {
+        if (q_.evaluateNow) {
+            ev_.Reevaluate(m_, own, changed);
+        } else {
+            ev_.Defer(own);
+            ev_.Defer(changed);
+        }
+    }
     std::int32_t Refuse(std::string_view message)
     {
         ev_.AddError(q_.keyword, q_.element + 1, q_.reference, message);
@@ -242,7 +275,7 @@ std::int32_t Store::Run()
     else
         return Refuse("Unknown kind of value.");
     if (status > 0) {
-        ev_.AddModification(q_.command, q_.keyword, q_.element, q_.reference, q_.kind, status, 0);
+        Record(q_.keyword, q_.reference, status);
         // What reads the value follows it; a single value may also have
         // been given by a default expression again.
         std::uint64_t node = NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword);
@@ -251,9 +284,9 @@ std::int32_t Store::Run()
             ForEachComponent([&](std::int64_t, std::int32_t r) {
                 nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
             });
-            ev_.Reevaluate(m_, nodes, nodes);
+            Follow(nodes, nodes);
         } else {
-            ev_.Reevaluate(m_, {node}, {node});
+            Follow({node}, {node});
         }
     }
     return status;
@@ -336,7 +369,9 @@ std::int32_t Store::StoreExpression()
                 nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
             });
     }
-    ev_.AddModification(q_.command, q_.keyword, q_.element, q_.reference, q_.kind, status, 0);
+    Record(q_.keyword, q_.reference, status);
+    // An expression is evaluated at once even where evaluation is put off:
+    // whether it is kept depends on it.
     if (ev_.Reevaluate(m_, nodes, nodes, handle) > 0) {
         ev_.RollBackTo(m_, mark);
         StoreInt32(ev_.mods_.data() + modlist::Count, modifications);
@@ -733,7 +768,7 @@ std::int32_t Store::Rename()
     for (std::size_t i = 0; i < symbol::NameWidth; i += 4)
         Write(record.data() + symbol::Name + i, LoadInt32(field + i));
     TellProcessorNamesChanged();
-    ev_.AddModification(q_.command, 0, q_.element, q_.reference, q_.kind, StatusEntered, 0);
+    Record(0, q_.reference, StatusEntered);
     return StatusEntered;
 }
 
@@ -778,10 +813,9 @@ std::int32_t Store::StoreParameter()
     }
     for (std::size_t i = 0; i < width; i += 4)
         Write(at + where + i, LoadInt32(field + i));
-    ev_.AddModification(q_.command, q_.keyword, q_.element, r, q_.kind, StatusEntered, 0);
+    Record(q_.keyword, r, StatusEntered);
     // A parameter's value, or its name, is read by expressions.
-    std::uint64_t node = NodeKey(ParameterNode, r);
-    ev_.Reevaluate(m_, {}, {node});
+    Follow({}, {NodeKey(ParameterNode, r)});
     return StatusEntered;
 }
 
@@ -789,6 +823,10 @@ std::int32_t Evaluator::SetData(const StoreRequest& request)
 {
     ClearErrors();
     RememberBlock(request.block);
+    if (request.reservedOptions) {
+        AddError(request.keyword, request.element + 1, request.reference, "Unknown store option.");
+        return 0;
+    }
     return Store(*this, request).Run();
 }
 

@@ -10,6 +10,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +32,13 @@ struct StoreRequest {
     // box of a number list, the geometry code).
     bool valueIsFloat = false;
     bool evaluatorFlag = false;
+    // The store goes into the modification list (every caller asks so).
+    bool recordModification = true;
+    // What depends on the value is evaluated at once; otherwise (edits not
+    // tracked, or a store that a later one completes) at the next evaluation.
+    bool evaluateNow = true;
+    // Words every caller passes as 0; a store with any of them set is refused.
+    bool reservedOptions = false;
     void* block = nullptr;
 };
 
@@ -56,6 +65,16 @@ constexpr std::uint64_t NodeKey(std::int32_t reference, std::int32_t keyword)
 {
     return (std::uint64_t{static_cast<std::uint32_t>(reference)} << 32) | static_cast<std::uint32_t>(keyword);
 }
+
+// How an evaluation goes: whether the values it changes go into the
+// modification list, whether its faults go into the error list (otherwise
+// they are only counted), and whether what depends on an evaluated value is
+// evaluated after it.
+struct Evaluation {
+    bool record = true;
+    bool report = true;
+    bool follow = true;
+};
 
 class Evaluator {
 public:
@@ -99,12 +118,31 @@ public:
     // that depends, directly or not, on a node in `own` or `changed`, each
     // after what it reads. A fault in the expression of `direct` is reported
     // at its characters; the others by component. The number of faults.
+    // Values changed earlier whose evaluation was put off are evaluated too.
     std::int32_t Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,
                             const std::vector<std::uint64_t>& changed, std::int32_t direct = 0);
-    // Every expression of the model, or of one component (reference > 0).
-    std::int32_t EvaluateAll(const ModelView& model, std::int32_t reference);
-    void Tag(std::int32_t reference) { tagged_.insert(reference); }
-    std::int32_t EvaluateTagged(const ModelView& model);
+    // Puts the evaluation of what depends on `nodes` off to the next one.
+    void Defer(const std::vector<std::uint64_t>& nodes) { deferred_.insert(nodes.begin(), nodes.end()); }
+    // Every expression of the model (node reference 0), or of one component
+    // (as NodeReference names it), with what was put off when it follows
+    // dependants.
+    std::int32_t EvaluateAll(const ModelView& model, std::int32_t nodeReference, Evaluation how = {});
+    // Tags a component (as NodeReference names it): what reads its values is
+    // evaluated by EvaluateTagged, and with `own` its own expressions too.
+    void Tag(std::int32_t nodeReference, bool own) { tagged_[nodeReference] |= own; }
+    // The tagged components, what was put off, and the component `extra`
+    // (0 none) with its own expressions.
+    std::int32_t EvaluateTagged(const ModelView& model, std::int32_t extra);
+    // The most values (parameters and keyword values) one expression may
+    // read; 0 or less: no limit.
+    void SetDependencyLimit(std::int32_t limit) { dependencyLimit_ = limit; }
+    std::int32_t DependencyLimit() const { return dependencyLimit_; }
+    // The evaluation listing: a line for every value an evaluation gives,
+    // appended to ListingFileName in the current directory while it is
+    // switched on, flushed after each line when asked. False when the file
+    // cannot be opened; the listing is then off.
+    static constexpr const char* ListingFileName = "EXPEVAL.LST";
+    bool SetListing(bool on, bool flushEachLine);
     // Forgets the expressions held by a component, named by its symbol.
     std::int32_t RemoveBySymbol(const ModelView& model, std::int32_t symbol);
     std::size_t EditMark() const { return log_.size(); }
@@ -115,7 +153,10 @@ private:
     friend class Graph;
     // Evaluates the graph's sites `roots` and what depends on them.
     std::int32_t EvaluateFrom(const ModelView& model, Graph& graph, const std::vector<std::size_t>& roots,
-                              std::int32_t direct);
+                              std::int32_t direct, Evaluation how = {});
+    // The sites that own, or read, the nodes whose evaluation was put off;
+    // they are no longer put off.
+    void TakeDeferred(const Graph& graph, std::vector<std::size_t>& roots);
     // Writes one cell (or any 32-bit word of the arena) and logs its old value.
     void Write(const ModelView& model, std::byte* at, std::int32_t bits);
 
@@ -131,7 +172,14 @@ private:
     void* block_ = nullptr;
     std::unordered_map<std::int32_t, Expression> expressions_;
     std::int32_t nextHandle_ = 1;
-    std::unordered_set<std::int32_t> tagged_;
+    std::unordered_map<std::int32_t, bool> tagged_; // node reference -> its own expressions too
+    std::unordered_set<std::uint64_t> deferred_;
+    std::int32_t dependencyLimit_ = 0;
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, FileCloser> listing_;
+    bool flushListing_ = false;
 };
 
 Evaluator& TheEvaluator();

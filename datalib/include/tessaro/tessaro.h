@@ -207,13 +207,15 @@ MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
 // one int32.
 MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p,
                                                 SHORT q);
-// a1..a15: TESSARO itself reads a7, the list flag; the rest go to the
-// evaluator (see outside/expriva/value-storage.txt). Keyword 20000 takes the
-// U-name symbol of the new parent: 3 when the component moved, 0 when the
-// move was refused. The int32 value kind travels in a5 (high word) and a6 (low
-// word), the int32 text length in a9 and a10; a13 set says the value is a
-// float32 (otherwise a value of kind 5 or 7 is a text, NUL-terminated without
-// a length, or a symbol keyword's symbol index).
-MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT a1, SHORT a2,
-                               SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7, SHORT a8, SHORT a9,
-                               SHORT a10, SHORT a11, SHORT a12, SHORT a13, SHORT a14, SHORT a15);
+// The fifteen words after the reference: TESSARO itself reads the list
+// flag; the rest go to the evaluator (see outside/expriva/value-storage.txt).
+// Keyword 20000 takes the U-name symbol of the new parent: 3 when the
+// component moved, 0 when the move was refused. The int32 value kind and the
+// int32 text length travel as high and low words; the float flag says the
+// value is a float32 (otherwise a value of kind 5 or 7 is a text,
+// NUL-terminated without a length, or a symbol keyword's symbol index).
+MODULE_EXPORT SHORT VYNSETDATA(LONG command, LONG keyword, void* value, LONG reference, SHORT reserved1,
+                               SHORT reserved2, SHORT trackingFlag, SHORT element, SHORT kindHigh,
+                               SHORT kindLow, SHORT listFlag, SHORT evaluatorFlag, SHORT lengthHigh,
+                               SHORT lengthLow, SHORT reserved3, SHORT reserved4, SHORT valueIsFloat,
+                               SHORT recordModification, SHORT finalFlag);

@@ -32,16 +32,26 @@ enum ExprivaValueKind : LONG {
 // float32 for kind 0 or with the flag set; the cell as it was read for a
 // copy with its status (1, 3, 9); otherwise a text of the given length, or
 // without one a NUL-terminated text, except that a symbol keyword takes the
-// symbol's 32-bit index. Answers the status of the stored value, 0 when it
-// was refused (the error list says why). Every value changed is recorded
-// for rollback and in the modification list.
+// symbol's 32-bit index. With the record flag the store goes into the
+// modification list. What depends on the value is evaluated at once when
+// both the tracking flag and the final flag are set, otherwise at the next
+// evaluation. The four reserved words are 0; a store with one set is
+// refused. Answers the status of the stored value, 0 when it was refused
+// (the error list says why). Every value changed is recorded for rollback.
 MODULE_EXPORT LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, void* value,
                                  SHORT lengthHigh, SHORT lengthLow, SHORT kindHigh, SHORT kindLow,
-                                 SHORT valueIsFloat, SHORT a14, SHORT evaluatorFlag, SHORT trackingFlag,
-                                 SHORT a1, SHORT a2, SHORT a11, SHORT a12, void* block, LONG finalFlag);
-// Evaluates every expression of a component; 0 when there were no errors.
-MODULE_EXPORT LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG tracking, LONG tracking2,
-                                               SHORT p, SHORT q, SHORT zero, void* block);
+                                 SHORT valueIsFloat, SHORT recordModification, SHORT evaluatorFlag,
+                                 SHORT trackingFlag, SHORT reserved1, SHORT reserved2, SHORT reserved3,
+                                 SHORT reserved4, void* block, LONG finalFlag);
+// Evaluates every expression of a component of `command`; the number of
+// faults, 0 when there were none. The values it changes go into the
+// modification list with the record flag; with the follow flag what depends
+// on them (and what was put off) is evaluated after them; faults go into the
+// error list with the report flag (otherwise they are only counted). The
+// two reserved words are 0.
+MODULE_EXPORT LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG recordModifications,
+                                               LONG followDependants, SHORT reserved, SHORT reportFaults,
+                                               SHORT reservedKeyword, void* block);
 // Writes the text of expression `handle` (at most ExpressionTextCapacity
 // bytes with the NUL); 0 when there is no such expression.
 MODULE_EXPORT LONG VYNEXPGETEXPRESSIONTEXT(LONG handle, LPSTR out, void* block);
@@ -63,16 +73,36 @@ MODULE_EXPORT LONG VYNEXPGETNUMVYNERRORS();
 MODULE_EXPORT void* VYNEXPGETVYNERRORSTRUCT();
 
 // Dependency lists: cleared before every read and at clean-up, which also
-// ends the current edit (the model's memory may go).
-MODULE_EXPORT void VYNEXPCLEARDEPLISTDATA(void* block, SHORT a, SHORT b);
-MODULE_EXPORT LONG VYNEXPEVALALLDEPENDENCIES(SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5, SHORT a6,
-                                             SHORT a7, SHORT a8);
-MODULE_EXPORT LONG VYNEXPEVALALLCOMPONENTS(LONG value, void* block);
+// ends the current edit (the model's memory may go). The int32 in two
+// halves is the most values one expression may read (0 or less: no limit);
+// an expression that reads more is a fault.
+MODULE_EXPORT void VYNEXPCLEARDEPLISTDATA(void* block, SHORT dependencyLimitHigh, SHORT dependencyLimitLow);
+// Evaluates every expression of the model. With the record flag (after a
+// deletion) the values it changes go into the modification list and belong
+// to the edit; without it (after a read) they are the model's own, and the
+// edit begins afresh. The seven reserved words are 0.
+MODULE_EXPORT LONG VYNEXPEVALALLDEPENDENCIES(SHORT reserved1, SHORT reserved2, SHORT reserved3,
+                                             SHORT reserved4, SHORT reserved5, SHORT reserved6,
+                                             SHORT reserved7, SHORT recordModifications);
+// Evaluates every expression of the model under a new dependency limit.
+MODULE_EXPORT LONG VYNEXPEVALALLCOMPONENTS(LONG dependencyLimit, void* block);
 MODULE_EXPORT LONG VYNEXPDUMPEXPDEPLIST();
-MODULE_EXPORT LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT a, SHORT b, void* block);
-MODULE_EXPORT void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG errorListing);
+// Tags a component for VYNEXPEVALTAGGEDDEPENDENCIES: what reads its values,
+// and with the flag its own expressions (a new component's defaults). 0
+// for a command outside the model or a reference that is none of its
+// components; the reserved word is 0.
+MODULE_EXPORT LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT ownExpressions,
+                                          void* block);
+// Switches the evaluation listing (EXPEVAL.LST in the current directory, a
+// line for every value an evaluation gives) on or off, and whether it is
+// flushed after each line. A listing that cannot be opened stays off, with
+// an error record that says so.
+MODULE_EXPORT void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite);
 // Copies a component's values to another of the same command (the block of
 // the last call that passed one); 0 on success.
 MODULE_EXPORT LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference);
-MODULE_EXPORT LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol);
+// Evaluates what the tagged components ask for, what was put off, and the
+// component whose U-name is `symbol` (0: none) in full; the number of
+// faults. The two reserved words are 0.
+MODULE_EXPORT LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT reserved1, SHORT reserved2, LONG symbol);
 MODULE_EXPORT LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG symbol);
