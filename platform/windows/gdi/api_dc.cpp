@@ -338,6 +338,16 @@ BOOL SetVisibleRegion(HDC hdc, HRGN screenRegion)
     return TRUE;
 }
 
+BOOL SetVisibleRegion(HDC hdc, const Region& screenRegion)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    dc->visible = screenRegion;
+    dc->ClipChanged();
+    return TRUE;
+}
+
 BOOL ResetToDefaults(HDC hdc)
 {
     DeviceContext* dc = LookupDC(hdc);

@@ -3,6 +3,7 @@
 #include "raster.h"
 
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 
 using namespace gdi;
 
@@ -352,3 +353,24 @@ BOOL RectVisible(HDC hdc, const RECT* rect)
                box.bottom + dc->origin.y};
     return dc->EffectiveClip().Intersects(box) ? TRUE : FALSE;
 }
+
+namespace gdi::internal {
+
+std::optional<Region> RegionOfHandle(HRGN handle)
+{
+    const RegionObject* object = Lookup<RegionObject>(handle);
+    if (!object)
+        return std::nullopt;
+    return object->region;
+}
+
+BOOL SetRegionOfHandle(HRGN handle, const Region& region)
+{
+    RegionObject* object = Lookup<RegionObject>(handle);
+    if (!object)
+        return FALSE;
+    object->region = region;
+    return TRUE;
+}
+
+} // namespace gdi::internal

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace gdi {
+namespace gdi::internal {
 
 Rect Rect::Intersect(const Rect& other) const
 {
@@ -219,4 +219,4 @@ Region Region::Eroded(int width, int height) const
     return result;
 }
 
-} // namespace gdi
+} // namespace gdi::internal

@@ -155,8 +155,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         if (info.ptMaxTrackSize.y > 0 && height > info.ptMaxTrackSize.y)
             height = info.ptMaxTrackSize.y;
     }
+    Box formerRect = window->rect;
     window->rect = Box{x, y, x + width, y + height};
     window->client = Box{0, 0, width, height};
+    ForgetVisibility(*window, formerRect);
     window->normal = window->rect;
 
     CREATESTRUCT create{};

@@ -93,6 +93,7 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
             window->style |= WS_VISIBLE;
         else
             window->style &= ~WS_VISIBLE;
+        ForgetVisibility(*window);
         return 0;
     case WM_CLOSE:
         DestroyWindow(handle);

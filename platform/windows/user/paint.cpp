@@ -24,12 +24,6 @@ std::unordered_map<WORD, DcEntry>& Dcs()
     return *dcs;
 }
 
-Box ScreenBox()
-{
-    const gdi::internal::Surface& screen = gdi::internal::Screen();
-    return Box{0, 0, screen.Width(), screen.Height()};
-}
-
 bool IsDesktop(const Window& window)
 {
     return &window == &WindowManager::Get().Desktop();
@@ -58,14 +52,18 @@ void PlaceDC(HDC dc, Window* window, bool clientArea, const Rgn* clip)
         return;
     }
     Box box = clientArea ? ScreenClientBox(*window) : ScreenWindowBox(*window);
-    Rgn visible = VisibleRegion(*window, clientArea);
+    const Rgn* visible = &VisibleRegion(*window, clientArea);
     if (clientArea && (window->windowClass->style & CS_PARENTDC) && window->parent &&
         !IsDesktop(*window->parent))
-        visible = VisibleRegion(*window->parent, true);
-    if (clip)
-        visible &= *clip;
+        visible = &VisibleRegion(*window->parent, true);
     gdi::internal::SetDeviceOrigin(dc, box.left, box.top);
-    gdi::internal::SetVisibleRegion(dc, visible.Handle());
+    if (clip) {
+        Rgn clipped = visible->Copy();
+        clipped &= *clip;
+        gdi::internal::SetVisibleRegion(dc, clipped.Region());
+    } else {
+        gdi::internal::SetVisibleRegion(dc, visible->Region());
+    }
 }
 
 HDC WindowContext(Window* window, bool clientArea, const Rgn* clip)
@@ -197,34 +195,6 @@ Rgn ScreenRegionOf(Window& window, const RECT* rect, HRGN region, bool frame)
 
 namespace user {
 
-Rgn VisibleRegion(const Window& window, bool clientArea, bool clipChildren)
-{
-    if (!IsShown(window))
-        return Rgn();
-    Rgn region(clientArea ? ScreenClientBox(window) : ScreenWindowBox(window));
-    region &= ScreenBox();
-    for (const Window* w = &window; w->parent; w = w->parent) {
-        const Window* parent = w->parent;
-        if (!IsDesktop(*parent))
-            region &= ScreenClientBox(*parent);
-        if (IsDesktop(*parent) || (w->style & WS_CLIPSIBLINGS)) {
-            for (const Window* sibling : parent->children) {
-                if (sibling == w)
-                    break;
-                if (sibling->IsVisibleFlag())
-                    region -= ScreenWindowBox(*sibling);
-            }
-        }
-    }
-    if (clipChildren && (window.style & WS_CLIPCHILDREN)) {
-        for (const Window* child : window.children) {
-            if (child->IsVisibleFlag())
-                region -= ScreenWindowBox(*child);
-        }
-    }
-    return region;
-}
-
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
 {
     // Nothing of the window or its children lies in the region: nothing to add or remove.
@@ -236,7 +206,7 @@ void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
     } else {
         POINT origin = ClientOrigin(window);
         if ((flags & RDW_INVALIDATE) && IsShown(window)) {
-            Rgn part = VisibleRegion(window, true);
+            Rgn part = VisibleRegion(window, true).Copy();
             part &= screenRegion;
             if (!part.IsEmpty()) {
                 part.Offset(-origin.x, -origin.y);
@@ -248,7 +218,7 @@ void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
                     window.erase = true;
             }
             if (flags & RDW_FRAME) {
-                Rgn frame = VisibleRegion(window, false);
+                Rgn frame = VisibleRegion(window, false).Copy();
                 frame &= screenRegion;
                 frame -= ScreenClientBox(window);
                 if (!frame.IsEmpty())
@@ -298,13 +268,13 @@ void Expose(const Rgn& screenRegion)
 
 HDC DesktopContext(const Rgn& screenRegion)
 {
-    Rgn area = VisibleRegion(WindowManager::Get().Desktop(), true);
+    Rgn area = VisibleRegion(WindowManager::Get().Desktop(), true).Copy();
     area &= screenRegion;
     if (area.IsEmpty())
         return nullptr;
     HDC dc = gdi::internal::CreateScreenDC();
     if (dc)
-        gdi::internal::SetVisibleRegion(dc, area.Handle());
+        gdi::internal::SetVisibleRegion(dc, area.Region());
     return dc;
 }
 
@@ -518,5 +488,7 @@ int GetUpdateRgn(HWND handle, HRGN region, BOOL erase)
         SetRectRgn(region, 0, 0, 0, 0);
         return NULLREGION;
     }
-    return CombineRgn(region, window->update->Handle(), nullptr, RGN_COPY);
+    if (!gdi::internal::SetRegionOfHandle(region, window->update->Region()))
+        return ERROR;
+    return window->update->Region().Complexity();
 }

@@ -9,6 +9,15 @@
 
 namespace user {
 
+namespace {
+
+bool Overlaps(const Box& a, const Box& b)
+{
+    return !RegionBox(a).Intersect(RegionBox(b)).IsEmpty();
+}
+
+} // namespace
+
 Box NonClientInsets(DWORD style, DWORD exStyle, bool menu)
 {
     Box insets;
@@ -58,6 +67,7 @@ void RecalculateClient(Window& window)
         return;
     Box client = FromRECT(params.rgrc[0]);
     again->client = client.Offset(-again->rect.left, -again->rect.top);
+    ForgetClientVisibility(*again);
 }
 
 bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
@@ -83,28 +93,33 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         return false;
     flags = pos.flags;
 
-    bool wasShown = IsShown(*window);
-    Rgn before = wasShown ? VisibleRegion(*window, false, false) : Rgn();
-    if (wasShown)
-        before |= IconTitleBox(*window); // an icon's title goes with it
-    // A new z-order can uncover siblings too (the windows a window owns come up with it).
-    std::vector<std::pair<HWND, Rgn>> siblingsBefore;
-    if (!(flags & SWP_NOZORDER)) {
-        for (Window* sibling : window->parent->children) {
-            if (sibling != window && IsShown(*sibling))
-                siblingsBefore.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false));
-        }
-    }
     Box oldRect = window->rect;
     Box oldClient = window->client;
-
     Box rect = oldRect;
     if (!(flags & SWP_NOMOVE))
         rect = Box{pos.x, pos.y, pos.x + rect.Width(), pos.y + rect.Height()};
     if (!(flags & SWP_NOSIZE))
         rect = Box{rect.left, rect.top, rect.left + std::max<int>(pos.cx, 0),
                    rect.top + std::max<int>(pos.cy, 0)};
+
+    bool wasShown = IsShown(*window);
+    Rgn before = wasShown ? VisibleRegion(*window, false, false).Copy() : Rgn();
+    if (wasShown)
+        before |= IconTitleBox(*window); // an icon's title goes with it
+    // A new z-order can uncover siblings too: those the window overlaps, where
+    // it was or where it goes (among top-level windows, also those the windows
+    // it owns overlap, since they come up with it).
+    std::vector<std::pair<HWND, Rgn>> siblingsBefore;
+    if (!(flags & SWP_NOZORDER)) {
+        bool topLevel = window->parent == &manager.Desktop();
+        for (Window* sibling : window->parent->children) {
+            if (sibling != window && IsShown(*sibling) &&
+                (topLevel || Overlaps(sibling->rect, oldRect) || Overlaps(sibling->rect, rect)))
+                siblingsBefore.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false).Copy());
+        }
+    }
     window->rect = rect;
+    ForgetVisibility(*window, oldRect);
     bool moved = rect.left != oldRect.left || rect.top != oldRect.top;
     bool sized = rect.Width() != oldRect.Width() || rect.Height() != oldRect.Height();
     if (sized || (flags & SWP_FRAMECHANGED)) {
@@ -130,13 +145,15 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
         window->style &= ~WS_VISIBLE;
+    if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
+        ForgetVisibility(*window);
 
     bool shown = IsShown(*window);
     bool clientSized =
         window->client.Width() != oldClient.Width() || window->client.Height() != oldClient.Height();
     bool clientMoved = moved || window->client.left != oldClient.left || window->client.top != oldClient.top;
     if (!(flags & SWP_NOREDRAW)) {
-        Rgn after = shown ? VisibleRegion(*window, false, false) : Rgn();
+        Rgn after = shown ? VisibleRegion(*window, false, false).Copy() : Rgn();
         Rgn exposed = before.Copy();
         exposed -= after;
         if (shown)
@@ -165,7 +182,7 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
             Window* sibling = manager.Find(siblingHandle);
             if (!sibling || !IsShown(*sibling))
                 continue;
-            Rgn gained = VisibleRegion(*sibling, false, false);
+            Rgn gained = VisibleRegion(*sibling, false, false).Copy();
             gained -= siblingBefore;
             if (!gained.IsEmpty())
                 InvalidateScreen(*sibling, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);

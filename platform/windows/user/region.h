@@ -1,11 +1,13 @@
-// Rectangles in plain ints and regions held by handle: the window manager
-// keeps its update and visible regions as the graphics layer's regions, so
-// what it clips and what the rasteriser fills are one and the same thing.
+// Rectangles in plain ints and regions: the window manager keeps its update
+// and visible regions as the graphics layer's regions, so what it clips and
+// what the rasteriser fills are one and the same thing.
 #pragma once
 
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace user {
@@ -41,68 +43,71 @@ inline Box FromRECT(const RECT& r)
     return Box{r.left, r.top, r.right, r.bottom};
 }
 
-// A region owned by this object.
+// The box a region makes of a box: coordinates are the system's 16-bit ones,
+// and corners given in the wrong order make the box between them.
+inline Box RegionBox(const Box& box)
+{
+    auto narrow = [](int value) -> int { return static_cast<std::int16_t>(value); };
+    int left = narrow(box.left), top = narrow(box.top), right = narrow(box.right),
+        bottom = narrow(box.bottom);
+    return Box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
+}
+
+// A region held by value: the graphics layer's own region class, so the
+// window manager's arithmetic takes no handles. Copies are made explicitly
+// (Copy), since regions can be large.
 class Rgn {
 public:
-    Rgn() : m_handle(CreateRectRgn(0, 0, 0, 0)) {}
-    explicit Rgn(const Box& box) : m_handle(CreateRectRgn(box.left, box.top, box.right, box.bottom)) {}
-    // A copy of a region someone else owns (an empty region when it is bad).
+    Rgn() = default;
+    explicit Rgn(const Box& box) : m_region(ToRect(box)) {}
+    explicit Rgn(gdi::internal::Region region) : m_region(std::move(region)) {}
+    // A copy of the region behind a handle (an empty region when it is bad).
     static Rgn CopyOf(HRGN region)
     {
-        Rgn copy;
-        if (region)
-            CombineRgn(copy.m_handle, region, nullptr, RGN_COPY);
-        return copy;
+        std::optional<gdi::internal::Region> copy = gdi::internal::RegionOfHandle(region);
+        return copy ? Rgn(std::move(*copy)) : Rgn();
     }
-    ~Rgn()
-    {
-        if (m_handle)
-            DeleteObject(m_handle);
-    }
-    Rgn(Rgn&& other) noexcept : m_handle(std::exchange(other.m_handle, HRGN())) {}
-    Rgn& operator=(Rgn&& other) noexcept
-    {
-        std::swap(m_handle, other.m_handle);
-        return *this;
-    }
+    Rgn(Rgn&&) noexcept = default;
+    Rgn& operator=(Rgn&&) noexcept = default;
     Rgn(const Rgn&) = delete;
     Rgn& operator=(const Rgn&) = delete;
 
-    HRGN Handle() const { return m_handle; }
-    Rgn Copy() const { return CopyOf(m_handle); }
+    const gdi::internal::Region& Region() const { return m_region; }
+    Rgn Copy() const { return Rgn(m_region); }
 
-    Rgn& operator|=(const Rgn& other) { return Combine(other, RGN_OR); }
-    Rgn& operator&=(const Rgn& other) { return Combine(other, RGN_AND); }
-    Rgn& operator-=(const Rgn& other) { return Combine(other, RGN_DIFF); }
-    Rgn& operator|=(const Box& box) { return Combine(box, RGN_OR); }
-    Rgn& operator&=(const Box& box) { return Combine(box, RGN_AND); }
-    Rgn& operator-=(const Box& box) { return Combine(box, RGN_DIFF); }
+    Rgn& operator|=(const Rgn& other) { return Combine(other.m_region, Op::Or); }
+    Rgn& operator&=(const Rgn& other) { return Combine(other.m_region, Op::And); }
+    Rgn& operator-=(const Rgn& other) { return Combine(other.m_region, Op::Diff); }
+    Rgn& operator|=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::Or); }
+    Rgn& operator&=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::And); }
+    Rgn& operator-=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::Diff); }
 
-    void Offset(int dx, int dy) { OffsetRgn(m_handle, dx, dy); }
+    void Offset(int dx, int dy)
+    {
+        m_region.Offset(static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy));
+    }
     Box Bounds() const
     {
-        RECT r{};
-        GetRgnBox(m_handle, &r);
-        return FromRECT(r);
+        gdi::internal::Rect r = m_region.Bounds();
+        return Box{r.left, r.top, r.right, r.bottom};
     }
-    bool IsEmpty() const { return Bounds().IsEmpty(); }
+    bool IsEmpty() const { return m_region.IsEmpty(); }
+    bool Intersects(const Box& box) const { return m_region.Intersects(ToRect(box)); }
+    bool operator==(const Rgn& other) const { return m_region == other.m_region; }
 
 private:
-    Rgn& Combine(const Rgn& other, int mode)
+    using Op = gdi::internal::Region::Op;
+    static gdi::internal::Rect ToRect(const Box& box)
     {
-        CombineRgn(m_handle, m_handle, other.m_handle, mode);
+        Box b = RegionBox(box);
+        return gdi::internal::Rect{b.left, b.top, b.right, b.bottom};
+    }
+    Rgn& Combine(const gdi::internal::Region& other, Op op)
+    {
+        m_region = gdi::internal::Region::Combine(m_region, other, op);
         return *this;
     }
-    // Rectangles pass through one region kept for the purpose, so that
-    // arithmetic with rectangles takes no handle values.
-    Rgn& Combine(const Box& box, int mode)
-    {
-        static HRGN scratch = CreateRectRgn(0, 0, 0, 0);
-        SetRectRgn(scratch, box.left, box.top, box.right, box.bottom);
-        CombineRgn(m_handle, m_handle, scratch, mode);
-        return *this;
-    }
-    HRGN m_handle;
+    gdi::internal::Region m_region;
 };
 
 } // namespace user

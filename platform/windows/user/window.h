@@ -8,6 +8,7 @@
 
 #include "win/user.h"
 
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -32,6 +33,16 @@ struct WindowClass {
     bool hasMenuName = false;
     std::vector<BYTE> extra;
     HDC classDC; // CS_CLASSDC: the one context the class's windows share
+};
+
+// What of the screen a window shows, kept from one call to the next until
+// something that decides it changes (visibility.cpp): the whole window or
+// its client area, each with or without its children cut out.
+enum class VisiblePart { Window, Client, WindowLessChildren, ClientLessChildren };
+struct Visibility {
+    static constexpr int Parts = 4;
+    std::array<Rgn, Parts> regions;
+    std::array<bool, Parts> current{};
 };
 
 // Where a window is in its life. A window is a window (IsWindow) from
@@ -60,6 +71,9 @@ struct Window {
     Box client;                        // the client rectangle relative to the window's top left corner
     Box normal;                        // where a minimised or maximised window is restored to
     std::optional<POINT> iconPosition; // where its icon was last put, in the parent's client coordinates
+
+    // Kept by VisibleRegion, forgotten by ForgetVisibility.
+    mutable Visibility visibility;
 
     // What needs painting: the update region in client coordinates.
     std::optional<Rgn> update;
@@ -151,10 +165,27 @@ void KeepOwnedAbove(Window& owner);
 // Sends a message to a window (null or dead windows answer 0).
 LRESULT Send(Window* window, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 
-// Painting state (paint.cpp).
+// Visibility (visibility.cpp).
+// The screen's rectangle.
+Box ScreenBox();
 // The part of the screen where a window (its client area, or all of it) may
-// draw, in screen coordinates.
-Rgn VisibleRegion(const Window& window, bool clientArea, bool clipChildren = true);
+// draw, in screen coordinates: higher siblings cut out where the window clips
+// its siblings (top-level windows always do), its children where it clips
+// them (and `clipChildren` asks for that). Kept until something changes it.
+const Rgn& VisibleRegion(const Window& window, bool clientArea, bool clipChildren = true);
+// The same region worked out afresh from the whole tree, to check what is kept.
+Rgn ComputeVisibleRegion(const Window& window, bool clientArea, bool clipChildren);
+// What a window shows may have changed: its rectangle (which was
+// `formerRect`), its place in the z-order or the tree, its visibility or its
+// style. Forgets the regions kept for it and its descendants, for the
+// siblings it overlaps or overlapped, and its parent's less its children.
+// Every change to those must come here before anyone asks again.
+void ForgetVisibility(Window& window, const Box& formerRect);
+void ForgetVisibility(Window& window);
+// Only the client area moved or changed size within the window rectangle.
+void ForgetClientVisibility(Window& window);
+
+// Painting state (paint.cpp).
 // Adds or removes parts of update regions; `screenRegion` is in screen
 // coordinates.
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags);

@@ -131,6 +131,7 @@ void WindowManager::Reset()
         FreeBuried();
     const gdi::internal::Surface& screen = gdi::internal::Screen();
     m_desktop->rect = m_desktop->client = Box{0, 0, screen.Width(), screen.Height()};
+    ForgetVisibility(*m_desktop);
     PaintDesktop(Rgn(m_desktop->rect));
 }
 
@@ -188,6 +189,9 @@ void Unlink(Window& window)
     if (!window.parent)
         return;
     auto& siblings = window.parent->children;
+    if (std::find(siblings.begin(), siblings.end(), &window) == siblings.end())
+        return;
+    ForgetVisibility(window); // what the window covered, while it is still among its siblings
     siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
 }
 
@@ -216,6 +220,7 @@ void LinkAfter(Window& window, Window& parent, HWND after)
             place = std::clamp(it + 1, firstAllowed, endAllowed);
     }
     siblings.insert(place, &window);
+    ForgetVisibility(window);
 }
 
 std::vector<HWND> ChildHandles(const Window& window)
@@ -249,6 +254,8 @@ void KeepOwnedAbove(Window& owner)
     std::erase_if(siblings, isOwned);
     auto at = std::find(siblings.begin(), siblings.end(), &owner);
     siblings.insert(at, owned.begin(), owned.end());
+    for (Window* w : owned)
+        ForgetVisibility(*w);
 }
 
 LRESULT Send(Window* window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -287,6 +294,7 @@ void SetScreenSize(int width, int height)
     WindowManager& manager = WindowManager::Get();
     const gdi::internal::Surface& screen = gdi::internal::Screen();
     manager.Desktop().rect = manager.Desktop().client = Box{0, 0, screen.Width(), screen.Height()};
+    ForgetVisibility(manager.Desktop());
     PaintDesktop(Rgn(manager.Desktop().rect));
 }
 

@@ -94,6 +94,7 @@ LONG SetWindowLong(HWND handle, int index, LONG value)
         break;
     case GWL_STYLE:
         window->style = static_cast<DWORD>(value);
+        ForgetVisibility(*window);
         break;
     case GWL_EXSTYLE:
         window->exStyle = static_cast<DWORD>(value);
@@ -281,10 +282,10 @@ HWND SetParent(HWND handle, HWND parent)
     HWND previous = window->parent == &manager.Desktop() ? GetDesktopWindow() : HandleOf(window->parent);
     bool visible = IsShown(*window);
     if (visible)
-        Expose(VisibleRegion(*window, false, false));
+        Expose(VisibleRegion(*window, false, false).Copy());
     LinkAfter(*window, *newParent, HWND_TOP);
     if (visible && IsShown(*window))
-        InvalidateScreen(*window, VisibleRegion(*window, false, false),
+        InvalidateScreen(*window, VisibleRegion(*window, false, false).Copy(),
                          RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return previous;
 }

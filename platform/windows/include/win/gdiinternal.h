@@ -6,6 +6,7 @@
 
 #include "win/exports.h"
 #include "win/gdidefs.h"
+#include "win/gdiregion.h"
 #include "win/gdisurface.h"
 #include "win/handles.h"
 
@@ -36,6 +37,12 @@ INTERNAL_API void SetSystemFontCell(int width, int height);
 INTERNAL_API HDC CreateScreenDC();
 INTERNAL_API BOOL SetDeviceOrigin(HDC dc, int x, int y);
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, HRGN screenRegion); // the region is copied
+INTERNAL_API BOOL SetVisibleRegion(HDC dc, const Region& screenRegion);
+
+// The region behind a region handle (nothing for a bad handle), and a
+// region handle made to hold a copy of a region (FALSE for a bad handle).
+INTERNAL_API std::optional<Region> RegionOfHandle(HRGN handle);
+INTERNAL_API BOOL SetRegionOfHandle(HRGN handle, const Region& region);
 // Back to the defaults a fresh context has (attributes, objects, clip, mapping).
 INTERNAL_API BOOL ResetToDefaults(HDC dc);
 

@@ -82,6 +82,16 @@ INTERNAL_API void SetHostClipboardText(HostClipboardText host);
 // to bottom of the z-order; the desktop not included.
 INTERNAL_API std::vector<HWND> AllWindows();
 
+// The window manager keeps each window's visible region from one use to the
+// next. For tests: works out every region kept so far afresh and names each
+// that differs (none, when every change forgot what it affected), and makes
+// every window keep all its regions now.
+INTERNAL_API std::vector<std::string> StaleVisibleRegions();
+INTERNAL_API void KeepAllVisibleRegions();
+// With false, every region is worked out afresh each time it is needed, the
+// reference that keeping them must agree with.
+INTERNAL_API void KeepVisibleRegions(bool keep);
+
 // Destroys every window, empties the queue, forgets the quit and the classes
 // registered: the program as it was before its first window.
 INTERNAL_API void Reset();
