@@ -41,8 +41,10 @@ void ForgetSubtree(const Window& window)
 {
     Visibility& kept = window.visibility;
     bool keptAny = false;
-    for (bool& current : kept.current)
-        keptAny = keptAny || std::exchange(current, false);
+    for (bool& current : kept.current) {
+        keptAny = keptAny || current;
+        current = false;
+    }
     if (!keptAny && !IsDesktop(window))
         return;
     for (const Window* child : window.children)

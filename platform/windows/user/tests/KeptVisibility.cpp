@@ -84,8 +84,9 @@ protected:
         LogOnly({WM_NCPAINT, WM_ERASEBKGND, WM_PAINT});
         program.PumpUntilIdle();
         outcome.log = TakeLog();
-        if (keep)
+        if (keep) {
             EXPECT_EQ(user::internal::StaleVisibleRegions(), std::vector<std::string>{});
+        }
         const gdi::internal::Surface& screen = gdi::internal::Screen();
         outcome.screen.assign(screen.Data(), screen.Data() + screen.Width() * screen.Height());
         DestroyWindow(scene.parent);
@@ -93,6 +94,7 @@ protected:
         program.PumpUntilIdle();
         LogOnly({});
         user::internal::KeepVisibleRegions(true);
+        user::internal::SetScreenSize(640, 480);
         return outcome;
     }
 };
@@ -176,7 +178,6 @@ TEST_F(KeptVisibility, EveryChangeForgetsWhatItAffects)
         EXPECT_EQ(kept.updates, afresh.updates);
         EXPECT_EQ(kept.log, afresh.log);
         EXPECT_TRUE(kept.screen == afresh.screen) << "the screens differ";
-        user::internal::SetScreenSize(640, 480);
     }
 }
 
