@@ -8,6 +8,7 @@
 #include "win/userinternal.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace display {
 
@@ -148,6 +149,23 @@ std::string Text1252Of(std::string_view utf8)
 
 std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string* error)
 {
+    // Unless a driver was asked for by name, only the displays the
+    // environment names will do: SDL would otherwise fall back to a window
+    // in memory that no one sees.
+    bool chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER) != nullptr;
+    if (!chosen) {
+        std::string drivers;
+        if (const char* x11 = std::getenv("DISPLAY"); x11 && *x11)
+            drivers = "x11";
+        if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+            drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (drivers.empty()) {
+            if (error)
+                *error = "neither DISPLAY nor WAYLAND_DISPLAY names a display";
+            return nullptr;
+        }
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error)
             *error = SDL_GetError();

@@ -352,4 +352,15 @@ TEST(DisplayStart, AHostDisplayThatCannotBeOpenedLeavesTheProgramHeadlessWithOne
     EXPECT_NE(said.find("No display could be opened"), std::string::npos) << said;
 }
 
+// SDL would fall back to a window in memory; with no display named, no window is opened at all.
+TEST(DisplayStart, WithNoDisplayNamedNoHostWindowIsMadeAtAll)
+{
+    ::unsetenv("DISPLAY");
+    ::unsetenv("WAYLAND_DISPLAY");
+    ::unsetenv("SDL_VIDEODRIVER");
+    std::string error;
+    EXPECT_FALSE(HostWindow::Open("test", &error));
+    EXPECT_NE(error.find("DISPLAY"), std::string::npos) << error;
+}
+
 } // namespace
