@@ -302,6 +302,7 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
                 entries.push_back(entry);
         }
     }
+    std::size_t dots = entries.size();
     for (const std::string& hostName : dosfs::detail::ListDirectory(resolved.hostPath)) {
         std::string name = dosfs::DosName(hostName);
         if (!dosfs::detail::MatchesPattern(namePattern, name))
@@ -310,6 +311,9 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
         if (ok && Wanted(entry.attributes, attributes))
             entries.push_back(entry);
     }
+    // In the order of the names DOS shows.
+    std::stable_sort(entries.begin() + static_cast<long>(dots), entries.end(),
+                     [](const FoundEntry& a, const FoundEntry& b) { return a.name < b.name; });
     if (entries.empty()) {
         errno = ENOENT;
         return FileNotFound;

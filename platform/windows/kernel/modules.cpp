@@ -40,25 +40,46 @@ struct Table {
     }
 };
 
-Table& TheTable()
-{
-    static Table* table = new Table; // outlives every module's static destructors
-    return *table;
-}
-
-std::string UpperCase(std::string text)
-{
-    for (char& ch : text) {
-        if (ch >= 'a' && ch <= 'z')
-            ch = static_cast<char>(ch - 'a' + 'A');
-    }
-    return text;
-}
-
 std::string HostDirectoryOf(const std::string& hostPath)
 {
     auto slash = hostPath.rfind('/');
     return slash == std::string::npos ? "." : hostPath.substr(0, slash);
+}
+
+// The system's own modules are there before any other: this library, and
+// the window manager and GDI beside it.
+void AddSystemModules(Table& table)
+{
+    Dl_info info{};
+    std::string directory;
+    if (::dladdr(reinterpret_cast<void*>(&AddSystemModules), &info) && info.dli_fname)
+        directory = HostDirectoryOf(info.dli_fname);
+    for (const char* name : {"KERNEL.DLL", "USER.DLL", "GDI.DLL"}) {
+        Module module;
+        module.fileName = name;
+        module.hostPath = directory.empty() ? std::string() : directory + "/" + name;
+        module.instance = HINSTANCE(handles::Allocate(handles::Kind::Module, nullptr));
+        module.state = Module::State::Started; // nothing to start, nor to end
+        table.modules.push_back(module);
+    }
+}
+
+Table& TheTable()
+{
+    static Table* table = [] {
+        auto* made = new Table; // outlives every module's static destructors
+        AddSystemModules(*made);
+        return made;
+    }();
+    return *table;
+}
+
+// Module names compare as file names do: Windows-1252 letters without case.
+std::string UpperCase(std::string text)
+{
+    for (char& ch : text)
+        ch = text1252::Upper(ch);
+    return text;
 }
 
 // The last component of a DOS or host path.

@@ -14,16 +14,22 @@ namespace dosfs {
 
 namespace {
 
-constexpr std::size_t LongestDosName = 12; // what a 13-byte name field holds
 constexpr std::string_view LockSuffix = ".lck";
 
-bool FitsDosPath(std::string_view name)
+// Whether a 1252 name is one DOS can hold as it stands, but for its case:
+// a name of 1 to 8 characters and an extension of up to 3 after one dot,
+// without blanks or the characters DOS keeps for its own syntax.
+bool FitsDos(std::string_view name)
 {
-    if (name.empty() || name.size() > LongestDosName)
+    auto dot = name.find('.');
+    std::string_view base = name.substr(0, dot);
+    std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+    if (base.empty() || base.size() > 8 || extension.size() > 3 ||
+        extension.find('.') != std::string_view::npos || (dot != std::string_view::npos && extension.empty()))
         return false;
     for (char c : name) {
-        if (static_cast<unsigned char>(c) < 0x20 ||
-            std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos)
+        if (static_cast<unsigned char>(c) <= 0x20 ||
+            std::string_view("\"*+,/:;<=>?[\\]|").find(c) != std::string_view::npos)
             return false;
     }
     return true;
@@ -108,9 +114,11 @@ std::string DosName(std::string_view hostName)
     if (hostName == "." || hostName == "..")
         return std::string(hostName);
     std::string name;
-    if (cp1252::FromUtf8(hostName, name) && FitsDosPath(name))
-        return name;
-    return Alias(hostName);
+    if (!cp1252::FromUtf8(hostName, name) || !FitsDos(name))
+        return Alias(hostName);
+    for (char& c : name)
+        c = text1252::Upper(c);
+    return name;
 }
 
 bool IsHiddenHostName(std::string_view hostName)

@@ -81,16 +81,16 @@ TEST_F(FileNamespace, DosPathsResolveWithoutCaseAndWithEitherSeparator)
 
 TEST_F(FileNamespace, HostFilesMapBackToDosPaths)
 {
-    EXPECT_EQ(dosfs::DosPathOf(C("VELORA/PROJECTS/Office.vlp")), "C:\\VELORA\\PROJECTS\\Office.vlp");
+    EXPECT_EQ(dosfs::DosPathOf(C("VELORA/PROJECTS/Office.vlp")), "C:\\VELORA\\PROJECTS\\OFFICE.VLP");
     EXPECT_EQ(dosfs::DosPathOf(drives.DriveC()), "C:\\");
-    EXPECT_EQ(dosfs::DosPathOf("/usr/lib"), "Z:\\usr\\lib");
+    EXPECT_EQ(dosfs::DosPathOf("/usr/lib"), "Z:\\USR\\LIB");
 
     // A drive whose root is reached through a link still holds its files.
     fs::path real = fs::path(drives.DriveC()).parent_path() / "real";
     fs::create_directories(real / "Sub");
     fs::create_directory_symlink(real, real.parent_path() / "link");
     drives.Map('L', (real.parent_path() / "link").string());
-    EXPECT_EQ(dosfs::DosPathOf((real / "Sub").string()), "L:\\Sub");
+    EXPECT_EQ(dosfs::DosPathOf((real / "Sub").string()), "L:\\SUB");
 }
 
 TEST_F(FileNamespace, NamesWithoutAShortDosFormGetStableAliases)
@@ -107,7 +107,7 @@ TEST_F(FileNamespace, NamesWithoutAShortDosFormGetStableAliases)
     std::vector<std::string> first = List("C:\\VELORA\\LONG\\*.*");
     ASSERT_EQ(first.size(), 4u);
     std::set<std::string> names(first.begin(), first.end());
-    EXPECT_TRUE(names.count("caf\xE9.ini")) << "a short name with a 1252 form shows as it is";
+    EXPECT_TRUE(names.count("CAF\xC9.INI")) << "a short name with a 1252 form shows in upper case";
     for (const std::string& name : first) {
         EXPECT_LE(name.size(), 12u);
         // Each listed name opens the file it stands for.
@@ -143,8 +143,8 @@ TEST_F(FileNamespace, EveryDriveKeepsItsOwnCurrentDirectory)
     ASSERT_EQ(_chdir("c:\\velora\\projects"), 0);
     ASSERT_EQ(_chdir("D:\\SUB"), 0);
     EXPECT_EQ(_getdrive(), 3) << "changing D's directory keeps the current drive";
-    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\VELORA\\PROJECTS") << "the names as the host has them";
-    EXPECT_STREQ(_getdcwd(4, buffer, sizeof buffer), "D:\\Sub");
+    EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\VELORA\\PROJECTS") << "the DOS names";
+    EXPECT_STREQ(_getdcwd(4, buffer, sizeof buffer), "D:\\SUB");
 
     ASSERT_EQ(_chdrive(4), 0);
     EXPECT_EQ(dosfs::HostPath("DEEPER"), (d / "Sub" / "Deeper").string());
@@ -187,11 +187,11 @@ TEST_F(FileNamespace, FindFirstReturnsDosAttributesAndPackedDatesInNameOrder)
     EXPECT_EQ(_dos_findnext(&found), 18u);
 
     using Names = std::vector<std::string>;
-    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.vlp"), (Names{"OLD.VLP", "Office.vlp", "SCHOOL.VLP"}));
-    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.*"), (Names{"OLD.VLP", "Office.vlp", "SCHOOL.VLP"}))
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.vlp"), (Names{"OFFICE.VLP", "OLD.VLP", "SCHOOL.VLP"}));
+    EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.*"), (Names{"OFFICE.VLP", "OLD.VLP", "SCHOOL.VLP"}))
         << "directories only when asked for; temporaries and locks never";
     EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.*", _A_SUBDIR),
-              (Names{".", "..", "ARCHIVE", "OLD.VLP", "Office.vlp", "SCHOOL.VLP"}));
+              (Names{".", "..", "ARCHIVE", "OFFICE.VLP", "OLD.VLP", "SCHOOL.VLP"}));
     EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\*.", _A_SUBDIR), (Names{"ARCHIVE"}));
     EXPECT_EQ(List("C:\\VELORA\\PROJECTS\\?CHOOL.*"), (Names{"SCHOOL.VLP"}));
     Names root = List("C:\\*", _A_SUBDIR);
