@@ -26,7 +26,7 @@ std::string BaseNameOf(const std::string& path)
 
 int CreateTemporary(const std::string& target, std::string& temporary)
 {
-    static std::mt19937 random{std::random_device{}()};
+    thread_local std::mt19937 random{std::random_device{}()}; // one per thread: writers may run on any
     for (int attempt = 0; attempt < 100; ++attempt) {
         temporary = DirectoryOf(target) + "/" + TemporaryPrefix + std::to_string(random() % 1000000) + "." +
                     BaseNameOf(target);

@@ -1,6 +1,7 @@
 // MulDiv and wsprintf.
 #include "win/text.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -52,6 +53,13 @@ void Pad(std::string& out, const std::string& field, const Conversion& spec, boo
     }
 }
 
+// A width or precision, digit by digit: past what the output can hold it
+// stays there, so no field is larger than the output and nothing overflows.
+int Accumulate(int value, char digit)
+{
+    return std::min(value * 10 + (digit - '0'), static_cast<int>(FormatLimit));
+}
+
 } // namespace
 
 int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
@@ -75,11 +83,11 @@ int wvsprintf(LPSTR buffer, LPCSTR format, va_list arguments)
                 break;
         }
         while (*p >= '0' && *p <= '9')
-            spec.width = spec.width * 10 + (*p++ - '0');
+            spec.width = Accumulate(spec.width, *p++);
         if (*p == '.') {
             spec.precision = 0;
             while (*++p >= '0' && *p <= '9')
-                spec.precision = spec.precision * 10 + (*p - '0');
+                spec.precision = Accumulate(spec.precision, *p);
         }
         if (*p == 'l' || *p == 'h')
             ++p;

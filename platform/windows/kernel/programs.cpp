@@ -5,6 +5,7 @@
 #include "win/handles.h"
 #include "win/modules.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,8 +43,8 @@ Children& TheChildren()
     return *children;
 }
 
-UINT startShow = SW_SHOWNORMAL;
-bool adopted = false;
+std::atomic<UINT> startShow{SW_SHOWNORMAL};
+std::once_flag adopted;
 
 // "C:\VELORA;D:\DATA": the current directory of every mapped drive.
 std::string CurrentDirectories()
@@ -100,11 +101,11 @@ int RunningCount()
     return static_cast<int>(children.running.size());
 }
 
-void AdoptStartEnvironment()
+namespace {
+
+// Reads and clears the environment; runs before the program starts threads.
+void Adopt()
 {
-    if (adopted)
-        return;
-    adopted = true;
     if (const char* show = std::getenv(ShowVariable))
         startShow = static_cast<UINT>(std::strtoul(show, nullptr, 10));
     if (const char* directories = std::getenv(DirectoriesVariable)) {
@@ -125,6 +126,13 @@ void AdoptStartEnvironment()
     ::unsetenv(ShowVariable);
     ::unsetenv(DriveVariable);
     ::unsetenv(DirectoriesVariable);
+}
+
+} // namespace
+
+void AdoptStartEnvironment()
+{
+    std::call_once(adopted, Adopt);
 }
 
 UINT StartShowCommand()
@@ -165,15 +173,20 @@ UINT WinExec(LPCSTR commandLine, UINT show)
         argv.push_back(arguments.data());
     argv.push_back(nullptr);
 
+    // The result names the started program: a task handle, always 32 or
+    // more. With no handle left the system is out of resources, and nothing
+    // is started.
+    WORD task = handles::Allocate(handles::Kind::Task, nullptr);
+    if (task == 0)
+        return 0;
     pid_t pid = 0;
     int error = ::posix_spawn(&pid, hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
-    if (error != 0)
+    if (error != 0) {
+        handles::Free(task);
         return error == ENOEXEC || error == EACCES ? 11 : 0;
-
-    // The result names the started program: a task handle, always 32 or more.
-    WORD task = handles::Allocate(handles::Kind::Task, nullptr);
+    }
     Children& children = TheChildren();
     std::lock_guard lock(children.mutex);
     children.running.push_back({pid, task});
-    return task ? task : HINSTANCE_ERROR + 1;
+    return task;
 }

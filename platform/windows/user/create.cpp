@@ -5,7 +5,8 @@ namespace user {
 
 namespace {
 
-// Where the next overlapped window with a default position goes.
+// Where the next overlapped window with a default position goes. Windows
+// are made on the program's one window-manager thread only.
 int g_cascade = 0;
 
 void NotifyParents(Window& window, UINT event)
@@ -86,6 +87,11 @@ void SendNcDestroy(HWND handle)
 }
 
 } // namespace
+
+void ResetDefaultPlacement()
+{
+    g_cascade = 0;
+}
 
 } // namespace user
 

@@ -215,12 +215,15 @@ void FocusLeaves(Window& window);
 void DropPostedFor(HWND window);
 void ResetQueue();
 
+// Creation (create.cpp): the next overlapped window with a default position
+// goes to the first place again.
+void ResetDefaultPlacement();
+
 // Extra bytes of classes and windows; false when the index is out of range.
 bool ReadExtraBytes(std::vector<BYTE>& extra, int index, int size, void* value);
 bool WriteExtraBytes(std::vector<BYTE>& extra, int index, int size, const void* value);
 
 // Default values (metrics.cpp).
-void ResetMetrics();
 HBRUSH SystemColourBrush(int index); // a stock-like brush of the colour, owned by the manager
 
 } // namespace user

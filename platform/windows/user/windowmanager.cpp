@@ -127,6 +127,7 @@ void WindowManager::Reset()
     classes.clear();
     active = focus = nullptr;
     ResetQueue();
+    ResetDefaultPlacement();
     if (m_deliveries == 0)
         FreeBuried();
     const gdi::internal::Surface& screen = gdi::internal::Screen();

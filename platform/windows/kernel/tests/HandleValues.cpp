@@ -1,4 +1,6 @@
 #include "win/handles.h"
+#include "win/modules.h"
+#include "win/programs.h"
 
 #include <gtest/gtest.h>
 
@@ -31,4 +33,18 @@ TEST(HandleValues, TypedHandlesCompareWithZeroAndPackAsWords)
     EXPECT_EQ(HPEN(object), pen);
     EXPECT_EQ(LOWORD(MAKELONG(pen.value(), 7)), 0x1234);
     EXPECT_EQ(HIWORD(MAKELONG(pen.value(), 7)), 7);
+}
+
+TEST(HandleValues, WinExecWithNoHandleLeftAnswersTheSystemsErrorAndStartsNothing)
+{
+    std::vector<WORD> taken;
+    for (WORD value; (value = handles::Allocate(handles::Kind::Task, nullptr)) != 0;)
+        taken.push_back(value);
+    EXPECT_EQ(WinExec("/bin/true", SW_SHOWNORMAL), 0u) << "out of resources";
+    EXPECT_EQ(programs::RunningCount(), 0);
+    for (WORD value : taken)
+        handles::Free(value);
+    UINT started = WinExec("/bin/true", SW_SHOWNORMAL);
+    EXPECT_GE(started, HINSTANCE_ERROR);
+    EXPECT_EQ(handles::KindOf(static_cast<WORD>(started)), handles::Kind::Task);
 }

@@ -128,6 +128,10 @@ TEST(Arithmetic, WsprintfFormatsWithoutFloatingPoint)
     EXPECT_EQ(format("%s", static_cast<const char*>(nullptr)), "(null)");
     EXPECT_EQ(format("100%% %q"), "100% %q");
     EXPECT_EQ(format("%s", std::string(2000, 'x').c_str()).size(), 1024u);
+    // Widths and precisions beyond any int are held at what the output holds.
+    EXPECT_EQ(format("%99999999999999999999d", 5).size(), 1024u);
+    EXPECT_EQ(format("%-4294967297s|", "ab").size(), 1024u);
+    EXPECT_EQ(format("%.99999999999999999999s|", "ab"), "ab|");
 }
 
 TEST(GlobalMemory, BlocksAreZeroFilledMovableHandles)

@@ -1,4 +1,5 @@
 #include "TestWindows.h"
+#include "win/userinternal.h"
 
 using namespace testwindows;
 
@@ -123,6 +124,27 @@ TEST_F(Windows, TheClientAreaIsWhatTheFrameLeaves)
         }
         DestroyWindow(w);
     }
+}
+
+TEST_F(Windows, DefaultPlacesCascadeAndStartAgainForEveryProgram)
+{
+    auto makeDefault = [] {
+        return CreateWindow("Plain", "", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, CW_USEDEFAULT, 0, {}, {}, {},
+                            nullptr);
+    };
+    auto registerPlain = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Plain";
+        RegisterClass(&wc);
+    };
+    registerPlain();
+    LONG first = WindowRect(makeDefault()).left;
+    EXPECT_GT(WindowRect(makeDefault()).left, first) << "each below and right of the last";
+
+    user::internal::Reset(); // as the next test's program starts
+    registerPlain();
+    EXPECT_EQ(WindowRect(makeDefault()).left, first);
 }
 
 TEST_F(Windows, PointsMapBetweenClientAreasAndTheScreen)
