@@ -5,9 +5,11 @@
 #include "win/atomicfile.h"
 #include "win/filesystem.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
@@ -80,6 +82,8 @@ public:
         }
         // The stamp and the text come from one open file, so a text is never
         // kept under the stamp of another version.
+        struct timespec readStart {};
+        ::clock_gettime(CLOCK_REALTIME, &readStart);
         std::string text;
         int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
@@ -90,7 +94,8 @@ public:
             return Empty();
         auto parsed = std::make_shared<profile::detail::ProfileText>(text);
         parsed->Index();
-        Put(hostPath, StampOf(st), parsed);
+        if (Settled(st, readStart))
+            Put(hostPath, StampOf(st), parsed);
         return parsed;
     }
 
@@ -110,6 +115,24 @@ public:
 
 private:
     static constexpr std::size_t Limit = 64;
+
+    // Whether a file read at `readStart` would show any later change in its
+    // stamp. The file system stamps times from a clock that advances in
+    // ticks, so a file changed in place within the tick of the read could
+    // change again with the same size and time: such a read is used but not
+    // kept. Times without a fraction of a second come from a file system
+    // that counts in seconds, or in two.
+    static bool Settled(const struct stat& st, const struct timespec& readStart)
+    {
+        static const std::int64_t tick = [] {
+            struct timespec resolution {};
+            ::clock_getres(CLOCK_REALTIME_COARSE, &resolution);
+            return std::max<std::int64_t>(resolution.tv_sec * 1000000000LL + resolution.tv_nsec, 1000000);
+        }();
+        std::int64_t modified = st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec;
+        std::int64_t window = st.st_mtim.tv_nsec == 0 ? 2000000000LL : tick;
+        return modified + window < readStart.tv_sec * 1000000000LL + readStart.tv_nsec;
+    }
 
     static SharedText Empty()
     {

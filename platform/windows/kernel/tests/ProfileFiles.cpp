@@ -196,6 +196,17 @@ TEST_F(ProfileFiles, ReadsSeeEveryChangeOfTheFileHoweverItIsMade)
         struct timespec times[2] = {{seconds, 0}, {seconds, 0}};
         ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
     };
+    // Changed in place within the clock tick of a read: the same inode, size
+    // and time, and still seen.
+    Write("PROFILES/SAMPLE.INI", "[A]\r\nKey=new\r\n");
+    struct stat before {};
+    ASSERT_EQ(::stat(host.c_str(), &before), 0);
+    EXPECT_EQ(Get("A", "Key"), "new");
+    std::fstream(host, std::ios::in | std::ios::out | std::ios::binary).seekp(9) << "now";
+    struct timespec same[2] = {before.st_mtim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), same, 0), 0);
+    EXPECT_EQ(Get("A", "Key"), "now");
+
     Write("PROFILES/SAMPLE.INI", "[A]\r\nKey=one\r\n");
     setTime(1000000000);
     EXPECT_EQ(Get("A", "Key"), "one");
