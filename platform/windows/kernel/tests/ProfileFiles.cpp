@@ -197,14 +197,14 @@ TEST_F(ProfileFiles, ReadsSeeEveryChangeOfTheFileHoweverItIsMade)
         ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), times, 0), 0);
     };
     // Changed in place within the clock tick of a read: the same inode, size
-    // and time, and still seen.
+    // and time, and still seen. (A time ahead of the clock stands for "this
+    // tick" whatever the load on the machine.)
+    const std::time_t ahead = std::time(nullptr) + 60;
     Write("PROFILES/SAMPLE.INI", "[A]\r\nKey=new\r\n");
-    struct stat before {};
-    ASSERT_EQ(::stat(host.c_str(), &before), 0);
+    setTime(ahead);
     EXPECT_EQ(Get("A", "Key"), "new");
     std::fstream(host, std::ios::in | std::ios::out | std::ios::binary).seekp(9) << "now";
-    struct timespec same[2] = {before.st_mtim, before.st_mtim};
-    ASSERT_EQ(::utimensat(AT_FDCWD, host.c_str(), same, 0), 0);
+    setTime(ahead);
     EXPECT_EQ(Get("A", "Key"), "now");
 
     Write("PROFILES/SAMPLE.INI", "[A]\r\nKey=one\r\n");
