@@ -1,12 +1,17 @@
-// The rasteriser on whole screens: filling, blitting and short lines on a
-// 1024 x 768 colour bitmap.
+// The rasteriser on whole screens: filling, blitting, short lines and
+// ellipses on a 1024 x 768 colour bitmap. Fills and ellipses run beside the
+// same work done by pixman and by Cairo with antialiasing off (the names
+// ending in "Anchor"), so one run gives both costs.
 #include "ScreenBitmap.h"
 
 #include "win/gdi.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
+#include <pixman.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,6 +35,21 @@ void FillScreenSolid(benchmark::State& state)
     SetPixels(state, long{Width} * Height);
 }
 BENCHMARK(FillScreenSolid);
+
+void FillScreenSolidAnchor(benchmark::State& state)
+{
+    std::vector<std::uint32_t> bits(std::size_t{Width} * Height);
+    pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, bits.data(), Width * 4);
+    pixman_color_t colour{0, 0x8080, 0x8080, 0xFFFF};
+    pixman_rectangle16_t all{0, 0, Width, Height};
+    for (auto _ : state) {
+        pixman_image_fill_rectangles(PIXMAN_OP_SRC, image, &colour, 1, &all);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(image);
+    SetPixels(state, long{Width} * Height);
+}
+BENCHMARK(FillScreenSolidAnchor);
 
 void FillScreenHatched(benchmark::State& state)
 {
@@ -106,5 +126,73 @@ void ShortLines(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(ShortLines)->Unit(benchmark::kMillisecond);
+
+// 1,000 ellipses from 8 to 160 pixels across all over the screen, from a
+// fixed sequence.
+struct Box {
+    int left, top, right, bottom;
+};
+
+std::vector<Box> EllipseBoxes()
+{
+    std::uint32_t seed = 4242;
+    auto next = [&](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<unsigned>(range));
+    };
+    std::vector<Box> boxes;
+    for (int i = 0; i < 1000; ++i) {
+        int w = 8 + next(153), h = 8 + next(153);
+        int x = next(Width - w), y = next(Height - h);
+        boxes.push_back(Box{x, y, x + w, y + h});
+    }
+    return boxes;
+}
+
+// Outlined filled ellipses: a one-pixel black pen round a solid brush.
+void OutlinedEllipses(benchmark::State& state)
+{
+    Screen screen;
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 128));
+    HGDIOBJ oldBrush = SelectObject(screen.dc, brush);
+    HGDIOBJ oldPen = SelectObject(screen.dc, GetStockObject(BLACK_PEN));
+    std::vector<Box> boxes = EllipseBoxes();
+    for (auto _ : state)
+        for (const Box& b : boxes)
+            Ellipse(screen.dc, b.left, b.top, b.right, b.bottom);
+    SelectObject(screen.dc, oldPen);
+    SelectObject(screen.dc, oldBrush);
+    DeleteObject(brush);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(boxes.size()));
+}
+BENCHMARK(OutlinedEllipses)->Unit(benchmark::kMillisecond);
+
+void OutlinedEllipsesAnchor(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    std::vector<Box> boxes = EllipseBoxes();
+    for (auto _ : state) {
+        for (const Box& b : boxes) {
+            double w = b.right - b.left, h = b.bottom - b.top;
+            cairo_save(cr);
+            cairo_translate(cr, b.left + w / 2, b.top + h / 2);
+            cairo_scale(cr, (w - 1) / 2, (h - 1) / 2);
+            cairo_arc(cr, 0, 0, 1, 0, 6.283185307179586);
+            cairo_restore(cr);
+            cairo_set_source_rgb(cr, 0, 0.5, 0.5);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    state.SetItemsProcessed(state.iterations() * static_cast<long>(boxes.size()));
+}
+BENCHMARK(OutlinedEllipsesAnchor)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "win/gdi.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <cstdio>
 #include <string>
@@ -73,5 +74,61 @@ void MeasureLabels(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * Labels);
 }
 BENCHMARK(MeasureLabels)->Unit(benchmark::kMicrosecond);
+
+// A font created, drawn with once and deleted, as a paint handler does
+// with a font no other live font holds; beside drawing the same label with
+// a font kept alive, and a Cairo image surface choosing its face and size
+// and drawing the label each time.
+constexpr char Label[] = "U-value 0.35";
+
+void DrawWithFont(HDC dc, HFONT font)
+{
+    HGDIOBJ previous = SelectObject(dc, font);
+    TextOut(dc, 10, 10, Label, static_cast<int>(sizeof Label - 1));
+    SelectObject(dc, previous);
+}
+
+HFONT CreateLabelFont()
+{
+    return CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Times New Roman");
+}
+
+void FontCreateDrawDelete(benchmark::State& state)
+{
+    Screen screen;
+    for (auto _ : state) {
+        HFONT font = CreateLabelFont();
+        DrawWithFont(screen.dc, font);
+        DeleteObject(font);
+    }
+}
+BENCHMARK(FontCreateDrawDelete)->Unit(benchmark::kMicrosecond);
+
+void FontLiveDraw(benchmark::State& state)
+{
+    Screen screen;
+    HFONT font = CreateLabelFont();
+    for (auto _ : state)
+        DrawWithFont(screen.dc, font);
+    DeleteObject(font);
+}
+BENCHMARK(FontLiveDraw)->Unit(benchmark::kMicrosecond);
+
+void FontCreateDrawDeleteAnchor(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, bench::Width, Height);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    for (auto _ : state) {
+        cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+        cairo_set_font_size(cr, 13);
+        cairo_move_to(cr, 10, 20);
+        cairo_show_text(cr, Label);
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(FontCreateDrawDeleteAnchor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
