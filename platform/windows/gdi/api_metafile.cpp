@@ -6,7 +6,10 @@
 #include "win/memory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <new>
+#include <span>
 #include <utility>
 
 using namespace gdi;
@@ -207,6 +210,58 @@ void PlayBitmap(HDC dc, const Parameters& p, DWORD at, int x, int y, int width, 
                   packed->Info(), DIB_RGB_COLORS, rop);
 }
 
+// The object table a metafile fills as it plays: an array of its real size
+// that callers see through the one-element HANDLETABLE record. The table
+// pointer handed out is the array's own, so reading it back as the array
+// reaches every slot.
+class HandleTable {
+public:
+    explicit HandleTable(WORD objects) : m_slots(std::max<std::size_t>(objects, 1)) {}
+    HandleTable(const HandleTable&) = delete;
+    HandleTable& operator=(const HandleTable&) = delete;
+    ~HandleTable()
+    {
+        for (HGDIOBJ& object : m_slots)
+            if (object)
+                DeleteObject(std::exchange(object, HGDIOBJ()));
+    }
+    HANDLETABLE* Record() { return reinterpret_cast<HANDLETABLE*>(m_slots.data()); }
+
+private:
+    std::vector<HGDIOBJ> m_slots;
+};
+
+static_assert(offsetof(HANDLETABLE, objectHandle) == 0 && sizeof(HANDLETABLE) == sizeof(HGDIOBJ));
+
+// The slots of a table `HandleTable` handed out.
+std::span<HGDIOBJ> SlotsOf(HANDLETABLE* table, UINT objects)
+{
+    return table ? std::span<HGDIOBJ>(reinterpret_cast<HGDIOBJ*>(table), objects) : std::span<HGDIOBJ>();
+}
+
+// One record at a time, copied into storage aligned for any field of any
+// record (the words of a metafile sit at every even address), at least as
+// large as METARECORD so that `rdParm[0]` can be read even when a record has
+// no parameters. A callback may change the copy; the metafile stays as it is.
+class RecordCopy {
+public:
+    explicit RecordCopy(std::size_t largestWords) { m_storage.reserve(Bytes(largestWords)); }
+
+    METARECORD* Hold(std::span<const WORD> record)
+    {
+        m_storage.assign(Bytes(record.size()), std::byte{0});
+        std::memcpy(m_storage.data(), record.data(), record.size_bytes());
+        return std::launder(reinterpret_cast<METARECORD*>(m_storage.data()));
+    }
+
+private:
+    static std::size_t Bytes(std::size_t words) { return std::max(words * 2, sizeof(METARECORD)); }
+    // Memory from the default allocator is aligned for any fundamental type.
+    std::vector<std::byte> m_storage;
+};
+
+static_assert(__STDCPP_DEFAULT_NEW_ALIGNMENT__ >= alignof(std::max_align_t));
+
 // Plays a metafile's records through `each`; the objects the records make
 // are deleted afterwards and the context's own objects selected again.
 template <class Each> BOOL Walk(HDC hdc, HMETAFILE metafile, Each&& each)
@@ -215,21 +270,23 @@ template <class Each> BOOL Walk(HDC hdc, HMETAFILE metafile, Each&& each)
     const std::vector<WORD>* stored = MetafileWords(metafile);
     if (!dc || !stored)
         return FALSE;
-    std::vector<WORD> words = *stored; // a callback may change the records it is handed
-    int objects = words[5];
-    std::vector<HGDIOBJ> table(static_cast<std::size_t>(std::max(objects, 1)));
-    auto* handles = reinterpret_cast<HANDLETABLE*>(table.data());
+    // A callback may delete the metafile it is enumerating.
+    const std::vector<WORD> words = *stored;
+    WORD objects = words[5];
+    HandleTable table(objects);
+    // The header's largest record, believed only as far as the metafile goes.
+    RecordCopy copy(std::min<std::size_t>(words[6] | static_cast<std::size_t>(words[7]) << 16, words.size()));
     HGDIOBJ pen(dc->state.pen ? dc->state.pen->handle : WORD{0});
     HGDIOBJ brush(dc->state.brush ? dc->state.brush->handle : WORD{0});
     HGDIOBJ font(dc->state.font ? dc->state.font->handle : WORD{0});
     HPALETTE palette(dc->state.palette ? dc->state.palette->handle : WORD{0});
     BOOL result = TRUE;
     for (std::size_t at = MetaHeaderWords; at + MetaRecordHeaderWords <= words.size();) {
-        auto* record = reinterpret_cast<METARECORD*>(words.data() + at);
         DWORD size = words[at] | static_cast<DWORD>(words[at + 1]) << 16;
         if (words[at + 2] == META_EOF || size < MetaRecordHeaderWords)
             break;
-        if (!each(handles, record, objects)) {
+        std::size_t held = std::min<std::size_t>(size, words.size() - at);
+        if (!each(table.Record(), copy.Hold(std::span(words).subspan(at, held)), objects)) {
             result = FALSE;
             break;
         }
@@ -240,9 +297,6 @@ template <class Each> BOOL Walk(HDC hdc, HMETAFILE metafile, Each&& each)
             SelectObject(hdc, object);
     if (palette)
         SelectPalette(hdc, palette, FALSE);
-    for (HGDIOBJ& object : table)
-        if (object)
-            DeleteObject(std::exchange(object, HGDIOBJ()));
     return result;
 }
 
@@ -311,14 +365,13 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
     if (!LookupDC(hdc) || !record)
         return FALSE;
     Parameters p(record);
-    auto slot = [&](WORD index) -> HGDIOBJ* {
-        return table && index < objects ? &table->objectHandle[index] : nullptr;
-    };
+    std::span<HGDIOBJ> slots = SlotsOf(table, objects);
+    auto slot = [&](WORD index) -> HGDIOBJ* { return index < slots.size() ? &slots[index] : nullptr; };
     if (IsCreation(p.function)) {
         HGDIOBJ object = CreateObjectOf(p);
-        for (UINT i = 0; table && i < objects; ++i)
-            if (!table->objectHandle[i]) {
-                table->objectHandle[i] = object;
+        for (HGDIOBJ& free : slots)
+            if (!free) {
+                free = object;
                 return TRUE;
             }
         DeleteObject(object);

@@ -5,6 +5,9 @@
 #include "win/filesystem.h"
 #include "win/memory.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -214,6 +217,43 @@ TEST(Metafiles, AnEnumeratingCallbackRescalesTheWindowExtent)
         reinterpret_cast<LPARAM>(&seen)));
     EXPECT_EQ(seen, 3) << "a zero result stops the enumeration";
     DeleteMetaFile(metafile);
+}
+
+TEST(Metafiles, CallbacksGetAlignedRecordsAndTheWholeObjectTable)
+{
+    HMETAFILE metafile = Record(200, 100);
+    struct Seen {
+        int records = 0, misaligned = 0, objects = 0, filled = 0;
+        DWORD words = 0;
+    } seen;
+    EXPECT_TRUE(EnumMetaFile(
+        Canvas(200, 100).dc, metafile,
+        [](HDC dc, HANDLETABLE* table, METARECORD* record, int objects, LPARAM data) {
+            auto& seen = *reinterpret_cast<Seen*>(data);
+            ++seen.records;
+            if (reinterpret_cast<std::uintptr_t>(record) % alignof(std::max_align_t) != 0)
+                ++seen.misaligned;
+            // A callback reads the size as the double word it is; with the
+            // sanitizers' alignment check a record at an odd word aborts here.
+            seen.words += *reinterpret_cast<const DWORD*>(record);
+            seen.objects = objects;
+            BOOL played = PlayMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
+            int filled = 0;
+            for (int i = 0; i < objects; ++i)
+                filled += table->objectHandle[i] ? 1 : 0;
+            seen.filled = std::max(seen.filled, filled);
+            return static_cast<int>(played);
+        },
+        reinterpret_cast<LPARAM>(&seen)));
+    EXPECT_GT(seen.records, 20);
+    EXPECT_EQ(seen.misaligned, 0);
+    std::vector<BYTE> bytes = BitsOf(metafile);
+    std::vector<WORD> words(bytes.size() / 2);
+    std::memcpy(words.data(), bytes.data(), words.size() * 2);
+    EXPECT_EQ(seen.words, words.size() - 9 - 3) << "every record but the end, whole";
+    EXPECT_EQ(seen.objects, words[5]);
+    EXPECT_GE(seen.objects, 3);
+    EXPECT_EQ(seen.filled, seen.objects) << "every slot of the table is there to fill";
 }
 
 TEST(Metafiles, RecordsKeepTheStandardLayout)
