@@ -4,15 +4,18 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <list>
 #include <map>
 #include <mutex>
 #include <tuple>
+#include <utility>
 
 namespace fonts {
 
@@ -168,9 +171,26 @@ std::string FindFile(const char* family, const char* style)
     return file;
 }
 
-// Opens the face of a family and style and checks that it is that face:
-// a match that fontconfig substituted from elsewhere is refused.
-FT_Face OpenFace(const char* family, const char* style)
+// One FreeType face per font file for the process, kept for its life: every
+// realisation of the file has its own size object on it and holds the
+// face's lock while it measures or renders, since a face (its active size
+// and transform) serves one caller at a time.
+struct FaceFile {
+    FT_Face face = nullptr;
+    std::mutex mutex;
+};
+
+std::map<std::string, std::unique_ptr<FaceFile>>& FaceFiles()
+{
+    // Never destroyed: realisations that outlive the program's statics may
+    // still release their sizes on a face.
+    static auto* files = new std::map<std::string, std::unique_ptr<FaceFile>>;
+    return *files;
+}
+
+// The face of a family and style, checked to be that face: a match that
+// fontconfig substituted from elsewhere is refused.
+FaceFile* OpenFace(const char* family, const char* style)
 {
     FT_Library library = Library();
     if (!library) {
@@ -178,19 +198,52 @@ FT_Face OpenFace(const char* family, const char* style)
         return nullptr;
     }
     std::string file = FindFile(family, style);
-    FT_Face face = nullptr;
-    if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-        lastError = std::string("font ") + family + " " + style + " is not installed";
-        return nullptr;
+    auto& files = FaceFiles();
+    auto it = files.find(file);
+    if (it == files.end()) {
+        FT_Face face = nullptr;
+        if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+            lastError = std::string("font ") + family + " " + style + " is not installed";
+            return nullptr;
+        }
+        auto opened = std::make_unique<FaceFile>();
+        opened->face = face;
+        it = files.emplace(file, std::move(opened)).first;
     }
+    FT_Face face = it->second->face;
     if (!face->family_name || !face->style_name || std::string(face->family_name) != family ||
         std::string(face->style_name) != style) {
         lastError = std::string("font ") + family + " " + style + " is not installed (found " + file + ")";
-        FT_Done_Face(face);
         return nullptr;
     }
-    return face;
+    return it->second.get();
 }
+
+// A size object of its own on a shared face, made the face's active size
+// for as long as the face's lock is held.
+class SizeOnFace {
+public:
+    explicit SizeOnFace(FT_Face face)
+    {
+        if (FT_New_Size(face, &m_size) != 0)
+            m_size = nullptr;
+    }
+    ~SizeOnFace() { Release(); }
+    SizeOnFace(const SizeOnFace&) = delete;
+    SizeOnFace& operator=(const SizeOnFace&) = delete;
+
+    bool Valid() const { return m_size != nullptr; }
+    void Activate() const { FT_Activate_Size(m_size); }
+    // Gives the size back to the face; the face's lock must be held.
+    void Release()
+    {
+        if (m_size)
+            FT_Done_Size(std::exchange(m_size, nullptr));
+    }
+
+private:
+    FT_Size m_size = nullptr;
+};
 
 // ---- Sizes ---------------------------------------------------------------------
 
@@ -258,7 +311,13 @@ double SystemScale()
     if (auto it = scales.find(key); it != scales.end())
         return it->second;
     double best = 1.0;
-    if (FT_Face face = OpenFace("Liberation Sans", "Regular")) {
+    if (FaceFile* file = OpenFace("Liberation Sans", "Regular")) {
+        FT_Face face = file->face;
+        std::lock_guard lock(file->mutex);
+        SizeOnFace size(face);
+        if (!size.Valid())
+            return best;
+        size.Activate();
         WindowsMetrics m = MetricsOf(face);
         double em = static_cast<double>(systemHeight) * m.unitsPerEm / (m.winAscent + m.winDescent);
         FT_F26Dot6 y = static_cast<FT_F26Dot6>(std::lround(em * 64));
@@ -279,7 +338,6 @@ double SystemScale()
             if (bestError == 0)
                 break;
         }
-        FT_Done_Face(face);
     }
     scales[key] = best;
     return best;
@@ -289,23 +347,30 @@ double SystemScale()
 
 class Font final : public RealizedFont {
 public:
-    Font(const LogicalFont& request, const FaceChoice& choice, FT_Face face)
-        : m_face(face), m_name(choice.name)
+    Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file)
+        : m_file(file), m_size(file.face), m_name(choice.name)
     {
+        // Found before the face is locked: the system font's scale is
+        // measured on a face of its own.
+        double systemScale = choice.systemScaled ? SystemScale() : 1.0;
+        std::lock_guard lock(m_file.mutex);
+        if (!m_size.Valid())
+            return;
+        m_size.Activate();
+        FT_Face face = m_file.face;
         WindowsMetrics m = MetricsOf(face);
         int cellUnits = m.winAscent + m.winDescent;
         int height = request.height;
         if (height == 0)
             height = systemHeight;
         double em = height > 0 ? static_cast<double>(height) * m.unitsPerEm / cellUnits : -height;
-        double scale = choice.systemScaled ? SystemScale() : 1.0;
+        double scale = systemScale;
         if (request.width > 0) {
             double natural = static_cast<double>(m.averageWidth) * em / m.unitsPerEm;
             scale = natural > 0 ? request.width / natural : 1.0;
         }
-        m_size = {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
-                  static_cast<FT_F26Dot6>(std::lround(em * 64))};
-        ApplySize(face, m_size);
+        ApplySize(face, {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
+                         static_cast<FT_F26Dot6>(std::lround(em * 64))});
 
         TextMetrics& t = m_metrics;
         t.ascent = Round(static_cast<double>(m.winAscent) * em / m.unitsPerEm);
@@ -337,18 +402,23 @@ public:
         m_escapement = request.escapement;
         if (m_escapement % 3600 != 0) {
             double radians = m_escapement / 10.0 * M_PI / 180.0;
-            FT_Matrix rotation;
-            rotation.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
-            rotation.xy = static_cast<FT_Fixed>(std::lround(-std::sin(radians) * 0x10000));
-            rotation.yx = static_cast<FT_Fixed>(std::lround(std::sin(radians) * 0x10000));
-            rotation.yy = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
-            FT_Set_Transform(face, &rotation, nullptr);
+            m_rotation.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
+            m_rotation.xy = static_cast<FT_Fixed>(std::lround(-std::sin(radians) * 0x10000));
+            m_rotation.yx = static_cast<FT_Fixed>(std::lround(std::sin(radians) * 0x10000));
+            m_rotation.yy = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
+            m_rotated = true;
             m_cos = std::cos(radians);
             m_sin = std::sin(radians);
         }
     }
 
-    ~Font() override { FT_Done_Face(m_face); }
+    ~Font() override
+    {
+        std::lock_guard lock(m_file.mutex);
+        m_size.Release();
+    }
+
+    bool Valid() const { return m_size.Valid(); }
 
     const std::string& FaceName() const override { return m_name; }
     const TextMetrics& Metrics() const override { return m_metrics; }
@@ -360,7 +430,7 @@ public:
 
     const Glyph& GlyphOf(unsigned char ch) const override
     {
-        std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_file.mutex);
         Glyph& glyph = m_glyphs[ch];
         if (!m_rendered[ch]) {
             Render(ch, glyph);
@@ -375,13 +445,19 @@ private:
         int advance = m_advances[ch];
         glyph.advanceX = Round(advance * m_cos);
         glyph.advanceY = -Round(advance * m_sin);
-        FT_UInt index = FT_Get_Char_Index(m_face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
-        if (FT_Load_Glyph(m_face, index, FT_LOAD_TARGET_MONO) != 0 ||
-            FT_Render_Glyph(m_face->glyph, FT_RENDER_MODE_MONO) != 0)
+        FT_Face face = m_file.face;
+        m_size.Activate();
+        FT_Set_Transform(face, m_rotated ? &m_rotation : nullptr, nullptr);
+        FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
+        bool rendered = FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0 &&
+                        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO) == 0;
+        if (m_rotated)
+            FT_Set_Transform(face, nullptr, nullptr);
+        if (!rendered)
             return;
-        const FT_Bitmap& bitmap = m_face->glyph->bitmap;
-        glyph.left = m_face->glyph->bitmap_left;
-        glyph.top = m_face->glyph->bitmap_top;
+        const FT_Bitmap& bitmap = face->glyph->bitmap;
+        glyph.left = face->glyph->bitmap_left;
+        glyph.top = face->glyph->bitmap_top;
         glyph.width = static_cast<int>(bitmap.width);
         glyph.rows = static_cast<int>(bitmap.rows);
         glyph.pitch = (glyph.width + 7) / 8;
@@ -392,46 +468,121 @@ private:
         }
     }
 
-    FT_Face m_face;
+    FaceFile& m_file;
+    SizeOnFace m_size;
     std::string m_name;
-    PixelSize m_size{};
     TextMetrics m_metrics;
     std::array<int, 256> m_advances{};
     int m_escapement = 0;
+    bool m_rotated = false;
+    mutable FT_Matrix m_rotation{};
     double m_cos = 1.0;
     double m_sin = 0.0;
     int m_underline = 1;
     int m_strikeout = 1;
     int m_lineThickness = 1;
-    mutable std::mutex m_mutex;
     mutable std::array<Glyph, 256> m_glyphs;
     mutable std::array<bool, 256> m_rendered{};
 };
 
+// A realisation is known by its face and style, its size and orientation,
+// its decorations and the system font's cell it was measured with.
 using Key = std::tuple<std::string, bool, bool, int, int, int, bool, bool, int, int, int>;
+
+// Realisations shared between equal requests while anything holds them, and
+// the most recently used ones kept alive besides, so that a font created,
+// drawn with and deleted again (as paint handlers do) finds its realisation
+// still there the next time.
+class RealizationCache {
+public:
+    static constexpr std::size_t Kept = 64;
+
+    std::shared_ptr<const RealizedFont> Find(const Key& key)
+    {
+        auto it = m_entries.find(key);
+        if (it == m_entries.end())
+            return nullptr;
+        std::shared_ptr<const RealizedFont> font = it->second.font.lock();
+        if (!font) {
+            m_entries.erase(it);
+            return nullptr;
+        }
+        Keep(*it, font);
+        return font;
+    }
+
+    void Add(const Key& key, const std::shared_ptr<const RealizedFont>& font)
+    {
+        if (m_entries.size() >= 4 * Kept)
+            std::erase_if(m_entries, [](const auto& entry) { return entry.second.font.expired(); });
+        auto [it, added] = m_entries.insert_or_assign(key, Entry{font, m_recent.end()});
+        Keep(*it, font);
+    }
+
+private:
+    using Recent = std::list<std::pair<const Key*, std::shared_ptr<const RealizedFont>>>;
+    struct Entry {
+        std::weak_ptr<const RealizedFont> font;
+        Recent::iterator kept; // m_recent.end() when only its users hold it
+    };
+
+    // Moves a realisation to the front of the kept ones, letting the least
+    // recently used one go when there are too many.
+    void Keep(std::pair<const Key, Entry>& entry, const std::shared_ptr<const RealizedFont>& font)
+    {
+        if (entry.second.kept != m_recent.end()) {
+            m_recent.splice(m_recent.begin(), m_recent, entry.second.kept);
+            return;
+        }
+        m_recent.emplace_front(&entry.first, font);
+        entry.second.kept = m_recent.begin();
+        if (m_recent.size() > Kept) {
+            m_entries.at(*m_recent.back().first).kept = m_recent.end();
+            m_recent.pop_back();
+        }
+    }
+
+    std::map<Key, Entry> m_entries;
+    Recent m_recent; // most recently used first
+};
+
+// Held while realising: it guards the cache and the engine's tables of
+// files, scales and faces.
+std::mutex& EngineMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
 
 } // namespace
 
 std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
 {
-    static std::mutex mutex;
-    static std::map<Key, std::weak_ptr<const RealizedFont>> cache;
-    std::lock_guard lock(mutex);
+    static RealizationCache cache;
+    std::lock_guard lock(EngineMutex());
 
     FaceChoice choice = ChooseFace(request);
     Key key{choice.name,     choice.bold,        choice.italic,     request.height,
             request.width,   request.escapement, request.underline, request.strikeOut,
             request.charSet, systemWidth,        systemHeight};
-    if (auto it = cache.find(key); it != cache.end()) {
-        if (auto font = it->second.lock())
-            return font;
-    }
-    FT_Face face = OpenFace(FamilyName(choice.family), StyleName(choice.bold, choice.italic));
-    if (!face)
+    if (auto font = cache.Find(key))
+        return font;
+    FaceFile* file = OpenFace(FamilyName(choice.family), StyleName(choice.bold, choice.italic));
+    if (!file)
         return nullptr;
-    auto font = std::make_shared<const Font>(request, choice, face);
-    cache[key] = font;
+    auto font = std::make_shared<const Font>(request, choice, *file);
+    if (!font->Valid()) {
+        lastError = "the font renderer could not size " + choice.name;
+        return nullptr;
+    }
+    cache.Add(key, font);
     return font;
+}
+
+std::size_t OpenFaceFiles()
+{
+    std::lock_guard lock(EngineMutex());
+    return FaceFiles().size();
 }
 
 const std::string& LastError()

@@ -12,6 +12,7 @@
 // Text is Windows-1252: a glyph is looked up by the code point of its byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -103,9 +104,12 @@ public:
     virtual int LineThickness() const = 0;
 };
 
-// A font for a request, shared between equal requests. Null when no
+// A font for a request, shared between equal requests and kept for a while
+// after its last user lets it go (the most recently used few). Null when no
 // installed face can serve it (the engine's error says why).
 std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request);
+// The font files the engine holds open: one face per file for the process.
+std::size_t OpenFaceFiles();
 const std::string& LastError();
 
 // The system font's cell for this run (7 x 16 unless set).

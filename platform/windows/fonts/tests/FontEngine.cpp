@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <tuple>
+
 using fonts::LogicalFont;
 
 namespace {
@@ -131,4 +134,43 @@ TEST(FontEngine, RotatedFontsAdvanceAlongTheirEscapement)
     EXPECT_LE(g.left + g.width, 1);
     EXPECT_GE(g.left, -font->Metrics().ascent);
     EXPECT_GT(g.top, 0);
+}
+
+TEST(FontEngine, RealisationsOutliveTheirFontsForAWhile)
+{
+    std::weak_ptr<const fonts::RealizedFont> first = fonts::Realize(Face("Times New Roman", -23, 700));
+    ASSERT_FALSE(first.expired()) << "kept after its last user let it go";
+    const fonts::RealizedFont* kept = first.lock().get();
+    EXPECT_EQ(fonts::Realize(Face("Times New Roman", -23, 700)).get(), kept) << "and found again";
+    for (int height = 100; height < 400; ++height)
+        ASSERT_TRUE(fonts::Realize(Face("Times New Roman", height)));
+    EXPECT_TRUE(first.expired()) << "the least recently used go when too many are kept";
+}
+
+TEST(FontEngine, RealisationsShareOneFacePerFile)
+{
+    // Realisations of one file at different sizes and orientations, each
+    // rendering in turn on the shared face: every glyph comes out at its own
+    // size and angle, whatever the one before it left behind.
+    LogicalFont big = Face("Arial", 30);
+    big.underline = true; // the same glyphs as `plain`, realised apart
+    auto reference = fonts::Realize(big);
+    ASSERT_TRUE(reference);
+    const fonts::Glyph expected = reference->GlyphOf('W');
+    auto plain = fonts::Realize(Face("Arial", 30));
+    LogicalFont small = Face("Arial", 12);
+    small.escapement = small.orientation = 900;
+    auto rotated = fonts::Realize(small);
+    ASSERT_TRUE(plain && rotated);
+    const fonts::Glyph& up = rotated->GlyphOf('l');
+    EXPECT_GT(up.width, up.rows);
+    const fonts::Glyph& w = plain->GlyphOf('W');
+    EXPECT_EQ(std::tie(w.left, w.top, w.width, w.rows, w.bits),
+              std::tie(expected.left, expected.top, expected.width, expected.rows, expected.bits));
+
+    for (const char* face : {"Arial", "Times New Roman", "Courier New", "System", "MS Sans Serif"})
+        for (int weight : {400, 700})
+            for (int height : {-8, 10, 13, 20, -31})
+                ASSERT_TRUE(fonts::Realize(Face(face, height, weight)));
+    EXPECT_LE(fonts::OpenFaceFiles(), 6u) << "three families in two weights";
 }
