@@ -4,7 +4,9 @@
 
 #include "win/gdi.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace gdi;
@@ -40,43 +42,86 @@ Region Minus(const Region& a, const Region& b)
     return Region::Combine(a, b, Region::Op::Diff);
 }
 
-Region And(const Region& a, const Region& b)
-{
-    return Region::Combine(a, b, Region::Op::And);
-}
+// The pixels of a row that a figure's part (sector or segment) keeps.
+using RowMask = std::function<bool(int x, int y)>;
 
-// A closed figure in a box: the interior painted with the brush, the outline
-// with the pen. Without a pen the figure is one pixel narrower and lower; a
-// wide pen is centred on the outline unless it is an inside-frame pen.
-// `mask` (when given) limits both to a part of the figure (pies and chords).
-template <class Shape>
-void DrawFigure(DeviceContext& dc, const Rect& box, Shape&& shape, const Region* mask = nullptr,
-                Region* outlineOut = nullptr)
+// A closed figure in a box drawn row by row: `rowOf(box, y)` gives the
+// figure's span on row y for any box. The interior is painted with `brush`,
+// the outline with the pen. Without a pen the figure is one pixel narrower
+// and lower. A one-pixel outline is every pixel of the figure with a
+// 4-neighbour outside it; a wide pen is centred on the outline unless it is
+// an inside-frame pen and `insideFrame` allows that. `mask` (when given)
+// limits both to a part of the figure (pies, chords and arcs).
+template <class RowOf>
+void DrawFigure(DeviceContext& dc, const Rect& box, RowOf&& rowOf, const Paint& brush,
+                const RowMask* mask = nullptr, bool insideFrame = true)
 {
     PenPaint pen = PenFor(dc);
-    Paint brush = BrushPaint(dc, dc.state.brush.get(), dc.state.rop2);
-    auto limit = [&](Region region) { return mask ? And(region, *mask) : region; };
+    ClippedRows target(*dc.Target(), dc.EffectiveClip());
+    const Rect& bounds = target.Bounds();
+    auto paint = [&](int y, int left, int right, const Paint& paint) {
+        if (paint.null || !mask) {
+            target.Paint(y, left, right, paint);
+            return;
+        }
+        left = std::max(left, bounds.left);
+        right = std::min(right, bounds.right);
+        for (int x = left; x < right;) {
+            while (x < right && !(*mask)(x, y))
+                ++x;
+            int start = x;
+            while (x < right && (*mask)(x, y))
+                ++x;
+            target.Paint(y, start, x, paint);
+        }
+    };
+    // The outline of a row: its outer span less its inner one.
+    auto outline = [&](int y, Span outer, Span inner) {
+        if (inner.left >= inner.right) {
+            paint(y, outer.left, outer.right, pen.ink);
+            return;
+        }
+        paint(y, outer.left, std::min(outer.right, inner.left), pen.ink);
+        paint(y, std::max(outer.left, inner.right), outer.right, pen.ink);
+    };
+    auto forRows = [&](const Rect& figure, auto&& row) {
+        for (int y = std::max(figure.top, bounds.top), end = std::min(figure.bottom, bounds.bottom); y < end;
+             ++y)
+            row(y);
+    };
     if (pen.null) {
-        PaintRegion(dc, limit(shape(Rect{box.left, box.top, box.right - 1, box.bottom - 1})), brush);
+        Rect inner{box.left, box.top, box.right - 1, box.bottom - 1};
+        forRows(inner, [&](int y) {
+            Span span = rowOf(inner, y);
+            paint(y, span.left, span.right, brush);
+        });
         return;
     }
-    Region outer, inner;
     if (pen.width == 1) {
-        outer = shape(box);
-        inner = CrossEroded(outer);
-    } else {
-        int w = pen.width;
-        Rect out = box;
-        if (dc.state.pen->style != PS_INSIDEFRAME)
-            out = Rect{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
-        outer = shape(out);
-        inner = shape(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w});
+        forRows(box, [&](int y) {
+            Span outer = rowOf(box, y), above = rowOf(box, y - 1), below = rowOf(box, y + 1);
+            if (outer.left >= outer.right)
+                return;
+            Span inner{0, 0};
+            if (above.left < above.right && below.left < below.right)
+                inner = Span{std::max({outer.left + 1, above.left, below.left}),
+                             std::min({outer.right - 1, above.right, below.right})};
+            paint(y, inner.left, inner.right, brush);
+            outline(y, outer, inner);
+        });
+        return;
     }
-    PaintRegion(dc, limit(inner), brush);
-    Region outline = limit(Minus(outer, inner));
-    PaintRegion(dc, outline, pen.ink);
-    if (outlineOut)
-        *outlineOut = std::move(outline);
+    int w = pen.width;
+    Rect out = box;
+    if (!insideFrame || dc.state.pen->style != PS_INSIDEFRAME)
+        out = Rect{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
+    Rect in{out.left + w, out.top + w, out.right - w, out.bottom - w};
+    forRows(out, [&](int y) {
+        Span outer = rowOf(out, y), inner = rowOf(in, y);
+        paint(y, inner.left, inner.right, brush);
+        if (outer.left < outer.right)
+            outline(y, outer, inner);
+    });
 }
 
 // The one-pixel border of a box.
@@ -119,42 +164,32 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
     };
     Point first = onEllipse(start), last = onEllipse(end);
     int reach = dc->state.pen.get() ? dc->WidthToDevice(dc->state.pen->width) : 1;
-    Rect rows = DrawingBounds(*dc);
-    Rect area =
-        Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}.Intersect(rows);
-    auto ellipse = [&](const Rect& r) { return EllipseRegion(r, &rows); };
+    Rect area = Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}.Intersect(
+        DrawingBounds(*dc));
     double mx = std::cos(from + sweep / 2), my = -std::sin(from + sweep / 2);
     auto side = [&](double x, double y) {
         return (last.x - first.x) * (y - first.y) - (last.y - first.y) * (x - first.x);
     };
     double arcSide = side(cx + mx * a, cy + my * b);
-    Region sector = Region::FromRows(area.top, area.bottom, [&](int y, SpanList& spans) {
-        for (int x = area.left; x < area.right; ++x) {
-            bool in = kind == ArcKind::Chord ? side(x, y) * arcSide >= 0 : inSector(x + 0.5, y + 0.5);
-            if (!in)
-                continue;
-            if (!spans.empty() && spans.back().right == x)
-                spans.back().right = x + 1;
-            else
-                spans.push_back(Span{x, x + 1});
-        }
-    });
+    // A chord keeps the side of the line between the radials' ends where the
+    // arc lies; a pie and an arc the pixels whose centres lie in the sector.
+    RowMask part = [&](int x, int y) {
+        if (!area.Contains(x, y))
+            return false;
+        return kind == ArcKind::Chord ? side(x, y) * arcSide >= 0 : inSector(x + 0.5, y + 0.5);
+    };
     PenPaint pen = PenFor(*dc);
     if (kind == ArcKind::Arc) {
-        if (pen.null)
-            return TRUE;
-        Region outer = ellipse(box);
-        Region ring = Minus(outer, CrossEroded(outer));
-        if (pen.width > 1) {
-            int w = pen.width;
-            Rect out{box.left - (w - 1) / 2, box.top - (w - 1) / 2, box.right + w / 2, box.bottom + w / 2};
-            ring =
-                Minus(ellipse(out), ellipse(Rect{out.left + w, out.top + w, out.right - w, out.bottom - w}));
+        // The pie's outline without its radials, centred on the ellipse
+        // whatever the pen.
+        if (!pen.null) {
+            Paint none;
+            none.null = true;
+            DrawFigure(*dc, box, EllipseRow, none, &part, false);
         }
-        PaintRegion(*dc, And(ring, sector), pen.ink);
         return TRUE;
     }
-    DrawFigure(*dc, box, ellipse, &sector);
+    DrawFigure(*dc, box, EllipseRow, BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2), &part);
     if (!pen.null) {
         std::vector<Point> edge =
             kind == ArcKind::Pie
@@ -269,7 +304,13 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
         DrawPolyline(*dc, outline, true, pen);
         return TRUE;
     }
-    DrawFigure(*dc, box, [](const Rect& r) { return Region(r); });
+    Paint brush = BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2);
+    DrawFigure(
+        *dc, box,
+        [](const Rect& r, int y) {
+            return y >= r.top && y < r.bottom && !r.IsEmpty() ? Span{r.left, r.right} : Span{0, 0};
+        },
+        brush);
     return TRUE;
 }
 
@@ -282,9 +323,9 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     dc->Trace("RoundRect", left, top, right, bottom, width, height);
     Rect box = BoxToSurface(*dc, left, top, right, bottom);
     Rect corner = dc->BoxToDevice(0, 0, width, height);
-    Rect rows = DrawingBounds(*dc);
-    DrawFigure(*dc, box,
-               [&](const Rect& r) { return RoundRectRegion(r, corner.Width(), corner.Height(), &rows); });
+    DrawFigure(
+        *dc, box, [&](const Rect& r, int y) { return RoundRectRow(r, corner.Width(), corner.Height(), y); },
+        BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
     return TRUE;
 }
 
@@ -294,9 +335,8 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return FALSE;
     dc->Trace("Ellipse", left, top, right, bottom);
-    Rect rows = DrawingBounds(*dc);
-    DrawFigure(*dc, BoxToSurface(*dc, left, top, right, bottom),
-               [&](const Rect& r) { return EllipseRegion(r, &rows); });
+    DrawFigure(*dc, BoxToSurface(*dc, left, top, right, bottom), EllipseRow,
+               BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
     return TRUE;
 }
 

@@ -53,21 +53,6 @@ const int* DashPattern(int style, int& length)
     }
 }
 
-// Where one row of an ellipse inscribed in `box` lies: [left, right), or
-// left >= right when the row misses it.
-Span EllipseRow(const Rect& box, int y)
-{
-    double a = box.Width() / 2.0, b = box.Height() / 2.0;
-    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    double dy = y + 0.5 - cy;
-    if (a <= 0 || b <= 0 || std::fabs(dy) > b)
-        return Span{0, 0};
-    double half = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
-    int left = static_cast<int>(std::ceil(cx - half - 0.5));
-    int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
-    return Span{left, right};
-}
-
 // Plots the pixels of one line, without its last one; the dash position
 // runs on from segment to segment. Pixel i of a line steps i along its major
 // axis and round(i * minor / major) along the other, halves rounding up; only
@@ -300,6 +285,28 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
     }
 }
 
+ClippedRows::ClippedRows(Surface& surface, const Region& clip)
+    : m_surface(surface), m_clip(clip), m_simple(clip.IsRect()), m_bounds(clip.Bounds())
+{
+}
+
+void ClippedRows::Paint(int y, int left, int right, const gdi::Paint& paint) const
+{
+    if (y < m_bounds.top || y >= m_bounds.bottom)
+        return;
+    left = std::max(left, m_bounds.left);
+    right = std::min(right, m_bounds.right);
+    if (left >= right)
+        return;
+    if (m_simple) {
+        PaintSpan(m_surface, y, left, right, paint);
+        return;
+    }
+    if (const Region::Band* band = m_clip.BandAt(y))
+        for (const Span& span : band->spans)
+            PaintSpan(m_surface, y, std::max(left, span.left), std::min(right, span.right), paint);
+}
+
 void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint)
 {
     Surface* surface = dc.Target();
@@ -439,58 +446,63 @@ void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool clos
         plotter.Segment(points.back(), points.front());
 }
 
-namespace {
-
-int FirstRow(const Rect& box, const Rect* rows)
-{
-    return rows ? std::max(box.top, rows->top) : box.top;
-}
-
-int EndRow(const Rect& box, const Rect* rows)
-{
-    return rows ? std::min(box.bottom, rows->bottom) : box.bottom;
-}
-
-} // namespace
-
 Rect DrawingBounds(DeviceContext& dc)
 {
     Rect bounds = dc.EffectiveClip().Bounds();
     return Rect{bounds.left - 2, bounds.top - 2, bounds.right + 2, bounds.bottom + 2};
 }
 
-Region EllipseRegion(const Rect& box, const Rect* rows)
+Span EllipseRow(const Rect& box, int y)
+{
+    double a = box.Width() / 2.0, b = box.Height() / 2.0;
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double dy = y + 0.5 - cy;
+    if (y < box.top || y >= box.bottom || a <= 0 || b <= 0 || std::fabs(dy) > b)
+        return Span{0, 0};
+    double half = a * std::sqrt(std::max(0.0, 1.0 - (dy / b) * (dy / b)));
+    int left = static_cast<int>(std::ceil(cx - half - 0.5));
+    int right = static_cast<int>(std::floor(cx + half - 0.5)) + 1;
+    return Span{left, right};
+}
+
+Span RoundRectRow(const Rect& box, int cornerWidth, int cornerHeight, int y)
+{
+    if (box.IsEmpty() || y < box.top || y >= box.bottom)
+        return Span{0, 0};
+    int w = std::clamp(std::abs(cornerWidth), 0, box.Width());
+    int h = std::clamp(std::abs(cornerHeight), 0, box.Height());
+    if (w < 2 || h < 2)
+        return Span{box.left, box.right};
+    // The corners are the quarters of a w x h ellipse in the box's corners.
+    int inset = 0;
+    if (y < box.top + h / 2)
+        inset = EllipseRow(Rect{box.left, box.top, box.left + w, box.top + h}, y).left - box.left;
+    else if (y >= box.bottom - h / 2)
+        inset = EllipseRow(Rect{box.left, box.bottom - h, box.left + w, box.bottom}, y).left - box.left;
+    if (inset < 0)
+        return Span{0, 0};
+    return Span{box.left + inset, box.right - inset};
+}
+
+Region EllipseRegion(const Rect& box)
 {
     if (box.IsEmpty())
         return Region{};
-    return Region::FromRows(FirstRow(box, rows), EndRow(box, rows), [&](int y, SpanList& spans) {
+    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
         Span span = EllipseRow(box, y);
         if (span.left < span.right)
             spans.push_back(span);
     });
 }
 
-Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight, const Rect* rows)
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight)
 {
     if (box.IsEmpty())
         return Region{};
-    int w = std::clamp(std::abs(cornerWidth), 0, box.Width());
-    int h = std::clamp(std::abs(cornerHeight), 0, box.Height());
-    if (w < 2 || h < 2)
-        return rows ? Region(box.Intersect(*rows)) : Region(box);
-    Rect topCorners{box.left, box.top, box.left + w, box.top + h};
-    Rect bottomCorners{box.left, box.bottom - h, box.left + w, box.bottom};
-    int topEnd = box.top + h / 2, bottomStart = box.bottom - h / 2;
-    int inset = 0;
-    return Region::FromRows(FirstRow(box, rows), EndRow(box, rows), [&](int y, SpanList& spans) {
-        if (y < topEnd)
-            inset = EllipseRow(topCorners, y).left - box.left;
-        else if (y >= bottomStart)
-            inset = EllipseRow(bottomCorners, y).left - box.left;
-        else
-            inset = 0;
-        if (inset >= 0 && box.left + inset < box.right - inset)
-            spans.push_back(Span{box.left + inset, box.right - inset});
+    return Region::FromRows(box.top, box.bottom, [&](int y, SpanList& spans) {
+        Span span = RoundRectRow(box, cornerWidth, cornerHeight, y);
+        if (span.left < span.right)
+            spans.push_back(span);
     });
 }
 
@@ -562,17 +574,6 @@ Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& c
         }
         spans.swap(clean);
     });
-}
-
-Region CrossEroded(const Region& region)
-{
-    Region result = region;
-    for (auto [dx, dy] : {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
-        Region moved = region;
-        moved.Offset(dx, dy);
-        result = Region::Combine(result, moved, Region::Op::And);
-    }
-    return result;
 }
 
 } // namespace gdi

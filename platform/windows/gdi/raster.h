@@ -33,6 +33,22 @@ Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2);
 Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2);
 
 void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint);
+
+// Spans painted within a clip region, row by row; a rectangular clip (the
+// common case) is tested by its bounds alone.
+class ClippedRows {
+public:
+    ClippedRows(Surface& surface, const Region& clip);
+    const Rect& Bounds() const { return m_bounds; }
+    // Paints the part of [left, right) on row y that the clip lets through.
+    void Paint(int y, int left, int right, const gdi::Paint& paint) const;
+
+private:
+    Surface& m_surface;
+    const Region& m_clip;
+    bool m_simple;
+    Rect m_bounds;
+};
 void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint);
 void PaintRegion(DeviceContext& dc, const Region& region, const Paint& paint);
 
@@ -51,18 +67,21 @@ PenPaint PenFor(DeviceContext& dc);
 // across the vertices.
 void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen);
 
+// The row y of a figure inscribed in `box` (right and bottom excluded):
+// [left, right), or left >= right when the row misses it. Both figures are
+// convex, one span a row.
+Span EllipseRow(const Rect& box, int y);
+Span RoundRectRow(const Rect& box, int cornerWidth, int cornerHeight, int y);
+
 // Shapes as regions in surface coordinates; boxes exclude right and bottom.
-// `rows`, when given, limits the rows made (drawing needs only those near
-// the clip region).
-Region EllipseRegion(const Rect& box, const Rect* rows = nullptr);
-Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight, const Rect* rows = nullptr);
+Region EllipseRegion(const Rect& box);
+Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight);
 // Polygons filled at integer sample points: a point on a left or top edge is
-// inside, one on a right or bottom edge outside.
+// inside, one on a right or bottom edge outside. `rows`, when given, limits
+// the rows made (drawing needs only those near the clip region).
 Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
                      const Rect* rows = nullptr);
 // The rows and columns drawing can reach: the clip bounds and a margin.
 Rect DrawingBounds(DeviceContext& dc);
-// The region minus the pixels with a 4-neighbour outside it.
-Region CrossEroded(const Region& region);
 
 } // namespace gdi
