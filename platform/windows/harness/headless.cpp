@@ -2,12 +2,14 @@
 
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
+#include "win/link.h"
 #include "win/text.h"
 #include "win/userinternal.h"
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -82,6 +84,8 @@ HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtu
     m_previousLinkDirectory = link ? link : "";
     m_linkDirectory = MakeLinkDirectory();
     ::setenv("VELORA_LINK_DIR", m_linkDirectory.c_str(), 1);
+    programlink::Open();
+    programs::EndStartedWithStarter(true);
 
     m_previousBoxHandler =
         messagebox::SetHandler([this](const messagebox::Request& request) { return AnswerBox(request); });
@@ -98,6 +102,10 @@ void HeadlessProgram::ApplyScreen(const ScreenOptions& options)
 
 HeadlessProgram::~HeadlessProgram()
 {
+    programs::EndStartedPrograms();
+    programs::EndStartedWithStarter(false);
+    programlink::Close();
+    programlink::AcceptFromOutside({});
     user::internal::Reset();
     ApplyScreen(m_previousScreen);
     user::internal::SetWaitHandler({});
@@ -147,6 +155,20 @@ int HeadlessProgram::PumpUntilIdle(int limit)
         DispatchMessage(&message);
     }
     return dispatched;
+}
+
+bool HeadlessProgram::PumpUntil(const std::function<bool()>& done, int realMilliseconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMilliseconds);
+    for (;;) {
+        PumpUntilIdle();
+        if (done())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        user::internal::WaitForEvents(10);
+        programs::ReapNow();
+    }
 }
 
 void HeadlessProgram::AdvanceClock(DWORD milliseconds)

@@ -7,11 +7,13 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <spawn.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +28,9 @@ namespace {
 constexpr const char* ShowVariable = "VELORA_SHOW_COMMAND";
 constexpr const char* DriveVariable = "VELORA_CURRENT_DRIVE";
 constexpr const char* DirectoriesVariable = "VELORA_CURRENT_DIRECTORIES";
+// Set (to the starter's process id) when a started program is to end with
+// the program that started it; handed on to the programs it starts.
+constexpr const char* EndWithStarterVariable = "VELORA_END_WITH_STARTER";
 
 struct Child {
     pid_t pid;
@@ -44,6 +49,8 @@ Children& TheChildren()
 }
 
 std::atomic<UINT> startShow{SW_SHOWNORMAL};
+std::atomic<bool> startedWithShow{false}; // the starter handed over a show command
+std::atomic<bool> firstShowTaken{false};
 std::once_flag adopted;
 
 // "C:\VELORA;D:\DATA": the current directory of every mapped drive.
@@ -67,10 +74,12 @@ std::vector<std::string> Environment(UINT show)
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
         if (text.starts_with(ShowVariable) || text.starts_with(DriveVariable) ||
-            text.starts_with(DirectoriesVariable))
+            text.starts_with(DirectoriesVariable) || text.starts_with(EndWithStarterVariable))
             continue;
         env.emplace_back(text);
     }
+    if (std::getenv(EndWithStarterVariable))
+        env.push_back(std::string(EndWithStarterVariable) + "=" + std::to_string(::getpid()));
     env.push_back(std::string(ShowVariable) + "=" + std::to_string(show));
     env.push_back(std::string(DriveVariable) + "=" + std::to_string(_getdrive()));
     env.push_back(std::string(DirectoriesVariable) + "=" + CurrentDirectories());
@@ -101,13 +110,57 @@ int RunningCount()
     return static_cast<int>(children.running.size());
 }
 
+int ProcessOf(UINT task)
+{
+    Children& children = TheChildren();
+    std::lock_guard lock(children.mutex);
+    for (const Child& child : children.running) {
+        if (task && child.task == task)
+            return child.pid;
+    }
+    return 0;
+}
+
+void EndStartedPrograms()
+{
+    Children& children = TheChildren();
+    std::lock_guard lock(children.mutex);
+    for (const Child& child : children.running)
+        ::kill(-child.pid, SIGKILL); // the program's group: it and what it started
+    for (const Child& child : children.running) {
+        int status = 0;
+        while (::waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (child.task)
+            handles::Free(child.task);
+    }
+    children.running.clear();
+}
+
+void EndStartedWithStarter(bool end)
+{
+    if (end)
+        ::setenv(EndWithStarterVariable, std::to_string(::getpid()).c_str(), 1);
+    else
+        ::unsetenv(EndWithStarterVariable);
+}
+
 namespace {
 
 // Reads and clears the environment; runs before the program starts threads.
 void Adopt()
 {
-    if (const char* show = std::getenv(ShowVariable))
+    const char* starter = std::getenv(EndWithStarterVariable);
+    if (starter && std::atol(starter) != ::getpid()) {
+        // Ends with the starter; a starter gone already is not waited for.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != static_cast<pid_t>(std::atol(starter)))
+            ::raise(SIGKILL);
+    }
+    if (const char* show = std::getenv(ShowVariable)) {
         startShow = static_cast<UINT>(std::strtoul(show, nullptr, 10));
+        startedWithShow = true;
+    }
     if (const char* directories = std::getenv(DirectoriesVariable)) {
         std::string list = directories;
         size_t start = 0;
@@ -138,6 +191,13 @@ void AdoptStartEnvironment()
 UINT StartShowCommand()
 {
     return startShow;
+}
+
+std::optional<UINT> TakeFirstWindowShow()
+{
+    if (!startedWithShow || firstShowTaken.exchange(true))
+        return std::nullopt;
+    return startShow.load();
 }
 
 } // namespace programs
@@ -179,8 +239,14 @@ UINT WinExec(LPCSTR commandLine, UINT show)
     WORD task = handles::Allocate(handles::Kind::Task, nullptr);
     if (task == 0)
         return 0;
+    // A group of its own, so that it can be ended with the programs it starts.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
     pid_t pid = 0;
-    int error = ::posix_spawn(&pid, hostPath.c_str(), nullptr, nullptr, argv.data(), envp.data());
+    int error = ::posix_spawn(&pid, hostPath.c_str(), nullptr, &attributes, argv.data(), envp.data());
+    ::posix_spawnattr_destroy(&attributes);
     if (error != 0) {
         handles::Free(task);
         return error == ENOEXEC || error == EACCES ? 11 : 0;

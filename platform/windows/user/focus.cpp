@@ -1,5 +1,6 @@
 // The active top-level window and the focus window.
 #include "input.h"
+#include "link.h"
 #include "window.h"
 
 using namespace user;
@@ -160,6 +161,8 @@ HWND GetFocus()
 
 HWND GetLastActivePopup(HWND handle)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerLastActivePopup(handle);
     Window* window = WindowManager::Get().Find(handle);
     if (!window)
         return nullptr;

@@ -2,6 +2,7 @@
 // built on it, showing, minimising and maximising, coordinates.
 #include "position.h"
 
+#include "link.h"
 #include "nonclient.h"
 #include "window.h"
 
@@ -268,16 +269,37 @@ BOOL MoveWindow(HWND handle, int x, int y, int width, int height, BOOL repaint)
 
 BOOL BringWindowToTop(HWND handle)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerBringWindowToTop(handle);
     return SetWindowPos(handle, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+namespace {
+
+// A program started with a show command shows its main window that way: the
+// first time it shows a top-level, unowned window with a caption in the
+// ordinary way, the start command takes the place of the one given.
+int StartShowOrCommand(const Window& window, int command)
+{
+    if (command != SW_SHOWNORMAL && command != SW_SHOW)
+        return command;
+    if (window.IsChild() || window.owner || (window.style & WS_CAPTION) != WS_CAPTION)
+        return command;
+    return static_cast<int>(programs::TakeFirstWindowShow().value_or(static_cast<UINT>(command)));
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND handle, int command)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerShowWindow(handle, command);
     WindowManager::Delivery delivery; // records stay until the call is done
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
     if (!window || window == &manager.Desktop())
         return FALSE;
+    command = StartShowOrCommand(*window, command);
     bool wasVisible = window->IsVisibleFlag();
     bool show = true;
     bool activate = true;
@@ -402,6 +424,8 @@ BOOL ShowOwnedPopups(HWND owner, BOOL show)
 
 BOOL OpenIcon(HWND handle)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerOpenIcon(handle);
     if (!IsWindow(handle))
         return FALSE;
     ShowWindow(handle, SW_SHOWNORMAL);

@@ -1,6 +1,8 @@
 // The program's message queue: posted messages in order, the quit, paint
 // messages made from update regions when nothing else waits, the clock.
+#include "events.h"
 #include "input.h"
+#include "link.h"
 #include "window.h"
 
 #include "win/userinput.h"
@@ -9,7 +11,6 @@
 
 #include <chrono>
 #include <deque>
-#include <thread>
 
 using namespace user;
 
@@ -99,6 +100,7 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
 // itself does not poll again from within.
 void Poll()
 {
+    PollEventSources();
     Queue& queue = TheQueue();
     static bool polling = false;
     if (!queue.pollHandler || polling)
@@ -128,7 +130,7 @@ void WaitForInput()
         return;
     }
     programs::ReapNow();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    internal::WaitForEvents(10);
 }
 
 BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -199,6 +201,8 @@ LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerPostMessage(handle, message, wParam, lParam);
     WindowManager& manager = WindowManager::Get();
     if (handle == HWND_BROADCAST) {
         for (Window* window : manager.Desktop().children)

@@ -1,5 +1,6 @@
 // Window fields, texts, state and relations; finding and enumerating windows.
 #include "input.h"
+#include "link.h"
 #include "window.h"
 
 #include "win/text.h"
@@ -177,6 +178,8 @@ int GetWindowTextLength(HWND handle)
 
 BOOL IsWindow(HWND handle)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerIsWindow(handle);
     return Find(handle) || (handle && handle == GetDesktopWindow()) ? TRUE : FALSE;
 }
 
@@ -195,6 +198,8 @@ BOOL IsChild(HWND parent, HWND handle)
 
 BOOL IsIconic(HWND handle)
 {
+    if (link::IsPeerWindow(handle))
+        return link::PeerIsIconic(handle);
     Window* window = Find(handle);
     return window && (window->style & WS_MINIMIZE) ? TRUE : FALSE;
 }
@@ -336,6 +341,13 @@ HWND GetDesktopWindow()
 }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName)
+{
+    // This program's windows first, then those of the others.
+    HWND own = link::FindOwnWindow(className, windowName);
+    return own ? own : link::FindPeerWindow(className, windowName);
+}
+
+HWND user::link::FindOwnWindow(LPCSTR className, LPCSTR windowName)
 {
     WindowManager& manager = WindowManager::Get();
     std::shared_ptr<WindowClass> windowClass;

@@ -78,6 +78,7 @@ enum class Kind : BYTE {
     Resource,
     Accelerator,
     Task,
+    PeerWindow, // a window of another program, reached through the link
 };
 
 // Values never handed out: 0 to 31, 0xFFFE and 0xFFFF.

@@ -6,6 +6,8 @@
 #include "win/exports.h"
 #include "win/types.h"
 
+#include <optional>
+
 inline constexpr UINT SW_HIDE = 0;
 inline constexpr UINT SW_SHOWNORMAL = 1;
 inline constexpr UINT SW_NORMAL = 1;
@@ -31,6 +33,16 @@ namespace programs {
 PLATFORM_API void ReapNow();
 // How many programs WinExec started are still running.
 PLATFORM_API int RunningCount();
+// The host process of a program WinExec started (its result), or 0.
+PLATFORM_API int ProcessOf(UINT task);
+// Ends every program WinExec started that is still running, with the
+// programs they started (each is started as a process group of its own),
+// and collects them.
+PLATFORM_API void EndStartedPrograms();
+// Whether the programs started from now on, and the programs they start,
+// end when the program that started them ends, even when it is killed (the
+// test harness's way of leaving no program behind).
+PLATFORM_API void EndStartedWithStarter(bool end);
 
 // Reads what the starting program handed over (the show command, current
 // drive and directories) and clears it from the environment; called once
@@ -38,5 +50,9 @@ PLATFORM_API int RunningCount();
 PLATFORM_API void AdoptStartEnvironment();
 // The show command the program was started with (SW_SHOWNORMAL by default).
 PLATFORM_API UINT StartShowCommand();
+// The show command a program started by WinExec gives its first main
+// window, once: a value the first time it is asked after such a start,
+// nothing before the start environment is adopted, or after.
+PLATFORM_API std::optional<UINT> TakeFirstWindowShow();
 
 } // namespace programs

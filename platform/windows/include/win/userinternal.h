@@ -39,6 +39,21 @@ INTERNAL_API WaitHandler SetWaitHandler(WaitHandler handler);
 using PollHandler = std::function<void()>;
 INTERNAL_API PollHandler SetPollHandler(PollHandler handler);
 
+// Sources of events from outside the program (a socket, the host's window
+// system). Every time a message loop looks for messages it calls each
+// source's `poll`, which must never wait; a loop that waits wakes as soon as
+// a source's descriptor (when not -1) becomes readable. A source is not
+// polled again while its own `poll` runs.
+struct EventSource {
+    int descriptor = -1;
+    std::function<void()> poll;
+};
+INTERNAL_API int AddEventSource(EventSource source); // an id for RemoveEventSource
+INTERNAL_API void RemoveEventSource(int id);
+// Polls every source once, then waits up to `milliseconds` (real time) for
+// a source's descriptor to become readable and polls again.
+INTERNAL_API void WaitForEvents(int milliseconds);
+
 // Called once whenever the queue runs empty after messages were handled: the
 // moment the display shows the framebuffer.
 using PresentHandler = std::function<void()>;

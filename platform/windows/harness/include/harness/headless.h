@@ -1,8 +1,9 @@
 // A headless program under test: the test process itself, with its own
-// drives and link directory, a screen of a chosen size and metrics, a
-// virtual clock, input queued ahead for whichever loop retrieves it, script
-// steps run when a loop would wait, message boxes answered by script, and a
-// window manager without windows again when the object goes.
+// drives and link directory (its entry there open while the object lives;
+// every program it starts ends when the object goes, or with the process), a screen of a chosen size and
+// metrics, a virtual clock, input queued ahead for whichever loop retrieves it, script steps run when a loop
+// would wait, message boxes answered by script, and a window manager without windows again when the object
+// goes.
 //
 //     harness::HeadlessProgram program({.width = 640, .height = 480});
 //     HWND frame = CreateWindow(...);
@@ -70,6 +71,9 @@ public:
     // is kept: QuitCode() tells it.
     int PumpUntilIdle(int limit = 10000);
     std::optional<int> QuitCode() const { return m_quitCode; }
+    // Pumps, and waits in real time for events from outside (other
+    // programs), until `done` holds; false when it does not within the limit.
+    bool PumpUntil(const std::function<bool()>& done, int realMilliseconds = 10000);
 
     // The virtual clock of message times, timers and double clicks.
     void AdvanceClock(DWORD milliseconds);

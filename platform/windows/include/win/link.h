@@ -1,0 +1,38 @@
+// The cross-program link: programs of one user find and drive each other's
+// top-level windows (FindWindow by class and title, IsWindow, IsIconic,
+// GetLastActivePopup, ShowWindow, OpenIcon, BringWindowToTop, PostMessage of
+// integers) through a directory of sockets, VELORA_LINK_DIR or else
+// $XDG_RUNTIME_DIR/velora, which only that user may enter. A window of
+// another program has a handle of its own kind that never names a window of
+// this one. A program takes from outside only the messages it lists; any
+// other is dropped and logged.
+#pragma once
+
+#include "win/exports.h"
+#include "win/types.h"
+
+#include <optional>
+#include <vector>
+
+namespace programlink {
+
+// A message a program takes from other programs: any wParam, or only the one given.
+struct AcceptedMessage {
+    UINT message = 0;
+    std::optional<WPARAM> wParam;
+};
+
+// Makes the program's windows reachable from other programs: its entry in the
+// link directory, serviced from the message loop. False (and logged) when
+// there is no usable link directory. Opening again changes nothing while open.
+PLATFORM_API bool Open();
+// Removes the program's entry; its windows can no longer be reached. An
+// entry of a program that ended without closing is removed by the first
+// program that finds it dead.
+PLATFORM_API void Close();
+PLATFORM_API bool IsOpen();
+
+// The messages the program takes from outside (none until it says).
+PLATFORM_API void AcceptFromOutside(std::vector<AcceptedMessage> messages);
+
+} // namespace programlink

@@ -1,0 +1,92 @@
+// Sources of events from outside the program: polled whenever a message loop
+// looks for messages, and waited on (with poll) when it has nothing to do.
+#include "events.h"
+
+#include "win/userinternal.h"
+
+#include <algorithm>
+#include <chrono>
+#include <poll.h>
+#include <thread>
+#include <vector>
+
+namespace user {
+
+namespace {
+
+struct Source {
+    int id;
+    internal::EventSource source;
+    bool polling = false; // its poll runs: a nested loop leaves it alone
+};
+
+struct Sources {
+    std::vector<Source> list;
+    int nextId = 1;
+};
+
+Sources& TheSources()
+{
+    static Sources* sources = new Sources;
+    return *sources;
+}
+
+} // namespace
+
+void PollEventSources()
+{
+    Sources& sources = TheSources();
+    // By id, not by position: a poll may add or remove sources.
+    std::vector<int> ids;
+    for (const Source& source : sources.list)
+        ids.push_back(source.id);
+    for (int id : ids) {
+        auto find = [&] {
+            return std::find_if(sources.list.begin(), sources.list.end(),
+                                [&](const Source& source) { return source.id == id; });
+        };
+        auto it = find();
+        if (it == sources.list.end() || it->polling || !it->source.poll)
+            continue;
+        it->polling = true;
+        std::function<void()> poll = it->source.poll;
+        poll();
+        if ((it = find()) != sources.list.end())
+            it->polling = false;
+    }
+}
+
+} // namespace user
+
+namespace user::internal {
+
+int AddEventSource(EventSource source)
+{
+    Sources& sources = TheSources();
+    int id = sources.nextId++;
+    sources.list.push_back(Source{id, std::move(source)});
+    return id;
+}
+
+void RemoveEventSource(int id)
+{
+    std::erase_if(TheSources().list, [&](const Source& source) { return source.id == id; });
+}
+
+void WaitForEvents(int milliseconds)
+{
+    PollEventSources();
+    std::vector<pollfd> descriptors;
+    for (const Source& source : TheSources().list) {
+        if (source.source.descriptor >= 0)
+            descriptors.push_back(pollfd{source.source.descriptor, POLLIN, 0});
+    }
+    if (descriptors.empty()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return;
+    }
+    if (::poll(descriptors.data(), descriptors.size(), milliseconds) > 0)
+        PollEventSources();
+}
+
+} // namespace user::internal
