@@ -1,0 +1,353 @@
+// Two real programs talking through the cross-program link: this test
+// program (class "LINKTEST", taking what the editor takes from outside) and
+// LINKPEER.EXE (class "LINKPEER", taking what the results viewer takes).
+#include "TestWindows.h"
+
+#include "win/handles.h"
+#include "win/kernel.h"
+#include "win/link.h"
+#include "win/linkinternal.h"
+#include "win/userinternal.h"
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr UINT WM_NAVIGATE = 0x8005;
+constexpr UINT WM_PEERSTATE = 0x8100;
+constexpr WPARAM ID_APP_EXIT = 57665;
+
+struct Received {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+std::vector<Received>& TheReceived()
+{
+    static std::vector<Received> received;
+    return received;
+}
+
+LRESULT TesterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NAVIGATE || message == WM_PEERSTATE || message == WM_COMMAND) {
+        TheReceived().push_back({message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Whether a process has ended (a zombie nobody has collected yet counts).
+bool Ended(pid_t process)
+{
+    if (::kill(process, 0) != 0)
+        return true;
+    std::string stat = ReadFile("/proc/" + std::to_string(process) + "/stat");
+    size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
+}
+
+class ProgramLink : public testing::Test {
+protected:
+    ProgramLink()
+    {
+        TheReceived().clear();
+        WNDCLASS wc{};
+        wc.lpfnWndProc = TesterProc;
+        wc.lpszClassName = "LINKTEST";
+        RegisterClass(&wc);
+        tester = CreateWindow("LINKTEST", "Link Test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200,
+                              nullptr, nullptr, nullptr, nullptr);
+        programlink::AcceptFromOutside(
+            {{WM_NAVIGATE, std::nullopt}, {WM_PEERSTATE, std::nullopt}, {WM_COMMAND, ID_APP_EXIT}});
+        previousLog =
+            programlink::internal::SetLogHandler([this](const std::string& line) { log += line + "\n"; });
+        peerLog = program.Drives().DriveC() + "/PEER.LOG";
+    }
+    ~ProgramLink() override
+    {
+        programlink::internal::SetLogHandler(std::move(previousLog));
+        programlink::internal::SetCredentialCheck({});
+    }
+
+    // Starts the peer minimised without activating it and waits for it to say so.
+    UINT StartPeer()
+    {
+        UINT task = WinExec(("C:\\VELORA\\LINKPEER.EXE " + peerLog).c_str(), SW_SHOWMINNOACTIVE);
+        EXPECT_GE(task, HINSTANCE_ERROR);
+        EXPECT_TRUE(program.PumpUntil([] { return !TheReceived().empty(); })) << "the peer never reported";
+        return task;
+    }
+
+    bool Received(UINT message, WPARAM wParam)
+    {
+        for (const ::Received& received : TheReceived()) {
+            if (received.message == message && received.wParam == wParam)
+                return true;
+        }
+        return false;
+    }
+
+    harness::HeadlessProgram program;
+    HWND tester;
+    std::string log;
+    std::string peerLog;
+    programlink::internal::LogHandler previousLog;
+};
+
+TEST_F(ProgramLink, OneProgramStartsFindsDrivesAndHearsFromTheOther)
+{
+    StartPeer();
+    // Started minimised and not activated: the show command went to its first window.
+    ASSERT_EQ(TheReceived().size(), 1u);
+    EXPECT_EQ(TheReceived()[0].message, WM_PEERSTATE);
+    EXPECT_EQ(TheReceived()[0].wParam, 1u) << "iconic";
+    EXPECT_EQ(TheReceived()[0].lParam, 0) << "not active";
+
+    HWND peer = FindWindow("LINKPEER", nullptr);
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(FindWindow("linkpeer", "Link Peer"), peer) << "the same window, the same handle";
+    EXPECT_FALSE(FindWindow("LINKPEER", "Another Title"));
+    EXPECT_EQ(FindWindow(nullptr, "Link Peer"), peer);
+    EXPECT_EQ(handles::KindOf(peer.value()), handles::Kind::PeerWindow);
+    EXPECT_EQ(FindWindow("LINKTEST", nullptr), tester) << "this program's own windows are its own";
+    EXPECT_TRUE(IsWindow(peer));
+    EXPECT_TRUE(IsIconic(peer));
+    EXPECT_EQ(GetLastActivePopup(peer), peer);
+    EXPECT_FALSE(SendMessage(peer, WM_NAVIGATE, 1, 0)) << "nothing is sent across, only posted";
+
+    // A message it takes arrives: it answers by posting back.
+    EXPECT_TRUE(PostMessage(peer, WM_NAVIGATE, 7, 0));
+    EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_NAVIGATE, 107); }));
+
+    // One it does not take is dropped, and the peer logs it.
+    EXPECT_FALSE(PostMessage(peer, WM_USER + 5, 1, 2));
+    EXPECT_TRUE(program.PumpUntil([&] {
+        return ReadFile(peerLog).find("dropped message 0x0405") != std::string::npos;
+    })) << ReadFile(peerLog);
+
+    // Restored and raised: it is active in its own program and says so.
+    TheReceived().clear();
+    EXPECT_TRUE(OpenIcon(peer));
+    EXPECT_FALSE(IsIconic(peer));
+    EXPECT_TRUE(BringWindowToTop(peer));
+    EXPECT_TRUE(ShowWindow(peer, SW_SHOWMAXIMIZED)) << "it was visible";
+    EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_PEERSTATE, 0); }));
+    for (const ::Received& state : TheReceived()) {
+        if (state.message == WM_PEERSTATE) {
+            EXPECT_EQ(state.lParam, 1) << "active";
+        }
+    }
+
+    // The close it takes ends it: its window and its entry go.
+    EXPECT_TRUE(PostMessage(peer, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(program.PumpUntil([&] { return programs::RunningCount() == 0; }));
+    EXPECT_FALSE(IsWindow(peer));
+    EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
+    EXPECT_FALSE(PostMessage(peer, WM_NAVIGATE, 1, 0));
+    EXPECT_EQ(log, "");
+}
+
+TEST_F(ProgramLink, AKilledProgramLeavesNoEntryToFind)
+{
+    UINT task = StartPeer();
+    HWND peer = FindWindow("LINKPEER", nullptr);
+    ASSERT_TRUE(peer);
+    pid_t process = programs::ProcessOf(task);
+    ASSERT_GT(process, 0);
+    ASSERT_EQ(::kill(process, SIGKILL), 0);
+    EXPECT_TRUE(program.PumpUntil([] { return programs::RunningCount() == 0; }));
+
+    EXPECT_FALSE(IsWindow(peer));
+    EXPECT_FALSE(IsIconic(peer));
+    EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
+    // Its stale entry was removed on the way: only this program's is left.
+    std::vector<std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.LinkDirectory()))
+        entries.push_back(entry.path().string());
+    EXPECT_EQ(entries, std::vector<std::string>{programlink::internal::OwnEntry()});
+}
+
+TEST_F(ProgramLink, AProgramOfAnotherUserOrABadEntryIsRefused)
+{
+    StartPeer();
+    ASSERT_TRUE(FindWindow("LINKPEER", nullptr));
+    std::string directory = program.LinkDirectory();
+
+    // The peer as if it ran as another user.
+    programlink::internal::SetCredentialCheck(
+        [](const programlink::internal::PeerCredentials& peer) { return peer.process == ::getpid(); });
+    EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
+    EXPECT_NE(log.find("fails the credential check"), std::string::npos) << log;
+    programlink::internal::SetCredentialCheck({});
+
+    // Its entry moved out of sight, with entries that are not this user's
+    // sockets in its place: a link to it, a plain file.
+    std::string entry;
+    for (const fs::directory_entry& file : fs::directory_iterator(directory)) {
+        if (file.path().string() != programlink::internal::OwnEntry())
+            entry = file.path().string();
+    }
+    ASSERT_FALSE(entry.empty());
+    fs::create_directory(directory + "/.aside");
+    fs::rename(entry, directory + "/.aside/peer");
+    fs::create_symlink(directory + "/.aside/peer", directory + "/1-link");
+    std::ofstream(directory + "/2-file") << "not a socket";
+    log.clear();
+    EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
+    EXPECT_NE(log.find("refused the entry 1-link"), std::string::npos) << log;
+    EXPECT_NE(log.find("refused the entry 2-file"), std::string::npos) << log;
+    EXPECT_TRUE(fs::exists(directory + "/2-file")) << "refused, not removed";
+    fs::rename(directory + "/.aside/peer", entry);
+    EXPECT_TRUE(FindWindow("LINKPEER", nullptr));
+
+    // A directory others may enter is not used at all.
+    fs::permissions(directory, fs::perms::group_read | fs::perms::group_exec, fs::perm_options::add);
+    log.clear();
+    EXPECT_FALSE(FindWindow("LINKPEER", nullptr));
+    EXPECT_NE(log.find("is refused"), std::string::npos) << log;
+    fs::permissions(directory, fs::perms::owner_all);
+    EXPECT_TRUE(FindWindow("LINKPEER", nullptr));
+}
+
+// A raw connection to this program's own entry: what it hears back after
+// sending `packet`, or -1 when it is closed without an answer.
+class RawClient {
+public:
+    RawClient()
+    {
+        m_socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = programlink::internal::OwnEntry();
+        std::copy(path.begin(), path.end(), address.sun_path);
+        connected = ::connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { ::close(m_socket); }
+    void Send(const std::vector<BYTE>& packet)
+    {
+        ::send(m_socket, packet.data(), packet.size(), MSG_NOSIGNAL);
+    }
+    // The answer's status byte, or -1 when the connection closed unanswered.
+    int AnswerStatus(harness::HeadlessProgram& program)
+    {
+        BYTE answer[16];
+        ssize_t size = -1;
+        program.PumpUntil([&] {
+            size = ::recv(m_socket, answer, sizeof answer, MSG_DONTWAIT);
+            return size >= 0;
+        });
+        return size > 0 ? answer[0] : -1;
+    }
+    bool connected = false;
+
+private:
+    int m_socket;
+};
+
+TEST_F(ProgramLink, ItsOwnEntryRefusesForeignUsersAndMalformedRequests)
+{
+    // A request to post WM_COMMAND 57665 to the test's window, as the viewer's Exit does.
+    std::vector<BYTE> post(20, 0);
+    post[0] = 8;
+    post[1] = static_cast<BYTE>(tester.value());
+    post[2] = static_cast<BYTE>(tester.value() >> 8);
+    post[3] = static_cast<BYTE>(WM_COMMAND & 0xFF);
+    post[4] = static_cast<BYTE>(WM_COMMAND >> 8);
+    post[7] = static_cast<BYTE>(ID_APP_EXIT & 0xFF);
+    post[8] = static_cast<BYTE>(ID_APP_EXIT >> 8);
+    {
+        RawClient client;
+        ASSERT_TRUE(client.connected);
+        client.Send(post);
+        EXPECT_EQ(client.AnswerStatus(program), 0);
+        EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_COMMAND, ID_APP_EXIT); }));
+    }
+    struct Case {
+        const char* what;
+        std::vector<BYTE> packet;
+    };
+    std::vector<BYTE> longer = post;
+    longer.push_back(0);
+    std::vector<BYTE> textWithoutFlag = post;
+    textWithoutFlag[16] = 1;
+    textWithoutFlag.push_back('A');
+    std::vector<BYTE> badOperation = post;
+    badOperation[0] = 99;
+    for (const Case& c :
+         {Case{"short", std::vector<BYTE>(post.begin(), post.begin() + 19)},
+          Case{"longer than its texts", longer}, Case{"a text its flags deny", textWithoutFlag},
+          Case{"an unknown operation", badOperation}, Case{"oversized", std::vector<BYTE>(5000, 1)}}) {
+        RawClient client;
+        client.Send(c.packet);
+        EXPECT_EQ(client.AnswerStatus(program), 2) << c.what;
+    }
+    EXPECT_NE(log.find("malformed request"), std::string::npos);
+
+    // Another user: turned away before it can say anything.
+    programlink::internal::SetCredentialCheck(
+        [](const programlink::internal::PeerCredentials&) { return false; });
+    RawClient foreign;
+    foreign.Send(post);
+    EXPECT_EQ(foreign.AnswerStatus(program), -1);
+    EXPECT_NE(log.find("refused a connection from process " + std::to_string(::getpid())), std::string::npos)
+        << log;
+}
+
+TEST(ProgramLinkHarness, EveryProgramATestStartedEndsWithIt)
+{
+    pid_t process = 0;
+    {
+        harness::HeadlessProgram program;
+        UINT task = WinExec("C:\\VELORA\\LINKPEER.EXE", SW_SHOWNORMAL);
+        ASSERT_GE(task, HINSTANCE_ERROR);
+        process = programs::ProcessOf(task);
+        ASSERT_TRUE(program.PumpUntil([] { return FindWindow("LINKPEER", nullptr) != nullptr; }));
+    }
+    EXPECT_TRUE(Ended(process));
+    EXPECT_EQ(programs::RunningCount(), 0);
+}
+
+TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
+{
+    std::string pidFile = fs::temp_directory_path() / ("linkpeer-" + std::to_string(::getpid()));
+    // The dead test's orphans come to this process, which collects them.
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    EXPECT_EXIT(
+        {
+            harness::HeadlessProgram program;
+            UINT task = WinExec("C:\\VELORA\\LINKPEER.EXE", SW_SHOWNORMAL);
+            program.PumpUntil([] { return FindWindow("LINKPEER", nullptr) != nullptr; });
+            std::ofstream(pidFile) << programs::ProcessOf(task);
+            ::raise(SIGKILL); // as a test killed at its time limit
+        },
+        testing::KilledBySignal(SIGKILL), "");
+    pid_t process = static_cast<pid_t>(std::atol(ReadFile(pidFile).c_str()));
+    fs::remove(pidFile);
+    ASSERT_GT(process, 0);
+    harness::HeadlessProgram program;
+    EXPECT_TRUE(program.PumpUntil([&] { return Ended(process); }));
+    ::waitpid(process, nullptr, WNOHANG);
+}
+
+} // namespace

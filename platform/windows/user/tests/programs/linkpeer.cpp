@@ -1,0 +1,97 @@
+// A program on the window manager alone that another program drives through
+// the cross-program link, as the results viewer is driven by the editor. It
+// shows one main window of class "LINKPEER" (with the show command it was
+// started with), takes from outside the navigation message and WM_CLOSE,
+// and writes the link's log lines to the host file named on its command
+// line. It tells the program of class "LINKTEST" its state (iconic, active)
+// at start and whenever it is activated, and answers a navigation message n
+// with the navigation message n + 100.
+#include "win/kernel.h"
+#include "win/link.h"
+#include "win/linkinternal.h"
+#include "win/user.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr UINT WM_NAVIGATE = 0x8005;
+constexpr UINT WM_PEERSTATE = 0x8100; // wParam: 1 when iconic, lParam: 1 when active
+
+HWND frame;
+
+// Restores or raises the other program's window and posts to it.
+BOOL PostToTester(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND tester = FindWindow("LINKTEST", nullptr);
+    if (!tester)
+        return FALSE;
+    HWND popup = GetLastActivePopup(tester);
+    if (IsIconic(tester))
+        OpenIcon(tester);
+    else
+        BringWindowToTop(tester);
+    if (popup != tester)
+        BringWindowToTop(popup);
+    return PostMessage(tester, message, wParam, lParam);
+}
+
+void ReportState()
+{
+    PostToTester(WM_PEERSTATE, IsIconic(frame) ? 1 : 0, GetActiveWindow() == frame ? 1 : 0);
+}
+
+LRESULT PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_NAVIGATE:
+        PostToTester(WM_NAVIGATE, wParam + 100, 0);
+        return 0;
+    case WM_ACTIVATE:
+        if (wParam != WA_INACTIVE && frame)
+            ReportState();
+        break;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    programs::AdoptStartEnvironment();
+    std::string logFile = argc > 1 ? argv[1] : "";
+    programlink::internal::SetLogHandler([logFile](const std::string& line) {
+        if (FILE* file = std::fopen(logFile.c_str(), "a")) {
+            std::fprintf(file, "%s\n", line.c_str());
+            std::fclose(file);
+        }
+    });
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PeerProc;
+    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
+    wc.lpszClassName = "LINKPEER";
+    if (!RegisterClass(&wc))
+        return 1;
+    HWND window = CreateWindow("LINKPEER", "Link Peer", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                               400, 300, nullptr, nullptr, nullptr, nullptr);
+    if (!window)
+        return 1;
+    programlink::AcceptFromOutside({{WM_NAVIGATE, std::nullopt}, {WM_CLOSE, std::nullopt}});
+    if (!programlink::Open())
+        return 1;
+    ShowWindow(window, SW_SHOWNORMAL);
+    frame = window;
+    ReportState();
+    MSG message;
+    while (GetMessage(&message, nullptr, 0, 0)) {
+        TranslateMessage(&message);
+        DispatchMessage(&message);
+    }
+    programlink::Close();
+    return static_cast<int>(message.wParam);
+}
