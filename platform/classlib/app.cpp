@@ -1,6 +1,7 @@
 #include "classlib/app.h"
 
 #include "win/display.h"
+#include "win/link.h"
 #include "win/modules.h"
 
 #include <cstdio>
@@ -146,7 +147,11 @@ int RunProgram(ModuleAnchor& program, int argc, char** argv)
     app->m_hInstance = program.instance;
     app->m_nCmdShow = static_cast<int>(programs::StartShowCommand());
     display::Start(app->m_pszAppName ? app->m_pszAppName : program.fileName);
+    // Other programs reach this one's windows while it runs; what it takes
+    // from them its InitInstance says.
+    programlink::Open();
     int result = app->InitInstance() ? app->Run() : app->ExitInstance();
+    programlink::Close();
     display::Stop();
     modules::ExitAll();
     return result;
