@@ -351,3 +351,35 @@ TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
 }
 
 } // namespace
+
+namespace {
+
+// A program started minimised, as WinExec hands the command over.
+TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
+{
+    ::setenv("VELORA_SHOW_COMMAND", "7", 1); // SW_SHOWMINNOACTIVE
+    programs::AdoptStartEnvironment();
+    harness::HeadlessProgram program;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "Main";
+    RegisterClass(&wc);
+    auto make = [](DWORD style, HWND owner = {}) {
+        return CreateWindow("Main", "", style, 10, 10, 200, 150, owner, nullptr, nullptr, nullptr);
+    };
+    HWND captionless = make(WS_POPUP);
+    ShowWindow(captionless, SW_SHOWNORMAL);
+    HWND main = make(WS_OVERLAPPEDWINDOW);
+    HWND owned = make(WS_OVERLAPPEDWINDOW, main);
+    ShowWindow(owned, SW_SHOWNORMAL);
+    ShowWindow(main, SW_SHOWMAXIMIZED); // a command of its own is kept
+    EXPECT_TRUE(IsZoomed(main));
+    ShowWindow(main, SW_SHOWNORMAL);
+    EXPECT_TRUE(IsIconic(main)) << "the start command, at the first ordinary show";
+    HWND second = make(WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    EXPECT_FALSE(IsIconic(second)) << "once only";
+    EXPECT_FALSE(IsIconic(captionless));
+    EXPECT_FALSE(IsIconic(owned));
+}
+
+} // namespace
