@@ -231,6 +231,8 @@ using namespace user::link;
 bool Open()
 {
     Server& server = TheServer();
+    if (server.listener >= 0 && server.owner != ::getpid())
+        Close(); // a forked copy of another program's entry: that entry stays its own
     if (server.listener >= 0)
         return true;
     std::optional<std::string> directory = UsableDirectory(true);
@@ -288,7 +290,8 @@ void Close()
     server.pending.clear();
     ::close(server.listener);
     ::close(server.events);
-    ::unlink(server.entryPath.c_str());
+    if (server.owner == ::getpid())
+        ::unlink(server.entryPath.c_str());
     server.listener = server.events = -1;
     server.sourceId = 0;
     server.entryName.clear();

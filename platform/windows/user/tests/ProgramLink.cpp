@@ -314,6 +314,24 @@ TEST_F(ProgramLink, ItsOwnEntryRefusesForeignUsersAndMalformedRequests)
         << log;
 }
 
+TEST_F(ProgramLink, AForkedCopyLeavesTheEntryToItsProgram)
+{
+    std::string entry = programlink::internal::OwnEntry();
+    pid_t child = ::fork();
+    if (child == 0) {
+        programlink::Open(); // an entry of its own
+        bool separate = programlink::internal::OwnEntry() != entry && fs::exists(entry);
+        programlink::Close();
+        ::_exit(separate ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::exists(entry));
+    EXPECT_EQ(FindWindow("LINKTEST", nullptr), tester);
+}
+
 TEST(ProgramLinkHarness, EveryProgramATestStartedEndsWithIt)
 {
     pid_t process = 0;
