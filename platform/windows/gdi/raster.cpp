@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace gdi {
 
@@ -244,13 +245,20 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
             return;
         }
         if (paint.pattern->opaque[(y - paint.originY) & 7] == 0xFF) {
-            // A whole pattern row: the eight pixels from `left` on, repeated.
+            // A whole pattern row: the eight pixels from `left` on, then
+            // copies of what is done in doubling blocks (each a multiple of
+            // eight pixels long, so the pattern runs on unbroken).
             const Pixel* line = paint.pattern->pixels[(y - paint.originY) & 7];
-            Pixel repeat[8];
-            for (int i = 0; i < 8; ++i)
-                repeat[i] = line[(left + i - paint.originX) & 7];
-            for (int x = left; x < right; ++x)
-                row[x] = repeat[(x - left) & 7];
+            Pixel* out = row + left;
+            std::size_t count = static_cast<std::size_t>(right - left),
+                        done = std::min<std::size_t>(count, 8);
+            for (std::size_t i = 0; i < done; ++i)
+                out[i] = line[(left + static_cast<int>(i) - paint.originX) & 7];
+            while (done < count) {
+                std::size_t block = std::min(done, count - done);
+                std::memcpy(out + done, out, block * sizeof(Pixel));
+                done += block;
+            }
             return;
         }
         SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel) { return p; });
