@@ -6,6 +6,9 @@
 
 #include "win/gdiinternal.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <unordered_map>
 
 using namespace user;
@@ -122,11 +125,39 @@ void EraseNow(Window& window)
     ReleaseDC(handle, dc);
 }
 
+// Whether anything in the window's subtree may still need painting, from
+// the window itself and what its children say of theirs.
+void RecountPainting(Window& window)
+{
+    window.paintBelow = NeedsPaint(window) || window.frameDirty ||
+                        std::any_of(window.children.begin(), window.children.end(),
+                                    [](const Window* child) { return child->paintBelow; });
+}
+
+// Every window with something to paint is marked, and so are its ancestors:
+// in builds with checks, a change that gave a window something to paint
+// without MarkForPainting shows at once.
+void CheckPaintMarks([[maybe_unused]] const Window& window, [[maybe_unused]] bool ancestorsMarked = true)
+{
+#ifndef NDEBUG
+    bool marked = ancestorsMarked && window.paintBelow;
+    if ((NeedsPaint(window) || window.frameDirty) && !marked) {
+        std::fprintf(stderr, "window %u has something to paint but is not marked (MarkForPainting missed)\n",
+                     static_cast<unsigned>(window.handle.value()));
+        std::abort();
+    }
+    for (const Window* child : window.children)
+        CheckPaintMarks(*child, marked);
+#endif
+}
+
+// Runs while a delivery is in progress, so the records of windows destroyed
+// on the way stay readable until the walk is done.
 void UpdateNow(HWND handle, UINT flags)
 {
     WindowManager& manager = WindowManager::Get();
     Window* window = manager.Find(handle);
-    if (!window || !IsShown(*window))
+    if (!window || !window->paintBelow || !IsShown(*window))
         return;
     if (!IsDesktop(*window)) {
         if (NeedsPaint(*window))
@@ -134,11 +165,18 @@ void UpdateNow(HWND handle, UINT flags)
         else if (window->frameDirty)
             SendNcPaint(*window);
     }
-    if (!(window = manager.Find(handle)) || !IncludesChildren(*window, flags))
+    if (!(window = manager.Find(handle)))
         return;
-    std::vector<HWND> children = ChildHandles(*window);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) // the lowest first
-        UpdateNow(*it, flags & ~RDW_NOCHILDREN);
+    if (IncludesChildren(*window, flags)) {
+        std::vector<Window*> children(window->children.rbegin(), window->children.rend()); // the lowest first
+        for (Window* child : children) {
+            if (child->IsLive() && child->paintBelow)
+                UpdateNow(child->handle, flags & ~RDW_NOCHILDREN);
+        }
+        if (!(window = manager.Find(handle)))
+            return;
+    }
+    RecountPainting(*window);
 }
 
 void EraseTree(HWND handle, UINT flags)
@@ -157,7 +195,7 @@ void EraseTree(HWND handle, UINT flags)
 
 Window* FindPaintable(Window& window, Window* filter, bool inFilter)
 {
-    if (!window.IsVisibleFlag() || !window.IsLive())
+    if (!window.IsVisibleFlag() || !window.IsLive() || !window.paintBelow)
         return nullptr;
     inFilter = inFilter || !filter || &window == filter;
     if (inFilter && !IsDesktop(window) && (NeedsPaint(window) || window.frameDirty))
@@ -167,6 +205,8 @@ Window* FindPaintable(Window& window, Window* filter, bool inFilter)
         if (Window* found = FindPaintable(**it, filter, inFilter && (*it)->IsChild()))
             return found;
     }
+    if (!filter) // the whole subtree was searched
+        RecountPainting(window);
     return nullptr;
 }
 
@@ -195,6 +235,12 @@ Rgn ScreenRegionOf(Window& window, const RECT* rect, HRGN region, bool frame)
 
 namespace user {
 
+void MarkForPainting(Window& window)
+{
+    for (Window* w = &window; w && !w->paintBelow; w = w->parent)
+        w->paintBelow = true;
+}
+
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
 {
     // Nothing of the window or its children lies in the region: nothing to add or remove.
@@ -214,6 +260,7 @@ void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
                     *window.update |= part;
                 else
                     window.update = std::move(part);
+                MarkForPainting(window);
                 if (flags & RDW_ERASE)
                     window.erase = true;
             }
@@ -221,12 +268,16 @@ void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)
                 Rgn frame = VisibleRegion(window, false).Copy();
                 frame &= screenRegion;
                 frame -= ScreenClientBox(window);
-                if (!frame.IsEmpty())
+                if (!frame.IsEmpty()) {
                     window.frameDirty = true;
+                    MarkForPainting(window);
+                }
             }
         }
-        if (flags & RDW_INTERNALPAINT)
+        if (flags & RDW_INTERNALPAINT) {
             window.internalPaint = true;
+            MarkForPainting(window);
+        }
         if (flags & RDW_VALIDATE) {
             if (window.update) {
                 Rgn part = screenRegion.Copy();
@@ -292,6 +343,7 @@ void PaintDesktop(const Rgn& screenRegion)
 Window* FindWindowToPaint(Window* filter)
 {
     WindowManager& manager = WindowManager::Get();
+    CheckPaintMarks(manager.Desktop());
     // A frame that keeps asking for paint while it is painted is left for the next time.
     for (int frames = 0; frames < 1000; ++frames) {
         Window* found = FindPaintable(manager.Desktop(), filter, false);
@@ -454,6 +506,7 @@ void ValidateRgn(HWND handle, HRGN region)
 void UpdateWindow(HWND handle)
 {
     WindowManager::Delivery delivery; // records stay until the call is done
+    CheckPaintMarks(WindowManager::Get().Desktop());
     if (IsWindow(handle))
         UpdateNow(handle, RDW_ALLCHILDREN);
 }

@@ -10,15 +10,6 @@
 
 namespace user {
 
-namespace {
-
-bool Overlaps(const Box& a, const Box& b)
-{
-    return !RegionBox(a).Intersect(RegionBox(b)).IsEmpty();
-}
-
-} // namespace
-
 Box NonClientInsets(DWORD style, DWORD exStyle, bool menu)
 {
     Box insets;
@@ -71,6 +62,28 @@ void RecalculateClient(Window& window)
     ForgetClientVisibility(*again);
 }
 
+namespace {
+
+// Whether a new place among its siblings can only be higher for a child:
+// it goes to the top of the windows of its kind, and no sibling above it is
+// of another kind.
+bool ComesUpOnly(const Window& window, HWND after)
+{
+    if (!window.IsChild() || (after != HWND_TOP && after != HWND_TOPMOST && after != HWND_NOTOPMOST))
+        return false;
+    if (window.exStyle & WS_EX_TOPMOST)
+        return true;
+    for (const Window* sibling : window.parent->children) {
+        if (sibling == &window)
+            return false; // only topmost siblings above it: it may go below one
+        if (!(sibling->exStyle & WS_EX_TOPMOST))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
 {
     WindowManager::Delivery delivery; // records stay until the call is done
@@ -109,18 +122,22 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         before |= IconTitleBox(*window); // an icon's title goes with it
     // A new z-order can uncover siblings too: those the window overlaps, where
     // it was or where it goes (among top-level windows, also those the windows
-    // it owns overlap, since they come up with it).
+    // it owns overlap, since they come up with it). A child that stays where
+    // it is and only comes up uncovers none.
     std::vector<std::pair<HWND, Rgn>> siblingsBefore;
-    if (!(flags & SWP_NOZORDER)) {
+    if (!(flags & SWP_NOZORDER) && !(rect == oldRect && ComesUpOnly(*window, pos.hwndInsertAfter))) {
         bool topLevel = window->parent == &manager.Desktop();
+        Box was = RegionBox(oldRect), goes = RegionBox(rect);
         for (Window* sibling : window->parent->children) {
-            if (sibling != window && IsShown(*sibling) &&
-                (topLevel || Overlaps(sibling->rect, oldRect) || Overlaps(sibling->rect, rect)))
+            if (sibling != window &&
+                (topLevel || Overlaps(sibling->rect, was) || Overlaps(sibling->rect, goes)) &&
+                IsShown(*sibling))
                 siblingsBefore.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false).Copy());
         }
     }
     window->rect = rect;
-    ForgetVisibility(*window, oldRect);
+    if (rect != oldRect)
+        ForgetVisibility(*window, oldRect);
     bool moved = rect.left != oldRect.left || rect.top != oldRect.top;
     bool sized = rect.Width() != oldRect.Width() || rect.Height() != oldRect.Height();
     if (sized || (flags & SWP_FRAMECHANGED)) {
@@ -175,8 +192,10 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
                 gained -= before;
                 if (!gained.IsEmpty())
                     InvalidateScreen(*window, gained, redraw);
-                if (sized)
+                if (sized) {
                     window->frameDirty = true;
+                    MarkForPainting(*window);
+                }
             }
         }
         for (auto& [siblingHandle, siblingBefore] : siblingsBefore) {

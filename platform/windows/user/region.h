@@ -53,6 +53,15 @@ inline Box RegionBox(const Box& box)
     return Box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
+// Whether a box, made a region, shares a point with `regionBox` (a box as
+// RegionBox gives it).
+inline bool Overlaps(const Box& a, const Box& regionBox)
+{
+    Box r = RegionBox(a);
+    return r.left < regionBox.right && regionBox.left < r.right && r.top < regionBox.bottom &&
+           regionBox.top < r.bottom && regionBox.left < regionBox.right && regionBox.top < regionBox.bottom;
+}
+
 // A region held by value: the graphics layer's own region class, so the
 // window manager's arithmetic takes no handles. Copies are made explicitly
 // (Copy), since regions can be large.

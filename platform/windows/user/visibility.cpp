@@ -9,6 +9,7 @@
 
 #include "window.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -28,11 +29,6 @@ int Index(VisiblePart part)
     return static_cast<int>(part);
 }
 
-bool Overlap(const Box& a, const Box& b)
-{
-    return !RegionBox(a).Intersect(RegionBox(b)).IsEmpty();
-}
-
 // Forgets what is kept for the window and everything under it. A window
 // keeps nothing while its parent keeps nothing (a region is worked out from
 // its parent's), so a window that keeps nothing ends the walk; the desktop
@@ -49,6 +45,23 @@ void ForgetSubtree(const Window& window)
         return;
     for (const Window* child : window.children)
         ForgetSubtree(*child);
+}
+
+// Takes a box from every region kept for the window and everything under it.
+void CutFromSubtree(const Window& window, const Box& box)
+{
+    Visibility& kept = window.visibility;
+    bool keptAny = false;
+    for (int index = 0; index < Visibility::Parts; ++index) {
+        if (kept.current[index]) {
+            kept.regions[index] -= box;
+            keptAny = true;
+        }
+    }
+    if (!keptAny && !IsDesktop(window))
+        return;
+    for (const Window* child : window.children)
+        CutFromSubtree(*child, box);
 }
 
 void ForgetLessChildren(const Window& window)
@@ -105,7 +118,7 @@ Rgn WithinParent(const Window& window, const Box& box)
         if (!sibling->IsVisibleFlag())
             continue;
         Box above = sibling->rect.Offset(origin.x, origin.y);
-        if (Overlap(above, bounds))
+        if (Overlaps(above, bounds))
             region -= above;
     }
     return region;
@@ -124,7 +137,7 @@ Rgn LessChildren(const Window& window, const Rgn& region)
         if (!child->IsVisibleFlag())
             continue;
         Box box = child->rect.Offset(origin.x, origin.y);
-        if (Overlap(box, bounds))
+        if (Overlaps(box, bounds))
             boxes.push_back(box);
     }
     if (!boxes.empty())
@@ -277,8 +290,9 @@ void ForgetVisibility(Window& window, const Box& formerRect)
     if (!parent)
         return;
     ForgetLessChildren(*parent);
+    Box was = RegionBox(formerRect), is = RegionBox(window.rect);
     for (const Window* sibling : parent->children) {
-        if (sibling != &window && (Overlap(sibling->rect, formerRect) || Overlap(sibling->rect, window.rect)))
+        if (sibling != &window && (Overlaps(sibling->rect, was) || Overlaps(sibling->rect, is)))
             ForgetSubtree(*sibling);
     }
 }
@@ -291,6 +305,39 @@ void ForgetVisibility(Window& window)
 void ForgetClientVisibility(Window& window)
 {
     ForgetSubtree(window);
+}
+
+void Restacked(Window& window, std::size_t formerPlace)
+{
+    ForgetSubtree(window);
+    const Window* parent = window.parent;
+    if (!parent)
+        return;
+    const auto& siblings = parent->children;
+    auto at = std::find(siblings.begin(), siblings.end(), &window);
+    if (at == siblings.end())
+        return;
+    std::size_t place = static_cast<std::size_t>(at - siblings.begin());
+    formerPlace = std::min(formerPlace, siblings.size() - 1);
+    Box rect = RegionBox(window.rect);
+    if (place > formerPlace) { // lowered: those now above it may show more
+        for (std::size_t i = formerPlace; i < place; ++i) {
+            if (Overlaps(siblings[i]->rect, rect))
+                ForgetSubtree(*siblings[i]);
+        }
+        return;
+    }
+    if (!window.IsVisibleFlag())
+        return;
+    // Raised: those now below it that clip their siblings lose its rectangle,
+    // and so does everything within them.
+    POINT origin = ClientOrigin(*parent);
+    Box covered = window.rect.Offset(origin.x, origin.y);
+    for (std::size_t i = place + 1; i <= formerPlace; ++i) {
+        const Window& sibling = *siblings[i];
+        if ((IsDesktop(*parent) || (sibling.style & WS_CLIPSIBLINGS)) && Overlaps(sibling.rect, rect))
+            CutFromSubtree(sibling, covered);
+    }
 }
 
 } // namespace user

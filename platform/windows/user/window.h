@@ -80,6 +80,8 @@ struct Window {
     bool erase = false;
     bool frameDirty = false;
     bool internalPaint = false;
+    // This window or one below it may need painting (MarkForPainting).
+    bool paintBelow = false;
 
     HDC ownDC; // CS_OWNDC
     // Hears every call made on the window's device contexts (the recording tee).
@@ -184,6 +186,10 @@ void ForgetVisibility(Window& window, const Box& formerRect);
 void ForgetVisibility(Window& window);
 // Only the client area moved or changed size within the window rectangle.
 void ForgetClientVisibility(Window& window);
+// The window changed places among its siblings, from `formerPlace` in their
+// list: siblings it now covers lose its rectangle, those it no longer covers
+// are forgotten.
+void Restacked(Window& window, std::size_t formerPlace);
 
 // Painting state (paint.cpp).
 // Adds or removes parts of update regions; `screenRegion` is in screen
@@ -195,6 +201,11 @@ void Expose(const Rgn& screenRegion);
 // need painting are painted on the way.
 Window* FindWindowToPaint(Window* filter);
 void ForgetDCs(Window& window);
+// The window has something to paint (an update region, an internal paint or
+// its frame): it and its ancestors are marked, so that searches for windows
+// to paint pass over the subtrees that have none. Every change that gives a
+// window something to paint comes here.
+void MarkForPainting(Window& window);
 void ForgetClassDC(WindowClass& windowClass);
 // Fills the desktop's visible part of a screen region with its background.
 void PaintDesktop(const Rgn& screenRegion);

@@ -6,6 +6,7 @@
 #include "win/userinternal.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace user {
 
@@ -198,9 +199,19 @@ void Unlink(Window& window)
 
 void LinkAfter(Window& window, Window& parent, HWND after)
 {
-    Unlink(window);
-    window.parent = &parent;
     auto& siblings = parent.children;
+    // Among the same siblings only the z-order changes, and what is kept of
+    // their visibility is brought up to date rather than forgotten.
+    auto former =
+        window.parent == &parent ? std::find(siblings.begin(), siblings.end(), &window) : siblings.end();
+    std::optional<std::size_t> formerPlace;
+    if (former != siblings.end()) {
+        formerPlace = static_cast<std::size_t>(former - siblings.begin());
+        siblings.erase(former);
+    } else {
+        Unlink(window);
+    }
+    window.parent = &parent;
     bool topmost = (window.exStyle & WS_EX_TOPMOST) != 0;
     // The first place a window of this kind may take, and the place past the last.
     auto firstAllowed = siblings.begin();
@@ -221,7 +232,14 @@ void LinkAfter(Window& window, Window& parent, HWND after)
             place = std::clamp(it + 1, firstAllowed, endAllowed);
     }
     siblings.insert(place, &window);
-    ForgetVisibility(window);
+    if (window.paintBelow) {
+        window.paintBelow = false;
+        MarkForPainting(window);
+    }
+    if (formerPlace)
+        Restacked(window, *formerPlace);
+    else
+        ForgetVisibility(window);
 }
 
 std::vector<HWND> ChildHandles(const Window& window)

@@ -115,6 +115,8 @@ TEST_F(KeptVisibility, EveryChangeForgetsWhatItAffects)
 {
     const Change changes[] = {
         {"move a child", [](const Scene& s) { Place(s.plain, {}, 30, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+        {"shrink a child",
+         [](const Scene& s) { Place(s.plain, {}, 0, 0, 60, 50, SWP_NOMOVE | SWP_NOZORDER); }},
         {"resize a child",
          [](const Scene& s) { Place(s.clipping, {}, 0, 0, 200, 40, SWP_NOMOVE | SWP_NOZORDER); }},
         {"move a child with its own child",
