@@ -333,9 +333,10 @@ void Restacked(Window& window, std::size_t formerPlace)
     // and so does everything within them.
     POINT origin = ClientOrigin(*parent);
     Box covered = window.rect.Offset(origin.x, origin.y);
+    bool allClip = IsDesktop(*parent); // top-level windows always clip their siblings
     for (std::size_t i = place + 1; i <= formerPlace; ++i) {
         const Window& sibling = *siblings[i];
-        if ((IsDesktop(*parent) || (sibling.style & WS_CLIPSIBLINGS)) && Overlaps(sibling.rect, rect))
+        if (Overlaps(sibling.rect, rect) && (allClip || (sibling.style & WS_CLIPSIBLINGS)))
             CutFromSubtree(sibling, covered);
     }
 }
