@@ -36,16 +36,6 @@ protected:
         TESSARORESETMODSTRUCT();
     }
 
-    // VYNSETDATA as the editor calls it; the value kind and the text length
-    // travel as int16 halves.
-    SHORT Set(LONG c, LONG k, const void* value, LONG r, LONG kind, SHORT element = -1, LONG length = 0,
-              SHORT evaluatorFlag = 0)
-    {
-        return VYNSETDATA(c, k, const_cast<void*>(value), r, 0, 0, 1, element, static_cast<SHORT>(kind >> 16),
-                          static_cast<SHORT>(kind & 0xFFFF), 0, evaluatorFlag,
-                          static_cast<SHORT>(length >> 16), static_cast<SHORT>(length & 0xFFFF), 0, 0, 0, 1,
-                          1);
-    }
     SHORT SetNumber(LONG c, LONG k, float value, LONG r, SHORT element = -1)
     {
         return Set(c, k, &value, r, 0, element);

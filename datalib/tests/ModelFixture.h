@@ -66,6 +66,22 @@ protected:
         return qenvyn::ReferenceRecord(work + std::size_t(r - 1) * 20);
     }
 
+    qenvyn::KeywordRecord Keyword(int k) const
+    {
+        return qenvyn::KeywordRecord(work + std::size_t(k + Command(1).FirstKeyword() - 2) * 64);
+    }
+
+    // VYNSETDATA as the editor calls it; the value kind and the text length
+    // travel as int16 halves.
+    SHORT Set(LONG c, LONG k, const void* value, LONG r, LONG kind, SHORT element = -1, LONG length = 0,
+              SHORT evaluatorFlag = 0)
+    {
+        return VYNSETDATA(c, k, const_cast<void*>(value), r, 0, 0, 1, element, static_cast<SHORT>(kind >> 16),
+                          static_cast<SHORT>(kind & 0xFFFF), 0, evaluatorFlag,
+                          static_cast<SHORT>(length >> 16), static_cast<SHORT>(length & 0xFFFF), 0, 0, 0, 1,
+                          1);
+    }
+
     // Stores a value as the evaluator does: the status in block 0, the value
     // in blocks 1 and 2.
     void Enter(int c, int k, LONG r, std::int32_t bits)

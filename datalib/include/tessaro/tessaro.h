@@ -161,6 +161,52 @@ MODULE_EXPORT SHORT VYNOKTOADDLISTELEMENT(LONG command, LONG keyword, LONG refer
 MODULE_EXPORT LONG GETNUMVYNARRAYELEMS(LONG command, LONG keyword, LONG reference);
 
 // ---------------------------------------------------------------------------
+// Arrays, lists and symbol lists
+// ---------------------------------------------------------------------------
+// The caller's symbol list: 900 entries of 38 bytes (the name, at most 32
+// characters and a NUL; the int32 symbol index at byte 34), then the int32
+// entry count at byte 34200. Filling never goes past the 900th entry.
+constexpr int VynSymbolListCapacity = 900;
+constexpr int VynSymbolListEntrySize = 38;
+constexpr int VynSymbolListNameLength = 32;
+constexpr int VynSymbolListIndexOffset = 34;
+constexpr int VynSymbolListCountOffset = 34200;
+constexpr int VynSymbolListSize = 34204;
+
+// The reference of the element-th node of the target command that the
+// element's value designates, 0 when none.
+MODULE_EXPORT LONG VYNGETARRAYORLISTREFERENCEINDEX(LONG command, LONG keyword, LONG reference,
+                                                   LONG targetCommand, SHORT element, SHORT listFlag);
+// values: room for three int32.
+MODULE_EXPORT SHORT VYNGETSUBTYPEVALUES(LONG keyword, LONG* values);
+MODULE_EXPORT SHORT VYNSYMBOLISSUBTYPECOMPATIBLE(LONG keyword, LONG value);
+// The list's entry count after filling.
+MODULE_EXPORT SHORT VYNLOADSYMBOLLIST(void* symbolList, LONG symbolType, SHORT clearFlag, LONG keyword,
+                                      LONG command, LONG reference, SHORT listFlag, LONG subtypeValue,
+                                      SHORT resolveFlag);
+MODULE_EXPORT SHORT VYNLOADCOMMANDSYMBOLLIST(void* symbolList, LONG command, SHORT clearFlag, LONG keyword,
+                                             LONG subtypeValue, LONG secondCommand, LONG reference,
+                                             SHORT listFlag);
+MODULE_EXPORT SHORT VYNLOADSYMBOLLISTFROMREF(void* symbolList, LONG symbolType, SHORT command, LONG reference,
+                                             SHORT clearFlag);
+// keywords: an int16 count, then that many keyword indexes.
+MODULE_EXPORT LONG GETVYNREFOFNEXTASSIGNMENT(SHORT command, const SHORT* keywords, LONG symbol,
+                                             LONG startReference);
+// The cells that storage slot `slot` of the component points to; null when
+// the slot holds no cell.
+MODULE_EXPORT void* VYNGETAAPTRVIANSAVE(LONG command, SHORT slot, LONG reference, SHORT listFlag);
+// *out receives a new int32 array (from index 0) of the component names the
+// keyword holds, to be released with DELETETESSARODATAPTR; *count goes up by
+// their number (the caller sets it first). 1 when at least one was found;
+// otherwise *out is null.
+MODULE_EXPORT SHORT GETVYNCOMMANDREFERENCE(LONG command, LONG keywordPosition, LONG reference, LONG** out,
+                                           SHORT* count);
+// A new CVYNOptionList (tessaro/optionlist.h), or null when the command has
+// no option-list keyword.
+MODULE_EXPORT void* GETNUMBERVYNOPTIONLISTS(LONG command);
+MODULE_EXPORT void DELETETESSARODATAPTR(void* data);
+
+// ---------------------------------------------------------------------------
 // Evaluation, modifications and errors (EXPRIVA's lists, read in place)
 // ---------------------------------------------------------------------------
 // `out` holds at least ExpressionTextCapacity (4096) bytes.
