@@ -6,13 +6,15 @@
 #   ANCHOR compiles the per-module anchor of the class library into the module;
 #   WINMAIN also gives a program the class library's entry, which runs its
 #   application object.
-# velora_tests(<target> SOURCES ... LINKS ...)
-#   One GoogleTest program for a folder, registered with ctest.
+# velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>])
+#   One GoogleTest program for a folder, registered with ctest one test suite
+#   at a time (TestSuites.cmake); TIMEOUT bounds each suite.
 
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above; they stay warnings.
 set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
+include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 
 function(velora_code_options target)
   target_compile_options(${target} PRIVATE ${VELORA_WARNINGS} -fno-strict-aliasing
@@ -80,7 +82,7 @@ function(velora_tests target)
     set(T_TIMEOUT 60)
   endif()
   add_executable(${target} ${T_SOURCES})
-  target_compile_options(${target} PRIVATE ${VELORA_WARNINGS})
+  target_compile_options(${target} PRIVATE ${VELORA_WARNINGS} ${VELORA_TEST_COMPILE_OPTIONS})
   target_link_libraries(${target} PRIVATE ${T_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   if(T_ANCHOR)
     string(TOUPPER ${target} upper)
@@ -102,6 +104,5 @@ function(velora_tests target)
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "VELORA_DISPLAY=headless") # no test ever opens a host window
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST TEST_PREFIX "${target}."
-    PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+  velora_add_suite_tests(${target} PREFIX "${target}." TIMEOUT ${T_TIMEOUT} ENVIRONMENT ${env})
 endfunction()
