@@ -6,9 +6,11 @@
 #   ANCHOR compiles the per-module anchor of the class library into the module;
 #   WINMAIN also gives a program the class library's entry, which runs its
 #   application object.
-# velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>])
+# velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>] [ISOLATED])
 #   One GoogleTest program for a folder, registered with ctest one test suite
-#   at a time (TestSuites.cmake); TIMEOUT bounds each suite.
+#   at a time (TestSuites.cmake); TIMEOUT bounds each suite. ISOLATED runs
+#   each test in a process of its own, for tests that count what the whole
+#   process holds.
 
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above; they stay warnings.
@@ -77,7 +79,7 @@ function(velora_module target)
 endfunction()
 
 function(velora_tests target)
-  cmake_parse_arguments(T "ANCHOR" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -104,5 +106,9 @@ function(velora_tests target)
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "VELORA_DISPLAY=headless") # no test ever opens a host window
-  velora_add_suite_tests(${target} PREFIX "${target}." TIMEOUT ${T_TIMEOUT} ENVIRONMENT ${env})
+  set(isolated "")
+  if(T_ISOLATED)
+    set(isolated ISOLATED)
+  endif()
+  velora_add_suite_tests(${target} PREFIX "${target}." TIMEOUT ${T_TIMEOUT} ${isolated} ENVIRONMENT ${env})
 endfunction()
