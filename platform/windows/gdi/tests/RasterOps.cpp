@@ -9,24 +9,48 @@ namespace {
 
 TEST(GdiRop2, EveryModeFollowsItsTruthTable)
 {
-    // Row 0 is drawn with a black pen, row 1 with a white one; column 0
-    // starts black, column 1 white.
-    for (int mode = R2_BLACK; mode <= R2_WHITE; ++mode) {
+    // The result of each mode for pen P and screen D, written out: white
+    // is 1, black 0, columns (P, D) = (0, 0), (0, 1), (1, 0), (1, 1).
+    struct Mode {
+        int mode;
+        const char* name;
+        int results[4];
+    };
+    const Mode modes[] = {
+        {R2_BLACK, "BLACK", {0, 0, 0, 0}},
+        {R2_NOTMERGEPEN, "NOTMERGEPEN", {1, 0, 0, 0}},
+        {R2_MASKNOTPEN, "MASKNOTPEN", {0, 1, 0, 0}},
+        {R2_NOTCOPYPEN, "NOTCOPYPEN", {1, 1, 0, 0}},
+        {R2_MASKPENNOT, "MASKPENNOT", {0, 0, 1, 0}},
+        {R2_NOT, "NOT", {1, 0, 1, 0}},
+        {R2_XORPEN, "XORPEN", {0, 1, 1, 0}},
+        {R2_NOTMASKPEN, "NOTMASKPEN", {1, 1, 1, 0}},
+        {R2_MASKPEN, "MASKPEN", {0, 0, 0, 1}},
+        {R2_NOTXORPEN, "NOTXORPEN", {1, 0, 0, 1}},
+        {R2_NOP, "NOP", {0, 1, 0, 1}},
+        {R2_MERGENOTPEN, "MERGENOTPEN", {1, 1, 0, 1}},
+        {R2_COPYPEN, "COPYPEN", {0, 0, 1, 1}},
+        {R2_MERGEPENNOT, "MERGEPENNOT", {1, 0, 1, 1}},
+        {R2_MERGEPEN, "MERGEPEN", {0, 1, 1, 1}},
+        {R2_WHITE, "WHITE", {1, 1, 1, 1}},
+    };
+    for (const Mode& m : modes) {
+        // Row P is drawn with a black (0) or white (1) pen over column D,
+        // which starts black (0) or white (1).
         Canvas canvas(3, 2);
         SetPixel(canvas.dc, 0, 0, Black);
         SetPixel(canvas.dc, 0, 1, Black);
-        SetROP2(canvas.dc, mode);
-        for (int row = 0; row < 2; ++row) {
-            Selected pen(canvas.dc, CreatePen(PS_SOLID, 1, row ? White : Black));
-            MoveTo(canvas.dc, 0, row);
-            LineTo(canvas.dc, 2, row);
+        EXPECT_NE(SetROP2(canvas.dc, m.mode), 0);
+        EXPECT_EQ(GetROP2(canvas.dc), m.mode);
+        for (int pen = 0; pen < 2; ++pen) {
+            Selected selected(canvas.dc, CreatePen(PS_SOLID, 1, pen ? White : Black));
+            MoveTo(canvas.dc, 0, pen);
+            LineTo(canvas.dc, 2, pen);
         }
-        for (int p = 0; p < 2; ++p)
-            for (int d = 0; d < 2; ++d) {
-                bool expected = ((mode - 1) >> (p * 2 + d)) & 1;
-                EXPECT_EQ(canvas.At(d, p), expected ? White : Black)
-                    << "mode " << mode << " p " << p << " d " << d;
-            }
+        for (int pen = 0; pen < 2; ++pen)
+            for (int screen = 0; screen < 2; ++screen)
+                EXPECT_EQ(canvas.At(screen, pen), m.results[pen * 2 + screen] ? White : Black)
+                    << "R2_" << m.name << " pen " << pen << " screen " << screen;
     }
 }
 

@@ -22,6 +22,31 @@ TEST(HandleValues, ReservedValuesAreNeverHandedOutAndFreedValuesComeBackLate)
     handles::Free(next);
 }
 
+TEST(HandleValues, TheWholeValueSpaceIsHandedOutWithoutTheReservedValues)
+{
+    // Every value there is, until the space runs out, then again after all
+    // were freed: never 0 to 31, 0xFFFE or 0xFFFF, never one value twice.
+    int object = 0;
+    for (int round = 0; round < 2; ++round) {
+        std::vector<WORD> values;
+        std::set<WORD> distinct;
+        for (WORD value; (value = handles::Allocate(handles::Kind::Brush, &object)) != 0;) {
+            values.push_back(value);
+            distinct.insert(value);
+            ASSERT_LT(values.size(), 0x10000u) << "allocation never runs out";
+        }
+        EXPECT_EQ(values.size(), distinct.size()) << "round " << round;
+        EXPECT_GE(*distinct.begin(), 32) << "round " << round;
+        EXPECT_LE(*distinct.rbegin(), 0xFFFD) << "round " << round;
+        EXPECT_FALSE(distinct.contains(0xFFFE));
+        EXPECT_FALSE(distinct.contains(0xFFFF));
+        EXPECT_EQ(handles::KindOf(0xFFFF), handles::Kind::Free);
+        EXPECT_EQ(handles::Lookup(0xFFFE, handles::Kind::Brush), nullptr);
+        for (WORD value : values)
+            handles::Free(value);
+    }
+}
+
 TEST(HandleValues, TypedHandlesCompareWithZeroAndPackAsWords)
 {
     HWND none;
