@@ -70,9 +70,7 @@ LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter
         CommandRecord command = CommandAt(parameter::Command);
         if (n < 0 || n >= capacity || !command)
             return 0;
-        std::int64_t handle = static_cast<std::int64_t>(p.parameterTable - p.arena.base) +
-                              parameter::FirstRecord + std::int64_t{n} * parameter::Size;
-        std::byte* at = ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), parameter::Size);
+        std::byte* at = ParameterAt(n + 1).data();
         if (!at)
             return 0;
         float number = 0.0f;

@@ -30,11 +30,6 @@ constexpr int MaxSubtypes = 3;
 // Symbol types below this name components; the rest are predefined values.
 constexpr LONG FirstPredefinedSymbolType = 100;
 
-bool ValidCommand(LONG c)
-{
-    return HasModel() && c >= 1 && c <= TheProcessor().commandCount;
-}
-
 bool ValidKeyword(LONG k)
 {
     return HasModel() && k >= 1 && k <= TheProcessor().totalKeywordCount && KeywordAt(k);

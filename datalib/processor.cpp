@@ -132,6 +132,11 @@ bool HasModel()
     return p.valid && p.block && p.commandTable;
 }
 
+bool ValidCommand(LONG c)
+{
+    return HasModel() && c >= 1 && c <= TheProcessor().commandCount;
+}
+
 CommandRecord CommandAt(LONG c)
 {
     Processor& p = TheProcessor();
@@ -166,6 +171,24 @@ ReferenceRecord ReferenceAt(LONG r)
 std::byte* CellAt(std::int64_t cell)
 {
     return WorkBytes(cell * 4, 4);
+}
+
+ParameterRecord ParameterAt(LONG i)
+{
+    Processor& p = TheProcessor();
+    if (!p.parameterTable || i < 1 || i > LoadInt32(p.parameterTable + parameter::TableCapacity))
+        return {};
+    std::int64_t handle = static_cast<std::int64_t>(p.parameterTable - p.arena.base) +
+                          parameter::FirstRecord + std::int64_t{i - 1} * parameter::Size;
+    if (handle <= 0 || handle > std::int64_t{p.arena.size})
+        return {};
+    return ParameterRecord(ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), parameter::Size));
+}
+
+LONG ParameterCount()
+{
+    Processor& p = TheProcessor();
+    return p.parameterTable ? LoadInt32(p.parameterTable + parameter::TableCount) : 0;
 }
 
 LONG SymbolCount()

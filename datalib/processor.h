@@ -70,12 +70,18 @@ bool PackProcessorString(std::string_view text, bool padInFront, std::byte* fiel
 
 // Records of the model; empty views for an index outside the model.
 bool HasModel();
+// A command index of the loaded model.
+bool ValidCommand(LONG c);
 qenvyn::CommandRecord CommandAt(LONG c);
 qenvyn::KeywordRecord KeywordAt(LONG k);
 qenvyn::SymbolRecord SymbolAt(LONG s);
 qenvyn::ReferenceRecord ReferenceAt(LONG r);
 std::byte* CellAt(std::int64_t cell);
 LONG SymbolCount();
+// Parameter i (1-based) of the parameter table, within the table's capacity;
+// an empty view outside it.
+qenvyn::ParameterRecord ParameterAt(LONG i);
+LONG ParameterCount();
 LONG PredefinedSymbolCount();
 // The global index of the command's first keyword.
 LONG GlobalFirstKeyword(const qenvyn::CommandRecord& command);

@@ -12,11 +12,6 @@ using namespace tessaro;
 
 namespace {
 
-bool ValidCommand(LONG c)
-{
-    return HasModel() && c >= 1 && c <= TheProcessor().commandCount;
-}
-
 // A keyword definition of the valid model, or an empty view.
 KeywordRecord ValidKeyword(LONG k)
 {

@@ -18,11 +18,6 @@ constexpr LONG ParameterTypeKeyword = 20010;
 constexpr SHORT NameOrParentStatus = 11;
 constexpr std::size_t MaxTextOut = 143;
 
-bool ValidCommand(LONG c)
-{
-    return HasModel() && c >= 1 && c <= TheProcessor().commandCount;
-}
-
 LONG ApplyListFlag(LONG r, bool listFlag)
 {
     const auto& list = TheProcessor().referenceList;
@@ -120,15 +115,10 @@ SHORT RetrieveParameter(LONG k, void* out, LONG r, bool listFlag)
             return 0;
         r = p.referenceList[static_cast<std::size_t>(r)];
     }
-    LONG count = LoadInt32(p.parameterTable + parameter::TableCount);
-    if (r < 1 || r > count || !out)
+    ParameterRecord record = r <= ParameterCount() ? ParameterAt(r) : ParameterRecord{};
+    if (!record || !out)
         return 0;
-    std::int64_t handle = static_cast<std::int64_t>(p.parameterTable - p.arena.base) +
-                          parameter::FirstRecord + std::int64_t{r - 1} * parameter::Size;
-    std::byte* at = ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), parameter::Size);
-    if (!at)
-        return 0;
-    ParameterRecord record(at);
+    std::byte* at = record.data();
     if (k == 0) {
         CopyName(record.Name(), static_cast<LPSTR>(out));
         return StatusEntered;

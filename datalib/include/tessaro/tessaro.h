@@ -207,6 +207,39 @@ MODULE_EXPORT void* GETNUMBERVYNOPTIONLISTS(LONG command);
 MODULE_EXPORT void DELETETESSARODATAPTR(void* data);
 
 // ---------------------------------------------------------------------------
+// Required data and creation checks
+// ---------------------------------------------------------------------------
+// Only a command with several keyword sets (TYPE indicator below -1) takes
+// its keywords and defaults from the set of its TYPE; a keyword's default is
+// its user default when one is set, else the processor's.
+MODULE_EXPORT SHORT VYNDEFAULTEQUALSREQUIRED(LONG command, LONG keyword, SHORT element, LONG reference,
+                                             SHORT listFlag, SHORT allTypes);
+// typeSymbol: the TYPE symbol index, 0 when none is known.
+MODULE_EXPORT SHORT VYNGETNUMREQUIREDKEYWORDS(LONG command, LONG typeSymbol);
+// 1 and the i-th (0-based) required keyword element (-1 for a single
+// value); 0 and the outputs untouched when there is none.
+MODULE_EXPORT SHORT VYNGETREQUIREDKEYWORD(LONG command, LONG typeSymbol, SHORT i, LONG* keyword,
+                                          SHORT* element);
+MODULE_EXPORT SHORT VYNAREANYREQUIREDDATAUNDEFINED(LONG command, LONG typeSymbol, LONG reference);
+MODULE_EXPORT SHORT VYNGETREQUIREDVALUEDATA(LONG command, LONG reference, SHORT countOnly, SHORT i,
+                                            LONG* keyword, SHORT* element);
+// 0 when creation may go ahead; c when a component of command c must exist
+// first; -c when one of command c without a parent must.
+MODULE_EXPORT SHORT VYNOKTOCREATE(LONG command, LONG typeSymbol);
+MODULE_EXPORT LONG GETNUMVYNCOMMANDOCCURENCES(LONG command);
+MODULE_EXPORT SHORT VYNOBJECTISLINKED(LONG command, LONG reference, SHORT listFlag);
+// The references of at most 100 invalid components, overwritten by each
+// call; null (and *count 0) when there is none.
+MODULE_EXPORT LONG* VYNCHECKCOMPONENTS(SHORT* count);
+MODULE_EXPORT LONG VYNPARAMETERNAMETOINDEX(LPCSTR name);
+// 0 when no symbol but the own one (-1: none) has the name; else that
+// symbol's index, negated for a predefined one.
+MODULE_EXPORT LONG VYNISDUPSYMTABLEUNAME(LPCSTR name, LONG ownSymbol);
+MODULE_EXPORT LONG VYNISCOMMANDNAME(LPCSTR name);
+MODULE_EXPORT LONG VYNGETPREDEFINEDSYMTABLEIDX(LONG symbol);
+MODULE_EXPORT SHORT VYNNEGATEPREDEFINEDSYMTABLEIDX(LONG symbol);
+
+// ---------------------------------------------------------------------------
 // Evaluation, modifications and errors (EXPRIVA's lists, read in place)
 // ---------------------------------------------------------------------------
 // `out` holds at least ExpressionTextCapacity (4096) bytes.
