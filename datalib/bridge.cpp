@@ -8,7 +8,7 @@
 #include <exception>
 
 using namespace qenvyn;
-using tessaro::Guarded;
+using tessaro::ModuleName;
 using tessaro::TheProcessor;
 
 namespace {
@@ -43,7 +43,7 @@ bool RunSubCommand(std::int32_t code, LONG* result)
 
 SHORT TESSAROINITIALIZE()
 {
-    return Guarded<SHORT>(0, [] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [] {
         tessaro::Processor& p = TheProcessor();
         LONG handle = 0;
         if (!tessaro::CallProcessor(FnInitialize, &handle))
@@ -64,7 +64,7 @@ SHORT GETVYNVALID()
 
 SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         ProcessorBlock b = TheProcessor().block;
         if (!b)
             return SHORT{0};
@@ -80,7 +80,7 @@ SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third)
 
 LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
 {
-    return Guarded<LONG>(-1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{-1}, [&] {
         VYNEXPCLEARDEPLISTDATA(TheProcessor().block.data(), a, b);
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
@@ -107,7 +107,7 @@ LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
 
 LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag)
 {
-    return Guarded<LONG>(-1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{-1}, [&] {
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
             return LONG{-1};
@@ -124,7 +124,7 @@ LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag)
 
 LONG WRITEVYNSTDFILE()
 {
-    return Guarded<LONG>(-1, [] {
+    return win::CallExport(ModuleName, __func__, LONG{-1}, [] {
         LONG result = 0;
         return tessaro::CallProcessor(FnWriteStandardFile, &result) ? result : LONG{-1};
     });
@@ -137,7 +137,7 @@ SHORT TESSAROINPUTMETRIC()
 
 LONG VYNRECALCGEOMETRY()
 {
-    return Guarded<LONG>(0, [] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [] {
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
             return LONG{0};
@@ -149,7 +149,7 @@ LONG VYNRECALCGEOMETRY()
 
 LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
             return LONG{0};
@@ -166,7 +166,7 @@ LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
 
 LONG VYNCLEANUP()
 {
-    return Guarded<LONG>(0, [] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [] {
         VYNEXPCLEARDEPLISTDATA(TheProcessor().block.data(), 0, 12);
         LONG result = 0;
         if (!tessaro::CallProcessor(FnRelease, &result))
@@ -182,7 +182,7 @@ LONG VYNCLEANUP()
 
 void VYNLOADLIBRARYNAME(LPCSTR fileName)
 {
-    Guarded<int>(0, [&] {
+    win::CallExport(ModuleName, __func__, 0, [&] {
         ProcessorBlock b = TheProcessor().block;
         if (b)
             tessaro::PackProcessorString(fileName ? fileName : "", false, b.data() + block::LibraryName,
@@ -193,7 +193,7 @@ void VYNLOADLIBRARYNAME(LPCSTR fileName)
 
 SHORT VYNLOADLIBRARYENTRY(LONG command, LONG reference, LONG entry)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         tessaro::Processor& p = TheProcessor();
         if (!p.block)
             return SHORT{0};
@@ -209,7 +209,7 @@ SHORT VYNLOADLIBRARYENTRY(LONG command, LONG reference, LONG entry)
 
 LONG VYNDEFAULTFILLOBJECT(LONG command, LONG reference, LONG argument)
 {
-    return Guarded<LONG>(-1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{-1}, [&] {
         tessaro::Processor& p = TheProcessor();
         if (command == parameter::Command || !p.block)
             return LONG{-1};

@@ -45,15 +45,8 @@ struct Processor {
 
 Processor& TheProcessor();
 
-// No C++ exception leaves an export: a failure becomes the export's result.
-template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
+// The library's name on the debug channels, for the adapter at its exports.
+inline constexpr std::string_view ModuleName = "TESSARO";
 
 // Calls processor function `function`; false (and *result untouched) when
 // QENVYN or its entry is missing.

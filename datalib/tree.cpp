@@ -261,7 +261,7 @@ void INITVYNTREECOMMANDS(const LONG* commandList)
 
 void CREATEVYNTREE(LONG* counter)
 {
-    Guarded<int>(0, [&] {
+    win::CallExport(ModuleName, __func__, 0, [&] {
         TreeState& state = TheTree();
         Processor& p = TheProcessor();
         state.tree.RemoveAll();
@@ -305,7 +305,7 @@ void CREATEVYNTREE(LONG* counter)
 
 SHORT INSERTVYNTREENODE(LONG parent, LONG command, LONG reference, LONG* counter)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         CVYNTreeList& tree = TheTree().tree;
         POSITION parentPosition = parent > 0 ? tree.PositionOfReference(parent) : nullptr;
         auto node = std::make_unique<CVYNTreeNode>(parent, command, reference);
@@ -324,7 +324,7 @@ SHORT INSERTVYNTREENODE(LONG parent, LONG command, LONG reference, LONG* counter
 
 LONG CHECKVYNTREECONTENTS(LONG command, LONG* counter, SHORT followFlag)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         Processor& p = TheProcessor();
         if (command < 1 || command > p.commandCount || !counter || *counter <= 0)
             return LONG{0};
@@ -512,7 +512,7 @@ CVYNTreeNode* GETNTHVYNOBJECTINLIST(SHORT n, const LONG* commandList)
 
 SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!HasModel() || symbol <= 0 || child <= 0)
             return SHORT{0};
         LONG parentCommand = GETVYNCOMMANDFROMSYMBOLIDX(symbol);
@@ -552,7 +552,7 @@ SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
 
 SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         Processor& p = TheProcessor();
         TreeState& state = TheTree();
         if (p.activeReferences.empty() || r <= 0)

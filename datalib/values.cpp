@@ -231,7 +231,7 @@ SHORT Retrieve(LONG c, LONG k, void* out, LONG r, SHORT e, SHORT le, bool listFl
 SHORT VYNRETRIEVEDATA(LONG c, LONG k, void* out, LONG r, SHORT e, SHORT le, SHORT f, LONG c2, LONG k2,
                       SHORT e2, SHORT le2, SHORT f2, SHORT t)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (HasModel() && c >= 1 && k >= 1 && c2 >= 1 && k2 >= 0) {
             r = ApplyListFlag(r, f != 0);
             std::int32_t value = 0;
@@ -255,7 +255,7 @@ SHORT VYNRETRIEVEDATA(LONG c, LONG k, void* out, LONG r, SHORT e, SHORT le, SHOR
 
 SHORT VYNRETRIEVEDEFAULT(SHORT secondPair, LONG c, LONG k, void* out, SHORT e, LONG r, LONG typeValue)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidCommand(c) || k < 1)
             return SHORT{0};
         CommandRecord command = CommandAt(c);
@@ -307,7 +307,7 @@ SHORT VYNRETRIEVEDEFAULT(SHORT secondPair, LONG c, LONG k, void* out, SHORT e, L
 
 SHORT GETVYNDATATYPE(LONG c, LONG k, SHORT e, LONG r, SHORT f)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!HasModel())
             return SHORT{0};
         if (c == parameter::Command)
@@ -352,7 +352,7 @@ SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT res
                  SHORT lengthHigh, SHORT lengthLow, SHORT reserved3, SHORT reserved4, SHORT valueIsFloat,
                  SHORT recordModification, SHORT finalFlag)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidCommand(c) || k < 0)
             return SHORT{0};
         LONG reference = ResolveReference(c, r, listFlag != 0);
@@ -384,7 +384,7 @@ SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT res
 LONG VYNARRAYORLISTMAXORNUMDEFINED(LONG c, LONG k, LONG r, SHORT maxFlag, SHORT listFlag, LONG newCount,
                                    SHORT cellFlag)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         if (!ValidCommand(c) || k < 0)
             return LONG{0};
         if (k == 0) {
@@ -445,7 +445,7 @@ LONG GETNUMVYNARRAYELEMS(LONG c, LONG k, LONG r)
 
 SHORT VYNRELOCATEOPTIONALLIST(LONG c, LONG k, LONG r, LONG growth, SHORT listFlag, SHORT fresh)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         Processor& p = TheProcessor();
         KeywordRecord keyword = HasModel() ? KeywordAt(k) : KeywordRecord{};
         // Only a list kept in the list space moves: any other keyword's

@@ -1,9 +1,9 @@
 #include "defaultdata.h"
 
 #include "cache.h"
-#include "exportguard.h"
 #include "fieldreaders.h"
 #include "keyvant/keyvant.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
 #include "serialize.h"
@@ -114,7 +114,8 @@ BOOL ReadDefaultData(BOOL showErrors)
 
 BOOL PXREADDEFAULTDATAARRAY(int16_t showErrors)
 {
-    return panorix::CallAsExport([showErrors] { return panorix::ReadDefaultData(showErrors); });
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE},
+                           [showErrors] { return panorix::ReadDefaultData(showErrors); });
 }
 
 // Record k - 1 holds keyword k in a complete file; from there the walk goes

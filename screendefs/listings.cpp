@@ -1,9 +1,9 @@
 #include "listings.h"
 
-#include "exportguard.h"
 #include "idranges.h"
 #include "keyvant/keyvant.h"
 #include "keywords.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "screenfile.h"
 #include "screenids.h"
@@ -239,7 +239,7 @@ template <class Write> BOOL WriteListing(Write write)
     const CPanorixData* root = panorix::Tables().root;
     if (!root)
         return FALSE;
-    return panorix::CallAsExport([&write, root] {
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE}, [&write, root] {
         write(*root);
         return TRUE;
     });

@@ -2,8 +2,8 @@
 // definition table from its cache or its text, then the string table.
 #include "configlookup.h"
 #include "controlfile.h"
-#include "exportguard.h"
 #include "keyvant/keyvant.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "platformservices.h"
 #include "screencache.h"
@@ -34,7 +34,7 @@ BOOL ParseScreenText(CPanorixData& root, int16_t showErrors)
 
 BOOL PXREADSCREENDATA(int16_t forceText, int16_t showErrors)
 {
-    return CallAsExport([&]() -> BOOL {
+    return win::CallExport(ModuleName, __func__, BOOL{FALSE}, [&]() -> BOOL {
         RenewTables();
         CPanorixData& root = *Tables().root;
         if (!LoadScreenCacheOrText(root, forceText, [&] { return ParseScreenText(root, showErrors); }))
@@ -46,7 +46,7 @@ BOOL PXREADSCREENDATA(int16_t forceText, int16_t showErrors)
 
 BOOL PXINITALLDATA(int16_t showErrors)
 {
-    return CallAsExport([&]() -> BOOL {
+    return win::CallExport(ModuleName, __func__, BOOL{FALSE}, [&]() -> BOOL {
         const CString keywordPath = GetSettingPath("qenzPath", "vynkeyfile");
         const CString keywordName = GetSetting("files", "vynkeyfile");
         const CString keyvantPath = GetSettingPath("panorixPath", "Keyvant");

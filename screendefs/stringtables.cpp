@@ -1,8 +1,8 @@
 #include "stringtables.h"
 
 #include "cache.h"
-#include "exportguard.h"
 #include "fieldreaders.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
 #include "serialize.h"
@@ -168,17 +168,20 @@ BOOL ReadMetafileTable(BOOL showErrors)
 
 BOOL PXREADSTRINGDATAARRAY(int16_t showErrors)
 {
-    return panorix::CallAsExport([showErrors] { return panorix::ReadStringTable(showErrors); });
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE},
+                           [showErrors] { return panorix::ReadStringTable(showErrors); });
 }
 
 BOOL PXREADBITMAPDATAARRAY(int16_t showErrors)
 {
-    return panorix::CallAsExport([showErrors] { return panorix::ReadBitmapTable(showErrors); });
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE},
+                           [showErrors] { return panorix::ReadBitmapTable(showErrors); });
 }
 
 BOOL PXREADMETAFILEDATAARRAY(int16_t showErrors)
 {
-    return panorix::CallAsExport([showErrors] { return panorix::ReadMetafileTable(showErrors); });
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE},
+                           [showErrors] { return panorix::ReadMetafileTable(showErrors); });
 }
 
 // The search stops at the first greater id: the file lists its ids in

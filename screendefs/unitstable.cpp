@@ -1,7 +1,7 @@
 #include "unitstable.h"
 
 #include "cache.h"
-#include "exportguard.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "pxexception.h"
 #include "tables.h"
@@ -104,5 +104,6 @@ const CString* PXGETUNITSSTRING(int16_t index, int16_t metric)
 
 BOOL PXREADUNITSDATA(int16_t showErrors)
 {
-    return panorix::CallAsExport([showErrors] { return panorix::ReadUnitsFile(showErrors); });
+    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE},
+                           [showErrors] { return panorix::ReadUnitsFile(showErrors); });
 }

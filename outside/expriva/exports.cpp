@@ -1,4 +1,5 @@
-// EXPRIVA's entries: each one guarded, so that no exception leaves it.
+// EXPRIVA's entries: each one through the export adapter, so that no
+// exception leaves it.
 #include "expriva/expriva.h"
 #include "storage.h"
 
@@ -7,14 +8,8 @@ using expriva::TheEvaluator;
 
 namespace {
 
-template <typename Result, typename Body> Result Guarded(Result onFailure, Body&& body) noexcept
-{
-    try {
-        return body();
-    } catch (...) {
-        return onFailure;
-    }
-}
+// The library's name on the debug channels, for the adapter at its exports.
+constexpr std::string_view ModuleName = "EXPRIVA";
 
 LONG Join(SHORT high, SHORT low)
 {
@@ -29,7 +24,7 @@ LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, voi
                    SHORT recordModification, SHORT evaluatorFlag, SHORT trackingFlag, SHORT reserved1,
                    SHORT reserved2, SHORT reserved3, SHORT reserved4, void* block, LONG finalFlag)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         expriva::StoreRequest request;
         request.command = command;
         request.keyword = keyword;
@@ -53,7 +48,7 @@ LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG recordModifi
                                  LONG followDependants, SHORT reserved, SHORT reportFaults,
                                  SHORT reservedKeyword, void* block)
 {
-    return Guarded<LONG>(1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         evaluator.ClearErrors();
@@ -73,7 +68,7 @@ LONG VYNEXPEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG recordModifi
 // length, 0 for an unknown handle.
 LONG VYNEXPGETEXPRESSIONTEXT(LONG handle, LPSTR out, void* block)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         TheEvaluator().RememberBlock(block);
         return LONG{TheEvaluator().ExpressionText(handle, out)};
     });
@@ -99,7 +94,7 @@ LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, L
 
 LONG VYNEXPINSTALLVALUES(SHORT flag)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         TheEvaluator().Install(flag != 0);
         return LONG{1};
     });
@@ -119,7 +114,7 @@ void VYNEXPCLEARDEPLISTDATA(void* block, SHORT dependencyLimitHigh, SHORT depend
 {
     // The model may be replaced or released next: its expressions go, and
     // the current edit can no longer be rolled back.
-    Guarded<int>(0, [&] {
+    win::CallExport(ModuleName, __func__, 0, [&] {
         TheEvaluator().RememberBlock(block);
         TheEvaluator().ForgetEdit();
         TheEvaluator().ClearErrors();
@@ -137,7 +132,7 @@ void VYNEXPCLEARDEPLISTDATA(void* block, SHORT dependencyLimitHigh, SHORT depend
 LONG VYNEXPEVALALLDEPENDENCIES(SHORT reserved1, SHORT reserved2, SHORT reserved3, SHORT reserved4,
                                SHORT reserved5, SHORT reserved6, SHORT reserved7, SHORT recordModifications)
 {
-    return Guarded<LONG>(1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.ClearErrors();
         if ((reserved1 | reserved2 | reserved3 | reserved4 | reserved5 | reserved6 | reserved7) != 0) {
@@ -155,7 +150,7 @@ LONG VYNEXPEVALALLDEPENDENCIES(SHORT reserved1, SHORT reserved2, SHORT reserved3
 
 LONG VYNEXPEVALALLCOMPONENTS(LONG dependencyLimit, void* block)
 {
-    return Guarded<LONG>(1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         evaluator.ClearErrors();
@@ -171,7 +166,7 @@ LONG VYNEXPDUMPEXPDEPLIST()
 
 LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT ownExpressions, void* block)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.RememberBlock(block);
         expriva::ModelView model(evaluator.Block());
@@ -203,8 +198,9 @@ void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite)
 
 LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
 {
-    return Guarded<LONG>(
-        1, [&] { return TheEvaluator().CopyComponent(command, sourceReference, newReference); });
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&] {
+        return TheEvaluator().CopyComponent(command, sourceReference, newReference);
+    });
 }
 
 // Evaluates what reads a value of a tagged component, the tagged
@@ -212,7 +208,7 @@ LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
 // put off, and the component whose U-name is `symbol` (0: none) in full.
 LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT reserved1, SHORT reserved2, LONG symbol)
 {
-    return Guarded<LONG>(1, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&] {
         Evaluator& evaluator = TheEvaluator();
         evaluator.ClearErrors();
         if (reserved1 != 0 || reserved2 != 0) {
@@ -229,7 +225,7 @@ LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT reserved1, SHORT reserved2, LONG symbol)
 
 LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG symbol)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         Evaluator& evaluator = TheEvaluator();
         return LONG{evaluator.RemoveBySymbol(expriva::ModelView(evaluator.Block()), symbol)};
     });

@@ -177,9 +177,16 @@ LoadError LastLoadError()
 
 using namespace keyvant::internal;
 
+namespace {
+
+// The library's name on the debug channels, for the adapter at its exports.
+constexpr std::string_view ModuleName = "KEYVANT";
+
+} // namespace
+
 SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR /*fileName*/, LPCSTR /*cachePath*/)
 {
-    try {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
         LoadedState& state = State();
         if (!path) {
             state.lastError = LoadError{"", 0, "no keyword-definition file was named"};
@@ -197,104 +204,110 @@ SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR /*fileName*/, LPCSTR /*cachePath*/)
         state.current = std::move(vocabulary);
         state.lastError = LoadError{};
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 SHORT GETVYNINFO(VynInfo* info, SHORT qualifier)
 {
-    try {
-        return info ? GetInfo(*info, qualifier) : 0;
-    } catch (...) {
-        return 0;
-    }
+    return win::CallExport(ModuleName, __func__, SHORT{0},
+                           [&]() -> SHORT { return info ? GetInfo(*info, qualifier) : 0; });
 }
 
 SHORT GETVYNINFOFROMKEYIDX(VynInfo* info)
 {
-    try {
-        return info ? GetInfoFromKeywordIndex(*info) : 0;
-    } catch (...) {
-        return 0;
-    }
+    return win::CallExport(ModuleName, __func__, SHORT{0},
+                           [&]() -> SHORT { return info ? GetInfoFromKeywordIndex(*info) : 0; });
 }
 
 SHORT GETVYNNUMKEYWORDSETS(SHORT command)
 {
-    const Vocabulary* vocabulary = LoadedVocabulary();
-    const Command* record = vocabulary ? vocabulary->CommandAt(command) : nullptr;
-    return record ? static_cast<SHORT>(vocabulary->KeywordOwner(*record).keywordSets) : 0;
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
+        const Vocabulary* vocabulary = LoadedVocabulary();
+        const Command* record = vocabulary ? vocabulary->CommandAt(command) : nullptr;
+        return record ? static_cast<SHORT>(vocabulary->KeywordOwner(*record).keywordSets) : 0;
+    });
 }
 
 SHORT GETVYNSYMBOLTYPE(SHORT command, SHORT keyword)
 {
-    const Vocabulary* vocabulary = LoadedVocabulary();
-    const Command* record = vocabulary ? vocabulary->CommandAt(command) : nullptr;
-    if (!record)
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
+        const Vocabulary* vocabulary = LoadedVocabulary();
+        const Command* record = vocabulary ? vocabulary->CommandAt(command) : nullptr;
+        if (!record)
+            return 0;
+        if (const Keyword* definition = vocabulary->KeywordAt(keyword))
+            return BelongsTo(*vocabulary, *record, keyword) && IsSymbolType(definition->dataType)
+                       ? static_cast<SHORT>(definition->symbolType)
+                       : 0;
+        if (const PseudoKeyword* pseudo = vocabulary->PseudoKeywordAt(keyword))
+            return static_cast<SHORT>(PseudoSymbolType(*vocabulary, record, *pseudo));
         return 0;
-    if (const Keyword* definition = vocabulary->KeywordAt(keyword))
-        return BelongsTo(*vocabulary, *record, keyword) && IsSymbolType(definition->dataType)
-                   ? static_cast<SHORT>(definition->symbolType)
-                   : 0;
-    if (const PseudoKeyword* pseudo = vocabulary->PseudoKeywordAt(keyword))
-        return static_cast<SHORT>(PseudoSymbolType(*vocabulary, record, *pseudo));
-    return 0;
+    });
 }
 
 SHORT GETVYNSYMBOLINDEX(SHORT symbolType, LPCSTR name)
 {
-    try {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
         const Vocabulary* vocabulary = LoadedVocabulary();
         return vocabulary && name ? static_cast<SHORT>(vocabulary->FindSymbol(symbolType, name)) : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 SHORT KVTGETNUMCOMMANDS()
 {
-    const Vocabulary* vocabulary = LoadedVocabulary();
-    return vocabulary ? static_cast<SHORT>(vocabulary->commands.size()) : 0;
+    return win::CallExport(ModuleName, __func__, SHORT{0}, []() -> SHORT {
+        const Vocabulary* vocabulary = LoadedVocabulary();
+        return vocabulary ? static_cast<SHORT>(vocabulary->commands.size()) : 0;
+    });
 }
 
 LPCSTR KVTGETCOMMANDNAME(SHORT position, SHORT form)
 {
-    const Command* command = CommandAtPosition(position);
-    if (!command)
-        return nullptr;
-    return form == 0 ? command->longName.c_str() : command->name.c_str();
+    return win::CallExport(ModuleName, __func__, LPCSTR{nullptr}, [&]() -> LPCSTR {
+        const Command* command = CommandAtPosition(position);
+        if (!command)
+            return nullptr;
+        return form == 0 ? command->longName.c_str() : command->name.c_str();
+    });
 }
 
 SHORT KVTGETNUMKEYWORDS(SHORT commandPosition, SHORT flag)
 {
-    const Command* command = CommandAtPosition(commandPosition);
-    if (!command)
-        return 0;
-    return static_cast<SHORT>(flag == 0 ? command->keywordsPerSet : command->TotalKeywords());
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
+        const Command* command = CommandAtPosition(commandPosition);
+        if (!command)
+            return 0;
+        return static_cast<SHORT>(flag == 0 ? command->keywordsPerSet : command->TotalKeywords());
+    });
 }
 
 LONG KVTGETFIRSTKEYWORDIDX(SHORT commandPosition, SHORT /*form*/)
 {
-    const Command* command = CommandAtPosition(commandPosition);
-    return command ? command->firstKeyword : 0;
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&]() -> LONG {
+        const Command* command = CommandAtPosition(commandPosition);
+        return command ? command->firstKeyword : 0;
+    });
 }
 
 LPCSTR KVTGETKEYWORDNAME(SHORT position, SHORT form)
 {
-    const Keyword* keyword = KeywordAtIndex(position + 1);
-    if (!keyword)
-        return nullptr;
-    return form == 0 ? keyword->longName.c_str() : keyword->name.c_str();
+    return win::CallExport(ModuleName, __func__, LPCSTR{nullptr}, [&]() -> LPCSTR {
+        const Keyword* keyword = KeywordAtIndex(position + 1);
+        if (!keyword)
+            return nullptr;
+        return form == 0 ? keyword->longName.c_str() : keyword->name.c_str();
+    });
 }
 
 SHORT KVTGETKEYWORDTYPE(SHORT keyword)
 {
-    const Vocabulary* vocabulary = LoadedVocabulary();
-    if (!vocabulary)
-        return 0;
-    if (const Keyword* definition = vocabulary->KeywordAt(keyword))
-        return static_cast<SHORT>(definition->dataType);
-    const PseudoKeyword* pseudo = vocabulary->PseudoKeywordAt(keyword);
-    return pseudo ? static_cast<SHORT>(pseudo->dataType) : 0;
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
+        const Vocabulary* vocabulary = LoadedVocabulary();
+        if (!vocabulary)
+            return 0;
+        if (const Keyword* definition = vocabulary->KeywordAt(keyword))
+            return static_cast<SHORT>(definition->dataType);
+        const PseudoKeyword* pseudo = vocabulary->PseudoKeywordAt(keyword);
+        return pseudo ? static_cast<SHORT>(pseudo->dataType) : 0;
+    });
 }

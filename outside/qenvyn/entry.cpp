@@ -97,9 +97,5 @@ void QenvynNamesChanged() noexcept
 
 std::int32_t Win386LibEntry(std::int16_t function) noexcept
 {
-    try {
-        return qenvyn::Run(function);
-    } catch (...) {
-        return -1;
-    }
+    return win::CallExport("QENVYN", __func__, std::int32_t{-1}, [&] { return qenvyn::Run(function); });
 }

@@ -26,10 +26,11 @@ CArchive::~CArchive()
 {
     if (m_pFile && IsStoring() && !(m_nMode & bNoFlushOnDelete) &&
         std::uncaught_exceptions() <= m_uncaughtAtStart) { // unwinding leaves the data unwritten, as files do
+        // A destructor cannot report: the lost data is recorded instead.
         try {
             FlushBuffer();
-        } catch (CException* e) {
-            e->Delete();
+        } catch (...) {
+            win::RecordCurrentFailure("CLASSLIB", "CArchive::~CArchive");
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "classlib/exceptions.h"
 
 #include <cerrno>
+#include <cstdio>
 
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
@@ -78,3 +79,32 @@ void AfxThrowArchiveException(int cause)
 {
     throw new CArchiveException(cause);
 }
+
+namespace {
+
+// The class library's exceptions in words for the failure channel; the
+// exception is freed, as its catcher must.
+bool DescribeClassLibraryException(char* text, std::size_t size)
+{
+    try {
+        throw;
+    } catch (CException* e) {
+        classlib::ExceptionOwner owner(e);
+        const char* kind = e->GetRuntimeClass()->m_lpszClassName;
+        if (auto* file = dynamic_cast<CFileException*>(e))
+            std::snprintf(text, size, "%s (cause %d, error %ld) %s", kind, file->m_cause,
+                          static_cast<long>(file->m_lOsError), static_cast<const char*>(file->m_strFileName));
+        else if (auto* archive = dynamic_cast<CArchiveException*>(e))
+            std::snprintf(text, size, "%s (cause %d)", kind, archive->m_cause);
+        else
+            std::snprintf(text, size, "%s", kind);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+[[maybe_unused]] const bool describerAdded =
+    (win::AddExceptionDescriber(&DescribeClassLibraryException), true);
+
+} // namespace

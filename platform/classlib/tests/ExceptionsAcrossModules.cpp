@@ -1,7 +1,11 @@
 #include "TempDir.h"
 #include "classlib.h"
+#include "harness/debugchannels.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 // The class library's module throws; this program catches, by the exact
 // class and by a base class.
@@ -53,4 +57,54 @@ TEST(ExceptionsAcrossModules, ThrowLastPassesTheSameObjectOn)
         e->Delete();
     }
     EXPECT_NE(seen, nullptr);
+}
+
+namespace {
+
+class FullDisk : public CFile {
+public:
+    void Write(const void*, UINT) override
+    {
+        AfxThrowFileException(CFileException::diskFull, 28, "C:\\FULL.BIN");
+    }
+};
+
+} // namespace
+
+// At an export any exception becomes the failure result; its cause goes to
+// the failure channel, and a class library exception is freed on the way.
+TEST(ExceptionsAcrossModules, TheExportAdapterRecordsTheCauseOnTheFailureChannel)
+{
+    harness::DebugChannelCapture channels("unfinished,failure");
+    EXPECT_EQ(
+        win::CallExport("TESTMOD", "TESTEXPORT", 7,
+                        []() -> int { AfxThrowFileException(CFileException::badPath, 3, "C:\\A\\B.TXT"); }),
+        7);
+    EXPECT_EQ(win::CallExport("TESTMOD", "OTHER", -1, []() -> int { throw std::runtime_error("no room"); }),
+              -1);
+    int ran = 0;
+    win::CallExport("TESTMOD", "VOID", [&] { ++ran; });
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(channels.Lines(), "failure:TESTMOD:TESTEXPORT: CFileException (cause 3, error 3) C:\\A\\B.TXT\n"
+                                "failure:TESTMOD:OTHER: no room\n");
+}
+
+TEST(ExceptionsAcrossModules, AChannelNotNamedStaysSilent)
+{
+    harness::DebugChannelCapture channels("unfinished");
+    EXPECT_EQ(win::CallExport("TESTMOD", "TESTEXPORT", 0, []() -> int { AfxThrowUserException(); }), 0);
+    EXPECT_EQ(channels.Lines(), "");
+}
+
+// A destructor cannot report the flush it loses: the failure channel shows it.
+TEST(ExceptionsAcrossModules, AFlushLostInTheArchivesDestructorIsRecorded)
+{
+    harness::DebugChannelCapture channels("all");
+    FullDisk file;
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << LONG{1};
+    }
+    EXPECT_EQ(channels.Lines(),
+              "failure:CLASSLIB:CArchive::~CArchive: CFileException (cause 13, error 28) C:\\FULL.BIN\n");
 }
