@@ -4,6 +4,7 @@
 #include "panorix/panorix.h"
 #include "tables.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace panorix;
@@ -281,7 +282,9 @@ BOOL PXGETSYMBOL(int32_t key, char* name)
     for (int i = 0; list && i < list->GetSize(); ++i) {
         const CPXSymbol* symbol = list->GetAt(i);
         if (symbol && symbol->m_nValue == value) {
-            std::strcpy(name, symbol->m_strName);
+            const size_t length = std::min<size_t>(std::strlen(symbol->m_strName), SymbolNameLength);
+            std::memcpy(name, static_cast<const char*>(symbol->m_strName), length);
+            name[length] = '\0';
             return TRUE;
         }
     }

@@ -14,6 +14,10 @@ void CPXSymbol::Serialize(CArchive& ar)
 {
     CObject::Serialize(ar);
     panorix::Exchange(ar, m_strName, m_nValue);
+    // A cache may hold a longer name than the symbols file can: cut it, so
+    // that every name fits the buffers it is copied into.
+    if (ar.IsLoading() && m_strName.GetLength() > SymbolNameLength)
+        m_strName = m_strName.Left(SymbolNameLength);
 }
 
 CPXSymTypeArray::~CPXSymTypeArray() = default;

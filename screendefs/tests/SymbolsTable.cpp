@@ -1,5 +1,6 @@
 #include "symbolstable.h"
 #include "install.h"
+#include "panorix/panorix.h"
 #include "samples.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +89,21 @@ TEST(SymbolsTable, TheCacheWritesEachCountBeforeItsTypeAndLoadsWhileCurrent)
     ASSERT_TRUE(LoadSymbols(FALSE));
     EXPECT_EQ(Describe(*Tables().symbols), "120: Gas=9\n101: Auto=-4\n");
     EXPECT_EQ(install.dir.Read("SYMBOLS.BIN").size(), cache.size());
+}
+
+TEST(SymbolsTable, ANameLongerThanAnyFileHoldsIsCutWhereItIsRead)
+{
+    ScratchInstall install;
+    install.Write("SYMBOLS.TXT", "\"A\", 120, 1, \"Gas\",\n\"END_SYMBOL_TABLE\"\n");
+    ASSERT_TRUE(LoadSymbols(FALSE));
+    // The cache, current by its stamps, edited to hold a longer name.
+    const std::string longName(200, 'n');
+    std::string cache = install.dir.Read("SYMBOLS.BIN");
+    cache.replace(cache.rfind(Str("Gas")), Str("Gas").size(), Str(longName));
+    install.Write("SYMBOLS.BIN", cache);
+    RenewTables();
+    ASSERT_TRUE(LoadSymbols(FALSE));
+    char name[SymbolNameLength + 1];
+    ASSERT_TRUE(PXGETSYMBOL((1 << 16) | 120, name));
+    EXPECT_EQ(std::string(name), longName.substr(0, SymbolNameLength));
 }

@@ -63,7 +63,8 @@ inline constexpr int SymbolListRecordSize = 38;
 inline constexpr int SymbolListNameLength = 32;
 inline constexpr int SymbolListCountOffset = 34200;
 // Copies the name of the symbol whose type is the key's low word and whose
-// value is its high word into name; FALSE when there is none.
+// value is its high word into name, which holds SymbolNameLength characters
+// and a NUL; FALSE when there is none.
 MODULE_EXPORT BOOL PXGETSYMBOL(int32_t key, char* name);
 // Fills the list with the symbols of the type (count 0 when there are none,
 // at most the list's capacity); a null list is left alone.

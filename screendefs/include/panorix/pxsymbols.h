@@ -4,6 +4,10 @@
 
 #include "panorix/pxarray.h"
 
+// The longest symbol name: a quoted string of the symbols file. Names are
+// cut to it wherever they are read.
+inline constexpr int SymbolNameLength = 130;
+
 class PANORIX_API CPXSymbol : public CObject {
     DECLARE_SERIAL(CPXSymbol)
 public:
