@@ -4,8 +4,8 @@
 #include "library.h"
 
 #include "cache.h"
-#include "exportguard.h"
 #include "keyvant/keyvant.h"
+#include "modulename.h"
 #include "panorix/panorix.h"
 #include "platformservices.h"
 #include "pxexception.h"
@@ -134,6 +134,8 @@ constexpr int CommandWidth = 16;
 constexpr int CategoryWidth = 16;
 // The command/keyword list naming the keywords whose symbols are categories.
 constexpr int16_t CategoryKeywordList = 46;
+// The keyword size of a catalogue whose build has not ended well.
+constexpr int32_t IncompleteBuildSize = -1;
 
 struct Catalogue {
     CVYNLibraryArray* libraries = nullptr;
@@ -389,9 +391,12 @@ BOOL BuildCatalogue(int16_t force, int16_t showErrors)
     if (!cached || force || !keywordStatus || libraries.m_keywordTime != keywordTime ||
         libraries.m_lKeywordSize != keywordSize) {
         libraries.m_keywordTime = keywordTime;
-        libraries.m_lKeywordSize = keywordSize;
         force = 1;
     }
+    // Until the build has read every library, the keyword stamp is one no
+    // file has: a build that ends part-way leaves a catalogue that no later
+    // start takes as complete, even once a save has written it to the cache.
+    libraries.m_lKeywordSize = IncompleteBuildSize;
     bool changed = false;
     std::vector<bool> listed(static_cast<size_t>(libraries.GetSize()), false);
     const CString directory = GetSetting("paths", "qenzPath");
@@ -452,6 +457,7 @@ BOOL BuildCatalogue(int16_t force, int16_t showErrors)
             changed = true;
         }
     }
+    libraries.m_lKeywordSize = keywordSize;
     if (changed || force)
         return PXSAVELIBRARYBINFILE(0);
     return TRUE;
@@ -474,16 +480,14 @@ using namespace panorix;
 
 BOOL INITLIBRARYDATA(int16_t force, int16_t showErrors)
 {
-    try {
-        return BuildCatalogue(force, showErrors);
-    } catch (CException* e) {
-        return HandleReaderException(e, showErrors, "Unknown error Reading Library Data",
-                                     UnexpectedErrorBox::WhenShowingErrors);
-    } catch (...) {
-        if (showErrors)
-            ShowAppMessageBox("Unknown error Reading Library Data", BoxOk);
-        return FALSE;
-    }
+    return win::CallExport(ModuleName, __func__, BOOL{FALSE}, [&]() -> BOOL {
+        try {
+            return BuildCatalogue(force, showErrors);
+        } catch (CException* e) {
+            return HandleReaderException(e, showErrors, "Unknown error Reading Library Data",
+                                         UnexpectedErrorBox::WhenShowingErrors);
+        }
+    });
 }
 
 BOOL PXINITLIBDATA(int16_t showErrors)
@@ -493,7 +497,7 @@ BOOL PXINITLIBDATA(int16_t showErrors)
 
 BOOL PXSAVELIBRARYBINFILE(int16_t refreshTimes)
 {
-    return CallAsExport([&]() -> BOOL {
+    return win::CallExport(ModuleName, __func__, BOOL{FALSE}, [&]() -> BOOL {
         Catalogue& catalogue = TheCatalogue();
         if (!catalogue.libraries || !catalogue.categories)
             return FALSE;
@@ -518,7 +522,7 @@ BOOL PXSAVETOLIBRARY(int16_t library, int16_t commandType, int32_t lineNumber, i
                      const char* uName, const char* categoryText, const char* description1,
                      const char* description2)
 {
-    return CallAsExport([&]() -> BOOL {
+    return win::CallExport(ModuleName, __func__, BOOL{FALSE}, [&]() -> BOOL {
         Catalogue& catalogue = TheCatalogue();
         // The position is checked: a save never reaches past the libraries.
         if (!catalogue.libraries || library < 0 || library >= catalogue.libraries->GetSize())

@@ -1,6 +1,7 @@
 // The component-library catalogue: library files read into libraries,
 // entries and categories, the cache and when it is rebuilt, saving an entry,
 // and the lookups over it.
+#include "harness/debugchannels.h"
 #include "install.h"
 #include "library.h"
 #include "panorix/panorix.h"
@@ -179,6 +180,25 @@ TEST_F(Catalogue, BadLibraryFilesEndTheBuildWithTheirMessage)
     }
 }
 
+TEST_F(Catalogue, ABuildThatFailedPartWayIsNeverTakenAsComplete)
+{
+    const std::string good = "$LIBRARY-NAME U\n$UNITS SI\n" + Header("First", "SITE");
+    Library(1, "U.LIB", good + Header("Bad", "ROOF") + Header("Last", "SITE"));
+    EXPECT_FALSE(INITLIBRARYDATA(0, 0));
+    EXPECT_EQ(Describe(), "U.LIB 'U' SI: First/1/0@3\n") << "the entries before the bad line stay";
+    // A component saved meanwhile writes the partial catalogue to the cache.
+    ASSERT_TRUE(PXSAVELIBRARYBINFILE(1));
+    for (int start = 0; start < 2; ++start) {
+        DeleteLibraryCatalogue();
+        EXPECT_FALSE(INITLIBRARYDATA(0, 0)) << "a later start reads the library again and fails again";
+    }
+    // Once the file is mended the next start reads it whole.
+    Library(1, "U.LIB", good + Header("Mended", "SITE") + Header("Last", "SITE"));
+    DeleteLibraryCatalogue();
+    ASSERT_TRUE(INITLIBRARYDATA(0, 0));
+    EXPECT_EQ(Describe(), "U.LIB 'U' SI: First/1/0@3 Mended/1/0@4 Last/1/0@5\n");
+}
+
 TEST_F(Catalogue, TheCacheIsKeptUntilALibraryOrTheKeywordFileChanges)
 {
     const std::string user = "$LIBRARY-NAME User\n$UNITS ENGLISH\n" + Header("Site A", "SITE");
@@ -293,4 +313,17 @@ TEST_F(Catalogue, TheCacheLayout)
                                  Str("U") + Word(1) + Word(1) + Word(Site) + Word(1) + Word(Site) + Word(1) +
                                  Dword(3) + Dword(1) + Str("S") + Str("d") + Str("");
     EXPECT_EQ(install.dir.Read("LIB.BIN"), expected);
+}
+
+// The cache cannot be created: the export answers its failure, and the
+// failure channel says why.
+TEST_F(Catalogue, ACacheThatCannotBeWrittenShowsItsCauseOnTheFailureChannel)
+{
+    Library(1, "U.LIB", "$LIBRARY-NAME U\n$UNITS SI\n");
+    ASSERT_TRUE(INITLIBRARYDATA(0, 0));
+    install.Set("files", "vynlibbinfile", "NODIR\\LIB.BIN");
+    harness::DebugChannelCapture channels("failure");
+    EXPECT_FALSE(PXSAVELIBRARYBINFILE(0));
+    EXPECT_EQ(channels.Lines().rfind("failure:PANORIX:PXSAVELIBRARYBINFILE: CFileException (cause ", 0), 0u)
+        << channels.Lines();
 }
