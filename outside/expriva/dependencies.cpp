@@ -1,5 +1,6 @@
 // Expressions under their handles, the dependency graph of the model's
 // expression values, and their evaluation in dependency order.
+#include "expriva/expriva.h"
 #include "storage.h"
 
 #include <algorithm>
@@ -51,6 +52,10 @@ const Expression* Evaluator::FindExpression(std::int32_t handle) const
     auto found = expressions_.find(handle);
     return found == expressions_.end() ? nullptr : &found->second;
 }
+
+// Every stored text fits the caller's buffer with its NUL: longer texts are
+// refused when stored.
+static_assert(expr::MaxTextLength < ExpressionTextCapacity);
 
 std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
 {
