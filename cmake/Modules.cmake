@@ -11,12 +11,56 @@
 #   at a time (TestSuites.cmake); TIMEOUT bounds each suite. ISOLATED runs
 #   each test in a process of its own, for tests that count what the whole
 #   process holds.
+#   UNFINISHED names tests (Suite.DISABLED_Test) of behaviour not built yet:
+#   ctest runs each as "<target>.UNFINISHED.Suite.DISABLED_Test" and expects
+#   it to fail, so the unfinished shows in every run and a test that starts
+#   passing is noticed.
 
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above; they stay warnings.
 set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+
+# exportlist: each shared module's version script, made from its export
+# macros, and the test that compares a built module with it. A host tool,
+# built before any module.
+add_executable(exportlist ${VELORA_ROOT}/tools/exportlist/main.cpp)
+target_compile_options(exportlist PRIVATE ${VELORA_WARNINGS})
+
+# The module's exports are enforced at link time: everything its export
+# macros do not mark stays local. The script is rewritten only when its
+# content changes, so modules relink only then.
+# Its list is made from the headers of its folder and its own sources.
+function(velora_export_list target stem)
+  file(RELATIVE_PATH folder ${VELORA_ROOT} ${CMAKE_CURRENT_SOURCE_DIR})
+  # The system layer's modules share one folder of public headers.
+  if(folder MATCHES "^platform/windows/")
+    set(root ${VELORA_ROOT}/platform/windows)
+  else()
+    set(root ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(header ${VELORA_ROOT}/platform/windows/include/win/exports.h)
+  file(GLOB_RECURSE headers CONFIGURE_DEPENDS ${root}/*.h)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ REGEX "^[^/]" OUTPUT_VARIABLE sources)
+  set(map ${CMAKE_CURRENT_BINARY_DIR}/${stem}.map)
+  set(stamp ${CMAKE_CURRENT_BINARY_DIR}/${stem}.map.stamp)
+  add_custom_command(
+    OUTPUT ${stamp}
+    BYPRODUCTS ${map}
+    COMMAND exportlist script ${map} ${header} ${root} ${sources}
+    COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
+    DEPENDS exportlist ${header} ${headers} ${sources}
+    COMMENT "Export list of ${stem}"
+    VERBATIM)
+  add_custom_target(${target}_exportlist DEPENDS ${stamp})
+  add_dependencies(${target} ${target}_exportlist)
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${map})
+  if(VELORA_TESTS)
+    add_test(NAME exportlist.${stem} COMMAND exportlist check $<TARGET_FILE:${target}> ${map})
+  endif()
+endfunction()
 
 function(velora_code_options target)
   target_compile_options(${target} PRIVATE ${VELORA_WARNINGS} -fno-strict-aliasing
@@ -56,6 +100,7 @@ function(velora_module target)
     add_executable(${target} $<TARGET_OBJECTS:${target}_objects>)
   else()
     add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
+    velora_export_list(${target} ${stem} ${M_SOURCES})
   endif()
   target_link_libraries(${target} PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
   if(M_INCLUDES)
@@ -79,7 +124,7 @@ function(velora_module target)
 endfunction()
 
 function(velora_tests target)
-  cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS" ${ARGN})
+  cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS;UNFINISHED" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 60)
   endif()
@@ -111,4 +156,10 @@ function(velora_tests target)
     set(isolated ISOLATED)
   endif()
   velora_add_suite_tests(${target} PREFIX "${target}." TIMEOUT ${T_TIMEOUT} ${isolated} ENVIRONMENT ${env})
+  foreach(test IN LISTS T_UNFINISHED)
+    add_test(NAME ${target}.UNFINISHED.${test}
+             COMMAND ${target} --gtest_filter=${test} --gtest_also_run_disabled_tests)
+    set_tests_properties(${target}.UNFINISHED.${test} PROPERTIES
+      WILL_FAIL TRUE TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}" LABELS unfinished)
+  endforeach()
 endfunction()

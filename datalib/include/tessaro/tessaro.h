@@ -261,27 +261,16 @@ MODULE_EXPORT LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG
 MODULE_EXPORT LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol);
 
 // ---------------------------------------------------------------------------
-// Exports of the later parts of the library, declared here with their
-// argument lists settled: the tree, relations, libraries and evaluation.
+// Exports of the later parts of the library: the tree, relations and
+// evaluation. (Counting children and assignments, writing a component to a
+// library file and deleting a component join when they are built: a
+// declared export must be defined, the export list enforces it.)
 // ---------------------------------------------------------------------------
-// The record flag comes before the children and assignments flags: (c, r,
-// 0, 1, 0) counts children only.
-MODULE_EXPORT SHORT VYNGETNUMCHILDRENANDORASSIGNMENTS(LONG command, LONG reference, SHORT recordFlag,
-                                                      SHORT childrenFlag, SHORT assignmentsFlag);
 // *position (may be null) receives the int32 position of the child's command
 // in the command list.
 MODULE_EXPORT CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parentReference, SHORT n, const LONG* commandList,
                                                  LONG* position);
-// The last two arguments are the component's own and its parent's option
-// lists.
-MODULE_EXPORT SHORT VYNLIBRARYWRITE(LPCSTR libraryPath, LONG command, LONG reference, LPCSTR entryName,
-                                    LPCSTR category, LPCSTR comment1, LPCSTR comment2, SHORT entered,
-                                    SHORT userDefault, SHORT linked, SHORT library, SHORT children,
-                                    SHORT referenceFlag, void* ownOptionList, void* parentOptionList);
 MODULE_EXPORT LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b);
-// Deletes neither children nor assignments (the caller reassigns them first);
-// returns 0.
-MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
 // Callers that wrote the tracking value as two 16-bit halves pass it here as
 // one int32.
 MODULE_EXPORT LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p,
