@@ -233,13 +233,13 @@ void WriteCommandKeywordListing(const CPanorixData& root, const char* path)
 
 namespace {
 
-template <class Write> BOOL WriteListing(Write write)
+template <class Write> BOOL WriteListing(std::string_view exportName, Write write)
 {
     // Without definitions there is nothing to list.
     const CPanorixData* root = panorix::Tables().root;
     if (!root)
         return FALSE;
-    return win::CallExport(panorix::ModuleName, __func__, BOOL{FALSE}, [&write, root] {
+    return win::CallExport(panorix::ModuleName, exportName, BOOL{FALSE}, [&write, root] {
         write(*root);
         return TRUE;
     });
@@ -249,7 +249,7 @@ template <class Write> BOOL WriteListing(Write write)
 
 BOOL PXWRITEDATAWINIDFILE(int16_t maxConsecutive, int16_t absoluteMax)
 {
-    return WriteListing([=](const CPanorixData& root) {
+    return WriteListing(__func__, [=](const CPanorixData& root) {
         panorix::WriteFreeIdFile(root, panorix::GetSettingPath("panorixPath", "idfile"), maxConsecutive,
                                  absoluteMax);
     });
@@ -257,7 +257,7 @@ BOOL PXWRITEDATAWINIDFILE(int16_t maxConsecutive, int16_t absoluteMax)
 
 BOOL PXWRITECOMKEYLISTING()
 {
-    return WriteListing([](const CPanorixData& root) {
+    return WriteListing(__func__, [](const CPanorixData& root) {
         panorix::WriteCommandKeywordListing(root, panorix::GetSettingPath("panorixPath", "comkeyList"));
     });
 }
