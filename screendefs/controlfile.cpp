@@ -76,6 +76,9 @@ bool ControlFileReader::ReadRecord(int16_t recordType)
         ReadMapCombo();
         return true;
     case PX_BUTTON:
+        // Button records have no configuration: the box saying so and the
+        // record's fields left unread are the documented behaviour, not an
+        // unfinished reader.
         ShowMessageBox("PANORIX - Read VLButton Not Implemented", ApplicationName, BoxOk);
         return true;
     case PX_BITMAP:

@@ -184,8 +184,13 @@ constexpr std::string_view ModuleName = "KEYVANT";
 
 } // namespace
 
-SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR /*fileName*/, LPCSTR /*cachePath*/)
+SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR /*fileName*/, LPCSTR cachePath)
 {
+    if (cachePath && *cachePath)
+        win::SayUnfinished(
+            ModuleName, __func__,
+            "keeps no cache at the cache path (stamped with the file name): the text is read at "
+            "every load");
     return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
         LoadedState& state = State();
         if (!path) {

@@ -12,6 +12,17 @@ namespace {
 // callers read a negative result as "nothing was read or written".
 constexpr std::int32_t NotAvailable = -1;
 
+// The processor's name on the debug channels.
+constexpr std::string_view ModuleName = "QENVYN";
+
+// What an unfinished function leaves out, said once on the unfinished
+// channel, and its result.
+std::int32_t Unfinished(std::string_view function, std::string_view skipped, std::int32_t result)
+{
+    win::SayUnfinished(ModuleName, function, skipped);
+    return result;
+}
+
 Model& TheModel()
 {
     static Model* model = new Model; // lives as long as the process may call in
@@ -39,11 +50,11 @@ std::int32_t RunSubCommand(Model& model)
     case SubFillDefaults:
         return model.FillDefaults();
     case SubRecalcGeometry:
-        return 0;
+        return Unfinished("Win386LibEntry(8, 1)", "derived geometry is not recomputed", 0);
     case SubLoadLibraryEntry:
         // No library entry is loaded: the reference field says so.
         model.Block().SetInt32(block::SubReference, 0);
-        return 0;
+        return Unfinished("Win386LibEntry(8, 4)", "library entries are not loaded", 0);
     default:
         return NotAvailable;
     }
@@ -69,8 +80,11 @@ std::int32_t Run(std::int16_t function)
         model.Release();
         return 0;
     case FnImportInputFile:
+        return Unfinished("Win386LibEntry(2)", "input files are not imported", NotAvailable);
     case FnReadInputFile:
+        return Unfinished("Win386LibEntry(5)", "input files are not read", NotAvailable);
     case FnWriteStandardFile:
+        return Unfinished("Win386LibEntry(6)", "the standard input file is not written", NotAvailable);
     default:
         return NotAvailable;
     }
@@ -97,5 +111,6 @@ void QenvynNamesChanged() noexcept
 
 std::int32_t Win386LibEntry(std::int16_t function) noexcept
 {
-    return win::CallExport("QENVYN", __func__, std::int32_t{-1}, [&] { return qenvyn::Run(function); });
+    return win::CallExport(qenvyn::ModuleName, __func__, std::int32_t{-1},
+                           [&] { return qenvyn::Run(function); });
 }
