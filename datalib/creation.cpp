@@ -24,7 +24,7 @@ SHORT VYNCANCREATEANOTHER(LONG command)
 
 LONG VYNCREATEOBJECT(LONG command, LONG parentReference, LPCSTR uName)
 {
-    try {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&]() -> LONG {
         ProcessorBlock b = TheProcessor().block;
         if (command == parameter::Command || !b || !uName)
             return 0;
@@ -41,14 +41,12 @@ LONG VYNCREATEOBJECT(LONG command, LONG parentReference, LPCSTR uName)
             return 0;
         LONG reference = b.Int32(block::SubReference);
         return reference == 0 || reference == parentReference ? 0 : reference;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter)
 {
-    try {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&]() -> LONG {
         Processor& p = TheProcessor();
         if (!HasModel() || !p.parameterTable || !name || !value || (valueType != 0 && valueType != 1))
             return 0;
@@ -92,14 +90,12 @@ LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter
         command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
         StoreInt32(p.parameterTable + parameter::TableCount, n + 1);
         return INSERTVYNTREENODE(0, parameter::Command, n + 1, counter) ? n + 1 : 0;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
 
 SHORT VYNPOSTCREATEOBJECT(LONG command, LONG reference)
 {
-    try {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
         if (!HasModel() || command < 1 || command > TheProcessor().commandCount || reference <= 0)
             return 1;
         CommandRecord record = CommandAt(command);
@@ -120,7 +116,5 @@ SHORT VYNPOSTCREATEOBJECT(LONG command, LONG reference)
                 return 0;
         }
         return 1;
-    } catch (...) {
-        return 0;
-    }
+    });
 }
