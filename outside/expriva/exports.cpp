@@ -184,7 +184,7 @@ LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT 
 
 void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite)
 {
-    Guarded<int>(0, [&] {
+    win::CallExport(ModuleName, __func__, 0, [&] {
         Evaluator& evaluator = TheEvaluator();
         if (!evaluator.SetListing(evaluationListing != 0, flushEachWrite != 0)) {
             evaluator.ClearErrors();
