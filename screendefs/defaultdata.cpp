@@ -123,18 +123,20 @@ BOOL PXREADDEFAULTDATAARRAY(int16_t showErrors)
 // it while its keys ascend.
 CPXDefData* PXGETDEFAULTDATA(int16_t keyword)
 {
-    CPXDefDataArray* table = panorix::DefaultData();
-    if (!table)
-        return nullptr;
-    int position = keyword - 1;
-    if (position < 0 || position >= table->GetSize())
-        return nullptr;
-    auto wanted = static_cast<uint16_t>(keyword);
-    int direction = static_cast<uint16_t>(table->GetAt(position)->m_nKeyword) > wanted ? -1 : 1;
-    while (static_cast<uint16_t>(table->GetAt(position)->m_nKeyword) != wanted) {
-        position += direction;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> CPXDefData* {
+        CPXDefDataArray* table = panorix::DefaultData();
+        if (!table)
+            return nullptr;
+        int position = keyword - 1;
         if (position < 0 || position >= table->GetSize())
             return nullptr;
-    }
-    return table->GetAt(position);
+        auto wanted = static_cast<uint16_t>(keyword);
+        int direction = static_cast<uint16_t>(table->GetAt(position)->m_nKeyword) > wanted ? -1 : 1;
+        while (static_cast<uint16_t>(table->GetAt(position)->m_nKeyword) != wanted) {
+            position += direction;
+            if (position < 0 || position >= table->GetSize())
+                return nullptr;
+        }
+        return table->GetAt(position);
+    });
 }

@@ -548,53 +548,65 @@ BOOL PXSAVETOLIBRARY(int16_t library, int16_t commandType, int32_t lineNumber, i
 
 int16_t PXGETNUMBEROFLIBRARIES()
 {
-    const Catalogue& catalogue = TheCatalogue();
-    return catalogue.libraries ? static_cast<int16_t>(catalogue.libraries->GetSize()) : 0;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> int16_t {
+        const Catalogue& catalogue = TheCatalogue();
+        return catalogue.libraries ? static_cast<int16_t>(catalogue.libraries->GetSize()) : 0;
+    });
 }
 
 CVYNLibrary* PXGETLIBRARY(int16_t index, int16_t commandType)
 {
-    const Catalogue& catalogue = TheCatalogue();
-    if (!catalogue.libraries || index < 0 || index >= catalogue.libraries->GetSize())
-        return nullptr;
-    CVYNLibrary* library = catalogue.libraries->GetAt(index);
-    if (!library || commandType <= 0)
-        return library;
-    return library->m_commandTypes.Contains(commandType) ? library : nullptr;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> CVYNLibrary* {
+        const Catalogue& catalogue = TheCatalogue();
+        if (!catalogue.libraries || index < 0 || index >= catalogue.libraries->GetSize())
+            return nullptr;
+        CVYNLibrary* library = catalogue.libraries->GetAt(index);
+        if (!library || commandType <= 0)
+            return library;
+        return library->m_commandTypes.Contains(commandType) ? library : nullptr;
+    });
 }
 
 int16_t PXGETNUMLIBCATEGORIES(int16_t commandType)
 {
-    const CVYNComLibCatArray* set = PXGETLIBCATEGORYARRAY(commandType);
-    return set ? static_cast<int16_t>(set->GetSize()) : 0;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> int16_t {
+        const CVYNComLibCatArray* set = PXGETLIBCATEGORYARRAY(commandType);
+        return set ? static_cast<int16_t>(set->GetSize()) : 0;
+    });
 }
 
 CVYNComLibCatArray* PXGETLIBCATEGORYARRAY(int16_t commandType)
 {
-    const Catalogue& catalogue = TheCatalogue();
-    return catalogue.categories ? catalogue.categories->FindCommand(commandType) : nullptr;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> CVYNComLibCatArray* {
+        const Catalogue& catalogue = TheCatalogue();
+        return catalogue.categories ? catalogue.categories->FindCommand(commandType) : nullptr;
+    });
 }
 
 BOOL PXLIBCATEGORYHASENTRIES(int16_t commandType, int16_t category)
 {
-    for (int16_t i = 0; i < PXGETNUMBEROFLIBRARIES(); ++i) {
-        const CVYNLibrary* library = PXGETLIBRARY(i, commandType);
-        for (int e = 0; library && e < library->m_entries.GetSize(); ++e) {
-            const CVYNLibEntry* entry = library->m_entries.GetAt(e);
-            if (entry && entry->m_nCommand == commandType && entry->m_nCategory == category)
-                return TRUE;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> BOOL {
+        for (int16_t i = 0; i < PXGETNUMBEROFLIBRARIES(); ++i) {
+            const CVYNLibrary* library = PXGETLIBRARY(i, commandType);
+            for (int e = 0; library && e < library->m_entries.GetSize(); ++e) {
+                const CVYNLibEntry* entry = library->m_entries.GetAt(e);
+                if (entry && entry->m_nCommand == commandType && entry->m_nCategory == category)
+                    return TRUE;
+            }
         }
-    }
-    return FALSE;
+        return FALSE;
+    });
 }
 
 BOOL PXUNAMEINLIBRARY(const char* uName, int16_t commandType, int16_t library)
 {
-    const CVYNLibrary* found = PXGETLIBRARY(library, commandType);
-    for (int e = 0; found && uName && e < found->m_entries.GetSize(); ++e) {
-        const CVYNLibEntry* entry = found->m_entries.GetAt(e);
-        if (entry && entry->m_nCommand == commandType && std::strcmp(entry->m_strUName, uName) == 0)
-            return TRUE;
-    }
-    return FALSE;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> BOOL {
+        const CVYNLibrary* found = PXGETLIBRARY(library, commandType);
+        for (int e = 0; found && uName && e < found->m_entries.GetSize(); ++e) {
+            const CVYNLibEntry* entry = found->m_entries.GetAt(e);
+            if (entry && entry->m_nCommand == commandType && std::strcmp(entry->m_strUName, uName) == 0)
+                return TRUE;
+        }
+        return FALSE;
+    });
 }

@@ -188,26 +188,32 @@ BOOL PXREADMETAFILEDATAARRAY(int16_t showErrors)
 // ascending order, compared unsigned.
 const char* PXGETSTRING(int16_t id)
 {
-    const CStringDataArray* table = panorix::TextTables().strings;
-    if (!table)
-        return nullptr;
-    auto wanted = static_cast<uint16_t>(id);
-    for (int i = 0; i < table->GetSize(); ++i) {
-        const CStringData* entry = table->GetAt(i);
-        if (entry->m_nID == wanted)
-            return entry->m_strText;
-        if (entry->m_nID > wanted)
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> const char* {
+        const CStringDataArray* table = panorix::TextTables().strings;
+        if (!table)
             return nullptr;
-    }
-    return nullptr;
+        auto wanted = static_cast<uint16_t>(id);
+        for (int i = 0; i < table->GetSize(); ++i) {
+            const CStringData* entry = table->GetAt(i);
+            if (entry->m_nID == wanted)
+                return entry->m_strText;
+            if (entry->m_nID > wanted)
+                return nullptr;
+        }
+        return nullptr;
+    });
 }
 
 const CString* PXGETBITMAP(int32_t id)
 {
-    return panorix::FindFileName(panorix::TextTables().bitmaps, id);
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> const CString* {
+        return panorix::FindFileName(panorix::TextTables().bitmaps, id);
+    });
 }
 
 const CString* PXGETMETAFILE(int32_t id)
 {
-    return panorix::FindFileName(panorix::TextTables().metafiles, id);
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> const CString* {
+        return panorix::FindFileName(panorix::TextTables().metafiles, id);
+    });
 }

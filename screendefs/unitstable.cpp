@@ -95,11 +95,13 @@ BOOL LoadUnits(BOOL showErrors)
 
 const CString* PXGETUNITSSTRING(int16_t index, int16_t metric)
 {
-    CPXUnitLabelArray* units = panorix::Tables().units;
-    if (!units || index < 1 || index > units->GetSize())
-        return nullptr;
-    CPXUnitLabel* label = units->GetAt(index - 1);
-    return metric ? &label->m_strMetric : &label->m_strEnglish;
+    return win::CallExport(panorix::ModuleName, __func__, [&]() -> const CString* {
+        CPXUnitLabelArray* units = panorix::Tables().units;
+        if (!units || index < 1 || index > units->GetSize())
+            return nullptr;
+        CPXUnitLabel* label = units->GetAt(index - 1);
+        return metric ? &label->m_strMetric : &label->m_strEnglish;
+    });
 }
 
 BOOL PXREADUNITSDATA(int16_t showErrors)

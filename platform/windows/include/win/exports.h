@@ -82,14 +82,17 @@ Result CallExport(std::string_view module, std::string_view what, Result onFailu
     }
 }
 
-// The same for an export without a result.
-template <typename Body> void CallExport(std::string_view module, std::string_view what, Body&& body) noexcept
+// The same for an export whose failure result is its type's zero (null,
+// FALSE, 0), or that has no result.
+template <typename Body>
+auto CallExport(std::string_view module, std::string_view what, Body&& body) noexcept -> decltype(body())
 {
-    static_assert(std::is_void_v<decltype(body())>);
     try {
-        body();
+        return body();
     } catch (...) {
         RecordCurrentFailure(module, what);
+        if constexpr (!std::is_void_v<decltype(body())>)
+            return decltype(body()){};
     }
 }
 
