@@ -156,7 +156,7 @@ LONG StorageBaseOf(LONG command, LONG r)
 
 LONG VYNGETARRAYORLISTREFERENCEINDEX(LONG c, LONG k, LONG r, LONG target, SHORT e, SHORT f)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         if (!ValidCommand(c) || !ValidKeyword(k) || e < 0)
             return LONG{0};
         LONG reference = ResolveReference(c, r, f != 0);
@@ -174,7 +174,7 @@ LONG VYNGETARRAYORLISTREFERENCEINDEX(LONG c, LONG k, LONG r, LONG target, SHORT 
 
 SHORT VYNGETSUBTYPEVALUES(LONG k, LONG* values)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidKeyword(k))
             return SHORT{0};
         LONG unpacked[MaxSubtypes] = {};
@@ -195,7 +195,7 @@ SHORT VYNSYMBOLISSUBTYPECOMPATIBLE(LONG k, LONG value)
 SHORT VYNLOADSYMBOLLIST(void* list, LONG s, SHORT clearFlag, LONG k, LONG c2, LONG r, SHORT f, LONG v,
                         SHORT resolveFlag)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!list || !HasModel() || SymbolCount() <= 0)
             return SHORT{0};
         SymbolListWriter out(list);
@@ -261,7 +261,7 @@ SHORT VYNLOADCOMMANDSYMBOLLIST(void* list, LONG c, SHORT clearFlag, LONG k, LONG
 
 SHORT VYNLOADSYMBOLLISTFROMREF(void* list, LONG s, SHORT c, LONG r, SHORT clearFlag)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!list || !ValidCommand(c))
             return SHORT{0};
         CommandRecord command = CommandAt(c);
@@ -287,7 +287,7 @@ SHORT VYNLOADSYMBOLLISTFROMREF(void* list, LONG s, SHORT c, LONG r, SHORT clearF
 
 LONG GETVYNREFOFNEXTASSIGNMENT(SHORT c, const SHORT* keywords, LONG symbol, LONG start)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         if (!ValidCommand(c) || !keywords || keywords[0] <= 0)
             return LONG{0};
         ReferenceRange range = ComponentsOf(c);
@@ -304,7 +304,7 @@ LONG GETVYNREFOFNEXTASSIGNMENT(SHORT c, const SHORT* keywords, LONG symbol, LONG
 
 void* VYNGETAAPTRVIANSAVE(LONG c, SHORT slot, LONG r, SHORT f)
 {
-    return Guarded<void*>(nullptr, [&]() -> void* {
+    return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&]() -> void* {
         if (!ValidCommand(c) || slot < 0 || slot >= ComponentBlocks * CommandAt(c).BlockLength())
             return nullptr;
         LONG base = StorageBaseOf(c, ResolveReference(c, r, f != 0));
@@ -316,7 +316,7 @@ void* VYNGETAAPTRVIANSAVE(LONG c, SHORT slot, LONG r, SHORT f)
 
 SHORT GETVYNCOMMANDREFERENCE(LONG c, LONG p, LONG r, LONG** out, SHORT* count)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!out || !count)
             return SHORT{0};
         *out = nullptr;
@@ -364,7 +364,7 @@ SHORT GETVYNCOMMANDREFERENCE(LONG c, LONG p, LONG r, LONG** out, SHORT* count)
 
 void* GETNUMBERVYNOPTIONLISTS(LONG c)
 {
-    return Guarded<void*>(nullptr, [&]() -> void* {
+    return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&]() -> void* {
         if (!ValidCommand(c))
             return nullptr;
         CommandRecord command = CommandAt(c);
