@@ -27,9 +27,9 @@ TEST(UnfinishedCalls, LoadingWithACachePathSaysOnceThatNoCacheIsKept)
               "with the file name): the text is read at every load\n");
 }
 
-// Unfinished: the vocabulary is kept at the cache path, so that a later load
-// with the text file unchanged reads the cache.
-TEST(UnfinishedCalls, LoadingKeepsTheVocabularyAtTheCachePath)
+// Unfinished (disabled here, run by ctest as an expected failure): the vocabulary is kept at the cache path,
+// so that a later load with the text file unchanged reads the cache.
+TEST(UnfinishedCalls, DISABLED_LoadingKeepsTheVocabularyAtTheCachePath)
 {
     TempFile keywords(Vocabulary);
     const std::string cache = keywords.Path() + ".BIN";
