@@ -150,7 +150,7 @@ bool PaddedName(LPCSTR text, std::size_t width, bool upper, std::string* out)
 
 SHORT VYNDEFAULTEQUALSREQUIRED(LONG c, LONG k, SHORT e, LONG r, SHORT f, SHORT allTypes)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidCommand(c))
             return SHORT{0};
         CommandRecord command = CommandAt(c);
@@ -179,12 +179,13 @@ SHORT VYNDEFAULTEQUALSREQUIRED(LONG c, LONG k, SHORT e, LONG r, SHORT f, SHORT a
 
 SHORT VYNGETNUMREQUIREDKEYWORDS(LONG c, LONG typeSymbol)
 {
-    return Guarded<SHORT>(0, [&] { return static_cast<SHORT>(RequiredElements(c, typeSymbol).size()); });
+    return win::CallExport(ModuleName, __func__, SHORT{0},
+                           [&] { return static_cast<SHORT>(RequiredElements(c, typeSymbol).size()); });
 }
 
 SHORT VYNGETREQUIREDKEYWORD(LONG c, LONG typeSymbol, SHORT i, LONG* keywordOut, SHORT* elementOut)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         std::vector<RequiredElement> required = RequiredElements(c, typeSymbol);
         if (i < 0 || static_cast<std::size_t>(i) >= required.size())
             return SHORT{0};
@@ -198,7 +199,7 @@ SHORT VYNGETREQUIREDKEYWORD(LONG c, LONG typeSymbol, SHORT i, LONG* keywordOut, 
 
 SHORT VYNAREANYREQUIREDDATAUNDEFINED(LONG c, LONG typeSymbol, LONG r)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         for (const RequiredElement& required : RequiredElements(c, typeSymbol)) {
             SHORT status = VYNRETRIEVEDATA(c, required.keyword, nullptr, r, required.element, -1, 0, -1, -1,
                                            -1, -1, 0, 2);
@@ -213,7 +214,7 @@ SHORT VYNAREANYREQUIREDDATAUNDEFINED(LONG c, LONG typeSymbol, LONG r)
 
 SHORT VYNGETREQUIREDVALUEDATA(LONG c, LONG r, SHORT countOnly, SHORT i, LONG* keywordOut, SHORT* elementOut)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidCommand(c) || r <= 0)
             return SHORT{0};
         CommandRecord command = CommandAt(c);
@@ -250,7 +251,7 @@ SHORT VYNGETREQUIREDVALUEDATA(LONG c, LONG r, SHORT countOnly, SHORT i, LONG* ke
 
 SHORT VYNOKTOCREATE(LONG c, LONG typeSymbol)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         for (const RequiredElement& required : RequiredElements(c, typeSymbol)) {
             LONG needed = GETVYNCOMMANDFROMSYMBOLTYPE(GETSYMBOLTYPEFROMVYNKEYWORD(required.keyword));
             if (needed <= 0)
@@ -281,7 +282,7 @@ LONG GETNUMVYNCOMMANDOCCURENCES(LONG c)
 
 SHORT VYNOBJECTISLINKED(LONG c, LONG r, SHORT f)
 {
-    return Guarded<SHORT>(0, [&] {
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
         if (!ValidCommand(c) || c == parameter::Command)
             return SHORT{0};
         CommandRecord governing = CommandAt(GoverningCommand(c));
@@ -322,7 +323,7 @@ LONG* VYNCHECKCOMPONENTS(SHORT* count)
 
 LONG VYNPARAMETERNAMETOINDEX(LPCSTR name)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         std::size_t n = name ? std::strlen(name) : 0;
         if (n == 0 || n > parameter::NameWidth)
             return LONG{0};
@@ -341,7 +342,7 @@ LONG VYNPARAMETERNAMETOINDEX(LPCSTR name)
 
 LONG VYNISDUPSYMTABLEUNAME(LPCSTR name, LONG ownSymbol)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         std::string padded;
         if (!HasModel() || !PaddedName(name, symbol::NameWidth, false, &padded))
             return LONG{0};
@@ -359,7 +360,7 @@ LONG VYNISDUPSYMTABLEUNAME(LPCSTR name, LONG ownSymbol)
 
 LONG VYNISCOMMANDNAME(LPCSTR name)
 {
-    return Guarded<LONG>(0, [&] {
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
         std::string full;
         if (!HasModel() || !PaddedName(name, command::NameWidth, true, &full))
             return LONG{0};
