@@ -1,13 +1,14 @@
 # make run    set up, build (release) and start VELORA on the sample project
 # make test   set up, build with the sanitizers and run every test
 # make bench  build (release) and run the benchmarks
+# make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 ASAN := build/asan
 DRIVE_C := run/drive_c
 
-.PHONY: run test bench setup release
+.PHONY: run test bench fuzz setup release
 
 setup:
 	@scripts/setup
@@ -28,3 +29,12 @@ bench: setup
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF -DVELORA_BENCH=ON >/dev/null
 	@cmake --build build/bench -j $(JOBS)
 	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
+
+FUZZ_SECONDS ?= 60
+
+fuzz: setup
+	@scripts/setup fuzz
+	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DVELORA_FUZZ=ON -DVELORA_TESTS=OFF >/dev/null
+	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
+	@scripts/fuzz build/fuzz $(FUZZ_SECONDS)
