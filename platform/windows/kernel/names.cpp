@@ -77,22 +77,41 @@ std::string Alias(std::string_view hostName)
     return alias;
 }
 
+// Walks pattern and name once, going back only to just after the last '*'
+// (which then takes one more character), so that a pattern of many stars
+// costs pattern length times name length, never more.
 bool MatchPart(std::string_view pattern, std::string_view name)
 {
-    if (pattern.empty())
-        return name.empty();
-    if (pattern[0] == '*') {
-        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
-            if (MatchPart(pattern.substr(1), name.substr(skip)))
-                return true;
+    std::size_t p = 0;
+    std::size_t n = 0;
+    std::size_t starAt = std::string_view::npos; // the last '*' seen in the pattern
+    std::size_t starName = 0;                    // where in the name that '*' stands
+    while (p < pattern.size() || n < name.size()) {
+        if (p < pattern.size()) {
+            char c = pattern[p];
+            if (c == '*') {
+                starAt = p++;
+                starName = n;
+                continue;
+            }
+            if (c == '?') { // one character, or none past the end as in a blank-padded name
+                ++p;
+                if (n < name.size())
+                    ++n;
+                continue;
+            }
+            if (n < name.size() && text1252::Upper(c) == text1252::Upper(name[n])) {
+                ++p;
+                ++n;
+                continue;
+            }
         }
-        return false;
+        if (starAt == std::string_view::npos || starName >= name.size())
+            return false;
+        p = starAt + 1;
+        n = ++starName;
     }
-    if (pattern[0] == '?') // one character, or none past the end as in a blank-padded name
-        return name.empty() ? MatchPart(pattern.substr(1), name)
-                            : MatchPart(pattern.substr(1), name.substr(1));
-    return !name.empty() && text1252::Upper(pattern[0]) == text1252::Upper(name[0]) &&
-           MatchPart(pattern.substr(1), name.substr(1));
+    return true;
 }
 
 void SplitExtension(std::string_view name, std::string_view& base, std::string_view& extension)
