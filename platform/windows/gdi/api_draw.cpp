@@ -358,7 +358,7 @@ BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = DrawableDC(hdc);
-    const BrushObject* object = Lookup<BrushObject>(brush);
+    const BrushObject* object = LookupFillBrush(brush);
     if (!dc || !rect || !object)
         return FALSE;
     dc->Trace("FillRect", rect, brush);
@@ -373,7 +373,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
 int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
 {
     DeviceContext* dc = DrawableDC(hdc);
-    const BrushObject* object = Lookup<BrushObject>(brush);
+    const BrushObject* object = LookupFillBrush(brush);
     if (!dc || !rect || !object)
         return FALSE;
     dc->Trace("FrameRect", rect, brush);

@@ -220,7 +220,7 @@ BOOL FillRgn(HDC hdc, HRGN region, HBRUSH brush)
 {
     DeviceContext* dc = LookupDC(hdc);
     const RegionObject* object = Lookup<RegionObject>(region);
-    const BrushObject* brushObject = Lookup<BrushObject>(brush);
+    const BrushObject* brushObject = LookupFillBrush(brush);
     if (!dc || !dc->Target() || !object || !brushObject)
         return FALSE;
     dc->Trace("FillRgn", region, brush);
@@ -249,7 +249,7 @@ BOOL FrameRgn(HDC hdc, HRGN region, HBRUSH brush, int width, int height)
     Narrow(width, height);
     DeviceContext* dc = LookupDC(hdc);
     const RegionObject* object = Lookup<RegionObject>(region);
-    const BrushObject* brushObject = Lookup<BrushObject>(brush);
+    const BrushObject* brushObject = LookupFillBrush(brush);
     if (!dc || !dc->Target() || !object || !brushObject || width < 1 || height < 1)
         return FALSE;
     dc->Trace("FrameRgn", region, brush, width, height);

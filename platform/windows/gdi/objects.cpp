@@ -1,5 +1,7 @@
 #include "objects.h"
 
+#include "win/gdiinternal.h"
+
 #include <array>
 #include <cstring>
 #include <unordered_map>
@@ -113,6 +115,23 @@ bool Destroy(WORD handle)
     return TheRegistry().Remove(handle);
 }
 
+namespace {
+internal::SystemColourBrushes systemColourBrushes = nullptr;
+// The highest system colour index a brush value may name, plus one.
+constexpr WORD SystemColourBrushLimit = 32;
+} // namespace
+
+const BrushObject* LookupFillBrush(HBRUSH& brush)
+{
+    WORD value = brush.value();
+    if (value >= 1 && value < SystemColourBrushLimit) {
+        brush = systemColourBrushes ? systemColourBrushes(value - 1) : HBRUSH();
+        if (!brush)
+            return nullptr;
+    }
+    return Lookup<BrushObject>(brush);
+}
+
 GdiObject* StockObject(int index)
 {
     static const std::array<GdiObject*, 17> stock = [] {
@@ -169,3 +188,8 @@ bool BitmapSizeAllowed(long long width, long long height)
 }
 
 } // namespace gdi
+
+void gdi::internal::SetSystemColourBrushes(SystemColourBrushes brushes)
+{
+    systemColourBrushes = brushes;
+}

@@ -109,6 +109,12 @@ template <class T, class H> T* Lookup(H handle)
     return Lookup<T>(handle.value());
 }
 
+// The brush a filling call draws with: a brush handle, or a system colour
+// named by its index + 1 (as class backgrounds name them), which becomes the
+// window manager's brush of that colour. `brush` is set to the brush used;
+// null when it names no brush.
+const BrushObject* LookupFillBrush(HBRUSH& brush);
+
 // The stock objects, made on first use.
 GdiObject* StockObject(int index);
 BitmapObject* StockBitmap(); // the 1 x 1 monochrome bitmap of a new memory DC

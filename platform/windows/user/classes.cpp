@@ -78,10 +78,14 @@ using namespace user;
 
 ATOM RegisterClass(const WNDCLASS* wc)
 {
+    return user::AddClass(WindowManager::Get(), wc);
+}
+
+ATOM user::AddClass(WindowManager& manager, const WNDCLASS* wc)
+{
     if (!wc || !wc->lpszClassName || IsAtomName(wc->lpszClassName) || !*wc->lpszClassName ||
         !wc->lpfnWndProc || wc->cbClsExtra < 0 || wc->cbWndExtra < 0)
         return 0;
-    WindowManager& manager = WindowManager::Get();
     if (manager.FindClass(wc->lpszClassName))
         return 0;
     auto windowClass = std::make_shared<WindowClass>();

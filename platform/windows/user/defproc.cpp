@@ -12,23 +12,16 @@ using namespace user;
 
 namespace {
 
-HBRUSH BrushOf(HBRUSH background)
-{
-    WORD value = background.value();
-    if (value >= 1 && value <= COLOR_ENDCOLORS + 1)
-        return SystemColourBrush(value - 1);
-    return background;
-}
-
+// The class background is a brush or a system colour's index + 1, which
+// FillRect takes as they are.
 LRESULT EraseBackground(Window& window, HDC dc)
 {
-    HBRUSH brush = BrushOf(window.windowClass->background);
+    HBRUSH brush = window.windowClass->background;
     if (!brush)
         return 0;
     RECT clip{};
     GetClipBox(dc, &clip);
-    FillRect(dc, &clip, brush);
-    return 1;
+    return FillRect(dc, &clip, brush) ? 1 : 0;
 }
 
 } // namespace

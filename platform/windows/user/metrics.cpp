@@ -83,6 +83,16 @@ HBRUSH SystemColourBrush(int index)
 
 } // namespace user
 
+namespace {
+// Filling calls take a colour's index + 1 for the brush of that colour.
+const bool systemColourBrushesInstalled = (gdi::internal::SetSystemColourBrushes(&SystemColourBrush), true);
+} // namespace
+
+HBRUSH GetSysColorBrush(int index)
+{
+    return SystemColourBrush(index);
+}
+
 int GetSystemMetrics(int index)
 {
     const gdi::internal::Surface& screen = gdi::internal::Screen();

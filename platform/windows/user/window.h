@@ -230,6 +230,12 @@ void ResetQueue();
 // goes to the first place again.
 void ResetDefaultPlacement();
 
+// Registers a class with a manager (RegisterClass with the program's).
+ATOM AddClass(WindowManager& manager, const WNDCLASS* windowClass);
+// The classes the system registers for every program: the controls and the
+// dialog class (controls/controls.cpp).
+void AddSystemClasses(WindowManager& manager);
+
 // Extra bytes of classes and windows; false when the index is out of range.
 bool ReadExtraBytes(std::vector<BYTE>& extra, int index, int size, void* value);
 bool WriteExtraBytes(std::vector<BYTE>& extra, int index, int size, const void* value);

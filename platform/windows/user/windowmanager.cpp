@@ -20,6 +20,7 @@ WindowManager& WindowManager::Get()
 WindowManager::WindowManager()
 {
     CreateDesktop();
+    AddSystemClasses(*this);
 }
 
 void WindowManager::CreateDesktop()
@@ -126,6 +127,7 @@ void WindowManager::Reset()
     for (auto& windowClass : classes)
         ForgetClassDC(*windowClass);
     classes.clear();
+    AddSystemClasses(*this);
     active = focus = nullptr;
     ResetQueue();
     ResetDefaultPlacement();

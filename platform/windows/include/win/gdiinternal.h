@@ -46,6 +46,12 @@ INTERNAL_API BOOL SetRegionOfHandle(HRGN handle, const Region& region);
 // Back to the defaults a fresh context has (attributes, objects, clip, mapping).
 INTERNAL_API BOOL ResetToDefaults(HDC dc);
 
+// The system colours belong to the window manager. Filling calls (FillRect,
+// FrameRect, FillRgn, FrameRgn) accept a colour's index + 1 as a brush and
+// ask this for the brush of that colour (null when none is set).
+using SystemColourBrushes = HBRUSH (*)(int index);
+INTERNAL_API void SetSystemColourBrushes(SystemColourBrushes brushes);
+
 // The recording hook: a recorder attached to a device context hears every
 // call made on it, by name with its arguments formatted as text, after the
 // arguments were checked. A memory device context made compatible with a

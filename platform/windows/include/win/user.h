@@ -2,6 +2,8 @@
 #pragma once
 
 #include "win/clipboard.h"
+#include "win/controldefs.h"
+#include "win/dialogcalls.h"
 #include "win/messagebox.h"
 #include "win/usercalls.h"
 #include "win/userdefs.h"

@@ -132,7 +132,12 @@ PLATFORM_API HWND WindowFromDC(HDC dc);
 // Metrics and colours
 PLATFORM_API int GetSystemMetrics(int index);
 PLATFORM_API COLORREF GetSysColor(int index);
+// Changing colours tells every top-level window (WM_SYSCOLORCHANGE) and
+// repaints the screen.
 PLATFORM_API void SetSysColors(int count, const int* indexes, const COLORREF* colours);
+// The system's brush of a colour, owned by the system: valid until that
+// colour changes. Filling calls also take the colour's index + 1 as a brush.
+PLATFORM_API HBRUSH GetSysColorBrush(int index);
 
 // Rectangles
 PLATFORM_API void SetRect(RECT* rect, int left, int top, int right, int bottom);

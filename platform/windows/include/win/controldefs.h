@@ -1,0 +1,186 @@
+// Constants and records of the system's controls and the dialog manager,
+// with the values of the 16-bit system: button, static and scroll-bar
+// styles, their messages and notifications, dialog styles, WM_GETDLGCODE
+// answers and the owner-draw records.
+#pragma once
+
+#include "win/geometry.h"
+#include "win/handles.h"
+#include "win/types.h"
+#include "win/userdefs.h"
+
+// Button styles
+inline constexpr DWORD BS_PUSHBUTTON = 0x00;
+inline constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
+inline constexpr DWORD BS_CHECKBOX = 0x02;
+inline constexpr DWORD BS_AUTOCHECKBOX = 0x03;
+inline constexpr DWORD BS_RADIOBUTTON = 0x04;
+inline constexpr DWORD BS_3STATE = 0x05;
+inline constexpr DWORD BS_AUTO3STATE = 0x06;
+inline constexpr DWORD BS_GROUPBOX = 0x07;
+inline constexpr DWORD BS_USERBUTTON = 0x08;
+inline constexpr DWORD BS_AUTORADIOBUTTON = 0x09;
+inline constexpr DWORD BS_OWNERDRAW = 0x0B;
+inline constexpr DWORD BS_LEFTTEXT = 0x20;
+
+// Button messages
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
+inline constexpr UINT BM_GETSTATE = WM_USER + 2;
+inline constexpr UINT BM_SETSTATE = WM_USER + 3;
+inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
+
+// What BM_GETSTATE answers: the check (0, 1 or 2 for indeterminate), the
+// highlight of a pressed button and the focus.
+inline constexpr UINT BST_UNCHECKED = 0x0000;
+inline constexpr UINT BST_CHECKED = 0x0001;
+inline constexpr UINT BST_INDETERMINATE = 0x0002;
+inline constexpr UINT BST_CHECKMASK = 0x0003;
+inline constexpr UINT BST_PUSHED = 0x0004;
+inline constexpr UINT BST_FOCUS = 0x0008;
+
+// Button notifications (WM_COMMAND, high word of lParam)
+inline constexpr UINT BN_CLICKED = 0;
+inline constexpr UINT BN_PAINT = 1;
+inline constexpr UINT BN_HILITE = 2;
+inline constexpr UINT BN_UNHILITE = 3;
+inline constexpr UINT BN_DISABLE = 4;
+inline constexpr UINT BN_DOUBLECLICKED = 5;
+
+// Static styles
+inline constexpr DWORD SS_LEFT = 0x00;
+inline constexpr DWORD SS_CENTER = 0x01;
+inline constexpr DWORD SS_RIGHT = 0x02;
+inline constexpr DWORD SS_ICON = 0x03;
+inline constexpr DWORD SS_BLACKRECT = 0x04;
+inline constexpr DWORD SS_GRAYRECT = 0x05;
+inline constexpr DWORD SS_WHITERECT = 0x06;
+inline constexpr DWORD SS_BLACKFRAME = 0x07;
+inline constexpr DWORD SS_GRAYFRAME = 0x08;
+inline constexpr DWORD SS_WHITEFRAME = 0x09;
+inline constexpr DWORD SS_USERITEM = 0x0A;
+inline constexpr DWORD SS_SIMPLE = 0x0B;
+inline constexpr DWORD SS_LEFTNOWORDWRAP = 0x0C;
+inline constexpr DWORD SS_NOPREFIX = 0x80;
+
+// Static messages
+inline constexpr UINT STM_SETICON = WM_USER + 0;
+inline constexpr UINT STM_GETICON = WM_USER + 1;
+
+// Scroll-bar styles
+inline constexpr DWORD SBS_HORZ = 0x0000;
+inline constexpr DWORD SBS_VERT = 0x0001;
+inline constexpr DWORD SBS_TOPALIGN = 0x0002;
+inline constexpr DWORD SBS_LEFTALIGN = 0x0002;
+inline constexpr DWORD SBS_BOTTOMALIGN = 0x0004;
+inline constexpr DWORD SBS_RIGHTALIGN = 0x0004;
+inline constexpr DWORD SBS_SIZEBOXTOPLEFTALIGN = 0x0002;
+inline constexpr DWORD SBS_SIZEBOXBOTTOMRIGHTALIGN = 0x0004;
+inline constexpr DWORD SBS_SIZEBOX = 0x0008;
+
+// Which scroll bar a call means
+inline constexpr int SB_HORZ = 0;
+inline constexpr int SB_VERT = 1;
+inline constexpr int SB_CTL = 2;
+inline constexpr int SB_BOTH = 3;
+
+// WM_HSCROLL and WM_VSCROLL codes
+inline constexpr UINT SB_LINEUP = 0;
+inline constexpr UINT SB_LINELEFT = 0;
+inline constexpr UINT SB_LINEDOWN = 1;
+inline constexpr UINT SB_LINERIGHT = 1;
+inline constexpr UINT SB_PAGEUP = 2;
+inline constexpr UINT SB_PAGELEFT = 2;
+inline constexpr UINT SB_PAGEDOWN = 3;
+inline constexpr UINT SB_PAGERIGHT = 3;
+inline constexpr UINT SB_THUMBPOSITION = 4;
+inline constexpr UINT SB_THUMBTRACK = 5;
+inline constexpr UINT SB_TOP = 6;
+inline constexpr UINT SB_LEFT = 6;
+inline constexpr UINT SB_BOTTOM = 7;
+inline constexpr UINT SB_RIGHT = 7;
+inline constexpr UINT SB_ENDSCROLL = 8;
+
+// EnableScrollBar arrows
+inline constexpr UINT ESB_ENABLE_BOTH = 0x0000;
+inline constexpr UINT ESB_DISABLE_BOTH = 0x0003;
+inline constexpr UINT ESB_DISABLE_LEFT = 0x0001;
+inline constexpr UINT ESB_DISABLE_RIGHT = 0x0002;
+inline constexpr UINT ESB_DISABLE_UP = 0x0001;
+inline constexpr UINT ESB_DISABLE_DOWN = 0x0002;
+inline constexpr UINT ESB_DISABLE_LTUP = ESB_DISABLE_LEFT;
+inline constexpr UINT ESB_DISABLE_RTDN = ESB_DISABLE_RIGHT;
+
+// Dialog styles
+inline constexpr DWORD DS_ABSALIGN = 0x01;
+inline constexpr DWORD DS_SYSMODAL = 0x02;
+inline constexpr DWORD DS_LOCALEDIT = 0x20;
+inline constexpr DWORD DS_SETFONT = 0x40;
+inline constexpr DWORD DS_MODALFRAME = 0x80;
+inline constexpr DWORD DS_NOIDLEMSG = 0x100;
+
+// Dialog messages
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;
+inline constexpr WORD DC_HASDEFID = 0x534B; // high word of DM_GETDEFID's answer
+
+// What a control answers to WM_GETDLGCODE
+inline constexpr UINT DLGC_WANTARROWS = 0x0001;
+inline constexpr UINT DLGC_WANTTAB = 0x0002;
+inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr UINT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr UINT DLGC_HASSETSEL = 0x0008;
+inline constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr UINT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr UINT DLGC_WANTCHARS = 0x0080;
+inline constexpr UINT DLGC_STATIC = 0x0100;
+inline constexpr UINT DLGC_BUTTON = 0x2000;
+
+// Fields of a dialog window (GetWindowLong) and the extra bytes a class of
+// dialogs must reserve.
+inline constexpr int DWL_MSGRESULT = 0;
+inline constexpr int DWL_DLGPROC = 4;
+inline constexpr int DWL_USER = 8;
+inline constexpr int DLGWINDOWEXTRA = 30;
+
+// Owner-drawn items
+inline constexpr UINT ODT_MENU = 1;
+inline constexpr UINT ODT_LISTBOX = 2;
+inline constexpr UINT ODT_COMBOBOX = 3;
+inline constexpr UINT ODT_BUTTON = 4;
+inline constexpr UINT ODA_DRAWENTIRE = 0x0001;
+inline constexpr UINT ODA_SELECT = 0x0002;
+inline constexpr UINT ODA_FOCUS = 0x0004;
+inline constexpr UINT ODS_SELECTED = 0x0001;
+inline constexpr UINT ODS_GRAYED = 0x0002;
+inline constexpr UINT ODS_DISABLED = 0x0004;
+inline constexpr UINT ODS_CHECKED = 0x0008;
+inline constexpr UINT ODS_FOCUS = 0x0010;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    HDC hDC;
+    RECT rcItem;
+    DWORD itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+struct MEASUREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemWidth;
+    UINT itemHeight;
+    DWORD itemData;
+};
+using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+// A dialog procedure: TRUE when it handled the message (a result other than
+// that goes in DWL_MSGRESULT), FALSE to leave it to the dialog manager.
+using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

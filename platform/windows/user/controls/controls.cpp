@@ -1,0 +1,69 @@
+// What the system's controls share, and the classes the system registers
+// for every program.
+#include "controls.h"
+
+#include "../window.h"
+
+namespace user::controls {
+
+void NotifyParent(HWND control, UINT code)
+{
+    HWND parent = GetParent(control);
+    if (!parent)
+        return;
+    SendMessage(parent, WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(control)),
+                MAKELPARAM(control.value(), static_cast<WORD>(code)));
+}
+
+HBRUSH AskColours(HWND control, HDC dc, UINT kind)
+{
+    LPARAM which = MAKELPARAM(control.value(), static_cast<WORD>(kind));
+    HWND parent = (GetWindowLong(control, GWL_STYLE) & WS_CHILD) ? GetParent(control) : HWND();
+    LRESULT answer = parent ? SendMessage(parent, WM_CTLCOLOR, dc.value(), which)
+                            : DefWindowProc(control, WM_CTLCOLOR, dc.value(), which);
+    return HBRUSH(static_cast<WORD>(answer));
+}
+
+std::string TextOf(HWND window)
+{
+    std::string text(static_cast<std::size_t>(GetWindowTextLength(window)) + 1, '\0');
+    text.resize(static_cast<std::size_t>(GetWindowText(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+SelectedFont::SelectedFont(HDC dc, HFONT font)
+    : m_dc(dc), m_previous(SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT)))
+{
+}
+
+SelectedFont::~SelectedFont()
+{
+    if (m_previous)
+        SelectObject(m_dc, m_previous);
+}
+
+} // namespace user::controls
+
+void user::AddSystemClasses(WindowManager& manager)
+{
+    using namespace controls;
+    struct SystemClass {
+        const char* name;
+        WindowProcedure procedure;
+        UINT style;
+        int windowExtra;
+    };
+    const SystemClass systemClasses[] = {
+        {ButtonClass, ButtonProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ButtonExtraBytes},
+        {StaticClass, StaticProcedure, CS_PARENTDC | CS_GLOBALCLASS, StaticExtraBytes},
+    };
+    for (const SystemClass& systemClass : systemClasses) {
+        WNDCLASS wc{};
+        wc.style = systemClass.style;
+        wc.lpfnWndProc = systemClass.procedure;
+        wc.cbWndExtra = systemClass.windowExtra;
+        wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+        wc.lpszClassName = systemClass.name;
+        AddClass(manager, &wc);
+    }
+}

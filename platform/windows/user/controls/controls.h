@@ -1,0 +1,50 @@
+// The system's controls: their window procedures and what they share
+// (notifying the parent, asking it for colours, the font they draw with).
+#pragma once
+
+#include "win/controldefs.h"
+#include "win/gdi.h"
+#include "win/user.h"
+
+#include <string>
+
+namespace user::controls {
+
+inline constexpr const char* ButtonClass = "button";
+inline constexpr const char* StaticClass = "static";
+inline constexpr const char* DialogClass = "#32770";
+
+LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// The extra bytes each control keeps in its window.
+inline constexpr int ButtonExtraBytes = 4;
+inline constexpr int StaticExtraBytes = 4;
+
+// Sends the parent WM_COMMAND with the control's id and a notification
+// (the control in the low word of lParam, the code in the high word).
+void NotifyParent(HWND control, UINT code);
+
+// Asks the parent for the control's colours (WM_CTLCOLOR of `kind`) on `dc`:
+// the brush to paint its background with. Without a parent the system's
+// default answer stands.
+HBRUSH AskColours(HWND control, HDC dc, UINT kind);
+
+// The window's text as it stands.
+std::string TextOf(HWND window);
+
+// Selects a control's font (the system font when it has none) into a
+// context for as long as it lives.
+class SelectedFont {
+public:
+    SelectedFont(HDC dc, HFONT font);
+    ~SelectedFont();
+    SelectedFont(const SelectedFont&) = delete;
+    SelectedFont& operator=(const SelectedFont&) = delete;
+
+private:
+    HDC m_dc;
+    HGDIOBJ m_previous;
+};
+
+} // namespace user::controls
