@@ -18,15 +18,17 @@ bool user::RunModalLoop(const ModalLoop& loop)
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return false;
             }
-            TranslateMessage(&message);
-            DispatchMessage(&message);
+            if (!loop.filter || !loop.filter(message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
             idle = false;
             continue;
         }
         if (!idle) {
             // The owner hears once that the loop has nothing to do.
             idle = true;
-            if (HWND owner = GetWindow(loop.window, GW_OWNER))
+            if (HWND owner = GetWindow(loop.window, GW_OWNER); owner && loop.enterIdle)
                 SendMessage(owner, WM_ENTERIDLE, loop.idleKind, loop.window.value());
             if (loop.idle)
                 loop.idle();

@@ -25,3 +25,28 @@ PLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // controls from one with WS_GROUP up to the next that has it), wrapping
 // round within the group.
 PLATFORM_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// Dialogs from templates in their binary form (see win/dialogtemplate.h).
+// A modeless dialog is shown when its template says WS_VISIBLE; a modal one
+// disables its owner's top-level window and runs its own loop until
+// EndDialog, returning EndDialog's result (-1 when the template is malformed
+// or a control cannot be made).
+PLATFORM_API HWND CreateDialogIndirect(HINSTANCE instance, const void* dialogTemplate, HWND owner,
+                                       DLGPROC procedure);
+PLATFORM_API HWND CreateDialogIndirectParam(HINSTANCE instance, const void* dialogTemplate, HWND owner,
+                                            DLGPROC procedure, LPARAM param);
+PLATFORM_API int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC procedure);
+PLATFORM_API int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner,
+                                        DLGPROC procedure, LPARAM param);
+PLATFORM_API void EndDialog(HWND dialog, int result);
+// The default procedure of dialogs: the dialog procedure first, then the
+// dialog manager's own handling.
+PLATFORM_API LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Takes a message meant for the dialog or one of its controls: the dialog's
+// keys (Tab, arrows, Enter, Esc, mnemonics) are acted on, everything else is
+// translated and dispatched. FALSE for a message of another window.
+PLATFORM_API BOOL IsDialogMessage(HWND dialog, MSG* message);
+// Dialog units of the dialog's font to pixels.
+PLATFORM_API void MapDialogRect(HWND dialog, RECT* rect);
+// The system font's dialog base units: width in the low word, height in the high.
+PLATFORM_API LONG GetDialogBaseUnits();

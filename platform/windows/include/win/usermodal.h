@@ -17,6 +17,10 @@ struct ModalLoop {
     // gone to the window's owner, before the loop waits.
     std::function<void()> idle;
     UINT idleKind = MSGF_DIALOGBOX;
+    bool enterIdle = true; // false: the owner is not told (a dialog with DS_NOIDLEMSG)
+    // Offered every message first (IsDialogMessage): true when it took the
+    // message, which is then neither translated nor dispatched.
+    std::function<bool(MSG&)> filter = {};
 };
 
 // Retrieves, translates and dispatches messages until `done` says so or the

@@ -52,16 +52,22 @@ void user::AddSystemClasses(WindowManager& manager)
         WindowProcedure procedure;
         UINT style;
         int windowExtra;
+        HBRUSH background;
     };
     const SystemClass systemClasses[] = {
-        {ButtonClass, ButtonProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ButtonExtraBytes},
-        {StaticClass, StaticProcedure, CS_PARENTDC | CS_GLOBALCLASS, StaticExtraBytes},
+        {ButtonClass, ButtonProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ButtonExtraBytes, HBRUSH()},
+        {StaticClass, StaticProcedure, CS_PARENTDC | CS_GLOBALCLASS, StaticExtraBytes, HBRUSH()},
+        // A dialog erases with the colours it asks itself for; a window of the
+        // class that is no dialog (a message box) with the window colour.
+        {DialogClass, DefDlgProc, CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS, DLGWINDOWEXTRA,
+         HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1))},
     };
     for (const SystemClass& systemClass : systemClasses) {
         WNDCLASS wc{};
         wc.style = systemClass.style;
         wc.lpfnWndProc = systemClass.procedure;
         wc.cbWndExtra = systemClass.windowExtra;
+        wc.hbrBackground = systemClass.background;
         wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
         wc.lpszClassName = systemClass.name;
         AddClass(manager, &wc);

@@ -223,6 +223,7 @@ TEST_F(ModalLoops, ABoxAnswersItsButtonsWhoeverRegisteredTheDialogClass)
     WNDCLASS wc{};
     wc.lpfnWndProc = LoggingProc;
     wc.lpszClassName = "#32770";
+    ASSERT_TRUE(UnregisterClass(wc.lpszClassName, nullptr)) << "the system's dialog class";
     ASSERT_TRUE(RegisterClass(&wc));
     HWND frame = TopLevel("F", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     program.PumpUntilIdle();

@@ -1,0 +1,291 @@
+// Dialogs from templates: the keyboard rules of the dialog manager under
+// injected keys, the default button following the focus, templates that
+// cannot be made, dialog units, and modal loops nested three deep.
+#include "TestWindows.h"
+
+#include "win/dialogtemplate.h"
+#include "win/kernel.h"
+
+#include <cstring>
+#include <sstream>
+
+using namespace testwindows;
+
+namespace {
+
+constexpr int NameLabel = 100, Alpha = 101, Red = 102, Green = 103, Blue = 104, Help = 105;
+
+dialogtemplate::Item Control(const char* className, const char* text, int id, DWORD style, int x, int y,
+                             int cx, int cy)
+{
+    dialogtemplate::Item item;
+    item.className = className;
+    item.text.name = text;
+    item.id = static_cast<WORD>(id);
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = static_cast<std::int16_t>(x);
+    item.y = static_cast<std::int16_t>(y);
+    item.cx = static_cast<std::int16_t>(cx);
+    item.cy = static_cast<std::int16_t>(cy);
+    return item;
+}
+
+// A label, a check box, a group of three radio buttons and three push buttons.
+dialogtemplate::Template Form(const char* caption)
+{
+    dialogtemplate::Template form;
+    form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
+    form.x = 10;
+    form.y = 10;
+    form.cx = 160;
+    form.cy = 80;
+    form.caption = caption;
+    form.items = {
+        Control("static", "&Name:", NameLabel, SS_LEFT, 4, 4, 40, 8),
+        Control("button", "&Alpha", Alpha, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 4, 14, 60, 10),
+        Control("button", "&Red", Red, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 4, 26, 40, 10),
+        Control("button", "&Green", Green, BS_AUTORADIOBUTTON, 4, 38, 40, 10),
+        Control("button", "Bl&ue", Blue, BS_AUTORADIOBUTTON, 4, 50, 40, 10),
+        Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 100, 4, 40, 14),
+        Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 100, 22, 40, 14),
+        Control("button", "&Help", Help, BS_PUSHBUTTON | WS_TABSTOP, 100, 40, 40, 14),
+    };
+    return form;
+}
+
+// A movable block holding a template, as a loaded resource is.
+class TemplateBlock {
+public:
+    explicit TemplateBlock(const std::vector<BYTE>& bytes) : m_block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()))
+    {
+        std::memcpy(GlobalLock(m_block), bytes.data(), bytes.size());
+        GlobalUnlock(m_block);
+    }
+    explicit TemplateBlock(const dialogtemplate::Template& form) : TemplateBlock(dialogtemplate::Encode(form))
+    {
+    }
+    ~TemplateBlock() { GlobalFree(m_block); }
+    TemplateBlock(const TemplateBlock&) = delete;
+    TemplateBlock& operator=(const TemplateBlock&) = delete;
+    HGLOBAL get() const { return m_block; }
+
+private:
+    HGLOBAL m_block;
+};
+
+// What the dialog procedure saw.
+struct Seen {
+    HWND dialog;
+    std::vector<int> commands;
+    std::function<void(HWND, int)> onCommand; // beyond ending on OK and Cancel
+};
+Seen seen;
+
+BOOL RecordingDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_INITDIALOG) {
+        seen.dialog = dialog;
+        CheckRadioButton(dialog, Red, Blue, Red);
+        return TRUE;
+    }
+    if (message == WM_COMMAND) {
+        int id = static_cast<int>(wParam);
+        seen.commands.push_back(id);
+        if (seen.onCommand)
+            seen.onCommand(dialog, id);
+        if (id == IDOK || id == IDCANCEL)
+            EndDialog(dialog, id);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+class Dialogs : public Program {
+protected:
+    Dialogs()
+    {
+        seen = Seen{};
+        owner = TopLevel("Owner", 0, 0, 600, 400, WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE);
+        program.PumpUntilIdle();
+    }
+    ~Dialogs() override { seen = Seen{}; }
+
+    // Keys by name: "Tab", "S-Tab" (with Shift), "Up", "Down", "Left",
+    // "Right", "Enter", "Esc", "Space", or a letter typed.
+    void Keys(const std::string& sequence)
+    {
+        std::istringstream words(sequence);
+        std::string word;
+        static const std::map<std::string, int> named = {
+            {"Tab", VK_TAB},     {"Up", VK_UP},        {"Down", VK_DOWN},  {"Left", VK_LEFT},
+            {"Right", VK_RIGHT}, {"Enter", VK_RETURN}, {"Esc", VK_ESCAPE}, {"Space", VK_SPACE},
+        };
+        while (words >> word) {
+            if (word == "S-Tab") {
+                program.KeyDown(VK_SHIFT);
+                program.Key(VK_TAB);
+                program.KeyUp(VK_SHIFT);
+            } else if (auto key = named.find(word); key != named.end()) {
+                program.Key(key->second);
+            } else {
+                program.TypeText(word);
+            }
+        }
+    }
+
+    HWND owner;
+};
+
+TEST_F(Dialogs, KeysMoveTheFocusAndPressButtonsAsTheDialogManagerRules)
+{
+    struct Case {
+        const char* keys;
+        int focus;                // the control with the focus at the end (when the dialog is still up)
+        std::vector<int> checked; // the buttons checked then
+        std::vector<int> commands;
+        int result; // 0: still up, then ended by the test
+    };
+    const Case cases[] = {
+        {"", Alpha, {Red}, {}, 0},
+        {"Enter", 0, {}, {IDOK}, IDOK},
+        {"Esc", 0, {}, {IDCANCEL}, IDCANCEL},
+        {"Tab", Red, {Red}, {}, 0},
+        {"Tab Tab", IDOK, {Red}, {}, 0},
+        {"Tab Tab Tab Tab Tab", Alpha, {Red}, {}, 0},
+        {"S-Tab", Help, {Red}, {}, 0},
+        {"Tab Down", Green, {Green}, {Green}, 0},
+        {"Tab Down Down Down", Red, {Red}, {Green, Blue, Red}, 0},
+        {"Tab Up", Blue, {Blue}, {Blue}, 0},
+        {"Tab Down Tab S-Tab", Green, {Green}, {Green}, 0},
+        {"Space", Alpha, {Alpha, Red}, {Alpha}, 0},
+        {"Tab Tab Tab", IDCANCEL, {Red}, {}, 0},
+        {"Tab Tab Tab Enter", 0, {}, {IDCANCEL}, IDCANCEL},
+        {"Tab Tab Tab Tab Enter", Help, {Red}, {Help}, 0},
+        {"h", Alpha, {Red}, {Help}, 0},
+        {"g", Green, {Green}, {Green}, 0},
+        {"a", Alpha, {Alpha, Red}, {Alpha}, 0},
+        {"Tab n", Alpha, {Red}, {}, 0},
+        {"Tab Tab z", IDOK, {Red}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        seen = Seen{};
+        TemplateBlock block(Form("Keys"));
+        Keys(c.keys);
+        int focus = 0;
+        std::vector<int> checked;
+        if (c.result == 0)
+            program.WhenIdle([&] {
+                focus = GetDlgCtrlID(GetFocus());
+                for (int id : {Alpha, Red, Green, Blue}) {
+                    if (IsDlgButtonChecked(seen.dialog, id))
+                        checked.push_back(id);
+                }
+                EndDialog(seen.dialog, 0);
+            });
+        int result = DialogBoxIndirectParam(nullptr, block.get(), owner, RecordingDialog, 0);
+        program.PumpUntilIdle();
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(checked, c.checked);
+        EXPECT_EQ(seen.commands, c.commands);
+        EXPECT_FALSE(IsWindow(seen.dialog));
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+}
+
+TEST_F(Dialogs, TheDefaultButtonLookFollowsTheFocus)
+{
+    TemplateBlock block(Form("Default"));
+    Keys("Tab Tab Tab");
+    bool okDefault = true, cancelDefault = false, okDefaultAfter = false;
+    program.WhenIdle([&] {
+        okDefault = GetWindowLong(GetDlgItem(seen.dialog, IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON;
+        cancelDefault = GetWindowLong(GetDlgItem(seen.dialog, IDCANCEL), GWL_STYLE) & BS_DEFPUSHBUTTON;
+        SendMessage(seen.dialog, WM_NEXTDLGCTL, GetDlgItem(seen.dialog, Alpha).value(), TRUE);
+        okDefaultAfter = GetWindowLong(GetDlgItem(seen.dialog, IDOK), GWL_STYLE) & BS_DEFPUSHBUTTON;
+        EndDialog(seen.dialog, 3);
+    });
+    EXPECT_EQ(DialogBoxIndirect(nullptr, block.get(), owner, RecordingDialog), 3);
+    EXPECT_FALSE(okDefault);
+    EXPECT_TRUE(cancelDefault);
+    EXPECT_TRUE(okDefaultAfter);
+}
+
+TEST_F(Dialogs, DialogUnitsFollowTheDialogFontAndControlsKeepTheirPlaces)
+{
+    dialogtemplate::Template form = Form("Units");
+    form.style |= WS_VISIBLE;
+    std::vector<BYTE> bytes = dialogtemplate::Encode(form);
+    ASSERT_EQ(dialogtemplate::Decode(bytes), form);
+    HWND dialog = CreateDialogIndirect(nullptr, bytes.data(), owner, RecordingDialog);
+    ASSERT_TRUE(dialog);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    LONG units = GetDialogBaseUnits();
+    RECT client, expected;
+    GetClientRect(dialog, &client);
+    SetRect(&expected, 0, 0, 160, 80);
+    MapDialogRect(dialog, &expected);
+    EXPECT_TRUE(EqualRect(&client, &expected));
+    EXPECT_EQ(expected.right, 160 * LOWORD(units) / 4);
+    EXPECT_EQ(expected.bottom, 80 * HIWORD(units) / 8);
+    RECT help;
+    GetWindowRect(GetDlgItem(dialog, Help), &help);
+    POINT corner{help.left, help.top};
+    ScreenToClient(dialog, &corner);
+    EXPECT_EQ(corner.x, 100 * LOWORD(units) / 4);
+    EXPECT_EQ(corner.y, 40 * HIWORD(units) / 8);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, Alpha)) << "WM_INITDIALOG answered TRUE";
+    DestroyWindow(dialog);
+}
+
+TEST_F(Dialogs, ATemplateThatCannotBeMadeFailsAndLeavesTheOwnerEnabled)
+{
+    std::vector<BYTE> bytes = dialogtemplate::Encode(Form("Broken"));
+    std::string error;
+    std::vector<BYTE> truncated(bytes.begin(), bytes.begin() + 40);
+    EXPECT_FALSE(dialogtemplate::Decode(truncated, &error));
+    EXPECT_EQ(error, "a text in the template has no end");
+    TemplateBlock shortBlock(truncated);
+    EXPECT_EQ(DialogBoxIndirect(nullptr, shortBlock.get(), owner, RecordingDialog), -1);
+
+    dialogtemplate::Template unknown = Form("Unknown");
+    unknown.items.push_back(Control("nosuchclass", "", 9, 0, 0, 0, 10, 10));
+    TemplateBlock unknownBlock(unknown);
+    EXPECT_EQ(DialogBoxIndirect(nullptr, unknownBlock.get(), owner, RecordingDialog), -1);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(program.FindByClass("#32770"), HWND());
+}
+
+TEST_F(Dialogs, AMessageBoxOverTwoModalDialogsUnwinds)
+{
+    std::vector<std::string> order;
+    TemplateBlock second(Form("Second"));
+    seen.onCommand = [&](HWND dialog, int id) {
+        if (id != Help)
+            return;
+        char caption[16];
+        GetWindowText(dialog, caption, sizeof caption);
+        if (std::string(caption) == "First") {
+            int result = DialogBoxIndirect(nullptr, second.get(), dialog, RecordingDialog);
+            order.push_back("second ended " + std::to_string(result));
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            EndDialog(dialog, result + 1);
+        } else {
+            EXPECT_FALSE(IsWindowEnabled(GetParent(dialog)));
+            order.push_back("box " + std::to_string(MessageBox(dialog, "Nested?", "Box", MB_YESNO)));
+            EndDialog(dialog, 40);
+        }
+    };
+    program.WhenWindowAppears("First", [](HWND) { PostMessage(seen.dialog, WM_COMMAND, Help, 0); });
+    program.WhenWindowAppears("Second", [](HWND) { PostMessage(seen.dialog, WM_COMMAND, Help, 0); });
+    program.AnswerMessageBox("Nested", IDYES);
+    TemplateBlock first(Form("First"));
+    EXPECT_EQ(DialogBoxIndirect(nullptr, first.get(), owner, RecordingDialog), 41);
+    EXPECT_EQ(order, (std::vector<std::string>{"box 6", "second ended 40"}));
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_EQ(program.FindByClass("#32770"), HWND());
+}
+
+} // namespace
