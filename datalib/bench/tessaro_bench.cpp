@@ -96,7 +96,92 @@ void EvaluateAllDependencies(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * expressions);
 }
 
+// A space and `count` - 1 walls under it, each filled with its defaults.
+bool MakeWalls(int count, std::vector<LONG>& walls, LONG& wall, int& width, int& height)
+{
+    if (!StartModel())
+        return false;
+    const auto* vocabulary = keyvant::internal::LoadedVocabulary();
+    wall = vocabulary->FindCommand("EXTERIOR-WALL")->index;
+    const auto& owner = vocabulary->KeywordOwner(*vocabulary->FindCommand("EXTERIOR-WALL"));
+    width = vocabulary->FindKeyword(owner, 1, "WIDTH");
+    height = vocabulary->FindKeyword(owner, 1, "HEIGHT");
+    LONG parent = VYNCREATEOBJECT(vocabulary->FindCommand("SPACE")->index, 0, "Space");
+    LONG counter = 0;
+    VYNCREATEPARAMETER("RATE", 1, "1.5", &counter);
+    walls.clear();
+    for (int i = 1; i < count; ++i) {
+        LONG r = VYNCREATEOBJECT(wall, parent, ("Wall " + std::to_string(i)).c_str());
+        if (r <= 0 || VYNDEFAULTFILLOBJECT(wall, r, 0) != 1)
+            return false;
+        walls.push_back(r);
+    }
+    return true;
+}
+
+// Every fifth of the first 5 * `count` walls gets a width given by an
+// expression, as EvaluateAllDependencies builds them.
+bool StoreWidthExpressions(const std::vector<LONG>& walls, LONG wall, int width, int height, int count)
+{
+    for (int e = 0; e < count; ++e) {
+        int i = 5 * e;
+        std::string text =
+            e % 2 == 0 ? "key(" + std::to_string(height) + ") * param(\"RATE\")"
+                       : "key(" + std::to_string(width) + ", \"Wall " + std::to_string(i - 4) + "\") + 1";
+        if (VYNSETDATA(wall, width, text.data(), walls[std::size_t(i)], 0, 0, 1, -1, 0, 6, 0, 0, 0,
+                       static_cast<SHORT>(text.size()), 0, 0, 0, 1, 1) != 6)
+            return false;
+    }
+    return true;
+}
+
+// One store that no expression reads, among 10,000 components of which
+// 1,000 hold an expression.
+void StoreUnrelatedValue(benchmark::State& state)
+{
+    std::vector<LONG> walls;
+    LONG wall = 0;
+    int width = 0, height = 0;
+    if (!MakeWalls(10000, walls, wall, width, height) ||
+        !StoreWidthExpressions(walls, wall, width, height, 1000)) {
+        state.SkipWithError("no model");
+        return;
+    }
+    TESSARORESETMODSTRUCT();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        float value = static_cast<float>(1 + i % 50);
+        // Walls 5,001 and above hold no expression and are read by none.
+        VYNSETDATA(wall, height, &value, walls[5000 + i % 4000], 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+                   1);
+        if (++i % 1000 == 0)
+            TESSAROINSTALLVALUES(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// Storing 1,000 expressions, one after the other, among 5,000 components.
+void StoreExpressions(benchmark::State& state)
+{
+    const int expressions = static_cast<int>(state.range(0));
+    std::vector<LONG> walls;
+    LONG wall = 0;
+    int width = 0, height = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bool made = MakeWalls(5000, walls, wall, width, height);
+        state.ResumeTiming();
+        if (!made || !StoreWidthExpressions(walls, wall, width, height, expressions)) {
+            state.SkipWithError("store refused");
+            return;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * expressions);
+}
+
 } // namespace
 
+BENCHMARK(StoreUnrelatedValue)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreExpressions)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CreateComponentsWithDefaults)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(EvaluateAllDependencies)->Arg(1000)->Unit(benchmark::kMillisecond);

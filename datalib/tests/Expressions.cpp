@@ -348,3 +348,32 @@ TEST_F(Expressions, TheEvaluationListingHoldsEachValueWhileSwitchedOn)
     EXPECT_EQ(text.str(), "command " + std::to_string(space) + " reference " + std::to_string(office) +
                               " keyword " + std::to_string(width) + " element 0 = 20\n");
 }
+
+// The dependency graph is kept from store to store: an expression replaced,
+// or a value stored over one, no longer reads what it read.
+TEST_F(Expressions, TheKeptGraphForgetsWhatReplacedExpressionsRead)
+{
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 2", office), 6);
+    EXPECT_EQ(SetNumber(width, 7.0f, office), 5);
+    EXPECT_EQ(SetNumber(height, 11.0f, office), 5);
+    EXPECT_EQ(Number(width, office), 7.0f) << "a value over the expression";
+
+    EXPECT_EQ(Set(width, "key(" + Key(depth) + ") + 1", office), 6);
+    EXPECT_EQ(Number(width, office), 11.0f);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") + 1", office), 6);
+    EXPECT_EQ(SetNumber(depth, 100.0f, office), 5);
+    EXPECT_EQ(Number(width, office), 12.0f) << "the depth is no longer read";
+    EXPECT_EQ(Set(depth, "key(" + Key(width) + ") * 2", office), 6) << ErrorMessage(0);
+    EXPECT_EQ(Number(depth, office), 24.0f);
+    EXPECT_EQ(SetNumber(height, 1.0f, office), 5);
+    EXPECT_EQ(Number(depth, office), 4.0f) << "a chain of two follows";
+
+    // A component created after the graph was kept is seen by name.
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ", \"Kitchen\") + 1", lobby), 0);
+    LONG kitchen = VYNCREATEOBJECT(space, 0, "Kitchen");
+    ASSERT_GT(kitchen, 0);
+    EXPECT_EQ(SetNumber(height, 2.0f, kitchen), 5);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ", \"Kitchen\") + 1", lobby), 6);
+    EXPECT_EQ(SetNumber(height, 5.0f, kitchen), 5);
+    EXPECT_EQ(Number(width, lobby), 6.0f);
+}

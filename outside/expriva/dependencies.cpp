@@ -19,12 +19,12 @@ using namespace qenvyn;
 
 namespace {
 
-bool SameName(std::string_view a, std::string_view b)
+std::string UpperCase(std::string_view text)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::toupper(static_cast<unsigned char>(x)) ==
-                      std::toupper(static_cast<unsigned char>(y));
-           });
+    std::string upper(text);
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return upper;
 }
 
 } // namespace
@@ -69,6 +69,7 @@ std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
 
 void Evaluator::ClearExpressions()
 {
+    StructureChanged();
     expressions_.clear();
     tagged_.clear();
     deferred_.clear();
@@ -76,6 +77,7 @@ void Evaluator::ClearExpressions()
 
 void Evaluator::RollBackTo(const ModelView& model, std::size_t mark)
 {
+    StructureChanged();
     while (log_.size() > mark) {
         if (std::byte* at = ResolveFarPointer(model.Arena(), log_.back().offset, 4))
             StoreInt32(at, log_.back().bits);
@@ -98,6 +100,24 @@ struct Site {
 class Graph {
 public:
     Graph(Evaluator& evaluator, const ModelView& model) : ev_(evaluator), m_(model) { Build(); }
+    // The same model, seen through the view of the current call.
+    void Rebind(const ModelView& model) { m_ = model; }
+    // Adds the site of a component's own expression just stored, with what
+    // it reads; false when that cannot be done in place (its cell had a
+    // site, or it names components and no index of names was built).
+    bool AddComponentSite(std::int32_t handle)
+    {
+        const Expression* expression = ev_.FindExpression(handle);
+        if (!expression || (Named(*expression) && !named_))
+            return false;
+        std::size_t before = sites.size();
+        Visit(expression->command, expression->reference, handle);
+        if (sites.size() == before)
+            return false;
+        for (std::uint64_t input : Inputs(sites[before], *expression))
+            dependants[input].push_back(before);
+        return true;
+    }
 
     std::vector<Site> sites;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> owners;     // node -> its sites
@@ -105,15 +125,8 @@ public:
 
     std::int32_t ParameterIndex(std::string_view name) const
     {
-        std::byte* table = m_.ParameterTable();
-        if (!table)
-            return 0;
-        std::int32_t count =
-            std::min(LoadInt32(table + parameter::TableCount), LoadInt32(table + parameter::TableCapacity));
-        for (std::int32_t i = 1; i <= count; ++i)
-            if (ParameterRecord record = Parameter(i); record && SameName(TrimmedText(record.Name()), name))
-                return i;
-        return 0;
+        auto found = parameters_.find(UpperCase(name));
+        return found == parameters_.end() ? 0 : found->second;
     }
     ParameterRecord Parameter(std::int32_t i) const
     {
@@ -134,10 +147,7 @@ public:
             r = site.reference;
             return true;
         }
-        std::string upper(name);
-        for (char& ch : upper)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        auto found = names_.find(upper);
+        auto found = names_.find(UpperCase(name));
         if (found == names_.end())
             return false;
         c = found->second.first;
@@ -191,8 +201,22 @@ public:
 private:
     // The sites are found from the expressions: each still stands where it
     // was stored while that cell holds its status and handle.
+    static bool Named(const Expression& expression)
+    {
+        return std::any_of(
+            expression.program.nodes.begin(), expression.program.nodes.end(),
+            [](const expr::Node& node) { return node.op == expr::Op::Keyword && !node.name.empty(); });
+    }
+
     void Build()
     {
+        if (std::byte* table = m_.ParameterTable()) {
+            std::int32_t count = std::min(LoadInt32(table + parameter::TableCount),
+                                          LoadInt32(table + parameter::TableCapacity));
+            for (std::int32_t i = 1; i <= count; ++i)
+                if (ParameterRecord record = Parameter(i))
+                    parameters_.emplace(UpperCase(TrimmedText(record.Name())), i);
+        }
         std::unordered_map<std::int32_t, std::vector<std::int32_t>> defaults; // command -> handles
         for (const auto& [handle, expression] : ev_.expressions_) {
             if (expression.status == StatusCommandDefaultExpression ||
@@ -201,10 +225,9 @@ private:
             else
                 Visit(expression.command, expression.reference, handle);
         }
-        bool named = false;
-        for (const auto& [handle, expression] : ev_.expressions_)
-            for (const expr::Node& node : expression.program.nodes)
-                named = named || (node.op == expr::Op::Keyword && !node.name.empty());
+        bool named = std::any_of(ev_.expressions_.begin(), ev_.expressions_.end(),
+                                 [](const auto& entry) { return Named(entry.second); });
+        named_ = named;
         for (std::int32_t c = 1; c <= m_.CommandCount() && (named || !defaults.empty()); ++c) {
             if (m_.Governing(c) != c)
                 continue;
@@ -221,12 +244,8 @@ private:
                 if (!m_.IsComponentOf(c, r))
                     continue;
                 if (named)
-                    if (SymbolRecord symbol = m_.Symbol(m_.Reference(r).Symbol())) {
-                        std::string name(TrimmedText(symbol.Name()));
-                        for (char& ch : name)
-                            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-                        names_.emplace(std::move(name), std::make_pair(c, r));
-                    }
+                    if (SymbolRecord symbol = m_.Symbol(m_.Reference(r).Symbol()))
+                        names_.emplace(UpperCase(TrimmedText(symbol.Name())), std::make_pair(c, r));
                 if (shared != defaults.end())
                     for (std::int32_t handle : shared->second)
                         Visit(ev_.expressions_.at(handle).command, r, handle);
@@ -272,8 +291,10 @@ private:
     }
 
     Evaluator& ev_;
-    const ModelView& m_;
+    ModelView m_;
     std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> names_;
+    std::unordered_map<std::string, std::int32_t> parameters_; // upper-case name -> index
+    bool named_ = false;
     std::unordered_set<std::int64_t> seen_;
 };
 
@@ -336,6 +357,8 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
 {
     Evaluator& ev = *this;
     std::int32_t faults = 0;
+    if (roots.empty())
+        return 0;
     auto report = [&](const Site& site, std::int32_t first, std::int32_t last, const std::string& message) {
         ++faults;
         if (!how.report)
@@ -385,7 +408,12 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
     for (auto at = finished.rbegin(); at != finished.rend(); ++at) {
         const Site& site = graph.sites[*at];
         const Expression* expression = ev.FindExpression(site.handle);
-        if (!expression)
+        // A site whose cell no longer holds its expression (changed behind
+        // the evaluator's back) is passed over.
+        std::byte* status = model.Cell(site.cell);
+        std::byte* held = model.Cell(site.cell + site.L);
+        if (!expression || !status || !held || LoadInt32(held) != site.handle ||
+            LoadInt32(status) % StatusModulus != expression->status)
             continue;
         if (dependencyLimit_ > 0 && ValuesRead(expression->program) > std::size_t(dependencyLimit_)) {
             report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
@@ -444,7 +472,7 @@ std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std
 {
     if (expressions_.empty() || !model)
         return 0;
-    Graph graph(*this, model);
+    Graph& graph = CurrentGraph(model);
     std::vector<std::size_t> roots;
     for (std::uint64_t node : own)
         if (auto found = graph.owners.find(node); found != graph.owners.end())
@@ -472,7 +500,11 @@ std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t nodeRef
             deferred_.clear();
         return 0;
     }
-    Graph graph(*this, model);
+    // The whole model is evaluated from a graph built afresh: it catches
+    // whatever changed behind the evaluator's back.
+    if (nodeReference == 0)
+        StructureChanged();
+    Graph& graph = CurrentGraph(model);
     std::vector<std::size_t> roots;
     for (std::size_t i = 0; i < graph.sites.size(); ++i)
         if (nodeReference == 0 || static_cast<std::int32_t>(graph.sites[i].node >> 32) == nodeReference)
@@ -491,7 +523,7 @@ std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extr
         deferred_.clear();
         return 0;
     }
-    Graph graph(*this, model);
+    Graph& graph = CurrentGraph(model);
     // A tagged component's own expressions where asked (a new one's default
     // expressions among them), and what reads its values.
     std::vector<std::size_t> roots;
@@ -511,7 +543,7 @@ std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symb
 {
     if (expressions_.empty() || !model)
         return 0;
-    Graph graph(*this, model);
+    Graph& graph = CurrentGraph(model);
     std::int32_t removed = 0;
     for (const Site& site : graph.sites)
         // Default expressions are shared by every component that takes them.
@@ -519,7 +551,49 @@ std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symb
             site.reference > 0 && model.Reference(site.reference).Symbol() == symbol &&
             status != StatusCommandDefaultExpression && status != StatusUserDefaultExpression)
             removed += static_cast<std::int32_t>(expressions_.erase(site.handle));
+    StructureChanged();
     return removed;
+}
+
+// Here, where the graph is complete.
+Evaluator::Evaluator() = default;
+Evaluator::~Evaluator() = default;
+
+void Evaluator::StructureChanged()
+{
+    graph_.reset();
+}
+
+void Evaluator::SiteStored(std::int32_t handle)
+{
+    if (graph_ && !graph_->AddComponentSite(handle))
+        graph_.reset();
+}
+
+Evaluator::Shape Evaluator::ShapeOf(const ModelView& model)
+{
+    Shape shape;
+    shape.base = model.Arena().base;
+    shape.symbols = model.SymbolCount();
+    if (std::byte* table = model.ParameterTable())
+        shape.parameters = LoadInt32(table + parameter::TableCount);
+    for (std::int32_t c = 1; c <= model.CommandCount(); ++c)
+        if (CommandRecord command = model.Command(c); command.InstanceLimit() >= 0)
+            shape.components += command.InstanceCount();
+    return shape;
+}
+
+Graph& Evaluator::CurrentGraph(const ModelView& model)
+{
+    Shape shape = ShapeOf(model);
+    if (graph_ && shape == shape_) {
+        graph_->Rebind(model);
+    } else {
+        graph_.reset();
+        graph_ = std::make_unique<Graph>(*this, model);
+        shape_ = shape;
+    }
+    return *graph_;
 }
 
 } // namespace expriva

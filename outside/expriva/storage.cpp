@@ -20,8 +20,6 @@ Evaluator& TheEvaluator()
     return *evaluator;
 }
 
-Evaluator::Evaluator() = default;
-
 void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 {
     std::byte* base = model.Arena().base;
@@ -35,9 +33,13 @@ void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 
 void Evaluator::Install(bool keep)
 {
-    // Values rolled back no longer wait for their dependants.
-    if (!keep)
+    // Values rolled back no longer wait for their dependants, and may have
+    // been expressions again.
+    if (!keep) {
         deferred_.clear();
+        if (!log_.empty())
+            StructureChanged();
+    }
     if (!keep && !log_.empty() && block_) {
         ModelView model(block_);
         // Restored only into the arena the changes were made in.
@@ -263,6 +265,17 @@ std::int32_t Store::Run()
     set_ =
         static_cast<int>((q_.keyword - m_.FirstKeyword(command_)) / std::max(command_.KeywordCount(), 1)) + 1;
 
+    // A value stored over an expression, or a default that reaches the
+    // components taking it, changes which cells hold expressions.
+    if (q_.kind == KindUserDefault) {
+        ev_.StructureChanged();
+    } else if (!IsExpressionKind(q_.kind)) {
+        for (std::int64_t i = 0; i < cells; ++i)
+            if (IsExpressionKind(CellBits(valueCell_ + i) % StatusModulus)) {
+                ev_.StructureChanged();
+                break;
+            }
+    }
     std::int32_t status = 0;
     if (IsExpressionKind(q_.kind))
         return StoreExpression();
@@ -344,7 +357,9 @@ std::int32_t Store::StoreExpression()
         WriteCell(cell, WithStatus(CellBits(cell), status));
         WriteCell(cell + L_, handle);
         nodes.push_back(NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword));
+        ev_.SiteStored(handle);
     } else {
+        ev_.StructureChanged();
         // The user's default (8) or the command's (2).
         std::int64_t setCell = DefaultSetCell(set_);
         std::int64_t statusCell =
@@ -666,6 +681,7 @@ int Store::KeywordSetOf(std::int64_t base) const
 // the command's own.
 std::int32_t Store::ResetToDefault(int firstElement, int elements)
 {
+    ev_.StructureChanged(); // a default expression may stand there again
     std::int64_t setCell = DefaultSetCell(set_);
     bool list = IsListDataType(dataType_);
     std::int32_t result = StatusCommandDefault;
@@ -768,6 +784,7 @@ std::int32_t Store::Rename()
     for (std::size_t i = 0; i < symbol::NameWidth; i += 4)
         Write(record.data() + symbol::Name + i, LoadInt32(field + i));
     TellProcessorNamesChanged();
+    ev_.StructureChanged(); // names the expressions read
     Record(0, q_.reference, StatusEntered);
     return StatusEntered;
 }
@@ -801,8 +818,10 @@ std::int32_t Store::StoreParameter()
         if (!IsWritableText(text) || (q_.keyword == 0 && TrimmedText(text).empty()))
             return Refuse(NameRefusal);
         StoreText(field, parameter::NameWidth, text);
-        if (q_.keyword == 0)
+        if (q_.keyword == 0) {
             where = parameter::Name;
+            ev_.StructureChanged(); // names the expressions read
+        }
     } else {
         std::int32_t bits = 0;
         keyword_ = KeywordRecord{};
@@ -835,6 +854,7 @@ std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::
     ModelView model(block_);
     if (!model || source == target || !model.IsComponentOf(c, source) || !model.IsComponentOf(c, target))
         return 1;
+    StructureChanged(); // the copy holds expressions of its own
     CommandRecord command = model.Command(c);
     std::int64_t L = command.BlockLength();
     std::int64_t from = model.Reference(source).StorageBase();

@@ -79,6 +79,7 @@ struct Evaluation {
 class Evaluator {
 public:
     Evaluator();
+    ~Evaluator();
 
     // The status of the stored value; 0 when refused (with an error record).
     std::int32_t SetData(const StoreRequest& request);
@@ -145,12 +146,29 @@ public:
     bool SetListing(bool on, bool flushEachLine);
     // Forgets the expressions held by a component, named by its symbol.
     std::int32_t RemoveBySymbol(const ModelView& model, std::int32_t symbol);
+    // The dependency graph is kept between calls while the model's shape
+    // (its components, symbols and parameters) stays and nothing here
+    // changed which cells hold expressions; these say that something did.
+    void StructureChanged();
+    // A component's own expression (4, 6, 10) now stands at its cell: added
+    // to the kept graph in place where it can be.
+    void SiteStored(std::int32_t handle);
     std::size_t EditMark() const { return log_.size(); }
     void RollBackTo(const ModelView& model, std::size_t mark);
 
 private:
     friend class Store;
     friend class Graph;
+    struct Shape {
+        const std::byte* base = nullptr;
+        std::int32_t symbols = 0;
+        std::int32_t parameters = 0;
+        std::int64_t components = 0;
+        bool operator==(const Shape&) const = default;
+    };
+    static Shape ShapeOf(const ModelView& model);
+    // The kept graph, built again when the model's shape changed.
+    Graph& CurrentGraph(const ModelView& model);
     // Evaluates the graph's sites `roots` and what depends on them.
     std::int32_t EvaluateFrom(const ModelView& model, Graph& graph, const std::vector<std::size_t>& roots,
                               std::int32_t direct, Evaluation how = {});
@@ -173,6 +191,8 @@ private:
     std::unordered_map<std::int32_t, Expression> expressions_;
     std::int32_t nextHandle_ = 1;
     std::unordered_map<std::int32_t, bool> tagged_; // node reference -> its own expressions too
+    std::unique_ptr<Graph> graph_;
+    Shape shape_;
     std::unordered_set<std::uint64_t> deferred_;
     std::int32_t dependencyLimit_ = 0;
     struct FileCloser {
