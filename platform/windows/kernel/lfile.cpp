@@ -73,6 +73,7 @@ struct OpenedFile {
     Sharing sharing;
     int fd = -1;                                // the file's, or the writer's temporary
     std::unique_ptr<hostfs::AtomicFile> writer; // for a handle that writes
+    bool discard = false;                       // the writer's content is dropped when closed
 };
 
 WORD ErrorOf(int error, const std::string& hostPath)
@@ -166,6 +167,10 @@ public:
             return false;
         OpenedFile file = std::move(it->second);
         m_files.erase(it);
+        if (file.writer && file.discard) {
+            file.writer->Discard();
+            return false;
+        }
         if (file.writer)
             return file.writer->Commit() == 0;
         return ::close(file.fd) == 0;
@@ -379,6 +384,20 @@ HFILE _lclose(HFILE handle)
 {
     std::lock_guard lock(Files().mutex);
     return Files().Close(handle) ? 0 : HFILE_ERROR;
+}
+
+bool dosfs::detail::IsOpenForWriting(int handle)
+{
+    std::lock_guard lock(Files().mutex);
+    OpenedFile* file = Files().Find(handle);
+    return file && file->sharing.writes;
+}
+
+void dosfs::detail::DiscardWritesOnClose(int handle)
+{
+    std::lock_guard lock(Files().mutex);
+    if (OpenedFile* file = Files().Find(handle))
+        file->discard = true;
 }
 
 namespace {

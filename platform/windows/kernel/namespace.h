@@ -45,4 +45,10 @@ std::vector<std::string> CurrentComponentsOf(int drive);
 void SetCurrentComponents(int drive, std::vector<std::string> components);
 int Current();
 
+// DOS handles of the _l calls, for the LZ calls: whether one is open for
+// writing, and making one discard what it wrote when it is closed, so that
+// its file stays as it was.
+bool IsOpenForWriting(int handle);
+void DiscardWritesOnClose(int handle);
+
 } // namespace dosfs::detail
