@@ -125,6 +125,8 @@ bool StoreWidthExpressions(const std::vector<LONG>& walls, LONG wall, int width,
 {
     for (int e = 0; e < count; ++e) {
         int i = 5 * e;
+        float three = 3.0f;
+        VYNSETDATA(wall, height, &three, walls[std::size_t(i)], 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
         std::string text =
             e % 2 == 0 ? "key(" + std::to_string(height) + ") * param(\"RATE\")"
                        : "key(" + std::to_string(width) + ", \"Wall " + std::to_string(i - 4) + "\") + 1";
