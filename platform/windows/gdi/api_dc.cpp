@@ -1,9 +1,13 @@
 // Device contexts: making, saving, capabilities and attributes.
 #include "dc.h"
+#include "printer.h"
 
 #include "win/gdi.h"
 
 #include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
 #include <strings.h>
 #include <utility>
 
@@ -14,6 +18,32 @@ namespace {
 bool NamesDisplay(LPCSTR driver)
 {
     return driver && ::strcasecmp(driver, "DISPLAY") == 0;
+}
+
+// The PDF printer is named by its device name, or by its driver alone.
+bool NamesPdfPrinter(LPCSTR driver, LPCSTR device)
+{
+    if (device && *device)
+        return ::strcasecmp(device, PdfPrinterName) == 0;
+    return driver && ::strcasecmp(driver, PdfPrinterDriver) == 0;
+}
+
+HDC CreatePrinterDC(LPCSTR output, const void* initData)
+{
+    PageSetup setup;
+    if (!PageSetup::From(static_cast<const DEVMODE*>(initData), setup))
+        return nullptr; // a paper or orientation this printer does not have
+    std::unique_ptr<PrintJob> job;
+    try {
+        job = std::make_unique<PrintJob>(setup, output ? output : "");
+    } catch (const std::bad_alloc&) {
+        return nullptr; // no memory for a page that size
+    }
+    DeviceContext* dc = NewDC(DcKind::Printer);
+    if (!dc)
+        return nullptr;
+    dc->printJob = std::move(job);
+    return HDC(dc->handle);
 }
 
 DWORD PackPoint(Point p)
@@ -37,10 +67,41 @@ template <class T> T Read(HDC hdc, T DcState::*member, T fallback)
     return dc ? dc->state.*member : fallback;
 }
 
+// What a printer context answers; the rest as the display's.
+std::optional<int> PrinterCaps(const PageSetup& page, int index)
+{
+    switch (index) {
+    case TECHNOLOGY:
+        return DT_RASPRINTER;
+    case HORZSIZE:
+        return MulDivRound(page.widthTenthsMm, 1, 10);
+    case VERTSIZE:
+        return MulDivRound(page.lengthTenthsMm, 1, 10);
+    case HORZRES:
+        return page.WidthDots();
+    case VERTRES:
+        return page.LengthDots();
+    case LOGPIXELSX:
+    case LOGPIXELSY:
+    case ASPECTX:
+    case ASPECTY:
+        return PageSetup::DotsPerInch;
+    case ASPECTXY:
+        return MulDivRound(PageSetup::DotsPerInch, 14142, 10000);
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT |
+               RC_STRETCHBLT | RC_STRETCHDIB;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
-HDC CreateDC(LPCSTR driver, LPCSTR, LPCSTR, const void*)
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData)
 {
+    if (NamesPdfPrinter(driver, device))
+        return CreatePrinterDC(output, initData);
     if (!NamesDisplay(driver))
         return nullptr;
     DeviceContext* dc = NewDC(DcKind::Screen);
@@ -112,6 +173,10 @@ int GetDeviceCaps(HDC hdc, int index)
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return 0;
+    if (dc->kind == DcKind::Printer) {
+        if (std::optional<int> answer = PrinterCaps(dc->printJob->Setup(), index))
+            return *answer;
+    }
     const ScreenMetrics& m = Metrics();
     switch (index) {
     case DRIVERVERSION:

@@ -1,6 +1,7 @@
 #include "dc.h"
 
 #include "metafile.h"
+#include "printer.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -82,6 +83,8 @@ Surface* DeviceContext::Target()
         static Surface* nowhere = new Surface;
         return nowhere;
     }
+    case DcKind::Printer:
+        return printJob ? &printJob->Page() : nullptr;
     case DcKind::Information:
         break;
     }

@@ -69,7 +69,9 @@ struct MetaArgument {
     template <class T> static MetaArgument Of(const T&) { return {}; }
 };
 
-enum class DcKind { Memory, Information, Screen, Metafile };
+enum class DcKind { Memory, Information, Screen, Metafile, Printer };
+
+class PrintJob;
 
 class DeviceContext {
 public:
@@ -82,6 +84,7 @@ public:
     std::vector<DcState> saved;
     std::shared_ptr<internal::DcRecorder> recorder;
     std::unique_ptr<MetafileWriter> metafile; // metafile contexts only
+    std::unique_ptr<PrintJob> printJob;       // printer contexts only
 
     // Placement on the surface (screen contexts).
     Point origin;

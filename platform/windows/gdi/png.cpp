@@ -1,4 +1,5 @@
 // PNG snapshots of surfaces, written with Cairo.
+#include "cairoimage.h"
 #include "dc.h"
 
 #include <cairo.h>
@@ -7,16 +8,12 @@
 
 namespace gdi::internal {
 
-BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string& hostPath)
+cairo_surface_t* CairoImageOf(const Surface& surface, const Rect& part)
 {
-    Rect part = Rect{area.left, area.top, area.right, area.bottom}.Normalized().Intersect(
-        Rect{0, 0, surface.Width(), surface.Height()});
-    if (part.IsEmpty())
-        return FALSE;
     cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.Width(), part.Height());
     if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(image);
-        return FALSE;
+        return nullptr;
     }
     cairo_surface_flush(image);
     unsigned char* data = cairo_image_surface_get_data(image);
@@ -27,6 +24,18 @@ BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string
                     sizeof(Pixel) * static_cast<std::size_t>(part.Width()));
     }
     cairo_surface_mark_dirty(image);
+    return image;
+}
+
+BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string& hostPath)
+{
+    Rect part = Rect{area.left, area.top, area.right, area.bottom}.Normalized().Intersect(
+        Rect{0, 0, surface.Width(), surface.Height()});
+    if (part.IsEmpty())
+        return FALSE;
+    cairo_surface_t* image = CairoImageOf(surface, part);
+    if (!image)
+        return FALSE;
     cairo_status_t status = cairo_surface_write_to_png(image, hostPath.c_str());
     cairo_surface_destroy(image);
     return status == CAIRO_STATUS_SUCCESS ? TRUE : FALSE;

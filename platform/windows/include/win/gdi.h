@@ -5,3 +5,4 @@
 #include "win/gdicalls.h"
 #include "win/gdidefs.h"
 #include "win/geometry.h"
+#include "win/print.h"

@@ -1,0 +1,295 @@
+// The PDF printer: pages drawn at the printer's resolution and written as
+// the pages of a PDF file with Cairo.
+#include "printer.h"
+
+#include "cairoimage.h"
+#include "dc.h"
+
+#include "win/filesystem.h"
+
+#include <cairo-pdf.h>
+
+#include <array>
+#include <cerrno>
+#include <unistd.h>
+
+namespace gdi {
+
+namespace {
+
+// The 41 paper sizes, portrait, in tenths of a millimetre, by code.
+constexpr std::array<PaperDimensions, DMPAPER_LAST> Papers = {{
+    {2159, 2794},  // 1 Letter
+    {2159, 2794},  // 2 Letter Small
+    {2794, 4318},  // 3 Tabloid
+    {4318, 2794},  // 4 Ledger
+    {2159, 3556},  // 5 Legal
+    {1397, 2159},  // 6 Statement
+    {1842, 2667},  // 7 Executive
+    {2970, 4200},  // 8 A3
+    {2100, 2970},  // 9 A4
+    {2100, 2970},  // 10 A4 Small
+    {1480, 2100},  // 11 A5
+    {2500, 3540},  // 12 B4
+    {1820, 2570},  // 13 B5
+    {2159, 3302},  // 14 Folio
+    {2150, 2750},  // 15 Quarto
+    {2540, 3556},  // 16 10 x 14 in.
+    {2794, 4318},  // 17 11 x 17 in.
+    {2159, 2794},  // 18 Note
+    {984, 2254},   // 19 Envelope #9
+    {1048, 2413},  // 20 Envelope #10
+    {1143, 2635},  // 21 Envelope #11
+    {1207, 2794},  // 22 Envelope #12
+    {1270, 2921},  // 23 Envelope #14
+    {4318, 5588},  // 24 C size sheet
+    {5588, 8636},  // 25 D size sheet
+    {8636, 11176}, // 26 E size sheet
+    {1100, 2200},  // 27 Envelope DL
+    {3240, 4580},  // 28 Envelope C3
+    {2290, 3240},  // 29 Envelope C4
+    {1620, 2290},  // 30 Envelope C5
+    {1140, 1620},  // 31 Envelope C6
+    {1140, 2290},  // 32 Envelope C65
+    {2500, 3530},  // 33 Envelope B4
+    {1760, 2500},  // 34 Envelope B5
+    {1760, 1250},  // 35 Envelope B6
+    {1100, 2300},  // 36 Envelope, 110 x 230 mm
+    {984, 1905},   // 37 Envelope Monarch
+    {921, 1651},   // 38 Envelope
+    {3778, 2794},  // 39 U.S. Standard Fanfold
+    {2159, 3048},  // 40 German Standard Fanfold
+    {2159, 3302},  // 41 German Legal Fanfold
+}};
+
+int Dots(int tenthsMm)
+{
+    return MulDivRound(tenthsMm, PageSetup::DotsPerInch, 254);
+}
+
+cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* file = static_cast<hostfs::AtomicFile*>(closure);
+    while (length > 0) {
+        ssize_t n = ::write(file->Descriptor(), data, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return CAIRO_STATUS_WRITE_ERROR;
+        data += n;
+        length -= static_cast<unsigned>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+} // namespace
+
+bool PageSetup::From(const DEVMODE* mode, PageSetup& setup)
+{
+    int paper = DMPAPER_LETTER;
+    bool landscape = false;
+    PaperDimensions size = PaperSizeDimensions(paper);
+    if (mode) {
+        if (mode->dmFields & DM_PAPERSIZE) {
+            paper = mode->dmPaperSize;
+            size = PaperSizeDimensions(paper);
+            if (size.width == 0)
+                return false;
+        }
+        if (mode->dmFields & DM_PAPERWIDTH)
+            size.width = mode->dmPaperWidth;
+        if (mode->dmFields & DM_PAPERLENGTH)
+            size.length = mode->dmPaperLength;
+        if (size.width <= 0 || size.length <= 0)
+            return false;
+        if (mode->dmFields & DM_ORIENTATION) {
+            if (mode->dmOrientation != DMORIENT_PORTRAIT && mode->dmOrientation != DMORIENT_LANDSCAPE)
+                return false;
+            landscape = mode->dmOrientation == DMORIENT_LANDSCAPE;
+        }
+    }
+    setup.landscape = landscape;
+    setup.widthTenthsMm = landscape ? size.length : size.width;
+    setup.lengthTenthsMm = landscape ? size.width : size.length;
+    return true;
+}
+
+int PageSetup::WidthDots() const
+{
+    return Dots(widthTenthsMm);
+}
+
+int PageSetup::LengthDots() const
+{
+    return Dots(lengthTenthsMm);
+}
+
+PrintJob::PrintJob(const PageSetup& setup, std::string output)
+    : m_setup(setup), m_defaultOutput(std::move(output)),
+      m_page(setup.WidthDots(), setup.LengthDots(), false, internal::WhitePixel)
+{
+}
+
+PrintJob::~PrintJob()
+{
+    Close();
+}
+
+void PrintJob::ClearPage()
+{
+    std::fill(m_page.Data(), m_page.Data() + static_cast<std::size_t>(m_page.Width()) * m_page.Height(),
+              internal::WhitePixel);
+    m_pageDrawn = false;
+}
+
+void PrintJob::Close()
+{
+    if (m_pdf) {
+        cairo_surface_finish(m_pdf);
+        cairo_surface_destroy(m_pdf);
+        m_pdf = nullptr;
+    }
+    m_file.reset(); // discards an uncommitted file
+    m_pageStarted = false;
+}
+
+int PrintJob::StartDoc(const DOCINFO* info)
+{
+    if (m_file)
+        return SP_ERROR;
+    std::string output = info && info->lpszOutput && *info->lpszOutput ? info->lpszOutput : m_defaultOutput;
+    if (output.empty() || output == PdfPrinterPort)
+        return SP_ERROR;
+    std::string hostPath = dosfs::HostPath(output);
+    if (hostPath.empty())
+        return SP_ERROR;
+    int error = 0;
+    m_file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
+    if (!m_file)
+        return SP_ERROR;
+    m_writeFailed = false;
+    m_pdf = cairo_pdf_surface_create_for_stream(WriteToFile, m_file.get(), m_setup.WidthPoints(),
+                                                m_setup.LengthPoints());
+    if (cairo_surface_status(m_pdf) != CAIRO_STATUS_SUCCESS) {
+        Close();
+        return SP_OUTOFMEMORY;
+    }
+    if (info && info->lpszDocName)
+        cairo_pdf_surface_set_metadata(m_pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
+    ClearPage();
+    return 1;
+}
+
+int PrintJob::StartPage()
+{
+    if (!m_pdf)
+        return SP_ERROR;
+    ClearPage();
+    m_pageStarted = true;
+    return 1;
+}
+
+int PrintJob::EndPage()
+{
+    if (!m_pdf)
+        return SP_ERROR;
+    cairo_surface_t* image =
+        internal::CairoImageOf(m_page, internal::Rect{0, 0, m_page.Width(), m_page.Height()});
+    if (!image) {
+        AbortDoc();
+        return SP_OUTOFMEMORY;
+    }
+    cairo_t* page = cairo_create(m_pdf);
+    cairo_scale(page, 72.0 / PageSetup::DotsPerInch, 72.0 / PageSetup::DotsPerInch);
+    cairo_set_source_surface(page, image, 0, 0);
+    cairo_paint(page);
+    cairo_show_page(page);
+    cairo_status_t status = cairo_status(page);
+    cairo_destroy(page);
+    cairo_surface_destroy(image);
+    ClearPage();
+    m_pageStarted = false;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        AbortDoc();
+        return SP_OUTOFDISK;
+    }
+    return 1;
+}
+
+int PrintJob::EndDoc()
+{
+    if (!m_pdf)
+        return SP_ERROR;
+    if (m_pageStarted && EndPage() < 0)
+        return SP_ERROR;
+    cairo_surface_finish(m_pdf);
+    bool written = cairo_surface_status(m_pdf) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(m_pdf);
+    m_pdf = nullptr;
+    written = written && m_file->Commit() == 0;
+    m_file.reset();
+    return written ? 1 : SP_ERROR;
+}
+
+int PrintJob::AbortDoc()
+{
+    if (!m_file)
+        return SP_ERROR;
+    Close();
+    return 1;
+}
+
+} // namespace gdi
+
+using namespace gdi;
+
+PaperDimensions PaperSizeDimensions(int paperSize)
+{
+    if (paperSize < DMPAPER_FIRST || paperSize > DMPAPER_LAST)
+        return {};
+    return Papers[static_cast<std::size_t>(paperSize - 1)];
+}
+
+namespace {
+
+PrintJob* JobOf(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    return dc && dc->kind == DcKind::Printer ? dc->printJob.get() : nullptr;
+}
+
+template <class Call> int OnJob(HDC hdc, const char* name, Call&& call)
+{
+    PrintJob* job = JobOf(hdc);
+    if (!job)
+        return SP_ERROR;
+    LookupDC(hdc)->Trace(name);
+    return call(*job);
+}
+
+} // namespace
+
+int StartDoc(HDC hdc, const DOCINFO* info)
+{
+    return OnJob(hdc, "StartDoc", [&](PrintJob& job) { return job.StartDoc(info); });
+}
+
+int StartPage(HDC hdc)
+{
+    return OnJob(hdc, "StartPage", [](PrintJob& job) { return job.StartPage(); });
+}
+
+int EndPage(HDC hdc)
+{
+    return OnJob(hdc, "EndPage", [](PrintJob& job) { return job.EndPage(); });
+}
+
+int EndDoc(HDC hdc)
+{
+    return OnJob(hdc, "EndDoc", [](PrintJob& job) { return job.EndDoc(); });
+}
+
+int AbortDoc(HDC hdc)
+{
+    return OnJob(hdc, "AbortDoc", [](PrintJob& job) { return job.AbortDoc(); });
+}

@@ -1,0 +1,141 @@
+#include "harness/harness.h"
+#include "win/gdi.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DEVMODE ModeFor(short paper, short orientation)
+{
+    DEVMODE mode{};
+    std::strcpy(mode.dmDeviceName, PdfPrinterName);
+    mode.dmSpecVersion = DM_SPECVERSION;
+    mode.dmSize = sizeof(DEVMODE);
+    mode.dmFields = DM_PAPERSIZE | DM_ORIENTATION;
+    mode.dmPaperSize = paper;
+    mode.dmOrientation = orientation;
+    return mode;
+}
+
+struct PdfPage {
+    double width = 0, height = 0;
+};
+
+// The media boxes of a PDF's pages, in the order the file holds them.
+std::vector<PdfPage> PagesOf(const std::string& pdf)
+{
+    std::vector<PdfPage> pages;
+    std::regex page(R"(/Type /Page\b[^>]*?/MediaBox \[ *0 0 ([0-9.]+) ([0-9.]+) *\])");
+    for (auto it = std::sregex_iterator(pdf.begin(), pdf.end(), page); it != std::sregex_iterator(); ++it)
+        pages.push_back({std::stod((*it)[1]), std::stod((*it)[2])});
+    return pages;
+}
+
+class Printing : public ::testing::Test {
+protected:
+    std::string Content(const std::string& name) const
+    {
+        std::ifstream in(fs::path(drives.DriveC()) / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    harness::TestDrives drives;
+};
+
+TEST_F(Printing, ATwoPagePrintIsAPdfWhosePagesHaveThePaperSizeAndOrientation)
+{
+    struct Case {
+        const char* what;
+        bool withMode;
+        short paper, orientation;
+        int widthMm, lengthMm; // as the page lies
+        double widthPt, lengthPt;
+    };
+    const Case cases[] = {
+        {"no device mode: Letter", false, 0, 0, 216, 279, 612, 792},
+        {"A4 landscape", true, DMPAPER_A4, DMORIENT_LANDSCAPE, 297, 210, 841.89, 595.28},
+        {"Legal portrait", true, DMPAPER_LEGAL, DMORIENT_PORTRAIT, 216, 356, 612, 1008},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DEVMODE mode = ModeFor(c.paper, c.orientation);
+        HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\REPORT.PDF", c.withMode ? &mode : nullptr);
+        ASSERT_TRUE(dc);
+        EXPECT_EQ(GetDeviceCaps(dc, TECHNOLOGY), DT_RASPRINTER);
+        EXPECT_EQ(GetDeviceCaps(dc, LOGPIXELSY), 300);
+        EXPECT_EQ(GetDeviceCaps(dc, HORZSIZE), c.widthMm);
+        EXPECT_EQ(GetDeviceCaps(dc, VERTSIZE), c.lengthMm);
+        EXPECT_NEAR(GetDeviceCaps(dc, HORZRES), c.widthPt * 300 / 72, 1);
+        EXPECT_NEAR(GetDeviceCaps(dc, VERTRES), c.lengthPt * 300 / 72, 1);
+
+        DOCINFO info{sizeof(DOCINFO), "Report", nullptr};
+        EXPECT_GT(StartDoc(dc, &info), 0);
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_GT(StartPage(dc), 0);
+            EXPECT_EQ(GetPixel(dc, 400, 400), RGB(255, 255, 255)) << "each page starts blank";
+            Rectangle(dc, 300, 300, 1200, 900);
+            TextOut(dc, 320, 320, "Loads", 5);
+            EXPECT_EQ(GetPixel(dc, 300, 400), RGB(0, 0, 0)) << "drawn at the printer's resolution";
+            EXPECT_GT(EndPage(dc), 0);
+        }
+        EXPECT_GT(EndDoc(dc), 0);
+        EXPECT_TRUE(DeleteDC(dc));
+
+        std::string pdf = Content("REPORT.PDF");
+        ASSERT_EQ(pdf.substr(0, 5), "%PDF-");
+        std::vector<PdfPage> pages = PagesOf(pdf);
+        ASSERT_EQ(pages.size(), 2u);
+        for (const PdfPage& page : pages) {
+            EXPECT_NEAR(page.width, c.widthPt, 0.5);
+            EXPECT_NEAR(page.height, c.lengthPt, 0.5);
+        }
+    }
+}
+
+TEST_F(Printing, DocumentsThatDoNotEndLeaveTheOldFileAndBadRequestsAreRefused)
+{
+    std::ofstream(fs::path(drives.DriveC()) / "REPORT.PDF") << "old report";
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, PdfPrinterPort, nullptr);
+    ASSERT_TRUE(dc);
+    EXPECT_EQ(StartDoc(dc, nullptr), SP_ERROR) << "the port alone names no file";
+    EXPECT_EQ(StartPage(dc), SP_ERROR);
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+
+    DOCINFO info{sizeof(DOCINFO), "Report", "C:\\REPORT.PDF"};
+    EXPECT_GT(StartDoc(dc, &info), 0);
+    EXPECT_EQ(StartDoc(dc, &info), SP_ERROR) << "one document at a time";
+    StartPage(dc);
+    Rectangle(dc, 10, 10, 100, 100);
+    EndPage(dc);
+    EXPECT_GT(AbortDoc(dc), 0);
+    EXPECT_EQ(Content("REPORT.PDF"), "old report");
+
+    EXPECT_GT(StartDoc(dc, &info), 0);
+    StartPage(dc);
+    DeleteDC(dc);
+    EXPECT_EQ(Content("REPORT.PDF"), "old report") << "a context deleted mid-document";
+
+    DEVMODE mode = ModeFor(DMPAPER_LAST + 1, DMORIENT_PORTRAIT);
+    EXPECT_FALSE(CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\X.PDF", &mode));
+    mode = ModeFor(DMPAPER_A4, 3);
+    EXPECT_FALSE(CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\X.PDF", &mode));
+    EXPECT_FALSE(CreateDC("NOSUCH", "Some printer", "LPT1:", nullptr));
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(StartDoc(screen, &info), SP_ERROR);
+    DeleteDC(screen);
+
+    for (int paper = DMPAPER_FIRST; paper <= DMPAPER_LAST; ++paper)
+        EXPECT_GT(PaperSizeDimensions(paper).width, 0) << paper;
+    EXPECT_EQ(PaperSizeDimensions(0).width, 0);
+}
+
+} // namespace
