@@ -48,54 +48,6 @@ void CreateComponentsWithDefaults(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * count);
 }
 
-// Every fifth wall's width is an expression: of its own height and a
-// parameter, or of the width of the wall five before it.
-void EvaluateAllDependencies(benchmark::State& state)
-{
-    const int count = 5000;
-    const int expressions = static_cast<int>(state.range(0));
-    if (!StartModel()) {
-        state.SkipWithError("no model");
-        return;
-    }
-    const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-    LONG space = vocabulary->FindCommand("SPACE")->index;
-    LONG wall = vocabulary->FindCommand("EXTERIOR-WALL")->index;
-    const auto& owner = vocabulary->KeywordOwner(*vocabulary->FindCommand("EXTERIOR-WALL"));
-    int width = vocabulary->FindKeyword(owner, 1, "WIDTH");
-    int height = vocabulary->FindKeyword(owner, 1, "HEIGHT");
-    LONG parent = VYNCREATEOBJECT(space, 0, "Space");
-    LONG counter = 0;
-    VYNCREATEPARAMETER("RATE", 1, "1.5", &counter);
-    std::vector<LONG> walls;
-    for (int i = 1; i <= count; ++i) {
-        std::string name = "Wall " + std::to_string(i);
-        LONG r = VYNCREATEOBJECT(wall, parent, name.c_str());
-        if (r <= 0 || VYNDEFAULTFILLOBJECT(wall, r, 0) != 1) {
-            state.SkipWithError("creation failed");
-            return;
-        }
-        walls.push_back(r);
-    }
-    for (int e = 0; e < expressions; ++e) {
-        int i = 5 * e;
-        float three = 3.0f;
-        VYNSETDATA(wall, height, &three, walls[std::size_t(i)], 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-        std::string text =
-            e % 2 == 0 ? "key(" + std::to_string(height) + ") * param(\"RATE\")"
-                       : "key(" + std::to_string(width) + ", \"Wall " + std::to_string(i - 4) + "\") + 1";
-        if (VYNSETDATA(wall, width, text.data(), walls[std::size_t(i)], 0, 0, 1, -1, 0, 6, 0, 0, 0,
-                       static_cast<SHORT>(text.size()), 0, 0, 0, 1, 1) != 6) {
-            state.SkipWithError(static_cast<const char*>(TESSAROGETVYNERRORSTRUCT()) + 12);
-            return;
-        }
-    }
-    for (auto _ : state)
-        if (TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0) != 0)
-            state.SkipWithError("evaluation failed");
-    state.SetItemsProcessed(state.iterations() * expressions);
-}
-
 // A space and `count` - 1 walls under it, each filled with its defaults.
 bool MakeWalls(int count, std::vector<LONG>& walls, LONG& wall, int& width, int& height)
 {
@@ -120,7 +72,8 @@ bool MakeWalls(int count, std::vector<LONG>& walls, LONG& wall, int& width, int&
 }
 
 // Every fifth of the first 5 * `count` walls gets a width given by an
-// expression, as EvaluateAllDependencies builds them.
+// expression: of its own height and a parameter, or of the width of the
+// wall five before it.
 bool StoreWidthExpressions(const std::vector<LONG>& walls, LONG wall, int width, int height, int count)
 {
     for (int e = 0; e < count; ++e) {
@@ -135,6 +88,27 @@ bool StoreWidthExpressions(const std::vector<LONG>& walls, LONG wall, int width,
             return false;
     }
     return true;
+}
+
+// Evaluating every expression of 5,000 walls whose widths are expressions.
+void EvaluateAllDependencies(benchmark::State& state)
+{
+    const int expressions = static_cast<int>(state.range(0));
+    std::vector<LONG> walls;
+    LONG wall = 0;
+    int width = 0, height = 0;
+    if (!MakeWalls(5001, walls, wall, width, height)) {
+        state.SkipWithError("no model");
+        return;
+    }
+    if (!StoreWidthExpressions(walls, wall, width, height, expressions)) {
+        state.SkipWithError(static_cast<const char*>(TESSAROGETVYNERRORSTRUCT()) + 12);
+        return;
+    }
+    for (auto _ : state)
+        if (TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0) != 0)
+            state.SkipWithError("evaluation failed");
+    state.SetItemsProcessed(state.iterations() * expressions);
 }
 
 // One store that no expression reads, among 10,000 components of which
