@@ -6,6 +6,7 @@
 #include "window.h"
 
 #include "win/dialogtemplate.h"
+#include "win/exports.h"
 #include "win/memory.h"
 #include "win/text.h"
 #include "win/usermodal.h"
@@ -261,6 +262,8 @@ HFONT TemplateFont(const dialogtemplate::Template& form)
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
                         DLGPROC procedure, LPARAM param, bool modal)
 {
+    if (form.menu.ordinal || !form.menu.name.empty())
+        win::SayUnfinished("USER", "CreateDialog", "the template's menu is not loaded");
     Dialog state;
     state.procedure = procedure;
     state.font = TemplateFont(form);

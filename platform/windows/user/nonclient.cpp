@@ -3,9 +3,8 @@
 #include "nonclient.h"
 #include "window.h"
 
+#include "win/exports.h"
 #include "win/userinput.h"
-
-#include <cstdio>
 
 namespace user {
 
@@ -67,9 +66,7 @@ bool TrackCaptionBox(HWND handle, int hitCode)
 // What a command does that a later part of the system will fill in.
 void NotYet(const char* what)
 {
-    static bool told = false;
-    if (!std::exchange(told, true))
-        std::fprintf(stderr, "USER: %s: the system menu is not there yet\n", what);
+    win::SayUnfinished("USER", what, "the system menu is not there yet");
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 // colours, and icons.
 #include "controls.h"
 
+#include "win/exports.h"
+
 namespace user::controls {
 
 namespace {
@@ -87,6 +89,7 @@ void Paint(HWND window, HDC dc)
     case SS_ICON:
         if (HBRUSH background = AskColours(window, dc, CTLCOLOR_STATIC))
             FillRect(dc, &client, background);
+        win::SayUnfinished("USER", "static", "SS_ICON keeps its icon but does not draw it yet");
         break;
     default: // SS_USERITEM: the program draws it
         break;
