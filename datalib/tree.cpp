@@ -73,6 +73,36 @@ void CVYNTreeList::RemoveAll()
     byCommand_.clear();
 }
 
+void CVYNTreeList::Remove(POSITION position)
+{
+    if (!IsPosition(position))
+        return;
+    Cell* cell = ToCell(position);
+    (cell->prev ? cell->prev->next : head_) = cell->next;
+    (cell->next ? cell->next->prev : tail_) = cell->prev;
+    std::erase(order_, cell);
+    cells_.erase(cell);
+    if (auto it = byReference_.find(cell->node->m_Reference); it != byReference_.end() && it->second == cell)
+        byReference_.erase(it);
+    if (auto it = byCommand_.find(cell->node->m_Command); it != byCommand_.end())
+        std::erase(it->second, position);
+    delete cell->node;
+    *cell = Cell{};
+    cell->next = free_;
+    free_ = cell;
+}
+
+void CVYNTreeList::SetReference(POSITION position, LONG reference)
+{
+    if (!IsPosition(position))
+        return;
+    Cell* cell = ToCell(position);
+    if (auto it = byReference_.find(cell->node->m_Reference); it != byReference_.end() && it->second == cell)
+        byReference_.erase(it);
+    cell->node->m_Reference = reference;
+    byReference_[reference] = cell;
+}
+
 bool CVYNTreeList::IsPosition(POSITION position) const
 {
     return position && cells_.count(ToCell(position)) != 0;

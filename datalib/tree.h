@@ -23,6 +23,12 @@ public:
 
     POSITION Append(std::unique_ptr<CVYNTreeNode> node);
     void RemoveAll();
+    // Takes one node out of the list and destroys it; other positions stay
+    // valid.
+    void Remove(POSITION position);
+    // Gives the node at `position` a new reference, keeping the index by
+    // reference in step.
+    void SetReference(POSITION position, LONG reference);
 
     int GetCount() const { return static_cast<int>(order_.size()); }
     CVYNTreeNode* NodeAt(POSITION position) const;

@@ -555,6 +555,35 @@ std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symb
     return removed;
 }
 
+void Evaluator::ComponentRemoved(std::int32_t removed, std::int32_t last)
+{
+    auto follow = [&](std::int32_t& reference) {
+        if (reference > removed && reference <= last)
+            --reference;
+    };
+    for (auto& [handle, expression] : expressions_)
+        if (expression.reference != removed)
+            follow(expression.reference);
+    std::unordered_map<std::int32_t, bool> tagged;
+    for (const auto& [node, own] : tagged_)
+        if (node != removed) {
+            std::int32_t moved = node;
+            follow(moved);
+            tagged[moved] |= own;
+        }
+    tagged_ = std::move(tagged);
+    std::unordered_set<std::uint64_t> deferred;
+    for (std::uint64_t key : deferred_) {
+        auto node = static_cast<std::int32_t>(key >> 32);
+        if (node == removed)
+            continue;
+        follow(node);
+        deferred.insert(NodeKey(node, static_cast<std::int32_t>(key & 0xFFFFFFFFu)));
+    }
+    deferred_ = std::move(deferred);
+    StructureChanged();
+}
+
 // Here, where the graph is complete.
 Evaluator::Evaluator() = default;
 Evaluator::~Evaluator() = default;

@@ -230,3 +230,11 @@ LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG symbol)
         return LONG{evaluator.RemoveBySymbol(expriva::ModelView(evaluator.Block()), symbol)};
     });
 }
+
+void expriva::internal::ExprivaComponentRemoved(std::int32_t removed, std::int32_t last) noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [&] {
+        TheEvaluator().ComponentRemoved(removed, last);
+        return 0;
+    });
+}

@@ -146,6 +146,10 @@ public:
     bool SetListing(bool on, bool flushEachLine);
     // Forgets the expressions held by a component, named by its symbol.
     std::int32_t RemoveBySymbol(const ModelView& model, std::int32_t symbol);
+    // The component at reference `removed` is gone and those after it, up
+    // to `last`, moved down one reference: the expressions, tags and put-off
+    // values follow them.
+    void ComponentRemoved(std::int32_t removed, std::int32_t last);
     // The dependency graph is kept between calls while the model's shape
     // (its components, symbols and parameters) stays and nothing here
     // changed which cells hold expressions; these say that something did.

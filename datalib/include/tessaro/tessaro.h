@@ -261,10 +261,65 @@ MODULE_EXPORT LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG
 MODULE_EXPORT LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol);
 
 // ---------------------------------------------------------------------------
+// Linkages, children, keyword assignments and recreation
+// ---------------------------------------------------------------------------
+// RecreationInfo: five int32: the related component's command and
+// reference, the keyword that names it (0 for a child), the element, and the
+// reference it relates to.
+constexpr int RecreationInfoSize = 20;
+// KeywordAssignment, record i at byte 22 i: int16 required flag, int16
+// replaceable flag, int16 command, int32 keyword, int16 element, int32
+// reference of the referring component, three int16 subtype values.
+constexpr int KeywordAssignmentSize = 22;
+
+MODULE_EXPORT SHORT ISVYNCOMPONENTLINKABLE(LONG command, LONG reference);
+// target -1 reads the linkage; 0 clears it. The reference after a set, 0 when
+// refused.
+MODULE_EXPORT LONG VYNGETSETLINKAGE(LONG command, LONG target, LONG reference);
+// Writes references (only the int32 at byte 34 of each entry) into the
+// symbol list: the followers, or with the flag the components the followers
+// may be linked to without a loop.
+MODULE_EXPORT SHORT VYNGETNUMLINKAGES(LONG command, LONG reference, SHORT* followerCount, LONG* linkage,
+                                      void* symbolList, SHORT candidatesFlag);
+MODULE_EXPORT SHORT VYNGETNUMCHILDRENANDORASSIGNMENTS(LONG command, LONG reference, SHORT recordFlag,
+                                                      SHORT childrenFlag, SHORT assignmentsFlag);
+MODULE_EXPORT SHORT VYNGETCHILDREFS(LONG command, SHORT capacity, LONG* references, LONG reference);
+MODULE_EXPORT LONG VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(LONG command, LONG reference, SHORT childrenFlag,
+                                                             SHORT assignmentsFlag, LONG* childCount,
+                                                             LONG* assignmentCount);
+MODULE_EXPORT SHORT VYNGETCHILDANDORASSIGNMENTRECREATIONINFO(SHORT index, SHORT* isChild, void* info);
+// 0 done, 1 more assignments than the capacity, 2 invalid.
+MODULE_EXPORT SHORT VYNGETNUMKEYWORDASSIGNMENTS(LONG command, LONG reference, SHORT* referringComponents,
+                                                SHORT* required, SHORT* notRequired,
+                                                SHORT* requiredNotReplaceable,
+                                                SHORT* notRequiredNotReplaceable, void* records,
+                                                SHORT capacity);
+
+// ---------------------------------------------------------------------------
+// Editing and deletion
+// ---------------------------------------------------------------------------
+// On the command's active component. Operation 1 sets the vertex, 0 inserts
+// before it, others remove it. 0 done; 1 the vertex is not in use; 2 no room
+// to insert; 3 fewer than four vertices to remove from; 4 a coordinate is
+// -99999.
+MODULE_EXPORT SHORT VYNINSERTADDORREMOVEPOLYGONVERTEX(LONG command, LONG vertexKeyword, SHORT operation,
+                                                      SHORT evaluateFlag, float x, float y);
+MODULE_EXPORT SHORT COPYOPTIONALLISTELEMENT(LONG command, LONG keyword, SHORT from, SHORT to, LONG reference,
+                                            SHORT flag);
+// count -1: the list's defined count. A shift that would move an element
+// before the first is refused at that element.
+MODULE_EXPORT SHORT SHIFTOPTIONALLIST(LONG command, LONG keyword, SHORT first, SHORT shift, SHORT count,
+                                      LONG reference, SHORT flag);
+// Deletes the component (-1: the command's active one) with its children,
+// resets the keyword values that name it and clears the linkages and
+// parent fields that named it. 0 when deleted; -1 when refused (not a
+// component of the command, or a parameter), with nothing changed.
+MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
+
+// ---------------------------------------------------------------------------
 // Exports of the later parts of the library: the tree, relations and
-// evaluation. (Counting children and assignments, writing a component to a
-// library file and deleting a component join when they are built: a
-// declared export must be defined, the export list enforces it.)
+// evaluation. (Writing a component to a library file joins when it is
+// built: a declared export must be defined, the export list enforces it.)
 // ---------------------------------------------------------------------------
 // *position (may be null) receives the int32 position of the child's command
 // in the command list.

@@ -106,3 +106,12 @@ MODULE_EXPORT LONG VYNEXPCOPYCOMPONENT(LONG command, LONG sourceReference, LONG 
 // faults. The two reserved words are 0.
 MODULE_EXPORT LONG VYNEXPEVALTAGGEDDEPENDENCIES(SHORT reserved1, SHORT reserved2, LONG symbol);
 MODULE_EXPORT LONG VYNEXPREMOVEDEPLISTBYSYMBOL(LONG symbol);
+
+namespace expriva::internal {
+
+// TESSARO closed the gap a deleted component left: the component at
+// reference `removed` is gone and those after it, up to `last`, moved down
+// one reference. The expressions they hold follow them.
+extern "C" INTERNAL_API void ExprivaComponentRemoved(std::int32_t removed, std::int32_t last) noexcept;
+
+} // namespace expriva::internal
