@@ -100,10 +100,11 @@ std::vector<Doomed> ComponentWithDescendants(LONG g, LONG r)
 // The keyword values that name the component
 // ---------------------------------------------------------------------------
 
-LONG StoreThroughEvaluator(LONG c, LONG k, LONG r, SHORT element, void* value, SHORT kind, SHORT evaluatorFlag)
+LONG StoreThroughEvaluator(LONG c, LONG k, LONG r, SHORT element, void* value, SHORT kind,
+                           SHORT evaluatorFlag)
 {
-    return VYNEXPSETDATA(c, k, element, r, value, 0, 0, 0, kind, value ? 1 : 0, 1, evaluatorFlag, 0, 0, 0, 0, 0,
-                         TheProcessor().block.data(), 0);
+    return VYNEXPSETDATA(c, k, element, r, value, 0, 0, 0, kind, value ? 1 : 0, 1, evaluatorFlag, 0, 0, 0, 0,
+                         0, TheProcessor().block.data(), 0);
 }
 
 std::int32_t ReadBits(LONG c, LONG k, LONG r, SHORT element, SHORT listElement, SHORT* status)
@@ -123,9 +124,11 @@ void ResetValue(const NamingValue& named, LONG symbol)
     if (named.status == StatusUserDefault || named.status == StatusUserDefaultExpression)
         StoreThroughEvaluator(named.command, named.keyword, named.reference, element, &required, 7, 1);
     SHORT status = 0;
-    if (ReadBits(named.command, named.keyword, named.reference, element, -1, &status) == symbol && status != 0)
+    if (ReadBits(named.command, named.keyword, named.reference, element, -1, &status) == symbol &&
+        status != 0)
         StoreThroughEvaluator(named.command, named.keyword, named.reference, element, &required, 0, 0);
-    if (ReadBits(named.command, named.keyword, named.reference, element, -1, &status) == symbol && status != 0)
+    if (ReadBits(named.command, named.keyword, named.reference, element, -1, &status) == symbol &&
+        status != 0)
         StoreThroughEvaluator(named.command, named.keyword, named.reference, element, nullptr, 0, 0);
 }
 

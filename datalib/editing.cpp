@@ -76,7 +76,8 @@ SHORT CopyListElement(LONG c, LONG k, SHORT from, SHORT to, LONG r, SHORT flag, 
 {
     KeywordRecord keyword = ValidCommand(c) ? KeywordAt(k) : KeywordRecord{};
     // Element -1 would be the list's own count cell.
-    if (!keyword || !IsListDataType(keyword.DataType()) || from < 0 || to < 0)
+    if (!keyword || !IsListDataType(keyword.DataType()) || from < 0 || to < 0 ||
+        from >= VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0))
         return 0;
     std::int32_t bits = 0;
     SHORT status = VYNRETRIEVEDATA(c, k, &bits, r, 0, from, 0, -1, -1, -1, -1, 0, 2);
@@ -229,13 +230,15 @@ SHORT SHIFTOPTIONALLIST(LONG c, LONG k, SHORT first, SHORT shift, SHORT count, L
         LONG n = count == -1 ? VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0) : count;
         if (shift < 0) {
             for (LONG i = first; i < n; ++i)
-                if (!CopyListElement(c, k, static_cast<SHORT>(i), static_cast<SHORT>(i + shift), r, flag, true))
+                if (!CopyListElement(c, k, static_cast<SHORT>(i), static_cast<SHORT>(i + shift), r, flag,
+                                     true))
                     return 0;
         } else {
             // From the far end, so that no element is overwritten before it
             // is copied.
             for (LONG i = n - shift - 1; i >= first; --i)
-                if (!CopyListElement(c, k, static_cast<SHORT>(i), static_cast<SHORT>(i + shift), r, flag, true))
+                if (!CopyListElement(c, k, static_cast<SHORT>(i), static_cast<SHORT>(i + shift), r, flag,
+                                     true))
                     return 0;
         }
         return 1;

@@ -240,7 +240,8 @@ SHORT CollectRelations(LONG c, LONG r, bool children, bool assignments, bool rec
         lists.relations.push_back(relation);
         if (ValidCommand(relation.command) && relation.reference > 0 && !Visited(lists, relation.reference)) {
             Visit(lists, relation.reference);
-            stack.push_back({DirectRelations(relation.command, relation.reference, children, assignments), 0});
+            stack.push_back(
+                {DirectRelations(relation.command, relation.reference, children, assignments), 0});
         }
     }
     return size;
@@ -468,7 +469,8 @@ void ForEachValueNaming(LONG symbolType, LONG symbol, bool ownKeywordSet,
 } // namespace tessaro
 
 SHORT VYNGETNUMKEYWORDASSIGNMENTS(LONG c, LONG r, SHORT* referring, SHORT* required, SHORT* notRequired,
-                                  SHORT* requiredFixed, SHORT* notRequiredFixed, void* records, SHORT capacity)
+                                  SHORT* requiredFixed, SHORT* notRequiredFixed, void* records,
+                                  SHORT capacity)
 {
     return win::CallExport(ModuleName, __func__, SHORT{2}, [&]() -> SHORT {
         for (SHORT* count : {referring, required, notRequired, requiredFixed, notRequiredFixed})
@@ -517,11 +519,13 @@ SHORT VYNGETNUMKEYWORDASSIGNMENTS(LONG c, LONG r, SHORT* referring, SHORT* requi
             if (several && !typed)
                 replaceable = 1;
             else if (several)
-                replaceable = subtypeCount == 0 || std::any_of(subtypes, subtypes + subtypeCount, [&](LONG v) {
-                                  return std::find(types.begin(), types.end(), v) != types.end();
-                              });
+                replaceable =
+                    subtypeCount == 0 || std::any_of(subtypes, subtypes + subtypeCount, [&](LONG v) {
+                        return std::find(types.begin(), types.end(), v) != types.end();
+                    });
             if (records) {
-                std::byte* at = static_cast<std::byte*>(records) + std::size_t(written) * KeywordAssignmentSize;
+                std::byte* at =
+                    static_cast<std::byte*>(records) + std::size_t(written) * KeywordAssignmentSize;
                 auto put16 = [&](std::size_t offset, LONG value) {
                     auto word = static_cast<std::int16_t>(value);
                     std::memcpy(at + offset, &word, 2);

@@ -12,11 +12,11 @@ namespace tessaro {
 
 // One keyword value of a referring component that names another.
 struct NamingValue {
-    LONG command = 0;   // of the referring component
-    LONG keyword = 0;   // global keyword index
-    LONG element = 0;   // array element (0 for a list keyword)
+    LONG command = 0;      // of the referring component
+    LONG keyword = 0;      // global keyword index
+    LONG element = 0;      // array element (0 for a list keyword)
     LONG listElement = -1; // list element, -1 for a keyword that is no list
-    LONG reference = 0; // the referring component
+    LONG reference = 0;    // the referring component
     SHORT status = 0;
 };
 

@@ -170,8 +170,8 @@ TEST_F(ComponentRelations, ChildrenAreCountedDirectlyAndSavedDepthFirst)
     EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(floor, F, 1, 0, &children, &assignments), 3);
     EXPECT_EQ(children, 3);
     EXPECT_EQ(assignments, 0);
-    EXPECT_EQ(SavedRelations(), (std::vector<Saved>{{1, space, A, 0, 0, F}, {1, wall, C, 0, 0, A},
-                                                    {1, space, B, 0, 0, F}}));
+    EXPECT_EQ(SavedRelations(),
+              (std::vector<Saved>{{1, space, A, 0, 0, F}, {1, wall, C, 0, 0, A}, {1, space, B, 0, 0, F}}));
     // A direct count with the record flag still counts only the direct ones.
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(floor, F, 1, 1, 0), 2);
     EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(0, F, 1, 0, nullptr, nullptr), 0);
@@ -196,9 +196,9 @@ TEST_F(ComponentRelations, OnlyLiteralValuesAreAssignments)
 
     LONG children = 0, assignments = 0;
     EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(space, A, 1, 1, &children, &assignments), 3);
-    EXPECT_EQ(SavedRelations(),
-              (std::vector<Saved>{{1, wall, C, 0, 0, A}, {1, wall, D, 0, 0, A},
-                                  {0, construction, K, wallConstruction, 0, D}}));
+    EXPECT_EQ(SavedRelations(), (std::vector<Saved>{{1, wall, C, 0, 0, A},
+                                                    {1, wall, D, 0, 0, A},
+                                                    {0, construction, K, wallConstruction, 0, D}}));
     EXPECT_EQ(children, 2);
     EXPECT_EQ(assignments, 1);
 }
