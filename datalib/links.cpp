@@ -39,6 +39,16 @@ Components ComponentsOf(LONG c)
     return {command.FirstReference(), command.FirstReference() + command.InstanceCount() - 1};
 }
 
+// Component r of command c (0 the first, -1 the active one), with r
+// resolved in place; an empty record when it is none of c's components.
+ReferenceRecord OwnComponent(LONG c, LONG& r)
+{
+    if (!ValidCommand(c))
+        return {};
+    r = ResolveReference(c, r, false);
+    return ComponentsOf(c).Contains(r) ? ReferenceAt(r) : ReferenceRecord{};
+}
+
 // One value read as the queries read it: element e, list element le, block 2.
 struct Value {
     SHORT status = 0;
@@ -284,16 +294,12 @@ SHORT ISVYNCOMPONENTLINKABLE(LONG c, LONG r)
 LONG VYNGETSETLINKAGE(LONG c, LONG t, LONG r)
 {
     return win::CallExport(ModuleName, __func__, LONG{0}, [&]() -> LONG {
-        if (!ValidCommand(c))
-            return 0;
-        Components components = ComponentsOf(c);
-        r = ResolveReference(c, r, false);
-        ReferenceRecord record = ReferenceAt(r);
-        if (!components.Contains(r) || !record)
+        ReferenceRecord record = OwnComponent(c, r);
+        if (!record)
             return 0;
         if (t == -1)
             return record.Linkage();
-        if (t == r || (t != 0 && !components.Contains(t)))
+        if (t == r || (t != 0 && !ComponentsOf(c).Contains(t)))
             return 0;
         record.SetInt32(reference::Linkage, t);
         return r;
@@ -309,13 +315,10 @@ SHORT VYNGETNUMLINKAGES(LONG c, LONG r, SHORT* followerCount, LONG* linkage, voi
             *linkage = 0;
         if (list)
             StoreInt32(static_cast<std::byte*>(list) + VynSymbolListCountOffset, 0);
-        if (!ValidCommand(c) || !list)
+        ReferenceRecord own = list ? OwnComponent(c, r) : ReferenceRecord{};
+        if (!own)
             return 0;
         Components components = ComponentsOf(c);
-        r = ResolveReference(c, r, false);
-        ReferenceRecord own = ReferenceAt(r);
-        if (!components.Contains(r) || !own)
-            return 0;
         if (linkage)
             *linkage = own.Linkage();
         Value type = TypeValue(c, r);

@@ -25,13 +25,6 @@ protected:
         ASSERT_GT(C, 0);
     }
 
-    // A symbol keyword's value as the editor stores it: the symbol's index,
-    // entered (kind 5) or as a user default (kind 7).
-    SHORT StoreSymbol(LONG c, LONG k, const char* name, LONG r, SHORT kind = 5)
-    {
-        LONG symbol = VYNSYMBOLNAMETOINDEX(name, VYNGETKEYSYMBOLTYPE(k));
-        return VYNSETDATA(c, k, &symbol, r, 0, 0, 1, kind == 7 ? 0 : -1, 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-    }
 
     // The references a symbol list holds (the int32 at byte 34 of each entry).
     std::vector<LONG> Listed() const
@@ -189,7 +182,7 @@ TEST_F(ComponentRelations, OnlyLiteralValuesAreAssignments)
 {
     LONG K = VYNCREATEOBJECT(construction, 0, "K");
     LONG D = VYNCREATEOBJECT(wall, A, "D");
-    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", C, 7), 7);
+    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", C, 0, 7), 7);
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(wall, C, 0, 0, 1), 0) << "the value of a user default";
     ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", D), 5);
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(wall, D, 0, 0, 1), 1);

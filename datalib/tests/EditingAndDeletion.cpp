@@ -40,11 +40,6 @@ protected:
         CREATEVYNTREE(nullptr);
     }
 
-    SHORT StoreSymbol(LONG c, LONG k, const char* name, LONG r, SHORT element = -1)
-    {
-        LONG symbol = VYNSYMBOLNAMETOINDEX(name, VYNGETKEYSYMBOLTYPE(k));
-        return VYNSETDATA(c, k, &symbol, r, 0, 0, 1, element, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-    }
     SHORT StoreNumber(LONG c, LONG k, float value, LONG r, SHORT element = -1, LONG kind = 0)
     {
         return Set(c, k, &value, r, kind, element);

@@ -82,6 +82,14 @@ protected:
                           1);
     }
 
+    // A symbol keyword's value as the editor stores it: the index of the
+    // symbol named, entered (kind 5) or as a user default (kind 7).
+    SHORT StoreSymbol(LONG c, LONG k, const char* name, LONG r, SHORT element = -1, SHORT kind = 5)
+    {
+        LONG symbol = VYNSYMBOLNAMETOINDEX(name, VYNGETKEYSYMBOLTYPE(k));
+        return VYNSETDATA(c, k, &symbol, r, 0, 0, 1, element, 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    }
+
     // Stores a value as the evaluator does: the status in block 0, the value
     // in blocks 1 and 2.
     void Enter(int c, int k, LONG r, std::int32_t bits)
