@@ -164,6 +164,43 @@ void ResetValuesNaming(LONG symbolType, LONG symbol)
     }
 }
 
+// A user default (SET-DEFAULT) that names the symbol and that no component
+// took is dropped from the default storage, so that no new component takes
+// it.
+void DropUserDefaultsNaming(LONG symbolType, LONG symbol)
+{
+    for (LONG x = 1; x <= TheProcessor().commandCount; ++x) {
+        CommandRecord command = CommandAt(x);
+        if (command.InstanceLimit() < 0 || command.DefaultStorage() <= 0)
+            continue;
+        std::int64_t L = command.BlockLength();
+        for (LONG set = 1; set <= command.KeywordSets(); ++set) {
+            LONG first = GlobalFirstKeyword(command) + (set - 1) * command.KeywordCount();
+            std::int64_t userDefaults =
+                std::int64_t{command.DefaultStorage()} - 1 + (set - 1) * DefaultBlocks * L + 2 * L;
+            for (LONG k = first; k < first + command.KeywordCount(); ++k) {
+                KeywordRecord keyword = KeywordAt(k);
+                if (!keyword || !IsComponentSymbolDataType(keyword.DataType()) ||
+                    keyword.SymbolType() != symbolType || keyword.ValuePosition() < 1)
+                    continue;
+                LONG cells =
+                    IsListDataType(keyword.DataType()) ? 1 : std::max<LONG>(keyword.ValueLength(), 1);
+                for (LONG e = 0; e < cells && keyword.ValuePosition() - 1 + e < L; ++e) {
+                    std::byte* status = CellAt(userDefaults + keyword.ValuePosition() - 1 + e);
+                    std::byte* value = CellAt(userDefaults + keyword.ValuePosition() - 1 + e + L);
+                    if (!status || !value || LoadInt32(value) != symbol)
+                        continue;
+                    LONG held = LoadInt32(status) % StatusModulus;
+                    if (held == StatusUserDefault || held == StatusUserDefaultExpression) {
+                        StoreInt32(status, LoadInt32(status) - held);
+                        StoreInt32(value, 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Renumbering
 // ---------------------------------------------------------------------------
@@ -295,6 +332,7 @@ void DeleteOne(LONG c, LONG g, LONG r)
     Gap gap{r, LastReference(command)};
     VYNEXPREMOVEDEPLISTBYSYMBOL(s);
     ResetValuesNaming(command.SymbolType(), s);
+    DropUserDefaultsNaming(command.SymbolType(), s);
     RemoveTreeNode(gap);
     RenumberRecords(gap);
     CloseGap(command, gap);

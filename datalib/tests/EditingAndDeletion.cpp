@@ -445,3 +445,30 @@ TEST_F(EditingAndDeletion, DeletingAComponentLeavesNoDanglingReference)
     EXPECT_EQ(Number(space, width, S1, 0, -1, &status), Number(space, width, S1));
     EXPECT_EQ(status, 6) << "the expression reading the deleted space stays, in error";
 }
+
+TEST_F(EditingAndDeletion, UserDefaultsNamingTheDeletedComponentGo)
+{
+    LONG F = VYNCREATEOBJECT(floor, 0, "Level 1");
+    LONG S = VYNCREATEOBJECT(space, F, "Office");
+    LONG W1 = VYNCREATEOBJECT(wall, S, "North");
+    LONG W2 = VYNCREATEOBJECT(wall, S, "South");
+    LONG stone = VYNCREATEOBJECT(construction, 0, "Stone");
+    VYNCREATEOBJECT(construction, 0, "Brick");
+    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "Stone", W1, 0, 7), 7);
+    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "Brick", W2), 5);
+    BuildTree();
+    // The last wall taking the default goes first; then the construction.
+    ASSERT_EQ(DELETEVYNCOMPONENT(wall, W1), 0);
+    ASSERT_EQ(DELETEVYNCOMPONENT(construction, stone), 0);
+    std::int32_t value = 0;
+    SHORT status = VYNRETRIEVEDEFAULT(1, wall, wallConstruction, &value, 0, ReferenceOf(wall, "South"), -1);
+    EXPECT_FALSE(status == StatusUserDefault && value == Symbol(" Del: Stone"))
+        << "the user default names it";
+    LONG W3 = VYNCREATEOBJECT(wall, S, "East");
+    LONG counter = 0;
+    INSERTVYNTREENODE(S, wall, W3, &counter);
+    value = 0;
+    VYNRETRIEVEDATA(wall, wallConstruction, &value, W3, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_NE(value, Symbol(" Del: Stone")) << "a new wall takes the deleted construction";
+    EXPECT_EQ(DanglingReferences(), std::vector<std::string>{});
+}
