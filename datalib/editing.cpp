@@ -22,9 +22,11 @@ SHORT StoreWithStatus(LONG c, LONG k, LONG r, SHORT element, std::int32_t bits, 
     if (!keyword || status < StatusCommandDefault || status > StatusLinkedExpression)
         return 0;
     std::int32_t type = keyword.DataType();
+    // Texts are not moved cell by cell: a cell of one is no text.
+    if (!IsNumberDataType(type) && !IsSymbolDataType(type))
+        return 0;
     LONG kind = StatusCommandDefault;
     SHORT isFloat = 0;
-    float number = 0.0f;
     void* value = &bits;
     std::string text;
     switch (status) {
@@ -34,15 +36,9 @@ SHORT StoreWithStatus(LONG c, LONG k, LONG r, SHORT element, std::int32_t bits, 
         break;
     case StatusEntered:
         kind = StatusEntered;
-        // A number goes as a float, an integer as the float of its whole
-        // number; a symbol as its index.
-        if (IsNumberDataType(type) && !(type == 6 || type == 16)) {
-            isFloat = 1;
-        } else if (type == 6 || type == 16) {
-            number = static_cast<float>(bits);
-            value = &number;
-            isFloat = 1;
-        }
+        // Numbers (whole numbers too) are kept as floats; a symbol goes as
+        // its index.
+        isFloat = IsNumberDataType(type) ? 1 : 0;
         break;
     case StatusLibraryExpression:
     case StatusEnteredExpression:
@@ -93,7 +89,8 @@ namespace {
 constexpr float MissingCoordinate = ValueRequired;
 
 struct Vertex {
-    SHORT status = 0;
+    SHORT status = 0;  // of the x, which says whether the vertex is in use
+    SHORT statusY = 0; // of the y: it may differ (an expression)
     float x = 0.0f;
     float y = 0.0f;
     // In use: it holds a value, and its x is none of the reserved values.
@@ -109,20 +106,23 @@ struct Vertex {
 
 Vertex ReadVertex(LONG c, LONG k, LONG r)
 {
-    float xy[2] = {0.0f, 0.0f};
     Vertex vertex;
-    vertex.status = VYNRETRIEVEDATA(c, k, xy, r, -1, -1, 0, -1, -1, -1, -1, 0, 2);
-    vertex.x = xy[0];
-    vertex.y = xy[1];
+    vertex.status = VYNRETRIEVEDATA(c, k, &vertex.x, r, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    vertex.statusY = VYNRETRIEVEDATA(c, k, &vertex.y, r, 1, -1, 0, -1, -1, -1, -1, 0, 2);
     return vertex;
 }
 
-// Stores a vertex into keyword k; an expression is taken from the same
-// element of keyword `from`.
-void StoreVertex(LONG c, LONG k, LONG r, float x, float y, LONG status, LONG from)
+// Stores a vertex into keyword k, each coordinate with its status; an
+// expression is taken from the same element of keyword `from`.
+void StoreVertex(LONG c, LONG k, LONG r, const Vertex& vertex, LONG from)
 {
-    StoreWithStatus(c, k, r, 0, std::bit_cast<std::int32_t>(x), status, true, 0, from, 0);
-    StoreWithStatus(c, k, r, 1, std::bit_cast<std::int32_t>(y), status, true, 0, from, 1);
+    StoreWithStatus(c, k, r, 0, std::bit_cast<std::int32_t>(vertex.x), vertex.status, true, 0, from, 0);
+    StoreWithStatus(c, k, r, 1, std::bit_cast<std::int32_t>(vertex.y), vertex.statusY, true, 0, from, 1);
+}
+
+Vertex Entered(float x, float y)
+{
+    return {StatusEntered, StatusEntered, x, y};
 }
 
 // A freed vertex holds nothing: status 0.
@@ -144,7 +144,7 @@ SHORT RemoveVertex(LONG c, LONG v, LONG first, LONG last, LONG r, bool evaluate)
             FreeVertex(c, w - 1, r);
             return 0;
         }
-        StoreVertex(c, w - 1, r, next.x, next.y, next.status, w);
+        StoreVertex(c, w - 1, r, next, w);
     }
     FreeVertex(c, last, r);
     return 0;
@@ -167,7 +167,7 @@ SHORT InsertVertex(LONG c, LONG v, LONG first, LONG last, LONG r, bool evaluate,
         Vertex moved = ReadVertex(c, w, r);
         if (!moved.InUse())
             continue;
-        StoreVertex(c, w + 1, r, moved.x, moved.y, moved.status, w);
+        StoreVertex(c, w + 1, r, moved, w);
         // Before the first vertex comes the last one in use: the polygon is
         // closed.
         if (!found) {
@@ -180,7 +180,7 @@ SHORT InsertVertex(LONG c, LONG v, LONG first, LONG last, LONG r, bool evaluate,
             x = (previous.x + old.x) / 2.0f;
             y = (previous.y + old.y) / 2.0f;
         }
-        StoreVertex(c, v, r, x, y, StatusEntered, v);
+        StoreVertex(c, v, r, Entered(x, y), v);
     }
     return 0;
 }
@@ -202,7 +202,7 @@ SHORT VYNINSERTADDORREMOVEPOLYGONVERTEX(LONG c, LONG v, SHORT operation, SHORT e
         if (operation == 1) {
             if (x == MissingCoordinate || y == MissingCoordinate)
                 return 4;
-            StoreVertex(c, v, r, x, y, StatusEntered, v);
+            StoreVertex(c, v, r, Entered(x, y), v);
         } else if (!ReadVertex(c, v, r).InUse()) {
             return 1;
         } else if (operation == 0) {

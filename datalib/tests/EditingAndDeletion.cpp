@@ -2,6 +2,7 @@
 // shifted, and components deleted with every reference to them and above
 // them kept true.
 #include "ModelFixture.h"
+#include "expriva/expriva.h"
 
 #include <bit>
 #include <cmath>
@@ -235,6 +236,11 @@ TEST_F(EditingAndDeletion, VertexLimitsAndStatuses)
     // V2 came from a library: it keeps that status when it moves.
     StoreNumber(polygon, vertex1 + 1, 1.0f, P, 0, StatusLibrary);
     StoreNumber(polygon, vertex1 + 1, 0.0f, P, 1, StatusLibrary);
+    // V3's y is an expression: it moves as one.
+    std::string expression = "1 + 2";
+    ASSERT_EQ(VYNSETDATA(polygon, vertex1 + 2, expression.data(), P, 0, 0, 1, 1, 0, 6, 0, 0, 0,
+                         static_cast<SHORT>(expression.size()), 0, 0, 0, 1, 1),
+              6);
     BuildTree();
     SETACTIVEVYNREFERENCE(P, 0, 1);
     EXPECT_EQ(VYNINSERTADDORREMOVEPOLYGONVERTEX(polygon, vertex1, 0, 0, ValueRequired, ValueRequired), 2);
@@ -242,6 +248,11 @@ TEST_F(EditingAndDeletion, VertexLimitsAndStatuses)
     SHORT status = 0;
     EXPECT_EQ(Number(polygon, vertex1, P, 0, -1, &status), 1.0f);
     EXPECT_EQ(status, StatusLibrary);
+    EXPECT_EQ(Number(polygon, vertex1 + 1, P, 1, -1, &status), 3.0f);
+    EXPECT_EQ(status, StatusEnteredExpression);
+    char text[ExpressionTextCapacity] = {};
+    EXPECT_GT(TESSAROGETEXPRESSIONTEXT(polygon, vertex1 + 1, 1, P, text, -1, -1), 0);
+    EXPECT_STREQ(text, "1 + 2");
     EXPECT_EQ(Number(polygon, vertex1 + 28, P, 0, -1, &status), 29.0f);
     Number(polygon, vertex1 + 29, P, 0, -1, &status);
     EXPECT_EQ(status, 0) << "V30 is freed";
