@@ -42,6 +42,23 @@ MODULE_EXPORT void* VYNGETPTRHOURLYREPORTSYMTYPES();
 MODULE_EXPORT void* GETVYNLIBRARYTABLE();
 
 // ---------------------------------------------------------------------------
+// Geometry for the views
+// ---------------------------------------------------------------------------
+// Polygons are GeometryBlocks in the processor's memory: an int32 point
+// count, then float x, y, z per point. Kinds 0..17 name classes of polygons
+// (floor, space, shades, walls by surface type, windows, doors and their
+// overhangs and fins). A block stays valid until the processor next changes
+// the model; callers copy or draw it at once and never free it.
+MODULE_EXPORT SHORT TESSARO_GETNUMOBJECTS(SHORT kind);
+// *reference (may be null) receives the component at which the walk
+// stopped: the one whose polygon this is, or one with an error; 0 when none.
+MODULE_EXPORT void* TESSARO_GETGEOMETRY(SHORT kind, SHORT index, LONG* reference);
+// By component: the reference minus one and a geometry slot 0..4. The cell
+// of the slot as it stands, 0 for a reference or slot outside the model.
+MODULE_EXPORT LONG TESSARO_GETGEOMETRYPTRBYREFIDX(SHORT kind, LONG referenceIndex, LONG slot);
+MODULE_EXPORT void* TESSARO_GETGEOMETRYBYREFIDX(SHORT kind, LONG referenceIndex, LONG slot);
+
+// ---------------------------------------------------------------------------
 // Commands, components, symbols and keyword definitions
 // ---------------------------------------------------------------------------
 MODULE_EXPORT SHORT ISVALIDVYNCOMMAND(LONG command);

@@ -1,0 +1,325 @@
+// Geometry for the views: the polygons the processor computed, handed out in
+// place by class of polygon (GeometryKind) and running number, or by
+// component and geometry slot. Nothing here computes geometry; it selects,
+// checks and points.
+#include "keyvant/keyvant.h"
+#include "processor.h"
+#include "tessaro/tessaro.h"
+
+#include <array>
+
+using namespace qenvyn;
+using namespace tessaro;
+
+namespace {
+
+constexpr SHORT GeometryKindCount = 18;
+
+enum Comparison : SHORT { Equal = 0, Greater = 1, Less = 2, GreaterOrEqual = 3, LessOrEqual = 4 };
+
+struct GeometrySource {
+    LONG command = -1;
+    LONG keyword = -1;
+    LONG symbolComparand = 0;
+    LONG numberComparand = 0;
+    LONG slot = 0;
+    SHORT comparison = Equal;
+};
+
+// The command and keyword indexes the kinds are made of, looked up through
+// the keyword-definition reader until all nine commands are known.
+struct GeometryNames {
+    LONG floor = 0, space = 0, buildingShade = 0, fixedShade = 0;
+    LONG exteriorWall = 0, interiorWall = 0, undergroundWall = 0;
+    LONG exteriorSurfaceType = 0, interiorSurfaceType = 0, undergroundSurfaceType = 0;
+    LONG window = 0, windowOverhang = 0, windowLeftFin = 0, windowRightFin = 0;
+    LONG door = 0, doorOverhang = 0, doorLeftFin = 0, doorRightFin = 0;
+    bool resolved = false;
+};
+
+GeometryNames& Names()
+{
+    static GeometryNames names;
+    return names;
+}
+
+// One look-up; the kept indexes change only when it succeeds.
+void LookUp(const char* commandName, const char* keywordName, LONG* command, LONG* keyword)
+{
+    VynInfo info;
+    info.commandName = commandName;
+    info.keywordName = keywordName;
+    if (!GETVYNINFO(&info, 1))
+        return;
+    if (command)
+        *command = info.command;
+    if (keyword)
+        *keyword = info.keyword;
+}
+
+void ResolveGeometryKeywords()
+{
+    GeometryNames& n = Names();
+    LookUp("FLOOR", nullptr, &n.floor, nullptr);
+    LookUp("SPACE", nullptr, &n.space, nullptr);
+    LookUp("BUILDING-SHADE", nullptr, &n.buildingShade, nullptr);
+    LookUp("FIXED-SHADE", nullptr, &n.fixedShade, nullptr);
+    LookUp("EXTERIOR-WALL", "SURFACE-TYPE", &n.exteriorWall, &n.exteriorSurfaceType);
+    LookUp("INTERIOR-WALL", "SURFACE-TYPE", &n.interiorWall, &n.interiorSurfaceType);
+    LookUp("UNDERGROUND-WALL", "SURFACE-TYPE", &n.undergroundWall, &n.undergroundSurfaceType);
+    LookUp("WINDOW", "OVERHANG-D", &n.window, &n.windowOverhang);
+    LookUp("WINDOW", "LEFT-FIN-D", nullptr, &n.windowLeftFin);
+    LookUp("WINDOW", "RIGHT-FIN-D", nullptr, &n.windowRightFin);
+    LookUp("DOOR", "OVERHANG-D", &n.door, &n.doorOverhang);
+    LookUp("DOOR", "LEFT-FIN-D", nullptr, &n.doorLeftFin);
+    LookUp("DOOR", "RIGHT-FIN-D", nullptr, &n.doorRightFin);
+    n.resolved = n.floor && n.space && n.buildingShade && n.fixedShade && n.exteriorWall && n.interiorWall &&
+                 n.undergroundWall && n.window && n.door;
+}
+
+using Sources = std::array<GeometrySource, 3>;
+
+// The sources of `kind`; false for a kind outside 0..17.
+bool SetUpGeometrySources(SHORT kind, Sources& sources)
+{
+    if (!Names().resolved)
+        ResolveGeometryKeywords();
+    const GeometryNames& n = Names();
+    sources = Sources{};
+    auto all = [](LONG command, LONG slot = 0) { return GeometrySource{command, -1, 0, 0, slot, Equal}; };
+    auto bySymbol = [](LONG command, LONG keyword, LONG value, Comparison comparison) {
+        return GeometrySource{command, keyword, value, 0, 0, comparison};
+    };
+    auto positive = [](LONG command, LONG keyword, LONG slot) {
+        return GeometrySource{command, keyword, 0, 0, slot, Greater};
+    };
+    switch (kind) {
+    case 0:
+        sources[0] = all(n.floor);
+        break;
+    case 1:
+        sources[0] = all(n.space);
+        break;
+    case 2:
+        sources[0] = all(n.buildingShade);
+        break;
+    case 3:
+        sources[0] = all(n.fixedShade);
+        break;
+    case 4:
+        sources[0] = bySymbol(n.exteriorWall, n.exteriorSurfaceType, 3, GreaterOrEqual);
+        break;
+    case 5:
+        sources[0] = bySymbol(n.interiorWall, n.interiorSurfaceType, 3, GreaterOrEqual);
+        break;
+    case 6:
+        sources[0] = bySymbol(n.undergroundWall, n.undergroundSurfaceType, 3, GreaterOrEqual);
+        break;
+    case 7:
+        sources[0] = bySymbol(n.exteriorWall, n.exteriorSurfaceType, 1, Equal);
+        break;
+    case 8:
+        sources[0] = bySymbol(n.interiorWall, n.interiorSurfaceType, 1, Equal);
+        break;
+    case 9:
+        sources[0] = bySymbol(n.exteriorWall, n.exteriorSurfaceType, 2, Equal);
+        break;
+    case 10:
+        sources[0] = bySymbol(n.interiorWall, n.interiorSurfaceType, 2, Equal);
+        break;
+    case 11:
+        sources[0] = bySymbol(n.undergroundWall, n.undergroundSurfaceType, 2, Equal);
+        break;
+    case 12:
+        sources = {all(n.window, 0), all(n.window, 1), GeometrySource{}};
+        break;
+    case 13:
+        sources = {all(n.door, 0), all(n.door, 1), GeometrySource{}};
+        break;
+    case 14:
+        sources[0] = positive(n.window, n.windowOverhang, 2);
+        break;
+    case 15:
+        sources = {positive(n.window, n.windowLeftFin, 3), positive(n.window, n.windowRightFin, 4),
+                   GeometrySource{}};
+        break;
+    case 16:
+        sources[0] = positive(n.door, n.doorOverhang, 2);
+        break;
+    case 17:
+        sources = {positive(n.door, n.doorLeftFin, 3), positive(n.door, n.doorRightFin, 4), GeometrySource{}};
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+template <typename T> bool Compare(T value, T comparand, SHORT comparison)
+{
+    switch (comparison) {
+    case Equal:
+        return value == comparand;
+    case Greater:
+        return value > comparand;
+    case Less:
+        return value < comparand;
+    case GreaterOrEqual:
+        return value >= comparand;
+    case LessOrEqual:
+        return value <= comparand;
+    default:
+        return false;
+    }
+}
+
+bool PassesFilter(const GeometrySource& source, LONG r)
+{
+    if (source.keyword == -1)
+        return true;
+    KeywordRecord keyword = KeywordAt(source.keyword);
+    if (!keyword)
+        return false;
+    std::int32_t data = keyword.DataType();
+    if (IsTextDataType(data))
+        return false;
+    std::int32_t bits = 0;
+    if (VYNRETRIEVEDATA(source.command, source.keyword, &bits, r, 0, -1, 0, 0, 0, 0, 0, 0, 2) == 0)
+        return false;
+    if (IsNumberDataType(data))
+        return Compare(std::bit_cast<float>(bits), static_cast<float>(source.numberComparand),
+                       source.comparison);
+    auto value = static_cast<std::uint32_t>(VYNSYMBOLINDEXTOVALUE(bits));
+    return Compare(value, static_cast<std::uint32_t>(source.symbolComparand), source.comparison);
+}
+
+// The cell of geometry slot `slot` of a component with storage base `base`,
+// or null when the slot is not one of the five or lies outside the arena.
+std::byte* GeometryCell(LONG base, LONG slot)
+{
+    if (base <= 0 || slot < 0 || slot >= GeometrySlots)
+        return nullptr;
+    return CellAt(std::int64_t{base} + slot);
+}
+
+// The block at cell `h`, when all of it lies in the processor's memory and
+// no coordinate holds the required-value marker.
+std::byte* ValidateGeometryBlock(std::int32_t h)
+{
+    Processor& p = TheProcessor();
+    std::byte* at = h > 0 ? CellAt(h) : nullptr;
+    if (!p.reservedValues || !at)
+        return nullptr;
+    std::int32_t n = LoadInt32(at);
+    if (n <= 0)
+        return at;
+    // Every point must lie inside the arena before it is read.
+    if (!CellAt(std::int64_t{h} + 3 * std::int64_t{n}))
+        return nullptr;
+    float required = LoadFloat(p.reservedValues);
+    for (std::int32_t i = 0; i < 3 * n; ++i)
+        if (LoadFloat(at + 4 + 4 * std::size_t(i)) == required)
+            return nullptr;
+    return at;
+}
+
+// Counts the polygons of `kind` (index -1 on entry) or finds the index-th
+// one; *stop receives the component at which the walk stopped.
+void* CollectGeometry(SHORT kind, SHORT& index, LONG* stopOut)
+{
+    bool counting = index == -1;
+    LONG found = 0;
+    LONG stop = 0;
+    void* result = nullptr;
+    Sources sources;
+    if (HasModel() && SetUpGeometrySources(kind, sources) && Names().resolved) {
+        for (const GeometrySource& source : sources) {
+            if (source.command <= 0 || stop != 0)
+                break;
+            CommandRecord command = CommandAt(source.command);
+            if (!command)
+                continue;
+            LONG first = command.FirstReference();
+            LONG count = command.InstanceCount();
+            if (first <= 0 || count <= 0)
+                continue;
+            for (LONG r = first; r < first + count && stop == 0; ++r) {
+                ReferenceRecord reference = ReferenceAt(r);
+                if (!reference)
+                    break;
+                if (!PassesFilter(source, r))
+                    continue;
+                LONG error = GETVYNREFERRORFLAG(r);
+                if (error != 0 && error != reference::NewComponentFlag) {
+                    stop = r;
+                    break;
+                }
+                if (reference.Parent() <= 0 && kind != 0 && kind != 2 && kind != 3)
+                    continue;
+                if (counting || found != index) {
+                    ++found;
+                    continue;
+                }
+                LONG base = reference.StorageBase();
+                if (base <= 0) {
+                    ++found;
+                    continue;
+                }
+                std::byte* cell = GeometryCell(base, source.slot);
+                std::int32_t h = cell ? LoadInt32(cell) : 0;
+                if (h > 0)
+                    result = ValidateGeometryBlock(h);
+                stop = r;
+            }
+        }
+    }
+    if (counting)
+        index = static_cast<SHORT>(found);
+    if (stopOut)
+        *stopOut = stop;
+    return result;
+}
+
+} // namespace
+
+SHORT TESSARO_GETNUMOBJECTS(SHORT kind)
+{
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
+        SHORT index = -1;
+        CollectGeometry(kind, index, nullptr);
+        return index;
+    });
+}
+
+void* TESSARO_GETGEOMETRY(SHORT kind, SHORT index, LONG* reference)
+{
+    return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&] {
+        // Index -1 selects counting, which hands out no polygon.
+        SHORT copy = index;
+        return CollectGeometry(kind, copy, reference);
+    });
+}
+
+LONG TESSARO_GETGEOMETRYPTRBYREFIDX(SHORT kind, LONG referenceIndex, LONG slot)
+{
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
+        Sources sources;
+        if (!HasModel() || referenceIndex <= 0 || !SetUpGeometrySources(kind, sources) || !Names().resolved)
+            return LONG{0};
+        // The reference must lie in the model's reference space and the slot
+        // among the five geometry slots; anything else reads nothing.
+        ReferenceRecord reference = ReferenceAt(referenceIndex + 1);
+        if (!reference)
+            return LONG{0};
+        std::byte* cell = GeometryCell(reference.StorageBase(), slot);
+        return cell ? LoadInt32(cell) : LONG{0};
+    });
+}
+
+void* TESSARO_GETGEOMETRYBYREFIDX(SHORT kind, LONG referenceIndex, LONG slot)
+{
+    return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&]() -> void* {
+        LONG h = TESSARO_GETGEOMETRYPTRBYREFIDX(kind, referenceIndex, slot);
+        return h > 0 ? ValidateGeometryBlock(h) : nullptr;
+    });
+}
