@@ -142,6 +142,9 @@ LONG VYNRECALCGEOMETRY()
         if (!p.block)
             return LONG{0};
         p.block.SetInt32(block::SubArgument, 0);
+        // No reference: the processor tells the whole model from one
+        // component by it, since the argument may hold 0 either way.
+        p.block.SetInt32(block::SubReference, 0);
         LONG result = 0;
         return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
     });

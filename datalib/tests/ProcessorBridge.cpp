@@ -131,6 +131,7 @@ TEST_F(ProcessorBridge, SubCommandsWriteOnlyTheirFields)
     EXPECT_EQ(block.Int32(block::SubArgument), 77) << "the argument keeps its last value";
     VYNRECALCGEOMETRY();
     EXPECT_EQ(block.Int32(block::SubArgument), 0);
+    EXPECT_EQ(block.Int32(block::SubReference), 0) << "no component: the whole model";
 
     EXPECT_EQ(VYNDEFAULTFILLOBJECT(parameter::Command, 1, 0), -1);
     EXPECT_EQ(VYNDEFAULTFILLOBJECT(space, r, 0), 1);

@@ -50,7 +50,7 @@ std::int32_t RunSubCommand(Model& model)
     case SubFillDefaults:
         return model.FillDefaults();
     case SubRecalcGeometry:
-        return Unfinished("Win386LibEntry(8, 1)", "derived geometry is not recomputed", 0);
+        return model.RecalculateGeometry();
     case SubLoadLibraryEntry:
         // No library entry is loaded: the reference field says so.
         model.Block().SetInt32(block::SubReference, 0);
@@ -103,6 +103,14 @@ void QenvynArenaView(ArenaView* out) noexcept
 void QenvynNamesChanged() noexcept
 {
     TheModel().NamesChanged();
+}
+
+std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept
+{
+    const std::vector<std::byte>& errors = TheModel().GeometryErrors();
+    if (records)
+        *records = errors.empty() ? nullptr : errors.data();
+    return static_cast<std::int32_t>(errors.size() / geometryerror::Size);
 }
 
 } // namespace internal

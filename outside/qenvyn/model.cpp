@@ -54,6 +54,7 @@ void Model::Release()
     userNames_.clear();
     slotsHandedOut_.clear();
     predefinedTypes_.clear();
+    geometryErrors_.clear();
 }
 
 CommandRecord Model::Command(int c) const
@@ -120,6 +121,8 @@ void Model::Reset()
     namesStale_ = false;
     slotsHandedOut_.assign(std::size_t(layout_.commandCount) + 1, 0);
     predefinedTypes_.clear();
+    geometryNext_ = layout_.geometryFirstCell;
+    geometryErrors_.clear();
     for (const auto& symbol : vocabulary_->symbols)
         if (std::find(predefinedTypes_.begin(), predefinedTypes_.end(), symbol.type) ==
             predefinedTypes_.end())

@@ -24,6 +24,7 @@ public:
     FarPointer BlockHandle() const { return layout_.block; }
     ArenaView View() const { return arena_.View(); }
     const Layout& GetLayout() const { return layout_; }
+    const keyvant::internal::Vocabulary& GetVocabulary() const { return *vocabulary_; }
     ProcessorBlock Block() const { return ProcessorBlock(arena_.At(layout_.block)); }
 
     // Empties every table and fills them afresh from the vocabulary.
@@ -35,6 +36,13 @@ public:
     // Sub-commands; each reads its inputs from the block and answers there.
     std::int32_t CreateComponent();
     std::int32_t FillDefaults();
+    // Sub-command 1: the polygons of the building's components and the
+    // response of its constructions, for the whole model or one component
+    // (and what stands on it). The number of components left without.
+    std::int32_t RecalculateGeometry();
+    // Records of the components the last recalculation left without
+    // geometry (qenvyn/qenvyn.h lays them out).
+    const std::vector<std::byte>& GeometryErrors() const { return geometryErrors_; }
 
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
@@ -75,6 +83,11 @@ private:
     std::vector<std::int32_t> slotsHandedOut_;
     // Symbol types that have predefined symbols.
     std::vector<std::int32_t> predefinedTypes_;
+    // The first geometry cell not handed out since the last recalculation
+    // of the whole model.
+    std::int32_t geometryNext_ = 0;
+    std::vector<std::byte> geometryErrors_;
+    friend class GeometryBuilder;
 };
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain

@@ -16,8 +16,6 @@ TEST_F(UnfinishedFunctions, EachSaysOnceWhatItLeavesOut)
         EXPECT_LT(Win386LibEntry(qenvyn::FnImportInputFile), 0);
         EXPECT_LT(Win386LibEntry(qenvyn::FnReadInputFile), 0);
         EXPECT_LT(Win386LibEntry(qenvyn::FnWriteStandardFile), 0);
-        block.SetInt32(qenvyn::block::SubCommand, qenvyn::SubRecalcGeometry);
-        EXPECT_EQ(Win386LibEntry(qenvyn::FnSubCommand), 0);
         block.SetInt32(qenvyn::block::SubCommand, qenvyn::SubLoadLibraryEntry);
         EXPECT_EQ(Win386LibEntry(qenvyn::FnSubCommand), 0);
     }
@@ -25,7 +23,6 @@ TEST_F(UnfinishedFunctions, EachSaysOnceWhatItLeavesOut)
               "unfinished:QENVYN:Win386LibEntry(2): input files are not imported\n"
               "unfinished:QENVYN:Win386LibEntry(5): input files are not read\n"
               "unfinished:QENVYN:Win386LibEntry(6): the standard input file is not written\n"
-              "unfinished:QENVYN:Win386LibEntry(8, 1): derived geometry is not recomputed\n"
               "unfinished:QENVYN:Win386LibEntry(8, 4): library entries are not loaded\n");
 }
 

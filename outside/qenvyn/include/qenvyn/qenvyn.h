@@ -20,6 +20,7 @@ namespace qenvyn::internal {
 // (TESSARO, the evaluator) find it so, and link nothing of it.
 inline constexpr const char* ArenaViewEntry = "QenvynArenaView";
 inline constexpr const char* NamesChangedEntry = "QenvynNamesChanged";
+inline constexpr const char* GeometryErrorsEntry = "QenvynGeometryErrors";
 
 // Where the processor's arena lies, so that a module that loaded QENVYN can
 // resolve the handles in its records; a null base before function 1 and
@@ -30,5 +31,11 @@ extern "C" INTERNAL_API void QenvynArenaView(ArenaView* out) noexcept;
 // or one rolled back), so that it reads its index of U-names again before
 // it next checks a new name.
 extern "C" INTERNAL_API void QenvynNamesChanged() noexcept;
+
+// The components the last geometry recalculation (sub-command 1) left
+// without polygons or response: *records (may be null) receives the first
+// of that many records (geometryerror), valid until the next
+// recalculation, reset or release.
+extern "C" INTERNAL_API std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept;
 
 } // namespace qenvyn::internal

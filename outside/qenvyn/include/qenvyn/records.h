@@ -425,6 +425,19 @@ constexpr std::size_t SeriesCount = 4;
 constexpr std::size_t Size = 8;
 } // namespace hourlysubject
 
+// A record of the geometry error list, in the layout of the evaluator's
+// error list: the component's reference and a message naming it (keyword
+// and element 0).
+namespace geometryerror {
+constexpr std::size_t Keyword = 0;
+constexpr std::size_t Element = 4;
+constexpr std::size_t Reference = 8;
+constexpr std::size_t Message = 12;
+constexpr std::size_t MessageWidth = 128; // NUL-terminated
+constexpr std::size_t Size = 140;
+static_assert(Message + MessageWidth == Size);
+} // namespace geometryerror
+
 // ---------------------------------------------------------------------------
 // Cells of a component and of a command's defaults
 // ---------------------------------------------------------------------------

@@ -1,0 +1,55 @@
+// The values in effect of one component, read in place from its storage as
+// the processor's own calculations need them: a value that was never given,
+// or that holds one of the reserved markers, reads as absent.
+#pragma once
+
+#include "model.h"
+
+#include <optional>
+#include <vector>
+
+namespace qenvyn {
+
+class ComponentValues {
+public:
+    ComponentValues(const Model& model, int command, std::int32_t reference);
+
+    bool Valid() const { return base_ > 0; }
+    // The first cell of the component's storage (its geometry slots).
+    std::int32_t Base() const { return base_; }
+
+    // Keyword `k` (global index, 0 for none) element `element`.
+    std::optional<float> Number(int k, int element = 0) const;
+    // The symbol index a symbol keyword holds, 0 when none.
+    std::int32_t Symbol(int k) const;
+    // The predefined value of the symbol a keyword holds, `absent` when none.
+    std::int32_t SymbolValue(int k, std::int32_t absent) const;
+    // The defined elements of a list, each as its 32 bits; an element that
+    // holds a reserved marker reads as absent.
+    std::vector<std::optional<std::int32_t>> List(int k) const;
+
+private:
+    std::optional<std::int32_t> Bits(int k, int element) const;
+
+    const Model& model_;
+    std::int32_t base_ = 0;
+    std::int32_t blockLength_ = 0;
+    std::int32_t firstValueOffset_ = 0;
+};
+
+// The keyword index of `name` in the first keyword set of `command` (an
+// alias's, the command's it stands for); 0 when there is none.
+int KeywordIndex(const Model& model, int command, std::string_view name);
+
+// Live components of the commands that have their own: the reference of
+// every user symbol, by symbol index.
+class SymbolReferences {
+public:
+    void Build(const Model& model, std::initializer_list<int> commands);
+    std::int32_t Of(std::int32_t symbol) const;
+
+private:
+    std::vector<std::int32_t> references_;
+};
+
+} // namespace qenvyn
