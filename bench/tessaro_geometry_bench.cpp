@@ -19,11 +19,9 @@ struct Model {
     bool ready = false;
 };
 
-// The vocabulary beside this source: <root>/bench/ -> <root>/data/QENZ.
 std::string VocabularyPath()
 {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/../data/QENZ/VYNKEYS.DEF";
+    return std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
 }
 
 struct Vocabulary {

@@ -338,3 +338,27 @@ TEST_F(SmallBuilding, ComponentsWithoutGeometryAreListedAndSkipped)
     EXPECT_EQ(GeometryErrors(), expected);
     EXPECT_NE(TESSARO_GETGEOMETRYPTRBYREFIDX(4, Front - 1, 0), 0);
 }
+
+TEST_F(Geometry, ShadesStandInTheBuildingOrOnTheSite)
+{
+    LONG site = VYNCREATEOBJECT(CommandIndex("BUILD-PARAMETERS"), 0, "Building");
+    Number(CommandIndex("BUILD-PARAMETERS"), "X-REF", site, 100);
+    Number(CommandIndex("BUILD-PARAMETERS"), "AZIMUTH", site, 90);
+    LONG shades[2] = {VYNCREATEOBJECT(CommandIndex("BUILDING-SHADE"), 0, "Awning"),
+                      VYNCREATEOBJECT(CommandIndex("FIXED-SHADE"), 0, "Tree")};
+    for (LONG shade : shades) {
+        int c = GETVYNCOMMANDFROMREFERENCE(shade);
+        Number(c, "Y", shade, -10);
+        Number(c, "AZIMUTH", shade, 180);
+        Number(c, "WIDTH", shade, 6);
+        Number(c, "HEIGHT", shade, 4);
+    }
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    // Facing south, 10 south of the origin.
+    EXPECT_THAT(PolygonOf(2, shades[0]),
+                IsPolygon(std::vector<Point>{{0, -10, 0}, {6, -10, 0}, {6, -10, 4}, {0, -10, 4}}));
+    // The same on the site, where the building stands 100 east, turned a
+    // quarter clockwise.
+    EXPECT_THAT(PolygonOf(3, shades[1]),
+                IsPolygon(std::vector<Point>{{10, -100, 0}, {10, -94, 0}, {10, -94, 4}, {10, -100, 4}}));
+}
