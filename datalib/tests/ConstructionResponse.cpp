@@ -156,3 +156,19 @@ TEST_F(ConstructionResponse, AConstructionWithoutLayersHasNoResponse)
     EXPECT_EQ(VYNGETAAPTRVIANSAVE(construction, 0, bare, 0), nullptr);
     EXPECT_EQ(VYNGETAAPTRVIANSAVE(construction, 0, empty, 0), nullptr);
 }
+
+TEST_F(ConstructionResponse, MetricLayersAreInMillimetresAndKilojoulesWithAnHourOf3600Seconds)
+{
+    // A metric model, as a metric input file leaves the unit flags.
+    std::byte* unitFlags = Resolve(block.Int32(block::UnitFlags), 8);
+    ASSERT_NE(unitFlags, nullptr);
+    StoreInt32(unitFlags, 1);
+    // 200 mm of concrete: 1.4 W/m-K, 2000 kg/m3, 0.9 kJ/kg-K.
+    LONG wall = Construction("Slab", {Material("Concrete", 200, 1.4f, 2000, 0.9f)});
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    Response response = ResponseAt(VYNGETAAPTRVIANSAVE(construction, 0, wall, 0));
+    const double L = 0.2, a = 1.4 / (2000 * 900.0);
+    EXPECT_NEAR(response.uValue, 7, 1e-5);
+    EXPECT_NEAR(response.ratio, std::exp(-a * std::numbers::pi * std::numbers::pi / (L * L) * 3600), 1e-6);
+    EXPECT_NEAR(response.SteadyStateSum(), 7, 1e-3);
+}
