@@ -89,6 +89,8 @@ HeadlessProgram::HeadlessProgram(ScreenOptions options) : m_drives(options.fixtu
 
     m_previousBoxHandler =
         messagebox::SetHandler([this](const messagebox::Request& request) { return AnswerBox(request); });
+    m_previousMenuHandler =
+        menus::SetHandler([this](const menus::Request& request) { return AnswerMenu(request); });
 }
 
 void HeadlessProgram::ApplyScreen(const ScreenOptions& options)
@@ -111,6 +113,9 @@ HeadlessProgram::~HeadlessProgram()
     user::internal::SetWaitHandler({});
     user::internal::SetVirtualTime(std::nullopt);
     messagebox::SetHandler(std::move(m_previousBoxHandler));
+    menus::SetHandler(std::move(m_previousMenuHandler));
+    for (const std::string& choice : m_menuChoices)
+        ADD_FAILURE() << "a scripted menu never came: \"" << choice << "\"";
     for (const Answer& answer : m_answers)
         ADD_FAILURE() << "a scripted message box never came: \"" << answer.textContains << "\"";
     for (const Step& step : m_steps)
@@ -243,6 +248,33 @@ int HeadlessProgram::AnswerBox(const messagebox::Request& request)
         return 0; // a script step may answer it
     ADD_FAILURE() << "unscripted message box: " << request.caption << ": " << request.text;
     return messagebox::DefaultButton(request.type);
+}
+
+void HeadlessProgram::ChooseMenuItem(std::string_view text)
+{
+    m_menuChoices.emplace_back(text);
+}
+
+bool HeadlessProgram::AnswerMenu(const menus::Request& request)
+{
+    if (m_menuChoices.empty()) {
+        if (!m_steps.empty())
+            return false; // a script step may drive it
+        ADD_FAILURE() << "unscripted menu of window " << request.owner.value();
+        request.close();
+        return true;
+    }
+    std::string text = std::move(m_menuChoices.front());
+    m_menuChoices.pop_front();
+    if (text.empty()) {
+        request.close();
+        return true;
+    }
+    if (!request.choose(text)) {
+        ADD_FAILURE() << "no enabled menu item \"" << text << "\"";
+        request.close();
+    }
+    return true;
 }
 
 void HeadlessProgram::OnWait()

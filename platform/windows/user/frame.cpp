@@ -2,6 +2,7 @@
 // caption with its system-menu box and its minimise and maximise boxes, the
 // menu bar's place, and the titles of icons on the desktop. Hit testing
 // reads the same layout.
+#include "menus.h"
 #include "nonclient.h"
 #include "position.h"
 #include "window.h"
@@ -309,9 +310,13 @@ void PaintFrame(Window& window, bool active)
     if (!layout.caption.IsEmpty())
         PaintCaption(dc, window, layout, active);
     if (!layout.menuBar.IsEmpty()) {
-        const Box& bar = layout.menuBar;
-        Fill(dc, bar, COLOR_MENU);
-        Fill(dc, Box{bar.left, bar.bottom, bar.right, bar.bottom + 1}, COLOR_WINDOWFRAME);
+        if (Menu* menu = FindMenu(window.menu)) {
+            PaintMenuBar(dc, *menu, layout.menuBar);
+        } else {
+            const Box& bar = layout.menuBar;
+            Fill(dc, bar, COLOR_MENU);
+            Fill(dc, Box{bar.left, bar.bottom, bar.right, bar.bottom + 1}, COLOR_WINDOWFRAME);
+        }
     }
     // The scroll bars' places until the scroll bars draw themselves.
     Fill(dc, layout.vertical, COLOR_SCROLLBAR);

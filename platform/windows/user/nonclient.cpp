@@ -1,6 +1,7 @@
 // What the system does by default with the mouse on a frame, with the
 // system keys and with the system commands they lead to.
 #include "nonclient.h"
+#include "menus.h"
 #include "window.h"
 
 #include "win/exports.h"
@@ -61,12 +62,6 @@ bool TrackCaptionBox(HWND handle, int hitCode)
     if (pressed && (window = manager.Find(handle)))
         PaintCaptionBox(*window, hitCode, false);
     return released;
-}
-
-// What a command does that a later part of the system will fill in.
-void NotYet(const char* what)
-{
-    win::SayUnfinished("USER", what, "the system menu is not there yet");
 }
 
 } // namespace
@@ -175,7 +170,7 @@ LRESULT SystemCommand(Window& window, WPARAM wParam, LPARAM lParam)
         // The menu belongs to the top-level window.
         if (window.IsChild() && window.parent)
             return Send(window.parent, WM_SYSCOMMAND, wParam, lParam);
-        NotYet((wParam & 0xFFF0) == SC_KEYMENU ? "SC_KEYMENU" : "SC_MOUSEMENU");
+        TrackMenuBar(window, wParam, lParam);
         break;
     default:
         break;

@@ -1,4 +1,5 @@
 #include "input.h"
+#include "menus.h"
 #include "window.h"
 
 #include "win/gdiinternal.h"
@@ -69,6 +70,7 @@ void WindowManager::Bury(Window& window)
 {
     window.life = Life::Dead;
     InputLeaves(window);
+    MenusLeave(window);
     TimersLeave(window.handle);
     CaretLeaves(window.handle);
     if (focus == &window)
@@ -127,6 +129,7 @@ void WindowManager::Reset()
     for (auto& windowClass : classes)
         ForgetClassDC(*windowClass);
     classes.clear();
+    ResetMenus();
     AddSystemClasses(*this);
     active = focus = nullptr;
     ResetQueue();

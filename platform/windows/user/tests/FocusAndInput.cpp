@@ -241,6 +241,7 @@ TEST_F(FocusAndInput, KeysGoToTheFocusWithTheirDataAndTranslateToCharacters)
     program.Key('F');
     program.KeyUp(VK_MENU);
     program.Key(VK_F10);
+    program.Key(VK_ESCAPE); // out of the system menu F10 selected
     program.PumpUntilIdle();
     std::string typed;
     std::vector<UINT> system;

@@ -13,6 +13,7 @@
 
 #include "harness/drives.h"
 
+#include "win/menu.h"
 #include "win/messagebox.h"
 #include "win/user.h"
 
@@ -118,6 +119,15 @@ public:
     void AnswerMessageBox(std::string_view textContains, int button);
     const std::vector<messagebox::Request>& MessageBoxesShown() const { return m_boxesShown; }
 
+    // Menus: each menu loop (a menu bar, a system menu, a tracked pop-up),
+    // once it has nothing to do, takes the next scripted item: the item of
+    // that text (without its '&' and accelerator, case ignored) is chosen,
+    // its pop-ups opening on the way; an empty text closes the menu. A loop
+    // without one is left to the script steps; with none left it fails the
+    // test and closes. A scripted item that is not there or is disabled
+    // fails the test.
+    void ChooseMenuItem(std::string_view text);
+
     // The framebuffer as it is, whole or the part under a window, as PNG.
     bool Snapshot(const std::string& hostPath, HWND window = {}) const;
     // One pixel of the framebuffer as a COLORREF.
@@ -126,6 +136,7 @@ public:
 private:
     static void ApplyScreen(const ScreenOptions& options);
     int AnswerBox(const messagebox::Request& request);
+    bool AnswerMenu(const menus::Request& request);
     void OnWait();
     bool RunReadyStep();
     void QueueButton(int x, int y, int button, bool down);
@@ -150,6 +161,8 @@ private:
     std::deque<Step> m_steps;
     std::vector<messagebox::Request> m_boxesShown;
     messagebox::Handler m_previousBoxHandler;
+    std::deque<std::string> m_menuChoices;
+    menus::Handler m_previousMenuHandler;
 };
 
 } // namespace harness

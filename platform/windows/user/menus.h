@@ -1,0 +1,77 @@
+// The menu records behind the menu handles, how menus are laid out and
+// drawn (menudraw.cpp), and the loop in which the user picks from them
+// (menuloop.cpp).
+#pragma once
+
+#include "region.h"
+
+#include "win/menu.h"
+#include "win/user.h"
+
+#include <string>
+#include <vector>
+
+namespace user {
+
+struct Window;
+
+struct MenuItem {
+    UINT flags = 0; // MF_* as kept: state, kind and MF_HILITE while selected
+    UINT id = 0;    // the command; unused for a pop-up
+    HMENU popup;    // with MF_POPUP
+    std::string text;
+    Box box; // where it was laid out: window coordinates on a bar, client coordinates in a pop-up
+
+    bool IsSeparator() const { return (flags & MF_SEPARATOR) != 0; }
+    bool IsPopup() const { return (flags & MF_POPUP) != 0; }
+    bool IsEnabled() const { return !(flags & (MF_GRAYED | MF_DISABLED)); }
+    // The part before a tab, and the accelerator's name after it.
+    std::string Label() const;
+    std::string Accelerator() const;
+    // The character after the first single '&', lower-cased, or 0.
+    char Mnemonic() const;
+};
+
+struct Menu {
+    HMENU handle;
+    bool popup = false;  // made by CreatePopupMenu, or a template's pop-up
+    bool system = false; // a window's system menu
+    std::vector<MenuItem> items;
+    int acceleratorColumn = 0; // where a pop-up's accelerator names start, as laid out
+};
+
+// The menu of a handle while it lives, else null.
+Menu* FindMenu(HMENU handle);
+// A new empty menu.
+Menu& NewMenu(bool popup);
+// The menu and, below it, its pop-ups go.
+void FreeMenu(HMENU handle);
+
+// The window is going: its menu bar and system menu go with it.
+void MenusLeave(Window& window);
+// Every menu goes (the window manager starts again).
+void ResetMenus();
+
+// The system menu the menu loop shows for a window, made when first asked.
+HMENU SystemMenuOf(Window& window);
+
+// Layout and drawing (menudraw.cpp). The bar's items are laid out within
+// `bar` (window coordinates) along one row; a pop-up's items in a column,
+// and its client size is answered.
+void LayoutMenuBar(Menu& menu, const Box& bar);
+SIZE LayoutPopupMenu(Menu& menu);
+// Draws the bar in a window's frame (a window DC) within `bar`.
+void PaintMenuBar(HDC dc, Menu& menu, const Box& bar);
+// Draws one item of a laid-out menu, selected when it has MF_HILITE.
+void PaintMenuItem(HDC dc, const Menu& menu, std::size_t index, bool onBar);
+// The item at a point in the coordinates the items were laid out in, or -1.
+int MenuItemAt(const Menu& menu, POINT point);
+// A pop-up window showing the menu, owned by `owner`, its window rectangle
+// at `screen` (already laid out); the caller shows it.
+HWND CreateMenuWindow(HMENU menu, HWND owner, const Box& screen);
+
+// The menu loop of SC_MOUSEMENU and SC_KEYMENU on a top-level window:
+// `command` and `lParam` as WM_SYSCOMMAND brought them.
+void TrackMenuBar(Window& window, WPARAM command, LPARAM lParam);
+
+} // namespace user

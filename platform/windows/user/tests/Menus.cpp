@@ -1,0 +1,585 @@
+// Menus: the records and their calls, templates, the bar in a frame, the
+// menu loop driven by Alt, mnemonics, arrows and the mouse, tracked pop-ups
+// with their alignments, the system menu, cancelling, scripted choices.
+#include "TestWindows.h"
+
+#include <gtest/gtest-spi.h>
+
+using namespace testwindows;
+
+namespace {
+
+// A menu template's item, with the items of its pop-up.
+struct TemplateItem {
+    UINT flags;
+    WORD id;
+    std::string text;
+    std::vector<TemplateItem> items;
+};
+
+void AppendItems(std::vector<BYTE>& out, const std::vector<TemplateItem>& items)
+{
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const TemplateItem& item = items[i];
+        UINT flags = item.flags | (i + 1 == items.size() ? MF_END : 0);
+        out.push_back(static_cast<BYTE>(flags));
+        out.push_back(static_cast<BYTE>(flags >> 8));
+        if (!(flags & MF_POPUP)) {
+            out.push_back(static_cast<BYTE>(item.id));
+            out.push_back(static_cast<BYTE>(item.id >> 8));
+        }
+        out.insert(out.end(), item.text.begin(), item.text.end());
+        out.push_back(0);
+        if (flags & MF_POPUP)
+            AppendItems(out, item.items);
+    }
+}
+
+std::vector<BYTE> MenuTemplate(const std::vector<TemplateItem>& items)
+{
+    std::vector<BYTE> out{0, 0, 0, 0};
+    AppendItems(out, items);
+    return out;
+}
+
+// File: Open, a separator, Exit; Edit: Copy (grayed), Paste, Format: Bold,
+// Italic; Help, a command on the bar at its right end.
+const std::vector<TemplateItem> FrameMenu = {
+    {MF_POPUP, 0, "&File", {{0, 101, "&Open\tCtrl+O", {}}, {0, 0, "", {}}, {0, 102, "E&xit", {}}}},
+    {MF_POPUP,
+     0,
+     "&Edit",
+     {{MF_GRAYED, 201, "&Copy", {}},
+      {0, 202, "&Paste", {}},
+      {MF_POPUP, 0, "&Format", {{0, 301, "&Bold", {}}, {0, 302, "&Italic", {}}}}}},
+    {MF_HELP, 900, "&Help", {}},
+};
+
+struct Seen {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    bool operator==(const Seen&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << MessageName(seen.message) << "(" << seen.wParam << ", 0x" << std::hex << seen.lParam
+               << std::dec << ")";
+}
+
+class Menus : public Program {
+protected:
+    HWND MakeFrame(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE)
+    {
+        HWND frame = TopLevel("Frame", 100, 100, 400, 300, style);
+        std::vector<BYTE> bytes = MenuTemplate(FrameMenu);
+        menu = LoadMenuIndirect(bytes.data());
+        SetMenu(frame, menu);
+        NoteMenuMessages();
+        program.PumpUntilIdle();
+        return frame;
+    }
+
+    void NoteMenuMessages()
+    {
+        OnMessage([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            switch (message) {
+            case WM_ENTERIDLE:
+                if (wParam == MSGF_MENU && lParam)
+                    GetWindowRect(HWND(static_cast<WORD>(lParam)), &shownPopup);
+                break;
+            case WM_SYSCOMMAND:
+                if ((wParam & 0xFFF0) == SC_KEYMENU || (wParam & 0xFFF0) == SC_MOUSEMENU)
+                    break; // what opens the menu
+                [[fallthrough]];
+            case WM_INITMENU:
+            case WM_INITMENUPOPUP:
+            case WM_MENUSELECT:
+            case WM_COMMAND:
+            case WM_MENUCHAR:
+                seen.push_back(Seen{message, wParam, lParam});
+                if (message == WM_MENUCHAR && menuCharAnswer)
+                    return *menuCharAnswer;
+                break;
+            default:
+                break;
+            }
+            return std::nullopt;
+        });
+    }
+
+    std::vector<UINT> Commands() const
+    {
+        std::vector<UINT> commands;
+        for (const Seen& s : seen)
+            if (s.message == WM_COMMAND)
+                commands.push_back(static_cast<UINT>(s.wParam));
+        return commands;
+    }
+
+    // The pop-ups opened, in order.
+    std::vector<HMENU> Opened() const
+    {
+        std::vector<HMENU> opened;
+        for (const Seen& s : seen)
+            if (s.message == WM_INITMENUPOPUP)
+                opened.push_back(HMENU(static_cast<WORD>(s.wParam)));
+        return opened;
+    }
+
+    // Where the nth item of the menu bar is, as the bar lays it out: each
+    // label with an average character's width on both sides.
+    POINT BarItem(HWND frame, int index)
+    {
+        RECT window, client;
+        GetWindowRect(frame, &window);
+        GetClientRect(frame, &client);
+        POINT origin{0, 0};
+        ClientToScreen(frame, &origin);
+        HDC dc = GetDC(nullptr);
+        TEXTMETRIC metrics{};
+        GetTextMetrics(dc, &metrics);
+        int x = origin.x;
+        for (int i = 0; i <= index; ++i) {
+            char label[32] = {}, shown[32] = {};
+            GetMenuString(menu, static_cast<UINT>(i), label, sizeof label, MF_BYPOSITION);
+            for (char *from = label, *to = shown; *from; ++from)
+                if (*from != '&')
+                    *to++ = *from;
+            int width = LOWORD(GetTextExtent(dc, shown, static_cast<int>(strlen(shown)))) +
+                        2 * metrics.tmAveCharWidth;
+            if (i == index)
+                x += width / 2;
+            else
+                x += width;
+        }
+        ReleaseDC(nullptr, dc);
+        return POINT{static_cast<std::int16_t>(x),
+                     static_cast<std::int16_t>(origin.y - GetSystemMetrics(SM_CYMENU) / 2)};
+    }
+
+    // The middle of a pop-up's nth item, its items being of the bar's height
+    // and its separators half of it.
+    static POINT PopupItem(HWND popup, int index, int separatorsAbove = 0)
+    {
+        RECT box;
+        GetWindowRect(popup, &box);
+        int height = GetSystemMetrics(SM_CYMENU);
+        int y =
+            box.top + 1 + (index - separatorsAbove) * height + separatorsAbove * (height / 2) + height / 2;
+        return POINT{static_cast<std::int16_t>((box.left + box.right) / 2), static_cast<std::int16_t>(y)};
+    }
+
+    bool PopupShown() const { return program.FindByClass("#32768") != HWND(); }
+
+    HMENU menu;
+    std::vector<Seen> seen;
+    std::optional<LRESULT> menuCharAnswer;
+    RECT shownPopup{}; // the deepest pop-up when the menu loop last had nothing to do
+};
+
+TEST_F(Menus, RecordsAreMadeChangedAndAskedAbout)
+{
+    HMENU bar = CreateMenu();
+    HMENU popup = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(popup, MF_STRING, 10, "&One"));
+    ASSERT_TRUE(AppendMenu(popup, MF_SEPARATOR, 0, nullptr));
+    ASSERT_TRUE(AppendMenu(popup, MF_STRING | MF_CHECKED, 30, "&Three\tF3"));
+    ASSERT_TRUE(InsertMenu(popup, 30, MF_BYCOMMAND | MF_STRING, 20, "&Two")); // before Three
+    ASSERT_TRUE(AppendMenu(bar, MF_POPUP, popup.value(), "&Numbers"));
+    ASSERT_TRUE(AppendMenu(bar, MF_STRING, 40, "&Four"));
+    EXPECT_FALSE(AppendMenu(bar, MF_POPUP, 0xFFF0, "&Bad")) << "a pop-up that is not a menu";
+
+    EXPECT_EQ(GetMenuItemCount(bar), 2);
+    EXPECT_EQ(GetMenuItemCount(popup), 4);
+    EXPECT_EQ(GetSubMenu(bar, 0), popup);
+    EXPECT_EQ(GetSubMenu(bar, 1), HMENU());
+    EXPECT_EQ(GetMenuItemID(bar, 0), 0xFFFFu);
+    EXPECT_EQ(GetMenuItemID(popup, 2), 20u);
+    EXPECT_EQ(GetMenuItemID(popup, 9), 0xFFFFu);
+    char text[32];
+    EXPECT_EQ(GetMenuString(bar, 30, text, sizeof text, MF_BYCOMMAND), 9) << "found in the pop-up";
+    EXPECT_STREQ(text, "&Three\tF3");
+    EXPECT_EQ(GetMenuString(popup, 0, text, 4, MF_BYPOSITION), 3);
+    EXPECT_STREQ(text, "&On");
+    EXPECT_EQ(GetMenuState(bar, 0, MF_BYPOSITION), MF_POPUP | (4u << 8));
+    EXPECT_EQ(GetMenuState(popup, 1, MF_BYPOSITION), MF_SEPARATOR);
+    EXPECT_EQ(GetMenuState(bar, 99, MF_BYCOMMAND), 0xFFFFFFFFu);
+
+    // The previous states come back; an item that is not there gives -1.
+    EXPECT_EQ(EnableMenuItem(bar, 20, MF_BYCOMMAND | MF_GRAYED), static_cast<int>(MF_ENABLED));
+    EXPECT_EQ(EnableMenuItem(bar, 20, MF_BYCOMMAND | MF_ENABLED), static_cast<int>(MF_GRAYED));
+    EXPECT_EQ(CheckMenuItem(popup, 3, MF_BYPOSITION | MF_UNCHECKED), static_cast<int>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(popup, 30, MF_BYCOMMAND) & MF_CHECKED, 0u);
+    EXPECT_EQ(EnableMenuItem(bar, 99, MF_BYCOMMAND | MF_GRAYED), -1);
+    EXPECT_EQ(CheckMenuItem(bar, 5, MF_BYPOSITION | MF_CHECKED), -1);
+
+    ASSERT_TRUE(ModifyMenu(bar, 40, MF_BYCOMMAND | MF_STRING, 41, "F&ive"));
+    EXPECT_EQ(GetMenuItemID(bar, 1), 41u);
+
+    // RemoveMenu keeps an item's pop-up, DeleteMenu destroys it.
+    ASSERT_TRUE(RemoveMenu(bar, 0, MF_BYPOSITION));
+    EXPECT_TRUE(IsMenu(popup));
+    ASSERT_TRUE(InsertMenu(bar, 0, MF_BYPOSITION | MF_POPUP, popup.value(), "&Numbers"));
+    ASSERT_TRUE(DeleteMenu(bar, 0, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(popup));
+    EXPECT_FALSE(DeleteMenu(bar, 41, MF_BYPOSITION)) << "no such position";
+
+    HMENU again = CreatePopupMenu();
+    AppendMenu(bar, MF_POPUP, again.value(), "&Again");
+    EXPECT_TRUE(DestroyMenu(bar));
+    EXPECT_FALSE(IsMenu(again)) << "a menu's pop-ups go with it";
+    EXPECT_FALSE(DestroyMenu(bar));
+    EXPECT_EQ(GetMenuItemCount(bar), -1);
+}
+
+TEST_F(Menus, ATemplateBuildsTheMenuAndABadOneNothing)
+{
+    std::vector<BYTE> bytes = MenuTemplate(FrameMenu);
+    HMENU loaded = LoadMenuIndirect(bytes.data());
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(GetMenuItemCount(loaded), 3);
+    HMENU file = GetSubMenu(loaded, 0), edit = GetSubMenu(loaded, 1);
+    EXPECT_EQ(GetMenuItemCount(file), 3);
+    EXPECT_EQ(GetMenuState(file, 1, MF_BYPOSITION), MF_SEPARATOR) << "an item of no text or command";
+    EXPECT_EQ(GetMenuState(loaded, 201, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(edit, 2), 1), 302u);
+    EXPECT_EQ(GetMenuState(loaded, 2, MF_BYPOSITION), MF_HELP);
+    DestroyMenu(loaded);
+
+    std::vector<BYTE> badVersion = bytes;
+    badVersion[0] = 1;
+    EXPECT_FALSE(LoadMenuIndirect(badVersion.data()));
+    EXPECT_FALSE(LoadMenuIndirect(nullptr));
+}
+
+TEST_F(Menus, TheBarTakesItsRowAndGoesWithTheWindow)
+{
+    HWND frame = TopLevel("Frame", 100, 100, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    int without = program.State(frame).client.bottom;
+    std::vector<BYTE> bytes = MenuTemplate(FrameMenu);
+    menu = LoadMenuIndirect(bytes.data());
+    ASSERT_TRUE(SetMenu(frame, menu));
+    program.PumpUntilIdle();
+    EXPECT_EQ(GetMenu(frame), menu);
+    EXPECT_EQ(program.State(frame).client.bottom, without - GetSystemMetrics(SM_CYMENU));
+    // The bar is drawn: menu colour behind its labels, text in them.
+    POINT file = BarItem(frame, 0);
+    COLORREF background = GetSysColor(COLOR_MENU), text = GetSysColor(COLOR_MENUTEXT);
+    bool labelShows = false;
+    for (int x = file.x - 10; x < file.x + 10; ++x)
+        labelShows |= program.PixelAt(x, file.y) == text;
+    EXPECT_TRUE(labelShows);
+    EXPECT_EQ(program.PixelAt(program.State(frame).window.right - 10, file.y), background);
+
+    ASSERT_TRUE(SetMenu(frame, HMENU()));
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.State(frame).client.bottom, without);
+    EXPECT_TRUE(IsMenu(menu)) << "a menu taken off a window stays";
+    SetMenu(frame, menu);
+    DestroyWindow(frame);
+    EXPECT_FALSE(IsMenu(menu)) << "a window's menu goes with it";
+}
+
+// Keys given to a frame with the menu bar, and the command they choose.
+struct KeyCase {
+    const char* name;
+    std::function<void(harness::HeadlessProgram&)> keys;
+    std::optional<UINT> command;
+};
+
+TEST_F(Menus, AltMnemonicsAndArrowsChooseCommandsOncePopupsAreInitialised)
+{
+    using P = harness::HeadlessProgram;
+    const std::vector<KeyCase> cases = {
+        {"Alt, F, X", [](P& p) { p.Key(VK_MENU), p.TypeText("fx"); }, 102},
+        {"Alt+E, F, B (a cascade)",
+         [](P& p) { p.KeyDown(VK_MENU), p.Key('E'), p.KeyUp(VK_MENU), p.TypeText("fb"); }, 301},
+        {"F10, Right, Enter, Down, Enter (Copy is grayed: skipped by nothing, refused)",
+         [](P& p) {
+             p.Key(VK_F10), p.Key(VK_RIGHT), p.Key(VK_RETURN), p.Key(VK_RETURN), p.Key(VK_DOWN),
+                 p.Key(VK_RETURN);
+         },
+         202},
+        {"Alt, Down, Up (round to Exit, over the separator), Enter",
+         [](P& p) { p.Key(VK_MENU), p.Key(VK_DOWN), p.Key(VK_UP), p.Key(VK_RETURN); }, 102},
+        {"Alt, E, Up, Right (the cascade), Down, Enter",
+         [](P& p) {
+             p.Key(VK_MENU), p.Key('E'), p.Key(VK_UP), p.Key(VK_RIGHT), p.Key(VK_DOWN), p.Key(VK_RETURN);
+         },
+         302},
+        {"Alt, F, Right (to Edit, dropped), Left (back to File), O",
+         [](P& p) { p.Key(VK_MENU), p.Key('F'), p.Key(VK_RIGHT), p.Key(VK_LEFT), p.Key('O'); }, 101},
+        {"Alt, H (a command on the bar)", [](P& p) { p.Key(VK_MENU), p.Key('H'); }, 900},
+        {"Alt, F, Esc, Esc", [](P& p) { p.Key(VK_MENU), p.Key('F'), p.Key(VK_ESCAPE), p.Key(VK_ESCAPE); },
+         std::nullopt},
+        {"Alt, F, Alt", [](P& p) { p.Key(VK_MENU), p.Key('F'), p.Key(VK_MENU); }, std::nullopt},
+    };
+    for (const KeyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND frame = MakeFrame();
+        seen.clear();
+        c.keys(program);
+        program.PumpUntilIdle();
+        EXPECT_EQ(Commands(), c.command ? std::vector<UINT>{*c.command} : std::vector<UINT>{});
+        ASSERT_FALSE(seen.empty());
+        EXPECT_EQ(seen.front(), (Seen{WM_INITMENU, menu.value(), 0}));
+        EXPECT_FALSE(PopupShown());
+        // The loop's last word before the command: nothing selected any more.
+        auto command =
+            std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_COMMAND; });
+        ASSERT_NE(command, seen.begin());
+        EXPECT_EQ(*(command - 1), (Seen{WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0)}));
+        if (c.command && *c.command != 900) {
+            // Every pop-up on the way to the command was initialised first.
+            HMENU owning = GetSubMenu(menu, *c.command / 100 == 1 ? 0 : 1);
+            if (*c.command / 100 == 3)
+                owning = GetSubMenu(owning, 2);
+            std::vector<HMENU> opened = Opened();
+            EXPECT_NE(std::find(opened.begin(), opened.end(), owning), opened.end());
+        }
+        DestroyWindow(frame);
+    }
+}
+
+TEST_F(Menus, TheSequenceOfAKeyboardChoice)
+{
+    HWND frame = MakeFrame();
+    seen.clear();
+    program.Key(VK_MENU);
+    program.TypeText("fx");
+    program.PumpUntilIdle();
+    HMENU file = GetSubMenu(menu, 0);
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {WM_INITMENU, menu.value(), 0},
+                        {WM_MENUSELECT, file.value(), MAKELPARAM(MF_POPUP | MF_HILITE, menu.value())},
+                        {WM_INITMENUPOPUP, file.value(), MAKELPARAM(0, 0)},
+                        {WM_MENUSELECT, 101, MAKELPARAM(MF_HILITE, file.value())},
+                        {WM_MENUSELECT, 102, MAKELPARAM(MF_HILITE, file.value())},
+                        {WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0)},
+                        {WM_COMMAND, 102, 0},
+                    }));
+    (void)frame;
+}
+
+TEST_F(Menus, TheMouseOpensThePopupFromTheBarAndChoosesAnItem)
+{
+    HWND frame = MakeFrame();
+    POINT edit = BarItem(frame, 1);
+    program.Click(edit.x, edit.y);
+    program.WhenWindowAppears("#32768", [&](HWND popup) {
+        EXPECT_EQ(Opened(), std::vector<HMENU>{GetSubMenu(menu, 1)});
+        RECT box;
+        GetWindowRect(popup, &box);
+        EXPECT_EQ(box.top, program.State(frame).window.top + GetSystemMetrics(SM_CYFRAME) +
+                               GetSystemMetrics(SM_CYCAPTION) - 1 + GetSystemMetrics(SM_CYMENU))
+            << "just below the bar";
+        POINT copy = PopupItem(popup, 0), paste = PopupItem(popup, 1);
+        program.Click(copy.x, copy.y); // grayed: nothing
+        program.Click(paste.x, paste.y);
+    });
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{202});
+    EXPECT_FALSE(PopupShown());
+
+    // A press outside every menu ends the loop with nothing chosen.
+    seen.clear();
+    POINT file = BarItem(frame, 0);
+    program.Click(file.x, file.y);
+    program.WhenWindowAppears("#32768", [&](HWND) { program.Click(5, 470); });
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{});
+    EXPECT_EQ(Opened(), std::vector<HMENU>{GetSubMenu(menu, 0)});
+    EXPECT_FALSE(PopupShown());
+}
+
+TEST_F(Menus, APopupMenuIsPlacedByItsAlignmentAndItsChoiceGoesToTheOwner)
+{
+    HWND owner = TopLevel("Owner", 10, 10, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    NoteMenuMessages();
+    program.PumpUntilIdle();
+    HMENU quick = CreatePopupMenu();
+    AppendMenu(quick, MF_STRING, 32771, "&Item Help");
+    AppendMenu(quick, MF_STRING, 32772, "&Topic Help");
+    struct Case {
+        UINT flags;
+        int x;
+        int expectedLeft; // in widths of the pop-up left of x
+    };
+    // Each is chosen by script, the last near the screen's right edge,
+    // where the pop-up opens left of the point.
+    for (Case c : {Case{TPM_LEFTALIGN | TPM_LEFTBUTTON, 300, 0}, Case{TPM_CENTERALIGN, 300, 1},
+                   Case{TPM_RIGHTALIGN | TPM_RIGHTBUTTON, 300, 2}, Case{TPM_LEFTALIGN, 635, 2}}) {
+        SCOPED_TRACE(c.x);
+        seen.clear();
+        program.ChooseMenuItem(c.x == 635 ? "topic help" : "Item Help");
+        EXPECT_TRUE(TrackPopupMenu(quick, c.flags, c.x, 120, 0, owner, nullptr));
+        int width = shownPopup.right - shownPopup.left;
+        EXPECT_EQ(shownPopup.left, c.x - c.expectedLeft * width / 2);
+        EXPECT_EQ(shownPopup.top, 120);
+        EXPECT_FALSE(PopupShown());
+        program.PumpUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<UINT>{c.x == 635 ? 32772u : 32771u});
+        EXPECT_EQ(Opened(), std::vector<HMENU>{quick});
+    }
+
+    // Keys work the tracked menu as well.
+    seen.clear();
+    program.WhenWindowAppears("#32768", [&](HWND) {
+        program.Key(VK_UP);
+        program.Key(VK_RETURN);
+    });
+    TrackPopupMenu(quick, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{32772});
+    EXPECT_TRUE(IsMenu(quick)) << "the caller keeps its menu";
+    DestroyMenu(quick);
+}
+
+TEST_F(Menus, TheSystemMenuHasTheStandardItemsAndCallersTakeSomeAway)
+{
+    HWND frame = MakeFrame();
+    HMENU system = GetSystemMenu(frame, FALSE);
+    ASSERT_TRUE(system);
+    std::vector<UINT> ids;
+    for (int i = 0; i < GetMenuItemCount(system); ++i)
+        ids.push_back(GetMenuItemID(system, i));
+    EXPECT_EQ(ids, (std::vector<UINT>{SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE, 0,
+                                      SC_TASKLIST}));
+
+    // Opened, the items follow what the window is: a maximised window
+    // cannot be maximised, moved or sized.
+    ShowWindow(frame, SW_SHOWMAXIMIZED);
+    program.PumpUntilIdle();
+    seen.clear();
+    program.KeyDown(VK_MENU);
+    program.Key(VK_SPACE);
+    program.KeyUp(VK_MENU);
+    program.Key(VK_ESCAPE);
+    program.Key(VK_ESCAPE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Opened(), std::vector<HMENU>{system});
+    auto opened =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_INITMENUPOPUP; });
+    ASSERT_NE(opened, seen.end());
+    EXPECT_EQ(HIWORD(opened->lParam), 1) << "the system menu says so";
+    for (UINT grayed : {SC_MAXIMIZE, SC_MOVE, SC_SIZE})
+        EXPECT_EQ(GetMenuState(system, grayed, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED) << grayed;
+    EXPECT_EQ(GetMenuState(system, SC_RESTORE, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    ShowWindow(frame, SW_RESTORE);
+    program.PumpUntilIdle();
+
+    // A caller keeps Move and Close only; the system commands reach the window.
+    for (int i = GetMenuItemCount(system) - 1; i >= 0; --i) {
+        UINT id = GetMenuItemID(system, i);
+        if (id != SC_MOVE && id != SC_CLOSE)
+            DeleteMenu(system, static_cast<UINT>(i), MF_BYPOSITION);
+    }
+    EXPECT_EQ(GetMenuItemCount(system), 2);
+    // GetSystemMenu(TRUE) would give back the standard one; here the press on
+    // the box opens the changed one.
+    seen.clear();
+    RECT window;
+    GetWindowRect(frame, &window);
+    int boxX = window.left + GetSystemMetrics(SM_CXFRAME) + 5,
+        boxY = window.top + GetSystemMetrics(SM_CYFRAME) + 5;
+    program.Click(boxX, boxY);
+    program.WhenWindowAppears("#32768", [&](HWND popup) {
+        POINT close = PopupItem(popup, 1);
+        program.Click(close.x, close.y);
+    });
+    program.PumpUntilIdle();
+    EXPECT_EQ(Opened(), std::vector<HMENU>{system});
+    EXPECT_NE(std::find(seen.begin(), seen.end(), Seen{WM_SYSCOMMAND, SC_CLOSE, 0}), seen.end());
+    EXPECT_FALSE(IsWindow(frame));
+    EXPECT_FALSE(IsMenu(system)) << "the system menu goes with its window";
+}
+
+TEST_F(Menus, RevertingTheSystemMenuGivesBackTheStandardOne)
+{
+    HWND frame = MakeFrame();
+    HMENU system = GetSystemMenu(frame, FALSE);
+    DeleteMenu(system, SC_SIZE, MF_BYCOMMAND);
+    EXPECT_EQ(GetSystemMenu(frame, TRUE), HMENU());
+    EXPECT_FALSE(IsMenu(system));
+    EXPECT_EQ(GetMenuState(GetSystemMenu(frame, FALSE), SC_SIZE, MF_BYCOMMAND) & MF_SEPARATOR, 0u);
+    HWND dialogLike = TopLevel("Dialog", 0, 0, 100, 100, WS_POPUP | WS_CAPTION | WS_SYSMENU);
+    EXPECT_EQ(GetMenuItemCount(GetSystemMenu(dialogLike, FALSE)), 5)
+        << "Move, Close, Switch To and separators";
+    HWND plain = TopLevel("Plain", 0, 0, 100, 100, WS_POPUP);
+    EXPECT_FALSE(GetSystemMenu(plain, FALSE));
+}
+
+TEST_F(Menus, CancelModeEndsTheLoopWithNothingChosen)
+{
+    HWND frame = MakeFrame();
+    seen.clear();
+    program.Key(VK_MENU);
+    program.Key('F');
+    program.WhenWindowAppears("#32768", [&](HWND) { SendMessage(frame, WM_CANCELMODE, 0, 0); });
+    program.PumpUntilIdle();
+    EXPECT_FALSE(PopupShown());
+    EXPECT_EQ(Commands(), std::vector<UINT>{});
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.back(), (Seen{WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0)}));
+    EXPECT_EQ(GetCapture(), HWND());
+}
+
+TEST_F(Menus, AKeyNoItemNamesAsksTheOwner)
+{
+    HWND frame = MakeFrame();
+    // The owner answers Q with the Edit pop-up.
+    menuCharAnswer = MAKELONG(1, MNC_EXECUTE);
+    program.Key(VK_MENU);
+    program.TypeText("qp");
+    program.PumpUntilIdle();
+    auto asked =
+        std::find_if(seen.begin(), seen.end(), [](const Seen& s) { return s.message == WM_MENUCHAR; });
+    ASSERT_NE(asked, seen.end());
+    EXPECT_EQ(asked->wParam, static_cast<WPARAM>('q'));
+    EXPECT_EQ(asked->lParam, MAKELPARAM(0, menu.value()));
+    EXPECT_EQ(Commands(), std::vector<UINT>{202});
+
+    // Unanswered, a beep; Alt with such a key ends the loop.
+    menuCharAnswer.reset();
+    seen.clear();
+    int beeps = messagebox::BeepCount();
+    program.KeyDown(VK_MENU);
+    program.Key('Q');
+    program.KeyUp(VK_MENU);
+    program.PumpUntilIdle();
+    EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
+    EXPECT_EQ(Commands(), std::vector<UINT>{});
+    EXPECT_FALSE(PopupShown());
+    (void)frame;
+}
+
+TEST_F(Menus, ScriptedChoicesOpenThePopupsOnTheWay)
+{
+    HWND frame = MakeFrame();
+    // An update handler grays Paste when its pop-up opens.
+    OnMessage([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_INITMENUPOPUP && HMENU(static_cast<WORD>(wParam)) == GetSubMenu(menu, 1))
+            EnableMenuItem(menu, 202, MF_BYCOMMAND | MF_GRAYED);
+        if (message == WM_COMMAND || message == WM_INITMENUPOPUP)
+            seen.push_back(Seen{message, wParam, lParam});
+        return std::nullopt;
+    });
+    program.ChooseMenuItem("Italic");
+    program.Key(VK_MENU);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{302});
+    EXPECT_EQ(Opened(), (std::vector<HMENU>{GetSubMenu(menu, 1), GetSubMenu(GetSubMenu(menu, 1), 2)}));
+
+    seen.clear();
+    program.ChooseMenuItem("paste");
+    program.Key(VK_MENU);
+    EXPECT_NONFATAL_FAILURE(program.PumpUntilIdle(), "no enabled menu item \"paste\"");
+    EXPECT_EQ(Commands(), std::vector<UINT>{});
+    EXPECT_FALSE(PopupShown());
+    (void)frame;
+}
+
+} // namespace
