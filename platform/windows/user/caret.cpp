@@ -93,6 +93,12 @@ void ResetCaret()
     State() = CaretState{};
 }
 
+HWND CaretWindow()
+{
+    Caret* caret = CaretOf(HWND());
+    return caret ? caret->window : HWND();
+}
+
 } // namespace user
 
 void CreateCaret(HWND window, HBITMAP, int width, int height)

@@ -92,12 +92,16 @@ void UpdateDefaultLook(HWND dialog, HWND focus)
     }
 }
 
+// A control that keeps a selection (an edit) has all of it selected when
+// the dialog gives it the focus.
 void FocusControl(HWND dialog, HWND control)
 {
     if (!control)
         return;
     UpdateDefaultLook(dialog, control);
     SetFocus(control);
+    if (IsWindow(control) && GetFocus() == control && (CodeOf(control) & DLGC_HASSETSEL))
+        SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
 
 // A button pressed from the keyboard, as the space bar presses it.

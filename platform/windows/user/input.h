@@ -26,6 +26,8 @@ bool DispatchTimerProcedure(const MSG& message);
 void BlinkCaretIfDue();
 void CaretLeaves(HWND window);
 void ResetCaret();
+// The window the caret belongs to, or null when there is none.
+HWND CaretWindow();
 
 // Shows the screen and waits once for input (or lets the wait handler act).
 void WaitOnce();

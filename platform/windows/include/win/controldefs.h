@@ -1,6 +1,6 @@
 // Constants and records of the system's controls and the dialog manager,
-// with the values of the 16-bit system: button, static and scroll-bar
-// styles, their messages and notifications, dialog styles, WM_GETDLGCODE
+// with the values of the 16-bit system: button, static, edit and
+// scroll-bar styles, their messages and notifications, dialog styles, WM_GETDLGCODE
 // answers and the owner-draw records.
 #pragma once
 
@@ -66,6 +66,63 @@ inline constexpr DWORD SS_NOPREFIX = 0x80;
 // Static messages
 inline constexpr UINT STM_SETICON = WM_USER + 0;
 inline constexpr UINT STM_GETICON = WM_USER + 1;
+
+// Edit styles
+inline constexpr DWORD ES_LEFT = 0x0000;
+inline constexpr DWORD ES_CENTER = 0x0001;
+inline constexpr DWORD ES_RIGHT = 0x0002;
+inline constexpr DWORD ES_MULTILINE = 0x0004;
+inline constexpr DWORD ES_UPPERCASE = 0x0008;
+inline constexpr DWORD ES_LOWERCASE = 0x0010;
+inline constexpr DWORD ES_PASSWORD = 0x0020;
+inline constexpr DWORD ES_AUTOVSCROLL = 0x0040;
+inline constexpr DWORD ES_AUTOHSCROLL = 0x0080;
+inline constexpr DWORD ES_NOHIDESEL = 0x0100;
+inline constexpr DWORD ES_OEMCONVERT = 0x0400;
+inline constexpr DWORD ES_READONLY = 0x0800;
+inline constexpr DWORD ES_WANTRETURN = 0x1000;
+
+// Edit messages
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_SETRECT = WM_USER + 3;
+inline constexpr UINT EM_SETRECTNP = WM_USER + 4;
+inline constexpr UINT EM_SCROLL = WM_USER + 5;
+inline constexpr UINT EM_LINESCROLL = WM_USER + 6;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+inline constexpr UINT EM_LINEINDEX = WM_USER + 11;
+inline constexpr UINT EM_SETHANDLE = WM_USER + 12;
+inline constexpr UINT EM_GETHANDLE = WM_USER + 13;
+inline constexpr UINT EM_GETTHUMB = WM_USER + 14;
+inline constexpr UINT EM_LINELENGTH = WM_USER + 17;
+inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
+inline constexpr UINT EM_GETLINE = WM_USER + 20;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_FMTLINES = WM_USER + 24;
+inline constexpr UINT EM_LINEFROMCHAR = WM_USER + 25;
+inline constexpr UINT EM_SETTABSTOPS = WM_USER + 27;
+inline constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
+inline constexpr UINT EM_GETFIRSTVISIBLELINE = WM_USER + 30;
+inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
+inline constexpr UINT EM_SETWORDBREAKPROC = WM_USER + 32;
+inline constexpr UINT EM_GETWORDBREAKPROC = WM_USER + 33;
+inline constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 34;
+
+// Edit notifications (WM_COMMAND, high word of lParam)
+inline constexpr UINT EN_SETFOCUS = 0x0100;
+inline constexpr UINT EN_KILLFOCUS = 0x0200;
+inline constexpr UINT EN_CHANGE = 0x0300;
+inline constexpr UINT EN_UPDATE = 0x0400;
+inline constexpr UINT EN_ERRSPACE = 0x0500;
+inline constexpr UINT EN_MAXTEXT = 0x0501;
+inline constexpr UINT EN_HSCROLL = 0x0601;
+inline constexpr UINT EN_VSCROLL = 0x0602;
 
 // Scroll-bar styles
 inline constexpr DWORD SBS_HORZ = 0x0000;

@@ -53,10 +53,12 @@ void user::AddSystemClasses(WindowManager& manager)
         UINT style;
         int windowExtra;
         HBRUSH background;
+        LPCSTR cursor = IDC_ARROW;
     };
     const SystemClass systemClasses[] = {
         {ButtonClass, ButtonProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ButtonExtraBytes, HBRUSH()},
         {StaticClass, StaticProcedure, CS_PARENTDC | CS_GLOBALCLASS, StaticExtraBytes, HBRUSH()},
+        {EditClass, EditProcedure, CS_DBLCLKS | CS_GLOBALCLASS, EditExtraBytes, HBRUSH(), IDC_IBEAM},
         // A dialog erases with the colours it asks itself for; a window of the
         // class that is no dialog (a message box) with the window colour.
         {DialogClass, DefDlgProc, CS_DBLCLKS | CS_SAVEBITS | CS_GLOBALCLASS, DLGWINDOWEXTRA,
@@ -68,7 +70,7 @@ void user::AddSystemClasses(WindowManager& manager)
         wc.lpfnWndProc = systemClass.procedure;
         wc.cbWndExtra = systemClass.windowExtra;
         wc.hbrBackground = systemClass.background;
-        wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
+        wc.hCursor = LoadCursor(HINSTANCE(), systemClass.cursor);
         wc.lpszClassName = systemClass.name;
         AddClass(manager, &wc);
     }
