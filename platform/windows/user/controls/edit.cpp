@@ -234,9 +234,20 @@ bool Change(EditState& edit, std::size_t start, std::size_t end, std::string wit
     if (with.empty() && start == end)
         return false;
     std::string deleted = edit.text.Text().substr(start, end - start);
+    std::size_t linesBefore = edit.lines.size();
     if (!edit.text.Replace(start, end, with)) {
         NotifyParent(edit.window, EN_ERRSPACE);
         return false;
+    }
+    // Without automatic vertical scrolling a multi-line edit holds the lines it shows.
+    if (edit.Multiline() && !(edit.Style() & ES_AUTOVSCROLL)) {
+        LayOut(edit);
+        if (edit.lines.size() > linesBefore && static_cast<int>(edit.lines.size()) > VisibleLines(edit)) {
+            edit.text.Replace(start, start + with.size(), deleted); // its block already held the longer text
+            LayOut(edit);
+            NotifyParent(edit.window, EN_MAXTEXT);
+            return false;
+        }
     }
     if (kind != Kind::Typed || !ContinuesTyping(edit.undo, start, end, deleted, with.size()))
         edit.undo = EditUndo{true, start, with.size(), deleted, kind == Kind::Typed};

@@ -340,7 +340,7 @@ TEST_F(Edits, ChangesAreToldAsTheyAreShownAndRefusedOnesSaySo)
     EXPECT_EQ(Codes(2), std::vector<UINT>{EN_SETFOCUS});
 }
 
-TEST_F(Edits, WithoutAutomaticScrollASingleLineHoldsWhatItShows)
+TEST_F(Edits, WithoutAutomaticScrollAnEditHoldsWhatItShows)
 {
     int width = TextWidth("mmmm") + 4; // the formatting rectangle leaves a pixel each side
     HWND edit = Make(0, "", 1, width, 24);
@@ -350,6 +350,13 @@ TEST_F(Edits, WithoutAutomaticScrollASingleLineHoldsWhatItShows)
     std::vector<UINT> codes = Codes();
     ASSERT_FALSE(codes.empty());
     EXPECT_EQ(codes.back(), EN_MAXTEXT);
+
+    HWND twoLines = Make(ES_MULTILINE | ES_AUTOHSCROLL, "", 2, 200, 2 * 16 + 4);
+    SetFocus(twoLines);
+    Perform(program, {Type("a\nb\nc")});
+    EXPECT_EQ(Text(twoLines), "a\r\nbc") << "no third line";
+    codes = Codes(2);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), EN_MAXTEXT), 1);
 }
 
 TEST_F(Edits, UndoTakesBackTheLastChangeAndPutsItBackAgain)
