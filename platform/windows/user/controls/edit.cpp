@@ -568,6 +568,8 @@ UINT DialogCode(const EditState& edit, LPARAM lParam)
     // A multi-line edit takes every key but Tab, Esc and (unless it wants
     // it) Enter: those stay the dialog's, and Ctrl+Tab and Ctrl+Enter the edit's.
     const auto* message = reinterpret_cast<const MSG*>(lParam);
+    if (message && message->message == WM_SYSCHAR)
+        return code; // mnemonics stay the dialog's
     if (message && message->message == WM_KEYDOWN) {
         bool control = ControlHeld();
         if ((message->wParam == VK_TAB && !control) || message->wParam == VK_ESCAPE ||

@@ -655,7 +655,7 @@ protected:
     {
         dialogtemplate::Item item;
         item.className = className;
-        item.text.name = className == std::string("button") ? "OK" : "text";
+        item.text.name = className == std::string("button") ? "&OK" : "text";
         item.id = static_cast<WORD>(id);
         item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
         item.x = 4;
@@ -729,6 +729,7 @@ TEST_F(EditDialogs, TabSelectsAllAndEnterBelongsToTheDialogUnlessTheEditWantsIt)
     EXPECT_EQ(Run(0, {K(VK_TAB), C(VK_HOME), C(VK_TAB)}), (Seen{"focus 11 1-1", "\ttext"}))
         << "Ctrl+Tab is a tab in it";
     EXPECT_EQ(Run(0, {K(VK_TAB), K(VK_ESCAPE)}), (Seen{"Cancel"}));
+    EXPECT_EQ(Run(0, {K(VK_TAB), A('O')}), (Seen{"OK"})) << "mnemonics reach past a multi-line edit";
 }
 
 // A field that checks and stores its value when it loses the focus, as a
