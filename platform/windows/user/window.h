@@ -240,6 +240,9 @@ void AddSystemClasses(WindowManager& manager);
 bool ReadExtraBytes(std::vector<BYTE>& extra, int index, int size, void* value);
 bool WriteExtraBytes(std::vector<BYTE>& extra, int index, int size, const void* value);
 
+// The help window's state goes with the program's windows (help.cpp).
+void ResetHelp();
+
 // Default values (metrics.cpp).
 HBRUSH SystemColourBrush(int index); // a stock-like brush of the colour, owned by the manager
 

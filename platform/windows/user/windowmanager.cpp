@@ -130,6 +130,7 @@ void WindowManager::Reset()
         ForgetClassDC(*windowClass);
     classes.clear();
     ResetMenus();
+    ResetHelp();
     AddSystemClasses(*this);
     active = focus = nullptr;
     ResetQueue();

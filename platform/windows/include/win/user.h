@@ -4,6 +4,7 @@
 #include "win/clipboard.h"
 #include "win/controldefs.h"
 #include "win/dialogcalls.h"
+#include "win/help.h"
 #include "win/menu.h"
 #include "win/messagebox.h"
 #include "win/usercalls.h"

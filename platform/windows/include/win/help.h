@@ -1,0 +1,55 @@
+// Help: WinHelp opens the help window at a topic of a help file. A help
+// file's topics are plain text files beside it, one for each context number:
+// for C:\VELORA\VELORA.HLP, C:\VELORA\HELP\VELORA\1500.TXT holds topic 1500,
+// its first line the title and the rest the text.
+#pragma once
+
+#include "win/exports.h"
+#include "win/handles.h"
+#include "win/types.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_INDEX = 0x0003;
+inline constexpr UINT HELP_CONTENTS = 0x0003;
+inline constexpr UINT HELP_HELPONHELP = 0x0004;
+inline constexpr UINT HELP_SETINDEX = 0x0005;
+inline constexpr UINT HELP_SETCONTENTS = 0x0005;
+inline constexpr UINT HELP_CONTEXTPOPUP = 0x0008;
+inline constexpr UINT HELP_FORCEFILE = 0x0009;
+inline constexpr UINT HELP_KEY = 0x0101;
+inline constexpr UINT HELP_PARTIALKEY = 0x0105;
+
+// `data` is the context number, or for the key commands the address of the
+// key's text (an empty key shows the index of topics). The window that has
+// the focus keeps it. FALSE when the help file has no topics.
+PLATFORM_API BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data);
+
+namespace help {
+
+// What WinHelp was asked, for tests: every call since the window manager
+// last started again.
+struct Request {
+    HWND window;
+    std::string helpFile;
+    UINT command = 0;
+    DWORD context = 0;
+    std::string key;
+};
+PLATFORM_API std::vector<Request> Requests();
+
+// What the help window shows, while it is there.
+struct Topic {
+    HWND window;
+    std::string helpFile;
+    std::optional<DWORD> context; // none for the index of topics
+    std::string title;
+    std::string text;
+};
+PLATFORM_API std::optional<Topic> Shown();
+
+} // namespace help
