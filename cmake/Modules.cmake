@@ -5,7 +5,8 @@
 #   <target> (the shared library or program built from those objects).
 #   ANCHOR compiles the per-module anchor of the class library into the module;
 #   WINMAIN also gives a program the class library's entry, which runs its
-#   application object.
+#   application object. The resource scripts of <folder>/res/ are compiled
+#   and linked in (Resources.cmake).
 # velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>] [ISOLATED])
 #   One GoogleTest program for a folder, registered with ctest one test suite
 #   at a time (TestSuites.cmake); TIMEOUT bounds each suite. ISOLATED runs
@@ -21,6 +22,7 @@
 set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
 
 # exportlist: each shared module's version script, made from its export
 # macros, and the test that compares a built module with it. A host tool,
@@ -112,6 +114,9 @@ function(velora_module target)
     velora_add_anchor(${target} ${M_NAME} WINMAIN)
   elseif(M_ANCHOR)
     velora_add_anchor(${target} ${M_NAME})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/res)
+    velora_resources(${target})
   endif()
 
   set_target_properties(${target} PROPERTIES

@@ -341,12 +341,21 @@ std::optional<dialogtemplate::Template> DecodeBlock(HGLOBAL block)
     return form;
 }
 
-// The template of the pointer forms lies in one segment: at most 64 KB.
+// The template of the pointer forms lies in one segment: at most 64 KB, and
+// no further than the end of the global block that holds it (a loaded
+// resource).
 std::optional<dialogtemplate::Template> DecodeMemory(const void* bytes)
 {
     if (!bytes)
         return std::nullopt;
-    return dialogtemplate::Decode({static_cast<const BYTE*>(bytes), 0xFFFF});
+    std::size_t size = 0xFFFF;
+    if (HGLOBAL block = GlobalHandle(bytes)) {
+        const auto* start = static_cast<const BYTE*>(GlobalLock(block));
+        std::size_t offset = static_cast<std::size_t>(static_cast<const BYTE*>(bytes) - start);
+        size = std::min<std::size_t>(size, GlobalSize(block) - offset);
+        GlobalUnlock(block);
+    }
+    return dialogtemplate::Decode({static_cast<const BYTE*>(bytes), size});
 }
 
 int RunModal(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner, DLGPROC procedure,

@@ -527,8 +527,10 @@ void SetCursorPos(int x, int y)
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 {
     auto id = reinterpret_cast<std::uintptr_t>(name);
-    if (instance || id > 0xFFFF)
-        return HCURSOR(); // cursors of modules come with their resources
+    if (instance)
+        return user::internal::LoadModuleCursor(instance, name);
+    if (id > 0xFFFF)
+        return HCURSOR();
     static constexpr WORD Known[] = {32512, 32513, 32514, 32515, 32516, 32640,
                                      32641, 32642, 32643, 32644, 32645};
     if (std::find(std::begin(Known), std::end(Known), id) == std::end(Known))

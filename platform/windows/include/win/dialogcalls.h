@@ -38,6 +38,12 @@ PLATFORM_API HWND CreateDialogIndirectParam(HINSTANCE instance, const void* dial
 PLATFORM_API int DialogBoxIndirect(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner, DLGPROC procedure);
 PLATFORM_API int DialogBoxIndirectParam(HINSTANCE instance, HGLOBAL dialogTemplate, HWND owner,
                                         DLGPROC procedure, LPARAM param);
+// Dialogs from a module's templates by name or number (MAKEINTRESOURCE),
+// searched as FindResource searches; null (or -1) when there is none.
+PLATFORM_API HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure);
+PLATFORM_API HWND CreateDialogParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param);
+PLATFORM_API int DialogBox(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure);
+PLATFORM_API int DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure, LPARAM param);
 PLATFORM_API void EndDialog(HWND dialog, int result);
 // The default procedure of dialogs: the dialog procedure first, then the
 // dialog manager's own handling.

@@ -10,5 +10,6 @@
 #include "win/memory.h"
 #include "win/modules.h"
 #include "win/profile.h"
+#include "win/resources.h"
 #include "win/programs.h"
 #include "win/text.h"

@@ -10,4 +10,5 @@
 #include "win/usercalls.h"
 #include "win/userdefs.h"
 #include "win/userinput.h"
+#include "win/userresources.h"
 #include "win/usermodal.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "win/exports.h"
+#include "win/resources.h"
 #include "win/userdefs.h"
 
 #include <cstdint>
@@ -82,7 +83,7 @@ inline constexpr UINT MSGF_MENU = 2;
 // The system cursors, as resource numbers for LoadCursor(NULL, ...)
 inline LPCSTR MakeSystemCursorName(WORD id)
 {
-    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
+    return MAKEINTRESOURCE(id);
 }
 inline const LPCSTR IDC_ARROW = MakeSystemCursorName(32512);
 inline const LPCSTR IDC_IBEAM = MakeSystemCursorName(32513);
@@ -112,7 +113,8 @@ PLATFORM_API void GetKeyboardState(BYTE* state); // 256 bytes
 PLATFORM_API void GetCursorPos(POINT* point);    // screen coordinates
 PLATFORM_API void SetCursorPos(int x, int y);
 
-// Cursors. Only the system cursors load without a module.
+// Cursors: the system cursors without a module (IDC_x), a module's cursor
+// resources by name or number with its instance.
 PLATFORM_API HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name);
 PLATFORM_API HCURSOR SetCursor(HCURSOR cursor);
 PLATFORM_API HCURSOR GetCursor();

@@ -111,4 +111,7 @@ INTERNAL_API void KeepVisibleRegions(bool keep);
 // registered: the program as it was before its first window.
 INTERNAL_API void Reset();
 
+// A cursor of a module's resources (LoadCursor with an instance).
+INTERNAL_API HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name);
+
 } // namespace user::internal

@@ -1,0 +1,1 @@
+// A module that holds resources and nothing else.

@@ -1,0 +1,211 @@
+// The system's names that scripts use without defining them, with the
+// values of the platform's own headers.
+#include "script.h"
+
+#include "win/controldefs.h"
+#include "win/messagebox.h"
+#include "win/userdefs.h"
+#include "win/userinput.h"
+
+#include <map>
+
+namespace rc {
+
+namespace {
+
+#define SYMBOL(name)                                                                                         \
+    {                                                                                                        \
+#name, static_cast < long>(name)                                                                     \
+    }
+
+const std::map<std::string, long>& Symbols()
+{
+    static const std::map<std::string, long> symbols = {
+        SYMBOL(WS_OVERLAPPED),
+        SYMBOL(WS_POPUP),
+        SYMBOL(WS_CHILD),
+        SYMBOL(WS_MINIMIZE),
+        SYMBOL(WS_VISIBLE),
+        SYMBOL(WS_DISABLED),
+        SYMBOL(WS_CLIPSIBLINGS),
+        SYMBOL(WS_CLIPCHILDREN),
+        SYMBOL(WS_MAXIMIZE),
+        SYMBOL(WS_CAPTION),
+        SYMBOL(WS_BORDER),
+        SYMBOL(WS_DLGFRAME),
+        SYMBOL(WS_VSCROLL),
+        SYMBOL(WS_HSCROLL),
+        SYMBOL(WS_SYSMENU),
+        SYMBOL(WS_THICKFRAME),
+        SYMBOL(WS_GROUP),
+        SYMBOL(WS_TABSTOP),
+        SYMBOL(WS_MINIMIZEBOX),
+        SYMBOL(WS_MAXIMIZEBOX),
+        SYMBOL(WS_TILED),
+        SYMBOL(WS_ICONIC),
+        SYMBOL(WS_SIZEBOX),
+        SYMBOL(WS_OVERLAPPEDWINDOW),
+        SYMBOL(WS_POPUPWINDOW),
+        SYMBOL(WS_CHILDWINDOW),
+        SYMBOL(WS_TILEDWINDOW),
+        SYMBOL(WS_EX_DLGMODALFRAME),
+        SYMBOL(WS_EX_NOPARENTNOTIFY),
+        SYMBOL(WS_EX_TOPMOST),
+        SYMBOL(WS_EX_ACCEPTFILES),
+        SYMBOL(WS_EX_TRANSPARENT),
+        SYMBOL(BS_PUSHBUTTON),
+        SYMBOL(BS_DEFPUSHBUTTON),
+        SYMBOL(BS_CHECKBOX),
+        SYMBOL(BS_AUTOCHECKBOX),
+        SYMBOL(BS_RADIOBUTTON),
+        SYMBOL(BS_3STATE),
+        SYMBOL(BS_AUTO3STATE),
+        SYMBOL(BS_GROUPBOX),
+        SYMBOL(BS_USERBUTTON),
+        SYMBOL(BS_AUTORADIOBUTTON),
+        SYMBOL(BS_OWNERDRAW),
+        SYMBOL(BS_LEFTTEXT),
+        SYMBOL(SS_LEFT),
+        SYMBOL(SS_CENTER),
+        SYMBOL(SS_RIGHT),
+        SYMBOL(SS_ICON),
+        SYMBOL(SS_BLACKRECT),
+        SYMBOL(SS_GRAYRECT),
+        SYMBOL(SS_WHITERECT),
+        SYMBOL(SS_BLACKFRAME),
+        SYMBOL(SS_GRAYFRAME),
+        SYMBOL(SS_WHITEFRAME),
+        SYMBOL(SS_USERITEM),
+        SYMBOL(SS_SIMPLE),
+        SYMBOL(SS_LEFTNOWORDWRAP),
+        SYMBOL(SS_NOPREFIX),
+        SYMBOL(SBS_HORZ),
+        SYMBOL(SBS_VERT),
+        SYMBOL(SBS_TOPALIGN),
+        SYMBOL(SBS_LEFTALIGN),
+        SYMBOL(SBS_BOTTOMALIGN),
+        SYMBOL(SBS_RIGHTALIGN),
+        SYMBOL(SBS_SIZEBOXTOPLEFTALIGN),
+        SYMBOL(SBS_SIZEBOXBOTTOMRIGHTALIGN),
+        SYMBOL(SBS_SIZEBOX),
+        SYMBOL(DS_ABSALIGN),
+        SYMBOL(DS_SYSMODAL),
+        SYMBOL(DS_LOCALEDIT),
+        SYMBOL(DS_SETFONT),
+        SYMBOL(DS_MODALFRAME),
+        SYMBOL(DS_NOIDLEMSG),
+        SYMBOL(IDOK),
+        SYMBOL(IDCANCEL),
+        SYMBOL(IDABORT),
+        SYMBOL(IDRETRY),
+        SYMBOL(IDIGNORE),
+        SYMBOL(IDYES),
+        SYMBOL(IDNO),
+        SYMBOL(VK_LBUTTON),
+        SYMBOL(VK_RBUTTON),
+        SYMBOL(VK_CANCEL),
+        SYMBOL(VK_MBUTTON),
+        SYMBOL(VK_BACK),
+        SYMBOL(VK_TAB),
+        SYMBOL(VK_CLEAR),
+        SYMBOL(VK_RETURN),
+        SYMBOL(VK_SHIFT),
+        SYMBOL(VK_CONTROL),
+        SYMBOL(VK_MENU),
+        SYMBOL(VK_PAUSE),
+        SYMBOL(VK_CAPITAL),
+        SYMBOL(VK_ESCAPE),
+        SYMBOL(VK_SPACE),
+        SYMBOL(VK_PRIOR),
+        SYMBOL(VK_NEXT),
+        SYMBOL(VK_END),
+        SYMBOL(VK_HOME),
+        SYMBOL(VK_LEFT),
+        SYMBOL(VK_UP),
+        SYMBOL(VK_RIGHT),
+        SYMBOL(VK_DOWN),
+        SYMBOL(VK_SELECT),
+        SYMBOL(VK_PRINT),
+        SYMBOL(VK_EXECUTE),
+        SYMBOL(VK_SNAPSHOT),
+        SYMBOL(VK_INSERT),
+        SYMBOL(VK_DELETE),
+        SYMBOL(VK_HELP),
+        SYMBOL(VK_NUMPAD0),
+        SYMBOL(VK_NUMPAD9),
+        SYMBOL(VK_MULTIPLY),
+        SYMBOL(VK_ADD),
+        SYMBOL(VK_SEPARATOR),
+        SYMBOL(VK_SUBTRACT),
+        SYMBOL(VK_DECIMAL),
+        SYMBOL(VK_DIVIDE),
+        SYMBOL(VK_F1),
+        SYMBOL(VK_F2),
+        SYMBOL(VK_F3),
+        SYMBOL(VK_F4),
+        SYMBOL(VK_F5),
+        SYMBOL(VK_F6),
+        SYMBOL(VK_F7),
+        SYMBOL(VK_F8),
+        SYMBOL(VK_F9),
+        SYMBOL(VK_F10),
+        SYMBOL(VK_F11),
+        SYMBOL(VK_F12),
+        SYMBOL(VK_NUMLOCK),
+        SYMBOL(VK_SCROLL),
+        // Edit, list-box and combo-box styles.
+        {"ES_LEFT", 0x0000},
+        {"ES_CENTER", 0x0001},
+        {"ES_RIGHT", 0x0002},
+        {"ES_MULTILINE", 0x0004},
+        {"ES_UPPERCASE", 0x0008},
+        {"ES_LOWERCASE", 0x0010},
+        {"ES_PASSWORD", 0x0020},
+        {"ES_AUTOVSCROLL", 0x0040},
+        {"ES_AUTOHSCROLL", 0x0080},
+        {"ES_NOHIDESEL", 0x0100},
+        {"ES_OEMCONVERT", 0x0400},
+        {"ES_READONLY", 0x0800},
+        {"ES_WANTRETURN", 0x1000},
+        {"LBS_NOTIFY", 0x0001},
+        {"LBS_SORT", 0x0002},
+        {"LBS_NOREDRAW", 0x0004},
+        {"LBS_MULTIPLESEL", 0x0008},
+        {"LBS_OWNERDRAWFIXED", 0x0010},
+        {"LBS_OWNERDRAWVARIABLE", 0x0020},
+        {"LBS_HASSTRINGS", 0x0040},
+        {"LBS_USETABSTOPS", 0x0080},
+        {"LBS_NOINTEGRALHEIGHT", 0x0100},
+        {"LBS_MULTICOLUMN", 0x0200},
+        {"LBS_WANTKEYBOARDINPUT", 0x0400},
+        {"LBS_EXTENDEDSEL", 0x0800},
+        {"LBS_DISABLENOSCROLL", 0x1000},
+        {"LBS_STANDARD", 0x0003 | static_cast<long>(WS_VSCROLL | WS_BORDER)},
+        {"CBS_SIMPLE", 0x0001},
+        {"CBS_DROPDOWN", 0x0002},
+        {"CBS_DROPDOWNLIST", 0x0003},
+        {"CBS_OWNERDRAWFIXED", 0x0010},
+        {"CBS_OWNERDRAWVARIABLE", 0x0020},
+        {"CBS_AUTOHSCROLL", 0x0040},
+        {"CBS_OEMCONVERT", 0x0080},
+        {"CBS_SORT", 0x0100},
+        {"CBS_HASSTRINGS", 0x0200},
+        {"CBS_NOINTEGRALHEIGHT", 0x0400},
+        {"CBS_DISABLENOSCROLL", 0x0800},
+    };
+    return symbols;
+}
+
+#undef SYMBOL
+
+} // namespace
+
+std::optional<long> BuiltInSymbol(const std::string& name)
+{
+    auto found = Symbols().find(name);
+    if (found == Symbols().end())
+        return std::nullopt;
+    return found->second;
+}
+
+} // namespace rc
