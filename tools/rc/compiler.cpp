@@ -47,7 +47,6 @@ constexpr std::uint8_t AccelAlt = 0x10;
 constexpr std::uint8_t AccelLast = 0x80;
 
 // The default styles of the control statements.
-constexpr DWORD EditLeft = 0x0000;
 constexpr DWORD ListBoxNotify = 0x0001;
 constexpr DWORD ComboBoxSimple = 0x0001;
 
@@ -320,7 +319,7 @@ private:
             {"RADIOBUTTON", "button", BS_RADIOBUTTON | WS_TABSTOP, true},
             {"AUTORADIOBUTTON", "button", BS_AUTORADIOBUTTON | WS_TABSTOP, true},
             {"GROUPBOX", "button", BS_GROUPBOX, true},
-            {"EDITTEXT", "edit", EditLeft | WS_BORDER | WS_TABSTOP, false},
+            {"EDITTEXT", "edit", ES_LEFT | WS_BORDER | WS_TABSTOP, false},
             {"LISTBOX", "listbox", ListBoxNotify | WS_BORDER, false},
             {"COMBOBOX", "combobox", ComboBoxSimple | WS_TABSTOP, false},
             {"SCROLLBAR", "scrollbar", SBS_HORZ, false},

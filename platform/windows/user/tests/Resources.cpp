@@ -169,7 +169,7 @@ TEST(CompiledResources, ControlStatementsGiveTheirClassesAndDefaultStyles)
         {"button", "Radio", IDC_RED, Child | BS_RADIOBUTTON | WS_TABSTOP},
         {"button", "Auto radio", IDC_GREEN, Child | BS_AUTORADIOBUTTON | WS_TABSTOP},
         {"button", "Group", IDC_GROUP, Child | BS_GROUPBOX},
-        {"edit", "", IDC_EDIT, Child | WS_TABSTOP | 0x0080 /* ES_AUTOHSCROLL */},
+        {"edit", "", IDC_EDIT, Child | WS_TABSTOP | ES_AUTOHSCROLL},
         {"listbox", "", IDC_LIST,
          Child | 0x0001 | 0x0002 /* LBS_NOTIFY | LBS_SORT */ | WS_BORDER | WS_VSCROLL},
         {"combobox", "", IDC_COMBO, Child | 0x0003 /* CBS_DROPDOWNLIST */ | WS_TABSTOP},
