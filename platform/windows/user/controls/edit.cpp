@@ -951,6 +951,7 @@ LRESULT Create(HWND window, WPARAM wParam, LPARAM lParam)
         edit->text.Free();
         return FALSE;
     }
+    edit->lines.push_back({0, edit->text.Length(), 0}); // laid out when it has a size
     Edits()[window.value()] = edit;
     return DefWindowProc(window, WM_NCCREATE, wParam, lParam);
 }

@@ -647,6 +647,18 @@ TEST_F(Edits, TheTextLivesInTheLocalHeapOfTheBlockPassedAsInstance)
     EXPECT_EQ(Text(ordinary), "program heap");
 }
 
+TEST_F(Edits, DISABLED_TabStopsGivenInDialogUnitsPlaceTheTabs)
+{
+    HWND edit = Make(ES_MULTILINE, "a\tb", 1, 300, 60);
+    int stop = 40;
+    SendMessage(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
+    SetFocus(edit);
+    SetSelection(edit, 2, 2);
+    POINT caret{};
+    GetCaretPos(&caret);
+    EXPECT_EQ(caret.x, 1 + stop * LOWORD(GetDialogBaseUnits()) / 4);
+}
+
 // A dialog with a single-line edit, a multi-line one (with or without
 // ES_WANTRETURN) and OK.
 class EditDialogs : public Edits {
