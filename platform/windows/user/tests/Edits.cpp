@@ -513,6 +513,41 @@ TEST_F(Edits, APressAtTheLeftAndAShiftedPressPastTheRightSelectAll)
     EXPECT_EQ(GetCapture(), HWND());
 }
 
+TEST_F(Edits, TheParentsColoursFillTheEditAndTheSelectionShowsWhileItHasTheFocus)
+{
+    HBRUSH paper = CreateSolidBrush(RGB(255, 255, 0));
+    std::vector<UINT> kinds;
+    OnMessage([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message != WM_CTLCOLOR)
+            return std::nullopt;
+        kinds.push_back(HIWORD(lParam));
+        return paper.value();
+    });
+    HWND edit = Make(ES_AUTOHSCROLL | ES_READONLY, "selected");
+    HWND kept = CreateWindow("edit", "kept", WS_CHILD | WS_VISIBLE | ES_NOHIDESEL, 10, 50, 100, 24, parent,
+                             HMENU(2), nullptr, nullptr);
+    program.PumpUntilIdle();
+    ASSERT_FALSE(kinds.empty());
+    EXPECT_EQ(std::count(kinds.begin(), kinds.end(), CTLCOLOR_EDIT), static_cast<long>(kinds.size()))
+        << "a read-only edit asks for the edit's colours too";
+    // The first selected character's corner, inside the border and the margin.
+    auto corner = [&] { return program.PixelAt(12, 12); };
+    EXPECT_EQ(corner(), RGB(255, 255, 0));
+
+    SetFocus(edit);
+    SetSelection(edit, 0, 3);
+    SetSelection(kept, 0, 2);
+    program.PumpUntilIdle();
+    EXPECT_EQ(corner(), GetSysColor(COLOR_HIGHLIGHT));
+    SetFocus(parent);
+    program.PumpUntilIdle();
+    EXPECT_EQ(corner(), RGB(255, 255, 0)) << "hidden without the focus";
+    EXPECT_EQ(program.PixelAt(11, 51), GetSysColor(COLOR_HIGHLIGHT)) << "kept by ES_NOHIDESEL";
+    DestroyWindow(edit);
+    DestroyWindow(kept);
+    DeleteObject(paper);
+}
+
 TEST_F(Edits, TheLineMessagesCountAndCopyLines)
 {
     HWND edit = Make(ES_MULTILINE | ES_AUTOHSCROLL, "one\r\ntwo three\r\n\r\nfour", 1, 200, 100);
