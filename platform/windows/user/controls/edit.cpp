@@ -211,10 +211,21 @@ bool Fit(EditState& edit, std::size_t start, std::size_t end, std::string& with)
         with.resize(room);
     if (!edit.Multiline() && !(edit.Style() & ES_AUTOHSCROLL) && !with.empty()) {
         EditMeasure measure(edit);
-        std::string text = edit.text.Text();
+        const std::string& text = edit.text.Text();
         int width = edit.format.right - edit.format.left;
-        while (!with.empty() && measure.Width(std::string(text).replace(start, end - start, with)) > width) {
-            with.pop_back();
+        auto fits = [&](std::size_t length) {
+            return measure.Width(text.substr(0, start) + with.substr(0, length) + text.substr(end)) <= width;
+        };
+        if (!fits(with.size())) {
+            std::size_t low = 0, high = with.size() - 1; // the longest part that fits
+            while (low < high) {
+                std::size_t middle = (low + high + 1) / 2;
+                if (fits(middle))
+                    low = middle;
+                else
+                    high = middle - 1;
+            }
+            with.resize(low);
             cut = true;
         }
     }
@@ -228,7 +239,7 @@ bool Change(EditState& edit, std::size_t start, std::size_t end, std::string wit
 {
     if (!Fit(edit, start, end, with)) {
         NotifyParent(edit.window, EN_MAXTEXT);
-        if (!Alive(edit))
+        if (!Alive(edit) || end > edit.text.Length()) // the parent changed the text meanwhile
             return false;
     }
     if (with.empty() && start == end)

@@ -27,7 +27,7 @@ public:
     const std::string& Text() const { return m_text; }
     std::size_t Length() const { return m_text.size(); }
     // Replaces [start, end) with `with`; false, with the text unchanged, when
-    // the block cannot grow.
+    // the range is not within the text or the block cannot grow.
     bool Replace(std::size_t start, std::size_t end, std::string_view with);
 
 private:

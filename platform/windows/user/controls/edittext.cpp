@@ -48,6 +48,8 @@ void EditText::Adopt(HLOCAL handle)
 
 bool EditText::Replace(std::size_t start, std::size_t end, std::string_view with)
 {
+    if (start > end || end > m_text.size())
+        return false;
     std::string changed = m_text;
     changed.replace(start, end - start, with);
     if (!Store(changed))
