@@ -25,7 +25,10 @@ PLATFORM_API HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name);
 // The table is the loaded resource; FreeResource releases it.
 PLATFORM_API HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name);
 // A key message that matches an entry of the table becomes a WM_COMMAND with
-// the entry's id (WM_SYSCOMMAND for the system menu's commands) sent to the
+// the entry's id (WM_SYSCOMMAND for an item of the system menu) sent to the
 // window, with 1 in the high word of lParam; TRUE then, and the message
-// should not be translated or dispatched.
+// should not be translated or dispatched. The command of a menu item has its
+// menu prepared first (WM_INITMENU, WM_INITMENUPOPUP) and is not sent while
+// the item is disabled or grayed, or, but for the system menu's, while the
+// window is an icon.
 PLATFORM_API int TranslateAccelerator(HWND window, HACCEL table, MSG* message);

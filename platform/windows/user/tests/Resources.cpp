@@ -437,12 +437,44 @@ TEST(ResourceLoading, CursorsComeFromTheModuleAndTheSystemAlike)
 
 class Accelerators : public Program {
 protected:
+    Accelerators()
+    {
+        // The window's menu bar is the script's menu.
+        HGLOBAL menu = LoadResource(Self(), FindResource(Self(), MAKEINTRESOURCE(IDM_MAIN), RT_MENU));
+        SetMenu(window, LoadMenuIndirect(LockResource(menu)));
+        UnlockResource(menu);
+        FreeResource(menu);
+        program.PumpUntilIdle();
+        OnMessage([this](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+            std::string entry;
+            if (message == WM_COMMAND || message == WM_SYSCOMMAND)
+                entry = std::string(message == WM_COMMAND ? "WM_COMMAND " : "WM_SYSCOMMAND ") +
+                        std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + " " +
+                        std::to_string(HIWORD(lParam));
+            else if (message == WM_INITMENU)
+                entry = HMENU(static_cast<WORD>(wParam)) == GetMenu(window) ? "WM_INITMENU bar"
+                                                                            : "WM_INITMENU system";
+            else if (message == WM_INITMENUPOPUP)
+                entry = "WM_INITMENUPOPUP " + std::to_string(LOWORD(lParam)) + " " +
+                        std::to_string(HIWORD(lParam));
+            else
+                return std::nullopt;
+            sent.push_back(entry);
+            if (message == WM_INITMENUPOPUP && disableOpen)
+                EnableMenuItem(GetMenu(window), IDM_OPEN, MF_BYCOMMAND | MF_GRAYED);
+            return message == WM_SYSCOMMAND ? std::optional<LRESULT>(0)
+                                            : std::nullopt; // Alt+F4 closes nothing
+        });
+    }
+    ~Accelerators() override { OnMessage(nullptr); }
+
     // Sends the key message to TranslateAccelerator with the modifiers held.
     bool Translate(UINT message, WPARAM key, std::vector<int> held, LPARAM lParam = 0)
     {
         for (int modifier : held)
             program.KeyDown(modifier);
         program.PumpUntilIdle();
+        sent.clear();
         MSG msg{window, message, key, lParam, 0, {0, 0}};
         bool translated = TranslateAccelerator(window, table, &msg);
         for (int modifier : held)
@@ -450,54 +482,75 @@ protected:
         program.PumpUntilIdle();
         return translated;
     }
-    HWND window = TopLevel("A", 0, 0, 100, 100);
+    HWND window = TopLevel("A", 0, 0, 200, 100, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_VISIBLE);
     HACCEL table = LoadAccelerators(Self(), MAKEINTRESOURCE(IDA_MAIN));
+    std::vector<std::string> sent;
+    bool disableOpen = false;
 };
 
-TEST_F(Accelerators, KeysOfTheTableBecomeCommandsMarkedAsFromAnAccelerator)
+TEST_F(Accelerators, KeysOfTheTableBecomeCommandsAsTheMenusAllow)
 {
     ASSERT_TRUE(table);
+    using Log = std::vector<std::string>;
     struct Case {
         const char* what;
         UINT message;
         WPARAM key;
         std::vector<int> held;
         LPARAM lParam;
-        const char* logged; // "" when the key is not in the table
+        bool translated;
+        Log sent;
     };
     const Case cases[] = {
-        {"Ctrl+O", WM_KEYDOWN, 'O', {VK_CONTROL}, 0, "WM_COMMAND 2000 0 1"},
-        {"O alone", WM_KEYDOWN, 'O', {}, 0, ""},
-        {"Ctrl+Shift+O", WM_KEYDOWN, 'O', {VK_CONTROL, VK_SHIFT}, 0, ""},
-        {"Ctrl+O typed", WM_CHAR, 'O', {VK_CONTROL}, 0, ""},
-        {"^X typed", WM_CHAR, 'X' - '@', {VK_CONTROL}, 0, "WM_COMMAND 2001 0 1"},
-        {"F1", WM_KEYDOWN, VK_F1, {}, 0, "WM_COMMAND 2002 0 1"},
-        {"F1 released", WM_KEYUP, VK_F1, {}, 0, ""},
-        {"Alt+f", WM_SYSCHAR, 'f', {}, 0x20000000, "WM_COMMAND 2003 0 1"},
-        {"f", WM_CHAR, 'f', {}, 0, ""},
-        {"Alt+F4", WM_SYSKEYDOWN, VK_F4, {}, 0x20000000, "WM_SYSCOMMAND 61536 0 1"},
+        {"Ctrl+O",
+         WM_KEYDOWN,
+         'O',
+         {VK_CONTROL},
+         0,
+         true,
+         {"WM_INITMENU bar", "WM_INITMENUPOPUP 0 0", "WM_COMMAND 2000 0 1"}},
+        {"O alone", WM_KEYDOWN, 'O', {}, 0, false, {}},
+        {"Ctrl+Shift+O", WM_KEYDOWN, 'O', {VK_CONTROL, VK_SHIFT}, 0, false, {}},
+        {"Ctrl+O typed", WM_CHAR, 'O', {VK_CONTROL}, 0, false, {}},
+        {"^X typed: a grayed item", WM_CHAR, 'X' - '@', {VK_CONTROL}, 0, true, {}},
+        {"F1: an item of the bar",
+         WM_KEYDOWN,
+         VK_F1,
+         {},
+         0,
+         true,
+         {"WM_INITMENU bar", "WM_COMMAND 2002 0 1"}},
+        {"F1 released", WM_KEYUP, VK_F1, {}, 0, false, {}},
+        {"Alt+f: in no menu", WM_SYSCHAR, 'f', {}, 0x20000000, true, {"WM_COMMAND 2003 0 1"}},
+        {"f", WM_CHAR, 'f', {}, 0, false, {}},
+        {"Alt+F4: the system menu's",
+         WM_SYSKEYDOWN,
+         VK_F4,
+         {},
+         0x20000000,
+         true,
+         {"WM_INITMENU system", "WM_INITMENUPOPUP 0 1", "WM_SYSCOMMAND 61536 0 1"}},
     };
-    std::vector<std::string> commands;
-    OnMessage([&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
-        if (message != WM_COMMAND && message != WM_SYSCOMMAND)
-            return std::nullopt;
-        commands.push_back(std::string(message == WM_COMMAND ? "WM_COMMAND" : "WM_SYSCOMMAND") + " " +
-                           std::to_string(wParam) + " " + std::to_string(LOWORD(lParam)) + " " +
-                           std::to_string(HIWORD(lParam)));
-        return 0; // Alt+F4 closes nothing here
-    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        commands.clear();
-        bool translated = Translate(c.message, c.key, c.held, c.lParam);
-        EXPECT_EQ(translated, *c.logged != '\0');
-        if (*c.logged) {
-            EXPECT_EQ(commands, std::vector<std::string>{c.logged});
-        } else {
-            EXPECT_TRUE(commands.empty());
-        }
+        EXPECT_EQ(Translate(c.message, c.key, c.held, c.lParam), c.translated);
+        EXPECT_EQ(sent, c.sent);
     }
-    OnMessage(nullptr);
+
+    // An item the program disables as its menu is prepared is not sent.
+    disableOpen = true;
+    EXPECT_TRUE(Translate(WM_KEYDOWN, 'O', {VK_CONTROL}));
+    EXPECT_EQ(sent, (Log{"WM_INITMENU bar", "WM_INITMENUPOPUP 0 0"}));
+
+    // An icon gets the system menu's commands and those of no menu only.
+    ShowWindow(window, SW_MINIMIZE);
+    program.PumpUntilIdle();
+    EnableMenuItem(GetMenu(window), IDM_OPEN, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(Translate(WM_KEYDOWN, 'O', {VK_CONTROL}));
+    EXPECT_EQ(sent, Log{});
+    EXPECT_TRUE(Translate(WM_SYSCHAR, 'f', {}, 0x20000000));
+    EXPECT_EQ(sent, Log{"WM_COMMAND 2003 0 1"});
+
     EXPECT_FALSE(FreeResource(HGLOBAL(table.value())));
 }
 
