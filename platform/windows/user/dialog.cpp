@@ -8,6 +8,8 @@
 #include "win/dialogtemplate.h"
 #include "win/exports.h"
 #include "win/memory.h"
+#include "win/menu.h"
+#include "win/resources.h"
 #include "win/text.h"
 #include "win/usermodal.h"
 
@@ -263,11 +265,26 @@ HFONT TemplateFont(const dialogtemplate::Template& form)
     return CreateFont(height, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, form.faceName.c_str());
 }
 
+// The menu bar a template names, from the dialog's module (searched as
+// FindResource searches); none when it names none or it is not there.
+HMENU TemplateMenu(HINSTANCE instance, const dialogtemplate::Template& form)
+{
+    if (!form.menu.ordinal && form.menu.name.empty())
+        return HMENU();
+    LPCSTR name = form.menu.ordinal ? MAKEINTRESOURCE(*form.menu.ordinal) : form.menu.name.c_str();
+    HRSRC resource = FindResource(instance, name, RT_MENU);
+    HGLOBAL block = resource ? LoadResource(instance, resource) : HGLOBAL();
+    if (!block)
+        return HMENU();
+    HMENU menu = LoadMenuIndirect(LockResource(block));
+    UnlockResource(block);
+    FreeResource(block);
+    return menu;
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
                         DLGPROC procedure, LPARAM param, bool modal)
 {
-    if (form.menu.ordinal || !form.menu.name.empty())
-        win::SayUnfinished("USER", "CreateDialog", "the template's menu is not loaded");
     Dialog state;
     state.procedure = procedure;
     state.font = TemplateFont(form);
@@ -280,7 +297,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
         style &= ~WS_VISIBLE;
     DWORD exStyle = (style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     RECT rect = ToPixels(state, form.x, form.y, form.cx, form.cy);
-    AdjustWindowRectEx(&rect, style & 0xFFFF0000, FALSE, exStyle);
+    HMENU menu = (style & WS_CHILD) ? HMENU() : TemplateMenu(instance, form);
+    AdjustWindowRectEx(&rect, style & 0xFFFF0000, menu ? TRUE : FALSE, exStyle);
     POINT origin{0, 0};
     if (owner && !(style & DS_ABSALIGN) && !(style & WS_CHILD))
         ClientToScreen(owner, &origin);
@@ -289,7 +307,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
     creating = &state;
     HWND dialog = CreateWindowEx(exStyle, className, form.caption.c_str(), style & 0xFFFF0000,
                                  rect.left + origin.x, rect.top + origin.y, rect.right - rect.left,
-                                 rect.bottom - rect.top, owner, nullptr, instance, nullptr);
+                                 rect.bottom - rect.top, owner, menu, instance, nullptr);
     if (creating == &state) { // the class's procedure never reached the dialog manager
         creating = nullptr;
         if (dialog)
@@ -298,6 +316,8 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
     if (!dialog) {
         if (font)
             DeleteObject(font);
+        if (menu)
+            DestroyMenu(menu);
         return HWND();
     }
     if (font)

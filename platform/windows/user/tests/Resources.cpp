@@ -566,6 +566,17 @@ TEST_F(NamedDialogs, LoadByNumberAndByName)
     EXPECT_TRUE(GetDlgItem(dialog, IDC_GREEN));
     DestroyWindow(dialog);
 
+    // A template's menu is the dialog's menu bar, above its client area.
+    dialog = CreateDialog(Self(), "MenuBox", HWND(), nullptr);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(dialog)), 2);
+    RECT client{}, units{0, 0, 100, 40};
+    GetClientRect(dialog, &client);
+    MapDialogRect(dialog, &units);
+    EXPECT_EQ(client.bottom, units.bottom);
+    EXPECT_EQ(client.right, units.right);
+    DestroyWindow(dialog);
+
     EXPECT_FALSE(CreateDialog(Self(), "NoSuchBox", HWND(), nullptr));
     EXPECT_EQ(DialogBox(Self(), "NoSuchBox", HWND(), nullptr), -1);
     program.WhenWindowAppears("About", [this](HWND) { program.Key(VK_RETURN); });
