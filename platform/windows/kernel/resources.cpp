@@ -52,16 +52,16 @@ struct Registry {
     std::vector<std::unique_ptr<Module>> modules;
     HINSTANCE library; // set by SetLibraryModule
 
-    Module* ModuleOf(HINSTANCE instance)
+    // The tables of a module (one per script compiled into it).
+    std::vector<Module*> TablesOf(HINSTANCE instance)
     {
+        std::vector<Module*> tables;
         std::string hostPath = RealPath(modules::HostPathOf(instance));
-        if (hostPath.empty())
-            return nullptr;
         for (auto& module : modules) {
-            if (module->hostPath == hostPath)
-                return module.get();
+            if (!hostPath.empty() && module->hostPath == hostPath)
+                tables.push_back(module.get());
         }
-        return nullptr;
+        return tables;
     }
 };
 
@@ -208,14 +208,17 @@ HRSRC FindResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
     auto& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
     for (HINSTANCE module : {instance, resources::LibraryModule()}) {
-        resources::Module* resources = module ? registry.ModuleOf(module) : nullptr;
-        resources::Resource* found = resources ? Find(*resources, wantedName, wantedType) : nullptr;
-        if (!found)
+        if (!module)
             continue;
-        if (!found->handle)
-            found->handle = HRSRC(handles::Allocate(handles::Kind::Resource, found));
-        found->module = module;
-        return found->handle;
+        for (resources::Module* table : registry.TablesOf(module)) {
+            resources::Resource* found = Find(*table, wantedName, wantedType);
+            if (!found)
+                continue;
+            if (!found->handle)
+                found->handle = HRSRC(handles::Allocate(handles::Kind::Resource, found));
+            found->module = module;
+            return found->handle;
+        }
     }
     return HRSRC();
 }

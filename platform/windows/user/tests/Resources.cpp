@@ -358,6 +358,8 @@ TEST_F(TwoModules, AModuleFindsItsOwnResourcesFirstThenTheLibrarysOnes)
     LoadString(library, IDS_SHARED, text, sizeof text);
     EXPECT_STREQ(text, "The library's shared string");
     EXPECT_EQ(LoadString(library, IDS_PROGRAM, text, sizeof text), 0); // the program is not searched
+    LoadString(Self(), IDS_SECOND_SCRIPT, text, sizeof text);          // a module compiled from two scripts
+    EXPECT_STREQ(text, "From the library's second script");
 
     HRSRC box = FindResource(Self(), "LibraryBox", RT_DIALOG);
     ASSERT_TRUE(box);

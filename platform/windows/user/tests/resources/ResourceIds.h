@@ -31,6 +31,7 @@
 #define IDS_ESCAPES 17
 #define IDS_LONGEST 18
 #define IDS_ONLY_LIBRARY 3
+#define IDS_SECOND_SCRIPT 40
 
 #ifndef RC_INVOKED
 // C++ alone: the compiler reads a header's directives only.
