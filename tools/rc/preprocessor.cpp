@@ -187,6 +187,28 @@ std::string Unescape(const std::string& raw, const Location& where)
     return out;
 }
 
+// A multi-byte UTF-8 sequence: a lead byte and its continuation bytes. A
+// script in Windows-1252 may hold single bytes above 0x7F, but a UTF-8 one
+// would put two or more bytes where one character was meant.
+bool HasUtf8Sequence(const std::string& text)
+{
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                             : lead >= 0xE0 && lead <= 0xEF ? 3
+                             : lead >= 0xF0 && lead <= 0xF4 ? 4
+                                                            : 0;
+        if (length == 0 || i + length > text.size())
+            continue;
+        bool continued = true;
+        for (std::size_t k = 1; k < length; ++k)
+            continued = continued && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
+        if (continued)
+            return true;
+    }
+    return false;
+}
+
 struct Macro {
     std::vector<Token> tokens;
     bool takesArguments = false;
@@ -339,6 +361,9 @@ private:
                     throw ScriptError(where, "a string has no closing quote");
                 token.kind = TokenKind::String;
                 token.raw = raw;
+                if (HasUtf8Sequence(raw))
+                    throw ScriptError(where, "a string holds UTF-8: resources are Windows-1252, write the "
+                                             "character as an escape such as \\xB0");
                 token.text = Unescape(raw, where);
                 i = j + 1;
             } else if (std::string_view(",|(){}+-~&*/%!<>=").find(ch) != std::string_view::npos) {

@@ -72,6 +72,7 @@ struct ModuleCursor {
     WORD width = 0, height = 0;
     std::vector<BYTE> image;
     HCURSOR handle;
+    const void* source = nullptr; // the resource it was made from
 };
 
 std::map<WORD, std::unique_ptr<ModuleCursor>>& ModuleCursors()
@@ -91,9 +92,16 @@ HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name)
     constexpr std::size_t Header = 6, EntrySize = 14;
     if (!group || directory.size() < Header + EntrySize)
         return HCURSOR();
+    // A module's cursor is made once; a handle value of a module since
+    // unloaded may name another resource now.
     auto& cursors = ModuleCursors();
-    if (auto known = cursors.find(group.Handle().value()); known != cursors.end())
-        return known->second->handle;
+    const void* source = handles::Lookup(group.Handle().value(), handles::Kind::Resource);
+    if (auto known = cursors.find(group.Handle().value()); known != cursors.end()) {
+        if (known->second->source == source)
+            return known->second->handle;
+        handles::Free(known->second->handle.value());
+        cursors.erase(known);
+    }
     // The image of the system's cursor size, else the first.
     std::size_t count = std::min<std::size_t>(WordAt(directory, 4), (directory.size() - Header) / EntrySize);
     std::size_t chosen = Header;
@@ -119,6 +127,7 @@ HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name)
     if (!value)
         return HCURSOR();
     cursor->handle = HCURSOR(value);
+    cursor->source = source;
     win::SayUnfinished("USER", "LoadCursor", "a module's cursor shows as the arrow on the host window");
     return cursors.emplace(group.Handle().value(), std::move(cursor)).first->second->handle;
 }

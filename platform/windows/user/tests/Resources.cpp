@@ -108,6 +108,7 @@ TEST(ResourceCompiler, EachFaultOfAScriptIsReportedAtItsLine)
         {"STRINGTABLE\nBEGIN\n 1 \"open\nEND\n", 3, "a string has no closing quote"},
         {"STRINGTABLE\nBEGIN\n 1 \"a\"\n 1 \"b\"\nEND\n", 4, "string 1 is defined twice"},
         {"STRINGTABLE\nBEGIN\n 1 \"bad \\q escape\"\nEND\n", 3, "unknown escape \\q"},
+        {"STRINGTABLE\nBEGIN\n 1 \"a UTF-8 \xC2\xB0\"\nEND\n", 3, "a string holds UTF-8"},
         {"1 MENU\nBEGIN\n  POPUP \"&File\"\n  BEGIN\n  END\nEND\n", 4, "the popup has no items"},
         {"1 MENU\nBEGIN\n  MENUITEM \"a\", 1, BOLD\nEND\n", 3, "expected a menu item option after ','"},
         {"1 ACCELERATORS\nBEGIN\n  \"a\", 1, SHIFT\nEND\n", 3, "SHIFT and CONTROL need VIRTKEY"},
