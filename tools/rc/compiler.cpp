@@ -3,6 +3,7 @@
 
 #include "win/controldefs.h"
 #include "win/dialogtemplate.h"
+#include "win/resources.h"
 #include "win/userdefs.h"
 
 #include <algorithm>
@@ -17,16 +18,15 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Resource types as numbers.
-constexpr std::uint16_t CursorType = 1;
-constexpr std::uint16_t BitmapType = 2;
-constexpr std::uint16_t IconType = 3;
-constexpr std::uint16_t MenuType = 4;
-constexpr std::uint16_t DialogType = 5;
-constexpr std::uint16_t StringType = 6;
-constexpr std::uint16_t AcceleratorType = 9;
-constexpr std::uint16_t GroupCursorType = 12;
-constexpr std::uint16_t GroupIconType = 14;
+using resources::AcceleratorType;
+using resources::BitmapType;
+using resources::CursorType;
+using resources::DialogType;
+using resources::GroupCursorType;
+using resources::GroupIconType;
+using resources::IconType;
+using resources::MenuType;
+using resources::StringType;
 
 // Menu item flags of the menu template.
 constexpr std::uint16_t MenuGrayed = 0x0001;
