@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -65,12 +66,17 @@ public:
     }
     void String(const std::string& text)
     {
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        Append(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
         Byte(0);
     }
+    // By size and copy: GCC 12 at -O3 takes a range insert for an overflow.
     void Append(const std::uint8_t* from, std::size_t count)
     {
-        m_bytes.insert(m_bytes.end(), from, from + count);
+        if (count == 0)
+            return;
+        std::size_t at = m_bytes.size();
+        m_bytes.resize(at + count);
+        std::memcpy(m_bytes.data() + at, from, count);
     }
     std::vector<std::uint8_t> Take() { return std::move(m_bytes); }
 
