@@ -425,6 +425,15 @@ TEST(ResourceLoading, LoadBitmapGivesTheBitmapWithItsColours)
     EXPECT_FALSE(LoadBitmap(Self(), "NoSuchBitmap"));
 }
 
+TEST(ResourceLoading, DISABLED_TheSystemsBitmapsLoadWithoutAModule)
+{
+    harness::HeadlessProgram program;
+    constexpr WORD CloseBitmap = 32754; // OBM_CLOSE
+    HBITMAP bitmap = LoadBitmap(HINSTANCE(), MAKEINTRESOURCE(CloseBitmap));
+    EXPECT_TRUE(bitmap);
+    DeleteObject(bitmap);
+}
+
 TEST(ResourceLoading, CursorsComeFromTheModuleAndTheSystemAlike)
 {
     harness::HeadlessProgram program;
