@@ -20,11 +20,11 @@ struct Model {
     bool ready = false;
 };
 
-// The vocabulary beside this source: <root>/bench/ -> <root>/data/QENZ.
+// The vocabulary in the source tree (a relative __FILE__ under ccache
+// would not find it).
 std::string VocabularyPath()
 {
-    std::string here = __FILE__;
-    return here.substr(0, here.find_last_of('/')) + "/../data/QENZ/VYNKEYS.DEF";
+    return std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
 }
 
 const Model& TheModel()
