@@ -362,7 +362,9 @@ void PXLOADSYMBOLLIST(void* table, int16_t symbolType)
         const CPXSymTypeArray* list = symbols->FindSymbolType(symbolType);
         const int total = list ? list->GetSize() : 0;
         const int32_t count = total < SymbolListCapacity ? total : SymbolListCapacity;
-        // The count first, in the table's own byte order.
+        // The count first, in the table's own byte order. A type with no
+        // symbols writes its count of 0 too: a table kept from an earlier
+        // call must not be read as this type's symbols.
         for (int b = 0; b < 4; ++b)
             bytes[SymbolListCountOffset + b] =
                 static_cast<unsigned char>(static_cast<uint32_t>(count) >> (8 * b));
