@@ -1,15 +1,11 @@
 #include "harness/drives.h"
+#include "harness/scratch.h"
 
 #include "win/filesystem.h"
 #include "win/text.h"
 
-#include <atomic>
-#include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -43,18 +39,6 @@ void Populate(const fs::path& from, const fs::path& to, bool linkPrograms)
     }
 }
 
-// Drives of tests that ended without cleaning up (killed, crashed) go when
-// the next test starts.
-void RemoveAbandonedDrives(const fs::path& directory)
-{
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory, error)) {
-        pid_t owner = static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
-        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
-            fs::remove_all(entry.path(), error);
-    }
-}
-
 std::string Environment(const char* name, bool& present)
 {
     const char* value = std::getenv(name);
@@ -80,11 +64,7 @@ std::string ImageDirectory()
 
 TestDrives::TestDrives(std::string_view fixtures)
 {
-    static std::atomic<int> count{0};
-    RemoveAbandonedDrives(VELORA_TEST_DRIVES_DIR);
-    fs::path root =
-        fs::path(VELORA_TEST_DRIVES_DIR) / (std::to_string(::getpid()) + "-" + std::to_string(count++));
-    fs::remove_all(root);
+    fs::path root = MakeProcessDirectory(VELORA_TEST_DRIVES_DIR);
     m_root = root.string();
     m_driveC = (root / "drive_c").string();
     Populate(ImageDirectory(), m_driveC, true);

@@ -1,4 +1,5 @@
 #include "harness/headless.h"
+#include "harness/scratch.h"
 
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
@@ -8,12 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -21,29 +19,17 @@ namespace harness {
 
 namespace {
 
-// Link directories of tests that ended without cleaning up (killed,
-// crashed) go when the next test starts; each is named after its test's pid.
-void RemoveAbandonedLinkDirectories(const fs::path& base)
-{
-    std::error_code error;
-    for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
-        pid_t owner = static_cast<pid_t>(std::atol(entry.path().filename().c_str()));
-        if (owner > 0 && ::kill(owner, 0) != 0 && errno == ESRCH)
-            fs::remove_all(entry.path(), error);
-    }
-}
-
 std::string MakeLinkDirectory()
 {
-    fs::path base = fs::path(VELORA_TEST_DRIVES_DIR).parent_path() / "links";
-    std::error_code error;
-    fs::create_directories(base, error);
-    RemoveAbandonedLinkDirectories(base);
-    std::string pattern = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
-    if (!::mkdtemp(pattern.data()))
+    std::string directory;
+    try {
+        directory = MakeProcessDirectory((fs::path(VELORA_TEST_DRIVES_DIR).parent_path() / "links").string());
+    } catch (const std::exception&) {
         return {};
-    fs::permissions(pattern, fs::perms::owner_all, error);
-    return pattern;
+    }
+    std::error_code error;
+    fs::permissions(directory, fs::perms::owner_all, error);
+    return directory;
 }
 
 std::string ClassNameOf(HWND window)

@@ -14,9 +14,7 @@ namespace harness {
 
 namespace {
 
-// Directories of tests that ended without cleaning up (killed, crashed) go
-// when the next one is made.
-void RemoveAbandoned(const fs::path& base)
+void RemoveDirectoriesOfEndedProcesses(const fs::path& base)
 {
     std::error_code error;
     for (const fs::directory_entry& entry : fs::directory_iterator(base, error)) {
@@ -28,16 +26,18 @@ void RemoveAbandoned(const fs::path& base)
 
 } // namespace
 
-TemporaryDirectory::TemporaryDirectory()
+std::string MakeProcessDirectory(const std::string& base)
 {
-    fs::path base = VELORA_TEST_SCRATCH_DIR;
-    fs::create_directories(base);
-    RemoveAbandoned(base);
-    std::string pattern = (base / (std::to_string(::getpid()) + "-XXXXXX")).string();
+    std::error_code error;
+    fs::create_directories(base, error);
+    RemoveDirectoriesOfEndedProcesses(base);
+    std::string pattern = (fs::path(base) / (std::to_string(::getpid()) + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory under " + base.string());
-    m_path = pattern;
+        throw std::runtime_error("cannot make a directory under " + base);
+    return pattern;
 }
+
+TemporaryDirectory::TemporaryDirectory() : m_path(MakeProcessDirectory(VELORA_TEST_SCRATCH_DIR)) {}
 
 TemporaryDirectory::~TemporaryDirectory()
 {

@@ -35,6 +35,12 @@ private:
     std::string m_path;
 };
 
+// A new directory of this process's own under `base` ("<pid>-XXXXXX"),
+// made with `base` when missing; directories there of processes that have
+// ended (killed or crashed before they could clean up) go first. Throws
+// when the directory cannot be made.
+std::string MakeProcessDirectory(const std::string& base);
+
 // The bytes of a host file ("" when it cannot be read).
 std::string ReadHostFile(const std::string& path);
 // Writes a host file whole; false when it cannot be written.
