@@ -3,6 +3,7 @@
 // and every window, dialog, page, list and string the program asks for is
 // there, bound to the component type it edits.
 #include "controlfile.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "screenfile.h"
 #include "stringtables.h"
@@ -48,14 +49,6 @@ int CommandIndex(const char* name)
     return info.command;
 }
 
-std::string Boxes(const BoxRecorder& recorder)
-{
-    std::string text;
-    for (const ShownBox& box : recorder.boxes)
-        text += box.text + "\n";
-    return text;
-}
-
 class ShippedDefinitions : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -71,10 +64,10 @@ protected:
         std::string control = DataFile("PANORIX/VYNCTRL.TXT");
         std::string screens = DataFile("PANORIX/VYNSCRN.TXT");
         std::string weather = DataFile("PANORIX/WTHRLOCS.DAT");
-        ASSERT_TRUE(ReadControlFileFrom(control.c_str(), "VYNCTRL.TXT", root_, TRUE)) << Boxes(boxes_);
-        ASSERT_TRUE(ReadScreenFileFrom(screens.c_str(), "VYNSCRN.TXT", root_, TRUE, TRUE)) << Boxes(boxes_);
-        ASSERT_TRUE(ReadWeatherListFrom(weather.c_str(), root_.m_weather, TRUE)) << Boxes(boxes_);
-        EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
+        ASSERT_TRUE(ReadControlFileFrom(control.c_str(), "VYNCTRL.TXT", root_, TRUE)) << boxes_.Texts();
+        ASSERT_TRUE(ReadScreenFileFrom(screens.c_str(), "VYNSCRN.TXT", root_, TRUE, TRUE)) << boxes_.Texts();
+        ASSERT_TRUE(ReadWeatherListFrom(weather.c_str(), root_.m_weather, TRUE)) << boxes_.Texts();
+        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
     }
 
     // The commands a case tree binds: its controls' commands, the commands
@@ -96,7 +89,7 @@ protected:
                 CollectCommands(*screenCase.m_subCases.GetAt(i), commands);
     }
 
-    BoxRecorder boxes_;
+    harness::MessageBoxRecorder boxes_;
     CPanorixData root_;
 };
 
@@ -255,10 +248,10 @@ TEST_F(ShippedDefinitions, EveryStringIdTheProgramUsesIsFound)
     install.Set("files", "bitmapbinfile", "VYNBMPS.BIN");
     install.Set("files", "metafilefile", "VYNMETA.TXT");
     install.Set("files", "metafilebinfile", "VYNMETA.BIN");
-    ASSERT_TRUE(ReadStringTable(TRUE)) << Boxes(boxes_);
-    ASSERT_TRUE(ReadBitmapTable(TRUE)) << Boxes(boxes_);
-    ASSERT_TRUE(ReadMetafileTable(TRUE)) << Boxes(boxes_);
-    EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
+    ASSERT_TRUE(ReadStringTable(TRUE)) << boxes_.Texts();
+    ASSERT_TRUE(ReadBitmapTable(TRUE)) << boxes_.Texts();
+    ASSERT_TRUE(ReadMetafileTable(TRUE)) << boxes_.Texts();
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
 
     // A lookup stops at the first greater id, so an id out of order is lost.
     const std::pair<int, int> used[] = {{100, 106}, {110, 117}, {118, 129}, {135, 136}, {140, 155},
@@ -283,8 +276,8 @@ TEST_F(ShippedDefinitions, EveryUnitsIndexOfTheVocabularyHasItsLabels)
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     install.Set("files", "unitsfile", "VYNUNITS.TXT");
     install.Set("files", "unitsbinfile", "VYNUNITS.BIN");
-    ASSERT_TRUE(LoadUnits(TRUE)) << Boxes(boxes_);
-    EXPECT_TRUE(boxes_.boxes.empty()) << Boxes(boxes_);
+    ASSERT_TRUE(LoadUnits(TRUE)) << boxes_.Texts();
+    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
 
     // Every keyword of every command, all keyword sets included.
     int keywords = 0;

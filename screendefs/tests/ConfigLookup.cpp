@@ -1,5 +1,5 @@
 #include "configlookup.h"
-#include "fixtures.h"
+
 #include "panorix/panorixdata.h"
 
 #include <gtest/gtest.h>

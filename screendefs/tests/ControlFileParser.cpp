@@ -2,6 +2,7 @@
 // name resolved through the vocabulary; malformed records give their parse
 // errors.
 #include "controlfile.h"
+#include "harness/messageboxes.h"
 #include "vocabulary.h"
 
 #include <gtest/gtest.h>
@@ -59,7 +60,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -68,8 +69,8 @@ TEST_F(ControlFileParser, EveryRecordKindFillsItsArray)
 {
     ASSERT_TRUE(Read(EveryRecord));
     const CPanorixData& root = *Tables().root;
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "PANORIX - Read VLButton Not Implemented");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "PANORIX - Read VLButton Not Implemented");
 
     ASSERT_EQ(root.m_edits.GetSize(), 4);
     EXPECT_EQ(root.m_edits.GetAt(2)->m_strName, "UnitsMetric");
@@ -211,14 +212,14 @@ TEST_F(ControlFileParser, AnyOtherRecordKeywordEndsTheFile)
     EXPECT_EQ(Tables().root->m_edits.GetSize(), 1);
     // A file that ends inside the records fails without a word.
     EXPECT_FALSE(Read("EDIT C, 3\n"));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(ControlFileParser, AButtonRecordWithFieldsMakesTheNextFieldAKeyword)
 {
     EXPECT_FALSE(Read("BUTTON Save, 5\nEND\n"));
-    ASSERT_EQ(boxes.boxes.size(), 2u);
-    EXPECT_EQ(boxes.boxes[1].text, install.dir.File("CONTROL.TXT") + " \nInvalid Control Heading: 'Save'");
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[1].text, install.dir.File("CONTROL.TXT") + " \nInvalid Control Heading: 'Save'");
 }
 
 TEST_F(ControlFileParser, MalformedRecordsGiveTheirErrors)
@@ -264,19 +265,19 @@ TEST_F(ControlFileParser, MalformedRecordsGiveTheirErrors)
          path + " \nInvalid Font Type: 'HUGE'"},
     };
     for (const Case& c : cases) {
-        boxes.boxes.clear();
+        boxes.Clear();
         RenewTables();
         EXPECT_FALSE(Read(c.text)) << c.text;
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.text;
-        EXPECT_EQ(boxes.boxes[0].text, c.message) << c.text;
-        EXPECT_EQ(boxes.boxes[0].caption, "Panorix Exception");
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.text;
+        EXPECT_EQ(boxes.Shown()[0].text, c.message) << c.text;
+        EXPECT_EQ(boxes.Shown()[0].caption, "Panorix Exception");
     }
     // Without showErrors the same failure is silent, and records read before
     // it stay.
-    boxes.boxes.clear();
+    boxes.Clear();
     RenewTables();
     EXPECT_FALSE(Read("EDIT A, 1\nVYNCOMMANDLIST 1, 1, \"NOPE\"\nEND\n", FALSE));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Tables().root->m_edits.GetSize(), 1);
     EXPECT_EQ(Tables().root->m_commandLists.GetSize(), 0);
 }
@@ -299,5 +300,5 @@ TEST_F(ControlFileParser, DamagedFilesEndInAResult)
 TEST_F(ControlFileParser, AMissingFileFailsSilently)
 {
     EXPECT_FALSE(ReadControlFile(TRUE));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }

@@ -2,6 +2,7 @@
 // against the loaded keyword definitions, kept in a cache stamped with both
 // files, found by keyword index.
 #include "defaultdata.h"
+#include "harness/messageboxes.h"
 #include "panorix/panorix.h"
 #include "vocabulary.h"
 
@@ -59,7 +60,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -68,7 +69,7 @@ TEST_F(DefaultDataFile, ACompleteFileReadsEveryKeywordAndWritesItsCache)
 {
     EXPECT_EQ(PXGETDEFAULTDATA(1), nullptr);
     ASSERT_TRUE(Read(Complete));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     const CPXDefData* high = PXGETDEFAULTDATA(8);
     ASSERT_NE(high, nullptr);
     EXPECT_EQ(high->m_nCommand, 3);
@@ -101,21 +102,21 @@ TEST_F(DefaultDataFile, ARunOfRecordsMustMatchItsCommandsKeywordCount)
     // A record missing in the middle is reported when the next command
     // begins.
     EXPECT_FALSE(Read(Without(Complete, "SPACE, 1, SHAPE, \"Shape\", 4, 0, 0, 0, \"\"")));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "DEFLT.TXT \nInvalid Number of keywords for Command: SPACE");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "DEFLT.TXT \nInvalid Number of keywords for Command: SPACE");
     // Keywords that belong to another command.
-    boxes.boxes.clear();
+    boxes.Clear();
     EXPECT_FALSE(Read("SITE, 1, AREA, \"\", 0, 0, 0, 0, \"\"\nEND\n"));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "DEFLT.TXT \nInvalid Command/Keyword: SITE / AREA");
-    boxes.boxes.clear();
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "DEFLT.TXT \nInvalid Command/Keyword: SITE / AREA");
+    boxes.Clear();
     EXPECT_FALSE(Read("9SITE, 1, AREA, \"\", 0, 0, 0, 0, \"\"\nEND\n"));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, path + " \nInvalid Parameter: '9SITE' Expecting character.");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, path + " \nInvalid Parameter: '9SITE' Expecting character.");
     // A file without END fails silently and writes no cache.
-    boxes.boxes.clear();
+    boxes.Clear();
     EXPECT_FALSE(Read(Without(Complete, "END")));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(install.Exists("DEFLT.BIN"));
 }
 

@@ -1,18 +1,17 @@
-#include "fixtures.h"
+#include "harness/scratch.h"
 #include "keywords.h"
 #include "pxexception.h"
 
 #include <gtest/gtest.h>
 
 using namespace panorix;
-using panorix::testing::ScratchDirectory;
 
 namespace {
 
 // The number a reader gives for a token, or -1000 - the error code it raised.
 int32_t ReadWith(int32_t (*reader)(CTextRecordFile&), const std::string& token)
 {
-    ScratchDirectory dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.Write("K.TXT", token + ",\n");
     CTextRecordFile file;
     EXPECT_TRUE(file.Open(path.c_str(), CTextRecordFile::modeLoad));

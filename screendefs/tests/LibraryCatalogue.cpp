@@ -2,6 +2,7 @@
 // entries and categories, the cache and when it is rebuilt, saving an entry,
 // and the lookups over it.
 #include "harness/debugchannels.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "library.h"
 #include "panorix/panorix.h"
@@ -87,7 +88,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 const std::string Defaults = "$LIBRARY-NAME Default library \t\n"
@@ -108,7 +109,7 @@ TEST_F(Catalogue, EntriesCategoriesAndLookups)
     Library(1, "DEFAULT.LIB", Defaults);
     Library(2, "USER.LIB", "$LIBRARY-NAME Mine\n$UNITS ENGLISH\n" + Header("Site A", "SITE"));
     ASSERT_TRUE(INITLIBRARYDATA(0, 1));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     // A header that follows a header directly is an entry of its own.
     EXPECT_EQ(Describe(),
               "DEFAULT.LIB 'Default library' SI: Office floor/2/1@3 Plain/2/0@8 Next header/2/2@9 "
@@ -165,18 +166,18 @@ TEST_F(Catalogue, BadLibraryFilesEndTheBuildWithTheirMessage)
         install.Set("libraries", "Lib1", "A.LIB");
         if (!c.content.empty())
             install.Write("A.LIB", c.content);
-        boxes.boxes.clear();
+        boxes.Clear();
         EXPECT_EQ(INITLIBRARYDATA(0, 1), c.result) << c.what;
         std::string box = c.box;
         if (auto at = box.find("{dir}"); at != std::string::npos)
-            box.replace(at, 5, install.dir.Directory());
-        ASSERT_EQ(boxes.boxes.size(), 1u) << c.what;
-        EXPECT_EQ(boxes.boxes[0].text, box) << c.what;
+            box.replace(at, 5, install.dir.Path() + "/");
+        ASSERT_EQ(boxes.Shown().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.Shown()[0].text, box) << c.what;
         EXPECT_EQ(install.Exists("LIB.BIN"), c.result == TRUE)
             << "a failed build writes no cache: " << c.what;
-        boxes.boxes.clear();
+        boxes.Clear();
         INITLIBRARYDATA(1, 0);
-        EXPECT_TRUE(boxes.boxes.empty()) << "silent without showErrors: " << c.what;
+        EXPECT_TRUE(boxes.Shown().empty()) << "silent without showErrors: " << c.what;
     }
 }
 
@@ -238,7 +239,7 @@ TEST_F(Catalogue, TheCacheIsKeptUntilALibraryOrTheKeywordFileChanges)
         EXPECT_STREQ(PXGETLIBRARY(1, 0)->m_entries.GetAt(0)->m_strUName, c.uName.c_str()) << c.what;
         EXPECT_EQ(Describe().substr(0, 30), "DEFAULT.LIB 'Default library' ") << c.what;
     }
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(Catalogue, TheLibraryKeysDecideWhichLibrariesStay)

@@ -2,6 +2,8 @@
 // against golden files, and the id ranges at their edges.
 #include "listings.h"
 #include "controlfile.h"
+#include "harness/messageboxes.h"
+#include "harness/scratch.h"
 #include "idranges.h"
 #include "panorix/panorix.h"
 #include "screenfile.h"
@@ -49,7 +51,7 @@ END
 
 std::string Golden(const std::string& name)
 {
-    return ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/screendefs/tests/golden/" + name);
+    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/screendefs/tests/golden/" + name);
 }
 
 class Listings : public ::testing::Test {
@@ -79,7 +81,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -150,7 +152,7 @@ TEST_F(Listings, NoDefinitionsOrNoFileMeansNoListing)
     EXPECT_FALSE(PXWRITEDATAWINIDFILE(10, 200));
     EXPECT_FALSE(PXWRITECOMKEYLISTING());
     RenewTables();
-    install.Set("paths", "panorixPath", install.dir.Directory() + "missing/");
+    install.Set("paths", "panorixPath", install.dir.Path() + "/" + "missing/");
     EXPECT_FALSE(PXWRITEDATAWINIDFILE(10, 200));
     EXPECT_FALSE(PXWRITECOMKEYLISTING());
 }

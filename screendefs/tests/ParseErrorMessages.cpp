@@ -1,4 +1,5 @@
-#include "fixtures.h"
+#include "harness/messageboxes.h"
+#include "platformservices.h"
 #include "pxexception.h"
 
 #include "win/messagebox.h"
@@ -6,7 +7,6 @@
 #include <gtest/gtest.h>
 
 using namespace panorix;
-using panorix::testing::BoxRecorder;
 
 TEST(ParseErrorMessages, EachCodeShowsItsTextWithFileAndInsert)
 {
@@ -37,7 +37,7 @@ TEST(ParseErrorMessages, EachCodeShowsItsTextWithFileAndInsert)
 
 TEST(ParseErrorMessages, ThrownByIdCarriesTheNumberAndReportsInItsOwnBox)
 {
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
     try {
         ThrowPXExceptionId(2, "T:\\SCREENS.TXT", 2501);
     } catch (CPXException* e) {
@@ -46,10 +46,10 @@ TEST(ParseErrorMessages, ThrownByIdCarriesTheNumberAndReportsInItsOwnBox)
         EXPECT_STREQ(e->GetText(), "2501");
         ReportPXException(*e);
     }
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "T:\\SCREENS.TXT \nWindow Height must be <= 480. Control ID: '2501'");
-    EXPECT_EQ(boxes.boxes[0].caption, "Panorix Exception");
-    EXPECT_EQ(boxes.boxes[0].style, BoxIconStop | BoxOk);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "T:\\SCREENS.TXT \nWindow Height must be <= 480. Control ID: '2501'");
+    EXPECT_EQ(boxes.Shown()[0].caption, "Panorix Exception");
+    EXPECT_EQ(boxes.Shown()[0].type, BoxIconStop | BoxOk);
 }
 
 TEST(ParseErrorMessages, ReadersReportParseErrorsOnlyWhenAskedAndFileErrorsNever)
@@ -80,15 +80,15 @@ TEST(ParseErrorMessages, ReadersReportParseErrorsOnlyWhenAskedAndFileErrorsNever
          {"panorix.dll"}},
     };
     for (const Case& c : cases) {
-        BoxRecorder boxes;
+        harness::MessageBoxRecorder boxes;
         EXPECT_EQ(HandleReaderException(c.make(), c.showErrors, "Unexpected error Reading Screen Data"),
                   FALSE);
         std::vector<std::string> captions;
-        for (const auto& box : boxes.boxes)
+        for (const auto& box : boxes.Shown())
             captions.push_back(box.caption);
         EXPECT_EQ(captions, c.captions) << c.what;
-        if (!boxes.boxes.empty() && boxes.boxes[0].caption == "panorix.dll") {
-            EXPECT_EQ(boxes.boxes[0].text, "Unexpected error Reading Screen Data");
+        if (!boxes.Shown().empty() && boxes.Shown()[0].caption == "panorix.dll") {
+            EXPECT_EQ(boxes.Shown()[0].text, "Unexpected error Reading Screen Data");
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+
 #include "install.h"
 #include "samples.h"
 #include "screencache.h"

@@ -2,6 +2,7 @@
 // vocabulary or to configurations of the program's own data; sizes, ids,
 // element indexes and CASE nesting are checked as it is read.
 #include "controlfile.h"
+#include "harness/messageboxes.h"
 #include "samples.h"
 #include "screencache.h"
 #include "screenfile.h"
@@ -91,17 +92,17 @@ protected:
     // The message of the one box the read showed.
     std::string Error(const std::string& text)
     {
-        boxes.boxes.clear();
+        boxes.Clear();
         Tables().root->m_dataWins.DeleteAll();
         Tables().root->m_dlgWins.DeleteAll();
         Tables().root->m_tabDlgSheets.DeleteAll();
         EXPECT_FALSE(Read(text)) << text;
-        return boxes.boxes.size() == 1 ? boxes.boxes[0].text
-                                       : "(" + std::to_string(boxes.boxes.size()) + " boxes)";
+        return boxes.Shown().size() == 1 ? boxes.Shown()[0].text
+                                         : "(" + std::to_string(boxes.Shown().size()) + " boxes)";
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 const CPXControl& ControlAt(const CPXCase& screenCase, int index)
@@ -114,7 +115,7 @@ const CPXControl& ControlAt(const CPXCase& screenCase, int index)
 TEST_F(ScreenFileParser, EveryRecordKindBuildsItsObject)
 {
     ASSERT_TRUE(Read(EveryRecord));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     const CPanorixData& root = *Tables().root;
 
     const CPXMenu& menu = *root.m_menus.GetAt(0);
@@ -467,17 +468,17 @@ TEST_F(ScreenFileParser, IdsMustBeUniqueWhenTheOptionSaysSo)
 TEST_F(ScreenFileParser, EndFirstAlwaysShowsItsBox)
 {
     EXPECT_FALSE(Read("END\n", 0));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "Unexpected 'END' in reading Screen Data");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Unexpected 'END' in reading Screen Data");
     // A screen name that is none of the module states is kept as -1.
     EXPECT_TRUE(Read("DATAWIN 2001, 0, 0, ELSEWHERE, 300, -1\nEND\n"));
     EXPECT_EQ(Tables().root->m_dataWins.GetAt(0)->m_nScreen, -1);
     // A file that ends before END fails without a word; so does a parse
     // error without showErrors.
-    boxes.boxes.clear();
+    boxes.Clear();
     EXPECT_FALSE(Read("DATAWIN 2002, 0, 0, MAIN, 300, -1\n"));
     EXPECT_FALSE(Read("TABPAGE 3001, 0, 0, \"x\"\nEND\n", 0));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(ScreenFileParser, ATabSheetOfAnEarlierParseTakesNoPages)

@@ -13,7 +13,7 @@ using namespace panorix::testing;
 TEST(SettingsAndStamps, ValuesFallBackToDefaultAndPathsJoinWithoutSeparator)
 {
     ScratchInstall install;
-    install.values.clear();
+    install.ClearSettings();
     install.Set("files", "unitsfile", "UNITS.TXT");
     install.Set("files", "default", "DEFAULT.TXT");
     install.Set("paths", "panorixPath", "C:\\VELORA\\PANORIX");

@@ -2,6 +2,7 @@
 // metafiles and default data read with the library's own parsers and the
 // shipped vocabulary, each without a single complaint.
 #include "controlfile.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -32,8 +33,9 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
         GTEST_SKIP() << defaults << " is not there";
 
     ScratchInstall install;
-    BoxRecorder boxes;
-    const std::string keywords = install.Write("VYNKEYS.DEF", ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
+    harness::MessageBoxRecorder boxes;
+    const std::string keywords =
+        install.Write("VYNKEYS.DEF", harness::ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     ASSERT_EQ(LOADVYNKEYFILE(keywords.c_str(), "VYNKEYS.DEF", nullptr), 1);
     install.Set("options", "CheckUniqueness", "yes");
@@ -50,12 +52,12 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
         {"metafilefile", "metafilebinfile", "VYNMETA.TXT"},
     };
     for (const Table& table : files) {
-        install.Write(table.name, ReadHostFile(data + "PANORIX/" + table.name));
+        install.Write(table.name, harness::ReadHostFile(data + "PANORIX/" + table.name));
         install.Set("files", table.key, table.name);
         if (table.cacheKey)
             install.Set("files", table.cacheKey, std::string(table.name).substr(0, 8) + "BIN");
     }
-    install.Write("VYNDEFLT.TXT", ReadHostFile(defaults));
+    install.Write("VYNDEFLT.TXT", harness::ReadHostFile(defaults));
     install.Set("files", "defaultfile", "VYNDEFLT.TXT");
     install.Set("files", "defaultbinfile", "VYNDEFLT.BIN");
 
@@ -65,7 +67,7 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
     EXPECT_TRUE(PXREADBITMAPDATAARRAY(1));
     EXPECT_TRUE(PXREADMETAFILEDATAARRAY(1));
     EXPECT_TRUE(PXREADDEFAULTDATAARRAY(1));
-    for (const ShownBox& box : boxes.boxes)
+    for (const messagebox::Request& box : boxes.Shown())
         ADD_FAILURE() << box.text;
 
     const CPanorixData& root = *Tables().root;

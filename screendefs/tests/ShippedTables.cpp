@@ -1,5 +1,6 @@
 // The installation's own units, symbols and weather files load without a
 // complaint, from their text and then from the caches that wrote.
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "samples.h"
 #include "symbolstable.h"
@@ -26,10 +27,10 @@ TEST(ShippedTables, UnitsSymbolsAndWeatherLoadFromTextThenFromCache)
     }
 
     ScratchInstall install;
-    install.Write("VYNKEYS.DEF", ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
-    install.Write("VYNUNITS.TXT", ReadHostFile(data + "PANORIX/VYNUNITS.TXT"));
-    install.Write("WTHRLOCS.DAT", ReadHostFile(data + "PANORIX/WTHRLOCS.DAT"));
-    install.Write("VYNSYMS.TXT", ReadHostFile(symbols));
+    install.Write("VYNKEYS.DEF", harness::ReadHostFile(data + "QENZ/VYNKEYS.DEF"));
+    install.Write("VYNUNITS.TXT", harness::ReadHostFile(data + "PANORIX/VYNUNITS.TXT"));
+    install.Write("WTHRLOCS.DAT", harness::ReadHostFile(data + "PANORIX/WTHRLOCS.DAT"));
+    install.Write("VYNSYMS.TXT", harness::ReadHostFile(symbols));
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     install.Set("files", "unitsfile", "VYNUNITS.TXT");
     install.Set("files", "unitsbinfile", "VYNUNITS.BIN");
@@ -37,11 +38,11 @@ TEST(ShippedTables, UnitsSymbolsAndWeatherLoadFromTextThenFromCache)
     install.Set("files", "symbolbinfile", "VYNSYMS.BIN");
     install.Set("files", "weatherfile", "WTHRLOCS.DAT");
 
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
     ASSERT_TRUE(LoadUnits(TRUE));
     ASSERT_TRUE(LoadSymbols(TRUE));
     ASSERT_TRUE(ReadWeatherList(TRUE));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_GT(Tables().units->GetSize(), 0);
     EXPECT_GT(Tables().symbols->GetSize(), 0);
     EXPECT_GT(Tables().root->m_weather.GetSize(), 0);
@@ -56,5 +57,5 @@ TEST(ShippedTables, UnitsSymbolsAndWeatherLoadFromTextThenFromCache)
     ASSERT_TRUE(LoadSymbols(TRUE));
     EXPECT_EQ(ArchiveBytes([](CArchive& ar) { Tables().units->Serialize(ar); }), units);
     EXPECT_EQ(ArchiveBytes([](CArchive& ar) { Tables().symbols->Serialize(ar); }), symbolTable);
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }

@@ -2,6 +2,7 @@
 // then from its caches, the screen cache rebuilt exactly when one of its
 // stamped sources changed, and the keyword file that must be there.
 #include "defaultdata.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "panorix/panorix.h"
 #include "stringtables.h"
@@ -74,7 +75,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -100,7 +101,7 @@ TEST_F(StartUp, EveryTableLoadsFromTextThenFromTheCaches)
     char name[40] = {};
     EXPECT_TRUE(PXGETSYMBOL(120 | (1 << 16), name));
     EXPECT_STREQ(name, "Gas");
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }
 
 TEST_F(StartUp, TheScreenCacheIsRebuiltWhenAStampedSourceChanges)
@@ -159,7 +160,7 @@ TEST_F(StartUp, AControlFileErrorStillReadsTheRestButWritesNoCache)
     install.Write("WEATHER.TXT", "A.BIN, EPW, \"A\", 1, 1, 1, 1\nEND\n");
     EXPECT_FALSE(PXREADSCREENDATA(0, 1));
     EXPECT_EQ(LoadedWindowId(), 2000) << "the screen file was read";
-    EXPECT_EQ(boxes.boxes.size(), 2u) << "the control file's and the weather list's errors";
+    EXPECT_EQ(boxes.Shown().size(), 2u) << "the control file's and the weather list's errors";
     EXPECT_FALSE(install.Exists("SCREENS.BIN"));
     EXPECT_EQ(PXGETUNITSSTRING(1, 1), nullptr) << "the load stopped before the units";
 }
@@ -168,8 +169,8 @@ TEST_F(StartUp, AMissingKeywordFileIsReportedEvenWhenErrorsAreNotShown)
 {
     std::filesystem::remove(install.dir.File("VYN.KEY"));
     EXPECT_FALSE(PXINITALLDATA(0));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "File " + install.dir.File("VYN.KEY") + " does not exist");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "File " + install.dir.File("VYN.KEY") + " does not exist");
     EXPECT_FALSE(install.Exists("SCREENS.BIN")) << "nothing else was loaded";
 }
 

@@ -1,6 +1,7 @@
 // The string, bitmap and metafile tables: read from text or from their
 // caches, looked up by id.
 #include "stringtables.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "panorix/panorix.h"
 #include "samples.h"
@@ -36,7 +37,7 @@ protected:
     }
 
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
 };
 
 } // namespace
@@ -128,23 +129,23 @@ TEST_F(NumberedTables, FailuresKeepTheEntriesReadBeforeThem)
     // No terminating field: silent, and no cache.
     install.Write("STRS.TXT", "1, \"one\"\n2, \"two\"\n");
     EXPECT_FALSE(PXREADSTRINGDATAARRAY(1));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(install.Exists("STRS.BIN"));
     EXPECT_EQ(Text(2), "two");
 
     // A text of 131 characters.
     install.Write("STRS.TXT", "1, \"one\"\n2, \"" + std::string(131, 'x') + "\"\nEND\n");
     EXPECT_FALSE(PXREADSTRINGDATAARRAY(0));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_FALSE(PXREADSTRINGDATAARRAY(1));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, install.dir.File("STRS.TXT") + " \nInvalid Parameter: '" +
-                                       std::string(130, 'x') + "' Missing ending quote.");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, install.dir.File("STRS.TXT") + " \nInvalid Parameter: '" +
+                                         std::string(130, 'x') + "' Missing ending quote.");
     EXPECT_EQ(Text(1), "one");
 
     // A missing file is silent too.
     install.Set("files", "bitmapfile", "NONE.TXT");
     EXPECT_FALSE(PXREADBITMAPDATAARRAY(1));
-    EXPECT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.Shown().size(), 1u);
     EXPECT_EQ(PXGETBITMAP(1), nullptr);
 }

@@ -1,4 +1,5 @@
 #include "symbolstable.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "panorix/panorix.h"
 #include "samples.h"
@@ -50,11 +51,11 @@ TEST(SymbolsTable, RecordsGroupByTypeInOrderOfFirstAppearance)
     for (const Case& c : cases) {
         ScratchInstall install;
         std::string path = install.Write("SYMBOLS.TXT", c.content);
-        BoxRecorder boxes;
+        harness::MessageBoxRecorder boxes;
         EXPECT_EQ(ReadSymbolsFile(TRUE), c.result) << c.what;
         EXPECT_EQ(Describe(*Tables().symbols), c.table) << c.what;
         std::string expectedBox = c.box.empty() ? "" : install.dir.File("") + c.box;
-        EXPECT_EQ(boxes.boxes.empty() ? "" : boxes.boxes[0].text, expectedBox) << c.what;
+        EXPECT_EQ(boxes.Shown().empty() ? "" : boxes.Shown()[0].text, expectedBox) << c.what;
         EXPECT_EQ(install.Exists("SYMBOLS.BIN"), c.result == TRUE) << c.what;
     }
 }

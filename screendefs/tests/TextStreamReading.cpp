@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "harness/scratch.h"
 #include "pxexception.h"
 #include "textrecordfile.h"
 
@@ -8,7 +8,6 @@
 #include <sstream>
 
 using panorix::CTextRecordFile;
-using panorix::testing::ScratchDirectory;
 
 namespace {
 
@@ -17,7 +16,7 @@ namespace {
 std::string ReadAll(const std::string& content,
                     const std::function<void(CTextRecordFile&, std::ostream&)>& reads)
 {
-    ScratchDirectory dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.Write("STREAM.TXT", content);
     CTextRecordFile file;
     EXPECT_TRUE(file.Open(path.c_str(), CTextRecordFile::modeLoad));

@@ -1,4 +1,4 @@
-#include "fixtures.h"
+#include "harness/scratch.h"
 #include "textrecordfile.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +6,6 @@
 #include <functional>
 
 using panorix::CTextRecordFile;
-using panorix::testing::ScratchDirectory;
 
 namespace {
 
@@ -14,7 +13,7 @@ namespace {
 // ends turned back into line feeds.
 std::string Written(const std::function<void(CTextRecordFile&)>& writes)
 {
-    ScratchDirectory dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("OUT.TXT");
     CTextRecordFile file;
     EXPECT_TRUE(file.Open(path.c_str(), 0));

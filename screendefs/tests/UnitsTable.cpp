@@ -1,4 +1,5 @@
 #include "unitstable.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 #include "panorix/panorix.h"
 #include "samples.h"
@@ -35,9 +36,9 @@ TEST(UnitsTable, ReadsFixedColumnsIntoLabelsByIndex)
                                    Line("  1", "m", "ft") + Line("", "ignored", "ignored") +
                                    Line("  0", "ignored", "ignored") + Line(" -5", "ignored", "ignored") +
                                    Line("\t2x", "   ", "") + "  4    kW\n" + Line("100", "last", "last"));
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
     ASSERT_TRUE(LoadUnits(TRUE));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
     EXPECT_EQ(Tables().units->GetSize(), 100);
     struct Case {
         int index;
@@ -57,16 +58,16 @@ TEST(UnitsTable, AnIndexAbove100IsError12WithTheIniName)
 {
     ScratchInstall install;
     install.Write("UNITS.TXT", Line("  1", "m", "ft") + Line("101", "x", "y"));
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
     EXPECT_FALSE(ReadUnitsFile(TRUE));
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(boxes.boxes[0].text, "UNITS.TXT \nInvalid Parameter: '101' Expecting integer.");
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "UNITS.TXT \nInvalid Parameter: '101' Expecting integer.");
     EXPECT_EQ(Tables().units->GetSize(), 1) << "labels read before the error stay";
     EXPECT_FALSE(install.Exists("UNITS.BIN"));
 
-    BoxRecorder silent;
+    harness::MessageBoxRecorder silent;
     EXPECT_FALSE(ReadUnitsFile(FALSE));
-    EXPECT_TRUE(silent.boxes.empty());
+    EXPECT_TRUE(silent.Shown().empty());
 }
 
 TEST(UnitsTable, TheCacheHoldsTwoStampsAndTheLabels)
@@ -110,8 +111,8 @@ TEST(UnitsTable, TheCacheHoldsTwoStampsAndTheLabels)
 TEST(UnitsTable, AMissingFileFailsSilently)
 {
     ScratchInstall install;
-    BoxRecorder boxes;
+    harness::MessageBoxRecorder boxes;
     EXPECT_FALSE(LoadUnits(TRUE));
     EXPECT_FALSE(PXREADUNITSDATA(1));
-    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_TRUE(boxes.Shown().empty());
 }

@@ -1,4 +1,5 @@
 #include "weatherlist.h"
+#include "harness/messageboxes.h"
 #include "install.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(WeatherList, LocationsUpToTheEndMarker)
     for (const Case& c : cases) {
         ScratchInstall install;
         install.Write("WEATHER.TXT", c.content);
-        BoxRecorder boxes;
+        harness::MessageBoxRecorder boxes;
         EXPECT_EQ(ReadWeatherList(TRUE), c.result) << c.what;
         std::ostringstream out;
         const CPXWeatherArray& array = Tables().root->m_weather;
@@ -51,6 +52,6 @@ TEST(WeatherList, LocationsUpToTheEndMarker)
         }
         EXPECT_EQ(out.str(), c.locations) << c.what;
         std::string expectedBox = c.box.empty() ? "" : install.dir.File("") + c.box;
-        EXPECT_EQ(boxes.boxes.empty() ? "" : boxes.boxes[0].text, expectedBox) << c.what;
+        EXPECT_EQ(boxes.Shown().empty() ? "" : boxes.Shown()[0].text, expectedBox) << c.what;
     }
 }

@@ -1,8 +1,10 @@
-// A scratch installation: a directory of its own, and the values of
-// PANORIX.INI answered from a table, so the readers find their files there.
+// A scratch installation: a directory of its own for the library's files,
+// and a PANORIX.INI of the test's own beside the module (on a drive C of its
+// own) holding the values set, so the readers find their files there.
 #pragma once
 
-#include "fixtures.h"
+#include "harness/drives.h"
+#include "harness/scratch.h"
 #include "tables.h"
 
 #include <chrono>
@@ -16,12 +18,8 @@ class ScratchInstall {
 public:
     ScratchInstall()
     {
-        previous_ = SetProfileSource([this](const std::string& section, const std::string& key) {
-            auto it = values.find(section + "/" + key);
-            return it == values.end() ? std::string() : it->second;
-        });
-        Set("paths", "panorixPath", dir.Directory());
-        Set("paths", "qenzPath", dir.Directory());
+        Set("paths", "panorixPath", dir.Path() + "/");
+        Set("paths", "qenzPath", dir.Path() + "/");
         Set("files", "vynkeyfile", "VYN.KEY");
         Set("files", "controlfile", "CONTROL.TXT");
         Set("files", "screenfile", "SCREENS.TXT");
@@ -34,17 +32,21 @@ public:
         dir.Write("VYN.KEY", "keywords\n");
         RenewTables();
     }
-    ~ScratchInstall()
-    {
-        DeleteTables();
-        SetProfileSource(std::move(previous_));
-    }
+    ~ScratchInstall() { DeleteTables(); }
     ScratchInstall(const ScratchInstall&) = delete;
     ScratchInstall& operator=(const ScratchInstall&) = delete;
 
+    // Sets a value of PANORIX.INI.
     void Set(const std::string& section, const std::string& key, const std::string& value)
     {
-        values[section + "/" + key] = value;
+        values_[section][key] = value;
+        WriteSettings();
+    }
+    // Leaves PANORIX.INI without a value.
+    void ClearSettings()
+    {
+        values_.clear();
+        WriteSettings();
     }
     std::string Write(const std::string& name, const std::string& content)
     {
@@ -67,11 +69,24 @@ public:
     }
     bool Exists(const std::string& name) { return std::filesystem::exists(dir.File(name)); }
 
-    ScratchDirectory dir;
-    std::map<std::string, std::string> values;
+    harness::TestDrives drives;
+    harness::TemporaryDirectory dir;
 
 private:
-    ProfileSource previous_;
+    // PANORIX.INI lies beside the module, which test programs are named as
+    // installed in C:\VELORA.
+    void WriteSettings() const
+    {
+        std::string text;
+        for (const auto& [section, keys] : values_) {
+            text += "[" + section + "]\r\n";
+            for (const auto& [key, value] : keys)
+                text += key + "=" + value + "\r\n";
+        }
+        harness::WriteHostFile(drives.DriveC() + "/VELORA/PANORIX.INI", text);
+    }
+
+    std::map<std::string, std::map<std::string, std::string>> values_;
 };
 
 } // namespace panorix::testing

@@ -1,6 +1,6 @@
 #include "samples.h"
 
-#include "fixtures.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -406,7 +406,7 @@ std::unique_ptr<CPanorixData> BuildFullRoot()
 
 std::string ArchiveBytes(const std::function<void(CArchive&)>& store)
 {
-    ScratchDirectory dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("ARCHIVE.BIN");
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -420,7 +420,7 @@ std::string ArchiveBytes(const std::function<void(CArchive&)>& store)
 
 void LoadArchiveBytes(const std::string& bytes, const std::function<void(CArchive&)>& load)
 {
-    ScratchDirectory dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.Write("ARCHIVE.BIN", bytes);
     CFile file(path.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
