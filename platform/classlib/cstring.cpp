@@ -98,13 +98,13 @@ CString CString::Right(int count) const
 
 CString CString::SpanIncluding(const char* set) const
 {
-    auto end = m_text.find_first_not_of(set);
+    auto end = m_text.find_first_not_of(set ? set : "");
     return Left(end == std::string::npos ? GetLength() : static_cast<int>(end));
 }
 
 CString CString::SpanExcluding(const char* set) const
 {
-    auto end = m_text.find_first_of(set);
+    auto end = m_text.find_first_of(set ? set : "");
     return Left(end == std::string::npos ? GetLength() : static_cast<int>(end));
 }
 
@@ -184,9 +184,11 @@ void CString::FormatV(const char* format, va_list args)
         m_text.clear();
         return;
     }
-    m_text.assign(static_cast<size_t>(length) + 1, '\0');
-    std::vsnprintf(m_text.data(), m_text.size(), format, args);
-    m_text.resize(static_cast<size_t>(length));
+    // Written apart and then taken, so the string itself may be among the arguments.
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+    m_text = std::move(text);
 }
 
 char* CString::GetBuffer(int minLength)
@@ -211,7 +213,7 @@ void CString::ReleaseBuffer(int newLength)
 
 bool operator==(const CString& a, const CString& b)
 {
-    return a.str() == b.str();
+    return a.Compare(b) == 0;
 }
 bool operator==(const CString& a, const char* b)
 {
