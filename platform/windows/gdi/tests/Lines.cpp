@@ -40,6 +40,114 @@ INSTANTIATE_TEST_SUITE_P(Directions, GdiLines,
                                            LineCase{2, 20, 20, 2}, LineCase{3, 4, 21, 9},
                                            LineCase{3, 4, 8, 22}, LineCase{21, 9, 3, 4}));
 
+// Slanted lines, drawn by hand pixel by pixel: at each step along the
+// longer axis the pixel nearest the true line, the last one left out; where
+// the line passes exactly halfway between two pixels, the one farther from
+// the start. A clip rectangle keeps just the pixels inside it, as drawn
+// without it.
+struct SlantCase {
+    const char* what;
+    POINT from, to;
+    RECT clip; // empty: none
+    const char* picture;
+};
+
+TEST(GdiLines, SlantedLinesMatchTheirDrawings)
+{
+    const SlantCase cases[] = {
+        {"shallow, down and right",
+         Pt(1, 1),
+         Pt(8, 4),
+         {},
+         "..........\n"
+         ".##.......\n"
+         "...##.....\n"
+         ".....##...\n"
+         ".......#..\n"
+         "..........\n"
+         "..........\n"},
+        {"the same, drawn back",
+         Pt(8, 4),
+         Pt(1, 1),
+         {},
+         "..........\n"
+         "..#.......\n"
+         "...##.....\n"
+         ".....##...\n"
+         ".......##.\n"
+         "..........\n"
+         "..........\n"},
+        {"shallow, up and left",
+         Pt(9, 5),
+         Pt(0, 2),
+         {},
+         "..........\n"
+         "..........\n"
+         ".#........\n"
+         "..###.....\n"
+         ".....###..\n"
+         "........##\n"
+         "..........\n"},
+        {"steep, up and right",
+         Pt(2, 6),
+         Pt(4, 0),
+         {},
+         "..........\n"
+         "....#.....\n"
+         "...#......\n"
+         "...#......\n"
+         "...#......\n"
+         "..#.......\n"
+         "..#.......\n"},
+        {"steep, down and left",
+         Pt(7, 0),
+         Pt(5, 6),
+         {},
+         ".......#..\n"
+         ".......#..\n"
+         "......#...\n"
+         "......#...\n"
+         "......#...\n"
+         ".....#....\n"
+         "..........\n"},
+        {"halfway at the third pixel",
+         Pt(1, 1),
+         Pt(5, 2),
+         {},
+         "..........\n"
+         ".##.......\n"
+         "...##.....\n"
+         "..........\n"
+         "..........\n"
+         "..........\n"
+         "..........\n"},
+        {"shallow, clipped at both ends", Pt(1, 1), Pt(8, 4), Rc(3, 0, 7, 7),
+         "..........\n"
+         "..........\n"
+         "...##.....\n"
+         ".....##...\n"
+         "..........\n"
+         "..........\n"
+         "..........\n"},
+        {"steep upwards, clipped at both ends", Pt(2, 6), Pt(4, 0), Rc(0, 2, 10, 5),
+         "..........\n"
+         "..........\n"
+         "...#......\n"
+         "...#......\n"
+         "...#......\n"
+         "..........\n"
+         "..........\n"},
+    };
+    for (const SlantCase& c : cases) {
+        Canvas canvas(10, 7);
+        if (c.clip.right > c.clip.left)
+            IntersectClipRect(canvas.dc, c.clip.left, c.clip.top, c.clip.right, c.clip.bottom);
+        MoveTo(canvas.dc, c.from.x, c.from.y);
+        LineTo(canvas.dc, c.to.x, c.to.y);
+        EXPECT_EQ(canvas.Picture(), c.picture) << c.what;
+    }
+}
+
 TEST(GdiPens, DottedPenGapsFollowTheBackgroundMode)
 {
     for (int mode : {OPAQUE, TRANSPARENT}) {
