@@ -147,6 +147,49 @@ TEST_F(Windows, DefaultPlacesCascadeAndStartAgainForEveryProgram)
     EXPECT_EQ(WindowRect(makeDefault()).left, first);
 }
 
+// Default places on the 640 x 480 screen, whose caption is 20 pixels and
+// frame 4: each overlapped window a caption and a frame (24) below and right
+// of the last, back at the corner after eight, three quarters of the screen
+// wide and high unless given a size; y is not read when x is the default.
+// Pop-ups and children with defaults get zeros and leave the cascade alone.
+TEST_F(Windows, DefaultPlacementCascadesOverlappedWindows)
+{
+    struct Case {
+        const char* what;
+        DWORD style;
+        int x, y, width, height;
+        std::vector<int> expected; // left, top, right, bottom on the screen
+    };
+    constexpr int D = CW_USEDEFAULT;
+    const Case cases[] = {
+        {"first", WS_OVERLAPPEDWINDOW, D, 300, D, 0, {0, 0, 480, 360}},
+        {"second", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {24, 24, 504, 384}},
+        {"a pop-up", WS_POPUP, D, 0, D, 0, {0, 0, 0, 0}},
+        {"third, with a size", WS_OVERLAPPED | WS_CAPTION, D, 0, 100, 50, {48, 48, 148, 98}},
+        {"placed, with the default size", WS_OVERLAPPEDWINDOW, 10, 20, D, 0, {10, 20, 490, 380}},
+        {"fourth", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {72, 72, 552, 432}},
+        {"fifth", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {96, 96, 576, 456}},
+        {"sixth", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {120, 120, 600, 480}},
+        {"seventh", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {144, 144, 624, 504}},
+        {"eighth", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {168, 168, 648, 528}},
+        {"ninth, at the corner again", WS_OVERLAPPEDWINDOW, D, 0, D, 0, {0, 0, 480, 360}},
+    };
+    for (const Case& c : cases) {
+        HWND window = TopLevel(c.what, c.x, c.y, c.width, c.height, c.style);
+        ASSERT_TRUE(window) << c.what;
+        RECT placed = WindowRect(window);
+        EXPECT_EQ(std::vector<int>({placed.left, placed.top, placed.right, placed.bottom}), c.expected)
+            << c.what;
+    }
+    // A child with defaults sits at its parent's corner with no size.
+    HWND parent = TopLevel("parent", 100, 100, 200, 200);
+    HWND child = Child(parent, "child", 1, D, 0, D, 0);
+    EXPECT_EQ(WindowRect(child).left, WindowRect(parent).left);
+    EXPECT_EQ(WindowRect(child).right, WindowRect(child).left);
+    HWND next = TopLevel("after the child", D, 0, D, 0, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(WindowRect(next).left, 24) << "the child took no place in the cascade";
+}
+
 TEST_F(Windows, PointsMapBetweenClientAreasAndTheScreen)
 {
     HWND parent = TopLevel("P", 100, 50, 300, 200, WS_POPUP | WS_CAPTION | WS_VISIBLE);
