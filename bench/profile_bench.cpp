@@ -1,44 +1,34 @@
 // Profile files: the cost of one GetPrivateProfileString as the file grows
 // from 50 to 1,000 keys, reading keys spread over the whole file.
+#include "harness/scratch.h"
 #include "win/kernel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // A drive of its own holding SETTINGS.INI with `keys` keys in one section
 // among a few others, as a program's settings file grows.
 class ProfileDrive {
 public:
     explicit ProfileDrive(int keys)
-        : m_root(fs::temp_directory_path() / ("profile_bench." + std::to_string(::getpid())))
     {
-        fs::create_directories(m_root);
-        std::ofstream file(m_root / "SETTINGS.INI", std::ios::binary);
+        std::ofstream file(m_root.File("SETTINGS.INI"), std::ios::binary);
         file << "[Window]\r\nx=10\r\ny=20\r\n\r\n[Settings]\r\n";
         for (int i = 0; i < keys; ++i)
             file << "Key" << i << "=value number " << i << "\r\n";
         file << "\r\n[Recent]\r\nFile1=C:\\VELORA\\PROJECTS\\OFFICE.VLP\r\n";
         file.close();
-        dosfs::MapDrive('P', m_root.string());
+        dosfs::MapDrive('P', m_root.Path());
     }
-    ~ProfileDrive()
-    {
-        dosfs::MapDrive('P', "");
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
+    ~ProfileDrive() { dosfs::MapDrive('P', ""); }
 
 private:
-    fs::path m_root;
+    harness::TemporaryDirectory m_root;
 };
 
 void ReadOneKey(benchmark::State& state)

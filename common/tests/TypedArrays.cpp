@@ -1,22 +1,15 @@
 #include "typedarrays.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 class ArchiveFile {
 public:
-    ArchiveFile() : m_path(std::filesystem::temp_directory_path() / ("arrays-" + std::to_string(::getpid())))
-    {
-    }
-    ~ArchiveFile() { std::filesystem::remove(m_path); }
-
     std::string Store(const std::function<void(CArchive&)>& write)
     {
         {
@@ -24,8 +17,7 @@ public:
             CArchive ar(&file, CArchive::store);
             write(ar);
         }
-        std::ifstream in(m_path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return harness::ReadHostFile(m_path);
     }
 
     void Load(const std::function<void(CArchive&)>& read)
@@ -36,7 +28,8 @@ public:
     }
 
 private:
-    std::filesystem::path m_path;
+    harness::TemporaryDirectory m_directory;
+    std::string m_path = m_directory.File("ARRAYS.BIN");
 };
 
 std::string Bytes(std::initializer_list<int> values)

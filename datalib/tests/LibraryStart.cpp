@@ -1,32 +1,23 @@
 // TESSARO loads QENVYN from its own directory when it starts, and refuses to
 // start, with its message, when QENVYN is not there: a program linked
 // against it then does not start.
+#include "harness/hostprograms.h"
+#include "harness/scratch.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadFile(const fs::path& path)
+// Runs an installed program as a user would start it, with no drive C named
+// in its environment: it finds its installation from where it lies.
+harness::ProgramRun RunInstalled(const fs::path& program)
 {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// Runs `program` with its output and errors in files; its exit code.
-int RunProgram(const fs::path& program, const fs::path& output, const fs::path& errors)
-{
-    std::string command =
-        "env -u VELORA_DRIVE_C " + program.string() + " >" + output.string() + " 2>" + errors.string();
-    int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return harness::RunToEnd(program.string(), {}, {"VELORA_DRIVE_C"});
 }
 
 // An installation with the image's modules, less those named.
@@ -54,19 +45,19 @@ fs::path CopyOfImage(const fs::path& root, std::initializer_list<const char*> le
 
 TEST(LibraryStart, TessaroLoadsQenvynFromItsOwnDirectory)
 {
-    fs::path root = fs::temp_directory_path() / ("tessaro-start-" + std::to_string(::getpid()));
-    fs::path install = CopyOfImage(root, {});
-    EXPECT_EQ(RunProgram(install / "TESSPROG.EXE", root / "out", root / "err"), 0) << ReadFile(root / "err");
-    EXPECT_EQ(ReadFile(root / "out"), "started, valid 0\n");
-    fs::remove_all(root);
+    harness::TemporaryDirectory root;
+    fs::path install = CopyOfImage(root.Path(), {});
+    harness::ProgramRun run = RunInstalled(install / "TESSPROG.EXE");
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(run.output, "started, valid 0\n");
 }
 
 TEST(LibraryStart, WithoutQenvynTessaroRefusesToLoadAndTheProgramDoesNotStart)
 {
-    fs::path root = fs::temp_directory_path() / ("tessaro-noqenvyn-" + std::to_string(::getpid()));
-    fs::path install = CopyOfImage(root, {"QENVYN.DLL"});
-    EXPECT_EQ(RunProgram(install / "TESSPROG.EXE", root / "out", root / "err"), 1);
-    EXPECT_EQ(ReadFile(root / "err"), "tessaro.dll: Unable to load QENVYN.dll (return value: 2)\n");
-    EXPECT_EQ(ReadFile(root / "out"), "");
-    fs::remove_all(root);
+    harness::TemporaryDirectory root;
+    fs::path install = CopyOfImage(root.Path(), {"QENVYN.DLL"});
+    harness::ProgramRun run = RunInstalled(install / "TESSPROG.EXE");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "tessaro.dll: Unable to load QENVYN.dll (return value: 2)\n");
+    EXPECT_EQ(run.output, "");
 }

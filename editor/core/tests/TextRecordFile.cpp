@@ -1,11 +1,9 @@
 #include "textrecordfile.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <functional>
-#include <unistd.h>
 
 using velora::CTextRecordFile;
 
@@ -13,26 +11,19 @@ namespace {
 
 class TextRecordFileTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        path = (std::filesystem::temp_directory_path() / ("trf-" + std::to_string(::getpid()) + ".VLP"))
-                   .string();
-    }
-    void TearDown() override { std::filesystem::remove(path); }
-
     // Writes with the given steps and returns the file as it is on disk.
     std::string Written(const std::function<void(CTextRecordFile&)>& write)
     {
         CTextRecordFile file(path.c_str(), 0);
         write(file);
         file.Close();
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
+        return harness::ReadHostFile(path);
     }
 
-    void SetContent(const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+    void SetContent(const std::string& bytes) { harness::WriteHostFile(path, bytes); }
 
-    std::string path;
+    harness::TemporaryDirectory scratch;
+    std::string path = scratch.File("PROJECT.VLP");
 };
 
 } // namespace

@@ -1,8 +1,8 @@
 // The files generated from the vocabulary, read back as PANORIX's field
 // stream reads them (independently of the generator): symbol values are the
 // vocabulary's symbol indexes, and default-data record i is keyword i + 1.
-#include "TempFile.h"
-
+#include "harness/hostprograms.h"
+#include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 
@@ -11,7 +11,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -181,28 +180,28 @@ TEST_F(GeneratedFiles, DefaultDataRecordIHoldsKeywordIPlusOne)
 TEST(Generator, WritesOnlyWhenContentChanges)
 {
     namespace fs = std::filesystem;
-    TempFile symbols("");
-    TempFile defaults("stale\n");
-    std::string command = std::string(VYNGEN_PROGRAM) + " " + VELORA_SOURCE_DIR + "/data/QENZ/VYNKEYS.DEF " +
-                          symbols.Path() + " " + defaults.Path();
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    std::ifstream written(defaults.Path());
-    std::stringstream content;
-    content << written.rdbuf();
-    ASSERT_NE(content.str(), "stale\n");
+    harness::TemporaryDirectory scratch;
+    const std::string symbols = scratch.Write("VYNSYMS.TXT", "");
+    const std::string defaults = scratch.Write("VYNDEFLT.TXT", "stale\n");
+    auto generate = [&] {
+        return harness::RunToEnd(
+            VYNGEN_PROGRAM, {std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF", symbols, defaults});
+    };
+    harness::ProgramRun run = generate();
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    const std::string content = harness::ReadHostFile(defaults);
+    ASSERT_NE(content, "stale\n");
 
-    auto past = fs::last_write_time(symbols.Path()) - std::chrono::hours(24);
-    fs::last_write_time(symbols.Path(), past);
-    fs::last_write_time(defaults.Path(), past);
-    std::ofstream(defaults.Path(), std::ios::app) << "; an edit\n";
-    fs::last_write_time(defaults.Path(), past);
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    EXPECT_EQ(fs::last_write_time(symbols.Path()), past);
-    EXPECT_NE(fs::last_write_time(defaults.Path()), past);
-    std::ifstream rewritten(defaults.Path());
-    std::stringstream again;
-    again << rewritten.rdbuf();
-    EXPECT_EQ(again.str(), content.str());
+    auto past = fs::last_write_time(symbols) - std::chrono::hours(24);
+    fs::last_write_time(symbols, past);
+    fs::last_write_time(defaults, past);
+    std::ofstream(defaults, std::ios::app) << "; an edit\n";
+    fs::last_write_time(defaults, past);
+    run = generate();
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    EXPECT_EQ(fs::last_write_time(symbols), past);
+    EXPECT_NE(fs::last_write_time(defaults), past);
+    EXPECT_EQ(harness::ReadHostFile(defaults), content);
 }
 
 } // namespace

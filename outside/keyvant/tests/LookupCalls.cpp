@@ -1,7 +1,6 @@
 // The documented calls over a small vocabulary with keyword sets, an alias,
 // pseudo-keywords and predefined symbols.
-#include "TempFile.h"
-
+#include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "win/filesystem.h"
@@ -55,10 +54,10 @@ class LookupCalls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        file_ = std::make_unique<TempFile>(Fixture);
-        ASSERT_EQ(LOADVYNKEYFILE(file_->Path().c_str(), "FIXTURE.DEF", nullptr), 1) << LastLoadError().Text();
+        std::string path = scratch_.Write("FIXTURE.DEF", Fixture);
+        ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "FIXTURE.DEF", nullptr), 1) << LastLoadError().Text();
     }
-    std::unique_ptr<TempFile> file_;
+    harness::TemporaryDirectory scratch_;
 };
 
 struct InfoCase {
@@ -260,16 +259,16 @@ TEST_F(LookupCalls, LoadedVocabularyCarriesWhatTheProcessorBuildsFrom)
 TEST_F(LookupCalls, ReloadKeepsOldAnswersAndNames)
 {
     const char* oldName = KVTGETCOMMANDNAME(1, 1);
-    TempFile broken("COMMAND 1 TITLE\nKEYWORD LINE 4\n");
-    EXPECT_EQ(LOADVYNKEYFILE(broken.Path().c_str(), "BROKEN.DEF", nullptr), 0);
+    std::string broken = scratch_.Write("BROKEN.DEF", "COMMAND 1 TITLE\nKEYWORD LINE 4\n");
+    EXPECT_EQ(LOADVYNKEYFILE(broken.c_str(), "BROKEN.DEF", nullptr), 0);
     EXPECT_EQ(LastLoadError().line, 2);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 6);
     EXPECT_EQ(LOADVYNKEYFILE("/nonexistent/VYNKEYS.DEF", "VYNKEYS.DEF", nullptr), 0);
     EXPECT_EQ(LOADVYNKEYFILE(nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 6);
 
-    TempFile other("COMMAND 1 OTHER\n");
-    ASSERT_EQ(LOADVYNKEYFILE(other.Path().c_str(), "OTHER.DEF", nullptr), 1);
+    std::string other = scratch_.Write("OTHER.DEF", "COMMAND 1 OTHER\n");
+    ASSERT_EQ(LOADVYNKEYFILE(other.c_str(), "OTHER.DEF", nullptr), 1);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 1);
     EXPECT_STREQ(oldName, "FLOOR");
     EXPECT_EQ(LastLoadError().message, "");
@@ -280,8 +279,8 @@ TEST_F(LookupCalls, ReloadKeepsOldAnswersAndNames)
 TEST(KeywordFilePath, IsOpenedThroughTheDosNamespace)
 {
     namespace fs = std::filesystem;
-    TempFile marker("");
-    fs::path root = marker.Path() + ".d";
+    harness::TemporaryDirectory scratch;
+    fs::path root = scratch.Path();
     fs::create_directories(root / "QENZ");
     std::ofstream(root / "QENZ" / "VYNKEYS.DEF") << "COMMAND 1 ONLY\n";
     ASSERT_TRUE(dosfs::MapDrive('T', root.string()));
@@ -289,7 +288,6 @@ TEST(KeywordFilePath, IsOpenedThroughTheDosNamespace)
         << LastLoadError().Text();
     EXPECT_STREQ(KVTGETCOMMANDNAME(0, 1), "ONLY");
     dosfs::MapDrive('T', "");
-    fs::remove_all(root);
 }
 
 } // namespace

@@ -3,9 +3,7 @@
 // expects them to fail until the behaviour is built.
 #include "ProcessorFixture.h"
 #include "harness/debugchannels.h"
-
-#include <filesystem>
-#include <fstream>
+#include "harness/scratch.h"
 
 using UnfinishedFunctions = ProcessorFixture;
 
@@ -30,10 +28,10 @@ TEST_F(UnfinishedFunctions, EachSaysOnceWhatItLeavesOut)
 // names as the new model.
 TEST_F(UnfinishedFunctions, DISABLED_ReadingAnInputFileSucceeds)
 {
-    const auto directory = std::filesystem::temp_directory_path();
+    harness::TemporaryDirectory directory;
     const std::string name = "QENVYN5.INP";
-    std::ofstream(directory / name) << "SITE-1 = SITE ..\nEND ..\n";
-    std::string folder = directory.string() + "/";
+    directory.Write(name, "SITE-1 = SITE ..\nEND ..\n");
+    std::string folder = directory.Path() + "/";
     folder.insert(0, (4 - folder.size() % 4) % 4, ' ');
     std::string file = name;
     file.append((4 - file.size() % 4) % 4, ' ');
@@ -43,5 +41,4 @@ TEST_F(UnfinishedFunctions, DISABLED_ReadingAnInputFileSucceeds)
     block.SetInt32(qenvyn::block::ThirdNameWords, static_cast<std::int32_t>(file.size() / 4));
     block.SetInt32(qenvyn::block::ReadFlag, 1);
     EXPECT_GE(Win386LibEntry(qenvyn::FnReadInputFile), 0);
-    std::filesystem::remove(directory / name);
 }

@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "classlib.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 // Stores through an archive into a file and returns the file's bytes.
 std::string Stored(const std::function<void(CArchive&)>& write)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("AR.BIN");
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
@@ -20,15 +20,15 @@ std::string Stored(const std::function<void(CArchive&)>& write)
         ar.Close();
         file.Close();
     }
-    return TempDir::Read(path);
+    return harness::ReadHostFile(path);
 }
 
 // Loads from an archive over the given bytes.
 void Loaded(const std::string& bytes, const std::function<void(CArchive&)>& read)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("AR.BIN");
-    TempDir::Write(path, bytes);
+    harness::WriteHostFile(path, bytes);
     CFile file(path.c_str(), CFile::modeRead);
     CArchive ar(&file, CArchive::load);
     read(ar);

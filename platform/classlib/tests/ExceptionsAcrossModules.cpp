@@ -1,6 +1,6 @@
-#include "TempDir.h"
 #include "classlib.h"
 #include "harness/debugchannels.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 // class and by a base class.
 TEST(ExceptionsAcrossModules, AnExceptionThrownInTheLibraryIsCaughtHere)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string missing = dir.File("NONE.DAT");
     bool caught = false;
     TRY

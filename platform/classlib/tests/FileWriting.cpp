@@ -1,5 +1,5 @@
-#include "TempDir.h"
 #include "classlib.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 TEST(FileWriting, TextModeKeepsCrLfOnDiskAndLineFeedsInMemory)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("PROJECT.VLP");
     {
         CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
@@ -17,7 +17,7 @@ TEST(FileWriting, TextModeKeepsCrLfOnDiskAndLineFeedsInMemory)
         file.WriteString("no end");
         file.Close();
     }
-    EXPECT_EQ(TempDir::Read(path), "first\r\nsecond\r\nno end");
+    EXPECT_EQ(harness::ReadHostFile(path), "first\r\nsecond\r\nno end");
 
     CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
     char line[8];
@@ -30,10 +30,10 @@ TEST(FileWriting, TextModeKeepsCrLfOnDiskAndLineFeedsInMemory)
 
 TEST(FileWriting, TextReadingStopsAtCtrlZAndKeepsLoneCarriageReturns)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("OLD.TXT");
-    TempDir::Write(path, std::string("a\rb\r\nc\x1A"
-                                     "garbage"));
+    harness::WriteHostFile(path, std::string("a\rb\r\nc\x1A"
+                                             "garbage"));
     CStdioFile file(path.c_str(), CFile::modeRead);
     CString line;
     ASSERT_TRUE(file.ReadString(line));
@@ -49,20 +49,20 @@ TEST(FileWriting, TextReadingStopsAtCtrlZAndKeepsLoneCarriageReturns)
 
 TEST(FileWriting, BinaryModeWritesBytesAsTheyAre)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("RAW.BIN");
     CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
     file.WriteString("a\nb");
     file.Close();
-    EXPECT_EQ(TempDir::Read(path), "a\nb");
+    EXPECT_EQ(harness::ReadHostFile(path), "a\nb");
 }
 
 TEST(FileWriting, AnInterruptedWriteLeavesTheOldFileByteForByte)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("PROJECT.VLP");
     const std::string old = "old project\r\n";
-    TempDir::Write(path, old);
+    harness::WriteHostFile(path, old);
 
     // An exception unwinds through the open file.
     try {
@@ -71,13 +71,13 @@ TEST(FileWriting, AnInterruptedWriteLeavesTheOldFileByteForByte)
         throw std::runtime_error("disk trouble");
     } catch (const std::runtime_error&) {
     }
-    EXPECT_EQ(TempDir::Read(path), old);
+    EXPECT_EQ(harness::ReadHostFile(path), old);
 
     // Abort discards too.
     CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
     file.WriteString("new");
     file.Abort();
-    EXPECT_EQ(TempDir::Read(path), old);
+    EXPECT_EQ(harness::ReadHostFile(path), old);
     EXPECT_EQ(dir.Count(), 1u) << "no temporary is left behind";
 
     // Leaving a scope normally closes and keeps the new content.
@@ -85,25 +85,25 @@ TEST(FileWriting, AnInterruptedWriteLeavesTheOldFileByteForByte)
         CStdioFile kept(path.c_str(), CFile::modeCreate | CFile::modeWrite);
         kept.WriteString("new\n");
     }
-    EXPECT_EQ(TempDir::Read(path), "new\r\n");
+    EXPECT_EQ(harness::ReadHostFile(path), "new\r\n");
 }
 
 TEST(FileWriting, ReadWriteAndAppendStartFromTheOldContent)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("LOG.TXT");
-    TempDir::Write(path, "one\r\n");
+    harness::WriteHostFile(path, "one\r\n");
     CStdioFile file(path.c_str(), CFile::modeReadWrite | CFile::modeCreate | CFile::modeNoTruncate);
     file.SeekToEnd();
     file.WriteString("two\n");
-    EXPECT_EQ(TempDir::Read(path), "one\r\n") << "nothing changes before the close";
+    EXPECT_EQ(harness::ReadHostFile(path), "one\r\n") << "nothing changes before the close";
     file.Close();
-    EXPECT_EQ(TempDir::Read(path), "one\r\ntwo\r\n");
+    EXPECT_EQ(harness::ReadHostFile(path), "one\r\ntwo\r\n");
 }
 
 TEST(FileWriting, FailuresNameTheirCause)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     struct Case {
         std::string path;
         UINT flags;
@@ -126,9 +126,9 @@ TEST(FileWriting, FailuresNameTheirCause)
 
 TEST(FileWriting, StatusGivesSizeAndModificationTime)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string path = dir.File("UNITS.TXT");
-    TempDir::Write(path, "12345");
+    harness::WriteHostFile(path, "12345");
     CFileStatus status;
     ASSERT_TRUE(CFile::GetStatus(path.c_str(), status));
     EXPECT_EQ(status.m_size, 5);
@@ -138,10 +138,10 @@ TEST(FileWriting, StatusGivesSizeAndModificationTime)
 
 TEST(FileWriting, RenameAndRemoveGoThroughTheNamespace)
 {
-    TempDir dir;
+    harness::TemporaryDirectory dir;
     std::string a = dir.File("A.TXT"), b = dir.File("B.TXT");
-    TempDir::Write(a, "a");
-    TempDir::Write(b, "b");
+    harness::WriteHostFile(a, "a");
+    harness::WriteHostFile(b, "b");
     struct Case {
         const char* what;
         std::function<void()> call;
@@ -165,6 +165,6 @@ TEST(FileWriting, RenameAndRemoveGoThroughTheNamespace)
     }
     CFile::Rename(a.c_str(), dir.File("C.TXT").c_str());
     CFile::Remove(b.c_str());
-    EXPECT_EQ(TempDir::Read(dir.File("C.TXT")), "a");
+    EXPECT_EQ(harness::ReadHostFile(dir.File("C.TXT")), "a");
     EXPECT_EQ(dir.Count(), 1u);
 }

@@ -1,15 +1,13 @@
 #include "classlib.h"
 #include "harness/harness.h"
+#include "harness/hostprograms.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 MODULE_EXPORT const char* TESTLOGTEXT();
 MODULE_EXPORT int TESTLIBA_SHOWBOX();
@@ -18,12 +16,6 @@ MODULE_EXPORT int TESTLIBA_FILENAME(char* buffer, int size);
 MODULE_EXPORT int TESTLIBA_READINI(char* buffer, int size);
 
 namespace {
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::string ImageFile(const char* name)
 {
@@ -101,21 +93,16 @@ TEST(ModuleLifeCycle, LoadLibraryStartsALibraryOnceAndReportsMissingOnes)
 
 TEST(ModuleLifeCycle, AProgramWhoseLibraryRefusesToStartEndsWithItsMessage)
 {
-    std::string errors = std::filesystem::temp_directory_path() / ("failprog-" + std::to_string(::getpid()));
-    std::string command = ImageFile("FAILPROG.EXE") + " out 2>" + errors;
-    int status = std::system(command.c_str());
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(ReadFile(errors), "testfail.dll: Could not load TESTNONE.DLL\n");
-    std::filesystem::remove(errors);
+    harness::ProgramRun run = harness::RunToEnd(ImageFile("FAILPROG.EXE"), {"out"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errors, "testfail.dll: Could not load TESTNONE.DLL\n");
 }
 
 TEST(ModuleLifeCycle, WinExecPassesTheCommandLineShowCommandAndCurrentDirectory)
 {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("winexec-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    std::string output = (dir / "OUT.TXT").string();
-    ASSERT_EQ(_chdir(OnDriveZ(dir.string()).c_str()), 0);
+    harness::TemporaryDirectory dir;
+    std::string output = dir.File("OUT.TXT");
+    ASSERT_EQ(_chdir(OnDriveZ(dir.Path()).c_str()), 0);
     ASSERT_EQ(_chdrive(26), 0);
     char here[_MAX_PATH];
     ASSERT_TRUE(_getcwd(here, sizeof here));
@@ -126,11 +113,10 @@ TEST(ModuleLifeCycle, WinExecPassesTheCommandLineShowCommandAndCurrentDirectory)
     for (int i = 0; i < 500 && programs::RunningCount() > 0; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(programs::RunningCount(), 0);
-    EXPECT_EQ(ReadFile(output), OnDriveZ(output) + " /VL|7|" + here + "\r\n");
+    EXPECT_EQ(harness::ReadHostFile(output), OnDriveZ(output) + " /VL|7|" + here + "\r\n");
     EXPECT_EQ(std::string(here).substr(0, 2), "Z:");
 
     EXPECT_EQ(WinExec("C:\\VELORA\\NOSUCH.EXE", SW_SHOW), 2u);
     EXPECT_EQ(WinExec("C:\\NODIR\\NOSUCH.EXE", SW_SHOW), 3u);
     _chdrive(3);
-    std::filesystem::remove_all(dir);
 }

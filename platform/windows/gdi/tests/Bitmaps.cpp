@@ -1,11 +1,10 @@
 // Bitmaps, DIBs, bitmap files and PNG snapshots.
 #include "Canvas.h"
+#include "harness/scratch.h"
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 
@@ -174,11 +173,10 @@ TEST(GdiBitmapFiles, MalformedFilesAreRefused)
 TEST(GdiBitmapFiles, ReadFromDisk)
 {
     std::vector<BYTE> bytes = MakeBmp(24, {}, {{0x0000FF, 0x00FF00}, {0xFF0000, 0x000000}});
-    std::string path =
-        std::filesystem::temp_directory_path() / ("gdi-" + std::to_string(::getpid()) + ".bmp");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    harness::TemporaryDirectory directory;
+    std::string path = directory.Write(
+        "DISK.BMP", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     auto dib = PackedDib::ReadFile("Z:" + path);
-    std::filesystem::remove(path);
     ASSERT_TRUE(dib);
     EXPECT_EQ(dib->BitCount(), 24);
     Canvas canvas(2, 2);
@@ -280,13 +278,12 @@ TEST(GdiBitmaps, SizesAndFormats)
 TEST(GdiSnapshots, PngOfABitmap)
 {
     Canvas canvas(7, 5, Red);
-    std::string path =
-        std::filesystem::temp_directory_path() / ("gdi-" + std::to_string(::getpid()) + ".png");
+    harness::TemporaryDirectory directory;
+    std::string path = directory.File("SNAP.PNG");
     ASSERT_TRUE(gdi::internal::WriteDCPng(canvas.dc, path));
     std::ifstream in(path, std::ios::binary);
     std::vector<unsigned char> head(24);
     in.read(reinterpret_cast<char*>(head.data()), 24);
-    std::filesystem::remove(path);
     EXPECT_EQ(std::memcmp(head.data(), "\x89PNG\r\n\x1a\n", 8), 0);
     EXPECT_EQ(head[19], 7); // IHDR width
     EXPECT_EQ(head[23], 5); // IHDR height

@@ -1,6 +1,7 @@
 // Metafiles: recorded as the standard records, played back pixel for pixel,
 // enumerated through a callback that may change them, kept in files.
 #include "Canvas.h"
+#include "harness/scratch.h"
 
 #include "win/filesystem.h"
 #include "win/memory.h"
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <vector>
 
@@ -113,18 +113,11 @@ template <class Drawing> void ExpectPlaysAsDrawn(Drawing&& draw, int width, int 
     DeleteMetaFile(metafile);
 }
 
-// A directory of the host's temporary space, seen through drive Z.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory()
-    {
-        char pattern[] = "/tmp/metafilesXXXXXX";
-        host = ::mkdtemp(pattern);
-    }
-    ~TemporaryDirectory() { std::filesystem::remove_all(host); }
-    std::string Dos(const char* name) const { return "Z:" + host + "/" + name; }
-    std::string host;
-};
+// A file of a temporary directory as programs name it, through drive Z.
+std::string OnDriveZ(const harness::TemporaryDirectory& directory, const char* name)
+{
+    return "Z:" + directory.File(name);
+}
 
 } // namespace
 
@@ -393,30 +386,30 @@ TEST(Metafiles, BitsGoToGlobalMemoryAndBack)
 
 TEST(Metafiles, FilesWrittenAndReadBackAreIdentical)
 {
-    TemporaryDirectory directory;
+    harness::TemporaryDirectory directory;
     // Recorded straight to a file, and copied to another.
-    HMETAFILE disk = Record(200, 100, directory.Dos("PLAN.WMF").c_str());
+    HMETAFILE disk = Record(200, 100, OnDriveZ(directory, "PLAN.WMF").c_str());
     ASSERT_TRUE(disk);
-    HMETAFILE copied = CopyMetaFile(disk, directory.Dos("COPY.WMF").c_str());
+    HMETAFILE copied = CopyMetaFile(disk, OnDriveZ(directory, "COPY.WMF").c_str());
     ASSERT_TRUE(copied);
-    HMETAFILE read = GetMetaFile(directory.Dos("PLAN.WMF").c_str());
+    HMETAFILE read = GetMetaFile(OnDriveZ(directory, "PLAN.WMF").c_str());
     ASSERT_TRUE(read);
     std::vector<BYTE> original = BitsOf(disk);
     auto slurp = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
     };
-    std::vector<char> file = slurp(directory.host + "/PLAN.WMF");
+    std::vector<char> file = slurp(directory.File("PLAN.WMF"));
     ASSERT_EQ(file.size(), original.size());
     EXPECT_EQ(file[0], 2) << "a file's metafile says it is on disk";
     EXPECT_EQ(BitsOf(read), original);
-    EXPECT_EQ(BitsOf(GetMetaFile(directory.Dos("COPY.WMF").c_str())), original);
+    EXPECT_EQ(BitsOf(GetMetaFile(OnDriveZ(directory, "COPY.WMF").c_str())), original);
 
     // A placeable file: its header, then the same metafile.
     RECT bounds = Rc(-100, -50, 2000, 1000);
-    ASSERT_TRUE(gdi::internal::WritePlaceableMetaFile(read, bounds, 1440, directory.Dos("MAP.WMF")));
+    ASSERT_TRUE(gdi::internal::WritePlaceableMetaFile(read, bounds, 1440, OnDriveZ(directory, "MAP.WMF")));
     PLACEABLEMETAHEADER header{};
-    HMETAFILE placeable = gdi::internal::ReadPlaceableMetaFile(directory.Dos("MAP.WMF"), &header);
+    HMETAFILE placeable = gdi::internal::ReadPlaceableMetaFile(OnDriveZ(directory, "MAP.WMF"), &header);
     ASSERT_TRUE(placeable);
     EXPECT_EQ(header.key, PLACEABLE_KEY);
     EXPECT_EQ(header.bbox.left, -100);
@@ -425,20 +418,20 @@ TEST(Metafiles, FilesWrittenAndReadBackAreIdentical)
     EXPECT_EQ(header.checksum, gdi::internal::PlaceableChecksum(header));
     EXPECT_EQ(BitsOf(placeable), original);
     ASSERT_TRUE(gdi::internal::WritePlaceableMetaFile(placeable, header.bbox, header.inch,
-                                                      directory.Dos("MAP2.WMF")));
-    std::vector<char> first = slurp(directory.host + "/MAP.WMF");
+                                                      OnDriveZ(directory, "MAP2.WMF")));
+    std::vector<char> first = slurp(directory.File("MAP.WMF"));
     EXPECT_EQ(first.size(), 22 + original.size());
-    EXPECT_EQ(first, slurp(directory.host + "/MAP2.WMF"));
-    HMETAFILE plain = GetMetaFile(directory.Dos("MAP.WMF").c_str());
+    EXPECT_EQ(first, slurp(directory.File("MAP2.WMF")));
+    HMETAFILE plain = GetMetaFile(OnDriveZ(directory, "MAP.WMF").c_str());
     EXPECT_EQ(BitsOf(plain), original) << "the placeable header is skipped";
 
     // A damaged file is refused, never half read.
-    std::ofstream(directory.host + "/BAD.WMF", std::ios::binary).write(first.data(), 60);
+    std::ofstream(directory.File("BAD.WMF"), std::ios::binary).write(first.data(), 60);
     std::string error;
-    EXPECT_FALSE(gdi::internal::ReadPlaceableMetaFile(directory.Dos("BAD.WMF"), &header, &error));
+    EXPECT_FALSE(gdi::internal::ReadPlaceableMetaFile(OnDriveZ(directory, "BAD.WMF"), &header, &error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(GetMetaFile(directory.Dos("BAD.WMF").c_str()));
-    EXPECT_FALSE(GetMetaFile(directory.Dos("MISSING.WMF").c_str()));
+    EXPECT_FALSE(GetMetaFile(OnDriveZ(directory, "BAD.WMF").c_str()));
+    EXPECT_FALSE(GetMetaFile(OnDriveZ(directory, "MISSING.WMF").c_str()));
     for (HMETAFILE m : {disk, copied, read, placeable, plain})
         DeleteMetaFile(m);
 }

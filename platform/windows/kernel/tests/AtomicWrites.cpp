@@ -1,21 +1,14 @@
+#include "harness/scratch.h"
 #include "win/atomicfile.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <dirent.h>
-#include <filesystem>
-#include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void WriteAll(int fd, const std::string& text)
 {
@@ -26,20 +19,13 @@ class AtomicWrites : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        dir = std::filesystem::temp_directory_path() / ("atomic-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        target = (dir / "OLD.TXT").string();
-        std::ofstream(target) << "old content";
+        target = dir.Write("OLD.TXT", "old content");
         ::chmod(target.c_str(), 0640);
     }
-    void TearDown() override { std::filesystem::remove_all(dir); }
 
-    size_t FilesInDirectory() const
-    {
-        return std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator());
-    }
+    size_t FilesInDirectory() const { return dir.Count(); }
 
-    std::filesystem::path dir;
+    harness::TemporaryDirectory dir;
     std::string target;
 };
 
@@ -51,9 +37,9 @@ TEST_F(AtomicWrites, TheTargetChangesOnlyOnCommitAndKeepsItsPermissions)
     auto file = hostfs::AtomicFile::Open(target, hostfs::AtomicFile::Mode::Create, error);
     ASSERT_TRUE(file) << error;
     WriteAll(file->Descriptor(), "new");
-    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(harness::ReadHostFile(target), "old content");
     ASSERT_EQ(file->Commit(), 0);
-    EXPECT_EQ(ReadAll(target), "new");
+    EXPECT_EQ(harness::ReadHostFile(target), "new");
     struct stat st {};
     ::stat(target.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -68,7 +54,7 @@ TEST_F(AtomicWrites, DiscardingLeavesTheOldFileByteForByte)
         ASSERT_TRUE(file);
         WriteAll(file->Descriptor(), "half of a new fi");
     } // destroyed without commit
-    EXPECT_EQ(ReadAll(target), "old content");
+    EXPECT_EQ(harness::ReadHostFile(target), "old content");
     EXPECT_EQ(FilesInDirectory(), 1u);
 }
 
@@ -80,14 +66,13 @@ TEST_F(AtomicWrites, UpdateStartsFromACopyOfTheOldContent)
     ::lseek(file->Descriptor(), 0, SEEK_END);
     WriteAll(file->Descriptor(), ", appended");
     ASSERT_EQ(file->Commit(), 0);
-    EXPECT_EQ(ReadAll(target), "old content, appended");
+    EXPECT_EQ(harness::ReadHostFile(target), "old content, appended");
 }
 
 TEST_F(AtomicWrites, AMissingDirectoryIsAnError)
 {
     int error = 0;
-    auto file =
-        hostfs::AtomicFile::Open((dir / "NO" / "X.TXT").string(), hostfs::AtomicFile::Mode::Create, error);
+    auto file = hostfs::AtomicFile::Open(dir.File("NO/X.TXT"), hostfs::AtomicFile::Mode::Create, error);
     EXPECT_FALSE(file);
     EXPECT_EQ(error, ENOENT);
 }

@@ -2,6 +2,7 @@
 // program (class "LINKTEST", taking what the editor takes from outside) and
 // LINKPEER.EXE (class "LINKPEER", taking what the results viewer takes).
 #include "TestWindows.h"
+#include "harness/scratch.h"
 
 #include "win/handles.h"
 #include "win/kernel.h"
@@ -12,7 +13,6 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -49,20 +49,12 @@ LRESULT TesterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return DefWindowProc(window, message, wParam, lParam);
 }
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // Whether a process has ended (a zombie nobody has collected yet counts).
 bool Ended(pid_t process)
 {
     if (::kill(process, 0) != 0)
         return true;
-    std::string stat = ReadFile("/proc/" + std::to_string(process) + "/stat");
+    std::string stat = harness::ReadHostFile("/proc/" + std::to_string(process) + "/stat");
     size_t close = stat.rfind(')');
     return close == std::string::npos || stat.substr(close + 2, 1) == "Z";
 }
@@ -143,8 +135,8 @@ TEST_F(ProgramLink, OneProgramStartsFindsDrivesAndHearsFromTheOther)
     // One it does not take is dropped, and the peer logs it.
     EXPECT_FALSE(PostMessage(peer, WM_USER + 5, 1, 2));
     EXPECT_TRUE(program.PumpUntil([&] {
-        return ReadFile(peerLog).find("dropped message 0x0405") != std::string::npos;
-    })) << ReadFile(peerLog);
+        return harness::ReadHostFile(peerLog).find("dropped message 0x0405") != std::string::npos;
+    })) << harness::ReadHostFile(peerLog);
 
     // Restored and raised: it is active in its own program and says so.
     TheReceived().clear();
@@ -348,7 +340,8 @@ TEST(ProgramLinkHarness, EveryProgramATestStartedEndsWithIt)
 
 TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
 {
-    std::string pidFile = fs::temp_directory_path() / ("linkpeer-" + std::to_string(::getpid()));
+    harness::TemporaryDirectory scratch;
+    std::string pidFile = scratch.File("LINKPEER.PID");
     // The dead test's orphans come to this process, which collects them.
     ::prctl(PR_SET_CHILD_SUBREAPER, 1);
     EXPECT_EXIT(
@@ -360,8 +353,7 @@ TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
             ::raise(SIGKILL); // as a test killed at its time limit
         },
         testing::KilledBySignal(SIGKILL), "");
-    pid_t process = static_cast<pid_t>(std::atol(ReadFile(pidFile).c_str()));
-    fs::remove(pidFile);
+    pid_t process = static_cast<pid_t>(std::atol(harness::ReadHostFile(pidFile).c_str()));
     ASSERT_GT(process, 0);
     harness::HeadlessProgram program;
     EXPECT_TRUE(program.PumpUntil([&] { return Ended(process); }));
