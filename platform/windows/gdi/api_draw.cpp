@@ -435,6 +435,7 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     DeviceContext* dc = DrawableDC(hdc);
     if (!dc)
         return CLR_INVALID;
+    Narrow(x, y);
     dc->Trace("SetPixel", x, y, colour);
     Point p = dc->ToSurface(x, y);
     if (!dc->EffectiveClip().Contains(p.x, p.y))
@@ -449,6 +450,7 @@ COLORREF GetPixel(HDC hdc, int x, int y)
     DeviceContext* dc = DrawableDC(hdc);
     if (!dc)
         return CLR_INVALID;
+    Narrow(x, y);
     Point p = dc->ToSurface(x, y);
     if (!dc->EffectiveClip().Contains(p.x, p.y))
         return CLR_INVALID;

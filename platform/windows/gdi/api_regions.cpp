@@ -203,6 +203,7 @@ BOOL EqualRgn(HRGN region1, HRGN region2)
 BOOL PtInRegion(HRGN region, int x, int y)
 {
     const RegionObject* object = Lookup<RegionObject>(region);
+    Narrow(x, y);
     return object && object->region.Contains(x, y) ? TRUE : FALSE;
 }
 
@@ -300,11 +301,13 @@ int SelectClipRgn(HDC hdc, HRGN region)
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     return CombineClipRect(hdc, "IntersectClipRect", Rect{left, top, right, bottom}, Region::Op::And);
 }
 
 int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
 {
+    Narrow(left, top, right, bottom);
     return CombineClipRect(hdc, "ExcludeClipRect", Rect{left, top, right, bottom}, Region::Op::Diff);
 }
 
@@ -313,6 +316,7 @@ int OffsetClipRgn(HDC hdc, int dx, int dy)
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return ERROR;
+    Narrow(dx, dy);
     dc->Trace("OffsetClipRgn", dx, dy);
     if (dc->state.clip) {
         Point a = dc->ToDevice(0, 0), b = dc->ToDevice(dx, dy);
@@ -339,6 +343,7 @@ BOOL PtVisible(HDC hdc, int x, int y)
     DeviceContext* dc = LookupDC(hdc);
     if (!dc)
         return FALSE;
+    Narrow(x, y);
     Point p = dc->ToSurface(x, y);
     return dc->EffectiveClip().Contains(p.x, p.y) ? TRUE : FALSE;
 }

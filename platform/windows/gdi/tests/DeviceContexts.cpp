@@ -3,6 +3,8 @@
 #include "Canvas.h"
 
 #include <cstdlib>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -330,10 +332,116 @@ TEST(GdiRecording, TheHookHearsEveryCallOfAContextAndItsMemoryContexts)
 
 namespace {
 
+// Drawing at the ends of the 16-bit range, plain and through a mapping that
+// scales past the device's range. Coordinates keep their low 16 bits, as the
+// system's 16-bit arguments did, so a value a whole turn away lands where its
+// low bits say; what covers the surface is drawn there, and nothing else.
+TEST(GdiObjects, ExtremeCoordinatesDrawWhatCoversTheSurface)
+{
+    constexpr int Max = 2147483647, Min = -2147483647 - 1, Turn = 65536;
+    using Covered = std::function<bool(int x, int y)>;
+    const Covered everything = [](int, int) { return true; }, nothing = [](int, int) { return false; },
+                  diagonal = [](int x, int y) { return x == y; };
+    struct Case {
+        const char* what;
+        bool scaled; // one logical unit is 30000 pixels, y upwards
+        std::function<void(HDC)> draw;
+        Covered covered;
+    };
+    auto line = [](HDC dc, int x0, int y0, int x1, int y1) {
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        MoveTo(dc, x0, y0);
+        LineTo(dc, x1, y1);
+    };
+    const Case cases[] = {
+        {"a rectangle around the 16-bit range", false,
+         [](HDC dc) { Rectangle(dc, -32768, -32768, 32767, 32767); }, everything},
+        {"a rectangle from the int range's ends, 0 to -1", false,
+         [](HDC dc) { Rectangle(dc, Min, Min, Max, Max); }, nothing},
+        {"a rectangle from the 16-bit end to -1", false,
+         [](HDC dc) { Rectangle(dc, 32767, 32767, Max, Max); }, everything},
+        {"an ellipse around the 16-bit range", false,
+         [](HDC dc) { Ellipse(dc, -32768, -32768, 32767, 32767); }, everything},
+        {"an ellipse far off", false, [](HDC dc) { Ellipse(dc, 30000, 30000, 32767, 32767); }, nothing},
+        {"a polygon of the 16-bit corners", false,
+         [](HDC dc) {
+             POINT corners[] = {Pt(-32768, -32768), Pt(32767, -32768), Pt(32767, 32767), Pt(-32768, 32767)};
+             Polygon(dc, corners, 4);
+         },
+         everything},
+        {"a diagonal between the 16-bit corners", false,
+         [&](HDC dc) { line(dc, -32768, -32768, 32767, 32767); }, diagonal},
+        {"a row from end to end", false, [&](HDC dc) { line(dc, -32768, 5, 32767, 5); },
+         [](int, int y) { return y == 5; }},
+        {"a row a turn away", false, [&](HDC dc) { line(dc, Turn + 1, 5, Turn + 9, 5); },
+         [](int x, int y) { return y == 5 && x >= 1 && x < 9; }},
+        {"a pixel a turn away", false, [](HDC dc) { SetPixel(dc, Turn + 3, 3 - Turn, Black); },
+         [](int x, int y) { return x == 3 && y == 3; }},
+        {"a block over the surface to the 16-bit end", false,
+         [](HDC dc) { PatBlt(dc, -100, -100, 32767, 32767, BLACKNESS); }, everything},
+        {"a block from the 16-bit end", false,
+         [](HDC dc) { PatBlt(dc, 32767, 32767, 32767, 32767, BLACKNESS); }, nothing},
+        {"a region taken far off and back", false,
+         [](HDC dc) {
+             HRGN region = CreateRectRgn(0, 0, 16, 12);
+             OffsetRgn(region, 32767, 32767);
+             OffsetRgn(region, 32767, 32767);
+             OffsetRgn(region, -32768, -32768);
+             OffsetRgn(region, -32768, -32768);
+             FillRgn(dc, region, HBRUSH(GetStockObject(BLACK_BRUSH)));
+             DeleteObject(region);
+         },
+         [](int x, int y) { return x < 14 && y < 10; }},
+        {"an elliptic region around the 16-bit range", false,
+         [](HDC dc) {
+             HRGN region = CreateEllipticRgn(-32768, -32768, 32767, 32767);
+             FillRgn(dc, region, HBRUSH(GetStockObject(BLACK_BRUSH)));
+             DeleteObject(region);
+         },
+         everything},
+        {"a clip rectangle around the 16-bit range", false,
+         [](HDC dc) {
+             IntersectClipRect(dc, -32768, -32768, 32767, 32767);
+             PatBlt(dc, 0, 0, 16, 12, BLACKNESS);
+         },
+         everything},
+        {"scaled: a rectangle around the origin", true, [](HDC dc) { Rectangle(dc, -1, 1, 1, -1); },
+         everything},
+        {"scaled: a rectangle beyond the device range", true,
+         [](HDC dc) { Rectangle(dc, 5000, 5000, 6000, 6000); }, nothing},
+        {"scaled: a rectangle around the 16-bit range", true,
+         [](HDC dc) { Rectangle(dc, -32768, 32767, 32767, -32768); }, everything},
+        {"scaled: a diagonal of 60 million pixels", true, [&](HDC dc) { line(dc, -1000, 1000, 1000, -1000); },
+         diagonal},
+        {"scaled: a diagonal between the 16-bit corners", true,
+         [&](HDC dc) { line(dc, -32768, 32767, 32767, -32768); }, diagonal},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(16, 12);
+        if (c.scaled) {
+            SetMapMode(canvas.dc, MM_ANISOTROPIC);
+            SetWindowExt(canvas.dc, 1, 1);
+            SetViewportExt(canvas.dc, 30000, -30000);
+        }
+        SelectObject(canvas.dc, GetStockObject(NULL_PEN));
+        SelectObject(canvas.dc, GetStockObject(BLACK_BRUSH));
+        c.draw(canvas.dc);
+        std::string expected;
+        for (int y = 0; y < canvas.height; ++y) {
+            for (int x = 0; x < canvas.width; ++x)
+                expected += c.covered(x, y) ? '#' : '.';
+            expected += '\n';
+        }
+        EXPECT_EQ(canvas.Picture(), expected) << c.what;
+    }
+}
+
+// Every drawing call with coordinates at and beyond the 16-bit range, plain
+// and through a mapping that scales them far past the surface, ends. (Its
+// regions are rectangles: an elliptic region as tall as the range takes a
+// rectangle a row, and one of those is drawn above.)
 TEST(GdiObjects, ExtremeCoordinatesNeitherCrashNorHang)
 {
-    // Every drawing call with coordinates at and beyond the 16-bit range,
-    // plain and through a mapping that scales them far past the surface.
     const int values[] = {0, 32767, -32768, 2147483647, -2147483647 - 1, 70000};
     Canvas source(8, 8);
     for (bool scaled : {false, true}) {
@@ -359,7 +467,7 @@ TEST(GdiObjects, ExtremeCoordinatesNeitherCrashNorHang)
                 StretchBlt(canvas.dc, a, b, b, a, source.dc, b, a, a, b, SRCCOPY);
                 BitBlt(canvas.dc, a, b, b, a, source.dc, a, b, SRCCOPY);
                 SetPixel(canvas.dc, a, b, Green);
-                HRGN region = CreateEllipticRgn(a, b, b, a);
+                HRGN region = CreateRectRgn(a, b, b, a);
                 OffsetRgn(region, a, b);
                 OffsetRgn(region, a, b);
                 FrameRgn(canvas.dc, region, HBRUSH(GetStockObject(BLACK_BRUSH)), a, b);
