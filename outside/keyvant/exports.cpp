@@ -1,9 +1,11 @@
 // KEYVANT's documented calls over the one vocabulary of the process.
+#include "cache.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -184,25 +186,39 @@ constexpr std::string_view ModuleName = "KEYVANT";
 
 } // namespace
 
-SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR /*fileName*/, LPCSTR cachePath)
+// The vocabulary of the keyword file, from the cache when the cache was made
+// from the file as it is now; else read from the text and kept in the cache
+// for the next load. A damaged cache, or one that cannot be written, costs
+// only the time of reading the text, and says so on the failure channel.
+SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR fileName, LPCSTR cachePath)
 {
-    if (cachePath && *cachePath)
-        win::SayUnfinished(
-            ModuleName, __func__,
-            "keeps no cache at the cache path (stamped with the file name): the text is read at "
-            "every load");
-    return win::CallExport(ModuleName, __func__, SHORT{0}, [&]() -> SHORT {
+    const std::string_view what = __func__;
+    return win::CallExport(ModuleName, what, SHORT{0}, [&]() -> SHORT {
         LoadedState& state = State();
         if (!path) {
             state.lastError = LoadError{"", 0, "no keyword-definition file was named"};
             return 0;
         }
         auto vocabulary = std::make_unique<Vocabulary>();
-        LoadError error;
-        if (!ReadVocabularyFile(path, *vocabulary, error)) {
-            std::fprintf(stderr, "KEYVANT: %s\n", error.Text().c_str());
-            state.lastError = error;
-            return 0;
+        SourceStamp stamp;
+        const bool cached = cachePath && *cachePath && StampOf(path, fileName ? fileName : "", stamp);
+        std::string why;
+        CacheRead read =
+            cached ? ReadVocabularyCache(cachePath, stamp, *vocabulary, why) : CacheRead::Missing;
+        if (read == CacheRead::Damaged)
+            win::DebugLine(win::FailureChannel, ModuleName, what,
+                           std::string("the cache ") + cachePath + " is damaged (" + why +
+                               "): the keyword file is read instead");
+        if (read != CacheRead::Taken) {
+            LoadError error;
+            if (!ReadVocabularyFile(path, *vocabulary, error)) {
+                std::fprintf(stderr, "KEYVANT: %s\n", error.Text().c_str());
+                state.lastError = error;
+                return 0;
+            }
+            if (cached && !WriteVocabularyCache(cachePath, stamp, *vocabulary, why))
+                win::DebugLine(win::FailureChannel, ModuleName, what,
+                               std::string("the cache ") + cachePath + " cannot be written: " + why);
         }
         if (state.current)
             state.replaced.push_back(std::move(state.current));

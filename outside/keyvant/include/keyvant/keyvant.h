@@ -28,11 +28,11 @@ struct VynInfo {
 };
 
 // Loads the keyword-definition file at `path` (a DOS or host path). `fileName`
-// is the INI value naming it, `cachePath` the file where a cache of the
-// vocabulary would be kept under that name; no cache is kept yet (the
-// unfinished channel says so): the text file is read directly. Nonzero when
-// loaded. A file that fails to load leaves the vocabulary loaded before it
-// in place.
+// is the INI value naming it, `cachePath` (null or empty: none) the file where
+// the loaded vocabulary is kept, stamped with that name and the file's size
+// and time: a later load of the file unchanged reads the cache instead of the
+// text. Nonzero when loaded. A file that fails to load leaves the vocabulary
+// loaded before it in place.
 MODULE_EXPORT SHORT LOADVYNKEYFILE(LPCSTR path, LPCSTR fileName, LPCSTR cachePath);
 
 // Resolves the command (and keyword) names of `info`. The qualifier selects

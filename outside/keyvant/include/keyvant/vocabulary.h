@@ -64,6 +64,8 @@ struct DefaultValue {
     float number = ValueNoDefault; // the value, or the reserved value of a marker
     int symbol = 0;
     std::string text;
+
+    bool operator==(const DefaultValue&) const = default;
 };
 
 struct Keyword {
@@ -91,6 +93,8 @@ struct Keyword {
     std::string prompt;
 
     bool Hidden() const { return !name.empty() && name[0] == '*'; }
+
+    bool operator==(const Keyword&) const = default;
 };
 
 struct Command {
@@ -112,6 +116,8 @@ struct Command {
     bool IsAlias() const { return instanceLimit < 0; }
     int AliasTarget() const { return IsAlias() ? -instanceLimit : 0; }
     int TotalKeywords() const { return keywordsPerSet * keywordSets; }
+
+    bool operator==(const Command&) const = default;
 };
 
 struct SymbolType {
@@ -119,6 +125,8 @@ struct SymbolType {
     std::string name;
     int firstSymbol = 0; // index of its first symbol
     int count = 0;
+
+    bool operator==(const SymbolType&) const = default;
 };
 
 struct Symbol {
@@ -126,6 +134,8 @@ struct Symbol {
     int type = 0;
     std::string name; // a leading '*' hides it from choice lists
     int value = 0;    // its code (a TYPE value selects the keyword set of that number)
+
+    bool operator==(const Symbol&) const = default;
 };
 
 // Names screens and files use for values that are not keywords of a command.
@@ -140,11 +150,15 @@ struct PseudoKeyword {
     // its parent type or of its grandparent type; -1: `symbolType` as given.
     int relativeGenerations = -1;
     int command = 0; // only for this command; 0 for every command
+
+    bool operator==(const PseudoKeyword&) const = default;
 };
 
 struct HourlySubject {
     std::int32_t symbolType = 0;
     std::int32_t seriesCount = 0;
+
+    bool operator==(const HourlySubject&) const = default;
 };
 
 class INTERNAL_API Vocabulary {
