@@ -76,20 +76,24 @@ LONG VYNEXPGETEXPRESSIONTEXT(LONG handle, LPSTR out, void* block)
 
 void* VYNEXPGETVYNMODS()
 {
-    return TheEvaluator().Modifications();
+    return win::CallExport(ModuleName, __func__,
+                           [] { return static_cast<void*>(TheEvaluator().Modifications()); });
 }
 
 void VYNEXPRESETMODSTRUCT()
 {
-    TheEvaluator().ResetModifications();
+    win::CallExport(ModuleName, __func__, [] { TheEvaluator().ResetModifications(); });
 }
 
 LONG VYNEXPADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b, void* block)
 {
-    TheEvaluator().RememberBlock(block);
-    LONG extra =
-        static_cast<LONG>((static_cast<std::uint32_t>(b) << 16) | (static_cast<std::uint32_t>(a) & 0xFFFF));
-    return TheEvaluator().AddModification(command, keyword, element, reference, -1, 0, extra) ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
+        TheEvaluator().RememberBlock(block);
+        LONG extra = static_cast<LONG>((static_cast<std::uint32_t>(b) << 16) |
+                                       (static_cast<std::uint32_t>(a) & 0xFFFF));
+        return TheEvaluator().AddModification(command, keyword, element, reference, -1, 0, extra) ? LONG{1}
+                                                                                                  : LONG{0};
+    });
 }
 
 LONG VYNEXPINSTALLVALUES(SHORT flag)
@@ -102,12 +106,12 @@ LONG VYNEXPINSTALLVALUES(SHORT flag)
 
 LONG VYNEXPGETNUMVYNERRORS()
 {
-    return TheEvaluator().ErrorCount();
+    return win::CallExport(ModuleName, __func__, [] { return LONG{TheEvaluator().ErrorCount()}; });
 }
 
 void* VYNEXPGETVYNERRORSTRUCT()
 {
-    return TheEvaluator().Errors();
+    return win::CallExport(ModuleName, __func__, [] { return static_cast<void*>(TheEvaluator().Errors()); });
 }
 
 void VYNEXPCLEARDEPLISTDATA(void* block, SHORT dependencyLimitHigh, SHORT dependencyLimitLow)
