@@ -75,14 +75,6 @@ template <class Visit> void Stamp(Visit& visit, SourceStamp& s)
     visit(s.fileName), visit(s.size), visit(s.seconds), visit(s.nanoseconds);
 }
 
-std::uint32_t Checksum(std::string_view bytes)
-{
-    std::uint32_t hash = 2166136261u;
-    for (unsigned char byte : bytes)
-        hash = (hash ^ byte) * 16777619u;
-    return hash;
-}
-
 class Writer {
 public:
     void Raw(std::uint64_t value, int bytes)
@@ -214,6 +206,14 @@ void CheckTables(const Vocabulary& v)
 
 } // namespace
 
+std::uint32_t CacheChecksum(std::string_view bytes)
+{
+    std::uint32_t hash = 2166136261u; // FNV-1a
+    for (unsigned char byte : bytes)
+        hash = (hash ^ byte) * 16777619u;
+    return hash;
+}
+
 bool StampOf(std::string_view path, std::string_view fileName, SourceStamp& stamp)
 {
     struct stat st {};
@@ -242,11 +242,17 @@ CacheRead ReadVocabularyCache(std::string_view cachePath, const SourceStamp& sta
         why = "it cannot be read";
         return CacheRead::Damaged;
     }
+    return ParseVocabularyCache(bytes, stamp, out, why);
+}
+
+CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp, Vocabulary& out,
+                               std::string& why)
+{
     try {
-        if (bytes.size() < Magic.size() + 2 + 4 || std::string_view(bytes).substr(0, Magic.size()) != Magic)
+        if (bytes.size() < Magic.size() + 2 + 4 || bytes.substr(0, Magic.size()) != Magic)
             throw Damaged{"it is not a vocabulary cache"};
-        std::string_view body = std::string_view(bytes).substr(0, bytes.size() - 4);
-        Reader reader(std::string_view(bytes).substr(Magic.size()));
+        std::string_view body = bytes.substr(0, bytes.size() - 4);
+        Reader reader(bytes.substr(Magic.size()));
         if (reader.Raw(2) != FormatVersion)
             return CacheRead::Stale;
         SourceStamp cached;
@@ -255,7 +261,7 @@ CacheRead ReadVocabularyCache(std::string_view cachePath, const SourceStamp& sta
             return CacheRead::Stale;
         Vocabulary vocabulary;
         Tables(reader, vocabulary);
-        if (static_cast<std::uint32_t>(reader.Raw(4)) != Checksum(body) || !reader.AtEnd())
+        if (static_cast<std::uint32_t>(reader.Raw(4)) != CacheChecksum(body) || !reader.AtEnd())
             throw Damaged{"its checksum does not match"};
         CheckTables(vocabulary);
         vocabulary.BuildIndexes();
@@ -277,7 +283,7 @@ bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp, 
     Stamp(writer, written);
     // The lists take their records as they take them back; the vocabulary is not changed.
     Tables(writer, const_cast<Vocabulary&>(vocabulary));
-    writer.Raw(Checksum(writer.Bytes()), 4);
+    writer.Raw(CacheChecksum(writer.Bytes()), 4);
 
     int error = 0;
     std::unique_ptr<hostfs::AtomicFile> file =

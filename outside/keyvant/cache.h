@@ -47,6 +47,11 @@ enum class CacheRead {
 // changed only when the cache is taken.
 CacheRead ReadVocabularyCache(std::string_view cachePath, const SourceStamp& stamp, Vocabulary& out,
                               std::string& why);
+// The same for the bytes of a cache file.
+CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp, Vocabulary& out,
+                               std::string& why);
+// The checksum that ends a cache: FNV-1a of the bytes before it.
+std::uint32_t CacheChecksum(std::string_view bytes);
 // Writes the cache; false with `why` when it cannot be written (the old
 // cache, if any, stays as it was).
 bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp, const Vocabulary& vocabulary,
