@@ -1,9 +1,9 @@
 // The documented calls over a small vocabulary with keyword sets, an alias,
 // pseudo-keywords and predefined symbols.
+#include "harness/drives.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
-#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -282,12 +282,14 @@ TEST(KeywordFilePath, IsOpenedThroughTheDosNamespace)
     harness::TemporaryDirectory scratch;
     fs::path root = scratch.Path();
     fs::create_directories(root / "QENZ");
+    fs::create_directories(root / "PANORIX");
     std::ofstream(root / "QENZ" / "VYNKEYS.DEF") << "COMMAND 1 ONLY\n";
-    ASSERT_TRUE(dosfs::MapDrive('T', root.string()));
+    harness::TestDrives drives;
+    drives.Map('T', root.string());
     EXPECT_EQ(LOADVYNKEYFILE("t:\\qenz\\vynkeys.def", "vynkeys.def", "T:\\PANORIX\\KEYVANT.BIN"), 1)
         << LastLoadError().Text();
     EXPECT_STREQ(KVTGETCOMMANDNAME(0, 1), "ONLY");
-    dosfs::MapDrive('T', "");
+    EXPECT_TRUE(fs::exists(root / "PANORIX" / "KEYVANT.BIN")) << "the cache is named by a DOS path too";
 }
 
 } // namespace
