@@ -95,13 +95,9 @@ TEST(ParseErrorMessages, ReadersReportParseErrorsOnlyWhenAskedAndFileErrorsNever
 
 TEST(ParseErrorMessages, TheBoxIsTheSystemsOwnWithNoOwnerWindow)
 {
-    std::vector<messagebox::Request> shown;
-    messagebox::Handler previous = messagebox::SetHandler([&shown](const messagebox::Request& request) {
-        shown.push_back(request);
-        return IDOK;
-    });
+    harness::MessageBoxRecorder boxes;
     ReportPXException(CPXException(16, "T:\\CTRL.TXT", "HUGE"));
-    messagebox::SetHandler(previous);
+    const std::vector<messagebox::Request>& shown = boxes.Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_TRUE(shown[0].owner == 0);
     EXPECT_EQ(shown[0].caption, "Panorix Exception");

@@ -1,6 +1,7 @@
 #include "classlib.h"
 #include "harness/harness.h"
 #include "harness/hostprograms.h"
+#include "harness/messageboxes.h"
 #include "harness/scratch.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +49,13 @@ TEST(ModuleLifeCycle, LibrariesStartInDependencyOrderAndStopInReverse)
 
 TEST(ModuleLifeCycle, EachModulesMessageBoxesCarryItsApplicationName)
 {
-    std::vector<std::string> captions;
-    messagebox::SetHandler([&](const messagebox::Request& r) {
-        captions.push_back(r.caption);
-        return messagebox::DefaultButton(r.type);
-    });
+    harness::MessageBoxRecorder boxes;
     EXPECT_EQ(TESTLIBA_SHOWBOX(), IDOK);
     TESTLIBB_SHOWBOX();
     AfxMessageBox("from the program");
-    messagebox::SetHandler({});
+    std::vector<std::string> captions;
+    for (const messagebox::Request& box : boxes.Shown())
+        captions.push_back(box.caption);
     EXPECT_EQ(captions, (std::vector<std::string>{"testliba.dll", "testlibb.dll", "MODULE_TESTS"}));
 }
 
