@@ -69,7 +69,7 @@ public:
     }
     bool Exists(const std::string& name) { return std::filesystem::exists(dir.File(name)); }
 
-    harness::TestDrives drives;
+    harness::TestDrives drives{{}, harness::TestDrives::Image::Empty};
     harness::TemporaryDirectory dir;
 
 private:

@@ -62,12 +62,14 @@ std::string ImageDirectory()
     return image && *image ? image : VELORA_IMAGE_DIR;
 }
 
-TestDrives::TestDrives(std::string_view fixtures)
+TestDrives::TestDrives(std::string_view fixtures, Image image)
 {
     fs::path root = MakeProcessDirectory(VELORA_TEST_DRIVES_DIR);
     m_root = root.string();
     m_driveC = (root / "drive_c").string();
-    Populate(ImageDirectory(), m_driveC, true);
+    if (image == Image::Copied)
+        Populate(ImageDirectory(), m_driveC, true);
+    fs::create_directories(root / "drive_c" / "VELORA");
     fs::create_directories(root / "drive_c" / "WINDOWS");
     m_drives.clear();
     if (!fixtures.empty()) {

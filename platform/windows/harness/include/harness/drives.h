@@ -14,8 +14,13 @@ namespace harness {
 
 class TestDrives {
 public:
+    // What drive C holds: a copy of the installation image, or only its
+    // VELORA and WINDOWS directories, for a test that puts there just the
+    // files it needs (and pays nothing for the copy).
+    enum class Image { Copied, Empty };
+
     // `fixtures`: a host directory copied to T:, or empty for none.
-    explicit TestDrives(std::string_view fixtures = {});
+    explicit TestDrives(std::string_view fixtures = {}, Image image = Image::Copied);
     ~TestDrives();
     TestDrives(const TestDrives&) = delete;
     TestDrives& operator=(const TestDrives&) = delete;
