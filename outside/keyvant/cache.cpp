@@ -188,11 +188,12 @@ void CheckTables(const Vocabulary& v)
     numbered(v.symbols, "symbols");
     const long long keywordCount = static_cast<long long>(v.keywords.size());
     for (const Command& command : v.commands) {
-        if (command.keywordSets < 1 || command.keywordsPerSet < 0 || command.firstKeyword < 1)
+        // Several sets only with keywords in each (every set begins with its TYPE).
+        if (command.keywordSets < 1 || command.keywordsPerSet < 0 || command.firstKeyword < 1 ||
+            (command.keywordSets > 1 && command.keywordsPerSet == 0))
             throw Damaged{"command " + command.name + " has impossible keyword sets"};
-        long long end =
-            command.firstKeyword - 1LL + static_cast<long long>(command.keywordsPerSet) * command.keywordSets;
-        if (command.TotalKeywords() > 0 && end > keywordCount)
+        long long total = static_cast<long long>(command.keywordsPerSet) * command.keywordSets;
+        if (total > 0 && command.firstKeyword - 1LL + total > keywordCount)
             throw Damaged{"command " + command.name + " has keywords beyond the table"};
         for (const Keyword& keyword : v.KeywordsOf(command))
             if (keyword.keywordSet < 1 || keyword.keywordSet > command.keywordSets)
