@@ -445,6 +445,77 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
     return internal::RgbFromPixel(pixel);
 }
 
+BOOL FloodFill(HDC hdc, int x, int y, COLORREF colour)
+{
+    return ExtFloodFill(hdc, x, y, colour, FLOODFILLBORDER);
+}
+
+BOOL ExtFloodFill(HDC hdc, int x, int y, COLORREF colour, UINT type)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc)
+        return FALSE;
+    if (type == FLOODFILLBORDER)
+        dc->Trace("FloodFill", x, y, colour);
+    else
+        dc->Trace("ExtFloodFill", x, y, colour, static_cast<int>(type));
+    if (!dc->Target())
+        return dc->metafile != nullptr;
+    Point start = dc->ToSurface(x, y);
+    const Region& clip = dc->EffectiveClip();
+    if (!clip.Contains(start.x, start.y))
+        return FALSE;
+    const Surface& surface = *dc->Target();
+    internal::Pixel key = dc->PixelFor(colour);
+    auto fills = [&](int px, int py) {
+        internal::Pixel pixel = surface.At(px, py);
+        return type == FLOODFILLSURFACE ? pixel == key : pixel != key;
+    };
+    if (!fills(start.x, start.y))
+        return FALSE;
+    // Rows of spans, widened left and right from each seed and seeding the
+    // rows above and below.
+    Rect bounds = clip.Bounds();
+    int width = bounds.Width();
+    std::vector<bool> filled(static_cast<std::size_t>(width) * static_cast<std::size_t>(bounds.Height()));
+    auto at = [&](int px, int py) {
+        return filled[static_cast<std::size_t>(py - bounds.top) * static_cast<std::size_t>(width) +
+                      static_cast<std::size_t>(px - bounds.left)];
+    };
+    auto open = [&](int px, int py) { return clip.Contains(px, py) && !at(px, py) && fills(px, py); };
+    std::vector<Point> seeds{start};
+    while (!seeds.empty()) {
+        Point seed = seeds.back();
+        seeds.pop_back();
+        if (!open(seed.x, seed.y))
+            continue;
+        int left = seed.x, right = seed.x + 1;
+        while (left > bounds.left && open(left - 1, seed.y))
+            --left;
+        while (right < bounds.right && open(right, seed.y))
+            ++right;
+        for (int px = left; px < right; ++px) {
+            at(px, seed.y) = true;
+            for (int dy : {-1, 1})
+                if (seed.y + dy >= bounds.top && seed.y + dy < bounds.bottom && open(px, seed.y + dy))
+                    seeds.push_back(Point{px, seed.y + dy});
+        }
+    }
+    Region area = Region::FromRows(bounds.top, bounds.bottom, [&](int py, SpanList& spans) {
+        for (int px = bounds.left; px < bounds.right;) {
+            while (px < bounds.right && !at(px, py))
+                ++px;
+            int begin = px;
+            while (px < bounds.right && at(px, py))
+                ++px;
+            if (begin < px)
+                spans.push_back(Span{begin, px});
+        }
+    });
+    PaintRegion(*dc, area, BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
+    return TRUE;
+}
+
 COLORREF GetPixel(HDC hdc, int x, int y)
 {
     DeviceContext* dc = DrawableDC(hdc);

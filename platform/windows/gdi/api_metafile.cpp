@@ -489,6 +489,12 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
     case META_SETPIXEL:
         SetPixel(hdc, p.Int(3), p.Int(2), p.Double(0));
         break;
+    case META_FLOODFILL:
+        FloodFill(hdc, p.Int(3), p.Int(2), p.Double(0));
+        break;
+    case META_EXTFLOODFILL:
+        ExtFloodFill(hdc, p.Int(4), p.Int(3), p.Double(1), p.Word(0));
+        break;
     case META_REALIZEPALETTE:
         RealizePalette(hdc);
         break;

@@ -56,6 +56,8 @@ constexpr PlainRecord PlainRecords[] = {
     {"SaveDC", META_SAVEDC, false},
     {"RestoreDC", META_RESTOREDC, false},
     {"SetPixel", META_SETPIXEL, false},
+    {"FloodFill", META_FLOODFILL, false},
+    {"ExtFloodFill", META_EXTFLOODFILL, false},
     {"RealizePalette", META_REALIZEPALETTE, false},
 };
 

@@ -74,6 +74,12 @@ PLATFORM_API BOOL PolyPolygon(HDC dc, const POINT* points, const int* counts, in
 PLATFORM_API BOOL Rectangle(HDC dc, int left, int top, int right, int bottom);
 PLATFORM_API BOOL RoundRect(HDC dc, int left, int top, int right, int bottom, int width, int height);
 PLATFORM_API BOOL Ellipse(HDC dc, int left, int top, int right, int bottom);
+// Fills with the brush from a point: the area bounded by the colour
+// (FLOODFILLBORDER, and FloodFill), or the area of that colour
+// (FLOODFILLSURFACE). FALSE when the point is outside the clip or already
+// the border (or not the surface's colour).
+PLATFORM_API BOOL FloodFill(HDC dc, int x, int y, COLORREF colour);
+PLATFORM_API BOOL ExtFloodFill(HDC dc, int x, int y, COLORREF colour, UINT type);
 PLATFORM_API BOOL Arc(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,
                       int yEnd);
 PLATFORM_API BOOL Pie(HDC dc, int left, int top, int right, int bottom, int xStart, int yStart, int xEnd,

@@ -207,6 +207,10 @@ constexpr int RC_DIBTODEV = 0x0200;
 constexpr int RC_BIGFONT = 0x0400;
 constexpr int RC_STRETCHBLT = 0x0800;
 constexpr int RC_FLOODFILL = 0x1000;
+
+// ExtFloodFill
+constexpr UINT FLOODFILLBORDER = 0;
+constexpr UINT FLOODFILLSURFACE = 1;
 constexpr int RC_STRETCHDIB = 0x2000;
 
 // Device-independent bitmaps
