@@ -139,6 +139,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     window->exStyle = exStyle;
     window->owner = owner;
     window->menu = menu;
+    // A top-level window given no menu has its class's.
+    if (!menu && !(style & WS_CHILD) && windowClass->hasMenuName)
+        window->menu = LoadMenu(instance ? instance : windowClass->instance, windowClass->menuName.c_str());
     window->instance = instance;
     window->extra.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
     // Child windows join their siblings at the bottom, so that the first

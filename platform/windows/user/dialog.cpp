@@ -271,15 +271,8 @@ HMENU TemplateMenu(HINSTANCE instance, const dialogtemplate::Template& form)
 {
     if (!form.menu.ordinal && form.menu.name.empty())
         return HMENU();
-    LPCSTR name = form.menu.ordinal ? MAKEINTRESOURCE(*form.menu.ordinal) : form.menu.name.c_str();
-    HRSRC resource = FindResource(instance, name, RT_MENU);
-    HGLOBAL block = resource ? LoadResource(instance, resource) : HGLOBAL();
-    if (!block)
-        return HMENU();
-    HMENU menu = LoadMenuIndirect(LockResource(block));
-    UnlockResource(block);
-    FreeResource(block);
-    return menu;
+    return LoadMenu(instance,
+                    form.menu.ordinal ? MAKEINTRESOURCE(*form.menu.ordinal) : form.menu.name.c_str());
 }
 
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,

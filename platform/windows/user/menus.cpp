@@ -244,6 +244,23 @@ void ResetMenus()
     store.systemMenus.clear();
 }
 
+HMENU MenuFromTemplate(const BYTE* bytes, std::size_t size)
+{
+    if (!bytes || size < 4)
+        return HMENU();
+    WORD version = static_cast<WORD>(bytes[0] | (bytes[1] << 8));
+    WORD offset = static_cast<WORD>(bytes[2] | (bytes[3] << 8));
+    if (version != 0 || 4u + offset >= size)
+        return HMENU();
+    const BYTE* items = bytes + 4 + offset;
+    HMENU menu = CreateMenu();
+    if (!ReadTemplateItems(items, bytes + size, menu)) {
+        DestroyMenu(menu);
+        return HMENU();
+    }
+    return menu;
+}
+
 HMENU SystemMenuOf(Window& window)
 {
     Store& store = TheStore();
@@ -465,22 +482,8 @@ HMENU GetSystemMenu(HWND handle, BOOL revert)
 
 HMENU LoadMenuIndirect(const void* menuTemplate)
 {
-    if (!menuTemplate)
-        return HMENU();
     // The template's end is not known: items are read while they are well
     // formed, within the largest a menu template can be.
     constexpr std::size_t Largest = 0xFFFF;
-    const auto* at = static_cast<const BYTE*>(menuTemplate);
-    WORD version = static_cast<WORD>(at[0] | (at[1] << 8));
-    WORD offset = static_cast<WORD>(at[2] | (at[3] << 8));
-    if (version != 0)
-        return HMENU();
-    const BYTE* items = at + 4 + offset;
-    const BYTE* end = at + Largest;
-    HMENU menu = CreateMenu();
-    if (!ReadTemplateItems(items, end, menu)) {
-        DestroyMenu(menu);
-        return HMENU();
-    }
-    return menu;
+    return MenuFromTemplate(static_cast<const BYTE*>(menuTemplate), Largest);
 }

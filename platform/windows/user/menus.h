@@ -47,6 +47,10 @@ Menu& NewMenu(bool popup);
 // The menu and, below it, its pop-ups go.
 void FreeMenu(HMENU handle);
 
+// A menu from a template's bytes (a menu resource); null when they are not
+// a well-formed template.
+HMENU MenuFromTemplate(const BYTE* bytes, std::size_t size);
+
 // The window is going: its menu bar and system menu go with it.
 void MenusLeave(Window& window);
 // Every menu goes (the window manager starts again).

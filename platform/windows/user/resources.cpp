@@ -1,6 +1,8 @@
 // Strings, bitmaps, cursors and dialogs from a module's resources.
 #include "win/userresources.h"
 
+#include "menus.h"
+
 #include "win/dialogcalls.h"
 #include "win/gdicalls.h"
 #include "win/gdidefs.h"
@@ -203,6 +205,14 @@ HBITMAP LoadBitmap(HINSTANCE instance, LPCSTR name)
                                     reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
     ReleaseDC(HWND(), screen);
     return bitmap;
+}
+
+HMENU LoadMenu(HINSTANCE instance, LPCSTR name)
+{
+    user::LoadedResource resource(instance, name, RT_MENU);
+    if (!resource)
+        return HMENU();
+    return user::MenuFromTemplate(resource.Bytes().data(), resource.Bytes().size());
 }
 
 HWND CreateDialog(HINSTANCE instance, LPCSTR name, HWND owner, DLGPROC procedure)

@@ -98,8 +98,10 @@ PLATFORM_API HMENU GetSystemMenu(HWND window, BOOL revert);
 PLATFORM_API BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND owner,
                                  const RECT* stayOpen);
 
-// A menu from a template in memory, or from the module's resources.
+// A menu from a template in memory, or from a module's resources (searched
+// as FindResource searches; the name a number or a text).
 PLATFORM_API HMENU LoadMenuIndirect(const void* menuTemplate);
+PLATFORM_API HMENU LoadMenu(HINSTANCE instance, LPCSTR name);
 
 namespace menus {
 

@@ -594,3 +594,35 @@ TEST_F(NamedDialogs, LoadByNumberAndByName)
     program.WhenWindowAppears("About", [this](HWND) { program.Key(VK_RETURN); });
     EXPECT_EQ(DialogBoxParam(Self(), "aboutbox", HWND(), EndingDialog, 0), IDOK);
 }
+
+class Menus : public Program {};
+
+TEST_F(Menus, LoadByNumberOrNameAndForAClass)
+{
+    HMENU menu = LoadMenu(Self(), MAKEINTRESOURCE(IDM_MAIN));
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(GetMenuItemCount(menu), 2);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(menu, 0), 2), static_cast<UINT>(IDM_EXIT));
+    EXPECT_EQ(GetMenuState(menu, IDM_EXIT, MF_BYCOMMAND), MF_GRAYED);
+    EXPECT_EQ(GetMenuState(menu, IDM_HELP, MF_BYCOMMAND), MF_HELP | MF_CHECKED);
+    DestroyMenu(menu);
+    EXPECT_TRUE(LoadMenu(Self(), "#200")) << "a number as text";
+    EXPECT_FALSE(LoadMenu(Self(), "NoSuchMenu"));
+
+    // A class's menu goes to its top-level windows that are given none.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = Self();
+    wc.lpszMenuName = MAKEINTRESOURCE(IDM_MAIN);
+    wc.lpszClassName = "WithMenu";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND frame = CreateWindow("WithMenu", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, HWND(), HMENU(),
+                              Self(), nullptr);
+    ASSERT_TRUE(GetMenu(frame));
+    EXPECT_EQ(GetMenuItemCount(GetMenu(frame)), 2);
+    RECT client;
+    GetClientRect(frame, &client);
+    RECT expected{0, 0, 300, 200};
+    AdjustWindowRect(&expected, WS_OVERLAPPEDWINDOW, TRUE);
+    EXPECT_EQ(client.bottom, 200 - (expected.bottom - expected.top - 200));
+}
