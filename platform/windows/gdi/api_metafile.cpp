@@ -514,10 +514,12 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         if (HGDIOBJ* region = slot(p.Word(0)))
             PaintRgn(hdc, HRGN(*region));
         break;
-    case META_SELECTCLIPREGION:
-        if (HGDIOBJ* region = slot(p.Word(0)))
-            SelectClipRgn(hdc, HRGN(*region));
+    case META_SELECTCLIPREGION: {
+        // An index that names no region selects none.
+        HGDIOBJ* region = slot(p.Word(0));
+        SelectClipRgn(hdc, region ? HRGN(*region) : HRGN());
         break;
+    }
     case META_DIBSTRETCHBLT:
         PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),
                    p.Double(0));

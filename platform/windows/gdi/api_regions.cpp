@@ -287,6 +287,11 @@ int SelectClipRgn(HDC hdc, HRGN region)
         return ERROR;
     dc->Trace("SelectClipRgn", region);
     if (!region) {
+        // Recorded with an index that names no object: no clip region.
+        if (dc->metafile) {
+            constexpr WORD NoObject = 0xFFFF;
+            dc->metafile->Write(META_SELECTCLIPREGION, std::span<const WORD>(&NoObject, 1));
+        }
         dc->state.clip.reset();
     } else {
         const RegionObject* object = Lookup<RegionObject>(region);

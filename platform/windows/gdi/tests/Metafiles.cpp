@@ -435,3 +435,16 @@ TEST(Metafiles, FilesWrittenAndReadBackAreIdentical)
     for (HMETAFILE m : {disk, copied, read, placeable, plain})
         DeleteMetaFile(m);
 }
+
+TEST(Metafiles, SelectingNoClipRegionIsRecordedAndPlayed)
+{
+    auto draw = [](HDC dc) {
+        HRGN corner = CreateRectRgn(0, 0, 10, 10);
+        SelectClipRgn(dc, corner);
+        PatBlt(dc, 0, 0, 30, 20, BLACKNESS);
+        SelectClipRgn(dc, nullptr);
+        PatBlt(dc, 15, 5, 10, 10, BLACKNESS);
+        DeleteObject(corner);
+    };
+    ExpectPlaysAsDrawn(draw, 30, 20);
+}
