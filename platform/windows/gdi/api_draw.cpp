@@ -407,12 +407,49 @@ void InvertRect(HDC hdc, const RECT* rect)
     PaintRect(*dc, BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom), invert);
 }
 
+// The dotted frame of DrawFocusRect as the records that draw it: a checked
+// pattern of white and black inverting the four sides.
+static void RecordFocusRect(DeviceContext& dc, const RECT& rect)
+{
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HBITMAP checks = CreateCompatibleBitmap(screen, 8, 8);
+    HGDIOBJ previous = SelectObject(memory, checks);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            SetPixel(memory, x, y, (x + y) % 2 == 0 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    SelectObject(memory, previous);
+    HBRUSH pattern = CreatePatternBrush(checks);
+    int left = rect.left, top = rect.top, width = rect.right - rect.left, height = rect.bottom - rect.top;
+    WORD current = dc.state.brush->handle;
+    if (width > 0 && height > 0) {
+        dc.metafile->FillWithBrush(pattern.value(), current, left, top, width, 1, PATINVERT);
+        if (height > 1)
+            dc.metafile->FillWithBrush(pattern.value(), current, left, top + height - 1, width, 1, PATINVERT);
+        if (height > 2) {
+            dc.metafile->FillWithBrush(pattern.value(), current, left, top + 1, 1, height - 2, PATINVERT);
+            if (width > 1)
+                dc.metafile->FillWithBrush(pattern.value(), current, left + width - 1, top + 1, 1, height - 2,
+                                           PATINVERT);
+        }
+    }
+    dc.metafile->Deleted(pattern.value());
+    DeleteObject(pattern);
+    DeleteObject(checks);
+    DeleteDC(memory);
+    DeleteDC(screen);
+}
+
 void DrawFocusRect(HDC hdc, const RECT* rect)
 {
-    DeviceContext* dc = DrawableDC(hdc);
+    DeviceContext* dc = LookupDC(hdc);
     if (!dc || !rect)
         return;
     dc->Trace("DrawFocusRect", rect);
+    if (dc->metafile)
+        RecordFocusRect(*dc, *rect);
+    if (!dc->Target())
+        return;
     Rect box = BoxToSurface(*dc, rect->left, rect->top, rect->right, rect->bottom);
     if (box.IsEmpty())
         return;

@@ -448,3 +448,15 @@ TEST(Metafiles, SelectingNoClipRegionIsRecordedAndPlayed)
     };
     ExpectPlaysAsDrawn(draw, 30, 20);
 }
+
+TEST(Metafiles, AFocusRectangleIsRecordedAsTheDrawingItMakes)
+{
+    auto draw = [](HDC dc) {
+        RECT grey = Rc(0, 0, 30, 20);
+        FillRect(dc, &grey, HBRUSH(GetStockObject(GRAY_BRUSH)));
+        RECT focus = Rc(3, 2, 20, 15), thin = Rc(22, 4, 23, 12);
+        DrawFocusRect(dc, &focus);
+        DrawFocusRect(dc, &thin);
+    };
+    ExpectPlaysAsDrawn(draw, 30, 20);
+}
