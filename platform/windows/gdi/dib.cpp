@@ -547,6 +547,65 @@ std::optional<PackedDib> Fail(std::string* error, const char* why)
 
 } // namespace
 
+// The bits of an RLE8 or RLE4 bitmap expanded into rows of `stride` bytes,
+// the bottom row first: runs of one index (two alternating at four bits),
+// and escapes for the end of a line, the end of the bitmap, a jump, and an
+// absolute run padded to a word. Pixels outside the bitmap are dropped; data
+// that ends without the end of the bitmap keeps what was read. None when an
+// escape's data runs past the end.
+static std::optional<std::vector<BYTE>> ExpandRle(std::span<const BYTE> in, int width, int height,
+                                                  int bitCount, std::size_t stride)
+{
+    std::vector<BYTE> out(stride * static_cast<std::size_t>(height), 0);
+    auto put = [&](int x, int y, BYTE index) {
+        if (x < 0 || x >= width || y < 0 || y >= height)
+            return;
+        BYTE* row = out.data() + static_cast<std::size_t>(y) * stride;
+        if (bitCount == 8)
+            row[x] = index;
+        else
+            row[x / 2] = static_cast<BYTE>(x % 2 ? (row[x / 2] & 0xF0) | (index & 0x0F)
+                                                 : (row[x / 2] & 0x0F) | (index << 4));
+    };
+    auto nibble = [](BYTE pair, int k) { return static_cast<BYTE>(k % 2 ? pair & 0x0F : pair >> 4); };
+    int x = 0, y = 0;
+    std::size_t i = 0;
+    while (i + 1 < in.size()) {
+        BYTE count = in[i], value = in[i + 1];
+        i += 2;
+        if (count) {
+            for (int k = 0; k < count; ++k)
+                put(x++, y, bitCount == 8 ? value : nibble(value, k));
+            continue;
+        }
+        switch (value) {
+        case 0: // end of line
+            x = 0;
+            ++y;
+            break;
+        case 1: // end of bitmap
+            return out;
+        case 2: // a jump right and up
+            if (i + 1 >= in.size())
+                return std::nullopt;
+            x += in[i];
+            y += in[i + 1];
+            i += 2;
+            break;
+        default: { // an absolute run
+            std::size_t used = bitCount == 8 ? value : (value + 1u) / 2;
+            if (i + used > in.size())
+                return std::nullopt;
+            for (int k = 0; k < value; ++k)
+                put(x++, y, bitCount == 8 ? in[i + static_cast<std::size_t>(k)] : nibble(in[i + k / 2u], k));
+            i += (used + 1) & ~std::size_t{1};
+            break;
+        }
+        }
+    }
+    return out;
+}
+
 std::optional<PackedDib> PackedDib::FromFileBytes(std::span<const BYTE> bytes, std::string* error)
 {
     BITMAPFILEHEADER file;
@@ -569,8 +628,10 @@ std::optional<PackedDib> PackedDib::FromFileBytes(std::span<const BYTE> bytes, s
     } else {
         return Fail(error, "unknown bitmap header");
     }
-    if (h.biCompression != BI_RGB)
-        return Fail(error, "compressed bitmaps are not supported");
+    bool rle = (h.biCompression == BI_RLE8 && h.biBitCount == 8) ||
+               (h.biCompression == BI_RLE4 && h.biBitCount == 4);
+    if (h.biCompression != BI_RGB && (!rle || h.biHeight < 0))
+        return Fail(error, "unsupported compression");
     if (h.biPlanes != 1 ||
         (h.biBitCount != 1 && h.biBitCount != 4 && h.biBitCount != 8 && h.biBitCount != 24))
         return Fail(error, "unsupported bitmap format");
@@ -592,13 +653,23 @@ std::optional<PackedDib> PackedDib::FromFileBytes(std::span<const BYTE> bytes, s
     std::size_t bitsOffset = file.bfOffBits;
     if (bitsOffset < tableOffset + colours * entry || bitsOffset > bytes.size())
         bitsOffset = tableOffset + colours * entry;
-    if (bytes.size() - bitsOffset < imageSize)
+    std::optional<std::vector<BYTE>> expanded;
+    if (rle) {
+        std::span<const BYTE> packed = bytes.subspan(bitsOffset);
+        if (h.biSizeImage && h.biSizeImage < packed.size())
+            packed = packed.first(h.biSizeImage);
+        expanded = ExpandRle(packed, h.biWidth, static_cast<int>(height), h.biBitCount, stride);
+        if (!expanded)
+            return Fail(error, "bad compressed bitmap bits");
+    } else if (bytes.size() - bitsOffset < imageSize) {
         return Fail(error, "truncated bitmap bits");
+    }
 
     PackedDib dib;
     h.biSize = sizeof(BITMAPINFOHEADER);
     h.biHeight = static_cast<LONG>(height);
     h.biClrUsed = static_cast<DWORD>(colours);
+    h.biCompression = BI_RGB;
     h.biSizeImage = static_cast<DWORD>(imageSize);
     dib.m_info.resize(sizeof h + std::max<std::size_t>(colours, 1) * sizeof(RGBQUAD));
     std::memcpy(dib.m_info.data(), &h, sizeof h);
@@ -608,7 +679,7 @@ std::optional<PackedDib> PackedDib::FromFileBytes(std::span<const BYTE> bytes, s
         std::memcpy(dib.m_info.data() + sizeof h + i * sizeof quad, &quad, sizeof quad);
     }
     dib.m_bits.resize(imageSize);
-    const BYTE* source = bytes.data() + bitsOffset;
+    const BYTE* source = expanded ? expanded->data() : bytes.data() + bitsOffset;
     bool topDown = false;
     LONG storedHeight;
     ReadAt(bytes, sizeof file + 8, storedHeight);

@@ -152,7 +152,7 @@ TEST(GdiBitmapFiles, MalformedFilesAreRefused)
         {"huge", [](auto& b) { Put32(b, 18, 30000), Put32(b, 22, 30000); }},
         {"bit count 7", [](auto& b) { Put16(b, 28, 7); }},
         {"two planes", [](auto& b) { Put16(b, 26, 2); }},
-        {"compressed", [](auto& b) { Put32(b, 30, BI_RLE8); }},
+        {"RLE4 at eight bits", [](auto& b) { Put32(b, 30, BI_RLE4); }},
         {"too many colours", [](auto& b) { Put32(b, 46, 1000); }},
         {"odd header size", [](auto& b) { Put32(b, 14, 20); }},
         {"header size beyond the file", [](auto& b) { Put32(b, 14, 900); }},
