@@ -3,6 +3,9 @@
 #include "expriva/expriva.h"
 #include "storage.h"
 
+#include <algorithm>
+#include <cstring>
+
 using expriva::Evaluator;
 using expriva::TheEvaluator;
 
@@ -240,5 +243,38 @@ void expriva::internal::ExprivaComponentRemoved(std::int32_t removed, std::int32
     win::CallExport(ModuleName, __func__, 0, [&] {
         TheEvaluator().ComponentRemoved(removed, last);
         return 0;
+    });
+}
+
+std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
+                                                      std::int32_t element, std::int32_t reference,
+                                                      std::int32_t status, const char* text,
+                                                      std::int32_t length, char* message,
+                                                      std::int32_t capacity) noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [&] {
+        auto answer = [&](std::string_view why) {
+            if (message && capacity > 0) {
+                std::size_t n = std::min(why.size(), static_cast<std::size_t>(capacity - 1));
+                std::memcpy(message, why.data(), n);
+                message[n] = '\0';
+            }
+            return std::int32_t{0};
+        };
+        if (!text || length < 0)
+            return answer("No expression.");
+        if (static_cast<std::size_t>(length) > expriva::expr::MaxTextLength)
+            return answer("The expression is longer than 4095 characters.");
+        std::string_view source(text, static_cast<std::size_t>(length));
+        expriva::expr::Program program;
+        if (auto fault = expriva::expr::Parse(source, program))
+            return answer(fault->message);
+        Evaluator& evaluator = TheEvaluator();
+        std::int32_t handle = evaluator.AddExpression(
+            {std::string(source), std::move(program), status, command, keyword, element, reference});
+        // The cells that will hold it are written by the processor: the kept
+        // graph is built again at the next evaluation.
+        evaluator.StructureChanged();
+        return handle;
     });
 }

@@ -3,6 +3,7 @@
 
 #include "keyvant/vocabulary.h"
 #include "model.h"
+#include "reader.h"
 
 namespace qenvyn {
 
@@ -52,9 +53,7 @@ std::int32_t RunSubCommand(Model& model)
     case SubRecalcGeometry:
         return model.RecalculateGeometry();
     case SubLoadLibraryEntry:
-        // No library entry is loaded: the reference field says so.
-        model.Block().SetInt32(block::SubReference, 0);
-        return Unfinished("Win386LibEntry(8, 4)", "library entries are not loaded", 0);
+        return LoadLibraryEntry(model);
     default:
         return NotAvailable;
     }
@@ -80,9 +79,9 @@ std::int32_t Run(std::int16_t function)
         model.Release();
         return 0;
     case FnImportInputFile:
-        return Unfinished("Win386LibEntry(2)", "input files are not imported", NotAvailable);
+        return ReadInputFile(model, false);
     case FnReadInputFile:
-        return Unfinished("Win386LibEntry(5)", "input files are not read", NotAvailable);
+        return ReadInputFile(model, true);
     case FnWriteStandardFile:
         return Unfinished("Win386LibEntry(6)", "the standard input file is not written", NotAvailable);
     default:

@@ -48,6 +48,10 @@ public:
     // `keepOwnValues`, values entered, linked or from a library stay.
     bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues);
 
+    // The keyword set (1-based) that the TYPE value of the component whose
+    // storage starts at `storageBase` chooses; 1 when it chooses none.
+    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
+
     // Accessors of the tables as they stand.
     CommandRecord Command(int c) const;
     SymbolRecord Symbol(std::int32_t s) const;
@@ -63,7 +67,6 @@ private:
     void WriteDefaults();
     void WriteDefault(const keyvant::internal::Keyword& keyword, std::int32_t setCell,
                       std::int32_t blockLength);
-    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
     std::int32_t FreeStorage(int governing) const;
     bool IsLiveReference(std::int32_t r) const;
     bool MayBeParentOf(std::int32_t parent, int governing) const;

@@ -114,4 +114,23 @@ namespace expriva::internal {
 // one reference. The expressions they hold follow them.
 extern "C" INTERNAL_API void ExprivaComponentRemoved(std::int32_t removed, std::int32_t last) noexcept;
 
+// The name under which QENVYN looks up ExprivaKeepExpression in the loaded
+// EXPRIVA.
+inline constexpr const char* KeepExpressionEntry = "ExprivaKeepExpression";
+
+// QENVYN read an expression from an input file or a library entry: its text
+// (`length` characters, without the braces) is kept under a fresh handle as
+// the expression of status `status` (4, 6, 10 at a component's keyword
+// element; 8 a user default of `command`, reference 0). It is not
+// evaluated, and nothing is written into the cells: the processor stores
+// the status and the handle itself, and the evaluation after the read
+// (VYNEXPEVALALLDEPENDENCIES) gives the value. The handle, or 0 when the
+// text is malformed or too long; `message` (capacity bytes, may be null)
+// then says why.
+extern "C" INTERNAL_API std::int32_t ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
+                                                           std::int32_t element, std::int32_t reference,
+                                                           std::int32_t status, const char* text,
+                                                           std::int32_t length, char* message,
+                                                           std::int32_t capacity) noexcept;
+
 } // namespace expriva::internal

@@ -1,0 +1,133 @@
+#include "library_file.h"
+
+#include "win/filesystem.h"
+#include "win/modules.h"
+#include "win/profile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+namespace qenvyn {
+
+namespace {
+
+constexpr std::string_view EntryHeader = "$LIBRARY-ENTRY ";
+constexpr std::size_t NameColumn = 15;
+constexpr std::size_t NameWidth = 32;
+constexpr std::size_t CommandWidth = 16;
+
+std::string_view TrimEnd(std::string_view text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+bool SameWord(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) ==
+                      std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+} // namespace
+
+bool LibraryFile::Load(const std::string& dosPath)
+{
+    loaded_ = false;
+    path_ = dosPath;
+    text_.clear();
+    lines_.clear();
+    headers_.clear();
+    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text_ = content.str();
+    std::string_view text = text_;
+    int number = 1;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        bool lineEnd = end != std::string_view::npos;
+        if (!lineEnd)
+            end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.substr(0, EntryHeader.size()) == EntryHeader)
+            headers_.push_back(lines_.size());
+        lines_.push_back({line, number});
+        std::size_t characters = line.size() + (lineEnd ? 1 : 0);
+        number += static_cast<int>(
+            std::max<std::size_t>(1, (characters + LibraryLinePiece - 1) / LibraryLinePiece));
+        at = end + 1;
+    }
+    loaded_ = true;
+    return true;
+}
+
+LibraryEntry LibraryFile::EntryAt(std::size_t index) const
+{
+    const Line& header = lines_[index];
+    LibraryEntry entry;
+    std::string_view rest = header.text.substr(std::min(NameColumn, header.text.size()));
+    entry.name = std::string(TrimEnd(rest.substr(0, std::min(NameWidth, rest.size()))));
+    if (rest.size() > NameWidth)
+        entry.command = std::string(TrimEnd(rest.substr(NameWidth, CommandWidth)));
+    entry.headerLine = header.number;
+    auto next = std::upper_bound(headers_.begin(), headers_.end(), index);
+    std::size_t last = next == headers_.end() ? lines_.size() : *next;
+    if (index + 1 < lines_.size()) {
+        entry.bodyLine = lines_[index + 1].number;
+        const char* begin = lines_[index + 1].text.data();
+        const char* end = last < lines_.size() ? lines_[last].text.data() : text_.data() + text_.size();
+        entry.body.assign(begin, end);
+    }
+    return entry;
+}
+
+std::optional<LibraryEntry> LibraryFile::AtLine(int line) const
+{
+    for (std::size_t index : headers_)
+        if (lines_[index].number == line)
+            return EntryAt(index);
+    return std::nullopt;
+}
+
+std::optional<LibraryEntry> LibraryFile::Find(std::string_view name, std::string_view command) const
+{
+    for (std::size_t index : headers_) {
+        LibraryEntry entry = EntryAt(index);
+        if (entry.name == TrimEnd(name) && SameWord(entry.command, command))
+            return entry;
+    }
+    return std::nullopt;
+}
+
+std::string DefaultLibraryPath()
+{
+    char module[260] = {};
+    HINSTANCE self = GetModuleHandle("QENVYN.DLL");
+    if (!self || GetModuleFileName(self, module, sizeof module) <= 0)
+        return {};
+    std::string ini(module);
+    ini.erase(ini.find_last_of('\\') + 1);
+    ini += "PANORIX.INI";
+    char directory[260] = {};
+    char file[260] = {};
+    GetPrivateProfileString("paths", "qenzPath", "", directory, sizeof directory, ini.c_str());
+    GetPrivateProfileString("libraries", "Lib1", "", file, sizeof file, ini.c_str());
+    if (file[0] == '\0')
+        return {};
+    std::string path(directory);
+    if (!path.empty() && path.back() != '\\')
+        path += '\\';
+    return path + file;
+}
+
+} // namespace qenvyn

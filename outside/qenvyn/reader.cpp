@@ -1,0 +1,922 @@
+#include "reader.h"
+
+#include "expriva/expriva.h"
+#include "library_file.h"
+#include "vyn_syntax.h"
+#include "win/atomicfile.h"
+#include "win/filesystem.h"
+#include "win/modules.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace qenvyn {
+
+namespace {
+
+namespace kv = keyvant::internal;
+using vyn::Assignment;
+using vyn::Diagnostic;
+using vyn::Element;
+using vyn::Statement;
+
+constexpr std::string_view VlSuffix = "-VL";
+
+std::string Upper(std::string_view text)
+{
+    std::string out(text);
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+    return out;
+}
+
+// A text of a name field of the block: `words` 4-character words, blanks
+// around it removed.
+std::string BlockText(const ProcessorBlock& block, std::size_t wordsField, std::size_t field)
+{
+    std::int32_t words = std::clamp(block.Int32(wordsField), 0, std::int32_t{block::NameWidth / 4});
+    std::string_view text = block.Text(field, static_cast<std::size_t>(words) * 4);
+    text = text.substr(0, std::min(text.size(), text.find('\0')));
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return std::string(TrimmedText(text.substr(first)));
+}
+
+// The evaluator's entry that keeps an expression read from a file, looked up
+// in the EXPRIVA loaded in the process; null without one.
+using KeepExpressionFunction = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                                std::int32_t, const char*, std::int32_t, char*,
+                                                std::int32_t) noexcept;
+KeepExpressionFunction KeepExpressionEntry()
+{
+    HINSTANCE expriva = GetModuleHandle("EXPRIVA.DLL");
+    return expriva ? reinterpret_cast<KeepExpressionFunction>(
+                         GetProcAddress(expriva, expriva::internal::KeepExpressionEntry))
+                   : nullptr;
+}
+
+// Where a keyword's values go: a component's storage (status, stated value,
+// value in effect) or a command's user defaults (status word, value).
+struct Site {
+    int command = 0;             // the governing command
+    std::int32_t reference = 0;  // 0 for a default
+    std::int32_t statusBase = 0; // the status cell of position 1, element 0
+    std::int32_t blockLength = 0;
+    bool userDefault = false;
+    int set = 1;
+};
+
+// Loads statements into the model, listing what it cannot load.
+class Loader {
+public:
+    Loader(Model& model, std::vector<Diagnostic>& diagnostics)
+        : model_(model), vocabulary_(model.GetVocabulary()), diagnostics_(diagnostics)
+    {
+        IndexComponents();
+    }
+
+    void SetUserLibrary(std::string path) { userLibraryPath_ = std::move(path); }
+
+    void Load(const std::vector<Statement>& statements)
+    {
+        for (const Statement& statement : statements)
+            if (statement.kind == Statement::Kind::Parameters)
+                LoadParameters(statement);
+        refs_.assign(statements.size(), 0);
+        state_.assign(statements.size(), 0);
+        for (std::size_t i = 0; i < statements.size(); ++i)
+            if (statements[i].kind == Statement::Kind::Component) {
+                refs_[i] = CreateFromStatement(statements[i]);
+                if (refs_[i] > 0)
+                    statementOf_[refs_[i]] = i;
+            }
+        for (const Statement& statement : statements)
+            if (statement.kind == Statement::Kind::SetDefault)
+                LoadSetDefault(statement);
+        statements_ = &statements;
+        for (std::size_t i = 0; i < statements.size(); ++i)
+            LoadValues(i);
+    }
+
+    // A library entry's values into an existing component (sub-command 4).
+    bool LoadEntryInto(int command, std::int32_t reference, const LibraryEntry& entry, int line)
+    {
+        return ApplyEntry(command, reference, entry, line);
+    }
+
+private:
+    void Report(int line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+
+    static std::string Key(std::int32_t type, std::string_view name)
+    {
+        std::string key = std::to_string(type);
+        key += '\x01';
+        key += name;
+        return key;
+    }
+
+    // The live components of the model, by symbol type and U-name.
+    void IndexComponents()
+    {
+        const Layout& layout = model_.GetLayout();
+        typeCommand_.assign(kv::MaxComponentSymbolType + 2, 0);
+        for (int c = 1; c <= layout.commandCount; ++c) {
+            if (layout.Command(c).governing != c)
+                continue;
+            CommandRecord command = model_.Command(c);
+            std::int32_t type = command.SymbolType();
+            if (type > 0 && type <= kv::MaxComponentSymbolType && typeCommand_[type] == 0)
+                typeCommand_[type] = c;
+            for (std::int32_t r = command.FirstReference();
+                 r < command.FirstReference() + command.InstanceCount(); ++r)
+                Remember(type, r);
+        }
+    }
+
+    void Remember(std::int32_t type, std::int32_t r)
+    {
+        std::int32_t s = model_.Reference(r).Symbol();
+        if (s <= 0)
+            return;
+        std::string name(TrimmedText(model_.Symbol(s).Name()));
+        components_.emplace(Key(type, name), r);
+        anyType_.emplace(std::move(name), r);
+    }
+
+    int CommandOfWord(std::string_view word) const
+    {
+        const kv::Command* command = vocabulary_.FindCommand(word);
+        if (!command && word.size() > VlSuffix.size() &&
+            word.substr(word.size() - VlSuffix.size()) == VlSuffix)
+            command = vocabulary_.FindCommand(word.substr(0, word.size() - VlSuffix.size()));
+        return command ? command->index : 0;
+    }
+
+    int Governing(int c) const { return GoverningCommandOf(model_, c); }
+
+    // Sub-command 5 through the block, as the editor creates components.
+    std::int32_t Create(int c, std::string_view name, std::int32_t parent)
+    {
+        ProcessorBlock block = model_.Block();
+        block.SetInt32(block::SubCommandIndex, c);
+        block.SetInt32(block::SubReference, parent);
+        block.SetText(block::SubName, block::SubNameWidth, name);
+        if (model_.CreateComponent() != 1)
+            return 0;
+        std::int32_t r = block.Int32(block::SubReference);
+        Remember(model_.Command(Governing(c)).SymbolType(), r);
+        return r;
+    }
+
+    // A name for a component written without one: its command's name, with
+    // a number when that is taken.
+    std::string NameFor(int g)
+    {
+        std::string base(TrimmedText(model_.Command(g).Name()));
+        std::int32_t type = model_.Command(g).SymbolType();
+        std::string name = base;
+        for (int n = 2; components_.count(Key(type, name)) != 0; ++n)
+            name = base + " " + std::to_string(n);
+        return name;
+    }
+
+    std::int32_t CreateFromStatement(const Statement& statement)
+    {
+        int c = CommandOfWord(statement.command);
+        if (c == 0) {
+            Report(statement.line, "Unknown command " + statement.command + ".");
+            return 0;
+        }
+        int g = Governing(c);
+        if (c == parameter::Command || g == 0 || model_.Command(g).SymbolType() <= 0) {
+            Report(statement.line, statement.command + " cannot be written as a component.");
+            return 0;
+        }
+        CommandRecord command = model_.Command(g);
+        std::int32_t parentLink = command.ParentLinkCode();
+        std::int32_t parent = 0;
+        if (parentLink > 0) {
+            auto open = std::find_if(openParents_.rbegin(), openParents_.rend(),
+                                     [&](const auto& entry) { return entry.second == parentLink; });
+            if (open != openParents_.rend()) {
+                parent = open->first;
+                openParents_.erase(open.base(), openParents_.end());
+            }
+            // Without a component of its parent type open above it, it has
+            // no parent, as the editor writes such components: ahead of the
+            // components of their parent type.
+        } else if (command.LinkCode() > 0) {
+            openParents_.clear();
+        }
+        std::string name = statement.named ? statement.name : NameFor(g);
+        if (!IsWritableText(name) || TrimmedText(name).empty() || name.size() > symbol::NameWidth) {
+            Report(statement.line, "\"" + name + "\" cannot be a U-name.");
+            return 0;
+        }
+        std::int32_t r = Create(c, name, parent);
+        if (r == 0) {
+            Report(statement.line, components_.count(Key(command.SymbolType(), name)) != 0
+                                       ? "The U-name \"" + name + "\" is used twice."
+                                       : "No room for the " + std::string(TrimmedText(command.Name())) +
+                                             " \"" + name + "\".");
+            return 0;
+        }
+        if (command.LinkCode() > 0)
+            openParents_.emplace_back(r, command.LinkCode());
+        return r;
+    }
+
+    // ---------------------------------------------------------------- parameters
+
+    void LoadParameters(const Statement& statement)
+    {
+        const Layout& layout = model_.GetLayout();
+        std::byte* table = model_.View().base + layout.parameterTable;
+        for (const vyn::Parameter& parameter : statement.parameters) {
+            std::int32_t count = LoadInt32(table + parameter::TableCount);
+            if (parameter.name.empty() || parameter.name.size() > parameter::NameWidth ||
+                !IsWritableText(parameter.name)) {
+                Report(parameter.line, "\"" + parameter.name + "\" cannot be a parameter's name.");
+                continue;
+            }
+            bool known = false;
+            for (std::int32_t i = 0; i < count && !known; ++i)
+                known = TrimmedText(
+                            ParameterRecord(table + parameter::FirstRecord + std::size_t(i) * parameter::Size)
+                                .Name()) == parameter.name;
+            if (known) {
+                Report(parameter.line, "The parameter \"" + parameter.name + "\" is defined twice.");
+                continue;
+            }
+            if (count >= layout.parameterCapacity) {
+                Report(parameter.line, "No room for the parameter \"" + parameter.name + "\".");
+                continue;
+            }
+            ParameterRecord record(table + parameter::FirstRecord + std::size_t(count) * parameter::Size);
+            std::memset(record.data(), 0, parameter::Size);
+            record.SetText(parameter::Name, parameter::NameWidth, parameter.name);
+            const Element& value = parameter.value;
+            float number = 0;
+            if (value.kind == Element::Kind::Word && ParseNumber(value.text, number)) {
+                record.SetInt32(parameter::ValueType, 1);
+                record.SetFloat(parameter::Value, number);
+            } else if ((value.kind == Element::Kind::Quoted || value.kind == Element::Kind::Word) &&
+                       value.text.size() <= parameter::ValueWidth && IsWritableText(value.text)) {
+                record.SetInt32(parameter::ValueType, 0);
+                record.SetText(parameter::Value, parameter::ValueWidth, value.text);
+            } else {
+                Report(parameter.line,
+                       "The parameter \"" + parameter.name + "\" needs a number or a text in quotes.");
+                continue;
+            }
+            StoreInt32(table + parameter::TableCount, count + 1);
+            CommandRecord command = model_.Command(parameter::Command);
+            command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
+        }
+    }
+
+    // ---------------------------------------------------------------- values
+
+    static bool ParseNumber(const std::string& text, float& out)
+    {
+        if (text.empty())
+            return false;
+        char* end = nullptr;
+        double value = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > 3.4e38)
+            return false;
+        out = static_cast<float>(value);
+        return true;
+    }
+
+    Site ComponentSite(int g, std::int32_t r) const
+    {
+        CommandRecord command = model_.Command(g);
+        Site site;
+        site.command = g;
+        site.reference = r;
+        site.blockLength = command.BlockLength();
+        site.statusBase = model_.Reference(r).StorageBase() + command.FirstValueOffset();
+        site.set = model_.KeywordSetOf(command, model_.Reference(r).StorageBase());
+        return site;
+    }
+
+    Site DefaultSite(int g, int set) const
+    {
+        CommandRecord command = model_.Command(g);
+        Site site;
+        site.command = g;
+        site.blockLength = command.BlockLength();
+        site.statusBase = command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * site.blockLength +
+                          2 * site.blockLength;
+        site.userDefault = true;
+        site.set = set;
+        return site;
+    }
+
+    std::int32_t StatusCell(const Site& site, int k, int element) const
+    {
+        return site.statusBase + model_.Keyword(k).ValuePosition() - 1 + element;
+    }
+
+    void Put(const Site& site, int k, int element, std::int32_t status, std::int32_t bits)
+    {
+        std::int32_t cell = StatusCell(site, k, element);
+        std::int32_t L = site.blockLength;
+        if (site.userDefault) {
+            StoreInt32(model_.Cell(cell), (LoadInt32(model_.Cell(cell)) & ~0xFFFF) | status);
+            StoreInt32(model_.Cell(cell + L), bits);
+            return;
+        }
+        StoreInt32(model_.Cell(cell), status);
+        StoreInt32(model_.Cell(cell + L), bits);
+        if (status % 2 == 1)
+            StoreInt32(model_.Cell(cell + 2 * L), bits);
+    }
+
+    // The symbol a value names: a predefined symbol of the keyword's type,
+    // a component of its type (from the default library when the model has
+    // none of that name), else any symbol of that name.
+    std::int32_t SymbolFor(const Element& element, std::int32_t type, int line)
+    {
+        bool predefinedType = type >= kv::FirstListSymbolType;
+        if (predefinedType || element.kind == Element::Kind::Word) {
+            if (int s = vocabulary_.FindSymbol(type, Upper(element.text)); s > 0)
+                return s;
+        }
+        if (!predefinedType) {
+            std::int32_t r = ComponentNamed(type, element.text, line);
+            if (r > 0)
+                return model_.Reference(r).Symbol();
+        }
+        if (auto it = anyType_.find(element.text); it != anyType_.end())
+            return model_.Reference(it->second).Symbol();
+        for (const kv::Symbol& symbol : vocabulary_.symbols)
+            if (symbol.name == Upper(element.text))
+                return symbol.index;
+        return 0;
+    }
+
+    std::int32_t ComponentNamed(std::int32_t type, const std::string& name, int line)
+    {
+        if (auto it = components_.find(Key(type, name)); it != components_.end())
+            return it->second;
+        if (type <= 0 || type > kv::MaxComponentSymbolType || typeCommand_[type] == 0)
+            return 0;
+        return FromDefaultLibrary(typeCommand_[type], name, line);
+    }
+
+    // An unchanged component of the default library, which the files the
+    // editor writes leave out: created from its entry.
+    std::int32_t FromDefaultLibrary(int g, const std::string& name, int line)
+    {
+        if (!defaultLibraryTried_) {
+            defaultLibraryTried_ = true;
+            if (std::string path = DefaultLibraryPath(); !path.empty())
+                defaultLibrary_.Load(path);
+        }
+        if (!defaultLibrary_.Loaded() || loadingFromLibrary_.count(name) != 0)
+            return 0;
+        std::optional<LibraryEntry> entry = defaultLibrary_.Find(name, TrimmedText(model_.Command(g).Name()));
+        if (!entry)
+            return 0;
+        loadingFromLibrary_.insert(name);
+        std::int32_t r = Create(g, name, 0);
+        if (r > 0)
+            ApplyEntry(g, r, *entry, line, &defaultLibrary_);
+        loadingFromLibrary_.erase(name);
+        return r;
+    }
+
+    bool ValueBits(const kv::Keyword& keyword, const Element& element, std::int32_t& bits, int line)
+    {
+        int type = keyword.dataType;
+        if (kv::IsSymbolType(type)) {
+            if (element.kind == Element::Kind::Literal)
+                return Refuse(line, keyword, "takes a name, not a text");
+            std::int32_t s = SymbolFor(element, keyword.symbolType, line);
+            if (s == 0)
+                return Refuse(line, keyword, "names \"" + element.text + "\", which is not known");
+            bits = s;
+            return true;
+        }
+        float number = 0;
+        if (element.kind != Element::Kind::Word || !ParseNumber(element.text, number))
+            return Refuse(line, keyword, "takes a number, not " + element.text);
+        if (kv::IsNumberType(type)) {
+            bits = std::bit_cast<std::int32_t>(number);
+            if ((keyword.minimum != 0 || keyword.maximum != 0) &&
+                (number < keyword.minimum || number > keyword.maximum))
+                Report(line, keyword.name + " = " + element.text + " lies outside its limits.");
+            return true;
+        }
+        if (number != std::trunc(number))
+            return Refuse(line, keyword, "takes a whole number");
+        bits = static_cast<std::int32_t>(number);
+        return true;
+    }
+
+    bool Refuse(int line, const kv::Keyword& keyword, const std::string& why)
+    {
+        Report(line, keyword.name + " " + why + ".");
+        return false;
+    }
+
+    std::int32_t KeepExpression(const Site& site, int k, int element, std::int32_t status,
+                                const std::string& text, int line)
+    {
+        static KeepExpressionFunction keep = nullptr;
+        if (!keep)
+            keep = KeepExpressionEntry();
+        if (!keep) {
+            Report(line, "The expression cannot be kept: the evaluator is not loaded.");
+            return 0;
+        }
+        char message[160] = {};
+        std::int32_t handle = keep(site.command, k, element, site.reference, status, text.data(),
+                                   static_cast<std::int32_t>(text.size()), message, sizeof message);
+        if (handle <= 0)
+            Report(line, "Expression of " + vocabulary_.KeywordAt(k)->name + ": " + message);
+        else
+            expressionTexts_[handle] = text;
+        return handle;
+    }
+
+    // A list in fresh list space: its anchor, 0 when the space is full.
+    std::int32_t NewList(const std::vector<std::int32_t>& elements)
+    {
+        std::byte* space = model_.View().base + model_.GetLayout().listSpace;
+        std::int32_t next = LoadInt32(space + listspace::NextFree);
+        std::int32_t end = LoadInt32(space + listspace::Capacity);
+        auto capacity = static_cast<std::int32_t>(std::max<std::size_t>(elements.size(), 1));
+        std::int32_t anchor = next + 1;
+        if (std::int64_t{anchor} + 1 + capacity > end)
+            return 0;
+        StoreInt32(model_.Cell(anchor - 1), static_cast<std::int32_t>(elements.size()));
+        StoreInt32(model_.Cell(anchor), capacity);
+        for (std::size_t i = 0; i < elements.size(); ++i)
+            StoreInt32(model_.Cell(anchor + 1 + static_cast<std::int32_t>(i)), elements[i]);
+        StoreInt32(space + listspace::NextFree, anchor + 1 + capacity);
+        return anchor;
+    }
+
+    // The command's own default of a keyword element, as its bits.
+    std::int32_t CommandDefaultBits(const Site& site, int k) const
+    {
+        CommandRecord command = model_.Command(site.command);
+        std::int32_t L = command.BlockLength();
+        std::int32_t cell = command.DefaultStorage() - 1 + (site.set - 1) * DefaultBlocks * L +
+                            model_.Keyword(k).ValuePosition() - 1 + L;
+        return LoadInt32(model_.Cell(cell));
+    }
+
+    // One keyword line; `status` is 5 (entered), 3 (library) or 7 (default).
+    void Assign(const Site& site, const Assignment& assignment, std::int32_t status)
+    {
+        const kv::Command& command = *vocabulary_.CommandAt(site.command);
+        int k = vocabulary_.FindKeyword(command, site.set, assignment.keyword);
+        const kv::Keyword* keyword = k > 0 ? vocabulary_.KeywordAt(k) : nullptr;
+        if (!keyword || keyword->Hidden()) {
+            Report(assignment.line, assignment.keyword + " is not a keyword of " + command.name + ".");
+            return;
+        }
+        const auto& elements = assignment.elements;
+        int type = keyword->dataType;
+        if (kv::IsListType(type)) {
+            if (site.userDefault)
+                return Report(assignment.line, keyword->name + ": a list has no default of its own.");
+            std::vector<std::int32_t> values;
+            for (const Element& element : elements) {
+                if (values.size() >= static_cast<std::size_t>(keyword->elements)) {
+                    Report(element.line, keyword->name + " holds at most " +
+                                             std::to_string(keyword->elements) +
+                                             " values; the rest is left out.");
+                    break;
+                }
+                std::int32_t bits = CommandDefaultBits(site, k);
+                if (element.kind == Element::Kind::Expression)
+                    Report(element.line, keyword->name + ": a list element cannot be an expression.");
+                else if (element.kind != Element::Kind::Empty && element.kind != Element::Kind::Default &&
+                         !ValueBits(*keyword, element, bits, element.line))
+                    continue;
+                values.push_back(bits);
+            }
+            std::int32_t anchor = NewList(values);
+            if (anchor == 0)
+                return Report(assignment.line, "No room for the list of " + keyword->name + ".");
+            Put(site, k, 0, status, anchor);
+            return;
+        }
+        if (kv::IsTextType(type)) {
+            if (elements.size() != 1 || elements[0].kind != Element::Kind::Literal)
+                return Report(assignment.line, keyword->name + " takes one text between asterisks.");
+            const std::string& text = elements[0].text;
+            if (text.size() > static_cast<std::size_t>(keyword->textLength))
+                Report(assignment.line, keyword->name + " holds at most " +
+                                            std::to_string(keyword->textLength) +
+                                            " characters; the rest is left out.");
+            if (site.userDefault)
+                return Report(assignment.line, keyword->name + ": a text has no default of its own.");
+            std::string padded = text.substr(0, std::size_t(keyword->textLength));
+            for (int cell = 0; cell < keyword->valueLength; ++cell) {
+                std::byte word[4];
+                StoreText(word, 4,
+                          std::string_view(padded).substr(std::min<std::size_t>(padded.size(), 4u * cell)));
+                Put(site, k, cell, status, LoadInt32(word));
+            }
+            return;
+        }
+        int count = std::max(keyword->valueLength, 1);
+        for (std::size_t e = 0; e < elements.size(); ++e) {
+            const Element& element = elements[e];
+            if (e >= static_cast<std::size_t>(count)) {
+                Report(element.line, keyword->name + " holds at most " + std::to_string(count) +
+                                         " values; the rest is left out.");
+                break;
+            }
+            if (element.kind == Element::Kind::Empty || element.kind == Element::Kind::Default)
+                continue;
+            int i = static_cast<int>(e);
+            if (element.kind == Element::Kind::Expression) {
+                if (!kv::IsNumberType(type)) {
+                    Report(element.line, keyword->name + ": only a number may be given by an expression.");
+                    continue;
+                }
+                std::int32_t handle = KeepExpression(site, k, i, status + 1, element.text, element.line);
+                if (handle > 0)
+                    Put(site, k, i, status + 1, handle);
+                continue;
+            }
+            std::int32_t bits = 0;
+            if (ValueBits(*keyword, element, bits, element.line))
+                Put(site, k, i, status, bits);
+        }
+    }
+
+    // The TYPE line first: it chooses the keyword set of the others.
+    void AssignAll(int g, std::int32_t r, const std::vector<Assignment>& assignments, std::int32_t status)
+    {
+        Site site = ComponentSite(g, r);
+        const kv::Keyword* type = TypeKeyword(g);
+        for (const Assignment& assignment : assignments)
+            if (type && assignment.keyword == type->name) {
+                Assign(site, assignment, status);
+                Reselect(g, r, site);
+            }
+        for (const Assignment& assignment : assignments)
+            if (!type || assignment.keyword != type->name)
+                Assign(site, assignment, status);
+    }
+
+    // The TYPE keyword of a command (the first of its first set), null when
+    // it has none.
+    const kv::Keyword* TypeKeyword(int g) const
+    {
+        CommandRecord command = model_.Command(g);
+        if (command.TypeIndicator() == 0)
+            return nullptr;
+        return vocabulary_.KeywordAt(command.FirstKeyword() - model_.GetLayout().firstKeywordRecord + 1);
+    }
+
+    // After the TYPE value changed: the defaults of the keyword set it chose.
+    void Reselect(int g, std::int32_t r, Site& site)
+    {
+        Site now = ComponentSite(g, r);
+        if (now.set != site.set)
+            model_.FillComponentDefaults(g, r, true);
+        site = now;
+    }
+
+    bool ApplyEntry(int g, std::int32_t r, const LibraryEntry& entry, int line,
+                    const LibraryFile* file = nullptr)
+    {
+        std::vector<Diagnostic> found;
+        Statement body = vyn::ParseEntryBody(entry.body, entry.bodyLine, found);
+        std::size_t before = diagnostics_.size();
+        AssignAll(g, r, body.assignments, StatusLibrary);
+        for (std::size_t i = before; i < diagnostics_.size(); ++i)
+            found.push_back(diagnostics_[i]);
+        diagnostics_.resize(before);
+        for (const Diagnostic& problem : found)
+            Report(line, "In the library entry \"" + entry.name + "\"" +
+                             (file ? " of " + file->Path() : std::string()) + ", line " +
+                             std::to_string(problem.line) + ": " + problem.message);
+        return found.empty();
+    }
+
+    // ---------------------------------------------------------------- defaults
+
+    void LoadSetDefault(const Statement& statement)
+    {
+        int c = CommandOfWord(statement.command);
+        int g = c ? Governing(c) : 0;
+        if (g == 0) {
+            Report(statement.line, "Unknown command " + statement.command + ".");
+            return;
+        }
+        CommandRecord command = model_.Command(g);
+        int set = 1;
+        const kv::Keyword* typeKeyword = TypeKeyword(g);
+        for (const Assignment& assignment : statement.assignments) {
+            if (!typeKeyword || assignment.keyword != typeKeyword->name)
+                continue;
+            int s = assignment.elements.empty()
+                        ? 0
+                        : vocabulary_.FindSymbol(typeKeyword->symbolType, Upper(assignment.elements[0].text));
+            if (s == 0) {
+                Report(assignment.line, "Unknown TYPE for SET-DEFAULT.");
+                return;
+            }
+            int value = vocabulary_.symbols[std::size_t(s - 1)].value;
+            if (command.TypeIndicator() < -1 && value >= 1 && value <= command.KeywordSets())
+                set = value;
+        }
+        Site site = DefaultSite(g, set);
+        for (const Assignment& assignment : statement.assignments)
+            if (!typeKeyword || assignment.keyword != typeKeyword->name)
+                Assign(site, assignment, StatusUserDefault);
+    }
+
+    // ---------------------------------------------------------------- components
+
+    void LoadValues(std::size_t i)
+    {
+        const Statement& statement = (*statements_)[i];
+        std::int32_t r = refs_[i];
+        if (state_[i] != 0 || r == 0)
+            return;
+        state_[i] = 1;
+        int g = Governing(CommandOfWord(statement.command));
+        // Defaults set by SET-DEFAULT reach it now.
+        model_.FillComponentDefaults(g, r, true);
+        if (!statement.entry.empty())
+            LoadLinkedEntry(g, r, statement);
+        if (!statement.like.empty())
+            Follow(g, r, statement);
+        AssignAll(g, r, statement.assignments, StatusEntered);
+        state_[i] = 2;
+    }
+
+    void LoadLinkedEntry(int g, std::int32_t r, const Statement& statement)
+    {
+        if (!userLibraryTried_) {
+            userLibraryTried_ = true;
+            if (!userLibraryPath_.empty())
+                userLibrary_.Load(userLibraryPath_);
+        }
+        if (!defaultLibraryTried_) {
+            defaultLibraryTried_ = true;
+            if (std::string path = DefaultLibraryPath(); !path.empty())
+                defaultLibrary_.Load(path);
+        }
+        std::string_view command = TrimmedText(model_.Command(g).Name());
+        bool user = true;
+        std::optional<LibraryEntry> entry;
+        if (userLibrary_.Loaded())
+            entry = userLibrary_.Find(statement.entry, command);
+        if (!entry && defaultLibrary_.Loaded()) {
+            user = false;
+            entry = defaultLibrary_.Find(statement.entry, command);
+        }
+        if (!entry) {
+            Report(statement.entryLine, "The library entry \"" + statement.entry + "\" is in no library.");
+            return;
+        }
+        ApplyEntry(g, r, *entry, statement.entryLine, user ? &userLibrary_ : &defaultLibrary_);
+        if (!Link(r, statement.entry, user))
+            Report(statement.entryLine,
+                   "No room for the link to the library entry \"" + statement.entry + "\".");
+    }
+
+    bool Link(std::int32_t r, const std::string& name, bool user)
+    {
+        const Layout& layout = model_.GetLayout();
+        std::byte* counts = model_.View().base + layout.libraryLinkCounts;
+        std::int32_t used = LoadInt32(counts + librarylink::CountsUsed);
+        std::int32_t s = model_.Reference(r).Symbol();
+        if (s <= 0 || used < 0 || used >= LoadInt32(counts + librarylink::CountsCapacity) ||
+            name.size() > librarylink::EntryNameWidth)
+            return false;
+        LibraryLinkRecord record(model_.View().base + layout.libraryLinks +
+                                 std::size_t(used) * librarylink::Size);
+        record.SetText(librarylink::EntryName, librarylink::EntryNameWidth, name);
+        record.SetInt32(librarylink::UserLibrary, user ? 1 : 0);
+        record.SetInt32(librarylink::Symbol, s);
+        model_.Symbol(s).SetInt32(symbol::LibraryLink, used + 1);
+        StoreInt32(counts + librarylink::CountsUsed, used + 1);
+        return true;
+    }
+
+    // LIKE: the values the other component holds of its own become this
+    // one's linked values (status 9, an expression 10).
+    void Follow(int g, std::int32_t r, const Statement& statement)
+    {
+        CommandRecord command = model_.Command(g);
+        std::int32_t target = ComponentNamed(command.SymbolType(), statement.like, statement.likeLine);
+        if (target == r || target == 0) {
+            Report(statement.likeLine, "LIKE names \"" + statement.like + "\", " +
+                                           (target == r ? "the component itself." : "which is not known."));
+            return;
+        }
+        if (auto it = statementOf_.find(target); it != statementOf_.end()) {
+            if (state_[it->second] == 1) {
+                Report(statement.likeLine, "LIKE \"" + statement.like + "\" goes round in a circle.");
+                return;
+            }
+            LoadValues(it->second);
+        }
+        model_.Reference(r).SetInt32(reference::Linkage, target);
+        Site from = ComponentSite(g, target);
+        Site to = ComponentSite(g, r);
+        int k0 = command.FirstKeyword() - model_.GetLayout().firstKeywordRecord + 1;
+        for (int pass = 0; pass < 2; ++pass) {
+            int first = k0 + (from.set - 1) * command.KeywordCount();
+            for (int k = first; k < first + command.KeywordCount(); ++k) {
+                bool typeKeyword = k == first && command.TypeIndicator() != 0;
+                if (typeKeyword != (pass == 0))
+                    continue;
+                CopyLinked(from, to, k);
+            }
+            if (pass == 0)
+                Reselect(g, r, to);
+        }
+    }
+
+    void CopyLinked(const Site& from, const Site& to, int k)
+    {
+        const kv::Keyword* keyword = vocabulary_.KeywordAt(k);
+        if (!keyword)
+            return;
+        bool list = kv::IsListType(keyword->dataType);
+        int cells = list ? 1 : std::max(keyword->valueLength, 1);
+        std::int32_t L = from.blockLength;
+        for (int e = 0; e < cells; ++e) {
+            std::int32_t source = StatusCell(from, k, e);
+            std::int32_t status = LoadInt32(model_.Cell(source)) % StatusModulus;
+            if (status < StatusLibrary || status > StatusLinkedExpression || status == StatusUserDefault ||
+                status == StatusUserDefaultExpression)
+                continue;
+            std::int32_t stated = LoadInt32(model_.Cell(source + L));
+            std::int32_t effect = LoadInt32(model_.Cell(source + 2 * L));
+            if (status % 2 == 0) {
+                auto text = expressionTexts_.find(stated);
+                std::int32_t handle = text == expressionTexts_.end()
+                                          ? 0
+                                          : KeepExpression(to, k, e, StatusLinkedExpression, text->second, 0);
+                if (handle > 0) {
+                    Put(to, k, e, StatusLinkedExpression, handle);
+                    continue;
+                }
+                stated = effect;
+            } else if (list) {
+                std::vector<std::int32_t> elements;
+                std::int32_t count = LoadInt32(model_.Cell(stated - 1));
+                for (std::int32_t i = 0; i < count; ++i)
+                    elements.push_back(LoadInt32(model_.Cell(stated + 1 + i)));
+                stated = NewList(elements);
+                if (stated == 0)
+                    continue;
+            }
+            Put(to, k, e, StatusLinked, stated);
+        }
+    }
+
+    Model& model_;
+    const kv::Vocabulary& vocabulary_;
+    std::vector<Diagnostic>& diagnostics_;
+    std::unordered_map<std::string, std::int32_t> components_; // by symbol type and U-name
+    std::unordered_map<std::string, std::int32_t> anyType_;    // by U-name
+    std::vector<int> typeCommand_;                             // the command of each component symbol type
+    std::vector<std::pair<std::int32_t, std::int32_t>> openParents_; // reference, link code
+    const std::vector<Statement>* statements_ = nullptr;
+    std::vector<std::int32_t> refs_; // the component of each statement, 0 none
+    std::vector<int> state_;         // 0 values not loaded, 1 loading, 2 loaded
+    std::unordered_map<std::int32_t, std::size_t> statementOf_;
+    std::unordered_map<std::int32_t, std::string> expressionTexts_;
+    std::string userLibraryPath_;
+    LibraryFile userLibrary_;
+    LibraryFile defaultLibrary_;
+    bool userLibraryTried_ = false;
+    bool defaultLibraryTried_ = false;
+    std::unordered_set<std::string> loadingFromLibrary_;
+};
+
+bool ReadText(const std::string& dosPath, std::string& text)
+{
+    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
+}
+
+// QENVYN.OUT beside the input file: every error with its line, and their
+// number. Written whole or not at all.
+void WriteErrorListing(const std::string& directory, const std::string& fileName,
+                       const std::vector<Diagnostic>& diagnostics)
+{
+    std::string listing = "QENVYN input errors in " + fileName + "\r\n";
+    for (const Diagnostic& diagnostic : diagnostics)
+        listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
+    listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
+    int error = 0;
+    auto file = hostfs::AtomicFile::Open(dosfs::HostPath(directory + ErrorListingName),
+                                         hostfs::AtomicFile::Mode::Create, error);
+    if (!file)
+        return;
+    const char* at = listing.data();
+    std::size_t left = listing.size();
+    while (left > 0) {
+        ssize_t written = ::write(file->Descriptor(), at, left);
+        if (written <= 0)
+            return; // the old listing stays
+        at += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    file->Commit();
+}
+
+} // namespace
+
+std::int32_t ReadInputFile(Model& model, bool asNewModel)
+{
+    ProcessorBlock block = model.Block();
+    std::string directory = BlockText(block, block::FirstNameWords, block::FirstName);
+    std::string fileName = BlockText(block, block::ThirdNameWords, block::ThirdName);
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != '/')
+        directory += '\\';
+    std::string text;
+    if (fileName.empty() || !ReadText(directory + fileName, text))
+        return -1;
+    // The sub-command fields are the editor's; they are put back as they were.
+    std::array<std::byte, block::LibraryNameWords - block::SubCommand> subCommand;
+    std::memcpy(subCommand.data(), block.data() + block::SubCommand, subCommand.size());
+    if (asNewModel)
+        model.Reset();
+    std::vector<Diagnostic> diagnostics;
+    vyn::Units units;
+    std::vector<Statement> statements = vyn::Parse(text, 1, diagnostics, &units);
+    {
+        Loader loader(model, diagnostics);
+        loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
+        loader.Load(statements);
+    }
+    std::memcpy(block.data() + block::SubCommand, subCommand.data(), subCommand.size());
+    std::byte* unitFlags = model.View().base + model.GetLayout().unitFlags;
+    if (units.given)
+        StoreInt32(unitFlags, units.metric ? 1 : 0);
+    block.SetInt32(block::ReadFlag, 0);
+    std::stable_sort(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    WriteErrorListing(directory, fileName, diagnostics);
+    return static_cast<std::int32_t>(diagnostics.size());
+}
+
+std::int32_t LoadLibraryEntry(Model& model)
+{
+    ProcessorBlock block = model.Block();
+    std::int32_t row = block.Int32(block::SubArgument);
+    int c = block.Int32(block::SubCommandIndex);
+    std::int32_t r = block.Int32(block::SubReference);
+    block.SetInt32(block::SubReference, 0);
+    int g = GoverningCommandOf(model, c);
+    if (g == 0 || c == parameter::Command)
+        return 0;
+    CommandRecord command = model.Command(g);
+    if (command.SymbolType() <= 0 || r < command.FirstReference() ||
+        r >= command.FirstReference() + command.InstanceCount())
+        return 0;
+    const std::byte* table = model.View().base + model.GetLayout().libraryTable;
+    if (row < 1 || row > std::min<std::int32_t>(LoadInt32(table), librarytable::Rows))
+        return 0;
+    const std::byte* record = table + 4 + std::size_t(row - 1) * librarytable::RowSize;
+    std::string_view name = TrimmedText(LoadText(record, symbol::NameWidth));
+    std::int32_t line = LoadInt32(record + symbol::NameWidth);
+    LibraryFile file;
+    if (!file.Load(BlockText(block, block::LibraryNameWords, block::LibraryName)))
+        return 0;
+    std::optional<LibraryEntry> entry = file.AtLine(line);
+    if (!entry || entry->name != name)
+        return 0;
+    std::vector<Diagnostic> diagnostics;
+    Loader loader(model, diagnostics);
+    loader.LoadEntryInto(g, r, *entry, line);
+    block.SetInt32(block::SubReference, r);
+    return 1;
+}
+
+} // namespace qenvyn

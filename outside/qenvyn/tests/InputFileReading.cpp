@@ -1,0 +1,254 @@
+// Functions 5 and 2: an input file read into the model, what cannot be read
+// listed in QENVYN.OUT with its line. (Expressions and libraries need the
+// evaluator and the installation: TESSARO's tests read those.)
+#include "ProcessorFixture.h"
+#include "harness/scratch.h"
+
+#include <cstring>
+
+namespace {
+
+class InputFileReading : public ProcessorFixture {
+protected:
+    // Names the file in the block as TESSARO does and runs `function`.
+    std::int32_t Read(const std::string& text, std::int16_t function = qenvyn::FnReadInputFile)
+    {
+        scratch.Write("BUILDING.INP", text);
+        std::string folder = "Z:" + scratch.Path() + "/";
+        folder.insert(0, (4 - folder.size() % 4) % 4, ' ');
+        std::string file = "BUILDING.INP";
+        block.SetText(qenvyn::block::FirstName, qenvyn::block::NameWidth, folder);
+        block.SetInt32(qenvyn::block::FirstNameWords, static_cast<std::int32_t>(folder.size() / 4));
+        block.SetText(qenvyn::block::ThirdName, qenvyn::block::NameWidth, file);
+        block.SetInt32(qenvyn::block::ThirdNameWords, static_cast<std::int32_t>(file.size() / 4));
+        block.SetInt32(qenvyn::block::ReadFlag, 1);
+        return Win386LibEntry(function);
+    }
+
+    // The reference of the component named `name` of command `c`, 0 when none.
+    std::int32_t Find(const char* command, const std::string& name) const
+    {
+        qenvyn::CommandRecord record = Command(CommandIndex(command));
+        for (std::int32_t r = record.FirstReference(); r < record.FirstReference() + record.InstanceCount();
+             ++r)
+            if (qenvyn::TrimmedText(Symbol(Reference(r).Symbol()).Name()) == name)
+                return r;
+        return 0;
+    }
+
+    std::int32_t Cell(const char* command, const char* keyword, std::int32_t r, int block, int element = 0,
+                      int set = 1) const
+    {
+        int c = CommandIndex(command);
+        return ValueCell(c, KeywordIndex(command, keyword, set), Reference(r).StorageBase(), block) + element;
+    }
+    std::int32_t Status(const char* command, const char* keyword, std::int32_t r, int element = 0) const
+    {
+        return CellInt(Cell(command, keyword, r, 0, element)) % qenvyn::StatusModulus;
+    }
+    float Number(const char* command, const char* keyword, std::int32_t r, int element = 0) const
+    {
+        return CellFloat(Cell(command, keyword, r, 2, element));
+    }
+    std::string SymbolName(const char* command, const char* keyword, std::int32_t r, int element = 0) const
+    {
+        return std::string(
+            qenvyn::TrimmedText(Symbol(CellInt(Cell(command, keyword, r, 2, element))).Name()));
+    }
+    std::string Listing() const { return scratch.Read("QENVYN.OUT"); }
+
+    harness::TemporaryDirectory scratch;
+};
+
+// A small building as a person writes it: the floor's space, the space's
+// wall, the wall's window, each under the component of its parent type
+// above it (a window with no wall above stands alone); a schedule
+// named before it is defined; arrays with empty and default elements; a
+// list; a text; a component without a U-name; a component LIKE another; a
+// user default; parameters.
+constexpr const char* Building = R"($ A hand-written building
+TITLE-VL
+   LINE-1 = *Small office*
+   ..
+"Lonely" = WINDOW
+   ..
+"Ground" = FLOOR
+   WIDTH = 20  DEPTH = 10
+   ..
+"Office" = SPACE
+   PEOPLE-SCHEDULE = "Occupancy"
+   HEIGHT = 3.2
+   ..
+"South wall" = EXTERIOR-WALL
+   LOCATION = FRONT
+   CONSTRUCTION = "Wall"
+   ..
+"Window 1" = WINDOW
+   GLASS-TYPE = "Clear"
+   WIDTH = 2.5
+   ..
+"Wall" = CONSTRUCTION
+   TYPE = U-VALUE
+   U-VALUE = 0.35
+   ..
+"Clear" = GLASS-TYPE
+   SHADING-COEF = 0.9
+   ..
+"Clear code" = GLASS-TYPE-CODE
+   TSOL = ( 0.8, , &D, 0.7 )
+   ..
+"Three layers" = LAYERS
+   MATERIAL = ( "Brick", "Brick",
+         "Brick" )
+   ..
+"Brick" = MATERIAL
+   THICKNESS = 0.1  CONDUCTIVITY = 0.7  DENSITY = 1900  SPECIFIC-HEAT = 0.84
+   ..
+"Occupancy" = SCHEDULE
+   TYPE = FRACTION
+   ..
+"Window 2" = WINDOW
+   ..
+SET-DEFAULT FOR WINDOW
+   HEIGHT = 1.8
+   ..
+"Second office" = SPACE
+   LIKE = "Office"
+   WIDTH = 4
+   ..
+PARAMETER
+   "Rate"         = 12.5  ..
+PARAMETER
+   "Label"        = "north"  ..
+)";
+
+TEST_F(InputFileReading, ReadsComponentsValuesAndWhereTheyStand)
+{
+    ASSERT_EQ(Read(Building), 0) << Listing();
+    EXPECT_NE(Listing().find("0 error(s)."), std::string::npos);
+
+    std::int32_t floor = Find("FLOOR", "Ground"), office = Find("SPACE", "Office");
+    std::int32_t wall = Find("EXTERIOR-WALL", "South wall"), window = Find("WINDOW", "Window 1");
+    ASSERT_TRUE(floor && office && wall && window);
+    EXPECT_EQ(Reference(office).Parent(), floor);
+    EXPECT_EQ(Reference(wall).Parent(), office);
+    EXPECT_EQ(Reference(window).Parent(), wall);
+    EXPECT_EQ(Reference(Find("WINDOW", "Lonely")).Parent(), 0) << "no wall before it";
+    EXPECT_EQ(Reference(Find("WINDOW", "Window 2")).Parent(), wall) << "the last wall stays open";
+    EXPECT_EQ(Reference(Find("SPACE", "Second office")).Parent(), floor);
+
+    EXPECT_EQ(Status("SPACE", "HEIGHT", office), qenvyn::StatusEntered);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", office), 3.2f);
+    EXPECT_EQ(SymbolName("SPACE", "PEOPLE-SCHEDULE", office), "Occupancy") << "named before it is defined";
+    EXPECT_EQ(SymbolName("EXTERIOR-WALL", "LOCATION", wall), "FRONT");
+
+    // An unnamed component takes its command's name; "-VL" names the command.
+    std::int32_t title = Find("TITLE", "TITLE");
+    ASSERT_NE(title, 0);
+    std::int32_t text = Cell("TITLE", "LINE-1", title, 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(work + 4 * text), 12), "Small office");
+
+    // Array: element 1 empty and 2 "&D" keep their defaults.
+    std::int32_t code = Find("GLASS-TYPE-CODE", "Clear code");
+    EXPECT_EQ(Status("GLASS-TYPE-CODE", "TSOL", code, 0), qenvyn::StatusEntered);
+    EXPECT_EQ(Status("GLASS-TYPE-CODE", "TSOL", code, 1), qenvyn::StatusCommandDefault);
+    EXPECT_EQ(Status("GLASS-TYPE-CODE", "TSOL", code, 2), qenvyn::StatusCommandDefault);
+    EXPECT_FLOAT_EQ(Number("GLASS-TYPE-CODE", "TSOL", code, 3), 0.7f);
+
+    // List: three elements in the list space, each the brick's symbol.
+    std::int32_t layers = Find("LAYERS", "Three layers");
+    std::int32_t anchor = CellInt(Cell("LAYERS", "MATERIAL", layers, 1));
+    ASSERT_EQ(CellInt(anchor - 1), 3);
+    std::int32_t brick = Reference(Find("MATERIAL", "Brick")).Symbol();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(CellInt(anchor + 1 + i), brick);
+
+    // TYPE chose the keyword set; the user default reaches every window.
+    std::int32_t wallType = Find("CONSTRUCTION", "Wall");
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", wallType), 0.35f);
+    EXPECT_EQ(Status("WINDOW", "HEIGHT", window), qenvyn::StatusUserDefault);
+    EXPECT_FLOAT_EQ(Number("WINDOW", "HEIGHT", window), 1.8f);
+    EXPECT_FLOAT_EQ(Number("WINDOW", "WIDTH", window), 2.5f);
+
+    // LIKE: the other space's own values become linked ones; its own stay.
+    std::int32_t second = Find("SPACE", "Second office");
+    EXPECT_EQ(Reference(second).Linkage(), office);
+    EXPECT_EQ(Status("SPACE", "HEIGHT", second), qenvyn::StatusLinked);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", second), 3.2f);
+    EXPECT_EQ(Status("SPACE", "WIDTH", second), qenvyn::StatusEntered);
+
+    // Parameters, and their count as PARAMETER's instance count.
+    std::byte* parameters = Table(qenvyn::block::ParameterTable);
+    ASSERT_EQ(qenvyn::LoadInt32(parameters), 2);
+    EXPECT_EQ(Command(qenvyn::parameter::Command).InstanceCount(), 2);
+    qenvyn::ParameterRecord rate(parameters + qenvyn::parameter::FirstRecord);
+    EXPECT_EQ(qenvyn::TrimmedText(rate.Name()), "Rate");
+    EXPECT_EQ(rate.ValueType(), 1);
+    EXPECT_FLOAT_EQ(rate.Float(qenvyn::parameter::Value), 12.5f);
+    qenvyn::ParameterRecord label(parameters + qenvyn::parameter::FirstRecord + qenvyn::parameter::Size);
+    EXPECT_EQ(label.ValueType(), 0);
+    EXPECT_EQ(qenvyn::TrimmedText(label.Text(qenvyn::parameter::Value, 32)), "north");
+}
+
+// Function 5 starts a new model; function 2 adds to the one there, and a
+// U-name the model already has is an error of its line.
+TEST_F(InputFileReading, ImportAddsToTheModel)
+{
+    ASSERT_EQ(Read("\"A\" = MATERIAL\n   THICKNESS = 0.1\n   ..\n"), 0);
+    ASSERT_EQ(Read("\"B\" = MATERIAL\n   ..\n\"A\" = MATERIAL\n   ..\n", qenvyn::FnImportInputFile), 1);
+    EXPECT_NE(Listing().find("Line 3: The U-name \"A\" is used twice."), std::string::npos) << Listing();
+    EXPECT_EQ(Command(CommandIndex("MATERIAL")).InstanceCount(), 2);
+    ASSERT_EQ(Read("\"C\" = MATERIAL\n   ..\n"), 0);
+    EXPECT_EQ(Command(CommandIndex("MATERIAL")).InstanceCount(), 1);
+    EXPECT_EQ(Find("MATERIAL", "A"), 0);
+}
+
+// Each fault is listed with its line; everything else is read.
+TEST_F(InputFileReading, MalformedLinesAreListedAndTheRestIsRead)
+{
+    const std::string text = "\"M1\" = MATERIAL\n"      // 1
+                             "   THICKNESS = 0.1\n"     // 2
+                             "   CONDUCTIVITY = abc\n"  // 3 not a number
+                             "   COLOUR = 4\n"          // 4 no such keyword
+                             "   DENSITY 1900\n"        // 5 no "="
+                             "   SPECIFIC-HEAT = 0.9\n" // 6
+                             "   ..\n"                  // 7
+                             "\"M2\" = NO-SUCH-THING\n" // 8 unknown command
+                             "   ..\n"                  // 9
+                             "\"M3\" = MATERIAL\n"      // 10
+                             "   TYPE = WOBBLY\n"       // 11 unknown symbol
+                             "   THICKNESS = *thick\n"  // 12 text not closed
+                             "   DENSITY = 2000\n"      // 13
+                             "\"M4\" = MATERIAL\n"      // 14 M3 has no ".."
+                             "   THICKNESS = { 1 +\n"   // 15 expression never closed
+                             "   ..\n";
+    EXPECT_EQ(Read(text), 9) << Listing();
+    std::string listing = Listing();
+    for (const char* line :
+         {"Line 3: CONDUCTIVITY takes a number, not abc.", "Line 4: COLOUR is not a keyword of MATERIAL.",
+          "Line 5: \"=\" was expected after DENSITY.", "Line 8: Unknown command NO-SUCH-THING.",
+          "Line 11: TYPE names \"WOBBLY\", which is not known.", "Line 12: A text has no closing asterisk.",
+          "Line 14: The component that begins on line 10 has no closing \"..\".",
+          "Line 15: The expression has no closing brace.",
+          "Line 14: The component that begins on line 14 has no closing \"..\"."})
+        EXPECT_NE(listing.find(line), std::string::npos) << line << "\n" << listing;
+    EXPECT_NE(listing.find("9 error(s)."), std::string::npos);
+
+    std::int32_t m1 = Find("MATERIAL", "M1"), m3 = Find("MATERIAL", "M3");
+    ASSERT_TRUE(m1 && m3 && Find("MATERIAL", "M4"));
+    EXPECT_FLOAT_EQ(Number("MATERIAL", "THICKNESS", m1), 0.1f);
+    EXPECT_FLOAT_EQ(Number("MATERIAL", "SPECIFIC-HEAT", m1), 0.9f);
+    EXPECT_EQ(Status("MATERIAL", "CONDUCTIVITY", m1), qenvyn::StatusCommandDefault);
+    EXPECT_FLOAT_EQ(Number("MATERIAL", "DENSITY", m3), 2000.0f);
+}
+
+TEST_F(InputFileReading, AMissingFileChangesNothing)
+{
+    ASSERT_EQ(Read("\"A\" = MATERIAL\n   ..\n"), 0);
+    block.SetText(qenvyn::block::ThirdName, qenvyn::block::NameWidth, "NONE.INP");
+    block.SetInt32(qenvyn::block::ThirdNameWords, 2);
+    EXPECT_EQ(Win386LibEntry(qenvyn::FnReadInputFile), -1);
+    EXPECT_NE(Find("MATERIAL", "A"), 0);
+}
+
+} // namespace
