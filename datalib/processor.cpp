@@ -1,5 +1,6 @@
 #include "processor.h"
 
+#include "expriva/expriva.h"
 #include "qenvyn/qenvyn.h"
 #include "win/modules.h"
 
@@ -63,6 +64,10 @@ bool CallProcessor(std::int16_t function, LONG* result)
         if (view)
             view(&arena);
         p.arena = arena;
+        // The processor keeps the expressions it reads through the evaluator.
+        if (auto use = reinterpret_cast<void (*)(internal::ExpressionKeeper) noexcept>(
+                GetProcAddress(p.library, internal::UseExpressionKeeperEntry)))
+            use(&expriva::internal::ExprivaKeepExpression);
     }
     return true;
 }

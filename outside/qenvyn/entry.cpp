@@ -112,6 +112,11 @@ std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept
     return static_cast<std::int32_t>(errors.size() / geometryerror::Size);
 }
 
+void QenvynUseExpressionKeeper(ExpressionKeeper keeper) noexcept
+{
+    UseExpressionKeeper(keeper);
+}
+
 } // namespace internal
 
 } // namespace qenvyn

@@ -1,6 +1,5 @@
 #include "reader.h"
 
-#include "expriva/expriva.h"
 #include "library_file.h"
 #include "vyn_syntax.h"
 #include "win/atomicfile.h"
@@ -54,17 +53,10 @@ std::string BlockText(const ProcessorBlock& block, std::size_t wordsField, std::
     return std::string(TrimmedText(text.substr(first)));
 }
 
-// The evaluator's entry that keeps an expression read from a file, looked up
-// in the EXPRIVA loaded in the process; null without one.
-using KeepExpressionFunction = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-                                                std::int32_t, const char*, std::int32_t, char*,
-                                                std::int32_t) noexcept;
-KeepExpressionFunction KeepExpressionEntry()
+internal::ExpressionKeeper& Keeper()
 {
-    HINSTANCE expriva = GetModuleHandle("EXPRIVA.DLL");
-    return expriva ? reinterpret_cast<KeepExpressionFunction>(
-                         GetProcAddress(expriva, expriva::internal::KeepExpressionEntry))
-                   : nullptr;
+    static internal::ExpressionKeeper keeper = nullptr;
+    return keeper;
 }
 
 // Where a keyword's values go: a component's storage (status, stated value,
@@ -227,7 +219,7 @@ private:
         }
         std::int32_t r = Create(c, name, parent);
         if (r == 0) {
-            Report(statement.line, components_.count(Key(command.SymbolType(), name)) != 0
+            Report(statement.line, anyType_.count(name) != 0
                                        ? "The U-name \"" + name + "\" is used twice."
                                        : "No room for the " + std::string(TrimmedText(command.Name())) +
                                              " \"" + name + "\".");
@@ -387,16 +379,20 @@ private:
             if (std::string path = DefaultLibraryPath(); !path.empty())
                 defaultLibrary_.Load(path);
         }
-        if (!defaultLibrary_.Loaded() || loadingFromLibrary_.count(name) != 0)
+        std::string key = Key(model_.Command(g).SymbolType(), name);
+        if (!defaultLibrary_.Loaded() || loadingFromLibrary_.count(key) != 0)
             return 0;
         std::optional<LibraryEntry> entry = defaultLibrary_.Find(name, TrimmedText(model_.Command(g).Name()));
         if (!entry)
             return 0;
-        loadingFromLibrary_.insert(name);
+        loadingFromLibrary_.insert(key);
         std::int32_t r = Create(g, name, 0);
         if (r > 0)
             ApplyEntry(g, r, *entry, line, &defaultLibrary_);
-        loadingFromLibrary_.erase(name);
+        else
+            Report(line, "The " + std::string(TrimmedText(model_.Command(g).Name())) + " \"" + name +
+                             "\" of the default library cannot be added: its U-name is taken.");
+        loadingFromLibrary_.erase(key);
         return r;
     }
 
@@ -437,9 +433,7 @@ private:
     std::int32_t KeepExpression(const Site& site, int k, int element, std::int32_t status,
                                 const std::string& text, int line)
     {
-        static KeepExpressionFunction keep = nullptr;
-        if (!keep)
-            keep = KeepExpressionEntry();
+        internal::ExpressionKeeper keep = Keeper();
         if (!keep) {
             Report(line, "The expression cannot be kept: the evaluator is not loaded.");
             return 0;
@@ -884,6 +878,11 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     WriteErrorListing(directory, fileName, diagnostics);
     return static_cast<std::int32_t>(diagnostics.size());
+}
+
+void UseExpressionKeeper(internal::ExpressionKeeper keeper)
+{
+    Keeper() = keeper;
 }
 
 std::int32_t LoadLibraryEntry(Model& model)

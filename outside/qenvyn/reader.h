@@ -16,6 +16,7 @@
 #pragma once
 
 #include "model.h"
+#include "qenvyn/qenvyn.h"
 
 #include <cstdint>
 
@@ -28,6 +29,10 @@ inline constexpr const char* ErrorListingName = "QENVYN.OUT";
 // input file the block names. The number of errors listed, or -1 when the
 // file cannot be read (the model is then as it was).
 std::int32_t ReadInputFile(Model& model, bool asNewModel);
+
+// The evaluator's entry through which expressions read are kept (null:
+// none, and an expression read is an error of its line).
+void UseExpressionKeeper(internal::ExpressionKeeper keeper);
 
 // Sub-command 4: the entry (+444, 1-based row of the library table) of the
 // current library file (+492) loaded into component +452 of command +448.

@@ -114,11 +114,8 @@ namespace expriva::internal {
 // one reference. The expressions they hold follow them.
 extern "C" INTERNAL_API void ExprivaComponentRemoved(std::int32_t removed, std::int32_t last) noexcept;
 
-// The name under which QENVYN looks up ExprivaKeepExpression in the loaded
-// EXPRIVA.
-inline constexpr const char* KeepExpressionEntry = "ExprivaKeepExpression";
-
-// QENVYN read an expression from an input file or a library entry: its text
+// QENVYN read an expression from an input file or a library entry (TESSARO
+// hands QENVYN this entry, qenvyn::internal::ExpressionKeeper): its text
 // (`length` characters, without the braces) is kept under a fresh handle as
 // the expression of status `status` (4, 6, 10 at a component's keyword
 // element; 8 a user default of `command`, reference 0). It is not

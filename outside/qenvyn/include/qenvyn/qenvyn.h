@@ -21,6 +21,7 @@ namespace qenvyn::internal {
 inline constexpr const char* ArenaViewEntry = "QenvynArenaView";
 inline constexpr const char* NamesChangedEntry = "QenvynNamesChanged";
 inline constexpr const char* GeometryErrorsEntry = "QenvynGeometryErrors";
+inline constexpr const char* UseExpressionKeeperEntry = "QenvynUseExpressionKeeper";
 
 // Where the processor's arena lies, so that a module that loaded QENVYN can
 // resolve the handles in its records; a null base before function 1 and
@@ -37,5 +38,15 @@ extern "C" INTERNAL_API void QenvynNamesChanged() noexcept;
 // of that many records (geometryerror), valid until the next
 // recalculation, reset or release.
 extern "C" INTERNAL_API std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept;
+
+// The evaluator's entry that keeps an expression the processor read from a
+// file (command, keyword, element, reference, status, text, length, message
+// buffer, its capacity): the expression's handle, or 0 with the reason in
+// the buffer. TESSARO, which loads the processor and links the evaluator,
+// hands it over after function 1; until then expressions cannot be read.
+using ExpressionKeeper = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                          std::int32_t, const char*, std::int32_t, char*,
+                                          std::int32_t) noexcept;
+extern "C" INTERNAL_API void QenvynUseExpressionKeeper(ExpressionKeeper keeper) noexcept;
 
 } // namespace qenvyn::internal

@@ -1,0 +1,199 @@
+// Reading input files as the editor has them read: expressions handed to
+// the evaluator, library entries from the user library and the default
+// one, and entries loaded into components by their row of the library
+// table.
+#include "ModelFixture.h"
+#include "harness/scratch.h"
+
+#include <cstring>
+
+namespace {
+
+class InputFileLibraries : public ModelFixture {
+protected:
+    std::string Folder() const { return "Z:" + scratch.Path() + "/"; }
+
+    LONG Read(const std::string& text)
+    {
+        scratch.Write("OFFICE.INP", text);
+        TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", "OFFICE.INP");
+        return READQENVYNINPUTFILE(0, 0, 0, 0);
+    }
+
+    LONG Find(const char* command, const std::string& name) const
+    {
+        qenvyn::CommandRecord record = Command(CommandIndex(command));
+        for (LONG r = record.FirstReference(); r < record.FirstReference() + record.InstanceCount(); ++r) {
+            qenvyn::SymbolRecord symbol(work + std::size_t(Reference(r).Symbol() - 1) * 64);
+            if (qenvyn::TrimmedText(symbol.Name()) == name)
+                return r;
+        }
+        return 0;
+    }
+
+    float Number(const char* command, const char* keyword, LONG r, SHORT element = 0) const
+    {
+        float value = 0;
+        VYNRETRIEVEDATA(CommandIndex(command), KeywordIndex(command, keyword), &value, r, element, -1, 0, -1,
+                        -1, 0, -1, 0, 2);
+        return value;
+    }
+    SHORT Status(const char* command, const char* keyword, LONG r, SHORT element = 0) const
+    {
+        return GETVYNDATATYPE(CommandIndex(command), KeywordIndex(command, keyword), element, r, 0);
+    }
+    std::string Listing() const { return scratch.Read("QENVYN.OUT"); }
+
+    // Fills the library table as the editor does when it makes a library
+    // current: a row per entry of the file, in file order, with the line of
+    // its header (a line read in pieces of 299 characters counts once per
+    // piece) and its command's symbol type.
+    void FillLibraryTable(const std::string& hostPath)
+    {
+        auto* table = static_cast<std::byte*>(GETVYNLIBRARYTABLE());
+        ASSERT_NE(table, nullptr);
+        std::string text = harness::ReadHostFile(hostPath);
+        std::int32_t rows = 0, line = 1;
+        std::size_t at = 0;
+        while (at < text.size()) {
+            std::size_t end = text.find('\n', at);
+            std::size_t piece = (end == std::string::npos ? text.size() : end + 1) - at;
+            std::string content = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            if (!content.empty() && content.back() == '\r') {
+                content.pop_back();
+                --piece;
+            }
+            if (content.rfind("$LIBRARY-ENTRY ", 0) == 0) {
+                std::byte* row = table + 4 + std::size_t(rows++) * 40;
+                qenvyn::StoreText(row, 32, content.substr(15, 32));
+                qenvyn::StoreInt32(row + 32, line);
+                std::string command(qenvyn::TrimmedText(content.substr(47, 16)));
+                qenvyn::StoreInt32(row + 36, vocabulary->FindCommand(command)->symbolType);
+            }
+            line += static_cast<std::int32_t>((piece + 298) / 299);
+            at = end == std::string::npos ? text.size() : end + 1;
+        }
+        qenvyn::StoreInt32(table, rows);
+    }
+
+    qenvyn::LibraryLinkRecord Link(LONG r) const
+    {
+        std::int32_t s = Reference(r).Symbol();
+        std::int32_t link = qenvyn::LoadInt32(work + std::size_t(s - 1) * 64 + qenvyn::symbol::LibraryLink);
+        return qenvyn::LibraryLinkRecord(Resolve(block.Int32(qenvyn::block::LibraryLinks)) +
+                                         std::size_t(link - 1) * 40);
+    }
+
+    harness::TemporaryDirectory scratch;
+};
+
+// A user library whose entries have no line of their own name, as the
+// editor appends them; the second entry follows a comment longer than one
+// line piece.
+const std::string UserLibrary = "$LIBRARY-NAME Ours\r\n"
+                                "$UNITS METRIC\r\n"
+                                "$LIBRARY-ENTRY Timber                          CONSTRUCTION    \r\n"
+                                "$Timber frame\r\n"
+                                "   TYPE             = U-VALUE\r\n"
+                                "   U-VALUE          = 0.25\r\n"
+                                "   ..\r\n"
+                                "$" +
+                                std::string(400, '-') + "\r\n" +
+                                "$LIBRARY-ENTRY Shop hours                      DAY-SCHEDULE    FRACTION\r\n"
+                                "$Nine to nine\r\n"
+                                "\"Shop hours\" = DAY-SCHEDULE\r\n"
+                                "   TYPE             = FRACTION\r\n"
+                                "   VALUES           = ( 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1,\r\n"
+                                "         1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0 )\r\n"
+                                "   SCALE            = { 0.5 + 0.25 }\r\n"
+                                "   ..\r\n";
+
+TEST_F(InputFileLibraries, ExpressionsReachTheEvaluator)
+{
+    ASSERT_EQ(Read("PARAMETER\n   \"Storey\" = 3.5  ..\n"
+                   "\"Office\" = SPACE\n"
+                   "   HEIGHT = {param(\"Storey\")\n"
+                   "         - 0.5}\n"
+                   "   WIDTH = { 2 * }\n"
+                   "   DEPTH = 12\n"
+                   "   ..\n"
+                   "\"Office 2\" = SPACE\n   LIKE = \"Office\"\n   ..\n"),
+              1)
+        << Listing();
+    EXPECT_NE(Listing().find("Line 6: Expression of WIDTH:"), std::string::npos) << Listing();
+    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    LONG office = Find("SPACE", "Office"), copy = Find("SPACE", "Office 2");
+    EXPECT_EQ(Status("SPACE", "HEIGHT", office), qenvyn::StatusEnteredExpression);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", office), 3.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "DEPTH", office), 12.0f);
+    char text[4096] = {};
+    TESSAROGETEXPRESSIONTEXT(CommandIndex("SPACE"), KeywordIndex("SPACE", "HEIGHT"), 0, office, text, -1, -1);
+    EXPECT_STREQ(text, "param(\"Storey\")\n         - 0.5");
+    // The follower keeps an expression of its own, linked.
+    EXPECT_EQ(Status("SPACE", "HEIGHT", copy), qenvyn::StatusLinkedExpression);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", copy), 3.0f);
+}
+
+// LIBRARY-ENTRY: the user library first, then the default one, the link
+// rebuilt with its user flag; a name the file does not define comes from
+// the default library, with what it names in turn.
+TEST_F(InputFileLibraries, LibraryEntriesAndUnchangedDefaultComponents)
+{
+    std::string library = scratch.Write("USER.LIB", UserLibrary);
+    VYNLOADLIBRARYNAME((Folder() + "USER.LIB").c_str());
+    ASSERT_EQ(Read("\"Timber\" = CONSTRUCTION\n   LIBRARY-ENTRY \"Timber\"\n   ABSORPTANCE = 0.4\n   ..\n"
+                   "\"Brick\" = CONSTRUCTION\n   LIBRARY-ENTRY \"Brick cavity wall\"\n   ..\n"
+                   "\"Wall\" = EXTERIOR-WALL\n   CONSTRUCTION = \"Door, steel insulated\"\n   ..\n"
+                   "\"Layered\" = CONSTRUCTION\n   LAYERS = \"Concrete wall, insulated\"\n   ..\n"
+                   "\"Nowhere\" = CONSTRUCTION\n   LIBRARY-ENTRY \"Missing\"\n   ..\n"),
+              1)
+        << Listing();
+    EXPECT_NE(Listing().find("Line 15: The library entry \"Missing\" is in no library."), std::string::npos);
+
+    LONG timber = Find("CONSTRUCTION", "Timber");
+    EXPECT_EQ(Status("CONSTRUCTION", "U-VALUE", timber), qenvyn::StatusLibrary);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), 0.25f);
+    EXPECT_EQ(Status("CONSTRUCTION", "ABSORPTANCE", timber), qenvyn::StatusEntered);
+    EXPECT_EQ(qenvyn::TrimmedText(Link(timber).EntryName()), "Timber");
+    EXPECT_EQ(Link(timber).UserLibrary(), 1);
+    EXPECT_EQ(Link(timber).Symbol(), Reference(timber).Symbol());
+
+    LONG brick = Find("CONSTRUCTION", "Brick");
+    EXPECT_EQ(Link(brick).UserLibrary(), 0);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "ABSORPTANCE", brick), 0.7f);
+    EXPECT_NE(Find("LAYERS", "Brick cavity wall"), 0) << "what the entry names comes along";
+
+    LONG door = Find("CONSTRUCTION", "Door, steel insulated");
+    ASSERT_NE(door, 0);
+    EXPECT_EQ(Status("CONSTRUCTION", "U-VALUE", door), qenvyn::StatusLibrary);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", door), 1.1f);
+    EXPECT_EQ(qenvyn::LoadInt32(work + std::size_t(Reference(door).Symbol() - 1) * 64 +
+                                qenvyn::symbol::LibraryLink),
+              0);
+    EXPECT_NE(Find("LAYERS", "Concrete wall, insulated"), 0);
+    EXPECT_EQ(Command(CommandIndex("MATERIAL")).InstanceCount(), 6) << "the layers' materials";
+}
+
+// Sub-command 4: the row of the library table names the entry's line.
+TEST_F(InputFileLibraries, AnEntryLoadsIntoAComponentByItsRow)
+{
+    std::string library = scratch.Write("USER.LIB", UserLibrary);
+    VYNLOADLIBRARYNAME((Folder() + "USER.LIB").c_str());
+    FillLibraryTable(library);
+    LONG day = CommandIndex("DAY-SCHEDULE");
+    LONG r = VYNCREATEOBJECT(day, 0, "Shop hours");
+    ASSERT_GT(r, 0);
+    EXPECT_EQ(VYNLOADLIBRARYENTRY(day, r, 2), 1);
+    EXPECT_EQ(Status("DAY-SCHEDULE", "VALUES", r, 9), qenvyn::StatusLibrary);
+    EXPECT_FLOAT_EQ(Number("DAY-SCHEDULE", "VALUES", r, 9), 1.0f);
+    EXPECT_EQ(Status("DAY-SCHEDULE", "SCALE", r), qenvyn::StatusLibraryExpression);
+
+    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG timber = VYNCREATEOBJECT(construction, 0, "Timber");
+    ASSERT_GT(timber, 0);
+    EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 1), 1);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), 0.25f);
+    EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 3), 0) << "no such row";
+}
+
+} // namespace
