@@ -196,4 +196,24 @@ TEST_F(InputFileLibraries, AnEntryLoadsIntoAComponentByItsRow)
     EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 3), 0) << "no such row";
 }
 
+// The sample project reads without errors, its expressions evaluate and
+// every component it places has its geometry.
+TEST_F(InputFileLibraries, TheSampleProjectReadsWhole)
+{
+    std::string text =
+        harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/OFFICE/OFFICE.INP");
+    ASSERT_FALSE(text.empty());
+    ASSERT_EQ(Read(text), 0) << Listing();
+    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(VYNRECALCGEOMETRY(), 0);
+    EXPECT_EQ(Command(CommandIndex("SPACE")).InstanceCount(), 4);
+    EXPECT_EQ(Command(CommandIndex("WINDOW")).InstanceCount(), 7);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", Find("SPACE", "Meeting room first")), 3.0f);
+    LONG glazing = Find("GLASS-TYPE", "Office glazing");
+    EXPECT_EQ(Link(glazing).UserLibrary(), 0);
+    EXPECT_FLOAT_EQ(Number("GLASS-TYPE", "GLASS-CONDUCT", glazing), 2.8f);
+    EXPECT_EQ(Reference(Find("DOOR", "Entrance")).Parent(), Find("EXTERIOR-WALL", "South wall ground"));
+    EXPECT_EQ(Reference(Find("ZONE", "Meeting room first zone")).Parent(), Find("SYSTEM", "Office air"));
+}
+
 } // namespace
