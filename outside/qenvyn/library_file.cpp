@@ -42,12 +42,8 @@ bool LibraryFile::Load(const std::string& dosPath)
     text_.clear();
     lines_.clear();
     headers_.clear();
-    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
-    if (!file)
+    if (!ReadDosFile(dosPath, text_))
         return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text_ = content.str();
     std::string_view text = text_;
     int number = 1;
     std::size_t at = 0;
@@ -107,6 +103,17 @@ std::optional<LibraryEntry> LibraryFile::Find(std::string_view name, std::string
             return entry;
     }
     return std::nullopt;
+}
+
+bool ReadDosFile(const std::string& dosPath, std::string& text)
+{
+    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream content;
+    content << file.rdbuf();
+    text = content.str();
+    return !file.bad();
 }
 
 std::string DefaultLibraryPath()

@@ -49,6 +49,9 @@ private:
     std::vector<std::size_t> headers_; // indexes into lines_ of the entry headers
 };
 
+// The bytes of the file at a DOS path; false when it cannot be read.
+bool ReadDosFile(const std::string& dosPath, std::string& text);
+
 // The default library's DOS path: PANORIX.INI (beside the processor)
 // names it, [libraries] Lib1 in [paths] qenzPath. Empty when it names none.
 std::string DefaultLibraryPath();

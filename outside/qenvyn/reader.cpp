@@ -15,8 +15,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -807,17 +805,6 @@ private:
     std::unordered_set<std::string> loadingFromLibrary_;
 };
 
-bool ReadText(const std::string& dosPath, std::string& text)
-{
-    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
-}
-
 // QENVYN.OUT beside the input file: every error with its line, and their
 // number. Written whole or not at all.
 void WriteErrorListing(const std::string& directory, const std::string& fileName,
@@ -854,7 +841,7 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     if (!directory.empty() && directory.back() != '\\' && directory.back() != '/')
         directory += '\\';
     std::string text;
-    if (fileName.empty() || !ReadText(directory + fileName, text))
+    if (fileName.empty() || !ReadDosFile(directory + fileName, text))
         return -1;
     // The sub-command fields are the editor's; they are put back as they were.
     std::array<std::byte, block::LibraryNameWords - block::SubCommand> subCommand;
