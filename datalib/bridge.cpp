@@ -59,7 +59,7 @@ SHORT TESSAROINITIALIZE()
 
 SHORT GETVYNVALID()
 {
-    return TheProcessor().valid ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT { return TheProcessor().valid ? 1 : 0; });
 }
 
 SHORT TESSAROINITFILEDIRINFO(LPCSTR first, LPCSTR second, LPCSTR third)
@@ -132,7 +132,7 @@ LONG WRITEVYNSTDFILE()
 
 SHORT TESSAROINPUTMETRIC()
 {
-    return TheProcessor().metric ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT { return TheProcessor().metric ? 1 : 0; });
 }
 
 LONG VYNRECALCGEOMETRY()
@@ -226,30 +226,36 @@ LONG VYNDEFAULTFILLOBJECT(LONG command, LONG reference, LONG argument)
 
 SHORT VYNGETNUMHOURLYREPORTSYMTYPES(LONG* count)
 {
-    tessaro::Processor& p = TheProcessor();
-    if (!p.valid || !p.block || !count)
-        return 0;
-    std::byte* rows =
-        ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjectCount)), 4);
-    if (!rows)
-        return 0;
-    *count = LoadInt32(rows);
-    return *count > 0 ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.valid || !p.block || !count)
+            return 0;
+        std::byte* rows =
+            ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjectCount)), 4);
+        if (!rows)
+            return 0;
+        *count = LoadInt32(rows);
+        return *count > 0 ? 1 : 0;
+    });
 }
 
 void* VYNGETPTRHOURLYREPORTSYMTYPES()
 {
-    tessaro::Processor& p = TheProcessor();
-    if (!p.block)
-        return nullptr;
-    return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjects)));
+    return win::CallExport(ModuleName, __func__, [&]() -> void* {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return nullptr;
+        return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::HourlySubjects)));
+    });
 }
 
 void* GETVYNLIBRARYTABLE()
 {
-    tessaro::Processor& p = TheProcessor();
-    if (!p.block)
-        return nullptr;
-    return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::LibraryTable)),
-                             librarytable::Size);
+    return win::CallExport(ModuleName, __func__, [&]() -> void* {
+        tessaro::Processor& p = TheProcessor();
+        if (!p.block)
+            return nullptr;
+        return ResolveFarPointer(p.arena, static_cast<FarPointer>(p.block.Int32(block::LibraryTable)),
+                                 librarytable::Size);
+    });
 }
