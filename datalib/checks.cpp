@@ -277,7 +277,8 @@ SHORT VYNOKTOCREATE(LONG c, LONG typeSymbol)
 
 LONG GETNUMVYNCOMMANDOCCURENCES(LONG c)
 {
-    return ValidCommand(c) ? CommandAt(c).InstanceCount() : 0;
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> LONG { return ValidCommand(c) ? CommandAt(c).InstanceCount() : 0; });
 }
 
 SHORT VYNOBJECTISLINKED(LONG c, LONG r, SHORT f)
@@ -299,26 +300,29 @@ SHORT VYNOBJECTISLINKED(LONG c, LONG r, SHORT f)
 
 LONG* VYNCHECKCOMPONENTS(SHORT* count)
 {
-    SHORT n = 0;
-    if (HasModel()) {
-        for (LONG c = 1; c <= TheProcessor().commandCount && n < InvalidComponentCapacity; ++c) {
-            CommandRecord command = CommandAt(c);
-            // An alias's components are its governing command's: they are
-            // listed once, under it.
-            if (command.InstanceLimit() < 0 || command.SymbolType() < FirstComponentSymbolType ||
-                command.SymbolType() > LastComponentSymbolType || command.FirstReference() <= 1)
-                continue;
-            LONG first = command.FirstReference();
-            for (LONG r = first; r < first + command.InstanceCount() && n < InvalidComponentCapacity; ++r) {
-                LONG flag = GETVYNREFERRORFLAG(r);
-                if (flag != NoError && flag != reference::NewComponentFlag)
-                    InvalidComponentTable[n++] = r;
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG* {
+        SHORT n = 0;
+        if (HasModel()) {
+            for (LONG c = 1; c <= TheProcessor().commandCount && n < InvalidComponentCapacity; ++c) {
+                CommandRecord command = CommandAt(c);
+                // An alias's components are its governing command's: they are
+                // listed once, under it.
+                if (command.InstanceLimit() < 0 || command.SymbolType() < FirstComponentSymbolType ||
+                    command.SymbolType() > LastComponentSymbolType || command.FirstReference() <= 1)
+                    continue;
+                LONG first = command.FirstReference();
+                for (LONG r = first; r < first + command.InstanceCount() && n < InvalidComponentCapacity;
+                     ++r) {
+                    LONG flag = GETVYNREFERRORFLAG(r);
+                    if (flag != NoError && flag != reference::NewComponentFlag)
+                        InvalidComponentTable[n++] = r;
+                }
             }
         }
-    }
-    if (count)
-        *count = n;
-    return n > 0 ? InvalidComponentTable : nullptr;
+        if (count)
+            *count = n;
+        return n > 0 ? InvalidComponentTable : nullptr;
+    });
 }
 
 LONG VYNPARAMETERNAMETOINDEX(LPCSTR name)
@@ -378,15 +382,19 @@ LONG VYNISCOMMANDNAME(LPCSTR name)
 
 LONG VYNGETPREDEFINEDSYMTABLEIDX(LONG s)
 {
-    SymbolRecord record = HasModel() ? SymbolAt(s) : SymbolRecord{};
-    return record ? record.PredefinedMark() : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        SymbolRecord record = HasModel() ? SymbolAt(s) : SymbolRecord{};
+        return record ? record.PredefinedMark() : 0;
+    });
 }
 
 SHORT VYNNEGATEPREDEFINEDSYMTABLEIDX(LONG s)
 {
-    SymbolRecord record = HasModel() ? SymbolAt(s) : SymbolRecord{};
-    if (!record || record.PredefinedMark() <= 0)
-        return 0;
-    record.SetInt32(symbol::PredefinedMark, -record.PredefinedMark());
-    return 1;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        SymbolRecord record = HasModel() ? SymbolAt(s) : SymbolRecord{};
+        if (!record || record.PredefinedMark() <= 0)
+            return 0;
+        record.SetInt32(symbol::PredefinedMark, -record.PredefinedMark());
+        return 1;
+    });
 }
