@@ -11,15 +11,17 @@ using namespace tessaro;
 
 SHORT VYNCANCREATEANOTHER(LONG command)
 {
-    if (!HasModel() || command < 1 || command > TheProcessor().commandCount)
-        return 0;
-    LONG governing = GoverningCommand(command);
-    CommandRecord record = CommandAt(governing);
-    if (!record)
-        return 0; // negative limits that never reach a command of its own
-    if (record.InstanceCount() < record.InstanceLimit())
-        return static_cast<SHORT>(governing);
-    return static_cast<SHORT>(-record.InstanceLimit());
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        if (!HasModel() || command < 1 || command > TheProcessor().commandCount)
+            return 0;
+        LONG governing = GoverningCommand(command);
+        CommandRecord record = CommandAt(governing);
+        if (!record)
+            return 0; // negative limits that never reach a command of its own
+        if (record.InstanceCount() < record.InstanceLimit())
+            return static_cast<SHORT>(governing);
+        return static_cast<SHORT>(-record.InstanceLimit());
+    });
 }
 
 LONG VYNCREATEOBJECT(LONG command, LONG parentReference, LPCSTR uName)
