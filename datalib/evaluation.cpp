@@ -1,5 +1,6 @@
 // The exports that hand evaluation, modifications and errors to EXPRIVA,
-// adding the block and resolving the active component.
+// adding the block and resolving the active component. A failure here has
+// the result EXPRIVA gives its own: an evaluation that fails counts a fault.
 #include "expriva/expriva.h"
 #include "processor.h"
 #include "tessaro/tessaro.h"
@@ -22,105 +23,121 @@ bool IsExpressionStatus(LONG s)
 
 LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingValue, SHORT p, SHORT q)
 {
-    if (reference == -1)
-        reference = GETACTIVEVYNREFERENCE(command);
-    if (reference <= 0)
-        return 0;
-    return VYNEXPEVALUATEENTIRECOMMAND(command, reference, trackingValue, trackingValue, p, q, 0, Block());
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        if (reference == -1)
+            reference = GETACTIVEVYNREFERENCE(command);
+        if (reference <= 0)
+            return 0;
+        return VYNEXPEVALUATEENTIRECOMMAND(command, reference, trackingValue, trackingValue, p, q, 0,
+                                           Block());
+    });
 }
 
 LONG TESSAROGETEXPRESSIONTEXT(LONG command, LONG keyword, LONG element, LONG reference, LPSTR out,
                               LONG status, LONG typeValue)
 {
-    auto e = static_cast<SHORT>(element & 0xFFFF);
-    if (status == -1)
-        status = GETVYNDATATYPE(command, keyword, e, reference, 0);
-    if (!IsExpressionStatus(status))
-        return 0;
-    std::int32_t handle = 0;
-    SHORT read = 0;
-    if (status == 2 || status == 8)
-        read = VYNRETRIEVEDEFAULT(status == 8 ? 1 : 0, command, keyword, &handle, e, reference, typeValue);
-    else
-        read = VYNRETRIEVEDATA(command, keyword, &handle, reference, e, -1, 0, -1, -1, -1, -1, 0, 1);
-    if (handle == 0 || !IsExpressionStatus(read))
-        return 0;
-    return VYNEXPGETEXPRESSIONTEXT(handle, out, Block());
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        auto e = static_cast<SHORT>(element & 0xFFFF);
+        if (status == -1)
+            status = GETVYNDATATYPE(command, keyword, e, reference, 0);
+        if (!IsExpressionStatus(status))
+            return 0;
+        std::int32_t handle = 0;
+        SHORT read = 0;
+        if (status == 2 || status == 8)
+            read =
+                VYNRETRIEVEDEFAULT(status == 8 ? 1 : 0, command, keyword, &handle, e, reference, typeValue);
+        else
+            read = VYNRETRIEVEDATA(command, keyword, &handle, reference, e, -1, 0, -1, -1, -1, -1, 0, 1);
+        if (handle == 0 || !IsExpressionStatus(read))
+            return 0;
+        return VYNEXPGETEXPRESSIONTEXT(handle, out, Block());
+    });
 }
 
 void* TESSAROGETVYNMODS()
 {
-    return VYNEXPGETVYNMODS();
+    return win::CallExport(ModuleName, __func__, [&]() -> void* { return VYNEXPGETVYNMODS(); });
 }
 
 void TESSARORESETMODSTRUCT()
 {
-    VYNEXPRESETMODSTRUCT();
+    win::CallExport(ModuleName, __func__, [&] { VYNEXPRESETMODSTRUCT(); });
 }
 
 LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, LONG a, LONG b)
 {
-    if (reference == -1)
-        reference = GETACTIVEVYNREFERENCE(command);
-    if (reference < 0)
-        return 0;
-    return VYNEXPADDVYNMOD(command, keyword, element, reference, a, b, Block());
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        if (reference == -1)
+            reference = GETACTIVEVYNREFERENCE(command);
+        if (reference < 0)
+            return 0;
+        return VYNEXPADDVYNMOD(command, keyword, element, reference, a, b, Block());
+    });
 }
 
 void TESSAROINSTALLVALUES(SHORT flag)
 {
-    VYNEXPINSTALLVALUES(flag);
+    win::CallExport(ModuleName, __func__, [&] { VYNEXPINSTALLVALUES(flag); });
 }
 
 LONG TESSAROGETNUMVYNERRORS()
 {
-    return VYNEXPGETNUMVYNERRORS();
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG { return VYNEXPGETNUMVYNERRORS(); });
 }
 
 void* TESSAROGETVYNERRORSTRUCT()
 {
-    return VYNEXPGETVYNERRORSTRUCT();
+    return win::CallExport(ModuleName, __func__, [&]() -> void* { return VYNEXPGETVYNERRORSTRUCT(); });
 }
 
 void TESSAROCLEAREXPDATA(SHORT a, SHORT b)
 {
-    VYNEXPCLEARDEPLISTDATA(Block(), a, b);
+    win::CallExport(ModuleName, __func__, [&] { VYNEXPCLEARDEPLISTDATA(Block(), a, b); });
 }
 
 LONG TESSAROEVALALLDEPENDENCIES(SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7,
                                 SHORT a8)
 {
-    return VYNEXPEVALALLDEPENDENCIES(a1, a2, a3, a4, a5, a6, a7, a8);
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        return VYNEXPEVALALLDEPENDENCIES(a1, a2, a3, a4, a5, a6, a7, a8);
+    });
 }
 
 LONG TESSAROEVALALLCOMPONENTS(LONG value)
 {
-    return VYNEXPEVALALLCOMPONENTS(value, Block());
+    return win::CallExport(ModuleName, __func__, LONG{1},
+                           [&]() -> LONG { return VYNEXPEVALALLCOMPONENTS(value, Block()); });
 }
 
 LONG TESSARODUMPEXPDEPLIST()
 {
-    return VYNEXPDUMPEXPDEPLIST();
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG { return VYNEXPDUMPEXPDEPLIST(); });
 }
 
 LONG TESSAROTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT a, SHORT b)
 {
-    if (!HasModel() || command < 1 || command > TheProcessor().commandCount)
-        return 0;
-    return VYNEXPTAGCOMPFORREEVAL(command, reference, a, b, Block());
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        if (!HasModel() || command < 1 || command > TheProcessor().commandCount)
+            return 0;
+        return VYNEXPTAGCOMPFORREEVAL(command, reference, a, b, Block());
+    });
 }
 
 void TESSAROSETEXPERRFILEFLAGS(SHORT a, SHORT b)
 {
-    VYNEXPSETERRFILEFLAGS(a, b);
+    win::CallExport(ModuleName, __func__, [&] { VYNEXPSETERRFILEFLAGS(a, b); });
 }
 
 LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
 {
-    return VYNEXPCOPYCOMPONENT(command, sourceReference, newReference);
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        return VYNEXPCOPYCOMPONENT(command, sourceReference, newReference);
+    });
 }
 
 LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol)
 {
-    return VYNEXPEVALTAGGEDDEPENDENCIES(a, b, symbol);
+    return win::CallExport(ModuleName, __func__, LONG{1},
+                           [&]() -> LONG { return VYNEXPEVALTAGGEDDEPENDENCIES(a, b, symbol); });
 }
