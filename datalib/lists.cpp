@@ -187,9 +187,11 @@ SHORT VYNGETSUBTYPEVALUES(LONG k, LONG* values)
 
 SHORT VYNSYMBOLISSUBTYPECOMPATIBLE(LONG k, LONG value)
 {
-    LONG values[MaxSubtypes] = {};
-    SHORT n = VYNGETSUBTYPEVALUES(k, values);
-    return n == 0 || std::find(values, values + n, value) != values + n ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        LONG values[MaxSubtypes] = {};
+        SHORT n = VYNGETSUBTYPEVALUES(k, values);
+        return n == 0 || std::find(values, values + n, value) != values + n ? 1 : 0;
+    });
 }
 
 SHORT VYNLOADSYMBOLLIST(void* list, LONG s, SHORT clearFlag, LONG k, LONG c2, LONG r, SHORT f, LONG v,
@@ -254,9 +256,11 @@ SHORT VYNLOADSYMBOLLIST(void* list, LONG s, SHORT clearFlag, LONG k, LONG c2, LO
 
 SHORT VYNLOADCOMMANDSYMBOLLIST(void* list, LONG c, SHORT clearFlag, LONG k, LONG v, LONG c2, LONG r, SHORT f)
 {
-    if (!ValidCommand(c))
-        return 0;
-    return VYNLOADSYMBOLLIST(list, GETSYMBOLTYPEFROMVYNCOMMAND(c), clearFlag, k, c2, r, f, v, 1);
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        if (!ValidCommand(c))
+            return 0;
+        return VYNLOADSYMBOLLIST(list, GETSYMBOLTYPEFROMVYNCOMMAND(c), clearFlag, k, c2, r, f, v, 1);
+    });
 }
 
 SHORT VYNLOADSYMBOLLISTFROMREF(void* list, LONG s, SHORT c, LONG r, SHORT clearFlag)
@@ -379,5 +383,5 @@ void* GETNUMBERVYNOPTIONLISTS(LONG c)
 
 void DELETETESSARODATAPTR(void* data)
 {
-    std::free(data);
+    win::CallExport(ModuleName, __func__, [&] { std::free(data); });
 }
