@@ -283,10 +283,12 @@ void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSI
 
 void INITVYNTREECOMMANDS(const LONG* commandList)
 {
-    if (!commandList || commandList[0] < 0)
-        return;
-    auto& commands = TheTree().treeCommands;
-    commands.assign(commandList + 1, commandList + 1 + commandList[0]);
+    win::CallExport(ModuleName, __func__, [&] {
+        if (!commandList || commandList[0] < 0)
+            return;
+        auto& commands = TheTree().treeCommands;
+        commands.assign(commandList + 1, commandList + 1 + commandList[0]);
+    });
 }
 
 void CREATEVYNTREE(LONG* counter)
@@ -409,17 +411,20 @@ LONG CHECKVYNTREECONTENTS(LONG command, LONG* counter, SHORT followFlag)
 
 SHORT HAVEVYNREFSTOCHECKFORREQKEYS()
 {
-    return TheTree().requiredKeyQueue.empty() ? 0 : 1;
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> SHORT { return TheTree().requiredKeyQueue.empty() ? 0 : 1; });
 }
 
 LONG GETNEXTVYNREFTOCHECKREQKEYSOF()
 {
-    auto& queue = TheTree().requiredKeyQueue;
-    if (queue.empty())
-        return 0;
-    LONG r = queue.front();
-    queue.pop_front();
-    return r;
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        auto& queue = TheTree().requiredKeyQueue;
+        if (queue.empty())
+            return 0;
+        LONG r = queue.front();
+        queue.pop_front();
+        return r;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -428,112 +433,130 @@ LONG GETNEXTVYNREFTOCHECKREQKEYSOF()
 
 SHORT GETVYNTREENUMNODES()
 {
-    return static_cast<SHORT>(TheTree().tree.GetCount());
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> SHORT { return static_cast<SHORT>(TheTree().tree.GetCount()); });
 }
 
 CVYNTreeNode* GETVYNTREENODEBYINDEX(SHORT i)
 {
-    return TheTree().tree.NodeByIndex(i);
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> CVYNTreeNode* { return TheTree().tree.NodeByIndex(i); });
 }
 
 CVYNTreeNode* GETVYNTREENODEBYPOSITION(POSITION position)
 {
-    return TheTree().tree.NodeAt(position);
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> CVYNTreeNode* { return TheTree().tree.NodeAt(position); });
 }
 
 CVYNTreeNode* GETFIRSTVYNNODEBYCOMMAND(LONG command)
 {
-    const auto& positions = TheTree().tree.PositionsOfCommand(command);
-    return positions.empty() ? nullptr : TheTree().tree.NodeAt(positions.front());
+    return win::CallExport(ModuleName, __func__, [&]() -> CVYNTreeNode* {
+        const auto& positions = TheTree().tree.PositionsOfCommand(command);
+        return positions.empty() ? nullptr : TheTree().tree.NodeAt(positions.front());
+    });
 }
 
 CVYNTreeNode* GETVYNNODEBYREFERENCE(LONG reference)
 {
-    return TheTree().tree.NodeByReference(reference);
+    return win::CallExport(ModuleName, __func__,
+                           [&]() -> CVYNTreeNode* { return TheTree().tree.NodeByReference(reference); });
 }
 
 CVYNTreeNode* GETVYNNODEBYCOMMANDREFERENCE(LONG command, LONG n)
 {
-    if (!ISVALIDVYNCOMMAND(command))
-        return nullptr;
-    return TheTree().tree.NodeByReference(CommandAt(command).FirstReference() + n);
+    return win::CallExport(ModuleName, __func__, [&]() -> CVYNTreeNode* {
+        if (!ISVALIDVYNCOMMAND(command))
+            return nullptr;
+        return TheTree().tree.NodeByReference(CommandAt(command).FirstReference() + n);
+    });
 }
 
 SHORT ISVYNRELATED(LONG a, LONG b)
 {
-    CVYNTreeList& tree = TheTree().tree;
-    auto isAncestor = [&](LONG ancestor, LONG of) {
-        CVYNTreeNode* node = tree.NodeByReference(of);
-        for (int steps = 0; node && steps < tree.GetCount(); ++steps) {
-            if (node->m_ParentReference == ancestor && ancestor > 0)
-                return true;
-            node = node->m_ParentReference > 0 ? tree.NodeByReference(node->m_ParentReference) : nullptr;
-        }
-        return false;
-    };
-    return isAncestor(a, b) || isAncestor(b, a) ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        CVYNTreeList& tree = TheTree().tree;
+        auto isAncestor = [&](LONG ancestor, LONG of) {
+            CVYNTreeNode* node = tree.NodeByReference(of);
+            for (int steps = 0; node && steps < tree.GetCount(); ++steps) {
+                if (node->m_ParentReference == ancestor && ancestor > 0)
+                    return true;
+                node = node->m_ParentReference > 0 ? tree.NodeByReference(node->m_ParentReference) : nullptr;
+            }
+            return false;
+        };
+        return isAncestor(a, b) || isAncestor(b, a) ? 1 : 0;
+    });
 }
 
 SHORT GETNUMVYNCHILDRENINLIST(LONG parent, const LONG* commandList)
 {
-    if (!commandList)
-        return 0;
-    CVYNTreeList& tree = TheTree().tree;
-    SHORT n = 0;
-    for (int i = 0; i < tree.GetCount(); ++i) {
-        CVYNTreeNode* node = tree.NodeByIndex(i);
-        if (node->m_ParentReference == parent && InList(commandList, node->m_Command))
-            ++n;
-    }
-    return n;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        if (!commandList)
+            return 0;
+        CVYNTreeList& tree = TheTree().tree;
+        SHORT n = 0;
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            CVYNTreeNode* node = tree.NodeByIndex(i);
+            if (node->m_ParentReference == parent && InList(commandList, node->m_Command))
+                ++n;
+        }
+        return n;
+    });
 }
 
 CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parent, SHORT n, const LONG* commandList, LONG* position)
 {
-    if (!commandList)
-        return nullptr;
-    CVYNTreeList& tree = TheTree().tree;
-    SHORT seen = 0;
-    for (int i = 0; i < tree.GetCount(); ++i) {
-        CVYNTreeNode* node = tree.NodeByIndex(i);
-        if (node->m_ParentReference != parent || !InList(commandList, node->m_Command))
-            continue;
-        if (seen++ == n) {
-            if (position)
-                for (LONG j = 1; j <= commandList[0]; ++j)
-                    if (commandList[j] == node->m_Command) {
-                        *position = j - 1;
-                        break;
-                    }
-            return node;
+    return win::CallExport(ModuleName, __func__, [&]() -> CVYNTreeNode* {
+        if (!commandList)
+            return nullptr;
+        CVYNTreeList& tree = TheTree().tree;
+        SHORT seen = 0;
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            CVYNTreeNode* node = tree.NodeByIndex(i);
+            if (node->m_ParentReference != parent || !InList(commandList, node->m_Command))
+                continue;
+            if (seen++ == n) {
+                if (position)
+                    for (LONG j = 1; j <= commandList[0]; ++j)
+                        if (commandList[j] == node->m_Command) {
+                            *position = j - 1;
+                            break;
+                        }
+                return node;
+            }
         }
-    }
-    return nullptr;
+        return nullptr;
+    });
 }
 
 SHORT GETNUMVYNOBJECTSINLIST(const LONG* commandList)
 {
-    if (!commandList)
-        return 0;
-    LONG n = 0;
-    for (LONG j = 1; j <= commandList[0]; ++j)
-        if (std::find(commandList + 1, commandList + j, commandList[j]) == commandList + j)
-            n += static_cast<LONG>(TheTree().tree.PositionsOfCommand(commandList[j]).size());
-    return static_cast<SHORT>(n);
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        if (!commandList)
+            return 0;
+        LONG n = 0;
+        for (LONG j = 1; j <= commandList[0]; ++j)
+            if (std::find(commandList + 1, commandList + j, commandList[j]) == commandList + j)
+                n += static_cast<LONG>(TheTree().tree.PositionsOfCommand(commandList[j]).size());
+        return static_cast<SHORT>(n);
+    });
 }
 
 CVYNTreeNode* GETNTHVYNOBJECTINLIST(SHORT n, const LONG* commandList)
 {
-    if (!commandList || n < 0)
+    return win::CallExport(ModuleName, __func__, [&]() -> CVYNTreeNode* {
+        if (!commandList || n < 0)
+            return nullptr;
+        CVYNTreeList& tree = TheTree().tree;
+        SHORT seen = 0;
+        for (int i = 0; i < tree.GetCount(); ++i) {
+            CVYNTreeNode* node = tree.NodeByIndex(i);
+            if (InList(commandList, node->m_Command) && seen++ == n)
+                return node;
+        }
         return nullptr;
-    CVYNTreeList& tree = TheTree().tree;
-    SHORT seen = 0;
-    for (int i = 0; i < tree.GetCount(); ++i) {
-        CVYNTreeNode* node = tree.NodeByIndex(i);
-        if (InList(commandList, node->m_Command) && seen++ == n)
-            return node;
-    }
-    return nullptr;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -648,8 +671,10 @@ SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
 
 LONG GETACTIVEVYNREFERENCE(LONG command)
 {
-    Processor& p = TheProcessor();
-    if (p.activeReferences.empty() || command < 1 || command > p.commandCount)
-        return 0;
-    return p.activeReferences[static_cast<std::size_t>(command)];
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        Processor& p = TheProcessor();
+        if (p.activeReferences.empty() || command < 1 || command > p.commandCount)
+            return 0;
+        return p.activeReferences[static_cast<std::size_t>(command)];
+    });
 }
