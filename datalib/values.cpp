@@ -338,13 +338,15 @@ SHORT GETVYNDATATYPE(LONG c, LONG k, SHORT e, LONG r, SHORT f)
 
 SHORT ISVYNRESERVEDVALUE(float value)
 {
-    std::byte* table = TheProcessor().reservedValues;
-    if (!table)
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        std::byte* table = TheProcessor().reservedValues;
+        if (!table)
+            return 0;
+        for (int i = 0; i < 4; ++i)
+            if (LoadFloat(table + 4 * i) == value)
+                return 1;
         return 0;
-    for (int i = 0; i < 4; ++i)
-        if (LoadFloat(table + 4 * i) == value)
-            return 1;
-    return 0;
+    });
 }
 
 SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT reserved2, SHORT trackingFlag,
@@ -419,28 +421,32 @@ LONG VYNARRAYORLISTMAXORNUMDEFINED(LONG c, LONG k, LONG r, SHORT maxFlag, SHORT 
 
 SHORT VYNOKTOADDLISTELEMENT(LONG c, LONG k, LONG r, SHORT listFlag)
 {
-    LONG capacity = VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 1, listFlag, -1, 0);
-    LONG defined = VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, listFlag, -1, 0);
-    KeywordRecord keyword = HasModel() ? KeywordAt(k) : KeywordRecord{};
-    if (!keyword || !IsListDataType(keyword.DataType()))
-        return 0;
-    return capacity > defined ? 1 : 0;
+    return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
+        LONG capacity = VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 1, listFlag, -1, 0);
+        LONG defined = VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, listFlag, -1, 0);
+        KeywordRecord keyword = HasModel() ? KeywordAt(k) : KeywordRecord{};
+        if (!keyword || !IsListDataType(keyword.DataType()))
+            return 0;
+        return capacity > defined ? 1 : 0;
+    });
 }
 
 LONG GETNUMVYNARRAYELEMS(LONG c, LONG k, LONG r)
 {
-    if (!ValidCommand(c) || k <= 0)
-        return 0;
-    KeywordRecord keyword = KeywordAt(k);
-    if (!keyword)
-        return 0;
-    if (IsListDataType(keyword.DataType()))
-        return VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0);
-    LONG length = keyword.ValueLength();
-    LONG elementCells = keyword.TextElementCells();
-    if (IsTextDataType(keyword.DataType()) && length >= 2 && elementCells > 0)
-        return length / elementCells;
-    return length;
+    return win::CallExport(ModuleName, __func__, [&]() -> LONG {
+        if (!ValidCommand(c) || k <= 0)
+            return 0;
+        KeywordRecord keyword = KeywordAt(k);
+        if (!keyword)
+            return 0;
+        if (IsListDataType(keyword.DataType()))
+            return VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0);
+        LONG length = keyword.ValueLength();
+        LONG elementCells = keyword.TextElementCells();
+        if (IsTextDataType(keyword.DataType()) && length >= 2 && elementCells > 0)
+            return length / elementCells;
+        return length;
+    });
 }
 
 SHORT VYNRELOCATEOPTIONALLIST(LONG c, LONG k, LONG r, LONG growth, SHORT listFlag, SHORT fresh)
