@@ -35,8 +35,9 @@ void ReadGeneratedInputFile(benchmark::State& state)
     for (auto _ : state) {
         LONG errors = READQENVYNINPUTFILE(0, 0, 0, 0);
         if (errors != 0) {
+            // QENVYN.OUT in the folder says why.
             state.SkipWithError("the file was not read without errors");
-            break;
+            return;
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));

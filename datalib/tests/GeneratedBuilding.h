@@ -60,13 +60,13 @@ inline std::string Building(int components)
     add("   ..");
     int made = 0;
     for (int floor = 1; made < components; ++floor) {
-        std::string f = "Floor " + std::to_string(floor);
+        std::string f = "Floor" + std::to_string(floor);
         add("\"" + f + "\" = FLOOR");
         add("   Z = {param(\"Storey\") * " + std::to_string(floor - 1) + "}");
         add("   ..");
         ++made;
         for (int space = 1; space <= 20 && made < components; ++space) {
-            std::string s = f + " space " + std::to_string(space);
+            std::string s = f + " space" + std::to_string(space);
             add("\"" + s + "\" = SPACE");
             add("   X = " + std::to_string(10 * (space - 1)));
             add("   WIDTH = 10");
@@ -79,19 +79,19 @@ inline std::string Building(int components)
             ++made;
             const char* sides[] = {"FRONT", "RIGHT", "BACK", "LEFT"};
             for (int wall = 0; wall < 4; ++wall) {
-                std::string w = s + " wall " + std::to_string(wall + 1);
+                std::string w = s + " wall" + std::to_string(wall + 1);
                 add("\"" + w + "\" = EXTERIOR-WALL");
                 add(std::string("   LOCATION = ") + sides[wall]);
                 add("   CONSTRUCTION = \"Wall\"");
                 add("   ..");
                 ++made;
                 for (int window = 1; window <= 5; ++window) {
-                    add("\"" + w + " window " + std::to_string(window) + "\" = WINDOW");
+                    add("\"" + w + " win" + std::to_string(window) + "\" = WINDOW");
                     if (window == 1) {
                         add("   GLASS-TYPE = \"Glass\"");
                         add("   WIDTH = 1.2");
                     } else {
-                        add("   LIKE = \"" + w + " window 1\"");
+                        add("   LIKE = \"" + w + " win1\"");
                     }
                     add("   X = " + std::to_string(window) + ".5");
                     add("   ..");

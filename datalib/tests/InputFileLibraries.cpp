@@ -2,6 +2,7 @@
 // the evaluator, library entries from the user library and the default
 // one, and entries loaded into components by their row of the library
 // table.
+#include "GeneratedBuilding.h"
 #include "ModelFixture.h"
 #include "harness/scratch.h"
 
@@ -214,6 +215,16 @@ TEST_F(InputFileLibraries, TheSampleProjectReadsWhole)
     EXPECT_FLOAT_EQ(Number("GLASS-TYPE", "GLASS-CONDUCT", glazing), 2.8f);
     EXPECT_EQ(Reference(Find("DOOR", "Entrance")).Parent(), Find("EXTERIOR-WALL", "South wall ground"));
     EXPECT_EQ(Reference(Find("ZONE", "Meeting room first zone")).Parent(), Find("SYSTEM", "Office air"));
+}
+
+// The generated building of the benchmark: every component read, each
+// window under its wall.
+TEST_F(InputFileLibraries, AGeneratedBuildingOf5000ComponentsReadsWhole)
+{
+    ASSERT_EQ(Read(generated::Building(5000)), 0) << Listing();
+    EXPECT_EQ(Command(CommandIndex("WINDOW")).InstanceCount(), 4000);
+    EXPECT_EQ(Reference(Find("WINDOW", "Floor10 space20 wall4 win5")).Parent(),
+              Find("EXTERIOR-WALL", "Floor10 space20 wall4"));
 }
 
 } // namespace
