@@ -58,6 +58,16 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         EndPaint(handle, &paint);
         return 0;
     }
+    case WM_PAINTICON: {
+        // The class's icon, centred in the icon's place.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(handle, &paint);
+        if ((window = manager.Find(handle)) && window->windowClass->icon)
+            DrawIcon(dc, (window->client.Width() - GetSystemMetrics(SM_CXICON)) / 2,
+                     (window->client.Height() - GetSystemMetrics(SM_CYICON)) / 2, window->windowClass->icon);
+        EndPaint(handle, &paint);
+        return 0;
+    }
     case WM_ERASEBKGND:
         return EraseBackground(*window, HDC(static_cast<WORD>(wParam)));
     case WM_SETTEXT: {

@@ -119,7 +119,7 @@ void EraseNow(Window& window)
     POINT origin = ClientOrigin(*again);
     clip.Offset(origin.x, origin.y);
     HDC dc = WindowContext(again, true, &clip);
-    if (Send(again, WM_ERASEBKGND, dc.value(), 0))
+    if (Send(again, EraseMessageOf(*again), dc.value(), 0))
         if ((again = WindowManager::Get().Find(handle)))
             again->erase = false;
     ReleaseDC(handle, dc);
@@ -161,7 +161,7 @@ void UpdateNow(HWND handle, UINT flags)
         return;
     if (!IsDesktop(*window)) {
         if (NeedsPaint(*window))
-            Send(window, WM_PAINT);
+            Send(window, PaintMessageOf(*window));
         else if (window->frameDirty)
             SendNcPaint(*window);
     }
@@ -439,7 +439,7 @@ HDC BeginPaint(HWND handle, PAINTSTRUCT* paint)
     paint->rcPaint =
         ToRECT(update.Bounds().Intersect(client).IsEmpty() ? Box{} : update.Bounds().Intersect(client));
     if (erase)
-        paint->fErase = Send(window, WM_ERASEBKGND, dc.value(), 0) ? FALSE : TRUE;
+        paint->fErase = Send(window, EraseMessageOf(*window), dc.value(), 0) ? FALSE : TRUE;
     return dc;
 }
 

@@ -79,7 +79,7 @@ bool Retrieve(MSG* out, HWND filterHandle, UINT first, UINT last, bool remove)
         if (Window* window = FindWindowToPaint(filter)) {
             *out = MSG{};
             out->hwnd = window->handle;
-            out->message = WM_PAINT;
+            out->message = PaintMessageOf(*window);
             out->time = GetTickCount();
             out->pt = manager.cursor;
             queue.last = *out;

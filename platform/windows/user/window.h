@@ -192,6 +192,20 @@ void ForgetClientVisibility(Window& window);
 void Restacked(Window& window, std::size_t formerPlace);
 
 // Painting state (paint.cpp).
+// An iconic window whose class has an icon shows that icon: it is sent
+// WM_PAINTICON and WM_ICONERASEBKGND in place of WM_PAINT and WM_ERASEBKGND.
+inline bool ShowsClassIcon(const Window& window)
+{
+    return (window.style & WS_MINIMIZE) && window.windowClass && window.windowClass->icon;
+}
+inline UINT PaintMessageOf(const Window& window)
+{
+    return ShowsClassIcon(window) ? WM_PAINTICON : WM_PAINT;
+}
+inline UINT EraseMessageOf(const Window& window)
+{
+    return ShowsClassIcon(window) ? WM_ICONERASEBKGND : WM_ERASEBKGND;
+}
 // Adds or removes parts of update regions; `screenRegion` is in screen
 // coordinates.
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags);

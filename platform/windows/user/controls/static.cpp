@@ -89,11 +89,27 @@ void Paint(HWND window, HDC dc)
     case SS_ICON:
         if (HBRUSH background = AskColours(window, dc, CTLCOLOR_STATIC))
             FillRect(dc, &client, background);
-        win::SayUnfinished("USER", "static", "SS_ICON keeps its icon but does not draw it yet");
+        if (HICON icon = HICON(GetWindowWord(window, IconOffset)))
+            DrawIcon(dc, 0, 0, icon);
         break;
     default: // SS_USERITEM: the program draws it
         break;
     }
+}
+
+// An icon control's text names its icon among the module's resources ("#n"
+// for a number); the control takes the icon's size, whatever size it was
+// made with.
+void LoadNamedIcon(HWND window)
+{
+    SetWindowPos(window, HWND(), 0, 0, GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::string name = TextOf(window);
+    if (name.empty())
+        return;
+    HICON icon = LoadIcon(HINSTANCE(GetWindowWord(window, GWW_HINSTANCE)), name.c_str());
+    if (icon)
+        SetWindowWord(window, IconOffset, icon.value());
 }
 
 } // namespace
@@ -101,6 +117,10 @@ void Paint(HWND window, HDC dc)
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
+    case WM_CREATE:
+        if (KindOf(window) == SS_ICON)
+            LoadNamedIcon(window);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(window, &paint);
