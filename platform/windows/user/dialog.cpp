@@ -3,6 +3,7 @@
 // rules of IsDialogMessage (Tab, the arrows within a group, Enter, Esc and
 // mnemonics).
 #include "controls/controls.h"
+#include "modaldialog.h"
 #include "window.h"
 
 #include "win/dialogtemplate.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,6 +48,28 @@ Dialog* DialogOf(HWND window)
 {
     auto found = Dialogs().find(window.value());
     return found != Dialogs().end() && IsWindow(window) ? &found->second : nullptr;
+}
+
+// The dialog procedure lives in the dialog's extra bytes (DWL_DLGPROC), where
+// GetWindowLong reads it and SetWindowLong replaces it; a dialog of a class
+// without room for it keeps the one it was made with.
+bool HasProcedureField(HWND window)
+{
+    user::Window* record = user::WindowManager::Get().Find(window);
+    return record && record->extra.size() >= DWL_DLGPROC + sizeof(LONG);
+}
+
+DLGPROC ProcedureOf(HWND window, const Dialog& dialog)
+{
+    return HasProcedureField(window) ? DLGPROC(GetWindowLong(window, DWL_DLGPROC)) : dialog.procedure;
+}
+
+// The dialog manager takes up a dialog being made.
+void TakeUp(HWND window, const Dialog& state)
+{
+    Dialogs()[window.value()] = state;
+    if (HasProcedureField(window))
+        SetWindowLong(window, DWL_DLGPROC, state.procedure.value());
 }
 
 UINT CodeOf(HWND control, const MSG* message = nullptr)
@@ -304,7 +328,7 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
     if (creating == &state) { // the class's procedure never reached the dialog manager
         creating = nullptr;
         if (dialog)
-            Dialogs()[dialog.value()] = state;
+            TakeUp(dialog, state);
     }
     if (!dialog) {
         if (font)
@@ -371,14 +395,21 @@ std::optional<dialogtemplate::Template> DecodeMemory(const void* bytes)
     return dialogtemplate::Decode({static_cast<const BYTE*>(bytes), size});
 }
 
-int RunModal(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner, DLGPROC procedure,
-             LPARAM param)
+} // namespace
+
+int user::RunModalDialog(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
+                         DLGPROC procedure, LPARAM param, const ModalDialogHooks& hooks)
 {
     while (owner && (GetWindowLong(owner, GWL_STYLE) & WS_CHILD))
         owner = GetParent(owner);
     HWND dialog = CreateFromTemplate(instance, form, owner, procedure, param, true);
     if (!dialog)
         return -1;
+    if (hooks.made) {
+        HWND focus = hooks.made(dialog);
+        if (Dialog* made = DialogOf(dialog); made && focus && IsChild(dialog, focus))
+            made->savedFocus = focus;
+    }
     bool ownerWasEnabled = owner && IsWindowEnabled(owner);
     if (ownerWasEnabled)
         EnableWindow(owner, FALSE);
@@ -395,6 +426,7 @@ int RunModal(HINSTANCE instance, const dialogtemplate::Template& form, HWND owne
     };
     loop.filter = [dialog](MSG& message) { return IsDialogMessage(dialog, &message) != 0; };
     loop.enterIdle = !(form.style & DS_NOIDLEMSG);
+    loop.idle = hooks.idle;
     user::RunModalLoop(loop);
     state = DialogOf(dialog);
     int result = state && state->ended ? state->result : 0;
@@ -404,6 +436,14 @@ int RunModal(HINSTANCE instance, const dialogtemplate::Template& form, HWND owne
     if (IsWindow(dialog))
         DestroyWindow(dialog);
     return result;
+}
+
+namespace {
+
+int RunModal(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner, DLGPROC procedure,
+             LPARAM param)
+{
+    return user::RunModalDialog(instance, form, owner, procedure, param, {});
 }
 
 // Messages whose answer is what the dialog procedure returns, not DWL_MSGRESULT.
@@ -487,13 +527,13 @@ LRESULT DefaultHandling(HWND window, Dialog& dialog, UINT message, WPARAM wParam
 LRESULT DefDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (creating && (message == WM_NCCREATE || message == WM_GETMINMAXINFO)) {
-        Dialogs()[window.value()] = *creating;
-        creating = nullptr;
+        Dialog* state = std::exchange(creating, nullptr);
+        TakeUp(window, *state);
     }
     Dialog* dialog = DialogOf(window);
     if (!dialog)
         return DefWindowProc(window, message, wParam, lParam);
-    if (DLGPROC procedure = dialog->procedure) {
+    if (DLGPROC procedure = ProcedureOf(window, *dialog)) {
         SetWindowLong(window, DWL_MSGRESULT, 0);
         if (BOOL handled = procedure(window, message, wParam, lParam))
             return AnswersDirectly(message) ? static_cast<WORD>(handled)
@@ -515,8 +555,14 @@ BOOL IsDialogMessage(HWND dialog, MSG* message)
         if (!(code & DLGC_WANTMESSAGE) && DialogKey(dialog, *message, code))
             return TRUE;
     }
+    // The default button's look follows the focus however it moved (a click).
+    HWND focus = FocusedControl(dialog);
     TranslateMessage(message);
     DispatchMessage(message);
+    if (IsWindow(dialog)) {
+        if (HWND now = FocusedControl(dialog); now != focus)
+            UpdateDefaultLook(dialog, now);
+    }
     return TRUE;
 }
 

@@ -1,5 +1,6 @@
-// Window procedures by 32-bit handle: the table of the program's native
-// procedures. A handle is never reused; the same procedure keeps one handle.
+// Window and dialog procedures by 32-bit handle: the tables of the
+// program's native procedures. A handle is never reused; the same procedure
+// keeps one handle.
 #include "window.h"
 
 #include <unordered_map>
@@ -9,40 +10,48 @@ namespace user {
 
 namespace {
 
-// Handles start high so that they look like nothing else a LONG holds.
-constexpr LONG FirstProcedureHandle = 0x7F010000;
-
-class ProcedureTable {
+template <class Procedure> class ProcedureTable {
 public:
-    LONG HandleOf(WindowProcedure procedure)
+    // Handles start high so that they look like nothing else a LONG holds,
+    // and each table has its own range.
+    explicit ProcedureTable(LONG firstHandle) : m_firstHandle(firstHandle) {}
+
+    LONG HandleOf(Procedure procedure)
     {
         if (!procedure)
             return 0;
         auto it = m_handles.find(procedure);
         if (it != m_handles.end())
             return it->second;
-        LONG handle = FirstProcedureHandle + static_cast<LONG>(m_procedures.size());
+        LONG handle = m_firstHandle + static_cast<LONG>(m_procedures.size());
         m_procedures.push_back(procedure);
         m_handles.emplace(procedure, handle);
         return handle;
     }
 
-    WindowProcedure Resolve(LONG handle) const
+    Procedure Resolve(LONG handle) const
     {
-        if (handle < FirstProcedureHandle)
+        if (handle < m_firstHandle)
             return nullptr;
-        auto index = static_cast<std::size_t>(handle - FirstProcedureHandle);
+        auto index = static_cast<std::size_t>(handle - m_firstHandle);
         return index < m_procedures.size() ? m_procedures[index] : nullptr;
     }
 
 private:
-    std::vector<WindowProcedure> m_procedures;
-    std::unordered_map<WindowProcedure, LONG> m_handles;
+    LONG m_firstHandle;
+    std::vector<Procedure> m_procedures;
+    std::unordered_map<Procedure, LONG> m_handles;
 };
 
-ProcedureTable& Table()
+ProcedureTable<WindowProcedure>& WindowTable()
 {
-    static ProcedureTable* table = new ProcedureTable;
+    static auto* table = new ProcedureTable<WindowProcedure>(0x7F010000);
+    return *table;
+}
+
+ProcedureTable<DialogProcedure>& DialogTable()
+{
+    static auto* table = new ProcedureTable<DialogProcedure>(0x7E010000);
     return *table;
 }
 
@@ -50,7 +59,7 @@ ProcedureTable& Table()
 
 } // namespace user
 
-WNDPROC::WNDPROC(WindowProcedure procedure) : m_handle(user::Table().HandleOf(procedure)) {}
+WNDPROC::WNDPROC(WindowProcedure procedure) : m_handle(user::WindowTable().HandleOf(procedure)) {}
 
 LRESULT WNDPROC::operator()(HWND window, UINT message, WPARAM wParam, LPARAM lParam) const
 {
@@ -59,8 +68,16 @@ LRESULT WNDPROC::operator()(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 LRESULT CallWindowProc(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    WindowProcedure native = user::Table().Resolve(procedure.value());
+    WindowProcedure native = user::WindowTable().Resolve(procedure.value());
     if (!native)
         return 0;
     return native(window, message, wParam, lParam);
+}
+
+DLGPROC::DLGPROC(DialogProcedure procedure) : m_handle(user::DialogTable().HandleOf(procedure)) {}
+
+BOOL DLGPROC::operator()(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    DialogProcedure native = user::DialogTable().Resolve(m_handle);
+    return native ? native(dialog, message, wParam, lParam) : FALSE;
 }

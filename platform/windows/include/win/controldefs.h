@@ -240,4 +240,26 @@ using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
 
 // A dialog procedure: TRUE when it handled the message (a result other than
 // that goes in DWL_MSGRESULT), FALSE to leave it to the dialog manager.
-using DLGPROC = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+using DialogProcedure = BOOL (*)(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A dialog procedure as a dialog keeps it in DWL_DLGPROC: a 32-bit handle
+// into the program's table of native dialog procedures, as WNDPROC is for
+// window procedures. A native procedure converts implicitly; a LONG read
+// with GetWindowLong(DWL_DLGPROC) converts explicitly: `(DLGPROC)old`.
+class PLATFORM_API DLGPROC {
+public:
+    constexpr DLGPROC() = default;
+    constexpr DLGPROC(std::nullptr_t) {}
+    DLGPROC(DialogProcedure procedure);
+    constexpr explicit DLGPROC(LONG handle) : m_handle(handle) {}
+
+    constexpr LONG value() const { return m_handle; }
+    constexpr explicit operator LONG() const { return m_handle; }
+    constexpr explicit operator bool() const { return m_handle != 0; }
+    friend constexpr bool operator==(DLGPROC, DLGPROC) = default;
+    // Calls the procedure; FALSE for an unknown handle.
+    BOOL operator()(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) const;
+
+private:
+    LONG m_handle = 0;
+};

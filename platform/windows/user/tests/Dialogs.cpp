@@ -212,6 +212,77 @@ TEST_F(Dialogs, TheDefaultButtonLookFollowsTheFocus)
     EXPECT_TRUE(okDefaultAfter);
 }
 
+TEST_F(Dialogs, TheDefaultButtonLookFollowsAClickAsItFollowsTheFocus)
+{
+    TemplateBlock block(Form("Clicks"));
+    auto centreOf = [](HWND control) {
+        RECT r;
+        GetWindowRect(control, &r);
+        return POINT{static_cast<std::int16_t>((r.left + r.right) / 2),
+                     static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+    };
+    auto isDefault = [](int id) {
+        return (GetWindowLong(GetDlgItem(seen.dialog, id), GWL_STYLE) & BS_DEFPUSHBUTTON) != 0;
+    };
+    std::vector<bool> helpDefault, okDefault;
+    program.WhenIdle([&] {
+        POINT help = centreOf(GetDlgItem(seen.dialog, Help));
+        program.Click(help.x, help.y);
+        program.WhenIdle([&] {
+            helpDefault.push_back(isDefault(Help));
+            okDefault.push_back(isDefault(IDOK));
+            POINT alpha = centreOf(GetDlgItem(seen.dialog, Alpha));
+            program.Click(alpha.x, alpha.y);
+            program.WhenIdle([&] {
+                helpDefault.push_back(isDefault(Help));
+                okDefault.push_back(isDefault(IDOK));
+                EndDialog(seen.dialog, 5);
+            });
+        });
+    });
+    EXPECT_EQ(DialogBoxIndirect(nullptr, block.get(), owner, RecordingDialog), 5);
+    EXPECT_EQ(seen.commands, (std::vector<int>{Help, Alpha}));
+    EXPECT_EQ(helpDefault, (std::vector<bool>{true, false})) << "the clicked push button looks the default";
+    EXPECT_EQ(okDefault, (std::vector<bool>{false, true})) << "and the default comes back with a check box";
+}
+
+std::vector<UINT> seenByOther;
+
+BOOL OtherDialog(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    seenByOther.push_back(message);
+    if (message == WM_USER + 5) {
+        SetWindowLong(dialog, DWL_MSGRESULT, 42);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(Dialogs, TheDialogProcedureResultAndUserValueAreFieldsOfTheDialog)
+{
+    std::vector<BYTE> bytes = dialogtemplate::Encode(Form("Fields"));
+    HWND dialog = CreateDialogIndirect(nullptr, bytes.data(), owner, RecordingDialog);
+    ASSERT_TRUE(dialog);
+    LONG original = GetWindowLong(dialog, DWL_DLGPROC);
+    EXPECT_EQ(DLGPROC(original), DLGPROC(RecordingDialog));
+    EXPECT_NE(original, 0);
+
+    seenByOther.clear();
+    EXPECT_EQ(SetWindowLong(dialog, DWL_DLGPROC, DLGPROC(OtherDialog).value()), original);
+    SendMessage(dialog, WM_COMMAND, Help, 0);
+    EXPECT_EQ(seen.commands, std::vector<int>{}) << "the old procedure no longer hears the dialog";
+    EXPECT_EQ(std::count(seenByOther.begin(), seenByOther.end(), WM_COMMAND), 1);
+    EXPECT_EQ(SendMessage(dialog, WM_USER + 5, 0, 0), 42) << "answered through DWL_MSGRESULT";
+
+    EXPECT_EQ(SetWindowLong(dialog, DWL_USER, 0x12345678), 0);
+    EXPECT_EQ(GetWindowLong(dialog, DWL_USER), 0x12345678);
+
+    SetWindowLong(dialog, DWL_DLGPROC, original);
+    SendMessage(dialog, WM_COMMAND, Help, 0);
+    EXPECT_EQ(seen.commands, std::vector<int>{Help});
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, DialogUnitsFollowTheDialogFontAndControlsKeepTheirPlaces)
 {
     dialogtemplate::Template form = Form("Units");
