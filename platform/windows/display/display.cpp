@@ -20,6 +20,7 @@ struct Started {
     user::internal::PollHandler previousPoll;
     user::internal::WaitHandler previousWait;
     user::internal::PresentHandler previousPresent;
+    messagebox::Handler previousBoxes;
 };
 
 Started& State()
@@ -57,6 +58,8 @@ Kind Start(std::string_view title)
     user::internal::SetHostClipboardText(
         user::internal::HostClipboardText{[window](const std::string& text) { window->PublishText(text); },
                                           [window] { return window->FetchText(); }});
+    // The user answers message boxes on the screen.
+    state.previousBoxes = messagebox::SetHandler([](const messagebox::Request&) { return 0; });
     InvalidateRect(nullptr, nullptr, TRUE); // the desktop, before the first window
     window->Present();
     return Kind::HostWindow;
@@ -71,6 +74,7 @@ void Stop()
     user::internal::SetPollHandler(std::move(state.previousPoll));
     user::internal::SetWaitHandler(std::move(state.previousWait));
     user::internal::SetPresentHandler(std::move(state.previousPresent));
+    messagebox::SetHandler(std::move(state.previousBoxes));
     state.window.reset();
 }
 

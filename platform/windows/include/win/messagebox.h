@@ -1,8 +1,10 @@
-// Message boxes. Where a handler answers boxes (the test harness), a box is
-// a modal pop-up owned by the caller's top-level window; its loop runs until
-// the handler or a WM_COMMAND with one of its buttons answers it. Elsewhere
-// without a screen, "caption: text" goes to standard error and the box
-// returns its default button.
+// Message boxes. Where a handler answers boxes (the test harness, a
+// display), a box is a modal dialog of the system's dialog class owned by
+// the caller's top-level window, with the icon of its type, its text and
+// its buttons; it ends when the handler, a button (pressed, clicked or sent
+// as WM_COMMAND) or its keys answer it. Elsewhere without a screen,
+// "caption: text" goes to standard error and the box returns its default
+// button.
 #pragma once
 
 #include "win/exports.h"

@@ -1,3 +1,5 @@
+#include "TestWindows.h"
+
 #include "win/messagebox.h"
 
 #include <gtest/gtest.h>
@@ -42,3 +44,179 @@ TEST(MessageBoxes, AHandlerSeesEveryBoxAndChoosesTheButton)
     EXPECT_EQ(seen[0].caption, "Error") << "a box without caption is captioned Error";
     EXPECT_EQ(seen[0].type, MB_YESNO);
 }
+
+namespace {
+
+using namespace testwindows;
+
+class Boxes : public Program {
+protected:
+    Boxes()
+    {
+        owner = TopLevel("Owner", 0, 0, 600, 400, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        program.PumpUntilIdle();
+    }
+
+    // The box's controls of a class, left to right.
+    static std::vector<HWND> ControlsOf(HWND box, const char* className)
+    {
+        std::vector<HWND> found;
+        for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[32] = "";
+            GetClassName(child, name, sizeof name);
+            if (std::string_view(name) == className)
+                found.push_back(child);
+        }
+        std::sort(found.begin(), found.end(), [](HWND a, HWND b) {
+            RECT ra, rb;
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.left < rb.left;
+        });
+        return found;
+    }
+
+    static POINT CentreOf(HWND window)
+    {
+        RECT r;
+        GetWindowRect(window, &r);
+        return POINT{static_cast<std::int16_t>((r.left + r.right) / 2),
+                     static_cast<std::int16_t>((r.top + r.bottom) / 2)};
+    }
+
+    HWND owner;
+};
+
+TEST_F(Boxes, EachTypeHasItsButtonsInARowWithTheDefaultFocused)
+{
+    struct Case {
+        UINT type;
+        std::vector<std::string> labels;
+        std::string focused;
+    };
+    const Case cases[] = {
+        {MB_OK, {"OK"}, "OK"},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {"OK", "Cancel"}, "Cancel"},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON3, {"&Abort", "&Retry", "&Ignore"}, "&Ignore"},
+        {MB_YESNOCANCEL, {"&Yes", "&No", "Cancel"}, "&Yes"},
+        {MB_YESNO | MB_DEFBUTTON2, {"&Yes", "&No"}, "&No"},
+        {MB_RETRYCANCEL, {"&Retry", "Cancel"}, "&Retry"},
+        {MB_OK | MB_DEFBUTTON3, {"OK"}, "OK"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::vector<std::string> labels, defaults;
+        std::string focused;
+        int top = -1;
+        program.WhenWindowAppears("Buttons", [&](HWND box) {
+            EXPECT_EQ(GetWindow(box, GW_OWNER), owner);
+            for (HWND button : ControlsOf(box, "button")) {
+                char text[16] = "";
+                GetWindowText(button, text, sizeof text);
+                labels.push_back(text);
+                if (GetWindowLong(button, GWL_STYLE) & BS_DEFPUSHBUTTON)
+                    defaults.push_back(text);
+                RECT r;
+                GetWindowRect(button, &r);
+                EXPECT_TRUE(top == -1 || top == r.top) << "one row";
+                top = r.top;
+            }
+            char text[16] = "";
+            GetWindowText(GetFocus(), text, sizeof text);
+            focused = text;
+            PostMessage(box, WM_COMMAND, static_cast<WPARAM>(messagebox::DefaultButton(c.type)), 0);
+        });
+        EXPECT_EQ(MessageBox(owner, "Which?", "Buttons", c.type), messagebox::DefaultButton(c.type));
+        EXPECT_EQ(labels, c.labels);
+        EXPECT_EQ(defaults, std::vector<std::string>{c.focused}) << "one default, and it has the focus";
+        EXPECT_EQ(focused, c.focused);
+    }
+}
+
+TEST_F(Boxes, KeysAndClicksAnswerABoxAsTheyPressItsButtons)
+{
+    struct Case {
+        UINT type;
+        std::vector<int> keys; // 'A'..'Z' are typed letters
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_OK, {VK_RETURN}, IDOK},
+        {MB_OK, {VK_ESCAPE}, IDOK},
+        {MB_OKCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {MB_OKCANCEL | MB_DEFBUTTON2, {VK_RETURN}, IDCANCEL},
+        {MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+        {MB_YESNO, {'N'}, IDNO},
+        {MB_YESNO, {VK_ESCAPE, VK_TAB, VK_SPACE}, IDNO}, // no Cancel: Esc does nothing
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, {VK_RETURN}, IDCANCEL},
+        {MB_YESNOCANCEL, {VK_ESCAPE}, IDCANCEL},
+        {MB_ABORTRETRYIGNORE, {'I'}, IDIGNORE},
+        {MB_ABORTRETRYIGNORE | MB_DEFBUTTON2, {VK_RETURN}, IDRETRY},
+        {MB_RETRYCANCEL, {VK_TAB, VK_TAB, VK_RETURN}, IDRETRY}, // Tab goes round
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.type << ", first key " << c.keys[0]);
+        program.WhenWindowAppears("Keys", [&](HWND) {
+            for (int key : c.keys)
+                program.Key(key);
+        });
+        EXPECT_EQ(MessageBox(owner, "Press a key", "Keys", c.type), c.answer);
+        EXPECT_TRUE(IsWindowEnabled(owner));
+    }
+
+    program.WhenWindowAppears("Click", [&](HWND box) {
+        POINT no = CentreOf(GetDlgItem(box, IDNO));
+        program.Click(no.x, no.y);
+    });
+    EXPECT_EQ(MessageBox(owner, "Click No", "Click", MB_YESNOCANCEL), IDNO);
+    EXPECT_EQ(program.FindByClass("#32770"), HWND());
+}
+
+TEST_F(Boxes, TheBoxIsSizedToItsWrappedTextWithItsIconBesideIt)
+{
+    std::string text;
+    for (int i = 0; i < 10; ++i)
+        text += "The loads simulation needs a weather file. ";
+    RECT iconRect{}, textRect{}, client{}, frame{};
+    std::vector<RECT> buttons;
+    HICON shown;
+    COLORREF disc = 0;
+    int lines = 0;
+    program.WhenWindowAppears("Weather", [&](HWND box) {
+        GetWindowRect(box, &frame);
+        GetClientRect(box, &client);
+        std::vector<HWND> statics = ControlsOf(box, "static");
+        ASSERT_EQ(statics.size(), 2u);
+        GetWindowRect(statics[0], &iconRect);
+        GetWindowRect(statics[1], &textRect);
+        shown = HICON(static_cast<WORD>(SendMessage(statics[0], STM_GETICON, 0, 0)));
+        for (HWND button : ControlsOf(box, "button")) {
+            RECT r;
+            GetWindowRect(button, &r);
+            buttons.push_back(r);
+        }
+        HDC dc = GetDC(statics[1]);
+        TEXTMETRIC metrics;
+        GetTextMetrics(dc, &metrics);
+        ReleaseDC(statics[1], dc);
+        lines = (textRect.bottom - textRect.top) / metrics.tmHeight;
+        program.PumpUntilIdle();
+        disc = program.PixelAt(iconRect.left + 3, iconRect.top + 15);
+        program.Key(VK_RETURN);
+    });
+    EXPECT_EQ(MessageBox(owner, text.c_str(), "Weather", MB_OKCANCEL | MB_ICONQUESTION), IDOK);
+    EXPECT_EQ(shown, LoadIcon(nullptr, IDI_QUESTION));
+    EXPECT_EQ(disc, RGB(0, 255, 0)) << "the question's disc is drawn";
+    EXPECT_EQ(iconRect.right - iconRect.left, 32);
+    EXPECT_GT(lines, 3) << "the text wraps";
+    EXPECT_LE(frame.right - frame.left, 640) << "within the screen";
+    EXPECT_EQ(frame.left, (640 - (frame.right - frame.left)) / 2) << "centred";
+    EXPECT_LT(iconRect.right, textRect.left);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_GE(buttons[0].top, textRect.bottom) << "the buttons below the text";
+    EXPECT_EQ(buttons[0].top, buttons[1].top);
+    EXPECT_LE(buttons[1].bottom, frame.bottom);
+    EXPECT_EQ((buttons[0].left - frame.left) - (frame.right - buttons[1].right), 0) << "the row is centred";
+}
+
+} // namespace
