@@ -2,7 +2,9 @@
 // window: a framed window that draws lines, shapes, text in each mapped
 // face, a pattern brush, a bitmap and a metafile, and rubber-bands a
 // rectangle with R2_NOT while the mouse drags; beside it an inactive window
-// and an icon show the other frames and the desktop.
+// and an icon show the other frames and the desktop, a dialog shows every
+// kind of control, and a message box asks a question.
+#include "win/dialogtemplate.h"
 #include "win/display.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -12,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -193,24 +196,13 @@ void DrawMetafile(HDC dc, int x, int y)
     DeleteMetaFile(house);
 }
 
-void PaintIcon(HDC dc, const RECT& area)
-{
-    HBRUSH brush = CreateSolidBrush(RGB(255, 255, 0));
-    HGDIOBJ old = SelectObject(dc, brush);
-    Ellipse(dc, area.left + 2, area.top + 2, area.right - 2, area.bottom - 2);
-    SelectObject(dc, old);
-    DeleteObject(brush);
-}
-
 void Paint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     RECT client;
     GetClientRect(window, &client);
-    if (IsIconic(window)) {
-        PaintIcon(dc, client);
-    } else if (GetWindow(window, GW_OWNER)) {
+    if (GetWindow(window, GW_OWNER)) {
         // The other windows say what they show.
         char caption[64];
         GetWindowText(window, caption, sizeof caption);
@@ -229,11 +221,106 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
+constexpr int HelpButton = 120;
+constexpr UINT Ask = WM_USER + 1;
+
+// An item of the controls dialog, in dialog units.
+dialogtemplate::Item Control(const char* className, const char* text, int id, DWORD style, int x, int y,
+                             int cx, int cy)
+{
+    dialogtemplate::Item item;
+    item.className = className;
+    item.text.name = text;
+    item.id = static_cast<WORD>(id);
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = static_cast<std::int16_t>(x);
+    item.y = static_cast<std::int16_t>(y);
+    item.cx = static_cast<std::int16_t>(cx);
+    item.cy = static_cast<std::int16_t>(cy);
+    return item;
+}
+
+BOOL ControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_INITDIALOG:
+        SendDlgItemMessage(dialog, 30, STM_SETICON, LoadIcon(nullptr, IDI_ASTERISK).value(), 0);
+        CheckRadioButton(dialog, 11, 13, 12);
+        CheckDlgButton(dialog, 14, 1);
+        CheckDlgButton(dialog, 15, 2);
+        return TRUE;
+    case WM_DRAWITEM: {
+        // The owner-drawn button: a green outline, filled while pressed.
+        auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        HBRUSH face =
+            CreateSolidBrush((item->itemState & ODS_SELECTED) ? RGB(0, 160, 0) : RGB(255, 255, 255));
+        HGDIOBJ old = SelectObject(item->hDC, face);
+        RoundRect(item->hDC, item->rcItem.left, item->rcItem.top, item->rcItem.right, item->rcItem.bottom, 12,
+                  12);
+        SelectObject(item->hDC, old);
+        DeleteObject(face);
+        SetBkMode(item->hDC, TRANSPARENT);
+        RECT text = item->rcItem;
+        DrawText(item->hDC, "Owner", 5, &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        if (wParam == IDOK || wParam == IDCANCEL)
+            DestroyWindow(dialog);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// A modeless dialog with every kind of static control and button.
+HWND ShowControls(HWND owner)
+{
+    dialogtemplate::Template form;
+    form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+    form.cx = 200;
+    form.cy = 132;
+    form.caption = "Controls";
+    form.pointSize = 8;
+    form.faceName = "MS Sans Serif";
+    form.items = {
+        Control("static", "&Building:", 20, SS_LEFT, 6, 6, 60, 8),
+        Control("static", "Centred", 21, SS_CENTER, 70, 6, 50, 8),
+        Control("static", "Right", 22, SS_RIGHT, 124, 6, 40, 8),
+        Control("static", "", 30, SS_ICON, 172, 4, 0, 0),
+        Control("button", "Orientation", 10, BS_GROUPBOX, 6, 18, 90, 52),
+        Control("button", "&North", 11, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 28, 70, 10),
+        Control("button", "&South", 12, BS_AUTORADIOBUTTON, 12, 40, 70, 10),
+        Control("button", "&East", 13, BS_AUTORADIOBUTTON, 12, 52, 70, 10),
+        Control("button", "&Daylighting", 14, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 104, 24, 80, 10),
+        Control("button", "S&hading", 15, BS_AUTO3STATE | WS_TABSTOP, 104, 38, 80, 10),
+        Control("button", "Owner", 16, BS_OWNERDRAW | WS_TABSTOP, 104, 52, 50, 16),
+        Control("static", "", 40, SS_BLACKFRAME, 6, 76, 40, 20),
+        Control("static", "", 41, SS_GRAYRECT, 52, 76, 40, 20),
+        Control("static", "", 42, SS_BLACKRECT, 98, 76, 40, 20),
+        Control("static", "", 43, SS_GRAYFRAME, 144, 76, 40, 20),
+        Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 20, 108, 44, 14),
+        Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 78, 108, 44, 14),
+        Control("button", "&Help", HelpButton, BS_PUSHBUTTON | WS_TABSTOP, 136, 108, 44, 14),
+    };
+    std::vector<BYTE> bytes = dialogtemplate::Encode(form);
+    HWND dialog = CreateDialogIndirect(nullptr, bytes.data(), owner, ControlsProc);
+    if (dialog) {
+        SetWindowPos(dialog, HWND(), 700, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        ShowWindow(dialog, SW_SHOWNORMAL);
+    }
+    return dialog;
+}
+
 LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
     case WM_PAINT:
         Paint(window);
+        return 0;
+    case Ask:
+        MessageBox(window, "Save the changes to the building before the loads simulation runs?",
+                   "Drawing demo", MB_YESNOCANCEL | MB_ICONQUESTION);
         return 0;
     case WM_LBUTTONDOWN:
         band.dragging = true;
@@ -273,6 +360,7 @@ int main()
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = DemoProc;
     wc.hCursor = LoadCursor(nullptr, IDC_CROSS);
+    wc.hIcon = LoadIcon(nullptr, IDI_APPLICATION);
     wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
     wc.lpszClassName = DemoClass;
     if (!RegisterClass(&wc)) {
@@ -298,6 +386,8 @@ int main()
     (void)dialog;
     ShowWindow(main, SW_SHOWNORMAL);
     UpdateWindow(main);
+    ShowControls(main);
+    PostMessage(main, Ask, 0, 0);
 
     MSG message;
     while (GetMessage(&message, nullptr, 0, 0)) {
