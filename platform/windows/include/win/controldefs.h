@@ -9,6 +9,8 @@
 #include "win/types.h"
 #include "win/userdefs.h"
 
+#include <type_traits>
+
 // Button styles
 inline constexpr DWORD BS_PUSHBUTTON = 0x00;
 inline constexpr DWORD BS_DEFPUSHBUTTON = 0x01;
@@ -251,6 +253,12 @@ public:
     constexpr DLGPROC() = default;
     constexpr DLGPROC(std::nullptr_t) {}
     DLGPROC(DialogProcedure procedure);
+    // A lambda without captures, as a procedure written in place.
+    template <class Callable>
+        requires std::is_convertible_v<Callable, DialogProcedure> && std::is_class_v<Callable>
+    DLGPROC(Callable procedure) : DLGPROC(static_cast<DialogProcedure>(procedure))
+    {
+    }
     constexpr explicit DLGPROC(LONG handle) : m_handle(handle) {}
 
     constexpr LONG value() const { return m_handle; }
