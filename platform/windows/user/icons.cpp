@@ -3,6 +3,8 @@
 // system draws through: the mask (one bit a pixel) and the image.
 #include "win/icons.h"
 
+#include "loadedresource.h"
+
 #include "win/exports.h"
 #include "win/gdi.h"
 #include "win/user.h"
@@ -318,6 +320,27 @@ bool IsIconBitCount(int bitCount)
     return bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 24 || bitCount == 32;
 }
 
+// A module's icon: the image its group offers for the screen, read once
+// for the program's life as the loader read a module's icons.
+HICON ModuleIcon(HINSTANCE instance, LPCSTR name)
+{
+    user::LoadedResource group(instance, name, RT_GROUP_ICON);
+    if (!group)
+        return HICON();
+    static auto* loaded = new std::unordered_map<WORD, HICON>; // by the group's resource
+    if (auto known = loaded->find(group.Handle().value()); known != loaded->end() && Find(known->second))
+        return known->second;
+    std::optional<WORD> chosen = user::internal::PickIconImage(group.Bytes());
+    if (!chosen)
+        return HICON();
+    user::LoadedResource image(resources::ModuleOfResource(group.Handle()), MAKEINTRESOURCE(*chosen),
+                               RT_ICON);
+    HICON icon = image ? user::internal::IconFromImage(image.Bytes()) : HICON();
+    if (icon)
+        (*loaded)[group.Handle().value()] = icon;
+    return icon;
+}
+
 } // namespace
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name)
@@ -325,8 +348,7 @@ HICON LoadIcon(HINSTANCE instance, LPCSTR name)
     auto id = reinterpret_cast<std::uintptr_t>(name);
     if (!instance)
         return id <= 0xFFFF ? SystemIcon(static_cast<WORD>(id)) : HICON();
-    win::SayUnfinished("USER", "LoadIcon", "a module's icons are not read from its resources yet");
-    return HICON();
+    return ModuleIcon(instance, name);
 }
 
 BOOL DrawIcon(HDC dc, int x, int y, HICON handle)

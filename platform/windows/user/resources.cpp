@@ -1,6 +1,7 @@
 // Strings, bitmaps, cursors and dialogs from a module's resources.
 #include "win/userresources.h"
 
+#include "loadedresource.h"
 #include "menus.h"
 
 #include "win/dialogcalls.h"
@@ -23,44 +24,6 @@
 namespace user {
 
 namespace {
-
-// A found resource, loaded and locked for as long as this lives.
-class LoadedResource {
-public:
-    LoadedResource(HINSTANCE instance, LPCSTR name, LPCSTR type)
-    {
-        m_resource = FindResource(instance, name, type);
-        if (!m_resource)
-            return;
-        m_size = SizeofResource(instance, m_resource);
-        m_block = LoadResource(instance, m_resource);
-        if (m_block)
-            m_bytes = static_cast<const BYTE*>(LockResource(m_block));
-    }
-    ~LoadedResource()
-    {
-        if (m_bytes)
-            UnlockResource(m_block);
-        if (m_block)
-            FreeResource(m_block);
-    }
-    LoadedResource(const LoadedResource&) = delete;
-    LoadedResource& operator=(const LoadedResource&) = delete;
-
-    explicit operator bool() const { return m_bytes != nullptr || (m_block && m_size == 0); }
-    HRSRC Handle() const { return m_resource; }
-    HGLOBAL Block() const { return m_block; }
-    std::span<const BYTE> Bytes() const
-    {
-        return m_bytes ? std::span(m_bytes, m_size) : std::span<const BYTE>();
-    }
-
-private:
-    HRSRC m_resource;
-    HGLOBAL m_block;
-    const BYTE* m_bytes = nullptr;
-    DWORD m_size = 0;
-};
 
 WORD WordAt(std::span<const BYTE> bytes, std::size_t at)
 {

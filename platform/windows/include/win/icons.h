@@ -6,22 +6,18 @@
 
 #include "win/exports.h"
 #include "win/handles.h"
+#include "win/resources.h"
 #include "win/types.h"
 
-#include <cstdint>
 #include <optional>
 #include <span>
 
 // The system's icons, as resource numbers for LoadIcon(NULL, ...).
-inline LPCSTR MakeSystemIconName(WORD id)
-{
-    return reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(id));
-}
-inline const LPCSTR IDI_APPLICATION = MakeSystemIconName(32512);
-inline const LPCSTR IDI_HAND = MakeSystemIconName(32513);
-inline const LPCSTR IDI_QUESTION = MakeSystemIconName(32514);
-inline const LPCSTR IDI_EXCLAMATION = MakeSystemIconName(32515);
-inline const LPCSTR IDI_ASTERISK = MakeSystemIconName(32516);
+inline const LPCSTR IDI_APPLICATION = MAKEINTRESOURCE(32512);
+inline const LPCSTR IDI_HAND = MAKEINTRESOURCE(32513);
+inline const LPCSTR IDI_QUESTION = MAKEINTRESOURCE(32514);
+inline const LPCSTR IDI_EXCLAMATION = MAKEINTRESOURCE(32515);
+inline const LPCSTR IDI_ASTERISK = MAKEINTRESOURCE(32516);
 
 // A system icon without a module; a module's icon from its resources. An
 // icon loaded twice is the same handle, and lives as long as the program.

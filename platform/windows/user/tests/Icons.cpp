@@ -3,8 +3,6 @@
 // iconic window's class.
 #include "TestWindows.h"
 
-#include "win/kernel.h"
-
 #include <cstring>
 
 using namespace testwindows;
@@ -68,7 +66,7 @@ TEST_F(Icons, TheSystemIconsDrawTheirPicturesAndLeaveTheirCornersClear)
         FillRect(dc, &all, teal);
         DeleteObject(teal);
     }
-    EXPECT_FALSE(LoadIcon(nullptr, MakeSystemIconName(32517))) << "no such system icon";
+    EXPECT_FALSE(LoadIcon(nullptr, MAKEINTRESOURCE(32517))) << "no such system icon";
     EXPECT_FALSE(DestroyIcon(LoadIcon(nullptr, IDI_HAND))) << "a loaded icon stays";
     EXPECT_TRUE(DrawIcon(dc, 0, 0, LoadIcon(nullptr, IDI_HAND)));
 }
@@ -194,15 +192,6 @@ TEST_F(Icons, AnIconicWindowShowsItsClassIconAndIsToldToPaintTheIcon)
     GetWindowRect(withIcon, &place);
     EXPECT_EQ(program.PixelAt(place.left + 5, place.top + 15), RGB(0, 0, 255)) << "the asterisk's disc";
     EXPECT_EQ(program.PixelAt(place.left, place.top), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows";
-}
-
-TEST_F(Icons, DISABLED_AModuleIconIsReadFromItsResources)
-{
-    HINSTANCE user = GetModuleHandle("USER.DLL");
-    ASSERT_TRUE(user);
-    HICON icon = LoadIcon(user, MakeSystemIconName(1));
-    EXPECT_TRUE(icon);
-    EXPECT_EQ(LoadIcon(user, MakeSystemIconName(1)), icon) << "loaded once";
 }
 
 } // namespace

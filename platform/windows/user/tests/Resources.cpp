@@ -1,7 +1,7 @@
 // Resources: scripts compiled at build time into the system's binary forms,
 // a malformed script refused with its file and line, resources found by
 // module (the program's own, then the library module's), and the calls that
-// load strings, bitmaps, cursors, accelerator tables and dialogs.
+// load strings, bitmaps, icons, cursors, accelerator tables and dialogs.
 #include "TestWindows.h"
 
 #include "resources/ResourceIds.h"
@@ -445,6 +445,52 @@ TEST(ResourceLoading, CursorsComeFromTheModuleAndTheSystemAlike)
     HCURSOR arrow = LoadCursor(HINSTANCE(), IDC_ARROW);
     EXPECT_TRUE(arrow);
     EXPECT_NE(arrow, cursor);
+}
+
+class ModuleIcons : public Program {};
+
+TEST_F(ModuleIcons, AModuleIconIsTheImageOfTheSystemSizeLoadedOnce)
+{
+    HWND window = TopLevel("W", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    HICON square = LoadIcon(Self(), "square");
+    ASSERT_TRUE(square);
+    EXPECT_EQ(LoadIcon(Self(), "SQUARE"), square) << "loaded once";
+    EXPECT_NE(LoadIcon(Self(), "App"), square);
+    EXPECT_FALSE(LoadIcon(Self(), "NoSuchIcon"));
+    EXPECT_FALSE(DestroyIcon(square)) << "a module's icon stays";
+
+    HDC dc = GetDC(window);
+    RECT all{0, 0, 100, 100};
+    FillRect(dc, &all, HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1)));
+    EXPECT_TRUE(DrawIcon(dc, 10, 10, square));
+    ReleaseDC(window, dc);
+    // The 32 by 32 image (the 16 by 16 one is green): a blue band on top of
+    // a red square, clear round it.
+    EXPECT_EQ(program.PixelAt(10 + 16, 10 + 5), RGB(0, 0, 255));
+    EXPECT_EQ(program.PixelAt(10 + 16, 10 + 20), RGB(255, 0, 0));
+    EXPECT_EQ(program.PixelAt(10 + 27, 10 + 27), RGB(255, 0, 0));
+    EXPECT_EQ(program.PixelAt(10 + 2, 10 + 2), GetSysColor(COLOR_WINDOW));
+
+    // An icon control of a template names its icon and takes its size.
+    dialogtemplate::Template form;
+    form.style = WS_POPUP;
+    form.cx = form.cy = 100;
+    dialogtemplate::Item item;
+    item.className = "static";
+    item.text.name = "Square";
+    item.id = IDC_PICTURE;
+    item.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+    form.items.push_back(item);
+    std::vector<BYTE> bytes = dialogtemplate::Encode(form);
+    HWND dialog = CreateDialogIndirect(Self(), bytes.data(), HWND(), nullptr);
+    ASSERT_TRUE(dialog);
+    HWND picture = GetDlgItem(dialog, IDC_PICTURE);
+    EXPECT_EQ(HICON(static_cast<WORD>(SendMessage(picture, STM_GETICON, 0, 0))), square);
+    RECT size{};
+    GetClientRect(picture, &size);
+    EXPECT_EQ(size.right, 32);
+    DestroyWindow(dialog);
 }
 
 class Accelerators : public Program {
