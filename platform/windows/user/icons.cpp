@@ -321,15 +321,22 @@ bool IsIconBitCount(int bitCount)
 }
 
 // A module's icon: the image its group offers for the screen, read once
-// for the program's life as the loader read a module's icons.
+// for the program's life as the loader read a module's icons. A handle
+// value of a module since unloaded may name another resource now.
 HICON ModuleIcon(HINSTANCE instance, LPCSTR name)
 {
     user::LoadedResource group(instance, name, RT_GROUP_ICON);
     if (!group)
         return HICON();
-    static auto* loaded = new std::unordered_map<WORD, HICON>; // by the group's resource
-    if (auto known = loaded->find(group.Handle().value()); known != loaded->end() && Find(known->second))
-        return known->second;
+    struct Loaded {
+        HICON icon;
+        const void* source; // the resource it was read from
+    };
+    static auto* loaded = new std::unordered_map<WORD, Loaded>; // by the group's handle
+    const void* source = handles::Lookup(group.Handle().value(), handles::Kind::Resource);
+    if (auto known = loaded->find(group.Handle().value());
+        known != loaded->end() && known->second.source == source && Find(known->second.icon))
+        return known->second.icon;
     std::optional<WORD> chosen = user::internal::PickIconImage(group.Bytes());
     if (!chosen)
         return HICON();
@@ -337,7 +344,7 @@ HICON ModuleIcon(HINSTANCE instance, LPCSTR name)
                                RT_ICON);
     HICON icon = image ? user::internal::IconFromImage(image.Bytes()) : HICON();
     if (icon)
-        (*loaded)[group.Handle().value()] = icon;
+        (*loaded)[group.Handle().value()] = Loaded{icon, source};
     return icon;
 }
 

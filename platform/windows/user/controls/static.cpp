@@ -3,8 +3,6 @@
 // colours, and icons.
 #include "controls.h"
 
-#include "win/exports.h"
-
 namespace user::controls {
 
 namespace {
