@@ -284,9 +284,10 @@ HWND ShowControls(HWND owner)
     form.pointSize = 8;
     form.faceName = "MS Sans Serif";
     form.items = {
-        Control("static", "&Building:", 20, SS_LEFT, 6, 6, 60, 8),
-        Control("static", "Centred", 21, SS_CENTER, 70, 6, 50, 8),
-        Control("static", "Right", 22, SS_RIGHT, 124, 6, 40, 8),
+        Control("static", "&Building:", 20, SS_LEFT, 6, 6, 40, 8),
+        Control("edit", "Office", 23, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 46, 4, 50, 12),
+        Control("static", "Centred", 21, SS_CENTER, 98, 6, 36, 8),
+        Control("static", "Right", 22, SS_RIGHT, 134, 6, 30, 8),
         Control("static", "", 30, SS_ICON, 172, 4, 0, 0),
         Control("button", "Orientation", 10, BS_GROUPBOX, 6, 18, 90, 52),
         Control("button", "&North", 11, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 12, 28, 70, 10),
