@@ -81,6 +81,25 @@ void PlaceCaret(EditState& edit)
     SetCaretPos(point.x, point.y);
 }
 
+// A window's own scroll bars give where the view goes in hundredths of the
+// way, as the system's edit kept them.
+constexpr int ThumbRange = 100;
+
+int LastFirstLine(const EditState& edit)
+{
+    return std::max(0, static_cast<int>(edit.lines.size()) - 1);
+}
+
+int LastOffset(const EditState& edit)
+{
+    EditMeasure measure(edit);
+    int widest = 0;
+    for (const EditLine& line : edit.lines)
+        widest = std::max(widest,
+                          measure.Width(std::string_view(edit.text.Text()).substr(line.start, line.length)));
+    return std::max(0, widest - (edit.format.right - edit.format.left));
+}
+
 void Redraw(EditState& edit)
 {
     InvalidateRect(edit.window, nullptr, FALSE);
@@ -623,6 +642,36 @@ int ScrollByCode(EditState& edit, WPARAM code)
     }
 }
 
+void ScrollSideways(EditState& edit, WPARAM code, int thumb)
+{
+    int width = edit.format.right - edit.format.left;
+    int last = LastOffset(edit);
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_LINERIGHT:
+    case SB_PAGELEFT:
+    case SB_PAGERIGHT: {
+        int step = code == SB_LINELEFT || code == SB_LINERIGHT ? std::max(edit.lineHeight / 2, 1) : width;
+        edit.xOffset += code == SB_LINELEFT || code == SB_PAGELEFT ? -step : step;
+        break;
+    }
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        edit.xOffset = MulDiv(thumb, last, ThumbRange);
+        break;
+    case SB_LEFT:
+        edit.xOffset = 0;
+        break;
+    case SB_RIGHT:
+        edit.xOffset = last;
+        break;
+    default:
+        return;
+    }
+    edit.xOffset = std::clamp(edit.xOffset, 0, std::max(last, 0));
+    Redraw(edit);
+}
+
 // Resets everything but the font and the limit to a new text.
 bool SetText(EditState& edit, const char* text)
 {
@@ -700,6 +749,8 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         SetFormatFromClient(edit);
         LayOut(edit);
         SetFormatFromClient(edit); // with the font's line height
+        if (edit.Style() & (WS_VSCROLL | WS_HSCROLL))
+            win::SayUnfinished("USER", "edit", "its window scroll bars do not show where the view stands");
         return 0;
     case WM_NCDESTROY:
         edit.destroyed = true;
@@ -823,23 +874,18 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         return Undo(edit) ? TRUE : FALSE;
     case WM_VSCROLL:
         NotifyParent(window, EN_VSCROLL);
-        if (Alive(edit))
-            ScrollByCode(edit, LOWORD(wParam));
-        return 0;
-    case WM_HSCROLL: {
-        NotifyParent(window, EN_HSCROLL);
         if (!Alive(edit))
             return 0;
-        int width = edit.format.right - edit.format.left;
-        int step =
-            LOWORD(wParam) == SB_LINELEFT || LOWORD(wParam) == SB_LINERIGHT ? edit.lineHeight / 2 : width;
-        if (LOWORD(wParam) == SB_LINELEFT || LOWORD(wParam) == SB_PAGELEFT)
-            edit.xOffset = std::max(0, edit.xOffset - step);
-        else if (LOWORD(wParam) == SB_LINERIGHT || LOWORD(wParam) == SB_PAGERIGHT)
-            edit.xOffset += step;
-        Redraw(edit);
+        if (LOWORD(wParam) == SB_THUMBPOSITION || LOWORD(wParam) == SB_THUMBTRACK)
+            Scroll(edit, MulDiv(LOWORD(lParam), LastFirstLine(edit), ThumbRange) - edit.firstLine);
+        else
+            ScrollByCode(edit, LOWORD(wParam));
         return 0;
-    }
+    case WM_HSCROLL:
+        NotifyParent(window, EN_HSCROLL);
+        if (Alive(edit))
+            ScrollSideways(edit, LOWORD(wParam), LOWORD(lParam));
+        return 0;
     case EM_GETSEL:
         return MAKELONG(static_cast<WORD>(edit.SelectionStart()), static_cast<WORD>(edit.SelectionEnd()));
     case EM_SETSEL:

@@ -4,6 +4,8 @@
 // field that checks its value when it loses the focus.
 #include "TestWindows.h"
 
+#include "harness/debugchannels.h"
+
 #include "win/clipboard.h"
 #include "win/dialogtemplate.h"
 #include "win/memory.h"
@@ -632,6 +634,36 @@ TEST_F(Edits, AMultiLineEditScrollsByLinesAndToTheCaret)
     Perform(program, {K(VK_PRIOR)});
     EXPECT_EQ(SendMessage(edit, EM_LINEFROMCHAR, static_cast<WPARAM>(-1), 0), 4);
     EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 2);
+}
+
+// Twenty-one lines in an edit that shows three.
+std::string TwentyOneLines()
+{
+    std::string text = "0";
+    for (int line = 1; line <= 20; ++line)
+        text += "\r\n" + std::to_string(line);
+    return text;
+}
+
+TEST_F(Edits, AMultiLineEditScrollsWhereItsScrollBarSays)
+{
+    HWND edit =
+        Make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, TwentyOneLines().c_str(), 1, 200, 2 + 3 * 16 + 2);
+    Codes();
+    SendMessage(edit, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(50, 0));
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 10) << "hundredths of the way";
+    SendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 11);
+    SendMessage(edit, WM_VSCROLL, SB_BOTTOM, 0);
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 20);
+    EXPECT_EQ(Codes(), (std::vector<UINT>{EN_VSCROLL, EN_VSCROLL, EN_VSCROLL}));
+}
+
+TEST_F(Edits, DISABLED_AMultiLineEditsScrollBarsShowWhereItStands)
+{
+    harness::DebugChannelCapture unfinished("unfinished");
+    Make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL, TwentyOneLines().c_str(), 1, 200, 60);
+    EXPECT_EQ(unfinished.Lines(), "");
 }
 
 TEST_F(Edits, TheTextLivesInTheLocalHeapOfTheBlockPassedAsInstance)
