@@ -413,6 +413,15 @@ BOOL SetVisibleRegion(HDC hdc, const Region& screenRegion)
     return TRUE;
 }
 
+std::optional<Placement> PlacementOf(HDC hdc)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    if (!dc || !dc->Target())
+        return std::nullopt;
+    return Placement{POINT{static_cast<std::int16_t>(dc->origin.x), static_cast<std::int16_t>(dc->origin.y)},
+                     dc->EffectiveClip()};
+}
+
 BOOL ResetToDefaults(HDC hdc)
 {
     DeviceContext* dc = LookupDC(hdc);

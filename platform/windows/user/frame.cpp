@@ -91,16 +91,7 @@ void PaintSystemMenuBox(HDC dc, const Box& box)
 
 void PaintButton(HDC dc, const Box& box, int glyph, bool pressed)
 {
-    Fill(dc, box, COLOR_BTNFACE);
-    if (pressed) {
-        Fill(dc, Box{box.left, box.top, box.right, box.top + 1}, COLOR_BTNSHADOW);
-        Fill(dc, Box{box.left, box.top, box.left + 1, box.bottom}, COLOR_BTNSHADOW);
-    } else {
-        Fill(dc, Box{box.left, box.top, box.right - 1, box.top + 1}, COLOR_BTNHIGHLIGHT);
-        Fill(dc, Box{box.left, box.top, box.left + 1, box.bottom - 1}, COLOR_BTNHIGHLIGHT);
-        Fill(dc, Box{box.left + 1, box.bottom - 2, box.right, box.bottom}, COLOR_BTNSHADOW);
-        Fill(dc, Box{box.right - 2, box.top + 1, box.right, box.bottom}, COLOR_BTNSHADOW);
-    }
+    PaintButtonFace(dc, box, pressed);
     int shift = pressed ? 1 : 0;
     int centre = box.left + (box.Width() - 1) / 2 + shift;
     int middle = box.top + box.Height() / 2 + shift;
@@ -171,6 +162,20 @@ void PaintIconTitle(const Window& window, bool active, const Rgn* screenClip)
 }
 
 } // namespace
+
+void PaintButtonFace(HDC dc, const Box& box, bool pressed)
+{
+    Fill(dc, box, COLOR_BTNFACE);
+    if (pressed) {
+        Fill(dc, Box{box.left, box.top, box.right, box.top + 1}, COLOR_BTNSHADOW);
+        Fill(dc, Box{box.left, box.top, box.left + 1, box.bottom}, COLOR_BTNSHADOW);
+    } else {
+        Fill(dc, Box{box.left, box.top, box.right - 1, box.top + 1}, COLOR_BTNHIGHLIGHT);
+        Fill(dc, Box{box.left, box.top, box.left + 1, box.bottom - 1}, COLOR_BTNHIGHLIGHT);
+        Fill(dc, Box{box.left + 1, box.bottom - 2, box.right, box.bottom}, COLOR_BTNSHADOW);
+        Fill(dc, Box{box.right - 2, box.top + 1, box.right, box.bottom}, COLOR_BTNSHADOW);
+    }
+}
 
 FrameLayout LayoutFrame(const Window& window)
 {
@@ -318,9 +323,7 @@ void PaintFrame(Window& window, bool active)
             Fill(dc, Box{bar.left, bar.bottom, bar.right, bar.bottom + 1}, COLOR_WINDOWFRAME);
         }
     }
-    // The scroll bars' places until the scroll bars draw themselves.
-    Fill(dc, layout.vertical, COLOR_SCROLLBAR);
-    Fill(dc, layout.horizontal, COLOR_SCROLLBAR);
+    PaintWindowScrollBars(window, dc, layout);
     Fill(dc, layout.sizeBox, COLOR_BTNFACE);
     ReleaseDC(window.handle, dc);
 }

@@ -151,6 +151,10 @@ LRESULT SystemCommand(Window& window, WPARAM wParam, LPARAM lParam)
     case SC_SIZE:
         TrackMoveSize(window, true, area ? area + SizeCodeBase : 0, point);
         break;
+    case SC_VSCROLL:
+    case SC_HSCROLL:
+        TrackWindowScrollBar(window, (wParam & 0xFFF0) == SC_VSCROLL ? SB_VERT : SB_HORZ, point);
+        break;
     case SC_CLOSE:
         Send(&window, WM_CLOSE);
         break;

@@ -43,6 +43,15 @@ int HitTestFrame(const Window& window, POINT screen);
 void PaintFrame(Window& window, bool active);
 // The minimise or maximise box drawn up or pressed in.
 void PaintCaptionBox(Window& window, int hitCode, bool pressed);
+// The raised (or pressed) face of a small button of the frame: caption
+// boxes, scroll arrows and thumbs.
+void PaintButtonFace(HDC dc, const Box& box, bool pressed);
+// The window's own scroll bars on a context of the whole window
+// (scrollbars.cpp).
+void PaintWindowScrollBars(Window& window, HDC dc, const FrameLayout& layout);
+// A press on a window's own scroll bar (SB_HORZ or SB_VERT) at a screen
+// point, followed until the button is released.
+void TrackWindowScrollBar(Window& window, int bar, POINT screen);
 
 // Titles of iconic top-level windows, drawn on the desktop under their icons
 // wherever the desktop shows within `screenRegion`.

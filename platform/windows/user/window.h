@@ -83,6 +83,14 @@ struct Window {
     // This window or one below it may need painting (MarkForPainting).
     bool paintBelow = false;
 
+    // The window's own scroll bars (SB_HORZ, SB_VERT): range and position.
+    struct ScrollSetting {
+        int minimum = 0;
+        int maximum = 100;
+        int position = 0;
+    };
+    std::array<ScrollSetting, 2> scrollBars{};
+
     HDC ownDC; // CS_OWNDC
     // Hears every call made on the window's device contexts (the recording tee).
     std::shared_ptr<gdi::internal::DcRecorder> recorder;

@@ -1,6 +1,6 @@
 // Constants and records of the system's controls and the dialog manager,
-// with the values of the 16-bit system: button, static, edit and
-// scroll-bar styles, their messages and notifications, dialog styles, WM_GETDLGCODE
+// with the values of the 16-bit system: button, static, edit, scroll-bar and
+// list-box styles, their messages and notifications, dialog styles, WM_GETDLGCODE
 // answers and the owner-draw records.
 #pragma once
 
@@ -170,6 +170,88 @@ inline constexpr UINT ESB_DISABLE_DOWN = 0x0002;
 inline constexpr UINT ESB_DISABLE_LTUP = ESB_DISABLE_LEFT;
 inline constexpr UINT ESB_DISABLE_RTDN = ESB_DISABLE_RIGHT;
 
+// Scroll-bar control messages: what SetScrollPos, SetScrollRange and their
+// readers send a scroll-bar control (SBM_SETRANGE: redraw in wParam, the
+// minimum and maximum in lParam's low and high words; SBM_GETRANGE: int
+// pointers to them in wParam and lParam).
+inline constexpr UINT SBM_SETPOS = WM_USER + 0;
+inline constexpr UINT SBM_GETPOS = WM_USER + 1;
+inline constexpr UINT SBM_SETRANGE = WM_USER + 2;
+inline constexpr UINT SBM_GETRANGE = WM_USER + 3;
+
+// List-box styles
+inline constexpr DWORD LBS_NOTIFY = 0x0001;
+inline constexpr DWORD LBS_SORT = 0x0002;
+inline constexpr DWORD LBS_NOREDRAW = 0x0004;
+inline constexpr DWORD LBS_MULTIPLESEL = 0x0008;
+inline constexpr DWORD LBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD LBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD LBS_HASSTRINGS = 0x0040;
+inline constexpr DWORD LBS_USETABSTOPS = 0x0080;
+inline constexpr DWORD LBS_NOINTEGRALHEIGHT = 0x0100;
+inline constexpr DWORD LBS_MULTICOLUMN = 0x0200;
+inline constexpr DWORD LBS_WANTKEYBOARDINPUT = 0x0400;
+inline constexpr DWORD LBS_EXTENDEDSEL = 0x0800;
+inline constexpr DWORD LBS_DISABLENOSCROLL = 0x1000;
+inline constexpr DWORD LBS_STANDARD = LBS_NOTIFY | LBS_SORT | WS_VSCROLL | WS_BORDER;
+
+// List-box messages
+inline constexpr UINT LB_ADDSTRING = WM_USER + 1;
+inline constexpr UINT LB_INSERTSTRING = WM_USER + 2;
+inline constexpr UINT LB_DELETESTRING = WM_USER + 3;
+inline constexpr UINT LB_RESETCONTENT = WM_USER + 5;
+inline constexpr UINT LB_SETSEL = WM_USER + 6;
+inline constexpr UINT LB_SETCURSEL = WM_USER + 7;
+inline constexpr UINT LB_GETSEL = WM_USER + 8;
+inline constexpr UINT LB_GETCURSEL = WM_USER + 9;
+inline constexpr UINT LB_GETTEXT = WM_USER + 10;
+inline constexpr UINT LB_GETTEXTLEN = WM_USER + 11;
+inline constexpr UINT LB_GETCOUNT = WM_USER + 12;
+inline constexpr UINT LB_SELECTSTRING = WM_USER + 13;
+inline constexpr UINT LB_DIR = WM_USER + 14;
+inline constexpr UINT LB_GETTOPINDEX = WM_USER + 15;
+inline constexpr UINT LB_FINDSTRING = WM_USER + 16;
+inline constexpr UINT LB_GETSELCOUNT = WM_USER + 17;
+inline constexpr UINT LB_GETSELITEMS = WM_USER + 18;
+inline constexpr UINT LB_SETTABSTOPS = WM_USER + 19;
+inline constexpr UINT LB_GETHORIZONTALEXTENT = WM_USER + 20;
+inline constexpr UINT LB_SETHORIZONTALEXTENT = WM_USER + 21;
+inline constexpr UINT LB_SETCOLUMNWIDTH = WM_USER + 22;
+inline constexpr UINT LB_SETTOPINDEX = WM_USER + 24;
+inline constexpr UINT LB_GETITEMRECT = WM_USER + 25;
+inline constexpr UINT LB_GETITEMDATA = WM_USER + 26;
+inline constexpr UINT LB_SETITEMDATA = WM_USER + 27;
+inline constexpr UINT LB_SELITEMRANGE = WM_USER + 28;
+inline constexpr UINT LB_SETCARETINDEX = WM_USER + 31;
+inline constexpr UINT LB_GETCARETINDEX = WM_USER + 32;
+inline constexpr UINT LB_SETITEMHEIGHT = WM_USER + 33;
+inline constexpr UINT LB_GETITEMHEIGHT = WM_USER + 34;
+inline constexpr UINT LB_FINDSTRINGEXACT = WM_USER + 35;
+
+// What list-box messages answer besides an index or a count
+inline constexpr LRESULT LB_OKAY = 0;
+inline constexpr LRESULT LB_ERR = -1;
+inline constexpr LRESULT LB_ERRSPACE = -2;
+
+// List-box notifications
+inline constexpr UINT LBN_ERRSPACE = static_cast<WORD>(-2);
+inline constexpr UINT LBN_SELCHANGE = 1;
+inline constexpr UINT LBN_DBLCLK = 2;
+inline constexpr UINT LBN_SELCANCEL = 3;
+inline constexpr UINT LBN_SETFOCUS = 4;
+inline constexpr UINT LBN_KILLFOCUS = 5;
+
+// Which entries of a directory LB_DIR and DlgDirList list
+inline constexpr UINT DDL_READWRITE = 0x0000;
+inline constexpr UINT DDL_READONLY = 0x0001;
+inline constexpr UINT DDL_HIDDEN = 0x0002;
+inline constexpr UINT DDL_SYSTEM = 0x0004;
+inline constexpr UINT DDL_DIRECTORY = 0x0010;
+inline constexpr UINT DDL_ARCHIVE = 0x0020;
+inline constexpr UINT DDL_POSTMSGS = 0x2000;
+inline constexpr UINT DDL_DRIVES = 0x4000;
+inline constexpr UINT DDL_EXCLUSIVE = 0x8000;
+
 // Dialog styles
 inline constexpr DWORD DS_ABSALIGN = 0x01;
 inline constexpr DWORD DS_SYSMODAL = 0x02;
@@ -239,6 +321,26 @@ struct MEASUREITEMSTRUCT {
     DWORD itemData;
 };
 using LPMEASUREITEMSTRUCT = MEASUREITEMSTRUCT*;
+
+struct COMPAREITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    HWND hwndItem;
+    UINT itemID1;
+    DWORD itemData1;
+    UINT itemID2;
+    DWORD itemData2;
+};
+using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
+
+struct DELETEITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    HWND hwndItem;
+    DWORD itemData;
+};
+using LPDELETEITEMSTRUCT = DELETEITEMSTRUCT*;
 
 // A dialog procedure: TRUE when it handled the message (a result other than
 // that goes in DWL_MSGRESULT), FALSE to leave it to the dialog manager.

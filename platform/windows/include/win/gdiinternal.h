@@ -39,6 +39,16 @@ INTERNAL_API BOOL SetDeviceOrigin(HDC dc, int x, int y);
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, HRGN screenRegion); // the region is copied
 INTERNAL_API BOOL SetVisibleRegion(HDC dc, const Region& screenRegion);
 
+// Where a screen or memory context draws: its device origin on its surface
+// and the effective clip (visible region, clip region and the surface's
+// bounds together) in surface coordinates. Nothing for a bad handle or an
+// information context.
+struct Placement {
+    POINT origin;
+    Region clip;
+};
+INTERNAL_API std::optional<Placement> PlacementOf(HDC dc);
+
 // The region behind a region handle (nothing for a bad handle), and a
 // region handle made to hold a copy of a region (FALSE for a bad handle).
 INTERNAL_API std::optional<Region> RegionOfHandle(HRGN handle);

@@ -8,6 +8,7 @@
 #include "win/icons.h"
 #include "win/menu.h"
 #include "win/messagebox.h"
+#include "win/scrollcalls.h"
 #include "win/usercalls.h"
 #include "win/userdefs.h"
 #include "win/userinput.h"

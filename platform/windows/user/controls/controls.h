@@ -13,16 +13,20 @@ namespace user::controls {
 inline constexpr const char* ButtonClass = "button";
 inline constexpr const char* StaticClass = "static";
 inline constexpr const char* EditClass = "edit";
+inline constexpr const char* ScrollBarClass = "scrollbar";
+inline constexpr const char* ListBoxClass = "listbox";
 inline constexpr const char* DialogClass = "#32770";
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The extra bytes each control keeps in its window.
 inline constexpr int ButtonExtraBytes = 4;
 inline constexpr int StaticExtraBytes = 4;
 inline constexpr int EditExtraBytes = 6;
+inline constexpr int ScrollBarExtraBytes = 6;
 
 // Sends the parent WM_COMMAND with the control's id and a notification
 // (the control in the low word of lParam, the code in the high word).
