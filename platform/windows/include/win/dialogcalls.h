@@ -26,6 +26,15 @@ PLATFORM_API HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
 // round within the group.
 PLATFORM_API HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
 
+// Fills list box `listId` with the entries of a path's directory that
+// match its pattern (DDL_* attributes), making that directory current, and
+// shows the current directory in `staticId`; either id may be 0. The path
+// is left holding its pattern alone. FALSE for a path that is not there.
+PLATFORM_API int DlgDirList(HWND dialog, LPSTR path, int listId, int staticId, UINT attributes);
+// The list's chosen entry: a drive ("c:") or a directory ("name\") with
+// TRUE, a file name (a dot added when it has none) with FALSE.
+PLATFORM_API BOOL DlgDirSelect(HWND dialog, LPSTR chosen, int listId);
+
 // Dialogs from templates in their binary form (see win/dialogtemplate.h).
 // A modeless dialog is shown when its template says WS_VISIBLE; a modal one
 // disables its owner's top-level window and runs its own loop until

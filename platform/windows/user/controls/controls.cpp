@@ -59,6 +59,8 @@ void user::AddSystemClasses(WindowManager& manager)
         {ButtonClass, ButtonProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ButtonExtraBytes, HBRUSH()},
         {StaticClass, StaticProcedure, CS_PARENTDC | CS_GLOBALCLASS, StaticExtraBytes, HBRUSH()},
         {EditClass, EditProcedure, CS_DBLCLKS | CS_GLOBALCLASS, EditExtraBytes, HBRUSH(), IDC_IBEAM},
+        {ListBoxClass, ListBoxProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ListBoxExtraBytes,
+         HBRUSH()},
         {ScrollBarClass, ScrollBarProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ScrollBarExtraBytes,
          HBRUSH()},
         // A dialog erases with the colours it asks itself for; a window of the

@@ -21,12 +21,14 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The extra bytes each control keeps in its window.
 inline constexpr int ButtonExtraBytes = 4;
 inline constexpr int StaticExtraBytes = 4;
 inline constexpr int EditExtraBytes = 6;
 inline constexpr int ScrollBarExtraBytes = 6;
+inline constexpr int ListBoxExtraBytes = 0;
 
 // Sends the parent WM_COMMAND with the control's id and a notification
 // (the control in the low word of lParam, the code in the high word).
@@ -36,6 +38,12 @@ void NotifyParent(HWND control, UINT code);
 // the brush to paint its background with. Without a parent the system's
 // default answer stands.
 HBRUSH AskColours(HWND control, HDC dc, UINT kind);
+
+// LB_DIR: adds the directory entries of a pattern that the attributes
+// (DDL_*) ask for to a list box; the index of the last added, or LB_ERR.
+LRESULT ListDirectory(HWND list, UINT attributes, const char* pattern);
+// The directory part of a path or pattern with its separator, or empty.
+std::string DirectoryPart(const std::string& pattern);
 
 // The window's text as it stands.
 std::string TextOf(HWND window);
