@@ -181,6 +181,30 @@ UINT CodeOf(Part part)
     }
 }
 
+// The next message of a press being followed: a move or the release of
+// the mouse, or the bar's repeat timer. Everything else but input is
+// dispatched on the way. False once the press is over: the capture lost,
+// the bar's window gone, or a quit.
+bool NextTrackingMessage(const Bar& bar, HWND captor, MSG& message)
+{
+    for (;;) {
+        if (GetCapture() != captor || !IsWindow(bar.window))
+            return false;
+        if (!GetMessage(&message, nullptr, 0, 0)) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return false;
+        }
+        UINT kind = message.message;
+        if (kind == WM_MOUSEMOVE || kind == WM_LBUTTONUP ||
+            (kind == WM_TIMER && message.hwnd == captor && message.wParam == ScrollTimer))
+            return true;
+        bool input =
+            (kind >= WM_KEYFIRST && kind <= WM_KEYLAST) || (kind >= WM_MOUSEFIRST && kind <= WM_MOUSELAST);
+        if (!input)
+            DispatchMessage(&message);
+    }
+}
+
 // A press on an arrow or a page area: its step now, again after a pause
 // while the pointer stays on that part, and steadily after that.
 void RepeatPart(const Bar& bar, HWND captor, Part part)
@@ -190,25 +214,16 @@ void RepeatPart(const Bar& bar, HWND captor, Part part)
     Redraw(bar, Look{part, std::nullopt});
     SetTimer(captor, ScrollTimer, FirstRepeatDelay, nullptr);
     POINT last = ToBar(bar, WindowManager::Get().cursor);
-    for (;;) {
-        if (GetCapture() != captor || !IsWindow(bar.window))
-            break;
-        MSG message;
-        if (!GetMessage(&message, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (message.message == WM_TIMER && message.hwnd == captor && message.wParam == ScrollTimer) {
+    MSG message;
+    while (NextTrackingMessage(bar, captor, message)) {
+        if (message.message == WM_TIMER) {
             SetTimer(captor, ScrollTimer, RepeatInterval, nullptr);
             if (over)
                 Notify(bar, CodeOf(part));
-        } else if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
+        } else {
             last = ToBar(bar, message.pt);
             if (message.message == WM_LBUTTONUP)
                 break;
-        } else if (!(message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) &&
-                   !(message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)) {
-            DispatchMessage(&message);
         }
         // A page area ends where the thumb now lies, so the pointer is on
         // it only while the thumb has not reached it.
@@ -231,15 +246,9 @@ void DragThumb(const Bar& bar, HWND captor, POINT start)
     int position = startPosition;
     int thumb = layout.thumbStart;
     Redraw(bar, Look{Part::Thumb, thumb});
-    for (;;) {
-        if (GetCapture() != captor || !IsWindow(bar.window))
-            break;
-        MSG message;
-        if (!GetMessage(&message, nullptr, 0, 0)) {
-            PostQuitMessage(static_cast<int>(message.wParam));
-            break;
-        }
-        if (message.message == WM_MOUSEMOVE || message.message == WM_LBUTTONUP) {
+    MSG message;
+    while (NextTrackingMessage(bar, captor, message)) {
+        if (message.message != WM_TIMER) {
             POINT point = ToBar(bar, message.pt);
             layout = LayOutBar(bar);
             int newThumb = layout.thumbStart;
@@ -263,9 +272,6 @@ void DragThumb(const Bar& bar, HWND captor, POINT start)
             }
             if (message.message == WM_LBUTTONUP)
                 break;
-        } else if (!(message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) &&
-                   !(message.message >= WM_MOUSEFIRST && message.message <= WM_MOUSELAST)) {
-            DispatchMessage(&message);
         }
     }
     if (IsWindow(bar.window))
