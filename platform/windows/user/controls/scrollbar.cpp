@@ -7,6 +7,8 @@
 
 #include "../scrollbar.h"
 
+#include "win/exports.h"
+
 #include <algorithm>
 
 namespace user::controls {
@@ -91,8 +93,10 @@ LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
         return 1; // painted with the rest
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
-        if (sizeBox)
+        if (sizeBox) {
+            win::SayUnfinished("USER", "size box", "dragging a size box does not size its parent");
             return 0;
+        }
         if ((GetWindowLong(window, GWL_STYLE) & WS_TABSTOP) && GetFocus() != window)
             SetFocus(window);
         POINT point = MAKEPOINT(static_cast<std::uintptr_t>(lParam));

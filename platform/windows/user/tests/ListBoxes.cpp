@@ -413,6 +413,25 @@ TEST_F(ListBoxes, TabStopsPlaceTheColumnsOfAnItem)
     EXPECT_TRUE(inkBetween(11 + 2 + 35, 11 + 2 + 42));
 }
 
+TEST_F(ListBoxes, APopUpListTellsItsOwner)
+{
+    // As a drop-down list: a pop-up window with a border and its own bar.
+    HWND popup = CreateWindow("listbox", "", WS_POPUP | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY, 150,
+                              150, 100, 50, parent, nullptr, nullptr, nullptr);
+    for (const char* text : Fruit)
+        SendMessage(popup, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
+    program.PumpUntilIdle();
+    EXPECT_TRUE(GetWindowLong(popup, GWL_STYLE) & WS_VSCROLL);
+    notifications.clear();
+    program.Click(170, 151 + 16 + 8);
+    program.PumpUntilIdle();
+    EXPECT_EQ(notifications, (std::vector<UINT>{LBN_SELCHANGE}));
+    EXPECT_EQ(SendMessage(popup, LB_GETCURSEL, 0, 0), 1);
+    notifications.clear();
+    SetFocus(parent);
+    EXPECT_EQ(notifications, (std::vector<UINT>{LBN_KILLFOCUS}));
+}
+
 TEST_F(ListBoxes, IntegralHeightDropsAPartialRow)
 {
     HWND list = MakeList(0, 0, 90);

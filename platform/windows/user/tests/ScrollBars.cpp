@@ -346,6 +346,21 @@ TEST_F(ScrollBars, ControlsFitTheirAlignmentAndAskForTheirColours)
     DeleteObject(red);
 }
 
+TEST_F(ScrollBars, DISABLED_ASizeBoxSizesItsParentWhenDragged)
+{
+    HWND window = TopLevel("F", 0, 0, 200, 150, WS_OVERLAPPED | WS_THICKFRAME | WS_VISIBLE);
+    CreateWindow("scrollbar", "", WS_CHILD | WS_VISIBLE | SBS_SIZEBOX, 150, 100, 17, 17, window, nullptr,
+                 nullptr, nullptr);
+    program.PumpUntilIdle();
+    POINT corner{158, 108};
+    ClientToScreen(window, &corner);
+    program.MouseDown(corner.x, corner.y);
+    program.MouseMove(corner.x + 20, corner.y + 10);
+    program.MouseUp(corner.x + 20, corner.y + 10);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.State(window).window.right, 220);
+}
+
 TEST_F(ScrollBars, RangesShowAndHideAWindowsOwnBars)
 {
     HWND window = MakeWindow(0);
