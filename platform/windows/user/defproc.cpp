@@ -176,6 +176,9 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         HDC dc = HDC(static_cast<WORD>(wParam));
         SetBkColor(dc, GetSysColor(COLOR_WINDOW));
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        // Scroll-bar controls are grey like the windows' own bars.
+        if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR)
+            return SystemColourBrush(COLOR_SCROLLBAR).value();
         return SystemColourBrush(COLOR_WINDOW).value();
     }
     case WM_SYSCOMMAND:

@@ -334,6 +334,11 @@ TEST_F(ScrollBars, ControlsFitTheirAlignmentAndAskForTheirColours)
     EXPECT_EQ(program.PixelAt(18, 90), RGB(255, 0, 0)) << "the shaft in the parent's brush";
     EXPECT_EQ(program.PixelAt(18, 40), GetSysColor(COLOR_BTNFACE)) << "the thumb";
     EXPECT_EQ(program.PixelAt(10, 90), GetSysColor(COLOR_WINDOWFRAME)) << "the shaft's edge";
+    colourAnswer.reset();
+    InvalidateRect(bar, nullptr, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(18, 90), GetSysColor(COLOR_SCROLLBAR)) << "unanswered, the system's grey";
+    colourAnswer = red.value();
     EnableWindow(bar, FALSE);
     program.PumpUntilIdle();
     EXPECT_EQ(program.PixelAt(18, 40), RGB(255, 0, 0)) << "no thumb while disabled";
