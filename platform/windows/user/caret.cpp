@@ -81,12 +81,6 @@ void BlinkCaretIfDue()
     caret->nextBlink = now + State().blinkTime;
 }
 
-HWND CaretWindow()
-{
-    Caret* caret = CaretOf(HWND());
-    return caret ? caret->window : HWND();
-}
-
 void CaretLeaves(HWND window)
 {
     std::optional<Caret>& caret = State().caret;

@@ -25,8 +25,6 @@ bool DispatchTimerProcedure(const MSG& message);
 // with its window.
 void BlinkCaretIfDue();
 void CaretLeaves(HWND window);
-// The window that owns the caret, or null.
-HWND CaretWindow();
 void ResetCaret();
 // The window the caret belongs to, or null when there is none.
 HWND CaretWindow();
