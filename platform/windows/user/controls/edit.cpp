@@ -10,6 +10,7 @@
 #include "win/clipboard.h"
 #include "win/exports.h"
 #include "win/memory.h"
+#include "win/scrollcalls.h"
 #include "win/text.h"
 
 #include <algorithm>
@@ -100,10 +101,28 @@ int LastOffset(const EditState& edit)
     return std::max(0, widest - (edit.format.right - edit.format.left));
 }
 
+void ShowScrollPositions(EditState& edit)
+{
+    DWORD style = edit.Style();
+    if (style & WS_VSCROLL) {
+        int last = LastFirstLine(edit);
+        int position = last ? MulDiv(edit.firstLine, ThumbRange, last) : 0;
+        if (GetScrollPos(edit.window, SB_VERT) != position)
+            SetScrollPos(edit.window, SB_VERT, position, TRUE);
+    }
+    if (style & WS_HSCROLL) {
+        int last = LastOffset(edit);
+        int position = last ? std::min(MulDiv(edit.xOffset, ThumbRange, last), ThumbRange) : 0;
+        if (GetScrollPos(edit.window, SB_HORZ) != position)
+            SetScrollPos(edit.window, SB_HORZ, position, TRUE);
+    }
+}
+
 void Redraw(EditState& edit)
 {
     InvalidateRect(edit.window, nullptr, FALSE);
     PlaceCaret(edit);
+    ShowScrollPositions(edit);
 }
 
 // A position that does not fall between the two characters of a line break.
@@ -749,8 +768,10 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         SetFormatFromClient(edit);
         LayOut(edit);
         SetFormatFromClient(edit); // with the font's line height
-        if (edit.Style() & (WS_VSCROLL | WS_HSCROLL))
-            win::SayUnfinished("USER", "edit", "its window scroll bars do not show where the view stands");
+        if (edit.Style() & WS_VSCROLL)
+            SetScrollRange(window, SB_VERT, 0, ThumbRange, FALSE);
+        if (edit.Style() & WS_HSCROLL)
+            SetScrollRange(window, SB_HORZ, 0, ThumbRange, FALSE);
         return 0;
     case WM_NCDESTROY:
         edit.destroyed = true;

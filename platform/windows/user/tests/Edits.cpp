@@ -659,11 +659,35 @@ TEST_F(Edits, AMultiLineEditScrollsWhereItsScrollBarSays)
     EXPECT_EQ(Codes(), (std::vector<UINT>{EN_VSCROLL, EN_VSCROLL, EN_VSCROLL}));
 }
 
-TEST_F(Edits, DISABLED_AMultiLineEditsScrollBarsShowWhereItStands)
+TEST_F(Edits, AMultiLineEditsScrollBarShowsWhereItIsAndScrollsIt)
 {
-    harness::DebugChannelCapture unfinished("unfinished");
-    Make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL | WS_HSCROLL, TwentyOneLines().c_str(), 1, 200, 60);
-    EXPECT_EQ(unfinished.Lines(), "");
+    HWND edit =
+        Make(ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, TwentyOneLines().c_str(), 1, 200, 2 + 3 * 16 + 2);
+    int low = -1, high = -1;
+    GetScrollRange(edit, SB_VERT, &low, &high);
+    EXPECT_EQ(std::make_pair(low, high), std::make_pair(0, 100)) << "hundredths of the way";
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 0);
+
+    SetFocus(edit);
+    Perform(program, {C(VK_END)});
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 18);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 90);
+    Codes();
+
+    SendMessage(edit, WM_VSCROLL, SB_THUMBPOSITION, MAKELPARAM(50, 0));
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 10);
+    EXPECT_EQ(GetScrollPos(edit, SB_VERT), 50);
+    EXPECT_EQ(Codes(), std::vector<UINT>{EN_VSCROLL});
+
+    // The bar's down arrow, at the bottom of the bar inside the edit's border.
+    RECT frame;
+    GetWindowRect(edit, &frame);
+    program.Click(frame.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2,
+                  frame.bottom - 1 - GetSystemMetrics(SM_CYVSCROLL) / 2);
+    program.PumpUntilIdle();
+    EXPECT_EQ(SendMessage(edit, EM_GETFIRSTVISIBLELINE, 0, 0), 11);
+    std::vector<UINT> codes = Codes();
+    EXPECT_GE(std::count(codes.begin(), codes.end(), EN_VSCROLL), 1);
 }
 
 TEST_F(Edits, TheTextLivesInTheLocalHeapOfTheBlockPassedAsInstance)
