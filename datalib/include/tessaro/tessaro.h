@@ -334,9 +334,32 @@ MODULE_EXPORT SHORT SHIFTOPTIONALLIST(LONG command, LONG keyword, SHORT first, S
 MODULE_EXPORT SHORT DELETEVYNCOMPONENT(LONG command, LONG reference);
 
 // ---------------------------------------------------------------------------
+// Input files, library entries and links
+// ---------------------------------------------------------------------------
+// Writes the whole model to the input file `path` (replaced whole, never
+// half written): 1 when written, 0 when the file could not be created or
+// written, the old file then left as it was.
+MODULE_EXPORT SHORT WRITEVYNTOFILE(LPCSTR path);
+// Appends component `reference` (1-based) to an existing library file as
+// an entry named `entryName` (at most 32 characters, no quote or line end).
+// The 1-based line of the entry's header; 0 when nothing was written (no
+// value of a chosen status, a refused name, no room for more lines);
+// minus the file exception's cause when the file cannot be opened. The
+// own option list (GETNUMBERVYNOPTIONLISTS) is destroyed here, always.
+MODULE_EXPORT SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryName,
+                                    LPCSTR category, LPCSTR comment1, LPCSTR comment2, SHORT entered,
+                                    SHORT userDefault, SHORT linked, SHORT library, SHORT children,
+                                    SHORT referenceFlag, void* ownOptionList, void* parentOptionList);
+// With a name: a new link record (a name the input file could not quote is
+// refused); without: the link and the component's library values go.
+MODULE_EXPORT SHORT VYNSTORELIBLINKDATA(LONG command, LONG reference, LPCSTR entryName, SHORT userLibrary,
+                                        SHORT includeType);
+MODULE_EXPORT SHORT VYNGETNUMORRESETUSERLIBLINKS(SHORT countFlag);
+MODULE_EXPORT LONG VYNGETLIBLINKINDEX(LONG command, LONG reference);
+
+// ---------------------------------------------------------------------------
 // Exports of the later parts of the library: the tree, relations and
-// evaluation. (Writing a component to a library file joins when it is
-// built: a declared export must be defined, the export list enforces it.)
+// evaluation.
 // ---------------------------------------------------------------------------
 // *position (may be null) receives the int32 position of the child's command
 // in the command list.

@@ -1,0 +1,902 @@
+// The input-file writer: the whole model as a VYN input file, in the order
+// TESSARO.INI gives, walked from the processor's tables. The language it
+// writes is described in vyn-input-language.txt beside this file.
+#include "writer.h"
+
+#include "classlib.h"
+#include "expriva/expriva.h"
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "processor.h"
+#include "tessaro/tessaro.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+using namespace qenvyn;
+
+namespace tessaro {
+
+namespace {
+
+// Values, "&D" and expressions move to a continuation line when the line
+// would grow past this many characters.
+constexpr std::size_t WrapColumn = 77;
+constexpr std::string_view ContinuationIndent = "         "; // nine blanks
+constexpr std::string_view KeywordIndent = "   ";
+constexpr std::string_view ClosingLine = "   ..";
+constexpr std::string_view DefaultMarker = "&D";
+constexpr std::size_t ProfileValueSize = 260;
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& ch : upper)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return upper;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && Upper(a) == Upper(b);
+}
+
+std::string Number(float value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+    return text;
+}
+
+bool IsExpression(LONG status)
+{
+    return status == StatusLibraryExpression || status == StatusEnteredExpression ||
+           status == StatusUserDefaultExpression || status == StatusLinkedExpression ||
+           status == StatusCommandDefaultExpression;
+}
+
+// One keyword line as it is built: the text so far and where the line that
+// the wrapping rule measures began.
+struct LineBuilder {
+    std::string text;
+    std::size_t lineStart = 0;
+
+    void Wrapped(std::string_view piece)
+    {
+        if (text.size() - lineStart + piece.size() > WrapColumn) {
+            lineStart = text.size();
+            text += '\n';
+            text += ContinuationIndent;
+        }
+        text += piece;
+    }
+
+    // An expression's text in braces. Its own line feeds are kept; a line of
+    // it too long to read back is reported, and written all the same.
+    void Expression(std::string expression, LONG element)
+    {
+        std::erase(expression, '\r');
+        if (expression.empty())
+            return;
+        std::string enclosed = "{" + expression + "}";
+        if (text.size() - lineStart + enclosed.size() > WrapColumn) {
+            text += '\n';
+            std::size_t firstLine = std::min(expression.find('\n'), expression.size());
+            if (element > 0 && ContinuationIndent.size() + firstLine < WrapColumn)
+                text += ContinuationIndent;
+        }
+        text += enclosed;
+        std::size_t lastFeed = text.rfind('\n');
+        lineStart = lastFeed == std::string::npos ? 0 : lastFeed;
+        for (std::size_t from = 0; from <= enclosed.size();) {
+            std::size_t to = std::min(enclosed.find('\n', from), enclosed.size());
+            if (to - from > WrapColumn) {
+                AfxMessageBox("Expression too long.  Modify VYN input file before retrieving this file again",
+                              MB_OK);
+                break;
+            }
+            from = to + 1;
+        }
+    }
+};
+
+std::string ExpressionText(LONG c, LONG k, LONG element, LONG r, LONG status, LONG typeValue)
+{
+    std::string text(ExpressionTextCapacity, '\0');
+    if (TESSAROGETEXPRESSIONTEXT(c, k, element, r, text.data(), status, typeValue) == 0)
+        return {};
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+// The name of symbol `s`, blanks at the end removed, quoted when `quoted`;
+// empty for an index outside the model's symbols.
+std::string SymbolWord(std::int32_t s, bool quoted)
+{
+    Processor& p = TheProcessor();
+    LONG bound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
+    SymbolRecord symbol = s >= 1 && s <= bound ? SymbolAt(s) : SymbolRecord{};
+    if (!symbol)
+        return {};
+    std::string name(TrimmedText(symbol.Name()));
+    return quoted ? "\"" + name + "\"" : name;
+}
+
+std::string KeywordName(const KeywordRecord& keyword)
+{
+    return std::string(keyword.Text(0, command::NameWidth));
+}
+
+// The characters of text literal cells, blanks at the end removed.
+std::string LiteralAt(std::int64_t cell, LONG cells)
+{
+    std::string text;
+    for (LONG i = 0; i < cells; ++i) {
+        std::byte* at = CellAt(cell + i);
+        for (int j = 0; j < 4; ++j)
+            text += at ? static_cast<char>(at[j]) : ' ';
+    }
+    return std::string(TrimmedText(text));
+}
+
+// The cell of a component's value of keyword `k` in block 0 (its status).
+std::int64_t StatusCell(LONG c, LONG k, LONG r)
+{
+    CommandRecord command = CommandAt(c);
+    KeywordRecord keyword = KeywordAt(k);
+    ReferenceRecord record = ReferenceAt(r);
+    if (!command || !keyword || !record)
+        return -1;
+    return ComponentCell(record.StorageBase(), command.FirstValueOffset(), keyword.ValuePosition(), 0,
+                         command.BlockLength());
+}
+
+LONG ElementStatus(LONG c, LONG k, LONG r, LONG e)
+{
+    return GETVYNDATATYPE(c, k, static_cast<SHORT>(e), r, 0);
+}
+
+// The values of a number or symbol keyword of a component: its elements, or
+// the defined elements of its list.
+std::vector<std::int32_t> ElementValues(LONG c, LONG k, LONG r, const KeywordRecord& keyword)
+{
+    LONG n = IsListDataType(keyword.DataType()) ? VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0)
+                                                : keyword.ValueLength();
+    if (IsListDataType(keyword.DataType()))
+        n = std::min(n, VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 1, 0, -1, 0));
+    std::vector<std::int32_t> values(static_cast<std::size_t>(std::max<LONG>(n, 1)), 0);
+    if (n <= 0 || VYNRETRIEVEDATA(c, k, values.data(), r, -1, -1, 0, 0, 0, 0, 0, 0, 2) == 0)
+        return {};
+    values.resize(static_cast<std::size_t>(n));
+    return values;
+}
+
+void ShowListOfLiterals(std::string_view writer)
+{
+    std::string text = "TESSARO: " + std::string(writer) + " Error:  Cannot write list of literal values.";
+    AfxMessageBox(text.c_str(), MB_OK);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Output and shared pieces
+// ---------------------------------------------------------------------------
+
+void VynOutput::Write(std::string_view text)
+{
+    if (!text.empty())
+        file_.Write(text.data(), static_cast<UINT>(text.size()));
+}
+
+void VynOutput::Line(std::string_view text)
+{
+    scratch_.assign(text);
+    scratch_ += '\n';
+    Write(scratch_);
+}
+
+bool WritableStatuses::Admits(LONG status) const
+{
+    switch (status) {
+    case StatusLibrary:
+    case StatusLibraryExpression:
+        return library;
+    case StatusEntered:
+    case StatusEnteredExpression:
+        return entered;
+    case StatusUserDefault:
+    case StatusUserDefaultExpression:
+        return userDefault;
+    case StatusLinked:
+    case StatusLinkedExpression:
+        return linked;
+    default:
+        return false;
+    }
+}
+
+KeywordBlock KeywordBlockOf(LONG c, LONG r)
+{
+    CommandRecord command = CommandAt(c);
+    if (!command)
+        return {};
+    KeywordBlock block{GlobalFirstKeyword(command), command.KeywordCount()};
+    // Only a command with several keyword sets has a block per TYPE; with
+    // one set the TYPE value chooses nothing (its block is the command's).
+    if (command.TypeIndicator() < -1) {
+        CellValue type = ReadKeywordCell(c, block.first, r, 0, -1, 2);
+        SymbolRecord symbol =
+            type.status > 0 && !IsReservedBits(type.bits) ? SymbolAt(type.bits) : SymbolRecord{};
+        if (symbol && symbol.Value() >= 1 && symbol.Value() <= command.KeywordSets())
+            block.first += (symbol.Value() - 1) * command.KeywordCount();
+    }
+    return block;
+}
+
+std::string ComponentCommandWord(LONG written, LONG named)
+{
+    std::string_view field = CommandAt(named).Name();
+    bool settings =
+        written < 4 || (named != written && named >= 1 && named <= 4) || field.substr(0, 11) == "RUN-PERIOD ";
+    if (settings)
+        return std::string(TrimmedText(field)) + "-VL";
+    return std::string(field);
+}
+
+std::string LibraryCommandWord(LONG written, LONG named)
+{
+    std::string_view field = CommandAt(named).Name();
+    if ((named >= 1 && named <= 4) || written < 4) {
+        std::string word = std::string(TrimmedText(field)) + "-VL";
+        word.resize(std::max<std::size_t>(word.size(), command::NameWidth), ' ');
+        return word;
+    }
+    return std::string(field);
+}
+
+void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags)
+{
+    KeywordBlock block = KeywordBlockOf(c, r);
+    Processor& p = TheProcessor();
+    LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
+    for (LONG j = 0; j < block.count; ++j) {
+        LONG k = block.first + j;
+        KeywordRecord keyword = KeywordAt(k);
+        if (!keyword)
+            continue;
+        std::string name = KeywordName(keyword);
+        if (name.starts_with('*'))
+            continue;
+        if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
+            continue;
+        std::int32_t type = keyword.DataType();
+        bool list = IsListDataType(type);
+        bool number = IsNumberDataType(type);
+        bool symbolic = IsComponentSymbolDataType(type);
+        bool text = IsTextDataType(type);
+        if (!number && !symbolic && !text)
+            continue;
+
+        // The last element to write, -1 for none.
+        LONG last = -1;
+        if (list || text || keyword.ValueLength() <= 1) {
+            if (flags.Admits(ElementStatus(c, k, r, 0)))
+                last = 0;
+        } else {
+            for (LONG e = keyword.ValueLength() - 1; e >= 0 && last < 0; --e)
+                if (flags.Admits(ElementStatus(c, k, r, e)))
+                    last = e;
+        }
+        if (last < 0)
+            continue;
+
+        LineBuilder line;
+        line.text.reserve(96);
+        line.text += KeywordIndent;
+        line.text += name;
+        line.text += " = ";
+        if (text) {
+            LONG elementCells = keyword.TextElementCells();
+            LONG literals = elementCells > 0 ? keyword.ValueLength() / elementCells : 1;
+            if (list)
+                line.text += "( ";
+            if (literals > 1) {
+                ShowListOfLiterals("WriteReference()");
+            } else {
+                LONG status = ElementStatus(c, k, r, 0);
+                if (status == StatusLibraryExpression || status == StatusEnteredExpression) {
+                    line.Expression(ExpressionText(c, k, 0, r, status, -1), 0);
+                } else {
+                    std::int64_t cell = StatusCell(c, k, r);
+                    CommandRecord command = CommandAt(c);
+                    line.text += "*" + LiteralAt(cell + command.BlockLength(), keyword.ValueLength()) + "*";
+                }
+            }
+            if (list)
+                line.text += " )";
+        } else {
+            std::vector<std::int32_t> values = ElementValues(c, k, r, keyword);
+            LONG listStatus = list ? ElementStatus(c, k, r, 0) : 0;
+            LONG count = list ? static_cast<LONG>(values.size()) : last + 1;
+            bool parenthesised = list || keyword.ValueLength() > 1;
+            if (parenthesised)
+                line.text += "( ";
+            for (LONG e = 0; e < count && e < static_cast<LONG>(values.size()); ++e) {
+                LONG status = list ? listStatus : ElementStatus(c, k, r, e);
+                std::int32_t bits = values[static_cast<std::size_t>(e)];
+                // The end of a list's defined values; an array's unset
+                // element keeps its place.
+                if (list && flags.Admits(status) && !IsExpression(status) && IsReservedBits(bits))
+                    break;
+                if (e > 0)
+                    line.text += ", ";
+                if (!flags.Admits(status)) {
+                    line.Wrapped(DefaultMarker);
+                } else if (status == StatusLibraryExpression || status == StatusEnteredExpression) {
+                    line.Expression(ExpressionText(c, k, e, r, status, -1), e);
+                } else if (IsReservedBits(bits)) {
+                    line.Wrapped(DefaultMarker);
+                } else if (number) {
+                    line.Wrapped(Number(std::bit_cast<float>(bits)));
+                } else if (bits >= 1 && bits <= symbolBound) {
+                    SymbolRecord symbol = SymbolAt(bits);
+                    line.Wrapped(SymbolWord(bits, symbol.Type() <= 99));
+                    LONG keywordType = keyword.SymbolType();
+                    if (keywordType != 0 && symbol.Type() != keywordType &&
+                        VYNSYMBOLVALUETYPETOINDEX(symbol.Value(), keywordType) == 0) {
+                        std::string message = "Writing errant symbol value: '" + line.text + "'";
+                        AfxMessageBox(message.c_str(), MB_OK);
+                    }
+                }
+            }
+            if (parenthesised)
+                line.text += " )";
+        }
+        out.Line(line.text);
+    }
+    out.Line(ClosingLine);
+}
+
+// ---------------------------------------------------------------------------
+// The whole file
+// ---------------------------------------------------------------------------
+
+namespace {
+
+// TESSARO.INI as one write reads it: values are read once and kept for the
+// write, so a component's children are looked up without reading the file
+// again.
+class WriterSettings {
+public:
+    explicit WriterSettings(std::string path) : path_(std::move(path)) {}
+
+    // A string value; a missing or empty one takes the section's "default".
+    std::string String(const char* section, const std::string& key) const
+    {
+        char value[ProfileValueSize] = "";
+        GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, path_.c_str());
+        if (value[0] == '\0')
+            GetPrivateProfileString(section, "default", "", value, sizeof value, path_.c_str());
+        return value;
+    }
+    int Int(const char* section, const char* key) const
+    {
+        return static_cast<int>(GetPrivateProfileInt(section, key, 0, path_.c_str()));
+    }
+
+    bool IsChildCommand(std::string_view name)
+    {
+        if (!childrenRead_) {
+            childrenRead_ = true;
+            int m = Int("Children", "MaxChild");
+            for (int i = 1; i <= m; ++i)
+                children_.push_back(String("Children", "Child" + std::to_string(i)));
+        }
+        return std::any_of(children_.begin(), children_.end(),
+                           [&](const std::string& child) { return EqualNoCase(child, name); });
+    }
+
+    // The child command names of the command named `name`, in order.
+    const std::vector<std::string>& ChildNames(std::string_view field)
+    {
+        std::string key(TrimmedText(field.substr(0, command::NameWidth)));
+        auto found = parentChild_.find(key);
+        if (found != parentChild_.end())
+            return found->second;
+        std::vector<std::string> names;
+        std::string value = String("Parent-Child", key);
+        if (!EqualNoCase(value, "NONE")) {
+            for (std::size_t from = 0; from <= value.size();) {
+                std::size_t to = std::min(value.find(',', from), value.size());
+                names.push_back(value.substr(from, to - from));
+                from = to + 1;
+            }
+        }
+        return parentChild_.emplace(std::move(key), std::move(names)).first->second;
+    }
+
+    // KEYVANT's index of a command name, 0 when it names none.
+    LONG CommandIndex(const std::string& name)
+    {
+        auto found = commands_.find(name);
+        if (found != commands_.end())
+            return found->second;
+        std::string upper = Upper(name);
+        VynInfo info{};
+        info.commandName = upper.c_str();
+        LONG c = !upper.empty() && GETVYNINFO(&info, 1) != 0 ? info.command : 0;
+        commands_.emplace(name, c);
+        return c;
+    }
+
+private:
+    std::string path_;
+    bool childrenRead_ = false;
+    std::vector<std::string> children_;
+    std::unordered_map<std::string, std::vector<std::string>> parentChild_;
+    std::unordered_map<std::string, LONG> commands_;
+};
+
+// TESSARO.INI beside the library itself.
+std::string SettingsPath()
+{
+    char path[_MAX_PATH] = "";
+    int length = GetModuleFileName(AfxGetInstanceHandle(), path, sizeof path);
+    std::string directory(path, static_cast<std::size_t>(length > 0 ? length : 0));
+    directory.erase(directory.find_last_of('\\') + 1);
+    return directory + "TESSARO.INI";
+}
+
+class InputFileWriter {
+public:
+    InputFileWriter(VynOutput& out, WriterSettings& settings) : out_(out), settings_(settings)
+    {
+        FindLoopPass();
+        IndexComponents();
+    }
+
+    void Entry(const std::string& entry)
+    {
+        if (Upper(std::string_view(entry).substr(0, 6)) == "WRITE:") {
+            out_.Line(std::string_view(entry).substr(6));
+        } else if (Upper(std::string_view(entry).substr(0, 8)) == "LINEFEED") {
+            out_.Line("");
+        } else if (EqualNoCase(entry, "PARAMETER")) {
+            WriteParameterBlock();
+        } else if (!entry.empty()) {
+            if (LONG c = settings_.CommandIndex(entry))
+                WriteVYNCommand(c, entry, 0);
+        }
+    }
+
+private:
+    // `parent`: the parent component's reference, 0 for a command named in
+    // the command order.
+    void WriteVYNCommand(LONG named, const std::string& name, LONG parent)
+    {
+        CommandRecord namedRecord = CommandAt(named);
+        if (!namedRecord)
+            return;
+        LONG c = namedRecord.InstanceLimit() < 0 ? -namedRecord.InstanceLimit() : named;
+        CommandRecord command = CommandAt(c);
+        if (!command)
+            return;
+        WriteVYNDefaults(c);
+        if (command.SymbolType() > 0) {
+            int passes = c == loopCommand_ && loopPrimary_ != 0 ? 2 : 1;
+            for (int pass = 0; pass < passes; ++pass) {
+                if (parent == 0) {
+                    bool child = settings_.IsChildCommand(name);
+                    for (LONG i = 0; i < command.InstanceCount(); ++i) {
+                        LONG r = command.FirstReference() + i;
+                        ReferenceRecord record = ReferenceAt(r);
+                        if (!record || (passes == 2 && !IsInLoopPass(r, pass)))
+                            continue;
+                        if (record.Parent() == 0 || (record.Parent() > 0 && !child))
+                            WriteWithChildren(c, r, named);
+                    }
+                } else if (auto found = byParent_.find(Key(c, parent)); found != byParent_.end()) {
+                    for (LONG r : found->second)
+                        if (passes == 1 || IsInLoopPass(r, pass))
+                            WriteWithChildren(c, r, named);
+                }
+            }
+        } else if (command.FirstReference() > 0) {
+            WriteInstances(c);
+        }
+    }
+
+    void WriteWithChildren(LONG c, LONG r, LONG named)
+    {
+        // A component is written once, wherever else the order would reach
+        // it again.
+        if (!written_.insert(r).second)
+            return;
+        WriteComponent(c, r, named);
+        for (const std::string& childName : settings_.ChildNames(CommandAt(named).Name()))
+            if (LONG child = settings_.CommandIndex(childName))
+                WriteVYNCommand(child, childName, r);
+    }
+
+    void WriteComponent(LONG c, LONG r, LONG named)
+    {
+        CommandRecord command = CommandAt(c);
+        ReferenceRecord record = ReferenceAt(r);
+        SymbolRecord symbol = command.SymbolType() > 0 ? SymbolAt(record.Symbol()) : SymbolRecord{};
+        std::string uName = symbol ? std::string(TrimmedText(symbol.Name())) : std::string{};
+
+        LONG link = 0;
+        if (symbol && record.Symbol() > PredefinedSymbolCount())
+            link = symbol.LibraryLink();
+        std::string entryName = link > 0 ? LinkEntryName(link) : std::string{};
+
+        if (!ShouldWrite(c, r, record, uName, link))
+            return;
+
+        std::string header;
+        if (!uName.empty())
+            header = "\"" + uName + "\" = ";
+        header += ComponentCommandWord(c, named);
+        out_.Line(header);
+        if (link > 0)
+            out_.Line(std::string(KeywordIndent) + "LIBRARY-ENTRY \"" + entryName + "\"");
+        LONG linkage = record.Linkage();
+        if (linkage >= command.FirstReference() &&
+            linkage < command.FirstReference() + command.InstanceCount()) {
+            ReferenceRecord liked = ReferenceAt(linkage);
+            SymbolRecord likedSymbol = liked ? SymbolAt(liked.Symbol()) : SymbolRecord{};
+            std::string likedName =
+                likedSymbol ? std::string(TrimmedText(likedSymbol.Name())) : std::string{};
+            out_.Line(std::string(KeywordIndent) + "LIKE = \"" + likedName + "\"");
+        }
+        WritableStatuses flags;
+        flags.entered = true;
+        flags.library = link == 0;
+        WriteReference(out_, c, r, flags);
+    }
+
+    // Whether a component differs from what the processor would find by
+    // its name in the default library.
+    bool ShouldWrite(LONG c, LONG r, const ReferenceRecord& record, const std::string& uName, LONG link)
+    {
+        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || hasChildren_.contains(r))
+            return true;
+        KeywordBlock block = KeywordBlockOf(c, r);
+        for (LONG j = 0; j < block.count; ++j) {
+            LONG k = block.first + j;
+            KeywordRecord keyword = KeywordAt(k);
+            if (!keyword)
+                continue;
+            // Every element of an array counts: one entered element makes
+            // the component differ from its library entry.
+            LONG elements = IsListDataType(keyword.DataType()) || IsTextDataType(keyword.DataType())
+                                ? 1
+                                : std::max<LONG>(keyword.ValueLength(), 1);
+            for (LONG e = 0; e < elements; ++e) {
+                LONG status = ElementStatus(c, k, r, e);
+                if (status == StatusEntered || status == StatusEnteredExpression)
+                    return true;
+            }
+        }
+        // What is left is written unless the default library holds the
+        // component under its name (values from a library entry that is
+        // gone are written out with it).
+        return PXUNAMEINLIBRARY(uName.c_str(), static_cast<int16_t>(c), 0) == FALSE;
+    }
+
+    std::string LinkEntryName(LONG link)
+    {
+        Processor& p = TheProcessor();
+        if (!p.libraryLinks || !p.libraryLinkCounts ||
+            link > LoadInt32(p.libraryLinkCounts + librarylink::CountsUsed))
+            return {};
+        LibraryLinkRecord record(p.libraryLinks + std::size_t(link - 1) * librarylink::Size);
+        return std::string(TrimmedText(record.EntryName()));
+    }
+
+    // Instances of a command whose components carry no names: only entered
+    // literal values are written.
+    void WriteInstances(LONG c)
+    {
+        CommandRecord command = CommandAt(c);
+        LONG L = command.BlockLength();
+        LONG first = GlobalFirstKeyword(command);
+        KeywordRecord firstKeyword = KeywordAt(first);
+        Processor& p = TheProcessor();
+        LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
+        for (LONG i = 0; i < command.InstanceCount(); ++i) {
+            out_.Line(command.Name());
+            for (LONG j = 0; j < command.KeywordCount(); ++j) {
+                KeywordRecord keyword = KeywordAt(first + j);
+                if (!keyword || !firstKeyword)
+                    continue;
+                std::int32_t type = keyword.DataType();
+                bool list = IsListDataType(type);
+                std::int64_t statusCell = std::int64_t{command.FirstReference()} +
+                                          command.FirstValueOffset() + keyword.ValuePosition() -
+                                          firstKeyword.ValuePosition() + std::int64_t{4} * L * i;
+                std::byte* status = CellAt(statusCell);
+                if (!status || LoadInt32(status) % StatusModulus != StatusEntered)
+                    continue;
+                std::int64_t valueCell = statusCell + L + (list ? L : 0);
+                std::vector<std::int32_t> values;
+                if (list) {
+                    std::byte* anchor = CellAt(valueCell);
+                    std::int64_t at = anchor ? LoadInt32(anchor) : 0;
+                    std::byte* defined = CellAt(at - 1);
+                    std::byte* capacity = CellAt(at);
+                    LONG n = defined && capacity ? std::min(LoadInt32(defined), LoadInt32(capacity)) : 0;
+                    for (LONG e = 0; e < n; ++e)
+                        if (std::byte* item = CellAt(at + 1 + e))
+                            values.push_back(LoadInt32(item));
+                } else if (!IsTextDataType(type)) {
+                    for (LONG e = 0; e < std::max<LONG>(keyword.ValueLength(), 1); ++e)
+                        if (std::byte* item = CellAt(valueCell + e))
+                            values.push_back(LoadInt32(item));
+                }
+                LineBuilder line;
+                line.text = std::string(KeywordIndent) + KeywordName(keyword) + " = ";
+                if (IsTextDataType(type)) {
+                    LONG elementCells = keyword.TextElementCells();
+                    if (elementCells > 0 && keyword.ValueLength() / elementCells > 1)
+                        ShowListOfLiterals("WriteVYNCommand()");
+                    else
+                        line.text += (list ? "( *" : "*") + LiteralAt(valueCell, keyword.ValueLength()) +
+                                     (list ? "* )" : "*");
+                } else if (IsNumberDataType(type) || IsComponentSymbolDataType(type)) {
+                    bool number = IsNumberDataType(type);
+                    bool quoted = keyword.SymbolType() <= 99;
+                    auto word = [&](std::int32_t bits) {
+                        if (number)
+                            return Number(std::bit_cast<float>(bits));
+                        return bits >= 1 && bits <= symbolBound ? SymbolWord(bits, quoted) : std::string{};
+                    };
+                    if (values.size() > 1) {
+                        line.text += "( ";
+                        if (!IsReservedBits(values[0])) {
+                            line.text += word(values[0]);
+                            for (std::size_t e = 1; e < values.size() && !IsReservedBits(values[e]); ++e) {
+                                line.text += ", ";
+                                line.Wrapped(word(values[e]));
+                            }
+                        }
+                        line.text += " )";
+                    } else if (!values.empty()) {
+                        line.text += list ? "( " + word(values[0]) + " )" : word(values[0]);
+                    }
+                } else {
+                    continue;
+                }
+                out_.Line(line.text);
+            }
+            out_.Line(ClosingLine);
+        }
+    }
+
+    // The defaults the user set for a command (SET-DEFAULT), one block per
+    // TYPE, then those of its child commands; once per command and write.
+    void WriteVYNDefaults(LONG c)
+    {
+        if (std::find(writtenDefaults_.begin(), writtenDefaults_.end(), c) != writtenDefaults_.end())
+            return;
+        writtenDefaults_.push_back(c);
+        CommandRecord command = CommandAt(c);
+        if (!command)
+            return;
+        bool ownStorage = c <= 1 || command.DefaultStorage() > CommandAt(c - 1).DefaultStorage();
+        if (command.KeywordCount() > 0 && ownStorage && WriteDefaultBlocks(c, command))
+            out_.Line("");
+        for (const std::string& childName : settings_.ChildNames(command.Name()))
+            if (LONG child = settings_.CommandIndex(childName))
+                WriteVYNDefaults(child);
+    }
+
+    bool WriteDefaultBlocks(LONG c, const CommandRecord& command)
+    {
+        Processor& p = TheProcessor();
+        LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
+        LONG indicator = command.TypeIndicator();
+        LONG types = std::max<LONG>(indicator < 0 ? -indicator : indicator, 1);
+        LONG first = GlobalFirstKeyword(command);
+        LONG count = command.KeywordCount();
+        LONG L = command.DefaultBlockLength();
+        LONG typeSymbolType = indicator != 0 ? KeywordAt(first).SymbolType() : 0;
+        bool any = false;
+        for (LONG t = 0; t < types; ++t) {
+            LONG blockFirst = first + (indicator < 0 ? t * count : 0);
+            bool headerWritten = false;
+            for (LONG j = indicator != 0 ? 1 : 0; j < count; ++j) {
+                LONG k = blockFirst + j;
+                KeywordRecord keyword = KeywordAt(k);
+                if (!keyword || IsListDataType(keyword.DataType()))
+                    continue;
+                if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
+                    continue;
+                std::int32_t type = keyword.DataType();
+                bool number = IsNumberDataType(type);
+                bool symbolic = IsComponentSymbolDataType(type);
+                bool text = IsTextDataType(type);
+                if (!number && !symbolic && !text)
+                    continue;
+                // The user's default of element e: its status word and value.
+                std::int64_t statusBase = std::int64_t{command.DefaultStorage()} - 1 +
+                                          std::int64_t{t} * DefaultBlocks * L + 2 * L +
+                                          keyword.ValuePosition() - 1;
+                auto statusOf = [&](LONG e) {
+                    std::byte* at = CellAt(statusBase + e);
+                    return at ? LoadInt32(at) % StatusModulus : 0;
+                };
+                auto valueOf = [&](LONG e) {
+                    std::byte* at = CellAt(statusBase + L + e);
+                    return at ? LoadInt32(at) : 0;
+                };
+                LONG elements = text ? 1 : std::max<LONG>(keyword.ValueLength(), 1);
+                LONG last = -1;
+                for (LONG e = elements - 1; e >= 0 && last < 0; --e) {
+                    LONG s = statusOf(e);
+                    if (s == StatusUserDefault || s == StatusUserDefaultExpression)
+                        last = e;
+                }
+                if (last < 0)
+                    continue;
+                if (!headerWritten) {
+                    headerWritten = true;
+                    out_.Line("SET-DEFAULT FOR " + std::string(command.Name()));
+                    if (indicator != 0) {
+                        LONG s = VYNSYMBOLVALUETYPETOINDEX(t + 1, typeSymbolType);
+                        if (s > 0)
+                            out_.Line(std::string(KeywordIndent) + "TYPE = " + SymbolWord(s, false));
+                    }
+                }
+                LineBuilder line;
+                line.text = std::string(KeywordIndent) + KeywordName(keyword) + " = ";
+                if (text) {
+                    LONG elementCells = keyword.TextElementCells();
+                    if (elementCells > 0 && keyword.ValueLength() / elementCells > 1)
+                        ShowListOfLiterals("WriteVYNDefaults()");
+                    else if (statusOf(0) == StatusUserDefaultExpression)
+                        line.Expression(ExpressionText(c, k, 0, 0, StatusUserDefaultExpression, t + 1), 0);
+                    else
+                        line.text += "*" + LiteralAt(statusBase + L, keyword.ValueLength()) + "*";
+                } else {
+                    bool parenthesised = elements > 1;
+                    bool quoted = keyword.SymbolType() <= 99;
+                    if (parenthesised)
+                        line.text += "( ";
+                    for (LONG e = 0; e <= last; ++e) {
+                        if (e > 0)
+                            line.text += ", ";
+                        LONG s = statusOf(e);
+                        std::int32_t bits = valueOf(e);
+                        if (s == StatusUserDefaultExpression)
+                            line.Expression(ExpressionText(c, k, e, 0, s, t + 1), e);
+                        else if (s != StatusUserDefault)
+                            line.Wrapped(DefaultMarker);
+                        else if (number)
+                            line.Wrapped(Number(std::bit_cast<float>(bits)));
+                        else if (bits >= 1 && bits <= symbolBound)
+                            line.Wrapped(SymbolWord(bits, quoted));
+                    }
+                    if (parenthesised)
+                        line.text += " )";
+                }
+                out_.Line(line.text);
+            }
+            if (headerWritten) {
+                out_.Line(ClosingLine);
+                any = true;
+            }
+        }
+        return any;
+    }
+
+    void WriteParameterBlock()
+    {
+        LONG n = ParameterCount();
+        std::size_t width = 12;
+        for (LONG i = 1; i <= n; ++i)
+            if (ParameterRecord record = ParameterAt(i))
+                width = std::max(width, TrimmedText(record.Name()).size());
+        for (LONG i = 1; i <= n; ++i) {
+            ParameterRecord record = ParameterAt(i);
+            if (!record)
+                continue;
+            std::string name(TrimmedText(record.Name()));
+            std::string value =
+                record.ValueType() == 1
+                    ? Number(record.Float(parameter::Value))
+                    : "\"" + std::string(TrimmedText(record.Text(parameter::Value, parameter::ValueWidth))) +
+                          "\"";
+            out_.Line("PARAMETER");
+            out_.Line(std::string(KeywordIndent) + "\"" + name + "\"" +
+                      std::string(width - name.size(), ' ') + " = " + value + "  ..");
+        }
+    }
+
+    // Primary circulation loops are written before all others.
+    void FindLoopPass()
+    {
+        VynInfo info{};
+        info.commandName = "CIRCULATION-LOOP";
+        info.keywordName = "SUBTYPE";
+        if (GETVYNINFO(&info, 1) == 0)
+            return;
+        loopCommand_ = info.command;
+        loopSubtype_ = info.keyword;
+        loopPrimary_ = VYNSYMBOLNAMETOINDEX("PRIMARY", info.symbolType);
+    }
+
+    bool IsInLoopPass(LONG r, int pass) const
+    {
+        CellValue value = ReadKeywordCell(loopCommand_, loopSubtype_, r, 0, -1, 2);
+        if (value.status == 0)
+            return false;
+        return (value.bits == loopPrimary_) == (pass == 0);
+    }
+
+    static std::int64_t Key(LONG c, LONG parent) { return std::int64_t{c} << 32 | std::uint32_t(parent); }
+
+    // Each command's components by parent, in reference order, and the
+    // components that have children.
+    void IndexComponents()
+    {
+        LONG n = TheProcessor().commandCount;
+        for (LONG c = 1; c <= n; ++c) {
+            CommandRecord command = CommandAt(c);
+            if (!command || command.SymbolType() <= 0 || command.InstanceLimit() < 0)
+                continue;
+            for (LONG i = 0; i < command.InstanceCount(); ++i) {
+                LONG r = command.FirstReference() + i;
+                ReferenceRecord record = ReferenceAt(r);
+                if (record && record.Parent() > 0) {
+                    byParent_[Key(c, record.Parent())].push_back(r);
+                    hasChildren_.insert(record.Parent());
+                }
+            }
+        }
+    }
+
+    VynOutput& out_;
+    WriterSettings& settings_;
+    std::vector<LONG> writtenDefaults_;
+    std::unordered_set<LONG> written_;
+    std::unordered_map<std::int64_t, std::vector<LONG>> byParent_;
+    std::unordered_set<LONG> hasChildren_;
+    LONG loopCommand_ = 0;
+    LONG loopSubtype_ = 0;
+    LONG loopPrimary_ = 0;
+};
+
+} // namespace
+
+} // namespace tessaro
+
+SHORT WRITEVYNTOFILE(LPCSTR path)
+{
+    return win::CallExport(tessaro::ModuleName, __func__, SHORT{0}, [&] {
+        // A file that cannot be created is reported: nothing was written.
+        CStdioFile file;
+        CFileException error;
+        if (!path || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error))
+            return SHORT{0};
+        tessaro::VynOutput out(file);
+        tessaro::WriterSettings settings(tessaro::SettingsPath());
+        if (tessaro::HasModel()) {
+            tessaro::InputFileWriter writer(out, settings);
+            int n = settings.Int("CommandOrder", "MaxCommand");
+            for (int i = 1; i <= n; ++i) {
+                writer.Entry(settings.String("CommandOrder", "Command" + std::to_string(i)));
+                file.Flush();
+            }
+        }
+        // A write error raises the file exception; the old file then stays.
+        file.Close();
+        return SHORT{1};
+    });
+}

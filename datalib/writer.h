@@ -1,0 +1,60 @@
+// The input-file writer's pieces that the library-entry writer shares: the
+// keyword lines of one component, the word that names its command, and the
+// output they go to. The language written is described in
+// vyn-input-language.txt beside this file.
+#pragma once
+
+#include "win/types.h"
+
+#include <string>
+#include <string_view>
+
+class CStdioFile;
+
+namespace tessaro {
+
+// Lines go to a file in text mode (each line end becomes CR LF).
+class VynOutput {
+public:
+    explicit VynOutput(CStdioFile& file) : file_(file) {}
+    // Writes `text` as it is; it holds its own line ends.
+    void Write(std::string_view text);
+    // Writes `text` and a line end.
+    void Line(std::string_view text);
+
+private:
+    CStdioFile& file_;
+    std::string scratch_;
+};
+
+// Which value statuses a component's keyword lines carry.
+struct WritableStatuses {
+    bool library = false;     // 3, 4
+    bool entered = false;     // 5, 6
+    bool userDefault = false; // 7, 8
+    bool linked = false;      // 9, 10
+    bool optionLists = false; // every status of a data-type-20 keyword
+    bool Admits(LONG status) const;
+};
+
+// The keyword lines of component `r` (1-based reference) of command `c` and
+// its closing line.
+void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags);
+
+// The word that names the command of a component of command `written`
+// saved for command `named` (the same, or an alias of it): the name, or its
+// "-VL" form for the project's single settings. A component's header keeps
+// the name's field width unless it takes the "-VL" form; a library entry's
+// header always fills 16 characters.
+std::string ComponentCommandWord(LONG written, LONG named);
+std::string LibraryCommandWord(LONG written, LONG named);
+
+// The first keyword (global index) and the number of keywords of the block
+// the component's keywords come from.
+struct KeywordBlock {
+    LONG first = 0;
+    LONG count = 0;
+};
+KeywordBlock KeywordBlockOf(LONG c, LONG r);
+
+} // namespace tessaro
