@@ -80,24 +80,6 @@ void GatherEntryName(CVYNOptionList* list, LONG symbolType, std::string_view ent
     }
 }
 
-// Whether the component has a value of a chosen status.
-bool HasChosenValue(LONG c, LONG r, const WritableStatuses& flags)
-{
-    KeywordBlock block = KeywordBlockOf(c, r);
-    for (LONG k = block.first; k < block.first + block.count; ++k) {
-        KeywordRecord keyword = KeywordAt(k);
-        if (!keyword)
-            continue;
-        LONG elements = IsListDataType(keyword.DataType()) || IsTextDataType(keyword.DataType())
-                            ? 1
-                            : std::max<LONG>(keyword.ValueLength(), 1);
-        for (LONG e = 0; e < elements; ++e)
-            if (flags.Admits(GETVYNDATATYPE(c, k, static_cast<SHORT>(e), r, 0)))
-                return true;
-    }
-    return false;
-}
-
 } // namespace
 
 SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryName, LPCSTR category,
@@ -147,7 +129,7 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         }
         file.SeekToEnd();
 
-        bool something = (children != 0 && own) || HasChosenValue(c, reference, flags);
+        bool something = (children != 0 && own) || HasWritableValue(c, reference, flags);
         if (!something) {
             file.Abort();
             return 0; // nothing written: there is no entry to catalogue

@@ -221,6 +221,23 @@ bool WritableStatuses::Admits(LONG status) const
     }
 }
 
+bool HasWritableValue(LONG c, LONG r, const WritableStatuses& flags)
+{
+    KeywordBlock block = KeywordBlockOf(c, r);
+    for (LONG k = block.first; k < block.first + block.count; ++k) {
+        KeywordRecord keyword = KeywordAt(k);
+        if (!keyword)
+            continue;
+        LONG elements = IsListDataType(keyword.DataType()) || IsTextDataType(keyword.DataType())
+                            ? 1
+                            : std::max<LONG>(keyword.ValueLength(), 1);
+        for (LONG e = 0; e < elements; ++e)
+            if (flags.Admits(ElementStatus(c, k, r, e)))
+                return true;
+    }
+    return false;
+}
+
 KeywordBlock KeywordBlockOf(LONG c, LONG r)
 {
     CommandRecord command = CommandAt(c);
@@ -567,23 +584,12 @@ private:
     {
         if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || hasChildren_.contains(r))
             return true;
-        KeywordBlock block = KeywordBlockOf(c, r);
-        for (LONG j = 0; j < block.count; ++j) {
-            LONG k = block.first + j;
-            KeywordRecord keyword = KeywordAt(k);
-            if (!keyword)
-                continue;
-            // Every element of an array counts: one entered element makes
-            // the component differ from its library entry.
-            LONG elements = IsListDataType(keyword.DataType()) || IsTextDataType(keyword.DataType())
-                                ? 1
-                                : std::max<LONG>(keyword.ValueLength(), 1);
-            for (LONG e = 0; e < elements; ++e) {
-                LONG status = ElementStatus(c, k, r, e);
-                if (status == StatusEntered || status == StatusEnteredExpression)
-                    return true;
-            }
-        }
+        // One entered element of an array makes the component differ from
+        // its library entry.
+        WritableStatuses entered;
+        entered.entered = true;
+        if (HasWritableValue(c, r, entered))
+            return true;
         // What is left is written unless the default library holds the
         // component under its name (values from a library entry that is
         // gone are written out with it).

@@ -37,6 +37,9 @@ struct WritableStatuses {
     bool Admits(LONG status) const;
 };
 
+// Whether any element of the component's keywords has a writable status.
+bool HasWritableValue(LONG c, LONG r, const WritableStatuses& flags);
+
 // The keyword lines of component `r` (1-based reference) of command `c` and
 // its closing line.
 void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags);
