@@ -4,25 +4,18 @@
 #include "keyvant/vocabulary.h"
 #include "model.h"
 #include "reader.h"
+#include "standard_file.h"
 
 namespace qenvyn {
 
 namespace {
 
-// Results of the functions this processor does not carry out yet: the
-// callers read a negative result as "nothing was read or written".
+// The result of a function the processor does not have, or called before
+// it started: the callers read a negative result as "nothing was done".
 constexpr std::int32_t NotAvailable = -1;
 
 // The processor's name on the debug channels.
 constexpr std::string_view ModuleName = "QENVYN";
-
-// What an unfinished function leaves out, said once on the unfinished
-// channel, and its result.
-std::int32_t Unfinished(std::string_view function, std::string_view skipped, std::int32_t result)
-{
-    win::SayUnfinished(ModuleName, function, skipped);
-    return result;
-}
 
 Model& TheModel()
 {
@@ -83,7 +76,7 @@ std::int32_t Run(std::int16_t function)
     case FnReadInputFile:
         return ReadInputFile(model, true);
     case FnWriteStandardFile:
-        return Unfinished("Win386LibEntry(6)", "the standard input file is not written", NotAvailable);
+        return WriteStandardFile(model);
     default:
         return NotAvailable;
     }
