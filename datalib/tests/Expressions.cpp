@@ -349,6 +349,40 @@ TEST_F(Expressions, TheEvaluationListingHoldsEachValueWhileSwitchedOn)
                               " keyword " + std::to_string(width) + " element 0 = 20\n");
 }
 
+// Once an input file is named, both listings lie beside it under its name:
+// the evaluation listing and the dependency listing, written whole.
+TEST_F(Expressions, TheListingsLieBesideTheInputFile)
+{
+    harness::TestDrives drives;
+    ASSERT_EQ(TESSAROINITFILEDIRINFO("C:\\", "C:\\VELORA\\QENZ\\", "OFFICE.INP"), 1);
+    LONG counter = 0;
+    ASSERT_GT(VYNCREATEPARAMETER("RATE", 1, "2", &counter), 0);
+    TESSAROSETEXPERRFILEFLAGS(1, 1);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * param(\"RATE\")", office), 6);
+    TESSAROSETEXPERRFILEFLAGS(0, 0);
+    EXPECT_EQ(TESSARODUMPEXPDEPLIST(), 0);
+    auto read = [&](const char* name) {
+        std::ifstream file(drives.DriveC() + "/" + name);
+        std::stringstream text;
+        text << file.rdbuf();
+        return text.str();
+    };
+    EXPECT_EQ(read("OFFICE.EVL"), "command " + std::to_string(space) + " reference " +
+                                      std::to_string(office) + " keyword " + std::to_string(width) +
+                                      " element 0 = 20\n");
+    EXPECT_EQ(read("OFFICE.DEP"), "Expression dependencies\n"
+                                  "command " +
+                                      std::to_string(space) + " reference " + std::to_string(office) +
+                                      " keyword " + std::to_string(width) + " element 0: {key(" +
+                                      Key(height) +
+                                      ") * param(\"RATE\")}\n"
+                                      "   reads reference " +
+                                      std::to_string(office) + " keyword " + std::to_string(height) +
+                                      "\n"
+                                      "   reads parameter 1 \"RATE\"\n");
+}
+
 // The dependency graph is kept from store to store: an expression replaced,
 // or a value stored over one, no longer reads what it read.
 TEST_F(Expressions, TheKeptGraphForgetsWhatReplacedExpressionsRead)

@@ -2,6 +2,8 @@
 // expression values, and their evaluation in dependency order.
 #include "expriva/expriva.h"
 #include "storage.h"
+#include "win/atomicfile.h"
+#include "win/filesystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <string>
 #include <tuple>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace expriva {
@@ -465,6 +468,48 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
             ev.AddError(site.keyword, site.element + 1, site.reference, message);
     }
     return faults;
+}
+
+bool Evaluator::DumpDependencies()
+{
+    std::string text = "Expression dependencies\n";
+    ModelView model(block_);
+    if (!expressions_.empty() && model) {
+        Graph& graph = CurrentGraph(model);
+        char line[160];
+        for (const Site& site : graph.sites) {
+            const Expression* expression = FindExpression(site.handle);
+            if (!expression)
+                continue;
+            std::snprintf(line, sizeof line, "command %d reference %d keyword %d element %d: {", site.command,
+                          site.reference, site.keyword, site.element);
+            text += line + expression->text + "}\n";
+            for (std::uint64_t input : graph.Inputs(site, *expression)) {
+                auto reference = static_cast<std::int32_t>(input >> 32);
+                auto keyword = static_cast<std::int32_t>(input & 0xFFFFFFFFu);
+                if (reference == ParameterNode)
+                    std::snprintf(line, sizeof line, "   reads parameter %d \"%s\"\n", keyword,
+                                  std::string(TrimmedText(graph.Parameter(keyword).Name())).c_str());
+                else
+                    std::snprintf(line, sizeof line, "   reads reference %d keyword %d\n", reference,
+                                  keyword);
+                text += line;
+            }
+        }
+    }
+    std::string host = dosfs::HostPath(ListingPath(DependencyExtension, DependencyFileName));
+    int error = 0;
+    auto file =
+        host.empty() ? nullptr : hostfs::AtomicFile::Open(host, hostfs::AtomicFile::Mode::Create, error);
+    if (!file)
+        return false;
+    for (std::size_t at = 0; at < text.size();) {
+        ssize_t n = ::write(file->Descriptor(), text.data() + at, text.size() - at);
+        if (n <= 0)
+            return false; // the temporary goes; an old listing stays
+        at += static_cast<std::size_t>(n);
+    }
+    return file->Commit() == 0;
 }
 
 std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,

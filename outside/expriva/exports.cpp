@@ -168,7 +168,8 @@ LONG VYNEXPEVALALLCOMPONENTS(LONG dependencyLimit, void* block)
 
 LONG VYNEXPDUMPEXPDEPLIST()
 {
-    return 0; // an empty listing is not written
+    return win::CallExport(ModuleName, __func__, LONG{-1},
+                           [] { return TheEvaluator().DumpDependencies() ? LONG{0} : LONG{-1}; });
 }
 
 LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT ownExpressions, void* block)
@@ -195,9 +196,11 @@ void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite)
         Evaluator& evaluator = TheEvaluator();
         if (!evaluator.SetListing(evaluationListing != 0, flushEachWrite != 0)) {
             evaluator.ClearErrors();
-            evaluator.AddError(0, 0, 0,
-                               std::string("The evaluation listing ") + Evaluator::ListingFileName +
-                                   " cannot be written.");
+            evaluator.AddError(
+                0, 0, 0,
+                "The evaluation listing " +
+                    evaluator.ListingPath(Evaluator::ListingExtension, Evaluator::ListingFileName) +
+                    " cannot be written.");
         }
         return 0;
     });

@@ -60,6 +60,27 @@ void Evaluator::ForgetEdit()
     logArena_ = nullptr;
 }
 
+std::string Evaluator::ListingPath(const char* extension, const char* fallback) const
+{
+    auto field = [&](std::size_t offset) {
+        const char* text = static_cast<const char*>(block_) + offset;
+        std::string value(text, strnlen(text, block::NameWidth));
+        value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
+        value.erase(value.find_last_not_of(' ') + 1);
+        return value;
+    };
+    std::string name = block_ ? field(block::ThirdName) : std::string{};
+    if (name.empty())
+        return fallback;
+    std::string directory = field(block::FirstName);
+    if (!directory.empty() && directory.back() != '\\' && directory.back() != ':')
+        directory += '\\';
+    std::size_t dot = name.find_last_of('.');
+    if (dot != std::string::npos && name.find_first_of("\\:", dot) == std::string::npos)
+        name.erase(dot);
+    return directory + name + extension;
+}
+
 bool Evaluator::SetListing(bool on, bool flushEachLine)
 {
     flushListing_ = flushEachLine;
@@ -68,7 +89,7 @@ bool Evaluator::SetListing(bool on, bool flushEachLine)
         return true;
     }
     if (!listing_) {
-        std::string path = dosfs::HostPath(ListingFileName);
+        std::string path = dosfs::HostPath(ListingPath(ListingExtension, ListingFileName));
         listing_.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "ae"));
     }
     return listing_ != nullptr;

@@ -138,12 +138,23 @@ public:
     // read; 0 or less: no limit.
     void SetDependencyLimit(std::int32_t limit) { dependencyLimit_ = limit; }
     std::int32_t DependencyLimit() const { return dependencyLimit_; }
-    // The evaluation listing: a line for every value an evaluation gives,
-    // appended to ListingFileName in the current directory while it is
-    // switched on, flushed after each line when asked. False when the file
-    // cannot be opened; the listing is then off.
+    // The listings are written beside the input file the block names (its
+    // directory at +144, its name at +272), under the input file's name
+    // with the listing's extension: OFFICE.INP gives OFFICE.EVL and
+    // OFFICE.DEP. Before an input file is named they go to the fallback
+    // name in the current directory.
     static constexpr const char* ListingFileName = "EXPEVAL.LST";
+    static constexpr const char* ListingExtension = ".EVL";
+    static constexpr const char* DependencyFileName = "EXPDEP.LST";
+    static constexpr const char* DependencyExtension = ".DEP";
+    std::string ListingPath(const char* extension, const char* fallback) const;
+    // The evaluation listing: a line for every value an evaluation gives,
+    // appended while it is switched on, flushed after each line when asked.
+    // False when the file cannot be opened; the listing is then off.
     bool SetListing(bool on, bool flushEachLine);
+    // The dependency listing: every expression where it stands, with what
+    // it reads; the file is replaced whole. False when it cannot be written.
+    bool DumpDependencies();
     // Forgets the expressions held by a component, named by its symbol.
     std::int32_t RemoveBySymbol(const ModelView& model, std::int32_t symbol);
     // The component at reference `removed` is gone and those after it, up

@@ -86,6 +86,12 @@ MODULE_EXPORT LONG VYNEXPEVALALLDEPENDENCIES(SHORT reserved1, SHORT reserved2, S
                                              SHORT reserved7, SHORT recordModifications);
 // Evaluates every expression of the model under a new dependency limit.
 MODULE_EXPORT LONG VYNEXPEVALALLCOMPONENTS(LONG dependencyLimit, void* block);
+// Writes the dependency listing: every expression where it stands and what
+// it reads, replacing the file whole. It and the evaluation listing lie
+// beside the input file the block names, under its name with the
+// extensions .DEP and .EVL (OFFICE.INP: OFFICE.DEP, OFFICE.EVL); before an
+// input file is named, EXPDEP.LST and EXPEVAL.LST in the current directory.
+// 0 when written, -1 when not.
 MODULE_EXPORT LONG VYNEXPDUMPEXPDEPLIST();
 // Tags a component for VYNEXPEVALTAGGEDDEPENDENCIES: what reads its values,
 // and with the flag its own expressions (a new component's defaults). 0
@@ -93,8 +99,8 @@ MODULE_EXPORT LONG VYNEXPDUMPEXPDEPLIST();
 // components; the reserved word is 0.
 MODULE_EXPORT LONG VYNEXPTAGCOMPFORREEVAL(LONG command, LONG reference, SHORT reserved, SHORT ownExpressions,
                                           void* block);
-// Switches the evaluation listing (EXPEVAL.LST in the current directory, a
-// line for every value an evaluation gives) on or off, and whether it is
+// Switches the evaluation listing (a line for every value an evaluation
+// gives; its file above) on or off, and whether it is
 // flushed after each line. A listing that cannot be opened stays off, with
 // an error record that says so.
 MODULE_EXPORT void VYNEXPSETERRFILEFLAGS(LONG evaluationListing, LONG flushEachWrite);
