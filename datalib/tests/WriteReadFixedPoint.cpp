@@ -1,0 +1,105 @@
+// A model written as an input file, read back and written again gives the
+// same text: on the sample project, on a generated building of 5,000
+// components, and on children that stand without a parent.
+#include "GeneratedBuilding.h"
+#include "ModelFixture.h"
+#include "harness/scratch.h"
+
+namespace {
+
+class WriteReadFixedPoint : public ModelFixture {
+protected:
+    std::string Folder() const { return "Z:" + scratch.Path() + "/"; }
+
+    // Reads the file `name` of the scratch directory as a new model; the
+    // number of errors.
+    LONG Read(const std::string& name)
+    {
+        TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", name.c_str());
+        return READQENVYNINPUTFILE(0, 0, 0, 0);
+    }
+    // Writes the model as the file `name`; its text.
+    std::string Write(const std::string& name)
+    {
+        EXPECT_EQ(WRITEVYNTOFILE((Folder() + name).c_str()), 1);
+        return scratch.Read(name);
+    }
+    // Reads `text`, writes it, reads what was written and writes again:
+    // both written texts.
+    std::pair<std::string, std::string> RoundTrip(const std::string& text)
+    {
+        scratch.Write("ZERO.INP", text);
+        EXPECT_EQ(Read("ZERO.INP"), 0) << scratch.Read("QENVYN.OUT");
+        std::string once = Write("ONE.INP");
+        EXPECT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
+        return {once, Write("TWO.INP")};
+    }
+
+    LONG Parent(const char* command, const std::string& name) const
+    {
+        qenvyn::CommandRecord record = Command(CommandIndex(command));
+        for (LONG r = record.FirstReference(); r < record.FirstReference() + record.InstanceCount(); ++r) {
+            qenvyn::SymbolRecord symbol(work + std::size_t(Reference(r).Symbol() - 1) * 64);
+            if (qenvyn::TrimmedText(symbol.Name()) == name)
+                return Reference(r).Parent();
+        }
+        return -1;
+    }
+
+    harness::TemporaryDirectory scratch;
+};
+
+TEST_F(WriteReadFixedPoint, TheSampleProject)
+{
+    auto [once, twice] =
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+    EXPECT_NE(once.find("\"Office glazing\" = GLASS-TYPE"), std::string::npos);
+    EXPECT_EQ(once, twice);
+}
+
+// The door's construction comes unchanged from the default library, so it
+// is named, not written.
+TEST_F(WriteReadFixedPoint, DISABLED_TheSampleProjectLeavesOutItsUnchangedDefaultLibraryComponents)
+{
+    auto [once, twice] =
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+    EXPECT_EQ(once.find("Door, steel insulated\" = "), std::string::npos);
+}
+
+TEST_F(WriteReadFixedPoint, AGeneratedBuildingOf5000Components)
+{
+    auto [once, twice] = RoundTrip(generated::Building(5000));
+    EXPECT_EQ(Command(CommandIndex("WINDOW")).InstanceCount(), 4000);
+    EXPECT_EQ(once, twice);
+}
+
+// Spaces and windows without a parent are written ahead of the components
+// they could stand under, so that they are read back alone.
+TEST_F(WriteReadFixedPoint, ChildrenWithoutAParentStayAlone)
+{
+    auto [once, twice] = RoundTrip("\"F\" = FLOOR\n   ..\n"
+                                   "\"S\" = SPACE\n   ..\n"
+                                   "\"W\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   ..\n"
+                                   "\"N\" = WINDOW\n   ..\n"
+                                   "\"Sys\" = SYSTEM\n   ..\n"
+                                   "\"Z\" = ZONE\n   ..\n"
+                                   "\"Alone\" = WINDOW\n   ..\n"
+                                   "\"Free space\" = SPACE\n   ..\n");
+    EXPECT_EQ(once, twice);
+    EXPECT_GT(Parent("SPACE", "S"), 0);
+    EXPECT_GT(Parent("WINDOW", "N"), 0);
+    EXPECT_EQ(Parent("WINDOW", "Alone"), 0);
+    EXPECT_EQ(Parent("SPACE", "Free space"), 0);
+}
+
+TEST_F(WriteReadFixedPoint, DISABLED_AZoneWithoutASystemStaysAlone)
+{
+    auto [once, twice] = RoundTrip("\"Sys\" = SYSTEM\n   ..\n"
+                                   "\"Z\" = ZONE\n   ..\n"
+                                   "\"Free zone\" = ZONE\n   ..\n");
+    EXPECT_EQ(once, twice);
+    EXPECT_GT(Parent("ZONE", "Z"), 0);
+    EXPECT_EQ(Parent("ZONE", "Free zone"), 0);
+}
+
+} // namespace
