@@ -248,6 +248,12 @@ BOOL ControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         CheckRadioButton(dialog, 11, 13, 12);
         CheckDlgButton(dialog, 14, 1);
         CheckDlgButton(dialog, 15, 2);
+        for (const char* room : {"Office", "Corridor", "Meeting room", "Kitchen", "Store", "Stairs", "Lobby",
+                                 "Plant room", "Toilets", "Reception"})
+            SendDlgItemMessage(dialog, 50, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(room));
+        SendDlgItemMessage(dialog, 50, LB_SETCURSEL, 2, 0);
+        SetScrollRange(GetDlgItem(dialog, 51), SB_CTL, 0, 100, FALSE);
+        SetScrollPos(GetDlgItem(dialog, 51), SB_CTL, 30, FALSE);
         return TRUE;
     case WM_DRAWITEM: {
         // The owner-drawn button: a green outline, filled while pressed.
@@ -273,12 +279,12 @@ BOOL ControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// A modeless dialog with every kind of static control and button.
+// A modeless dialog with every kind of control.
 HWND ShowControls(HWND owner)
 {
     dialogtemplate::Template form;
     form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-    form.cx = 200;
+    form.cx = 290;
     form.cy = 132;
     form.caption = "Controls";
     form.pointSize = 8;
@@ -300,6 +306,10 @@ HWND ShowControls(HWND owner)
         Control("static", "", 41, SS_GRAYRECT, 52, 76, 40, 20),
         Control("static", "", 42, SS_BLACKRECT, 98, 76, 40, 20),
         Control("static", "", 43, SS_GRAYFRAME, 144, 76, 40, 20),
+        Control("listbox", "", 50, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 200, 6, 80, 52),
+        Control("scrollbar", "", 51, SBS_HORZ | WS_TABSTOP, 200, 62, 80, 10),
+        Control("edit", "A multi-line edit\r\nwith its own\r\nvertical scroll bar\r\nand more lines\r\nthan it shows",
+                52, WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 200, 76, 80, 30),
         Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 20, 108, 44, 14),
         Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 78, 108, 44, 14),
         Control("button", "&Help", HelpButton, BS_PUSHBUTTON | WS_TABSTOP, 136, 108, 44, 14),
@@ -307,7 +317,7 @@ HWND ShowControls(HWND owner)
     std::vector<BYTE> bytes = dialogtemplate::Encode(form);
     HWND dialog = CreateDialogIndirect(nullptr, bytes.data(), owner, ControlsProc);
     if (dialog) {
-        SetWindowPos(dialog, HWND(), 700, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        SetWindowPos(dialog, HWND(), 570, 450, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         ShowWindow(dialog, SW_SHOWNORMAL);
     }
     return dialog;
