@@ -92,11 +92,13 @@ TEST_F(WriteReadFixedPoint, ChildrenWithoutAParentStayAlone)
     EXPECT_EQ(Parent("SPACE", "Free space"), 0);
 }
 
-TEST_F(WriteReadFixedPoint, DISABLED_AZoneWithoutASystemStaysAlone)
+// A zone stands under the system open above it; one written before any
+// system has none, and the writer puts it there again.
+TEST_F(WriteReadFixedPoint, AZoneWithoutASystemStaysAlone)
 {
-    auto [once, twice] = RoundTrip("\"Sys\" = SYSTEM\n   ..\n"
-                                   "\"Z\" = ZONE\n   ..\n"
-                                   "\"Free zone\" = ZONE\n   ..\n");
+    auto [once, twice] = RoundTrip("\"Free zone\" = ZONE\n   ..\n"
+                                   "\"Sys\" = SYSTEM\n   ..\n"
+                                   "\"Z\" = ZONE\n   ..\n");
     EXPECT_EQ(once, twice);
     EXPECT_GT(Parent("ZONE", "Z"), 0);
     EXPECT_EQ(Parent("ZONE", "Free zone"), 0);
