@@ -3,7 +3,9 @@
 // components, and on children that stand without a parent.
 #include "GeneratedBuilding.h"
 #include "ModelFixture.h"
+#include "harness/harness.h"
 #include "harness/scratch.h"
+#include "panorix/panorix.h"
 
 namespace {
 
@@ -57,13 +59,16 @@ TEST_F(WriteReadFixedPoint, TheSampleProject)
     EXPECT_EQ(once, twice);
 }
 
-// The door's construction comes unchanged from the default library, so it
-// is named, not written.
-TEST_F(WriteReadFixedPoint, DISABLED_TheSampleProjectLeavesOutItsUnchangedDefaultLibraryComponents)
+// With the library catalogue loaded, the door's construction, unchanged
+// from the default library, is named but not written.
+TEST_F(WriteReadFixedPoint, TheSampleProjectLeavesOutItsUnchangedDefaultLibraryComponents)
 {
+    harness::TestDrives drives;
+    ASSERT_TRUE(INITLIBRARYDATA(1, 0));
     auto [once, twice] =
         RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
     EXPECT_EQ(once.find("Door, steel insulated\" = "), std::string::npos);
+    EXPECT_EQ(once, twice) << "read back from the default library by its name";
 }
 
 TEST_F(WriteReadFixedPoint, AGeneratedBuildingOf5000Components)
