@@ -197,6 +197,35 @@ TEST_F(InputFileLibraries, AnEntryLoadsIntoAComponentByItsRow)
     EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 3), 0) << "no such row";
 }
 
+// A component saved to the user library and loaded back from its row has
+// the values it was saved with, now held as library values.
+TEST_F(InputFileLibraries, AComponentSavedToTheUserLibraryLoadsBackEqual)
+{
+    std::string library = scratch.Write("USER.LIB", "$LIBRARY-NAME Ours\r\n$UNITS ENGLISH\r\n");
+    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG saved = VYNCREATEOBJECT(construction, 0, "Saved wall");
+    ASSERT_GT(saved, 0);
+    ASSERT_EQ(StoreSymbol(construction, KeywordIndex("CONSTRUCTION", "TYPE"), "U-VALUE", saved), 5);
+    const std::pair<const char*, float> values[] = {{"U-VALUE", 0.35f}, {"ABSORPTANCE", 0.6f}};
+    for (auto [keyword, value] : values)
+        ASSERT_EQ(Set(construction, KeywordIndex("CONSTRUCTION", keyword), &value, saved, 0), 5) << keyword;
+    ASSERT_EQ(VYNLIBRARYWRITE(library.c_str(), construction, saved, "Saved wall", "U-VALUE", "Our wall", "",
+                              1, 0, 0, 0, 0, 0, nullptr, nullptr),
+              3)
+        << "the line of the entry's header";
+
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0) << "a new, empty model";
+    VYNLOADLIBRARYNAME((Folder() + "USER.LIB").c_str());
+    FillLibraryTable(library);
+    LONG loaded = VYNCREATEOBJECT(construction, 0, "Saved wall");
+    ASSERT_GT(loaded, 0);
+    ASSERT_EQ(VYNLOADLIBRARYENTRY(construction, loaded, 1), 1);
+    for (auto [keyword, value] : values) {
+        EXPECT_FLOAT_EQ(Number("CONSTRUCTION", keyword, loaded), value) << keyword;
+        EXPECT_EQ(Status("CONSTRUCTION", keyword, loaded), qenvyn::StatusLibrary) << keyword;
+    }
+}
+
 // The sample project reads without errors, its expressions evaluate and
 // every component it places has its geometry.
 TEST_F(InputFileLibraries, TheSampleProjectReadsWhole)
