@@ -791,6 +791,22 @@ void SetTabStops(ListBox& list, int count, const int* stops)
         list.tabStops.push_back(stops[i] * unit / 4);
 }
 
+// Whole items only: the box loses what a last partial row would show. Done
+// at creation and again when a new font changes the rows' height.
+void FitWholeRows(const ListBox& list)
+{
+    if ((list.style & LBS_NOINTEGRALHEIGHT) || list.Variable() || list.itemHeight <= 0)
+        return;
+    int height = ClientHeight(list);
+    int spare = height % list.itemHeight;
+    if (spare && height > list.itemHeight) {
+        RECT r;
+        GetWindowRect(list.window, &r);
+        SetWindowPos(list.window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - spare,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 void Create(HWND window, const CREATESTRUCT& create)
 {
     auto list = std::make_unique<ListBox>();
@@ -814,17 +830,7 @@ void Create(HWND window, const CREATESTRUCT& create)
     ListBox* again = Find(window);
     if (!again)
         return;
-    // Whole items only: the box loses what a last partial row would show.
-    if (!(again->style & LBS_NOINTEGRALHEIGHT) && !again->Variable()) {
-        int height = ClientHeight(*again);
-        int spare = height % again->itemHeight;
-        if (spare && height > again->itemHeight) {
-            RECT r;
-            GetWindowRect(window, &r);
-            SetWindowPos(window, nullptr, 0, 0, r.right - r.left, r.bottom - r.top - spare,
-                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    FitWholeRows(*again);
     // Scroll bars show when the items need them.
     ShowScrollBar(window, SB_BOTH, FALSE);
     if (ListBox* last = Find(window))
@@ -1078,8 +1084,13 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_SETFONT:
         list->font = HFONT(static_cast<WORD>(wParam));
-        if (!list->OwnerDrawn())
+        if (!list->OwnerDrawn()) {
             list->itemHeight = FontHeight(window, list->font);
+            FitWholeRows(*list);
+            list = Find(window);
+            if (!list)
+                return 0;
+        }
         if (LOWORD(lParam))
             Relayout(*list);
         return 0;

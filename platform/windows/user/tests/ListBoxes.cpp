@@ -438,6 +438,19 @@ TEST_F(ListBoxes, IntegralHeightDropsAPartialRow)
     EXPECT_EQ(program.State(list).client.bottom, 80);
     HWND exact = MakeList(LBS_NOINTEGRALHEIGHT, 0, 90);
     EXPECT_EQ(program.State(exact).client.bottom, 88);
+
+    // A dialog's font comes after creation and changes the rows' height.
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    SendMessage(list, WM_SETFONT, font.value(), 0);
+    program.PumpUntilIdle();
+    int row = static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    ASSERT_NE(row, 16);
+    EXPECT_EQ(program.State(list).client.bottom % row, 0) << "rows of " << row;
+    SendMessage(exact, WM_SETFONT, font.value(), 0);
+    EXPECT_EQ(program.State(exact).client.bottom, 88);
+    DestroyWindow(list);
+    DestroyWindow(exact);
+    DeleteObject(font);
 }
 
 TEST_F(ListBoxes, OwnerDrawnListsAskTheirParentToMeasureDrawSortAndForget)
