@@ -26,20 +26,6 @@ bool HasCaption(DWORD style)
     return (style & WS_CAPTION) == WS_CAPTION;
 }
 
-void Fill(HDC dc, const Box& box, int colour)
-{
-    if (box.IsEmpty())
-        return;
-    RECT r = ToRECT(box);
-    FillRect(dc, &r, SystemColourBrush(colour));
-}
-
-void Outline(HDC dc, const Box& box, int colour)
-{
-    RECT r = ToRECT(box);
-    FrameRect(dc, &r, SystemColourBrush(colour));
-}
-
 // A solid triangle of `rows` rows pointing up or down, its widest row
 // 2 * rows - 1 pixels wide, centred on x.
 void Triangle(HDC dc, int centreX, int top, int rows, bool up)
@@ -162,6 +148,22 @@ void PaintIconTitle(const Window& window, bool active, const Rgn* screenClip)
 }
 
 } // namespace
+
+void Fill(HDC dc, const Box& box, int colour)
+{
+    if (box.IsEmpty())
+        return;
+    RECT r = ToRECT(box);
+    FillRect(dc, &r, SystemColourBrush(colour));
+}
+
+void Outline(HDC dc, const Box& box, int colour)
+{
+    if (box.IsEmpty())
+        return;
+    RECT r = ToRECT(box);
+    FrameRect(dc, &r, SystemColourBrush(colour));
+}
 
 void PaintButtonFace(HDC dc, const Box& box, bool pressed)
 {

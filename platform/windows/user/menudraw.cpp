@@ -4,6 +4,7 @@
 // Every item is laid out once where it is drawn, so a hit lands on what
 // shows.
 #include "menus.h"
+#include "nonclient.h"
 #include "window.h"
 
 #include <algorithm>
@@ -43,14 +44,6 @@ int TextWidth(HDC dc, const std::string& text)
     RECT box{0, 0, 0x3FFF, 0x3FFF};
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_SINGLELINE | DT_CALCRECT);
     return box.right - box.left;
-}
-
-void Fill(HDC dc, const Box& box, int colour)
-{
-    if (box.IsEmpty())
-        return;
-    RECT r = ToRECT(box);
-    FillRect(dc, &r, SystemColourBrush(colour));
 }
 
 // A check mark in the box's middle, two pixels thick.

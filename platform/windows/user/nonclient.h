@@ -43,6 +43,10 @@ int HitTestFrame(const Window& window, POINT screen);
 void PaintFrame(Window& window, bool active);
 // The minimise or maximise box drawn up or pressed in.
 void PaintCaptionBox(Window& window, int hitCode, bool pressed);
+// A box filled, or outlined one pixel wide, with a system colour (COLOR_x);
+// an empty box draws nothing.
+void Fill(HDC dc, const Box& box, int colour);
+void Outline(HDC dc, const Box& box, int colour = COLOR_WINDOWFRAME);
 // The raised (or pressed) face of a small button of the frame: caption
 // boxes, scroll arrows and thumbs.
 void PaintButtonFace(HDC dc, const Box& box, bool pressed);

@@ -21,28 +21,12 @@ constexpr UINT ScrollTimer = 0xFFFE;
 constexpr UINT FirstRepeatDelay = 200;
 constexpr UINT RepeatInterval = 50;
 
-void Fill(HDC dc, const Box& box, int colour)
-{
-    if (box.IsEmpty())
-        return;
-    RECT r = ToRECT(box);
-    FillRect(dc, &r, SystemColourBrush(colour));
-}
-
 void FillWith(HDC dc, const Box& box, HBRUSH brush)
 {
     if (box.IsEmpty())
         return;
     RECT r = ToRECT(box);
     FillRect(dc, &r, brush);
-}
-
-void Outline(HDC dc, const Box& box)
-{
-    if (box.IsEmpty())
-        return;
-    RECT r = ToRECT(box);
-    FrameRect(dc, &r, SystemColourBrush(COLOR_WINDOWFRAME));
 }
 
 // A box along the bar from `from` to `to`, across its whole width.
