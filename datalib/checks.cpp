@@ -350,15 +350,12 @@ LONG VYNISDUPSYMTABLEUNAME(LPCSTR name, LONG ownSymbol)
         std::string padded;
         if (!HasModel() || !PaddedName(name, symbol::NameWidth, false, &padded))
             return LONG{0};
-        LONG count = SymbolCount();
-        for (LONG s = 1; s <= count; ++s) {
-            SymbolRecord record = SymbolAt(s);
-            if (!record)
-                break;
-            if (s != ownSymbol && record.Name() == padded)
-                return record.PredefinedMark() > 0 ? -s : s;
-        }
-        return LONG{0};
+        LONG s = FirstSymbolWhere([&](LONG index, const SymbolRecord& record) {
+            return index != ownSymbol && record.Name() == padded;
+        });
+        if (s == 0)
+            return LONG{0};
+        return SymbolAt(s).PredefinedMark() > 0 ? -s : s;
     });
 }
 

@@ -71,6 +71,20 @@ qenvyn::SymbolRecord SymbolAt(LONG s);
 qenvyn::ReferenceRecord ReferenceAt(LONG r);
 std::byte* CellAt(std::int64_t cell);
 LONG SymbolCount();
+// The first symbol, in table order, for which `test(index, record)` holds;
+// 0 when none does.
+template <typename Test> LONG FirstSymbolWhere(Test test)
+{
+    LONG count = SymbolCount();
+    for (LONG s = 1; s <= count; ++s) {
+        qenvyn::SymbolRecord record = SymbolAt(s);
+        if (!record)
+            break;
+        if (test(s, record))
+            return s;
+    }
+    return 0;
+}
 // Parameter i (1-based) of the parameter table, within the table's capacity;
 // an empty view outside it.
 qenvyn::ParameterRecord ParameterAt(LONG i);

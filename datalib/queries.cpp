@@ -339,17 +339,11 @@ LONG VYNSYMBOLNAMETOINDEX(LPCSTR name, LONG symbolType)
         std::size_t n = std::strlen(name);
         if (n == 0 || n > symbol::NameWidth)
             return 0;
-        LONG count = SymbolCount();
-        for (LONG s = 1; s <= count; ++s) {
-            SymbolRecord record = SymbolAt(s);
-            if (!record)
-                break;
+        return FirstSymbolWhere([&](LONG, const SymbolRecord& record) {
             std::string_view field = record.Name();
-            if (field.compare(0, n, name, n) == 0 && (n == symbol::NameWidth || field[n] == ' ') &&
-                (symbolType <= 0 || record.Type() == symbolType))
-                return s;
-        }
-        return 0;
+            return field.compare(0, n, name, n) == 0 && (n == symbol::NameWidth || field[n] == ' ') &&
+                   (symbolType <= 0 || record.Type() == symbolType);
+        });
     });
 }
 
@@ -358,15 +352,9 @@ LONG VYNSYMBOLVALUETYPETOINDEX(LONG value, LONG symbolType)
     return win::CallExport(ModuleName, __func__, [&]() -> LONG {
         if (!HasModel())
             return 0;
-        LONG count = SymbolCount();
-        for (LONG s = 1; s <= count; ++s) {
-            SymbolRecord record = SymbolAt(s);
-            if (!record)
-                break;
-            if (record.Value() == value && record.Type() == symbolType)
-                return s;
-        }
-        return 0;
+        return FirstSymbolWhere([&](LONG, const SymbolRecord& record) {
+            return record.Value() == value && record.Type() == symbolType;
+        });
     });
 }
 
