@@ -691,6 +691,17 @@ void ScrollSideways(EditState& edit, WPARAM code, int thumb)
     Redraw(edit);
 }
 
+// A whole new text: the caret at its start, nothing to undo, unmodified,
+// shown from its top left.
+void StartOver(EditState& edit)
+{
+    edit.anchor = edit.caret = 0;
+    edit.undo = EditUndo{};
+    edit.modified = false;
+    edit.firstLine = 0;
+    edit.xOffset = 0;
+}
+
 // Resets everything but the font and the limit to a new text.
 bool SetText(EditState& edit, const char* text)
 {
@@ -699,11 +710,7 @@ bool SetText(EditState& edit, const char* text)
         NotifyParent(edit.window, EN_ERRSPACE);
         return false;
     }
-    edit.anchor = edit.caret = 0;
-    edit.undo = EditUndo{};
-    edit.modified = false;
-    edit.firstLine = 0;
-    edit.xOffset = 0;
+    StartOver(edit);
     // EN_CHANGE only from single-line edits: a multi-line one tells no change of its whole text.
     LayOut(edit);
     NotifyParent(edit.window, EN_UPDATE);
@@ -981,11 +988,7 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         return edit.text.Handle().value();
     case EM_SETHANDLE:
         edit.text.Adopt(HLOCAL(static_cast<WORD>(wParam)));
-        edit.anchor = edit.caret = 0;
-        edit.undo = EditUndo{};
-        edit.modified = false;
-        edit.firstLine = 0;
-        edit.xOffset = 0;
+        StartOver(edit);
         LayOut(edit);
         Redraw(edit);
         return 0;
