@@ -224,21 +224,7 @@ void Paint(HWND window)
 constexpr int HelpButton = 120;
 constexpr UINT Ask = WM_USER + 1;
 
-// An item of the controls dialog, in dialog units.
-dialogtemplate::Item Control(const char* className, const char* text, int id, DWORD style, int x, int y,
-                             int cx, int cy)
-{
-    dialogtemplate::Item item;
-    item.className = className;
-    item.text.name = text;
-    item.id = static_cast<WORD>(id);
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = static_cast<std::int16_t>(x);
-    item.y = static_cast<std::int16_t>(y);
-    item.cx = static_cast<std::int16_t>(cx);
-    item.cy = static_cast<std::int16_t>(cy);
-    return item;
-}
+using dialogtemplate::Control;
 
 BOOL ControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -308,7 +294,8 @@ HWND ShowControls(HWND owner)
         Control("static", "", 43, SS_GRAYFRAME, 144, 76, 40, 20),
         Control("listbox", "", 50, WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 200, 6, 80, 52),
         Control("scrollbar", "", 51, SBS_HORZ | WS_TABSTOP, 200, 62, 80, 10),
-        Control("edit", "A multi-line edit\r\nwith its own\r\nvertical scroll bar\r\nand more lines\r\nthan it shows",
+        Control("edit",
+                "A multi-line edit\r\nwith its own\r\nvertical scroll bar\r\nand more lines\r\nthan it shows",
                 52, WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 200, 76, 80, 30),
         Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 20, 108, 44, 14),
         Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 78, 108, 44, 14),

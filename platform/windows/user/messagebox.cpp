@@ -116,12 +116,7 @@ dialogtemplate::Template BoxTemplate(const Request& request)
     form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
     form.caption = request.caption;
     auto add = [&](const char* className, const std::string& text, WORD id, DWORD style) {
-        dialogtemplate::Item item;
-        item.className = className;
-        item.text.name = text;
-        item.id = id;
-        item.style = WS_CHILD | WS_VISIBLE | style;
-        form.items.push_back(std::move(item));
+        form.items.push_back(dialogtemplate::Control(className, text, id, style));
     };
     if (IconOf(request.type))
         add("static", "", IconId, SS_ICON);

@@ -6,6 +6,7 @@
 
 #include "win/exports.h"
 #include "win/types.h"
+#include "win/userdefs.h"
 
 #include <cstdint>
 #include <optional>
@@ -39,6 +40,22 @@ struct Item {
     std::vector<BYTE> data; // creation data, passed as the create parameter
     bool operator==(const Item&) const = default;
 };
+
+// A visible child control of a template at (x, y), cx by cy dialog units.
+inline Item Control(std::string className, std::string text, int id, DWORD style, int x = 0, int y = 0,
+                    int cx = 0, int cy = 0)
+{
+    Item item;
+    item.className = std::move(className);
+    item.text.name = std::move(text);
+    item.id = static_cast<WORD>(id);
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = static_cast<std::int16_t>(x);
+    item.y = static_cast<std::int16_t>(y);
+    item.cx = static_cast<std::int16_t>(cx);
+    item.cy = static_cast<std::int16_t>(cy);
+    return item;
+}
 
 struct Template {
     DWORD style = 0;

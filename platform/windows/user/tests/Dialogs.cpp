@@ -15,20 +15,7 @@ namespace {
 
 constexpr int NameLabel = 100, Alpha = 101, Red = 102, Green = 103, Blue = 104, Help = 105;
 
-dialogtemplate::Item Control(const char* className, const char* text, int id, DWORD style, int x, int y,
-                             int cx, int cy)
-{
-    dialogtemplate::Item item;
-    item.className = className;
-    item.text.name = text;
-    item.id = static_cast<WORD>(id);
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = static_cast<std::int16_t>(x);
-    item.y = static_cast<std::int16_t>(y);
-    item.cx = static_cast<std::int16_t>(cx);
-    item.cy = static_cast<std::int16_t>(cy);
-    return item;
-}
+using dialogtemplate::Control;
 
 // A label, a check box, a group of three radio buttons and three push buttons.
 dialogtemplate::Template Form(const char* caption)

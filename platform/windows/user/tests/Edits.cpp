@@ -756,16 +756,8 @@ class EditDialogs : public Edits {
 protected:
     static dialogtemplate::Item Control(const char* className, int id, DWORD style, int y)
     {
-        dialogtemplate::Item item;
-        item.className = className;
-        item.text.name = className == std::string("button") ? "&OK" : "text";
-        item.id = static_cast<WORD>(id);
-        item.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | style;
-        item.x = 4;
-        item.y = static_cast<std::int16_t>(y);
-        item.cx = 100;
-        item.cy = 20;
-        return item;
+        return dialogtemplate::Control(className, className == std::string("button") ? "&OK" : "text", id,
+                                       WS_TABSTOP | style, 4, y, 100, 20);
     }
 
     static inline int ended = 0;
