@@ -1,6 +1,7 @@
 // Deleting from a large model: one floor, 1,000 spaces with four walls
 // each (5,001 components), every wall naming the one construction. Each
 // iteration deletes a space with its walls, renumbering what lies above it.
+#include "ModelStart.h"
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -20,12 +21,7 @@ struct LargeModel {
 
 bool MakeLargeModel(LargeModel& model)
 {
-    static bool loaded = [] {
-        std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
-        return AfxStartModules() && LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr) == 1 &&
-               TESSAROINITIALIZE() == 1;
-    }();
-    if (!loaded || READQENVYNINPUTFILE(0, 1, 0, 0) != 0)
+    if (!StartModel())
         return false;
     const auto* vocabulary = keyvant::internal::LoadedVocabulary();
     auto command = [&](const char* name) { return LONG{vocabulary->FindCommand(name)->index}; };

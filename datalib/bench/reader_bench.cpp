@@ -2,6 +2,7 @@
 // windows, with expressions, lists and LIKE) as a new model, as a project
 // is opened.
 #include "GeneratedBuilding.h"
+#include "ModelStart.h"
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
@@ -17,12 +18,7 @@ namespace {
 
 void ReadGeneratedInputFile(benchmark::State& state)
 {
-    static bool started = [] {
-        std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
-        return AfxStartModules() && LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr) == 1 &&
-               TESSAROINITIALIZE() == 1;
-    }();
-    if (!started) {
+    if (!StartTessaro()) {
         state.SkipWithError("no model");
         return;
     }

@@ -1,6 +1,7 @@
 // Creating components in bulk: an empty model, then 5,000 exterior walls
 // under one space, each created and filled with its defaults. Evaluating
 // every expression of such a model, 1,000 of them, chained in pairs.
+#include "ModelStart.h"
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -11,17 +12,22 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-bool StartModel()
+bool StartTessaro()
 {
     static bool loaded = [] {
         std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
         return AfxStartModules() && LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr) == 1 &&
                TESSAROINITIALIZE() == 1;
     }();
-    return loaded && READQENVYNINPUTFILE(0, 1, 0, 0) == 0;
+    return loaded;
 }
+
+bool StartModel()
+{
+    return StartTessaro() && READQENVYNINPUTFILE(0, 1, 0, 0) == 0;
+}
+
+namespace {
 
 void CreateComponentsWithDefaults(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Writing a large model as an input file: 10 floors, 1,000 spaces with a
 // height each, 3,000 walls naming one construction and 989 windows
 // (5,000 components), in the installed order.
+#include "ModelStart.h"
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -15,12 +16,7 @@ namespace {
 
 bool MakeModelToWrite()
 {
-    static bool loaded = [] {
-        std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
-        return AfxStartModules() && LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr) == 1 &&
-               TESSAROINITIALIZE() == 1;
-    }();
-    if (!loaded || READQENVYNINPUTFILE(0, 1, 0, 0) != 0)
+    if (!StartModel())
         return false;
     const auto* vocabulary = keyvant::internal::LoadedVocabulary();
     auto command = [&](const char* name) { return LONG{vocabulary->FindCommand(name)->index}; };
