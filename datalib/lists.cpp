@@ -79,9 +79,9 @@ std::vector<std::int32_t> KeywordElements(LONG c, LONG k, LONG r, bool firstOnly
 // The caller's symbol list, written only inside its 900 entries.
 class SymbolListWriter {
 public:
-    explicit SymbolListWriter(void* list) : bytes_(static_cast<std::byte*>(list)) {}
+    explicit SymbolListWriter(void* list) : m_bytes(static_cast<std::byte*>(list)) {}
 
-    void Clear() { StoreInt32(bytes_ + VynSymbolListCountOffset, 0); }
+    void Clear() { StoreInt32(m_bytes + VynSymbolListCountOffset, 0); }
     // A count outside the list (negative, or past its end) is read as empty
     // or full, never as a place to write.
     LONG Count() const { return std::clamp<LONG>(RawCount(), 0, VynSymbolListCapacity); }
@@ -93,19 +93,19 @@ public:
         if (!record || Full())
             return;
         LONG n = Count();
-        std::byte* entry = bytes_ + std::size_t(n) * VynSymbolListEntrySize;
+        std::byte* entry = m_bytes + std::size_t(n) * VynSymbolListEntrySize;
         std::memset(entry, 0, VynSymbolListEntrySize);
         std::string_view name = TrimmedText(record.Name()).substr(0, VynSymbolListNameLength);
         if (!name.empty())
             std::memcpy(entry, name.data(), name.size());
         StoreInt32(entry + VynSymbolListIndexOffset, symbol);
-        StoreInt32(bytes_ + VynSymbolListCountOffset, n + 1);
+        StoreInt32(m_bytes + VynSymbolListCountOffset, n + 1);
     }
 
 private:
-    LONG RawCount() const { return LoadInt32(bytes_ + VynSymbolListCountOffset); }
+    LONG RawCount() const { return LoadInt32(m_bytes + VynSymbolListCountOffset); }
 
-    std::byte* bytes_;
+    std::byte* m_bytes;
 };
 
 // The component whose U-name is `symbol`, among the components of `command`.

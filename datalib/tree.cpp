@@ -25,16 +25,16 @@ CVYNTreeList::~CVYNTreeList()
 
 CVYNTreeList::Cell* CVYNTreeList::NewCell()
 {
-    if (!free_) {
-        blocks_.push_back(std::make_unique<Cell[]>(BlockSize));
-        Cell* block = blocks_.back().get();
+    if (!m_free) {
+        m_blocks.push_back(std::make_unique<Cell[]>(BlockSize));
+        Cell* block = m_blocks.back().get();
         for (int i = 0; i < BlockSize; ++i) {
-            block[i].next = free_;
-            free_ = &block[i];
+            block[i].next = m_free;
+            m_free = &block[i];
         }
     }
-    Cell* cell = free_;
-    free_ = cell->next;
+    Cell* cell = m_free;
+    m_free = cell->next;
     *cell = Cell{};
     return cell;
 }
@@ -43,34 +43,34 @@ POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
 {
     Cell* cell = NewCell();
     cell->node = node.release();
-    cell->prev = tail_;
-    if (tail_)
-        tail_->next = cell;
+    cell->prev = m_tail;
+    if (m_tail)
+        m_tail->next = cell;
     else
-        head_ = cell;
-    tail_ = cell;
-    order_.push_back(cell);
-    cells_.insert(cell);
-    byReference_.try_emplace(cell->node->m_Reference, cell);
-    byCommand_[cell->node->m_Command].push_back(ToPosition(cell));
+        m_head = cell;
+    m_tail = cell;
+    m_order.push_back(cell);
+    m_cells.insert(cell);
+    m_byReference.try_emplace(cell->node->m_Reference, cell);
+    m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
     return ToPosition(cell);
 }
 
 void CVYNTreeList::RemoveAll()
 {
-    for (Cell* cell = head_; cell;) {
+    for (Cell* cell = m_head; cell;) {
         Cell* next = cell->next;
         delete cell->node;
         cell->node = nullptr;
-        cell->next = free_;
-        free_ = cell;
+        cell->next = m_free;
+        m_free = cell;
         cell = next;
     }
-    head_ = tail_ = nullptr;
-    order_.clear();
-    cells_.clear();
-    byReference_.clear();
-    byCommand_.clear();
+    m_head = m_tail = nullptr;
+    m_order.clear();
+    m_cells.clear();
+    m_byReference.clear();
+    m_byCommand.clear();
 }
 
 void CVYNTreeList::Remove(POSITION position)
@@ -78,18 +78,19 @@ void CVYNTreeList::Remove(POSITION position)
     if (!IsPosition(position))
         return;
     Cell* cell = ToCell(position);
-    (cell->prev ? cell->prev->next : head_) = cell->next;
-    (cell->next ? cell->next->prev : tail_) = cell->prev;
-    std::erase(order_, cell);
-    cells_.erase(cell);
-    if (auto it = byReference_.find(cell->node->m_Reference); it != byReference_.end() && it->second == cell)
-        byReference_.erase(it);
-    if (auto it = byCommand_.find(cell->node->m_Command); it != byCommand_.end())
+    (cell->prev ? cell->prev->next : m_head) = cell->next;
+    (cell->next ? cell->next->prev : m_tail) = cell->prev;
+    std::erase(m_order, cell);
+    m_cells.erase(cell);
+    if (auto it = m_byReference.find(cell->node->m_Reference);
+        it != m_byReference.end() && it->second == cell)
+        m_byReference.erase(it);
+    if (auto it = m_byCommand.find(cell->node->m_Command); it != m_byCommand.end())
         std::erase(it->second, position);
     delete cell->node;
     *cell = Cell{};
-    cell->next = free_;
-    free_ = cell;
+    cell->next = m_free;
+    m_free = cell;
 }
 
 void CVYNTreeList::SetReference(POSITION position, LONG reference)
@@ -97,15 +98,16 @@ void CVYNTreeList::SetReference(POSITION position, LONG reference)
     if (!IsPosition(position))
         return;
     Cell* cell = ToCell(position);
-    if (auto it = byReference_.find(cell->node->m_Reference); it != byReference_.end() && it->second == cell)
-        byReference_.erase(it);
+    if (auto it = m_byReference.find(cell->node->m_Reference);
+        it != m_byReference.end() && it->second == cell)
+        m_byReference.erase(it);
     cell->node->m_Reference = reference;
-    byReference_[reference] = cell;
+    m_byReference[reference] = cell;
 }
 
 bool CVYNTreeList::IsPosition(POSITION position) const
 {
-    return position && cells_.count(ToCell(position)) != 0;
+    return position && m_cells.count(ToCell(position)) != 0;
 }
 
 CVYNTreeNode* CVYNTreeList::NodeAt(POSITION position) const
@@ -115,31 +117,31 @@ CVYNTreeNode* CVYNTreeList::NodeAt(POSITION position) const
 
 CVYNTreeNode* CVYNTreeList::NodeByIndex(int i) const
 {
-    return i >= 0 && i < GetCount() ? order_[static_cast<std::size_t>(i)]->node : nullptr;
+    return i >= 0 && i < GetCount() ? m_order[static_cast<std::size_t>(i)]->node : nullptr;
 }
 
 POSITION CVYNTreeList::PositionByIndex(int i) const
 {
-    return i >= 0 && i < GetCount() ? ToPosition(order_[static_cast<std::size_t>(i)]) : nullptr;
+    return i >= 0 && i < GetCount() ? ToPosition(m_order[static_cast<std::size_t>(i)]) : nullptr;
 }
 
 CVYNTreeNode* CVYNTreeList::NodeByReference(LONG reference) const
 {
-    auto it = byReference_.find(reference);
-    return it == byReference_.end() ? nullptr : it->second->node;
+    auto it = m_byReference.find(reference);
+    return it == m_byReference.end() ? nullptr : it->second->node;
 }
 
 POSITION CVYNTreeList::PositionOfReference(LONG reference) const
 {
-    auto it = byReference_.find(reference);
-    return it == byReference_.end() ? nullptr : ToPosition(it->second);
+    auto it = m_byReference.find(reference);
+    return it == m_byReference.end() ? nullptr : ToPosition(it->second);
 }
 
 const std::vector<POSITION>& CVYNTreeList::PositionsOfCommand(LONG command) const
 {
     static const std::vector<POSITION> none;
-    auto it = byCommand_.find(command);
-    return it == byCommand_.end() ? none : it->second;
+    auto it = m_byCommand.find(command);
+    return it == m_byCommand.end() ? none : it->second;
 }
 
 TreeState& TheTree()

@@ -30,7 +30,7 @@ public:
     // reference in step.
     void SetReference(POSITION position, LONG reference);
 
-    int GetCount() const { return static_cast<int>(order_.size()); }
+    int GetCount() const { return static_cast<int>(m_order.size()); }
     CVYNTreeNode* NodeAt(POSITION position) const;
     // The i-th node (0-based) in list order; null outside the list.
     CVYNTreeNode* NodeByIndex(int i) const;
@@ -53,14 +53,14 @@ private:
     static POSITION ToPosition(Cell* cell) { return reinterpret_cast<POSITION>(cell); }
     static Cell* ToCell(POSITION position) { return reinterpret_cast<Cell*>(position); }
 
-    Cell* head_ = nullptr;
-    Cell* tail_ = nullptr;
-    Cell* free_ = nullptr;
-    std::vector<std::unique_ptr<Cell[]>> blocks_;
-    std::vector<Cell*> order_;
-    std::unordered_map<LONG, Cell*> byReference_;
-    std::unordered_map<LONG, std::vector<POSITION>> byCommand_;
-    std::unordered_set<const Cell*> cells_; // every cell in use
+    Cell* m_head = nullptr;
+    Cell* m_tail = nullptr;
+    Cell* m_free = nullptr;
+    std::vector<std::unique_ptr<Cell[]>> m_blocks;
+    std::vector<Cell*> m_order;
+    std::unordered_map<LONG, Cell*> m_byReference;
+    std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
+    std::unordered_set<const Cell*> m_cells; // every cell in use
 };
 
 // The tree and its companions, which live as long as TESSARO.

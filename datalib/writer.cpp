@@ -191,14 +191,14 @@ void ShowListOfLiterals(std::string_view writer)
 void VynOutput::Write(std::string_view text)
 {
     if (!text.empty())
-        file_.Write(text.data(), static_cast<UINT>(text.size()));
+        m_file.Write(text.data(), static_cast<UINT>(text.size()));
 }
 
 void VynOutput::Line(std::string_view text)
 {
-    scratch_.assign(text);
-    scratch_ += '\n';
-    Write(scratch_);
+    m_scratch.assign(text);
+    m_scratch += '\n';
+    Write(m_scratch);
 }
 
 bool WritableStatuses::Admits(LONG status) const
@@ -391,31 +391,31 @@ namespace {
 // again.
 class WriterSettings {
 public:
-    explicit WriterSettings(std::string path) : path_(std::move(path)) {}
+    explicit WriterSettings(std::string path) : m_path(std::move(path)) {}
 
     // A string value; a missing or empty one takes the section's "default".
     std::string String(const char* section, const std::string& key) const
     {
         char value[ProfileValueSize] = "";
-        GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, path_.c_str());
+        GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, m_path.c_str());
         if (value[0] == '\0')
-            GetPrivateProfileString(section, "default", "", value, sizeof value, path_.c_str());
+            GetPrivateProfileString(section, "default", "", value, sizeof value, m_path.c_str());
         return value;
     }
     int Int(const char* section, const char* key) const
     {
-        return static_cast<int>(GetPrivateProfileInt(section, key, 0, path_.c_str()));
+        return static_cast<int>(GetPrivateProfileInt(section, key, 0, m_path.c_str()));
     }
 
     bool IsChildCommand(std::string_view name)
     {
-        if (!childrenRead_) {
-            childrenRead_ = true;
+        if (!m_childrenRead) {
+            m_childrenRead = true;
             int m = Int("Children", "MaxChild");
             for (int i = 1; i <= m; ++i)
-                children_.push_back(String("Children", "Child" + std::to_string(i)));
+                m_children.push_back(String("Children", "Child" + std::to_string(i)));
         }
-        return std::any_of(children_.begin(), children_.end(),
+        return std::any_of(m_children.begin(), m_children.end(),
                            [&](const std::string& child) { return EqualNoCase(child, name); });
     }
 
@@ -423,8 +423,8 @@ public:
     const std::vector<std::string>& ChildNames(std::string_view field)
     {
         std::string key(TrimmedText(field.substr(0, command::NameWidth)));
-        auto found = parentChild_.find(key);
-        if (found != parentChild_.end())
+        auto found = m_parentChild.find(key);
+        if (found != m_parentChild.end())
             return found->second;
         std::vector<std::string> names;
         std::string value = String("Parent-Child", key);
@@ -435,29 +435,29 @@ public:
                 from = to + 1;
             }
         }
-        return parentChild_.emplace(std::move(key), std::move(names)).first->second;
+        return m_parentChild.emplace(std::move(key), std::move(names)).first->second;
     }
 
     // KEYVANT's index of a command name, 0 when it names none.
     LONG CommandIndex(const std::string& name)
     {
-        auto found = commands_.find(name);
-        if (found != commands_.end())
+        auto found = m_commands.find(name);
+        if (found != m_commands.end())
             return found->second;
         std::string upper = Upper(name);
         VynInfo info{};
         info.commandName = upper.c_str();
         LONG c = !upper.empty() && GETVYNINFO(&info, 1) != 0 ? info.command : 0;
-        commands_.emplace(name, c);
+        m_commands.emplace(name, c);
         return c;
     }
 
 private:
-    std::string path_;
-    bool childrenRead_ = false;
-    std::vector<std::string> children_;
-    std::unordered_map<std::string, std::vector<std::string>> parentChild_;
-    std::unordered_map<std::string, LONG> commands_;
+    std::string m_path;
+    bool m_childrenRead = false;
+    std::vector<std::string> m_children;
+    std::unordered_map<std::string, std::vector<std::string>> m_parentChild;
+    std::unordered_map<std::string, LONG> m_commands;
 };
 
 // TESSARO.INI beside the library itself.
@@ -472,7 +472,7 @@ std::string SettingsPath()
 
 class InputFileWriter {
 public:
-    InputFileWriter(VynOutput& out, WriterSettings& settings) : out_(out), settings_(settings)
+    InputFileWriter(VynOutput& out, WriterSettings& settings) : m_out(out), m_settings(settings)
     {
         FindLoopPass();
         IndexComponents();
@@ -481,13 +481,13 @@ public:
     void Entry(const std::string& entry)
     {
         if (Upper(std::string_view(entry).substr(0, 6)) == "WRITE:") {
-            out_.Line(std::string_view(entry).substr(6));
+            m_out.Line(std::string_view(entry).substr(6));
         } else if (Upper(std::string_view(entry).substr(0, 8)) == "LINEFEED") {
-            out_.Line("");
+            m_out.Line("");
         } else if (EqualNoCase(entry, "PARAMETER")) {
             WriteParameterBlock();
         } else if (!entry.empty()) {
-            if (LONG c = settings_.CommandIndex(entry))
+            if (LONG c = m_settings.CommandIndex(entry))
                 WriteVYNCommand(c, entry, 0);
         }
     }
@@ -506,10 +506,10 @@ private:
             return;
         WriteVYNDefaults(c);
         if (command.SymbolType() > 0) {
-            int passes = c == loopCommand_ && loopPrimary_ != 0 ? 2 : 1;
+            int passes = c == m_loopCommand && m_loopPrimary != 0 ? 2 : 1;
             for (int pass = 0; pass < passes; ++pass) {
                 if (parent == 0) {
-                    bool child = settings_.IsChildCommand(name);
+                    bool child = m_settings.IsChildCommand(name);
                     for (LONG i = 0; i < command.InstanceCount(); ++i) {
                         LONG r = command.FirstReference() + i;
                         ReferenceRecord record = ReferenceAt(r);
@@ -518,7 +518,7 @@ private:
                         if (record.Parent() == 0 || (record.Parent() > 0 && !child))
                             WriteWithChildren(c, r, named);
                     }
-                } else if (auto found = byParent_.find(Key(c, parent)); found != byParent_.end()) {
+                } else if (auto found = m_byParent.find(Key(c, parent)); found != m_byParent.end()) {
                     for (LONG r : found->second)
                         if (passes == 1 || IsInLoopPass(r, pass))
                             WriteWithChildren(c, r, named);
@@ -533,11 +533,11 @@ private:
     {
         // A component is written once, wherever else the order would reach
         // it again.
-        if (!written_.insert(r).second)
+        if (!m_written.insert(r).second)
             return;
         WriteComponent(c, r, named);
-        for (const std::string& childName : settings_.ChildNames(CommandAt(named).Name()))
-            if (LONG child = settings_.CommandIndex(childName))
+        for (const std::string& childName : m_settings.ChildNames(CommandAt(named).Name()))
+            if (LONG child = m_settings.CommandIndex(childName))
                 WriteVYNCommand(child, childName, r);
     }
 
@@ -560,9 +560,9 @@ private:
         if (!uName.empty())
             header = "\"" + uName + "\" = ";
         header += ComponentCommandWord(c, named);
-        out_.Line(header);
+        m_out.Line(header);
         if (link > 0)
-            out_.Line(std::string(KeywordIndent) + "LIBRARY-ENTRY \"" + entryName + "\"");
+            m_out.Line(std::string(KeywordIndent) + "LIBRARY-ENTRY \"" + entryName + "\"");
         LONG linkage = record.Linkage();
         if (linkage >= command.FirstReference() &&
             linkage < command.FirstReference() + command.InstanceCount()) {
@@ -570,19 +570,19 @@ private:
             SymbolRecord likedSymbol = liked ? SymbolAt(liked.Symbol()) : SymbolRecord{};
             std::string likedName =
                 likedSymbol ? std::string(TrimmedText(likedSymbol.Name())) : std::string{};
-            out_.Line(std::string(KeywordIndent) + "LIKE = \"" + likedName + "\"");
+            m_out.Line(std::string(KeywordIndent) + "LIKE = \"" + likedName + "\"");
         }
         WritableStatuses flags;
         flags.entered = true;
         flags.library = link == 0;
-        WriteReference(out_, c, r, flags);
+        WriteReference(m_out, c, r, flags);
     }
 
     // Whether a component differs from what the processor would find by
     // its name in the default library.
     bool ShouldWrite(LONG c, LONG r, const ReferenceRecord& record, const std::string& uName, LONG link)
     {
-        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || hasChildren_.contains(r))
+        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || m_hasChildren.contains(r))
             return true;
         // One entered element of an array makes the component differ from
         // its library entry.
@@ -617,7 +617,7 @@ private:
         Processor& p = TheProcessor();
         LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
         for (LONG i = 0; i < command.InstanceCount(); ++i) {
-            out_.Line(command.Name());
+            m_out.Line(command.Name());
             for (LONG j = 0; j < command.KeywordCount(); ++j) {
                 KeywordRecord keyword = KeywordAt(first + j);
                 if (!keyword || !firstKeyword)
@@ -679,9 +679,9 @@ private:
                 } else {
                     continue;
                 }
-                out_.Line(line.text);
+                m_out.Line(line.text);
             }
-            out_.Line(ClosingLine);
+            m_out.Line(ClosingLine);
         }
     }
 
@@ -689,17 +689,17 @@ private:
     // TYPE, then those of its child commands; once per command and write.
     void WriteVYNDefaults(LONG c)
     {
-        if (std::find(writtenDefaults_.begin(), writtenDefaults_.end(), c) != writtenDefaults_.end())
+        if (std::find(m_writtenDefaults.begin(), m_writtenDefaults.end(), c) != m_writtenDefaults.end())
             return;
-        writtenDefaults_.push_back(c);
+        m_writtenDefaults.push_back(c);
         CommandRecord command = CommandAt(c);
         if (!command)
             return;
         bool ownStorage = c <= 1 || command.DefaultStorage() > CommandAt(c - 1).DefaultStorage();
         if (command.KeywordCount() > 0 && ownStorage && WriteDefaultBlocks(c, command))
-            out_.Line("");
-        for (const std::string& childName : settings_.ChildNames(command.Name()))
-            if (LONG child = settings_.CommandIndex(childName))
+            m_out.Line("");
+        for (const std::string& childName : m_settings.ChildNames(command.Name()))
+            if (LONG child = m_settings.CommandIndex(childName))
                 WriteVYNDefaults(child);
     }
 
@@ -753,11 +753,11 @@ private:
                     continue;
                 if (!headerWritten) {
                     headerWritten = true;
-                    out_.Line("SET-DEFAULT FOR " + std::string(command.Name()));
+                    m_out.Line("SET-DEFAULT FOR " + std::string(command.Name()));
                     if (indicator != 0) {
                         LONG s = VYNSYMBOLVALUETYPETOINDEX(t + 1, typeSymbolType);
                         if (s > 0)
-                            out_.Line(std::string(KeywordIndent) + "TYPE = " + SymbolWord(s, false));
+                            m_out.Line(std::string(KeywordIndent) + "TYPE = " + SymbolWord(s, false));
                     }
                 }
                 LineBuilder line;
@@ -792,10 +792,10 @@ private:
                     if (parenthesised)
                         line.text += " )";
                 }
-                out_.Line(line.text);
+                m_out.Line(line.text);
             }
             if (headerWritten) {
-                out_.Line(ClosingLine);
+                m_out.Line(ClosingLine);
                 any = true;
             }
         }
@@ -819,9 +819,9 @@ private:
                     ? Number(record.Float(parameter::Value))
                     : "\"" + std::string(TrimmedText(record.Text(parameter::Value, parameter::ValueWidth))) +
                           "\"";
-            out_.Line("PARAMETER");
-            out_.Line(std::string(KeywordIndent) + "\"" + name + "\"" +
-                      std::string(width - name.size(), ' ') + " = " + value + "  ..");
+            m_out.Line("PARAMETER");
+            m_out.Line(std::string(KeywordIndent) + "\"" + name + "\"" +
+                       std::string(width - name.size(), ' ') + " = " + value + "  ..");
         }
     }
 
@@ -833,17 +833,17 @@ private:
         info.keywordName = "SUBTYPE";
         if (GETVYNINFO(&info, 1) == 0)
             return;
-        loopCommand_ = info.command;
-        loopSubtype_ = info.keyword;
-        loopPrimary_ = VYNSYMBOLNAMETOINDEX("PRIMARY", info.symbolType);
+        m_loopCommand = info.command;
+        m_loopSubtype = info.keyword;
+        m_loopPrimary = VYNSYMBOLNAMETOINDEX("PRIMARY", info.symbolType);
     }
 
     bool IsInLoopPass(LONG r, int pass) const
     {
-        CellValue value = ReadKeywordCell(loopCommand_, loopSubtype_, r, 0, -1, 2);
+        CellValue value = ReadKeywordCell(m_loopCommand, m_loopSubtype, r, 0, -1, 2);
         if (value.status == 0)
             return false;
-        return (value.bits == loopPrimary_) == (pass == 0);
+        return (value.bits == m_loopPrimary) == (pass == 0);
     }
 
     static std::int64_t Key(LONG c, LONG parent) { return std::int64_t{c} << 32 | std::uint32_t(parent); }
@@ -861,22 +861,22 @@ private:
                 LONG r = command.FirstReference() + i;
                 ReferenceRecord record = ReferenceAt(r);
                 if (record && record.Parent() > 0) {
-                    byParent_[Key(c, record.Parent())].push_back(r);
-                    hasChildren_.insert(record.Parent());
+                    m_byParent[Key(c, record.Parent())].push_back(r);
+                    m_hasChildren.insert(record.Parent());
                 }
             }
         }
     }
 
-    VynOutput& out_;
-    WriterSettings& settings_;
-    std::vector<LONG> writtenDefaults_;
-    std::unordered_set<LONG> written_;
-    std::unordered_map<std::int64_t, std::vector<LONG>> byParent_;
-    std::unordered_set<LONG> hasChildren_;
-    LONG loopCommand_ = 0;
-    LONG loopSubtype_ = 0;
-    LONG loopPrimary_ = 0;
+    VynOutput& m_out;
+    WriterSettings& m_settings;
+    std::vector<LONG> m_writtenDefaults;
+    std::unordered_set<LONG> m_written;
+    std::unordered_map<std::int64_t, std::vector<LONG>> m_byParent;
+    std::unordered_set<LONG> m_hasChildren;
+    LONG m_loopCommand = 0;
+    LONG m_loopSubtype = 0;
+    LONG m_loopPrimary = 0;
 };
 
 } // namespace

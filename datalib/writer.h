@@ -16,15 +16,15 @@ namespace tessaro {
 // Lines go to a file in text mode (each line end becomes CR LF).
 class VynOutput {
 public:
-    explicit VynOutput(CStdioFile& file) : file_(file) {}
+    explicit VynOutput(CStdioFile& file) : m_file(file) {}
     // Writes `text` as it is; it holds its own line ends.
     void Write(std::string_view text);
     // Writes `text` and a line end.
     void Line(std::string_view text);
 
 private:
-    CStdioFile& file_;
-    std::string scratch_;
+    CStdioFile& m_file;
+    std::string m_scratch;
 };
 
 // Which value statuses a component's keyword lines carry.

@@ -64,10 +64,11 @@ protected:
         std::string control = DataFile("PANORIX/VYNCTRL.TXT");
         std::string screens = DataFile("PANORIX/VYNSCRN.TXT");
         std::string weather = DataFile("PANORIX/WTHRLOCS.DAT");
-        ASSERT_TRUE(ReadControlFileFrom(control.c_str(), "VYNCTRL.TXT", root_, TRUE)) << boxes_.Texts();
-        ASSERT_TRUE(ReadScreenFileFrom(screens.c_str(), "VYNSCRN.TXT", root_, TRUE, TRUE)) << boxes_.Texts();
-        ASSERT_TRUE(ReadWeatherListFrom(weather.c_str(), root_.m_weather, TRUE)) << boxes_.Texts();
-        EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
+        ASSERT_TRUE(ReadControlFileFrom(control.c_str(), "VYNCTRL.TXT", m_root, TRUE)) << m_boxes.Texts();
+        ASSERT_TRUE(ReadScreenFileFrom(screens.c_str(), "VYNSCRN.TXT", m_root, TRUE, TRUE))
+            << m_boxes.Texts();
+        ASSERT_TRUE(ReadWeatherListFrom(weather.c_str(), m_root.m_weather, TRUE)) << m_boxes.Texts();
+        EXPECT_TRUE(m_boxes.Shown().empty()) << m_boxes.Texts();
     }
 
     // The commands a case tree binds: its controls' commands, the commands
@@ -79,44 +80,65 @@ protected:
             if (control->m_nCommand != 0 && control->m_nCommand != 10000)
                 commands.insert(control->m_nCommand);
             if (control->m_nType == 26) // SPREAD: a configuration of the control file
-                for (int s = 0; s < root_.m_spreads.GetSize(); ++s)
-                    if (root_.m_spreads.GetAt(s)->m_nID == control->m_nKeyword)
-                        for (int c = 0; c < root_.m_spreads.GetAt(s)->m_configs.GetSize(); ++c)
-                            commands.insert(root_.m_spreads.GetAt(s)->m_configs.GetAt(c)->m_nCommand);
+                for (int s = 0; s < m_root.m_spreads.GetSize(); ++s)
+                    if (m_root.m_spreads.GetAt(s)->m_nID == control->m_nKeyword)
+                        for (int c = 0; c < m_root.m_spreads.GetAt(s)->m_configs.GetSize(); ++c)
+                            commands.insert(m_root.m_spreads.GetAt(s)->m_configs.GetAt(c)->m_nCommand);
         }
         if (screenCase.m_bHasSubCases)
             for (int i = 0; i < screenCase.m_subCases.GetSize(); ++i)
                 CollectCommands(*screenCase.m_subCases.GetAt(i), commands);
     }
 
-    harness::MessageBoxRecorder boxes_;
-    CPanorixData root_;
+    harness::MessageBoxRecorder m_boxes;
+    CPanorixData m_root;
 };
 
 TEST_F(ShippedDefinitions, EveryModuleHasItsMenuOrDataWindowAndItsNavigationBar)
 {
     ReadScreenData();
-    ASSERT_EQ(root_.m_menus.GetSize(), 1);
-    EXPECT_EQ(root_.m_menus.GetAt(0)->m_nScreen, 0);
+    ASSERT_EQ(m_root.m_menus.GetSize(), 1);
+    EXPECT_EQ(m_root.m_menus.GetAt(0)->m_nScreen, 0);
 
     // The component type each building module edits (4: either shade).
-    const std::map<int, std::vector<const char*>> moduleCommands = {
-        {4, {"BUILDING-SHADE", "FIXED-SHADE"}}, {5, {"SPACE"}},           {6, {"FLOOR"}},
-        {7, {"EXTERIOR-WALL"}},                 {8, {"WINDOW"}},          {9, {"DOOR"}},
-        {10, {"INTERIOR-WALL"}},                {11, {"WINDOW"}},         {12, {"UNDERGROUND-WALL"}},
-        {13, {"SPACE"}},                        {14, {"FLOOR"}},          {15, {"SPACE"}},
-        {16, {"SPACE"}},                        {17, {"CIRCULATION-LOOP"}}, {18, {"CIRCULATION-LOOP"}},
-        {19, {"CIRCULATION-LOOP"}},             {20, {"CIRCULATION-LOOP"}}, {21, {"CHILLER"}},
-        {22, {"BOILER"}},                       {23, {"DW-HEATER"}},      {24, {"HEAT-REJECTION"}},
-        {25, {"TWR-FREE-COOLING"}},             {26, {"ELEC-GENERATOR"}}, {27, {"PUMP"}},
-        {28, {"THERMAL-STORAGE"}},              {29, {"HEAT-EXCHANGER"}}, {30, {"GROUND-LOOP-HX"}},
-        {31, {"STEAM-METER"}},                  {32, {"CHW-METER"}},      {33, {"SYSTEM"}},
-        {34, {"ZONE"}},                         {35, {"UTILITY-RATE"}}};
+    const std::map<int, std::vector<const char*>> moduleCommands = {{4, {"BUILDING-SHADE", "FIXED-SHADE"}},
+                                                                    {5, {"SPACE"}},
+                                                                    {6, {"FLOOR"}},
+                                                                    {7, {"EXTERIOR-WALL"}},
+                                                                    {8, {"WINDOW"}},
+                                                                    {9, {"DOOR"}},
+                                                                    {10, {"INTERIOR-WALL"}},
+                                                                    {11, {"WINDOW"}},
+                                                                    {12, {"UNDERGROUND-WALL"}},
+                                                                    {13, {"SPACE"}},
+                                                                    {14, {"FLOOR"}},
+                                                                    {15, {"SPACE"}},
+                                                                    {16, {"SPACE"}},
+                                                                    {17, {"CIRCULATION-LOOP"}},
+                                                                    {18, {"CIRCULATION-LOOP"}},
+                                                                    {19, {"CIRCULATION-LOOP"}},
+                                                                    {20, {"CIRCULATION-LOOP"}},
+                                                                    {21, {"CHILLER"}},
+                                                                    {22, {"BOILER"}},
+                                                                    {23, {"DW-HEATER"}},
+                                                                    {24, {"HEAT-REJECTION"}},
+                                                                    {25, {"TWR-FREE-COOLING"}},
+                                                                    {26, {"ELEC-GENERATOR"}},
+                                                                    {27, {"PUMP"}},
+                                                                    {28, {"THERMAL-STORAGE"}},
+                                                                    {29, {"HEAT-EXCHANGER"}},
+                                                                    {30, {"GROUND-LOOP-HX"}},
+                                                                    {31, {"STEAM-METER"}},
+                                                                    {32, {"CHW-METER"}},
+                                                                    {33, {"SYSTEM"}},
+                                                                    {34, {"ZONE"}},
+                                                                    {35, {"UTILITY-RATE"}}};
     for (int state = 1; state <= 37; ++state) {
         const CPXDataWin* window = nullptr;
-        for (int i = 0; i < root_.m_dataWins.GetSize() && !window; ++i)
-            if (root_.m_dataWins.GetAt(i)->m_nScreen == state && root_.m_dataWins.GetAt(i)->m_nSubScreen == -1)
-                window = root_.m_dataWins.GetAt(i);
+        for (int i = 0; i < m_root.m_dataWins.GetSize() && !window; ++i)
+            if (m_root.m_dataWins.GetAt(i)->m_nScreen == state &&
+                m_root.m_dataWins.GetAt(i)->m_nSubScreen == -1)
+                window = m_root.m_dataWins.GetAt(i);
         ASSERT_NE(window, nullptr) << "module state " << state;
         std::set<int> commands;
         CollectCommands(window->m_rootCase, commands);
@@ -124,14 +146,15 @@ TEST_F(ShippedDefinitions, EveryModuleHasItsMenuOrDataWindowAndItsNavigationBar)
         auto wanted = moduleCommands.find(state);
         if (wanted != moduleCommands.end()) {
             for (const char* command : wanted->second)
-                EXPECT_TRUE(commands.count(CommandIndex(command))) << "module state " << state << ": " << command;
+                EXPECT_TRUE(commands.count(CommandIndex(command)))
+                    << "module state " << state << ": " << command;
         }
     }
 
     // The module bar (screen 0) and the building-module bar (screen 2).
     std::set<int> bars;
-    for (int i = 0; i < root_.m_navBars.GetSize(); ++i)
-        bars.insert(root_.m_navBars.GetAt(i)->m_nScreen);
+    for (int i = 0; i < m_root.m_navBars.GetSize(); ++i)
+        bars.insert(m_root.m_navBars.GetAt(i)->m_nScreen);
     EXPECT_EQ(bars, (std::set<int>{0, 2}));
 }
 
@@ -141,32 +164,47 @@ TEST_F(ShippedDefinitions, EveryDialogAndPageTheProgramOpensBindsItsComponentTyp
     // The dialogs and pages of the navigation-target table and of the
     // component checks, with the component type each edits; the others the
     // program opens edit no component of their own (none).
-    const std::map<int, const char*> dialogs = {
-        {2500, "PUMP"},           {2501, "HOLIDAYS"},        {2505, "BUILD-PARAMETERS"}, {2506, "HEAT-EXCHANGER"},
-        {2507, nullptr},          {2510, "GLASS-TYPE-CODE"}, {2511, "FLOOR"},            {2512, "CURVE-FIT"},
-        {2513, "WEIGHTING-FACTOR"}, {2515, "RATCHET"},       {2517, nullptr},            {2519, "DESIGN-DAY"},
-        {2520, nullptr},          {2529, "LUMINAIRE-TYPE"},  {2530, "LUMINAIRE-TYPE"},   {2532, "LIGHTING-SYSTEM"},
-        {2533, "LAMP-TYPE"},      {2600, "RUN-PERIOD"}};
+    const std::map<int, const char*> dialogs = {{2500, "PUMP"},
+                                                {2501, "HOLIDAYS"},
+                                                {2505, "BUILD-PARAMETERS"},
+                                                {2506, "HEAT-EXCHANGER"},
+                                                {2507, nullptr},
+                                                {2510, "GLASS-TYPE-CODE"},
+                                                {2511, "FLOOR"},
+                                                {2512, "CURVE-FIT"},
+                                                {2513, "WEIGHTING-FACTOR"},
+                                                {2515, "RATCHET"},
+                                                {2517, nullptr},
+                                                {2519, "DESIGN-DAY"},
+                                                {2520, nullptr},
+                                                {2529, "LUMINAIRE-TYPE"},
+                                                {2530, "LUMINAIRE-TYPE"},
+                                                {2532, "LIGHTING-SYSTEM"},
+                                                {2533, "LAMP-TYPE"},
+                                                {2600, "RUN-PERIOD"}};
     std::map<int, const char*> pages = {
-        {3004, "STEAM-METER"},    {3069, "CIRCULATION-LOOP"}, {3070, "UTILITY-RATE"},  {3071, "UTILITY-RATE"},
-        {3080, "BLOCK-CHARGE"},   {3081, "BLOCK-CHARGE"},     {3087, "WINDOW-LAYER"},  {3088, "WINDOW-LAYER"},
-        {3102, "STEAM-METER"},    {3103, "STEAM-METER"},      {3114, "BASELINE"},      {3115, "MATERIALS-COST"},
-        {3116, "COMPONENT-COST"}, {3135, "CONSTRUCTION"},     {3136, "LAYERS"},        {3137, "MATERIAL"},
-        {3143, "LOADS-REPORT"},   {3144, "SYSTEMS-REPORT"},   {3145, "PLANT-REPORT"},  {3146, "ECONOMICS-REPORT"}};
+        {3004, "STEAM-METER"},    {3069, "CIRCULATION-LOOP"}, {3070, "UTILITY-RATE"},
+        {3071, "UTILITY-RATE"},   {3080, "BLOCK-CHARGE"},     {3081, "BLOCK-CHARGE"},
+        {3087, "WINDOW-LAYER"},   {3088, "WINDOW-LAYER"},     {3102, "STEAM-METER"},
+        {3103, "STEAM-METER"},    {3114, "BASELINE"},         {3115, "MATERIALS-COST"},
+        {3116, "COMPONENT-COST"}, {3135, "CONSTRUCTION"},     {3136, "LAYERS"},
+        {3137, "MATERIAL"},       {3143, "LOADS-REPORT"},     {3144, "SYSTEMS-REPORT"},
+        {3145, "PLANT-REPORT"},   {3146, "ECONOMICS-REPORT"}};
     const struct {
         int from, to;
         const char* command;
-    } pageRanges[] = {{3095, 3101, "EQUIP-CTRL"}, {3104, 3106, "CHW-METER"},       {3107, 3109, "ELEC-METER"},
-                      {3110, 3112, "FUEL-METER"}, {3124, 3130, "LOAD-MANAGEMENT"}, {3131, 3134, "GLASS-TYPE"}};
+    } pageRanges[] = {{3095, 3101, "EQUIP-CTRL"},      {3104, 3106, "CHW-METER"},
+                      {3107, 3109, "ELEC-METER"},      {3110, 3112, "FUEL-METER"},
+                      {3124, 3130, "LOAD-MANAGEMENT"}, {3131, 3134, "GLASS-TYPE"}};
     for (const auto& range : pageRanges)
         for (int id = range.from; id <= range.to; ++id)
             pages[id] = range.command;
 
     for (const auto& [id, command] : dialogs) {
         const CPXDlgWin* dialog = nullptr;
-        for (int i = 0; i < root_.m_dlgWins.GetSize() && !dialog; ++i)
-            if (root_.m_dlgWins.GetAt(i)->m_nID == id)
-                dialog = root_.m_dlgWins.GetAt(i);
+        for (int i = 0; i < m_root.m_dlgWins.GetSize() && !dialog; ++i)
+            if (m_root.m_dlgWins.GetAt(i)->m_nID == id)
+                dialog = m_root.m_dlgWins.GetAt(i);
         ASSERT_NE(dialog, nullptr) << "dialog " << id;
         std::set<int> commands;
         CollectCommands(dialog->m_rootCase, commands);
@@ -177,10 +215,10 @@ TEST_F(ShippedDefinitions, EveryDialogAndPageTheProgramOpensBindsItsComponentTyp
     }
     for (const auto& [id, command] : pages) {
         const CPXTabDlgPage* page = nullptr;
-        for (int s = 0; s < root_.m_tabDlgSheets.GetSize() && !page; ++s)
-            for (int p = 0; p < root_.m_tabDlgSheets.GetAt(s)->m_pages.GetSize() && !page; ++p)
-                if (root_.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p)->m_nID == id)
-                    page = root_.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p);
+        for (int s = 0; s < m_root.m_tabDlgSheets.GetSize() && !page; ++s)
+            for (int p = 0; p < m_root.m_tabDlgSheets.GetAt(s)->m_pages.GetSize() && !page; ++p)
+                if (m_root.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p)->m_nID == id)
+                    page = m_root.m_tabDlgSheets.GetAt(s)->m_pages.GetAt(p);
         ASSERT_NE(page, nullptr) << "tab page " << id;
         std::set<int> commands;
         CollectCommands(page->m_rootCase, commands);
@@ -192,10 +230,10 @@ TEST_F(ShippedDefinitions, ControlFileHoldsEveryListTheProgramReads)
 {
     ReadScreenData();
     std::set<int> commandLists, keywordLists;
-    for (int i = 0; i < root_.m_commandLists.GetSize(); ++i)
-        commandLists.insert(root_.m_commandLists.GetAt(i)->m_nListType);
-    for (int i = 0; i < root_.m_comKeyLists.GetSize(); ++i)
-        keywordLists.insert(root_.m_comKeyLists.GetAt(i)->m_nListType);
+    for (int i = 0; i < m_root.m_commandLists.GetSize(); ++i)
+        commandLists.insert(m_root.m_commandLists.GetAt(i)->m_nListType);
+    for (int i = 0; i < m_root.m_comKeyLists.GetSize(); ++i)
+        keywordLists.insert(m_root.m_comKeyLists.GetAt(i)->m_nListType);
 
     for (int type : {1, 10, 56})
         EXPECT_TRUE(commandLists.count(type)) << "command list " << type;
@@ -213,17 +251,17 @@ TEST_F(ShippedDefinitions, ControlFileHoldsEveryListTheProgramReads)
 TEST_F(ShippedDefinitions, WeatherLocationsLieOnTheSiteMapGroupedByType)
 {
     ReadScreenData();
-    ASSERT_EQ(root_.m_mapCombos.GetSize(), 1);
-    const CPXVLMapCombo& map = *root_.m_mapCombos.GetAt(0);
+    ASSERT_EQ(m_root.m_mapCombos.GetSize(), 1);
+    const CPXVLMapCombo& map = *m_root.m_mapCombos.GetAt(0);
     // Larger horizontal values lie further west, larger vertical ones north.
     ASSERT_GT(map.m_lLeft, map.m_lRight);
     ASSERT_GT(map.m_lTop, map.m_lBottom);
 
-    ASSERT_GT(root_.m_weather.GetSize(), 20);
-    EXPECT_EQ(root_.m_weather.GetAt(0)->m_nFileType, 1); // TMY first
+    ASSERT_GT(m_root.m_weather.GetSize(), 20);
+    EXPECT_EQ(m_root.m_weather.GetAt(0)->m_nFileType, 1); // TMY first
     int lastType = 1;
-    for (int i = 0; i < root_.m_weather.GetSize(); ++i) {
-        const CPXWeather& location = *root_.m_weather.GetAt(i);
+    for (int i = 0; i < m_root.m_weather.GetSize(); ++i) {
+        const CPXWeather& location = *m_root.m_weather.GetAt(i);
         const char* name = location.m_strLocation;
         // Types in the order of VELORA.INI's weather directories.
         EXPECT_GE(location.m_nFileType, lastType) << name;
@@ -248,10 +286,10 @@ TEST_F(ShippedDefinitions, EveryStringIdTheProgramUsesIsFound)
     install.Set("files", "bitmapbinfile", "VYNBMPS.BIN");
     install.Set("files", "metafilefile", "VYNMETA.TXT");
     install.Set("files", "metafilebinfile", "VYNMETA.BIN");
-    ASSERT_TRUE(ReadStringTable(TRUE)) << boxes_.Texts();
-    ASSERT_TRUE(ReadBitmapTable(TRUE)) << boxes_.Texts();
-    ASSERT_TRUE(ReadMetafileTable(TRUE)) << boxes_.Texts();
-    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
+    ASSERT_TRUE(ReadStringTable(TRUE)) << m_boxes.Texts();
+    ASSERT_TRUE(ReadBitmapTable(TRUE)) << m_boxes.Texts();
+    ASSERT_TRUE(ReadMetafileTable(TRUE)) << m_boxes.Texts();
+    EXPECT_TRUE(m_boxes.Shown().empty()) << m_boxes.Texts();
 
     // A lookup stops at the first greater id, so an id out of order is lost.
     const std::pair<int, int> used[] = {{100, 106}, {110, 117}, {118, 129}, {135, 136}, {140, 155},
@@ -276,8 +314,8 @@ TEST_F(ShippedDefinitions, EveryUnitsIndexOfTheVocabularyHasItsLabels)
     install.Set("files", "vynkeyfile", "VYNKEYS.DEF");
     install.Set("files", "unitsfile", "VYNUNITS.TXT");
     install.Set("files", "unitsbinfile", "VYNUNITS.BIN");
-    ASSERT_TRUE(LoadUnits(TRUE)) << boxes_.Texts();
-    EXPECT_TRUE(boxes_.Shown().empty()) << boxes_.Texts();
+    ASSERT_TRUE(LoadUnits(TRUE)) << m_boxes.Texts();
+    EXPECT_TRUE(m_boxes.Shown().empty()) << m_boxes.Texts();
 
     // Every keyword of every command, all keyword sets included.
     int keywords = 0;

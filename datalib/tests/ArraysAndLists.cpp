@@ -16,17 +16,17 @@ namespace {
 // caught.
 class SymbolList {
 public:
-    SymbolList() : bytes_(VynSymbolListSize, std::byte{0x5A}) { SetCount(0); }
-    void* data() { return bytes_.data(); }
-    LONG Count() const { return LoadInt32(bytes_.data() + VynSymbolListCountOffset); }
-    void SetCount(LONG n) { StoreInt32(bytes_.data() + VynSymbolListCountOffset, n); }
+    SymbolList() : m_bytes(VynSymbolListSize, std::byte{0x5A}) { SetCount(0); }
+    void* data() { return m_bytes.data(); }
+    LONG Count() const { return LoadInt32(m_bytes.data() + VynSymbolListCountOffset); }
+    void SetCount(LONG n) { StoreInt32(m_bytes.data() + VynSymbolListCountOffset, n); }
     std::string Name(int i) const
     {
-        return reinterpret_cast<const char*>(bytes_.data() + std::size_t(i) * VynSymbolListEntrySize);
+        return reinterpret_cast<const char*>(m_bytes.data() + std::size_t(i) * VynSymbolListEntrySize);
     }
     LONG Index(int i) const
     {
-        return LoadInt32(bytes_.data() + std::size_t(i) * VynSymbolListEntrySize + VynSymbolListIndexOffset);
+        return LoadInt32(m_bytes.data() + std::size_t(i) * VynSymbolListEntrySize + VynSymbolListIndexOffset);
     }
     std::vector<LONG> Indexes() const
     {
@@ -35,10 +35,10 @@ public:
             all.push_back(Index(i));
         return all;
     }
-    const std::vector<std::byte>& Bytes() const { return bytes_; }
+    const std::vector<std::byte>& Bytes() const { return m_bytes; }
 
 private:
-    std::vector<std::byte> bytes_;
+    std::vector<std::byte> m_bytes;
 };
 
 } // namespace

@@ -43,17 +43,17 @@ std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::in
 
 std::int32_t Evaluator::AddExpression(Expression expression)
 {
-    std::int32_t handle = nextHandle_++;
-    if (nextHandle_ <= 0)
-        nextHandle_ = 1;
-    expressions_[handle] = std::move(expression);
+    std::int32_t handle = m_nextHandle++;
+    if (m_nextHandle <= 0)
+        m_nextHandle = 1;
+    m_expressions[handle] = std::move(expression);
     return handle;
 }
 
 const Expression* Evaluator::FindExpression(std::int32_t handle) const
 {
-    auto found = expressions_.find(handle);
-    return found == expressions_.end() ? nullptr : &found->second;
+    auto found = m_expressions.find(handle);
+    return found == m_expressions.end() ? nullptr : &found->second;
 }
 
 // Every stored text fits the caller's buffer with its NUL: longer texts are
@@ -73,18 +73,18 @@ std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
 void Evaluator::ClearExpressions()
 {
     StructureChanged();
-    expressions_.clear();
-    tagged_.clear();
-    deferred_.clear();
+    m_expressions.clear();
+    m_tagged.clear();
+    m_deferred.clear();
 }
 
 void Evaluator::RollBackTo(const ModelView& model, std::size_t mark)
 {
     StructureChanged();
-    while (log_.size() > mark) {
-        if (std::byte* at = ResolveFarPointer(model.Arena(), log_.back().offset, 4))
-            StoreInt32(at, log_.back().bits);
-        log_.pop_back();
+    while (m_log.size() > mark) {
+        if (std::byte* at = ResolveFarPointer(model.Arena(), m_log.back().offset, 4))
+            StoreInt32(at, m_log.back().bits);
+        m_log.pop_back();
     }
 }
 
@@ -102,16 +102,16 @@ struct Site {
 
 class Graph {
 public:
-    Graph(Evaluator& evaluator, const ModelView& model) : ev_(evaluator), m_(model) { Build(); }
+    Graph(Evaluator& evaluator, const ModelView& model) : m_evaluator(evaluator), m_model(model) { Build(); }
     // The same model, seen through the view of the current call.
-    void Rebind(const ModelView& model) { m_ = model; }
+    void Rebind(const ModelView& model) { m_model = model; }
     // Adds the site of a component's own expression just stored, with what
     // it reads; false when that cannot be done in place (its cell had a
     // site, or it names components and no index of names was built).
     bool AddComponentSite(std::int32_t handle)
     {
-        const Expression* expression = ev_.FindExpression(handle);
-        if (!expression || (Named(*expression) && !named_))
+        const Expression* expression = m_evaluator.FindExpression(handle);
+        if (!expression || (Named(*expression) && !m_named))
             return false;
         std::size_t before = sites.size();
         Visit(expression->command, expression->reference, handle);
@@ -128,17 +128,17 @@ public:
 
     std::int32_t ParameterIndex(std::string_view name) const
     {
-        auto found = parameters_.find(UpperCase(name));
-        return found == parameters_.end() ? 0 : found->second;
+        auto found = m_parameters.find(UpperCase(name));
+        return found == m_parameters.end() ? 0 : found->second;
     }
     ParameterRecord Parameter(std::int32_t i) const
     {
-        std::byte* table = m_.ParameterTable();
-        auto handle = static_cast<std::int64_t>(table - m_.Arena().base) + parameter::FirstRecord +
+        std::byte* table = m_model.ParameterTable();
+        auto handle = static_cast<std::int64_t>(table - m_model.Arena().base) + parameter::FirstRecord +
                       std::int64_t{i - 1} * parameter::Size;
         if (handle <= 0 || handle > UINT32_MAX)
             return {};
-        std::byte* at = ResolveFarPointer(m_.Arena(), static_cast<FarPointer>(handle), parameter::Size);
+        std::byte* at = ResolveFarPointer(m_model.Arena(), static_cast<FarPointer>(handle), parameter::Size);
         return at ? ParameterRecord(at) : ParameterRecord{};
     }
     // The command and reference of a component named `name`; the site's own
@@ -150,8 +150,8 @@ public:
             r = site.reference;
             return true;
         }
-        auto found = names_.find(UpperCase(name));
-        if (found == names_.end())
+        auto found = m_names.find(UpperCase(name));
+        if (found == m_names.end())
             return false;
         c = found->second.first;
         r = found->second.second;
@@ -160,25 +160,25 @@ public:
     // The value of keyword k of component (c, r), read from block 2.
     bool KeywordValue(std::int32_t c, std::int32_t r, std::int32_t k, double& value, std::string& why) const
     {
-        CommandRecord command = m_.Command(c);
-        CommandRecord governing = m_.Command(m_.Governing(c));
-        if (!command || !governing || !m_.OwnsKeyword(command, k)) {
+        CommandRecord command = m_model.Command(c);
+        CommandRecord governing = m_model.Command(m_model.Governing(c));
+        if (!command || !governing || !m_model.OwnsKeyword(command, k)) {
             why = "The component has no keyword " + std::to_string(k) + ".";
             return false;
         }
-        KeywordRecord keyword = m_.Keyword(k);
+        KeywordRecord keyword = m_model.Keyword(k);
         std::int32_t type = keyword.DataType();
         if (IsListDataType(type) || IsTextDataType(type)) {
             why = "Keyword " + std::to_string(k) + " does not hold a number.";
             return false;
         }
         std::int64_t base =
-            governing.SymbolType() > 0 ? m_.Reference(r).StorageBase() : governing.FirstReference();
+            governing.SymbolType() > 0 ? m_model.Reference(r).StorageBase() : governing.FirstReference();
         std::int64_t cell = base + command.FirstValueOffset() + keyword.ValuePosition() - 1;
-        std::byte* status = m_.Cell(cell);
-        std::byte* at = m_.Cell(cell + 2 * std::int64_t{command.BlockLength()});
+        std::byte* status = m_model.Cell(cell);
+        std::byte* at = m_model.Cell(cell + 2 * std::int64_t{command.BlockLength()});
         if (!status || !at || LoadInt32(status) % StatusModulus == StatusNone ||
-            m_.IsReserved(LoadInt32(at))) {
+            m_model.IsReserved(LoadInt32(at))) {
             why = "Keyword " + std::to_string(k) + " has no value.";
             return false;
         }
@@ -195,7 +195,7 @@ public:
                 if (std::int32_t i = ParameterIndex(node.name))
                     inputs.push_back(NodeKey(ParameterNode, i));
             } else if (node.op == expr::Op::Keyword && Component(site, node.name, c, r)) {
-                inputs.push_back(NodeKey(NodeReference(m_, c, r), node.keyword));
+                inputs.push_back(NodeKey(NodeReference(m_model, c, r), node.keyword));
             }
         }
         return inputs;
@@ -213,49 +213,49 @@ private:
 
     void Build()
     {
-        if (std::byte* table = m_.ParameterTable()) {
+        if (std::byte* table = m_model.ParameterTable()) {
             std::int32_t count = std::min(LoadInt32(table + parameter::TableCount),
                                           LoadInt32(table + parameter::TableCapacity));
             for (std::int32_t i = 1; i <= count; ++i)
                 if (ParameterRecord record = Parameter(i))
-                    parameters_.emplace(UpperCase(TrimmedText(record.Name())), i);
+                    m_parameters.emplace(UpperCase(TrimmedText(record.Name())), i);
         }
         std::unordered_map<std::int32_t, std::vector<std::int32_t>> defaults; // command -> handles
-        for (const auto& [handle, expression] : ev_.expressions_) {
+        for (const auto& [handle, expression] : m_evaluator.m_expressions) {
             if (expression.status == StatusCommandDefaultExpression ||
                 expression.status == StatusUserDefaultExpression)
-                defaults[m_.Governing(expression.command)].push_back(handle);
+                defaults[m_model.Governing(expression.command)].push_back(handle);
             else
                 Visit(expression.command, expression.reference, handle);
         }
-        bool named = std::any_of(ev_.expressions_.begin(), ev_.expressions_.end(),
+        bool named = std::any_of(m_evaluator.m_expressions.begin(), m_evaluator.m_expressions.end(),
                                  [](const auto& entry) { return Named(entry.second); });
-        named_ = named;
-        for (std::int32_t c = 1; c <= m_.CommandCount() && (named || !defaults.empty()); ++c) {
-            if (m_.Governing(c) != c)
+        m_named = named;
+        for (std::int32_t c = 1; c <= m_model.CommandCount() && (named || !defaults.empty()); ++c) {
+            if (m_model.Governing(c) != c)
                 continue;
             auto shared = defaults.find(c);
-            CommandRecord command = m_.Command(c);
+            CommandRecord command = m_model.Command(c);
             if (command.SymbolType() <= 0) {
                 if (shared != defaults.end())
                     for (std::int32_t handle : shared->second)
-                        Visit(ev_.expressions_.at(handle).command, 0, handle);
+                        Visit(m_evaluator.m_expressions.at(handle).command, 0, handle);
                 continue;
             }
             std::int32_t first = command.FirstReference();
             for (std::int32_t r = first; r < first + command.InstanceCount(); ++r) {
-                if (!m_.IsComponentOf(c, r))
+                if (!m_model.IsComponentOf(c, r))
                     continue;
                 if (named)
-                    if (SymbolRecord symbol = m_.Symbol(m_.Reference(r).Symbol()))
-                        names_.emplace(UpperCase(TrimmedText(symbol.Name())), std::make_pair(c, r));
+                    if (SymbolRecord symbol = m_model.Symbol(m_model.Reference(r).Symbol()))
+                        m_names.emplace(UpperCase(TrimmedText(symbol.Name())), std::make_pair(c, r));
                 if (shared != defaults.end())
                     for (std::int32_t handle : shared->second)
-                        Visit(ev_.expressions_.at(handle).command, r, handle);
+                        Visit(m_evaluator.m_expressions.at(handle).command, r, handle);
             }
         }
         for (std::size_t i = 0; i < sites.size(); ++i)
-            if (const Expression* expression = ev_.FindExpression(sites[i].handle))
+            if (const Expression* expression = m_evaluator.FindExpression(sites[i].handle))
                 for (std::uint64_t input : Inputs(sites[i], *expression))
                     dependants[input].push_back(i);
     }
@@ -263,23 +263,23 @@ private:
     // Component r of command c holds the expression `handle` at its element.
     void Visit(std::int32_t c, std::int32_t r, std::int32_t handle)
     {
-        const Expression& expression = ev_.expressions_.at(handle);
-        CommandRecord command = m_.Command(c);
-        CommandRecord governing = m_.Command(m_.Governing(c));
-        if (!command || !governing || !m_.OwnsKeyword(command, expression.keyword))
+        const Expression& expression = m_evaluator.m_expressions.at(handle);
+        CommandRecord command = m_model.Command(c);
+        CommandRecord governing = m_model.Command(m_model.Governing(c));
+        if (!command || !governing || !m_model.OwnsKeyword(command, expression.keyword))
             return;
-        if (governing.SymbolType() > 0 && !m_.IsComponentOf(c, r))
+        if (governing.SymbolType() > 0 && !m_model.IsComponentOf(c, r))
             return;
         std::int64_t base =
-            governing.SymbolType() > 0 ? m_.Reference(r).StorageBase() : governing.FirstReference();
-        KeywordRecord keyword = m_.Keyword(expression.keyword);
+            governing.SymbolType() > 0 ? m_model.Reference(r).StorageBase() : governing.FirstReference();
+        KeywordRecord keyword = m_model.Keyword(expression.keyword);
         std::int64_t L = command.BlockLength();
         std::int64_t cell =
             base + command.FirstValueOffset() + keyword.ValuePosition() - 1 + expression.element;
-        std::byte* status = m_.Cell(cell);
-        std::byte* held = m_.Cell(cell + L);
+        std::byte* status = m_model.Cell(cell);
+        std::byte* held = m_model.Cell(cell + L);
         if (base <= 0 || !status || !held || LoadInt32(held) != handle ||
-            LoadInt32(status) % StatusModulus != expression.status || !seen_.insert(cell).second)
+            LoadInt32(status) % StatusModulus != expression.status || !m_seen.insert(cell).second)
             return;
         Site site{c,
                   expression.keyword,
@@ -288,17 +288,17 @@ private:
                   cell,
                   L,
                   handle,
-                  NodeKey(NodeReference(m_, c, r), expression.keyword)};
+                  NodeKey(NodeReference(m_model, c, r), expression.keyword)};
         owners[site.node].push_back(sites.size());
         sites.push_back(site);
     }
 
-    Evaluator& ev_;
-    ModelView m_;
-    std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> names_;
-    std::unordered_map<std::string, std::int32_t> parameters_; // upper-case name -> index
-    bool named_ = false;
-    std::unordered_set<std::int64_t> seen_;
+    Evaluator& m_evaluator;
+    ModelView m_model;
+    std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> m_names;
+    std::unordered_map<std::string, std::int32_t> m_parameters; // upper-case name -> index
+    bool m_named = false;
+    std::unordered_set<std::int64_t> m_seen;
 };
 
 namespace {
@@ -319,12 +319,12 @@ std::size_t ValuesRead(const expr::Program& program)
 
 class SiteSource : public expr::Source {
 public:
-    SiteSource(const Graph& graph, const Site& site) : g_(graph), site_(site) {}
+    SiteSource(const Graph& graph, const Site& site) : m_graph(graph), m_site(site) {}
 
     bool Parameter(std::string_view name, double& value, std::string& why) override
     {
-        std::int32_t i = g_.ParameterIndex(name);
-        ParameterRecord record = i ? g_.Parameter(i) : ParameterRecord{};
+        std::int32_t i = m_graph.ParameterIndex(name);
+        ParameterRecord record = i ? m_graph.Parameter(i) : ParameterRecord{};
         if (!record) {
             why = "There is no parameter " + std::string(name) + ".";
             return false;
@@ -339,16 +339,16 @@ public:
     bool Keyword(std::string_view component, std::int32_t keyword, double& value, std::string& why) override
     {
         std::int32_t c = 0, r = 0;
-        if (!g_.Component(site_, component, c, r)) {
+        if (!m_graph.Component(m_site, component, c, r)) {
             why = "There is no component " + std::string(component) + ".";
             return false;
         }
-        return g_.KeywordValue(c, r, keyword, value, why);
+        return m_graph.KeywordValue(c, r, keyword, value, why);
     }
 
 private:
-    const Graph& g_;
-    const Site& site_;
+    const Graph& m_graph;
+    const Site& m_site;
 };
 
 } // namespace
@@ -418,9 +418,9 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
         if (!expression || !status || !held || LoadInt32(held) != site.handle ||
             LoadInt32(status) % StatusModulus != expression->status)
             continue;
-        if (dependencyLimit_ > 0 && ValuesRead(expression->program) > std::size_t(dependencyLimit_)) {
+        if (m_dependencyLimit > 0 && ValuesRead(expression->program) > std::size_t(m_dependencyLimit)) {
             report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
-                   "The expression reads more than " + std::to_string(dependencyLimit_) + " values.");
+                   "The expression reads more than " + std::to_string(m_dependencyLimit) + " values.");
             continue;
         }
         SiteSource source(graph, site);
@@ -435,11 +435,11 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
                    "The result is too large for a value.");
             continue;
         }
-        if (ev.listing_) {
-            std::fprintf(ev.listing_.get(), "command %d reference %d keyword %d element %d = %.9g\n",
+        if (ev.m_listing) {
+            std::fprintf(ev.m_listing.get(), "command %d reference %d keyword %d element %d = %.9g\n",
                          site.command, site.reference, site.keyword, site.element, double{single});
-            if (ev.flushListing_)
-                std::fflush(ev.listing_.get());
+            if (ev.m_flushListing)
+                std::fflush(ev.m_listing.get());
         }
         std::byte* cell = model.Cell(site.cell + 2 * site.L);
         auto bits = std::bit_cast<std::int32_t>(single);
@@ -473,8 +473,8 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
 bool Evaluator::DumpDependencies()
 {
     std::string text = "Expression dependencies\n";
-    ModelView model(block_);
-    if (!expressions_.empty() && model) {
+    ModelView model(m_block);
+    if (!m_expressions.empty() && model) {
         Graph& graph = CurrentGraph(model);
         char line[160];
         for (const Site& site : graph.sites) {
@@ -515,7 +515,7 @@ bool Evaluator::DumpDependencies()
 std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,
                                    const std::vector<std::uint64_t>& changed, std::int32_t direct)
 {
-    if (expressions_.empty() || !model)
+    if (m_expressions.empty() || !model)
         return 0;
     Graph& graph = CurrentGraph(model);
     std::vector<std::size_t> roots;
@@ -531,18 +531,18 @@ std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std
 
 void Evaluator::TakeDeferred(const Graph& graph, std::vector<std::size_t>& roots)
 {
-    for (std::uint64_t node : deferred_)
+    for (std::uint64_t node : m_deferred)
         for (const auto* sites : {&graph.owners, &graph.dependants})
             if (auto found = sites->find(node); found != sites->end())
                 roots.insert(roots.end(), found->second.begin(), found->second.end());
-    deferred_.clear();
+    m_deferred.clear();
 }
 
 std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t nodeReference, Evaluation how)
 {
-    if (expressions_.empty() || !model) {
+    if (m_expressions.empty() || !model) {
         if (nodeReference == 0)
-            deferred_.clear();
+            m_deferred.clear();
         return 0;
     }
     // The whole model is evaluated from a graph built afresh: it catches
@@ -562,10 +562,10 @@ std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t nodeRef
 std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extra)
 {
     if (extra != 0)
-        tagged_[extra] = true;
-    if (expressions_.empty() || !model) {
-        tagged_.clear();
-        deferred_.clear();
+        m_tagged[extra] = true;
+    if (m_expressions.empty() || !model) {
+        m_tagged.clear();
+        m_deferred.clear();
         return 0;
     }
     Graph& graph = CurrentGraph(model);
@@ -573,20 +573,20 @@ std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extr
     // expressions among them), and what reads its values.
     std::vector<std::size_t> roots;
     for (std::size_t i = 0; i < graph.sites.size(); ++i)
-        if (auto found = tagged_.find(static_cast<std::int32_t>(graph.sites[i].node >> 32));
-            found != tagged_.end() && found->second)
+        if (auto found = m_tagged.find(static_cast<std::int32_t>(graph.sites[i].node >> 32));
+            found != m_tagged.end() && found->second)
             roots.push_back(i);
     for (const auto& [node, readers] : graph.dependants)
-        if (tagged_.count(static_cast<std::int32_t>(node >> 32)))
+        if (m_tagged.count(static_cast<std::int32_t>(node >> 32)))
             roots.insert(roots.end(), readers.begin(), readers.end());
-    tagged_.clear();
+    m_tagged.clear();
     TakeDeferred(graph, roots);
     return EvaluateFrom(model, graph, roots, 0);
 }
 
 std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symbol)
 {
-    if (expressions_.empty() || !model)
+    if (m_expressions.empty() || !model)
         return 0;
     Graph& graph = CurrentGraph(model);
     std::int32_t removed = 0;
@@ -595,7 +595,7 @@ std::int32_t Evaluator::RemoveBySymbol(const ModelView& model, std::int32_t symb
         if (std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
             site.reference > 0 && model.Reference(site.reference).Symbol() == symbol &&
             status != StatusCommandDefaultExpression && status != StatusUserDefaultExpression)
-            removed += static_cast<std::int32_t>(expressions_.erase(site.handle));
+            removed += static_cast<std::int32_t>(m_expressions.erase(site.handle));
     StructureChanged();
     return removed;
 }
@@ -606,26 +606,26 @@ void Evaluator::ComponentRemoved(std::int32_t removed, std::int32_t last)
         if (reference > removed && reference <= last)
             --reference;
     };
-    for (auto& [handle, expression] : expressions_)
+    for (auto& [handle, expression] : m_expressions)
         if (expression.reference != removed)
             follow(expression.reference);
     std::unordered_map<std::int32_t, bool> tagged;
-    for (const auto& [node, own] : tagged_)
+    for (const auto& [node, own] : m_tagged)
         if (node != removed) {
             std::int32_t moved = node;
             follow(moved);
             tagged[moved] |= own;
         }
-    tagged_ = std::move(tagged);
+    m_tagged = std::move(tagged);
     std::unordered_set<std::uint64_t> deferred;
-    for (std::uint64_t key : deferred_) {
+    for (std::uint64_t key : m_deferred) {
         auto node = static_cast<std::int32_t>(key >> 32);
         if (node == removed)
             continue;
         follow(node);
         deferred.insert(NodeKey(node, static_cast<std::int32_t>(key & 0xFFFFFFFFu)));
     }
-    deferred_ = std::move(deferred);
+    m_deferred = std::move(deferred);
     StructureChanged();
 }
 
@@ -635,13 +635,13 @@ Evaluator::~Evaluator() = default;
 
 void Evaluator::StructureChanged()
 {
-    graph_.reset();
+    m_graph.reset();
 }
 
 void Evaluator::SiteStored(std::int32_t handle)
 {
-    if (graph_ && !graph_->AddComponentSite(handle))
-        graph_.reset();
+    if (m_graph && !m_graph->AddComponentSite(handle))
+        m_graph.reset();
 }
 
 Evaluator::Shape Evaluator::ShapeOf(const ModelView& model)
@@ -660,14 +660,14 @@ Evaluator::Shape Evaluator::ShapeOf(const ModelView& model)
 Graph& Evaluator::CurrentGraph(const ModelView& model)
 {
     Shape shape = ShapeOf(model);
-    if (graph_ && shape == shape_) {
-        graph_->Rebind(model);
+    if (m_graph && shape == m_shape) {
+        m_graph->Rebind(model);
     } else {
-        graph_.reset();
-        graph_ = std::make_unique<Graph>(*this, model);
-        shape_ = shape;
+        m_graph.reset();
+        m_graph = std::make_unique<Graph>(*this, model);
+        m_shape = shape;
     }
-    return *graph_;
+    return *m_graph;
 }
 
 } // namespace expriva

@@ -41,7 +41,7 @@ constexpr FunctionName Functions[] = {
 class Parser {
 public:
     Parser(std::string_view text, std::size_t begin, std::size_t end, Program& program)
-        : text_(text), pos_(begin), end_(end), p_(program)
+        : m_text(text), m_pos(begin), m_end(end), m_program(program)
     {
         Next();
     }
@@ -49,29 +49,32 @@ public:
     std::int32_t Whole()
     {
         std::int32_t root = Expression();
-        if (tok_.kind != Tok::End)
-            Fail(tok_.first, tok_.last, "Unexpected '" + Shown() + "' after the end of the expression.");
+        if (m_tok.kind != Tok::End)
+            Fail(m_tok.first, m_tok.last, "Unexpected '" + Shown() + "' after the end of the expression.");
         return root;
     }
 
 private:
-    std::string Shown() const { return std::string(text_.substr(tok_.first, tok_.last - tok_.first + 1)); }
+    std::string Shown() const
+    {
+        return std::string(m_text.substr(m_tok.first, m_tok.last - m_tok.first + 1));
+    }
 
     void Next()
     {
-        while (pos_ < end_ && std::isspace(static_cast<unsigned char>(text_[pos_])))
-            ++pos_;
-        tok_ = Token{};
-        tok_.first = tok_.last = static_cast<std::int32_t>(pos_);
-        if (pos_ >= end_) {
-            tok_.first = tok_.last = static_cast<std::int32_t>(end_ > 0 ? end_ - 1 : 0);
+        while (m_pos < m_end && std::isspace(static_cast<unsigned char>(m_text[m_pos])))
+            ++m_pos;
+        m_tok = Token{};
+        m_tok.first = m_tok.last = static_cast<std::int32_t>(m_pos);
+        if (m_pos >= m_end) {
+            m_tok.first = m_tok.last = static_cast<std::int32_t>(m_end > 0 ? m_end - 1 : 0);
             return;
         }
-        char ch = text_[pos_];
-        auto at = [&](std::size_t i) { return i < end_ ? text_[i] : '\0'; };
+        char ch = m_text[m_pos];
+        auto at = [&](std::size_t i) { return i < m_end ? m_text[i] : '\0'; };
         if (std::isdigit(static_cast<unsigned char>(ch)) ||
-            (ch == '.' && std::isdigit(static_cast<unsigned char>(at(pos_ + 1))))) {
-            std::size_t i = pos_;
+            (ch == '.' && std::isdigit(static_cast<unsigned char>(at(m_pos + 1))))) {
+            std::size_t i = m_pos;
             while (std::isdigit(static_cast<unsigned char>(at(i))))
                 ++i;
             if (at(i) == '.')
@@ -87,115 +90,115 @@ private:
                     i = j;
                 }
             }
-            std::string digits(text_.substr(pos_, i - pos_));
-            tok_.kind = Tok::Number;
-            tok_.number = std::strtod(digits.c_str(), nullptr);
-            tok_.last = static_cast<std::int32_t>(i - 1);
-            if (!std::isfinite(tok_.number))
-                Fail(tok_.first, tok_.last, "The number is too large.");
-            pos_ = i;
+            std::string digits(m_text.substr(m_pos, i - m_pos));
+            m_tok.kind = Tok::Number;
+            m_tok.number = std::strtod(digits.c_str(), nullptr);
+            m_tok.last = static_cast<std::int32_t>(i - 1);
+            if (!std::isfinite(m_tok.number))
+                Fail(m_tok.first, m_tok.last, "The number is too large.");
+            m_pos = i;
             return;
         }
         if (std::isalpha(static_cast<unsigned char>(ch)) || ch == '_') {
-            std::size_t i = pos_;
+            std::size_t i = m_pos;
             while (std::isalnum(static_cast<unsigned char>(at(i))) || at(i) == '_')
                 ++i;
-            tok_.kind = Tok::Name;
-            for (std::size_t j = pos_; j < i; ++j)
-                tok_.text += static_cast<char>(std::tolower(static_cast<unsigned char>(text_[j])));
-            tok_.last = static_cast<std::int32_t>(i - 1);
-            pos_ = i;
+            m_tok.kind = Tok::Name;
+            for (std::size_t j = m_pos; j < i; ++j)
+                m_tok.text += static_cast<char>(std::tolower(static_cast<unsigned char>(m_text[j])));
+            m_tok.last = static_cast<std::int32_t>(i - 1);
+            m_pos = i;
             return;
         }
         if (ch == '"') {
-            std::size_t i = pos_ + 1;
-            while (i < end_ && text_[i] != '"')
+            std::size_t i = m_pos + 1;
+            while (i < m_end && m_text[i] != '"')
                 ++i;
-            if (i >= end_)
-                Fail(tok_.first, static_cast<std::int32_t>(end_ - 1), "The quoted name is not closed.");
-            tok_.kind = Tok::String;
-            tok_.text = std::string(text_.substr(pos_ + 1, i - pos_ - 1));
-            tok_.last = static_cast<std::int32_t>(i);
-            pos_ = i + 1;
+            if (i >= m_end)
+                Fail(m_tok.first, static_cast<std::int32_t>(m_end - 1), "The quoted name is not closed.");
+            m_tok.kind = Tok::String;
+            m_tok.text = std::string(m_text.substr(m_pos + 1, i - m_pos - 1));
+            m_tok.last = static_cast<std::int32_t>(i);
+            m_pos = i + 1;
             return;
         }
         static constexpr std::string_view Pairs[] = {"<=", ">=", "==", "!=", "<>", "&&", "||"};
         for (std::string_view pair : Pairs)
-            if (text_.substr(pos_, 2) == pair && pos_ + 1 < end_) {
-                tok_.kind = Tok::Symbol;
-                tok_.text = std::string(pair == "<>" ? "!=" : pair);
-                tok_.last = tok_.first + 1;
-                pos_ += 2;
+            if (m_text.substr(m_pos, 2) == pair && m_pos + 1 < m_end) {
+                m_tok.kind = Tok::Symbol;
+                m_tok.text = std::string(pair == "<>" ? "!=" : pair);
+                m_tok.last = m_tok.first + 1;
+                m_pos += 2;
                 return;
             }
         if (std::string_view("+-*/^()<>=,!").find(ch) != std::string_view::npos) {
-            tok_.kind = Tok::Symbol;
-            tok_.text = ch == '=' ? "==" : std::string(1, ch);
-            ++pos_;
+            m_tok.kind = Tok::Symbol;
+            m_tok.text = ch == '=' ? "==" : std::string(1, ch);
+            ++m_pos;
             return;
         }
-        Fail(tok_.first, tok_.first, std::string("The character '") + ch + "' is not allowed here.");
+        Fail(m_tok.first, m_tok.first, std::string("The character '") + ch + "' is not allowed here.");
     }
 
-    bool IsSymbol(std::string_view s) const { return tok_.kind == Tok::Symbol && tok_.text == s; }
-    bool IsWord(std::string_view s) const { return tok_.kind == Tok::Name && tok_.text == s; }
+    bool IsSymbol(std::string_view s) const { return m_tok.kind == Tok::Symbol && m_tok.text == s; }
+    bool IsWord(std::string_view s) const { return m_tok.kind == Tok::Name && m_tok.text == s; }
 
     void Expect(std::string_view s, const char* what)
     {
         if (!IsSymbol(s)) {
-            if (tok_.kind == Tok::End)
-                Fail(tok_.first, tok_.last,
+            if (m_tok.kind == Tok::End)
+                Fail(m_tok.first, m_tok.last,
                      std::string("The expression ends where ") + what + " was expected.");
-            Fail(tok_.first, tok_.last, std::string(what) + " was expected, not '" + Shown() + "'.");
+            Fail(m_tok.first, m_tok.last, std::string(what) + " was expected, not '" + Shown() + "'.");
         }
         Next();
     }
 
     std::int32_t Add(Node node)
     {
-        p_.nodes.push_back(std::move(node));
-        return static_cast<std::int32_t>(p_.nodes.size() - 1);
+        m_program.nodes.push_back(std::move(node));
+        return static_cast<std::int32_t>(m_program.nodes.size() - 1);
     }
     std::int32_t Binary(Op op, std::int32_t a, std::int32_t b)
     {
         Node n;
         n.op = op;
         n.args = {a, b};
-        n.first = p_.nodes[a].first;
-        n.last = p_.nodes[b].last;
+        n.first = m_program.nodes[a].first;
+        n.last = m_program.nodes[b].last;
         return Add(std::move(n));
     }
 
     struct Deeper {
-        explicit Deeper(Parser& p) : p_(p)
+        explicit Deeper(Parser& p) : m_parser(p)
         {
-            if (++p_.depth_ > MaxDepth)
-                Fail(p_.tok_.first, p_.tok_.last, "The expression is nested too deeply.");
+            if (++m_parser.m_depth > MaxDepth)
+                Fail(m_parser.m_tok.first, m_parser.m_tok.last, "The expression is nested too deeply.");
         }
-        ~Deeper() { --p_.depth_; }
-        Parser& p_;
+        ~Deeper() { --m_parser.m_depth; }
+        Parser& m_parser;
     };
 
     std::int32_t Expression()
     {
         Deeper guard(*this);
         if (IsWord("if")) {
-            std::int32_t first = tok_.first;
+            std::int32_t first = m_tok.first;
             Next();
             std::int32_t c = Expression();
             if (!IsWord("then"))
-                Fail(tok_.first, tok_.last, "'then' was expected.");
+                Fail(m_tok.first, m_tok.last, "'then' was expected.");
             Next();
             std::int32_t a = Expression();
             if (!IsWord("else"))
-                Fail(tok_.first, tok_.last, "'else' was expected.");
+                Fail(m_tok.first, m_tok.last, "'else' was expected.");
             Next();
             std::int32_t b = Expression();
             Node n;
             n.op = Op::If;
             n.args = {c, a, b};
             n.first = first;
-            n.last = p_.nodes[b].last;
+            n.last = m_program.nodes[b].last;
             return Add(std::move(n));
         }
         return Or();
@@ -230,7 +233,7 @@ private:
                 a = Binary(op, a, Sum());
                 for (auto [again, unused] : Relations)
                     if (IsSymbol(again))
-                        Fail(tok_.first, tok_.last, "Comparisons cannot be chained; use 'and'.");
+                        Fail(m_tok.first, m_tok.last, "Comparisons cannot be chained; use 'and'.");
                 return a;
             }
         return a;
@@ -259,7 +262,7 @@ private:
     {
         Deeper guard(*this);
         if (IsSymbol("-") || IsSymbol("+") || IsSymbol("!") || IsWord("not")) {
-            std::int32_t first = tok_.first;
+            std::int32_t first = m_tok.first;
             bool plus = IsSymbol("+");
             Op op = IsSymbol("-") ? Op::Negate : Op::Not;
             Next();
@@ -270,7 +273,7 @@ private:
             n.op = op;
             n.args = {a};
             n.first = first;
-            n.last = p_.nodes[a].last;
+            n.last = m_program.nodes[a].last;
             return Add(std::move(n));
         }
         std::int32_t a = Primary();
@@ -282,7 +285,7 @@ private:
     }
     std::int32_t Primary()
     {
-        Token t = tok_;
+        Token t = m_tok;
         if (t.kind == Tok::Number) {
             Next();
             Node n;
@@ -294,11 +297,11 @@ private:
         if (IsSymbol("(")) {
             Next();
             std::int32_t a = Expression();
-            std::int32_t close = tok_.last;
+            std::int32_t close = m_tok.last;
             Expect(")", "')'");
             // A fault in the group is shown with its parentheses.
-            p_.nodes[static_cast<std::size_t>(a)].first = t.first;
-            p_.nodes[static_cast<std::size_t>(a)].last = close;
+            m_program.nodes[static_cast<std::size_t>(a)].first = t.first;
+            m_program.nodes[static_cast<std::size_t>(a)].last = close;
             return a;
         }
         if (t.kind == Tok::Name) {
@@ -309,7 +312,7 @@ private:
                 if (t.text == f.name)
                     return Function(t, f);
             Fail(t.first, t.last,
-                 "Unknown name '" + std::string(text_.substr(t.first, t.last - t.first + 1)) + "'.");
+                 "Unknown name '" + std::string(m_text.substr(t.first, t.last - t.first + 1)) + "'.");
         }
         if (t.kind == Tok::End)
             Fail(t.first, t.last, "The expression ends where a value was expected.");
@@ -327,9 +330,9 @@ private:
             Next();
             n.args.push_back(Expression());
         }
-        n.last = tok_.last;
+        n.last = m_tok.last;
         if (static_cast<int>(n.args.size()) < f.minArgs || static_cast<int>(n.args.size()) > f.maxArgs)
-            Fail(t.first, tok_.last, std::string("Wrong number of arguments to ") + f.name + ".");
+            Fail(t.first, m_tok.last, std::string("Wrong number of arguments to ") + f.name + ".");
         Expect(")", "')'");
         return Add(std::move(n));
     }
@@ -341,36 +344,36 @@ private:
         n.first = t.first;
         if (t.text == "param") {
             n.op = Op::Parameter;
-            if (tok_.kind != Tok::String || tok_.text.empty() || tok_.text.size() > 32)
-                Fail(tok_.first, tok_.last, "A parameter's name in quotes was expected.");
-            n.name = tok_.text;
+            if (m_tok.kind != Tok::String || m_tok.text.empty() || m_tok.text.size() > 32)
+                Fail(m_tok.first, m_tok.last, "A parameter's name in quotes was expected.");
+            n.name = m_tok.text;
             Next();
         } else {
             n.op = Op::Keyword;
-            if (tok_.kind != Tok::Number || tok_.number != std::floor(tok_.number) || tok_.number < 1 ||
-                tok_.number > 1e9)
-                Fail(tok_.first, tok_.last, "A keyword index was expected.");
-            n.keyword = static_cast<std::int32_t>(tok_.number);
+            if (m_tok.kind != Tok::Number || m_tok.number != std::floor(m_tok.number) || m_tok.number < 1 ||
+                m_tok.number > 1e9)
+                Fail(m_tok.first, m_tok.last, "A keyword index was expected.");
+            n.keyword = static_cast<std::int32_t>(m_tok.number);
             Next();
             if (IsSymbol(",")) {
                 Next();
-                if (tok_.kind != Tok::String || tok_.text.empty() || tok_.text.size() > 32)
-                    Fail(tok_.first, tok_.last, "A component's name in quotes was expected.");
-                n.name = tok_.text;
+                if (m_tok.kind != Tok::String || m_tok.text.empty() || m_tok.text.size() > 32)
+                    Fail(m_tok.first, m_tok.last, "A component's name in quotes was expected.");
+                n.name = m_tok.text;
                 Next();
             }
         }
-        n.last = tok_.last;
+        n.last = m_tok.last;
         Expect(")", "')'");
         return Add(std::move(n));
     }
 
-    std::string_view text_;
-    std::size_t pos_;
-    std::size_t end_;
-    Program& p_;
-    Token tok_;
-    int depth_ = 0;
+    std::string_view m_text;
+    std::size_t m_pos;
+    std::size_t m_end;
+    Program& m_program;
+    Token m_tok;
+    int m_depth = 0;
 };
 
 bool Truth(double v)
@@ -380,11 +383,11 @@ bool Truth(double v)
 
 class Machine {
 public:
-    Machine(const Program& p, Source& s) : p_(p), s_(s) {}
+    Machine(const Program& p, Source& s) : m_program(p), m_source(s) {}
 
     double Run(std::int32_t i)
     {
-        const Node& n = p_.nodes[static_cast<std::size_t>(i)];
+        const Node& n = m_program.nodes[static_cast<std::size_t>(i)];
         auto arg = [&](std::size_t k) { return Run(n.args[k]); };
         auto check = [&](double v) {
             if (!std::isfinite(v))
@@ -398,8 +401,8 @@ public:
         case Op::Keyword: {
             double v = 0;
             std::string why;
-            bool found =
-                n.op == Op::Parameter ? s_.Parameter(n.name, v, why) : s_.Keyword(n.name, n.keyword, v, why);
+            bool found = n.op == Op::Parameter ? m_source.Parameter(n.name, v, why)
+                                               : m_source.Keyword(n.name, n.keyword, v, why);
             if (!found)
                 Fail(n.first, n.last, why);
             return v;
@@ -417,7 +420,7 @@ public:
         case Op::Divide: {
             double a = arg(0), b = arg(1);
             if (b == 0)
-                Fail(p_.nodes[n.args[1]].first, p_.nodes[n.args[1]].last, "Division by zero.");
+                Fail(m_program.nodes[n.args[1]].first, m_program.nodes[n.args[1]].last, "Division by zero.");
             return check(a / b);
         }
         case Op::Power:
@@ -487,8 +490,8 @@ private:
         return a;
     }
 
-    const Program& p_;
-    Source& s_;
+    const Program& m_program;
+    Source& m_source;
 };
 
 } // namespace

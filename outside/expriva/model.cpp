@@ -64,49 +64,49 @@ ModelView::ModelView(void* blockAddress)
     auto base = reinterpret_cast<std::uintptr_t>(arena.base);
     if (at < base || at - base > arena.size || arena.size - (at - base) < block::Size)
         return;
-    arena_ = arena;
-    block_ = ProcessorBlock(static_cast<std::byte*>(blockAddress));
-    std::int32_t n = std::max(block_.Int32(block::CommandCount), 0);
-    commandTable_ = Table(block::CommandTable, static_cast<std::uint32_t>(n) * command::Size);
-    commandCount_ = commandTable_ ? n : 0;
-    counts_ = Table(block::Counts, counts::Size);
-    reserved_ = Table(block::ReservedValues, ReservedValueTableSize);
-    parameters_ = Table(block::ParameterTable, parameter::FirstRecord);
-    listSpace_ = Table(block::ListSpace, listspace::Size);
-    work_ = static_cast<FarPointer>(block_.Int32(block::WorkArray));
-    if (commandCount_ > 0) {
+    m_arena = arena;
+    m_block = ProcessorBlock(static_cast<std::byte*>(blockAddress));
+    std::int32_t n = std::max(m_block.Int32(block::CommandCount), 0);
+    m_commandTable = Table(block::CommandTable, static_cast<std::uint32_t>(n) * command::Size);
+    m_commandCount = m_commandTable ? n : 0;
+    m_counts = Table(block::Counts, counts::Size);
+    m_reserved = Table(block::ReservedValues, ReservedValueTableSize);
+    m_parameters = Table(block::ParameterTable, parameter::FirstRecord);
+    m_listSpace = Table(block::ListSpace, listspace::Size);
+    m_work = static_cast<FarPointer>(m_block.Int32(block::WorkArray));
+    if (m_commandCount > 0) {
         CommandRecord first = Command(1);
-        CommandRecord last = Command(commandCount_);
-        firstKeywordRecord_ = first.FirstKeyword();
-        totalKeywords_ = last.FirstKeyword() + last.KeywordCount() - first.FirstKeyword();
+        CommandRecord last = Command(m_commandCount);
+        m_firstKeywordRecord = first.FirstKeyword();
+        m_totalKeywords = last.FirstKeyword() + last.KeywordCount() - first.FirstKeyword();
     }
 }
 
 std::byte* ModelView::Table(std::size_t field, std::uint32_t bytes) const
 {
-    return ResolveFarPointer(arena_, static_cast<FarPointer>(block_.Int32(field)), bytes);
+    return ResolveFarPointer(m_arena, static_cast<FarPointer>(m_block.Int32(field)), bytes);
 }
 
 std::byte* ModelView::WorkBytes(std::int64_t offset, std::uint32_t bytes) const
 {
-    if (work_ == 0 || offset < 0)
+    if (m_work == 0 || offset < 0)
         return nullptr;
-    std::int64_t handle = std::int64_t{work_} + offset;
+    std::int64_t handle = std::int64_t{m_work} + offset;
     if (handle > UINT32_MAX)
         return nullptr;
-    return ResolveFarPointer(arena_, static_cast<FarPointer>(handle), bytes);
+    return ResolveFarPointer(m_arena, static_cast<FarPointer>(handle), bytes);
 }
 
 CommandRecord ModelView::Command(std::int32_t c) const
 {
-    if (!commandTable_ || c < 1 || c > commandCount_)
+    if (!m_commandTable || c < 1 || c > m_commandCount)
         return {};
-    return CommandRecord(commandTable_ + std::size_t(c - 1) * command::Size);
+    return CommandRecord(m_commandTable + std::size_t(c - 1) * command::Size);
 }
 
 std::int32_t ModelView::Governing(std::int32_t c) const
 {
-    for (std::int32_t step = 0; step <= commandCount_; ++step) {
+    for (std::int32_t step = 0; step <= m_commandCount; ++step) {
         CommandRecord record = Command(c);
         if (!record)
             return 0;
@@ -119,22 +119,22 @@ std::int32_t ModelView::Governing(std::int32_t c) const
 
 KeywordRecord ModelView::Keyword(std::int32_t k) const
 {
-    if (k < 1 || k > totalKeywords_)
+    if (k < 1 || k > m_totalKeywords)
         return {};
     return KeywordRecord(
-        WorkBytes((std::int64_t{k} + firstKeywordRecord_ - 2) * keyword::Size, keyword::Size));
+        WorkBytes((std::int64_t{k} + m_firstKeywordRecord - 2) * keyword::Size, keyword::Size));
 }
 
 std::int32_t ModelView::FirstKeyword(const CommandRecord& command) const
 {
-    return command.FirstKeyword() - firstKeywordRecord_ + 1;
+    return command.FirstKeyword() - m_firstKeywordRecord + 1;
 }
 
 bool ModelView::OwnsKeyword(const CommandRecord& command, std::int32_t k) const
 {
     std::int64_t first = FirstKeyword(command);
     return k >= first && k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets() &&
-           k <= totalKeywords_;
+           k <= m_totalKeywords;
 }
 
 SymbolRecord ModelView::Symbol(std::int32_t s) const
@@ -146,7 +146,7 @@ SymbolRecord ModelView::Symbol(std::int32_t s) const
 
 std::int32_t ModelView::SymbolCount() const
 {
-    return counts_ ? LoadInt32(counts_ + counts::Symbols) : 0;
+    return m_counts ? LoadInt32(m_counts + counts::Symbols) : 0;
 }
 
 ReferenceRecord ModelView::Reference(std::int32_t r) const
@@ -171,7 +171,7 @@ bool ModelView::ComponentOfSymbol(std::int32_t s, std::int32_t& c, std::int32_t&
     SymbolRecord symbol = Symbol(s);
     if (!symbol || symbol.Type() <= 0)
         return false;
-    for (c = 1; c <= commandCount_; ++c) {
+    for (c = 1; c <= m_commandCount; ++c) {
         CommandRecord command = Command(c);
         if (Governing(c) != c || command.SymbolType() != symbol.Type())
             continue;
@@ -189,10 +189,10 @@ std::byte* ModelView::Cell(std::int64_t i) const
 
 bool ModelView::IsReserved(std::int32_t bits) const
 {
-    if (!reserved_)
+    if (!m_reserved)
         return false;
     for (int i = 0; i < 4; ++i)
-        if (LoadInt32(reserved_ + 4 * i) == bits)
+        if (LoadInt32(m_reserved + 4 * i) == bits)
             return true;
     return false;
 }

@@ -26,10 +26,10 @@ class ModelView {
 public:
     explicit ModelView(void* block);
 
-    explicit operator bool() const { return commandTable_ != nullptr && work_ != 0; }
-    const qenvyn::ArenaView& Arena() const { return arena_; }
+    explicit operator bool() const { return m_commandTable != nullptr && m_work != 0; }
+    const qenvyn::ArenaView& Arena() const { return m_arena; }
 
-    std::int32_t CommandCount() const { return commandCount_; }
+    std::int32_t CommandCount() const { return m_commandCount; }
     qenvyn::CommandRecord Command(std::int32_t c) const;
     // The command whose limit and components `c` uses; 0 when the chain of
     // negative limits does not end.
@@ -48,25 +48,25 @@ public:
     // symbol `s`; false when there is none.
     bool ComponentOfSymbol(std::int32_t s, std::int32_t& c, std::int32_t& r) const;
     std::byte* Cell(std::int64_t i) const;
-    std::byte* ParameterTable() const { return parameters_; }
-    std::byte* ListSpace() const { return listSpace_; }
+    std::byte* ParameterTable() const { return m_parameters; }
+    std::byte* ListSpace() const { return m_listSpace; }
     bool IsReserved(std::int32_t bits) const;
 
 private:
     std::byte* Table(std::size_t field, std::uint32_t bytes) const;
     std::byte* WorkBytes(std::int64_t offset, std::uint32_t bytes) const;
 
-    qenvyn::ArenaView arena_;
-    qenvyn::ProcessorBlock block_;
-    std::int32_t commandCount_ = 0;
-    std::byte* commandTable_ = nullptr;
-    std::byte* counts_ = nullptr;
-    std::byte* reserved_ = nullptr;
-    std::byte* parameters_ = nullptr;
-    std::byte* listSpace_ = nullptr;
-    qenvyn::FarPointer work_ = 0;
-    std::int32_t firstKeywordRecord_ = 0;
-    std::int32_t totalKeywords_ = 0;
+    qenvyn::ArenaView m_arena;
+    qenvyn::ProcessorBlock m_block;
+    std::int32_t m_commandCount = 0;
+    std::byte* m_commandTable = nullptr;
+    std::byte* m_counts = nullptr;
+    std::byte* m_reserved = nullptr;
+    std::byte* m_parameters = nullptr;
+    std::byte* m_listSpace = nullptr;
+    qenvyn::FarPointer m_work = 0;
+    std::int32_t m_firstKeywordRecord = 0;
+    std::int32_t m_totalKeywords = 0;
 };
 
 } // namespace expriva

@@ -23,11 +23,11 @@ Evaluator& TheEvaluator()
 void Evaluator::Write(const ModelView& model, std::byte* at, std::int32_t bits)
 {
     std::byte* base = model.Arena().base;
-    if (logArena_ != base) {
-        log_.clear();
-        logArena_ = base;
+    if (m_logArena != base) {
+        m_log.clear();
+        m_logArena = base;
     }
-    log_.push_back({static_cast<std::uint32_t>(at - base), LoadInt32(at)});
+    m_log.push_back({static_cast<std::uint32_t>(at - base), LoadInt32(at)});
     StoreInt32(at, bits);
 }
 
@@ -36,40 +36,40 @@ void Evaluator::Install(bool keep)
     // Values rolled back no longer wait for their dependants, and may have
     // been expressions again.
     if (!keep) {
-        deferred_.clear();
-        if (!log_.empty())
+        m_deferred.clear();
+        if (!m_log.empty())
             StructureChanged();
     }
-    if (!keep && !log_.empty() && block_) {
-        ModelView model(block_);
+    if (!keep && !m_log.empty() && m_block) {
+        ModelView model(m_block);
         // Restored only into the arena the changes were made in.
-        if (model.Arena().base == logArena_) {
-            for (auto change = log_.rbegin(); change != log_.rend(); ++change)
+        if (model.Arena().base == m_logArena) {
+            for (auto change = m_log.rbegin(); change != m_log.rend(); ++change)
                 if (std::byte* at = ResolveFarPointer(model.Arena(), change->offset, 4))
                     StoreInt32(at, change->bits);
             // Names may have changed back: the processor re-reads them.
             TellProcessorNamesChanged();
         }
     }
-    log_.clear();
+    m_log.clear();
 }
 
 void Evaluator::ForgetEdit()
 {
-    log_.clear();
-    logArena_ = nullptr;
+    m_log.clear();
+    m_logArena = nullptr;
 }
 
 std::string Evaluator::ListingPath(const char* extension, const char* fallback) const
 {
     auto field = [&](std::size_t offset) {
-        const char* text = static_cast<const char*>(block_) + offset;
+        const char* text = static_cast<const char*>(m_block) + offset;
         std::string value(text, strnlen(text, block::NameWidth));
         value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
         value.erase(value.find_last_not_of(' ') + 1);
         return value;
     };
-    std::string name = block_ ? field(block::ThirdName) : std::string{};
+    std::string name = m_block ? field(block::ThirdName) : std::string{};
     if (name.empty())
         return fallback;
     std::string directory = field(block::FirstName);
@@ -83,31 +83,31 @@ std::string Evaluator::ListingPath(const char* extension, const char* fallback) 
 
 bool Evaluator::SetListing(bool on, bool flushEachLine)
 {
-    flushListing_ = flushEachLine;
+    m_flushListing = flushEachLine;
     if (!on) {
-        listing_.reset();
+        m_listing.reset();
         return true;
     }
-    if (!listing_) {
+    if (!m_listing) {
         std::string path = dosfs::HostPath(ListingPath(ListingExtension, ListingFileName));
-        listing_.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "ae"));
+        m_listing.reset(path.empty() ? nullptr : std::fopen(path.c_str(), "ae"));
     }
-    return listing_ != nullptr;
+    return m_listing != nullptr;
 }
 
 void Evaluator::ResetModifications()
 {
-    StoreInt32(mods_.data() + modlist::Count, 0);
+    StoreInt32(m_mods.data() + modlist::Count, 0);
     ForgetEdit();
 }
 
 bool Evaluator::AddModification(std::int32_t c, std::int32_t k, std::int32_t e, std::int32_t r,
                                 std::int32_t kind, std::int32_t status, std::int32_t extra)
 {
-    std::int32_t n = LoadInt32(mods_.data() + modlist::Count);
+    std::int32_t n = LoadInt32(m_mods.data() + modlist::Count);
     if (n < 0 || static_cast<std::size_t>(n) >= modlist::Capacity)
         return false;
-    std::byte* at = mods_.data() + modlist::FirstRecord + std::size_t(n) * modlist::RecordSize;
+    std::byte* at = m_mods.data() + modlist::FirstRecord + std::size_t(n) * modlist::RecordSize;
     StoreInt32(at + modlist::Command, c);
     StoreInt32(at + modlist::Keyword, k);
     StoreInt32(at + modlist::Element, e);
@@ -115,23 +115,23 @@ bool Evaluator::AddModification(std::int32_t c, std::int32_t k, std::int32_t e, 
     StoreInt32(at + modlist::ValueKind, kind);
     StoreInt32(at + modlist::Status, status);
     StoreInt32(at + modlist::Extra, extra);
-    StoreInt32(mods_.data() + modlist::Count, n + 1);
+    StoreInt32(m_mods.data() + modlist::Count, n + 1);
     return true;
 }
 
 void Evaluator::AddError(std::int32_t keyword, std::int32_t element, std::int32_t reference,
                          std::string_view message)
 {
-    if (errorCount_ < 0 || static_cast<std::size_t>(errorCount_) >= errorlist::Capacity)
+    if (m_errorCount < 0 || static_cast<std::size_t>(m_errorCount) >= errorlist::Capacity)
         return;
-    std::byte* at = errors_.data() + std::size_t(errorCount_) * errorlist::RecordSize;
+    std::byte* at = m_errors.data() + std::size_t(m_errorCount) * errorlist::RecordSize;
     StoreInt32(at + errorlist::Keyword, keyword);
     StoreInt32(at + errorlist::Element, element);
     StoreInt32(at + errorlist::Reference, reference);
     std::size_t n = std::min(message.size(), errorlist::MessageWidth - 1);
     std::memset(at + errorlist::Message, 0, errorlist::MessageWidth);
     std::memcpy(at + errorlist::Message, message.data(), n);
-    ++errorCount_;
+    ++m_errorCount;
 }
 
 namespace {
@@ -168,7 +168,8 @@ std::int32_t WithStatus(std::int32_t word, std::int32_t status)
 // One store: the model, the request and where its value lies.
 class Store {
 public:
-    Store(Evaluator& evaluator, const StoreRequest& request) : ev_(evaluator), q_(request), m_(request.block)
+    Store(Evaluator& evaluator, const StoreRequest& request)
+        : m_evaluator(evaluator), m_request(request), m_model(request.block)
     {
     }
 
@@ -176,41 +177,42 @@ public:
     // Gives the list whose block-1 cell is `h` list space of its own.
     bool CopyList(std::int64_t h, std::int32_t capacity)
     {
-        command_ = m_.Command(q_.command);
-        L_ = command_.BlockLength();
+        m_command = m_model.Command(m_request.command);
+        L_ = m_command.BlockLength();
         return RelocateList(h, capacity);
     }
 
 private:
     void Record(std::int32_t keyword, std::int32_t reference, std::int32_t status)
     {
-        if (q_.recordModification)
-            ev_.AddModification(q_.command, keyword, q_.element, reference, q_.kind, status, 0);
+        if (m_request.recordModification)
+            m_evaluator.AddModification(m_request.command, keyword, m_request.element, reference,
+                                        m_request.kind, status, 0);
     }
     // Evaluates what depends on the changed nodes, or puts it off.
     void Follow(const std::vector<std::uint64_t>& own, const std::vector<std::uint64_t>& changed)
     {
-        if (q_.evaluateNow) {
-            ev_.Reevaluate(m_, own, changed);
+        if (m_request.evaluateNow) {
+            m_evaluator.Reevaluate(m_model, own, changed);
         } else {
-            ev_.Defer(own);
-            ev_.Defer(changed);
+            m_evaluator.Defer(own);
+            m_evaluator.Defer(changed);
         }
     }
     std::int32_t Refuse(std::string_view message)
     {
-        ev_.AddError(q_.keyword, q_.element + 1, q_.reference, message);
+        m_evaluator.AddError(m_request.keyword, m_request.element + 1, m_request.reference, message);
         return 0;
     }
-    void Write(std::byte* at, std::int32_t bits) { ev_.Write(m_, at, bits); }
+    void Write(std::byte* at, std::int32_t bits) { m_evaluator.Write(m_model, at, bits); }
     void WriteCell(std::int64_t cell, std::int32_t bits)
     {
-        if (std::byte* at = m_.Cell(cell))
+        if (std::byte* at = m_model.Cell(cell))
             Write(at, bits);
     }
     std::int32_t CellBits(std::int64_t cell) const
     {
-        std::byte* at = m_.Cell(cell);
+        std::byte* at = m_model.Cell(cell);
         return at ? LoadInt32(at) : 0;
     }
 
@@ -233,90 +235,93 @@ private:
     int KeywordSetOf(std::int64_t base) const;
     std::int64_t DefaultSetCell(int set) const
     {
-        return std::int64_t{command_.DefaultStorage()} - 1 + std::int64_t{set - 1} * DefaultBlocks * L_;
+        return std::int64_t{m_command.DefaultStorage()} - 1 + std::int64_t{set - 1} * DefaultBlocks * L_;
     }
     bool RelocateList(std::int64_t h, std::int32_t needed);
 
-    Evaluator& ev_;
-    const StoreRequest& q_;
-    ModelView m_;
-    CommandRecord command_;
-    KeywordRecord keyword_;
-    std::int32_t dataType_ = 0;
-    std::int64_t base_ = 0; // the component's storage base
+    Evaluator& m_evaluator;
+    const StoreRequest& m_request;
+    ModelView m_model;
+    CommandRecord m_command;
+    KeywordRecord m_keyword;
+    std::int32_t m_dataType = 0;
+    std::int64_t m_base = 0; // the component's storage base
     std::int64_t L_ = 0;
-    std::int64_t valueCell_ = 0; // status cell of the keyword's first element
-    int set_ = 1;                // the keyword's set
+    std::int64_t m_valueCell = 0; // status cell of the keyword's first element
+    int m_set = 1;                // the keyword's set
 };
 
 std::int32_t Store::Run()
 {
-    if (!m_)
+    if (!m_model)
         return Refuse("No model is loaded.");
-    if (q_.command == parameter::Command)
+    if (m_request.command == parameter::Command)
         return StoreParameter();
-    command_ = m_.Command(q_.command);
-    CommandRecord governing = m_.Command(m_.Governing(q_.command));
-    if (!command_ || !governing)
+    m_command = m_model.Command(m_request.command);
+    CommandRecord governing = m_model.Command(m_model.Governing(m_request.command));
+    if (!m_command || !governing)
         return Refuse("Unknown command.");
     if (governing.SymbolType() > 0) {
-        if (!m_.IsComponentOf(q_.command, q_.reference))
+        if (!m_model.IsComponentOf(m_request.command, m_request.reference))
             return Refuse("No such component.");
-        base_ = m_.Reference(q_.reference).StorageBase();
+        m_base = m_model.Reference(m_request.reference).StorageBase();
     } else {
-        base_ = governing.FirstReference();
+        m_base = governing.FirstReference();
     }
-    if (q_.keyword == 0)
+    if (m_request.keyword == 0)
         return Rename();
     // -1 is the whole value (of a list: its first element); no other
     // negative element names one.
-    if (q_.element < -1)
+    if (m_request.element < -1)
         return Refuse("No such element.");
-    if (!m_.OwnsKeyword(command_, q_.keyword))
+    if (!m_model.OwnsKeyword(m_command, m_request.keyword))
         return Refuse("The keyword does not belong to the component's command.");
-    keyword_ = m_.Keyword(q_.keyword);
-    dataType_ = keyword_.DataType();
-    L_ = command_.BlockLength();
-    std::int64_t offset = command_.FirstValueOffset();
-    std::int64_t cells = IsListDataType(dataType_) ? 1 : keyword_.ValueLength();
-    if (keyword_.ValuePosition() < 1 || cells < 1 || offset < GeometrySlots ||
-        offset + keyword_.ValuePosition() - 1 + cells > L_ || base_ <= 0)
+    m_keyword = m_model.Keyword(m_request.keyword);
+    m_dataType = m_keyword.DataType();
+    L_ = m_command.BlockLength();
+    std::int64_t offset = m_command.FirstValueOffset();
+    std::int64_t cells = IsListDataType(m_dataType) ? 1 : m_keyword.ValueLength();
+    if (m_keyword.ValuePosition() < 1 || cells < 1 || offset < GeometrySlots ||
+        offset + m_keyword.ValuePosition() - 1 + cells > L_ || m_base <= 0)
         return Refuse("The keyword has no storage in this component.");
-    valueCell_ = base_ + offset + keyword_.ValuePosition() - 1;
-    set_ =
-        static_cast<int>((q_.keyword - m_.FirstKeyword(command_)) / std::max(command_.KeywordCount(), 1)) + 1;
+    m_valueCell = m_base + offset + m_keyword.ValuePosition() - 1;
+    m_set = static_cast<int>((m_request.keyword - m_model.FirstKeyword(m_command)) /
+                             std::max(m_command.KeywordCount(), 1)) +
+            1;
 
     // A value stored over an expression, or a default that reaches the
     // components taking it, changes which cells hold expressions.
-    if (q_.kind == KindUserDefault) {
-        ev_.StructureChanged();
-    } else if (!IsExpressionKind(q_.kind)) {
+    if (m_request.kind == KindUserDefault) {
+        m_evaluator.StructureChanged();
+    } else if (!IsExpressionKind(m_request.kind)) {
         for (std::int64_t i = 0; i < cells; ++i)
-            if (IsExpressionKind(CellBits(valueCell_ + i) % StatusModulus)) {
-                ev_.StructureChanged();
+            if (IsExpressionKind(CellBits(m_valueCell + i) % StatusModulus)) {
+                m_evaluator.StructureChanged();
                 break;
             }
     }
     std::int32_t status = 0;
-    if (IsExpressionKind(q_.kind))
+    if (IsExpressionKind(m_request.kind))
         return StoreExpression();
-    if (q_.kind == KindUserDefault)
+    if (m_request.kind == KindUserDefault)
         status = StoreUserDefault();
-    else if (q_.kind == 0 || q_.kind == 5)
+    else if (m_request.kind == 0 || m_request.kind == 5)
         status = StoreValue(StatusEntered);
-    else if (q_.kind == StatusCommandDefault || q_.kind == StatusLibrary || q_.kind == StatusLinked)
-        status = StoreValue(q_.kind); // copied with the status it had
+    else if (m_request.kind == StatusCommandDefault || m_request.kind == StatusLibrary ||
+             m_request.kind == StatusLinked)
+        status = StoreValue(m_request.kind); // copied with the status it had
     else
         return Refuse("Unknown kind of value.");
     if (status > 0) {
-        Record(q_.keyword, q_.reference, status);
+        Record(m_request.keyword, m_request.reference, status);
         // What reads the value follows it; a single value may also have
         // been given by a default expression again.
-        std::uint64_t node = NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword);
-        if (q_.kind == KindUserDefault) {
+        std::uint64_t node =
+            NodeKey(NodeReference(m_model, m_request.command, m_request.reference), m_request.keyword);
+        if (m_request.kind == KindUserDefault) {
             std::vector<std::uint64_t> nodes;
             ForEachComponent([&](std::int64_t, std::int32_t r) {
-                nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
+                nodes.push_back(NodeKey(NodeReference(m_model, m_request.command, r), m_request.keyword));
             });
             Follow(nodes, nodes);
         } else {
@@ -328,15 +333,16 @@ std::int32_t Store::Run()
 
 template <typename Visit> void Store::ForEachComponent(Visit&& visit)
 {
-    CommandRecord governing = m_.Command(m_.Governing(q_.command));
+    CommandRecord governing = m_model.Command(m_model.Governing(m_request.command));
     if (governing.SymbolType() > 0) {
         std::int32_t first = governing.FirstReference();
         for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r)
-            if (m_.IsComponentOf(q_.command, r))
-                if (ReferenceRecord record = m_.Reference(r); KeywordSetOf(record.StorageBase()) == set_)
+            if (m_model.IsComponentOf(m_request.command, r))
+                if (ReferenceRecord record = m_model.Reference(r);
+                    KeywordSetOf(record.StorageBase()) == m_set)
                     visit(std::int64_t{record.StorageBase()}, r);
-    } else if (KeywordSetOf(base_) == set_) {
-        visit(base_, q_.reference);
+    } else if (KeywordSetOf(m_base) == m_set) {
+        visit(m_base, m_request.reference);
     }
 }
 
@@ -346,46 +352,48 @@ template <typename Visit> void Store::ForEachComponent(Visit&& visit)
 // nothing changed, when its text is malformed or its evaluation fails.
 std::int32_t Store::StoreExpression()
 {
-    if (!IsNumberDataType(dataType_) || IsListDataType(dataType_))
+    if (!IsNumberDataType(m_dataType) || IsListDataType(m_dataType))
         return Refuse("Only a number may be given by an expression.");
-    int e = std::max(q_.element, 0);
-    if (e >= keyword_.ValueLength())
+    int e = std::max(m_request.element, 0);
+    if (e >= m_keyword.ValueLength())
         return Refuse("No such element.");
     std::string_view text;
-    if (!q_.value)
+    if (!m_request.value)
         return Refuse("No expression.");
     if (!ParseText(text, expr::MaxTextLength)) {
-        ev_.AddError(static_cast<std::int32_t>(expr::MaxTextLength),
-                     static_cast<std::int32_t>(expr::MaxTextLength), 0,
-                     "The expression is longer than 4095 characters.");
+        m_evaluator.AddError(static_cast<std::int32_t>(expr::MaxTextLength),
+                             static_cast<std::int32_t>(expr::MaxTextLength), 0,
+                             "The expression is longer than 4095 characters.");
         return 0;
     }
     expr::Program program;
     if (auto fault = expr::Parse(text, program)) {
-        ev_.AddError(fault->first, fault->last, 0, fault->message);
+        m_evaluator.AddError(fault->first, fault->last, 0, fault->message);
         return 0;
     }
-    std::size_t mark = ev_.EditMark();
-    std::int32_t modifications = LoadInt32(ev_.mods_.data() + modlist::Count);
-    std::int32_t status = q_.kind;
-    std::int32_t handle = ev_.AddExpression(
-        {std::string(text), std::move(program), status, q_.command, q_.keyword, e, q_.reference});
+    std::size_t mark = m_evaluator.EditMark();
+    std::int32_t modifications = LoadInt32(m_evaluator.m_mods.data() + modlist::Count);
+    std::int32_t status = m_request.kind;
+    std::int32_t handle =
+        m_evaluator.AddExpression({std::string(text), std::move(program), status, m_request.command,
+                                   m_request.keyword, e, m_request.reference});
     std::vector<std::uint64_t> nodes;
-    std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + e;
+    std::int64_t position = m_valueCell - m_base - m_command.FirstValueOffset() + e;
     if (status == StatusLibraryExpression || status == StatusEnteredExpression ||
         status == StatusLinkedExpression) {
-        std::int64_t cell = valueCell_ + e;
+        std::int64_t cell = m_valueCell + e;
         WriteCell(cell, WithStatus(CellBits(cell), status));
         WriteCell(cell + L_, handle);
-        nodes.push_back(NodeKey(NodeReference(m_, q_.command, q_.reference), q_.keyword));
-        ev_.SiteStored(handle);
+        nodes.push_back(
+            NodeKey(NodeReference(m_model, m_request.command, m_request.reference), m_request.keyword));
+        m_evaluator.SiteStored(handle);
     } else {
-        ev_.StructureChanged();
+        m_evaluator.StructureChanged();
         // The user's default (8) or the command's (2).
-        std::int64_t setCell = DefaultSetCell(set_);
+        std::int64_t setCell = DefaultSetCell(m_set);
         std::int64_t statusCell =
             status == StatusUserDefaultExpression ? setCell + 2 * L_ + position : setCell + position;
-        if (!m_.Cell(statusCell) || !m_.Cell(statusCell + L_))
+        if (!m_model.Cell(statusCell) || !m_model.Cell(statusCell + L_))
             return Refuse("The command has no default storage.");
         std::int32_t userStatus = CellBits(setCell + 2 * L_ + position) & 0xFFFF;
         bool userDefault = userStatus == StatusUserDefault || userStatus == StatusUserDefaultExpression;
@@ -395,22 +403,22 @@ std::int32_t Store::StoreExpression()
         // default stands before it.
         if (status == StatusUserDefaultExpression || !userDefault)
             ForEachComponent([&](std::int64_t base, std::int32_t r) {
-                std::int64_t cell = base + command_.FirstValueOffset() + position;
+                std::int64_t cell = base + m_command.FirstValueOffset() + position;
                 std::int32_t current = CellBits(cell) % StatusModulus;
                 if (current != StatusCommandDefault && current != StatusCommandDefaultExpression &&
                     current != StatusUserDefault && current != StatusUserDefaultExpression)
                     return;
                 WriteCell(cell, WithStatus(CellBits(cell), status));
                 WriteCell(cell + L_, handle);
-                nodes.push_back(NodeKey(NodeReference(m_, q_.command, r), q_.keyword));
+                nodes.push_back(NodeKey(NodeReference(m_model, m_request.command, r), m_request.keyword));
             });
     }
-    Record(q_.keyword, q_.reference, status);
+    Record(m_request.keyword, m_request.reference, status);
     // An expression is evaluated at once even where evaluation is put off:
     // whether it is kept depends on it.
-    if (ev_.Reevaluate(m_, nodes, nodes, handle) > 0) {
-        ev_.RollBackTo(m_, mark);
-        StoreInt32(ev_.mods_.data() + modlist::Count, modifications);
+    if (m_evaluator.Reevaluate(m_model, nodes, nodes, handle) > 0) {
+        m_evaluator.RollBackTo(m_model, mark);
+        StoreInt32(m_evaluator.m_mods.data() + modlist::Count, modifications);
         return 0;
     }
     return status;
@@ -419,10 +427,11 @@ std::int32_t Store::StoreExpression()
 // The text handed with the request, at most `limit` characters.
 bool Store::ParseText(std::string_view& text, std::size_t limit)
 {
-    const char* chars = static_cast<const char*>(q_.value);
+    const char* chars = static_cast<const char*>(m_request.value);
     if (!chars)
         return false;
-    std::size_t n = q_.length > 0 ? static_cast<std::size_t>(q_.length) : strnlen(chars, limit + 1);
+    std::size_t n =
+        m_request.length > 0 ? static_cast<std::size_t>(m_request.length) : strnlen(chars, limit + 1);
     if (n > limit)
         return false;
     text = std::string_view(chars, n);
@@ -435,11 +444,12 @@ bool Store::ParseText(std::string_view& text, std::size_t limit)
 // NUL-terminated; no more of it is ever read.
 Store::ValueForm Store::FormOfValue(std::int32_t dataType) const
 {
-    if (q_.kind == 0 || q_.valueIsFloat)
+    if (m_request.kind == 0 || m_request.valueIsFloat)
         return ValueForm::Float;
-    if (q_.kind == StatusCommandDefault || q_.kind == StatusLibrary || q_.kind == StatusLinked)
+    if (m_request.kind == StatusCommandDefault || m_request.kind == StatusLibrary ||
+        m_request.kind == StatusLinked)
         return ValueForm::Cell;
-    if (q_.length > 0)
+    if (m_request.length > 0)
         return ValueForm::Text;
     return IsSymbolDataType(dataType) ? ValueForm::Cell : ValueForm::Text;
 }
@@ -452,9 +462,9 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
     bool symbol = IsSymbolDataType(dataType);
     switch (FormOfValue(dataType)) {
     case ValueForm::Float: {
-        float value = LoadFloat(static_cast<const std::byte*>(q_.value));
+        float value = LoadFloat(static_cast<const std::byte*>(m_request.value));
         bits = std::bit_cast<std::int32_t>(value);
-        if (m_.IsReserved(bits))
+        if (m_model.IsReserved(bits))
             return true;
         if (!std::isfinite(value)) {
             Refuse("Not a number.");
@@ -474,8 +484,8 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
         return true;
     }
     case ValueForm::Cell:
-        bits = LoadInt32(static_cast<const std::byte*>(q_.value));
-        if (number && !m_.IsReserved(bits) && !std::isfinite(std::bit_cast<float>(bits))) {
+        bits = LoadInt32(static_cast<const std::byte*>(m_request.value));
+        if (number && !m_model.IsReserved(bits) && !std::isfinite(std::bit_cast<float>(bits))) {
             Refuse("Not a number.");
             return false;
         }
@@ -485,9 +495,9 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
             return false;
         break;
     }
-    if (symbol && !m_.IsReserved(bits)) {
-        SymbolRecord record = m_.Symbol(bits);
-        if (!record || record.Type() != keyword_.SymbolType()) {
+    if (symbol && !m_model.IsReserved(bits)) {
+        SymbolRecord record = m_model.Symbol(bits);
+        if (!record || record.Type() != m_keyword.SymbolType()) {
             Refuse("The symbol may not be given here.");
             return false;
         }
@@ -519,9 +529,9 @@ bool Store::ParseTextCell(bool number, bool symbol, std::int32_t& bits)
     }
     if (symbol) {
         bits = 0;
-        for (std::int32_t s = 1; s <= m_.SymbolCount() && copy.size() <= symbol::NameWidth; ++s) {
-            SymbolRecord record = m_.Symbol(s);
-            if (record && record.Type() == keyword_.SymbolType() && TrimmedText(record.Name()) == copy) {
+        for (std::int32_t s = 1; s <= m_model.SymbolCount() && copy.size() <= symbol::NameWidth; ++s) {
+            SymbolRecord record = m_model.Symbol(s);
+            if (record && record.Type() == m_keyword.SymbolType() && TrimmedText(record.Name()) == copy) {
                 bits = s;
                 return true;
             }
@@ -540,19 +550,19 @@ bool Store::ParseTextCell(bool number, bool symbol, std::int32_t& bits)
 
 bool Store::CheckRange(std::int32_t bits, int element)
 {
-    if (!IsNumberDataType(dataType_) || m_.IsReserved(bits))
+    if (!IsNumberDataType(m_dataType) || m_model.IsReserved(bits))
         return true;
-    float minimum = keyword_.Minimum();
-    float maximum = keyword_.Maximum();
+    float minimum = m_keyword.Minimum();
+    float maximum = m_keyword.Maximum();
     if (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f)
         return true;
     float value = std::bit_cast<float>(bits);
     if (value < minimum)
-        ev_.AddError(q_.keyword, element + 1, q_.reference,
-                     Format("The value %g is below the minimum of %g.", value, minimum));
+        m_evaluator.AddError(m_request.keyword, element + 1, m_request.reference,
+                             Format("The value %g is below the minimum of %g.", value, minimum));
     else if (value > maximum)
-        ev_.AddError(q_.keyword, element + 1, q_.reference,
-                     Format("The value %g is above the maximum of %g.", value, maximum));
+        m_evaluator.AddError(m_request.keyword, element + 1, m_request.reference,
+                             Format("The value %g is above the maximum of %g.", value, maximum));
     else
         return true;
     return false;
@@ -560,22 +570,22 @@ bool Store::CheckRange(std::int32_t bits, int element)
 
 std::int32_t Store::StoreValue(std::int32_t status)
 {
-    if (IsListDataType(dataType_))
+    if (IsListDataType(m_dataType))
         return StoreListElement(status);
-    int length = keyword_.ValueLength();
-    if (IsTextDataType(dataType_)) {
+    int length = m_keyword.ValueLength();
+    if (IsTextDataType(m_dataType)) {
         // A whole text, or one element of a text array.
-        int elementCells = keyword_.TextElementCells();
+        int elementCells = m_keyword.TextElementCells();
         int first = 0;
         int cells = length;
-        if (q_.element >= 0 && elementCells > 0 && length > elementCells) {
-            if (q_.element >= length / elementCells)
+        if (m_request.element >= 0 && elementCells > 0 && length > elementCells) {
+            if (m_request.element >= length / elementCells)
                 return Refuse("No such element.");
-            first = q_.element * elementCells;
+            first = m_request.element * elementCells;
             cells = elementCells;
         }
-        if (q_.kind == 0) {
-            if (q_.value && LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits)
+        if (m_request.kind == 0) {
+            if (m_request.value && LoadInt32(static_cast<const std::byte*>(m_request.value)) == RequiredBits)
                 return ResetToDefault(first, cells);
             return Refuse("A text cannot be given as a number.");
         }
@@ -589,7 +599,7 @@ std::int32_t Store::StoreValue(std::int32_t status)
             std::byte word[4];
             std::size_t from = std::min<std::size_t>(text.size(), std::size_t(i) * 4);
             StoreText(word, 4, text.substr(from));
-            std::int64_t cell = valueCell_ + first + i;
+            std::int64_t cell = m_valueCell + first + i;
             WriteCell(cell, WithStatus(CellBits(cell), status));
             WriteCell(cell + L_, LoadInt32(word));
             WriteCell(cell + 2 * L_, LoadInt32(word));
@@ -597,24 +607,24 @@ std::int32_t Store::StoreValue(std::int32_t status)
         return status;
     }
 
-    int e = std::max(q_.element, 0);
+    int e = std::max(m_request.element, 0);
     if (e >= length)
         return Refuse("No such element.");
-    std::int64_t cell = valueCell_ + e;
-    if (q_.kind == 0 && !q_.value) {
+    std::int64_t cell = m_valueCell + e;
+    if (m_request.kind == 0 && !m_request.value) {
         // Undefined: no status, the cells cleared.
         WriteCell(cell, WithStatus(CellBits(cell), StatusNone));
         WriteCell(cell + L_, 0);
         WriteCell(cell + 2 * L_, 0);
         return StatusEntered;
     }
-    if (!q_.value)
+    if (!m_request.value)
         return Refuse("No value.");
     std::int32_t bits = 0;
-    if (!ParseCell(dataType_, bits))
+    if (!ParseCell(m_dataType, bits))
         return 0;
-    if (bits == RequiredBits && q_.kind == 0)
-        return ResetToDefault(q_.element < 0 ? 0 : e, q_.element < 0 ? length : 1);
+    if (bits == RequiredBits && m_request.kind == 0)
+        return ResetToDefault(m_request.element < 0 ? 0 : e, m_request.element < 0 ? length : 1);
     WriteCell(cell, WithStatus(CellBits(cell), status));
     WriteCell(cell + L_, bits);
     WriteCell(cell + 2 * L_, bits);
@@ -626,18 +636,19 @@ std::int32_t Store::StoreValue(std::int32_t status)
 // `needed` elements; a list not there yet starts empty.
 bool Store::RelocateList(std::int64_t h, std::int32_t needed)
 {
-    std::byte* space = m_.ListSpace();
+    std::byte* space = m_model.ListSpace();
     if (!space)
         return false;
     std::int32_t anchor = CellBits(h);
-    bool fresh = m_.IsReserved(anchor) || anchor <= 0 || !m_.Cell(anchor - 1) || !m_.Cell(anchor);
+    bool fresh =
+        m_model.IsReserved(anchor) || anchor <= 0 || !m_model.Cell(anchor - 1) || !m_model.Cell(anchor);
     std::int32_t defined = fresh ? 0 : std::max(CellBits(anchor - 1), 0);
     std::int32_t capacity = fresh ? 0 : std::max(CellBits(anchor), 0);
     defined = std::min(defined, capacity);
     std::int32_t newCapacity = std::max({needed, capacity + FreshListCapacity, FreshListCapacity});
     std::int64_t next = LoadInt32(space + listspace::NextFree);
     std::int64_t end = LoadInt32(space + listspace::Capacity);
-    if (next <= 0 || next + newCapacity + 2 >= end || !m_.Cell(next + newCapacity + 1))
+    if (next <= 0 || next + newCapacity + 2 >= end || !m_model.Cell(next + newCapacity + 1))
         return false;
     Write(space + listspace::NextFree, static_cast<std::int32_t>(next + newCapacity + 2));
     WriteCell(next, defined);
@@ -651,63 +662,65 @@ bool Store::RelocateList(std::int64_t h, std::int32_t needed)
 
 std::int32_t Store::StoreListElement(std::int32_t status)
 {
-    if (dataType_ == 14)
+    if (m_dataType == 14)
         return Refuse("A list of texts cannot be stored.");
-    int e = std::max(q_.element, 0);
+    int e = std::max(m_request.element, 0);
     // A list holds at most the keyword's element count.
-    if (e >= (keyword_.ValueLength() > 0 ? keyword_.ValueLength() : MaxListElements))
+    if (e >= (m_keyword.ValueLength() > 0 ? m_keyword.ValueLength() : MaxListElements))
         return Refuse("No such element.");
-    if (q_.kind == 0 && (!q_.value || LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits))
+    if (m_request.kind == 0 &&
+        (!m_request.value || LoadInt32(static_cast<const std::byte*>(m_request.value)) == RequiredBits))
         return ResetToDefault(0, 1);
-    if (!q_.value)
+    if (!m_request.value)
         return Refuse("No value.");
     std::int32_t bits = 0;
-    if (!ParseCell(dataType_, bits))
+    if (!ParseCell(m_dataType, bits))
         return 0;
-    std::int64_t h = valueCell_ + L_;
+    std::int64_t h = m_valueCell + L_;
     std::int32_t anchor = CellBits(h);
-    bool noList = m_.IsReserved(anchor) || anchor <= 0 || !m_.Cell(anchor - 1) || !m_.Cell(anchor);
+    bool noList =
+        m_model.IsReserved(anchor) || anchor <= 0 || !m_model.Cell(anchor - 1) || !m_model.Cell(anchor);
     if (noList || e >= CellBits(anchor)) {
         if (!RelocateList(h, e + 1))
             return Refuse("The list space is full.");
         anchor = CellBits(h);
     }
-    if (!m_.Cell(std::int64_t{anchor} + 1 + e))
+    if (!m_model.Cell(std::int64_t{anchor} + 1 + e))
         return Refuse("The list space is full.");
     WriteCell(std::int64_t{anchor} + 1 + e, bits);
     if (CellBits(anchor - 1) < e + 1)
         WriteCell(anchor - 1, e + 1);
-    WriteCell(valueCell_, WithStatus(CellBits(valueCell_), status));
+    WriteCell(m_valueCell, WithStatus(CellBits(m_valueCell), status));
     CheckRange(bits, e);
     return status;
 }
 
 int Store::KeywordSetOf(std::int64_t base) const
 {
-    if (command_.TypeIndicator() >= -1)
+    if (m_command.TypeIndicator() >= -1)
         return 1;
-    KeywordRecord type = m_.Keyword(m_.FirstKeyword(command_));
+    KeywordRecord type = m_model.Keyword(m_model.FirstKeyword(m_command));
     if (!type)
         return 1;
-    std::int64_t cell = base + command_.FirstValueOffset() + type.ValuePosition() - 1;
+    std::int64_t cell = base + m_command.FirstValueOffset() + type.ValuePosition() - 1;
     std::int32_t status = CellBits(cell) % StatusModulus;
     if (status < StatusCommandDefault || status > StatusLinkedExpression)
         return 1;
-    SymbolRecord symbol = m_.Symbol(CellBits(cell + 2 * L_));
+    SymbolRecord symbol = m_model.Symbol(CellBits(cell + 2 * L_));
     std::int32_t value = symbol ? symbol.Value() : 0;
-    return value >= 1 && value <= command_.KeywordSets() ? value : 1;
+    return value >= 1 && value <= m_command.KeywordSets() ? value : 1;
 }
 
 // Puts the keyword's default back: the user default when one is set, else
 // the command's own.
 std::int32_t Store::ResetToDefault(int firstElement, int elements)
 {
-    ev_.StructureChanged(); // a default expression may stand there again
-    std::int64_t setCell = DefaultSetCell(set_);
-    bool list = IsListDataType(dataType_);
+    m_evaluator.StructureChanged(); // a default expression may stand there again
+    std::int64_t setCell = DefaultSetCell(m_set);
+    bool list = IsListDataType(m_dataType);
     std::int32_t result = StatusCommandDefault;
     for (int i = firstElement; i < firstElement + elements; ++i) {
-        std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + i;
+        std::int64_t position = m_valueCell - m_base - m_command.FirstValueOffset() + i;
         std::int64_t from = setCell + 2 * L_;
         std::int32_t status = CellBits(from + position) & 0xFFFF;
         if (status != StatusUserDefault && status != StatusUserDefaultExpression) {
@@ -715,10 +728,10 @@ std::int32_t Store::ResetToDefault(int firstElement, int elements)
             status = CellBits(from + position) & 0xFFFF;
         }
         std::int32_t value = CellBits(from + L_ + position);
-        if (list && !m_.IsReserved(value))
+        if (list && !m_model.IsReserved(value))
             value = NoDefaultBits;
         bool expression = status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
-        std::int64_t cell = valueCell_ + i;
+        std::int64_t cell = m_valueCell + i;
         WriteCell(cell, WithStatus(CellBits(cell), status));
         WriteCell(cell + L_, value);
         WriteCell(cell + 2 * L_, expression ? NoDefaultBits : value);
@@ -730,17 +743,18 @@ std::int32_t Store::ResetToDefault(int firstElement, int elements)
 
 std::int32_t Store::StoreUserDefault()
 {
-    if (IsListDataType(dataType_) || IsTextDataType(dataType_))
+    if (IsListDataType(m_dataType) || IsTextDataType(m_dataType))
         return Refuse("This keyword takes no user default.");
-    int e = std::max(q_.element, 0);
-    if (e >= keyword_.ValueLength() || !q_.value)
+    int e = std::max(m_request.element, 0);
+    if (e >= m_keyword.ValueLength() || !m_request.value)
         return Refuse("No such element.");
-    std::int64_t position = valueCell_ - base_ - command_.FirstValueOffset() + e;
-    std::int64_t setCell = DefaultSetCell(set_);
+    std::int64_t position = m_valueCell - m_base - m_command.FirstValueOffset() + e;
+    std::int64_t setCell = DefaultSetCell(m_set);
     std::int64_t statusCell = setCell + 2 * L_ + position;
-    if (!m_.Cell(statusCell) || !m_.Cell(statusCell + L_))
+    if (!m_model.Cell(statusCell) || !m_model.Cell(statusCell + L_))
         return Refuse("The command has no default storage.");
-    bool remove = q_.evaluatorFlag && LoadInt32(static_cast<const std::byte*>(q_.value)) == RequiredBits;
+    bool remove =
+        m_request.evaluatorFlag && LoadInt32(static_cast<const std::byte*>(m_request.value)) == RequiredBits;
     std::int32_t bits = 0;
     std::int32_t status = StatusUserDefault;
     if (remove) {
@@ -749,7 +763,7 @@ std::int32_t Store::StoreUserDefault()
         status = CellBits(setCell + position) & 0xFFFF;
         bits = CellBits(setCell + L_ + position);
     } else {
-        if (!ParseCell(dataType_, bits))
+        if (!ParseCell(m_dataType, bits))
             return 0;
         WriteCell(statusCell, (CellBits(statusCell) & ~0xFFFF) | StatusUserDefault);
         WriteCell(statusCell + L_, bits);
@@ -757,11 +771,11 @@ std::int32_t Store::StoreUserDefault()
     }
     // Components that take their value from a default take the new one.
     bool expression = status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
-    CommandRecord governing = m_.Command(m_.Governing(q_.command));
+    CommandRecord governing = m_model.Command(m_model.Governing(m_request.command));
     auto update = [&](std::int64_t base) {
-        if (KeywordSetOf(base) != set_)
+        if (KeywordSetOf(base) != m_set)
             return;
-        std::int64_t cell = base + command_.FirstValueOffset() + position;
+        std::int64_t cell = base + m_command.FirstValueOffset() + position;
         std::int32_t current = CellBits(cell) % StatusModulus;
         if (current != StatusCommandDefault && current != StatusCommandDefaultExpression &&
             current != StatusUserDefault && current != StatusUserDefaultExpression)
@@ -773,10 +787,10 @@ std::int32_t Store::StoreUserDefault()
     if (governing.SymbolType() > 0) {
         std::int32_t first = governing.FirstReference();
         for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r)
-            if (ReferenceRecord record = m_.Reference(r))
+            if (ReferenceRecord record = m_model.Reference(r))
                 update(record.StorageBase());
     } else {
-        update(base_);
+        update(m_base);
     }
     return remove ? std::max<std::int32_t>(status, StatusCommandDefault) : StatusUserDefault;
 }
@@ -785,67 +799,67 @@ std::int32_t Store::StoreUserDefault()
 std::int32_t Store::Rename()
 {
     std::string_view text;
-    if (q_.kind == 0 || !ParseText(text, symbol::NameWidth))
+    if (m_request.kind == 0 || !ParseText(text, symbol::NameWidth))
         return Refuse("A name has 1 to 32 characters.");
     text = TrimmedText(text);
     if (text.empty() || !IsWritableText(text))
         return Refuse(NameRefusal);
-    std::int32_t own = m_.Reference(q_.reference).Symbol();
-    SymbolRecord record = m_.Symbol(own);
+    std::int32_t own = m_model.Reference(m_request.reference).Symbol();
+    SymbolRecord record = m_model.Symbol(own);
     if (!record)
         return Refuse("The component has no name.");
     std::byte field[symbol::NameWidth];
     StoreText(field, symbol::NameWidth, text);
     std::string_view name(reinterpret_cast<const char*>(field), symbol::NameWidth);
-    for (std::int32_t s = 1; s <= m_.SymbolCount(); ++s) {
-        SymbolRecord other = m_.Symbol(s);
+    for (std::int32_t s = 1; s <= m_model.SymbolCount(); ++s) {
+        SymbolRecord other = m_model.Symbol(s);
         if (s != own && other && other.Type() != symbol::RetiredType && other.Name() == name)
             return Refuse("The name is already used.");
     }
     for (std::size_t i = 0; i < symbol::NameWidth; i += 4)
         Write(record.data() + symbol::Name + i, LoadInt32(field + i));
     TellProcessorNamesChanged();
-    ev_.StructureChanged(); // names the expressions read
-    Record(0, q_.reference, StatusEntered);
+    m_evaluator.StructureChanged(); // names the expressions read
+    Record(0, m_request.reference, StatusEntered);
     return StatusEntered;
 }
 
 // A parameter: its name (keyword 0) or its value, by its 1-based index.
 std::int32_t Store::StoreParameter()
 {
-    std::byte* table = m_.ParameterTable();
+    std::byte* table = m_model.ParameterTable();
     if (!table)
         return Refuse("There is no parameter table.");
     std::int32_t count = LoadInt32(table + parameter::TableCount);
     std::int32_t capacity = LoadInt32(table + parameter::TableCapacity);
-    std::int32_t r = q_.reference;
+    std::int32_t r = m_request.reference;
     if (r < 1 || r > count || r > capacity)
         return Refuse("No such parameter.");
-    if (!q_.value)
+    if (!m_request.value)
         return Refuse("No value.");
-    auto handle = static_cast<std::int64_t>(table - m_.Arena().base) + parameter::FirstRecord +
+    auto handle = static_cast<std::int64_t>(table - m_model.Arena().base) + parameter::FirstRecord +
                   std::int64_t{r - 1} * parameter::Size;
-    std::byte* at = ResolveFarPointer(m_.Arena(), static_cast<FarPointer>(handle), parameter::Size);
+    std::byte* at = ResolveFarPointer(m_model.Arena(), static_cast<FarPointer>(handle), parameter::Size);
     if (!at)
         return Refuse("No such parameter.");
     ParameterRecord record(at);
     std::byte field[parameter::ValueWidth];
     std::size_t where = parameter::Value;
     std::size_t width = parameter::ValueWidth;
-    if (q_.keyword == 0 || record.ValueType() != 1) {
+    if (m_request.keyword == 0 || record.ValueType() != 1) {
         std::string_view text;
-        if (q_.kind == 0 || !ParseText(text, parameter::NameWidth))
+        if (m_request.kind == 0 || !ParseText(text, parameter::NameWidth))
             return Refuse("A parameter's name or text has 1 to 32 characters.");
-        if (!IsWritableText(text) || (q_.keyword == 0 && TrimmedText(text).empty()))
+        if (!IsWritableText(text) || (m_request.keyword == 0 && TrimmedText(text).empty()))
             return Refuse(NameRefusal);
         StoreText(field, parameter::NameWidth, text);
-        if (q_.keyword == 0) {
+        if (m_request.keyword == 0) {
             where = parameter::Name;
-            ev_.StructureChanged(); // names the expressions read
+            m_evaluator.StructureChanged(); // names the expressions read
         }
     } else {
         std::int32_t bits = 0;
-        keyword_ = KeywordRecord{};
+        m_keyword = KeywordRecord{};
         if (!ParseCell(1, bits))
             return 0;
         StoreInt32(field, bits);
@@ -853,7 +867,7 @@ std::int32_t Store::StoreParameter()
     }
     for (std::size_t i = 0; i < width; i += 4)
         Write(at + where + i, LoadInt32(field + i));
-    Record(q_.keyword, r, StatusEntered);
+    Record(m_request.keyword, r, StatusEntered);
     // A parameter's value, or its name, is read by expressions.
     Follow({}, {NodeKey(ParameterNode, r)});
     return StatusEntered;
@@ -872,7 +886,7 @@ std::int32_t Evaluator::SetData(const StoreRequest& request)
 
 std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::int32_t target)
 {
-    ModelView model(block_);
+    ModelView model(m_block);
     if (!model || source == target || !model.IsComponentOf(c, source) || !model.IsComponentOf(c, target))
         return 1;
     StructureChanged(); // the copy holds expressions of its own
@@ -889,7 +903,7 @@ std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::
         }
     // Lists get list space of their own, with the same elements.
     StoreRequest request;
-    request.block = block_;
+    request.block = m_block;
     request.command = c;
     request.reference = target;
     std::int64_t first = model.FirstKeyword(command);

@@ -85,7 +85,7 @@ public:
     std::int32_t SetData(const StoreRequest& request);
     std::int32_t CopyComponent(std::int32_t command, std::int32_t source, std::int32_t target);
 
-    std::byte* Modifications() { return mods_.data(); }
+    std::byte* Modifications() { return m_mods.data(); }
     void ResetModifications();
     bool AddModification(std::int32_t c, std::int32_t k, std::int32_t e, std::int32_t r, std::int32_t kind,
                          std::int32_t status, std::int32_t extra);
@@ -95,18 +95,18 @@ public:
     // Ends the edit without touching the cells: the model's memory may go.
     void ForgetEdit();
 
-    std::int32_t ErrorCount() const { return errorCount_; }
-    std::byte* Errors() { return errors_.data(); }
-    void ClearErrors() { errorCount_ = 0; }
+    std::int32_t ErrorCount() const { return m_errorCount; }
+    std::byte* Errors() { return m_errors.data(); }
+    void ClearErrors() { m_errorCount = 0; }
     void AddError(std::int32_t keyword, std::int32_t element, std::int32_t reference,
                   std::string_view message);
 
     void RememberBlock(void* block)
     {
         if (block)
-            block_ = block;
+            m_block = block;
     }
-    void* Block() const { return block_; }
+    void* Block() const { return m_block; }
 
     // Expressions under their handles.
     std::int32_t AddExpression(Expression expression);
@@ -123,21 +123,21 @@ public:
     std::int32_t Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,
                             const std::vector<std::uint64_t>& changed, std::int32_t direct = 0);
     // Puts the evaluation of what depends on `nodes` off to the next one.
-    void Defer(const std::vector<std::uint64_t>& nodes) { deferred_.insert(nodes.begin(), nodes.end()); }
+    void Defer(const std::vector<std::uint64_t>& nodes) { m_deferred.insert(nodes.begin(), nodes.end()); }
     // Every expression of the model (node reference 0), or of one component
     // (as NodeReference names it), with what was put off when it follows
     // dependants.
     std::int32_t EvaluateAll(const ModelView& model, std::int32_t nodeReference, Evaluation how = {});
     // Tags a component (as NodeReference names it): what reads its values is
     // evaluated by EvaluateTagged, and with `own` its own expressions too.
-    void Tag(std::int32_t nodeReference, bool own) { tagged_[nodeReference] |= own; }
+    void Tag(std::int32_t nodeReference, bool own) { m_tagged[nodeReference] |= own; }
     // The tagged components, what was put off, and the component `extra`
     // (0 none) with its own expressions.
     std::int32_t EvaluateTagged(const ModelView& model, std::int32_t extra);
     // The most values (parameters and keyword values) one expression may
     // read; 0 or less: no limit.
-    void SetDependencyLimit(std::int32_t limit) { dependencyLimit_ = limit; }
-    std::int32_t DependencyLimit() const { return dependencyLimit_; }
+    void SetDependencyLimit(std::int32_t limit) { m_dependencyLimit = limit; }
+    std::int32_t DependencyLimit() const { return m_dependencyLimit; }
     // The listings are written beside the input file the block names (its
     // directory at +144, its name at +272), under the input file's name
     // with the listing's extension: OFFICE.INP gives OFFICE.EVL and
@@ -168,7 +168,7 @@ public:
     // A component's own expression (4, 6, 10) now stands at its cell: added
     // to the kept graph in place where it can be.
     void SiteStored(std::int32_t handle);
-    std::size_t EditMark() const { return log_.size(); }
+    std::size_t EditMark() const { return m_log.size(); }
     void RollBackTo(const ModelView& model, std::size_t mark);
 
 private:
@@ -197,24 +197,24 @@ private:
         std::uint32_t offset; // from the arena's base
         std::int32_t bits;
     };
-    std::vector<Change> log_;
-    std::byte* logArena_ = nullptr;
-    alignas(4) std::array<std::byte, modlist::Size> mods_{};
-    alignas(4) std::array<std::byte, errorlist::RecordSize * errorlist::Capacity> errors_{};
-    std::int32_t errorCount_ = 0;
-    void* block_ = nullptr;
-    std::unordered_map<std::int32_t, Expression> expressions_;
-    std::int32_t nextHandle_ = 1;
-    std::unordered_map<std::int32_t, bool> tagged_; // node reference -> its own expressions too
-    std::unique_ptr<Graph> graph_;
-    Shape shape_;
-    std::unordered_set<std::uint64_t> deferred_;
-    std::int32_t dependencyLimit_ = 0;
+    std::vector<Change> m_log;
+    std::byte* m_logArena = nullptr;
+    alignas(4) std::array<std::byte, modlist::Size> m_mods{};
+    alignas(4) std::array<std::byte, errorlist::RecordSize * errorlist::Capacity> m_errors{};
+    std::int32_t m_errorCount = 0;
+    void* m_block = nullptr;
+    std::unordered_map<std::int32_t, Expression> m_expressions;
+    std::int32_t m_nextHandle = 1;
+    std::unordered_map<std::int32_t, bool> m_tagged; // node reference -> its own expressions too
+    std::unique_ptr<Graph> m_graph;
+    Shape m_shape;
+    std::unordered_set<std::uint64_t> m_deferred;
+    std::int32_t m_dependencyLimit = 0;
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::unique_ptr<std::FILE, FileCloser> listing_;
-    bool flushListing_ = false;
+    std::unique_ptr<std::FILE, FileCloser> m_listing;
+    bool m_flushListing = false;
 };
 
 Evaluator& TheEvaluator();

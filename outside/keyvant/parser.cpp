@@ -198,29 +198,29 @@ public:
         std::size_t count = 0;
         for (const Field& field : fields) {
             if (field.key.empty()) {
-                if (!attributes_.empty())
+                if (!m_attributes.empty())
                     Fail("positional field " + Quote(field.value) + " after the attributes of " +
                          std::string(record));
                 ++count;
                 continue;
             }
-            for (const Field* seen : attributes_)
+            for (const Field* seen : m_attributes)
                 if (seen->key == field.key)
                     Fail("attribute " + std::string(field.key) + " given twice");
-            attributes_.push_back(&field);
+            m_attributes.push_back(&field);
         }
         if (count != positional)
             Fail(std::string(record) + " takes " + std::to_string(positional) +
                  " fields before its attributes, not " + std::to_string(count));
-        used_.assign(attributes_.size(), false);
+        m_used.assign(m_attributes.size(), false);
     }
 
     const Field* Take(std::string_view key)
     {
-        for (std::size_t i = 0; i < attributes_.size(); ++i)
-            if (attributes_[i]->key == key) {
-                used_[i] = true;
-                return attributes_[i];
+        for (std::size_t i = 0; i < m_attributes.size(); ++i)
+            if (m_attributes[i]->key == key) {
+                m_used[i] = true;
+                return m_attributes[i];
             }
         return nullptr;
     }
@@ -235,14 +235,14 @@ public:
 
     void CheckAllUsed(std::string_view record) const
     {
-        for (std::size_t i = 0; i < attributes_.size(); ++i)
-            if (!used_[i])
-                Fail("unknown attribute " + std::string(attributes_[i]->key) + " of " + std::string(record));
+        for (std::size_t i = 0; i < m_attributes.size(); ++i)
+            if (!m_used[i])
+                Fail("unknown attribute " + std::string(m_attributes[i]->key) + " of " + std::string(record));
     }
 
 private:
-    std::vector<const Field*> attributes_;
-    std::vector<bool> used_;
+    std::vector<const Field*> m_attributes;
+    std::vector<bool> m_used;
 };
 
 std::vector<int> ParseSlashList(std::string_view text, std::size_t maxCount, int low, int high,
@@ -272,7 +272,7 @@ struct PendingSymbolType {
 
 class Parser {
 public:
-    Parser(std::string_view fileName) : fileName_(fileName) { vocabulary_.sourceName = fileName; }
+    Parser(std::string_view fileName) : m_fileName(fileName) { m_vocabulary.sourceName = fileName; }
 
     bool Run(std::string_view text, Vocabulary& out, LoadError& error)
     {
@@ -282,19 +282,19 @@ public:
                 std::size_t end = text.find('\n', start);
                 if (end == std::string_view::npos)
                     end = text.size();
-                ++line_;
+                ++m_line;
                 ParseLine(text.substr(start, end - start));
                 start = end + 1;
             }
-            line_ = 0;
+            m_line = 0;
             FinishCommand();
             Resolve();
         } catch (const ParseFailure& failure) {
-            error = LoadError{fileName_, line_, failure.message};
+            error = LoadError{m_fileName, m_line, failure.message};
             return false;
         }
-        vocabulary_.BuildIndexes();
-        out = std::move(vocabulary_);
+        m_vocabulary.BuildIndexes();
+        out = std::move(m_vocabulary);
         return true;
     }
 
@@ -325,7 +325,7 @@ private:
         std::string_view record = fields[0].value;
         fields.erase(fields.begin());
         if (record != "SYMBOL")
-            inSymbolList_ = false;
+            m_inSymbolList = false;
         using Handler = void (Parser::*)(const std::vector<Field>&);
         static constexpr std::pair<std::string_view, Handler> records[] = {
             {"SYMBOL-TYPE", &Parser::SymbolTypeRecord}, {"SYMBOL", &Parser::SymbolRecord},
@@ -352,33 +352,33 @@ private:
         // where this label ends the table.
         if (type.name.rfind("END_SYMBOL_TABLE", 0) == 0)
             Fail("a symbol type name cannot begin with END_SYMBOL_TABLE");
-        for (const SymbolType& other : vocabulary_.symbolTypes)
+        for (const SymbolType& other : m_vocabulary.symbolTypes)
             if (other.type == type.type || other.name == type.name)
                 Fail("symbol type " + std::to_string(type.type) + " " + type.name + " is declared twice");
-        type.firstSymbol = static_cast<int>(vocabulary_.symbols.size()) + 1;
-        vocabulary_.symbolTypes.push_back(type);
-        symbolNames_.clear();
-        inSymbolList_ = true;
+        type.firstSymbol = static_cast<int>(m_vocabulary.symbols.size()) + 1;
+        m_vocabulary.symbolTypes.push_back(type);
+        m_symbolNames.clear();
+        m_inSymbolList = true;
     }
 
     void SymbolRecord(const std::vector<Field>& fields)
     {
-        if (!inSymbolList_)
+        if (!m_inSymbolList)
             Fail("SYMBOL outside the list of a SYMBOL-TYPE");
         Attributes attributes(fields, 2, "SYMBOL");
         attributes.CheckAllUsed("SYMBOL");
-        SymbolType& type = vocabulary_.symbolTypes.back();
+        SymbolType& type = m_vocabulary.symbolTypes.back();
         Symbol symbol;
         CheckName(fields[0].value, MaxSymbolName, true, "symbol name");
         symbol.name = fields[0].value;
         symbol.value = static_cast<int>(ParseInteger(fields[1].value, INT32_MIN, INT32_MAX, "symbol value"));
         symbol.type = type.type;
-        if (!symbolNames_.insert(symbol.name).second)
+        if (!m_symbolNames.insert(symbol.name).second)
             Fail("symbol " + symbol.name + " is listed twice in " + type.name);
-        if (vocabulary_.symbols.size() >= MaxSymbolIndex)
+        if (m_vocabulary.symbols.size() >= MaxSymbolIndex)
             Fail("more than " + std::to_string(MaxSymbolIndex) + " predefined symbols");
-        symbol.index = static_cast<int>(vocabulary_.symbols.size()) + 1;
-        vocabulary_.symbols.push_back(symbol);
+        symbol.index = static_cast<int>(m_vocabulary.symbols.size()) + 1;
+        m_vocabulary.symbols.push_back(symbol);
         ++type.count;
     }
 
@@ -405,14 +405,14 @@ private:
                 pseudo.symbolType = static_cast<int>(ParseInteger(sym->value, 0, 32767, "sym"));
         }
         if (const Field* command = attributes.Take("command"))
-            pendingPseudoCommands_.push_back({line_, std::string(command->value)});
+            m_pendingPseudoCommands.push_back({m_line, std::string(command->value)});
         else
-            pendingPseudoCommands_.push_back({line_, ""});
+            m_pendingPseudoCommands.push_back({m_line, ""});
         attributes.CheckAllUsed("PSEUDO");
-        for (const PseudoKeyword& other : vocabulary_.pseudoKeywords)
+        for (const PseudoKeyword& other : m_vocabulary.pseudoKeywords)
             if (other.name == pseudo.name && other.index == pseudo.index)
                 Fail("pseudo-keyword " + pseudo.name + " is declared twice");
-        vocabulary_.pseudoKeywords.push_back(pseudo);
+        m_vocabulary.pseudoKeywords.push_back(pseudo);
     }
 
     void SubjectRecord(const std::vector<Field>& fields)
@@ -421,8 +421,8 @@ private:
         attributes.CheckAllUsed("SUBJECT");
         HourlySubject subject;
         subject.seriesCount = static_cast<int>(ParseInteger(fields[1].value, 1, 32767, "series count"));
-        vocabulary_.hourlySubjects.push_back(subject);
-        pendingSubjects_.push_back({line_, std::string(fields[0].value)});
+        m_vocabulary.hourlySubjects.push_back(subject);
+        m_pendingSubjects.push_back({m_line, std::string(fields[0].value)});
     }
 
     void CommandRecord(const std::vector<Field>& fields)
@@ -430,7 +430,7 @@ private:
         FinishCommand();
         Attributes attributes(fields, 2, "COMMAND");
         Command command;
-        int expected = static_cast<int>(vocabulary_.commands.size()) + 1;
+        int expected = static_cast<int>(m_vocabulary.commands.size()) + 1;
         command.index = static_cast<int>(ParseInteger(fields[0].value, 1, 32767, "command index"));
         if (command.index != expected)
             Fail("command indexes run 1, 2, 3 ... without gaps: expected " + std::to_string(expected) +
@@ -454,7 +454,7 @@ private:
         auto symbolType = attributes.TakeInteger("sym", 1, MaxComponentSymbolType);
         auto limit = attributes.TakeInteger("limit", 0, 1000000);
         PendingCommand pending;
-        pending.line = line_;
+        pending.line = m_line;
         if (const Field* alias = attributes.Take("alias")) {
             if (symbolType || limit)
                 Fail("an alias takes the symbol type and limit of the command it stands for");
@@ -463,28 +463,28 @@ private:
         } else {
             command.symbolType = static_cast<int>(symbolType.value_or(0));
             command.instanceLimit = static_cast<int>(limit.value_or(1));
-            for (const Command& other : vocabulary_.commands)
+            for (const Command& other : m_vocabulary.commands)
                 if (command.symbolType != 0 && other.symbolType == command.symbolType && !other.IsAlias())
                     Fail("symbol type " + std::to_string(command.symbolType) +
                          " already names the components of " + other.name);
         }
         attributes.CheckAllUsed("COMMAND");
-        command.firstKeyword = static_cast<int>(vocabulary_.keywords.size()) + 1;
-        commandsByName_.emplace(command.name, command.index);
-        vocabulary_.commands.push_back(command);
-        pendingCommands_.push_back(pending);
-        pendingCommands_.back().setStarts.push_back(command.firstKeyword - 1);
-        pendingCommands_.back().nextCell.push_back(1);
-        pendingCommands_.back().names.emplace_back();
-        explicitFirstSet_ = false;
+        command.firstKeyword = static_cast<int>(m_vocabulary.keywords.size()) + 1;
+        m_commandsByName.emplace(command.name, command.index);
+        m_vocabulary.commands.push_back(command);
+        m_pendingCommands.push_back(pending);
+        m_pendingCommands.back().setStarts.push_back(command.firstKeyword - 1);
+        m_pendingCommands.back().nextCell.push_back(1);
+        m_pendingCommands.back().names.emplace_back();
+        m_explicitFirstSet = false;
     }
 
     Command& CurrentCommand(std::string_view record)
     {
-        if (vocabulary_.commands.empty())
+        if (m_vocabulary.commands.empty())
             Fail(std::string(record) + " before the first COMMAND");
-        Command& command = vocabulary_.commands.back();
-        if (!pendingCommands_.back().alias.empty())
+        Command& command = m_vocabulary.commands.back();
+        if (!m_pendingCommands.back().alias.empty())
             Fail("the alias " + command.name + " has no keywords of its own");
         return command;
     }
@@ -492,23 +492,23 @@ private:
     void SetRecord(const std::vector<Field>& fields)
     {
         Command& command = CurrentCommand("SET");
-        PendingCommand& pending = pendingCommands_.back();
+        PendingCommand& pending = m_pendingCommands.back();
         Attributes attributes(fields, 1, "SET");
         int number = static_cast<int>(ParseInteger(fields[0].value, 1, 32767, "keyword set"));
         auto like = attributes.TakeInteger("like", 1, 32767);
         attributes.CheckAllUsed("SET");
-        int keywordsSoFar = static_cast<int>(vocabulary_.keywords.size()) - (command.firstKeyword - 1);
+        int keywordsSoFar = static_cast<int>(m_vocabulary.keywords.size()) - (command.firstKeyword - 1);
         if (number == 1) {
-            if (keywordsSoFar != 0 || explicitFirstSet_ || like)
+            if (keywordsSoFar != 0 || m_explicitFirstSet || like)
                 Fail("SET 1 may only open the keywords of a command");
-            explicitFirstSet_ = true;
+            m_explicitFirstSet = true;
             return;
         }
         if (number != command.keywordSets + 1)
             Fail("keyword sets are numbered in order: expected SET " +
                  std::to_string(command.keywordSets + 1));
         ++command.keywordSets;
-        pending.setStarts.push_back(static_cast<int>(vocabulary_.keywords.size()));
+        pending.setStarts.push_back(static_cast<int>(m_vocabulary.keywords.size()));
         pending.nextCell.push_back(1);
         pending.names.emplace_back();
         pending.spares = 0;
@@ -518,9 +518,9 @@ private:
             int from = pending.setStarts[*like - 1];
             int to = pending.setStarts[*like];
             for (int k = from; k < to; ++k) {
-                Keyword copy = vocabulary_.keywords[k];
+                Keyword copy = m_vocabulary.keywords[k];
                 copy.keywordSet = number;
-                PendingKeyword pendingCopy = pendingKeywords_[k];
+                PendingKeyword pendingCopy = m_pendingKeywords[k];
                 AppendKeyword(std::move(copy), std::move(pendingCopy));
             }
         }
@@ -534,12 +534,12 @@ private:
         int count = static_cast<int>(ParseInteger(fields[0].value, 1, 1000, "spare count"));
         for (int i = 0; i < count; ++i) {
             Keyword spare;
-            spare.name = "*SPARE" + std::to_string(++pendingCommands_.back().spares);
+            spare.name = "*SPARE" + std::to_string(++m_pendingCommands.back().spares);
             spare.dataType = 1;
             spare.valueLength = 1; // one cell, like any single number
             spare.defaultValue = DefaultValue{DefaultKind::Unused, ValueUnused, 0, {}};
-            spare.keywordSet = vocabulary_.commands.back().keywordSets;
-            AppendKeyword(std::move(spare), PendingKeyword{line_, {}, {}, false});
+            spare.keywordSet = m_vocabulary.commands.back().keywordSets;
+            AppendKeyword(std::move(spare), PendingKeyword{m_line, {}, {}, false});
         }
     }
 
@@ -573,7 +573,7 @@ private:
                 keyword.subtypes[0] + 1024 * keyword.subtypes[1] + 1024 * 1024 * keyword.subtypes[2];
         }
         ReadLimits(attributes, keyword);
-        PendingKeyword pending{line_, {}, {}, false};
+        PendingKeyword pending{m_line, {}, {}, false};
         if (const Field* sym = attributes.Take("sym")) {
             if (StartsLikeNumber(sym->value))
                 keyword.symbolType = static_cast<int>(ParseInteger(sym->value, 1, 32767, "sym"));
@@ -687,10 +687,10 @@ private:
 
     void AppendKeyword(Keyword keyword, PendingKeyword pending)
     {
-        if (vocabulary_.keywords.size() >= static_cast<std::size_t>(MaxKeywordIndex))
+        if (m_vocabulary.keywords.size() >= static_cast<std::size_t>(MaxKeywordIndex))
             Fail("more than " + std::to_string(MaxKeywordIndex) + " keywords");
-        Command& command = vocabulary_.commands.back();
-        PendingCommand& pendingCommand = pendingCommands_.back();
+        Command& command = m_vocabulary.commands.back();
+        PendingCommand& pendingCommand = m_pendingCommands.back();
         int set = keyword.keywordSet;
         if (!pendingCommand.names[set - 1].insert(keyword.name).second)
             Fail("keyword " + keyword.name + " appears twice in keyword set " + std::to_string(set) + " of " +
@@ -700,25 +700,25 @@ private:
             keyword.valuePosition = nextCell;
         nextCell = std::max(nextCell, keyword.valuePosition + keyword.valueLength);
         command.blockLength = std::max(command.blockLength, nextCell - 1);
-        keyword.index = static_cast<int>(vocabulary_.keywords.size()) + 1;
+        keyword.index = static_cast<int>(m_vocabulary.keywords.size()) + 1;
         keyword.command = command.index;
-        vocabulary_.keywords.push_back(std::move(keyword));
-        pendingKeywords_.push_back(std::move(pending));
+        m_vocabulary.keywords.push_back(std::move(keyword));
+        m_pendingKeywords.push_back(std::move(pending));
     }
 
     // Checks the keyword sets of the command just read and settles its counts.
     void FinishCommand()
     {
-        if (vocabulary_.commands.empty() || finished_ == vocabulary_.commands.size())
+        if (m_vocabulary.commands.empty() || m_finished == m_vocabulary.commands.size())
             return;
-        finished_ = vocabulary_.commands.size();
-        Command& command = vocabulary_.commands.back();
-        const PendingCommand& pending = pendingCommands_.back();
-        int saved = line_;
-        line_ = pending.line;
-        int total = static_cast<int>(vocabulary_.keywords.size()) - (command.firstKeyword - 1);
+        m_finished = m_vocabulary.commands.size();
+        Command& command = m_vocabulary.commands.back();
+        const PendingCommand& pending = m_pendingCommands.back();
+        int saved = m_line;
+        m_line = pending.line;
+        int total = static_cast<int>(m_vocabulary.keywords.size()) - (command.firstKeyword - 1);
         std::vector<int> ends(pending.setStarts.begin() + 1, pending.setStarts.end());
-        ends.push_back(static_cast<int>(vocabulary_.keywords.size()));
+        ends.push_back(static_cast<int>(m_vocabulary.keywords.size()));
         command.keywordsPerSet = ends[0] - pending.setStarts[0];
         for (int s = 0; s < command.keywordSets; ++s) {
             int count = ends[s] - pending.setStarts[s];
@@ -727,24 +727,24 @@ private:
                      std::to_string(s + 1) + " has " + std::to_string(count) + ", set 1 has " +
                      std::to_string(command.keywordsPerSet));
             if (command.keywordSets > 1 &&
-                (count == 0 || vocabulary_.keywords[pending.setStarts[s]].name != "TYPE"))
+                (count == 0 || m_vocabulary.keywords[pending.setStarts[s]].name != "TYPE"))
                 Fail("keyword set " + std::to_string(s + 1) + " of " + command.name +
                      " must begin with its TYPE keyword");
         }
-        bool hasType = total > 0 && vocabulary_.keywords[command.firstKeyword - 1].name == "TYPE";
+        bool hasType = total > 0 && m_vocabulary.keywords[command.firstKeyword - 1].name == "TYPE";
         command.typeIndicator = hasType ? -command.keywordSets : 0;
-        line_ = saved;
+        m_line = saved;
     }
 
     const Command* FindCommandByName(std::string_view name) const
     {
-        auto it = commandsByName_.find(std::string(name));
-        return it == commandsByName_.end() ? nullptr : &vocabulary_.commands[it->second - 1];
+        auto it = m_commandsByName.find(std::string(name));
+        return it == m_commandsByName.end() ? nullptr : &m_vocabulary.commands[it->second - 1];
     }
 
     const SymbolType* FindListType(int type) const
     {
-        for (const SymbolType& list : vocabulary_.symbolTypes)
+        for (const SymbolType& list : m_vocabulary.symbolTypes)
             if (list.type == type)
                 return &list;
         return nullptr;
@@ -754,7 +754,7 @@ private:
     {
         const SymbolType* list = FindListType(type);
         for (int s = list ? list->firstSymbol : 1; list && s < list->firstSymbol + list->count; ++s)
-            if (vocabulary_.symbols[s - 1].name == name)
+            if (m_vocabulary.symbols[s - 1].name == name)
                 return s;
         return 0;
     }
@@ -763,12 +763,12 @@ private:
     {
         if (StartsLikeNumber(reference))
             return static_cast<int>(ParseInteger(reference, 1, 32767, "symbol type"));
-        for (const SymbolType& type : vocabulary_.symbolTypes)
+        for (const SymbolType& type : m_vocabulary.symbolTypes)
             if (type.name == reference)
                 return type.type;
         if (const Command* command = FindCommandByName(reference)) {
             const Command& owner =
-                command->IsAlias() ? vocabulary_.commands[command->AliasTarget() - 1] : *command;
+                command->IsAlias() ? m_vocabulary.commands[command->AliasTarget() - 1] : *command;
             if (owner.symbolType == 0)
                 Fail("command " + owner.name + " has no named components to refer to");
             return owner.symbolType;
@@ -778,7 +778,7 @@ private:
 
     bool ComponentTypeExists(int type) const
     {
-        for (const Command& command : vocabulary_.commands)
+        for (const Command& command : m_vocabulary.commands)
             if (!command.IsAlias() && command.symbolType == type)
                 return true;
         return false;
@@ -787,10 +787,10 @@ private:
     void Resolve()
     {
         ResolveAliases();
-        for (std::size_t k = 0; k < pendingKeywords_.size(); ++k) {
-            const PendingKeyword& pending = pendingKeywords_[k];
-            line_ = pending.line;
-            Keyword& keyword = vocabulary_.keywords[k];
+        for (std::size_t k = 0; k < m_pendingKeywords.size(); ++k) {
+            const PendingKeyword& pending = m_pendingKeywords[k];
+            m_line = pending.line;
+            Keyword& keyword = m_vocabulary.keywords[k];
             if (!pending.symbolType.empty())
                 keyword.symbolType = ResolveSymbolTypeName(pending.symbolType);
             CheckSymbolUse(keyword);
@@ -804,44 +804,44 @@ private:
                 keyword.defaultValue.text.clear();
             }
         }
-        for (std::size_t c = 0; c < vocabulary_.commands.size(); ++c)
-            CheckTypeValues(vocabulary_.commands[c], pendingCommands_[c].line);
-        for (std::size_t p = 0; p < vocabulary_.pseudoKeywords.size(); ++p) {
-            line_ = pendingPseudoCommands_[p].first;
-            const std::string& name = pendingPseudoCommands_[p].second;
+        for (std::size_t c = 0; c < m_vocabulary.commands.size(); ++c)
+            CheckTypeValues(m_vocabulary.commands[c], m_pendingCommands[c].line);
+        for (std::size_t p = 0; p < m_vocabulary.pseudoKeywords.size(); ++p) {
+            m_line = m_pendingPseudoCommands[p].first;
+            const std::string& name = m_pendingPseudoCommands[p].second;
             if (name.empty())
                 continue;
             const Command* command = FindCommandByName(name);
             if (!command)
                 Fail("no command is called " + Quote(name));
-            vocabulary_.pseudoKeywords[p].command = command->index;
+            m_vocabulary.pseudoKeywords[p].command = command->index;
         }
-        for (std::size_t s = 0; s < vocabulary_.hourlySubjects.size(); ++s) {
-            line_ = pendingSubjects_[s].first;
-            int type = ResolveSymbolTypeName(pendingSubjects_[s].second);
+        for (std::size_t s = 0; s < m_vocabulary.hourlySubjects.size(); ++s) {
+            m_line = m_pendingSubjects[s].first;
+            int type = ResolveSymbolTypeName(m_pendingSubjects[s].second);
             if (type < FirstListSymbolType ? !ComponentTypeExists(type) : !FindListType(type))
                 Fail("subject symbol type " + std::to_string(type) +
                      " is neither a component type nor a list");
-            vocabulary_.hourlySubjects[s].symbolType = type;
+            m_vocabulary.hourlySubjects[s].symbolType = type;
         }
-        line_ = 0;
-        if (vocabulary_.commands.empty())
+        m_line = 0;
+        if (m_vocabulary.commands.empty())
             Fail("the file declares no command");
     }
 
     void ResolveAliases()
     {
-        for (std::size_t c = 0; c < vocabulary_.commands.size(); ++c) {
-            const std::string& target = pendingCommands_[c].alias;
+        for (std::size_t c = 0; c < m_vocabulary.commands.size(); ++c) {
+            const std::string& target = m_pendingCommands[c].alias;
             if (target.empty())
                 continue;
-            line_ = pendingCommands_[c].line;
+            m_line = m_pendingCommands[c].line;
             const Command* aliased = FindCommandByName(target);
-            if (!aliased || aliased->IsAlias() || aliased == &vocabulary_.commands[c])
-                Fail("alias " + vocabulary_.commands[c].name +
+            if (!aliased || aliased->IsAlias() || aliased == &m_vocabulary.commands[c])
+                Fail("alias " + m_vocabulary.commands[c].name +
                      " must name a command that is not an alias, not " + Quote(target));
-            vocabulary_.commands[c].instanceLimit = -aliased->index;
-            vocabulary_.commands[c].symbolType = aliased->symbolType;
+            m_vocabulary.commands[c].instanceLimit = -aliased->index;
+            m_vocabulary.commands[c].symbolType = aliased->symbolType;
         }
     }
 
@@ -871,14 +871,14 @@ private:
     {
         if (command.keywordSets < 2)
             return;
-        line_ = line;
-        const Keyword& type = vocabulary_.keywords[command.firstKeyword - 1];
+        m_line = line;
+        const Keyword& type = m_vocabulary.keywords[command.firstKeyword - 1];
         const SymbolType* list = FindListType(type.symbolType);
         if (!list)
             Fail("the TYPE keyword of " + command.name + " must take its values from a symbol list");
         std::vector<bool> seen(command.keywordSets + 1, false);
         for (int s = list->firstSymbol; s < list->firstSymbol + list->count; ++s) {
-            int value = vocabulary_.symbols[s - 1].value;
+            int value = m_vocabulary.symbols[s - 1].value;
             if (value < 1 || value > command.keywordSets)
                 Fail("TYPE value " + std::to_string(value) + " of " + command.name +
                      " selects no keyword set (1.." + std::to_string(command.keywordSets) + ")");
@@ -889,18 +889,18 @@ private:
                 Fail("no TYPE value of " + command.name + " selects keyword set " + std::to_string(v));
     }
 
-    std::string fileName_;
-    int line_ = 0;
-    Vocabulary vocabulary_;
-    bool inSymbolList_ = false;
-    std::unordered_set<std::string> symbolNames_; // names in the current symbol list
-    bool explicitFirstSet_ = false;
-    std::size_t finished_ = 0;
-    std::unordered_map<std::string, int> commandsByName_;
-    std::vector<PendingCommand> pendingCommands_;
-    std::vector<PendingKeyword> pendingKeywords_;
-    std::vector<std::pair<int, std::string>> pendingPseudoCommands_;
-    std::vector<std::pair<int, std::string>> pendingSubjects_;
+    std::string m_fileName;
+    int m_line = 0;
+    Vocabulary m_vocabulary;
+    bool m_inSymbolList = false;
+    std::unordered_set<std::string> m_symbolNames; // names in the current symbol list
+    bool m_explicitFirstSet = false;
+    std::size_t m_finished = 0;
+    std::unordered_map<std::string, int> m_commandsByName;
+    std::vector<PendingCommand> m_pendingCommands;
+    std::vector<PendingKeyword> m_pendingKeywords;
+    std::vector<std::pair<int, std::string>> m_pendingPseudoCommands;
+    std::vector<std::pair<int, std::string>> m_pendingSubjects;
 };
 
 } // namespace

@@ -49,7 +49,7 @@ void Vocabulary::BuildIndexes()
         built->symbols[symbol.type].emplace(symbol.name, symbol.index);
     for (std::size_t i = 0; i < symbolTypes.size(); ++i)
         built->symbolTypes.emplace(symbolTypes[i].type, static_cast<int>(i));
-    indexes_ = std::move(built);
+    m_indexes = std::move(built);
 }
 
 const Command* Vocabulary::CommandAt(int index) const
@@ -83,15 +83,15 @@ const Keyword* Vocabulary::KeywordAt(int index) const
 
 const Command* Vocabulary::FindCommand(std::string_view name) const
 {
-    return indexes_ ? CommandAt(Find(indexes_->commands, name)) : nullptr;
+    return m_indexes ? CommandAt(Find(m_indexes->commands, name)) : nullptr;
 }
 
 int Vocabulary::FindKeyword(const Command& command, int set, std::string_view name) const
 {
     const Command& owner = KeywordOwner(command);
-    if (!indexes_ || set < 1 || set > owner.keywordSets)
+    if (!m_indexes || set < 1 || set > owner.keywordSets)
         return 0;
-    return Find(indexes_->keywords[owner.index - 1][set - 1], name);
+    return Find(m_indexes->keywords[owner.index - 1][set - 1], name);
 }
 
 const PseudoKeyword* Vocabulary::FindPseudoKeyword(const Command& command, std::string_view name) const
@@ -112,18 +112,18 @@ const PseudoKeyword* Vocabulary::PseudoKeywordAt(int index) const
 
 const SymbolType* Vocabulary::FindSymbolType(int type) const
 {
-    if (!indexes_)
+    if (!m_indexes)
         return nullptr;
-    auto it = indexes_->symbolTypes.find(type);
-    return it == indexes_->symbolTypes.end() ? nullptr : &symbolTypes[it->second];
+    auto it = m_indexes->symbolTypes.find(type);
+    return it == m_indexes->symbolTypes.end() ? nullptr : &symbolTypes[it->second];
 }
 
 int Vocabulary::FindSymbol(int type, std::string_view name) const
 {
-    if (!indexes_)
+    if (!m_indexes)
         return 0;
-    auto it = indexes_->symbols.find(type);
-    return it == indexes_->symbols.end() ? 0 : Find(it->second, name);
+    auto it = m_indexes->symbols.find(type);
+    return it == m_indexes->symbols.end() ? 0 : Find(it->second, name);
 }
 
 const Command& Vocabulary::KeywordOwner(const Command& command) const

@@ -33,35 +33,35 @@ bool Arena::Reserve(std::uint64_t bytes)
     if (mapping == MAP_FAILED)
         return false;
     ::mprotect(mapping, GuardBytes, PROT_NONE);
-    base_ = static_cast<std::byte*>(mapping);
-    size_ = static_cast<std::uint32_t>(rounded);
+    m_base = static_cast<std::byte*>(mapping);
+    m_size = static_cast<std::uint32_t>(rounded);
     return true;
 }
 
 void Arena::Release()
 {
-    if (base_)
-        ::munmap(base_, size_);
-    base_ = nullptr;
-    size_ = 0;
+    if (m_base)
+        ::munmap(m_base, m_size);
+    m_base = nullptr;
+    m_size = 0;
 }
 
 void Arena::Clear(std::uint32_t offset, std::uint64_t bytes)
 {
-    if (!base_ || offset >= size_)
+    if (!m_base || offset >= m_size)
         return;
-    bytes = std::min<std::uint64_t>(bytes, size_ - offset);
+    bytes = std::min<std::uint64_t>(bytes, m_size - offset);
     // Whole pages go back to the system; the ragged ends are cleared by hand.
     std::uint64_t page = PageSize();
     std::uint64_t first = (offset + page - 1) / page * page;
     std::uint64_t last = (offset + bytes) / page * page;
     if (first >= last) {
-        std::memset(base_ + offset, 0, bytes);
+        std::memset(m_base + offset, 0, bytes);
         return;
     }
-    std::memset(base_ + offset, 0, first - offset);
-    ::madvise(base_ + first, last - first, MADV_DONTNEED);
-    std::memset(base_ + last, 0, offset + bytes - last);
+    std::memset(m_base + offset, 0, first - offset);
+    ::madvise(m_base + first, last - first, MADV_DONTNEED);
+    std::memset(m_base + last, 0, offset + bytes - last);
 }
 
 } // namespace qenvyn

@@ -25,17 +25,17 @@ public:
     bool Reserve(std::uint64_t bytes);
     void Release();
 
-    bool Reserved() const { return base_ != nullptr; }
-    ArenaView View() const { return {base_, size_}; }
-    std::byte* At(FarPointer handle) const { return base_ + handle; }
+    bool Reserved() const { return m_base != nullptr; }
+    ArenaView View() const { return {m_base, m_size}; }
+    std::byte* At(FarPointer handle) const { return m_base + handle; }
 
     // Gives the pages of [offset, offset + bytes) back to the system; they read
     // as zeros afterwards.
     void Clear(std::uint32_t offset, std::uint64_t bytes);
 
 private:
-    std::byte* base_ = nullptr;
-    std::uint32_t size_ = 0;
+    std::byte* m_base = nullptr;
+    std::uint32_t m_size = 0;
 };
 
 } // namespace qenvyn

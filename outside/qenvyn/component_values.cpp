@@ -15,7 +15,7 @@ bool IsMarker(std::int32_t bits)
 
 } // namespace
 
-ComponentValues::ComponentValues(const Model& model, int command, std::int32_t reference) : model_(model)
+ComponentValues::ComponentValues(const Model& model, int command, std::int32_t reference) : m_model(model)
 {
     int g = GoverningCommandOf(model, command);
     if (g == 0)
@@ -29,26 +29,26 @@ ComponentValues::ComponentValues(const Model& model, int command, std::int32_t r
     if (base < place.storageCell || base >= place.storageCell + place.referenceCount * place.storageStride ||
         (base - place.storageCell) % place.storageStride != 0)
         return;
-    base_ = base;
-    blockLength_ = place.blockLength;
-    firstValueOffset_ = record.FirstValueOffset();
+    m_base = base;
+    m_blockLength = place.blockLength;
+    m_firstValueOffset = record.FirstValueOffset();
 }
 
 std::optional<std::int32_t> ComponentValues::Bits(int k, int element) const
 {
     if (!Valid() || k <= 0)
         return std::nullopt;
-    KeywordRecord keyword = model_.Keyword(k);
+    KeywordRecord keyword = m_model.Keyword(k);
     std::int32_t length = IsListDataType(keyword.DataType()) ? 1 : keyword.ValueLength();
     std::int32_t position = keyword.ValuePosition();
     if (position < 1 || element < 0 || element >= length ||
-        firstValueOffset_ + position - 1 + element >= blockLength_)
+        m_firstValueOffset + position - 1 + element >= m_blockLength)
         return std::nullopt;
-    std::int32_t statusCell = ComponentCell(base_, firstValueOffset_, position, 0, blockLength_) + element;
-    std::int32_t status = LoadInt32(model_.Cell(statusCell)) % StatusModulus;
+    std::int32_t statusCell = ComponentCell(m_base, m_firstValueOffset, position, 0, m_blockLength) + element;
+    std::int32_t status = LoadInt32(m_model.Cell(statusCell)) % StatusModulus;
     if (status < StatusCommandDefault || status > StatusLinkedExpression)
         return std::nullopt;
-    std::int32_t bits = LoadInt32(model_.Cell(statusCell + 2 * blockLength_));
+    std::int32_t bits = LoadInt32(m_model.Cell(statusCell + 2 * m_blockLength));
     if (IsMarker(bits))
         return std::nullopt;
     return bits;
@@ -68,29 +68,29 @@ std::optional<float> ComponentValues::Number(int k, int element) const
 std::int32_t ComponentValues::Symbol(int k) const
 {
     auto bits = Bits(k, 0);
-    const Layout& layout = model_.GetLayout();
+    const Layout& layout = m_model.GetLayout();
     return bits && *bits >= 1 && *bits <= layout.symbolCapacity ? *bits : 0;
 }
 
 std::int32_t ComponentValues::SymbolValue(int k, std::int32_t absent) const
 {
     std::int32_t s = Symbol(k);
-    return s > 0 ? model_.Symbol(s).Value() : absent;
+    return s > 0 ? m_model.Symbol(s).Value() : absent;
 }
 
 std::vector<std::optional<std::int32_t>> ComponentValues::List(int k) const
 {
     std::vector<std::optional<std::int32_t>> elements;
     auto anchor = Bits(k, 0);
-    const Layout& layout = model_.GetLayout();
+    const Layout& layout = m_model.GetLayout();
     if (!anchor || *anchor - 1 < layout.listFirstCell || *anchor >= layout.listEndCell)
         return elements;
-    std::int32_t capacity = LoadInt32(model_.Cell(*anchor));
-    std::int32_t defined = std::min(LoadInt32(model_.Cell(*anchor - 1)), capacity);
+    std::int32_t capacity = LoadInt32(m_model.Cell(*anchor));
+    std::int32_t defined = std::min(LoadInt32(m_model.Cell(*anchor - 1)), capacity);
     if (defined <= 0 || std::int64_t{*anchor} + defined >= layout.listEndCell)
         return elements;
     for (std::int32_t i = 0; i < defined; ++i) {
-        std::int32_t bits = LoadInt32(model_.Cell(std::int64_t{*anchor} + 1 + i));
+        std::int32_t bits = LoadInt32(m_model.Cell(std::int64_t{*anchor} + 1 + i));
         elements.push_back(IsMarker(bits) ? std::nullopt : std::optional<std::int32_t>(bits));
     }
     return elements;
@@ -105,7 +105,7 @@ int KeywordIndex(const Model& model, int command, std::string_view name)
 
 void SymbolReferences::Build(const Model& model, std::initializer_list<int> commands)
 {
-    references_.assign(static_cast<std::size_t>(model.GetLayout().symbolCapacity) + 1, 0);
+    m_references.assign(static_cast<std::size_t>(model.GetLayout().symbolCapacity) + 1, 0);
     for (int c : commands) {
         int g = GoverningCommandOf(model, c);
         if (g == 0)
@@ -114,16 +114,16 @@ void SymbolReferences::Build(const Model& model, std::initializer_list<int> comm
         std::int32_t count = std::clamp(model.Command(g).InstanceCount(), 0, place.referenceCount);
         for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
             std::int32_t s = model.Reference(r).Symbol();
-            if (s >= 1 && static_cast<std::size_t>(s) < references_.size())
-                references_[static_cast<std::size_t>(s)] = r;
+            if (s >= 1 && static_cast<std::size_t>(s) < m_references.size())
+                m_references[static_cast<std::size_t>(s)] = r;
         }
     }
 }
 
 std::int32_t SymbolReferences::Of(std::int32_t symbol) const
 {
-    return symbol >= 1 && static_cast<std::size_t>(symbol) < references_.size()
-               ? references_[static_cast<std::size_t>(symbol)]
+    return symbol >= 1 && static_cast<std::size_t>(symbol) < m_references.size()
+               ? m_references[static_cast<std::size_t>(symbol)]
                : 0;
 }
 

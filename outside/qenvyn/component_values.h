@@ -14,9 +14,9 @@ class ComponentValues {
 public:
     ComponentValues(const Model& model, int command, std::int32_t reference);
 
-    bool Valid() const { return base_ > 0; }
+    bool Valid() const { return m_base > 0; }
     // The first cell of the component's storage (its geometry slots).
-    std::int32_t Base() const { return base_; }
+    std::int32_t Base() const { return m_base; }
 
     // Keyword `k` (global index, 0 for none) element `element`.
     std::optional<float> Number(int k, int element = 0) const;
@@ -31,10 +31,10 @@ public:
 private:
     std::optional<std::int32_t> Bits(int k, int element) const;
 
-    const Model& model_;
-    std::int32_t base_ = 0;
-    std::int32_t blockLength_ = 0;
-    std::int32_t firstValueOffset_ = 0;
+    const Model& m_model;
+    std::int32_t m_base = 0;
+    std::int32_t m_blockLength = 0;
+    std::int32_t m_firstValueOffset = 0;
 };
 
 // The keyword index of `name` in the first keyword set of `command` (an
@@ -49,7 +49,7 @@ public:
     std::int32_t Of(std::int32_t symbol) const;
 
 private:
-    std::vector<std::int32_t> references_;
+    std::vector<std::int32_t> m_references;
 };
 
 } // namespace qenvyn

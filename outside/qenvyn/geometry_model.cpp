@@ -120,87 +120,88 @@ private:
     void Report(std::int32_t r, const std::string& message);
     void ClearSlots(std::int32_t base);
 
-    Model& model_;
-    int floor_ = 0, space_ = 0, polygon_ = 0, window_ = 0, door_ = 0, buildingShade_ = 0, fixedShade_ = 0;
-    int construction_ = 0, layers_ = 0, material_ = 0, buildParameters_ = 0;
-    int walls_[3] = {0, 0, 0};
-    std::vector<Keys> keys_; // by governing command
-    int vertexKeys_[PolygonVertices] = {};
-    SymbolReferences symbols_;
-    std::unordered_map<std::int32_t, Placement> placements_;
-    Frame siteToBuilding_;
-    bool full_ = false;
-    std::int32_t failures_ = 0;
+    Model& m_model;
+    int m_floor = 0, m_space = 0, m_polygon = 0, m_window = 0, m_door = 0, m_buildingShade = 0,
+        m_fixedShade = 0;
+    int m_construction = 0, m_layers = 0, m_material = 0, m_buildParameters = 0;
+    int m_walls[3] = {0, 0, 0};
+    std::vector<Keys> m_keys; // by governing command
+    int m_vertexKeys[PolygonVertices] = {};
+    SymbolReferences m_symbols;
+    std::unordered_map<std::int32_t, Placement> m_placements;
+    Frame m_siteToBuilding;
+    bool m_full = false;
+    std::int32_t m_failures = 0;
 };
 
-GeometryBuilder::GeometryBuilder(Model& model) : model_(model)
+GeometryBuilder::GeometryBuilder(Model& model) : m_model(model)
 {
-    floor_ = CommandName("FLOOR");
-    space_ = CommandName("SPACE");
-    polygon_ = CommandName("POLYGON");
-    walls_[0] = CommandName("EXTERIOR-WALL");
-    walls_[1] = CommandName("INTERIOR-WALL");
-    walls_[2] = CommandName("UNDERGROUND-WALL");
-    window_ = CommandName("WINDOW");
-    door_ = CommandName("DOOR");
-    buildingShade_ = CommandName("BUILDING-SHADE");
-    fixedShade_ = CommandName("FIXED-SHADE");
-    construction_ = CommandName("CONSTRUCTION");
-    layers_ = CommandName("LAYERS");
-    material_ = CommandName("MATERIAL");
-    buildParameters_ = CommandName("BUILD-PARAMETERS");
-    keys_.resize(std::size_t(model.GetLayout().commandCount) + 1);
-    for (int c :
-         {floor_, space_, walls_[0], walls_[1], walls_[2], window_, door_, buildingShade_, fixedShade_})
+    m_floor = CommandName("FLOOR");
+    m_space = CommandName("SPACE");
+    m_polygon = CommandName("POLYGON");
+    m_walls[0] = CommandName("EXTERIOR-WALL");
+    m_walls[1] = CommandName("INTERIOR-WALL");
+    m_walls[2] = CommandName("UNDERGROUND-WALL");
+    m_window = CommandName("WINDOW");
+    m_door = CommandName("DOOR");
+    m_buildingShade = CommandName("BUILDING-SHADE");
+    m_fixedShade = CommandName("FIXED-SHADE");
+    m_construction = CommandName("CONSTRUCTION");
+    m_layers = CommandName("LAYERS");
+    m_material = CommandName("MATERIAL");
+    m_buildParameters = CommandName("BUILD-PARAMETERS");
+    m_keys.resize(std::size_t(model.GetLayout().commandCount) + 1);
+    for (int c : {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door, m_buildingShade,
+                  m_fixedShade})
         if (c > 0)
-            keys_[std::size_t(c)].Resolve(model, c);
+            m_keys[std::size_t(c)].Resolve(model, c);
     for (int i = 0; i < PolygonVertices; ++i)
-        vertexKeys_[i] = KeywordIndex(model, polygon_, "V" + std::to_string(i + 1));
-    symbols_.Build(model, {polygon_, construction_, layers_, material_});
+        m_vertexKeys[i] = KeywordIndex(model, m_polygon, "V" + std::to_string(i + 1));
+    m_symbols.Build(model, {m_polygon, m_construction, m_layers, m_material});
 
     // Fixed shades are given in site coordinates: the building stands at
     // X-REF, Y-REF, turned by AZIMUTH.
-    if (buildParameters_ > 0 && LiveCount(buildParameters_) > 0) {
-        ComponentValues v(model, buildParameters_, model.Command(buildParameters_).FirstReference());
+    if (m_buildParameters > 0 && LiveCount(m_buildParameters) > 0) {
+        ComponentValues v(model, m_buildParameters, model.Command(m_buildParameters).FirstReference());
         auto number = [&](const char* name) {
-            return v.Number(KeywordIndex(model, buildParameters_, name)).value_or(0.0f);
+            return v.Number(KeywordIndex(model, m_buildParameters, name)).value_or(0.0f);
         };
-        siteToBuilding_ = Turned({number("X-REF"), number("Y-REF"), 0}, number("AZIMUTH")).Inverse();
+        m_siteToBuilding = Turned({number("X-REF"), number("Y-REF"), 0}, number("AZIMUTH")).Inverse();
     }
 }
 
 int GeometryBuilder::CommandName(const char* name) const
 {
-    const auto* c = model_.GetVocabulary().FindCommand(name);
-    return c ? GoverningCommandOf(model_, c->index) : 0;
+    const auto* c = m_model.GetVocabulary().FindCommand(name);
+    return c ? GoverningCommandOf(m_model, c->index) : 0;
 }
 
 Role GeometryBuilder::RoleOf(int g) const
 {
     if (g <= 0)
         return Role::None;
-    if (g == floor_)
+    if (g == m_floor)
         return Role::Floor;
-    if (g == space_)
+    if (g == m_space)
         return Role::Space;
-    if (g == walls_[0] || g == walls_[1] || g == walls_[2])
+    if (g == m_walls[0] || g == m_walls[1] || g == m_walls[2])
         return Role::Wall;
-    if (g == window_ || g == door_)
+    if (g == m_window || g == m_door)
         return Role::Opening;
-    if (g == buildingShade_)
+    if (g == m_buildingShade)
         return Role::BuildingShade;
-    if (g == fixedShade_)
+    if (g == m_fixedShade)
         return Role::FixedShade;
-    if (g == construction_)
+    if (g == m_construction)
         return Role::Construction;
-    if (g == polygon_ || g == layers_ || g == material_ || g == buildParameters_)
+    if (g == m_polygon || g == m_layers || g == m_material || g == m_buildParameters)
         return Role::Source;
     return Role::None;
 }
 
 int GeometryBuilder::CommandOfReference(std::int32_t r) const
 {
-    const Layout& layout = model_.GetLayout();
+    const Layout& layout = m_model.GetLayout();
     for (int c = 1; c <= layout.commandCount; ++c) {
         const CommandLayout& place = layout.Command(c);
         if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
@@ -212,26 +213,26 @@ int GeometryBuilder::CommandOfReference(std::int32_t r) const
 
 std::int32_t GeometryBuilder::LiveCount(int g) const
 {
-    return std::clamp(model_.Command(g).InstanceCount(), 0, model_.GetLayout().Command(g).referenceCount);
+    return std::clamp(m_model.Command(g).InstanceCount(), 0, m_model.GetLayout().Command(g).referenceCount);
 }
 
 const Placement& GeometryBuilder::Place(std::int32_t r)
 {
-    if (auto found = placements_.find(r); found != placements_.end())
+    if (auto found = m_placements.find(r); found != m_placements.end())
         return found->second;
     // Parents come first in the reference order of no command, so a chain is
     // followed here; link codes keep it finite (a floor has no parent).
     Placement p = Compute(r, CommandOfReference(r));
-    return placements_.insert_or_assign(r, std::move(p)).first->second;
+    return m_placements.insert_or_assign(r, std::move(p)).first->second;
 }
 
 Placement GeometryBuilder::Compute(std::int32_t r, int g)
 {
-    ComponentValues v(model_, g, r);
+    ComponentValues v(m_model, g, r);
     if (!v.Valid())
         return Failed("its storage is not the command's own");
-    const Keys& k = keys_[std::size_t(g)];
-    std::int32_t parent = model_.Reference(r).Parent();
+    const Keys& k = m_keys[std::size_t(g)];
+    std::int32_t parent = m_model.Reference(r).Parent();
     switch (RoleOf(g)) {
     case Role::Floor:
         return ComputeFloor(v, k);
@@ -244,7 +245,7 @@ Placement GeometryBuilder::Compute(std::int32_t r, int g)
     case Role::BuildingShade:
         return ComputeSurface(v, k, Frame{});
     case Role::FixedShade:
-        return ComputeSurface(v, k, siteToBuilding_);
+        return ComputeSurface(v, k, m_siteToBuilding);
     default:
         return Failed("it has no geometry");
     }
@@ -252,15 +253,15 @@ Placement GeometryBuilder::Compute(std::int32_t r, int g)
 
 std::optional<Outline> GeometryBuilder::ReadPolygon(std::int32_t symbol, std::string& error)
 {
-    std::int32_t r = symbols_.Of(symbol);
-    ComponentValues v(model_, polygon_, r);
+    std::int32_t r = m_symbols.Of(symbol);
+    ComponentValues v(m_model, m_polygon, r);
     if (r <= 0 || !v.Valid()) {
         error = "its POLYGON names no polygon";
         return std::nullopt;
     }
     // The vertices run from V1 to the first one not given.
     Outline outline;
-    for (int key : vertexKeys_) {
+    for (int key : m_vertexKeys) {
         auto x = v.Number(key, 0), y = v.Number(key, 1);
         if (!x || !y)
             break;
@@ -472,16 +473,16 @@ Placement GeometryBuilder::ComputeSurface(const ComponentValues& v, const Keys& 
 
 std::int32_t GeometryBuilder::WriteCells(const std::vector<std::int32_t>& cells)
 {
-    const Layout& layout = model_.GetLayout();
+    const Layout& layout = m_model.GetLayout();
     auto size = static_cast<std::int64_t>(cells.size());
-    if (full_ || std::int64_t{model_.geometryNext_} + size > layout.geometryEndCell) {
-        full_ = true;
+    if (m_full || std::int64_t{m_model.m_geometryNext} + size > layout.geometryEndCell) {
+        m_full = true;
         return 0;
     }
-    std::int32_t at = model_.geometryNext_;
+    std::int32_t at = m_model.m_geometryNext;
     for (std::size_t i = 0; i < cells.size(); ++i)
-        StoreInt32(model_.Cell(std::int64_t{at} + std::int64_t(i)), cells[i]);
-    model_.geometryNext_ += static_cast<std::int32_t>(size);
+        StoreInt32(m_model.Cell(std::int64_t{at} + std::int64_t(i)), cells[i]);
+    m_model.m_geometryNext += static_cast<std::int32_t>(size);
     return at;
 }
 
@@ -497,27 +498,27 @@ std::int32_t GeometryBuilder::WriteBlock(const std::vector<Vec3>& points)
 void GeometryBuilder::ClearSlots(std::int32_t base)
 {
     for (std::int32_t s = 0; s < GeometrySlots; ++s)
-        StoreInt32(model_.Cell(std::int64_t{base} + s), 0);
+        StoreInt32(m_model.Cell(std::int64_t{base} + s), 0);
 }
 
 void GeometryBuilder::Report(std::int32_t r, const std::string& message)
 {
-    ++failures_;
-    std::vector<std::byte>& list = model_.geometryErrors_;
+    ++m_failures;
+    std::vector<std::byte>& list = m_model.m_geometryErrors;
     std::size_t at = list.size();
     list.resize(at + geometryerror::Size);
     StoreInt32(list.data() + at + geometryerror::Reference, r);
     std::string text = message;
-    if (std::int32_t s = r > 0 ? model_.Reference(r).Symbol() : 0;
-        s >= 1 && s <= model_.GetLayout().symbolCapacity)
-        text = std::string(TrimmedText(model_.Symbol(s).Name())) + ": " + message;
+    if (std::int32_t s = r > 0 ? m_model.Reference(r).Symbol() : 0;
+        s >= 1 && s <= m_model.GetLayout().symbolCapacity)
+        text = std::string(TrimmedText(m_model.Symbol(s).Name())) + ": " + message;
     text.resize(std::min(text.size(), geometryerror::MessageWidth - 1));
     std::memcpy(list.data() + at + geometryerror::Message, text.data(), text.size());
 }
 
 bool GeometryBuilder::Write(std::int32_t r, int g)
 {
-    ComponentValues v(model_, g, r);
+    ComponentValues v(m_model, g, r);
     if (!v.Valid())
         return false;
     ClearSlots(v.Base());
@@ -535,15 +536,15 @@ bool GeometryBuilder::Write(std::int32_t r, int g)
         return points;
     };
     auto slot = [&](std::int32_t s, std::int32_t cell) {
-        StoreInt32(model_.Cell(std::int64_t{v.Base()} + s), cell);
+        StoreInt32(m_model.Cell(std::int64_t{v.Base()} + s), cell);
     };
     if (RoleOf(g) != Role::Opening) {
         slot(0, WriteBlock(mapped(p.outline)));
-        return !full_;
+        return !m_full;
     }
     // A window or door: its own rectangle, set back into the wall, then its
     // overhang above it and its fins at its sides, standing out of the wall.
-    const Keys& k = keys_[std::size_t(g)];
+    const Keys& k = m_keys[std::size_t(g)];
     const Point2 low = p.outline[0], high = p.outline[2];
     double width = high.x - low.x, height = high.y - low.y;
     slot(0, WriteBlock(mapped(p.outline, -v.Number(k.setback).value_or(0))));
@@ -563,16 +564,16 @@ bool GeometryBuilder::Write(std::int32_t r, int g)
         slot(3, WriteBlock(standing({low.x, low.y}, {low.x, low.y + height}, depth)));
     if (double depth = v.Number(k.rightFin).value_or(0); depth > 0)
         slot(4, WriteBlock(standing({high.x, high.y}, {high.x, high.y - height}, depth)));
-    return !full_;
+    return !m_full;
 }
 
 bool GeometryBuilder::WriteConstruction(std::int32_t r, int g)
 {
-    ComponentValues v(model_, g, r);
-    auto key = [&](int c, std::string_view name) { return KeywordIndex(model_, c, name); };
+    ComponentValues v(m_model, g, r);
+    auto key = [&](int c, std::string_view name) { return KeywordIndex(m_model, c, name); };
     constexpr std::int32_t ByUValue = 2;
     constexpr std::int32_t ByResistance = 2;
-    bool metric = LoadInt32(model_.View().base + model_.GetLayout().unitFlags) == 1;
+    bool metric = LoadInt32(m_model.View().base + m_model.GetLayout().unitFlags) == 1;
     std::optional<construction::Response> response;
     if (v.SymbolValue(key(g, "TYPE"), 1) == ByUValue) {
         auto u = v.Number(key(g, "U-VALUE"));
@@ -582,35 +583,35 @@ bool GeometryBuilder::WriteConstruction(std::int32_t r, int g)
         }
         response = construction::Response{*u, 0, {*u}};
     } else {
-        ComponentValues layers(model_, layers_, symbols_.Of(v.Symbol(key(g, "LAYERS"))));
+        ComponentValues layers(m_model, m_layers, m_symbols.Of(v.Symbol(key(g, "LAYERS"))));
         if (!layers.Valid()) {
             Report(r, "no response: its LAYERS names no layers");
             return false;
         }
-        auto materials = layers.List(key(layers_, "MATERIAL"));
-        auto thicknesses = layers.List(key(layers_, "THICKNESS"));
+        auto materials = layers.List(key(m_layers, "MATERIAL"));
+        auto thicknesses = layers.List(key(m_layers, "THICKNESS"));
         // Thicknesses are in millimetres or inches; specific heats in kJ or Btu.
         double toLength = metric ? 0.001 : 1.0 / 12.0;
         double toSpecificHeat = metric ? 1000.0 : 1.0;
         std::vector<construction::Layer> list;
         for (std::size_t i = 0; i < materials.size(); ++i) {
-            ComponentValues m(model_, material_, materials[i] ? symbols_.Of(*materials[i]) : 0);
+            ComponentValues m(m_model, m_material, materials[i] ? m_symbols.Of(*materials[i]) : 0);
             if (!m.Valid()) {
                 Report(r, "no response: layer " + std::to_string(i + 1) + " names no material");
                 return false;
             }
             construction::Layer layer;
-            if (m.SymbolValue(key(material_, "TYPE"), 1) == ByResistance) {
-                layer.resistance = m.Number(key(material_, "RESISTANCE")).value_or(-1);
+            if (m.SymbolValue(key(m_material, "TYPE"), 1) == ByResistance) {
+                layer.resistance = m.Number(key(m_material, "RESISTANCE")).value_or(-1);
             } else {
                 std::optional<float> thickness;
                 if (i < thicknesses.size() && thicknesses[i] && std::bit_cast<float>(*thicknesses[i]) > 0)
                     thickness = std::bit_cast<float>(*thicknesses[i]);
                 if (!thickness)
-                    thickness = m.Number(key(material_, "THICKNESS"));
-                auto k = m.Number(key(material_, "CONDUCTIVITY"));
-                auto density = m.Number(key(material_, "DENSITY"));
-                auto specificHeat = m.Number(key(material_, "SPECIFIC-HEAT"));
+                    thickness = m.Number(key(m_material, "THICKNESS"));
+                auto k = m.Number(key(m_material, "CONDUCTIVITY"));
+                auto density = m.Number(key(m_material, "DENSITY"));
+                auto specificHeat = m.Number(key(m_material, "SPECIFIC-HEAT"));
                 if (!thickness || !k || *thickness <= 0 || *k <= 0) {
                     Report(r, "no response: layer " + std::to_string(i + 1) +
                                   " has no thickness or conductivity");
@@ -634,59 +635,59 @@ bool GeometryBuilder::WriteConstruction(std::int32_t r, int g)
                                     std::bit_cast<std::int32_t>(static_cast<float>(response->commonRatio))};
     for (double value : response->values)
         cells.push_back(std::bit_cast<std::int32_t>(static_cast<float>(value)));
-    StoreInt32(model_.Cell(v.Base()), WriteCells(cells));
-    return !full_;
+    StoreInt32(m_model.Cell(v.Base()), WriteCells(cells));
+    return !m_full;
 }
 
 std::int32_t GeometryBuilder::RecalculateAll()
 {
-    model_.geometryNext_ = model_.GetLayout().geometryFirstCell;
-    model_.geometryErrors_.clear();
+    m_model.m_geometryNext = m_model.GetLayout().geometryFirstCell;
+    m_model.m_geometryErrors.clear();
     // Parents before children, so that each placement is computed once.
-    for (int g : {floor_, space_, walls_[0], walls_[1], walls_[2], window_, door_, buildingShade_,
-                  fixedShade_, construction_}) {
+    for (int g : {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door, m_buildingShade,
+                  m_fixedShade, m_construction}) {
         if (g <= 0)
             continue;
-        std::int32_t first = model_.GetLayout().Command(g).firstReference;
+        std::int32_t first = m_model.GetLayout().Command(g).firstReference;
         for (std::int32_t r = first; r < first + LiveCount(g); ++r)
             Write(r, g);
     }
-    if (full_)
+    if (m_full)
         Report(0, "no room is left for geometry");
-    return failures_;
+    return m_failures;
 }
 
 std::int32_t GeometryBuilder::RecalculateOne(int command, std::int32_t reference)
 {
-    int g = GoverningCommandOf(model_, command);
+    int g = GoverningCommandOf(m_model, command);
     Role role = RoleOf(g);
     if (role == Role::None)
         return 0;
     if (CommandOfReference(reference) != g || role == Role::Source)
         return RecalculateAll();
-    model_.geometryErrors_.clear();
+    m_model.m_geometryErrors.clear();
     // The component and everything that stands on it, level by level.
     std::vector<std::int32_t> chosen{reference};
     std::unordered_set<std::int32_t> standing{reference};
-    for (int child : {space_, walls_[0], walls_[1], walls_[2], window_, door_}) {
+    for (int child : {m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door}) {
         if (child <= 0)
             continue;
-        std::int32_t first = model_.GetLayout().Command(child).firstReference;
+        std::int32_t first = m_model.GetLayout().Command(child).firstReference;
         for (std::int32_t r = first; r < first + LiveCount(child); ++r)
-            if (standing.count(model_.Reference(r).Parent()) != 0) {
+            if (standing.count(m_model.Reference(r).Parent()) != 0) {
                 chosen.push_back(r);
                 standing.insert(r);
             }
     }
     for (std::int32_t r : chosen)
         Write(r, CommandOfReference(r));
-    if (full_) {
+    if (m_full) {
         // The region holds every block written since the last whole
         // recalculation: a whole one writes them afresh from its start.
-        GeometryBuilder again(model_);
+        GeometryBuilder again(m_model);
         return again.RecalculateAll();
     }
-    return failures_;
+    return m_failures;
 }
 
 std::int32_t Model::RecalculateGeometry()

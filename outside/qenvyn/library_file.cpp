@@ -37,14 +37,14 @@ bool SameWord(std::string_view a, std::string_view b)
 
 bool LibraryFile::Load(const std::string& dosPath)
 {
-    loaded_ = false;
-    path_ = dosPath;
-    text_.clear();
-    lines_.clear();
-    headers_.clear();
-    if (!ReadDosFile(dosPath, text_))
+    m_loaded = false;
+    m_path = dosPath;
+    m_text.clear();
+    m_lines.clear();
+    m_headers.clear();
+    if (!ReadDosFile(dosPath, m_text))
         return false;
-    std::string_view text = text_;
+    std::string_view text = m_text;
     int number = 1;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -56,32 +56,32 @@ bool LibraryFile::Load(const std::string& dosPath)
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
         if (line.substr(0, EntryHeader.size()) == EntryHeader)
-            headers_.push_back(lines_.size());
-        lines_.push_back({line, number});
+            m_headers.push_back(m_lines.size());
+        m_lines.push_back({line, number});
         std::size_t characters = line.size() + (lineEnd ? 1 : 0);
         number += static_cast<int>(
             std::max<std::size_t>(1, (characters + LibraryLinePiece - 1) / LibraryLinePiece));
         at = end + 1;
     }
-    loaded_ = true;
+    m_loaded = true;
     return true;
 }
 
 LibraryEntry LibraryFile::EntryAt(std::size_t index) const
 {
-    const Line& header = lines_[index];
+    const Line& header = m_lines[index];
     LibraryEntry entry;
     std::string_view rest = header.text.substr(std::min(NameColumn, header.text.size()));
     entry.name = std::string(TrimEnd(rest.substr(0, std::min(NameWidth, rest.size()))));
     if (rest.size() > NameWidth)
         entry.command = std::string(TrimEnd(rest.substr(NameWidth, CommandWidth)));
     entry.headerLine = header.number;
-    auto next = std::upper_bound(headers_.begin(), headers_.end(), index);
-    std::size_t last = next == headers_.end() ? lines_.size() : *next;
-    if (index + 1 < lines_.size()) {
-        entry.bodyLine = lines_[index + 1].number;
-        const char* begin = lines_[index + 1].text.data();
-        const char* end = last < lines_.size() ? lines_[last].text.data() : text_.data() + text_.size();
+    auto next = std::upper_bound(m_headers.begin(), m_headers.end(), index);
+    std::size_t last = next == m_headers.end() ? m_lines.size() : *next;
+    if (index + 1 < m_lines.size()) {
+        entry.bodyLine = m_lines[index + 1].number;
+        const char* begin = m_lines[index + 1].text.data();
+        const char* end = last < m_lines.size() ? m_lines[last].text.data() : m_text.data() + m_text.size();
         entry.body.assign(begin, end);
     }
     return entry;
@@ -89,15 +89,15 @@ LibraryEntry LibraryFile::EntryAt(std::size_t index) const
 
 std::optional<LibraryEntry> LibraryFile::AtLine(int line) const
 {
-    for (std::size_t index : headers_)
-        if (lines_[index].number == line)
+    for (std::size_t index : m_headers)
+        if (m_lines[index].number == line)
             return EntryAt(index);
     return std::nullopt;
 }
 
 std::optional<LibraryEntry> LibraryFile::Find(std::string_view name, std::string_view command) const
 {
-    for (std::size_t index : headers_) {
+    for (std::size_t index : m_headers) {
         LibraryEntry entry = EntryAt(index);
         if (entry.name == TrimEnd(name) && SameWord(entry.command, command))
             return entry;

@@ -26,8 +26,8 @@ class LibraryFile {
 public:
     // Reads the file at the DOS path; false when it cannot be read.
     bool Load(const std::string& dosPath);
-    bool Loaded() const { return loaded_; }
-    const std::string& Path() const { return path_; }
+    bool Loaded() const { return m_loaded; }
+    const std::string& Path() const { return m_path; }
 
     // The entry whose header starts at catalogue line `line`.
     std::optional<LibraryEntry> AtLine(int line) const;
@@ -42,11 +42,11 @@ private:
     };
     LibraryEntry EntryAt(std::size_t index) const;
 
-    bool loaded_ = false;
-    std::string path_;
-    std::string text_;
-    std::vector<Line> lines_;
-    std::vector<std::size_t> headers_; // indexes into lines_ of the entry headers
+    bool m_loaded = false;
+    std::string m_path;
+    std::string m_text;
+    std::vector<Line> m_lines;
+    std::vector<std::size_t> m_headers; // indexes into m_lines of the entry headers
 };
 
 // The bytes of the file at a DOS path; false when it cannot be read.

@@ -37,10 +37,10 @@ bool Model::Start(const Vocabulary& vocabulary)
 {
     Release();
     Layout layout;
-    if (!ComputeLayout(vocabulary, layout) || !arena_.Reserve(layout.arenaBytes))
+    if (!ComputeLayout(vocabulary, layout) || !m_arena.Reserve(layout.arenaBytes))
         return false;
-    layout_ = std::move(layout);
-    vocabulary_ = &vocabulary;
+    m_layout = std::move(layout);
+    m_vocabulary = &vocabulary;
     WriteBlock();
     Reset();
     return true;
@@ -48,57 +48,57 @@ bool Model::Start(const Vocabulary& vocabulary)
 
 void Model::Release()
 {
-    arena_.Release();
-    layout_ = Layout{};
-    vocabulary_ = nullptr;
-    userNames_.clear();
-    slotsHandedOut_.clear();
-    predefinedTypes_.clear();
-    geometryErrors_.clear();
+    m_arena.Release();
+    m_layout = Layout{};
+    m_vocabulary = nullptr;
+    m_userNames.clear();
+    m_slotsHandedOut.clear();
+    m_predefinedTypes.clear();
+    m_geometryErrors.clear();
 }
 
 CommandRecord Model::Command(int c) const
 {
-    return CommandRecord(arena_.At(layout_.commandTable) + std::size_t(c - 1) * command::Size);
+    return CommandRecord(m_arena.At(m_layout.commandTable) + std::size_t(c - 1) * command::Size);
 }
 
 SymbolRecord Model::Symbol(std::int32_t s) const
 {
-    return SymbolRecord(arena_.At(layout_.workArray) + std::size_t(s - 1) * symbol::Size);
+    return SymbolRecord(m_arena.At(m_layout.workArray) + std::size_t(s - 1) * symbol::Size);
 }
 
 KeywordRecord Model::Keyword(std::int32_t k) const
 {
-    return KeywordRecord(arena_.At(layout_.workArray) +
-                         std::size_t(k + layout_.firstKeywordRecord - 2) * keyword::Size);
+    return KeywordRecord(m_arena.At(m_layout.workArray) +
+                         std::size_t(k + m_layout.firstKeywordRecord - 2) * keyword::Size);
 }
 
 ReferenceRecord Model::Reference(std::int32_t r) const
 {
-    return ReferenceRecord(arena_.At(layout_.workArray) + std::size_t(r - 1) * reference::Size);
+    return ReferenceRecord(m_arena.At(m_layout.workArray) + std::size_t(r - 1) * reference::Size);
 }
 
 std::byte* Model::Cell(std::int64_t i) const
 {
-    return arena_.At(layout_.workArray) + i * 4;
+    return m_arena.At(m_layout.workArray) + i * 4;
 }
 
 void Model::WriteBlock()
 {
     ProcessorBlock b = Block();
-    b.SetInt32(block::CommandCount, layout_.commandCount);
-    b.SetInt32(block::CommandTable, static_cast<std::int32_t>(layout_.commandTable));
-    b.SetInt32(block::Counts, static_cast<std::int32_t>(layout_.counts));
-    b.SetInt32(block::WorkArray, static_cast<std::int32_t>(layout_.workArray));
-    b.SetInt32(block::UnitFlags, static_cast<std::int32_t>(layout_.unitFlags));
-    b.SetInt32(block::ReservedValues, static_cast<std::int32_t>(layout_.reservedValues));
-    b.SetInt32(block::LibraryTable, static_cast<std::int32_t>(layout_.libraryTable));
-    b.SetInt32(block::ParameterTable, static_cast<std::int32_t>(layout_.parameterTable));
-    b.SetInt32(block::ListSpace, static_cast<std::int32_t>(layout_.listSpace));
-    b.SetInt32(block::HourlySubjectCount, static_cast<std::int32_t>(layout_.hourlyCount));
-    b.SetInt32(block::HourlySubjects, static_cast<std::int32_t>(layout_.hourlySubjects));
-    b.SetInt32(block::LibraryLinks, static_cast<std::int32_t>(layout_.libraryLinks));
-    b.SetInt32(block::LibraryLinkCounts, static_cast<std::int32_t>(layout_.libraryLinkCounts));
+    b.SetInt32(block::CommandCount, m_layout.commandCount);
+    b.SetInt32(block::CommandTable, static_cast<std::int32_t>(m_layout.commandTable));
+    b.SetInt32(block::Counts, static_cast<std::int32_t>(m_layout.counts));
+    b.SetInt32(block::WorkArray, static_cast<std::int32_t>(m_layout.workArray));
+    b.SetInt32(block::UnitFlags, static_cast<std::int32_t>(m_layout.unitFlags));
+    b.SetInt32(block::ReservedValues, static_cast<std::int32_t>(m_layout.reservedValues));
+    b.SetInt32(block::LibraryTable, static_cast<std::int32_t>(m_layout.libraryTable));
+    b.SetInt32(block::ParameterTable, static_cast<std::int32_t>(m_layout.parameterTable));
+    b.SetInt32(block::ListSpace, static_cast<std::int32_t>(m_layout.listSpace));
+    b.SetInt32(block::HourlySubjectCount, static_cast<std::int32_t>(m_layout.hourlyCount));
+    b.SetInt32(block::HourlySubjects, static_cast<std::int32_t>(m_layout.hourlySubjects));
+    b.SetInt32(block::LibraryLinks, static_cast<std::int32_t>(m_layout.libraryLinks));
+    b.SetInt32(block::LibraryLinkCounts, static_cast<std::int32_t>(m_layout.libraryLinkCounts));
 }
 
 void Model::Reset()
@@ -108,40 +108,40 @@ void Model::Reset()
     // The block, the unit flags the caller set and the library table the
     // editor fills stay; every table of the model starts empty.
     for (auto [offset, bytes] :
-         {std::pair<std::uint32_t, std::uint64_t>{layout_.counts, counts::Size},
-          {layout_.listSpace, listspace::Size},
-          {layout_.hourlyCount, 4},
-          {layout_.libraryLinkCounts, librarylink::CountsSize},
-          {layout_.commandTable, std::uint64_t{command::Size} * layout_.commandCount},
-          {layout_.parameterTable, parameter::FirstRecord},
-          {layout_.libraryLinks, std::uint64_t{librarylink::Size} * layout_.libraryLinkCapacity},
-          {layout_.workArray, layout_.workArrayBytes}})
-        arena_.Clear(offset, bytes);
-    userNames_.clear();
-    namesStale_ = false;
-    slotsHandedOut_.assign(std::size_t(layout_.commandCount) + 1, 0);
-    predefinedTypes_.clear();
-    geometryNext_ = layout_.geometryFirstCell;
-    geometryErrors_.clear();
-    for (const auto& symbol : vocabulary_->symbols)
-        if (std::find(predefinedTypes_.begin(), predefinedTypes_.end(), symbol.type) ==
-            predefinedTypes_.end())
-            predefinedTypes_.push_back(symbol.type);
+         {std::pair<std::uint32_t, std::uint64_t>{m_layout.counts, counts::Size},
+          {m_layout.listSpace, listspace::Size},
+          {m_layout.hourlyCount, 4},
+          {m_layout.libraryLinkCounts, librarylink::CountsSize},
+          {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
+          {m_layout.parameterTable, parameter::FirstRecord},
+          {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
+          {m_layout.workArray, m_layout.workArrayBytes}})
+        m_arena.Clear(offset, bytes);
+    m_userNames.clear();
+    m_namesStale = false;
+    m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
+    m_predefinedTypes.clear();
+    m_geometryNext = m_layout.geometryFirstCell;
+    m_geometryErrors.clear();
+    for (const auto& symbol : m_vocabulary->symbols)
+        if (std::find(m_predefinedTypes.begin(), m_predefinedTypes.end(), symbol.type) ==
+            m_predefinedTypes.end())
+            m_predefinedTypes.push_back(symbol.type);
 
     for (int i = 0; i < 4; ++i)
-        StoreFloat(arena_.At(layout_.reservedValues) + 4 * i, ReservedValues[i]);
-    StoreInt32(arena_.At(layout_.listSpace) + listspace::NextFree, layout_.listFirstCell);
-    StoreInt32(arena_.At(layout_.listSpace) + listspace::Capacity, layout_.listEndCell);
-    StoreInt32(arena_.At(layout_.hourlyCount), layout_.hourlyRows);
-    for (int row = 0; row < layout_.hourlyRows; ++row) {
-        const auto& subject = vocabulary_->hourlySubjects[static_cast<std::size_t>(row)];
-        std::byte* at = arena_.At(layout_.hourlySubjects) + std::size_t(row) * hourlysubject::Size;
+        StoreFloat(m_arena.At(m_layout.reservedValues) + 4 * i, ReservedValues[i]);
+    StoreInt32(m_arena.At(m_layout.listSpace) + listspace::NextFree, m_layout.listFirstCell);
+    StoreInt32(m_arena.At(m_layout.listSpace) + listspace::Capacity, m_layout.listEndCell);
+    StoreInt32(m_arena.At(m_layout.hourlyCount), m_layout.hourlyRows);
+    for (int row = 0; row < m_layout.hourlyRows; ++row) {
+        const auto& subject = m_vocabulary->hourlySubjects[static_cast<std::size_t>(row)];
+        std::byte* at = m_arena.At(m_layout.hourlySubjects) + std::size_t(row) * hourlysubject::Size;
         StoreInt32(at + hourlysubject::SymbolType, subject.symbolType);
         StoreInt32(at + hourlysubject::SeriesCount, subject.seriesCount);
     }
-    StoreInt32(arena_.At(layout_.parameterTable) + parameter::TableCapacity, layout_.parameterCapacity);
-    StoreInt32(arena_.At(layout_.libraryLinkCounts) + librarylink::CountsCapacity,
-               layout_.libraryLinkCapacity);
+    StoreInt32(m_arena.At(m_layout.parameterTable) + parameter::TableCapacity, m_layout.parameterCapacity);
+    StoreInt32(m_arena.At(m_layout.libraryLinkCounts) + librarylink::CountsCapacity,
+               m_layout.libraryLinkCapacity);
     WriteCommands();
     WriteKeywords();
     WriteSymbols();
@@ -150,13 +150,13 @@ void Model::Reset()
 
 void Model::WriteCommands()
 {
-    for (const auto& command : vocabulary_->commands) {
-        const CommandLayout& place = layout_.Command(command.index);
-        const auto& owner = vocabulary_->KeywordOwner(command);
+    for (const auto& command : m_vocabulary->commands) {
+        const CommandLayout& place = m_layout.Command(command.index);
+        const auto& owner = m_vocabulary->KeywordOwner(command);
         CommandRecord record = Command(command.index);
         record.SetText(command::Name, command::NameWidth, command.name);
         record.SetText(command::ShortName, command::ShortNameWidth, command.shortName);
-        record.SetInt32(command::FirstKeyword, owner.firstKeyword + layout_.firstKeywordRecord - 1);
+        record.SetInt32(command::FirstKeyword, owner.firstKeyword + m_layout.firstKeywordRecord - 1);
         record.SetInt32(command::KeywordCount, owner.keywordsPerSet);
         record.SetInt32(command::SymbolType, command.symbolType);
         record.SetInt32(command::InstanceLimit, command.instanceLimit);
@@ -173,7 +173,7 @@ void Model::WriteCommands()
 
 void Model::WriteKeywords()
 {
-    for (const auto& keyword : vocabulary_->keywords) {
+    for (const auto& keyword : m_vocabulary->keywords) {
         KeywordRecord record = Keyword(keyword.index);
         record.SetText(0, 16, keyword.name);
         record.SetInt32(keyword::Units, keyword.units);
@@ -196,30 +196,30 @@ void Model::WriteKeywords()
 
 void Model::WriteSymbols()
 {
-    for (const auto& symbol : vocabulary_->symbols) {
+    for (const auto& symbol : m_vocabulary->symbols) {
         SymbolRecord record = Symbol(symbol.index);
         record.SetText(symbol::Name, symbol::NameWidth, symbol.name);
         record.SetInt32(symbol::Type, symbol.type);
         record.SetInt32(symbol::Value, symbol.value);
         record.SetInt32(symbol::PredefinedMark, 1);
     }
-    std::byte* counts = arena_.At(layout_.counts);
-    StoreInt32(counts + counts::Symbols, layout_.predefinedSymbols);
-    StoreInt32(counts + counts::SecondSymbolBound, layout_.predefinedSymbols);
-    StoreInt32(counts + counts::PredefinedSymbols, layout_.predefinedSymbols);
+    std::byte* counts = m_arena.At(m_layout.counts);
+    StoreInt32(counts + counts::Symbols, m_layout.predefinedSymbols);
+    StoreInt32(counts + counts::SecondSymbolBound, m_layout.predefinedSymbols);
+    StoreInt32(counts + counts::PredefinedSymbols, m_layout.predefinedSymbols);
 }
 
 void Model::WriteDefaults()
 {
-    for (const auto& command : vocabulary_->commands) {
+    for (const auto& command : m_vocabulary->commands) {
         if (command.IsAlias())
             continue;
-        const CommandLayout& place = layout_.Command(command.index);
+        const CommandLayout& place = m_layout.Command(command.index);
         for (int set = 1; set <= command.keywordSets; ++set) {
             std::int32_t setCell = place.defaultCell + (set - 1) * DefaultBlocks * place.blockLength;
             for (int i = 0; i < command.keywordsPerSet; ++i) {
                 const auto* keyword =
-                    vocabulary_->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
+                    m_vocabulary->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
                 if (keyword)
                     WriteDefault(*keyword, setCell, place.blockLength);
             }
@@ -270,15 +270,15 @@ int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) 
     int sets = command.KeywordSets();
     if (command.TypeIndicator() >= -1)
         return 1;
-    KeywordRecord type = Keyword(command.FirstKeyword() - layout_.firstKeywordRecord + 1);
+    KeywordRecord type = Keyword(command.FirstKeyword() - m_layout.firstKeywordRecord + 1);
     std::int32_t statusCell = ComponentCell(storageBase, command.FirstValueOffset(), type.ValuePosition(), 0,
                                             command.BlockLength());
     std::int32_t status = LoadInt32(Cell(statusCell)) % StatusModulus;
     if (status < StatusCommandDefault || status > StatusLinkedExpression)
         return 1;
     std::int32_t s = LoadInt32(Cell(statusCell + 2 * command.BlockLength()));
-    std::int32_t symbols = LoadInt32(arena_.At(layout_.counts) + counts::Symbols);
-    if (s < 1 || s > std::min(symbols, layout_.symbolCapacity))
+    std::int32_t symbols = LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols);
+    if (s < 1 || s > std::min(symbols, m_layout.symbolCapacity))
         return 1;
     std::int32_t value = Symbol(s).Value();
     return value >= 1 && value <= sets ? value : 1;
@@ -286,11 +286,11 @@ int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) 
 
 bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
 {
-    if (!Started() || c < 1 || c > layout_.commandCount)
+    if (!Started() || c < 1 || c > m_layout.commandCount)
         return false;
-    int g = layout_.Command(c).governing;
+    int g = m_layout.Command(c).governing;
     CommandRecord command = Command(g);
-    const CommandLayout& place = layout_.Command(g);
+    const CommandLayout& place = m_layout.Command(g);
     std::int32_t base = 0;
     if (command.SymbolType() > 0) {
         if (!IsLiveReference(r) || CommandOfReference(r) != g)
@@ -312,7 +312,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
     int set = KeywordSetOf(command, base);
     std::int32_t setCell = command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L;
     std::int32_t first =
-        command.FirstKeyword() - layout_.firstKeywordRecord + 1 + (set - 1) * command.KeywordCount();
+        command.FirstKeyword() - m_layout.firstKeywordRecord + 1 + (set - 1) * command.KeywordCount();
     std::int32_t offset = command.FirstValueOffset();
     for (std::int32_t k = first; k < first + command.KeywordCount(); ++k) {
         KeywordRecord keyword = Keyword(k);
@@ -346,8 +346,8 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
 
 int Model::CommandOfReference(std::int32_t r) const
 {
-    for (int c = 1; c <= layout_.commandCount; ++c) {
-        const CommandLayout& place = layout_.Command(c);
+    for (int c = 1; c <= m_layout.commandCount; ++c) {
+        const CommandLayout& place = m_layout.Command(c);
         if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
             r < place.firstReference + place.referenceCount)
             return c;
@@ -375,10 +375,10 @@ bool Model::IsLiveReference(std::int32_t r) const
 // The first storage slot of the command that no live component uses.
 std::int32_t Model::FreeStorage(int g) const
 {
-    const CommandLayout& place = layout_.Command(g);
+    const CommandLayout& place = m_layout.Command(g);
     CommandRecord command = Command(g);
     std::int32_t limit = place.referenceCount; // the room laid out, whatever the record says now
-    std::int32_t handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
+    std::int32_t handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
     if (handedOut < limit)
         return place.storageCell + handedOut * place.storageStride;
     std::vector<char> used(static_cast<std::size_t>(std::max(limit, 0)), 0);
@@ -401,8 +401,8 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
 {
     added = false;
     bool predefinedType =
-        std::find(predefinedTypes_.begin(), predefinedTypes_.end(), type) != predefinedTypes_.end();
-    for (std::int32_t s = 1; predefinedType && s <= layout_.predefinedSymbols; ++s) {
+        std::find(m_predefinedTypes.begin(), m_predefinedTypes.end(), type) != m_predefinedTypes.end();
+    for (std::int32_t s = 1; predefinedType && s <= m_layout.predefinedSymbols; ++s) {
         SymbolRecord predefined = Symbol(s);
         if (predefined.Type() == type && predefined.Name() == field) {
             if (predefined.PredefinedMark() <= 0)
@@ -413,15 +413,15 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     }
     RefreshUserNames();
     std::string key(field);
-    if (auto it = userNames_.find(key); it != userNames_.end()) {
+    if (auto it = m_userNames.find(key); it != m_userNames.end()) {
         SymbolRecord known = Symbol(it->second);
         if (known.Name() == field && known.Type() != symbol::RetiredType)
             return 0;
-        userNames_.erase(it);
+        m_userNames.erase(it);
     }
-    std::byte* counts = arena_.At(layout_.counts);
+    std::byte* counts = m_arena.At(m_layout.counts);
     std::int64_t next = std::int64_t{LoadInt32(counts + counts::Symbols)} + 1;
-    if (next < layout_.predefinedSymbols + 1 || next > layout_.symbolCapacity)
+    if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity)
         return 0;
     auto s = static_cast<std::int32_t>(next);
     SymbolRecord record = Symbol(s);
@@ -430,23 +430,23 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     record.SetInt32(symbol::Type, type);
     StoreInt32(counts + counts::Symbols, s);
     StoreInt32(counts + counts::SecondSymbolBound, s);
-    userNames_.emplace(std::move(key), s);
+    m_userNames.emplace(std::move(key), s);
     added = true;
     return s;
 }
 
 void Model::RefreshUserNames()
 {
-    if (!namesStale_)
+    if (!m_namesStale)
         return;
-    namesStale_ = false;
-    userNames_.clear();
+    m_namesStale = false;
+    m_userNames.clear();
     std::int32_t count =
-        std::min(LoadInt32(arena_.At(layout_.counts) + counts::Symbols), layout_.symbolCapacity);
-    for (std::int32_t s = layout_.predefinedSymbols + 1; s <= count; ++s) {
+        std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
+    for (std::int32_t s = m_layout.predefinedSymbols + 1; s <= count; ++s) {
         SymbolRecord record = Symbol(s);
         if (record.Type() != symbol::RetiredType)
-            userNames_.emplace(std::string(record.Name()), s);
+            m_userNames.emplace(std::string(record.Name()), s);
     }
 }
 
@@ -456,12 +456,12 @@ std::int32_t Model::CreateComponent()
     int c = b.Int32(block::SubCommandIndex);
     std::int32_t parent = b.Int32(block::SubReference);
     std::string_view name = b.Text(block::SubName, block::SubNameWidth);
-    if (c < 1 || c > layout_.commandCount || c == parameter::Command || !AcceptableName(name))
+    if (c < 1 || c > m_layout.commandCount || c == parameter::Command || !AcceptableName(name))
         return 0;
-    int g = layout_.Command(c).governing;
+    int g = m_layout.Command(c).governing;
     CommandRecord command = Command(g);
     if (command.SymbolType() <= 0 || command.InstanceCount() < 0 ||
-        command.InstanceCount() >= std::min(command.InstanceLimit(), layout_.Command(g).referenceCount))
+        command.InstanceCount() >= std::min(command.InstanceLimit(), m_layout.Command(g).referenceCount))
         return 0;
     if (parent != 0 && !MayBeParentOf(parent, g))
         return 0;
@@ -484,9 +484,9 @@ std::int32_t Model::CreateComponent()
     // The symbol's value is the component's place among the components of
     // its type, from 1.
     Symbol(s).SetInt32(symbol::Value, r - command.FirstReference() + 1);
-    std::int32_t& handedOut = slotsHandedOut_[static_cast<std::size_t>(g)];
+    std::int32_t& handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
     handedOut = std::max(handedOut,
-                         (storage - layout_.Command(g).storageCell) / layout_.Command(g).storageStride + 1);
+                         (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride + 1);
     FillComponentDefaults(g, r, false);
     b.SetInt32(block::SubReference, r);
     return 1;

@@ -19,19 +19,19 @@ public:
     // empty tables; false when the vocabulary's model does not fit.
     bool Start(const keyvant::internal::Vocabulary& vocabulary);
     void Release();
-    bool Started() const { return arena_.Reserved(); }
+    bool Started() const { return m_arena.Reserved(); }
 
-    FarPointer BlockHandle() const { return layout_.block; }
-    ArenaView View() const { return arena_.View(); }
-    const Layout& GetLayout() const { return layout_; }
-    const keyvant::internal::Vocabulary& GetVocabulary() const { return *vocabulary_; }
-    ProcessorBlock Block() const { return ProcessorBlock(arena_.At(layout_.block)); }
+    FarPointer BlockHandle() const { return m_layout.block; }
+    ArenaView View() const { return m_arena.View(); }
+    const Layout& GetLayout() const { return m_layout; }
+    const keyvant::internal::Vocabulary& GetVocabulary() const { return *m_vocabulary; }
+    ProcessorBlock Block() const { return ProcessorBlock(m_arena.At(m_layout.block)); }
 
     // Empties every table and fills them afresh from the vocabulary.
     void Reset();
     // Symbol names were changed by another module: the index of U-names is
     // read again before the next new name is checked.
-    void NamesChanged() { namesStale_ = true; }
+    void NamesChanged() { m_namesStale = true; }
 
     // Sub-commands; each reads its inputs from the block and answers there.
     std::int32_t CreateComponent();
@@ -42,7 +42,7 @@ public:
     std::int32_t RecalculateGeometry();
     // Records of the components the last recalculation left without
     // geometry (qenvyn/qenvyn.h lays them out).
-    const std::vector<std::byte>& GeometryErrors() const { return geometryErrors_; }
+    const std::vector<std::byte>& GeometryErrors() const { return m_geometryErrors; }
 
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
@@ -75,21 +75,21 @@ private:
     void RefreshUserNames();
     std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
 
-    Arena arena_;
-    Layout layout_;
-    const keyvant::internal::Vocabulary* vocabulary_ = nullptr;
+    Arena m_arena;
+    Layout m_layout;
+    const keyvant::internal::Vocabulary* m_vocabulary = nullptr;
     // U-names by their 32-character field; a hit is checked against the record.
-    std::unordered_map<std::string, std::int32_t> userNames_;
-    bool namesStale_ = false;
+    std::unordered_map<std::string, std::int32_t> m_userNames;
+    bool m_namesStale = false;
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
-    std::vector<std::int32_t> slotsHandedOut_;
+    std::vector<std::int32_t> m_slotsHandedOut;
     // Symbol types that have predefined symbols.
-    std::vector<std::int32_t> predefinedTypes_;
+    std::vector<std::int32_t> m_predefinedTypes;
     // The first geometry cell not handed out since the last recalculation
     // of the whole model.
-    std::int32_t geometryNext_ = 0;
-    std::vector<std::byte> geometryErrors_;
+    std::int32_t m_geometryNext = 0;
+    std::vector<std::byte> m_geometryErrors;
     friend class GeometryBuilder;
 };
 

@@ -72,30 +72,30 @@ struct Site {
 class Loader {
 public:
     Loader(Model& model, std::vector<Diagnostic>& diagnostics)
-        : model_(model), vocabulary_(model.GetVocabulary()), diagnostics_(diagnostics)
+        : m_model(model), m_vocabulary(model.GetVocabulary()), m_diagnostics(diagnostics)
     {
         IndexComponents();
     }
 
-    void SetUserLibrary(std::string path) { userLibraryPath_ = std::move(path); }
+    void SetUserLibrary(std::string path) { m_userLibraryPath = std::move(path); }
 
     void Load(const std::vector<Statement>& statements)
     {
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::Parameters)
                 LoadParameters(statement);
-        refs_.assign(statements.size(), 0);
-        state_.assign(statements.size(), 0);
+        m_refs.assign(statements.size(), 0);
+        m_state.assign(statements.size(), 0);
         for (std::size_t i = 0; i < statements.size(); ++i)
             if (statements[i].kind == Statement::Kind::Component) {
-                refs_[i] = CreateFromStatement(statements[i]);
-                if (refs_[i] > 0)
-                    statementOf_[refs_[i]] = i;
+                m_refs[i] = CreateFromStatement(statements[i]);
+                if (m_refs[i] > 0)
+                    m_statementOf[m_refs[i]] = i;
             }
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::SetDefault)
                 LoadSetDefault(statement);
-        statements_ = &statements;
+        m_statements = &statements;
         for (std::size_t i = 0; i < statements.size(); ++i)
             LoadValues(i);
     }
@@ -107,7 +107,7 @@ public:
     }
 
 private:
-    void Report(int line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+    void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
 
     static std::string Key(std::int32_t type, std::string_view name)
     {
@@ -120,15 +120,15 @@ private:
     // The live components of the model, by symbol type and U-name.
     void IndexComponents()
     {
-        const Layout& layout = model_.GetLayout();
-        typeCommand_.assign(kv::MaxComponentSymbolType + 2, 0);
+        const Layout& layout = m_model.GetLayout();
+        m_typeCommand.assign(kv::MaxComponentSymbolType + 2, 0);
         for (int c = 1; c <= layout.commandCount; ++c) {
             if (layout.Command(c).governing != c)
                 continue;
-            CommandRecord command = model_.Command(c);
+            CommandRecord command = m_model.Command(c);
             std::int32_t type = command.SymbolType();
-            if (type > 0 && type <= kv::MaxComponentSymbolType && typeCommand_[type] == 0)
-                typeCommand_[type] = c;
+            if (type > 0 && type <= kv::MaxComponentSymbolType && m_typeCommand[type] == 0)
+                m_typeCommand[type] = c;
             for (std::int32_t r = command.FirstReference();
                  r < command.FirstReference() + command.InstanceCount(); ++r)
                 Remember(type, r);
@@ -137,36 +137,36 @@ private:
 
     void Remember(std::int32_t type, std::int32_t r)
     {
-        std::int32_t s = model_.Reference(r).Symbol();
+        std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0)
             return;
-        std::string name(TrimmedText(model_.Symbol(s).Name()));
-        components_.emplace(Key(type, name), r);
-        anyType_.emplace(std::move(name), r);
+        std::string name(TrimmedText(m_model.Symbol(s).Name()));
+        m_components.emplace(Key(type, name), r);
+        m_anyType.emplace(std::move(name), r);
     }
 
     int CommandOfWord(std::string_view word) const
     {
-        const kv::Command* command = vocabulary_.FindCommand(word);
+        const kv::Command* command = m_vocabulary.FindCommand(word);
         if (!command && word.size() > VlSuffix.size() &&
             word.substr(word.size() - VlSuffix.size()) == VlSuffix)
-            command = vocabulary_.FindCommand(word.substr(0, word.size() - VlSuffix.size()));
+            command = m_vocabulary.FindCommand(word.substr(0, word.size() - VlSuffix.size()));
         return command ? command->index : 0;
     }
 
-    int Governing(int c) const { return GoverningCommandOf(model_, c); }
+    int Governing(int c) const { return GoverningCommandOf(m_model, c); }
 
     // Sub-command 5 through the block, as the editor creates components.
     std::int32_t Create(int c, std::string_view name, std::int32_t parent)
     {
-        ProcessorBlock block = model_.Block();
+        ProcessorBlock block = m_model.Block();
         block.SetInt32(block::SubCommandIndex, c);
         block.SetInt32(block::SubReference, parent);
         block.SetText(block::SubName, block::SubNameWidth, name);
-        if (model_.CreateComponent() != 1)
+        if (m_model.CreateComponent() != 1)
             return 0;
         std::int32_t r = block.Int32(block::SubReference);
-        Remember(model_.Command(Governing(c)).SymbolType(), r);
+        Remember(m_model.Command(Governing(c)).SymbolType(), r);
         return r;
     }
 
@@ -174,10 +174,10 @@ private:
     // a number when that is taken.
     std::string NameFor(int g)
     {
-        std::string base(TrimmedText(model_.Command(g).Name()));
-        std::int32_t type = model_.Command(g).SymbolType();
+        std::string base(TrimmedText(m_model.Command(g).Name()));
+        std::int32_t type = m_model.Command(g).SymbolType();
         std::string name = base;
-        for (int n = 2; components_.count(Key(type, name)) != 0; ++n)
+        for (int n = 2; m_components.count(Key(type, name)) != 0; ++n)
             name = base + " " + std::to_string(n);
         return name;
     }
@@ -190,25 +190,25 @@ private:
             return 0;
         }
         int g = Governing(c);
-        if (c == parameter::Command || g == 0 || model_.Command(g).SymbolType() <= 0) {
+        if (c == parameter::Command || g == 0 || m_model.Command(g).SymbolType() <= 0) {
             Report(statement.line, statement.command + " cannot be written as a component.");
             return 0;
         }
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         std::int32_t parentLink = command.ParentLinkCode();
         std::int32_t parent = 0;
         if (parentLink > 0) {
-            auto open = std::find_if(openParents_.rbegin(), openParents_.rend(),
+            auto open = std::find_if(m_openParents.rbegin(), m_openParents.rend(),
                                      [&](const auto& entry) { return entry.second == parentLink; });
-            if (open != openParents_.rend()) {
+            if (open != m_openParents.rend()) {
                 parent = open->first;
-                openParents_.erase(open.base(), openParents_.end());
+                m_openParents.erase(open.base(), m_openParents.end());
             }
             // Without a component of its parent type open above it, it has
             // no parent, as the editor writes such components: ahead of the
             // components of their parent type.
         } else if (command.LinkCode() > 0) {
-            openParents_.clear();
+            m_openParents.clear();
         }
         std::string name = statement.named ? statement.name : NameFor(g);
         if (!IsWritableText(name) || TrimmedText(name).empty() || name.size() > symbol::NameWidth) {
@@ -217,14 +217,14 @@ private:
         }
         std::int32_t r = Create(c, name, parent);
         if (r == 0) {
-            Report(statement.line, anyType_.count(name) != 0
+            Report(statement.line, m_anyType.count(name) != 0
                                        ? "The U-name \"" + name + "\" is used twice."
                                        : "No room for the " + std::string(TrimmedText(command.Name())) +
                                              " \"" + name + "\".");
             return 0;
         }
         if (command.LinkCode() > 0)
-            openParents_.emplace_back(r, command.LinkCode());
+            m_openParents.emplace_back(r, command.LinkCode());
         return r;
     }
 
@@ -232,8 +232,8 @@ private:
 
     void LoadParameters(const Statement& statement)
     {
-        const Layout& layout = model_.GetLayout();
-        std::byte* table = model_.View().base + layout.parameterTable;
+        const Layout& layout = m_model.GetLayout();
+        std::byte* table = m_model.View().base + layout.parameterTable;
         for (const vyn::Parameter& parameter : statement.parameters) {
             std::int32_t count = LoadInt32(table + parameter::TableCount);
             if (parameter.name.empty() || parameter.name.size() > parameter::NameWidth ||
@@ -272,7 +272,7 @@ private:
                 continue;
             }
             StoreInt32(table + parameter::TableCount, count + 1);
-            CommandRecord command = model_.Command(parameter::Command);
+            CommandRecord command = m_model.Command(parameter::Command);
             command.SetInt32(command::InstanceCount, command.InstanceCount() + 1);
         }
     }
@@ -293,19 +293,19 @@ private:
 
     Site ComponentSite(int g, std::int32_t r) const
     {
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         Site site;
         site.command = g;
         site.reference = r;
         site.blockLength = command.BlockLength();
-        site.statusBase = model_.Reference(r).StorageBase() + command.FirstValueOffset();
-        site.set = model_.KeywordSetOf(command, model_.Reference(r).StorageBase());
+        site.statusBase = m_model.Reference(r).StorageBase() + command.FirstValueOffset();
+        site.set = m_model.KeywordSetOf(command, m_model.Reference(r).StorageBase());
         return site;
     }
 
     Site DefaultSite(int g, int set) const
     {
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         Site site;
         site.command = g;
         site.blockLength = command.BlockLength();
@@ -318,7 +318,7 @@ private:
 
     std::int32_t StatusCell(const Site& site, int k, int element) const
     {
-        return site.statusBase + model_.Keyword(k).ValuePosition() - 1 + element;
+        return site.statusBase + m_model.Keyword(k).ValuePosition() - 1 + element;
     }
 
     void Put(const Site& site, int k, int element, std::int32_t status, std::int32_t bits)
@@ -326,14 +326,14 @@ private:
         std::int32_t cell = StatusCell(site, k, element);
         std::int32_t L = site.blockLength;
         if (site.userDefault) {
-            StoreInt32(model_.Cell(cell), (LoadInt32(model_.Cell(cell)) & ~0xFFFF) | status);
-            StoreInt32(model_.Cell(cell + L), bits);
+            StoreInt32(m_model.Cell(cell), (LoadInt32(m_model.Cell(cell)) & ~0xFFFF) | status);
+            StoreInt32(m_model.Cell(cell + L), bits);
             return;
         }
-        StoreInt32(model_.Cell(cell), status);
-        StoreInt32(model_.Cell(cell + L), bits);
+        StoreInt32(m_model.Cell(cell), status);
+        StoreInt32(m_model.Cell(cell + L), bits);
         if (status % 2 == 1)
-            StoreInt32(model_.Cell(cell + 2 * L), bits);
+            StoreInt32(m_model.Cell(cell + 2 * L), bits);
     }
 
     // The symbol a value names: a predefined symbol of the keyword's type,
@@ -343,17 +343,17 @@ private:
     {
         bool predefinedType = type >= kv::FirstListSymbolType;
         if (predefinedType || element.kind == Element::Kind::Word) {
-            if (int s = vocabulary_.FindSymbol(type, Upper(element.text)); s > 0)
+            if (int s = m_vocabulary.FindSymbol(type, Upper(element.text)); s > 0)
                 return s;
         }
         if (!predefinedType) {
             std::int32_t r = ComponentNamed(type, element.text, line);
             if (r > 0)
-                return model_.Reference(r).Symbol();
+                return m_model.Reference(r).Symbol();
         }
-        if (auto it = anyType_.find(element.text); it != anyType_.end())
-            return model_.Reference(it->second).Symbol();
-        for (const kv::Symbol& symbol : vocabulary_.symbols)
+        if (auto it = m_anyType.find(element.text); it != m_anyType.end())
+            return m_model.Reference(it->second).Symbol();
+        for (const kv::Symbol& symbol : m_vocabulary.symbols)
             if (symbol.name == Upper(element.text))
                 return symbol.index;
         return 0;
@@ -361,36 +361,37 @@ private:
 
     std::int32_t ComponentNamed(std::int32_t type, const std::string& name, int line)
     {
-        if (auto it = components_.find(Key(type, name)); it != components_.end())
+        if (auto it = m_components.find(Key(type, name)); it != m_components.end())
             return it->second;
-        if (type <= 0 || type > kv::MaxComponentSymbolType || typeCommand_[type] == 0)
+        if (type <= 0 || type > kv::MaxComponentSymbolType || m_typeCommand[type] == 0)
             return 0;
-        return FromDefaultLibrary(typeCommand_[type], name, line);
+        return FromDefaultLibrary(m_typeCommand[type], name, line);
     }
 
     // An unchanged component of the default library, which the files the
     // editor writes leave out: created from its entry.
     std::int32_t FromDefaultLibrary(int g, const std::string& name, int line)
     {
-        if (!defaultLibraryTried_) {
-            defaultLibraryTried_ = true;
+        if (!m_defaultLibraryTried) {
+            m_defaultLibraryTried = true;
             if (std::string path = DefaultLibraryPath(); !path.empty())
-                defaultLibrary_.Load(path);
+                m_defaultLibrary.Load(path);
         }
-        std::string key = Key(model_.Command(g).SymbolType(), name);
-        if (!defaultLibrary_.Loaded() || loadingFromLibrary_.count(key) != 0)
+        std::string key = Key(m_model.Command(g).SymbolType(), name);
+        if (!m_defaultLibrary.Loaded() || m_loadingFromLibrary.count(key) != 0)
             return 0;
-        std::optional<LibraryEntry> entry = defaultLibrary_.Find(name, TrimmedText(model_.Command(g).Name()));
+        std::optional<LibraryEntry> entry =
+            m_defaultLibrary.Find(name, TrimmedText(m_model.Command(g).Name()));
         if (!entry)
             return 0;
-        loadingFromLibrary_.insert(key);
+        m_loadingFromLibrary.insert(key);
         std::int32_t r = Create(g, name, 0);
         if (r > 0)
-            ApplyEntry(g, r, *entry, line, &defaultLibrary_);
+            ApplyEntry(g, r, *entry, line, &m_defaultLibrary);
         else
-            Report(line, "The " + std::string(TrimmedText(model_.Command(g).Name())) + " \"" + name +
+            Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" + name +
                              "\" of the default library cannot be added: its U-name is taken.");
-        loadingFromLibrary_.erase(key);
+        m_loadingFromLibrary.erase(key);
         return r;
     }
 
@@ -440,26 +441,26 @@ private:
         std::int32_t handle = keep(site.command, k, element, site.reference, status, text.data(),
                                    static_cast<std::int32_t>(text.size()), message, sizeof message);
         if (handle <= 0)
-            Report(line, "Expression of " + vocabulary_.KeywordAt(k)->name + ": " + message);
+            Report(line, "Expression of " + m_vocabulary.KeywordAt(k)->name + ": " + message);
         else
-            expressionTexts_[handle] = text;
+            m_expressionTexts[handle] = text;
         return handle;
     }
 
     // A list in fresh list space: its anchor, 0 when the space is full.
     std::int32_t NewList(const std::vector<std::int32_t>& elements)
     {
-        std::byte* space = model_.View().base + model_.GetLayout().listSpace;
+        std::byte* space = m_model.View().base + m_model.GetLayout().listSpace;
         std::int32_t next = LoadInt32(space + listspace::NextFree);
         std::int32_t end = LoadInt32(space + listspace::Capacity);
         auto capacity = static_cast<std::int32_t>(std::max<std::size_t>(elements.size(), 1));
         std::int32_t anchor = next + 1;
         if (std::int64_t{anchor} + 1 + capacity > end)
             return 0;
-        StoreInt32(model_.Cell(anchor - 1), static_cast<std::int32_t>(elements.size()));
-        StoreInt32(model_.Cell(anchor), capacity);
+        StoreInt32(m_model.Cell(anchor - 1), static_cast<std::int32_t>(elements.size()));
+        StoreInt32(m_model.Cell(anchor), capacity);
         for (std::size_t i = 0; i < elements.size(); ++i)
-            StoreInt32(model_.Cell(anchor + 1 + static_cast<std::int32_t>(i)), elements[i]);
+            StoreInt32(m_model.Cell(anchor + 1 + static_cast<std::int32_t>(i)), elements[i]);
         StoreInt32(space + listspace::NextFree, anchor + 1 + capacity);
         return anchor;
     }
@@ -467,19 +468,19 @@ private:
     // The command's own default of a keyword element, as its bits.
     std::int32_t CommandDefaultBits(const Site& site, int k) const
     {
-        CommandRecord command = model_.Command(site.command);
+        CommandRecord command = m_model.Command(site.command);
         std::int32_t L = command.BlockLength();
         std::int32_t cell = command.DefaultStorage() - 1 + (site.set - 1) * DefaultBlocks * L +
-                            model_.Keyword(k).ValuePosition() - 1 + L;
-        return LoadInt32(model_.Cell(cell));
+                            m_model.Keyword(k).ValuePosition() - 1 + L;
+        return LoadInt32(m_model.Cell(cell));
     }
 
     // One keyword line; `status` is 5 (entered), 3 (library) or 7 (default).
     void Assign(const Site& site, const Assignment& assignment, std::int32_t status)
     {
-        const kv::Command& command = *vocabulary_.CommandAt(site.command);
-        int k = vocabulary_.FindKeyword(command, site.set, assignment.keyword);
-        const kv::Keyword* keyword = k > 0 ? vocabulary_.KeywordAt(k) : nullptr;
+        const kv::Command& command = *m_vocabulary.CommandAt(site.command);
+        int k = m_vocabulary.FindKeyword(command, site.set, assignment.keyword);
+        const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
         if (!keyword || keyword->Hidden()) {
             Report(assignment.line, assignment.keyword + " is not a keyword of " + command.name + ".");
             return;
@@ -576,10 +577,10 @@ private:
     // it has none.
     const kv::Keyword* TypeKeyword(int g) const
     {
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         if (command.TypeIndicator() == 0)
             return nullptr;
-        return vocabulary_.KeywordAt(command.FirstKeyword() - model_.GetLayout().firstKeywordRecord + 1);
+        return m_vocabulary.KeywordAt(command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1);
     }
 
     // After the TYPE value changed: the defaults of the keyword set it chose.
@@ -587,7 +588,7 @@ private:
     {
         Site now = ComponentSite(g, r);
         if (now.set != site.set)
-            model_.FillComponentDefaults(g, r, true);
+            m_model.FillComponentDefaults(g, r, true);
         site = now;
     }
 
@@ -596,11 +597,11 @@ private:
     {
         std::vector<Diagnostic> found;
         Statement body = vyn::ParseEntryBody(entry.body, entry.bodyLine, found);
-        std::size_t before = diagnostics_.size();
+        std::size_t before = m_diagnostics.size();
         AssignAll(g, r, body.assignments, StatusLibrary);
-        for (std::size_t i = before; i < diagnostics_.size(); ++i)
-            found.push_back(diagnostics_[i]);
-        diagnostics_.resize(before);
+        for (std::size_t i = before; i < m_diagnostics.size(); ++i)
+            found.push_back(m_diagnostics[i]);
+        m_diagnostics.resize(before);
         for (const Diagnostic& problem : found)
             Report(line, "In the library entry \"" + entry.name + "\"" +
                              (file ? " of " + file->Path() : std::string()) + ", line " +
@@ -618,20 +619,20 @@ private:
             Report(statement.line, "Unknown command " + statement.command + ".");
             return;
         }
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         int set = 1;
         const kv::Keyword* typeKeyword = TypeKeyword(g);
         for (const Assignment& assignment : statement.assignments) {
             if (!typeKeyword || assignment.keyword != typeKeyword->name)
                 continue;
-            int s = assignment.elements.empty()
-                        ? 0
-                        : vocabulary_.FindSymbol(typeKeyword->symbolType, Upper(assignment.elements[0].text));
+            int s = assignment.elements.empty() ? 0
+                                                : m_vocabulary.FindSymbol(typeKeyword->symbolType,
+                                                                          Upper(assignment.elements[0].text));
             if (s == 0) {
                 Report(assignment.line, "Unknown TYPE for SET-DEFAULT.");
                 return;
             }
-            int value = vocabulary_.symbols[std::size_t(s - 1)].value;
+            int value = m_vocabulary.symbols[std::size_t(s - 1)].value;
             if (command.TypeIndicator() < -1 && value >= 1 && value <= command.KeywordSets())
                 set = value;
         }
@@ -645,48 +646,48 @@ private:
 
     void LoadValues(std::size_t i)
     {
-        const Statement& statement = (*statements_)[i];
-        std::int32_t r = refs_[i];
-        if (state_[i] != 0 || r == 0)
+        const Statement& statement = (*m_statements)[i];
+        std::int32_t r = m_refs[i];
+        if (m_state[i] != 0 || r == 0)
             return;
-        state_[i] = 1;
+        m_state[i] = 1;
         int g = Governing(CommandOfWord(statement.command));
         // Defaults set by SET-DEFAULT reach it now.
-        model_.FillComponentDefaults(g, r, true);
+        m_model.FillComponentDefaults(g, r, true);
         if (!statement.entry.empty())
             LoadLinkedEntry(g, r, statement);
         if (!statement.like.empty())
             Follow(g, r, statement);
         AssignAll(g, r, statement.assignments, StatusEntered);
-        state_[i] = 2;
+        m_state[i] = 2;
     }
 
     void LoadLinkedEntry(int g, std::int32_t r, const Statement& statement)
     {
-        if (!userLibraryTried_) {
-            userLibraryTried_ = true;
-            if (!userLibraryPath_.empty())
-                userLibrary_.Load(userLibraryPath_);
+        if (!m_userLibraryTried) {
+            m_userLibraryTried = true;
+            if (!m_userLibraryPath.empty())
+                m_userLibrary.Load(m_userLibraryPath);
         }
-        if (!defaultLibraryTried_) {
-            defaultLibraryTried_ = true;
+        if (!m_defaultLibraryTried) {
+            m_defaultLibraryTried = true;
             if (std::string path = DefaultLibraryPath(); !path.empty())
-                defaultLibrary_.Load(path);
+                m_defaultLibrary.Load(path);
         }
-        std::string_view command = TrimmedText(model_.Command(g).Name());
+        std::string_view command = TrimmedText(m_model.Command(g).Name());
         bool user = true;
         std::optional<LibraryEntry> entry;
-        if (userLibrary_.Loaded())
-            entry = userLibrary_.Find(statement.entry, command);
-        if (!entry && defaultLibrary_.Loaded()) {
+        if (m_userLibrary.Loaded())
+            entry = m_userLibrary.Find(statement.entry, command);
+        if (!entry && m_defaultLibrary.Loaded()) {
             user = false;
-            entry = defaultLibrary_.Find(statement.entry, command);
+            entry = m_defaultLibrary.Find(statement.entry, command);
         }
         if (!entry) {
             Report(statement.entryLine, "The library entry \"" + statement.entry + "\" is in no library.");
             return;
         }
-        ApplyEntry(g, r, *entry, statement.entryLine, user ? &userLibrary_ : &defaultLibrary_);
+        ApplyEntry(g, r, *entry, statement.entryLine, user ? &m_userLibrary : &m_defaultLibrary);
         if (!Link(r, statement.entry, user))
             Report(statement.entryLine,
                    "No room for the link to the library entry \"" + statement.entry + "\".");
@@ -694,19 +695,19 @@ private:
 
     bool Link(std::int32_t r, const std::string& name, bool user)
     {
-        const Layout& layout = model_.GetLayout();
-        std::byte* counts = model_.View().base + layout.libraryLinkCounts;
+        const Layout& layout = m_model.GetLayout();
+        std::byte* counts = m_model.View().base + layout.libraryLinkCounts;
         std::int32_t used = LoadInt32(counts + librarylink::CountsUsed);
-        std::int32_t s = model_.Reference(r).Symbol();
+        std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0 || used < 0 || used >= LoadInt32(counts + librarylink::CountsCapacity) ||
             name.size() > librarylink::EntryNameWidth)
             return false;
-        LibraryLinkRecord record(model_.View().base + layout.libraryLinks +
+        LibraryLinkRecord record(m_model.View().base + layout.libraryLinks +
                                  std::size_t(used) * librarylink::Size);
         record.SetText(librarylink::EntryName, librarylink::EntryNameWidth, name);
         record.SetInt32(librarylink::UserLibrary, user ? 1 : 0);
         record.SetInt32(librarylink::Symbol, s);
-        model_.Symbol(s).SetInt32(symbol::LibraryLink, used + 1);
+        m_model.Symbol(s).SetInt32(symbol::LibraryLink, used + 1);
         StoreInt32(counts + librarylink::CountsUsed, used + 1);
         return true;
     }
@@ -715,24 +716,24 @@ private:
     // one's linked values (status 9, an expression 10).
     void Follow(int g, std::int32_t r, const Statement& statement)
     {
-        CommandRecord command = model_.Command(g);
+        CommandRecord command = m_model.Command(g);
         std::int32_t target = ComponentNamed(command.SymbolType(), statement.like, statement.likeLine);
         if (target == r || target == 0) {
             Report(statement.likeLine, "LIKE names \"" + statement.like + "\", " +
                                            (target == r ? "the component itself." : "which is not known."));
             return;
         }
-        if (auto it = statementOf_.find(target); it != statementOf_.end()) {
-            if (state_[it->second] == 1) {
+        if (auto it = m_statementOf.find(target); it != m_statementOf.end()) {
+            if (m_state[it->second] == 1) {
                 Report(statement.likeLine, "LIKE \"" + statement.like + "\" goes round in a circle.");
                 return;
             }
             LoadValues(it->second);
         }
-        model_.Reference(r).SetInt32(reference::Linkage, target);
+        m_model.Reference(r).SetInt32(reference::Linkage, target);
         Site from = ComponentSite(g, target);
         Site to = ComponentSite(g, r);
-        int k0 = command.FirstKeyword() - model_.GetLayout().firstKeywordRecord + 1;
+        int k0 = command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1;
         for (int pass = 0; pass < 2; ++pass) {
             int first = k0 + (from.set - 1) * command.KeywordCount();
             for (int k = first; k < first + command.KeywordCount(); ++k) {
@@ -748,7 +749,7 @@ private:
 
     void CopyLinked(const Site& from, const Site& to, int k)
     {
-        const kv::Keyword* keyword = vocabulary_.KeywordAt(k);
+        const kv::Keyword* keyword = m_vocabulary.KeywordAt(k);
         if (!keyword)
             return;
         bool list = kv::IsListType(keyword->dataType);
@@ -756,15 +757,15 @@ private:
         std::int32_t L = from.blockLength;
         for (int e = 0; e < cells; ++e) {
             std::int32_t source = StatusCell(from, k, e);
-            std::int32_t status = LoadInt32(model_.Cell(source)) % StatusModulus;
+            std::int32_t status = LoadInt32(m_model.Cell(source)) % StatusModulus;
             if (status < StatusLibrary || status > StatusLinkedExpression || status == StatusUserDefault ||
                 status == StatusUserDefaultExpression)
                 continue;
-            std::int32_t stated = LoadInt32(model_.Cell(source + L));
-            std::int32_t effect = LoadInt32(model_.Cell(source + 2 * L));
+            std::int32_t stated = LoadInt32(m_model.Cell(source + L));
+            std::int32_t effect = LoadInt32(m_model.Cell(source + 2 * L));
             if (status % 2 == 0) {
-                auto text = expressionTexts_.find(stated);
-                std::int32_t handle = text == expressionTexts_.end()
+                auto text = m_expressionTexts.find(stated);
+                std::int32_t handle = text == m_expressionTexts.end()
                                           ? 0
                                           : KeepExpression(to, k, e, StatusLinkedExpression, text->second, 0);
                 if (handle > 0) {
@@ -774,9 +775,9 @@ private:
                 stated = effect;
             } else if (list) {
                 std::vector<std::int32_t> elements;
-                std::int32_t count = LoadInt32(model_.Cell(stated - 1));
+                std::int32_t count = LoadInt32(m_model.Cell(stated - 1));
                 for (std::int32_t i = 0; i < count; ++i)
-                    elements.push_back(LoadInt32(model_.Cell(stated + 1 + i)));
+                    elements.push_back(LoadInt32(m_model.Cell(stated + 1 + i)));
                 stated = NewList(elements);
                 if (stated == 0)
                     continue;
@@ -785,24 +786,24 @@ private:
         }
     }
 
-    Model& model_;
-    const kv::Vocabulary& vocabulary_;
-    std::vector<Diagnostic>& diagnostics_;
-    std::unordered_map<std::string, std::int32_t> components_; // by symbol type and U-name
-    std::unordered_map<std::string, std::int32_t> anyType_;    // by U-name
-    std::vector<int> typeCommand_;                             // the command of each component symbol type
-    std::vector<std::pair<std::int32_t, std::int32_t>> openParents_; // reference, link code
-    const std::vector<Statement>* statements_ = nullptr;
-    std::vector<std::int32_t> refs_; // the component of each statement, 0 none
-    std::vector<int> state_;         // 0 values not loaded, 1 loading, 2 loaded
-    std::unordered_map<std::int32_t, std::size_t> statementOf_;
-    std::unordered_map<std::int32_t, std::string> expressionTexts_;
-    std::string userLibraryPath_;
-    LibraryFile userLibrary_;
-    LibraryFile defaultLibrary_;
-    bool userLibraryTried_ = false;
-    bool defaultLibraryTried_ = false;
-    std::unordered_set<std::string> loadingFromLibrary_;
+    Model& m_model;
+    const kv::Vocabulary& m_vocabulary;
+    std::vector<Diagnostic>& m_diagnostics;
+    std::unordered_map<std::string, std::int32_t> m_components; // by symbol type and U-name
+    std::unordered_map<std::string, std::int32_t> m_anyType;    // by U-name
+    std::vector<int> m_typeCommand;                             // the command of each component symbol type
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
+    const std::vector<Statement>* m_statements = nullptr;
+    std::vector<std::int32_t> m_refs; // the component of each statement, 0 none
+    std::vector<int> m_state;         // 0 values not loaded, 1 loading, 2 loaded
+    std::unordered_map<std::int32_t, std::size_t> m_statementOf;
+    std::unordered_map<std::int32_t, std::string> m_expressionTexts;
+    std::string m_userLibraryPath;
+    LibraryFile m_userLibrary;
+    LibraryFile m_defaultLibrary;
+    bool m_userLibraryTried = false;
+    bool m_defaultLibraryTried = false;
+    std::unordered_set<std::string> m_loadingFromLibrary;
 };
 
 // QENVYN.OUT beside the input file: every error with its line, and their

@@ -51,25 +51,25 @@ std::string NameField(const ProcessorBlock& block, std::size_t offset)
 
 class StandardWriter {
 public:
-    explicit StandardWriter(const Model& model) : model_(model), layout_(model.GetLayout()) {}
+    explicit StandardWriter(const Model& model) : m_model(model), m_layout(model.GetLayout()) {}
 
     std::string Text()
     {
-        ProcessorBlock block = model_.Block();
+        ProcessorBlock block = m_model.Block();
         std::string inputName = NameField(block, block::ThirdName);
-        out_ += "$ VYN standard input file: the building description with the values in effect\n";
-        out_ += "$ from " + (inputName.empty() ? std::string("a new model") : inputName) + "\n";
+        m_out += "$ VYN standard input file: the building description with the values in effect\n";
+        m_out += "$ from " + (inputName.empty() ? std::string("a new model") : inputName) + "\n";
         WriteParameters();
-        for (int c = 1; c <= layout_.commandCount; ++c)
+        for (int c = 1; c <= m_layout.commandCount; ++c)
             WriteCommand(c);
-        out_ += "END\n";
-        return std::move(out_);
+        m_out += "END\n";
+        return std::move(m_out);
     }
 
 private:
     void WriteParameters()
     {
-        std::byte* table = model_.View().base + layout_.parameterTable;
+        std::byte* table = m_model.View().base + m_layout.parameterTable;
         std::int32_t count = std::clamp(LoadInt32(table + parameter::TableCount), 0,
                                         LoadInt32(table + parameter::TableCapacity));
         for (std::int32_t i = 0; i < count; ++i) {
@@ -78,16 +78,16 @@ private:
                 record.ValueType() == 1
                     ? Number(record.Int32(parameter::Value))
                     : "\"" + Trimmed(record.Text(parameter::Value, parameter::ValueWidth)) + "\"";
-            out_ += "PARAMETER \"" + Trimmed(record.Name()) + "\" = " + value + "\n";
+            m_out += "PARAMETER \"" + Trimmed(record.Name()) + "\" = " + value + "\n";
         }
     }
 
     void WriteCommand(int c)
     {
-        CommandRecord command = model_.Command(c);
+        CommandRecord command = m_model.Command(c);
         if (command.InstanceLimit() < 0 || command.SymbolType() <= 0 || c == parameter::Command)
             return;
-        const CommandLayout& place = layout_.Command(c);
+        const CommandLayout& place = m_layout.Command(c);
         std::int32_t count = std::clamp(command.InstanceCount(), 0, place.referenceCount);
         for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r)
             WriteComponent(c, command, r);
@@ -95,40 +95,40 @@ private:
 
     std::string NameOf(std::int32_t r) const
     {
-        SymbolRecord symbol = model_.Symbol(model_.Reference(r).Symbol());
+        SymbolRecord symbol = m_model.Symbol(m_model.Reference(r).Symbol());
         return symbol ? Trimmed(symbol.Name()) : std::string{};
     }
 
     void WriteComponent(int c, const CommandRecord& command, std::int32_t r)
     {
-        ComponentValues values(model_, c, r);
+        ComponentValues values(m_model, c, r);
         if (!values.Valid())
             return;
-        ReferenceRecord record = model_.Reference(r);
-        out_ += "COMPONENT " + Trimmed(command.Name()) + " \"" + NameOf(r) + "\"\n";
+        ReferenceRecord record = m_model.Reference(r);
+        m_out += "COMPONENT " + Trimmed(command.Name()) + " \"" + NameOf(r) + "\"\n";
         if (record.Parent() > 0)
-            out_ += "   PARENT = \"" + NameOf(record.Parent()) + "\"\n";
+            m_out += "   PARENT = \"" + NameOf(record.Parent()) + "\"\n";
         if (record.Linkage() > 0)
-            out_ += "   LIKE = \"" + NameOf(record.Linkage()) + "\"\n";
-        std::int32_t first = command.FirstKeyword() - layout_.firstKeywordRecord + 1;
+            m_out += "   LIKE = \"" + NameOf(record.Linkage()) + "\"\n";
+        std::int32_t first = command.FirstKeyword() - m_layout.firstKeywordRecord + 1;
         std::int32_t n = command.KeywordCount();
         if (command.TypeIndicator() < -1) {
-            SymbolRecord type = model_.Symbol(values.Symbol(first));
+            SymbolRecord type = m_model.Symbol(values.Symbol(first));
             if (type && type.Value() >= 1 && type.Value() <= command.KeywordSets())
                 first += (type.Value() - 1) * n;
         }
         for (std::int32_t j = 0; j < n; ++j) {
-            KeywordRecord keyword = model_.Keyword(first + j);
+            KeywordRecord keyword = m_model.Keyword(first + j);
             std::string name = Trimmed(keyword.Text(0, command::NameWidth));
             if (name.empty() || name[0] == '*')
                 continue;
-            if (j > 0 && keyword.ValuePosition() <= model_.Keyword(first + j - 1).ValuePosition())
+            if (j > 0 && keyword.ValuePosition() <= m_model.Keyword(first + j - 1).ValuePosition())
                 continue;
             std::string value = Value(command, values.Base(), keyword);
             if (!value.empty())
-                out_ += "   " + name + " = " + value + "\n";
+                m_out += "   " + name + " = " + value + "\n";
         }
-        out_ += "   ..\n";
+        m_out += "   ..\n";
     }
 
     // The value in effect of a keyword, spelled; empty for a keyword that
@@ -144,34 +144,34 @@ private:
         std::int32_t L = command.BlockLength();
         std::int32_t status = ComponentCell(base, command.FirstValueOffset(), keyword.ValuePosition(), 0, L);
         std::int32_t effective = status + 2 * L;
-        if (LoadInt32(model_.Cell(status)) % StatusModulus == StatusNone)
+        if (LoadInt32(m_model.Cell(status)) % StatusModulus == StatusNone)
             return "UNSET";
         if (text && !IsListDataType(type)) {
             std::string chars;
             for (std::int32_t i = 0; i < keyword.ValueLength(); ++i)
-                chars += LoadText(model_.Cell(effective + i), 4);
+                chars += LoadText(m_model.Cell(effective + i), 4);
             return "*" + Trimmed(chars) + "*";
         }
         if (IsListDataType(type)) {
-            std::int32_t anchor = LoadInt32(model_.Cell(effective));
+            std::int32_t anchor = LoadInt32(m_model.Cell(effective));
             if (const char* marker = MarkerName(anchor))
                 return marker;
-            std::byte* defined = anchor > 0 ? model_.Cell(anchor - 1) : nullptr;
-            std::byte* capacity = anchor > 0 ? model_.Cell(anchor) : nullptr;
+            std::byte* defined = anchor > 0 ? m_model.Cell(anchor - 1) : nullptr;
+            std::byte* capacity = anchor > 0 ? m_model.Cell(anchor) : nullptr;
             std::int32_t elements =
                 defined && capacity ? std::clamp(LoadInt32(defined), 0, LoadInt32(capacity)) : 0;
             std::string list = "(";
             for (std::int32_t e = 0; e < elements; ++e)
-                list += (e > 0 ? ", " : " ") + Element(LoadInt32(model_.Cell(anchor + 1 + e)), number);
+                list += (e > 0 ? ", " : " ") + Element(LoadInt32(m_model.Cell(anchor + 1 + e)), number);
             return list + " )";
         }
         if (keyword.ValueLength() <= 1)
-            return Element(LoadInt32(model_.Cell(effective)), number);
+            return Element(LoadInt32(m_model.Cell(effective)), number);
         std::string array = "(";
         for (std::int32_t e = 0; e < keyword.ValueLength(); ++e) {
-            bool given = LoadInt32(model_.Cell(status + e)) % StatusModulus != StatusNone;
+            bool given = LoadInt32(m_model.Cell(status + e)) % StatusModulus != StatusNone;
             array += (e > 0 ? ", " : " ") +
-                     (given ? Element(LoadInt32(model_.Cell(effective + e)), number) : std::string("UNSET"));
+                     (given ? Element(LoadInt32(m_model.Cell(effective + e)), number) : std::string("UNSET"));
         }
         return array + " )";
     }
@@ -182,16 +182,16 @@ private:
             return marker;
         if (number)
             return Number(bits);
-        SymbolRecord symbol = model_.Symbol(bits);
+        SymbolRecord symbol = m_model.Symbol(bits);
         if (!symbol)
             return "UNSET";
         std::string name = Trimmed(symbol.Name());
         return symbol.Type() < FirstCodeListType ? "\"" + name + "\"" : name;
     }
 
-    const Model& model_;
-    const Layout& layout_;
-    std::string out_;
+    const Model& m_model;
+    const Layout& m_layout;
+    std::string m_out;
 };
 
 } // namespace

@@ -52,43 +52,43 @@ bool EndsWord(char ch)
 // line, a brace never closed) is Broken, with the reason as its text.
 class Lexer {
 public:
-    Lexer(std::string_view text, int firstLine) : text_(text), line_(firstLine) {}
+    Lexer(std::string_view text, int firstLine) : m_text(text), m_line(firstLine) {}
 
     std::vector<Token> Run()
     {
         std::vector<Token> tokens;
         bool lineStart = true;
-        while (at_ < text_.size()) {
-            char ch = text_[at_];
+        while (m_at < m_text.size()) {
+            char ch = m_text[m_at];
             if (ch == '\n') {
-                ++line_;
-                ++at_;
+                ++m_line;
+                ++m_at;
                 lineStart = true;
                 continue;
             }
             if (IsBlank(ch)) {
-                ++at_;
+                ++m_at;
                 continue;
             }
             if (ch == '$' && lineStart) {
-                tokens.push_back({TokenKind::Directive, std::string(RestOfLine()), line_});
+                tokens.push_back({TokenKind::Directive, std::string(RestOfLine()), m_line});
                 continue;
             }
             lineStart = false;
             tokens.push_back(Next());
         }
-        tokens.push_back({TokenKind::Finish, {}, line_});
+        tokens.push_back({TokenKind::Finish, {}, m_line});
         return tokens;
     }
 
 private:
     std::string_view RestOfLine()
     {
-        std::size_t end = text_.find('\n', at_);
+        std::size_t end = m_text.find('\n', m_at);
         if (end == std::string_view::npos)
-            end = text_.size();
-        std::string_view rest = text_.substr(at_, end - at_);
-        at_ = end;
+            end = m_text.size();
+        std::string_view rest = m_text.substr(m_at, end - m_at);
+        m_at = end;
         while (!rest.empty() && IsBlank(rest.back()))
             rest.remove_suffix(1);
         return rest;
@@ -97,35 +97,35 @@ private:
     // Text up to `close` on the same line.
     Token Delimited(TokenKind kind, char close, const char* broken)
     {
-        int line = line_;
-        std::size_t start = ++at_;
+        int line = m_line;
+        std::size_t start = ++m_at;
         std::size_t end = start;
-        while (end < text_.size() && text_[end] != close && text_[end] != '\n')
+        while (end < m_text.size() && m_text[end] != close && m_text[end] != '\n')
             ++end;
-        if (end >= text_.size() || text_[end] != close) {
-            at_ = end;
+        if (end >= m_text.size() || m_text[end] != close) {
+            m_at = end;
             return {TokenKind::Broken, broken, line};
         }
-        at_ = end + 1;
-        return {kind, std::string(text_.substr(start, end - start)), line};
+        m_at = end + 1;
+        return {kind, std::string(m_text.substr(start, end - start)), line};
     }
 
     // An expression: up to the brace that closes it, over line ends, quoted
     // names passed over whole; carriage returns are dropped.
     Token Expression()
     {
-        int line = line_;
+        int line = m_line;
         std::string text;
-        ++at_;
+        ++m_at;
         bool quoted = false;
-        for (; at_ < text_.size(); ++at_) {
-            char ch = text_[at_];
+        for (; m_at < m_text.size(); ++m_at) {
+            char ch = m_text[m_at];
             if (ch == '\n')
-                ++line_;
+                ++m_line;
             if (ch == '"')
                 quoted = !quoted;
             else if (ch == '}' && !quoted) {
-                ++at_;
+                ++m_at;
                 return {TokenKind::Expression, text, line};
             }
             if (ch != '\r')
@@ -136,20 +136,20 @@ private:
 
     Token Next()
     {
-        char ch = text_[at_];
+        char ch = m_text[m_at];
         switch (ch) {
         case '=':
-            ++at_;
-            return {TokenKind::Equals, "=", line_};
+            ++m_at;
+            return {TokenKind::Equals, "=", m_line};
         case '(':
-            ++at_;
-            return {TokenKind::Open, "(", line_};
+            ++m_at;
+            return {TokenKind::Open, "(", m_line};
         case ')':
-            ++at_;
-            return {TokenKind::Close, ")", line_};
+            ++m_at;
+            return {TokenKind::Close, ")", m_line};
         case ',':
-            ++at_;
-            return {TokenKind::Comma, ",", line_};
+            ++m_at;
+            return {TokenKind::Comma, ",", m_line};
         case '"':
             return Delimited(TokenKind::Quoted, '"', "A name has no closing quote.");
         case '*':
@@ -159,22 +159,22 @@ private:
         default:
             break;
         }
-        std::size_t start = at_;
-        while (at_ < text_.size() && !EndsWord(text_[at_]))
-            ++at_;
-        std::string word(text_.substr(start, at_ - start));
-        return {word == ".." ? TokenKind::End : TokenKind::Word, word, line_};
+        std::size_t start = m_at;
+        while (m_at < m_text.size() && !EndsWord(m_text[m_at]))
+            ++m_at;
+        std::string word(m_text.substr(start, m_at - start));
+        return {word == ".." ? TokenKind::End : TokenKind::Word, word, m_line};
     }
 
-    std::string_view text_;
-    std::size_t at_ = 0;
-    int line_;
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    int m_line;
 };
 
 class Parser {
 public:
     Parser(std::vector<Token> tokens, std::vector<Diagnostic>& diagnostics)
-        : tokens_(std::move(tokens)), diagnostics_(diagnostics)
+        : m_tokens(std::move(tokens)), m_diagnostics(diagnostics)
     {
     }
 
@@ -186,7 +186,7 @@ public:
             switch (token.kind) {
             case TokenKind::Directive:
                 Directive(token.text, units);
-                ++at_;
+                ++m_at;
                 break;
             case TokenKind::Quoted:
                 if (Peek(1).kind == TokenKind::Equals && Peek(2).kind == TokenKind::Word) {
@@ -194,7 +194,7 @@ public:
                     statement.named = true;
                     statement.name = token.text;
                     statement.command = Upper(Peek(2).text);
-                    at_ += 3;
+                    m_at += 3;
                     Body(statement);
                     statements.push_back(std::move(statement));
                 } else {
@@ -219,7 +219,7 @@ public:
     {
         int line = Peek().line;
         while (Peek().kind == TokenKind::Directive)
-            ++at_;
+            ++m_at;
         Statement statement = Header(Statement::Kind::Component, line);
         // The entry's own header line, when the file has one.
         if (Peek().kind == TokenKind::Quoted && Peek(1).kind == TokenKind::Equals &&
@@ -227,7 +227,7 @@ public:
             statement.named = true;
             statement.name = Peek().text;
             statement.command = Upper(Peek(2).text);
-            at_ += 3;
+            m_at += 3;
         }
         Body(statement);
         return statement;
@@ -236,7 +236,7 @@ public:
 private:
     const Token& Peek(std::size_t ahead = 0) const
     {
-        return tokens_[std::min(at_ + ahead, tokens_.size() - 1)];
+        return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
     }
 
     static Statement Header(Statement::Kind kind, int line)
@@ -247,7 +247,7 @@ private:
         return statement;
     }
 
-    void Report(int line, std::string message) { diagnostics_.push_back({line, std::move(message)}); }
+    void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
 
     // Reports the token and goes on with the first token of a later line.
     void Fail(const Token& token, std::string message)
@@ -255,7 +255,7 @@ private:
         Report(token.line, std::move(message));
         int line = token.line;
         while (Peek().kind != TokenKind::Finish && Peek().line <= line)
-            ++at_;
+            ++m_at;
     }
 
     static void Directive(std::string_view text, Units* units)
@@ -274,11 +274,11 @@ private:
         std::string word = Upper(token.text);
         if (word == "SET-DEFAULT") {
             Statement statement = Header(Statement::Kind::SetDefault, token.line);
-            ++at_;
+            ++m_at;
             if (Peek().kind == TokenKind::Word && Upper(Peek().text) == "FOR" &&
                 Peek(1).kind == TokenKind::Word) {
                 statement.command = Upper(Peek(1).text);
-                at_ += 2;
+                m_at += 2;
             } else {
                 Report(token.line, "SET-DEFAULT must be followed by FOR and a command.");
             }
@@ -287,13 +287,13 @@ private:
         }
         if (word == "PARAMETER") {
             Statement statement = Header(Statement::Kind::Parameters, token.line);
-            ++at_;
+            ++m_at;
             Parameters(statement);
             return statement;
         }
         Statement statement = Header(Statement::Kind::Component, token.line);
         statement.command = word;
-        ++at_;
+        ++m_at;
         Body(statement);
         return statement;
     }
@@ -317,7 +317,7 @@ private:
         for (;;) {
             const Token& token = Peek();
             if (token.kind == TokenKind::End) {
-                ++at_;
+                ++m_at;
                 return;
             }
             if (token.kind == TokenKind::Finish || BeginsStatement()) {
@@ -327,7 +327,7 @@ private:
                 return;
             }
             if (token.kind == TokenKind::Directive) {
-                ++at_;
+                ++m_at;
                 continue;
             }
             if (token.kind != TokenKind::Word) {
@@ -343,7 +343,7 @@ private:
                 }
                 statement.entry = Peek(name).text;
                 statement.entryLine = token.line;
-                at_ += name + 1;
+                m_at += name + 1;
                 continue;
             }
             if (Peek(1).kind != TokenKind::Equals) {
@@ -357,13 +357,13 @@ private:
                 }
                 statement.like = Peek(2).text;
                 statement.likeLine = token.line;
-                at_ += 3;
+                m_at += 3;
                 continue;
             }
             Assignment assignment;
             assignment.keyword = keyword;
             assignment.line = token.line;
-            at_ += 2;
+            m_at += 2;
             if (Value(assignment))
                 statement.assignments.push_back(std::move(assignment));
         }
@@ -394,7 +394,7 @@ private:
             return false;
         }
         element.text = token.text;
-        ++at_;
+        ++m_at;
         return true;
     }
 
@@ -409,21 +409,21 @@ private:
         }
         assignment.parenthesized = true;
         int line = Peek().line;
-        ++at_;
+        ++m_at;
         bool expectElement = true;
         for (;;) {
             const Token& token = Peek();
             if (token.kind == TokenKind::Close) {
                 if (expectElement && !assignment.elements.empty())
                     assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
-                ++at_;
+                ++m_at;
                 return true;
             }
             if (token.kind == TokenKind::Comma) {
                 if (expectElement)
                     assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
                 expectElement = true;
-                ++at_;
+                ++m_at;
                 continue;
             }
             if (!expectElement || token.kind == TokenKind::End || token.kind == TokenKind::Finish ||
@@ -446,7 +446,7 @@ private:
         for (;;) {
             const Token& token = Peek();
             if (token.kind == TokenKind::End) {
-                ++at_;
+                ++m_at;
                 return;
             }
             if (token.kind == TokenKind::Finish || (token.kind == TokenKind::Word && BeginsStatement())) {
@@ -460,15 +460,15 @@ private:
             Parameter parameter;
             parameter.name = token.text;
             parameter.line = token.line;
-            at_ += 2;
+            m_at += 2;
             if (Single(parameter.value))
                 statement.parameters.push_back(std::move(parameter));
         }
     }
 
-    std::vector<Token> tokens_;
-    std::size_t at_ = 0;
-    std::vector<Diagnostic>& diagnostics_;
+    std::vector<Token> m_tokens;
+    std::size_t m_at = 0;
+    std::vector<Diagnostic>& m_diagnostics;
 };
 
 } // namespace

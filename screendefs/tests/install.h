@@ -39,13 +39,13 @@ public:
     // Sets a value of PANORIX.INI.
     void Set(const std::string& section, const std::string& key, const std::string& value)
     {
-        values_[section][key] = value;
+        m_values[section][key] = value;
         WriteSettings();
     }
     // Leaves PANORIX.INI without a value.
     void ClearSettings()
     {
-        values_.clear();
+        m_values.clear();
         WriteSettings();
     }
     std::string Write(const std::string& name, const std::string& content)
@@ -78,7 +78,7 @@ private:
     void WriteSettings() const
     {
         std::string text;
-        for (const auto& [section, keys] : values_) {
+        for (const auto& [section, keys] : m_values) {
             text += "[" + section + "]\r\n";
             for (const auto& [key, value] : keys)
                 text += key + "=" + value + "\r\n";
@@ -86,7 +86,7 @@ private:
         harness::WriteHostFile(drives.DriveC() + "/VELORA/PANORIX.INI", text);
     }
 
-    std::map<std::string, std::map<std::string, std::string>> values_;
+    std::map<std::string, std::map<std::string, std::string>> m_values;
 };
 
 } // namespace panorix::testing

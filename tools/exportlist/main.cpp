@@ -158,7 +158,7 @@ const std::map<std::string, std::string>& OperatorCodes()
 
 class Scanner {
 public:
-    explicit Scanner(ExportList& list) : list_(list) {}
+    explicit Scanner(ExportList& list) : m_list(list) {}
 
     // First pass: which macros give default visibility, and which macros
     // declare a class so marked (the class named by one of their parameters).
@@ -173,19 +173,19 @@ public:
             const std::string& name = words[1].text;
             if (token.text.find("visibility(\"default\")") != std::string::npos) {
                 if (token.text.find("extern \"C\"") != std::string::npos)
-                    cMacros_.insert(name);
+                    m_cMacros.insert(name);
                 else
-                    macros_.insert(name);
+                    m_macros.insert(name);
                 continue;
             }
             if (words.size() > 2 && words[2].text == "(")
-                classMacroCandidates_.push_back(words);
+                m_classMacroCandidates.push_back(words);
         }
     }
 
     void ResolveClassMacros()
     {
-        for (const std::vector<Token>& words : classMacroCandidates_) {
+        for (const std::vector<Token>& words : m_classMacroCandidates) {
             std::vector<std::string> parameters;
             std::size_t i = 3;
             for (; i < words.size() && words[i].text != ")"; ++i) {
@@ -196,7 +196,7 @@ public:
                 if ((words[i].text == "class" || words[i].text == "struct") && IsMacro(words[i + 1].text)) {
                     auto at = std::find(parameters.begin(), parameters.end(), words[i + 2].text);
                     if (at != parameters.end())
-                        classMacros_[words[1].text] = static_cast<std::size_t>(at - parameters.begin());
+                        m_classMacros[words[1].text] = static_cast<std::size_t>(at - parameters.begin());
                 }
             }
         }
@@ -206,7 +206,7 @@ public:
     // another module's export it calls.
     void Scan(const std::vector<Token>& tokens, bool definitionsOnly)
     {
-        definitionsOnly_ = definitionsOnly;
+        m_definitionsOnly = definitionsOnly;
         std::vector<Scope> scopes;
         std::vector<std::string> pendingNamespace;
         bool namespacePending = false;
@@ -238,9 +238,9 @@ public:
                 namespacePending = classPending = false;
             } else if (namespacePending && IsIdentifier(t)) {
                 pendingNamespace.push_back(t);
-            } else if (!inOther && classMacros_.count(t) && i + 1 < tokens.size() &&
+            } else if (!inOther && m_classMacros.count(t) && i + 1 < tokens.size() &&
                        tokens[i + 1].text == "(") {
-                std::size_t want = classMacros_[t], argument = 0;
+                std::size_t want = m_classMacros[t], argument = 0;
                 for (std::size_t j = i + 2; j < tokens.size() && tokens[j].text != ")"; ++j) {
                     if (tokens[j].text == ",")
                         ++argument;
@@ -249,9 +249,9 @@ public:
                 }
             } else if (t == "__attribute__" && !inOther && !inClass && IsDefaultVisibility(tokens, i)) {
                 AddDeclaration(Names(scopes), tokens, i + 9, false);
-            } else if (!inOther && (IsMacro(t) || cMacros_.count(t)) &&
+            } else if (!inOther && (IsMacro(t) || m_cMacros.count(t)) &&
                        (!inClass || (i > 0 && tokens[i - 1].text == "friend"))) {
-                bool isC = cMacros_.count(t) ||
+                bool isC = m_cMacros.count(t) ||
                            (i >= 2 && tokens[i - 1].text == "\"C\"" && tokens[i - 2].text == "extern");
                 if (i > 0 && (tokens[i - 1].text == "class" || tokens[i - 1].text == "struct"))
                     continue; // handled with the class keyword
@@ -266,7 +266,7 @@ private:
         std::vector<std::string> names;
     };
 
-    bool IsMacro(const std::string& token) const { return macros_.count(token) != 0; }
+    bool IsMacro(const std::string& token) const { return m_macros.count(token) != 0; }
 
     // __attribute__((visibility("default"))) written out at `at`.
     static bool IsDefaultVisibility(const std::vector<Token>& tokens, std::size_t at)
@@ -294,10 +294,10 @@ private:
             return;
         std::string nested = Nested(scope, name);
         std::string type = scope.empty() ? nested : "N" + nested + "E";
-        list_.patterns.insert("_ZN" + nested + "*");
-        list_.patterns.insert("_ZNK" + nested + "*");
+        m_list.patterns.insert("_ZN" + nested + "*");
+        m_list.patterns.insert("_ZNK" + nested + "*");
         for (const char* kind : {"_ZTV", "_ZTI", "_ZTS"})
-            list_.names.insert(kind + type);
+            m_list.names.insert(kind + type);
     }
 
     // A function or variable declared from token `at` on: its name is the
@@ -337,7 +337,7 @@ private:
             body = j < tokens.size() && tokens[j].text == "{";
             break;
         }
-        if (definitionsOnly_ && function && !body)
+        if (m_definitionsOnly && function && !body)
             return;
         if (!op.empty()) {
             auto code = OperatorCodes().find(op);
@@ -346,29 +346,29 @@ private:
             std::string nested;
             for (const std::string& part : scope)
                 nested += std::to_string(part.size()) + part;
-            list_.patterns.insert(scope.empty() ? "_Z" + code->second + "*"
-                                                : "_ZN" + nested + code->second + "E*");
+            m_list.patterns.insert(scope.empty() ? "_Z" + code->second + "*"
+                                                 : "_ZN" + nested + code->second + "E*");
             return;
         }
         if (name.empty())
             return;
         if (isC) {
-            list_.documented.insert(name);
+            m_list.documented.insert(name);
         } else if (!function) {
-            list_.names.insert(scope.empty() ? name : "_ZN" + Nested(scope, name) + "E");
+            m_list.names.insert(scope.empty() ? name : "_ZN" + Nested(scope, name) + "E");
         } else {
             // [EB]: the name's end, or an ABI tag ([abi:cxx11]) before it.
-            list_.patterns.insert(scope.empty() ? "_Z" + Nested(scope, name) + "*"
-                                                : "_ZN" + Nested(scope, name) + "[EB]*");
+            m_list.patterns.insert(scope.empty() ? "_Z" + Nested(scope, name) + "*"
+                                                 : "_ZN" + Nested(scope, name) + "[EB]*");
         }
     }
 
-    ExportList& list_;
-    bool definitionsOnly_ = false;
-    std::set<std::string> macros_;
-    std::set<std::string> cMacros_ = {"MODULE_EXPORT"};
-    std::vector<std::vector<Token>> classMacroCandidates_;
-    std::map<std::string, std::size_t> classMacros_;
+    ExportList& m_list;
+    bool m_definitionsOnly = false;
+    std::set<std::string> m_macros;
+    std::set<std::string> m_cMacros = {"MODULE_EXPORT"};
+    std::vector<std::vector<Token>> m_classMacroCandidates;
+    std::map<std::string, std::size_t> m_classMacros;
 };
 
 // The headers under a folder (folders named "tests" below it skipped), or a

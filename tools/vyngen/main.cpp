@@ -29,7 +29,7 @@ constexpr std::size_t MaxLine = 299;
 
 class RecordWriter {
 public:
-    void Comment(const std::string& text) { out_ << ";" << text << "\n"; }
+    void Comment(const std::string& text) { m_out << ";" << text << "\n"; }
 
     void Bare(const std::string& text) { Field(text + ","); }
     void Quoted(const std::string& text) { Field("\"" + text + "\","); }
@@ -38,26 +38,26 @@ public:
     // Ends the record's line.
     void EndRecord()
     {
-        out_ << line_ << "\n";
-        line_.clear();
+        m_out << m_line << "\n";
+        m_line.clear();
     }
 
-    std::string Text() const { return out_.str(); }
+    std::string Text() const { return m_out.str(); }
 
 private:
     void Field(const std::string& field)
     {
-        if (!line_.empty() && line_.size() + 1 + field.size() > MaxLine) {
-            out_ << line_ << "\n";
-            line_ = "    ";
-        } else if (!line_.empty()) {
-            line_ += ' ';
+        if (!m_line.empty() && m_line.size() + 1 + field.size() > MaxLine) {
+            m_out << m_line << "\n";
+            m_line = "    ";
+        } else if (!m_line.empty()) {
+            m_line += ' ';
         }
-        line_ += field;
+        m_line += field;
     }
 
-    std::ostringstream out_;
-    std::string line_;
+    std::ostringstream m_out;
+    std::string m_line;
 };
 
 std::string SymbolsFile(const Vocabulary& vocabulary)

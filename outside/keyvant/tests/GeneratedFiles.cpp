@@ -29,12 +29,12 @@ public:
         if (!file)
             throw std::runtime_error("cannot open " + path);
         for (std::string line; std::getline(file, line);) {
-            longestLine_ = std::max(longestLine_, line.size());
-            lines_.push_back(line + "\n");
+            m_longestLine = std::max(m_longestLine, line.size());
+            m_lines.push_back(line + "\n");
         }
     }
 
-    std::size_t LongestLine() const { return longestLine_; }
+    std::size_t LongestLine() const { return m_longestLine; }
 
     std::string Bare()
     {
@@ -43,7 +43,7 @@ public:
         while (!AtLineEnd() && Peek() != ',' && !IsBlank(Peek()))
             token += Next();
         if (token.empty() || (token[0] >= '0' && token[0] <= '9') || token[0] == '-')
-            throw std::runtime_error("expecting a name at line " + std::to_string(line_ + 1));
+            throw std::runtime_error("expecting a name at line " + std::to_string(m_line + 1));
         while (!AtLineEnd() && (Peek() == ' ' || Peek() == '\t'))
             Next();
         if (!AtLineEnd() && Peek() == ',')
@@ -55,12 +55,12 @@ public:
     {
         SkipBlanksAndComments();
         if (Next() != '"')
-            throw std::runtime_error("missing starting quote at line " + std::to_string(line_ + 1));
+            throw std::runtime_error("missing starting quote at line " + std::to_string(m_line + 1));
         std::string text;
         while (!AtLineEnd() && Peek() != '"' && Peek() != '\n' && text.size() < 130)
             text += Next();
         if (AtLineEnd() || Peek() != '"')
-            throw std::runtime_error("missing ending quote at line " + std::to_string(line_ + 1));
+            throw std::runtime_error("missing ending quote at line " + std::to_string(m_line + 1));
         Next();
         while (!AtLineEnd() && Next() != ',') {
         }
@@ -76,39 +76,39 @@ public:
         if (!AtLineEnd() && Peek() == ',')
             Next();
         if (text.empty() || !((text[0] >= '0' && text[0] <= '9') || text[0] == '-'))
-            throw std::runtime_error("expecting an integer at line " + std::to_string(line_ + 1));
+            throw std::runtime_error("expecting an integer at line " + std::to_string(m_line + 1));
         return std::stol(text);
     }
 
 private:
     static bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-    bool AtLineEnd() const { return line_ >= lines_.size() || column_ >= lines_[line_].size(); }
-    char Peek() const { return lines_[line_][column_]; }
-    char Next() { return lines_[line_][column_++]; }
+    bool AtLineEnd() const { return m_line >= m_lines.size() || m_column >= m_lines[m_line].size(); }
+    char Peek() const { return m_lines[m_line][m_column]; }
+    char Next() { return m_lines[m_line][m_column++]; }
 
     void SkipBlanksAndComments()
     {
         for (;;) {
-            while (line_ < lines_.size() && AtLineEnd()) {
-                ++line_;
-                column_ = 0;
+            while (m_line < m_lines.size() && AtLineEnd()) {
+                ++m_line;
+                m_column = 0;
             }
-            if (line_ >= lines_.size())
+            if (m_line >= m_lines.size())
                 throw std::runtime_error("end of file");
             char c = Peek();
             if (IsBlank(c))
                 Next();
             else if (c == ';')
-                column_ = lines_[line_].size();
+                m_column = m_lines[m_line].size();
             else
                 return;
         }
     }
 
-    std::vector<std::string> lines_;
-    std::size_t line_ = 0;
-    std::size_t column_ = 0;
-    std::size_t longestLine_ = 0;
+    std::vector<std::string> m_lines;
+    std::size_t m_line = 0;
+    std::size_t m_column = 0;
+    std::size_t m_longestLine = 0;
 };
 
 class GeneratedFiles : public ::testing::Test {

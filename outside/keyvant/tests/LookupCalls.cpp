@@ -54,10 +54,10 @@ class LookupCalls : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string path = scratch_.Write("FIXTURE.DEF", Fixture);
+        std::string path = m_scratch.Write("FIXTURE.DEF", Fixture);
         ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "FIXTURE.DEF", nullptr), 1) << LastLoadError().Text();
     }
-    harness::TemporaryDirectory scratch_;
+    harness::TemporaryDirectory m_scratch;
 };
 
 struct InfoCase {
@@ -259,7 +259,7 @@ TEST_F(LookupCalls, LoadedVocabularyCarriesWhatTheProcessorBuildsFrom)
 TEST_F(LookupCalls, ReloadKeepsOldAnswersAndNames)
 {
     const char* oldName = KVTGETCOMMANDNAME(1, 1);
-    std::string broken = scratch_.Write("BROKEN.DEF", "COMMAND 1 TITLE\nKEYWORD LINE 4\n");
+    std::string broken = m_scratch.Write("BROKEN.DEF", "COMMAND 1 TITLE\nKEYWORD LINE 4\n");
     EXPECT_EQ(LOADVYNKEYFILE(broken.c_str(), "BROKEN.DEF", nullptr), 0);
     EXPECT_EQ(LastLoadError().line, 2);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 6);
@@ -267,7 +267,7 @@ TEST_F(LookupCalls, ReloadKeepsOldAnswersAndNames)
     EXPECT_EQ(LOADVYNKEYFILE(nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 6);
 
-    std::string other = scratch_.Write("OTHER.DEF", "COMMAND 1 OTHER\n");
+    std::string other = m_scratch.Write("OTHER.DEF", "COMMAND 1 OTHER\n");
     ASSERT_EQ(LOADVYNKEYFILE(other.c_str(), "OTHER.DEF", nullptr), 1);
     EXPECT_EQ(KVTGETNUMCOMMANDS(), 1);
     EXPECT_STREQ(oldName, "FLOOR");

@@ -19,7 +19,7 @@ protected:
     {
         std::string path = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
         ASSERT_EQ(LOADVYNKEYFILE(path.c_str(), "VYNKEYS.DEF", nullptr), 1) << LastLoadError().Text();
-        vocabulary_ = LoadedVocabulary();
+        m_vocabulary = LoadedVocabulary();
     }
 
     static VynInfo Lookup(const char* command, const char* keyword = nullptr, SHORT qualifier = 1)
@@ -36,10 +36,10 @@ protected:
     std::set<int> CodeValues(const char* command, const char* keyword) const
     {
         std::set<int> values;
-        const SymbolType* list = vocabulary_->FindSymbolType(Lookup(command, keyword).symbolType);
+        const SymbolType* list = m_vocabulary->FindSymbolType(Lookup(command, keyword).symbolType);
         EXPECT_NE(list, nullptr) << command << " / " << keyword << " has no code list";
         if (list)
-            for (const Symbol& symbol : vocabulary_->SymbolsOf(*list))
+            for (const Symbol& symbol : m_vocabulary->SymbolsOf(*list))
                 values.insert(symbol.value);
         return values;
     }
@@ -52,7 +52,7 @@ protected:
         return values;
     }
 
-    const Vocabulary* vocabulary_ = nullptr;
+    const Vocabulary* m_vocabulary = nullptr;
 };
 
 TEST_F(ShippedVocabulary, HardCodedCommandIndexes)
@@ -83,7 +83,7 @@ TEST_F(ShippedVocabulary, HardCodedCommandIndexes)
         SCOPED_TRACE(c.name);
         VynInfo info = Lookup(c.name);
         EXPECT_EQ(info.command, c.index);
-        const Command& command = vocabulary_->commands[c.index - 1];
+        const Command& command = m_vocabulary->commands[c.index - 1];
         if (c.aliasOf) {
             EXPECT_EQ(command.instanceLimit, -Lookup(c.aliasOf).command);
             EXPECT_EQ(info.symbolType, Lookup(c.aliasOf).symbolType);
@@ -92,8 +92,8 @@ TEST_F(ShippedVocabulary, HardCodedCommandIndexes)
         }
     }
     // Global keyword 1 belongs to command 1 and is never written nor bound.
-    EXPECT_EQ(vocabulary_->keywords[0].command, 1);
-    EXPECT_TRUE(vocabulary_->keywords[0].Hidden());
+    EXPECT_EQ(m_vocabulary->keywords[0].command, 1);
+    EXPECT_TRUE(m_vocabulary->keywords[0].Hidden());
 }
 
 TEST_F(ShippedVocabulary, EveryComponentTypeIsNamedAndWithinTheCap)
@@ -248,7 +248,7 @@ TEST_F(ShippedVocabulary, TypeValuesOfPlantAndSchedules)
         EXPECT_EQ(CodeValues(list.command, "TYPE"), Range(1, list.types)) << list.command;
     EXPECT_EQ(CodeValues("CIRCULATION-LOOP", "SUBTYPE"), Range(1, 2));
     EXPECT_EQ(
-        vocabulary_
+        m_vocabulary
             ->symbols[GETVYNSYMBOLINDEX(Lookup("CIRCULATION-LOOP", "SUBTYPE").symbolType, "PRIMARY") - 1]
             .value,
         1);
@@ -299,12 +299,12 @@ TEST_F(ShippedVocabulary, ParentTypesFollowTheBuildingTree)
 
 TEST_F(ShippedVocabulary, HourlySubjectsAreComponentTypesOrFixedLists)
 {
-    const std::vector<HourlySubject>& subjects = vocabulary_->hourlySubjects;
+    const std::vector<HourlySubject>& subjects = m_vocabulary->hourlySubjects;
     ASSERT_FALSE(subjects.empty());
     for (const HourlySubject& subject : subjects) {
         EXPECT_GT(subject.seriesCount, 0);
         if (subject.symbolType >= FirstListSymbolType) {
-            EXPECT_NE(vocabulary_->FindSymbolType(subject.symbolType), nullptr) << subject.symbolType;
+            EXPECT_NE(m_vocabulary->FindSymbolType(subject.symbolType), nullptr) << subject.symbolType;
         }
     }
     // The report block's subject keyword takes the fixed subjects' list.

@@ -54,7 +54,7 @@ int MulDivRound(long long value, long long numerator, long long denominator)
     return static_cast<int>(negative ? -result : result);
 }
 
-DeviceContext::DeviceContext(DcKind kind_) : kind(kind_)
+DeviceContext::DeviceContext(DcKind dcKind) : kind(dcKind)
 {
     state.pen = Held<PenObject>(static_cast<PenObject*>(StockObject(BLACK_PEN)));
     state.brush = Held<BrushObject>(static_cast<BrushObject*>(StockObject(WHITE_BRUSH)));

@@ -11,24 +11,24 @@ namespace harness {
 DebugChannelCapture::DebugChannelCapture(const char* channels)
 {
     if (const char* value = std::getenv(win::DebugVariable))
-        previous_ = value;
+        m_previous = value;
     setenv(win::DebugVariable, channels, 1);
-    file_ = std::tmpfile();
-    if (!file_)
+    m_file = std::tmpfile();
+    if (!m_file)
         throw std::runtime_error("no temporary file for standard error");
     std::fflush(stderr);
-    savedError_ = dup(STDERR_FILENO);
-    dup2(fileno(file_), STDERR_FILENO);
+    m_savedError = dup(STDERR_FILENO);
+    dup2(fileno(m_file), STDERR_FILENO);
 }
 
 DebugChannelCapture::~DebugChannelCapture()
 {
     std::fflush(stderr);
-    dup2(savedError_, STDERR_FILENO);
-    close(savedError_);
-    std::fclose(file_);
-    if (previous_)
-        setenv(win::DebugVariable, previous_->c_str(), 1);
+    dup2(m_savedError, STDERR_FILENO);
+    close(m_savedError);
+    std::fclose(m_file);
+    if (m_previous)
+        setenv(win::DebugVariable, m_previous->c_str(), 1);
     else
         unsetenv(win::DebugVariable);
 }
@@ -40,7 +40,7 @@ std::string DebugChannelCapture::Lines() const
     std::string text;
     char buffer[4096];
     ssize_t n = 0;
-    while ((n = pread(fileno(file_), buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
+    while ((n = pread(fileno(m_file), buffer, sizeof buffer, static_cast<off_t>(text.size()))) > 0)
         text.append(buffer, static_cast<std::size_t>(n));
     return text;
 }

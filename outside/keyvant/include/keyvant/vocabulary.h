@@ -200,7 +200,7 @@ public:
 
 private:
     struct Indexes;
-    std::unique_ptr<Indexes> indexes_;
+    std::unique_ptr<Indexes> m_indexes;
 };
 
 struct INTERNAL_API LoadError {

@@ -90,26 +90,26 @@ public:
     static constexpr std::size_t size = Size;
 
     RecordView() = default;
-    explicit RecordView(std::byte* at) : at_(at) {}
+    explicit RecordView(std::byte* at) : m_at(at) {}
 
-    explicit operator bool() const { return at_ != nullptr; }
-    std::byte* data() const { return at_; }
+    explicit operator bool() const { return m_at != nullptr; }
+    std::byte* data() const { return m_at; }
 
-    std::int32_t Int32(std::size_t offset) const { return LoadInt32(at_ + offset); }
-    void SetInt32(std::size_t offset, std::int32_t value) const { StoreInt32(at_ + offset, value); }
-    float Float(std::size_t offset) const { return LoadFloat(at_ + offset); }
-    void SetFloat(std::size_t offset, float value) const { StoreFloat(at_ + offset, value); }
+    std::int32_t Int32(std::size_t offset) const { return LoadInt32(m_at + offset); }
+    void SetInt32(std::size_t offset, std::int32_t value) const { StoreInt32(m_at + offset, value); }
+    float Float(std::size_t offset) const { return LoadFloat(m_at + offset); }
+    void SetFloat(std::size_t offset, float value) const { StoreFloat(m_at + offset, value); }
     std::string_view Text(std::size_t offset, std::size_t width) const
     {
-        return LoadText(at_ + offset, width);
+        return LoadText(m_at + offset, width);
     }
     void SetText(std::size_t offset, std::size_t width, std::string_view text) const
     {
-        StoreText(at_ + offset, width, text);
+        StoreText(m_at + offset, width, text);
     }
 
 private:
-    std::byte* at_ = nullptr;
+    std::byte* m_at = nullptr;
 };
 
 // ---------------------------------------------------------------------------

@@ -145,8 +145,8 @@ TEST_F(Icons, AGroupOffersTheImageOfTheSystemSizeWithTheMostColours)
     std::vector<BYTE> cursors = group;
     cursors[2] = 2;
     EXPECT_EQ(user::internal::PickIconImage(cursors), std::nullopt);
-    std::vector<BYTE> short_(group.begin(), group.end() - 1);
-    EXPECT_EQ(user::internal::PickIconImage(short_), std::nullopt);
+    std::vector<BYTE> truncated(group.begin(), group.end() - 1);
+    EXPECT_EQ(user::internal::PickIconImage(truncated), std::nullopt);
 }
 
 TEST_F(Icons, AnIconControlDrawsItsIcon)

@@ -20,9 +20,9 @@ public:
     std::string Lines() const;
 
 private:
-    std::optional<std::string> previous_;
-    std::FILE* file_ = nullptr;
-    int savedError_ = -1;
+    std::optional<std::string> m_previous;
+    std::FILE* m_file = nullptr;
+    int m_savedError = -1;
 };
 
 } // namespace harness
