@@ -146,8 +146,7 @@ function(velora_tests target)
     SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
   target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
-  target_compile_definitions(${target} PRIVATE
-    VELORA_SOURCE_DIR="${VELORA_ROOT}" VELORA_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  target_link_libraries(${target} PRIVATE harness_treepaths)
   if(NOT VELORA_TESTS)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
