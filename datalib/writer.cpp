@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -886,16 +887,22 @@ private:
 SHORT WRITEVYNTOFILE(LPCSTR path)
 {
     return win::CallExport(tessaro::ModuleName, __func__, SHORT{0}, [&] {
+        // The order file decides what is written: a model with no order to
+        // write it in (no TESSARO.INI, or MaxCommand missing) would leave an
+        // empty file in place of the project, so the old file stays.
+        tessaro::WriterSettings settings(tessaro::SettingsPath());
+        int n = settings.Int("CommandOrder", "MaxCommand");
+        if (tessaro::HasModel() && n <= 0)
+            throw std::runtime_error("no command order in " + tessaro::SettingsPath() +
+                                     ": the model is not written");
         // A file that cannot be created is reported: nothing was written.
         CStdioFile file;
         CFileException error;
         if (!path || !file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error))
             return SHORT{0};
         tessaro::VynOutput out(file);
-        tessaro::WriterSettings settings(tessaro::SettingsPath());
         if (tessaro::HasModel()) {
             tessaro::InputFileWriter writer(out, settings);
-            int n = settings.Int("CommandOrder", "MaxCommand");
             for (int i = 1; i <= n; ++i) {
                 writer.Entry(settings.String("CommandOrder", "Command" + std::to_string(i)));
                 file.Flush();

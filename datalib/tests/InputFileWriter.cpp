@@ -2,9 +2,12 @@
 // text of each kind of component and value, the default blocks, and a file
 // that is either written whole or left as it was.
 #include "ModelFixture.h"
+#include "harness/debugchannels.h"
 #include "harness/harness.h"
 #include "harness/scratch.h"
 #include "panorix/panorix.h"
+
+#include <gmock/gmock.h>
 
 #include <algorithm>
 #include <map>
@@ -203,11 +206,22 @@ TEST_F(InputFileWriter, TheOrderFileDecidesWhatIsWritten)
                               "   ..\n"
                               "from the default\n"));
 
-    // Without an order file the file is written, and empty.
-    ASSERT_EQ(std::remove((drives.DriveC() + "/VELORA/TESSARO.INI").c_str()), 0);
-    SHORT result = 0;
-    EXPECT_EQ(Written(&result), "");
-    EXPECT_EQ(result, 1);
+    // Without an order, or with an order of no commands, the model is not
+    // written: the export fails with its cause and the old file stays whole.
+    const std::string before = Written();
+    for (const char* order : {"", "[CommandOrder]\nMaxCommand=0\nCommand1=write:x\n"}) {
+        SCOPED_TRACE(order);
+        ASSERT_EQ(std::remove((drives.DriveC() + "/VELORA/TESSARO.INI").c_str()), 0);
+        if (*order) {
+            ASSERT_TRUE(harness::WriteHostFile(drives.DriveC() + "/VELORA/TESSARO.INI", order));
+        }
+        harness::DebugChannelCapture failures("failure");
+        SHORT result = 1;
+        EXPECT_EQ(Written(&result), before);
+        EXPECT_EQ(result, 0);
+        EXPECT_THAT(failures.Lines(), testing::HasSubstr("no command order"));
+        ASSERT_TRUE(harness::WriteHostFile(drives.DriveC() + "/VELORA/TESSARO.INI", "x"));
+    }
 }
 
 // With the installed order every component is written exactly once, under
