@@ -1,0 +1,328 @@
+#include "resultsformat/results.h"
+
+#include "bytes.h"
+#include "layout.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+
+#include "win/atomicfile.h"
+
+namespace resultsformat {
+
+namespace {
+
+using detail::ByteReader;
+using detail::ByteWriter;
+
+constexpr char ResultsMagic[4] = {'R', 'S', 'L', 'T'};
+constexpr std::uint16_t ResultsVersion = 1;
+// Larger files are refused before they are read: the largest a writer can
+// make (1024 hourly entries) is about 36 MB.
+constexpr std::uintmax_t LargestFile = 512u * 1024 * 1024;
+
+bool IsHourlyKind(FileKind kind)
+{
+    return kind != FileKind::NonHourly;
+}
+
+void Refuse(const std::string& what)
+{
+    throw FormatError("cannot write results: " + what);
+}
+
+bool IsNameWritable(const std::string& name)
+{
+    return name.size() <= MaxComponentNameLength && name.find('\0') == std::string::npos;
+}
+
+void CheckWritable(const ResultsFile& file)
+{
+    const ResultsHeader& header = file.header;
+    if (header.kind < FileKind::Hourly || header.kind > FileKind::Eei)
+        Refuse("unknown kind " + std::to_string(static_cast<int>(header.kind)));
+    if (header.year != 0 && !IsValidYear(header.year))
+        Refuse("year " + std::to_string(header.year) + " is neither 0 nor a year from 1900 to 2050");
+    if (header.jan1Weekday < 0 || header.jan1Weekday > 6)
+        Refuse("the weekday of January 1 must be 0 to 6");
+    if (header.holidays.size() > DaysPerYear)
+        Refuse("more holidays than days");
+    for (std::int16_t day : header.holidays)
+        if (day < 1 || day > DaysPerYear)
+            Refuse("holiday " + std::to_string(day) + " is not a day of the year");
+    if (header.componentNames.size() > MaxComponents)
+        Refuse("more than 64 component names");
+    for (const std::string& name : header.componentNames)
+        if (!IsNameWritable(name))
+            Refuse("component name \"" + name + "\" is longer than 32 characters");
+    if (IsHourlyKind(header.kind)) {
+        if (!file.records.empty())
+            Refuse("non-hourly records in an hourly file");
+        if (file.entries.size() > MaxEntries)
+            Refuse("more than 1024 entries");
+        for (const HourlyEntry& entry : file.entries) {
+            if (entry.values.size() != HoursPerYear)
+                Refuse("an entry holds " + std::to_string(entry.values.size()) + " values, not 8760");
+            if (entry.nameIndex < -1 || entry.nameIndex >= static_cast<int>(header.componentNames.size()))
+                Refuse("an entry's name index " + std::to_string(entry.nameIndex) + " names no component");
+        }
+    } else {
+        if (!file.entries.empty())
+            Refuse("hourly entries in a non-hourly file");
+        if (file.records.size() > static_cast<std::size_t>(INT32_MAX))
+            Refuse("too many records");
+        for (const NonHourlyRecord& record : file.records) {
+            if (!IsNameWritable(record.componentName))
+                Refuse("component name \"" + record.componentName + "\" is longer than 32 characters");
+            if (record.values.size() > MaxPoints)
+                Refuse("a record holds more than 8760 values");
+        }
+    }
+}
+
+void PutName(ByteWriter& out, const std::string& name)
+{
+    out.PutText(name, layout::ComponentNameSize, '\0');
+}
+
+void PutBody(ByteWriter& out, const ResultsFile& file)
+{
+    for (std::int16_t day : file.header.holidays)
+        out.Put<std::int16_t>(day);
+    for (const std::string& name : file.header.componentNames)
+        PutName(out, name);
+    if (IsHourlyKind(file.header.kind)) {
+        for (const HourlyEntry& entry : file.entries) {
+            out.Put<std::int16_t>(entry.reportNumber);
+            out.Put<std::int16_t>(entry.variableNumber);
+            out.Put<std::int16_t>(entry.nameIndex);
+            out.Put<std::int16_t>(0);
+        }
+        for (const HourlyEntry& entry : file.entries)
+            for (float value : entry.values)
+                out.Put<float>(value);
+        return;
+    }
+    for (const NonHourlyRecord& record : file.records) {
+        for (std::int16_t integer : record.key)
+            out.Put<std::int16_t>(integer);
+        PutName(out, record.componentName);
+        out.Put<std::uint8_t>(0);
+        out.Put<std::int32_t>(static_cast<std::int32_t>(record.values.size()));
+        for (double value : record.values)
+            out.Put<double>(value);
+    }
+}
+
+void ParseHeader(ByteReader& in, ResultsHeader& header, std::int32_t& count, std::int32_t& valuesPerEntry,
+                 std::uint32_t& bodySize, std::uint32_t& checksum)
+{
+    if (in.Remaining() < layout::header::Size)
+        in.Fail("too short to be a results file");
+    std::span<const std::byte> magic = in.Take(4);
+    if (std::memcmp(magic.data(), ResultsMagic, 4) != 0)
+        in.Fail("not a results file");
+    std::uint16_t version = in.Get<std::uint16_t>();
+    if (version != ResultsVersion)
+        in.Fail("results format version " + std::to_string(version) + " is not supported");
+    std::int16_t kind = in.Get<std::int16_t>();
+    if (kind < 0 || kind > static_cast<int>(FileKind::Eei))
+        in.Fail("unknown results kind " + std::to_string(kind));
+    header.kind = static_cast<FileKind>(kind);
+    header.year = in.Get<std::int16_t>();
+    if (header.year != 0 && !IsValidYear(header.year))
+        in.Fail("year " + std::to_string(header.year) + " is out of range");
+    header.jan1Weekday = in.Get<std::int16_t>();
+    if (header.jan1Weekday < 0 || header.jan1Weekday > 6)
+        in.Fail("the weekday of January 1 is out of range");
+    std::int16_t holidays = in.Get<std::int16_t>();
+    if (holidays < 0 || holidays > DaysPerYear)
+        in.Fail("the holiday count is out of range");
+    header.holidays.resize(holidays);
+    std::int16_t components = in.Get<std::int16_t>();
+    if (components < 0 || components > MaxComponents)
+        in.Fail("the component count is out of range");
+    header.componentNames.resize(components);
+    count = in.Get<std::int32_t>();
+    valuesPerEntry = in.Get<std::int32_t>();
+    bodySize = in.Get<std::uint32_t>();
+    checksum = in.Get<std::uint32_t>();
+    bool hourly = IsHourlyKind(header.kind);
+    if (count < 0 || (hourly && count > MaxEntries))
+        in.Fail("the entry count is out of range");
+    if (valuesPerEntry != (hourly ? HoursPerYear : 0))
+        in.Fail("the values per entry do not fit the kind");
+}
+
+void ParseEntries(ByteReader& in, std::int32_t count, ResultsFile& file)
+{
+    int names = static_cast<int>(file.header.componentNames.size());
+    file.entries.resize(count);
+    for (HourlyEntry& entry : file.entries) {
+        entry.reportNumber = in.Get<std::int16_t>();
+        entry.variableNumber = in.Get<std::int16_t>();
+        entry.nameIndex = in.Get<std::int16_t>();
+        in.Get<std::int16_t>();
+        if (entry.nameIndex < -1 || entry.nameIndex >= names)
+            in.Fail("an entry's name index is out of range");
+    }
+    // Every entry's values must be there before any room is made for them.
+    if (in.Remaining() < static_cast<std::size_t>(count) * HoursPerYear * layout::HourlyValueSize)
+        in.Fail("the file ends early (truncated)");
+    for (HourlyEntry& entry : file.entries) {
+        std::span<const std::byte> values = in.Take(HoursPerYear * layout::HourlyValueSize);
+        entry.values.resize(HoursPerYear);
+        std::memcpy(entry.values.data(), values.data(), values.size());
+    }
+}
+
+void ParseRecords(ByteReader& in, std::int32_t count, ResultsFile& file)
+{
+    // Each record needs at least its head, so a damaged count cannot make
+    // room for more records than the file can hold.
+    if (static_cast<std::size_t>(count) > in.Remaining() / layout::record::Size)
+        in.Fail("the file ends early (truncated)");
+    file.records.resize(count);
+    for (NonHourlyRecord& record : file.records) {
+        for (std::int16_t& integer : record.key)
+            integer = in.Get<std::int16_t>();
+        record.componentName = in.GetText(layout::ComponentNameSize, true);
+        in.Get<std::uint8_t>();
+        std::int32_t points = in.Get<std::int32_t>();
+        if (points < 0 || points > MaxPoints)
+            in.Fail("a record's point count is out of range");
+        std::span<const std::byte> values =
+            in.Take(static_cast<std::size_t>(points) * layout::PointValueSize);
+        record.values.resize(points);
+        if (points > 0)
+            std::memcpy(record.values.data(), values.data(), values.size());
+    }
+}
+
+} // namespace
+
+int Jan1Weekday(int year)
+{
+    // Days from January 1 of year 1 (a Monday) in the proleptic Gregorian calendar.
+    int y = year - 1;
+    long days = 365L * y + y / 4 - y / 100 + y / 400;
+    return static_cast<int>((days + 1) % 7);
+}
+
+std::vector<std::byte> FormatResultsFile(const ResultsFile& file)
+{
+    CheckWritable(file);
+    const ResultsHeader& header = file.header;
+    bool hourly = IsHourlyKind(header.kind);
+    ByteWriter out;
+    out.PutText(std::string_view(ResultsMagic, 4), 4, '\0');
+    out.Put<std::uint16_t>(ResultsVersion);
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.kind));
+    out.Put<std::int16_t>(header.year);
+    out.Put<std::int16_t>(header.jan1Weekday);
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.holidays.size()));
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.componentNames.size()));
+    out.Put<std::int32_t>(static_cast<std::int32_t>(hourly ? file.entries.size() : file.records.size()));
+    out.Put<std::int32_t>(hourly ? HoursPerYear : 0);
+    out.Put<std::uint32_t>(0); // body size, below
+    out.Put<std::uint32_t>(0); // body checksum, below
+    PutBody(out, file);
+    std::uintmax_t bodySize = out.Size() - layout::header::Size;
+    if (bodySize > LargestFile)
+        Refuse("the file would be larger than 512 MB");
+    std::span<const std::byte> body(out.Bytes().data() + layout::header::Size, bodySize);
+    out.PutAt<std::uint32_t>(layout::header::BodySize, static_cast<std::uint32_t>(bodySize));
+    out.PutAt<std::uint32_t>(layout::header::BodyChecksum, detail::Crc32(body));
+    return std::move(out.Bytes());
+}
+
+ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string& name)
+{
+    if (detail::IsWeatherFile(bytes)) {
+        ResultsFile file = ParseResultsFile(detail::ResultsOfWeatherFile(bytes, name), name);
+        if (file.header.kind != FileKind::Weather)
+            throw FormatError(name + ": a weather file whose results are not weather");
+        return file;
+    }
+    ByteReader in(bytes, name);
+    ResultsFile file;
+    std::int32_t count = 0, valuesPerEntry = 0;
+    std::uint32_t bodySize = 0, checksum = 0;
+    ParseHeader(in, file.header, count, valuesPerEntry, bodySize, checksum);
+    if (bodySize > in.Remaining())
+        in.Fail("the file ends early (truncated)");
+    if (bodySize < in.Remaining())
+        in.Fail("unexpected bytes after the results");
+    if (detail::Crc32(bytes.subspan(in.Position())) != checksum)
+        in.Fail("the results are damaged (checksum mismatch)");
+    for (std::int16_t& day : file.header.holidays) {
+        day = in.Get<std::int16_t>();
+        if (day < 1 || day > DaysPerYear)
+            in.Fail("a holiday is not a day of the year");
+    }
+    for (std::string& component : file.header.componentNames)
+        component = in.GetText(layout::ComponentNameSize, true);
+    if (IsHourlyKind(file.header.kind))
+        ParseEntries(in, count, file);
+    else
+        ParseRecords(in, count, file);
+    if (in.Remaining() != 0)
+        in.Fail("unexpected bytes after the results");
+    return file;
+}
+
+void WriteFileAtomically(const std::string& hostPath, std::span<const std::byte> bytes)
+{
+    int error = 0;
+    std::unique_ptr<hostfs::AtomicFile> out =
+        hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
+    if (!out)
+        throw FormatError(hostPath + ": cannot be written: " + std::strerror(error));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t written = ::write(out->Descriptor(), bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            int cause = written < 0 ? errno : ENOSPC;
+            out->Discard();
+            throw FormatError(hostPath + ": cannot be written: " + std::strerror(cause));
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    error = out->Commit();
+    if (error != 0)
+        throw FormatError(hostPath + ": cannot be written: " + std::strerror(error));
+}
+
+std::vector<std::byte> ReadWholeFile(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
+    if (!in)
+        throw FormatError(hostPath + ": cannot be opened");
+    std::streamoff size = in.tellg();
+    if (size < 0 || static_cast<std::uintmax_t>(size) > LargestFile)
+        throw FormatError(hostPath + ": too large to be a results or weather file");
+    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        throw FormatError(hostPath + ": cannot be read");
+    return bytes;
+}
+
+void WriteResultsFile(const std::string& hostPath, const ResultsFile& file)
+{
+    WriteFileAtomically(hostPath, FormatResultsFile(file));
+}
+
+ResultsFile ReadResultsFile(const std::string& hostPath)
+{
+    std::vector<std::byte> bytes = ReadWholeFile(hostPath);
+    return ParseResultsFile(bytes, hostPath);
+}
+
+} // namespace resultsformat
