@@ -189,13 +189,14 @@ public:
     std::vector<std::uint64_t> Inputs(const Site& site, const Expression& expression) const
     {
         std::vector<std::uint64_t> inputs;
-        for (const expr::Node& node : expression.program.nodes) {
+        const expr::Program& program = expression.program;
+        for (const expr::Step& step : program.steps) {
             std::int32_t c = 0, r = 0;
-            if (node.op == expr::Op::Parameter) {
-                if (std::int32_t i = ParameterIndex(node.name))
+            if (step.op == expr::Op::Parameter) {
+                if (std::int32_t i = ParameterIndex(program.Name(step)))
                     inputs.push_back(NodeKey(ParameterNode, i));
-            } else if (node.op == expr::Op::Keyword && Component(site, node.name, c, r)) {
-                inputs.push_back(NodeKey(NodeReference(m_model, c, r), node.keyword));
+            } else if (step.op == expr::Op::Keyword && Component(site, program.Name(step), c, r)) {
+                inputs.push_back(NodeKey(NodeReference(m_model, c, r), step.KeywordIndex()));
             }
         }
         return inputs;
@@ -206,9 +207,9 @@ private:
     // was stored while that cell holds its status and handle.
     static bool Named(const Expression& expression)
     {
-        return std::any_of(
-            expression.program.nodes.begin(), expression.program.nodes.end(),
-            [](const expr::Node& node) { return node.op == expr::Op::Keyword && !node.name.empty(); });
+        const std::vector<expr::Step>& steps = expression.program.steps;
+        return std::any_of(steps.begin(), steps.end(),
+                           [](const expr::Step& step) { return step.op == expr::Op::Keyword && step.count > 0; });
     }
 
     void Build()
@@ -308,9 +309,9 @@ namespace {
 std::size_t ValuesRead(const expr::Program& program)
 {
     std::vector<std::tuple<expr::Op, std::string_view, std::int32_t>> read;
-    for (const expr::Node& node : program.nodes)
-        if (node.op == expr::Op::Parameter || node.op == expr::Op::Keyword) {
-            auto value = std::make_tuple(node.op, std::string_view(node.name), node.keyword);
+    for (const expr::Step& step : program.steps)
+        if (step.op == expr::Op::Parameter || step.op == expr::Op::Keyword) {
+            auto value = std::make_tuple(step.op, program.Name(step), step.KeywordIndex());
             if (std::find(read.begin(), read.end(), value) == read.end())
                 read.push_back(value);
         }

@@ -1,5 +1,6 @@
 #include "expression.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -15,6 +16,22 @@ struct Token {
     std::string text; // a name in lower case, a string's content, or the symbol
     double number = 0;
     std::int32_t first = 0, last = 0;
+};
+
+// The parse tree, children before their parents; compiled to a Program.
+struct Node {
+    Op op = Op::Number;
+    Fn fn = Fn::Min;
+    double number = 0;        // Number
+    std::string name;         // Parameter: its name; Keyword: the component's name, empty for its own
+    std::int32_t keyword = 0; // Keyword: global keyword index
+    std::vector<std::int32_t> args;
+    std::int32_t first = 0, last = 0;
+};
+
+struct Tree {
+    std::vector<Node> nodes;
+    std::int32_t root = -1;
 };
 
 struct FaultSignal {
@@ -40,8 +57,8 @@ constexpr FunctionName Functions[] = {
 
 class Parser {
 public:
-    Parser(std::string_view text, std::size_t begin, std::size_t end, Program& program)
-        : m_text(text), m_pos(begin), m_end(end), m_program(program)
+    Parser(std::string_view text, std::size_t begin, std::size_t end, Tree& tree)
+        : m_text(text), m_pos(begin), m_end(end), m_tree(tree)
     {
         Next();
     }
@@ -156,16 +173,16 @@ private:
 
     std::int32_t Add(Node node)
     {
-        m_program.nodes.push_back(std::move(node));
-        return static_cast<std::int32_t>(m_program.nodes.size() - 1);
+        m_tree.nodes.push_back(std::move(node));
+        return static_cast<std::int32_t>(m_tree.nodes.size() - 1);
     }
     std::int32_t Binary(Op op, std::int32_t a, std::int32_t b)
     {
         Node n;
         n.op = op;
         n.args = {a, b};
-        n.first = m_program.nodes[a].first;
-        n.last = m_program.nodes[b].last;
+        n.first = m_tree.nodes[a].first;
+        n.last = m_tree.nodes[b].last;
         return Add(std::move(n));
     }
 
@@ -198,7 +215,7 @@ private:
             n.op = Op::If;
             n.args = {c, a, b};
             n.first = first;
-            n.last = m_program.nodes[b].last;
+            n.last = m_tree.nodes[b].last;
             return Add(std::move(n));
         }
         return Or();
@@ -273,7 +290,7 @@ private:
             n.op = op;
             n.args = {a};
             n.first = first;
-            n.last = m_program.nodes[a].last;
+            n.last = m_tree.nodes[a].last;
             return Add(std::move(n));
         }
         std::int32_t a = Primary();
@@ -300,8 +317,8 @@ private:
             std::int32_t close = m_tok.last;
             Expect(")", "')'");
             // A fault in the group is shown with its parentheses.
-            m_program.nodes[static_cast<std::size_t>(a)].first = t.first;
-            m_program.nodes[static_cast<std::size_t>(a)].last = close;
+            m_tree.nodes[static_cast<std::size_t>(a)].first = t.first;
+            m_tree.nodes[static_cast<std::size_t>(a)].last = close;
             return a;
         }
         if (t.kind == Tok::Name) {
@@ -371,7 +388,7 @@ private:
     std::string_view m_text;
     std::size_t m_pos;
     std::size_t m_end;
-    Program& m_program;
+    Tree& m_tree;
     Token m_tok;
     int m_depth = 0;
 };
@@ -381,118 +398,281 @@ bool Truth(double v)
     return v != 0;
 }
 
-class Machine {
+// Lays the tree out as steps, each operand's steps before the step that
+// takes it, and counts the values held at once.
+class Compiler {
 public:
-    Machine(const Program& p, Source& s) : m_program(p), m_source(s) {}
+    Compiler(const Tree& tree, Program& program) : m_tree(tree), m_program(program) {}
 
-    double Run(std::int32_t i)
+    void Whole()
     {
-        const Node& n = m_program.nodes[static_cast<std::size_t>(i)];
-        auto arg = [&](std::size_t k) { return Run(n.args[k]); };
-        auto check = [&](double v) {
-            if (!std::isfinite(v))
-                Fail(n.first, n.last, "The result is not a finite number.");
-            return v;
-        };
+        Emit(m_tree.root);
+        for (const Place& divisor : m_divisors)
+            m_program.places.push_back(divisor);
+    }
+
+private:
+    std::size_t Add(const Node& node, Op op, int pushed)
+    {
+        Step step;
+        step.op = op;
+        m_program.steps.push_back(step);
+        m_program.places.push_back(Place{node.first, node.last});
+        m_depth += pushed;
+        m_program.depth = std::max(m_program.depth, m_depth);
+        return m_program.steps.size() - 1;
+    }
+    Step& At(std::size_t i) { return m_program.steps[i]; }
+    // A jump's target: the step to come next.
+    void LandHere(std::size_t jump) { At(jump).operand = static_cast<std::int32_t>(m_program.steps.size()); }
+    void Named(std::size_t i, const std::string& name)
+    {
+        At(i).operand = static_cast<std::int32_t>(m_program.names.size());
+        At(i).count = static_cast<std::uint16_t>(name.size());
+        m_program.names += name;
+    }
+
+    void Emit(std::int32_t index)
+    {
+        const Node& n = m_tree.nodes[static_cast<std::size_t>(index)];
+        auto arg = [&](std::size_t k) { Emit(n.args[k]); };
         switch (n.op) {
         case Op::Number:
-            return n.number;
+            At(Add(n, Op::Number, 1)).number = n.number;
+            return;
+        case Op::Parameter:
+            Named(Add(n, Op::Parameter, 1), n.name);
+            return;
+        case Op::Keyword: {
+            std::size_t i = Add(n, Op::Keyword, 1);
+            Named(i, n.name);
+            At(i).number = n.keyword;
+            return;
+        }
+        case Op::Negate:
+        case Op::Not:
+            arg(0);
+            Add(n, n.op, 0);
+            return;
+        case Op::And:
+        case Op::Or: {
+            arg(0);
+            std::size_t jump = Add(n, n.op == Op::And ? Op::AndThen : Op::OrElse, -1);
+            arg(1);
+            Add(n, Op::Truth, 0);
+            LandHere(jump);
+            return;
+        }
+        case Op::If: {
+            arg(0);
+            std::size_t unless = Add(n, Op::JumpUnless, -1);
+            arg(1);
+            std::size_t past = Add(n, Op::Jump, -1); // the other branch starts with nothing of this one
+            LandHere(unless);
+            arg(2);
+            LandHere(past);
+            return;
+        }
+        case Op::Function: {
+            for (std::size_t k = 0; k < n.args.size(); ++k)
+                arg(k);
+            std::size_t i = Add(n, Op::Function, 1 - static_cast<int>(n.args.size()));
+            At(i).fn = n.fn;
+            At(i).count = static_cast<std::uint16_t>(n.args.size());
+            return;
+        }
+        case Op::Divide: {
+            arg(0);
+            arg(1);
+            std::size_t i = Add(n, Op::Divide, -1);
+            const Node& divisor = m_tree.nodes[static_cast<std::size_t>(n.args[1])];
+            At(i).operand = static_cast<std::int32_t>(m_divisors.size());
+            m_divisors.push_back(Place{divisor.first, divisor.last});
+            return;
+        }
+        default: // the other operators of two operands
+            arg(0);
+            arg(1);
+            Add(n, n.op, -1);
+            return;
+        }
+    }
+
+    const Tree& m_tree;
+    Program& m_program;
+    std::vector<Place> m_divisors;
+    int m_depth = 0;
+};
+
+Fault FaultAt(const Place& place, std::string message)
+{
+    return Fault{place.first, place.last < place.first ? place.first : place.last, std::move(message)};
+}
+
+double Call(Fn fn, const double* args, int count)
+{
+    double a = args[0];
+    switch (fn) {
+    case Fn::Min:
+        for (int k = 1; k < count; ++k)
+            a = std::fmin(a, args[k]);
+        return a;
+    case Fn::Max:
+        for (int k = 1; k < count; ++k)
+            a = std::fmax(a, args[k]);
+        return a;
+    case Fn::Abs:
+        return std::fabs(a);
+    case Fn::Sqrt:
+        return std::sqrt(a);
+    case Fn::Exp:
+        return std::exp(a);
+    case Fn::Ln:
+        return std::log(a);
+    case Fn::Log10:
+        return std::log10(a);
+    case Fn::Sin:
+        return std::sin(a);
+    case Fn::Cos:
+        return std::cos(a);
+    case Fn::Tan:
+        return std::tan(a);
+    case Fn::Floor:
+        return std::floor(a);
+    case Fn::Ceil:
+        return std::ceil(a);
+    case Fn::Round:
+        return std::round(a);
+    }
+    return a;
+}
+
+// Why a function refuses its argument, or null.
+const char* Refusal(Fn fn, double a)
+{
+    if (fn == Fn::Sqrt && a < 0)
+        return "The square root of a negative number.";
+    if ((fn == Fn::Ln || fn == Fn::Log10) && a <= 0)
+        return "The logarithm of a number that is not positive.";
+    return nullptr;
+}
+
+// Runs the steps on a stack with room for the program's depth.
+std::optional<Fault> Run(const Program& program, Source& source, double* stack, double& result)
+{
+    const Step* steps = program.steps.data();
+    const std::size_t count = program.steps.size();
+    std::size_t top = 0; // the number of values on the stack
+    auto fault = [&](std::size_t at, std::string message) { return FaultAt(program.places[at], std::move(message)); };
+    for (std::size_t at = 0; at < count; ++at) {
+        const Step& s = steps[at];
+        switch (s.op) {
+        case Op::Number:
+            stack[top++] = s.number;
+            break;
         case Op::Parameter:
         case Op::Keyword: {
             double v = 0;
             std::string why;
-            bool found = n.op == Op::Parameter ? m_source.Parameter(n.name, v, why)
-                                               : m_source.Keyword(n.name, n.keyword, v, why);
+            bool found = s.op == Op::Parameter ? source.Parameter(program.Name(s), v, why)
+                                               : source.Keyword(program.Name(s), s.KeywordIndex(), v, why);
             if (!found)
-                Fail(n.first, n.last, why);
-            return v;
+                return fault(at, why);
+            stack[top++] = v;
+            break;
         }
         case Op::Negate:
-            return -arg(0);
+            stack[top - 1] = -stack[top - 1];
+            break;
         case Op::Not:
-            return Truth(arg(0)) ? 0 : 1;
-        case Op::Add:
-            return check(arg(0) + arg(1));
-        case Op::Subtract:
-            return check(arg(0) - arg(1));
-        case Op::Multiply:
-            return check(arg(0) * arg(1));
-        case Op::Divide: {
-            double a = arg(0), b = arg(1);
-            if (b == 0)
-                Fail(m_program.nodes[n.args[1]].first, m_program.nodes[n.args[1]].last, "Division by zero.");
-            return check(a / b);
-        }
-        case Op::Power:
-            return check(std::pow(arg(0), arg(1)));
+            stack[top - 1] = Truth(stack[top - 1]) ? 0 : 1;
+            break;
+        case Op::Truth:
+            stack[top - 1] = Truth(stack[top - 1]) ? 1 : 0;
+            break;
         case Op::Less:
-            return arg(0) < arg(1);
         case Op::LessEqual:
-            return arg(0) <= arg(1);
         case Op::Greater:
-            return arg(0) > arg(1);
         case Op::GreaterEqual:
-            return arg(0) >= arg(1);
         case Op::Equal:
-            return arg(0) == arg(1);
-        case Op::NotEqual:
-            return arg(0) != arg(1);
-        case Op::And:
-            return Truth(arg(0)) && Truth(arg(1)) ? 1 : 0; // the right side only when needed
-        case Op::Or:
-            return Truth(arg(0)) || Truth(arg(1)) ? 1 : 0;
-        case Op::If:
-            return Truth(arg(0)) ? arg(1) : arg(2);
-        case Op::Function:
-            return check(Call(n));
+        case Op::NotEqual: {
+            double a = stack[top - 2], b = stack[top - 1];
+            bool holds = s.op == Op::Less           ? a < b
+                         : s.op == Op::LessEqual    ? a <= b
+                         : s.op == Op::Greater      ? a > b
+                         : s.op == Op::GreaterEqual ? a >= b
+                         : s.op == Op::Equal        ? a == b
+                                                    : a != b;
+            stack[--top - 1] = holds ? 1 : 0;
+            break;
         }
-        return 0;
-    }
-
-private:
-    double Call(const Node& n)
-    {
-        double a = Run(n.args[0]);
-        switch (n.fn) {
-        case Fn::Min:
-        case Fn::Max:
-            for (std::size_t k = 1; k < n.args.size(); ++k) {
-                double b = Run(n.args[k]);
-                a = n.fn == Fn::Min ? std::fmin(a, b) : std::fmax(a, b);
+        case Op::Add:
+        case Op::Subtract:
+        case Op::Multiply:
+        case Op::Divide:
+        case Op::Power: {
+            double a = stack[top - 2], b = stack[top - 1];
+            double v = 0;
+            switch (s.op) {
+            case Op::Add:
+                v = a + b;
+                break;
+            case Op::Subtract:
+                v = a - b;
+                break;
+            case Op::Multiply:
+                v = a * b;
+                break;
+            case Op::Divide:
+                if (b == 0)
+                    return FaultAt(program.places[count + static_cast<std::size_t>(s.operand)],
+                                   "Division by zero.");
+                v = a / b;
+                break;
+            default:
+                v = std::pow(a, b);
+                break;
             }
-            return a;
-        case Fn::Abs:
-            return std::fabs(a);
-        case Fn::Sqrt:
-            if (a < 0)
-                Fail(n.first, n.last, "The square root of a negative number.");
-            return std::sqrt(a);
-        case Fn::Exp:
-            return std::exp(a);
-        case Fn::Ln:
-        case Fn::Log10:
-            if (a <= 0)
-                Fail(n.first, n.last, "The logarithm of a number that is not positive.");
-            return n.fn == Fn::Ln ? std::log(a) : std::log10(a);
-        case Fn::Sin:
-            return std::sin(a);
-        case Fn::Cos:
-            return std::cos(a);
-        case Fn::Tan:
-            return std::tan(a);
-        case Fn::Floor:
-            return std::floor(a);
-        case Fn::Ceil:
-            return std::ceil(a);
-        case Fn::Round:
-            return std::round(a);
+            if (!std::isfinite(v))
+                return fault(at, "The result is not a finite number.");
+            stack[--top - 1] = v;
+            break;
         }
-        return a;
+        case Op::Function: {
+            top -= s.count;
+            if (const char* why = Refusal(s.fn, stack[top]))
+                return fault(at, why);
+            double v = Call(s.fn, stack + top, s.count);
+            if (!std::isfinite(v))
+                return fault(at, "The result is not a finite number.");
+            stack[top++] = v;
+            break;
+        }
+        case Op::Jump:
+            at = static_cast<std::size_t>(s.operand) - 1;
+            break;
+        case Op::JumpUnless:
+            if (!Truth(stack[--top]))
+                at = static_cast<std::size_t>(s.operand) - 1;
+            break;
+        case Op::AndThen:
+        case Op::OrElse:
+            if (Truth(stack[top - 1]) == (s.op == Op::OrElse)) {
+                stack[top - 1] = s.op == Op::OrElse ? 1 : 0;
+                at = static_cast<std::size_t>(s.operand) - 1;
+            } else {
+                --top;
+            }
+            break;
+        case Op::And:
+        case Op::Or:
+        case Op::If: // compiled to jumps
+            break;
+        }
     }
-
-    const Program& m_program;
-    Source& m_source;
-};
+    result = stack[0];
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -521,26 +701,28 @@ std::optional<Fault> Parse(std::string_view text, Program& program)
     if (text.substr(begin, end - begin).find_first_not_of(" \t\r\n") == std::string_view::npos)
         return Fault{static_cast<std::int32_t>(begin > 0 ? begin - 1 : 0), static_cast<std::int32_t>(end),
                      "The expression is empty."};
+    Tree tree;
     try {
-        Parser parser(text, begin, end, program);
-        program.root = parser.Whole();
+        Parser parser(text, begin, end, tree);
+        tree.root = parser.Whole();
     } catch (const FaultSignal& signal) {
-        program = Program{};
         return signal.fault;
     }
+    Compiler(tree, program).Whole();
     return std::nullopt;
 }
 
 std::optional<Fault> Evaluate(const Program& program, Source& source, double& result)
 {
-    if (program.root < 0)
+    if (program.steps.empty())
         return Fault{0, 0, "The expression is empty."};
-    try {
-        result = Machine(program, source).Run(program.root);
-    } catch (const FaultSignal& signal) {
-        return signal.fault;
+    constexpr std::int32_t Room = 64;
+    if (program.depth <= Room) {
+        double stack[Room];
+        return Run(program, source, stack, result);
     }
-    return std::nullopt;
+    std::vector<double> stack(static_cast<std::size_t>(program.depth));
+    return Run(program, source, stack.data(), result);
 }
 
 } // namespace expriva::expr

@@ -106,6 +106,9 @@ TEST(Language, EachConstructEvaluatesAsDocumented)
         {"key(7, \"WALL 1\") / key(7)", 4},
         {"0 and 1 / 0", 0}, // the right side of a decided 'and' is not evaluated
         {"if 1 then 1 else 1 / 0", 1},
+        // decided and undecided sides of 'and', 'or' and 'if' among other values
+        {"min(2 or 0, if 0 then 5 else 0 and 1, 3) + (0 or 0) * 4 + (1 and 7)", 1},
+        {"max(if 1 > 0 then 1 or 1 / 0 else 9, 0 and 1 / 0, -1) - (if 0 then 1 else if 0 then 2 else 3)", -2},
     };
     for (auto [text, expected] : cases)
         EXPECT_DOUBLE_EQ(Value(text), expected) << text;
@@ -166,6 +169,10 @@ TEST(Language, LongAndDeepTextsAreBounded)
     for (int i = 0; i < 1000; ++i)
         sum += "+1"; // long but flat
     EXPECT_DOUBLE_EQ(Value(sum), 1001);
+    std::string nested = "1";
+    for (int i = 0; i < 90; ++i)
+        nested = "2 * (" + nested + ")"; // 91 values held at once
+    EXPECT_DOUBLE_EQ(Value("1 + " + nested), 1 + std::pow(2.0, 90));
     std::string negations(300, '-');
     EXPECT_EQ(FaultOf(negations + "1").message, "The expression is nested too deeply.");
 }
