@@ -45,16 +45,45 @@ Region Minus(const Region& a, const Region& b)
 // The pixels of a row that a figure's part (sector or segment) keeps.
 using RowMask = std::function<bool(int x, int y)>;
 
+// The outline pixels of a figure inscribed in `box` in the order a styled
+// pen walks them: counterclockwise by their angle about the box's centre
+// (scaled to a circle), starting at `cut` radians; both figures are convex,
+// so the angle orders the pixels along the outline.
+void WalkOutline(std::vector<Point>& pixels, const Rect& box, double cut)
+{
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    double a = std::max(box.Width() / 2.0, 0.5), b = std::max(box.Height() / 2.0, 0.5);
+    constexpr double turn = 2 * std::numbers::pi;
+    struct Placed {
+        double angle, distance;
+        Point p;
+    };
+    std::vector<Placed> placed;
+    placed.reserve(pixels.size());
+    for (Point p : pixels) {
+        double u = (p.x + 0.5 - cx) / a, v = (cy - p.y - 0.5) / b;
+        placed.push_back(Placed{std::fmod(std::atan2(v, u) - cut + 2 * turn, turn), u * u + v * v, p});
+    }
+    std::sort(placed.begin(), placed.end(), [](const Placed& l, const Placed& r) {
+        return l.angle != r.angle ? l.angle < r.angle : l.distance > r.distance;
+    });
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        pixels[i] = placed[i].p;
+}
+
 // A closed figure in a box drawn row by row: `rowOf(box, y)` gives the
 // figure's span on row y for any box. The interior is painted with `brush`,
 // the outline with the pen. Without a pen the figure is one pixel narrower
 // and lower. A one-pixel outline is every pixel of the figure with a
 // 4-neighbour outside it; a wide pen is centred on the outline unless it is
 // an inside-frame pen and `insideFrame` allows that. `mask` (when given)
-// limits both to a part of the figure (pies, chords and arcs).
+// limits both to a part of the figure (pies, chords and arcs). A styled pen
+// (one pixel wide) walks the whole outline from the angle `cut`, even where
+// the clip hides it, so that its dashes lie alike however the figure is
+// clipped (a repaint of part of a window matches what was there).
 template <class RowOf>
 void DrawFigure(DeviceContext& dc, const Rect& box, RowOf&& rowOf, const Paint& brush,
-                const RowMask* mask = nullptr, bool insideFrame = true)
+                const RowMask* mask = nullptr, bool insideFrame = true, double cut = 0)
 {
     PenPaint pen = PenFor(dc);
     ClippedRows target(*dc.Target(), dc.EffectiveClip());
@@ -98,17 +127,50 @@ void DrawFigure(DeviceContext& dc, const Rect& box, RowOf&& rowOf, const Paint& 
         return;
     }
     if (pen.width == 1) {
+        auto inside = [&](int y, Span outer) {
+            Span above = rowOf(box, y - 1), below = rowOf(box, y + 1);
+            if (above.left >= above.right || below.left >= below.right)
+                return Span{0, 0};
+            return Span{std::max({outer.left + 1, above.left, below.left}),
+                        std::min({outer.right - 1, above.right, below.right})};
+        };
+        bool styled = pen.style != PS_SOLID;
         forRows(box, [&](int y) {
-            Span outer = rowOf(box, y), above = rowOf(box, y - 1), below = rowOf(box, y + 1);
+            Span outer = rowOf(box, y);
             if (outer.left >= outer.right)
                 return;
-            Span inner{0, 0};
-            if (above.left < above.right && below.left < below.right)
-                inner = Span{std::max({outer.left + 1, above.left, below.left}),
-                             std::min({outer.right - 1, above.right, below.right})};
+            Span inner = inside(y, outer);
             paint(y, inner.left, inner.right, brush);
-            outline(y, outer, inner);
+            if (!styled)
+                outline(y, outer, inner);
         });
+        if (!styled)
+            return;
+        // A figure larger than any page walks only what can be drawn.
+        constexpr int Walked = 8192;
+        Rect walk = box;
+        if (box.Width() > Walked || box.Height() > Walked)
+            walk = box.Intersect(DrawingBounds(dc));
+        std::vector<Point> pixels;
+        auto keep = [&](int y, int left, int right) {
+            for (int x = std::max(left, walk.left), end = std::min(right, walk.right); x < end; ++x)
+                if (!mask || (*mask)(x, y))
+                    pixels.push_back(Point{x, y});
+        };
+        for (int y = walk.top; y < walk.bottom; ++y) {
+            Span outer = rowOf(box, y);
+            if (outer.left >= outer.right)
+                continue;
+            Span inner = inside(y, outer);
+            if (inner.left >= inner.right) {
+                keep(y, outer.left, outer.right);
+            } else {
+                keep(y, outer.left, std::min(outer.right, inner.left));
+                keep(y, std::max(outer.left, inner.right), outer.right);
+            }
+        }
+        WalkOutline(pixels, box, cut);
+        DrawStyledPath(dc, pixels, pen);
         return;
     }
     int w = pen.width;
@@ -164,8 +226,7 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
     };
     Point first = onEllipse(start), last = onEllipse(end);
     int reach = dc->state.pen.get() ? dc->WidthToDevice(dc->state.pen->width) : 1;
-    Rect area = Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach}.Intersect(
-        DrawingBounds(*dc));
+    Rect area = Rect{box.left - reach, box.top - reach, box.right + reach, box.bottom + reach};
     double mx = std::cos(from + sweep / 2), my = -std::sin(from + sweep / 2);
     auto side = [&](double x, double y) {
         return (last.x - first.x) * (y - first.y) - (last.y - first.y) * (x - first.x);
@@ -178,6 +239,9 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
             return false;
         return kind == ArcKind::Chord ? side(x, y) * arcSide >= 0 : inSector(x + 0.5, y + 0.5);
     };
+    // A styled pen walks the arc from its start: the walk's cut lies
+    // opposite the arc's middle, in the part that is not drawn.
+    double cut = from + sweep / 2 + turn / 2;
     PenPaint pen = PenFor(*dc);
     if (kind == ArcKind::Arc) {
         // The pie's outline without its radials, centred on the ellipse
@@ -185,11 +249,12 @@ BOOL DrawArc(HDC hdc, const char* call, ArcKind kind, int left, int top, int rig
         if (!pen.null) {
             Paint none;
             none.null = true;
-            DrawFigure(*dc, box, EllipseRow, none, &part, false);
+            DrawFigure(*dc, box, EllipseRow, none, &part, false, cut);
         }
         return TRUE;
     }
-    DrawFigure(*dc, box, EllipseRow, BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2), &part);
+    DrawFigure(*dc, box, EllipseRow, BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2), &part, true,
+               cut);
     if (!pen.null) {
         std::vector<Point> edge =
             kind == ArcKind::Pie

@@ -109,6 +109,9 @@ public:
         Advance(major - 1 - last);
     }
 
+    // One pixel of a path the caller walks itself, at the next dash position.
+    void Dot(Point p) { Plot(p.x, p.y); }
+
 private:
     void Advance(long long pixels)
     {
@@ -452,6 +455,15 @@ void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool clos
         plotter.Segment(points[i], points[i + 1]);
     if (closed && points.size() > 1)
         plotter.Segment(points.back(), points.front());
+}
+
+void DrawStyledPath(DeviceContext& dc, const std::vector<Point>& pixels, const PenPaint& pen)
+{
+    if (pen.null || !dc.Target())
+        return;
+    LinePlotter plotter(dc, pen);
+    for (const Point& p : pixels)
+        plotter.Dot(p);
 }
 
 Rect DrawingBounds(DeviceContext& dc)

@@ -67,6 +67,10 @@ PenPaint PenFor(DeviceContext& dc);
 // across the vertices.
 void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen);
 
+// The pixels of a path given in the order it is walked, the dash pattern
+// running along them as along a line.
+void DrawStyledPath(DeviceContext& dc, const std::vector<Point>& pixels, const PenPaint& pen);
+
 // The row y of a figure inscribed in `box` (right and bottom excluded):
 // [left, right), or left >= right when the row misses it. Both figures are
 // convex, one span a row.

@@ -116,25 +116,25 @@ std::uint64_t HashOfGroup(const Figure& figure, const PenChoice& pen)
 // The pixels these figures have always had, figure by figure, pen by pen
 // (in the order of `Figures()` and `Pens`).
 const std::vector<std::vector<std::uint64_t>> Expected = {
-    {0x948a90e2061ac7c8ull, 0x9b1c60fce1fcefedull, 0x9b1c60fce1fcefedull, 0x765cf742400d4301ull,
+    {0x948a90e2061ac7c8ull, 0x9b1c60fce1fcefedull, 0x33e758b689e1f375ull, 0x765cf742400d4301ull,
      0x4dc2fe9db311a414ull, 0x45a4cd125dee41eaull},
-    {0xded80d54521ebc82ull, 0x18314e33e1d5abull, 0x18314e33e1d5abull, 0xc2ef859c979eaf24ull,
+    {0xded80d54521ebc82ull, 0x18314e33e1d5abull, 0xa5221b727935e483ull, 0xc2ef859c979eaf24ull,
      0xd59940a167d0271cull, 0x7b219af063e90da9ull},
-    {0x948a90e2061ac7c8ull, 0xc9224bd45692f75ull, 0xc9224bd45692f75ull, 0xc6e298266300fd01ull,
+    {0x948a90e2061ac7c8ull, 0xc9224bd45692f75ull, 0x34019e7d0e9cadb5ull, 0xc6e298266300fd01ull,
      0xf7abbd062e1a9694ull, 0xd0fce58b1bbbf6aaull},
-    {0x907433a81bafb106ull, 0x5b0d98380743cce9ull, 0x5b0d98380743cce9ull, 0xb3654dd4d5087fb8ull,
+    {0x907433a81bafb106ull, 0x5b0d98380743cce9ull, 0xb4173659365873bull, 0xb3654dd4d5087fb8ull,
      0xb4a77f1acd67e1bbull, 0x3531c39d20bee20eull},
-    {0xbc5e92d2220c6120ull, 0x73bb10068a3f0b56ull, 0x172b69cd9447a20eull, 0x56f9c04d53478c19ull,
+    {0xbc5e92d2220c6120ull, 0x73bb10068a3f0b56ull, 0xc330e6e94af2238aull, 0x56f9c04d53478c19ull,
      0x55fb7e4acfc98867ull, 0xf4ccd125e421ce32ull},
-    {0xdcd1dfd6a201ba39ull, 0x3bacb1ccc61444c5ull, 0xf75c5b0ac77b853ull, 0xb5d492354fcf42e3ull,
+    {0xdcd1dfd6a201ba39ull, 0x3bacb1ccc61444c5ull, 0x5a122bae318677a1ull, 0xb5d492354fcf42e3ull,
      0xa21f56ab3b08893dull, 0xde2ec71fae996eddull},
-    {0x948a90e2061ac7c8ull, 0x94379fae63b3a045ull, 0xfa31e7456429cd8dull, 0x8a4a0591d734317ull,
+    {0x948a90e2061ac7c8ull, 0x94379fae63b3a045ull, 0xb8811e96cf98b29full, 0x8a4a0591d734317ull,
      0xe42fe1203532aac5ull, 0x5344fbe753c1bbbbull},
-    {0xcbedb950a3e28686ull, 0x6dbbb04939dede85ull, 0xe9802864a9b2ecbfull, 0x336f9e35e8f76b5full,
+    {0xcbedb950a3e28686ull, 0x6dbbb04939dede85ull, 0x1323f9c6f9a2905bull, 0x336f9e35e8f76b5full,
      0x3bd6edb1113d90a2ull, 0x13285036e43a6316ull},
-    {0xeb424d74bd1f185eull, 0x6792ad8113582022ull, 0x8eeb96981c6ea7a4ull, 0x141cb300d99f55b3ull,
+    {0xeb424d74bd1f185eull, 0x6792ad8113582022ull, 0x5d32f2f805083af6ull, 0x141cb300d99f55b3ull,
      0xae8550b6c129fedbull, 0x1125018bf603de61ull},
-    {0x8f9b73efbd8abf78ull, 0x5ff8874133f8cbb2ull, 0x66cfd7b7e6673dccull, 0x81c7028631e428d7ull,
+    {0x8f9b73efbd8abf78ull, 0x5ff8874133f8cbb2ull, 0x75284639eec99e4cull, 0x81c7028631e428d7ull,
      0x4c7b2767b87ace0dull, 0xca64a5d6380ebc1bull},
 };
 
@@ -164,4 +164,60 @@ TEST(FigurePixels, EveryFigureKeepsItsPixels)
     }
     if (!complete || actual != Expected)
         ADD_FAILURE() << "the table of pixels, for a figure added or changed on purpose:\n" << table.str();
+}
+
+// A one-pixel styled pen dashes the outline of every closed figure: ink and
+// gaps together cover exactly the solid outline, in the share of the
+// pattern, and a clip changes nothing of where the dashes lie.
+TEST(FigurePixels, StyledPensDashTheOutlinesOfFigures)
+{
+    constexpr COLORREF Yellow = RGB(255, 255, 0);
+    struct Style {
+        const char* name;
+        int style;
+        double inkShare; // of the pattern's pixels
+    };
+    constexpr Style Styles[] = {{"dotted", PS_DOT, 0.5}, {"dashed", PS_DASH, 0.75}};
+    const std::vector<Figure> figures = Figures();
+    const Box box{4, 4, 70, 44};
+    for (const Figure& figure : figures) {
+        if (std::string(figure.name) == "RoundRect 1x1")
+            continue; // a plain rectangle
+        for (const Style& style : Styles) {
+            SCOPED_TRACE(std::string(figure.name) + ", " + style.name);
+            auto draw = [&](Canvas& canvas, int penStyle, int mode, HRGN clip) {
+                Selected pen(canvas.dc, CreatePen(penStyle, 1, Red));
+                SelectObject(canvas.dc, GetStockObject(NULL_BRUSH));
+                SetBkColor(canvas.dc, Yellow);
+                SetBkMode(canvas.dc, mode);
+                SelectClipRgn(canvas.dc, clip);
+                figure.draw(canvas.dc, box);
+                SelectClipRgn(canvas.dc, HRGN());
+            };
+            Canvas solid(80, 50), opaque(80, 50), transparent(80, 50), clipped(80, 50);
+            draw(solid, PS_SOLID, OPAQUE, HRGN());
+            draw(opaque, style.style, OPAQUE, HRGN());
+            draw(transparent, style.style, TRANSPARENT, HRGN());
+            HRGN half = CreateRectRgn(0, 0, 37, 50);
+            draw(clipped, style.style, OPAQUE, half);
+            DeleteObject(half);
+            int ink = 0, gaps = 0;
+            for (int y = 0; y < 50; ++y)
+                for (int x = 0; x < 80; ++x) {
+                    COLORREF drawn = opaque.At(x, y);
+                    ASSERT_EQ(solid.At(x, y) == Red, drawn != White) << "at " << x << "," << y << "\n"
+                                                                     << opaque.Picture();
+                    ink += drawn == Red;
+                    gaps += drawn == Yellow;
+                    // Gaps leave what was there; where a stroke crosses
+                    // itself (a whole pie's radial) its ink stays.
+                    COLORREF through = transparent.At(x, y);
+                    ASSERT_TRUE(drawn == Yellow ? through == White || through == Red : through == drawn)
+                        << "at " << x << "," << y << "\n"
+                        << transparent.Picture();
+                    ASSERT_EQ(clipped.At(x, y), x < 37 ? drawn : White) << "at " << x << "," << y;
+                }
+            EXPECT_NEAR(static_cast<double>(ink) / (ink + gaps), style.inkShare, 0.1) << opaque.Picture();
+        }
+    }
 }
