@@ -68,6 +68,34 @@ void DrawGlyph(Surface& surface, const InkClip& clip, const fonts::Glyph& glyph,
     }
 }
 
+// The pixels whose centres lie in a rectangle turned about an origin:
+// `along` (a) on the axis (c, -s) and `across` (b) on (s, c), both half-open.
+Region TurnedBand(double originX, double originY, double c, double s, Span along, Span across,
+                  const Rect& rows)
+{
+    return Region::FromRows(rows.top, rows.bottom, [&](int y, SpanList& spans) {
+        double dy = y + 0.5 - originY;
+        double low = rows.left, high = rows.right;
+        // low <= x + 0.5 - originX, times the coefficient, plus the row's part, within [from, to).
+        auto limit = [&](double coefficient, double part, int from, int to) {
+            if (std::fabs(coefficient) < 1e-9) {
+                if (part < from || part >= to)
+                    high = low;
+                return;
+            }
+            double x1 = (from - part) / coefficient + originX - 0.5,
+                   x2 = (to - part) / coefficient + originX - 0.5;
+            low = std::max(low, std::min(x1, x2));
+            high = std::min(high, std::max(x1, x2));
+        };
+        limit(c, -dy * s, along.left, along.right);
+        limit(s, dy * c, across.left, across.right);
+        int left = static_cast<int>(std::ceil(low)), right = static_cast<int>(std::ceil(high));
+        if (left < right)
+            spans.push_back(Span{left, right});
+    });
+}
+
 Rect Everything()
 {
     return Rect{-static_cast<int>(DeviceLimit), -static_cast<int>(DeviceLimit), static_cast<int>(DeviceLimit),
@@ -268,15 +296,18 @@ void DrawTextRun(DeviceContext& dc, const TextOutput& output)
             return Point{static_cast<int>(std::lround(originX + a * c + b * s)),
                          static_cast<int>(std::lround(originY - a * s + b * c))};
         };
-        if (opaque) {
-            std::vector<Point> corners{point(0, -metrics.ascent), point(run.width, -metrics.ascent),
-                                       point(run.width, metrics.descent), point(0, metrics.descent)};
+        // A band along the whole run, from `top` to `bottom` below the
+        // baseline, turned with it: the pixels whose centres it holds, its
+        // corners kept exact so that a thin line keeps its thickness.
+        auto band = [&](int top, int bottom, const Paint& paint) {
             Rect rows = DrawingBounds(dc);
-            Region box = PolygonRegion(corners, {4}, ALTERNATE, &rows);
+            Region box = TurnedBand(originX, originY, c, s, Span{0, run.width}, Span{top, bottom}, rows);
             if (output.options & ETO_CLIPPED)
                 box = Region::Combine(box, Region(limit), Region::Op::And);
-            PaintRegion(dc, box, background);
-        }
+            PaintRegion(dc, box, paint);
+        };
+        if (opaque)
+            band(-metrics.ascent, metrics.descent, background);
         long long pen = 0;
         for (std::size_t i = 0; i < output.text.size(); ++i) {
             Point p = point(static_cast<double>(pen), 0);
@@ -284,6 +315,11 @@ void DrawTextRun(DeviceContext& dc, const TextOutput& output)
                       ink);
             pen += run.advances[i];
         }
+        int thickness = font->LineThickness();
+        if (metrics.underlined)
+            band(font->UnderlinePosition(), font->UnderlinePosition() + thickness, inkPaint);
+        if (metrics.struckOut)
+            band(-font->StrikeoutPosition(), -font->StrikeoutPosition() + thickness, inkPaint);
     }
 
     if (updateCP) {

@@ -1,6 +1,7 @@
 // Fonts and text: what is measured is what is drawn.
 #include "Canvas.h"
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -187,6 +188,53 @@ TEST(Text, ARotatedTitleLandsWhereItsEscapementSays)
     EXPECT_GE(ink.left, 50);
     EXPECT_LE(ink.bottom, 150);
     EXPECT_GT(ink.bottom - ink.top, ink.right - ink.left) << "the ink runs upright";
+}
+
+// Underline and strike-out turn with the text: the line the decoration adds
+// lies where the horizontal run has it, turned about the reference point.
+TEST(Text, UnderlineAndStrikeOutFollowTheEscapement)
+{
+    auto decorated = [](int escapement, bool underline, bool strikeOut) {
+        return CreateFont(-24, 0, escapement, escapement, FW_NORMAL, 0, underline, strikeOut, ANSI_CHARSET,
+                          OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Arial");
+    };
+    // The pixels the decoration adds to a plain run at (100, 100).
+    auto added = [&](int escapement, bool underline, bool strikeOut) {
+        Canvas plain(200, 200), lined(200, 200);
+        for (Canvas* c : {&plain, &lined}) {
+            Selected<HFONT> font(c->dc,
+                                 decorated(escapement, c == &lined && underline, c == &lined && strikeOut));
+            TextOut(c->dc, 100, 100, "      ", 6); // blanks: the decoration alone
+        }
+        std::vector<POINT> pixels;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x)
+                if (lined.At(x, y) != plain.At(x, y))
+                    pixels.push_back(Pt(x, y));
+        return pixels;
+    };
+    for (bool underline : {true, false}) {
+        std::vector<POINT> flat = added(0, underline, !underline);
+        ASSERT_FALSE(flat.empty());
+        int top = flat.front().y, bottom = flat.back().y + 1, width = 0;
+        for (const POINT& p : flat)
+            width = std::max(width, p.x - 100 + 1);
+        for (int escapement : {900, 2700, 450, 1800}) {
+            SCOPED_TRACE((underline ? "underline at " : "strike-out at ") + std::to_string(escapement));
+            std::vector<POINT> turned = added(escapement, underline, !underline);
+            EXPECT_GE(turned.size(), flat.size() * 9 / 10) << "the line has no holes";
+            double radians = escapement / 10.0 * 3.14159265358979 / 180.0;
+            double c = std::cos(radians), s = std::sin(radians);
+            for (const POINT& p : turned) {
+                // Back into the run's own frame: along the baseline, and below the cell's top.
+                double dx = p.x + 0.5 - 100, dy = p.y + 0.5 - 100;
+                double along = dx * c - dy * s, below = dx * s + dy * c;
+                ASSERT_TRUE(along > -1.5 && along < width + 1.5 && below > top - 100 - 1.5 &&
+                            below < bottom - 100 + 1.5)
+                    << p.x << "," << p.y << " lies off the line";
+            }
+        }
+    }
 }
 
 TEST(Text, ExtTextOutFillsAndClipsToItsRectangleAndTakesCharacterWidths)
