@@ -13,13 +13,17 @@ namespace harness {
 
 namespace {
 
-bool IsProgram(const fs::path& file)
+// Programs and the installed weather files are linked: they are never
+// written in place (a weather file is only ever replaced whole), and the
+// weather files are too many megabytes to copy for every test.
+bool IsLinked(const fs::path& file)
 {
     std::string extension = file.extension().string();
-    return text1252::EqualIgnoringCase(extension, ".EXE") || text1252::EqualIgnoringCase(extension, ".DLL");
+    return text1252::EqualIgnoringCase(extension, ".EXE") || text1252::EqualIgnoringCase(extension, ".DLL") ||
+           text1252::EqualIgnoringCase(extension, ".BIN");
 }
 
-// Programs are linked (they are never written); data is copied.
+// Programs and weather files are linked; other data is copied.
 void Populate(const fs::path& from, const fs::path& to, bool linkPrograms)
 {
     fs::create_directories(to);
@@ -31,9 +35,9 @@ void Populate(const fs::path& from, const fs::path& to, bool linkPrograms)
             fs::create_directories(target);
         } else {
             std::error_code linkError;
-            if (linkPrograms && IsProgram(entry.path()))
+            if (linkPrograms && IsLinked(entry.path()))
                 fs::create_hard_link(entry.path(), target, linkError);
-            if (!linkPrograms || !IsProgram(entry.path()) || linkError)
+            if (!linkPrograms || !IsLinked(entry.path()) || linkError)
                 fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
         }
     }

@@ -34,6 +34,8 @@ public:
         fs::create_directories(root / "VELORA" / "SCREENS");
         std::ofstream(root / "VELORA" / "PROG.EXE") << "program";
         std::ofstream(root / "VELORA" / "SCREENS" / "MAIN.SCR") << "data";
+        fs::create_directories(root / "VELORA" / "WEATHER");
+        std::ofstream(root / "VELORA" / "WEATHER" / "CITY.BIN") << "weather";
         ::setenv("VELORA_IMAGE", root.c_str(), 1);
     }
     ~OwnImage()
@@ -55,6 +57,9 @@ TEST(TestDrives, DriveCIsAPrivateCopyWithProgramsLinkedAndDataCopied)
     EXPECT_EQ(program, drives.DriveC() + "/VELORA/PROG.EXE");
     EXPECT_EQ(Inode(program), Inode((image.root / "VELORA" / "PROG.EXE").string())) << "hard-linked";
     EXPECT_NE(Inode(data), Inode((image.root / "VELORA" / "SCREENS" / "MAIN.SCR").string())) << "copied";
+    EXPECT_EQ(Inode(drives.DriveC() + "/VELORA/WEATHER/CITY.BIN"),
+              Inode((image.root / "VELORA" / "WEATHER" / "CITY.BIN").string()))
+        << "weather files are hard-linked";
 
     // Writing the copy leaves the image as it was.
     ASSERT_TRUE(WritePrivateProfileString("Screens", "Main", "changed", "C:\\VELORA\\SCREENS\\MAIN.SCR"));

@@ -22,7 +22,7 @@ protected:
     {
         Make("VELORA/PROJECTS/Office.vlp");
         Make("VELORA/PROJECTS/SCHOOL.VLP");
-        Make("VELORA/weather/CHICAGO.WTH");
+        Make("VELORA/climate/CHICAGO.WTH");
     }
 
     // Creates a host file (and its directories) on drive C.
@@ -62,7 +62,7 @@ TEST_F(FileNamespace, DosPathsResolveWithoutCaseAndWithEitherSeparator)
         {"c:/velora/projects/office.vlp", C("VELORA/PROJECTS/Office.vlp")},
         {"C:\\VELORA\\.\\Weather\\..\\PROJECTS\\\\School.vlp", C("VELORA/PROJECTS/SCHOOL.VLP")},
         {"PROJECTS\\OFFICE.VLP", C("VELORA/PROJECTS/Office.vlp")},
-        {"\\VELORA\\WEATHER\\chicago.wth", C("VELORA/weather/CHICAGO.WTH")},
+        {"\\VELORA\\CLIMATE\\chicago.wth", C("VELORA/climate/CHICAGO.WTH")},
         {"C:..\\..\\..\\VELORA", C("VELORA")},
         // Missing components keep the name as given: a file about to be made.
         {"C:\\VELORA\\PROJECTS\\NEW.VLP", C("VELORA/PROJECTS/NEW.VLP")},
@@ -74,7 +74,7 @@ TEST_F(FileNamespace, DosPathsResolveWithoutCaseAndWithEitherSeparator)
     };
     for (const Case& c : cases)
         EXPECT_EQ(dosfs::HostPath(c.dos), c.host) << c.dos;
-    std::string host = C("VELORA/weather/CHICAGO.WTH");
+    std::string host = C("VELORA/climate/CHICAGO.WTH");
     EXPECT_EQ(dosfs::HostPath(host), host);
     EXPECT_EQ(dosfs::HostPath("Z:" + host), host);
 }
@@ -218,10 +218,10 @@ TEST_F(FileNamespace, FilesAreMadeRenamedAndRemovedByDosNames)
     EXPECT_EQ(errno, ENOENT);
     EXPECT_EQ(_rmdir("C:\\VELORA\\NEWDIR"), 0);
 
-    EXPECT_EQ(_access("C:\\VELORA\\WEATHER\\CHICAGO.WTH", 6), 0);
-    EXPECT_EQ(_access("C:\\VELORA\\WEATHER\\BOSTON.WTH", 0), -1);
+    EXPECT_EQ(_access("C:\\VELORA\\CLIMATE\\CHICAGO.WTH", 6), 0);
+    EXPECT_EQ(_access("C:\\VELORA\\CLIMATE\\BOSTON.WTH", 0), -1);
     dosfs::FileStatus status;
-    ASSERT_EQ(dosfs::Stat("C:\\VELORA\\WEATHER", status), 0);
+    ASSERT_EQ(dosfs::Stat("C:\\VELORA\\CLIMATE", status), 0);
     EXPECT_EQ(status.attributes, _A_SUBDIR);
 }
 
