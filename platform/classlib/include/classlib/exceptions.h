@@ -24,6 +24,11 @@ class PLATFORM_API CUserException : public CException {
     DECLARE_DYNAMIC(CUserException)
 };
 
+// A resource (a GDI object, a window, a loaded resource) could not be made.
+class PLATFORM_API CResourceException : public CException {
+    DECLARE_DYNAMIC(CResourceException)
+};
+
 class PLATFORM_API CFileException : public CException {
     DECLARE_DYNAMIC(CFileException)
 public:
@@ -72,6 +77,7 @@ public:
 
 [[noreturn]] PLATFORM_API void AfxThrowMemoryException();
 [[noreturn]] PLATFORM_API void AfxThrowUserException();
+[[noreturn]] PLATFORM_API void AfxThrowResourceException();
 [[noreturn]] PLATFORM_API void AfxThrowFileException(int cause, LONG osError = -1,
                                                      const char* fileName = nullptr);
 [[noreturn]] PLATFORM_API void AfxThrowArchiveException(int cause);
