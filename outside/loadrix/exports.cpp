@@ -1,0 +1,49 @@
+// LOADRIX's entries: each one through the export adapter, so that no
+// exception leaves it.
+#include "include/loadrix/loadrix.h"
+#include "run.h"
+#include "standard_input.h"
+
+#include "win/messagebox.h"
+
+namespace {
+
+constexpr std::string_view ModuleName = "LOADRIX";
+
+SIMPROGRESSPROC g_callback = nullptr;
+
+} // namespace
+
+SHORT LOADRIXINIT(SIMPROGRESSPROC callback)
+{
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
+        g_callback = callback;
+        return SHORT{1};
+    });
+}
+
+SHORT RUNLOADSSIMULATION(LPCSTR projectDirectory, LPCSTR /*engineDirectory*/, LPCSTR projectName,
+                         LPCSTR weatherPath, SIMPROGRESSPROC callback, SHORT /*reserved*/)
+{
+    return win::CallExport(ModuleName, __func__, SHORT{-1}, [&] {
+        SIMPROGRESSPROC report = callback ? callback : g_callback;
+        auto progress = [report](int phase, int sub, int month, int day, int year) {
+            return report && report(phase, sub, month, day, year) == 1;
+        };
+        try {
+            loadrix::RunOutcome outcome = loadrix::RunSimulation(projectDirectory ? projectDirectory : "",
+                                                                 projectName ? projectName : "",
+                                                                 weatherPath ? weatherPath : "", progress);
+            return outcome == loadrix::RunOutcome::Written ? SHORT{0} : SHORT{1};
+        } catch (const loadrix::InputError& error) {
+            win::DebugLine(win::FailureChannel, ModuleName, __func__, error.what());
+            MessageBox(HWND{}, error.what(), "Simulation", MB_OK | MB_ICONSTOP);
+            return SHORT{-1};
+        }
+    });
+}
+
+void SIMCLEANUP()
+{
+    win::CallExport(ModuleName, __func__, [] { g_callback = nullptr; });
+}

@@ -1,0 +1,96 @@
+#include "results_output.h"
+
+#include <algorithm>
+
+namespace loadrix {
+
+namespace {
+
+resultsformat::ResultsHeader HeaderOf(const Building& building, resultsformat::FileKind kind)
+{
+    resultsformat::ResultsHeader header;
+    header.kind = kind;
+    header.year = static_cast<std::int16_t>(
+        resultsformat::IsValidYear(building.period.year) ? building.period.year : 0);
+    header.jan1Weekday = static_cast<std::int16_t>(building.calendar.jan1Weekday);
+    for (int d = 0; d < DaysPerYear; ++d)
+        if (building.calendar.holiday[std::size_t(d)])
+            header.holidays.push_back(static_cast<std::int16_t>(d + 1));
+    return header;
+}
+
+std::vector<resultsformat::NonHourlyRecord>
+ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const std::string& name)
+{
+    std::vector<double> heating(12, 0.0), cooling(12, 0.0), peakHeating(12, 0.0), peakCooling(12, 0.0);
+    std::vector<double> annual(LoadComponentCount, 0.0);
+    int hour = 0;
+    for (int month = 0; month < 12; ++month)
+        for (int h = 0; h < MonthDays[month] * 24; ++h, ++hour) {
+            const double total = loads[TotalLoad][std::size_t(hour)] / 1000.0;
+            heating[std::size_t(month)] += std::max(0.0, -total);
+            cooling[std::size_t(month)] += std::max(0.0, total);
+            peakHeating[std::size_t(month)] = std::max(peakHeating[std::size_t(month)], -total);
+            peakCooling[std::size_t(month)] = std::max(peakCooling[std::size_t(month)], total);
+            for (int c = 0; c < LoadComponentCount; ++c)
+                annual[std::size_t(c)] += loads[std::size_t(c)][std::size_t(hour)] / 1000.0;
+        }
+    std::vector<resultsformat::NonHourlyRecord> records;
+    auto add = [&](LoadsReportItem item, std::vector<double> values) {
+        resultsformat::NonHourlyRecord record;
+        record.key[0] = SpaceLoadsReport;
+        record.key[1] = item;
+        record.componentName = name;
+        record.values = std::move(values);
+        records.push_back(std::move(record));
+    };
+    add(MonthlyHeatingEnergy, std::move(heating));
+    add(MonthlyCoolingEnergy, std::move(cooling));
+    add(MonthlyPeakHeating, std::move(peakHeating));
+    add(MonthlyPeakCooling, std::move(peakCooling));
+    add(AnnualComponents, std::move(annual));
+    return records;
+}
+
+} // namespace
+
+resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results)
+{
+    resultsformat::ResultsFile file;
+    file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
+    auto addEntries = [&](const std::array<HourlySeries, LoadComponentCount>& loads, std::int16_t nameIndex) {
+        for (int c = 0; c < LoadComponentCount; ++c) {
+            resultsformat::HourlyEntry entry;
+            entry.reportNumber = SpaceLoadsReport;
+            entry.variableNumber = static_cast<std::int16_t>(c + 1);
+            entry.nameIndex = nameIndex;
+            entry.values.resize(HoursPerYear);
+            std::transform(loads[std::size_t(c)].begin(), loads[std::size_t(c)].end(), entry.values.begin(),
+                           [](float w) { return w / 1000.0f; });
+            file.entries.push_back(std::move(entry));
+        }
+    };
+    // The building's loads carry no name; then the spaces, as many as a
+    // file can name.
+    addEntries(results.building, -1);
+    std::size_t named = std::min<std::size_t>(building.spaces.size(), resultsformat::MaxComponents);
+    for (std::size_t i = 0; i < named; ++i) {
+        file.header.componentNames.push_back(building.spaces[i].name);
+        addEntries(results.spaces[i].components, static_cast<std::int16_t>(i));
+    }
+    return file;
+}
+
+resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results)
+{
+    resultsformat::ResultsFile file;
+    file.header = HeaderOf(building, resultsformat::FileKind::NonHourly);
+    file.records = ReportRecords(results.building, "");
+    for (std::size_t i = 0; i < building.spaces.size(); ++i) {
+        auto records = ReportRecords(results.spaces[i].components, building.spaces[i].name);
+        std::move(records.begin(), records.end(), std::back_inserter(file.records));
+    }
+    return file;
+}
+
+} // namespace loadrix

@@ -1,0 +1,133 @@
+#include "run.h"
+
+#include "building.h"
+#include "include/loadrix/loadrix.h"
+#include "results_output.h"
+#include "simulation.h"
+
+#include "resultsformat/weather.h"
+#include "win/atomicfile.h"
+#include "win/filesystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <unistd.h>
+
+namespace loadrix {
+
+namespace {
+
+std::string ReadStandardFile(const std::string& projectDirectory)
+{
+    std::string dos = projectDirectory + StandardFileName;
+    try {
+        std::vector<std::byte> bytes = resultsformat::ReadWholeFile(dosfs::HostPath(dos));
+        return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    } catch (const std::exception&) {
+        throw InputError("The standard input file " + dos + " cannot be read.");
+    }
+}
+
+WeatherYear ReadWeather(const std::string& weatherPath, resultsformat::WeatherFile& file)
+{
+    try {
+        file = resultsformat::ReadWeatherFile(dosfs::HostPath(weatherPath));
+    } catch (const std::exception& error) {
+        throw InputError("The weather file " + weatherPath + " cannot be used: " + error.what());
+    }
+    WeatherYear weather;
+    weather.hours.reserve(file.hours.size());
+    for (const resultsformat::WeatherHour& h : file.hours)
+        weather.hours.push_back({h.dryBulb, h.directSolar, h.diffuseSolar});
+    return weather;
+}
+
+// The results files, written to temporaries first and renamed over the
+// old files only when every one of them has been written.
+class StagedFiles {
+public:
+    void Add(const std::string& dosPath, const std::vector<std::byte>& bytes)
+    {
+        int error = 0;
+        auto file =
+            hostfs::AtomicFile::Open(dosfs::HostPath(dosPath), hostfs::AtomicFile::Mode::Create, error);
+        if (!file)
+            Fail(dosPath, error);
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            ssize_t n = ::write(file->Descriptor(), bytes.data() + at, bytes.size() - at);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                Fail(dosPath, n < 0 ? errno : ENOSPC);
+            at += std::size_t(n);
+        }
+        m_files.push_back({dosPath, std::move(file)});
+    }
+    void CommitAll()
+    {
+        for (auto& [path, file] : m_files)
+            if (int error = file->Commit())
+                Fail(path, error);
+    }
+
+private:
+    [[noreturn]] static void Fail(const std::string& dosPath, int error)
+    {
+        throw InputError("The results file " + dosPath + " cannot be written: " + std::strerror(error) + ".");
+    }
+    std::vector<std::pair<std::string, std::unique_ptr<hostfs::AtomicFile>>> m_files;
+};
+
+// The sub-phase of a simulated day: its kind, Sunday first.
+int SubPhaseOf(DayKind kind)
+{
+    if (kind == Holiday)
+        return SubPhaseHoliday;
+    return kind == Sunday ? SubPhaseSunday : SubPhaseSunday + 1 + kind;
+}
+
+} // namespace
+
+RunOutcome RunSimulation(const std::string& projectDirectory, const std::string& projectName,
+                         const std::string& weatherPath, const Progress& progress)
+{
+    auto report = [&](int phase, int sub, int dayOfYear, int year) {
+        int month = 0, day = 0;
+        MonthAndDay(dayOfYear, month, day);
+        return progress && progress(phase, sub, month, day, year);
+    };
+    StandardInput input = ParseStandardInput(ReadStandardFile(projectDirectory));
+    Building building = BuildingFromInput(input);
+    const int year = building.period.year;
+    if (report(PhaseStarting, SubPhasePreparing, building.period.firstDay, year))
+        return RunOutcome::Stopped;
+
+    if (report(PhaseWeather, SubPhasePreparing, building.period.firstDay, year))
+        return RunOutcome::Stopped;
+    resultsformat::WeatherFile weatherFile;
+    WeatherYear weather = ReadWeather(weatherPath, weatherFile);
+
+    auto loads = SimulateLoads(building, weather, [&](int dayOfYear) {
+        return report(PhaseBuildingLoads, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
+    });
+    if (!loads)
+        return RunOutcome::Stopped;
+
+    if (report(PhaseReports, SubPhasePreparing, building.period.lastDay, year))
+        return RunOutcome::Stopped;
+    const std::string base = projectDirectory + projectName;
+    StagedFiles files;
+    try {
+        files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *loads)));
+        files.Add(base + ".lrp", resultsformat::FormatResultsFile(LoadsReportFile(building, *loads)));
+        files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
+    } catch (const resultsformat::FormatError& error) {
+        throw InputError(std::string("The results cannot be written: ") + error.what());
+    }
+    files.CommitAll();
+    return RunOutcome::Written;
+}
+
+} // namespace loadrix

@@ -1,0 +1,48 @@
+// The hourly loads calculation: for every hour of the run period, each
+// space's heat balance at the temperature its thermostat holds, split into
+// the load components. METHOD.md describes the method.
+#pragma once
+
+#include "building.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+namespace loadrix {
+
+// One hour of weather, the mean over the hour that ends at the hour's
+// number (local standard time).
+struct WeatherHour {
+    float dryBulb = 0;      // C
+    float directSolar = 0;  // W/m2, direct normal
+    float diffuseSolar = 0; // W/m2, diffuse horizontal
+};
+
+// A year of weather: HoursPerYear hours, January 1 first.
+struct WeatherYear {
+    std::vector<WeatherHour> hours;
+};
+
+using HourlySeries = std::vector<float>; // HoursPerYear values
+
+struct SpaceLoads {
+    std::array<HourlySeries, LoadComponentCount> components; // W, one space (no multiplier)
+    HourlySeries temperature;                                // C, the space's air
+};
+
+struct LoadsResults {
+    std::vector<SpaceLoads> spaces;                        // in the building's order
+    std::array<HourlySeries, LoadComponentCount> building; // W, every space times its multiplier
+    std::vector<bool> simulatedDay;                        // by day of the year
+};
+
+// Called once per simulated day with the phase's numbers; true stops the
+// run.
+using DayProgress = std::function<bool(int dayOfYear)>;
+
+// The loads of the run period; nothing when `progress` stopped it.
+std::optional<LoadsResults> SimulateLoads(const Building& building, const WeatherYear& weather,
+                                          const DayProgress& progress);
+
+} // namespace loadrix
