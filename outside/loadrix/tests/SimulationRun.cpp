@@ -1,0 +1,266 @@
+// Runs through LOADRIX.DLL as the editor makes them: the sample project's
+// standard input file written by TESSARO, a weather file, the results files
+// beside the project, the progress reports and their answer, and runs that
+// cannot go on.
+#include "BoxModel.h"
+#include "classlib.h"
+#include "harness/messageboxes.h"
+#include "harness/scratch.h"
+#include "keyvant/keyvant.h"
+#include "loadrix/loadrix.h"
+#include "resultsformat/results.h"
+#include "resultsformat/weather.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+struct Report {
+    LONG phase, sub, month, day, year;
+};
+std::vector<Report> g_reports;
+long g_stopAtDay = -1; // the phase-1 report that answers 1 (counted from 0)
+
+LONG Record(LONG phase, LONG sub, LONG month, LONG day, LONG year)
+{
+    g_reports.push_back({phase, sub, month, day, year});
+    if (phase == PhaseBuildingLoads && g_stopAtDay >= 0) {
+        long days = 0;
+        for (const Report& r : g_reports)
+            days += r.phase == PhaseBuildingLoads;
+        return days - 1 == g_stopAtDay ? 1 : 0;
+    }
+    return 0;
+}
+
+// A year of weather: a seasonal and a daily swing of temperature, and sun
+// in the middle of the day.
+resultsformat::WeatherFile Weather()
+{
+    resultsformat::WeatherFile file;
+    file.header.location = "TEST SITE (SYNTH)";
+    file.header.latitude = 52.2f;
+    file.header.longitude = -0.1f;
+    for (int h = 0; h < resultsformat::HoursPerYear; ++h) {
+        const double day = h / 24.0, hour = h % 24 + 1;
+        resultsformat::WeatherHour w;
+        w.dryBulb = float(10 - 8 * std::cos(2 * std::numbers::pi * (day - 20) / 365) -
+                          4 * std::cos(2 * std::numbers::pi * (hour - 4) / 24));
+        w.wetBulb = w.dryBulb - 2;
+        w.pressure = 101.3f;
+        const bool sun = hour >= 9 && hour <= 16;
+        w.directSolar = sun ? 500.0f : 0.0f;
+        w.diffuseSolar = sun ? 100.0f : 0.0f;
+        w.globalSolar = sun ? 400.0f : 0.0f;
+        file.hours.push_back(w);
+    }
+    return file;
+}
+
+class SimulationRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        g_reports.clear();
+        g_stopAtDay = -1;
+        resultsformat::WriteWeatherFile(scratch.File("SITE.BIN"), Weather());
+    }
+    std::string Folder() const { return "Z:" + scratch.Path() + "/"; }
+    SHORT Run(const char* name, const std::string& weather = "")
+    {
+        return RUNLOADSSIMULATION(Folder().c_str(), "C:\\VELORA\\QENZ\\", name,
+                                  (weather.empty() ? Folder() + "SITE.BIN" : weather).c_str(), Record, 1);
+    }
+    resultsformat::ResultsFile Results(const std::string& name) const
+    {
+        return resultsformat::ReadResultsFile(scratch.File(name));
+    }
+
+    harness::TemporaryDirectory scratch;
+};
+
+// The sample project as the editor runs it: TESSARO writes the standard
+// input file, LOADRIX simulates the year and writes its results files.
+TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
+{
+    ASSERT_TRUE(AfxStartModules());
+    std::string keys = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+    ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
+    ASSERT_EQ(TESSAROINITIALIZE(), 1);
+    scratch.Write("OFFICE.INP",
+                  harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+    TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", "OFFICE.INP");
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0);
+    ASSERT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    ASSERT_EQ(WRITEVYNSTDFILE(), 0);
+
+    harness::MessageBoxRecorder boxes;
+    ASSERT_EQ(Run("OFFICE"), 0) << boxes.Texts();
+
+    // Hourly loads: the building's, then each of the four spaces'.
+    resultsformat::ResultsFile lin = Results("OFFICE.lin");
+    EXPECT_EQ(lin.header.kind, resultsformat::FileKind::Hourly);
+    EXPECT_EQ(lin.header.year, 2026);
+    EXPECT_EQ(lin.header.jan1Weekday, 4); // a Thursday
+    EXPECT_EQ(lin.header.componentNames, (std::vector<std::string>{"Open office ground", "Meeting room ground",
+                                                                   "Open office first", "Meeting room first"}));
+    ASSERT_EQ(lin.entries.size(), 5u * 13);
+    double heating = 0, cooling = 0;
+    for (float load : lin.entries[0].values) {
+        heating += std::max(0.0f, -load);
+        cooling += std::max(0.0f, load);
+    }
+    EXPECT_GT(heating, 0);
+    EXPECT_GT(cooling, 0);
+    // Occupants, lights and equipment follow the office's weekdays: nothing
+    // on Saturday 3 January at noon, gains on Monday 5 January.
+    const auto& lights = lin.entries[1 * 13 + 9].values;
+    EXPECT_EQ(lin.entries[13 + 9].variableNumber, 10);
+    EXPECT_EQ(lights[2 * 24 + 11], 0);
+    EXPECT_NEAR(lights[4 * 24 + 11], 16 * 12 * 9 * 0.95 / 1000.0, 1e-4);
+
+    // The loads report: five records for the building and for each space.
+    resultsformat::ResultsFile lrp = Results("OFFICE.lrp");
+    EXPECT_EQ(lrp.header.kind, resultsformat::FileKind::NonHourly);
+    ASSERT_EQ(lrp.records.size(), 5u * 5);
+    EXPECT_EQ(lrp.records[5].componentName, "Open office ground");
+    EXPECT_EQ(lrp.records[0].values.size(), 12u);
+    // The run's weather, as the viewer opens a weather file.
+    EXPECT_EQ(Results("OFFICE.bin").entries.size(), std::size_t(resultsformat::WeatherVariables));
+
+    // Progress: phases, sub-phases and dates the status window can show,
+    // each day of the year once.
+    int days = 0;
+    for (const Report& r : g_reports) {
+        EXPECT_TRUE(r.phase >= 0 && r.phase <= 6) << r.phase;
+        EXPECT_TRUE(r.sub >= 0 && r.sub <= 10) << r.sub;
+        EXPECT_TRUE(r.month >= 1 && r.month <= 12) << r.month;
+        EXPECT_TRUE(r.day >= 1 && r.day <= 31) << r.day;
+        EXPECT_EQ(r.year, 2026);
+        days += r.phase == PhaseBuildingLoads;
+    }
+    EXPECT_EQ(days, 365);
+    ASSERT_FALSE(g_reports.empty());
+    EXPECT_EQ(g_reports.back().phase, PhaseReports);
+}
+
+// The callback's sub-phases name the kind of each day, Sunday 1 to
+// Saturday 7 and holidays 8, with its date.
+TEST_F(SimulationRun, EachDayIsReportedWithItsKindAndDate)
+{
+    scratch.Write("VYNSTD.INP", boxmodel::Replaced(boxmodel::Text(), "HOLIDAYS = NO-DEFAULT",
+                                                  "HOLIDAYS = \"Days off\"\r\n   ..\r\n"
+                                                  "COMPONENT HOLIDAYS \"Days off\"\r\n"
+                                                  "   MONTHS = ( 1, 12 )\r\n   DAYS = ( 1, 25 )"));
+    ASSERT_EQ(Run("BOX"), 0);
+    std::vector<Report> days;
+    for (const Report& r : g_reports)
+        if (r.phase == PhaseBuildingLoads)
+            days.push_back(r);
+    ASSERT_EQ(days.size(), 365u);
+    struct Expected {
+        int index;
+        LONG sub, month, day;
+    };
+    // 2026 begins on a Thursday; 1 January and 25 December are holidays.
+    for (Expected e : {Expected{0, 8, 1, 1}, {1, 6, 1, 2}, {2, 7, 1, 3}, {3, 1, 1, 4}, {4, 2, 1, 5},
+                       {31, 1, 2, 1}, {358, 8, 12, 25}, {364, 5, 12, 31}}) {
+        EXPECT_EQ(days[std::size_t(e.index)].sub, e.sub) << e.index;
+        EXPECT_EQ(days[std::size_t(e.index)].month, e.month) << e.index;
+        EXPECT_EQ(days[std::size_t(e.index)].day, e.day) << e.index;
+    }
+}
+
+// A run the callback stops leaves the results of the run before as they
+// were, and no temporaries.
+TEST_F(SimulationRun, AStoppedRunLeavesThePreviousResultsWhole)
+{
+    scratch.Write("VYNSTD.INP", boxmodel::Text());
+    ASSERT_EQ(Run("BOX"), 0);
+    const std::string lin = scratch.Read("BOX.lin"), lrp = scratch.Read("BOX.lrp"), bin = scratch.Read("BOX.bin");
+    const std::size_t files = scratch.Count();
+    ASSERT_FALSE(lin.empty());
+
+    // The next run sees a warmer room; it is stopped on its 100th day.
+    scratch.Write("VYNSTD.INP", boxmodel::Replaced(boxmodel::Text(), "DESIGN-HEAT-T = 20", "DESIGN-HEAT-T = 22"));
+    g_reports.clear();
+    g_stopAtDay = 99;
+    harness::MessageBoxRecorder boxes;
+    EXPECT_EQ(Run("BOX"), 1);
+    EXPECT_TRUE(boxes.Shown().empty());
+    EXPECT_EQ(g_reports.back().phase, PhaseBuildingLoads);
+    EXPECT_EQ(scratch.Read("BOX.lin"), lin);
+    EXPECT_EQ(scratch.Read("BOX.lrp"), lrp);
+    EXPECT_EQ(scratch.Read("BOX.bin"), bin);
+    EXPECT_EQ(scratch.Count(), files);
+
+    // Let through, the same run replaces them.
+    g_stopAtDay = -1;
+    EXPECT_EQ(Run("BOX"), 0);
+    EXPECT_NE(scratch.Read("BOX.lin"), lin);
+}
+
+// A model or weather file the run cannot use ends it with a message that
+// says why; the results files stay as they were.
+TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
+{
+    struct Case {
+        const char* what;
+        std::string model;   // the standard input file; empty: none
+        std::string weather; // the weather file's bytes; empty: the good one
+        const char* message; // a part of the message
+    };
+    const std::string good = boxmodel::Text();
+    const Case cases[] = {
+        {"no standard file", "", "", "VYNSTD.INP cannot be read"},
+        {"malformed", boxmodel::Replaced(good, "   U-VALUE = 0.5", "   U-VALUE 0.5"), "", "line"},
+        {"no site", boxmodel::Replaced(good, "COMPONENT SITE-PARAMETERS", "COMPONENT SITE-LIKE"), "",
+         "no site parameters"},
+        {"unknown schedule", boxmodel::Replaced(good, "PEOPLE-SCHEDULE = \"Half\"", "PEOPLE-SCHEDULE = \"Gone\""),
+         "", "\"Gone\" is not in the model"},
+        {"damaged weather", good, "WTHR not a weather file", "weather file"},
+        {"english units", "$UNITS ENGLISH\r\n" + good, "", "English units"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("VYNSTD.INP", boxmodel::Text());
+        ASSERT_EQ(Run("BOX"), 0);
+        const std::string before = scratch.Read("BOX.lin");
+        if (c.model.empty())
+            std::remove(scratch.File("VYNSTD.INP").c_str());
+        else
+            scratch.Write("VYNSTD.INP", c.model);
+        std::string weather;
+        if (!c.weather.empty()) {
+            scratch.Write("BAD.BIN", c.weather);
+            weather = Folder() + "BAD.BIN";
+        }
+        harness::MessageBoxRecorder boxes;
+        EXPECT_EQ(Run("BOX", weather), -1);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].text.find(c.message), std::string::npos) << boxes.Shown()[0].text;
+        EXPECT_EQ(scratch.Read("BOX.lin"), before);
+    }
+}
+
+// A run handed no callback reports to the one LOADRIXINIT kept, until
+// SIMCLEANUP forgets it.
+TEST_F(SimulationRun, TheKeptCallbackServesRunsHandedNone)
+{
+    scratch.Write("VYNSTD.INP", boxmodel::Text());
+    EXPECT_EQ(LOADRIXINIT(Record), 1);
+    const std::string folder = Folder(), weather = Folder() + "SITE.BIN";
+    EXPECT_EQ(RUNLOADSSIMULATION(folder.c_str(), "", "BOX", weather.c_str(), nullptr, 1), 0);
+    EXPECT_FALSE(g_reports.empty());
+    SIMCLEANUP();
+    g_reports.clear();
+    EXPECT_EQ(RUNLOADSSIMULATION(folder.c_str(), "", "BOX", weather.c_str(), nullptr, 1), 0);
+    EXPECT_TRUE(g_reports.empty());
+}
+
+} // namespace
