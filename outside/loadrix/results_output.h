@@ -1,6 +1,6 @@
 // The results files of a loads run, as bytes of the results format:
 // hourly loads (".lin"), the monthly and annual loads report (".lrp") and
-// the run's weather (".bin"). RESULTS.md beside this file lists their
+// the run's weather (".bin"). METHOD.md beside this file lists their
 // entries and records.
 #pragma once
 

@@ -21,6 +21,7 @@ constexpr double OutsideSurfaceResistance = 0.04;
 struct SurfaceState {
     double lagged = 0;
     double weight = 1; // share of the new sol-air temperature taken each hour
+    Facing facing;
 };
 
 class LoadsRun {
@@ -30,7 +31,8 @@ public:
         for (const Space& space : building.spaces) {
             std::vector<SurfaceState> states;
             for (const Surface& s : space.surfaces)
-                states.push_back({0, s.lagHours > 0 ? 1 - std::exp(-1 / s.lagHours) : 1});
+                states.push_back(
+                    {0, s.lagHours > 0 ? 1 - std::exp(-1 / s.lagHours) : 1, FacingOf(s.azimuth, s.tilt)});
             m_states.push_back(std::move(states));
         }
         m_ground = GroundTemperatures();
@@ -107,7 +109,7 @@ private:
                 case SurfaceKind::Roof:
                 case SurfaceKind::Door: {
                     const SolarOnSurface on = SolarOn(sun, w.directSolar, w.diffuseSolar,
-                                                      m_building.site.groundReflectance, s.azimuth, s.tilt);
+                                                      m_building.site.groundReflectance, state.facing);
                     const double solAir = outside + s.absorptance * on.Total() * OutsideSurfaceResistance;
                     state.lagged = first ? solAir : state.lagged + state.weight * (solAir - state.lagged);
                     const LoadComponent c = s.kind == SurfaceKind::Wall   ? WallConduction
@@ -119,10 +121,11 @@ private:
                 }
                 case SurfaceKind::Window: {
                     const SolarOnSurface on = SolarOn(sun, w.directSolar, w.diffuseSolar,
-                                                      m_building.site.groundReflectance, s.azimuth, s.tilt);
+                                                      m_building.site.groundReflectance, state.facing);
                     conductance[GlassConduction] += ua;
                     driving[GlassConduction] += ua * outside;
-                    fixed[GlassSolar] += s.shgc * s.area * (on.beam * SunlitFraction(sun, s) + on.diffuse);
+                    fixed[GlassSolar] +=
+                        s.shgc * s.area * (on.beam * SunlitFraction(sun, state.facing, s) + on.diffuse);
                     break;
                 }
                 case SurfaceKind::Underground:

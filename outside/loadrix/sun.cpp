@@ -43,43 +43,50 @@ SunPosition SunAt(const Site& site, int dayOfYear, int hourOfDay)
     return sun;
 }
 
-double CosIncidence(const SunPosition& sun, double azimuth, double tilt)
+Facing FacingOf(double azimuth, double tilt)
 {
     const double a = Radians(azimuth), t = Radians(tilt);
-    return sun.east * std::sin(a) * std::sin(t) + sun.north * std::cos(a) * std::sin(t) +
-           sun.up_ * std::cos(t);
+    Facing f;
+    f.outEast = std::sin(a) * std::sin(t);
+    f.outNorth = std::cos(a) * std::sin(t);
+    f.outUp = std::cos(t);
+    f.acrossEast = -std::cos(a);
+    f.acrossNorth = std::sin(a);
+    // up = out x across
+    f.upEast = -f.outUp * f.acrossNorth;
+    f.upNorth = f.outUp * f.acrossEast;
+    f.upUp = f.outEast * f.acrossNorth - f.outNorth * f.acrossEast;
+    return f;
+}
+
+double CosIncidence(const SunPosition& sun, const Facing& facing)
+{
+    return sun.east * facing.outEast + sun.north * facing.outNorth + sun.up_ * facing.outUp;
 }
 
 SolarOnSurface SolarOn(const SunPosition& sun, double directNormal, double diffuseHorizontal,
-                       double groundReflectance, double azimuth, double tilt)
+                       double groundReflectance, const Facing& facing)
 {
     SolarOnSurface on;
-    const double cosTilt = std::cos(Radians(tilt));
     if (sun.up)
-        on.beam = directNormal * std::max(0.0, CosIncidence(sun, azimuth, tilt));
+        on.beam = directNormal * std::max(0.0, CosIncidence(sun, facing));
     const double globalHorizontal = diffuseHorizontal + (sun.up ? directNormal * sun.up_ : 0.0);
-    on.diffuse =
-        diffuseHorizontal * (1 + cosTilt) / 2 + groundReflectance * globalHorizontal * (1 - cosTilt) / 2;
+    on.diffuse = diffuseHorizontal * (1 + facing.outUp) / 2 +
+                 groundReflectance * globalHorizontal * (1 - facing.outUp) / 2;
     return on;
 }
 
-double SunlitFraction(const SunPosition& sun, const Surface& window)
+double SunlitFraction(const SunPosition& sun, const Facing& facing, const Surface& window)
 {
     const Overhang& shade = window.shade;
     if (!sun.up || window.width <= 0 || window.height <= 0 ||
         (shade.depth <= 0 && shade.leftFin <= 0 && shade.rightFin <= 0))
         return 1.0;
-    // The sun in the window's own axes: across the window (x, left to right
-    // seen from outside), up the window (y) and out of it (z).
-    const double a = Radians(window.azimuth), t = Radians(window.tilt);
-    const double outX = std::sin(a) * std::sin(t), outY = std::cos(a) * std::sin(t), outZ = std::cos(t);
-    const double acrossX = -std::cos(a), acrossY = std::sin(a);
-    // up = out x across
-    const double upX = outY * 0 - outZ * acrossY, upY = outZ * acrossX - outX * 0,
-                 upZ = outX * acrossY - outY * acrossX;
-    const double sx = sun.east * acrossX + sun.north * acrossY;
-    const double sy = sun.east * upX + sun.north * upY + sun.up_ * upZ;
-    const double sz = sun.east * outX + sun.north * outY + sun.up_ * outZ;
+    // The sun in the window's own axes: across it (x), up it (y) and out
+    // of it (z).
+    const double sx = sun.east * facing.acrossEast + sun.north * facing.acrossNorth;
+    const double sy = sun.east * facing.upEast + sun.north * facing.upNorth + sun.up_ * facing.upUp;
+    const double sz = CosIncidence(sun, facing);
     if (sz <= 0)
         return 0.0;
     // An overhang of depth d casts its edge's shadow d * sy / sz below

@@ -19,9 +19,18 @@ struct SunPosition {
 // local standard time) of a day of the 365-day year.
 SunPosition SunAt(const Site& site, int dayOfYear, int hourOfDay);
 
+// A surface's axes: its outward normal, and across it (left to right seen
+// from outside) and up it, as x east, y north, z up.
+struct Facing {
+    double outEast = 0, outNorth = 0, outUp = 1;
+    double acrossEast = 1, acrossNorth = 0;
+    double upEast = 0, upNorth = 0, upUp = 0;
+};
+Facing FacingOf(double azimuth, double tilt);
+
 // Cosine of the angle between the sun and a surface's outward normal
 // (negative: the sun is behind it).
-double CosIncidence(const SunPosition& sun, double azimuth, double tilt);
+double CosIncidence(const SunPosition& sun, const Facing& facing);
 
 struct SolarOnSurface {
     double beam = 0;    // W/m2 on the surface from the direct beam
@@ -32,9 +41,9 @@ struct SolarOnSurface {
 // Radiation on a surface from direct normal and diffuse horizontal
 // irradiance (W/m2).
 SolarOnSurface SolarOn(const SunPosition& sun, double directNormal, double diffuseHorizontal,
-                       double groundReflectance, double azimuth, double tilt);
+                       double groundReflectance, const Facing& facing);
 
 // The fraction of a window's area its overhang and fins leave in the sun.
-double SunlitFraction(const SunPosition& sun, const Surface& window);
+double SunlitFraction(const SunPosition& sun, const Facing& facing, const Surface& window);
 
 } // namespace loadrix

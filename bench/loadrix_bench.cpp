@@ -1,0 +1,121 @@
+// LOADRIX: one annual hourly run of a generated building of 100 spaces
+// through RUNLOADSSIMULATION, from reading its standard input file to
+// writing its results files.
+#include "harness/scratch.h"
+#include "loadrix/loadrix.h"
+#include "resultsformat/weather.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+namespace {
+
+// Ten floors of ten 10 x 8 m offices in a row, 3 m high; every office has a
+// south and a north wall with a window each, the end offices an east or
+// west wall, the ground floor a slab, the top floor a roof, and each office
+// an interior wall to the next.
+std::string Building(int floors, int perFloor)
+{
+    std::string text =
+        "$ VYN standard input file: the building description with the values in effect\r\n"
+        "$ from a generated building\r\n"
+        "COMPONENT SITE-PARAMETERS \"Site\"\r\n   LATITUDE = 52.2\r\n   LONGITUDE = -0.1\r\n"
+        "   TIME-ZONE = 0\r\n   GROUND-REFLECT = 0.2\r\n   ..\r\n"
+        "COMPONENT BUILD-PARAMETERS \"Building\"\r\n   AZIMUTH = 15\r\n   ..\r\n"
+        "COMPONENT RUN-PERIOD \"Year\"\r\n   BEGIN-MONTH = 1\r\n   BEGIN-DAY = 1\r\n"
+        "   BEGIN-YEAR = 2026\r\n   END-MONTH = 12\r\n   END-DAY = 31\r\n   END-YEAR = 2026\r\n   ..\r\n"
+        "COMPONENT SCHEDULE \"Office\"\r\n   TYPE = FRACTION\r\n   WEEK-SCHEDULES = ( \"Week\" )\r\n"
+        "   MONTH = ( 12 )\r\n   DAY = ( 31 )\r\n   ..\r\n"
+        "COMPONENT WEEK-SCHEDULE \"Week\"\r\n   TYPE = FRACTION\r\n   DAY-SCHEDULES = ( \"Work\", "
+        "\"Work\", \"Work\", \"Work\", \"Work\", \"Off\", \"Off\", \"Off\", \"Off\", \"Work\" )\r\n   ..\r\n"
+        "COMPONENT DAY-SCHEDULE \"Work\"\r\n   TYPE = FRACTION\r\n   VALUES = ( 0, 0, 0, 0, 0, 0, 0.1, "
+        "0.5, 0.9, 0.95, 0.95, 0.95, 0.6, 0.95, 0.95, 0.95, 0.9, 0.5, 0.2, 0.1, 0, 0, 0, 0 )\r\n   ..\r\n"
+        "COMPONENT DAY-SCHEDULE \"Off\"\r\n   TYPE = FRACTION\r\n   VALUES = ( 0, 0, 0, 0, 0, 0, 0, 0, "
+        "0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 )\r\n   ..\r\n"
+        "COMPONENT MATERIAL \"Brick\"\r\n   TYPE = PROPERTIES\r\n   THICKNESS = 0.1\r\n"
+        "   CONDUCTIVITY = 0.77\r\n   DENSITY = 1920\r\n   SPECIFIC-HEAT = 0.84\r\n   ..\r\n"
+        "COMPONENT MATERIAL \"Wool\"\r\n   TYPE = PROPERTIES\r\n   THICKNESS = 0.12\r\n"
+        "   CONDUCTIVITY = 0.035\r\n   DENSITY = 30\r\n   SPECIFIC-HEAT = 0.84\r\n   ..\r\n"
+        "COMPONENT LAYERS \"Wall layers\"\r\n   MATERIAL = ( \"Brick\", \"Wool\", \"Brick\" )\r\n   ..\r\n"
+        "COMPONENT CONSTRUCTION \"Wall\"\r\n   TYPE = LAYERS-INPUT\r\n   LAYERS = \"Wall layers\"\r\n"
+        "   ABSORPTANCE = 0.65\r\n   ..\r\n"
+        "COMPONENT CONSTRUCTION \"Partition\"\r\n   TYPE = U-VALUE\r\n   U-VALUE = 1.8\r\n   ..\r\n"
+        "COMPONENT CONSTRUCTION \"Slab\"\r\n   TYPE = U-VALUE\r\n   U-VALUE = 0.3\r\n   ..\r\n"
+        "COMPONENT GLASS-TYPE \"Double\"\r\n   TYPE = SHADING-COEF\r\n   SHADING-COEF = 0.81\r\n"
+        "   GLASS-CONDUCT = 2.8\r\n   ..\r\n";
+    auto space = [](int f, int s) { return "Floor" + std::to_string(f) + " office" + std::to_string(s); };
+    for (int f = 1; f <= floors; ++f)
+        for (int s = 1; s <= perFloor; ++s) {
+            const std::string name = space(f, s);
+            text += "COMPONENT SPACE \"" + name + "\"\r\n   X = " + std::to_string(10 * (s - 1)) +
+                    "\r\n   WIDTH = 10\r\n   DEPTH = 8\r\n   HEIGHT = 3\r\n   AREA/PERSON = 10\r\n"
+                    "   PEOPLE-SCHEDULE = \"Office\"\r\n   LIGHTING-W/AREA = 9\r\n   LIGHT-SCHEDULE = "
+                    "\"Office\"\r\n"
+                    "   EQUIPMENT-W/AREA = 12\r\n   EQUIP-SCHEDULE = \"Office\"\r\n   INF-AIR-CHANGES = "
+                    "0.3\r\n   ..\r\n";
+            auto wall = [&](const std::string& side, const std::string& location) {
+                text += "COMPONENT EXTERIOR-WALL \"" + name + " " + side + "\"\r\n   PARENT = \"" + name +
+                        "\"\r\n   LOCATION = " + location + "\r\n   CONSTRUCTION = \"Wall\"\r\n   ..\r\n";
+            };
+            auto window = [&](const std::string& side) {
+                text += "COMPONENT WINDOW \"" + name + " " + side + " window\"\r\n   PARENT = \"" + name +
+                        " " + side +
+                        "\"\r\n   GLASS-TYPE = \"Double\"\r\n   WIDTH = 6\r\n   HEIGHT = 1.5\r\n"
+                        "   OVERHANG-D = 0.5\r\n   ..\r\n";
+            };
+            wall("south", "FRONT");
+            window("south");
+            wall("north", "BACK");
+            window("north");
+            if (s == 1)
+                wall("west", "LEFT");
+            if (s == perFloor)
+                wall("east", "RIGHT");
+            else
+                text += "COMPONENT INTERIOR-WALL \"" + name + " partition\"\r\n   PARENT = \"" + name +
+                        "\"\r\n   LOCATION = RIGHT\r\n   CONSTRUCTION = \"Partition\"\r\n   NEXT-TO = \"" +
+                        space(f, s + 1) + "\"\r\n   ..\r\n";
+            if (f == floors)
+                wall("roof", "TOP");
+            if (f == 1)
+                text += "COMPONENT UNDERGROUND-WALL \"" + name + " slab\"\r\n   PARENT = \"" + name +
+                        "\"\r\n   LOCATION = BOTTOM\r\n   CONSTRUCTION = \"Slab\"\r\n   ..\r\n";
+            text += "COMPONENT ZONE \"" + name + " zone\"\r\n   SPACE = \"" + name +
+                    "\"\r\n   DESIGN-HEAT-T = 21\r\n   DESIGN-COOL-T = 24\r\n   ..\r\n";
+        }
+    return text + "END\r\n";
+}
+
+resultsformat::WeatherFile Weather()
+{
+    resultsformat::WeatherFile file;
+    file.header.location = "BENCH (SYNTHETIC)";
+    for (int h = 0; h < resultsformat::HoursPerYear; ++h) {
+        const double day = h / 24.0, hour = h % 24 + 1;
+        resultsformat::WeatherHour w;
+        w.dryBulb = float(10 - 8 * std::cos(2 * std::numbers::pi * (day - 20) / 365) -
+                          4 * std::cos(2 * std::numbers::pi * (hour - 4) / 24));
+        const double sun = std::max(0.0, std::sin(std::numbers::pi * (hour - 6) / 14));
+        w.directSolar = float(600 * sun);
+        w.diffuseSolar = float(120 * sun);
+        file.hours.push_back(w);
+    }
+    return file;
+}
+
+void BM_AnnualRunOf100Spaces(benchmark::State& state)
+{
+    harness::TemporaryDirectory folder;
+    folder.Write("VYNSTD.INP", Building(10, 10));
+    resultsformat::WriteWeatherFile(folder.File("SITE.BIN"), Weather());
+    const std::string directory = "Z:" + folder.Path() + "/", weather = directory + "SITE.BIN";
+    for (auto _ : state)
+        if (RUNLOADSSIMULATION(directory.c_str(), "", "BENCH", weather.c_str(), nullptr, 1) != 0)
+            state.SkipWithError("the run failed");
+}
+BENCHMARK(BM_AnnualRunOf100Spaces)->Unit(benchmark::kMillisecond);
+
+} // namespace
