@@ -4,6 +4,12 @@
 
 #include "win/icons.h"
 
+#include <cstddef>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
 IMPLEMENT_DYNCREATE(CDC, CObject)
 IMPLEMENT_DYNAMIC(CMetaFileDC, CDC)
 
@@ -651,9 +657,196 @@ BOOL CDC::GetOutputTextMetrics(TEXTMETRIC* metrics) const
 
 // ---- Metafiles and printing -------------------------------------------------
 
+namespace {
+
+// The parameter words of a metafile record, read within the record: a word
+// past its end reads as 0.
+class RecordParameters {
+public:
+    explicit RecordParameters(const METARECORD* record)
+        : m_bytes(reinterpret_cast<const BYTE*>(record) + offsetof(METARECORD, rdParm)),
+          m_count(record->rdSize > 3 ? record->rdSize - 3 : 0)
+    {
+    }
+    DWORD Count() const { return m_count; }
+    WORD Word(DWORD index) const
+    {
+        WORD word = 0;
+        if (index < m_count)
+            std::memcpy(&word, m_bytes + 2 * index, sizeof word);
+        return word;
+    }
+    int Int(DWORD index) const { return static_cast<std::int16_t>(Word(index)); }
+    COLORREF Colour(DWORD index) const { return Word(index) | static_cast<COLORREF>(Word(index + 1)) << 16; }
+    // `count` bytes from word `index`, when the record holds them.
+    std::optional<std::string> Text(DWORD index, int count) const
+    {
+        if (count < 0 || index + (static_cast<DWORD>(count) + 1) / 2 > m_count)
+            return std::nullopt;
+        return std::string(reinterpret_cast<const char*>(m_bytes + 2 * index),
+                           static_cast<std::size_t>(count));
+    }
+
+private:
+    const BYTE* m_bytes;
+    DWORD m_count;
+};
+
+// An object a record names by its index in the table of the objects the
+// metafile made; null when the index names none.
+HGDIOBJ TableObject(const HANDLETABLE* table, int objects, WORD index)
+{
+    return index < objects ? table->objectHandle[index] : HGDIOBJ();
+}
+
+void PlayText(CDC& dc, const RecordParameters& p)
+{
+    int count = p.Int(0);
+    std::optional<std::string> text = p.Text(1, count);
+    if (!text)
+        return;
+    DWORD after = 1 + (static_cast<DWORD>(count) + 1) / 2;
+    dc.TextOut(p.Int(after + 1), p.Int(after), text->data(), count);
+}
+
+void PlayExtText(CDC& dc, const RecordParameters& p)
+{
+    int count = p.Int(2);
+    UINT options = p.Word(3);
+    DWORD at = 4;
+    RECT rect{};
+    bool hasRect = (options & (ETO_OPAQUE | ETO_CLIPPED)) != 0;
+    if (hasRect) {
+        rect = RECT{static_cast<std::int16_t>(p.Int(4)), static_cast<std::int16_t>(p.Int(5)),
+                    static_cast<std::int16_t>(p.Int(6)), static_cast<std::int16_t>(p.Int(7))};
+        at = 8;
+    }
+    std::optional<std::string> text = p.Text(at, count);
+    if (!text)
+        return;
+    at += (static_cast<DWORD>(count) + 1) / 2;
+    std::vector<int> widths;
+    if (count > 0 && at + static_cast<DWORD>(count) <= p.Count())
+        for (int i = 0; i < count; ++i)
+            widths.push_back(p.Int(at + static_cast<DWORD>(i)));
+    dc.ExtTextOut(p.Int(1), p.Int(0), options, hasRect ? &rect : nullptr, text->data(),
+                  static_cast<UINT>(count), widths.empty() ? nullptr : widths.data());
+}
+
+// Plays one record through the CDC's members where one sets the mapping, an
+// attribute, the clipping, a font or draws text; the rest straight on the
+// output context.
+void PlayRecordThrough(CDC& dc, HANDLETABLE* table, METARECORD* record, int objects)
+{
+    RecordParameters p(record);
+    switch (record->rdFunction) {
+    case META_SETMAPMODE:
+        dc.SetMapMode(p.Int(0));
+        break;
+    case META_SETWINDOWORG:
+        dc.SetWindowOrg(p.Int(1), p.Int(0));
+        break;
+    case META_SETWINDOWEXT:
+        dc.SetWindowExt(p.Int(1), p.Int(0));
+        break;
+    case META_SETVIEWPORTORG:
+        dc.SetViewportOrg(p.Int(1), p.Int(0));
+        break;
+    case META_SETVIEWPORTEXT:
+        dc.SetViewportExt(p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETWINDOWORG:
+        dc.OffsetWindowOrg(p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETVIEWPORTORG:
+        dc.OffsetViewportOrg(p.Int(1), p.Int(0));
+        break;
+    case META_SCALEWINDOWEXT:
+        dc.ScaleWindowExt(p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_SCALEVIEWPORTEXT:
+        dc.ScaleViewportExt(p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_SAVEDC:
+        dc.SaveDC();
+        break;
+    case META_RESTOREDC:
+        dc.RestoreDC(p.Int(0));
+        break;
+    case META_SETBKCOLOR:
+        dc.SetBkColor(p.Colour(0));
+        break;
+    case META_SETTEXTCOLOR:
+        dc.SetTextColor(p.Colour(0));
+        break;
+    case META_SETBKMODE:
+        dc.SetBkMode(p.Int(0));
+        break;
+    case META_SETTEXTALIGN:
+        dc.SetTextAlign(p.Word(0));
+        break;
+    case META_SETTEXTCHAREXTRA:
+        dc.SetTextCharacterExtra(p.Int(0));
+        break;
+    case META_SETTEXTJUSTIFICATION:
+        dc.SetTextJustification(p.Int(1), p.Int(0));
+        break;
+    case META_MOVETO:
+        dc.MoveTo(p.Int(1), p.Int(0));
+        break;
+    case META_LINETO:
+        dc.LineTo(p.Int(1), p.Int(0));
+        break;
+    case META_INTERSECTCLIPRECT:
+        dc.IntersectClipRect(p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_EXCLUDECLIPRECT:
+        dc.ExcludeClipRect(p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETCLIPRGN:
+        dc.OffsetClipRgn(p.Int(1), p.Int(0));
+        break;
+    case META_SELECTCLIPREGION:
+        dc.SelectClipRgn(CRgn::FromHandle(HRGN(TableObject(table, objects, p.Word(0)))));
+        break;
+    case META_SELECTOBJECT:
+        if (HGDIOBJ object = TableObject(table, objects, p.Word(0));
+            handles::KindOf(object.value()) == handles::Kind::Font)
+            dc.SelectObject(CFont::FromHandle(HFONT(object)));
+        else
+            ::PlayMetaFileRecord(dc.m_hDC, table, record, static_cast<UINT>(objects));
+        break;
+    case META_TEXTOUT:
+        PlayText(dc, p);
+        break;
+    case META_EXTTEXTOUT:
+        PlayExtText(dc, p);
+        break;
+    default:
+        ::PlayMetaFileRecord(dc.m_hDC, table, record, static_cast<UINT>(objects));
+        break;
+    }
+}
+
+int PlayRecordThrough(HDC, HANDLETABLE* table, METARECORD* record, int objects, LPARAM data)
+{
+    PlayRecordThrough(*reinterpret_cast<CDC*>(data), table, record, objects);
+    return 1;
+}
+
+} // namespace
+
 BOOL CDC::PlayMetaFile(HMETAFILE metafile)
 {
-    return ::PlayMetaFile(m_hDC, metafile);
+    if (!m_hAttribDC || m_hAttribDC == m_hDC)
+        return ::PlayMetaFile(m_hDC, metafile);
+    // The player restores the output context's objects; the attribute
+    // context gets its font back here.
+    HGDIOBJ font = ::SelectObject(m_hAttribDC, ::GetStockObject(SYSTEM_FONT));
+    ::SelectObject(m_hAttribDC, font);
+    BOOL played = ::EnumMetaFile(m_hDC, metafile, &PlayRecordThrough, reinterpret_cast<LPARAM>(this));
+    ::SelectObject(m_hAttribDC, font);
+    return played;
 }
 
 int CDC::StartDoc(const DOCINFO* info)

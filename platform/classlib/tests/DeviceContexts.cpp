@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr COLORREF White = RGB(255, 255, 255);
@@ -165,4 +168,106 @@ TEST(MetaFileDC, AFileIsWrittenWhenClosedAndAnUnclosedRecordingLeavesNone)
     ::DeleteMetaFile(read);
     EXPECT_FALSE(::GetMetaFile(dropped.c_str()));
     EXPECT_EQ(scratch.Count(), 1u); // nor a temporary beside it
+}
+
+namespace {
+
+// A context that shows at half size what is drawn to it, as a print preview
+// shows a page, and keeps the text it is asked to draw.
+class HalfSizeDC : public CDC {
+public:
+    CSize SetViewportExt(int cx, int cy) override { return CDC::SetViewportExt(cx / 2, cy / 2); }
+    BOOL TextOut(int x, int y, LPCSTR text, int count) override
+    {
+        TEXTMETRIC metrics{};
+        GetTextMetrics(&metrics); // measured on the attribute context
+        texts.push_back({x, y, std::string(text, static_cast<std::size_t>(count)), metrics.tmHeight, {}});
+        return CDC::TextOut(x, y, text, count);
+    }
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                    const int* widths) override
+    {
+        texts.push_back({x, y, std::string(text, count), 0,
+                         widths ? std::vector<int>(widths, widths + count) : std::vector<int>{}});
+        EXPECT_TRUE(rect && rect->right == 90 && (options & ETO_CLIPPED));
+        return CDC::ExtTextOut(x, y, options, rect, text, count, widths);
+    }
+
+    struct Text {
+        int x, y;
+        std::string text;
+        int height;
+        std::vector<int> widths;
+    };
+    std::vector<Text> texts;
+};
+
+HMETAFILE RecordPage()
+{
+    CMetaFileDC page;
+    page.Create();
+    page.SetMapMode(MM_ANISOTROPIC);
+    page.SetWindowExt(100, 100);
+    page.SetViewportExt(100, 100);
+    CBrush red(Red);
+    CBrush* previousBrush = page.SelectObject(&red);
+    page.Rectangle(0, 0, 40, 40);
+    page.SelectObject(previousBrush);
+    CFont tall;
+    tall.CreateFont(-20, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+    page.SelectObject(&tall); // and left selected, as a page may leave it
+    page.TextOut(50, 60, "Zone 1", 6);
+    RECT clip{50, 80, 90, 95};
+    const int widths[] = {7, 8, 9};
+    page.ExtTextOut(51, 81, ETO_CLIPPED, &clip, "Roo", 3, widths);
+    return page.Close();
+}
+
+} // namespace
+
+// Played on a context whose attribute context is another, the records go
+// through the virtual members, so an override rescales them.
+TEST(MetaFileDC, PlayedThroughAContextOfTwoItsMembersSeeTheRecords)
+{
+    HMETAFILE page = RecordPage();
+    ASSERT_TRUE(page);
+    CDC attributes;
+    ASSERT_TRUE(attributes.CreateCompatibleDC(nullptr));
+
+    Canvas plain(100, 100), scaled(100, 100);
+    CDC full;
+    full.SetOutputDC(plain.m_hDC);
+    full.SetAttribDC(attributes.m_hDC);
+    EXPECT_TRUE(full.PlayMetaFile(page));
+    EXPECT_EQ(plain.GetPixel(30, 30), Red);
+
+    HalfSizeDC half;
+    half.SetOutputDC(scaled.m_hDC);
+    half.SetAttribDC(attributes.m_hDC);
+    EXPECT_TRUE(half.PlayMetaFile(page));
+    ::SetMapMode(scaled.m_hDC, MM_TEXT);
+    EXPECT_EQ(scaled.GetPixel(15, 15), Red);
+    EXPECT_EQ(scaled.GetPixel(30, 30), White);
+
+    ASSERT_EQ(half.texts.size(), 2u);
+    EXPECT_EQ(half.texts[0].text, "Zone 1");
+    EXPECT_EQ(half.texts[0].x, 50);
+    EXPECT_EQ(half.texts[0].y, 60);
+    EXPECT_GE(half.texts[0].height, 20); // the page's font reached the attribute context
+    EXPECT_EQ(half.texts[1].text, "Roo");
+    EXPECT_EQ(half.texts[1].widths, (std::vector<int>{7, 8, 9}));
+
+    // The attribute context has its own font back (the mapping stays, as on
+    // the output context).
+    ::SetMapMode(attributes.m_hDC, MM_TEXT);
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(attributes.m_hDC, &metrics);
+    EXPECT_LT(metrics.tmHeight, 20);
+
+    full.ReleaseOutputDC();
+    full.ReleaseAttribDC();
+    half.ReleaseOutputDC();
+    half.ReleaseAttribDC();
+    ::DeleteMetaFile(page);
+    CGdiObject::DeleteTempMap();
 }
