@@ -126,12 +126,10 @@ void EraseNow(Window& window)
 }
 
 // Whether anything in the window's subtree may still need painting, from
-// the window itself and what its children say of theirs.
+// the window itself and the count of its children that say so of theirs.
 void RecountPainting(Window& window)
 {
-    window.paintBelow = NeedsPaint(window) || window.frameDirty ||
-                        std::any_of(window.children.begin(), window.children.end(),
-                                    [](const Window* child) { return child->paintBelow; });
+    SetPaintBelow(window, NeedsPaint(window) || window.frameDirty || window.paintingChildren > 0);
 }
 
 // Every window with something to paint is marked, and so are its ancestors:
@@ -144,6 +142,14 @@ void CheckPaintMarks([[maybe_unused]] const Window& window, [[maybe_unused]] boo
     if ((NeedsPaint(window) || window.frameDirty) && !marked) {
         std::fprintf(stderr, "window %u has something to paint but is not marked (MarkForPainting missed)\n",
                      static_cast<unsigned>(window.handle.value()));
+        std::abort();
+    }
+    auto painting = std::count_if(window.children.begin(), window.children.end(),
+                                  [](const Window* child) { return child->paintBelow; });
+    if (painting != window.paintingChildren) {
+        std::fprintf(stderr, "window %u counts %d children to paint, not %d (SetPaintBelow missed)\n",
+                     static_cast<unsigned>(window.handle.value()), window.paintingChildren,
+                     static_cast<int>(painting));
         std::abort();
     }
     for (const Window* child : window.children)
@@ -167,9 +173,19 @@ void UpdateNow(HWND handle, UINT flags)
     }
     if (!(window = manager.Find(handle)))
         return;
-    if (IncludesChildren(*window, flags)) {
-        std::vector<Window*> children(window->children.rbegin(), window->children.rend()); // the lowest first
-        for (Window* child : children) {
+    if (IncludesChildren(*window, flags) && window->paintingChildren > 0) {
+        // The children from the top down to the lowest that needs painting:
+        // those below it need none, and no painting has happened by their
+        // turn. Then the lowest first, each if it still needs painting.
+        std::vector<Window*> children;
+        int left = window->paintingChildren;
+        for (Window* child : window->children) {
+            children.push_back(child);
+            if (child->paintBelow && --left == 0)
+                break;
+        }
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            Window* child = *it;
             if (child->IsLive() && child->paintBelow)
                 UpdateNow(child->handle, flags & ~RDW_NOCHILDREN);
         }
@@ -238,7 +254,16 @@ namespace user {
 void MarkForPainting(Window& window)
 {
     for (Window* w = &window; w && !w->paintBelow; w = w->parent)
-        w->paintBelow = true;
+        SetPaintBelow(*w, true);
+}
+
+void SetPaintBelow(Window& window, bool paintBelow)
+{
+    if (window.paintBelow == paintBelow)
+        return;
+    window.paintBelow = paintBelow;
+    if (window.linked && window.parent)
+        window.parent->paintingChildren += paintBelow ? 1 : -1;
 }
 
 void InvalidateScreen(Window& window, const Rgn& screenRegion, UINT flags)

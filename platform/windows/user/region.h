@@ -53,13 +53,20 @@ inline Box RegionBox(const Box& box)
     return Box{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)};
 }
 
+// Whether a box as RegionBox gives it shares a point with `regionBox`
+// (another such box). Without branches, so that scans over many boxes run
+// at the speed of memory.
+inline bool Meets(const Box& r, const Box& regionBox)
+{
+    return (r.left < regionBox.right) & (regionBox.left < r.right) & (r.top < regionBox.bottom) &
+           (regionBox.top < r.bottom) & (regionBox.left < regionBox.right) & (regionBox.top < regionBox.bottom);
+}
+
 // Whether a box, made a region, shares a point with `regionBox` (a box as
 // RegionBox gives it).
 inline bool Overlaps(const Box& a, const Box& regionBox)
 {
-    Box r = RegionBox(a);
-    return r.left < regionBox.right && regionBox.left < r.right && r.top < regionBox.bottom &&
-           regionBox.top < r.bottom && regionBox.left < regionBox.right && regionBox.top < regionBox.bottom;
+    return Meets(RegionBox(a), regionBox);
 }
 
 // A region held by value: the graphics layer's own region class, so the

@@ -71,6 +71,22 @@ void ForgetLessChildren(const Window& window)
     kept.current[Index(VisiblePart::ClientLessChildren)] = false;
 }
 
+// The index of the children's boxes agrees with their records: in builds
+// with checks, a change of rectangle or order that missed it shows at once.
+void CheckChildBoxes([[maybe_unused]] const Window& parent)
+{
+#ifndef NDEBUG
+    bool agrees = parent.childBoxes.size() == parent.children.size();
+    for (std::size_t i = 0; agrees && i < parent.children.size(); ++i)
+        agrees = parent.childBoxes[i] == RegionBox(parent.children[i]->rect);
+    if (!agrees) {
+        std::fprintf(stderr, "window %u: the boxes of its children are stale\n",
+                     static_cast<unsigned>(parent.handle.value()));
+        std::abort();
+    }
+#endif
+}
+
 // The screen changed size: everything kept is forgotten.
 void FollowScreen()
 {
@@ -286,14 +302,20 @@ Rgn ComputeVisibleRegion(const Window& window, bool clientArea, bool clipChildre
 void ForgetVisibility(Window& window, const Box& formerRect)
 {
     ForgetSubtree(window);
-    const Window* parent = window.parent;
+    Window* parent = window.parent;
     if (!parent)
         return;
     ForgetLessChildren(*parent);
     Box was = RegionBox(formerRect), is = RegionBox(window.rect);
-    for (const Window* sibling : parent->children) {
-        if (sibling != &window && (Overlaps(sibling->rect, was) || Overlaps(sibling->rect, is)))
-            ForgetSubtree(*sibling);
+    const auto& siblings = parent->children;
+    if (window.linked) // its rectangle may be new
+        parent->childBoxes[static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &window) -
+                                                     siblings.begin())] = is;
+    CheckChildBoxes(*parent);
+    for (std::size_t i = 0; i < siblings.size(); ++i) {
+        const Box& box = parent->childBoxes[i];
+        if (siblings[i] != &window && (Meets(box, was) || Meets(box, is)))
+            ForgetSubtree(*siblings[i]);
     }
 }
 
@@ -320,9 +342,11 @@ void Restacked(Window& window, std::size_t formerPlace)
     std::size_t place = static_cast<std::size_t>(at - siblings.begin());
     formerPlace = std::min(formerPlace, siblings.size() - 1);
     Box rect = RegionBox(window.rect);
+    const std::vector<Box>& boxes = parent->childBoxes;
+    CheckChildBoxes(*parent);
     if (place > formerPlace) { // lowered: those now above it may show more
         for (std::size_t i = formerPlace; i < place; ++i) {
-            if (Overlaps(siblings[i]->rect, rect))
+            if (Meets(boxes[i], rect))
                 ForgetSubtree(*siblings[i]);
         }
         return;
@@ -335,8 +359,10 @@ void Restacked(Window& window, std::size_t formerPlace)
     Box covered = window.rect.Offset(origin.x, origin.y);
     bool allClip = IsDesktop(*parent); // top-level windows always clip their siblings
     for (std::size_t i = place + 1; i <= formerPlace; ++i) {
+        if (!Meets(boxes[i], rect))
+            continue;
         const Window& sibling = *siblings[i];
-        if (Overlaps(sibling.rect, rect) && (allClip || (sibling.style & WS_CLIPSIBLINGS)))
+        if (allClip || (sibling.style & WS_CLIPSIBLINGS))
             CutFromSubtree(sibling, covered);
     }
 }

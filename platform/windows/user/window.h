@@ -60,6 +60,12 @@ struct Window {
     Window* parent = nullptr;      // the desktop for top-level windows
     Window* owner = nullptr;       // pop-ups and overlapped windows only
     std::vector<Window*> children; // top of the z-order first
+    // The children's rectangles as regions take them (RegionBox), in the
+    // children's order: searches for the siblings a window overlaps read
+    // this one array rather than every sibling's record (LinkAfter, Unlink,
+    // KeepOwnedAbove and ForgetVisibility keep it).
+    std::vector<Box> childBoxes;
+    bool linked = false; // among its parent's children
     HMENU menu;                    // the child id of a child window
     HINSTANCE instance;
     std::vector<BYTE> extra;
@@ -80,8 +86,10 @@ struct Window {
     bool erase = false;
     bool frameDirty = false;
     bool internalPaint = false;
-    // This window or one below it may need painting (MarkForPainting).
+    // This window or one below it may need painting (MarkForPainting);
+    // changed only through SetPaintBelow, which keeps the parent's count.
     bool paintBelow = false;
+    int paintingChildren = 0; // the children whose paintBelow is set
 
     // The window's own scroll bars (SB_HORZ, SB_VERT): range and position.
     struct ScrollSetting {
@@ -165,6 +173,8 @@ void Unlink(Window& window);
 // Inserts under the parent after `after`, or at the top (HWND_TOP) or bottom
 // (HWND_BOTTOM); topmost windows stay above the others.
 void LinkAfter(Window& window, Window& parent, HWND after);
+// Makes a window's childBoxes again from its children.
+void IndexChildren(Window& window);
 
 // The handles of a window's children, top first: safe to walk while messages
 // are sent to them.
@@ -228,6 +238,9 @@ void ForgetDCs(Window& window);
 // to paint pass over the subtrees that have none. Every change that gives a
 // window something to paint comes here.
 void MarkForPainting(Window& window);
+// Sets or clears a window's paintBelow, counted by its parent while it is
+// linked there.
+void SetPaintBelow(Window& window, bool paintBelow);
 void ForgetClassDC(WindowClass& windowClass);
 // Fills the desktop's visible part of a screen region with its background.
 void PaintDesktop(const Rgn& screenRegion);

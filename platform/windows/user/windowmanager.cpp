@@ -200,7 +200,12 @@ void Unlink(Window& window)
     if (std::find(siblings.begin(), siblings.end(), &window) == siblings.end())
         return;
     ForgetVisibility(window); // what the window covered, while it is still among its siblings
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &window), siblings.end());
+    auto at = std::find(siblings.begin(), siblings.end(), &window);
+    window.parent->childBoxes.erase(window.parent->childBoxes.begin() + (at - siblings.begin()));
+    siblings.erase(at);
+    if (window.paintBelow)
+        --window.parent->paintingChildren;
+    window.linked = false;
 }
 
 void LinkAfter(Window& window, Window& parent, HWND after)
@@ -213,6 +218,7 @@ void LinkAfter(Window& window, Window& parent, HWND after)
     std::optional<std::size_t> formerPlace;
     if (former != siblings.end()) {
         formerPlace = static_cast<std::size_t>(former - siblings.begin());
+        parent.childBoxes.erase(parent.childBoxes.begin() + (former - siblings.begin()));
         siblings.erase(former);
     } else {
         Unlink(window);
@@ -237,15 +243,28 @@ void LinkAfter(Window& window, Window& parent, HWND after)
         if (it != siblings.end())
             place = std::clamp(it + 1, firstAllowed, endAllowed);
     }
+    parent.childBoxes.insert(parent.childBoxes.begin() + (place - siblings.begin()), RegionBox(window.rect));
     siblings.insert(place, &window);
-    if (window.paintBelow) {
-        window.paintBelow = false;
+    if (!window.linked) {
+        window.linked = true;
+        if (window.paintBelow)
+            ++parent.paintingChildren;
+    }
+    if (window.paintBelow) { // its ancestors now may be others
+        SetPaintBelow(window, false);
         MarkForPainting(window);
     }
     if (formerPlace)
         Restacked(window, *formerPlace);
     else
         ForgetVisibility(window);
+}
+
+void IndexChildren(Window& window)
+{
+    window.childBoxes.clear();
+    for (const Window* child : window.children)
+        window.childBoxes.push_back(RegionBox(child->rect));
 }
 
 std::vector<HWND> ChildHandles(const Window& window)
@@ -279,6 +298,7 @@ void KeepOwnedAbove(Window& owner)
     std::erase_if(siblings, isOwned);
     auto at = std::find(siblings.begin(), siblings.end(), &owner);
     siblings.insert(at, owned.begin(), owned.end());
+    IndexChildren(*owner.parent);
     for (Window* w : owned)
         ForgetVisibility(*w);
 }
