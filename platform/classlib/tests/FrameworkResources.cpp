@@ -1,6 +1,7 @@
 // The class library's own resources, found behind the program's.
 #include "classlib.h"
 #include "classlib/frameworkids.h"
+#include "win/commondialogids.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +46,8 @@ TEST(FrameworkResources, AProgramsOwnStringOverridesTheFrameworks)
 
 TEST(FrameworkResources, TheFrameworksDialogTemplatesAreTheLibrarys)
 {
-    for (WORD id : {WORD(AFX_IDD_PREVIEW_TOOLBAR), WORD(AFX_IDD_PRINTDLG)}) {
+    for (WORD id : {WORD(AFX_IDD_PREVIEW_TOOLBAR), WORD(AFX_IDD_PRINTDLG), WORD(FILEOPENORD),
+                    WORD(PRINTDLGORD), WORD(PRNSETUPDLGORD), WORD(FORMATDLGORD31)}) {
         HRSRC found = ::FindResource(AfxGetInstanceHandle(), MAKEINTRESOURCE(id), RT_DIALOG);
         ASSERT_TRUE(found) << id;
         EXPECT_EQ(resources::ModuleOfResource(found), ::GetModuleHandle("CLASSLIB.DLL"));
