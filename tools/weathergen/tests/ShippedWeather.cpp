@@ -3,12 +3,16 @@
 // plausible climate and a sun that stands where it should.
 #include "resultsformat/weather.h"
 
+#include "harness/drives.h"
 #include "harness/hostprograms.h"
 #include "harness/scratch.h"
 #include "harness/treepaths.h"
+#include "win/filesystem.h"
+#include "win/profile.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -19,19 +23,27 @@ using namespace resultsformat;
 namespace {
 
 struct ListedLocation {
-    std::string file, type;
+    std::string file;
+    int type = 0;
     float latitude = 0, longitude = 0;
     int timeZone = 0;
 };
 
-std::string WeatherDirectory()
+std::string VeloraIni(const char* section, const std::string& key)
 {
-    return std::string(VELORA_BUILD_DIR) + "/drive_c/VELORA/WEATHER";
+    char value[256] = "";
+    GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, "C:\\VELORA\\VELORA.INI");
+    return value;
 }
 
-std::string ShippedPath(const std::string& type, const std::string& file)
+// Where the installed-weather lists look for a listed location's file:
+// WeatherPath, the type's WthrSubDir, the file name and WeatherExt, as a
+// host path of the installation's drive C.
+std::string InstalledPath(const ListedLocation& entry)
 {
-    return WeatherDirectory() + "/" + type + "/" + file + ".BIN";
+    std::string base = VeloraIni("paths", "WeatherPath");
+    std::string type = VeloraIni("WeatherSubDirs", "WthrSubDir" + std::to_string(entry.type));
+    return dosfs::HostPath(base + type + "\\" + entry.file + VeloraIni("extensions", "WeatherExt"));
 }
 
 // The data lines of the weather list: file, type, "location", number,
@@ -49,8 +61,11 @@ std::vector<ListedLocation> WeatherList()
         std::size_t c1 = line.find(',');
         entry.file = line.substr(0, c1);
         std::size_t c2 = line.find(',', c1 + 1);
-        entry.type = line.substr(c1 + 1, c2 - c1 - 1);
-        entry.type.erase(0, entry.type.find_first_not_of(' '));
+        std::string type = line.substr(c1 + 1, c2 - c1 - 1);
+        type.erase(0, type.find_first_not_of(' '));
+        static const char* const Types[] = {"TMY", "TRY", "CTZ", "CZ2", "WYEC", "TMY2", "CTMY", "WYEC2"};
+        entry.type =
+            static_cast<int>(std::find(std::begin(Types), std::end(Types), type) - std::begin(Types)) + 1;
         int number = 0;
         std::sscanf(line.c_str() + q2 + 1, " , %d , %f , %f , %d", &number, &entry.latitude, &entry.longitude,
                     &entry.timeZone);
@@ -59,15 +74,25 @@ std::vector<ListedLocation> WeatherList()
     return list;
 }
 
+ListedLocation Listed(const std::string& file)
+{
+    for (const ListedLocation& entry : WeatherList())
+        if (entry.file == file)
+            return entry;
+    ADD_FAILURE() << file << " is not in the weather list";
+    return {};
+}
+
 } // namespace
 
 TEST(ShippedWeather, EveryListedLocationHasItsFileWithTheListedSite)
 {
+    harness::TestDrives drives;
     std::vector<ListedLocation> list = WeatherList();
     ASSERT_EQ(list.size(), 48u);
     for (const ListedLocation& entry : list) {
         SCOPED_TRACE(entry.file);
-        WeatherFile file = ReadWeatherFile(ShippedPath(entry.type, entry.file));
+        WeatherFile file = ReadWeatherFile(InstalledPath(entry));
         EXPECT_NE(file.header.location.find("synth"), std::string::npos) << file.header.location;
         EXPECT_EQ(file.header.latitude, entry.latitude);
         EXPECT_EQ(file.header.longitude, entry.longitude);
@@ -95,21 +120,20 @@ TEST(ShippedWeather, ClimateAndSunArePlausibleForTheirLocations)
     // that holds solar noon, which lies before or after clock noon by the
     // site's longitude within its time zone.
     struct Case {
-        const char* type;
         const char* file;
         double meanTemperature; // degrees C
         double dailyGlobal;     // kWh/m2 a day
         int sunniestHour;
     };
     const Case cases[] = {
-        {"TMY", "CHICAGIL", 9.8, 3.9, 12},  {"TMY", "MIAMIFL", 25.2, 4.9, 13},
-        {"TMY", "FAIRBKAK", -2.4, 2.5, 13}, {"TMY", "PHOENIAZ", 24.0, 5.7, 13},
-        {"TMY", "HONOLUHI", 25.4, 5.4, 13}, {"TMY", "BOSTONMA", 10.8, 3.9, 12},
-        {"TMY", "SEATTLWA", 11.6, 3.3, 13}, {"WYEC2", "EDMONTAB", 3.9, 3.5, 13},
+        {"CHICAGIL", 9.8, 3.9, 12},  {"MIAMIFL", 25.2, 4.9, 13},  {"FAIRBKAK", -2.4, 2.5, 13},
+        {"PHOENIAZ", 24.0, 5.7, 13}, {"HONOLUHI", 25.4, 5.4, 13}, {"BOSTONMA", 10.8, 3.9, 12},
+        {"SEATTLWA", 11.6, 3.3, 13}, {"EDMONTAB", 3.9, 3.5, 13},
     };
+    harness::TestDrives drives;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        WeatherFile file = ReadWeatherFile(ShippedPath(c.type, c.file));
+        WeatherFile file = ReadWeatherFile(InstalledPath(Listed(c.file)));
         double temperature = 0, global = 0;
         double byHour[24] = {};
         for (int i = 0; i < HoursPerYear; ++i) {
@@ -129,13 +153,14 @@ TEST(ShippedWeather, ClimateAndSunArePlausibleForTheirLocations)
 
 TEST(ShippedWeather, TheGeneratorMakesTheSameFileEveryTime)
 {
+    harness::TestDrives drives;
     harness::TemporaryDirectory scratch;
     harness::ProgramRun run = harness::RunToEnd(
         WEATHERGEN_PROGRAM,
         {std::string(VELORA_SOURCE_DIR) + "/data/PANORIX/WTHRLOCS.DAT",
          std::string(VELORA_SOURCE_DIR) + "/tools/weathergen/NORMALS.TXT", scratch.Path(), "CHICAGIL"});
     ASSERT_EQ(run.exitCode, 0) << run.errors;
-    EXPECT_EQ(harness::ReadHostFile(scratch.Path() + "/TMY/CHICAGIL.BIN"),
-              harness::ReadHostFile(ShippedPath("TMY", "CHICAGIL")));
+    EXPECT_TRUE(harness::ReadHostFile(scratch.Path() + "/TMY/CHICAGIL.BIN") ==
+                harness::ReadHostFile(InstalledPath(Listed("CHICAGIL"))));
     EXPECT_EQ(scratch.Count(), 1u);
 }
