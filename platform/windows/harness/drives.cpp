@@ -13,14 +13,18 @@ namespace harness {
 
 namespace {
 
-// Programs and the installed weather files are linked: they are never
-// written in place (a weather file is only ever replaced whole), and the
-// weather files are too many megabytes to copy for every test.
-bool IsLinked(const fs::path& file)
+// Programs and the installed weather files (VELORA\WEATHER) are linked:
+// they are never written in place (a weather file is only ever replaced
+// whole), and the weather files are too many megabytes to copy for every
+// test.
+bool IsLinked(const fs::path& relative)
 {
-    std::string extension = file.extension().string();
-    return text1252::EqualIgnoringCase(extension, ".EXE") || text1252::EqualIgnoringCase(extension, ".DLL") ||
-           text1252::EqualIgnoringCase(extension, ".BIN");
+    std::string extension = relative.extension().string();
+    if (text1252::EqualIgnoringCase(extension, ".EXE") || text1252::EqualIgnoringCase(extension, ".DLL"))
+        return true;
+    auto part = relative.begin();
+    return part != relative.end() && text1252::EqualIgnoringCase(part->string(), "VELORA") &&
+           ++part != relative.end() && text1252::EqualIgnoringCase(part->string(), "WEATHER");
 }
 
 // Programs and weather files are linked; other data is copied.
@@ -28,16 +32,17 @@ void Populate(const fs::path& from, const fs::path& to, bool linkPrograms)
 {
     fs::create_directories(to);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from)) {
-        fs::path target = to / fs::relative(entry.path(), from);
+        fs::path relative = fs::relative(entry.path(), from);
+        fs::path target = to / relative;
         if (entry.is_symlink()) {
             fs::copy_symlink(entry.path(), target);
         } else if (entry.is_directory()) {
             fs::create_directories(target);
         } else {
             std::error_code linkError;
-            if (linkPrograms && IsLinked(entry.path()))
+            if (linkPrograms && IsLinked(relative))
                 fs::create_hard_link(entry.path(), target, linkError);
-            if (!linkPrograms || !IsLinked(entry.path()) || linkError)
+            if (!linkPrograms || !IsLinked(relative) || linkError)
                 fs::copy_file(entry.path(), target, fs::copy_options::overwrite_existing);
         }
     }
