@@ -19,6 +19,36 @@ resultsformat::ResultsHeader HeaderOf(const Building& building, resultsformat::F
     return header;
 }
 
+// Sums and largest values of an hourly series by month.
+struct Monthly {
+    std::vector<double> sum = std::vector<double>(12, 0.0), peak = std::vector<double>(12, 0.0),
+                        hoursAbove = std::vector<double>(12, 0.0);
+};
+Monthly ByMonth(const HourlySeries& series, double threshold = 1e-6)
+{
+    Monthly m;
+    int hour = 0;
+    for (std::size_t month = 0; month < 12; ++month)
+        for (int h = 0; h < MonthDays[month] * 24; ++h, ++hour) {
+            const double v = series[std::size_t(hour)];
+            m.sum[month] += v;
+            m.peak[month] = std::max(m.peak[month], v);
+            m.hoursAbove[month] += v > threshold;
+        }
+    return m;
+}
+
+resultsformat::NonHourlyRecord Record(std::int16_t report, std::int16_t item, const std::string& name,
+                                      std::vector<double> values)
+{
+    resultsformat::NonHourlyRecord record;
+    record.key[0] = report;
+    record.key[1] = item;
+    record.componentName = name;
+    record.values = std::move(values);
+    return record;
+}
+
 std::vector<resultsformat::NonHourlyRecord>
 ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const std::string& name)
 {
@@ -37,12 +67,7 @@ ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const s
         }
     std::vector<resultsformat::NonHourlyRecord> records;
     auto add = [&](LoadsReportItem item, std::vector<double> values) {
-        resultsformat::NonHourlyRecord record;
-        record.key[0] = SpaceLoadsReport;
-        record.key[1] = item;
-        record.componentName = name;
-        record.values = std::move(values);
-        records.push_back(std::move(record));
+        records.push_back(Record(SpaceLoadsReport, item, name, std::move(values)));
     };
     add(MonthlyHeatingEnergy, std::move(heating));
     add(MonthlyCoolingEnergy, std::move(cooling));
@@ -53,6 +78,52 @@ ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const s
 }
 
 } // namespace
+
+resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
+                                             const SystemResults& results)
+{
+    resultsformat::ResultsFile file;
+    file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
+    const std::size_t named = std::min<std::size_t>(systems.size(), resultsformat::MaxComponents);
+    for (std::size_t i = 0; i < named; ++i) {
+        file.header.componentNames.push_back(systems[i].name);
+        for (int v = 0; v < SystemVariableCount; ++v) {
+            if (v == ElectricHeating && !systems[i].electricHeat)
+                continue;
+            resultsformat::HourlyEntry entry;
+            entry.reportNumber = AirSystemsReport;
+            entry.variableNumber = static_cast<std::int16_t>(v + 1);
+            entry.nameIndex = static_cast<std::int16_t>(i);
+            entry.values = results.systems[i][std::size_t(v)];
+            file.entries.push_back(std::move(entry));
+        }
+    }
+    return file;
+}
+
+resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
+                                             const SystemResults& results)
+{
+    resultsformat::ResultsFile file;
+    file.header = HeaderOf(building, resultsformat::FileKind::NonHourly);
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const auto& s = results.systems[i];
+        const std::string& name = systems[i].name;
+        Monthly heating = ByMonth(s[HeatingCoilLoad]), cooling = ByMonth(s[CoolingCoilLoad]);
+        file.records.push_back(Record(AirSystemsReport, MonthlyHeatingCoilEnergy, name, heating.sum));
+        file.records.push_back(Record(AirSystemsReport, MonthlyCoolingCoilEnergy, name, cooling.sum));
+        file.records.push_back(Record(AirSystemsReport, MonthlyPeakHeatingCoil, name, heating.peak));
+        file.records.push_back(Record(AirSystemsReport, MonthlyPeakCoolingCoil, name, cooling.peak));
+        file.records.push_back(Record(AirSystemsReport, MonthlyUnmetHeatingHours, name,
+                                      ByMonth(s[UnmetHeatingLoad]).hoursAbove));
+        file.records.push_back(Record(AirSystemsReport, MonthlyUnmetCoolingHours, name,
+                                      ByMonth(s[UnmetCoolingLoad]).hoursAbove));
+        if (systems[i].electricHeat)
+            file.records.push_back(
+                Record(AirSystemsReport, MonthlyElectricHeating, name, ByMonth(s[ElectricHeating]).sum));
+    }
+    return file;
+}
 
 resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results)
 {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "simulation.h"
+#include "systems.h"
 
 #include "resultsformat/results.h"
 #include "resultsformat/weather.h"
@@ -26,7 +27,24 @@ enum LoadsReportItem : std::int16_t {
     AnnualComponents = 5,     // kWh per load component over the run, in component order
 };
 
+// Report numbers of the systems files; the items of the systems report
+// (.srp) as integer 2 of a record's key.
+inline constexpr std::int16_t AirSystemsReport = 1;
+enum SystemsReportItem : std::int16_t {
+    MonthlyHeatingCoilEnergy = 1, // kWh per month
+    MonthlyCoolingCoilEnergy = 2, // kWh per month
+    MonthlyPeakHeatingCoil = 3,   // kW
+    MonthlyPeakCoolingCoil = 4,   // kW
+    MonthlyUnmetHeatingHours = 5, // hours with heat asked beyond the capacity
+    MonthlyUnmetCoolingHours = 6,
+    MonthlyElectricHeating = 7, // kWh per month, electric systems only
+};
+
 resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results);
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results);
+resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
+                                             const SystemResults& results);
+resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
+                                             const SystemResults& results);
 
 } // namespace loadrix

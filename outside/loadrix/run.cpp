@@ -4,6 +4,7 @@
 #include "include/loadrix/loadrix.h"
 #include "results_output.h"
 #include "simulation.h"
+#include "systems.h"
 
 #include "resultsformat/weather.h"
 #include "win/atomicfile.h"
@@ -80,6 +81,24 @@ private:
     std::vector<std::pair<std::string, std::unique_ptr<hostfs::AtomicFile>>> m_files;
 };
 
+// Components the simulation does not treat yet although the model may
+// describe them.
+constexpr const char* PlantCommands[] = {
+    "CIRCULATION-LOOP", "PUMP",           "HEAT-EXCHANGER",   "CHILLER",        "BOILER",
+    "DW-HEATER",        "HEAT-REJECTION", "TWR-FREE-COOLING", "ELEC-GENERATOR", "THERMAL-STORAGE",
+    "GROUND-LOOP-HX",   "ELEC-METER",     "FUEL-METER",       "STEAM-METER",    "CHW-METER",
+    "UTILITY-RATE"};
+
+void SayWhatIsNotSimulated(const StandardInput& input)
+{
+    for (const char* command : PlantCommands)
+        if (!input.All(command).empty()) {
+            win::SayUnfinished("LOADRIX", "RUNLOADSSIMULATION",
+                               "plant, meters, utility rates and economics are not simulated");
+            return;
+        }
+}
+
 // The sub-phase of a simulated day: its kind, Sunday first.
 int SubPhaseOf(DayKind kind)
 {
@@ -100,6 +119,8 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     };
     StandardInput input = ParseStandardInput(ReadStandardFile(projectDirectory));
     Building building = BuildingFromInput(input);
+    std::vector<AirSystem> systems = SystemsFromInput(input, building);
+    SayWhatIsNotSimulated(input);
     const int year = building.period.year;
     if (report(PhaseStarting, SubPhasePreparing, building.period.firstDay, year))
         return RunOutcome::Stopped;
@@ -114,6 +135,14 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     });
     if (!loads)
         return RunOutcome::Stopped;
+    std::optional<SystemResults> systemResults;
+    if (!systems.empty()) {
+        systemResults = SimulateSystems(building, systems, *loads, [&](int dayOfYear) {
+            return report(PhaseSystems, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
+        });
+        if (!systemResults)
+            return RunOutcome::Stopped;
+    }
 
     if (report(PhaseReports, SubPhasePreparing, building.period.lastDay, year))
         return RunOutcome::Stopped;
@@ -123,10 +152,21 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
         files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *loads)));
         files.Add(base + ".lrp", resultsformat::FormatResultsFile(LoadsReportFile(building, *loads)));
         files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
+        if (systemResults) {
+            files.Add(base + ".sin",
+                      resultsformat::FormatResultsFile(HourlySystemsFile(building, systems, *systemResults)));
+            files.Add(base + ".srp",
+                      resultsformat::FormatResultsFile(SystemsReportFile(building, systems, *systemResults)));
+        }
     } catch (const resultsformat::FormatError& error) {
         throw InputError(std::string("The results cannot be written: ") + error.what());
     }
     files.CommitAll();
+    // Systems results of an earlier run would describe systems the model
+    // no longer has.
+    if (!systemResults)
+        for (const char* extension : {".sin", ".srp"})
+            dosfs::Remove(base + extension);
     return RunOutcome::Written;
 }
 

@@ -45,6 +45,9 @@ public:
         for (HourlySeries& series : m_results.building)
             series.assign(HoursPerYear, 0.0f);
         m_results.simulatedDay.assign(DaysPerYear, false);
+        m_results.outsideTemperature.reserve(weather.hours.size());
+        for (const WeatherHour& h : weather.hours)
+            m_results.outsideTemperature.push_back(h.dryBulb);
     }
 
     std::optional<LoadsResults> Run(const DayProgress& progress)

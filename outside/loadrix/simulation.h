@@ -34,6 +34,7 @@ struct SpaceLoads {
 struct LoadsResults {
     std::vector<SpaceLoads> spaces;                        // in the building's order
     std::array<HourlySeries, LoadComponentCount> building; // W, every space times its multiplier
+    HourlySeries outsideTemperature;                       // C, the weather's dry-bulb
     std::vector<bool> simulatedDay;                        // by day of the year
 };
 

@@ -106,6 +106,23 @@ inline std::string Text(const std::string& site = DefaultSite,
            "END\r\n";
 }
 
+// The box served by an electric air system "Air" whose fans run whenever
+// the "Half" schedule is above 0 (all day), bringing in 10 L/s of outside
+// air per occupant; `system` adds keywords to the SYSTEM.
+inline std::string WithSystem(std::string text, const std::string& system = "")
+{
+    const std::string air = "COMPONENT SYSTEM \"Air\"\r\n"
+                            "   TYPE = PSZ\r\n   HEAT-SOURCE = ELECTRIC\r\n   COOL-SOURCE = DX-COOL\r\n"
+                            "   FAN-SCHEDULE = \"Half\"\r\n   MIN-OUTSIDE-AIR = SIM-DEFAULT\r\n" +
+                            system + "   ..\r\n";
+    text.insert(text.find("COMPONENT ZONE \"Room zone\""), air);
+    const std::string zone = "   SPACE = \"Room\"\r\n";
+    text.insert(text.find(zone) + zone.size(), "   OA-FLOW/PER = 10\r\n");
+    const std::string head = "COMPONENT ZONE \"Room zone\"\r\n";
+    text.insert(text.find(head) + head.size(), "   PARENT = \"Air\"\r\n");
+    return text;
+}
+
 // The text with its first `from` replaced by `to`.
 inline std::string Replaced(std::string text, const std::string& from, const std::string& to)
 {

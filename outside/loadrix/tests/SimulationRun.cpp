@@ -107,8 +107,9 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(lin.header.kind, resultsformat::FileKind::Hourly);
     EXPECT_EQ(lin.header.year, 2026);
     EXPECT_EQ(lin.header.jan1Weekday, 4); // a Thursday
-    EXPECT_EQ(lin.header.componentNames, (std::vector<std::string>{"Open office ground", "Meeting room ground",
-                                                                   "Open office first", "Meeting room first"}));
+    EXPECT_EQ(lin.header.componentNames,
+              (std::vector<std::string>{"Open office ground", "Meeting room ground", "Open office first",
+                                        "Meeting room first"}));
     ASSERT_EQ(lin.entries.size(), 5u * 13);
     double heating = 0, cooling = 0;
     for (float load : lin.entries[0].values) {
@@ -132,10 +133,16 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(lrp.records[0].values.size(), 12u);
     // The run's weather, as the viewer opens a weather file.
     EXPECT_EQ(Results("OFFICE.bin").entries.size(), std::size_t(resultsformat::WeatherVariables));
+    // The one air system, electric: six hourly variables and seven
+    // monthly records.
+    resultsformat::ResultsFile sin = Results("OFFICE.sin");
+    EXPECT_EQ(sin.header.componentNames, std::vector<std::string>{"Office air"});
+    EXPECT_EQ(sin.entries.size(), 6u);
+    EXPECT_EQ(Results("OFFICE.srp").records.size(), 7u);
 
     // Progress: phases, sub-phases and dates the status window can show,
     // each day of the year once.
-    int days = 0;
+    int days = 0, systemDays = 0;
     for (const Report& r : g_reports) {
         EXPECT_TRUE(r.phase >= 0 && r.phase <= 6) << r.phase;
         EXPECT_TRUE(r.sub >= 0 && r.sub <= 10) << r.sub;
@@ -143,8 +150,10 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
         EXPECT_TRUE(r.day >= 1 && r.day <= 31) << r.day;
         EXPECT_EQ(r.year, 2026);
         days += r.phase == PhaseBuildingLoads;
+        systemDays += r.phase == PhaseSystems;
     }
     EXPECT_EQ(days, 365);
+    EXPECT_EQ(systemDays, 365);
     ASSERT_FALSE(g_reports.empty());
     EXPECT_EQ(g_reports.back().phase, PhaseReports);
 }
@@ -154,9 +163,9 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
 TEST_F(SimulationRun, EachDayIsReportedWithItsKindAndDate)
 {
     scratch.Write("VYNSTD.INP", boxmodel::Replaced(boxmodel::Text(), "HOLIDAYS = NO-DEFAULT",
-                                                  "HOLIDAYS = \"Days off\"\r\n   ..\r\n"
-                                                  "COMPONENT HOLIDAYS \"Days off\"\r\n"
-                                                  "   MONTHS = ( 1, 12 )\r\n   DAYS = ( 1, 25 )"));
+                                                   "HOLIDAYS = \"Days off\"\r\n   ..\r\n"
+                                                   "COMPONENT HOLIDAYS \"Days off\"\r\n"
+                                                   "   MONTHS = ( 1, 12 )\r\n   DAYS = ( 1, 25 )"));
     ASSERT_EQ(Run("BOX"), 0);
     std::vector<Report> days;
     for (const Report& r : g_reports)
@@ -168,8 +177,14 @@ TEST_F(SimulationRun, EachDayIsReportedWithItsKindAndDate)
         LONG sub, month, day;
     };
     // 2026 begins on a Thursday; 1 January and 25 December are holidays.
-    for (Expected e : {Expected{0, 8, 1, 1}, {1, 6, 1, 2}, {2, 7, 1, 3}, {3, 1, 1, 4}, {4, 2, 1, 5},
-                       {31, 1, 2, 1}, {358, 8, 12, 25}, {364, 5, 12, 31}}) {
+    for (Expected e : {Expected{0, 8, 1, 1},
+                       {1, 6, 1, 2},
+                       {2, 7, 1, 3},
+                       {3, 1, 1, 4},
+                       {4, 2, 1, 5},
+                       {31, 1, 2, 1},
+                       {358, 8, 12, 25},
+                       {364, 5, 12, 31}}) {
         EXPECT_EQ(days[std::size_t(e.index)].sub, e.sub) << e.index;
         EXPECT_EQ(days[std::size_t(e.index)].month, e.month) << e.index;
         EXPECT_EQ(days[std::size_t(e.index)].day, e.day) << e.index;
@@ -182,12 +197,14 @@ TEST_F(SimulationRun, AStoppedRunLeavesThePreviousResultsWhole)
 {
     scratch.Write("VYNSTD.INP", boxmodel::Text());
     ASSERT_EQ(Run("BOX"), 0);
-    const std::string lin = scratch.Read("BOX.lin"), lrp = scratch.Read("BOX.lrp"), bin = scratch.Read("BOX.bin");
+    const std::string lin = scratch.Read("BOX.lin"), lrp = scratch.Read("BOX.lrp"),
+                      bin = scratch.Read("BOX.bin");
     const std::size_t files = scratch.Count();
     ASSERT_FALSE(lin.empty());
 
     // The next run sees a warmer room; it is stopped on its 100th day.
-    scratch.Write("VYNSTD.INP", boxmodel::Replaced(boxmodel::Text(), "DESIGN-HEAT-T = 20", "DESIGN-HEAT-T = 22"));
+    scratch.Write("VYNSTD.INP",
+                  boxmodel::Replaced(boxmodel::Text(), "DESIGN-HEAT-T = 20", "DESIGN-HEAT-T = 22"));
     g_reports.clear();
     g_stopAtDay = 99;
     harness::MessageBoxRecorder boxes;
@@ -221,8 +238,9 @@ TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
         {"malformed", boxmodel::Replaced(good, "   U-VALUE = 0.5", "   U-VALUE 0.5"), "", "line"},
         {"no site", boxmodel::Replaced(good, "COMPONENT SITE-PARAMETERS", "COMPONENT SITE-LIKE"), "",
          "no site parameters"},
-        {"unknown schedule", boxmodel::Replaced(good, "PEOPLE-SCHEDULE = \"Half\"", "PEOPLE-SCHEDULE = \"Gone\""),
-         "", "\"Gone\" is not in the model"},
+        {"unknown schedule",
+         boxmodel::Replaced(good, "PEOPLE-SCHEDULE = \"Half\"", "PEOPLE-SCHEDULE = \"Gone\""), "",
+         "\"Gone\" is not in the model"},
         {"damaged weather", good, "WTHR not a weather file", "weather file"},
         {"english units", "$UNITS ENGLISH\r\n" + good, "", "English units"},
     };
@@ -246,6 +264,40 @@ TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
         EXPECT_NE(boxes.Shown()[0].text.find(c.message), std::string::npos) << boxes.Shown()[0].text;
         EXPECT_EQ(scratch.Read("BOX.lin"), before);
     }
+}
+
+// Systems results are written while the model has systems; a run without
+// them removes those of an earlier run.
+TEST_F(SimulationRun, SystemsResultsFollowTheModel)
+{
+    scratch.Write("VYNSTD.INP", boxmodel::WithSystem(boxmodel::Text()));
+    ASSERT_EQ(Run("BOX"), 0);
+    EXPECT_EQ(Results("BOX.sin").header.componentNames, std::vector<std::string>{"Air"});
+    EXPECT_FALSE(Results("BOX.srp").records.empty());
+    scratch.Write("VYNSTD.INP", boxmodel::Text());
+    ASSERT_EQ(Run("BOX"), 0);
+    EXPECT_EQ(scratch.Read("BOX.sin"), "");
+    EXPECT_EQ(scratch.Read("BOX.srp"), "");
+    EXPECT_NE(scratch.Read("BOX.lin"), "");
+}
+
+// Plant, meters and utility rates: the energy of a boiler and the charges
+// of its rate go into the energy report.
+TEST_F(SimulationRun, DISABLED_PlantMetersAndRatesGiveTheEnergyReport)
+{
+    std::string text = boxmodel::Replaced(boxmodel::WithSystem(boxmodel::Text()), "HEAT-SOURCE = ELECTRIC",
+                                          "HEAT-SOURCE = HW-HEAT\r\n   HW-LOOP = \"Hot water\"");
+    text =
+        boxmodel::Replaced(text, "END\r\n",
+                           "COMPONENT CIRCULATION-LOOP \"Hot water\"\r\n   TYPE = HW\r\n   ..\r\n"
+                           "COMPONENT BOILER \"Boiler\"\r\n   TYPE = HW-GAS\r\n   HW-LOOP = \"Hot water\"\r\n"
+                           "   HEAT-INPUT-RATIO = 1.1\r\n   FUEL-METER = \"Gas\"\r\n   ..\r\n"
+                           "COMPONENT FUEL-METER \"Gas\"\r\n   UTILITY-RATE = \"Gas rate\"\r\n   ..\r\n"
+                           "COMPONENT UTILITY-RATE \"Gas rate\"\r\n   TYPE = GAS\r\n   ENERGY-CHG = 0.05\r\n"
+                           "   ..\r\nEND\r\n");
+    scratch.Write("VYNSTD.INP", text);
+    ASSERT_EQ(Run("BOX"), 0);
+    EXPECT_FALSE(Results("BOX.erp").records.empty());
 }
 
 // A run handed no callback reports to the one LOADRIXINIT kept, until

@@ -20,6 +20,7 @@ using SIMPROGRESSPROC = LONG (*)(LONG phase, LONG subPhase, LONG month, LONG day
 enum LoadrixPhase : LONG {
     PhaseStarting = 0,      // reading the model
     PhaseBuildingLoads = 1, // once per simulated day
+    PhaseSystems = 2,       // once per simulated day, when the model has systems
     PhaseWeather = 4,       // reading the weather file
     PhaseReports = 6,       // writing the results files
 };
@@ -35,7 +36,7 @@ MODULE_EXPORT SHORT LOADRIXINIT(SIMPROGRESSPROC callback);
 // Simulates the project whose standard input file ("VYNSTD.INP") lies in
 // `projectDirectory` (a DOS path ending with a backslash) with the weather
 // file at `weatherPath`, and writes projectDirectory + projectName + ".lin",
-// ".lrp" and ".bin". The engine directory and the last argument are not
+// ".lrp" and ".bin", and with systems ".sin" and ".srp". The engine directory and the last argument are not
 // used. Answers 0 when the results were written, 1 when the callback
 // stopped the run and -1 when the model or the weather file could not be
 // used (said in a message box) or the results could not be written. Unless
