@@ -2,7 +2,7 @@
 // that appends, and a reader that never reads past the end of its bytes.
 #pragma once
 
-#include "resultsformat/results.h"
+#include "resultsformat/weather.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,5 +67,9 @@ std::uint32_t Crc32(std::span<const std::byte> bytes);
 // weather file's header (throws FormatError when the header is damaged).
 bool IsWeatherFile(std::span<const std::byte> bytes);
 std::span<const std::byte> ResultsOfWeatherFile(std::span<const std::byte> bytes, const std::string& name);
+
+// The hours of weather results that hold each weather variable once; the
+// problem when they do not, else an empty text.
+std::string WeatherHoursOf(const ResultsFile& results, std::vector<WeatherHour>& hours);
 
 } // namespace resultsformat::detail

@@ -2,6 +2,8 @@
 
 #include "resultsformat/weather.h"
 
+#include "bytes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -148,24 +150,10 @@ std::vector<std::byte> FormatWeather(const ResultsFile& results, const WeatherHe
     weather.header = site;
     weather.header.year = results.header.year;
     weather.header.jan1Weekday = results.header.jan1Weekday;
-    weather.hours.resize(HoursPerYear);
-    static constexpr float WeatherHour::*Variables[WeatherVariables] = {
-        &WeatherHour::dryBulb,     &WeatherHour::wetBulb,       &WeatherHour::pressure,
-        &WeatherHour::windSpeed,   &WeatherHour::windDirection, &WeatherHour::globalSolar,
-        &WeatherHour::directSolar, &WeatherHour::diffuseSolar,  &WeatherHour::cloudCover,
-    };
-    bool found[WeatherVariables] = {};
-    for (const HourlyEntry& entry : results.entries) {
-        int v = entry.reportNumber - 1;
-        if (v < 0 || v >= WeatherVariables || found[v])
-            throw FormatError(name + ": a weather file's entries are the report numbers 1 to 9, once each");
-        found[v] = true;
-        for (int h = 0; h < HoursPerYear; ++h)
-            weather.hours[h].*Variables[v] = entry.values[h];
-    }
-    for (bool present : found)
-        if (!present)
-            throw FormatError(name + ": a weather file needs an entry for each of the report numbers 1 to 9");
+    std::string problem = detail::WeatherHoursOf(results, weather.hours);
+    if (!problem.empty())
+        throw FormatError(name + ": " + problem +
+                          " (a weather file has the report numbers 1 to 9, once each)");
     return FormatWeatherFile(weather);
 }
 

@@ -64,6 +64,24 @@ std::span<const std::byte> ResultsOfWeatherFile(std::span<const std::byte> bytes
     return bytes.subspan(layout::weather::Size);
 }
 
+std::string WeatherHoursOf(const ResultsFile& results, std::vector<WeatherHour>& hours)
+{
+    hours.assign(HoursPerYear, {});
+    bool found[WeatherVariables] = {};
+    for (const HourlyEntry& entry : results.entries) {
+        int v = entry.reportNumber - 1;
+        if (v < 0 || v >= WeatherVariables || found[v])
+            return "an unknown or repeated weather variable " + std::to_string(entry.reportNumber);
+        found[v] = true;
+        for (int h = 0; h < HoursPerYear; ++h)
+            hours[h].*Variables[v] = entry.values[h];
+    }
+    for (int v = 0; v < WeatherVariables; ++v)
+        if (!found[v])
+            return "weather variable " + std::to_string(v + 1) + " is missing";
+    return "";
+}
+
 } // namespace detail
 
 std::vector<std::byte> FormatWeatherFile(const WeatherFile& file)
@@ -121,19 +139,9 @@ WeatherFile ParseWeatherFile(std::span<const std::byte> bytes, const std::string
     file.header.year = results.header.year;
     file.header.jan1Weekday = results.header.jan1Weekday;
 
-    file.hours.resize(HoursPerYear);
-    bool found[WeatherVariables] = {};
-    for (const HourlyEntry& entry : results.entries) {
-        int v = entry.reportNumber - 1;
-        if (v < 0 || v >= WeatherVariables || found[v])
-            in.Fail("an unknown or repeated weather variable " + std::to_string(entry.reportNumber));
-        found[v] = true;
-        for (int h = 0; h < HoursPerYear; ++h)
-            file.hours[h].*Variables[v] = entry.values[h];
-    }
-    for (int v = 0; v < WeatherVariables; ++v)
-        if (!found[v])
-            in.Fail("weather variable " + std::to_string(v + 1) + " is missing");
+    std::string problem = detail::WeatherHoursOf(results, file.hours);
+    if (!problem.empty())
+        in.Fail(problem);
     return file;
 }
 

@@ -102,7 +102,7 @@ TEST(Descriptions, MalformedDescriptionsAreRefusedWithTheirLine)
         {"KIND non-hourly\nRECORD - 1 2 3\n", "D.TXT:2: the line ends early"},
         {"HOLIDAYS 0\n", "D.TXT:1: expected a whole number from 1 to 365"},
         {"COMPONENT \"123456789012345678901234567890123\"\n", "D.TXT: cannot write results: component name"},
-        {"KIND weather\nLOCATION \"X\" 40 105 7\nENTRY 1 0 - CONSTANT 0\n", "D.TXT: a weather file needs"},
+        {"KIND weather\nLOCATION \"X\" 40 105 7\nENTRY 1 0 - CONSTANT 0\n", "D.TXT: weather variable 2 is missing"},
     };
     for (const Case& c : cases) {
         try {
