@@ -53,3 +53,16 @@ TEST(FrameworkResources, TheFrameworksDialogTemplatesAreTheLibrarys)
         EXPECT_EQ(resources::ModuleOfResource(found), ::GetModuleHandle("CLASSLIB.DLL"));
     }
 }
+
+// A bitmap loads from the resources of the module that asks for it.
+TEST(FrameworkResources, ABitmapLoadsFromTheCallingModule)
+{
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.LoadBitmap("ProgramBitmap"));
+    BITMAP description{};
+    bitmap.GetObject(sizeof description, &description);
+    EXPECT_EQ(description.bmWidth, 2);
+    EXPECT_EQ(description.bmHeight, 2);
+    CBitmap missing;
+    EXPECT_FALSE(missing.LoadBitmap("NoSuchBitmap"));
+}
