@@ -179,9 +179,12 @@ CFont* CDC::SelectObject(CFont* font)
     return static_cast<CFont*>(SelectObject(static_cast<CGdiObject*>(font)));
 }
 
+// A bitmap is the output context's surface; it can be selected into one
+// context only.
 CBitmap* CDC::SelectObject(CBitmap* bitmap)
 {
-    return static_cast<CBitmap*>(SelectObject(static_cast<CGdiObject*>(bitmap)));
+    HGDIOBJ handle = HandleOf(bitmap);
+    return handle ? CBitmap::FromHandle(HBITMAP(::SelectObject(m_hDC, handle))) : nullptr;
 }
 
 int CDC::SelectObject(CRgn* region)

@@ -126,6 +126,23 @@ TEST(DeviceContextObjects, OutputAndAttributeContextsShareTheWork)
     dc.ReleaseAttribDC();
 }
 
+TEST(DeviceContextObjects, ABitmapIsSelectedIntoTheOutputContextOnly)
+{
+    CDC output, attributes, dc;
+    ASSERT_TRUE(output.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(attributes.CreateCompatibleDC(nullptr));
+    dc.SetOutputDC(output.m_hDC);
+    dc.SetAttribDC(attributes.m_hDC);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateBitmap(4, 4, 1, 1, nullptr));
+    CBitmap* previous = dc.SelectObject(&bitmap);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(dc.SelectObject(previous), &bitmap);
+    dc.ReleaseOutputDC();
+    dc.ReleaseAttribDC();
+    CGdiObject::DeleteTempMap();
+}
+
 TEST(MetaFileDC, RecordsInMemoryAndPlaysBack)
 {
     CMetaFileDC recorder;
