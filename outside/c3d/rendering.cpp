@@ -1,0 +1,412 @@
+// The camera, projection onto the current device context, drawing of
+// collections with and without the depth pass, lighting, back references
+// and highlights.
+#include "library.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+
+namespace c3d {
+namespace {
+
+// Points closer to the eye than this (in the model's unit) are cut away.
+constexpr double NearPlane = 0.01;
+// Screen coordinates stay well inside the rasteriser's and the records'
+// int16 range.
+constexpr double ScreenLimit = 16000.0;
+
+double FocalLength(const Library& library)
+{
+    RECT box{};
+    int width = 0;
+    if (library.dc && GetClipBox(library.dc, &box) != ERROR)
+        width = box.right - box.left;
+    if (width <= 0)
+        width = static_cast<int>(2 * library.centreX);
+    if (width <= 0)
+        width = 640;
+    double angle = std::clamp(library.camera.viewAngle, 0.5, 170.0) * std::numbers::pi / 180.0;
+    return (width / 2.0) / std::tan(angle / 2.0);
+}
+
+// A world point in the camera's frame: x right, y up, z the distance ahead.
+Vector ToCamera(const Library& library, const C3DMatrix& view, Vector world)
+{
+    Vector v = Transform(view, world) - library.camera.eye;
+    return {Dot(v, library.camera.right), Dot(v, library.camera.up), Dot(v, library.camera.forward)};
+}
+
+POINT ToScreen(const Library& library, double focal, Vector camera)
+{
+    double x = library.centreX + focal * camera.x / camera.z;
+    double y = library.centreY - focal * camera.y / camera.z;
+    POINT point;
+    point.x = static_cast<decltype(point.x)>(std::lround(std::clamp(x, -ScreenLimit, ScreenLimit)));
+    point.y = static_cast<decltype(point.y)>(std::lround(std::clamp(y, -ScreenLimit, ScreenLimit)));
+    return point;
+}
+
+// The polygon less what lies behind the near plane.
+std::vector<Vector> ClipNear(const std::vector<Vector>& polygon)
+{
+    std::vector<Vector> out;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        Vector a = polygon[i];
+        Vector b = polygon[(i + 1) % polygon.size()];
+        bool aIn = a.z >= NearPlane, bIn = b.z >= NearPlane;
+        if (aIn)
+            out.push_back(a);
+        if (aIn != bIn) {
+            double t = (NearPlane - a.z) / (b.z - a.z);
+            out.push_back(a + (b - a) * t);
+        }
+    }
+    return out;
+}
+
+COLORREF Rgb(const Colour& colour)
+{
+    return RGB(colour.red, colour.green, colour.blue);
+}
+
+Colour Shaded(Colour colour, double intensity)
+{
+    auto scale = [&](std::uint8_t channel) {
+        return static_cast<std::uint8_t>(std::clamp(std::lround(channel * intensity), 0L, 255L));
+    };
+    return {colour.none, scale(colour.red), scale(colour.green), scale(colour.blue)};
+}
+
+void Paint(HDC dc, const ScreenFacet& facet, SHORT mode)
+{
+    const auto count = static_cast<int>(facet.outline.size());
+    if (mode < 0) {
+        const Colour& edge = facet.frame.none ? facet.fill : facet.frame;
+        if (edge.none)
+            return;
+        HPEN pen = CreatePen(PS_SOLID, 1, Rgb(edge));
+        HGDIOBJ oldPen = SelectObject(dc, pen);
+        Polyline(dc, facet.outline.data(), count);
+        SelectObject(dc, oldPen);
+        DeleteObject(pen);
+        return;
+    }
+    HPEN pen = facet.frame.none ? HPEN() : CreatePen(PS_SOLID, 1, Rgb(facet.frame));
+    HBRUSH brush = facet.fill.none ? HBRUSH() : CreateSolidBrush(Rgb(facet.fill));
+    HGDIOBJ oldPen = SelectObject(dc, pen ? HGDIOBJ(pen) : GetStockObject(NULL_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, brush ? HGDIOBJ(brush) : GetStockObject(NULL_BRUSH));
+    Polygon(dc, facet.outline.data(), count - 1);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    if (pen)
+        DeleteObject(pen);
+    if (brush)
+        DeleteObject(brush);
+}
+
+// Adds the facet's back-reference record at the end of the list.
+void Record(Library& library, const ScreenFacet& facet)
+{
+    if (!library.backReferencesOn)
+        return;
+    std::vector<std::byte> record(backref::Size(static_cast<int>(facet.outline.size())));
+    StoreInt16(record.data() + backref::Group, static_cast<std::int16_t>(facet.group));
+    StoreInt32(record.data() + backref::Facet, facet.facet);
+    StoreInt16(record.data() + backref::PointCount, static_cast<std::int16_t>(facet.outline.size()));
+    for (std::size_t i = 0; i < facet.outline.size(); ++i) {
+        StoreInt16(record.data() + backref::Points + 4 * i, static_cast<std::int16_t>(facet.outline[i].x));
+        StoreInt16(record.data() + backref::Points + 4 * i + 2,
+                   static_cast<std::int16_t>(facet.outline[i].y));
+    }
+    auto& list = library.backReferences;
+    if (!list.empty())
+        StoreInt32(list.back().data() + backref::Next, static_cast<std::int32_t>(list.size() + 1));
+    list.push_back(std::move(record));
+}
+
+double Intensity(const void* lighting, Vector normal)
+{
+    if (!lighting)
+        return 1.0;
+    const auto* at = static_cast<const std::byte*>(lighting);
+    Vector light = Normalized({FromFixed(LoadInt32(at + lighting::WorldDirection)),
+                               FromFixed(LoadInt32(at + lighting::WorldDirection + 4)),
+                               FromFixed(LoadInt32(at + lighting::WorldDirection + 8))});
+    double strength = std::clamp(LoadInt16(at + lighting::Words) / 32767.0, 0.0, 1.0);
+    // Without an ambient level of its own a light leaves faces turned away
+    // from it at a third of their colour, so that none goes black.
+    double ambient = std::clamp(LoadInt16(at + lighting::Words + 6) / 32767.0, 0.0, 1.0);
+    if (ambient == 0)
+        ambient = 1.0 / 3.0;
+    // Facets have no front or back: either side is lit.
+    return std::clamp(ambient + (1 - ambient) * strength * std::fabs(Dot(normal, light)), 0.0, 1.0);
+}
+
+// Places one facet of a patch on the screen; false when none of it lies
+// ahead of the eye.
+bool Place(const Library& library, const C3DMatrix& view, double focal, const Patch& patch,
+           const Facet& facet, ScreenFacet& placed)
+{
+    std::vector<Vector> camera;
+    camera.reserve(facet.vertices.size());
+    for (std::int16_t v : facet.vertices)
+        camera.push_back(ToCamera(library, view, patch.points[static_cast<std::size_t>(v)]));
+    std::vector<Vector> clipped = ClipNear(camera);
+    if (clipped.size() < 2)
+        return false;
+    double depth = 0;
+    placed.outline.clear();
+    for (const Vector& v : clipped) {
+        depth += v.z;
+        placed.outline.push_back(ToScreen(library, focal, v));
+    }
+    placed.outline.push_back(placed.outline.front());
+    placed.depth = depth / static_cast<double>(clipped.size());
+    return true;
+}
+
+} // namespace
+
+namespace internal {
+
+const std::byte* ResolveBackReference(C3DHandle handle)
+{
+    const auto& list = TheLibrary().backReferences;
+    if (handle == 0 || handle > list.size())
+        return nullptr;
+    return list[handle - 1].data();
+}
+
+} // namespace internal
+
+} // namespace c3d
+
+using namespace c3d;
+
+MODULE_EXPORT void _SETCURRENTDC(HDC dc)
+{
+    TheLibrary().dc = dc;
+}
+
+MODULE_EXPORT HDC _GETCURRENTDC()
+{
+    return TheLibrary().dc;
+}
+
+MODULE_EXPORT void _SETCENTER(Fixed x, Fixed y)
+{
+    TheLibrary().centreX = FromFixed(x);
+    TheLibrary().centreY = FromFixed(y);
+}
+
+MODULE_EXPORT void _AIMCAMERA(const C3DPoint* eye, const C3DPoint* target, Fixed viewAngle, Fixed roll)
+{
+    if (!eye || !target)
+        return;
+    Camera& camera = TheLibrary().camera;
+    camera.eye = FromPoint(*eye);
+    camera.viewAngle = FromFixed(viewAngle);
+    Vector forward = Normalized(FromPoint(*target) - camera.eye);
+    if (Dot(forward, forward) == 0)
+        forward = {0, 0, 1};
+    // Looking straight up or down, the top of the picture is +z.
+    Vector worldUp{0, 1, 0};
+    if (std::fabs(Dot(forward, worldUp)) > 0.999999)
+        worldUp = {0, 0, forward.y < 0 ? 1.0 : -1.0};
+    Vector right = Normalized(Cross(worldUp, forward));
+    Vector up = Cross(forward, right);
+    double angle = FromFixed(roll) * std::numbers::pi / 180.0;
+    if (angle != 0) {
+        Vector turnedRight = right * std::cos(angle) + up * std::sin(angle);
+        up = up * std::cos(angle) - right * std::sin(angle);
+        right = turnedRight;
+    }
+    camera.forward = forward;
+    camera.right = right;
+    camera.up = up;
+}
+
+MODULE_EXPORT void _COMBINEREFERENCEFRAMES()
+{
+    // The camera's own frame is applied when points are projected; the view
+    // matrix carries the base frame.
+    Library& library = TheLibrary();
+    library.matrices[2] = library.matrices[0];
+}
+
+MODULE_EXPORT void* _NEWLIGHTING(SHORT red, SHORT green, SHORT blue, SHORT ambient, SHORT kind, SHORT flags,
+                                 const void* viewerDirection)
+{
+    auto* record = static_cast<std::byte*>(std::calloc(LightingSize, 1));
+    if (!record)
+        return nullptr;
+    const SHORT words[5] = {red, green, blue, ambient, kind};
+    for (int i = 0; i < 5; ++i)
+        StoreInt16(record + lighting::Words + 2 * std::size_t(i), words[i]);
+    StoreInt16(record + lighting::Flags, flags);
+    if (viewerDirection) {
+        std::memmove(record + lighting::ViewerDirection, viewerDirection, sizeof(C3DPoint));
+    } else {
+        // From above, behind the viewer's left shoulder.
+        C3DPoint direction;
+        _SETPT3D(&direction, ToFixed(-0.4), ToFixed(0.7), ToFixed(-0.6));
+        std::memcpy(record + lighting::ViewerDirection, &direction, sizeof direction);
+    }
+    return record;
+}
+
+MODULE_EXPORT void _TRANSFORMLIGHTING(void* record, const C3DMatrix*)
+{
+    if (!record)
+        return;
+    auto* at = static_cast<std::byte*>(record);
+    const Camera& camera = TheLibrary().camera;
+    Vector towards{FromFixed(LoadInt32(at + lighting::ViewerDirection)),
+                   FromFixed(LoadInt32(at + lighting::ViewerDirection + 4)),
+                   FromFixed(LoadInt32(at + lighting::ViewerDirection + 8))};
+    Vector world = Normalized(camera.right * towards.x + camera.up * towards.y + camera.forward * towards.z);
+    StoreInt32(at + lighting::WorldDirection, ToFixed(world.x));
+    StoreInt32(at + lighting::WorldDirection + 4, ToFixed(world.y));
+    StoreInt32(at + lighting::WorldDirection + 8, ToFixed(world.z));
+}
+
+MODULE_EXPORT void _INITZPOLY(const RECT*)
+{
+    Library& library = TheLibrary();
+    library.depthPass = true;
+    library.pending.clear();
+}
+
+MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMatrix* view,
+                                       const void* lightingRecord, SHORT mode)
+{
+    win::CallExport("C3D", __func__, [&] {
+        Library& library = TheLibrary();
+        library.backReferences.clear();
+        if (!collection || !view)
+            return;
+        const double focal = FocalLength(library);
+        const int groups = LoadInt16(collection);
+        ScreenFacet placed;
+        for (int g = 0; g < groups; ++g) {
+            const Group* group = FindGroup(
+                static_cast<C3DHandle>(LoadInt32(collection + CollectionGroups + 4 * std::size_t(g))));
+            if (!group)
+                continue;
+            int index = 0;
+            for (const auto& patch : group->patches) {
+                Colour fill = ColourOf(patch->fill);
+                Colour frame = ColourOf(patch->frame);
+                for (const Facet& facet : patch->facets) {
+                    if (library.interrupt && library.interrupt())
+                        return;
+                    int facetIndex = index++;
+                    if (!Place(library, *view, focal, *patch, facet, placed))
+                        continue;
+                    placed.group = g;
+                    placed.facet = facetIndex;
+                    placed.frame = frame;
+                    placed.fill = mode == 1 ? Shaded(fill, Intensity(lightingRecord, facet.normal)) : fill;
+                    if (library.depthPass && mode >= 0) {
+                        library.pending.push_back(placed);
+                    } else {
+                        if (library.dc)
+                            Paint(library.dc, placed, mode);
+                        Record(library, placed);
+                    }
+                }
+            }
+        }
+    });
+}
+
+MODULE_EXPORT void _TERMZPOLY()
+{
+    win::CallExport("C3D", __func__, [&] {
+        Library& library = TheLibrary();
+        library.depthPass = false;
+        auto& pending = library.pending;
+        // Farthest first, so nearer facets paint over them; equal depths keep
+        // the collection's order.
+        std::stable_sort(pending.begin(), pending.end(),
+                         [](const ScreenFacet& a, const ScreenFacet& b) { return a.depth > b.depth; });
+        if (library.dc)
+            for (const ScreenFacet& facet : pending)
+                Paint(library.dc, facet, 0);
+        // The list runs nearest first, so the first record under a point is
+        // the facet seen there.
+        for (auto facet = pending.rbegin(); facet != pending.rend(); ++facet)
+            Record(library, *facet);
+        pending.clear();
+    });
+}
+
+MODULE_EXPORT void _XFDRAW3DLINE(const C3DPoint* from, const C3DPoint* to, const C3DMatrix* view)
+{
+    Library& library = TheLibrary();
+    if (!from || !to || !view || !library.dc)
+        return;
+    Vector a = ToCamera(library, *view, FromPoint(*from));
+    Vector b = ToCamera(library, *view, FromPoint(*to));
+    if (a.z < NearPlane && b.z < NearPlane)
+        return;
+    if (a.z < NearPlane)
+        a = a + (b - a) * ((NearPlane - a.z) / (b.z - a.z));
+    else if (b.z < NearPlane)
+        b = b + (a - b) * ((NearPlane - b.z) / (a.z - b.z));
+    double focal = FocalLength(library);
+    POINT p = ToScreen(library, focal, a);
+    POINT q = ToScreen(library, focal, b);
+    MoveTo(library.dc, p.x, p.y);
+    LineTo(library.dc, q.x, q.y);
+}
+
+MODULE_EXPORT void _DRAWSTRING3D(const C3DPoint* at, LPCSTR text, const C3DMatrix* view)
+{
+    Library& library = TheLibrary();
+    if (!at || !text || !view || !library.dc)
+        return;
+    Vector v = ToCamera(library, *view, FromPoint(*at));
+    if (v.z < NearPlane)
+        return;
+    POINT p = ToScreen(library, FocalLength(library), v);
+    TextOut(library.dc, p.x, p.y, text, static_cast<int>(std::strlen(text)));
+}
+
+MODULE_EXPORT void _SETBACKREFERENCES(SHORT on)
+{
+    TheLibrary().backReferencesOn = on != 0;
+}
+
+MODULE_EXPORT const std::byte* _GETBACKREFLIST()
+{
+    return internal::ResolveBackReference(1);
+}
+
+MODULE_EXPORT void _PURGEBACKREFS()
+{
+    TheLibrary().backReferences.clear();
+}
+
+MODULE_EXPORT void _HILITE3DSELECTION(HDC dc, const void* record, SHORT width, SHORT red, SHORT green)
+{
+    if (!dc || !record)
+        return;
+    const auto* at = static_cast<const std::byte*>(record);
+    int count = LoadInt16(at + backref::PointCount);
+    if (count < 2)
+        return;
+    std::vector<POINT> outline;
+    for (int i = 0; i < count; ++i)
+        outline.push_back({LoadInt16(at + backref::Points + 4 * std::size_t(i)),
+                           LoadInt16(at + backref::Points + 4 * std::size_t(i) + 2)});
+    HPEN pen = CreatePen(PS_SOLID, std::max<int>(width, 1),
+                         RGB(std::clamp<int>(red, 0, 255), std::clamp<int>(green, 0, 255), 0));
+    HGDIOBJ old = SelectObject(dc, pen);
+    Polyline(dc, outline.data(), count);
+    SelectObject(dc, old);
+    DeleteObject(pen);
+}

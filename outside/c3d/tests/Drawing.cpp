@@ -1,0 +1,154 @@
+// A box drawn through the current device context: hidden faces stay
+// hidden, the wire frame fills nothing, and every facet drawn leaves a back
+// reference with its screen outline, nearest first.
+#include "c3d/c3d.h"
+#include "harness/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+namespace {
+
+constexpr int Size = 200;
+constexpr COLORREF Background = RGB(255, 255, 255);
+
+// The faces of a box from (0, 0, 0) to (100, 100, 100), each in a colour
+// of its own: front (z 0), top (y 100), left (x 0) face an eye at
+// (-200, 250, -300); back, bottom and right are hidden.
+struct Face {
+    const char* name;
+    std::array<int, 4> corners; // indexes into the box's corners
+    COLORREF colour;
+    bool seen;
+};
+const Face Faces[] = {
+    {"front", {0, 1, 3, 2}, RGB(255, 0, 0), true},  {"back", {4, 5, 7, 6}, RGB(0, 255, 0), false},
+    {"top", {2, 3, 7, 6}, RGB(0, 0, 255), true},    {"bottom", {0, 1, 5, 4}, RGB(255, 255, 0), false},
+    {"left", {0, 2, 6, 4}, RGB(0, 255, 255), true}, {"right", {1, 3, 7, 5}, RGB(255, 0, 255), false},
+};
+
+class Drawing : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, Size, Size, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(window);
+        program.PumpUntilIdle();
+        dc = GetDC(window);
+        _INIT3D(0);
+        _SETBACKREFERENCES(1);
+        collection = _NEWCOLLECTION(1);
+        C3DHandle group = _NEWGROUP(1);
+        c3d::StoreInt32(collection + c3d::CollectionGroups, static_cast<std::int32_t>(group));
+        C3DPoint corners[8];
+        for (int i = 0; i < 8; ++i)
+            _SETPT3D(&corners[i], (i & 1) * 100 * FixedOne, ((i >> 1) & 1) * 100 * FixedOne,
+                     ((i >> 2) & 1) * 100 * FixedOne);
+        for (const Face& face : Faces) {
+            std::byte facet[c3d::FacetRecordSize];
+            SHORT indexes[4];
+            for (int i = 0; i < 4; ++i)
+                indexes[i] = static_cast<SHORT>(face.corners[static_cast<std::size_t>(i)]);
+            ASSERT_EQ(_MAKEPOLYFACET(facet, 4, indexes, corners), 1);
+            std::byte attributes[c3d::PatchAttributesSize] = {};
+            const int channels[3] = {GetRValue(face.colour), GetGValue(face.colour), GetBValue(face.colour)};
+            for (int i = 0; i < 3; ++i)
+                c3d::StoreInt16(attributes + c3d::attributes::Fill + 2 * i,
+                                static_cast<SHORT>(2 * channels[i]));
+            c3d::StoreInt16(attributes + c3d::attributes::Frame, -1); // no frame line
+            ASSERT_EQ(_NEWPATCH(group, 0, 8, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+        }
+    }
+    void TearDown() override
+    {
+        _DISPOSECOLLECTION(collection);
+        _PURGEBACKREFS();
+        ReleaseDC(window, dc);
+        DestroyWindow(window);
+        EXPECT_EQ(c3d::internal::LiveGroups(), 0u);
+    }
+
+    void Draw(SHORT mode)
+    {
+        RECT all{0, 0, Size, Size};
+        HBRUSH white = CreateSolidBrush(Background);
+        FillRect(dc, &all, white);
+        DeleteObject(white);
+        C3DPoint eye, target;
+        _SETPT3D(&eye, -200 * FixedOne, 250 * FixedOne, -300 * FixedOne);
+        _SETPT3D(&target, 50 * FixedOne, 50 * FixedOne, 50 * FixedOne);
+        _SETCURRENTDC(dc);
+        _SETCENTER(Size / 2 * FixedOne, Size / 2 * FixedOne);
+        _AIMCAMERA(&eye, &target, 40 * FixedOne, 0);
+        _COMBINEREFERENCEFRAMES();
+        std::byte* copy = collection;
+        ASSERT_EQ(_CLONECOLLECTION(&copy), 0);
+        if (mode >= 0)
+            _INITZPOLY(&all);
+        _XFRENDERCOLLECTION(copy, _GETMATRIX(2), nullptr, mode);
+        if (mode >= 0)
+            _TERMZPOLY();
+        _DISPOSECOLLECTION(copy);
+    }
+
+    std::set<COLORREF> ColoursOnScreen() const
+    {
+        std::set<COLORREF> colours;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                colours.insert(program.PixelAt(x, y));
+        return colours;
+    }
+
+    harness::HeadlessProgram program;
+    HWND window;
+    HDC dc;
+    std::byte* collection = nullptr;
+};
+
+TEST_F(Drawing, HiddenFacesOfABoxStayHidden)
+{
+    Draw(0);
+    std::set<COLORREF> colours = ColoursOnScreen();
+    for (const Face& face : Faces)
+        EXPECT_EQ(colours.count(face.colour), face.seen ? 1u : 0u) << face.name;
+    EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), RGB(255, 0, 0)) << "the front face covers the centre";
+}
+
+TEST_F(Drawing, TheWireFrameFillsNothing)
+{
+    Draw(-1);
+    EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), Background);
+    // The right face, hidden when filled, is drawn last: its edges show.
+    EXPECT_EQ(ColoursOnScreen().count(RGB(255, 0, 255)), 1u);
+}
+
+TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)
+{
+    Draw(0);
+    std::set<int> facets;
+    int records = 0;
+    const std::byte* record = _GETBACKREFLIST();
+    ASSERT_TRUE(record);
+    const int first = c3d::LoadInt32(record + c3d::backref::Facet);
+    EXPECT_TRUE(Faces[first].seen) << "the first record is a face the eye sees, not " << Faces[first].name;
+    for (; record; record = c3d::internal::ResolveBackReference(
+                       static_cast<C3DHandle>(c3d::LoadInt32(record + c3d::backref::Next)))) {
+        ++records;
+        EXPECT_EQ(c3d::LoadInt16(record + c3d::backref::Group), 0);
+        facets.insert(c3d::LoadInt32(record + c3d::backref::Facet));
+        int count = c3d::LoadInt16(record + c3d::backref::PointCount);
+        ASSERT_EQ(count, 5) << "four corners and the first again";
+        EXPECT_EQ(c3d::LoadInt32(record + c3d::backref::Points),
+                  c3d::LoadInt32(record + c3d::backref::Points + 16));
+    }
+    EXPECT_EQ(records, 6);
+    EXPECT_EQ(facets, (std::set<int>{0, 1, 2, 3, 4, 5})) << "facet indexes follow the patches' order";
+    _PURGEBACKREFS();
+    EXPECT_EQ(_GETBACKREFLIST(), nullptr);
+}
+
+} // namespace
