@@ -69,8 +69,13 @@ struct Group {
 
 // A facet placed on the screen, waiting for the depth pass or drawn at once.
 struct ScreenFacet {
-    double depth = 0;
+    double depth = 0;           // the mean distance of its corners ahead of the eye
     std::vector<POINT> outline; // closed
+    std::vector<Vector> exact;  // the outline before rounding (x, y on the screen), open
+    // 1 / distance over the screen: a x + b y + c; not fillable when the
+    // facet is seen edge-on.
+    double a = 0, b = 0, c = 0;
+    bool fillable = false;
     Colour fill;
     Colour frame;
     int group = 0;
@@ -95,6 +100,7 @@ struct Library {
     std::vector<std::vector<std::byte>> backReferences; // in list order; handle = position + 1
 
     bool depthPass = false;
+    RECT depthRect{};
     std::vector<ScreenFacet> pending;
 
     SHORT (*interrupt)() = nullptr;

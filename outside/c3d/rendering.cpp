@@ -158,14 +158,166 @@ bool Place(const Library& library, const C3DMatrix& view, double focal, const Pa
     if (clipped.size() < 2)
         return false;
     double depth = 0;
+    Vector normal, centre;
     placed.outline.clear();
-    for (const Vector& v : clipped) {
+    placed.exact.clear();
+    for (std::size_t i = 0; i < clipped.size(); ++i) {
+        const Vector& v = clipped[i];
+        const Vector& w = clipped[(i + 1) % clipped.size()];
         depth += v.z;
+        centre = centre + v;
+        normal.x += (v.y - w.y) * (v.z + w.z);
+        normal.y += (v.z - w.z) * (v.x + w.x);
+        normal.z += (v.x - w.x) * (v.y + w.y);
         placed.outline.push_back(ToScreen(library, focal, v));
+        placed.exact.push_back(
+            {library.centreX + focal * v.x / v.z, library.centreY - focal * v.y / v.z, v.z});
     }
     placed.outline.push_back(placed.outline.front());
     placed.depth = depth / static_cast<double>(clipped.size());
+    // The facet's plane n . p = d in the camera's frame gives 1 / z at a
+    // screen point (x, y): (nx (x - cx) / f - ny (y - cy) / f + nz) / d.
+    centre = centre * (1.0 / static_cast<double>(clipped.size()));
+    normal = Normalized(normal);
+    double d = Dot(normal, centre);
+    placed.fillable = clipped.size() >= 3 && std::fabs(d) > 1e-9 * std::max(1.0, placed.depth);
+    if (placed.fillable) {
+        placed.a = normal.x / (focal * d);
+        placed.b = -normal.y / (focal * d);
+        placed.c = (normal.z - normal.x * library.centreX / focal + normal.y * library.centreY / focal) / d;
+    }
     return true;
+}
+
+// Colours and nearness (1 / distance, 0 for nothing drawn) of the pixels of
+// the depth pass's rectangle.
+class DepthRaster {
+public:
+    DepthRaster(int width, int height, std::vector<std::uint32_t>& pixels)
+        : m_width(width), m_height(height), m_pixels(pixels),
+          m_nearness(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0)
+    {
+    }
+
+    // Fills the facet (alternate rule, pixel centres), nearer or equal
+    // nearness winning, so that of two facets in one plane the later shows.
+    void Fill(const ScreenFacet& facet, double left, double top, std::uint32_t colour)
+    {
+        const auto& points = facet.exact;
+        double minY = points[0].y, maxY = points[0].y;
+        for (const Vector& p : points) {
+            minY = std::min(minY, p.y);
+            maxY = std::max(maxY, p.y);
+        }
+        int first = std::max(0, static_cast<int>(std::ceil(minY - top - 0.5)));
+        int last = std::min(m_height - 1, static_cast<int>(std::floor(maxY - top - 0.5)));
+        std::vector<double> crossings;
+        for (int row = first; row <= last; ++row) {
+            double y = top + row + 0.5;
+            crossings.clear();
+            for (std::size_t i = 0; i < points.size(); ++i) {
+                const Vector& p = points[i];
+                const Vector& q = points[(i + 1) % points.size()];
+                if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y))
+                    crossings.push_back(p.x + (y - p.y) * (q.x - p.x) / (q.y - p.y));
+            }
+            std::sort(crossings.begin(), crossings.end());
+            for (std::size_t i = 0; i + 1 < crossings.size(); i += 2) {
+                int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - left - 0.5)));
+                int to = std::min(m_width, static_cast<int>(std::ceil(crossings[i + 1] - left - 0.5)));
+                for (int column = from; column < to; ++column)
+                    Plot(column, row, facet.a * (left + column + 0.5) + facet.b * y + facet.c, colour, 1e-6);
+            }
+        }
+    }
+
+    // The facet's edges, a little ahead of its surface so that they show on it.
+    void Frame(const ScreenFacet& facet, double left, double top, std::uint32_t colour)
+    {
+        const auto& points = facet.exact;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const Vector& p = points[i];
+            const Vector& q = points[(i + 1) % points.size()];
+            int steps = static_cast<int>(std::ceil(std::max(std::fabs(q.x - p.x), std::fabs(q.y - p.y))));
+            steps = std::clamp(steps, 1, 4 * (m_width + m_height));
+            for (int step = 0; step <= steps; ++step) {
+                double t = static_cast<double>(step) / steps;
+                double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
+                // Along an edge the nearness runs between its ends.
+                double nearness = 1.0 / (p.z + (q.z - p.z) * t);
+                if (facet.fillable)
+                    nearness = facet.a * x + facet.b * y + facet.c;
+                int column = static_cast<int>(std::floor(x - left)),
+                    row = static_cast<int>(std::floor(y - top));
+                Plot(column, row, nearness, colour, 1e-3);
+            }
+        }
+    }
+
+private:
+    void Plot(int column, int row, double nearness, std::uint32_t colour, double tolerance)
+    {
+        if (column < 0 || row < 0 || column >= m_width || row >= m_height || !(nearness > 0))
+            return;
+        auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
+                  static_cast<std::size_t>(column);
+        if (nearness < m_nearness[at] * (1 - tolerance))
+            return;
+        m_nearness[at] = std::max(m_nearness[at], nearness);
+        m_pixels[at] = colour;
+    }
+
+    int m_width, m_height;
+    std::vector<std::uint32_t>& m_pixels;
+    std::vector<double> m_nearness;
+};
+
+std::uint32_t DibColour(const Colour& colour)
+{
+    return (std::uint32_t(colour.red) << 16) | (std::uint32_t(colour.green) << 8) | colour.blue;
+}
+
+// Paints the facets into the device context with a depth test per pixel:
+// the rectangle's pixels are read, drawn into and written back.
+void PaintWithDepth(HDC dc, RECT rect, const std::vector<ScreenFacet>& facets)
+{
+    RECT clip{};
+    if (GetClipBox(dc, &clip) != ERROR) {
+        rect.left = std::max(rect.left, clip.left);
+        rect.top = std::max(rect.top, clip.top);
+        rect.right = std::min(rect.right, clip.right);
+        rect.bottom = std::min(rect.bottom, clip.bottom);
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0)
+        return;
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, dc, rect.left, rect.top, SRCCOPY);
+    SelectObject(memory, old);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    DepthRaster raster(width, height, pixels);
+    for (const ScreenFacet& facet : facets) {
+        if (facet.fillable && !facet.fill.none)
+            raster.Fill(facet, rect.left, rect.top, DibColour(facet.fill));
+        if (!facet.frame.none)
+            raster.Frame(facet, rect.left, rect.top, DibColour(facet.frame));
+    }
+    SetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+    old = SelectObject(memory, bitmap);
+    BitBlt(dc, rect.left, rect.top, width, height, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
 }
 
 } // namespace
@@ -273,10 +425,12 @@ MODULE_EXPORT void _TRANSFORMLIGHTING(void* record, const C3DMatrix*)
     StoreInt32(at + lighting::WorldDirection + 8, ToFixed(world.z));
 }
 
-MODULE_EXPORT void _INITZPOLY(const RECT*)
+MODULE_EXPORT void _INITZPOLY(const RECT* rect)
 {
     Library& library = TheLibrary();
-    library.depthPass = true;
+    library.depthPass = rect != nullptr;
+    if (rect)
+        library.depthRect = *rect;
     library.pending.clear();
 }
 
@@ -329,17 +483,20 @@ MODULE_EXPORT void _TERMZPOLY()
         Library& library = TheLibrary();
         library.depthPass = false;
         auto& pending = library.pending;
-        // Farthest first, so nearer facets paint over them; equal depths keep
-        // the collection's order.
-        std::stable_sort(pending.begin(), pending.end(),
-                         [](const ScreenFacet& a, const ScreenFacet& b) { return a.depth > b.depth; });
         if (library.dc)
-            for (const ScreenFacet& facet : pending)
-                Paint(library.dc, facet, 0);
-        // The list runs nearest first, so the first record under a point is
-        // the facet seen there.
-        for (auto facet = pending.rbegin(); facet != pending.rend(); ++facet)
-            Record(library, *facet);
+            PaintWithDepth(library.dc, library.depthRect, pending);
+        // The list runs nearest first (by the mean distance of the corners,
+        // in steps of 1/1024), so that the first record under a point is
+        // usually the facet seen there; of two at one distance the later
+        // drawn, which shows, comes first.
+        std::vector<std::size_t> order(pending.size());
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = order.size() - 1 - i;
+        auto key = [&](std::size_t i) { return std::llround(pending[i].depth * 1024.0); };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+        for (std::size_t i : order)
+            Record(library, pending[i]);
         pending.clear();
     });
 }

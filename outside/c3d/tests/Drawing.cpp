@@ -116,6 +116,7 @@ TEST_F(Drawing, HiddenFacesOfABoxStayHidden)
     for (const Face& face : Faces)
         EXPECT_EQ(colours.count(face.colour), face.seen ? 1u : 0u) << face.name;
     EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), RGB(255, 0, 0)) << "the front face covers the centre";
+    EXPECT_EQ(program.PixelAt(1, 1), Background) << "what was there before stays around the box";
 }
 
 TEST_F(Drawing, TheWireFrameFillsNothing)
