@@ -76,6 +76,7 @@ struct ScreenFacet {
     // facet is seen edge-on.
     double a = 0, b = 0, c = 0;
     bool fillable = false;
+    Vector normal; // of its plane, in the camera's frame
     Colour fill;
     Colour frame;
     int group = 0;

@@ -179,6 +179,7 @@ bool Place(const Library& library, const C3DMatrix& view, double focal, const Pa
     // screen point (x, y): (nx (x - cx) / f - ny (y - cy) / f + nz) / d.
     centre = centre * (1.0 / static_cast<double>(clipped.size()));
     normal = Normalized(normal);
+    placed.normal = normal;
     double d = Dot(normal, centre);
     placed.fillable = clipped.size() >= 3 && std::fabs(d) > 1e-9 * std::max(1.0, placed.depth);
     if (placed.fillable) {
@@ -189,18 +190,23 @@ bool Place(const Library& library, const C3DMatrix& view, double focal, const Pa
     return true;
 }
 
-// Colours and nearness (1 / distance, 0 for nothing drawn) of the pixels of
-// the depth pass's rectangle.
+// Colours and distances of the pixels of the depth pass's rectangle. The
+// nearest facet shows; a facet drawn later also shows over one parallel to
+// it that lies less than DepthSlack in front of it: of two facets in one
+// plane the later shows, and so do windows and doors set back a little into
+// their walls.
+constexpr double DepthSlack = 0.5;
+
 class DepthRaster {
 public:
     DepthRaster(int width, int height, std::vector<std::uint32_t>& pixels)
         : m_width(width), m_height(height), m_pixels(pixels),
-          m_nearness(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0.0)
+          m_distance(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), HUGE_VAL),
+          m_owner(m_distance.size(), nullptr)
     {
     }
 
-    // Fills the facet (alternate rule, pixel centres), nearer or equal
-    // nearness winning, so that of two facets in one plane the later shows.
+    // Fills the facet (alternate rule, pixel centres).
     void Fill(const ScreenFacet& facet, double left, double top, std::uint32_t colour)
     {
         const auto& points = facet.exact;
@@ -226,12 +232,13 @@ public:
                 int from = std::max(0, static_cast<int>(std::ceil(crossings[i] - left - 0.5)));
                 int to = std::min(m_width, static_cast<int>(std::ceil(crossings[i + 1] - left - 0.5)));
                 for (int column = from; column < to; ++column)
-                    Plot(column, row, facet.a * (left + column + 0.5) + facet.b * y + facet.c, colour, 1e-6);
+                    Plot(column, row, 1.0 / (facet.a * (left + column + 0.5) + facet.b * y + facet.c), colour,
+                         facet);
             }
         }
     }
 
-    // The facet's edges, a little ahead of its surface so that they show on it.
+    // The facet's edges.
     void Frame(const ScreenFacet& facet, double left, double top, std::uint32_t colour)
     {
         const auto& points = facet.exact;
@@ -243,33 +250,39 @@ public:
             for (int step = 0; step <= steps; ++step) {
                 double t = static_cast<double>(step) / steps;
                 double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
-                // Along an edge the nearness runs between its ends.
-                double nearness = 1.0 / (p.z + (q.z - p.z) * t);
+                double distance = p.z + (q.z - p.z) * t;
                 if (facet.fillable)
-                    nearness = facet.a * x + facet.b * y + facet.c;
-                int column = static_cast<int>(std::floor(x - left)),
-                    row = static_cast<int>(std::floor(y - top));
-                Plot(column, row, nearness, colour, 1e-3);
+                    distance = 1.0 / (facet.a * x + facet.b * y + facet.c);
+                int column = static_cast<int>(std::floor(x - left));
+                int row = static_cast<int>(std::floor(y - top));
+                Plot(column, row, distance, colour, facet);
             }
         }
     }
 
 private:
-    void Plot(int column, int row, double nearness, std::uint32_t colour, double tolerance)
+    void Plot(int column, int row, double distance, std::uint32_t colour, const ScreenFacet& facet)
     {
-        if (column < 0 || row < 0 || column >= m_width || row >= m_height || !(nearness > 0))
+        if (column < 0 || row < 0 || column >= m_width || row >= m_height || !(distance > 0))
             return;
         auto at = static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) +
                   static_cast<std::size_t>(column);
-        if (nearness < m_nearness[at] * (1 - tolerance))
-            return;
-        m_nearness[at] = std::max(m_nearness[at], nearness);
+        if (distance > m_distance[at]) {
+            const ScreenFacet* below = m_owner[at];
+            if (distance > m_distance[at] + DepthSlack || !below ||
+                std::fabs(Dot(below->normal, facet.normal)) < 0.999)
+                return;
+        } else {
+            m_distance[at] = distance;
+        }
+        m_owner[at] = &facet;
         m_pixels[at] = colour;
     }
 
     int m_width, m_height;
     std::vector<std::uint32_t>& m_pixels;
-    std::vector<double> m_nearness;
+    std::vector<double> m_distance;
+    std::vector<const ScreenFacet*> m_owner;
 };
 
 std::uint32_t DibColour(const Colour& colour)
