@@ -11,6 +11,7 @@
 #include "resultsformat/results.h"
 #include "resultsformat/weather.h"
 #include "tessaro/tessaro.h"
+#include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
@@ -99,8 +100,10 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     ASSERT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
     ASSERT_EQ(WRITEVYNSTDFILE(), 0);
 
+    // With an installed weather file, as the editor passes its path.
     harness::MessageBoxRecorder boxes;
-    ASSERT_EQ(Run("OFFICE"), 0) << boxes.Texts();
+    const char* weather = "C:\\VELORA\\WEATHER\\TMY\\CHICAGIL.BIN";
+    ASSERT_EQ(Run("OFFICE", weather), 0) << boxes.Texts();
 
     // Hourly loads: the building's, then each of the four spaces'.
     resultsformat::ResultsFile lin = Results("OFFICE.lin");
@@ -132,7 +135,7 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(lrp.records[5].componentName, "Open office ground");
     EXPECT_EQ(lrp.records[0].values.size(), 12u);
     // The run's weather, as the viewer opens a weather file.
-    EXPECT_EQ(Results("OFFICE.bin").entries.size(), std::size_t(resultsformat::WeatherVariables));
+    EXPECT_EQ(scratch.Read("OFFICE.bin"), harness::ReadHostFile(dosfs::HostPath(weather)));
     // The one air system, electric: six hourly variables and seven
     // monthly records.
     resultsformat::ResultsFile sin = Results("OFFICE.sin");
