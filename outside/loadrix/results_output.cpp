@@ -125,6 +125,34 @@ resultsformat::ResultsFile SystemsReportFile(const Building& building, const std
     return file;
 }
 
+resultsformat::ResultsFile EnergyReportFile(const Building& building, const Plant& plant,
+                                            const PlantResults& results)
+{
+    resultsformat::ResultsFile file;
+    file.header = HeaderOf(building, resultsformat::FileKind::NonHourly);
+    auto& records = file.records;
+    records.push_back(Record(EndUseReport, 1, "", results.lights));
+    records.push_back(Record(EndUseReport, 2, "", results.equipment));
+    records.push_back(Record(EndUseReport, 3, "", results.resistanceHeat));
+    for (std::size_t m = 0; m < plant.meters.size(); ++m) {
+        const auto& meter = results.meters[m];
+        records.push_back(Record(MeterReport, 1, plant.meters[m].name, meter.energy));
+        records.push_back(Record(MeterReport, 2, plant.meters[m].name, meter.peak));
+        if (meter.charge)
+            records.push_back(Record(MeterReport, 3, plant.meters[m].name, *meter.charge));
+    }
+    for (std::size_t u = 0; u < plant.units.size(); ++u) {
+        const auto& unit = results.units[u];
+        records.push_back(Record(PlantUnitReport, 1, plant.units[u].name, unit.load));
+        records.push_back(Record(PlantUnitReport, 2, plant.units[u].name, unit.peak));
+        if (unit.energy)
+            records.push_back(Record(PlantUnitReport, 3, plant.units[u].name, *unit.energy));
+    }
+    for (std::size_t l = 0; l < plant.loops.size(); ++l)
+        records.push_back(Record(LoopReport, 1, plant.loops[l], results.unmetLoopLoad[l]));
+    return file;
+}
+
 resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results)
 {
     resultsformat::ResultsFile file;

@@ -4,6 +4,7 @@
 // entries and records.
 #pragma once
 
+#include "plant.h"
 #include "simulation.h"
 #include "systems.h"
 
@@ -40,11 +41,23 @@ enum SystemsReportItem : std::int16_t {
     MonthlyElectricHeating = 7, // kWh per month, electric systems only
 };
 
+// Reports of the energy report (.erp), integer 1 of a record's key, and
+// their items, integer 2.
+enum EnergyReport : std::int16_t {
+    EndUseReport = 1,    // the building's electricity: 1 lights, 2 equipment, 3 resistance heating (kWh)
+    MeterReport = 2,     // each meter: 1 energy (kWh), 2 peak (kW), 3 charge (currency), by month
+    PlantUnitReport = 3, // each boiler or chiller: 1 load met (kWh), 2 peak (kW), 3 energy taken (kWh)
+    LoopReport = 4,      // each loop: 1 load its units could not meet (kWh)
+};
+
 resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results);
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results);
 resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
                                              const SystemResults& results);
 resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
                                              const SystemResults& results);
+
+resultsformat::ResultsFile EnergyReportFile(const Building& building, const Plant& plant,
+                                            const PlantResults& results);
 
 } // namespace loadrix

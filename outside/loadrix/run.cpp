@@ -2,6 +2,7 @@
 
 #include "building.h"
 #include "include/loadrix/loadrix.h"
+#include "plant.h"
 #include "results_output.h"
 #include "simulation.h"
 #include "systems.h"
@@ -83,18 +84,20 @@ private:
 
 // Components the simulation does not treat yet although the model may
 // describe them.
-constexpr const char* PlantCommands[] = {
-    "CIRCULATION-LOOP", "PUMP",           "HEAT-EXCHANGER",   "CHILLER",        "BOILER",
-    "DW-HEATER",        "HEAT-REJECTION", "TWR-FREE-COOLING", "ELEC-GENERATOR", "THERMAL-STORAGE",
-    "GROUND-LOOP-HX",   "ELEC-METER",     "FUEL-METER",       "STEAM-METER",    "CHW-METER",
-    "UTILITY-RATE"};
+constexpr const char* UntreatedCommands[] = {
+    "PUMP",           "HEAT-EXCHANGER",  "DW-HEATER",      "HEAT-REJECTION", "TWR-FREE-COOLING",
+    "ELEC-GENERATOR", "THERMAL-STORAGE", "GROUND-LOOP-HX", "STEAM-METER",    "CHW-METER",
+    "BLOCK-CHARGE",   "RATCHET",         "MATERIALS-COST", "COMPONENT-COST", "LOAD-MANAGEMENT",
+    "EQUIP-CTRL"};
 
 void SayWhatIsNotSimulated(const StandardInput& input)
 {
-    for (const char* command : PlantCommands)
+    for (const char* command : UntreatedCommands)
         if (!input.All(command).empty()) {
-            win::SayUnfinished("LOADRIX", "RUNLOADSSIMULATION",
-                               "plant, meters, utility rates and economics are not simulated");
+            win::SayUnfinished(
+                "LOADRIX", "RUNLOADSSIMULATION",
+                "pumps, heat rejection, water heaters, storage, generators, steam and chilled-water "
+                "meters, block charges, ratchets, load management and economics are not simulated");
             return;
         }
 }
@@ -120,6 +123,7 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     StandardInput input = ParseStandardInput(ReadStandardFile(projectDirectory));
     Building building = BuildingFromInput(input);
     std::vector<AirSystem> systems = SystemsFromInput(input, building);
+    const Plant plant = PlantFromInput(input, systems);
     SayWhatIsNotSimulated(input);
     const int year = building.period.year;
     if (report(PhaseStarting, SubPhasePreparing, building.period.firstDay, year))
@@ -143,6 +147,12 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
         if (!systemResults)
             return RunOutcome::Stopped;
     }
+    if (report(PhasePlant, SubPhasePreparing, building.period.lastDay, year))
+        return RunOutcome::Stopped;
+    const PlantResults plantResults =
+        SimulatePlant(systems, systemResults ? *systemResults : SystemResults{}, *loads, plant);
+    if (!plant.rates.empty() && report(PhaseEconomics, SubPhasePreparing, building.period.lastDay, year))
+        return RunOutcome::Stopped;
 
     if (report(PhaseReports, SubPhasePreparing, building.period.lastDay, year))
         return RunOutcome::Stopped;
@@ -152,6 +162,8 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
         files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *loads)));
         files.Add(base + ".lrp", resultsformat::FormatResultsFile(LoadsReportFile(building, *loads)));
         files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
+        files.Add(base + ".erp",
+                  resultsformat::FormatResultsFile(EnergyReportFile(building, plant, plantResults)));
         if (systemResults) {
             files.Add(base + ".sin",
                       resultsformat::FormatResultsFile(HourlySystemsFile(building, systems, *systemResults)));

@@ -142,6 +142,10 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(sin.header.componentNames, std::vector<std::string>{"Office air"});
     EXPECT_EQ(sin.entries.size(), 6u);
     EXPECT_EQ(Results("OFFICE.srp").records.size(), 7u);
+    // The building's electricity by end use; the model has no meters.
+    resultsformat::ResultsFile erp = Results("OFFICE.erp");
+    ASSERT_EQ(erp.records.size(), 3u);
+    EXPECT_GT(erp.records[0].values[0], 0);
 
     // Progress: phases, sub-phases and dates the status window can show,
     // each day of the year once.
@@ -284,23 +288,18 @@ TEST_F(SimulationRun, SystemsResultsFollowTheModel)
     EXPECT_NE(scratch.Read("BOX.lin"), "");
 }
 
-// Plant, meters and utility rates: the energy of a boiler and the charges
-// of its rate go into the energy report.
-TEST_F(SimulationRun, DISABLED_PlantMetersAndRatesGiveTheEnergyReport)
+// Pumps take their energy from their head, flow and efficiencies.
+TEST_F(SimulationRun, DISABLED_PumpsTakeTheirEnergy)
 {
-    std::string text = boxmodel::Replaced(boxmodel::WithSystem(boxmodel::Text()), "HEAT-SOURCE = ELECTRIC",
-                                          "HEAT-SOURCE = HW-HEAT\r\n   HW-LOOP = \"Hot water\"");
-    text =
-        boxmodel::Replaced(text, "END\r\n",
-                           "COMPONENT CIRCULATION-LOOP \"Hot water\"\r\n   TYPE = HW\r\n   ..\r\n"
-                           "COMPONENT BOILER \"Boiler\"\r\n   TYPE = HW-GAS\r\n   HW-LOOP = \"Hot water\"\r\n"
-                           "   HEAT-INPUT-RATIO = 1.1\r\n   FUEL-METER = \"Gas\"\r\n   ..\r\n"
-                           "COMPONENT FUEL-METER \"Gas\"\r\n   UTILITY-RATE = \"Gas rate\"\r\n   ..\r\n"
-                           "COMPONENT UTILITY-RATE \"Gas rate\"\r\n   TYPE = GAS\r\n   ENERGY-CHG = 0.05\r\n"
-                           "   ..\r\nEND\r\n");
+    std::string text =
+        boxmodel::Replaced(boxmodel::Text(), "END\r\n",
+                           "COMPONENT PUMP \"Pump\"\r\n   FLOW = 2\r\n   HEAD = 100\r\n   ..\r\nEND\r\n");
     scratch.Write("VYNSTD.INP", text);
     ASSERT_EQ(Run("BOX"), 0);
-    EXPECT_FALSE(Results("BOX.erp").records.empty());
+    bool pump = false;
+    for (const auto& record : Results("BOX.erp").records)
+        pump = pump || record.componentName == "Pump";
+    EXPECT_TRUE(pump);
 }
 
 // A run handed no callback reports to the one LOADRIXINIT kept, until
