@@ -14,16 +14,18 @@ float DegToRad(float degrees)
 }
 
 // Clip, background, camera and lighting: what every drawing does first.
-void PrepareDrawing(HDC dc, const RECT& rect)
+void PrepareDrawing(CDC* dc, const RECT& rect)
 {
     Scene& scene = TheScene();
-    HRGN region = CreateRectRgnIndirect(&rect);
-    SelectClipRgn(dc, region);
-    DeleteObject(region);
-    SetBkColor(dc, scene.blackBackground ? RGB(0, 0, 0) : RGB(255, 255, 255));
-    ExtTextOut(dc, 8, 0, ETO_OPAQUE | ETO_CLIPPED, &rect, " ", 1, nullptr);
+    {
+        CRgn region; // deleted here; the context keeps its clip
+        region.CreateRectRgnIndirect(&rect);
+        dc->SelectClipRgn(&region);
+    }
+    dc->SetBkColor(scene.blackBackground ? RGB(0, 0, 0) : RGB(255, 255, 255));
+    dc->ExtTextOut(8, 0, ETO_OPAQUE | ETO_CLIPPED, &rect, " ", 1, nullptr);
 
-    _SETCURRENTDC(dc);
+    _SETCURRENTDC(dc->m_hDC);
     _SETCENTER(c3d::SaturateFixed((rect.left + (rect.right - rect.left) / 2) * 65536.0),
                c3d::SaturateFixed((rect.top + (rect.bottom - rect.top) / 2) * 65536.0));
     _AIMCAMERA(&scene.eye, &scene.target, scene.zoom, 0);
@@ -86,7 +88,7 @@ void DrawCompassRose()
     DeleteObject(grey);
 }
 
-void Render(std::byte* collection, HDC dc, const RECT* rect)
+void Render(std::byte* collection, CDC* dc, const RECT* rect)
 {
     if (!dc || !rect)
         return;
@@ -181,7 +183,7 @@ MODULE_EXPORT SHORT THREEDSETCONTROLDATA(SHORT, SHORT, SHORT, SHORT viewAngle, S
     return 1;
 }
 
-MODULE_EXPORT SHORT THREEDDRAW(HDC dc, const RECT* rect)
+MODULE_EXPORT SHORT THREEDDRAW(CDC* dc, const RECT* rect)
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [&] {
         if (!TheScene().mainCollection)
@@ -191,7 +193,7 @@ MODULE_EXPORT SHORT THREEDDRAW(HDC dc, const RECT* rect)
     });
 }
 
-MODULE_EXPORT SHORT THREEDOUTLINE(HDC dc, const RECT* rect)
+MODULE_EXPORT SHORT THREEDOUTLINE(CDC* dc, const RECT* rect)
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [&] {
         if (!TheScene().mainCollection)
@@ -201,7 +203,7 @@ MODULE_EXPORT SHORT THREEDOUTLINE(HDC dc, const RECT* rect)
     });
 }
 
-MODULE_EXPORT SHORT THREEDSELECTPOINT(HDC dc, const POINT* point, SHORT maximum, LONG* references)
+MODULE_EXPORT SHORT THREEDSELECTPOINT(CDC* dc, const POINT* point, SHORT maximum, LONG* references)
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [&]() -> SHORT {
         if (!point || maximum <= 0)
@@ -230,7 +232,7 @@ MODULE_EXPORT SHORT THREEDSELECTPOINT(HDC dc, const POINT* point, SHORT maximum,
                 capacity = size;
             }
             std::memcpy(hit, record, size);
-            _HILITE3DSELECTION(dc, hit, 1, 255, 0);
+            _HILITE3DSELECTION(dc ? dc->m_hDC : HDC(), hit, 1, 255, 0);
             const int group = c3d::LoadInt16(hit + c3d::backref::Group);
             const std::int32_t facet = c3d::LoadInt32(hit + c3d::backref::Facet);
             if (references && scene.groupReferences && group >= 0 && group < GroupCount) {

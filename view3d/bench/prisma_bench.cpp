@@ -60,9 +60,11 @@ struct Canvas {
         dc = CreateCompatibleDC(HDC());
         bitmap = CreateBitmap(Width, Height, 1, 32, nullptr);
         previous = SelectObject(dc, bitmap);
+        context.Attach(dc);
     }
     ~Canvas()
     {
+        context.Detach();
         SelectObject(dc, previous);
         DeleteObject(bitmap);
         DeleteDC(dc);
@@ -70,6 +72,7 @@ struct Canvas {
     HDC dc;
     HBITMAP bitmap;
     HGDIOBJ previous;
+    CDC context;
     RECT rect{0, 0, Width, Height};
 };
 
@@ -101,7 +104,7 @@ void Draw(benchmark::State& state)
     THREEDSETUPDATA();
     Aim(static_cast<SHORT>(state.range(0)));
     for (auto _ : state)
-        THREEDDRAW(canvas.dc, &canvas.rect);
+        THREEDDRAW(&canvas.context, &canvas.rect);
     state.counters["surfaces"] = Surfaces();
 }
 
@@ -114,14 +117,14 @@ void Pick(benchmark::State& state)
     Canvas canvas;
     THREEDSETUPDATA();
     Aim(1);
-    THREEDDRAW(canvas.dc, &canvas.rect);
+    THREEDDRAW(&canvas.context, &canvas.rect);
     POINT point;
     point.x = static_cast<decltype(point.x)>(state.range(0));
     point.y = static_cast<decltype(point.y)>(state.range(1));
     LONG references[100];
     SHORT found = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(found = THREEDSELECTPOINT(canvas.dc, &point, 100, references));
+        benchmark::DoNotOptimize(found = THREEDSELECTPOINT(&canvas.context, &point, 100, references));
     state.counters["hits"] = found;
 }
 

@@ -75,7 +75,10 @@ void Paint(HWND window)
     else
         THREEDSETCONTROLDATA(50, 30, 100, 40, view.azimuth, view.elevation, view.distance, 0, view.renderMode,
                              15);
-    THREEDDRAW(dc, &picture);
+    CDC context;
+    context.Attach(dc);
+    THREEDDRAW(&context, &picture);
+    context.Detach();
     SelectClipRgn(dc, HRGN());
     RECT line{client.left, picture.bottom, client.right, client.bottom};
     SetBkColor(dc, RGB(192, 192, 192));
@@ -93,7 +96,10 @@ void Pick(HWND window, int x, int y)
     point.x = static_cast<decltype(point.x)>(x);
     point.y = static_cast<decltype(point.y)>(y);
     LONG references[100] = {};
-    SHORT found = THREEDSELECTPOINT(dc, &point, 100, references);
+    CDC context;
+    context.Attach(dc);
+    SHORT found = THREEDSELECTPOINT(&context, &point, 100, references);
+    context.Detach();
     ReleaseDC(window, dc);
     char text[160];
     if (found > 0) {

@@ -84,11 +84,12 @@ protected:
                               nullptr);
         ASSERT_TRUE(window);
         program.PumpUntilIdle();
-        dc = GetDC(window);
+        context.Attach(GetDC(window));
+        dc = &context;
     }
     void TearDown() override
     {
-        ReleaseDC(window, dc);
+        ReleaseDC(window, context.Detach());
         DestroyWindow(window);
         PrismaFixture::TearDown();
     }
@@ -155,7 +156,8 @@ protected:
 
     harness::HeadlessProgram program;
     HWND window;
-    HDC dc;
+    CDC context;
+    CDC* dc = nullptr;
 };
 
 // Looking straight at a window from outside: the window and its wall are

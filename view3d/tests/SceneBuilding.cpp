@@ -117,7 +117,9 @@ TEST_F(SceneBuilding, WithEverySwitchOffTheGroupsAreThereButEmptyAndNothingIsPic
     harness::HeadlessProgram program;
     HWND window =
         CreateWindow("STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 200, nullptr, nullptr, nullptr, nullptr);
-    HDC dc = GetDC(window);
+    CDC context;
+    context.Attach(GetDC(window));
+    CDC* dc = &context;
     RECT rect{0, 0, 200, 200};
     THREEDSETCONTROLDATA(50, 30, 100, 40, 30, 60, 80, 1, 0, 0);
     THREEDDRAW(dc, &rect);
@@ -125,7 +127,7 @@ TEST_F(SceneBuilding, WithEverySwitchOffTheGroupsAreThereButEmptyAndNothingIsPic
     for (POINT point : {POINT{100, 100}, POINT{50, 150}, POINT{150, 60}})
         EXPECT_EQ(THREEDSELECTPOINT(dc, &point, 4, references), 0);
     EXPECT_EQ(references[0], -7);
-    ReleaseDC(window, dc);
+    ReleaseDC(window, context.Detach());
     DestroyWindow(window);
 }
 

@@ -1,10 +1,12 @@
 // PRISMA: the 3-D view library. One global scene of the building (or of a
 // floor plan), drawn into a device context and picked with the mouse.
 //
-// The device-context arguments are the system's DC handles: the exports use
-// a context's clip region, background colour, opaque text output and handle.
+// The device-context arguments are the class library's CDC objects of the
+// caller: the exports use their clip-region selection, background colour,
+// opaque text output and system handle.
 #pragma once
 
+#include "classlib/dc.h"
 #include "win/exports.h"
 #include "win/gdi.h"
 #include "win/types.h"
@@ -64,9 +66,9 @@ MODULE_EXPORT SHORT THREEDSETUPFLOORPLANDATA(SHORT mode, SHORT space, SHORT wall
 MODULE_EXPORT SHORT THREEDSETCONTROLDATA(SHORT ignored1, SHORT ignored2, SHORT ignored3, SHORT viewAngle,
                                          SHORT azimuth, SHORT elevation, SHORT distance,
                                          SHORT blackBackground, SHORT renderMode, SHORT north);
-MODULE_EXPORT SHORT THREEDDRAW(HDC dc, const RECT* rect);
-MODULE_EXPORT SHORT THREEDOUTLINE(HDC dc, const RECT* rect);
+MODULE_EXPORT SHORT THREEDDRAW(CDC* dc, const RECT* rect);
+MODULE_EXPORT SHORT THREEDOUTLINE(CDC* dc, const RECT* rect);
 // The references (one-based) of the facets under the point, at most
 // `maximum`, nearest first; their number.
-MODULE_EXPORT SHORT THREEDSELECTPOINT(HDC dc, const POINT* point, SHORT maximum, LONG* references);
+MODULE_EXPORT SHORT THREEDSELECTPOINT(CDC* dc, const POINT* point, SHORT maximum, LONG* references);
 MODULE_EXPORT SHORT THREEDCLOSE();
