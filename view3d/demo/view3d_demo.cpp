@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -164,6 +165,19 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
+// Reads a copy of the installed sample (the reader writes its listing
+// beside the file it reads).
+bool ReadSample()
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::path folder = fs::temp_directory_path(error) / "view3d_demo";
+    fs::create_directories(folder, error);
+    fs::copy_file(fs::path(VIEW3D_DRIVE_C) / "VELORA/SAMPLES/OFFICE/OFFICE.INP", folder / "OFFICE.INP",
+                  fs::copy_options::overwrite_existing, error);
+    return !error && sample::ReadProject("Z:" + folder.string() + "/", "OFFICE.INP") == 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,7 +189,7 @@ int main(int argc, char** argv)
     setenv("VELORA_DRIVE_C", VIEW3D_DRIVE_C, 0);
     display::Start("PRISMA view");
     if (!AfxStartModules() || LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 ||
-        TESSAROINITIALIZE() != 1 || sample::ReadProject("C:\\VELORA\\SAMPLES\\OFFICE\\", "OFFICE.INP") != 0) {
+        TESSAROINITIALIZE() != 1 || !ReadSample()) {
         std::fprintf(stderr, "view3d demo: the sample project could not be read\n");
         return 1;
     }

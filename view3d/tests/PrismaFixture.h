@@ -5,6 +5,7 @@
 #include "../scene.h"
 #include "ModelFixture.h"
 #include "SampleBuilding.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,10 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
-        ASSERT_EQ(sample::ReadProject("Z:" + std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/",
-                                      "OFFICE.INP"),
-                  0);
+        // Read from a copy: the reader writes its listing beside the file.
+        scratch.Write("OFFICE.INP", harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) +
+                                                          "/data/SAMPLES/OFFICE/OFFICE.INP"));
+        ASSERT_EQ(sample::ReadProject("Z:" + scratch.Path() + "/", "OFFICE.INP"), 0);
         ASSERT_EQ(THREEDINIT(), 1);
         // Entry k: fill (k, 2k, 3k), frame (k + 1, 0, 0), all below 510.
         for (SHORT k = 0; k < 36; ++k) {
@@ -38,6 +40,8 @@ protected:
         std::vector<SHORT> flags(11, value);
         THREEDSETDISPLAYFLAGS(flags.data());
     }
+
+    harness::TemporaryDirectory scratch;
 
     static prisma::Scene& Scene() { return prisma::TheScene(); }
     static C3DHandle Group(int g)

@@ -53,10 +53,14 @@ TEST_F(SceneBuilding, ColourEntriesKeepLowWordsAndHighlightsTakeTheirOwnFrame)
     const LONG values[6] = {0x10001, 0x20002, 0x30003, 0x40004, 0x50005, 0x60006};
     THREEDSETCOLORS(4, values);
     THREEDSETCOLORS(22, values);
-    auto before = Scene().colours;
+    const auto before = Scene().colours;
+    const auto flags = Scene().displayFlags;
+    const SHORT groups = Scene().groupCount;
     THREEDSETCOLORS(36, values);
     THREEDSETCOLORS(-1, values);
     EXPECT_EQ(Scene().colours, before) << "entries outside 0..35 are ignored";
+    EXPECT_EQ(Scene().displayFlags, flags) << "nothing written beside the table";
+    EXPECT_EQ(Scene().groupCount, groups) << "nothing written beside the table";
     using Entry = std::array<SHORT, 6>;
     EXPECT_EQ(Scene().colours[4], (Entry{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Scene().colours[22], (Entry{1, 2, 3, -2, 0, 0}));
