@@ -54,10 +54,15 @@ class Builder {
 public:
     explicit Builder(const StandardInput& input) : m_input(input) {}
 
-    Building Build()
+    Building Build(const DesignRun* design)
     {
         ReadSite();
         ReadRunPeriod();
+        if (design) {
+            m_building.period.firstDay = m_calendar.designFirstDay = design->firstDay;
+            m_building.period.lastDay = m_calendar.designLastDay = design->lastDay;
+            m_calendar.designKind = design->kind;
+        }
         ReadHolidays();
         const Component* parameters =
             m_input.All("BUILD-PARAMETERS").empty() ? nullptr : m_input.All("BUILD-PARAMETERS").front();
@@ -474,11 +479,11 @@ private:
 
 } // namespace
 
-Building BuildingFromInput(const StandardInput& input)
+Building BuildingFromInput(const StandardInput& input, const DesignRun* design)
 {
     if (input.english)
         Refuse("The model is in English units; the simulation reads metric models only.");
-    return Builder(input).Build();
+    return Builder(input).Build(design);
 }
 
 } // namespace loadrix

@@ -100,8 +100,16 @@ struct Building {
     Schedules schedules;
 };
 
-// The building of a standard input file. Throws InputError when the model
-// lacks what the calculation needs or holds what it cannot treat.
-Building BuildingFromInput(const StandardInput& input);
+// A run of design-day weather: the days simulated in its place and their
+// kind.
+struct DesignRun {
+    int firstDay = 0, lastDay = 0;
+    DayKind kind = HeatingDesignDay;
+};
+
+// The building of a standard input file, for its run period or for a
+// design run. Throws InputError when the model lacks what the calculation
+// needs or holds what it cannot treat.
+Building BuildingFromInput(const StandardInput& input, const DesignRun* design = nullptr);
 
 } // namespace loadrix

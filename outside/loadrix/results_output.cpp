@@ -180,14 +180,33 @@ resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const Loads
     return file;
 }
 
-resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results)
+resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,
+                                           const std::vector<DesignDay>& designDays,
+                                           const std::vector<DesignLoads>& designLoads)
 {
     resultsformat::ResultsFile file;
     file.header = HeaderOf(building, resultsformat::FileKind::NonHourly);
+    // The design days' peaks of one space (-1: the building), kW.
+    auto addDesign = [&](int space, const std::string& name) {
+        for (bool cooling : {false, true}) {
+            std::vector<double> peaks;
+            for (std::size_t d = 0; d < designDays.size(); ++d)
+                if (designDays[d].cooling == cooling)
+                    peaks.push_back(
+                        (space < 0 ? designLoads[d].building : designLoads[d].spaces[std::size_t(space)]) /
+                        1000.0);
+            if (!peaks.empty())
+                file.records.push_back(Record(SpaceLoadsReport,
+                                              cooling ? CoolingDesignLoad : HeatingDesignLoad, name,
+                                              std::move(peaks)));
+        }
+    };
     file.records = ReportRecords(results.building, "");
+    addDesign(-1, "");
     for (std::size_t i = 0; i < building.spaces.size(); ++i) {
         auto records = ReportRecords(results.spaces[i].components, building.spaces[i].name);
         std::move(records.begin(), records.end(), std::back_inserter(file.records));
+        addDesign(static_cast<int>(i), building.spaces[i].name);
     }
     return file;
 }

@@ -4,6 +4,7 @@
 // entries and records.
 #pragma once
 
+#include "design_days.h"
 #include "plant.h"
 #include "simulation.h"
 #include "systems.h"
@@ -26,6 +27,8 @@ enum LoadsReportItem : std::int16_t {
     MonthlyPeakHeating = 3,   // kW, the largest hourly heating load of each month
     MonthlyPeakCooling = 4,   // kW
     AnnualComponents = 5,     // kWh per load component over the run, in component order
+    HeatingDesignLoad = 6,    // kW, the peak heating load of each heating design day, in their order
+    CoolingDesignLoad = 7,    // kW, the peak cooling load of each cooling design day
 };
 
 // Report numbers of the systems files; the items of the systems report
@@ -51,7 +54,9 @@ enum EnergyReport : std::int16_t {
 };
 
 resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results);
-resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results);
+resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,
+                                           const std::vector<DesignDay>& designDays,
+                                           const std::vector<DesignLoads>& designLoads);
 resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
                                              const SystemResults& results);
 resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,

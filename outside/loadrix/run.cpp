@@ -1,6 +1,7 @@
 #include "run.h"
 
 #include "building.h"
+#include "design_days.h"
 #include "include/loadrix/loadrix.h"
 #include "plant.h"
 #include "results_output.h"
@@ -92,6 +93,10 @@ constexpr const char* UntreatedCommands[] = {
 
 void SayWhatIsNotSimulated(const StandardInput& input)
 {
+    if (!input.All("HOURLY-REPORT").empty() || !input.All("REPORT-BLOCK").empty())
+        win::SayUnfinished(
+            "LOADRIX", "RUNLOADSSIMULATION",
+            "the hourly files hold every space and system, whatever the hourly reports select");
     for (const char* command : UntreatedCommands)
         if (!input.All(command).empty()) {
             win::SayUnfinished(
@@ -134,6 +139,17 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     resultsformat::WeatherFile weatherFile;
     WeatherYear weather = ReadWeather(weatherPath, weatherFile);
 
+    // The design days first, as the status window shows them.
+    const std::vector<DesignDay> designDays = DesignDaysFromInput(input);
+    std::vector<DesignLoads> designLoads;
+    const auto ground = GroundTemperatures(building.site, weather);
+    for (const DesignDay& d : designDays) {
+        if (report(PhaseBuildingLoads, d.cooling ? SubPhaseCoolingDesignDay : SubPhaseHeatingDesignDay,
+                   DayOfYear(d.month, d.day), year))
+            return RunOutcome::Stopped;
+        designLoads.push_back(SimulateDesignDay(input, d, ground));
+    }
+
     auto loads = SimulateLoads(building, weather, [&](int dayOfYear) {
         return report(PhaseBuildingLoads, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
     });
@@ -160,7 +176,8 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     StagedFiles files;
     try {
         files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *loads)));
-        files.Add(base + ".lrp", resultsformat::FormatResultsFile(LoadsReportFile(building, *loads)));
+        files.Add(base + ".lrp", resultsformat::FormatResultsFile(
+                                     LoadsReportFile(building, *loads, designDays, designLoads)));
         files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
         files.Add(base + ".erp",
                   resultsformat::FormatResultsFile(EnergyReportFile(building, plant, plantResults)));

@@ -62,6 +62,8 @@ void MonthAndDay(int dayOfYear, int& month, int& day)
 
 DayKind Calendar::KindOf(int dayOfYear) const
 {
+    if (dayOfYear >= designFirstDay && dayOfYear <= designLastDay)
+        return designKind;
     if (std::size_t(dayOfYear) < holiday.size() && holiday[std::size_t(dayOfYear)])
         return Holiday;
     // Sunday is 0 in the calendar and 6 among the kinds.
@@ -99,9 +101,11 @@ int Schedules::Index(const StandardInput& input, const Calendar& calendar, const
         if (kinds.empty()) {
             const Component* w = input.Find("WEEK-SCHEDULE", week.text);
             const loadrix::Value* list = w ? w->Find("DAY-SCHEDULES") : nullptr;
-            if (!list || list->kind != loadrix::Value::Kind::List || list->items.size() < 8)
+            // The design days' schedules are needed only for design days.
+            const std::size_t needed = calendar.designFirstDay >= 0 ? 10 : 8;
+            if (!list || list->kind != loadrix::Value::Kind::List || list->items.size() < needed)
                 Refuse("The week schedule \"" + week.text + "\" has no day schedule for each kind of day.");
-            for (std::size_t k = 0; k < 8; ++k) {
+            for (std::size_t k = 0; k < needed; ++k) {
                 if (!list->items[k].IsName())
                     Refuse("The week schedule \"" + week.text +
                            "\" has a kind of day without a day schedule.");

@@ -16,7 +16,18 @@ inline constexpr int HoursPerYear = 8760;
 inline constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 // Kinds of day, numbered as a week schedule lists its day schedules.
-enum DayKind { Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday, Holiday };
+enum DayKind {
+    Monday,
+    Tuesday,
+    Wednesday,
+    Thursday,
+    Friday,
+    Saturday,
+    Sunday,
+    Holiday,
+    HeatingDesignDay,
+    CoolingDesignDay
+};
 
 // The weekday of January 1 of a Gregorian year: 0 Sunday .. 6 Saturday.
 int Jan1Weekday(int year);
@@ -29,6 +40,10 @@ void MonthAndDay(int dayOfYear, int& month, int& day);
 struct Calendar {
     int jan1Weekday = 0;       // 0 Sunday .. 6 Saturday
     std::vector<bool> holiday; // by day of the year
+    // Days simulated as a design day rather than as what the calendar
+    // makes them.
+    int designFirstDay = -1, designLastDay = -1;
+    DayKind designKind = HeatingDesignDay;
     DayKind KindOf(int dayOfYear) const;
     // 0 Sunday .. 6 Saturday
     int WeekdayOf(int dayOfYear) const { return (jan1Weekday + dayOfYear) % 7; }

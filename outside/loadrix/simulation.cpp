@@ -35,7 +35,7 @@ public:
                     {0, s.lagHours > 0 ? 1 - std::exp(-1 / s.lagHours) : 1, FacingOf(s.azimuth, s.tilt)});
             m_states.push_back(std::move(states));
         }
-        m_ground = GroundTemperatures();
+        m_ground = GroundTemperatures(building.site, weather);
         m_results.spaces.resize(building.spaces.size());
         for (SpaceLoads& loads : m_results.spaces) {
             for (HourlySeries& series : loads.components)
@@ -70,20 +70,6 @@ public:
     }
 
 private:
-    std::array<double, 12> GroundTemperatures() const
-    {
-        if (m_building.site.groundGiven)
-            return m_building.site.groundTemperature;
-        // Without the model's own, the ground lies at the year's mean air
-        // temperature all year.
-        double sum = 0;
-        for (const WeatherHour& h : m_weather.hours)
-            sum += h.dryBulb;
-        std::array<double, 12> ground{};
-        ground.fill(m_weather.hours.empty() ? 0 : sum / static_cast<double>(m_weather.hours.size()));
-        return ground;
-    }
-
     void SimulateHour(int day, int hour, bool first)
     {
         const int index = day * 24 + hour - 1;
@@ -190,6 +176,18 @@ private:
 };
 
 } // namespace
+
+std::array<double, 12> GroundTemperatures(const Site& site, const WeatherYear& weather)
+{
+    if (site.groundGiven)
+        return site.groundTemperature;
+    double sum = 0;
+    for (const WeatherHour& h : weather.hours)
+        sum += h.dryBulb;
+    std::array<double, 12> ground{};
+    ground.fill(weather.hours.empty() ? 0 : sum / static_cast<double>(weather.hours.size()));
+    return ground;
+}
 
 std::optional<LoadsResults> SimulateLoads(const Building& building, const WeatherYear& weather,
                                           const DayProgress& progress)

@@ -38,6 +38,10 @@ struct LoadsResults {
     std::vector<bool> simulatedDay;                        // by day of the year
 };
 
+// The ground's temperature by month: the site's when the model gives it,
+// else the weather year's mean air temperature.
+std::array<double, 12> GroundTemperatures(const Site& site, const WeatherYear& weather);
+
 // Called once per simulated day with the phase's numbers; true stops the
 // run.
 using DayProgress = std::function<bool(int dayOfYear)>;

@@ -128,12 +128,17 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(lights[2 * 24 + 11], 0);
     EXPECT_NEAR(lights[4 * 24 + 11], 16 * 12 * 9 * 0.95 / 1000.0, 1e-4);
 
-    // The loads report: five records for the building and for each space.
+    // The loads report: five records of the year and the peaks of the
+    // two design days for the building and for each space.
     resultsformat::ResultsFile lrp = Results("OFFICE.lrp");
     EXPECT_EQ(lrp.header.kind, resultsformat::FileKind::NonHourly);
-    ASSERT_EQ(lrp.records.size(), 5u * 5);
-    EXPECT_EQ(lrp.records[5].componentName, "Open office ground");
+    ASSERT_EQ(lrp.records.size(), 5u * 7);
+    EXPECT_EQ(lrp.records[7].componentName, "Open office ground");
     EXPECT_EQ(lrp.records[0].values.size(), 12u);
+    EXPECT_EQ(lrp.records[5].key[1], 6);
+    EXPECT_EQ(lrp.records[6].key[1], 7);
+    EXPECT_GT(lrp.records[5].values.at(0), 0); // heating, -4 C
+    EXPECT_GT(lrp.records[6].values.at(0), 0); // cooling, 28 C in July
     // The run's weather, as the viewer opens a weather file.
     EXPECT_EQ(scratch.Read("OFFICE.bin"), harness::ReadHostFile(dosfs::HostPath(weather)));
     // The one air system, electric: six hourly variables and seven
@@ -149,18 +154,26 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
 
     // Progress: phases, sub-phases and dates the status window can show,
     // each day of the year once.
-    int days = 0, systemDays = 0;
+    int days = 0, systemDays = 0, designDays = 0;
     for (const Report& r : g_reports) {
         EXPECT_TRUE(r.phase >= 0 && r.phase <= 6) << r.phase;
         EXPECT_TRUE(r.sub >= 0 && r.sub <= 10) << r.sub;
         EXPECT_TRUE(r.month >= 1 && r.month <= 12) << r.month;
         EXPECT_TRUE(r.day >= 1 && r.day <= 31) << r.day;
         EXPECT_EQ(r.year, 2026);
-        days += r.phase == PhaseBuildingLoads;
+        days += r.phase == PhaseBuildingLoads && r.sub <= SubPhaseHoliday;
         systemDays += r.phase == PhaseSystems;
+        if (r.phase == PhaseBuildingLoads && r.sub > SubPhaseHoliday) {
+            // "Winter day" on 21 January, "Summer day" on 21 July.
+            EXPECT_EQ(r.sub, designDays == 0 ? SubPhaseHeatingDesignDay : SubPhaseCoolingDesignDay);
+            EXPECT_EQ(r.month, designDays == 0 ? 1 : 7);
+            EXPECT_EQ(r.day, 21);
+            ++designDays;
+        }
     }
     EXPECT_EQ(days, 365);
     EXPECT_EQ(systemDays, 365);
+    EXPECT_EQ(designDays, 2);
     ASSERT_FALSE(g_reports.empty());
     EXPECT_EQ(g_reports.back().phase, PhaseReports);
 }

@@ -27,10 +27,13 @@ enum LoadrixPhase : LONG {
     PhaseReports = 6,       // writing the results files
 };
 // Sub-phases of a simulated day: 1 Sunday, 2-7 Monday to Saturday,
-// 8 a holiday; 0 the preparation of a phase.
+// 8 a holiday, 9 and 10 a heating and a cooling design day; 0 the
+// preparation of a phase.
 inline constexpr LONG SubPhasePreparing = 0;
 inline constexpr LONG SubPhaseSunday = 1;
 inline constexpr LONG SubPhaseHoliday = 8;
+inline constexpr LONG SubPhaseHeatingDesignDay = 9;
+inline constexpr LONG SubPhaseCoolingDesignDay = 10;
 
 // Keeps the callback for runs that are handed none. Answers 1.
 MODULE_EXPORT SHORT LOADRIXINIT(SIMPROGRESSPROC callback);
