@@ -34,7 +34,8 @@ std::string Text(int i)
     case 0:
         return "param(\"WIDTH\") * " + n + " + key(7) / 4";
     case 1:
-        return "if key(7, \"WALL " + n + "\") > 3 then min(param(\"HEIGHT\"), 10, " + n + ") else sqrt(16) + 1";
+        return "if key(7, \"WALL " + n + "\") > 3 then min(param(\"HEIGHT\"), 10, " + n +
+               ") else sqrt(16) + 1";
     case 2:
         return "(1.5 + " + n + ") * (key(3) - 4) ^ 2 / 5 - abs(-" + n + ")";
     default:

@@ -208,8 +208,9 @@ private:
     static bool Named(const Expression& expression)
     {
         const std::vector<expr::Step>& steps = expression.program.steps;
-        return std::any_of(steps.begin(), steps.end(),
-                           [](const expr::Step& step) { return step.op == expr::Op::Keyword && step.count > 0; });
+        return std::any_of(steps.begin(), steps.end(), [](const expr::Step& step) {
+            return step.op == expr::Op::Keyword && step.count > 0;
+        });
     }
 
     void Build()

@@ -563,7 +563,9 @@ std::optional<Fault> Run(const Program& program, Source& source, double* stack, 
     const Step* steps = program.steps.data();
     const std::size_t count = program.steps.size();
     std::size_t top = 0; // the number of values on the stack
-    auto fault = [&](std::size_t at, std::string message) { return FaultAt(program.places[at], std::move(message)); };
+    auto fault = [&](std::size_t at, std::string message) {
+        return FaultAt(program.places[at], std::move(message));
+    };
     for (std::size_t at = 0; at < count; ++at) {
         const Step& s = steps[at];
         switch (s.op) {

@@ -59,7 +59,8 @@ inline Box RegionBox(const Box& box)
 inline bool Meets(const Box& r, const Box& regionBox)
 {
     return (r.left < regionBox.right) & (regionBox.left < r.right) & (r.top < regionBox.bottom) &
-           (regionBox.top < r.bottom) & (regionBox.left < regionBox.right) & (regionBox.top < regionBox.bottom);
+           (regionBox.top < r.bottom) & (regionBox.left < regionBox.right) &
+           (regionBox.top < regionBox.bottom);
 }
 
 // Whether a box, made a region, shares a point with `regionBox` (a box as

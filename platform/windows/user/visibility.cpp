@@ -71,16 +71,21 @@ void ForgetLessChildren(const Window& window)
     kept.current[Index(VisiblePart::ClientLessChildren)] = false;
 }
 
-// The index of the children's boxes agrees with their records: in builds
-// with checks, a change of rectangle or order that missed it shows at once.
-void CheckChildBoxes([[maybe_unused]] const Window& parent)
+// The grid and keys of a window's children agree with their records: in
+// builds with checks, a change of rectangle or order that missed them shows
+// at once.
+void CheckChildIndex([[maybe_unused]] const Window& parent)
 {
 #ifndef NDEBUG
-    bool agrees = parent.childBoxes.size() == parent.children.size();
-    for (std::size_t i = 0; agrees && i < parent.children.size(); ++i)
-        agrees = parent.childBoxes[i] == RegionBox(parent.children[i]->rect);
+    bool agrees = parent.childGrid.Size() == parent.children.size();
+    for (std::size_t i = 0; agrees && i < parent.children.size(); ++i) {
+        const Window& child = *parent.children[i];
+        agrees = child.linked && child.gridBox == RegionBox(child.rect) &&
+                 parent.childGrid.Holds(&child, child.gridBox) &&
+                 (i == 0 || parent.children[i - 1]->zKey < child.zKey);
+    }
     if (!agrees) {
-        std::fprintf(stderr, "window %u: the boxes of its children are stale\n",
+        std::fprintf(stderr, "window %u: the index of its children is stale\n",
                      static_cast<unsigned>(parent.handle.value()));
         std::abort();
     }
@@ -307,16 +312,19 @@ void ForgetVisibility(Window& window, const Box& formerRect)
         return;
     ForgetLessChildren(*parent);
     Box was = RegionBox(formerRect), is = RegionBox(window.rect);
-    const auto& siblings = parent->children;
-    if (window.linked) // its rectangle may be new
-        parent->childBoxes[static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), &window) -
-                                                     siblings.begin())] = is;
-    CheckChildBoxes(*parent);
-    for (std::size_t i = 0; i < siblings.size(); ++i) {
-        const Box& box = parent->childBoxes[i];
-        if (siblings[i] != &window && (Meets(box, was) || Meets(box, is)))
-            ForgetSubtree(*siblings[i]);
+    if (window.linked && window.gridBox != is) {
+        parent->childGrid.Remove(&window, window.gridBox);
+        window.gridBox = is;
+        parent->childGrid.Add(&window, is);
     }
+    CheckChildIndex(*parent);
+    auto forget = [&](const Window* sibling) {
+        if (sibling != &window)
+            ForgetSubtree(*sibling);
+    };
+    parent->childGrid.ForEachMeeting(was, forget);
+    if (is != was)
+        parent->childGrid.ForEachMeeting(is, forget);
 }
 
 void ForgetVisibility(Window& window)
@@ -329,26 +337,20 @@ void ForgetClientVisibility(Window& window)
     ForgetSubtree(window);
 }
 
-void Restacked(Window& window, std::size_t formerPlace)
+void Restacked(Window& window, std::int64_t formerKey)
 {
     ForgetSubtree(window);
     const Window* parent = window.parent;
     if (!parent)
         return;
-    const auto& siblings = parent->children;
-    auto at = std::find(siblings.begin(), siblings.end(), &window);
-    if (at == siblings.end())
-        return;
-    std::size_t place = static_cast<std::size_t>(at - siblings.begin());
-    formerPlace = std::min(formerPlace, siblings.size() - 1);
+    CheckChildIndex(*parent);
     Box rect = RegionBox(window.rect);
-    const std::vector<Box>& boxes = parent->childBoxes;
-    CheckChildBoxes(*parent);
-    if (place > formerPlace) { // lowered: those now above it may show more
-        for (std::size_t i = formerPlace; i < place; ++i) {
-            if (Meets(boxes[i], rect))
-                ForgetSubtree(*siblings[i]);
-        }
+    std::int64_t key = window.zKey;
+    if (key > formerKey) { // lowered: those now above it may show more
+        parent->childGrid.ForEachMeeting(rect, [&](const Window* sibling) {
+            if (formerKey < sibling->zKey && sibling->zKey < key)
+                ForgetSubtree(*sibling);
+        });
         return;
     }
     if (!window.IsVisibleFlag())
@@ -358,13 +360,83 @@ void Restacked(Window& window, std::size_t formerPlace)
     POINT origin = ClientOrigin(*parent);
     Box covered = window.rect.Offset(origin.x, origin.y);
     bool allClip = IsDesktop(*parent); // top-level windows always clip their siblings
-    for (std::size_t i = place + 1; i <= formerPlace; ++i) {
-        if (!Meets(boxes[i], rect))
-            continue;
-        const Window& sibling = *siblings[i];
-        if (allClip || (sibling.style & WS_CLIPSIBLINGS))
-            CutFromSubtree(sibling, covered);
+    parent->childGrid.ForEachMeeting(rect, [&](const Window* sibling) {
+        if (key < sibling->zKey && sibling->zKey < formerKey &&
+            (allClip || (sibling->style & WS_CLIPSIBLINGS)))
+            CutFromSubtree(*sibling, covered);
+    });
+}
+
+// The grid of children.
+
+void ChildGrid::Add(Window* child, const Box& box)
+{
+    ++m_size;
+    Cells cells = CellsOf(box);
+    if (cells.Count() > MaxCells) {
+        m_large.push_back(Entry{child, box});
+        return;
     }
+    for (int y = cells.top; y <= cells.bottom; ++y) {
+        for (int x = cells.left; x <= cells.right; ++x)
+            m_cells[Key(x, y)].push_back(Entry{child, box});
+    }
+}
+
+namespace {
+
+template <class Entries> bool Drop(Entries& entries, const Window* child)
+{
+    auto it =
+        std::find_if(entries.begin(), entries.end(), [&](const auto& entry) { return entry.child == child; });
+    if (it == entries.end())
+        return false;
+    *it = entries.back();
+    entries.pop_back();
+    return true;
+}
+
+} // namespace
+
+void ChildGrid::Remove(const Window* child, const Box& box)
+{
+    Cells cells = CellsOf(box);
+    bool dropped = false;
+    if (cells.Count() > MaxCells) {
+        dropped = Drop(m_large, child);
+    } else {
+        for (int y = cells.top; y <= cells.bottom; ++y) {
+            for (int x = cells.left; x <= cells.right; ++x) {
+                auto it = m_cells.find(Key(x, y));
+                if (it == m_cells.end() || !Drop(it->second, child))
+                    continue;
+                dropped = true;
+                if (it->second.empty())
+                    m_cells.erase(it);
+            }
+        }
+    }
+    if (dropped)
+        --m_size;
+}
+
+bool ChildGrid::Holds(const Window* child, const Box& box) const
+{
+    Cells cells = CellsOf(box);
+    auto listed = [&](const std::vector<Entry>& entries) {
+        return std::any_of(entries.begin(), entries.end(),
+                           [&](const Entry& entry) { return entry.child == child && entry.box == box; });
+    };
+    if (cells.Count() > MaxCells)
+        return listed(m_large);
+    for (int y = cells.top; y <= cells.bottom; ++y) {
+        for (int x = cells.left; x <= cells.right; ++x) {
+            auto it = m_cells.find(Key(x, y));
+            if (it == m_cells.end() || !listed(it->second))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace user

@@ -8,7 +8,9 @@
 
 #include "win/user.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -45,6 +47,83 @@ struct Visibility {
     std::array<bool, Parts> current{};
 };
 
+struct Window;
+
+// Where a window's children lie: each child listed under every cell of a
+// coarse grid that its box (as RegionBox gives it) meets, one that would
+// take many cells in a list of its own, so that the siblings a box overlaps
+// are found without reading the others.
+class ChildGrid {
+public:
+    void Add(Window* child, const Box& box);
+    void Remove(const Window* child, const Box& box);
+    // Whether the child is listed with that box, and how many are listed.
+    bool Holds(const Window* child, const Box& box) const;
+    std::size_t Size() const { return m_size; }
+    // Calls `found` once for each child whose box meets `box` (Meets).
+    template <class F> void ForEachMeeting(const Box& box, F&& found) const;
+
+private:
+    static constexpr int Shift = 6;             // cells of 64 pixels
+    static constexpr std::size_t MaxCells = 64; // a box taking more goes in m_large
+    struct Entry {
+        Window* child;
+        Box box;
+    };
+    struct Cells { // inclusive
+        int left, top, right, bottom;
+        std::size_t Count() const
+        {
+            return static_cast<std::size_t>(right - left + 1) * static_cast<std::size_t>(bottom - top + 1);
+        }
+    };
+    static Cells CellsOf(const Box& box)
+    {
+        return Cells{box.left >> Shift, box.top >> Shift, std::max(box.left, box.right - 1) >> Shift,
+                     std::max(box.top, box.bottom - 1) >> Shift};
+    }
+    static std::uint32_t Key(int x, int y)
+    {
+        return static_cast<std::uint32_t>(static_cast<std::uint16_t>(x)) << 16 |
+               static_cast<std::uint16_t>(y);
+    }
+    std::unordered_map<std::uint32_t, std::vector<Entry>> m_cells;
+    std::vector<Entry> m_large;
+    std::size_t m_size = 0;
+};
+
+template <class F> void ChildGrid::ForEachMeeting(const Box& box, F&& found) const
+{
+    if (!(box.left < box.right && box.top < box.bottom))
+        return; // meets nothing
+    for (const Entry& entry : m_large) {
+        if (Meets(entry.box, box))
+            found(entry.child);
+    }
+    // An entry under several cells is reported in the first cell it shares
+    // with the box: the cell of the overlap's top left corner.
+    auto inCell = [&](const std::vector<Entry>& entries, int x, int y) {
+        for (const Entry& entry : entries) {
+            if (Meets(entry.box, box) && x == std::max(entry.box.left, box.left) >> Shift &&
+                y == std::max(entry.box.top, box.top) >> Shift)
+                found(entry.child);
+        }
+    };
+    Cells area = CellsOf(box);
+    if (area.Count() <= m_cells.size()) {
+        for (int y = area.top; y <= area.bottom; ++y) {
+            for (int x = area.left; x <= area.right; ++x) {
+                auto it = m_cells.find(Key(x, y));
+                if (it != m_cells.end())
+                    inCell(it->second, x, y);
+            }
+        }
+    } else { // a box over more cells than are taken
+        for (const auto& [key, entries] : m_cells)
+            inCell(entries, static_cast<std::int16_t>(key >> 16), static_cast<std::int16_t>(key & 0xFFFF));
+    }
+}
+
 // Where a window is in its life. A window is a window (IsWindow) from
 // WM_NCCREATE until its WM_NCDESTROY has returned; its record and handle
 // value are kept until the outermost message delivery has returned.
@@ -60,13 +139,12 @@ struct Window {
     Window* parent = nullptr;      // the desktop for top-level windows
     Window* owner = nullptr;       // pop-ups and overlapped windows only
     std::vector<Window*> children; // top of the z-order first
-    // The children's rectangles as regions take them (RegionBox), in the
-    // children's order: searches for the siblings a window overlaps read
-    // this one array rather than every sibling's record (LinkAfter, Unlink,
-    // KeepOwnedAbove and ForgetVisibility keep it).
-    std::vector<Box> childBoxes;
-    bool linked = false; // among its parent's children
-    HMENU menu;                    // the child id of a child window
+    // Where the children lie (LinkAfter, Unlink and ForgetVisibility keep it).
+    ChildGrid childGrid;
+    bool linked = false;   // among its parent's children
+    Box gridBox;           // its box in its parent's grid while linked
+    std::int64_t zKey = 0; // its place among its siblings: keys grow from the top down
+    HMENU menu;            // the child id of a child window
     HINSTANCE instance;
     std::vector<BYTE> extra;
     Life life = Life::Creating;
@@ -173,8 +251,8 @@ void Unlink(Window& window);
 // Inserts under the parent after `after`, or at the top (HWND_TOP) or bottom
 // (HWND_BOTTOM); topmost windows stay above the others.
 void LinkAfter(Window& window, Window& parent, HWND after);
-// Makes a window's childBoxes again from its children.
-void IndexChildren(Window& window);
+// Numbers the children's zKeys afresh, far apart.
+void RenumberChildren(Window& window);
 
 // The handles of a window's children, top first: safe to walk while messages
 // are sent to them.
@@ -204,10 +282,10 @@ void ForgetVisibility(Window& window, const Box& formerRect);
 void ForgetVisibility(Window& window);
 // Only the client area moved or changed size within the window rectangle.
 void ForgetClientVisibility(Window& window);
-// The window changed places among its siblings, from `formerPlace` in their
-// list: siblings it now covers lose its rectangle, those it no longer covers
-// are forgotten.
-void Restacked(Window& window, std::size_t formerPlace);
+// The window changed places among its siblings, from where `formerKey` puts
+// it among their zKeys: siblings it now covers lose its rectangle, those it
+// no longer covers are forgotten.
+void Restacked(Window& window, std::int64_t formerKey);
 
 // Painting state (paint.cpp).
 // An iconic window whose class has an icon shows that icon: it is sent

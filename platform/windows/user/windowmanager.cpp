@@ -192,6 +192,32 @@ Window* TopLevelOf(Window& window)
     return w;
 }
 
+namespace {
+
+// How far apart keys are numbered, and how far from zero they may go.
+constexpr std::int64_t KeyGap = std::int64_t{1} << 20;
+constexpr std::int64_t KeyLimit = std::int64_t{1} << 60;
+
+// A key for a window going in at `at` among `siblings` (without it), or none
+// when its neighbours leave no room.
+std::optional<std::int64_t> KeyBetween(const std::vector<Window*>& siblings, std::size_t at)
+{
+    std::optional<std::int64_t> above, below;
+    if (at > 0)
+        above = siblings[at - 1]->zKey;
+    if (at < siblings.size())
+        below = siblings[at]->zKey;
+    std::int64_t key = above && below ? *above + (*below - *above) / 2
+                       : above        ? *above + KeyGap
+                       : below        ? *below - KeyGap
+                                      : 0;
+    if ((above && key <= *above) || (below && key >= *below) || key < -KeyLimit || key > KeyLimit)
+        return std::nullopt;
+    return key;
+}
+
+} // namespace
+
 void Unlink(Window& window)
 {
     if (!window.parent)
@@ -200,9 +226,8 @@ void Unlink(Window& window)
     if (std::find(siblings.begin(), siblings.end(), &window) == siblings.end())
         return;
     ForgetVisibility(window); // what the window covered, while it is still among its siblings
-    auto at = std::find(siblings.begin(), siblings.end(), &window);
-    window.parent->childBoxes.erase(window.parent->childBoxes.begin() + (at - siblings.begin()));
-    siblings.erase(at);
+    siblings.erase(std::find(siblings.begin(), siblings.end(), &window));
+    window.parent->childGrid.Remove(&window, window.gridBox);
     if (window.paintBelow)
         --window.parent->paintingChildren;
     window.linked = false;
@@ -218,7 +243,6 @@ void LinkAfter(Window& window, Window& parent, HWND after)
     std::optional<std::size_t> formerPlace;
     if (former != siblings.end()) {
         formerPlace = static_cast<std::size_t>(former - siblings.begin());
-        parent.childBoxes.erase(parent.childBoxes.begin() + (former - siblings.begin()));
         siblings.erase(former);
     } else {
         Unlink(window);
@@ -243,10 +267,25 @@ void LinkAfter(Window& window, Window& parent, HWND after)
         if (it != siblings.end())
             place = std::clamp(it + 1, firstAllowed, endAllowed);
     }
-    parent.childBoxes.insert(parent.childBoxes.begin() + (place - siblings.begin()), RegionBox(window.rect));
+    // Its key between its new neighbours'; where there is no room between
+    // them, every sibling is numbered afresh, and its former key with them.
+    std::size_t at = static_cast<std::size_t>(place - siblings.begin());
+    std::optional<std::int64_t> formerKey;
+    if (formerPlace)
+        formerKey = window.zKey;
+    std::optional<std::int64_t> key = KeyBetween(siblings, at);
+    if (!key) {
+        RenumberChildren(parent);
+        if (formerPlace)
+            formerKey = KeyBetween(siblings, *formerPlace);
+        key = KeyBetween(siblings, at);
+    }
+    window.zKey = *key;
     siblings.insert(place, &window);
     if (!window.linked) {
         window.linked = true;
+        window.gridBox = RegionBox(window.rect);
+        parent.childGrid.Add(&window, window.gridBox);
         if (window.paintBelow)
             ++parent.paintingChildren;
     }
@@ -254,17 +293,19 @@ void LinkAfter(Window& window, Window& parent, HWND after)
         SetPaintBelow(window, false);
         MarkForPainting(window);
     }
-    if (formerPlace)
-        Restacked(window, *formerPlace);
+    if (formerKey)
+        Restacked(window, *formerKey);
     else
         ForgetVisibility(window);
 }
 
-void IndexChildren(Window& window)
+void RenumberChildren(Window& window)
 {
-    window.childBoxes.clear();
-    for (const Window* child : window.children)
-        window.childBoxes.push_back(RegionBox(child->rect));
+    std::int64_t key = 0;
+    for (Window* child : window.children) {
+        child->zKey = key;
+        key += KeyGap;
+    }
 }
 
 std::vector<HWND> ChildHandles(const Window& window)
@@ -298,7 +339,7 @@ void KeepOwnedAbove(Window& owner)
     std::erase_if(siblings, isOwned);
     auto at = std::find(siblings.begin(), siblings.end(), &owner);
     siblings.insert(at, owned.begin(), owned.end());
-    IndexChildren(*owner.parent);
+    RenumberChildren(*owner.parent);
     for (Window* w : owned)
         ForgetVisibility(*w);
 }

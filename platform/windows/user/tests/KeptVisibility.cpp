@@ -158,6 +158,28 @@ TEST_F(KeptVisibility, EveryChangeForgetsWhatItAffects)
                                        s.parent, HMENU(static_cast<WORD>(9)), nullptr, nullptr);
              Place(added, HWND_TOP, 0, 0, 0, 0, KeepPlace | SWP_SHOWWINDOW);
          }},
+        {"a child larger than its parent comes up, moves and goes down",
+         [](const Scene& s) {
+             HWND large =
+                 CreateWindow(LoggedClass, "Large", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, -200, -150, 700,
+                              600, s.parent, HMENU(static_cast<WORD>(9)), nullptr, nullptr);
+             Place(large, HWND_TOP, 0, 0, 0, 0, KeepPlace);
+             Place(large, {}, -170, -130, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+             Place(s.lowest, HWND_TOP, 0, 0, 0, 0, KeepPlace);
+             Place(s.plain, {}, 30, 70, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+             Place(large, HWND_BOTTOM, 0, 0, 0, 0, KeepPlace);
+         }},
+        {"a child goes far off and comes back",
+         [](const Scene& s) {
+             Place(s.clipping, {}, -20000, 30000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+             Place(s.lowest, HWND_TOP, 0, 0, 0, 0, KeepPlace);
+             Place(s.clipping, {}, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+         }},
+        {"children put between the same two, again and again",
+         [](const Scene& s) {
+             for (int i = 0; i < 30; ++i)
+                 Place(i % 2 ? s.nested : s.lowest, s.clipping, 0, 0, 0, 0, KeepPlace);
+         }},
         {"reparent a child", [](const Scene& s) { SetParent(s.plain, s.other); }},
         {"reparent a grandchild", [](const Scene& s) { SetParent(s.grandchild, s.parent); }},
         {"move a top-level window",
