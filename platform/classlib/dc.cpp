@@ -48,9 +48,11 @@ template <class Set> auto SetOnBoth(const CDC& dc, Set&& set)
 
 // ---- Handles ----------------------------------------------------------------
 
+// Only a context attached to this object is its own to delete: one given
+// by SetOutputDC belongs to whoever gave it.
 CDC::~CDC()
 {
-    if (m_hDC)
+    if (m_hDC && DeviceContexts().LookupPermanent(m_hDC.value()) == this)
         ::DeleteDC(Detach());
 }
 

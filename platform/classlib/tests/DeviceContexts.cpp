@@ -121,9 +121,21 @@ TEST(DeviceContextObjects, OutputAndAttributeContextsShareTheWork)
     dc.SetMapMode(MM_TEXT);
     EXPECT_EQ(dc.GetPixel(4, 4), Red);
     EXPECT_EQ(dc.GetPixel(8, 8), White);
+}
 
-    dc.ReleaseOutputDC();
-    dc.ReleaseAttribDC();
+// A context given to a CDC stays its giver's: destroying the CDC leaves it.
+TEST(DeviceContextObjects, ContextsGivenToACDCOutliveIt)
+{
+    CDC output, attributes;
+    ASSERT_TRUE(output.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(attributes.CreateCompatibleDC(nullptr));
+    {
+        CDC dc;
+        dc.SetOutputDC(output.m_hDC);
+        dc.SetAttribDC(attributes.m_hDC);
+    }
+    EXPECT_EQ(handles::KindOf(output.m_hDC.value()), handles::Kind::DC);
+    EXPECT_EQ(handles::KindOf(attributes.m_hDC.value()), handles::Kind::DC);
 }
 
 TEST(DeviceContextObjects, ABitmapIsSelectedIntoTheOutputContextOnly)
@@ -138,8 +150,6 @@ TEST(DeviceContextObjects, ABitmapIsSelectedIntoTheOutputContextOnly)
     CBitmap* previous = dc.SelectObject(&bitmap);
     ASSERT_NE(previous, nullptr);
     EXPECT_EQ(dc.SelectObject(previous), &bitmap);
-    dc.ReleaseOutputDC();
-    dc.ReleaseAttribDC();
     CGdiObject::DeleteTempMap();
 }
 
@@ -281,10 +291,6 @@ TEST(MetaFileDC, PlayedThroughAContextOfTwoItsMembersSeeTheRecords)
     ::GetTextMetrics(attributes.m_hDC, &metrics);
     EXPECT_LT(metrics.tmHeight, 20);
 
-    full.ReleaseOutputDC();
-    full.ReleaseAttribDC();
-    half.ReleaseOutputDC();
-    half.ReleaseAttribDC();
     ::DeleteMetaFile(page);
     CGdiObject::DeleteTempMap();
 }

@@ -18,7 +18,7 @@ class PLATFORM_API CDC : public CObject {
     DECLARE_DYNCREATE(CDC)
 public:
     CDC() = default;
-    ~CDC() override; // deletes a context it still holds
+    ~CDC() override; // deletes a context still attached to it
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
 
