@@ -1,7 +1,7 @@
-// Drawing and picking a generated building of about 2,000 surfaces (walls
-// and windows of 84 spaces on 5 floors): building the scene from the
-// model, drawing it into an 800 x 600 bitmap in each render mode, and
-// picking at a point over the building and at one beside it.
+// Drawing and picking a generated building of about 2,000 surfaces (the
+// polygons of the kinds PRISMA draws): building the scene from the model,
+// drawing it into an 800 x 600 bitmap in each render mode, and picking at a
+// point over the building and at one beside it.
 #include "GeneratedBuilding.h"
 #include "SampleBuilding.h"
 #include "classlib.h"
@@ -37,7 +37,7 @@ bool StartBuilding()
             return false;
         std::filesystem::path folder = std::filesystem::temp_directory_path() / "prisma_bench";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "GEN.INP", std::ios::binary) << generated::Building(2110);
+        std::ofstream(folder / "GEN.INP", std::ios::binary) << generated::Building(1130);
         if (sample::ReadProject("Z:" + folder.string() + "/", "GEN.INP") != 0)
             return false;
         THREEDINIT();
