@@ -251,23 +251,26 @@ bool FloorPlanShows(int c, int m, bool C, PlanSelection chosen, PlanSelection& s
         return false;
     };
     selection = {chosen.space, -1, -1};
+    // The walls of one exposure: with the contents of a floor or space, or
+    // as the active item's own kind, with the chosen wall.
+    auto walls = [&](int kind) {
+        selection.wall = m == kind ? chosen.wall : -1;
+        return (in({0, 1}) && C) || m == kind;
+    };
     switch (c) {
     case Space:
         return (m == 0 && C) || m == 1;
     case ExtWall:
     case Roof:
     case ExtFloor:
-        selection.wall = m == 4 ? chosen.wall : -1;
-        return (in({0, 1}) && C) || m == 4;
+        return walls(4);
     case IntWall:
     case Ceiling:
     case IntFloor:
-        selection.wall = m == 5 ? chosen.wall : -1;
-        return (in({0, 1}) && C) || m == 5;
+        return walls(5);
     case UndWall:
     case UndFloor:
-        selection.wall = m == 6 ? chosen.wall : -1;
-        return (in({0, 1}) && C) || m == 6;
+        return walls(6);
     case Window:
     case WinOverhang:
     case WinFin:
