@@ -18,18 +18,20 @@ constexpr double NearPlane = 0.01;
 // int16 range.
 constexpr double ScreenLimit = 16000.0;
 
+// The view angle spans the picture's width: the current context's clip box
+// about the centre. A window partly covered or off the screen at one side
+// still shows the other side's full half, so the larger half is taken and
+// the picture keeps its scale.
 double FocalLength(const Library& library)
 {
     RECT box{};
-    int width = 0;
-    if (library.dc && GetClipBox(library.dc, &box) != ERROR)
-        width = box.right - box.left;
-    if (width <= 0)
-        width = static_cast<int>(2 * library.centreX);
-    if (width <= 0)
-        width = 640;
+    double half = 0;
+    if (library.dc && GetClipBox(library.dc, &box) != ERROR && box.right > box.left)
+        half = std::max(library.centreX - box.left, box.right - library.centreX);
+    if (half <= 0)
+        half = library.centreX > 0 ? library.centreX : 320;
     double angle = std::clamp(library.camera.viewAngle, 0.5, 170.0) * std::numbers::pi / 180.0;
-    return (width / 2.0) / std::tan(angle / 2.0);
+    return half / std::tan(angle / 2.0);
 }
 
 // A world point in the camera's frame: x right, y up, z the distance ahead.

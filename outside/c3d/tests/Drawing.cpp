@@ -8,6 +8,7 @@
 
 #include <array>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -125,6 +126,21 @@ TEST_F(Drawing, TheWireFrameFillsNothing)
     EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), Background);
     // The right face, hidden when filled, is drawn last: its edges show.
     EXPECT_EQ(ColoursOnScreen().count(RGB(255, 0, 255)), 1u);
+}
+
+// A context clipped at one side draws the box at the same place and scale.
+TEST_F(Drawing, TheScaleDoesNotFollowAClipAtOneSide)
+{
+    auto outline = [] {
+        const std::byte* record = _GETBACKREFLIST();
+        return std::vector<std::byte>(record, record + c3d::backref::Size(5));
+    };
+    Draw(0);
+    const std::vector<std::byte> whole = outline();
+    IntersectClipRect(dc, Size / 2 - 10, 0, Size, Size);
+    Draw(0);
+    EXPECT_EQ(outline(), whole);
+    SelectClipRgn(dc, HRGN());
 }
 
 TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)

@@ -216,8 +216,8 @@ MODULE_EXPORT void _APPLYTRANSFORM(const C3DMatrix* matrix, const C3DPoint* in, 
 MODULE_EXPORT void _SETCURRENTDC(HDC dc);
 MODULE_EXPORT HDC _GETCURRENTDC();
 MODULE_EXPORT void _SETCENTER(Fixed x, Fixed y);
-// The view angle (degrees, 16.16) spans the width of the current context's
-// clip box.
+// The view angle (degrees, 16.16) spans the picture: twice the larger half,
+// about the centre, of the current context's clip box.
 MODULE_EXPORT void _AIMCAMERA(const C3DPoint* eye, const C3DPoint* target, Fixed viewAngle, Fixed roll);
 MODULE_EXPORT void _COMBINEREFERENCEFRAMES();
 
@@ -228,7 +228,9 @@ MODULE_EXPORT void _TRANSFORMLIGHTING(void* lighting, const C3DMatrix* view);
 
 // Drawing. Render mode -1 draws the edges only; 0 fills facets in their
 // colours; 1 shades them by the lighting. Between _INITZPOLY and
-// _TERMZPOLY facets are collected and painted farthest first.
+// _TERMZPOLY facets are collected, then painted with a depth test per pixel
+// of the rectangle: the nearest shows, and of two parallel facets close
+// together the one drawn later.
 MODULE_EXPORT void _INITZPOLY(const RECT* rect);
 MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMatrix* view,
                                        const void* lighting, SHORT mode);
