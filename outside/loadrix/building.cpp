@@ -1,5 +1,6 @@
 #include "building.h"
 
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -26,6 +27,18 @@ constexpr double RoofTiltLimit = 60;
 struct Point {
     double x = 0, y = 0;
 };
+
+// The vertex number n of a location code "<prefix>n" (FLOOR-V3, SPACE-V12),
+// 0 for anything else.
+int VertexOf(const std::string& location, const std::string& prefix)
+{
+    if (location.rfind(prefix, 0) != 0)
+        return 0;
+    int vertex = 0;
+    auto [end, error] =
+        std::from_chars(location.data() + prefix.size(), location.data() + location.size(), vertex);
+    return error == std::errc() && end == location.data() + location.size() && vertex > 0 ? vertex : 0;
+}
 
 double Normalised(double degrees)
 {
@@ -188,8 +201,8 @@ private:
         geometry.height = height;
         geometry.azimuth = m_buildingAzimuth + floorAzimuth + c.Number("AZIMUTH").value_or(0);
         std::string location = c.Code("LOCATION");
-        if (location.rfind("FLOOR-V", 0) == 0) {
-            std::size_t vertex = std::size_t(std::stoi(location.substr(7)) - 1);
+        if (int number = VertexOf(location, "FLOOR-V")) {
+            std::size_t vertex = std::size_t(number - 1);
             if (vertex >= floorOutline.size())
                 Refuse("The space \"" + c.name + "\" lies on a floor vertex its floor does not have.");
             Point a = floorOutline[vertex], b = floorOutline[(vertex + 1) % floorOutline.size()];
@@ -350,8 +363,8 @@ private:
             {"FRONT", 0}, {"RIGHT", 1}, {"BACK", 2}, {"LEFT", 3}};
         if (auto side = sides.find(location); side != sides.end())
             edge = side->second;
-        else if (location.rfind("SPACE-V", 0) == 0)
-            edge = std::stoi(location.substr(7)) - 1;
+        else if (int vertex = VertexOf(location, "SPACE-V"))
+            edge = vertex - 1;
         if (edge >= 0) {
             if (std::size_t(edge) >= space.outline.size())
                 Refuse("The wall \"" + c.name + "\" lies on an edge its space does not have.");

@@ -86,6 +86,9 @@ Plant PlantFromInput(const StandardInput& input, const std::vector<AirSystem>& s
         unit.name = c.name;
         unit.cooling = chiller;
         unit.loop = loopOf(c, chiller ? "CHW-LOOP" : "HW-LOOP");
+        if (unit.loop < 0)
+            throw InputError("The " + std::string(chiller ? "chiller" : "boiler") + " \"" + c.name +
+                             "\" is on no loop.");
         unit.capacity = c.Number("CAPACITY");
         const std::string type = c.Code("TYPE");
         if (chiller && type != "ABSOR-DIRECT" && type != "ENGINE-DRIVEN") {

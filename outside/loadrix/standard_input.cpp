@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace loadrix {
 
@@ -85,7 +86,7 @@ public:
             Fail("a value is missing");
         double number = 0;
         auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), number);
-        if (error == std::errc() && end == word.data() + word.size()) {
+        if (error == std::errc() && end == word.data() + word.size() && std::isfinite(number)) {
             value.kind = Value::Kind::Number;
             value.number = number;
         } else {

@@ -263,6 +263,12 @@ TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
          "\"Gone\" is not in the model"},
         {"damaged weather", good, "WTHR not a weather file", "weather file"},
         {"english units", "$UNITS ENGLISH\r\n" + good, "", "English units"},
+        {"boiler on no loop",
+         boxmodel::Replaced(good, "END\r\n",
+                            "COMPONENT BOILER \"Boiler\"\r\n   TYPE = HW-GAS\r\n   ..\r\nEND\r\n"),
+         "", "\"Boiler\" is on no loop"},
+        {"a number that is not finite", boxmodel::Replaced(good, "HEIGHT = 3", "HEIGHT = nan"), "",
+         "has no HEIGHT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
