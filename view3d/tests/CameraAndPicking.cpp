@@ -174,6 +174,14 @@ TEST_F(Picking, AWindowAndItsWallIn3D)
     EXPECT_THAT(std::vector<LONG>(references.begin(), references.begin() + 2),
                 UnorderedElementsAre(window.reference, wall));
     EXPECT_EQ(PickCentre(window.centre, o, 90, 1).size(), 1u);
+
+    // After a reset the old scene's back references are gone until the next
+    // drawing.
+    THREEDRESETDATA();
+    POINT centre{100, 100};
+    LONG reference = -7;
+    EXPECT_EQ(THREEDSELECTPOINT(dc, &centre, 1, &reference), 0);
+    EXPECT_EQ(reference, -7);
 }
 
 // A floor plan seen from above: the chosen space alone under the point.

@@ -94,20 +94,20 @@ TEST_F(SceneBuilding, GroupsFollowTheCategoriesWithTheHighlightAfterItsCategory)
     EXPECT_THAT(group4[0].fill, ::testing::ElementsAre(4, 8, 12));
     EXPECT_THAT(group4[0].frame, ::testing::ElementsAre(5, 0, 0));
 
-    // The first vertex of the first exterior wall, with the model's z up
-    // turned into the scene's y.
+    // The vertices of the first exterior wall, with the model's z up turned
+    // into the scene's y.
     LONG reference = 0;
     const auto* block = static_cast<const std::byte*>(TESSARO_GETGEOMETRY(4, 0, &reference));
     ASSERT_TRUE(block);
-    float x, y, z;
-    std::memcpy(&x, block + 4, 4);
-    std::memcpy(&y, block + 8, 4);
-    std::memcpy(&z, block + 12, 4);
-    const C3DPoint& first = group4[0].points[0];
-    EXPECT_EQ(first.x, c3d::ToFixed(x));
-    EXPECT_EQ(first.y, c3d::ToFixed(z));
-    EXPECT_EQ(first.z, c3d::ToFixed(y));
-    EXPECT_EQ(group4[0].points.size(), std::size_t(c3d::LoadInt32(block)));
+    ASSERT_EQ(group4[0].points.size(), std::size_t(c3d::LoadInt32(block)));
+    for (std::size_t v = 0; v < group4[0].points.size(); ++v) {
+        float xyz[3];
+        std::memcpy(xyz, block + 4 + 12 * v, 12);
+        const C3DPoint& point = group4[0].points[v];
+        EXPECT_EQ(point.x, c3d::ToFixed(xyz[0])) << v;
+        EXPECT_EQ(point.y, c3d::ToFixed(xyz[2])) << v;
+        EXPECT_EQ(point.z, c3d::ToFixed(xyz[1])) << v;
+    }
 }
 
 TEST_F(SceneBuilding, WithEverySwitchOffTheGroupsAreThereButEmptyAndNothingIsPicked)
