@@ -1,6 +1,6 @@
 // LOADRIX's entries: each one through the export adapter, so that no
 // exception leaves it.
-#include "include/loadrix/loadrix.h"
+#include "loadrix/loadrix.h"
 #include "run.h"
 #include "standard_input.h"
 

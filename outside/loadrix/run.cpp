@@ -2,7 +2,7 @@
 
 #include "building.h"
 #include "design_days.h"
-#include "include/loadrix/loadrix.h"
+#include "loadrix/loadrix.h"
 #include "plant.h"
 #include "results_output.h"
 #include "simulation.h"

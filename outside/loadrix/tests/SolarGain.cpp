@@ -5,6 +5,7 @@
 #include "BoxModel.h"
 #include "building.h"
 #include "simulation.h"
+#include "sun.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,51 @@ TEST(ClearDay, NoBeamAtNightNorOnTheShadedSide)
     LoadsResults north = Simulate(boxmodel::Replaced(boxmodel::Text(), "\"Building\"\r\n   AZIMUTH = 0",
                                                      "\"Building\"\r\n   AZIMUTH = 180"));
     EXPECT_EQ(north.spaces[0].components[GlassSolar][std::size_t(december * 24 + 12)], 0);
+}
+
+} // namespace
+
+namespace {
+
+// Overhangs and fins on a 2 x 1.5 m window facing south, with the sun in
+// the south-east 45 degrees up: seen from outside it stands to the right
+// (east), so the right fin shades, d x tan(45) of the width; an overhang
+// shades d x tan(profile angle) = d x sin(altitude) / cos(incidence) of the
+// height.
+struct ShadeCase {
+    const char* what;
+    Overhang shade;
+    double sunlit;
+};
+
+TEST(Shading, OverhangsAndFinsByHand)
+{
+    const double s = std::sqrt(0.5);
+    SunPosition sun;
+    sun.up = true;
+    sun.east = 0.5;
+    sun.north = -0.5;
+    sun.up_ = s;
+    const double profile = s / 0.5; // tan(profile angle)
+    const ShadeCase cases[] = {
+        {"none", {}, 1.0},
+        {"right fin", {0, 0, 0, 0, 0.4}, (2 - 0.4) / 2},
+        {"left fin", {0, 0, 0, 0.4, 0}, 1.0},
+        {"overhang", {0.3, 0, 0, 0, 0}, (1.5 - 0.3 * profile) / 1.5},
+        {"overhang above the head", {0.3, 0, 0.2, 0, 0}, (1.5 - (0.3 * profile - 0.2)) / 1.5},
+        {"deep overhang", {5, 0, 0, 0, 0}, 0.0},
+        {"overhang and right fin", {0.3, 0, 0, 0, 0.4}, (1.5 - 0.3 * profile) / 1.5 * (2 - 0.4) / 2},
+    };
+    for (const ShadeCase& c : cases) {
+        Surface window;
+        window.kind = SurfaceKind::Window;
+        window.azimuth = 180;
+        window.tilt = 90;
+        window.width = 2;
+        window.height = 1.5;
+        window.shade = c.shade;
+        EXPECT_NEAR(SunlitFraction(sun, FacingOf(180, 90), window), c.sunlit, 1e-9) << c.what;
+    }
 }
 
 } // namespace

@@ -41,10 +41,12 @@ MODULE_EXPORT SHORT LOADRIXINIT(SIMPROGRESSPROC callback);
 // Simulates the project whose standard input file ("VYNSTD.INP") lies in
 // `projectDirectory` (a DOS path ending with a backslash) with the weather
 // file at `weatherPath`, and writes projectDirectory + projectName + ".lin",
-// ".lrp", ".erp" and ".bin", and with systems ".sin" and ".srp". The engine directory and the last argument
-// are not used. Answers 0 when the results were written, 1 when the callback stopped the run and -1 when the
-// model or the weather file could not be used (said in a message box) or the results could not be written.
-// Unless it answers 0, every results file is as it was before the run.
+// ".lrp", ".erp" and ".bin", and with systems ".sin" and ".srp". The engine
+// directory and the last argument are not used. Answers 0 when the results
+// were written, 1 when the callback stopped the run and -1 when the model
+// or the weather file could not be used (said in a message box) or the
+// results could not be written. Unless it answers 0, every results file is
+// as it was before the run.
 MODULE_EXPORT SHORT RUNLOADSSIMULATION(LPCSTR projectDirectory, LPCSTR engineDirectory, LPCSTR projectName,
                                        LPCSTR weatherPath, SIMPROGRESSPROC callback, SHORT reserved);
 
