@@ -3,7 +3,8 @@
 // face, a pattern brush, a bitmap and a metafile, and rubber-bands a
 // rectangle with R2_NOT while the mouse drags; beside it an inactive window
 // and an icon show the other frames and the desktop, a dialog shows every
-// kind of control, and a message box asks a question.
+// kind of control, and a message box asks a question. "DEMO.EXE combo"
+// shows the dialog's combo box dropped down in place of the question.
 #include "win/dialogtemplate.h"
 #include "win/display.h"
 #include "win/gdi.h"
@@ -240,6 +241,10 @@ BOOL ControlsProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
         SendDlgItemMessage(dialog, 50, LB_SETCURSEL, 2, 0);
         SetScrollRange(GetDlgItem(dialog, 51), SB_CTL, 0, 100, FALSE);
         SetScrollPos(GetDlgItem(dialog, 51), SB_CTL, 30, FALSE);
+        for (const char* city : {"Atlanta", "Boston", "Chicago", "Denver", "El Paso", "Fresno", "Houston",
+                                 "Miami", "Phoenix", "Seattle"})
+            SendDlgItemMessage(dialog, 53, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(city));
+        SendDlgItemMessage(dialog, 53, CB_SETCURSEL, 1, 0);
         return TRUE;
     case WM_DRAWITEM: {
         // The owner-drawn button: a green outline, filled while pressed.
@@ -271,7 +276,7 @@ HWND ShowControls(HWND owner)
     dialogtemplate::Template form;
     form.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
     form.cx = 290;
-    form.cy = 132;
+    form.cy = 128;
     form.caption = "Controls";
     form.pointSize = 8;
     form.faceName = "MS Sans Serif";
@@ -297,6 +302,7 @@ HWND ShowControls(HWND owner)
         Control("edit",
                 "A multi-line edit\r\nwith its own\r\nvertical scroll bar\r\nand more lines\r\nthan it shows",
                 52, WS_BORDER | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL, 200, 76, 80, 30),
+        Control("combobox", "", 53, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 200, 110, 80, 60),
         Control("button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP, 20, 108, 44, 14),
         Control("button", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 78, 108, 44, 14),
         Control("button", "&Help", HelpButton, BS_PUSHBUTTON | WS_TABSTOP, 136, 108, 44, 14),
@@ -351,8 +357,9 @@ LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const bool dropCombo = argc > 1 && std::strcmp(argv[1], "combo") == 0;
     display::Start("Drawing demo");
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -384,8 +391,13 @@ int main()
     (void)dialog;
     ShowWindow(main, SW_SHOWNORMAL);
     UpdateWindow(main);
-    ShowControls(main);
-    PostMessage(main, Ask, 0, 0);
+    HWND controls = ShowControls(main);
+    if (dropCombo && controls) {
+        SetFocus(GetDlgItem(controls, 53));
+        SendDlgItemMessage(controls, 53, CB_SHOWDROPDOWN, TRUE, 0);
+    } else {
+        PostMessage(main, Ask, 0, 0);
+    }
 
     MSG message;
     while (GetMessage(&message, nullptr, 0, 0)) {

@@ -1,7 +1,7 @@
 // Constants and records of the system's controls and the dialog manager,
-// with the values of the 16-bit system: button, static, edit, scroll-bar and
-// list-box styles, their messages and notifications, dialog styles, WM_GETDLGCODE
-// answers and the owner-draw records.
+// with the values of the 16-bit system: button, static, edit, scroll-bar,
+// list-box and combo-box styles, their messages and notifications, dialog
+// styles, WM_GETDLGCODE answers and the owner-draw records.
 #pragma once
 
 #include "win/geometry.h"
@@ -252,6 +252,64 @@ inline constexpr UINT DDL_POSTMSGS = 0x2000;
 inline constexpr UINT DDL_DRIVES = 0x4000;
 inline constexpr UINT DDL_EXCLUSIVE = 0x8000;
 
+// Combo-box styles
+inline constexpr DWORD CBS_SIMPLE = 0x0001;
+inline constexpr DWORD CBS_DROPDOWN = 0x0002;
+inline constexpr DWORD CBS_DROPDOWNLIST = 0x0003;
+inline constexpr DWORD CBS_OWNERDRAWFIXED = 0x0010;
+inline constexpr DWORD CBS_OWNERDRAWVARIABLE = 0x0020;
+inline constexpr DWORD CBS_AUTOHSCROLL = 0x0040;
+inline constexpr DWORD CBS_OEMCONVERT = 0x0080;
+inline constexpr DWORD CBS_SORT = 0x0100;
+inline constexpr DWORD CBS_HASSTRINGS = 0x0200;
+inline constexpr DWORD CBS_NOINTEGRALHEIGHT = 0x0400;
+inline constexpr DWORD CBS_DISABLENOSCROLL = 0x0800;
+
+// Combo-box messages
+inline constexpr UINT CB_GETEDITSEL = WM_USER + 0;
+inline constexpr UINT CB_LIMITTEXT = WM_USER + 1;
+inline constexpr UINT CB_SETEDITSEL = WM_USER + 2;
+inline constexpr UINT CB_ADDSTRING = WM_USER + 3;
+inline constexpr UINT CB_DELETESTRING = WM_USER + 4;
+inline constexpr UINT CB_DIR = WM_USER + 5;
+inline constexpr UINT CB_GETCOUNT = WM_USER + 6;
+inline constexpr UINT CB_GETCURSEL = WM_USER + 7;
+inline constexpr UINT CB_GETLBTEXT = WM_USER + 8;
+inline constexpr UINT CB_GETLBTEXTLEN = WM_USER + 9;
+inline constexpr UINT CB_INSERTSTRING = WM_USER + 10;
+inline constexpr UINT CB_RESETCONTENT = WM_USER + 11;
+inline constexpr UINT CB_FINDSTRING = WM_USER + 12;
+inline constexpr UINT CB_SELECTSTRING = WM_USER + 13;
+inline constexpr UINT CB_SETCURSEL = WM_USER + 14;
+inline constexpr UINT CB_SHOWDROPDOWN = WM_USER + 15;
+inline constexpr UINT CB_GETITEMDATA = WM_USER + 16;
+inline constexpr UINT CB_SETITEMDATA = WM_USER + 17;
+inline constexpr UINT CB_GETDROPPEDCONTROLRECT = WM_USER + 18;
+inline constexpr UINT CB_SETITEMHEIGHT = WM_USER + 19;
+inline constexpr UINT CB_GETITEMHEIGHT = WM_USER + 20;
+inline constexpr UINT CB_SETEXTENDEDUI = WM_USER + 21;
+inline constexpr UINT CB_GETEXTENDEDUI = WM_USER + 22;
+inline constexpr UINT CB_GETDROPPEDSTATE = WM_USER + 23;
+inline constexpr UINT CB_FINDSTRINGEXACT = WM_USER + 24;
+
+// Combo-box answers
+inline constexpr LRESULT CB_OKAY = 0;
+inline constexpr LRESULT CB_ERR = -1;
+inline constexpr LRESULT CB_ERRSPACE = -2;
+
+// Combo-box notifications (WM_COMMAND, high word of lParam)
+inline constexpr UINT CBN_ERRSPACE = static_cast<WORD>(-1);
+inline constexpr UINT CBN_SELCHANGE = 1;
+inline constexpr UINT CBN_DBLCLK = 2;
+inline constexpr UINT CBN_SETFOCUS = 3;
+inline constexpr UINT CBN_KILLFOCUS = 4;
+inline constexpr UINT CBN_EDITCHANGE = 5;
+inline constexpr UINT CBN_EDITUPDATE = 6;
+inline constexpr UINT CBN_DROPDOWN = 7;
+inline constexpr UINT CBN_CLOSEUP = 8;
+inline constexpr UINT CBN_SELENDOK = 9;
+inline constexpr UINT CBN_SELENDCANCEL = 10;
+
 // Dialog styles
 inline constexpr DWORD DS_ABSALIGN = 0x01;
 inline constexpr DWORD DS_SYSMODAL = 0x02;
@@ -357,7 +415,7 @@ public:
     DLGPROC(DialogProcedure procedure);
     // A lambda without captures, as a procedure written in place.
     template <class Callable>
-        requires std::is_convertible_v<Callable, DialogProcedure> && std::is_class_v<Callable>
+    requires std::is_convertible_v<Callable, DialogProcedure> && std::is_class_v<Callable>
     DLGPROC(Callable procedure) : DLGPROC(static_cast<DialogProcedure>(procedure))
     {
     }

@@ -61,6 +61,8 @@ void user::AddSystemClasses(WindowManager& manager)
         {EditClass, EditProcedure, CS_DBLCLKS | CS_GLOBALCLASS, EditExtraBytes, HBRUSH(), IDC_IBEAM},
         {ListBoxClass, ListBoxProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ListBoxExtraBytes,
          HBRUSH()},
+        {ComboBoxClass, ComboBoxProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ComboBoxExtraBytes,
+         HBRUSH()},
         {ScrollBarClass, ScrollBarProcedure, CS_DBLCLKS | CS_PARENTDC | CS_GLOBALCLASS, ScrollBarExtraBytes,
          HBRUSH()},
         // A dialog erases with the colours it asks itself for; a window of the

@@ -15,6 +15,7 @@ inline constexpr const char* StaticClass = "static";
 inline constexpr const char* EditClass = "edit";
 inline constexpr const char* ScrollBarClass = "scrollbar";
 inline constexpr const char* ListBoxClass = "listbox";
+inline constexpr const char* ComboBoxClass = "combobox";
 inline constexpr const char* DialogClass = "#32770";
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -22,6 +23,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT EditProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The extra bytes each control keeps in its window.
 inline constexpr int ButtonExtraBytes = 4;
@@ -29,6 +31,7 @@ inline constexpr int StaticExtraBytes = 4;
 inline constexpr int EditExtraBytes = 6;
 inline constexpr int ScrollBarExtraBytes = 6;
 inline constexpr int ListBoxExtraBytes = 0;
+inline constexpr int ComboBoxExtraBytes = 0;
 
 // Sends the parent WM_COMMAND with the control's id and a notification
 // (the control in the low word of lParam, the code in the high word).
