@@ -1,0 +1,52 @@
+// What the common dialogs share: the reason the last one failed, the
+// template one runs on (the program's, or the system's own), and a modal
+// dialog whose hook procedure sees every message before the dialog does.
+#pragma once
+
+#include "win/commdlg.h"
+#include "win/user.h"
+
+#include <string>
+
+namespace user::commdlg {
+
+void SetError(DWORD error);
+DWORD LastError();
+
+// Where a dialog's template comes from.
+struct TemplateChoice {
+    bool programs = false; // the program's template by name in `instance`
+    HINSTANCE instance;
+    LPCSTR name = nullptr;
+    bool block = false; // a template the program loaded itself
+    HGLOBAL handle;
+    WORD systemOrdinal = 0; // else the system's own
+};
+
+// The base of every common dialog: Run shows it modally and answers IDOK
+// or IDCANCEL (0 with the error set when it could not be shown).
+class CommonDialog {
+public:
+    virtual ~CommonDialog() = default;
+    int Run(HWND owner, const TemplateChoice& choice, HookProcedure hook, LPARAM record);
+
+protected:
+    // Fills the controls; the hook hears WM_INITDIALOG after this.
+    virtual void Initialise(HWND dialog) = 0;
+    // A command from a control; true when the dialog took it.
+    virtual bool Command(HWND dialog, int id, UINT code) = 0;
+
+private:
+    static BOOL Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+    HookProcedure m_hook = nullptr;
+    LPARAM m_record = 0;
+};
+
+// Small helpers over the controls of a dialog.
+std::string ItemText(HWND dialog, int id);
+void ShowItem(HWND dialog, int id, bool shown);
+void EnableItem(HWND dialog, int id, bool enabled);
+// A message box over the dialog with its caption.
+int Tell(HWND dialog, const std::string& text, UINT style);
+
+} // namespace user::commdlg
