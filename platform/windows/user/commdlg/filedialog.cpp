@@ -193,6 +193,21 @@ private:
                            reinterpret_cast<LPARAM>(current));
     }
 
+    // The lists again, and the pattern in the name's edit.
+    void ShowPattern(HWND dialog)
+    {
+        Refresh(dialog);
+        SetDlgItemText(dialog, edt1, m_pattern.c_str());
+        SelectName(dialog);
+    }
+
+    // The name's edit focused with its text selected, for typing over.
+    static void SelectName(HWND dialog)
+    {
+        SetFocus(GetDlgItem(dialog, edt1));
+        SendDlgItemMessage(dialog, edt1, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+    }
+
     // OK: a pattern or a directory changes the lists; a file name is checked
     // as the flags ask and ends the dialog.
     void Accept(HWND dialog)
@@ -209,16 +224,14 @@ private:
             path.resize(typed.size() + 16, '\0');
             if (DlgDirList(dialog, path.data(), 0, 0, 0)) {
                 m_pattern = path.data();
-                SetDlgItemText(dialog, edt1, m_pattern.c_str());
-                Refresh(dialog);
+                ShowPattern(dialog);
             }
             return;
         }
         if (IsDirectory(typed) && _chdir(typed.c_str()) == 0) {
             if (typed.size() >= 2 && typed[1] == ':')
                 _chdrive(text1252::Upper(typed[0]) - 'A' + 1);
-            SetDlgItemText(dialog, edt1, m_pattern.c_str());
-            Refresh(dialog);
+            ShowPattern(dialog);
             return;
         }
         std::string path = dosfs::FullPath(typed);
@@ -229,6 +242,7 @@ private:
         name = path.substr(nameAt);
         if (path.empty() || (!(m_record.Flags & OFN_NOVALIDATE) && !ValidName(name))) {
             Tell(dialog, typed + "\nThis file name is not valid.", MB_OK | MB_ICONEXCLAMATION);
+            SelectName(dialog);
             return;
         }
         std::string directory = path.substr(0, nameAt);
@@ -237,12 +251,14 @@ private:
         if (!IsDirectory(directory)) {
             Tell(dialog, typed + "\nPath does not exist.\nPlease verify the correct path was given.",
                  MB_OK | MB_ICONEXCLAMATION);
+            SelectName(dialog);
             return;
         }
         bool exists = Exists(path);
         if (!exists && (m_record.Flags & OFN_FILEMUSTEXIST)) {
             Tell(dialog, name + "\nFile not found.\nPlease verify the correct filename was given.",
                  MB_OK | MB_ICONEXCLAMATION);
+            SelectName(dialog);
             return;
         }
         if (!exists && (m_record.Flags & OFN_CREATEPROMPT) &&
@@ -257,8 +273,10 @@ private:
             static const UINT fileOk = RegisterWindowMessage("commdlg_FileNameOK");
             if (!Store(path, nameAt, dialog))
                 return;
-            if (m_record.lpfnHook(dialog, fileOk, 0, reinterpret_cast<LPARAM>(&m_record)))
-                return; // the hook refused the name
+            if (m_record.lpfnHook(dialog, fileOk, 0, reinterpret_cast<LPARAM>(&m_record))) {
+                SelectName(dialog); // the hook refused the name
+                return;
+            }
             EndDialog(dialog, IDOK);
             return;
         }

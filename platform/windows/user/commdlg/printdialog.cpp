@@ -7,6 +7,7 @@
 #include "win/gdi.h"
 #include "win/memory.h"
 #include "win/profile.h"
+#include "win/text.h"
 
 #include <array>
 #include <cstdlib>

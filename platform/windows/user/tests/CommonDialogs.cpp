@@ -8,6 +8,7 @@
 #include "win/dialogtemplate.h"
 #include "win/dos.h"
 #include "win/memory.h"
+#include "win/text.h"
 
 #include <cstring>
 #include <filesystem>
@@ -47,21 +48,29 @@ protected:
     }
 
     // Keys typed into the dialog once it waits for them; "\n" is Enter,
-    // "\x1B" Escape.
+    // "\x1B" Escape, "%x" Alt and a letter, and "|" waits until the dialog
+    // waits again (a message box it showed has gone) before the rest.
     void TypeWhenShown(std::vector<std::string> steps)
     {
         program.WhenIdle([this, steps] {
-            for (const std::string& step : steps) {
-                if (step == "\n")
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                const std::string& step = steps[i];
+                if (step == "|") {
+                    TypeWhenShown(
+                        std::vector<std::string>(steps.begin() + static_cast<long>(i) + 1, steps.end()));
+                    return;
+                }
+                if (step == "\n") {
                     program.Key(VK_RETURN);
-                else if (step == "\x1B")
+                } else if (step == "\x1B") {
                     program.Key(VK_ESCAPE);
-                else if (step.size() == 2 && step[0] == '%') { // Alt and a letter
+                } else if (step.size() == 2 && step[0] == '%') {
                     program.KeyDown(VK_MENU);
                     program.Key(std::toupper(static_cast<unsigned char>(step[1])));
                     program.KeyUp(VK_MENU);
-                } else
+                } else {
                     program.TypeText(step);
+                }
             }
         });
     }
@@ -106,18 +115,18 @@ TEST_F(CommonDialogs, OpenReturnsTheChosenPathWithItsOffsets)
         {"a missing file is refused",
          OFN_FILEMUSTEXIST,
          nullptr,
-         {"zz.inp", "\n", "\x1B"},
+         {"zz.inp", "\n", "|", "\x1B"},
          FALSE,
          "",
          {"File not found"}},
         {"a missing path is refused",
          0,
          nullptr,
-         {"no\\zz.inp", "\n", "\x1B"},
+         {"no\\zz.inp", "\n", "|", "\x1B"},
          FALSE,
          "",
          {"Path does not exist"}},
-        {"a name that is no DOS name", 0, nullptr, {"a+b.inp", "\n", "\x1B"}, FALSE, "", {"not valid"}},
+        {"a name that is no DOS name", 0, nullptr, {"a+b.inp", "\n", "|", "\x1B"}, FALSE, "", {"not valid"}},
         {"a new name is allowed without the flag",
          0,
          nullptr,
@@ -158,7 +167,7 @@ TEST_F(CommonDialogs, TheFilterChoosesTheFilesListed)
     program.WhenIdle([&] {
         HWND dialog = GetActiveWindow();
         seen.push_back(Files(dialog));
-        EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, chx1))) << "read only stays";
+        EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, chx1))) << "the read-only box shows";
         HWND filter = GetDlgItem(dialog, cmb1);
         SetFocus(filter);
         program.Key(VK_DOWN); // All Files
@@ -185,7 +194,7 @@ TEST_F(CommonDialogs, TheFilterChoosesTheFilesListed)
 TEST_F(CommonDialogs, SaveAsAsksBeforeReplacingAndReportsASmallBuffer)
 {
     OPENFILENAME ofn = Record(OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY);
-    TypeWhenShown({"a.inp", "\n", "\x1B"});
+    TypeWhenShown({"a.inp", "\n", "|", "\x1B"});
     program.AnswerMessageBox("already exists", IDNO);
     EXPECT_EQ(GetSaveFileName(&ofn), FALSE);
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
@@ -330,8 +339,15 @@ TEST_F(PrintDialogs, ThePrintRangeComesBackInTheFlagsAndPages)
          4,
          3,
          nullptr},
-        {"a page out of range", {"%f", "9", "\n", "\x1B"}, FALSE, 0, 0, 0, 0, "not within the page range"},
-        {"no copies", {"%c", "0", "\n", "\x1B"}, FALSE, 0, 0, 0, 0, "copies"},
+        {"a page out of range",
+         {"%f", "9", "\n", "|", "\x1B"},
+         FALSE,
+         0,
+         0,
+         0,
+         0,
+         "not within the page range"},
+        {"no copies", {"%c", "0", "\n", "|", "\x1B"}, FALSE, 0, 0, 0, 0, "copies"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
