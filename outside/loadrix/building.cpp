@@ -244,10 +244,8 @@ private:
             space.conditioned = false;
         space.heatSetPoint = c.Number("DESIGN-HEAT-T").value_or(space.heatSetPoint);
         space.coolSetPoint = c.Number("DESIGN-COOL-T").value_or(space.coolSetPoint);
-        if (!c.Name("HEAT-SCHEDULE").empty())
-            space.heatSchedule = m_building.schedules.Index(m_input, m_calendar, c.Name("HEAT-SCHEDULE"));
-        if (!c.Name("COOL-SCHEDULE").empty())
-            space.coolSchedule = m_building.schedules.Index(m_input, m_calendar, c.Name("COOL-SCHEDULE"));
+        space.heatSchedule = TemperatureSchedule(c, "HEAT-SCHEDULE");
+        space.coolSchedule = TemperatureSchedule(c, "COOL-SCHEDULE");
         if (space.heatSchedule < 0 && space.coolSchedule < 0 && space.heatSetPoint > space.coolSetPoint)
             Refuse("The zone \"" + c.name + "\" heats above the temperature it cools to.");
     }
@@ -462,6 +460,20 @@ private:
             Refuse("The glass type \"" + name + "\" has no glass conductance.");
         s.u = *conductance;
         s.shgc = glass->Number("SHADING-COEF").value_or(1) * ReferenceGlassSolarGain;
+    }
+
+    // A zone's set-point schedule: a schedule of temperatures; -1 when it
+    // names none.
+    int TemperatureSchedule(const Component& zone, const char* keyword)
+    {
+        const std::string name = zone.Name(keyword);
+        if (name.empty())
+            return -1;
+        const Component* schedule = m_input.Find("SCHEDULE", name);
+        if (schedule && schedule->Code("TYPE") != "TEMPERATURE")
+            Refuse("The " + std::string(keyword) + " of the zone \"" + zone.name +
+                   "\" is not a schedule of temperatures.");
+        return m_building.schedules.Index(m_input, m_calendar, name);
     }
 
     int ScheduleOf(const Component& c, const char* keyword)

@@ -122,3 +122,39 @@ TEST(RunPeriod, OnlyItsDaysAreSimulated)
 }
 
 } // namespace
+
+namespace {
+
+// A heating set-point schedule: 15 C from midnight to 6 AM, 20 C after.
+TEST(SetPointSchedule, HoldsTheRoomAtEachHoursTemperature)
+{
+    std::string text =
+        boxmodel::Replaced(boxmodel::Text(), "HEAT-SCHEDULE = NO-DEFAULT", "HEAT-SCHEDULE = \"Setback\"");
+    text = boxmodel::Replaced(
+        text, "END\r\n",
+        "COMPONENT SCHEDULE \"Setback\"\r\n   TYPE = TEMPERATURE\r\n   WEEK-SCHEDULES = ( \"Setback week\" "
+        ")\r\n"
+        "   MONTH = ( 12 )\r\n   DAY = ( 31 )\r\n   ..\r\n"
+        "COMPONENT WEEK-SCHEDULE \"Setback week\"\r\n   TYPE = TEMPERATURE\r\n   DAY-SCHEDULES = ( "
+        "\"Night\", "
+        "\"Night\", \"Night\", \"Night\", \"Night\", \"Night\", \"Night\", \"Night\" )\r\n   ..\r\n"
+        "COMPONENT DAY-SCHEDULE \"Night\"\r\n   TYPE = TEMPERATURE\r\n   VALUES = ( 15, 15, 15, 15, 15, 15, "
+        "20, 20, "
+        "20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20, 20 )\r\n   ..\r\nEND\r\n");
+    LoadsResults results = Simulate(text, Constant(0));
+    const auto& room = results.spaces.at(0);
+    const double conductance = WallUA + RoofUA + GlassUA + AirUA,
+                 gains = PeopleGain + LightsGain + EquipmentGain;
+    for (int hour : {0, 5, 6, 23, 200 * 24 + 3, 200 * 24 + 12}) {
+        const double setPoint = hour % 24 < 6 ? 15 : 20;
+        EXPECT_NEAR(room.temperature[std::size_t(hour)], setPoint, 1e-4) << hour;
+        EXPECT_NEAR(room.components[TotalLoad][std::size_t(hour)], gains - conductance * setPoint, 0.05)
+            << hour;
+    }
+    // A schedule of fractions cannot be a set point.
+    EXPECT_THROW(BuildingFromInput(ParseStandardInput(
+                     boxmodel::Replaced(text, "HEAT-SCHEDULE = \"Setback\"", "HEAT-SCHEDULE = \"Half\""))),
+                 InputError);
+}
+
+} // namespace

@@ -267,6 +267,9 @@ TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
          boxmodel::Replaced(good, "END\r\n",
                             "COMPONENT BOILER \"Boiler\"\r\n   TYPE = HW-GAS\r\n   ..\r\nEND\r\n"),
          "", "\"Boiler\" is on no loop"},
+        {"a fraction as a set point",
+         boxmodel::Replaced(good, "HEAT-SCHEDULE = NO-DEFAULT", "HEAT-SCHEDULE = \"Half\""), "",
+         "not a schedule of temperatures"},
         {"a number that is not finite", boxmodel::Replaced(good, "HEIGHT = 3", "HEIGHT = nan"), "",
          "has no HEIGHT"},
     };
