@@ -115,6 +115,44 @@ int SubPhaseOf(DayKind kind)
     return kind == Sunday ? SubPhaseSunday : SubPhaseSunday + 1 + kind;
 }
 
+// Everything a run has computed, for its results files.
+struct RunResults {
+    std::vector<DesignDay> designDays;
+    std::vector<DesignLoads> designLoads;
+    std::optional<LoadsResults> loads;
+    std::optional<SystemResults> systems;
+    std::optional<PlantResults> plant;
+};
+
+// Writes the results files beside the project: all of them to temporaries,
+// then each renamed over its old file. Systems results of an earlier run
+// would describe systems the model no longer has: they go.
+void WriteResults(const std::string& base, const Building& building, const std::vector<AirSystem>& systems,
+                  const Plant& plant, const resultsformat::WeatherFile& weatherFile, const RunResults& r)
+{
+    StagedFiles files;
+    try {
+        files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *r.loads)));
+        files.Add(base + ".lrp", resultsformat::FormatResultsFile(
+                                     LoadsReportFile(building, *r.loads, r.designDays, r.designLoads)));
+        files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
+        files.Add(base + ".erp",
+                  resultsformat::FormatResultsFile(EnergyReportFile(building, plant, *r.plant)));
+        if (r.systems) {
+            files.Add(base + ".sin",
+                      resultsformat::FormatResultsFile(HourlySystemsFile(building, systems, *r.systems)));
+            files.Add(base + ".srp",
+                      resultsformat::FormatResultsFile(SystemsReportFile(building, systems, *r.systems)));
+        }
+    } catch (const resultsformat::FormatError& error) {
+        throw InputError(std::string("The results cannot be written: ") + error.what());
+    }
+    files.CommitAll();
+    if (!r.systems)
+        for (const char* extension : {".sin", ".srp"})
+            dosfs::Remove(base + extension);
+}
+
 } // namespace
 
 RunOutcome RunSimulation(const std::string& projectDirectory, const std::string& projectName,
@@ -125,77 +163,58 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
         MonthAndDay(dayOfYear, month, day);
         return progress && progress(phase, sub, month, day, year);
     };
+    // The model.
     StandardInput input = ParseStandardInput(ReadStandardFile(projectDirectory));
     Building building = BuildingFromInput(input);
     std::vector<AirSystem> systems = SystemsFromInput(input, building);
     const Plant plant = PlantFromInput(input, systems);
     SayWhatIsNotSimulated(input);
-    const int year = building.period.year;
-    if (report(PhaseStarting, SubPhasePreparing, building.period.firstDay, year))
+    const int year = building.period.year, firstDay = building.period.firstDay,
+              lastDay = building.period.lastDay;
+    if (report(PhaseStarting, SubPhasePreparing, firstDay, year))
         return RunOutcome::Stopped;
 
-    if (report(PhaseWeather, SubPhasePreparing, building.period.firstDay, year))
+    // The weather.
+    if (report(PhaseWeather, SubPhasePreparing, firstDay, year))
         return RunOutcome::Stopped;
     resultsformat::WeatherFile weatherFile;
     WeatherYear weather = ReadWeather(weatherPath, weatherFile);
 
-    // The design days first, as the status window shows them.
-    const std::vector<DesignDay> designDays = DesignDaysFromInput(input);
-    std::vector<DesignLoads> designLoads;
+    // The design days, then the year's loads.
+    RunResults r;
+    r.designDays = DesignDaysFromInput(input);
     const auto ground = GroundTemperatures(building.site, weather);
-    for (const DesignDay& d : designDays) {
+    for (const DesignDay& d : r.designDays) {
         if (report(PhaseBuildingLoads, d.cooling ? SubPhaseCoolingDesignDay : SubPhaseHeatingDesignDay,
                    DayOfYear(d.month, d.day), year))
             return RunOutcome::Stopped;
-        designLoads.push_back(SimulateDesignDay(input, d, ground));
+        r.designLoads.push_back(SimulateDesignDay(input, d, ground));
     }
-
-    auto loads = SimulateLoads(building, weather, [&](int dayOfYear) {
-        return report(PhaseBuildingLoads, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
-    });
-    if (!loads)
+    auto dayReport = [&](int phase) {
+        return [&, phase](int dayOfYear) {
+            return report(phase, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
+        };
+    };
+    r.loads = SimulateLoads(building, weather, dayReport(PhaseBuildingLoads));
+    if (!r.loads)
         return RunOutcome::Stopped;
-    std::optional<SystemResults> systemResults;
+
+    // The systems, the plant and the charges.
     if (!systems.empty()) {
-        systemResults = SimulateSystems(building, systems, *loads, [&](int dayOfYear) {
-            return report(PhaseSystems, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
-        });
-        if (!systemResults)
+        r.systems = SimulateSystems(building, systems, *r.loads, dayReport(PhaseSystems));
+        if (!r.systems)
             return RunOutcome::Stopped;
     }
-    if (report(PhasePlant, SubPhasePreparing, building.period.lastDay, year))
+    if (report(PhasePlant, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
-    const PlantResults plantResults =
-        SimulatePlant(systems, systemResults ? *systemResults : SystemResults{}, *loads, plant);
-    if (!plant.rates.empty() && report(PhaseEconomics, SubPhasePreparing, building.period.lastDay, year))
+    r.plant = SimulatePlant(systems, r.systems ? *r.systems : SystemResults{}, *r.loads, plant);
+    if (!plant.rates.empty() && report(PhaseEconomics, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
 
-    if (report(PhaseReports, SubPhasePreparing, building.period.lastDay, year))
+    // The results files.
+    if (report(PhaseReports, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
-    const std::string base = projectDirectory + projectName;
-    StagedFiles files;
-    try {
-        files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *loads)));
-        files.Add(base + ".lrp", resultsformat::FormatResultsFile(
-                                     LoadsReportFile(building, *loads, designDays, designLoads)));
-        files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
-        files.Add(base + ".erp",
-                  resultsformat::FormatResultsFile(EnergyReportFile(building, plant, plantResults)));
-        if (systemResults) {
-            files.Add(base + ".sin",
-                      resultsformat::FormatResultsFile(HourlySystemsFile(building, systems, *systemResults)));
-            files.Add(base + ".srp",
-                      resultsformat::FormatResultsFile(SystemsReportFile(building, systems, *systemResults)));
-        }
-    } catch (const resultsformat::FormatError& error) {
-        throw InputError(std::string("The results cannot be written: ") + error.what());
-    }
-    files.CommitAll();
-    // Systems results of an earlier run would describe systems the model
-    // no longer has.
-    if (!systemResults)
-        for (const char* extension : {".sin", ".srp"})
-            dosfs::Remove(base + extension);
+    WriteResults(projectDirectory + projectName, building, systems, plant, weatherFile, r);
     return RunOutcome::Written;
 }
 
