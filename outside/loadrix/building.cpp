@@ -328,13 +328,16 @@ private:
         }
         // An interior wall joins two spaces: the space on its other side
         // sees it too.
+        std::vector<std::pair<int, Surface>> mirrors;
         for (std::size_t i = 0; i < m_building.spaces.size(); ++i)
-            for (const Surface& s : std::vector<Surface>(m_building.spaces[i].surfaces))
+            for (const Surface& s : m_building.spaces[i].surfaces)
                 if (s.kind == SurfaceKind::Interior) {
                     Surface mirror = s;
                     mirror.adjacentSpace = static_cast<int>(i);
-                    m_building.spaces[std::size_t(s.adjacentSpace)].surfaces.push_back(std::move(mirror));
+                    mirrors.emplace_back(s.adjacentSpace, std::move(mirror));
                 }
+        for (auto& [space, mirror] : mirrors)
+            m_building.spaces[std::size_t(space)].surfaces.push_back(std::move(mirror));
     }
 
     // The orientation and gross area of a wall by its place on its space.

@@ -158,3 +158,30 @@ TEST(SetPointSchedule, HoldsTheRoomAtEachHoursTemperature)
 }
 
 } // namespace
+
+namespace {
+
+// Two rooms either side of a 5 x 3 m partition of U 0.5, one held at 20 C,
+// the other at 22 C: each sees the other's temperature of the hour before
+// through the partition, once.
+TEST(InteriorWall, JoinsTheTwoSpacesOnce)
+{
+    std::string text = boxmodel::Replaced(
+        boxmodel::Text(), "COMPONENT ZONE",
+        "COMPONENT SPACE \"Room 2\"\r\n   WIDTH = 5\r\n   DEPTH = 5\r\n   HEIGHT = 3\r\n   ..\r\n"
+        "COMPONENT INTERIOR-WALL \"Partition\"\r\n   PARENT = \"Room\"\r\n   LOCATION = LEFT\r\n"
+        "   CONSTRUCTION = \"Wall U\"\r\n   NEXT-TO = \"Room 2\"\r\n   ..\r\n"
+        "COMPONENT ZONE \"Room 2 zone\"\r\n   SPACE = \"Room 2\"\r\n   DESIGN-HEAT-T = 22\r\n   ..\r\n"
+        "COMPONENT ZONE");
+    LoadsResults results = Simulate(text, Constant(0));
+    ASSERT_EQ(results.spaces.size(), 2u);
+    const double partition = 0.5 * 5 * 3;
+    for (int hour : {1, 24, 5000}) {
+        EXPECT_NEAR(results.spaces[0].components[InteriorSurfaces][std::size_t(hour)], partition * (22 - 20),
+                    1e-3);
+        EXPECT_NEAR(results.spaces[1].components[InteriorSurfaces][std::size_t(hour)], partition * (20 - 22),
+                    1e-3);
+    }
+}
+
+} // namespace
