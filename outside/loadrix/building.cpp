@@ -185,15 +185,10 @@ private:
         Space space;
         space.name = c.name;
         double floorAzimuth = 0, floorMultiplier = 1;
-        std::vector<Point> floorOutline;
-        if (!c.parent.empty()) {
-            const Component* floor = m_input.Find("FLOOR", c.parent);
-            if (floor) {
-                floorAzimuth = floor->Number("AZIMUTH").value_or(0);
-                floorMultiplier = floor->Number("MULTIPLIER").value_or(1);
-                floorOutline =
-                    Outline(*floor, floor->Number("WIDTH").value_or(0), floor->Number("DEPTH").value_or(0));
-            }
+        const Component* floor = c.parent.empty() ? nullptr : m_input.Find("FLOOR", c.parent);
+        if (floor) {
+            floorAzimuth = floor->Number("AZIMUTH").value_or(0);
+            floorMultiplier = floor->Number("MULTIPLIER").value_or(1);
         }
         double height = Required(c, "HEIGHT");
         SpaceGeometry geometry;
@@ -202,6 +197,10 @@ private:
         geometry.azimuth = m_buildingAzimuth + floorAzimuth + c.Number("AZIMUTH").value_or(0);
         std::string location = c.Code("LOCATION");
         if (int number = VertexOf(location, "FLOOR-V")) {
+            std::vector<Point> floorOutline;
+            if (floor)
+                floorOutline =
+                    Outline(*floor, floor->Number("WIDTH").value_or(0), floor->Number("DEPTH").value_or(0));
             std::size_t vertex = std::size_t(number - 1);
             if (vertex >= floorOutline.size())
                 Refuse("The space \"" + c.name + "\" lies on a floor vertex its floor does not have.");
