@@ -33,7 +33,7 @@ enum LoadsReportItem : std::int16_t {
 
 // Report numbers of the systems files; the items of the systems report
 // (.srp) as integer 2 of a record's key.
-inline constexpr std::int16_t AirSystemsReport = 1;
+inline constexpr std::int16_t AirSystemsReport = 2; // apart from the loads, as VERBIX names them
 enum SystemsReportItem : std::int16_t {
     MonthlyHeatingCoilEnergy = 1, // kWh per month
     MonthlyCoolingCoilEnergy = 2, // kWh per month
