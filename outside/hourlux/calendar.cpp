@@ -1,0 +1,52 @@
+#include "calendar.h"
+
+#include <algorithm>
+
+namespace hourlux {
+
+int MonthStart(int month)
+{
+    int day = 0;
+    for (int m = 0; m < month; ++m)
+        day += MonthDays[std::size_t(m)];
+    return day;
+}
+
+int MonthOf(int day)
+{
+    int month = 0;
+    while (month < Months - 1 && day >= MonthStart(month + 1))
+        ++month;
+    return month;
+}
+
+int DayOfYear(int month, int day)
+{
+    month = std::clamp(month, 0, Months - 1);
+    return MonthStart(month) + std::clamp(day, 0, MonthDays[std::size_t(month)] - 1);
+}
+
+int SeasonOf(int month)
+{
+    return (month + 1) % Months / 3;
+}
+
+Calendar::Calendar(int jan1Weekday, const std::vector<std::int16_t>& holidays)
+    : m_jan1Weekday(((jan1Weekday % 7) + 7) % 7)
+{
+    for (std::int16_t day : holidays)
+        if (day >= 1 && day <= DaysPerYear)
+            m_holiday[std::size_t(day - 1)] = true;
+}
+
+int Calendar::Weekday(int day) const
+{
+    return ((m_jan1Weekday + day) % 7 + 7) % 7;
+}
+
+int Calendar::WeekStart(int day, int weekStart) const
+{
+    return day - (Weekday(day) - ((weekStart % 7) + 7) % 7 + 7) % 7;
+}
+
+} // namespace hourlux

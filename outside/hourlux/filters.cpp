@@ -1,0 +1,317 @@
+#include "filters.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace hourlux {
+
+namespace {
+
+constexpr std::int16_t AllDayTypes[DayTypes] = {1, 1, 1, 1, 1, 1, 1, 1};
+
+// A span of hours, [begin, end), counted from hour 1 of January 1 as 0; it
+// may reach outside the year, whose hours have no values.
+struct HourRange {
+    int begin = 0;
+    int end = 0;
+};
+
+// The five kinds of span a filter groups hours by.
+enum class Group { Hour, Day, Week, Month, Season };
+
+// Whether an hour of the day (0-23) lies from the starting hour to the
+// ending hour; a span whose end comes before its start runs over midnight.
+bool HourInSpan(int hourOfDay, int start, int end)
+{
+    start = std::clamp(start, 0, 23);
+    end = std::clamp(end, 0, 23);
+    return start <= end ? hourOfDay >= start && hourOfDay <= end : hourOfDay >= start || hourOfDay <= end;
+}
+
+// One of the filter's three choices of hours: day types and an hour span.
+struct HourChoice {
+    const std::int16_t* days; // DayTypes flags
+    int start;
+    int end;
+
+    bool Passes(const Calendar& calendar, int hour) const
+    {
+        return days[calendar.DayType(hour / 24)] != 0 && HourInSpan(hour % 24, start, end);
+    }
+};
+
+int GroupOf(Group group, int hour, const Calendar& calendar, int weekStart)
+{
+    const int day = hour / 24;
+    switch (group) {
+    case Group::Hour:
+        return hour;
+    case Group::Day:
+        return day;
+    case Group::Week:
+        return calendar.WeekStart(day, weekStart);
+    case Group::Month:
+        return MonthOf(day);
+    case Group::Season:
+        return SeasonOf(MonthOf(day));
+    }
+    return 0;
+}
+
+// Sums and extremes of the hours of one span that pass a choice.
+struct Tally {
+    int id = 0;
+    int first = -1; // the first hour that passed
+    int count = 0;
+    double sum = 0;
+    double peak = -std::numeric_limits<double>::infinity();
+    double minimum = std::numeric_limits<double>::infinity();
+
+    void Add(int hour, double value)
+    {
+        if (count++ == 0)
+            first = hour;
+        sum += value;
+        peak = std::max(peak, value);
+        minimum = std::min(minimum, value);
+    }
+};
+
+// The tallies of the groups of [begin, end) by hours that pass `choice`,
+// in the order their groups begin; groups without such hours are left out.
+std::vector<Tally> TallyGroups(std::span<const float> year, const Calendar& calendar, Group group,
+                               int weekStart, int begin, int end, const HourChoice& choice,
+                               bool (*inRange)(int, const HourlyFilter&) = nullptr,
+                               const HourlyFilter* filter = nullptr)
+{
+    std::vector<Tally> tallies;
+    for (int hour = begin; hour < end; ++hour) {
+        if ((inRange && !inRange(hour, *filter)) || !choice.Passes(calendar, hour))
+            continue;
+        const int id = GroupOf(group, hour, calendar, weekStart);
+        // Hours, days, weeks and months follow one another; only a season
+        // (winter) comes back.
+        auto it = !tallies.empty() && tallies.back().id == id ? tallies.end() - 1
+                  : group == Group::Season                    ? std::find_if(tallies.begin(), tallies.end(),
+                                                                             [&](const Tally& t) { return t.id == id; })
+                                                              : tallies.end();
+        if (it == tallies.end()) {
+            tallies.push_back(Tally{});
+            tallies.back().id = id;
+            it = tallies.end() - 1;
+        }
+        it->Add(hour, year[std::size_t(hour)]);
+    }
+    return tallies;
+}
+
+// The tally a rule picks: the largest or smallest hourly value, or the
+// largest or smallest sum; the earliest one on a tie.
+const Tally* Pick(const std::vector<Tally>& tallies, bool bySum, bool peak)
+{
+    const Tally* best = nullptr;
+    auto measure = [&](const Tally& t) { return bySum ? t.sum : peak ? t.peak : t.minimum; };
+    for (const Tally& t : tallies)
+        if (!best || (peak ? measure(t) > measure(*best) : measure(t) < measure(*best)))
+            best = &t;
+    return best;
+}
+
+// Whether an hour lies in the filter's date range; a range whose end comes
+// before its start runs over the end of the year.
+bool InDateRange(int hour, const HourlyFilter& f)
+{
+    const int start =
+        DayOfYear(f.rangeStartMonth, f.rangeStartDay) * 24 + std::clamp<int>(f.rangeStartHour, 0, 23);
+    const int end = DayOfYear(f.rangeEndMonth, f.rangeEndDay) * 24 + std::clamp<int>(f.rangeEndHour, 0, 23);
+    return start <= end ? hour >= start && hour <= end : hour >= start || hour <= end;
+}
+
+// The hour the displayed period is placed by: the given start, or the hour
+// the period filter finds; none when no hour passes the search.
+std::optional<int> AnchorHour(std::span<const float> year, const Calendar& calendar, const HourlyFilter& f)
+{
+    if (f.userDefined)
+        return DayOfYear(f.month, f.day) * 24 + std::clamp<int>(f.hour, 0, 23);
+    const int rule = std::clamp<int>(f.periodFilter, 0, 9);
+    const Group group = static_cast<Group>(rule / 2);
+    const HourChoice choice{f.periodFilterDays, f.periodFilterStartHour, f.periodFilterEndHour};
+    const std::vector<Tally> tallies =
+        TallyGroups(year, calendar, group, f.weekStartDay, 0, HoursPerYear, choice, InDateRange, &f);
+    const Tally* found = Pick(tallies, group != Group::Hour, rule % 2 == 0);
+    if (!found)
+        return std::nullopt;
+    return found->first;
+}
+
+HourRange WindowOf(int period, int anchor, const Calendar& calendar, int weekStart)
+{
+    const int day = anchor / 24;
+    switch (period) {
+    case PeriodYear:
+        return {0, HoursPerYear};
+    case PeriodMonth: {
+        const int month = MonthOf(day);
+        return {MonthStart(month) * 24, (MonthStart(month) + MonthDays[std::size_t(month)]) * 24};
+    }
+    case PeriodWeek: {
+        const int first = calendar.WeekStart(day, weekStart);
+        return {first * 24, (first + 7) * 24};
+    }
+    case PeriodDay:
+        return {day * 24, day * 24 + 24};
+    default:
+        return {anchor, anchor + 1};
+    }
+}
+
+// The spans of the window's points, padded with empty spans to `points`
+// (a short month's missing days and hours).
+std::vector<HourRange> StepsOf(int step, HourRange window, const Calendar& calendar, int weekStart,
+                               int points)
+{
+    std::vector<HourRange> steps;
+    const int firstDay = window.begin / 24;
+    const int endDay = (window.end + 23) / 24;
+    switch (step) {
+    case StepHourly:
+        for (int hour = window.begin; hour < window.end; ++hour)
+            steps.push_back({hour, hour + 1});
+        break;
+    case StepDaily:
+        for (int day = firstDay; day < endDay; ++day)
+            steps.push_back({day * 24, day * 24 + 24});
+        break;
+    case StepWeekly:
+        for (int week = calendar.WeekStart(firstDay, weekStart); week < endDay; week += 7)
+            steps.push_back({std::max(week, firstDay) * 24, std::min(week + 7, endDay) * 24});
+        break;
+    case StepMonthly:
+        for (int month = MonthOf(std::max(firstDay, 0)); month < Months && MonthStart(month) < endDay;
+             ++month)
+            steps.push_back(
+                {MonthStart(month) * 24, (MonthStart(month) + MonthDays[std::size_t(month)]) * 24});
+        break;
+    default:
+        steps.push_back(window);
+        break;
+    }
+    steps.resize(std::size_t(points), HourRange{});
+    return steps;
+}
+
+double Statistic(const Tally& tally, int statistic)
+{
+    switch (statistic) {
+    case 0:
+        return tally.peak;
+    case 1:
+        return tally.minimum;
+    case 2:
+        return tally.sum;
+    default:
+        return tally.sum / tally.count;
+    }
+}
+
+// The value a step shows by the filter's data description.
+double StepValue(std::span<const float> year, const Calendar& calendar, const HourlyFilter& f,
+                 HourRange range, int anchor)
+{
+    const int begin = std::max(range.begin, 0), end = std::min(range.end, HoursPerYear);
+    if (begin >= end)
+        return MissingValue;
+    const int description = f.dataDescription;
+    if (f.timeStep == StepHourly || description <= 0)
+        return year[std::size_t(anchor >= begin && anchor < end ? anchor : begin)];
+    if (description > 20)
+        return MissingValue;
+    const HourChoice described{f.descriptionDays, f.descriptionStartHour, f.descriptionEndHour};
+    if (description <= 4) {
+        Tally total;
+        for (int hour = begin; hour < end; ++hour)
+            if (described.Passes(calendar, hour))
+                total.Add(hour, year[std::size_t(hour)]);
+        return total.count ? Statistic(total, description - 1) : MissingValue;
+    }
+    // Daily, weekly, monthly or seasonal: the statistic over one span of
+    // the step, chosen by the description filter when the step holds more
+    // than one.
+    const Group group = static_cast<Group>((description - 5) / 4 + 1);
+    const int statistic = (description - 5) % 4;
+    const HourChoice everyHour{AllDayTypes, 0, 23};
+    const auto spans = TallyGroups(year, calendar, group, f.weekStartDay, begin, end, everyHour);
+    int chosen = spans.empty() ? 0 : spans.front().id;
+    if (spans.size() > 1) {
+        const HourChoice filtered{f.descriptionFilterDays, f.descriptionFilterStartHour,
+                                  f.descriptionFilterEndHour};
+        const auto candidates = TallyGroups(year, calendar, group, f.weekStartDay, begin, end, filtered);
+        const int rule = std::clamp<int>(f.descriptionFilter, 0, 3);
+        const Tally* pick = Pick(candidates, rule >= 2, rule % 2 == 0);
+        if (!pick)
+            return MissingValue;
+        chosen = pick->id;
+    }
+    Tally within;
+    for (int hour = begin; hour < end; ++hour)
+        if (GroupOf(group, hour, calendar, f.weekStartDay) == chosen && described.Passes(calendar, hour))
+            within.Add(hour, year[std::size_t(hour)]);
+    return within.count ? Statistic(within, statistic) : MissingValue;
+}
+
+} // namespace
+
+int PointsOf(int displayPeriod, int timeStep)
+{
+    switch (displayPeriod) {
+    case PeriodYear:
+        switch (timeStep) {
+        case StepAnnual:
+            return 1;
+        case StepMonthly:
+            return 12;
+        case StepWeekly:
+            return 54;
+        case StepDaily:
+            return 365;
+        }
+        return 0;
+    case PeriodMonth: {
+        constexpr int points[] = {1, 6, 31, 744};
+        return timeStep >= StepMonthly && timeStep <= StepHourly ? points[timeStep - StepMonthly] : 0;
+    }
+    case PeriodWeek: {
+        constexpr int points[] = {1, 7, 168};
+        return timeStep >= StepWeekly && timeStep <= StepHourly ? points[timeStep - StepWeekly] : 0;
+    }
+    case PeriodDay:
+        return timeStep == StepDaily ? 1 : timeStep == StepHourly ? 24 : 0;
+    case PeriodHour:
+        return timeStep == StepHourly ? 1 : 0;
+    }
+    return 0;
+}
+
+std::vector<double> ApplyFilter(std::span<const float> year, const Calendar& calendar,
+                                const HourlyFilter& filter)
+{
+    const int points = PointsOf(filter.displayPeriod, filter.timeStep);
+    if (points == 0)
+        throw FilterError("the filter \"" + std::string(filter.description, strnlen(filter.description, 50)) +
+                          "\" has display period " + std::to_string(filter.displayPeriod) +
+                          " and time step " + std::to_string(filter.timeStep) + ", which give no points");
+    const std::optional<int> anchor = AnchorHour(year, calendar, filter);
+    if (!anchor)
+        return std::vector<double>(std::size_t(points), MissingValue);
+    const HourRange window = WindowOf(filter.displayPeriod, *anchor, calendar, filter.weekStartDay);
+    std::vector<double> values;
+    values.reserve(std::size_t(points));
+    for (HourRange step : StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points))
+        values.push_back(StepValue(year, calendar, filter, step, *anchor));
+    return values;
+}
+
+} // namespace hourlux

@@ -1,0 +1,109 @@
+#include "results_files.h"
+
+#include "verbix/numbering.h"
+#include "win/filesystem.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace hourlux {
+
+namespace {
+
+std::string Field(const char* text, std::size_t size)
+{
+    return std::string(text, strnlen(text, size));
+}
+
+resultsformat::FileKind FormatKindOf(std::int16_t kind, const std::string& path)
+{
+    switch (kind) {
+    case KindHourly:
+        return resultsformat::FileKind::Hourly;
+    case KindNonHourly:
+        return resultsformat::FileKind::NonHourly;
+    case KindWeather:
+        return resultsformat::FileKind::Weather;
+    case KindEei:
+        return resultsformat::FileKind::Eei;
+    }
+    throw resultsformat::FormatError(path + ": results files of kind " + std::to_string(kind) +
+                                     " are not read");
+}
+
+void CopyName(char (&field)[NameSize], const std::string& name)
+{
+    std::memset(field, 0, NameSize);
+    std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), NameSize - 1));
+}
+
+} // namespace
+
+resultsformat::ResultsFile ReadRecordFile(const ResultsFileInfo& info)
+{
+    const std::string path = Field(info.path, sizeof info.path);
+    const resultsformat::FileKind kind = FormatKindOf(info.kind, path);
+    resultsformat::ResultsFile file = resultsformat::ReadResultsFile(dosfs::HostPath(path));
+    if (file.header.kind != kind)
+        throw resultsformat::FormatError(path + ": the file holds results of kind " +
+                                         std::to_string(int(file.header.kind)) + ", not of kind " +
+                                         std::to_string(info.kind) + " as its extension says");
+    return file;
+}
+
+void FillEntryTable(ResultsFileInfo& info, const resultsformat::ResultsFile& file)
+{
+    std::memset(info.componentNames, 0, sizeof info.componentNames);
+    std::memset(info.nameIndex, 0, sizeof info.nameIndex);
+    std::memset(info.reportNumber, 0, sizeof info.reportNumber);
+    std::memset(info.variableNumber, 0, sizeof info.variableNumber);
+    std::memset(info.own, 0, sizeof info.own);
+
+    // A non-hourly file names its components in its records.
+    std::vector<std::string> names = file.header.componentNames;
+    for (const auto& record : file.records)
+        if (!record.componentName.empty() && names.size() < MaxComponents &&
+            std::find(names.begin(), names.end(), record.componentName) == names.end())
+            names.push_back(record.componentName);
+    for (std::size_t i = 0; i < names.size() && i < MaxComponents; ++i)
+        CopyName(info.componentNames[i], names[i]);
+
+    int count = 0;
+    if (file.header.kind == resultsformat::FileKind::NonHourly) {
+        for (const auto& record : file.records) {
+            if (count == MaxEntries)
+                break;
+            const auto named = std::find(names.begin(), names.end(), record.componentName);
+            info.reportNumber[count] = record.key[0];
+            info.variableNumber[count] = record.key[1];
+            info.nameIndex[count] = record.componentName.empty() || named == names.end()
+                                        ? -1
+                                        : std::int16_t(named - names.begin());
+            ++count;
+        }
+    } else {
+        const bool weather = file.header.kind == resultsformat::FileKind::Weather;
+        for (const auto& entry : file.entries) {
+            if (count == MaxEntries)
+                break;
+            info.reportNumber[count] = entry.reportNumber;
+            // The viewer lists only entries whose numbers are both above 0.
+            info.variableNumber[count] = weather ? verbix::WeatherVariableNumber : entry.variableNumber;
+            info.nameIndex[count] = entry.nameIndex;
+            ++count;
+        }
+    }
+    info.entryCount = static_cast<std::int16_t>(count);
+    info.weatherYear = resultsformat::IsValidYear(file.header.year) ? file.header.year : 0;
+}
+
+Calendar CalendarOf(const ResultsFileInfo& info, const resultsformat::ResultsHeader& header)
+{
+    const int jan1 = resultsformat::IsValidYear(info.weatherYear)
+                         ? resultsformat::Jan1Weekday(info.weatherYear)
+                         : header.jan1Weekday;
+    return Calendar(jan1, header.holidays);
+}
+
+} // namespace hourlux

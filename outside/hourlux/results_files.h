@@ -1,0 +1,27 @@
+// Reading the results files the viewer opens: their content by the path
+// and kind of a ResultsFileInfo, the entry table GETREPORTINDICES fills,
+// and the calendar the data of a file follow.
+#pragma once
+
+#include "calendar.h"
+#include "include/hourlux/hourlux.h"
+
+#include "resultsformat/results.h"
+
+namespace hourlux {
+
+// The file a record names, read whole. Throws resultsformat::FormatError
+// when it is missing or damaged, or when its content is not of the
+// record's kind.
+resultsformat::ResultsFile ReadRecordFile(const ResultsFileInfo& info);
+
+// Fills the record's component names, entry table and weather year from
+// the file's content; its path, name and kind stay.
+void FillEntryTable(ResultsFileInfo& info, const resultsformat::ResultsFile& file);
+
+// The calendar of a file's data: January 1's weekday by the record's
+// weather year when it is valid (the viewer may have given a weather file
+// one), else the file's own; the holidays are the file's.
+Calendar CalendarOf(const ResultsFileInfo& info, const resultsformat::ResultsHeader& header);
+
+} // namespace hourlux

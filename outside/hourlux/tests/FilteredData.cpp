@@ -1,0 +1,276 @@
+// GETFILTEREDDATA: every display period and time step, the filter rules
+// checked against values counted by hand on small results files, non-hourly
+// records, and requests that name what is not there.
+#include "Fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using fixtures::Request;
+using hourlux::MissingValue;
+
+// 2026: January 1 is a Thursday; holidays January 1 and December 25. The
+// first entry's hour h (from 0) has the value h; the second has the month's
+// number (1 to 12) in every hour of the month.
+constexpr const char* Ramp = "KIND hourly\n"
+                             "YEAR 2026\n"
+                             "HOLIDAYS 1 359\n"
+                             "COMPONENT \"SPACE-1\"\n"
+                             "ENTRY 1 1 \"SPACE-1\" RAMP 0 1\n"
+                             "ENTRY 1 2 \"SPACE-1\" MONTHLY 1 2 3 4 5 6 7 8 9 10 11 12\n";
+
+class FilteredData : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        info = fixtures::FileInfo(folder.Describe("RAMP.LIN", Ramp), hourlux::KindHourly);
+        ASSERT_EQ(GETREPORTINDICES(info.get()), 1);
+        table.slots[0] = info.get();
+    }
+    // The values of one series of entry (1, variable) through `filter`.
+    std::vector<double> Values(const HourlyFilter& filter, int points, int variable = 1)
+    {
+        Request request;
+        request->filters[0] = filter;
+        request.Hourly(0, 0, 0, 1, variable, "SPACE-1");
+        request.Allocate(points);
+        DataRequest* list[] = {request.get()};
+        EXPECT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
+        return request.Series(0);
+    }
+
+    fixtures::ResultsFolder folder;
+    std::unique_ptr<ResultsFileInfo> info;
+    fixtures::Table table;
+};
+
+HourlyFilter Filter(int period, int step, int month = 0, int day = 0, int hour = 0, int description = 1)
+{
+    HourlyFilter f = fixtures::DefaultFilter();
+    f.displayPeriod = std::int16_t(period);
+    f.timeStep = std::int16_t(step);
+    f.month = std::int16_t(month);
+    f.day = std::int16_t(day);
+    f.hour = std::int16_t(hour);
+    f.dataDescription = std::int16_t(description);
+    return f;
+}
+
+// Every pair of the points table, its values the peak of each step of the
+// ramp: a week begins on Sunday, so the week of January 1 (a Thursday)
+// begins four days before the year, and a short month is padded.
+TEST_F(FilteredData, EveryDisplayPeriodAndTimeStep)
+{
+    using namespace hourlux;
+    struct Case {
+        int period, step, month, points;
+        std::vector<std::pair<int, double>> values; // point, value
+    };
+    const Case cases[] = {
+        {PeriodYear, StepAnnual, 0, 1, {{0, 8759}}},
+        {PeriodYear, StepMonthly, 0, 12, {{0, 743}, {1, 1415}, {11, 8759}}},
+        {PeriodYear, StepWeekly, 0, 54, {{0, 71}, {1, 239}, {52, 8759}, {53, MissingValue}}},
+        {PeriodYear, StepDaily, 0, 365, {{0, 23}, {364, 8759}}},
+        {PeriodMonth, StepMonthly, 1, 1, {{0, 1415}}},
+        {PeriodMonth, StepWeekly, 1, 6, {{0, 911}, {3, 1415}, {4, MissingValue}, {5, MissingValue}}},
+        {PeriodMonth, StepDaily, 1, 31, {{0, 767}, {27, 1415}, {28, MissingValue}, {30, MissingValue}}},
+        {PeriodMonth, StepHourly, 1, 744, {{0, 744}, {671, 1415}, {672, MissingValue}, {743, MissingValue}}},
+        {PeriodWeek, StepWeekly, 0, 1, {{0, 71}}},
+        {PeriodWeek, StepDaily, 0, 7, {{0, MissingValue}, {3, MissingValue}, {4, 23}, {6, 71}}},
+        {PeriodWeek, StepHourly, 0, 168, {{0, MissingValue}, {95, MissingValue}, {96, 0}, {167, 71}}},
+        {PeriodDay, StepDaily, 0, 1, {{0, 23}}},
+        {PeriodDay, StepHourly, 0, 24, {{0, 0}, {23, 23}}},
+        {PeriodHour, StepHourly, 0, 1, {{0, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("period " + std::to_string(c.period) + ", step " + std::to_string(c.step));
+        HourlyFilter f = Filter(c.period, c.step, c.month, 0, c.period == PeriodHour ? 5 : 0);
+        const std::vector<double> values = Values(f, c.points);
+        ASSERT_EQ(values.size(), std::size_t(c.points));
+        for (auto [point, value] : c.values)
+            EXPECT_EQ(values[std::size_t(point)], value) << "point " << point;
+    }
+}
+
+TEST_F(FilteredData, FilterRulesGiveTheValuesCountedByHand)
+{
+    using namespace hourlux;
+    // Peak week: the week with the largest sum from January 1 to June 30
+    // is the last whole one, Sunday June 21 (day 171) to Saturday June 27.
+    HourlyFilter peakWeek = Filter(PeriodWeek, StepHourly);
+    peakWeek.userDefined = 0;
+    peakWeek.periodFilter = 4; // Peak Weekly Sum
+    peakWeek.rangeEndMonth = 5;
+    peakWeek.rangeEndDay = 29;
+    std::vector<double> week = Values(peakWeek, 168);
+    EXPECT_EQ(week[0], 171 * 24);
+    EXPECT_EQ(week[167], 171 * 24 + 167);
+
+    // Minimum day: the smallest daily sum on a weekday from March 1 on is
+    // Monday March 2 (day 60).
+    HourlyFilter minimumDay = Filter(PeriodDay, StepHourly);
+    minimumDay.userDefined = 0;
+    minimumDay.periodFilter = 3; // Minimum Daily Sum
+    minimumDay.rangeStartMonth = 2;
+    for (int type : {0, 6, 7})
+        minimumDay.periodFilterDays[type] = 0; // Sunday, Saturday, holidays
+    EXPECT_EQ(Values(minimumDay, 24)[0], 60 * 24);
+
+    // Peak hour within January, hours 8 AM to 6 PM: January 31 at 17.
+    HourlyFilter peakHour = Filter(PeriodHour, StepHourly);
+    peakHour.userDefined = 0;
+    peakHour.periodFilter = 0;
+    peakHour.rangeEndMonth = 0;
+    peakHour.periodFilterStartHour = 8;
+    peakHour.periodFilterEndHour = 17;
+    EXPECT_EQ(Values(peakHour, 1)[0], 30 * 24 + 17);
+
+    // Holidays only: the sum of January 1 (hours 0-23) and December 25
+    // (day 358).
+    HourlyFilter holidays = Filter(PeriodYear, StepAnnual, 0, 0, 0, 3);
+    for (int type = 0; type < 7; ++type)
+        holidays.descriptionDays[type] = 0;
+    EXPECT_EQ(Values(holidays, 1)[0], 276 + (358 * 576 + 276));
+
+    // Hours 8-17 (from 8 AM to 6 PM) of January 2 (day 1): ten hours
+    // 32 to 41.
+    HourlyFilter working = Filter(PeriodDay, StepDaily, 0, 1, 0, 3);
+    working.descriptionStartHour = 8;
+    working.descriptionEndHour = 17;
+    EXPECT_EQ(Values(working, 1)[0], (32 + 41) * 10 / 2);
+    // The average and the minimum of the same hours.
+    working.dataDescription = 4;
+    EXPECT_EQ(Values(working, 1)[0], (32 + 41) / 2.0);
+    working.dataDescription = 2;
+    EXPECT_EQ(Values(working, 1)[0], 32);
+
+    // Monthly sums of the monthly entry: the month's number times its hours.
+    std::vector<double> monthly = Values(Filter(PeriodYear, StepMonthly, 0, 0, 0, 3), 12, 2);
+    EXPECT_EQ(monthly[0], 1 * 744);
+    EXPECT_EQ(monthly[1], 2 * 672);
+    EXPECT_EQ(monthly[11], 12 * 744);
+
+    // Daily sums within a step, the day picked by the description filter:
+    // over the year the peak daily sum is December 31's; the peak hour of
+    // the month with the smallest sum is January's last hour.
+    HourlyFilter peakDay = Filter(PeriodYear, StepAnnual, 0, 0, 0, 7); // Daily Sum
+    peakDay.descriptionFilter = 2;                                     // Peak Sum
+    EXPECT_EQ(Values(peakDay, 1)[0], 364 * 576 + 276);
+    HourlyFilter quietMonth = Filter(PeriodYear, StepAnnual, 0, 0, 0, 13); // Monthly Peak
+    quietMonth.descriptionFilter = 3;                                      // Minimum Sum
+    EXPECT_EQ(Values(quietMonth, 1)[0], 743);
+    // Weekly averages by week: the week start moves the weeks.
+    HourlyFilter weeks = Filter(PeriodMonth, StepWeekly, 0, 0, 0, 4);
+    weeks.weekStartDay = 4; // Thursday: January's weeks are whole from the 1st
+    std::vector<double> byWeek = Values(weeks, 6);
+    EXPECT_EQ(byWeek[0], 167 / 2.0);
+    EXPECT_EQ(byWeek[4], (28 * 24 + 743) / 2.0);
+    EXPECT_EQ(byWeek[5], MissingValue);
+}
+
+// A pair the points table refuses, and an entry the file does not hold:
+// the call says data are missing and those values are missing, while the
+// other series of the request are filled.
+TEST_F(FilteredData, WhatIsNotThereIsMissing)
+{
+    Request request;
+    request->filters[1] = Filter(hourlux::PeriodSeason, hourlux::StepMonthly);
+    request.Hourly(0, 0, 0, 1, 1, "SPACE-1");
+    request.Hourly(1, 0, 1, 1, 1, "SPACE-1");
+    request.Hourly(2, 0, 0, 1, 9, "SPACE-1");
+    request.Hourly(3, 0, 0, 1, 1, "SPACE-2");
+    request.Hourly(4, 5, 0, 1, 1, "SPACE-1"); // an empty slot
+    request.Allocate(168);
+    DataRequest* list[] = {request.get()};
+    EXPECT_EQ(GETFILTEREDDATA(1, table.slots, list), 0);
+    EXPECT_EQ(request.Series(0)[96], 0);
+    for (int k = 1; k < 5; ++k)
+        EXPECT_EQ(request.Series(k)[96], MissingValue) << k;
+    EXPECT_EQ(GETFILTEREDDATA(-1, table.slots, list), 0);
+    EXPECT_EQ(GETFILTEREDDATA(1, nullptr, list), 0);
+}
+
+// Rows 0 and 2 assigned, row 1 not: the block holds rows 0 and 2, one
+// after the other.
+TEST_F(FilteredData, TheBlockHoldsTheAssignedRowsSeriesBySeries)
+{
+    Request request;
+    request.Hourly(0, 0, 0, 1, 1, "SPACE-1");
+    request.Hourly(2, 0, 0, 1, 2, "SPACE-1");
+    request.Allocate(168);
+    ASSERT_EQ(request->assignedSeries, 2);
+    DataRequest* list[] = {request.get()};
+    ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
+    EXPECT_EQ(hourlux::SeriesValue(*request, 0, 167), 71);
+    EXPECT_EQ(hourlux::SeriesValue(*request, 1, 167), 1);
+    EXPECT_EQ(request->values[168 + 96], 1);
+}
+
+// A weather file of a typical year (no calendar year): the weather year
+// the viewer gives places its weeks; an invalid one leaves the file's own
+// calendar, in which January 1 is a Sunday.
+TEST_F(FilteredData, WeatherFilesTakeTheGivenYear)
+{
+    std::string description = "LOCATION \"TEST SITE\" 40 75 5\n";
+    for (int report = 1; report <= 9; ++report)
+        description +=
+            "ENTRY " + std::to_string(report) + " 0 - RAMP " + std::to_string(report * 10000) + " 1\n";
+    auto weather = fixtures::FileInfo(folder.Describe("SITE.BIN", description), hourlux::KindWeather);
+    ASSERT_EQ(GETREPORTINDICES(weather.get()), 1);
+    EXPECT_EQ(weather->weatherYear, 0);
+    table.slots[1] = weather.get();
+    for (auto [year, firstValue] : {std::pair{2027, 5 * 24}, {0, 0}, {-7, 0}, {3000, 0}}) {
+        weather->weatherYear = std::int16_t(year);
+        Request request;
+        request.Hourly(0, 1, 0, 7, 1); // direct normal solar
+        request.Allocate(168);
+        DataRequest* list[] = {request.get()};
+        ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1) << year;
+        // 2027 begins on a Friday: its first week has five days before it.
+        EXPECT_EQ(request.Series(0)[std::size_t(firstValue)], 70000) << year;
+    }
+}
+
+// Non-hourly series: the record of the item's report and variable numbers
+// and of the component chosen for it; a record that is not there leaves
+// the values missing.
+TEST_F(FilteredData, NonHourlySeriesReadTheirRecords)
+{
+    auto report = fixtures::FileInfo(
+        folder.Describe("RAMP.LRP", "KIND non-hourly\n"
+                                    "RECORD - 1 1 0 0 0 12 0 1 0 0 0 0 0 : 1 2 3\n"
+                                    "RECORD \"SPACE-1\" 1 1 0 0 0 12 0 1 0 2070 0 0 0 : 4 5\n"
+                                    "RECORD \"SPACE-1\" 1 5 0 0 0 13 0 1 0 2070 0 0 0 : 6\n"),
+        hourlux::KindNonHourly);
+    ASSERT_EQ(GETREPORTINDICES(report.get()), 1);
+    ASSERT_EQ(report->entryCount, 3);
+    EXPECT_EQ(report->nameIndex[0], -1);
+    EXPECT_EQ(report->nameIndex[1], 0);
+    EXPECT_STREQ(report->componentNames[0], "SPACE-1");
+    table.slots[1] = report.get();
+
+    Request request;
+    auto nonHourly = [&](int row, int variable, const char* first, const char* second) {
+        SeriesSpec& s = request.Hourly(row, 1, -1, 1, variable, second);
+        s.firstNameKey = 2070;
+        std::strncpy(s.firstName, first, hourlux::NameSize - 1);
+    };
+    nonHourly(0, 1, "", "");
+    nonHourly(1, 1, "", "SPACE-1"); // chosen under a keyed heading
+    nonHourly(2, 5, "SPACE-1", ""); // chosen under the item
+    request.Allocate(3);
+    DataRequest* list[] = {request.get()};
+    ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
+    EXPECT_EQ(request.Series(0), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(request.Series(1), (std::vector<double>{4, 5, MissingValue}));
+    EXPECT_EQ(request.Series(2), (std::vector<double>{6, MissingValue, MissingValue}));
+
+    nonHourly(2, 4, "", "SPACE-1");
+    EXPECT_EQ(GETFILTEREDDATA(1, table.slots, list), 0);
+    EXPECT_EQ(request.Series(2)[0], MissingValue);
+}
+
+} // namespace
