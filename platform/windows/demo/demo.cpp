@@ -4,7 +4,9 @@
 // rectangle with R2_NOT while the mouse drags; beside it an inactive window
 // and an icon show the other frames and the desktop, a dialog shows every
 // kind of control, and a message box asks a question. "DEMO.EXE combo"
-// shows the dialog's combo box dropped down in place of the question.
+// shows the dialog's combo box dropped down in place of the question,
+// "DEMO.EXE open" the Open dialog.
+#include "win/commdlg.h"
 #include "win/dialogtemplate.h"
 #include "win/display.h"
 #include "win/gdi.h"
@@ -360,6 +362,7 @@ LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 int main(int argc, char** argv)
 {
     const bool dropCombo = argc > 1 && std::strcmp(argv[1], "combo") == 0;
+    const bool openFile = argc > 1 && std::strcmp(argv[1], "open") == 0;
     display::Start("Drawing demo");
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -395,6 +398,19 @@ int main(int argc, char** argv)
     if (dropCombo && controls) {
         SetFocus(GetDlgItem(controls, 53));
         SendDlgItemMessage(controls, 53, CB_SHOWDROPDOWN, TRUE, 0);
+    } else if (openFile) {
+        char file[144] = "";
+        OPENFILENAME ofn{};
+        ofn.lStructSize = sizeof ofn;
+        ofn.hwndOwner = main;
+        ofn.lpstrFilter = "All Files (*.*)\0*.*\0Profiles (*.ini)\0*.ini\0";
+        ofn.nFilterIndex = 1;
+        ofn.lpstrFile = file;
+        ofn.nMaxFile = sizeof file;
+        ofn.lpstrInitialDir = "C:\\VELORA";
+        ofn.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+        if (GetOpenFileName(&ofn))
+            std::printf("demo: chose %s\n", file);
     } else {
         PostMessage(main, Ask, 0, 0);
     }

@@ -129,9 +129,9 @@ protected:
             return true;
         case cmb2:
             if (code == CBN_SELCHANGE) {
-                // Entries read "[-c-]".
+                // Entries read "c:".
                 std::string entry = SelectedText(dialog, cmb2, CB_GETCURSEL, CB_GETLBTEXT);
-                if (entry.size() == 5 && _chdrive(text1252::Upper(entry[2]) - 'A' + 1) == 0)
+                if (entry.size() == 2 && _chdrive(text1252::Upper(entry[0]) - 'A' + 1) == 0)
                     Refresh(dialog);
             }
             return true;
@@ -187,10 +187,14 @@ private:
                            reinterpret_cast<LPARAM>("*.*"));
         SetDlgItemText(dialog, stc1, CurrentPath().c_str());
         SendDlgItemMessage(dialog, cmb2, CB_RESETCONTENT, 0, 0);
-        SendDlgItemMessage(dialog, cmb2, CB_DIR, DDL_DRIVES | DDL_EXCLUSIVE, reinterpret_cast<LPARAM>("*.*"));
-        char current[6] = {'[', '-', static_cast<char>('a' + _getdrive() - 1), '-', ']', '\0'};
-        SendDlgItemMessage(dialog, cmb2, CB_SELECTSTRING, static_cast<WPARAM>(-1),
-                           reinterpret_cast<LPARAM>(current));
+        for (int drive = 0; drive < 26; ++drive) {
+            if (!GetDriveType(drive))
+                continue;
+            char name[3] = {static_cast<char>('a' + drive), ':', '\0'};
+            LRESULT at = SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+            if (drive + 1 == _getdrive())
+                SendDlgItemMessage(dialog, cmb2, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        }
     }
 
     // The lists again, and the pattern in the name's edit.
