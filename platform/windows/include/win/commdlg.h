@@ -4,7 +4,7 @@
 // the reason the last one failed (CommDlgExtendedError).
 #pragma once
 
-#include "win/commdlgids.h"
+#include "win/commondialogids.h"
 #include "win/exports.h"
 #include "win/gdidefs.h"
 #include "win/handles.h"

@@ -33,8 +33,12 @@ HGLOBAL LoadTemplate(const TemplateChoice& choice)
             SetError(CDERR_NOTEMPLATE);
         return choice.handle;
     }
-    HINSTANCE instance = SystemModule();
+    // The system's template: the class library's when it is loaded (a
+    // module's own script may override it there), else this library's.
     LPCSTR name = MAKEINTRESOURCE(choice.systemOrdinal);
+    HINSTANCE instance = resources::LibraryModule();
+    if (!instance || !FindResource(instance, name, RT_DIALOG))
+        instance = SystemModule();
     if (choice.programs) {
         if (!choice.instance) {
             SetError(CDERR_NOHINSTANCE);
@@ -111,7 +115,7 @@ BOOL CommonDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         return TRUE;
     if (message == WM_COMMAND)
         return self->Command(dialog, static_cast<int>(wParam), HIWORD(lParam)) ? TRUE : FALSE;
-    return FALSE;
+    return self->Other(dialog, message, wParam, lParam);
 }
 
 std::string ItemText(HWND dialog, int id)

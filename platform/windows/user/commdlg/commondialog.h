@@ -35,6 +35,8 @@ protected:
     virtual void Initialise(HWND dialog) = 0;
     // A command from a control; true when the dialog took it.
     virtual bool Command(HWND dialog, int id, UINT code) = 0;
+    // Any other message, as a dialog procedure answers it.
+    virtual BOOL Other(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 private:
     static BOOL Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);

@@ -220,7 +220,8 @@ protected:
             EnableItem(dialog, cmb1, IsDlgButtonChecked(dialog, rad4) != 0);
             return true;
         case IDOK: {
-            std::string output = ItemText(dialog, edt1);
+            // A template without the output's edit keeps the output.
+            std::string output = GetDlgItem(dialog, edt1) ? ItemText(dialog, edt1) : m_choice.output;
             if (output.empty()) {
                 Tell(dialog, "Enter the name of the file the printer writes.", MB_OK | MB_ICONEXCLAMATION);
                 SetFocus(GetDlgItem(dialog, edt1));

@@ -1075,10 +1075,10 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         }
         return 0;
     case WM_SETFOCUS:
+        // The edit takes the focus on; where it came from is the combo's.
         if (combo->edit)
             SetFocus(combo->edit);
-        else
-            FocusEnters(window, HWND(static_cast<WORD>(wParam)));
+        FocusEnters(window, HWND(static_cast<WORD>(wParam)));
         return 0;
     case WM_KILLFOCUS:
         FocusLeaves(window, HWND(static_cast<WORD>(wParam)));

@@ -18,7 +18,9 @@ void NotifyParent(HWND control, UINT code)
 HBRUSH AskColours(HWND control, HDC dc, UINT kind)
 {
     LPARAM which = MAKELPARAM(control.value(), static_cast<WORD>(kind));
-    HWND parent = (GetWindowLong(control, GWL_STYLE) & WS_CHILD) ? GetParent(control) : HWND();
+    // A pop-up control (a combo box's dropped list) asks its owner.
+    HWND parent =
+        (GetWindowLong(control, GWL_STYLE) & WS_CHILD) ? GetParent(control) : GetWindow(control, GW_OWNER);
     LRESULT answer = parent ? SendMessage(parent, WM_CTLCOLOR, dc.value(), which)
                             : DefWindowProc(control, WM_CTLCOLOR, dc.value(), which);
     return HBRUSH(static_cast<WORD>(answer));

@@ -37,9 +37,9 @@ inline constexpr int ComboBoxExtraBytes = 0;
 // (the control in the low word of lParam, the code in the high word).
 void NotifyParent(HWND control, UINT code);
 
-// Asks the parent for the control's colours (WM_CTLCOLOR of `kind`) on `dc`:
-// the brush to paint its background with. Without a parent the system's
-// default answer stands.
+// Asks the parent (a pop-up control its owner) for the control's colours
+// (WM_CTLCOLOR of `kind`) on `dc`: the brush to paint its background with.
+// Without either the system's default answer stands.
 HBRUSH AskColours(HWND control, HDC dc, UINT kind);
 
 // LB_DIR: adds the directory entries of a pattern that the attributes

@@ -75,6 +75,13 @@ protected:
         });
     }
 
+    static std::string ItemTextOf(HWND dialog, int id)
+    {
+        char text[64] = "";
+        GetDlgItemText(dialog, id, text, sizeof text);
+        return text;
+    }
+
     static std::string Files(HWND dialog)
     {
         std::string listed;
@@ -405,6 +412,55 @@ TEST_F(PrintDialogs, PrintSetupWritesPaperOrientationAndOutput)
     EXPECT_EQ(OutputOf(print.hDevNames), std::string(PdfPrinterName) + "|C:\\OUT.PDF");
     GlobalFree(print.hDevMode);
     GlobalFree(print.hDevNames);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CommonDialogs, FontChoosesFaceStyleSizeEffectsAndColour)
+{
+    LOGFONT font{};
+    font.lfHeight = -16;
+    lstrcpyn(font.lfFaceName, "Arial", LF_FACESIZE);
+    CHOOSEFONT record{};
+    record.lStructSize = sizeof record;
+    record.hwndOwner = owner;
+    record.lpLogFont = &font;
+    record.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    record.rgbColors = RGB(255, 0, 0);
+    std::vector<std::string> seen;
+    program.WhenIdle([&] {
+        HWND dialog = GetActiveWindow();
+        seen.push_back(ItemTextOf(dialog, cmb1) + "|" + ItemTextOf(dialog, cmb2) + "|" +
+                       ItemTextOf(dialog, cmb3));
+        LRESULT colour = SendDlgItemMessage(dialog, cmb4, CB_GETCURSEL, 0, 0);
+        seen.push_back(std::to_string(colour));
+        TypeWhenShown({"%f", "Courier New", "%y", "Bold", "%s", "14", "%u", "\n"});
+    });
+    EXPECT_EQ(ChooseFont(&record), TRUE);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Arial|Regular|12", "9"})) << "Red is the tenth colour";
+    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    EXPECT_EQ(font.lfWeight, FW_BOLD);
+    EXPECT_EQ(font.lfUnderline, 1);
+    EXPECT_EQ(font.lfItalic, 0);
+    EXPECT_EQ(font.lfPitchAndFamily & 0xF0, FF_MODERN);
+    EXPECT_EQ(record.iPointSize, 140);
+    EXPECT_EQ(font.lfHeight, -MulDiv(14, 96, 72));
+    EXPECT_EQ(record.rgbColors, RGB(255, 0, 0));
+    EXPECT_EQ(record.nFontType & (BOLD_FONTTYPE | SCREEN_FONTTYPE), BOLD_FONTTYPE | SCREEN_FONTTYPE);
+
+    // A face that is not there is refused; Cancel leaves the record alone.
+    TypeWhenShown({"%f", "Nofont", "\n", "|", "\x1B"});
+    program.AnswerMessageBox("no font with that name", IDOK);
+    EXPECT_EQ(ChooseFont(&record), FALSE);
+    EXPECT_EQ(CommDlgExtendedError(), 0u);
+    EXPECT_STREQ(font.lfFaceName, "Courier New");
+    record.Flags |= CF_LIMITSIZE;
+    record.nSizeMin = 20;
+    record.nSizeMax = 10;
+    EXPECT_EQ(ChooseFont(&record), FALSE);
+    EXPECT_EQ(CommDlgExtendedError(), CFERR_MAXLESSTHANMIN);
 }
 
 } // namespace
