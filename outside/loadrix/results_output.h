@@ -17,7 +17,8 @@
 
 namespace loadrix {
 
-// Report numbers of the loads files.
+// Report numbers of the hourly files: a report and variable number name one
+// series whichever file holds it, so the two files number apart.
 inline constexpr std::int16_t SpaceLoadsReport = 1;
 // Items of the loads report (.lrp): integer 1 of a record's key is the
 // report, integer 2 the item.
@@ -31,9 +32,9 @@ enum LoadsReportItem : std::int16_t {
     CoolingDesignLoad = 7,    // kW, the peak cooling load of each cooling design day
 };
 
-// Report numbers of the systems files; the items of the systems report
-// (.srp) as integer 2 of a record's key.
-inline constexpr std::int16_t AirSystemsReport = 2; // apart from the loads, as VERBIX names them
+// The systems files' report number (integer 1 of a systems report record's
+// key too), and the items of the systems report (.srp), integer 2.
+inline constexpr std::int16_t AirSystemsReport = 2;
 enum SystemsReportItem : std::int16_t {
     MonthlyHeatingCoilEnergy = 1, // kWh per month
     MonthlyCoolingCoilEnergy = 2, // kWh per month

@@ -145,7 +145,8 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     // monthly records.
     resultsformat::ResultsFile sin = Results("OFFICE.sin");
     EXPECT_EQ(sin.header.componentNames, std::vector<std::string>{"Office air"});
-    EXPECT_EQ(sin.entries.size(), 6u);
+    ASSERT_EQ(sin.entries.size(), 6u);
+    EXPECT_EQ(sin.entries[0].reportNumber, 2); // apart from the loads' report 1
     EXPECT_EQ(Results("OFFICE.srp").records.size(), 7u);
     // The building's electricity by end use; the model has no meters.
     resultsformat::ResultsFile erp = Results("OFFICE.erp");
