@@ -1005,13 +1005,24 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
             EditMeasure measure(edit);
             return static_cast<LRESULT>(PositionInLine(edit, measure, 0, edit.format.left));
         }
+    case EM_SETTABSTOPS: {
+        // Dialog units; none gives the default stops, one a stop every so often.
+        if (!edit.Multiline())
+            return FALSE;
+        int unit = LOWORD(GetDialogBaseUnits());
+        const auto* stops = reinterpret_cast<const int*>(lParam);
+        edit.tabStops.clear();
+        for (int i = 0; stops && i < static_cast<int>(wParam); ++i)
+            edit.tabStops.push_back(stops[i] * unit / 4);
+        LayOut(edit);
+        Redraw(edit);
+        return TRUE;
+    }
     case EM_FMTLINES:
-    case EM_SETTABSTOPS:
     case EM_SETPASSWORDCHAR:
     case EM_SETWORDBREAKPROC:
-        win::SayUnfinished(
-            "USER", "edit",
-            "soft line breaks, tab stops, password characters and word-break procedures are not kept");
+        win::SayUnfinished("USER", "edit",
+                           "soft line breaks, password characters and word-break procedures are not kept");
         return 0;
     default:
         return DefWindowProc(window, message, wParam, lParam);

@@ -738,16 +738,37 @@ TEST_F(Edits, TheTextLivesInTheLocalHeapOfTheBlockPassedAsInstance)
     EXPECT_EQ(Text(ordinary), "program heap");
 }
 
-TEST_F(Edits, DISABLED_TabStopsGivenInDialogUnitsPlaceTheTabs)
+TEST_F(Edits, TabStopsGivenInDialogUnitsPlaceTheTabs)
 {
-    HWND edit = Make(ES_MULTILINE, "a\tb", 1, 300, 60);
+    const int unit = LOWORD(GetDialogBaseUnits());
+    struct Case {
+        const char* name;
+        std::vector<int> stops;
+        std::size_t caretAt;
+        int x; // the caret's x less the edit's margin
+    };
+    const Case cases[] = {
+        {"one stop repeats", {40}, 4, 2 * 40 * unit / 4},
+        {"each stop in turn", {10, 50}, 4, 50 * unit / 4},
+        {"none: the default stops", {}, 2, 32 * unit / 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND edit = Make(ES_MULTILINE, "a\tb\tc", 1, 300, 60);
+        EXPECT_EQ(SendMessage(edit, EM_SETTABSTOPS, c.stops.size(), reinterpret_cast<LPARAM>(c.stops.data())),
+                  TRUE);
+        SetFocus(edit);
+        SetSelection(edit, c.caretAt, c.caretAt);
+        POINT caret{};
+        GetCaretPos(&caret);
+        EXPECT_EQ(caret.x, 1 + c.x);
+        DestroyWindow(edit);
+    }
     int stop = 40;
-    SendMessage(edit, EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop));
-    SetFocus(edit);
-    SetSelection(edit, 2, 2);
-    POINT caret{};
-    GetCaretPos(&caret);
-    EXPECT_EQ(caret.x, 1 + stop * LOWORD(GetDialogBaseUnits()) / 4);
+    EXPECT_EQ(
+        SendMessage(Make(ES_AUTOHSCROLL, "a\tb", 2), EM_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&stop)),
+        FALSE)
+        << "a single-line edit keeps no tab stops";
 }
 
 // A dialog with a single-line edit, a multi-line one (with or without
