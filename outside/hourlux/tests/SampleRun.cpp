@@ -9,10 +9,13 @@
 #include "harness/treepaths.h"
 #include "keyvant/keyvant.h"
 #include "loadrix/loadrix.h"
+#include "resultsformat/results.h"
 #include "tessaro/tessaro.h"
 #include "verbix/verbix.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -104,31 +107,54 @@ TEST_F(SampleRun, EveryFileIsIndexedAndEveryEntryNamed)
     EXPECT_EQ(request.Series(2)[96], 2); // the weather's first hour (a Thursday)
 }
 
-// Each catalogue entry, chosen for the building or for the first component
-// of its keyed heading, finds a record with as many values as the entry says.
-TEST_F(SampleRun, EveryCatalogueEntryFindsItsRecords)
+// The catalogues and the run's reports agree: every record of a report is
+// offered by an entry of its catalogue (for the building under an ordinary
+// heading, for a component under a keyed one), and every entry reads the
+// records it stands for, with as many values as the entry says.
+TEST_F(SampleRun, CataloguesOfferEveryRecordOfTheReports)
 {
     struct Kind {
         const char* list;
         const char* extension;
     };
-    for (Kind kind : {Kind{"LOADS.LST", ".lrp"}, Kind{"SYSTEMS.LST", ".srp"}}) {
+    for (Kind kind : {Kind{"LOADS.LST", ".lrp"}, Kind{"SYSTEMS.LST", ".srp"}, Kind{"ECONOMIC.LST", ".erp"}}) {
         SCOPED_TRACE(kind.list);
         auto info = Open(kind.extension, hourlux::KindNonHourly);
+        ASSERT_GT(info->entryCount, 0);
+        const resultsformat::ResultsFile report =
+            resultsformat::ReadResultsFile(folder->Scratch().File(std::string("OFFICE") + kind.extension));
         fixtures::Table table;
         table.slots[0] = info.get();
         const catalogue::Catalogue list =
             catalogue::Reader(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/" + kind.list))
                 .Read();
-        for (const catalogue::Item& item : list.items) {
+        for (int e = 0; e < info->entryCount; ++e) {
+            const bool named = info->nameIndex[e] >= 0;
+            const std::string component = named ? info->componentNames[info->nameIndex[e]] : "";
+            const auto item =
+                std::find_if(list.items.begin(), list.items.end(), [&](const catalogue::Item& i) {
+                    return i.integers[0] == info->reportNumber[e] &&
+                           i.integers[1] == info->variableNumber[e] && (i.headingKey != 0) == named;
+                });
+            ASSERT_NE(item, list.items.end())
+                << "no entry offers record " << e << " (" << info->reportNumber[e] << ", "
+                << info->variableNumber[e] << ", \"" << component << "\")";
+            // An entry has as many values as its records; one by design day
+            // has room for as many design days as a model may have.
+            const std::vector<double>& values = report.records[std::size_t(e)].values;
+            const bool byDesignDay = item->name.ends_with("by Design Day");
+            EXPECT_TRUE(values.size() == std::size_t(item->integers[5]) ||
+                        (byDesignDay && values.size() < std::size_t(item->integers[5])))
+                << item->name << ": " << values.size() << " values";
             fixtures::Request request;
-            SeriesSpec& s = request.Hourly(0, 0, -1, item.integers[0], item.integers[1],
-                                           item.headingKey ? info->componentNames[0] : "");
-            s.pointCount = std::int16_t(item.integers[5]);
-            request.Allocate(item.integers[5]);
-            DataRequest* list[] = {request.get()};
-            EXPECT_EQ(GETFILTEREDDATA(1, table.slots, list), 1) << item.name;
-            EXPECT_NE(request.Series(0).back(), hourlux::MissingValue) << item.name;
+            SeriesSpec& s = request.Hourly(0, 0, -1, item->integers[0], item->integers[1], component.c_str());
+            s.pointCount = std::int16_t(item->integers[5]);
+            request.Allocate(item->integers[5]);
+            DataRequest* requests[] = {request.get()};
+            EXPECT_EQ(GETFILTEREDDATA(1, table.slots, requests), 1) << item->name;
+            std::vector<double> expected = values;
+            expected.resize(std::size_t(item->integers[5]), hourlux::MissingValue);
+            EXPECT_EQ(request.Series(0), expected) << item->name;
         }
     }
 }
