@@ -1,6 +1,7 @@
 #include "results_output.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace loadrix {
 
@@ -80,20 +81,26 @@ ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const s
 } // namespace
 
 resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
-                                             const SystemResults& results)
+                                             const SystemResults& results, const HourlySelection& selection)
 {
     resultsformat::ResultsFile file;
     file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
-    const std::size_t named = std::min<std::size_t>(systems.size(), resultsformat::MaxComponents);
-    for (std::size_t i = 0; i < named; ++i) {
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        const auto chosen = selection.systems.find(static_cast<int>(i));
+        if (!selection.everything && chosen == selection.systems.end())
+            continue;
+        if (file.header.componentNames.size() == std::size_t(resultsformat::MaxComponents))
+            break;
+        const auto nameIndex = static_cast<std::int16_t>(file.header.componentNames.size());
         file.header.componentNames.push_back(systems[i].name);
         for (int v = 0; v < SystemVariableCount; ++v) {
-            if (v == ElectricHeating && !systems[i].electricHeat)
+            if ((v == ElectricHeating && !systems[i].electricHeat) ||
+                (!selection.everything && !chosen->second.count(v + 1)))
                 continue;
             resultsformat::HourlyEntry entry;
             entry.reportNumber = AirSystemsReport;
             entry.variableNumber = static_cast<std::int16_t>(v + 1);
-            entry.nameIndex = static_cast<std::int16_t>(i);
+            entry.nameIndex = nameIndex;
             entry.values = results.systems[i][std::size_t(v)];
             file.entries.push_back(std::move(entry));
         }
@@ -153,12 +160,16 @@ resultsformat::ResultsFile EnergyReportFile(const Building& building, const Plan
     return file;
 }
 
-resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results)
+resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
+                                           const HourlySelection& selection)
 {
     resultsformat::ResultsFile file;
     file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
-    auto addEntries = [&](const std::array<HourlySeries, LoadComponentCount>& loads, std::int16_t nameIndex) {
+    auto addEntries = [&](const std::array<HourlySeries, LoadComponentCount>& loads, std::int16_t nameIndex,
+                          const std::set<int>* variables) {
         for (int c = 0; c < LoadComponentCount; ++c) {
+            if (variables && !variables->count(c + 1))
+                continue;
             resultsformat::HourlyEntry entry;
             entry.reportNumber = SpaceLoadsReport;
             entry.variableNumber = static_cast<std::int16_t>(c + 1);
@@ -171,13 +182,63 @@ resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const Loads
     };
     // The building's loads carry no name; then the spaces, as many as a
     // file can name.
-    addEntries(results.building, -1);
-    std::size_t named = std::min<std::size_t>(building.spaces.size(), resultsformat::MaxComponents);
-    for (std::size_t i = 0; i < named; ++i) {
+    if (selection.everything || !selection.building.empty())
+        addEntries(results.building, -1, selection.everything ? nullptr : &selection.building);
+    for (std::size_t i = 0; i < building.spaces.size(); ++i) {
+        const auto chosen = selection.spaces.find(static_cast<int>(i));
+        if (!selection.everything && chosen == selection.spaces.end())
+            continue;
+        if (file.header.componentNames.size() == std::size_t(resultsformat::MaxComponents))
+            break;
+        const auto nameIndex = static_cast<std::int16_t>(file.header.componentNames.size());
         file.header.componentNames.push_back(building.spaces[i].name);
-        addEntries(results.spaces[i].components, static_cast<std::int16_t>(i));
+        addEntries(results.spaces[i].components, nameIndex, selection.everything ? nullptr : &chosen->second);
     }
     return file;
+}
+
+HourlySelection HourlySelectionFromInput(const StandardInput& input, const Building& building,
+                                         const std::vector<AirSystem>& systems)
+{
+    HourlySelection selection;
+    auto reports = input.All("HOURLY-REPORT");
+    if (reports.empty())
+        return selection;
+    selection.everything = false;
+    auto indexOf = [](const auto& items, const std::string& name) {
+        for (std::size_t i = 0; i < items.size(); ++i)
+            if (items[i].name == name)
+                return static_cast<int>(i);
+        return -1;
+    };
+    for (const Component* report : reports) {
+        const Value* blocks = report->Find("REPORT-BLOCK");
+        if (!blocks || blocks->kind != Value::Kind::List)
+            continue;
+        for (const Value& name : blocks->items) {
+            const Component* block = name.IsName() ? input.Find("REPORT-BLOCK", name.text) : nullptr;
+            const Value* subject = block ? block->Find("VARIABLE-TYPE") : nullptr;
+            const Value* list = block ? block->Find("VARIABLE-LIST") : nullptr;
+            if (!subject || !list || list->kind != Value::Kind::List)
+                continue;
+            std::set<int> variables;
+            for (const Value& v : list->items)
+                if (v.IsNumber())
+                    variables.insert(static_cast<int>(std::lround(v.number)));
+            std::set<int>* into = nullptr;
+            if (subject->IsCode("BUILDING-LOADS") || subject->IsCode("BUILDING-ENERGY"))
+                into = &selection.building;
+            else if (int space = subject->IsName() ? indexOf(building.spaces, subject->text) : -1; space >= 0)
+                into = &selection.spaces[space];
+            else if (int system = subject->IsName() ? indexOf(systems, subject->text) : -1; system >= 0)
+                into = &selection.systems[system];
+            // The weather's series are in the run's weather file; other
+            // subjects have no hourly series.
+            if (into)
+                into->insert(variables.begin(), variables.end());
+        }
+    }
+    return selection;
 }
 
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,

@@ -11,7 +11,10 @@
 
 #include "resultsformat/results.h"
 #include "resultsformat/weather.h"
+#include "verbix/numbering.h"
 
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,7 +22,7 @@ namespace loadrix {
 
 // Report numbers of the hourly files: a report and variable number name one
 // series whichever file holds it, so the two files number apart.
-inline constexpr std::int16_t SpaceLoadsReport = 1;
+inline constexpr std::int16_t SpaceLoadsReport = verbix::SpaceLoadsReport;
 // Items of the loads report (.lrp): integer 1 of a record's key is the
 // report, integer 2 the item.
 enum LoadsReportItem : std::int16_t {
@@ -34,7 +37,7 @@ enum LoadsReportItem : std::int16_t {
 
 // The systems files' report number (integer 1 of a systems report record's
 // key too), and the items of the systems report (.srp), integer 2.
-inline constexpr std::int16_t AirSystemsReport = 2;
+inline constexpr std::int16_t AirSystemsReport = verbix::AirSystemsReport;
 enum SystemsReportItem : std::int16_t {
     MonthlyHeatingCoilEnergy = 1, // kWh per month
     MonthlyCoolingCoilEnergy = 2, // kWh per month
@@ -54,12 +57,25 @@ enum EnergyReport : std::int16_t {
     LoopReport = 4,      // each loop: 1 load its units could not meet (kWh)
 };
 
-resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results);
+// The hourly series the model's hourly reports ask for: the variables of
+// the building's loads, of each space's (by index) and of each system's.
+// Without hourly reports, every series.
+struct HourlySelection {
+    bool everything = true;
+    std::set<int> building;
+    std::map<int, std::set<int>> spaces, systems;
+};
+HourlySelection HourlySelectionFromInput(const StandardInput& input, const Building& building,
+                                         const std::vector<AirSystem>& systems);
+
+resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
+                                           const HourlySelection& selection = {});
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,
                                            const std::vector<DesignDay>& designDays,
                                            const std::vector<DesignLoads>& designLoads);
 resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
-                                             const SystemResults& results);
+                                             const SystemResults& results,
+                                             const HourlySelection& selection = {});
 resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
                                              const SystemResults& results);
 

@@ -93,10 +93,6 @@ constexpr const char* UntreatedCommands[] = {
 
 void SayWhatIsNotSimulated(const StandardInput& input)
 {
-    if (!input.All("HOURLY-REPORT").empty() || !input.All("REPORT-BLOCK").empty())
-        win::SayUnfinished(
-            "LOADRIX", "RUNLOADSSIMULATION",
-            "the hourly files hold every space and system, whatever the hourly reports select");
     for (const char* command : UntreatedCommands)
         if (!input.All(command).empty()) {
             win::SayUnfinished(
@@ -127,20 +123,23 @@ struct RunResults {
 // Writes the results files beside the project: all of them to temporaries,
 // then each renamed over its old file. Systems results of an earlier run
 // would describe systems the model no longer has: they go.
-void WriteResults(const std::string& base, const Building& building, const std::vector<AirSystem>& systems,
-                  const Plant& plant, const resultsformat::WeatherFile& weatherFile, const RunResults& r)
+void WriteResults(const std::string& base, const StandardInput& input, const Building& building,
+                  const std::vector<AirSystem>& systems, const Plant& plant,
+                  const resultsformat::WeatherFile& weatherFile, const RunResults& r)
 {
+    const HourlySelection selection = HourlySelectionFromInput(input, building, systems);
     StagedFiles files;
     try {
-        files.Add(base + ".lin", resultsformat::FormatResultsFile(HourlyLoadsFile(building, *r.loads)));
+        files.Add(base + ".lin",
+                  resultsformat::FormatResultsFile(HourlyLoadsFile(building, *r.loads, selection)));
         files.Add(base + ".lrp", resultsformat::FormatResultsFile(
                                      LoadsReportFile(building, *r.loads, r.designDays, r.designLoads)));
         files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
         files.Add(base + ".erp",
                   resultsformat::FormatResultsFile(EnergyReportFile(building, plant, *r.plant)));
         if (r.systems) {
-            files.Add(base + ".sin",
-                      resultsformat::FormatResultsFile(HourlySystemsFile(building, systems, *r.systems)));
+            files.Add(base + ".sin", resultsformat::FormatResultsFile(
+                                         HourlySystemsFile(building, systems, *r.systems, selection)));
             files.Add(base + ".srp",
                       resultsformat::FormatResultsFile(SystemsReportFile(building, systems, *r.systems)));
         }
@@ -214,7 +213,7 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     // The results files.
     if (report(PhaseReports, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
-    WriteResults(projectDirectory + projectName, building, systems, plant, weatherFile, r);
+    WriteResults(projectDirectory + projectName, input, building, systems, plant, weatherFile, r);
     return RunOutcome::Written;
 }
 

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -323,6 +324,41 @@ TEST_F(SimulationRun, DISABLED_PumpsTakeTheirEnergy)
     for (const auto& record : Results("BOX.erp").records)
         pump = pump || record.componentName == "Pump";
     EXPECT_TRUE(pump);
+}
+
+// Hourly reports choose the hourly series written: here the building's
+// total load, the room's total and solar gain, and the system's cooling
+// coil.
+TEST_F(SimulationRun, HourlyReportsChooseTheHourlySeries)
+{
+    std::string text = boxmodel::Replaced(
+        boxmodel::WithSystem(boxmodel::Text()), "END\r\n",
+        "COMPONENT HOURLY-REPORT \"Hourly\"\r\n"
+        "   REPORT-BLOCK = ( \"Room block\", \"Building block\", \"Air block\", \"Weather block\" )\r\n"
+        "   REPORT-SCHEDULE = \"Half\"\r\n   OPTION = EXPORT\r\n   ..\r\n"
+        "COMPONENT REPORT-BLOCK \"Room block\"\r\n   VARIABLE-TYPE = \"Room\"\r\n   VARIABLE-LIST = ( 5, 1 "
+        ")\r\n   ..\r\n"
+        "COMPONENT REPORT-BLOCK \"Building block\"\r\n   VARIABLE-TYPE = BUILDING-LOADS\r\n"
+        "   VARIABLE-LIST = ( 1 )\r\n   ..\r\n"
+        "COMPONENT REPORT-BLOCK \"Air block\"\r\n   VARIABLE-TYPE = \"Air\"\r\n   VARIABLE-LIST = ( 2 )\r\n  "
+        " ..\r\n"
+        "COMPONENT REPORT-BLOCK \"Weather block\"\r\n   VARIABLE-TYPE = WEATHER\r\n   VARIABLE-LIST = ( 1 "
+        ")\r\n"
+        "   ..\r\nEND\r\n");
+    scratch.Write("VYNSTD.INP", text);
+    ASSERT_EQ(Run("BOX"), 0);
+    auto series = [](const resultsformat::ResultsFile& file) {
+        std::vector<std::array<int, 3>> found;
+        for (const auto& e : file.entries)
+            found.push_back({e.reportNumber, e.variableNumber, e.nameIndex});
+        return found;
+    };
+    resultsformat::ResultsFile lin = Results("BOX.lin");
+    EXPECT_EQ(lin.header.componentNames, std::vector<std::string>{"Room"});
+    EXPECT_EQ(series(lin), (std::vector<std::array<int, 3>>{{1, 1, -1}, {1, 1, 0}, {1, 5, 0}}));
+    resultsformat::ResultsFile sin = Results("BOX.sin");
+    EXPECT_EQ(sin.header.componentNames, std::vector<std::string>{"Air"});
+    EXPECT_EQ(series(sin), (std::vector<std::array<int, 3>>{{2, 2, 0}}));
 }
 
 // A run handed no callback reports to the one LOADRIXINIT kept, until
