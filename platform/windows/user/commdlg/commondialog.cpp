@@ -74,6 +74,28 @@ DWORD LastError()
     return lastError;
 }
 
+bool RecordFits(const void* record, DWORD size, std::size_t expected)
+{
+    SetError(record && size == expected ? 0 : CDERR_STRUCTSIZE);
+    return LastError() == 0;
+}
+
+TemplateChoice ChooseTemplate(WORD systemOrdinal, bool byHandle, HGLOBAL handle, bool byName,
+                              HINSTANCE instance, LPCSTR name)
+{
+    TemplateChoice choice;
+    choice.systemOrdinal = systemOrdinal;
+    if (byHandle) {
+        choice.block = true;
+        choice.handle = handle;
+    } else if (byName) {
+        choice.programs = true;
+        choice.instance = instance;
+        choice.name = name;
+    }
+    return choice;
+}
+
 int CommonDialog::Run(HWND owner, const TemplateChoice& choice, HookProcedure hook, LPARAM record)
 {
     SetError(0);
@@ -113,6 +135,10 @@ BOOL CommonDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     }
     if (self->m_hook && self->m_hook(dialog, message, wParam, lParam))
         return TRUE;
+    if (message == WM_COMMAND && wParam == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
     if (message == WM_COMMAND)
         return self->Command(dialog, static_cast<int>(wParam), HIWORD(lParam)) ? TRUE : FALSE;
     return self->Other(dialog, message, wParam, lParam);

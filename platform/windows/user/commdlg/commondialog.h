@@ -6,12 +6,16 @@
 #include "win/commdlg.h"
 #include "win/user.h"
 
+#include <cstddef>
 #include <string>
 
 namespace user::commdlg {
 
 void SetError(DWORD error);
 DWORD LastError();
+// Clears the error; false, with CDERR_STRUCTSIZE, when the caller's record
+// is missing or says another size.
+bool RecordFits(const void* record, DWORD size, std::size_t expected);
 
 // Where a dialog's template comes from.
 struct TemplateChoice {
@@ -23,6 +27,11 @@ struct TemplateChoice {
     WORD systemOrdinal = 0; // else the system's own
 };
 
+// The choice a caller's flags make: its loaded template (`byHandle`), its
+// template by name in its module (`byName`), else the system's.
+TemplateChoice ChooseTemplate(WORD systemOrdinal, bool byHandle, HGLOBAL handle, bool byName,
+                              HINSTANCE instance, LPCSTR name);
+
 // The base of every common dialog: Run shows it modally and answers IDOK
 // or IDCANCEL (0 with the error set when it could not be shown).
 class CommonDialog {
@@ -33,7 +42,8 @@ public:
 protected:
     // Fills the controls; the hook hears WM_INITDIALOG after this.
     virtual void Initialise(HWND dialog) = 0;
-    // A command from a control; true when the dialog took it.
+    // A command from a control; true when the dialog took it. Cancel ends
+    // every dialog by itself.
     virtual bool Command(HWND dialog, int id, UINT code) = 0;
     // Any other message, as a dialog procedure answers it.
     virtual BOOL Other(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

@@ -98,9 +98,6 @@ protected:
         case IDOK:
             Accept(dialog);
             return true;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return true;
         case lst1:
             if (code == LBN_SELCHANGE) {
                 SetDlgItemText(dialog, edt1, SelectedText(dialog, lst1, LB_GETCURSEL, LB_GETTEXT).c_str());
@@ -330,10 +327,8 @@ private:
 
 BOOL RunFileDialog(OPENFILENAME* record, bool saving)
 {
-    if (!record || record->lStructSize != sizeof(OPENFILENAME)) {
-        SetError(CDERR_STRUCTSIZE);
+    if (!RecordFits(record, record ? record->lStructSize : 0, sizeof(OPENFILENAME)))
         return FALSE;
-    }
     if ((record->Flags & OFN_ENABLEHOOK) && !record->lpfnHook) {
         SetError(CDERR_NOHOOK);
         return FALSE;
@@ -346,16 +341,10 @@ BOOL RunFileDialog(OPENFILENAME* record, bool saving)
             _chdrive(text1252::Upper(initial[0]) - 'A' + 1);
         _chdir(initial.c_str());
     }
-    TemplateChoice choice;
-    choice.systemOrdinal = FILEOPENORD;
-    if (record->Flags & OFN_ENABLETEMPLATEHANDLE) {
-        choice.block = true;
-        choice.handle = HGLOBAL(record->hInstance.value());
-    } else if (record->Flags & OFN_ENABLETEMPLATE) {
-        choice.programs = true;
-        choice.instance = record->hInstance;
-        choice.name = record->lpTemplateName;
-    }
+    // With a template handle the instance field holds it.
+    TemplateChoice choice = ChooseTemplate(
+        FILEOPENORD, record->Flags & OFN_ENABLETEMPLATEHANDLE, HGLOBAL(record->hInstance.value()),
+        record->Flags & OFN_ENABLETEMPLATE, record->hInstance, record->lpTemplateName);
     FileDialog dialog(*record, saving);
     HookProcedure hook = (record->Flags & OFN_ENABLEHOOK) ? record->lpfnHook : nullptr;
     int result = dialog.Run(record->hwndOwner, choice, hook, reinterpret_cast<LPARAM>(record));

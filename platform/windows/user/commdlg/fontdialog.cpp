@@ -135,9 +135,6 @@ protected:
         case IDOK:
             Accept(dialog);
             return true;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return true;
         default:
             return false;
         }
@@ -276,11 +273,8 @@ private:
 
 BOOL RunFontDialog(CHOOSEFONT* record)
 {
-    SetError(0);
-    if (!record || record->lStructSize != sizeof(CHOOSEFONT)) {
-        SetError(CDERR_STRUCTSIZE);
+    if (!RecordFits(record, record ? record->lStructSize : 0, sizeof(CHOOSEFONT)))
         return FALSE;
-    }
     if (!record->lpLogFont) {
         SetError(CDERR_INITIALIZATION);
         return FALSE;
@@ -303,16 +297,9 @@ BOOL RunFontDialog(CHOOSEFONT* record)
         SetError(CFERR_NOFONTS);
         return FALSE;
     }
-    TemplateChoice choice;
-    choice.systemOrdinal = FORMATDLGORD31;
-    if (record->Flags & CF_ENABLETEMPLATEHANDLE) {
-        choice.block = true;
-        choice.handle = HGLOBAL(record->hInstance.value());
-    } else if (record->Flags & CF_ENABLETEMPLATE) {
-        choice.programs = true;
-        choice.instance = record->hInstance;
-        choice.name = record->lpTemplateName;
-    }
+    TemplateChoice choice = ChooseTemplate(
+        FORMATDLGORD31, record->Flags & CF_ENABLETEMPLATEHANDLE, HGLOBAL(record->hInstance.value()),
+        record->Flags & CF_ENABLETEMPLATE, record->hInstance, record->lpTemplateName);
     FontDialog dialog(*record, std::move(faces));
     HookProcedure hook = (record->Flags & CF_ENABLEHOOK) ? record->lpfnHook : nullptr;
     return dialog.Run(record->hwndOwner, choice, hook, reinterpret_cast<LPARAM>(record)) == IDOK ? TRUE

@@ -238,9 +238,6 @@ protected:
             EndDialog(dialog, IDOK);
             return true;
         }
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
-            return true;
         default:
             return false;
         }
@@ -252,17 +249,8 @@ private:
 
 TemplateChoice SetupTemplate(const PRINTDLG& print)
 {
-    TemplateChoice choice;
-    choice.systemOrdinal = PRNSETUPDLGORD;
-    if (print.Flags & PD_ENABLESETUPTEMPLATEHANDLE) {
-        choice.block = true;
-        choice.handle = print.hSetupTemplate;
-    } else if (print.Flags & PD_ENABLESETUPTEMPLATE) {
-        choice.programs = true;
-        choice.instance = print.hInstance;
-        choice.name = print.lpSetupTemplateName;
-    }
-    return choice;
+    return ChooseTemplate(PRNSETUPDLGORD, print.Flags & PD_ENABLESETUPTEMPLATEHANDLE, print.hSetupTemplate,
+                          print.Flags & PD_ENABLESETUPTEMPLATE, print.hInstance, print.lpSetupTemplateName);
 }
 
 HookProcedure SetupHook(const PRINTDLG& print)
@@ -317,9 +305,6 @@ protected:
         }
         case IDOK:
             Accept(dialog);
-            return true;
-        case IDCANCEL:
-            EndDialog(dialog, IDCANCEL);
             return true;
         default:
             return false;
@@ -394,11 +379,8 @@ BOOL Finish(PRINTDLG& print, const PrinterChoice& choice)
 
 BOOL RunPrintDialog(PRINTDLG* print)
 {
-    SetError(0);
-    if (!print || print->lStructSize != sizeof(PRINTDLG)) {
-        SetError(CDERR_STRUCTSIZE);
+    if (!RecordFits(print, print ? print->lStructSize : 0, sizeof(PRINTDLG)))
         return FALSE;
-    }
     PRINTDLG& record = *print;
     if (record.Flags & PD_RETURNDEFAULT) {
         if (record.hDevMode || record.hDevNames) {
@@ -424,16 +406,9 @@ BOOL RunPrintDialog(PRINTDLG* print)
         result = setup.Run(record.hwndOwner, SetupTemplate(record), SetupHook(record),
                            reinterpret_cast<LPARAM>(print));
     } else {
-        TemplateChoice form;
-        form.systemOrdinal = PRINTDLGORD;
-        if (record.Flags & PD_ENABLEPRINTTEMPLATEHANDLE) {
-            form.block = true;
-            form.handle = record.hPrintTemplate;
-        } else if (record.Flags & PD_ENABLEPRINTTEMPLATE) {
-            form.programs = true;
-            form.instance = record.hInstance;
-            form.name = record.lpPrintTemplateName;
-        }
+        TemplateChoice form = ChooseTemplate(PRINTDLGORD, record.Flags & PD_ENABLEPRINTTEMPLATEHANDLE,
+                                             record.hPrintTemplate, record.Flags & PD_ENABLEPRINTTEMPLATE,
+                                             record.hInstance, record.lpPrintTemplateName);
         PrintDialog dialog(record, choice);
         HookProcedure hook = (record.Flags & PD_ENABLEPRINTHOOK) ? record.lpfnPrintHook : nullptr;
         result = dialog.Run(record.hwndOwner, form, hook, reinterpret_cast<LPARAM>(print));

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 namespace user::controls {
@@ -627,40 +628,34 @@ void FocusLeaves(HWND window, HWND to)
 
 // An owner-drawing message from the list, passed to the combo's parent as
 // the combo's own.
-LRESULT PassOwnerMessage(const ComboBox& combo, UINT message, LPARAM lParam)
+template <class Record> LRESULT PassAsCombo(const ComboBox& combo, UINT message, LPARAM lParam)
 {
     HWND parent = GetParent(combo.window);
     if (!parent)
         return 0;
-    auto id = static_cast<UINT>(GetDlgCtrlID(combo.window));
+    auto* given = reinterpret_cast<Record*>(lParam);
+    Record record = *given;
+    record.CtlType = ODT_COMBOBOX;
+    record.CtlID = static_cast<UINT>(GetDlgCtrlID(combo.window));
+    if constexpr (requires { record.hwndItem; })
+        record.hwndItem = combo.window;
+    LRESULT result = SendMessage(parent, message, record.CtlID, reinterpret_cast<LPARAM>(&record));
+    if constexpr (std::is_same_v<Record, MEASUREITEMSTRUCT>)
+        given->itemHeight = record.itemHeight; // the list reads the answer back
+    return result;
+}
+
+LRESULT PassOwnerMessage(const ComboBox& combo, UINT message, LPARAM lParam)
+{
     switch (message) {
-    case WM_DRAWITEM: {
-        DRAWITEMSTRUCT draw = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-        draw.CtlType = ODT_COMBOBOX;
-        draw.CtlID = id;
-        draw.hwndItem = combo.window;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&draw));
-    }
-    case WM_MEASUREITEM: {
-        auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        measure->CtlType = ODT_COMBOBOX;
-        measure->CtlID = id;
-        return SendMessage(parent, message, id, lParam);
-    }
-    case WM_COMPAREITEM: {
-        COMPAREITEMSTRUCT compare = *reinterpret_cast<const COMPAREITEMSTRUCT*>(lParam);
-        compare.CtlType = ODT_COMBOBOX;
-        compare.CtlID = id;
-        compare.hwndItem = combo.window;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&compare));
-    }
-    case WM_DELETEITEM: {
-        DELETEITEMSTRUCT deleted = *reinterpret_cast<const DELETEITEMSTRUCT*>(lParam);
-        deleted.CtlType = ODT_COMBOBOX;
-        deleted.CtlID = id;
-        deleted.hwndItem = combo.window;
-        return SendMessage(parent, message, id, reinterpret_cast<LPARAM>(&deleted));
-    }
+    case WM_DRAWITEM:
+        return PassAsCombo<DRAWITEMSTRUCT>(combo, message, lParam);
+    case WM_MEASUREITEM:
+        return PassAsCombo<MEASUREITEMSTRUCT>(combo, message, lParam);
+    case WM_COMPAREITEM:
+        return PassAsCombo<COMPAREITEMSTRUCT>(combo, message, lParam);
+    case WM_DELETEITEM:
+        return PassAsCombo<DELETEITEMSTRUCT>(combo, message, lParam);
     default:
         return 0;
     }
@@ -697,6 +692,20 @@ void OnPartNotification(HWND window, HWND part, UINT code)
     }
 }
 
+// The focus comes to or leaves one of the combo's parts: the part's own
+// handling, then the combo's as a whole (wParam: the window on the other side).
+LRESULT PartFocus(WindowProcedure procedure, HWND window, HWND part, UINT message, WPARAM wParam,
+                  LPARAM lParam)
+{
+    LRESULT result = procedure(part, message, wParam, lParam);
+    HWND other(static_cast<WORD>(wParam));
+    if (message == WM_SETFOCUS)
+        FocusEnters(window, other);
+    else
+        FocusLeaves(window, other);
+    return result;
+}
+
 // The combo's edit: the combo's keys, and the focus of the combo as a whole.
 LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -719,16 +728,9 @@ LRESULT ComboEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam
         if (wParam == '\r' || wParam == 0x1B)
             return 0;
         break;
-    case WM_SETFOCUS: {
-        LRESULT result = EditProcedure(edit, message, wParam, lParam);
-        FocusEnters(window, HWND(static_cast<WORD>(wParam)));
-        return result;
-    }
-    case WM_KILLFOCUS: {
-        LRESULT result = EditProcedure(edit, message, wParam, lParam);
-        FocusLeaves(window, HWND(static_cast<WORD>(wParam)));
-        return result;
-    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return PartFocus(EditProcedure, window, edit, message, wParam, lParam);
     default:
         break;
     }
@@ -746,16 +748,9 @@ LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam
     switch (message) {
     case WM_MOUSEACTIVATE:
         return MA_NOACTIVATE;
-    case WM_SETFOCUS: {
-        LRESULT result = ListBoxProcedure(list, message, wParam, lParam);
-        FocusEnters(window, HWND(static_cast<WORD>(wParam)));
-        return result;
-    }
-    case WM_KILLFOCUS: {
-        LRESULT result = ListBoxProcedure(list, message, wParam, lParam);
-        FocusLeaves(window, HWND(static_cast<WORD>(wParam)));
-        return result;
-    }
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        return PartFocus(ListBoxProcedure, window, list, message, wParam, lParam);
     case WM_LBUTTONUP: {
         LRESULT result = ListBoxProcedure(list, message, wParam, lParam);
         if ((combo = Find(window)) && combo->edit && GetFocus() == list)
@@ -765,20 +760,6 @@ LRESULT ComboListProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam
     default:
         return ListBoxProcedure(list, message, wParam, lParam);
     }
-}
-
-int FontHeight(HWND window, HFONT font)
-{
-    HDC dc = GetDC(window);
-    if (!dc)
-        return 16;
-    TEXTMETRIC metrics{};
-    {
-        SelectedFont selected(dc, font);
-        GetTextMetrics(dc, &metrics);
-    }
-    ReleaseDC(window, dc);
-    return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
 }
 
 // Asks the parent for the height of an owner-drawn item: -1 the field's.
@@ -899,6 +880,18 @@ LRESULT SetText(ComboBox& combo, LPARAM lParam)
     return TRUE;
 }
 
+// Empties the edit without telling the parent of an edit change.
+void ClearEdit(HWND window)
+{
+    ComboBox* combo = Find(window);
+    if (!combo || !combo->edit)
+        return;
+    combo->writingEdit = true;
+    SetWindowText(combo->edit, "");
+    if ((combo = Find(window)))
+        combo->writingEdit = false;
+}
+
 // A selection set by the program: shown, and no notification.
 LRESULT SetSelection(ComboBox& combo, LRESULT index)
 {
@@ -908,14 +901,10 @@ LRESULT SetSelection(ComboBox& combo, LRESULT index)
     if (!again)
         return CB_ERR;
     again->committed = Selection(*again);
-    if (again->edit && again->committed < 0) {
-        again->writingEdit = true;
-        SetWindowText(again->edit, "");
-        if ((again = Find(window)))
-            again->writingEdit = false;
-    } else {
+    if (again->edit && again->committed < 0)
+        ClearEdit(window);
+    else
         ShowSelection(*again);
-    }
     if ((again = Find(window)) && !again->edit)
         RedrawField(*again);
     return result == LB_ERR ? CB_ERR : result;
@@ -961,14 +950,10 @@ LRESULT ComboMessage(ComboBox& combo, UINT message, WPARAM wParam, LPARAM lParam
         if (!again)
             return CB_OKAY;
         again->committed = -1;
-        if (again->edit) {
-            again->writingEdit = true;
-            SetWindowText(again->edit, "");
-            if ((again = Find(window)))
-                again->writingEdit = false;
-        } else {
+        if (again->edit)
+            ClearEdit(window);
+        else
             RedrawField(*again);
-        }
         return CB_OKAY;
     }
     case CB_FINDSTRING:

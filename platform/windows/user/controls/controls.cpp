@@ -33,6 +33,20 @@ std::string TextOf(HWND window)
     return text;
 }
 
+int FontHeight(HWND window, HFONT font)
+{
+    HDC dc = GetDC(window);
+    if (!dc)
+        return 16;
+    TEXTMETRIC metrics{};
+    {
+        SelectedFont selected(dc, font);
+        GetTextMetrics(dc, &metrics);
+    }
+    ReleaseDC(window, dc);
+    return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+}
+
 SelectedFont::SelectedFont(HDC dc, HFONT font)
     : m_dc(dc), m_previous(SelectObject(dc, font ? HGDIOBJ(font) : GetStockObject(SYSTEM_FONT)))
 {

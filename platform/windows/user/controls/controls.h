@@ -51,6 +51,10 @@ std::string DirectoryPart(const std::string& pattern);
 // The window's text as it stands.
 std::string TextOf(HWND window);
 
+// The height of a line of text in a control's font (the system font when
+// it has none).
+int FontHeight(HWND window, HFONT font);
+
 // Selects a control's font (the system font when it has none) into a
 // context for as long as it lives.
 class SelectedFont {

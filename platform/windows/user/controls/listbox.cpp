@@ -765,20 +765,6 @@ void OnScroll(ListBox& list, UINT message, UINT code, int position)
     InvalidateRect(list.window, nullptr, TRUE);
 }
 
-int FontHeight(HWND window, HFONT font)
-{
-    HDC dc = GetDC(window);
-    if (!dc)
-        return 16;
-    TEXTMETRIC metrics{};
-    {
-        SelectedFont selected(dc, font);
-        GetTextMetrics(dc, &metrics);
-    }
-    ReleaseDC(window, dc);
-    return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
-}
-
 void SetTabStops(ListBox& list, int count, const int* stops)
 {
     int unit = LOWORD(GetDialogBaseUnits());
