@@ -147,6 +147,23 @@ TEST_F(FilteredData, FilterRulesGiveTheValuesCountedByHand)
     working.dataDescription = 2;
     EXPECT_EQ(Values(working, 1)[0], 32);
 
+    // Hours over midnight, 10 PM to 2 AM of January 2: hours 24, 25, 46, 47.
+    working.dataDescription = 3;
+    working.descriptionStartHour = 22;
+    working.descriptionEndHour = 1;
+    EXPECT_EQ(Values(working, 1)[0], 24 + 25 + 46 + 47);
+
+    // A date range over the year's end, December 1 to January 31: its
+    // largest hour is the year's last, its smallest the first.
+    HourlyFilter overNewYear = Filter(PeriodHour, StepHourly);
+    overNewYear.userDefined = 0;
+    overNewYear.rangeStartMonth = 11;
+    overNewYear.rangeEndMonth = 0;
+    overNewYear.periodFilter = 0;
+    EXPECT_EQ(Values(overNewYear, 1)[0], 8759);
+    overNewYear.periodFilter = 1;
+    EXPECT_EQ(Values(overNewYear, 1)[0], 0);
+
     // Monthly sums of the monthly entry: the month's number times its hours.
     std::vector<double> monthly = Values(Filter(PeriodYear, StepMonthly, 0, 0, 0, 3), 12, 2);
     EXPECT_EQ(monthly[0], 1 * 744);
@@ -207,6 +224,33 @@ TEST_F(FilteredData, TheBlockHoldsTheAssignedRowsSeriesBySeries)
     EXPECT_EQ(hourlux::SeriesValue(*request, 0, 167), 71);
     EXPECT_EQ(hourlux::SeriesValue(*request, 1, 167), 1);
     EXPECT_EQ(request->values[168 + 96], 1);
+
+    // A row whose filter has fewer points than row 0's: the rest of its
+    // room holds missing values.
+    request->filters[1] = Filter(hourlux::PeriodDay, hourlux::StepHourly);
+    request->series[2].filterIndex = 1;
+    ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
+    EXPECT_EQ(hourlux::SeriesValue(*request, 1, 23), 1);
+    EXPECT_EQ(hourlux::SeriesValue(*request, 1, 24), MissingValue);
+    EXPECT_EQ(hourlux::SeriesValue(*request, 1, 167), MissingValue);
+}
+
+// An EEI file is not indexed: its series take the entry of their numbers,
+// else the file's first.
+TEST_F(FilteredData, EeiSeriesTakeTheirEntryOrTheFirst)
+{
+    auto eei = fixtures::FileInfo(
+        folder.Describe("RUN.EEI", "KIND eei\nENTRY 1 1 - CONSTANT 7\nENTRY 1 2 - CONSTANT 8\n"),
+        hourlux::KindEei);
+    table.slots[1] = eei.get();
+    Request request;
+    request.Hourly(0, 1, 0, 0, 0);
+    request.Hourly(1, 1, 0, 1, 2);
+    request.Allocate(168);
+    DataRequest* list[] = {request.get()};
+    ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
+    EXPECT_EQ(request.Series(0)[0], 7);
+    EXPECT_EQ(request.Series(1)[0], 8);
 }
 
 // A weather file of a typical year (no calendar year): the weather year
