@@ -92,12 +92,44 @@ public:
     const gdi::internal::Region& Region() const { return m_region; }
     Rgn Copy() const { return Rgn(m_region); }
 
-    Rgn& operator|=(const Rgn& other) { return Combine(other.m_region, Op::Or); }
-    Rgn& operator&=(const Rgn& other) { return Combine(other.m_region, Op::And); }
-    Rgn& operator-=(const Rgn& other) { return Combine(other.m_region, Op::Diff); }
-    Rgn& operator|=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::Or); }
-    Rgn& operator&=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::And); }
-    Rgn& operator-=(const Box& box) { return Combine(gdi::internal::Region(ToRect(box)), Op::Diff); }
+    // Combinations whose result is one of the operands, or nothing, are
+    // answered without building a region: the lists are canonical, so the
+    // result is the same.
+    Rgn& operator|=(const Rgn& other)
+    {
+        if (other.IsEmpty())
+            return *this;
+        if (IsEmpty()) {
+            m_region = other.m_region;
+            return *this;
+        }
+        return Combine(other.m_region, Op::Or);
+    }
+    Rgn& operator&=(const Rgn& other)
+    {
+        if (other.m_region.IsRect())
+            return Within(other.m_region.Bounds());
+        if (IsEmpty() || other.IsEmpty() || Apart(other.m_region.Bounds())) {
+            m_region = gdi::internal::Region();
+            return *this;
+        }
+        return Combine(other.m_region, Op::And);
+    }
+    Rgn& operator-=(const Rgn& other)
+    {
+        if (IsEmpty() || other.IsEmpty() || Apart(other.m_region.Bounds()))
+            return *this;
+        return Combine(other.m_region, Op::Diff);
+    }
+    Rgn& operator|=(const Box& box) { return *this |= Rgn(box); }
+    Rgn& operator&=(const Box& box) { return Within(ToRect(box)); }
+    Rgn& operator-=(const Box& box)
+    {
+        gdi::internal::Rect rect = ToRect(box);
+        if (IsEmpty() || rect.IsEmpty() || Apart(rect))
+            return *this;
+        return Combine(gdi::internal::Region(rect), Op::Diff);
+    }
 
     void Offset(int dx, int dy)
     {
@@ -118,6 +150,22 @@ private:
     {
         Box b = RegionBox(box);
         return gdi::internal::Rect{b.left, b.top, b.right, b.bottom};
+    }
+    // Whether the region's bounds and `rect` share no point.
+    bool Apart(const gdi::internal::Rect& rect) const { return m_region.Bounds().Intersect(rect).IsEmpty(); }
+    Rgn& Within(const gdi::internal::Rect& rect)
+    {
+        if (IsEmpty())
+            return *this;
+        gdi::internal::Rect bounds = m_region.Bounds();
+        gdi::internal::Rect common = bounds.Intersect(rect);
+        if (common == bounds) // wholly inside
+            return *this;
+        if (common.IsEmpty()) {
+            m_region = gdi::internal::Region();
+            return *this;
+        }
+        return Combine(gdi::internal::Region(rect), Op::And);
     }
     Rgn& Combine(const gdi::internal::Region& other, Op op)
     {
