@@ -4,20 +4,26 @@
 
 namespace hourlux {
 
+namespace {
+
+constexpr std::array<int, Months + 1> MonthStarts = [] {
+    std::array<int, Months + 1> starts{};
+    for (int m = 0; m < Months; ++m)
+        starts[std::size_t(m + 1)] = starts[std::size_t(m)] + MonthDays[std::size_t(m)];
+    return starts;
+}();
+
+} // namespace
+
 int MonthStart(int month)
 {
-    int day = 0;
-    for (int m = 0; m < month; ++m)
-        day += MonthDays[std::size_t(m)];
-    return day;
+    return MonthStarts[std::size_t(std::clamp(month, 0, Months))];
 }
 
 int MonthOf(int day)
 {
-    int month = 0;
-    while (month < Months - 1 && day >= MonthStart(month + 1))
-        ++month;
-    return month;
+    const auto next = std::upper_bound(MonthStarts.begin() + 1, MonthStarts.end() - 1, day);
+    return int(next - MonthStarts.begin()) - 1;
 }
 
 int DayOfYear(int month, int day)

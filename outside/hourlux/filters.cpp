@@ -10,8 +10,6 @@ namespace hourlux {
 
 namespace {
 
-constexpr std::int16_t AllDayTypes[DayTypes] = {1, 1, 1, 1, 1, 1, 1, 1};
-
 // A span of hours, [begin, end), counted from hour 1 of January 1 as 0; it
 // may reach outside the year, whose hours have no values.
 struct HourRange {
@@ -80,30 +78,30 @@ struct Tally {
     }
 };
 
-// The tallies of the groups of [begin, end) by hours that pass `choice`,
+// The tallies of the groups of [begin, end) by the hours `passes` takes,
 // in the order their groups begin; groups without such hours are left out.
+template <typename Passes>
 std::vector<Tally> TallyGroups(std::span<const float> year, const Calendar& calendar, Group group,
-                               int weekStart, int begin, int end, const HourChoice& choice,
-                               bool (*inRange)(int, const HourlyFilter&) = nullptr,
-                               const HourlyFilter* filter = nullptr)
+                               int weekStart, int begin, int end, Passes passes)
 {
     std::vector<Tally> tallies;
-    for (int hour = begin; hour < end; ++hour) {
-        if ((inRange && !inRange(hour, *filter)) || !choice.Passes(calendar, hour))
-            continue;
-        const int id = GroupOf(group, hour, calendar, weekStart);
+    auto TallyOf = [&](int id) -> Tally& {
+        if (!tallies.empty() && tallies.back().id == id)
+            return tallies.back();
         // Hours, days, weeks and months follow one another; only a season
         // (winter) comes back.
-        auto it = !tallies.empty() && tallies.back().id == id ? tallies.end() - 1
-                  : group == Group::Season                    ? std::find_if(tallies.begin(), tallies.end(),
-                                                                             [&](const Tally& t) { return t.id == id; })
-                                                              : tallies.end();
-        if (it == tallies.end()) {
-            tallies.push_back(Tally{});
-            tallies.back().id = id;
-            it = tallies.end() - 1;
-        }
-        it->Add(hour, year[std::size_t(hour)]);
+        if (group == Group::Season)
+            for (Tally& t : tallies)
+                if (t.id == id)
+                    return t;
+        tallies.push_back(Tally{});
+        tallies.back().id = id;
+        return tallies.back();
+    };
+    for (int hour = begin; hour < end; ++hour) {
+        if (!passes(hour))
+            continue;
+        TallyOf(GroupOf(group, hour, calendar, weekStart)).Add(hour, year[std::size_t(hour)]);
     }
     return tallies;
 }
@@ -140,7 +138,8 @@ std::optional<int> AnchorHour(std::span<const float> year, const Calendar& calen
     const Group group = static_cast<Group>(rule / 2);
     const HourChoice choice{f.periodFilterDays, f.periodFilterStartHour, f.periodFilterEndHour};
     const std::vector<Tally> tallies =
-        TallyGroups(year, calendar, group, f.weekStartDay, 0, HoursPerYear, choice, InDateRange, &f);
+        TallyGroups(year, calendar, group, f.weekStartDay, 0, HoursPerYear,
+                    [&](int hour) { return InDateRange(hour, f) && choice.Passes(calendar, hour); });
     const Tally* found = Pick(tallies, group != Group::Hour, rule % 2 == 0);
     if (!found)
         return std::nullopt;
@@ -242,13 +241,14 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
     // than one.
     const Group group = static_cast<Group>((description - 5) / 4 + 1);
     const int statistic = (description - 5) % 4;
-    const HourChoice everyHour{AllDayTypes, 0, 23};
-    const auto spans = TallyGroups(year, calendar, group, f.weekStartDay, begin, end, everyHour);
+    const auto spans =
+        TallyGroups(year, calendar, group, f.weekStartDay, begin, end, [](int) { return true; });
     int chosen = spans.empty() ? 0 : spans.front().id;
     if (spans.size() > 1) {
         const HourChoice filtered{f.descriptionFilterDays, f.descriptionFilterStartHour,
                                   f.descriptionFilterEndHour};
-        const auto candidates = TallyGroups(year, calendar, group, f.weekStartDay, begin, end, filtered);
+        const auto candidates = TallyGroups(year, calendar, group, f.weekStartDay, begin, end,
+                                            [&](int hour) { return filtered.Passes(calendar, hour); });
         const int rule = std::clamp<int>(f.descriptionFilter, 0, 3);
         const Tally* pick = Pick(candidates, rule >= 2, rule % 2 == 0);
         if (!pick)
