@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <random>
 
 namespace {
 
@@ -251,6 +253,32 @@ TEST_F(FilteredData, EeiSeriesTakeTheirEntryOrTheFirst)
     ASSERT_EQ(GETFILTEREDDATA(1, table.slots, list), 1);
     EXPECT_EQ(request.Series(0)[0], 7);
     EXPECT_EQ(request.Series(1)[0], 8);
+}
+
+// Filters with any values in their fields (a damaged report file is read
+// as it is): every point of the series is written, and nothing outside the
+// year is read (the sanitizers watch).
+TEST_F(FilteredData, AnyFilterFieldsAreSafe)
+{
+    std::mt19937 random(20261213);
+    std::uniform_int_distribution<int> any(-40000, 40000), small(-3, 30);
+    for (int round = 0; round < 300; ++round) {
+        HourlyFilter f = fixtures::DefaultFilter();
+        std::int16_t* fields = &f.displayPeriod;
+        const int count = int((sizeof f - offsetof(HourlyFilter, displayPeriod)) / sizeof(std::int16_t));
+        for (int i = 0; i < count; ++i)
+            fields[i] = std::int16_t(round % 2 ? any(random) : small(random));
+        f.displayPeriod = std::int16_t(round % 7);
+        f.timeStep = std::int16_t(round / 7 % 7);
+        Request request;
+        request->filters[0] = f;
+        request.Hourly(0, 0, 0, 1, 1, "SPACE-1");
+        request.Allocate(744);
+        DataRequest* list[] = {request.get()};
+        GETFILTEREDDATA(1, table.slots, list);
+        for (double value : request.Series(0))
+            ASSERT_TRUE(std::isfinite(value) && value != 12345.0) << round; // every point written
+    }
 }
 
 // A weather file of a typical year (no calendar year): the weather year
