@@ -4,6 +4,7 @@
 #include "building.h"
 #include "design_days.h"
 #include "plant.h"
+#include "results_output.h"
 #include "systems.h"
 
 #include <cstddef>
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto loads = SimulateLoads(building, weather, {});
         auto air = SimulateSystems(building, systems, *loads, {});
         (void)SimulatePlant(systems, *air, *loads, plant);
+        const HourlySelection selection = HourlySelectionFromInput(input, building, systems);
+        (void)HourlyLoadsFile(building, *loads, selection);
+        (void)HourlySystemsFile(building, systems, *air, selection);
     } catch (const InputError&) {
     }
     return 0;
