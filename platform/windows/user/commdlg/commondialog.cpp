@@ -139,6 +139,13 @@ BOOL CommonDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     }
+    if (message == WM_COMMAND && wParam == pshHelp) {
+        // The owner gives the help, told with the caller's record.
+        static const UINT help = RegisterWindowMessage("commdlg_help");
+        if (HWND owner = GetWindow(dialog, GW_OWNER))
+            SendMessage(owner, help, dialog.value(), self->m_record);
+        return TRUE;
+    }
     if (message == WM_COMMAND)
         return self->Command(dialog, static_cast<int>(wParam), HIWORD(lParam)) ? TRUE : FALSE;
     return self->Other(dialog, message, wParam, lParam);

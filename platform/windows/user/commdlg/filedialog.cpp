@@ -333,6 +333,8 @@ BOOL RunFileDialog(OPENFILENAME* record, bool saving)
         SetError(CDERR_NOHOOK);
         return FALSE;
     }
+    if (record->Flags & OFN_ALLOWMULTISELECT)
+        win::SayUnfinished("USER", "GetOpenFileName", "OFN_ALLOWMULTISELECT: one file is chosen");
     int startDrive = _getdrive();
     std::string startDirectory = CurrentPath();
     if (record->lpstrInitialDir && *record->lpstrInitialDir) {

@@ -231,6 +231,26 @@ TEST_F(CommonDialogs, SaveAsAsksBeforeReplacingAndReportsASmallBuffer)
     EXPECT_EQ(CommDlgExtendedError(), CDERR_NOHOOK);
 }
 
+TEST(FileTitles, AreTheNameWithoutItsDirectory)
+{
+    struct Case {
+        const char* path;
+        WORD size;
+        short result;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"C:\\DATA\\A.INP", 16, 0, "A.INP"}, {"A.INP", 16, 0, "A.INP"},
+        {"C:A.INP", 16, 0, "A.INP"},         {"C:\\DATA\\A.INP", 4, 6, ""}, // the size the title needs
+        {"C:\\DATA\\", 16, -1, ""},          {"C:\\DATA\\*.INP", 16, -1, ""},
+    };
+    for (const Case& c : cases) {
+        char title[16] = "";
+        EXPECT_EQ(GetFileTitle(c.path, title, c.size), c.result) << c.path;
+        EXPECT_STREQ(title, c.title) << c.path;
+    }
+}
+
 // The hook hears WM_INITDIALOG with the caller's record and may refuse a
 // name when the dialog asks it.
 OPENFILENAME* hooked = nullptr;
@@ -247,12 +267,21 @@ UINT Hook(HWND, UINT message, WPARAM, LPARAM lParam)
 
 TEST_F(CommonDialogs, AHookSeesTheRecordAndMayRefuseAName)
 {
-    OPENFILENAME ofn = Record(OFN_ENABLEHOOK | OFN_HIDEREADONLY);
+    OPENFILENAME ofn = Record(OFN_ENABLEHOOK | OFN_HIDEREADONLY | OFN_SHOWHELP);
     ofn.lpfnHook = Hook;
     refusals = 1;
-    TypeWhenShown({"a.inp", "\n", "b.inp", "\n"});
+    // The Help button asks the owner, with the record.
+    const UINT help = RegisterWindowMessage("commdlg_help");
+    LPARAM helpAsked = 0;
+    OnMessage([&](HWND, UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == help)
+            helpAsked = lParam;
+        return std::nullopt;
+    });
+    TypeWhenShown({"%h", "a.inp", "\n", "b.inp", "\n"});
     EXPECT_EQ(GetOpenFileName(&ofn), TRUE);
     EXPECT_EQ(hooked, &ofn);
+    EXPECT_EQ(helpAsked, reinterpret_cast<LPARAM>(&ofn));
     EXPECT_EQ(text1252::Compare(file, "C:\\DATA\\B.INP", true), 0) << file;
 }
 
