@@ -282,6 +282,32 @@ TEST_F(ComboBoxes, TheDroppedListLiesUnderTheFieldAndScrollsToTheSelection)
     EXPECT_FALSE(IsWindow(list));
 }
 
+TEST_F(ComboBoxes, LosingTheFocusOrTheParentCancelsTheDroppedList)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SetFocus(combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    program.Key(VK_DOWN);
+    Settle();
+    notes.clear();
+    SetFocus(other);
+    Settle();
+    EXPECT_EQ(notes, (std::vector<UINT>{EndCancel, CloseUp, KillFocusNote}));
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0) << "a choice made by key stays";
+    EXPECT_EQ(GetCapture(), HWND());
+
+    SetFocus(combo);
+    SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    Settle();
+    HWND list = WindowFromPoint(POINT{50, ListTop + 8});
+    ASSERT_TRUE(IsWindowVisible(list));
+    DestroyWindow(parent);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(combo));
+    EXPECT_FALSE(IsWindow(list));
+    EXPECT_EQ(GetCapture(), HWND());
+}
+
 TEST_F(ComboBoxes, TheEditPartTypesSelectsAndIsTold)
 {
     HWND combo = MakeCombo(CBS_DROPDOWN | CBS_AUTOHSCROLL);
