@@ -1,5 +1,9 @@
 #include "classlib/app.h"
 
+#include "classlib/cmdui.h"
+#include "classlib/menu.h"
+#include "classlib/wnd.h"
+
 #include "win/display.h"
 #include "win/link.h"
 #include "win/modules.h"
@@ -7,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CWinApp, CObject)
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 namespace {
 
@@ -43,6 +47,50 @@ void ExitLibrary(void* context)
 
 internal::ModuleAnchor* firstModule = nullptr;
 
+// The wait cursor of the program: how many begins are not yet ended, and the
+// cursor it replaced.
+int g_waitCount = 0;
+HCURSOR g_cursorBeforeWait;
+
+void WaitCursor(int nCode)
+{
+    HCURSOR wait = LoadCursor(HINSTANCE(), IDC_WAIT);
+    if (nCode > 0) {
+        HCURSOR before = SetCursor(wait);
+        if (g_waitCount++ == 0)
+            g_cursorBeforeWait = before;
+    } else if (nCode < 0) {
+        if (g_waitCount > 0 && --g_waitCount == 0)
+            SetCursor(g_cursorBeforeWait);
+    } else if (g_waitCount > 0) {
+        SetCursor(wait);
+    }
+}
+
+void DoWaitCursor(int nCode)
+{
+    if (CWinApp* app = AfxGetProgramApp())
+        app->DoWaitCursor(nCode);
+    else
+        WaitCursor(nCode);
+}
+
+// Messages that say the user did something, after which the program goes
+// idle again: not the mouse resting, not painting, not the caret's timer.
+bool IsIdleMessage(const MSG& message)
+{
+    static POINT lastMouse{-1, -1};
+    static UINT lastMouseMessage = 0;
+    if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE) {
+        bool same =
+            message.message == lastMouseMessage && message.pt.x == lastMouse.x && message.pt.y == lastMouse.y;
+        lastMouse = message.pt;
+        lastMouseMessage = message.message;
+        return !same;
+    }
+    return message.message != WM_PAINT && message.message != WM_SYSTIMER;
+}
+
 } // namespace
 
 CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor(anchor)
@@ -73,7 +121,102 @@ int CWinApp::ExitInstance()
 
 int CWinApp::Run()
 {
-    return ExitInstance();
+    bool idle = true;
+    LONG idleCount = 0;
+    for (;;) {
+        while (idle && !::PeekMessage(&m_msgCur, HWND(), 0, 0, PM_NOREMOVE)) {
+            if (!OnIdle(idleCount++))
+                idle = false;
+        }
+        do {
+            if (!PumpMessage())
+                return ExitInstance();
+            if (IsIdleMessage(m_msgCur)) {
+                idle = true;
+                idleCount = 0;
+            }
+        } while (::PeekMessage(&m_msgCur, HWND(), 0, 0, PM_NOREMOVE));
+    }
+}
+
+BOOL CWinApp::PumpMessage()
+{
+    if (!::GetMessage(&m_msgCur, HWND(), 0, 0))
+        return FALSE;
+    if (!PreTranslateMessage(&m_msgCur)) {
+        ::TranslateMessage(&m_msgCur);
+        ::DispatchMessage(&m_msgCur);
+    }
+    return TRUE;
+}
+
+BOOL CWinApp::OnIdle(LONG lCount)
+{
+    if (lCount <= 0) {
+        CWnd* main = m_pMainWnd;
+        if (main && main->m_hWnd && main->IsWindowVisible()) {
+            main->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
+            main->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE);
+        }
+    } else if (lCount == 1) {
+        CWnd::DeleteTempMap();
+        CMenu::DeleteTempMap();
+    }
+    return lCount < 1;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
+{
+    for (HWND window = pMsg->hwnd; window; window = ::GetParent(window)) {
+        if (CWnd* wnd = CWnd::FromHandlePermanent(window)) {
+            if (wnd->PreTranslateMessage(pMsg))
+                return TRUE;
+            if (wnd == m_pMainWnd)
+                return FALSE;
+        }
+    }
+    // A modeless dialog's keys may still be the main window's accelerators.
+    return m_pMainWnd && m_pMainWnd->m_hWnd ? m_pMainWnd->PreTranslateMessage(pMsg) : FALSE;
+}
+
+void CWinApp::DoWaitCursor(int nCode)
+{
+    WaitCursor(nCode);
+}
+
+void CCmdTarget::BeginWaitCursor()
+{
+    DoWaitCursor(1);
+}
+
+void CCmdTarget::EndWaitCursor()
+{
+    DoWaitCursor(-1);
+}
+
+void CCmdTarget::RestoreWaitCursor()
+{
+    DoWaitCursor(0);
+}
+
+BOOL AfxWaitCursorShown()
+{
+    return g_waitCount > 0;
+}
+
+CWinApp* AfxGetProgramApp()
+{
+    for (internal::ModuleAnchor* anchor = firstModule; anchor; anchor = anchor->next) {
+        if (anchor->app && !IsLibrary(anchor->fileName))
+            return anchor->app;
+    }
+    return nullptr;
+}
+
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* app = AfxGetProgramApp();
+    return app ? app->m_pMainWnd : nullptr;
 }
 
 void CWinApp::SetDialogBkColor(DWORD background, DWORD text)

@@ -14,3 +14,7 @@
 #include "classlib/geometry.h"
 #include "classlib/object.h"
 #include "classlib/time.h"
+#include "classlib/cmdui.h"
+#include "classlib/menu.h"
+#include "classlib/msgmap.h"
+#include "classlib/wnd.h"

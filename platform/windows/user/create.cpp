@@ -86,6 +86,33 @@ void SendNcDestroy(HWND handle)
         manager.Bury(*window);
 }
 
+CREATESTRUCT CreationRecord(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
+                            int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param)
+{
+    CREATESTRUCT create{};
+    create.lpCreateParams = param;
+    create.hInstance = instance;
+    create.hMenu = menu;
+    create.hwndParent = parent;
+    create.cx = static_cast<std::int16_t>(width);
+    create.cy = static_cast<std::int16_t>(height);
+    create.x = static_cast<std::int16_t>(x);
+    create.y = static_cast<std::int16_t>(y);
+    create.style = static_cast<LONG>(style);
+    create.lpszName = windowName;
+    create.lpszClass = className;
+    create.dwExStyle = exStyle;
+    return create;
+}
+
+// The creation hooks see the window before its first message, and may
+// refuse it.
+bool AllowedByHooks(HWND window, CREATESTRUCT create)
+{
+    CBT_CREATEWND event{&create, (create.style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP};
+    return CallHooks(WH_CBT, HCBT_CREATEWND, window.value(), reinterpret_cast<LPARAM>(&event)) == 0;
+}
+
 } // namespace
 
 void ResetDefaultPlacement()
@@ -147,6 +174,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     // Child windows join their siblings at the bottom, so that the first
     // created is the first child; others come to the top.
     LinkAfter(*window, *parentWindow, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+    if (!AllowedByHooks(handle, CreationRecord(exStyle, className, windowName, style, x, y, width, height,
+                                               parent, menu, instance, param))) {
+        if ((window = manager.Find(handle)))
+            AbandonCreation(*window);
+        return nullptr;
+    }
+    if (!(window = manager.Find(handle)))
+        return nullptr;
 
     if (!(style & WS_CHILD) && (style & (WS_THICKFRAME | WS_CAPTION))) {
         MINMAXINFO info{};
@@ -170,20 +205,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     ForgetVisibility(*window, formerRect);
     window->normal = window->rect;
 
-    CREATESTRUCT create{};
-    create.lpCreateParams = param;
-    create.hInstance = instance;
-    create.hMenu = menu;
-    create.hwndParent = parent;
-    create.cx = static_cast<std::int16_t>(width);
-    create.cy = static_cast<std::int16_t>(height);
-    create.x = static_cast<std::int16_t>(x);
-    create.y = static_cast<std::int16_t>(y);
-    create.style = static_cast<LONG>(style);
-    create.lpszName = windowName;
-    create.lpszClass = className;
-    create.dwExStyle = exStyle;
-
+    CREATESTRUCT create = CreationRecord(exStyle, className, windowName, style, x, y, width, height, parent,
+                                         menu, instance, param);
     if (!Send(window, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
         if ((window = manager.Find(handle)))
             AbandonCreation(*window);

@@ -5,12 +5,15 @@
 #pragma once
 
 #include "classlib/cstring.h"
+#include "classlib/msgmap.h"
 #include "classlib/object.h"
 
 #include "win/messagebox.h"
 #include "win/programs.h"
 
-class PLATFORM_API CWinApp : public CObject {
+class CWnd;
+
+class PLATFORM_API CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
     // Compiled into the module that declares the application object, so that
@@ -20,8 +23,20 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
-    // Runs the program until it ends; its result is the exit code.
+    // Runs the program's message loop until WM_QUIT, going idle whenever the
+    // queue is empty; its result is ExitInstance's.
     virtual int Run();
+    // Called while the queue is empty, with the count of calls since the
+    // last message: at 0 the main window and its bars run their update
+    // handlers, at 1 the temporary objects are freed. TRUE asks for more.
+    virtual BOOL OnIdle(LONG lCount);
+    // Offers a retrieved message to the windows it is for, from the window
+    // up to the main window; TRUE when one took it.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Retrieves and dispatches one message; FALSE at WM_QUIT.
+    BOOL PumpMessage();
+    // 1 begins the wait cursor, -1 ends it, 0 shows it again; begins nest.
+    virtual void DoWaitCursor(int nCode);
 
     // Sets the background and text colours of the module's dialogs.
     void SetDialogBkColor(DWORD background = 0x00C0C0C0, DWORD text = 0x00000000);
@@ -32,6 +47,8 @@ public:
     HINSTANCE m_hPrevInstance;
     LPSTR m_lpCmdLine = nullptr;
     int m_nCmdShow = SW_SHOWNORMAL;
+    CWnd* m_pMainWnd = nullptr;
+    MSG m_msgCur{};
 
 protected:
     CWinApp(internal::ModuleAnchor& anchor, const char* appName);
@@ -44,6 +61,13 @@ private:
 
     friend int internal::RunProgram(internal::ModuleAnchor&, int, char**);
 };
+
+// The running program's application object (null before one is made) and
+// its main window.
+PLATFORM_API CWinApp* AfxGetProgramApp();
+PLATFORM_API CWnd* AfxGetMainWnd();
+// Whether a wait cursor is begun and not yet ended.
+PLATFORM_API BOOL AfxWaitCursorShown();
 
 // Starts every library module not started yet, in dependency order; FALSE
 // when one refused (its message box has been shown). Test programs call it in

@@ -79,6 +79,7 @@ enum class Kind : BYTE {
     Accelerator,
     Task,
     PeerWindow, // a window of another program, reached through the link
+    Hook,
 };
 
 // Values never handed out: 0 to 31, 0xFFFE and 0xFFFF.

@@ -5,6 +5,7 @@
 #include "win/controldefs.h"
 #include "win/dialogcalls.h"
 #include "win/help.h"
+#include "win/hooks.h"
 #include "win/icons.h"
 #include "win/menu.h"
 #include "win/messagebox.h"

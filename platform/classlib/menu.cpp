@@ -1,0 +1,170 @@
+#include "classlib/menu.h"
+
+#include "classlib/app.h"
+#include "classlib/wnd.h"
+
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+IMPLEMENT_DYNCREATE(CMenu, CObject)
+
+namespace {
+
+struct MenuMaps {
+    std::unordered_map<WORD, CMenu*> permanent;
+    std::map<WORD, std::unique_ptr<CMenu>> temporary;
+};
+
+MenuMaps& Maps()
+{
+    static MenuMaps maps;
+    return maps;
+}
+
+} // namespace
+
+CMenu* CMenu::FromHandle(HMENU hMenu)
+{
+    if (!hMenu || !::IsMenu(hMenu))
+        return nullptr;
+    auto& maps = Maps();
+    if (auto found = maps.permanent.find(hMenu.value()); found != maps.permanent.end())
+        return found->second;
+    auto& slot = maps.temporary[hMenu.value()];
+    if (!slot) {
+        slot = std::make_unique<CMenu>();
+        slot->m_hMenu = hMenu;
+    }
+    return slot.get();
+}
+
+void CMenu::DeleteTempMap()
+{
+    auto temporary = std::move(Maps().temporary);
+    Maps().temporary.clear();
+    for (auto& [value, menu] : temporary)
+        menu->m_hMenu = HMENU();
+}
+
+BOOL CMenu::Attach(HMENU hMenu)
+{
+    if (!hMenu || m_hMenu)
+        return FALSE;
+    Maps().permanent[hMenu.value()] = this;
+    m_hMenu = hMenu;
+    return TRUE;
+}
+
+HMENU CMenu::Detach()
+{
+    HMENU hMenu = m_hMenu;
+    if (auto found = Maps().permanent.find(hMenu.value());
+        found != Maps().permanent.end() && found->second == this)
+        Maps().permanent.erase(found);
+    m_hMenu = HMENU();
+    return hMenu;
+}
+
+CMenu::~CMenu()
+{
+    if (m_hMenu && Maps().permanent.count(m_hMenu.value()))
+        DestroyMenu();
+}
+
+BOOL CMenu::CreateMenu()
+{
+    return Attach(::CreateMenu());
+}
+
+BOOL CMenu::CreatePopupMenu()
+{
+    return Attach(::CreatePopupMenu());
+}
+
+BOOL CMenu::LoadMenu(LPCSTR lpszResourceName)
+{
+    return Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
+}
+
+BOOL CMenu::LoadMenu(UINT nIDResource)
+{
+    return LoadMenu(MAKEINTRESOURCE(static_cast<WORD>(nIDResource)));
+}
+
+BOOL CMenu::LoadMenuIndirect(const void* lpMenuTemplate)
+{
+    return Attach(::LoadMenuIndirect(lpMenuTemplate));
+}
+
+BOOL CMenu::DestroyMenu()
+{
+    if (!m_hMenu)
+        return FALSE;
+    return ::DestroyMenu(Detach());
+}
+
+BOOL CMenu::AppendMenu(UINT nFlags, UINT nIDNewItem, LPCSTR lpszNewItem)
+{
+    return ::AppendMenu(m_hMenu, nFlags, nIDNewItem, lpszNewItem);
+}
+
+BOOL CMenu::InsertMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem, LPCSTR lpszNewItem)
+{
+    return ::InsertMenu(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
+}
+
+BOOL CMenu::ModifyMenu(UINT nPosition, UINT nFlags, UINT nIDNewItem, LPCSTR lpszNewItem)
+{
+    return ::ModifyMenu(m_hMenu, nPosition, nFlags, nIDNewItem, lpszNewItem);
+}
+
+BOOL CMenu::DeleteMenu(UINT nPosition, UINT nFlags)
+{
+    return ::DeleteMenu(m_hMenu, nPosition, nFlags);
+}
+
+BOOL CMenu::RemoveMenu(UINT nPosition, UINT nFlags)
+{
+    return ::RemoveMenu(m_hMenu, nPosition, nFlags);
+}
+
+UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable)
+{
+    return static_cast<UINT>(::EnableMenuItem(m_hMenu, nIDEnableItem, nEnable));
+}
+
+UINT CMenu::CheckMenuItem(UINT nIDCheckItem, UINT nCheck)
+{
+    return static_cast<UINT>(::CheckMenuItem(m_hMenu, nIDCheckItem, nCheck));
+}
+
+UINT CMenu::GetMenuItemCount() const
+{
+    return static_cast<UINT>(::GetMenuItemCount(m_hMenu));
+}
+
+UINT CMenu::GetMenuItemID(int nPos) const
+{
+    return ::GetMenuItemID(m_hMenu, nPos);
+}
+
+UINT CMenu::GetMenuState(UINT nID, UINT nFlags) const
+{
+    return ::GetMenuState(m_hMenu, nID, nFlags);
+}
+
+int CMenu::GetMenuString(UINT nIDItem, LPSTR lpString, int nMaxCount, UINT nFlags) const
+{
+    return ::GetMenuString(m_hMenu, nIDItem, lpString, nMaxCount, nFlags);
+}
+
+CMenu* CMenu::GetSubMenu(int nPos) const
+{
+    return FromHandle(::GetSubMenu(m_hMenu, nPos));
+}
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pWnd, LPCRECT lpRect)
+{
+    return ::TrackPopupMenu(m_hMenu, nFlags, x, y, 0, pWnd ? pWnd->m_hWnd : HWND(), lpRect);
+}
