@@ -1,6 +1,8 @@
 #include "classlib/app.h"
 
 #include "classlib/cmdui.h"
+#include "classlib/dc.h"
+#include "classlib/gdi.h"
 #include "classlib/menu.h"
 #include "classlib/wnd.h"
 
@@ -161,6 +163,8 @@ BOOL CWinApp::OnIdle(LONG lCount)
     } else if (lCount == 1) {
         CWnd::DeleteTempMap();
         CMenu::DeleteTempMap();
+        CDC::DeleteTempMap();
+        CGdiObject::DeleteTempMap();
     }
     return lCount < 1;
 }

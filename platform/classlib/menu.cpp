@@ -3,22 +3,17 @@
 #include "classlib/app.h"
 #include "classlib/wnd.h"
 
-#include <map>
+#include "handlemap.h"
+
 #include <memory>
-#include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 
-struct MenuMaps {
-    std::unordered_map<WORD, CMenu*> permanent;
-    std::map<WORD, std::unique_ptr<CMenu>> temporary;
-};
-
-MenuMaps& Maps()
+classlib::HandleMap<CMenu>& Maps()
 {
-    static MenuMaps maps;
+    static classlib::HandleMap<CMenu> maps;
     return maps;
 }
 
@@ -28,30 +23,23 @@ CMenu* CMenu::FromHandle(HMENU hMenu)
 {
     if (!hMenu || !::IsMenu(hMenu))
         return nullptr;
-    auto& maps = Maps();
-    if (auto found = maps.permanent.find(hMenu.value()); found != maps.permanent.end())
-        return found->second;
-    auto& slot = maps.temporary[hMenu.value()];
-    if (!slot) {
-        slot = std::make_unique<CMenu>();
-        slot->m_hMenu = hMenu;
-    }
-    return slot.get();
+    return Maps().FromHandle(hMenu.value(), [hMenu] {
+        auto menu = std::make_unique<CMenu>();
+        menu->m_hMenu = hMenu;
+        return menu;
+    });
 }
 
 void CMenu::DeleteTempMap()
 {
-    auto temporary = std::move(Maps().temporary);
-    Maps().temporary.clear();
-    for (auto& [value, menu] : temporary)
-        menu->m_hMenu = HMENU();
+    Maps().DeleteTemporaries([](CMenu& menu) { menu.m_hMenu = HMENU(); });
 }
 
 BOOL CMenu::Attach(HMENU hMenu)
 {
     if (!hMenu || m_hMenu)
         return FALSE;
-    Maps().permanent[hMenu.value()] = this;
+    Maps().SetPermanent(hMenu.value(), this);
     m_hMenu = hMenu;
     return TRUE;
 }
@@ -59,16 +47,14 @@ BOOL CMenu::Attach(HMENU hMenu)
 HMENU CMenu::Detach()
 {
     HMENU hMenu = m_hMenu;
-    if (auto found = Maps().permanent.find(hMenu.value());
-        found != Maps().permanent.end() && found->second == this)
-        Maps().permanent.erase(found);
+    Maps().RemovePermanent(hMenu.value(), this);
     m_hMenu = HMENU();
     return hMenu;
 }
 
 CMenu::~CMenu()
 {
-    if (m_hMenu && Maps().permanent.count(m_hMenu.value()))
+    if (m_hMenu && Maps().LookupPermanent(m_hMenu.value()) == this)
         DestroyMenu();
 }
 

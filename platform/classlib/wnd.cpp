@@ -4,12 +4,12 @@
 #include "classlib/cmdui.h"
 #include "classlib/menu.h"
 
+#include "handlemap.h"
+
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <set>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
@@ -22,14 +22,9 @@ END_MESSAGE_MAP()
 namespace {
 
 // The process's windows as objects: one program, one window-manager thread.
-struct HandleMaps {
-    std::unordered_map<WORD, CWnd*> permanent;
-    std::map<WORD, std::unique_ptr<CWnd>> temporary;
-};
-
-HandleMaps& Maps()
+classlib::HandleMap<CWnd>& Maps()
 {
-    static HandleMaps maps;
+    static classlib::HandleMap<CWnd> maps;
     return maps;
 }
 
@@ -166,38 +161,30 @@ LPCSTR AfxWndClassName()
 
 CWnd* CWnd::FromHandlePermanent(HWND hWnd)
 {
-    auto& permanent = Maps().permanent;
-    auto found = permanent.find(hWnd.value());
-    return found == permanent.end() ? nullptr : found->second;
+    return Maps().LookupPermanent(hWnd.value());
 }
 
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     if (!hWnd || !IsWindow(hWnd))
         return nullptr;
-    if (CWnd* wnd = FromHandlePermanent(hWnd))
+    return Maps().FromHandle(hWnd.value(), [hWnd] {
+        auto wnd = std::make_unique<CWnd>();
+        wnd->m_hWnd = hWnd;
         return wnd;
-    auto& slot = Maps().temporary[hWnd.value()];
-    if (!slot) {
-        slot = std::make_unique<CWnd>();
-        slot->m_hWnd = hWnd;
-    }
-    return slot.get();
+    });
 }
 
 void CWnd::DeleteTempMap()
 {
-    auto temporary = std::move(Maps().temporary);
-    Maps().temporary.clear();
-    for (auto& [value, wnd] : temporary)
-        wnd->m_hWnd = HWND();
+    Maps().DeleteTemporaries([](CWnd& wnd) { wnd.m_hWnd = HWND(); });
 }
 
 BOOL CWnd::Attach(HWND hWnd)
 {
     if (!hWnd || m_hWnd || FromHandlePermanent(hWnd))
         return FALSE;
-    Maps().permanent[hWnd.value()] = this;
+    Maps().SetPermanent(hWnd.value(), this);
     m_hWnd = hWnd;
     return TRUE;
 }
@@ -205,8 +192,7 @@ BOOL CWnd::Attach(HWND hWnd)
 HWND CWnd::Detach()
 {
     HWND hWnd = m_hWnd;
-    if (hWnd && FromHandlePermanent(hWnd) == this)
-        Maps().permanent.erase(hWnd.value());
+    Maps().RemovePermanent(hWnd.value(), this);
     m_hWnd = HWND();
     return hWnd;
 }
