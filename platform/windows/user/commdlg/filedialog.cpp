@@ -138,18 +138,34 @@ protected:
     }
 
 private:
+    // The filter's pairs; blanks around a pattern (as a filter written
+    // "Files (*.inp) | *.inp |" gives them) are not part of it.
     void ReadFilters()
     {
         const char* at = m_record.lpstrFilter;
         while (at && *at) {
             std::string description = at;
             at += description.size() + 1;
-            std::string pattern = at;
-            at += pattern.size() + 1;
-            m_filters.emplace_back(description, pattern.empty() ? "*.*" : pattern);
-            if (pattern.empty())
+            std::string given = at;
+            at += given.size() + 1;
+            std::string pattern;
+            for (char ch : given) {
+                if (ch != ' ')
+                    pattern += ch;
+            }
+            m_filters.emplace_back(Trimmed(description), pattern.empty() ? "*.*" : pattern);
+            if (given.empty())
                 break;
         }
+    }
+
+    static std::string Trimmed(std::string text)
+    {
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        while (!text.empty() && text.front() == ' ')
+            text.erase(0, 1);
+        return text;
     }
 
     static std::string SelectedText(HWND dialog, int id, UINT getSelection, UINT getText)
@@ -213,11 +229,7 @@ private:
     // as the flags ask and ends the dialog.
     void Accept(HWND dialog)
     {
-        std::string typed = ItemText(dialog, edt1);
-        while (!typed.empty() && typed.back() == ' ')
-            typed.pop_back();
-        while (!typed.empty() && typed.front() == ' ')
-            typed.erase(0, 1);
+        std::string typed = Trimmed(ItemText(dialog, edt1));
         if (typed.empty())
             return;
         if (HasWildcard(typed)) {

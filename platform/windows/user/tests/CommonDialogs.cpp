@@ -36,7 +36,8 @@ protected:
         OPENFILENAME ofn{};
         ofn.lStructSize = sizeof ofn;
         ofn.hwndOwner = owner;
-        ofn.lpstrFilter = "VYN Input Files (*.inp)\0*.inp\0All Files (*.*)\0*.*\0";
+        // Blanks around the patterns, as a filter written with bars gives them.
+        ofn.lpstrFilter = "VYN Input Files (*.inp) \0 *.inp \0All Files (*.*) \0 *.*\0";
         ofn.nFilterIndex = 1;
         ofn.lpstrFile = file;
         ofn.nMaxFile = sizeof file;
