@@ -282,6 +282,28 @@ TEST_F(ComboBoxes, TheDroppedListLiesUnderTheFieldAndScrollsToTheSelection)
     EXPECT_FALSE(IsWindow(list));
 }
 
+TEST_F(ComboBoxes, TheDroppedListScrollsByItsOwnBarAndStaysDown)
+{
+    HWND combo = MakeCombo(CBS_DROPDOWNLIST);
+    SetFocus(combo);
+    program.Click(40, 20);
+    Settle();
+    RECT dropped{};
+    SendMessage(combo, CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+    HWND list = WindowFromPoint(POINT{50, ListTop + 8});
+    // The bar's down arrow, at the list's bottom right inside its border.
+    program.Click(dropped.right - 1 - GetSystemMetrics(SM_CXVSCROLL) / 2, dropped.bottom - 1 - 4);
+    Settle();
+    EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 1);
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetCapture(), combo) << "the combo holds the mouse again";
+    // The first row shown is now item 1.
+    program.Click(50, ListTop + 8);
+    Settle();
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 1);
+    EXPECT_EQ(notes, (std::vector<UINT>{SetFocusNote, DropDown, EndOk, CloseUp, SelChange}));
+}
+
 TEST_F(ComboBoxes, LosingTheFocusOrTheParentCancelsTheDroppedList)
 {
     HWND combo = MakeCombo(CBS_DROPDOWNLIST);
