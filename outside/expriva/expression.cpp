@@ -406,6 +406,15 @@ public:
 
     void Whole()
     {
+        // Each node makes one step, And, Or and If two; Divide a place more.
+        // Arrays of their exact size keep programs small and close together.
+        std::size_t steps = 0, divisors = 0;
+        for (const Node& node : m_tree.nodes) {
+            steps += node.op == Op::And || node.op == Op::Or || node.op == Op::If ? 2 : 1;
+            divisors += node.op == Op::Divide ? 1 : 0;
+        }
+        m_program.steps.reserve(steps);
+        m_program.places.reserve(steps + divisors);
         Emit(m_tree.root);
         for (const Place& divisor : m_divisors)
             m_program.places.push_back(divisor);
