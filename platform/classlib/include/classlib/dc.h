@@ -14,6 +14,10 @@
 #include "classlib/cstring.h"
 #include "classlib/gdi.h"
 
+#include "win/usercalls.h"
+
+class CWnd;
+
 class PLATFORM_API CDC : public CObject {
     DECLARE_DYNCREATE(CDC)
 public:
@@ -29,6 +33,8 @@ public:
     operator HDC() const { return m_hDC; }
     HDC GetSafeHdc() const { return m_hDC; }
     BOOL IsPrinting() const { return m_bPrinting; }
+    // The window whose context the output context is, or null.
+    CWnd* GetWindow() const;
 
     static CDC* FromHandle(HDC dc);
     static void DeleteTempMap();
@@ -217,4 +223,43 @@ class PLATFORM_API CMetaFileDC : public CDC {
 public:
     BOOL Create(LPCSTR fileName = nullptr);
     HMETAFILE Close();
+};
+
+// The contexts of a window, each got when made and given back when
+// destroyed; one that cannot be got throws CResourceException.
+
+// Paints the window's invalid part: BeginPaint when made, EndPaint when
+// destroyed.
+class PLATFORM_API CPaintDC : public CDC {
+    DECLARE_DYNAMIC(CPaintDC)
+public:
+    explicit CPaintDC(CWnd* window);
+    ~CPaintDC() override;
+
+    PAINTSTRUCT m_ps;
+
+protected:
+    HWND m_hWnd;
+};
+
+// The window's client area; the whole screen for a null window.
+class PLATFORM_API CClientDC : public CDC {
+    DECLARE_DYNAMIC(CClientDC)
+public:
+    explicit CClientDC(CWnd* window);
+    ~CClientDC() override;
+
+protected:
+    HWND m_hWnd;
+};
+
+// The whole window, its frame included; the whole screen for a null window.
+class PLATFORM_API CWindowDC : public CDC {
+    DECLARE_DYNAMIC(CWindowDC)
+public:
+    explicit CWindowDC(CWnd* window);
+    ~CWindowDC() override;
+
+protected:
+    HWND m_hWnd;
 };
