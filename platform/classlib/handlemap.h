@@ -60,8 +60,6 @@ public:
             release(*object);
     }
 
-    std::size_t TemporaryCount() const { return m_temporary.size(); }
-
 private:
     std::unordered_map<WORD, Object*> m_permanent;
     std::unordered_map<WORD, std::unique_ptr<Object>> m_temporary;
