@@ -1,0 +1,300 @@
+// The kit's pages and viewports, and how their items are drawn into a
+// device context.
+#include "kit.h"
+
+#include "graphkit/graphkit.h"
+
+#include "win/gdi.h"
+#include "win/user.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+
+namespace graphkit {
+
+double ChartData::Value(int row, int column) const
+{
+    std::size_t at =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    return at < values.size() ? values[at] : MissingValue;
+}
+
+bool ChartData::Missing(int row, int column) const
+{
+    std::size_t at =
+        static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
+    if (at < flags.size() && flags.size() == values.size() && (flags[at] & MissingFlag))
+        return true;
+    return Value(row, column) == MissingValue;
+}
+
+namespace {
+
+std::int16_t Entry(const std::vector<std::int16_t>& list, int series, std::int16_t otherwise)
+{
+    return series >= 0 && static_cast<std::size_t>(series) < list.size()
+               ? list[static_cast<std::size_t>(series)]
+               : otherwise;
+}
+
+} // namespace
+
+std::int16_t ChartData::Colour(int series) const
+{
+    return Entry(colours, series, static_cast<std::int16_t>(series + 1));
+}
+
+std::int16_t ChartData::Pattern(int series) const
+{
+    return Entry(patterns, series, 0);
+}
+
+std::int16_t ChartData::Symbol(int series) const
+{
+    return Entry(symbols, series, 0);
+}
+
+Kit& Kit::Instance()
+{
+    static Kit kit;
+    return kit;
+}
+
+std::array<COLORREF, 16> Kit::StandardPalette()
+{
+    return {RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
+            RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(192, 192, 192),
+            RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
+            RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
+}
+
+void Kit::Reset()
+{
+    pages.clear();
+    currentPage = -1;
+    currentViewport = 0;
+    palette = StandardPalette();
+    font = {};
+    data = {};
+}
+
+std::int16_t Kit::OpenPage(double width, double height, HWND window)
+{
+    if (!(width > 0) || !(height > 0) || width > 32000 || height > 32000)
+        throw std::invalid_argument("a page must be 0 to 32000 units each way");
+    std::int16_t handle = 1;
+    while (pages.count(handle))
+        ++handle;
+    Page page;
+    page.width = width;
+    page.height = height;
+    page.window = window;
+    page.viewports.push_back(Viewport{Box{0, 0, width, height}, {}, 0});
+    pages.emplace(handle, std::move(page));
+    currentPage = handle;
+    currentViewport = 0;
+    return handle;
+}
+
+Page* Kit::FindPage(std::int16_t handle)
+{
+    auto found = pages.find(handle);
+    return found == pages.end() ? nullptr : &found->second;
+}
+
+Page& Kit::CurrentPage()
+{
+    Page* page = FindPage(currentPage);
+    if (!page)
+        throw std::logic_error("no page is open");
+    return *page;
+}
+
+Viewport& Kit::Current()
+{
+    Page& page = CurrentPage();
+    if (currentViewport < 0 || static_cast<std::size_t>(currentViewport) >= page.viewports.size())
+        throw std::logic_error("no such viewport");
+    return page.viewports[static_cast<std::size_t>(currentViewport)];
+}
+
+double Kit::CharacterHeight(const FontChoice& choice) const
+{
+    auto found = pages.find(currentPage);
+    if (found == pages.end())
+        return 0;
+    const Page& page = found->second;
+    // On a window, 100 percent is the system font's cell, 16 pixels of 10
+    // units; on paper, 12 points where the longer side is 11 inches.
+    double full = page.window ? 160.0 : std::max(page.width, page.height) * 12.0 / 792.0;
+    return full * choice.percent / 100.0;
+}
+
+void Kit::Add(Item item)
+{
+    Viewport& viewport = Current();
+    for (Point& p : item.points) {
+        p.x += viewport.box.x;
+        p.y += viewport.box.y;
+    }
+    viewport.items.push_back(std::move(item));
+}
+
+void Kit::ShowInWindow()
+{
+    Page* page = FindPage(currentPage);
+    if (!page || !page->window || !IsWindow(page->window))
+        return;
+    HDC dc = GetDC(page->window);
+    RECT client{};
+    GetClientRect(page->window, &client);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetPageMapping(dc, *page);
+    SetViewportExt(dc, client.right, client.bottom);
+    for (Viewport& viewport : page->viewports) {
+        PlayItems(dc, viewport.items, viewport.shown);
+        viewport.shown = viewport.items.size();
+    }
+    ReleaseDC(page->window, dc);
+}
+
+namespace {
+
+int Round(double v)
+{
+    return static_cast<int>(std::lround(std::clamp(v, -32767.0, 32767.0)));
+}
+
+std::vector<POINT> ToPoints(const std::vector<Point>& points)
+{
+    std::vector<POINT> out;
+    out.reserve(points.size());
+    for (const Point& p : points)
+        out.push_back(
+            POINT{static_cast<decltype(POINT::x)>(Round(p.x)), static_cast<decltype(POINT::y)>(Round(p.y))});
+    return out;
+}
+
+const char* FaceOf(const FontChoice& font)
+{
+    if (!font.face.empty())
+        return font.face.c_str();
+    switch (font.family) {
+    case 1:
+        return "Times New Roman";
+    case 3:
+        return "Courier New";
+    default:
+        return "Arial";
+    }
+}
+
+HFONT MakeFont(const FontChoice& font, double height, int escapement)
+{
+    LOGFONT lf{};
+    lf.lfHeight = Round(std::max(height, 1.0));
+    lf.lfEscapement = static_cast<std::int16_t>(escapement);
+    lf.lfOrientation = static_cast<std::int16_t>(escapement);
+    lf.lfWeight = (font.style & 32) ? FW_BOLD : 400;
+    lf.lfItalic = (font.style & 16) ? 1 : 0;
+    lf.lfUnderline = (font.style & 64) ? 1 : 0;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfPitchAndFamily = static_cast<BYTE>((font.pitch == 128 ? FIXED_PITCH : VARIABLE_PITCH) |
+                                            ((font.family >= 1 && font.family <= 5 ? font.family : 2) << 4));
+    std::strncpy(lf.lfFaceName, FaceOf(font), LF_FACESIZE - 1);
+    return CreateFontIndirect(&lf);
+}
+
+UINT TextAlignOf(std::int16_t alignment)
+{
+    UINT flags = (alignment & 2) ? TA_CENTER : (alignment & 4) ? TA_RIGHT : TA_LEFT;
+    flags |= (alignment & 8) ? TA_BASELINE : (alignment & 16) ? TA_TOP : TA_BOTTOM;
+    return flags;
+}
+
+int EscapementOf(std::int16_t alignment)
+{
+    return (alignment & 32) ? 900 : (alignment & 64) ? 2700 : 0;
+}
+
+void PlayText(HDC dc, const Item& item)
+{
+    HFONT font = MakeFont(item.font, item.textHeight, EscapementOf(item.alignment));
+    HGDIOBJ old = SelectObject(dc, font);
+    SetTextAlign(dc, TextAlignOf(item.alignment));
+    SetTextColor(dc, item.textColour);
+    SetBkMode(dc, TRANSPARENT);
+    POINT at = ToPoints(item.points)[0];
+    TextOut(dc, at.x, at.y, item.text.c_str(), static_cast<int>(item.text.size()));
+    SelectObject(dc, old);
+    DeleteObject(font);
+}
+
+void PlayShape(HDC dc, const Item& item)
+{
+    std::vector<POINT> points = ToPoints(item.points);
+    HPEN pen = item.outlined ? CreatePen(item.lineStyle, Round(item.lineWidth), item.lineColour)
+                             : HPEN(GetStockObject(NULL_PEN));
+    HBRUSH brush;
+    if (!item.fill)
+        brush = HBRUSH(GetStockObject(NULL_BRUSH));
+    else if (item.fillPattern > 0)
+        brush = CreateHatchBrush((item.fillPattern - 1) % 6, *item.fill);
+    else
+        brush = CreateSolidBrush(*item.fill);
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    SetBkColor(dc, RGB(255, 255, 255));
+    SetBkMode(dc, item.lineStyle != PS_SOLID || item.fillPattern > 0 ? OPAQUE : TRANSPARENT);
+    if (item.kind == Item::Kind::Shape)
+        Polygon(dc, points.data(), static_cast<int>(points.size()));
+    else
+        Polyline(dc, points.data(), static_cast<int>(points.size()));
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    if (item.outlined)
+        DeleteObject(pen);
+    if (item.fill)
+        DeleteObject(brush);
+}
+
+} // namespace
+
+void PlayItems(HDC dc, const std::vector<Item>& items, std::size_t from)
+{
+    for (std::size_t i = from; i < items.size(); ++i) {
+        const Item& item = items[i];
+        if (item.points.empty())
+            continue;
+        if (item.kind == Item::Kind::Text)
+            PlayText(dc, item);
+        else
+            PlayShape(dc, item);
+    }
+}
+
+void SetPageMapping(HDC dc, const Page& page)
+{
+    SetWindowOrg(dc, 0, Round(page.height));
+    SetWindowExt(dc, Round(page.width), -Round(page.height));
+}
+
+Point MeasureText(const FontChoice& choice, double cellHeight, std::string_view text)
+{
+    // Measured at a large cell in pixels and scaled, so that widths keep
+    // their proportions at any size.
+    constexpr int Reference = 200;
+    HDC dc = CreateCompatibleDC(HDC());
+    HFONT font = MakeFont(choice, Reference, 0);
+    HGDIOBJ old = SelectObject(dc, font);
+    SIZE size{};
+    GetTextExtentPoint(dc, text.data(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, old);
+    DeleteObject(font);
+    DeleteDC(dc);
+    return Point{size.cx * cellHeight / Reference, cellHeight};
+}
+
+} // namespace graphkit

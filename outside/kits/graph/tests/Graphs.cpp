@@ -1,0 +1,509 @@
+// The graph kit driven by number as the editor's graph controls and the
+// viewer's report pages drive it; the drawing is read back from the kit's
+// metafile of the page (page units, y upwards) and from the pixels it plays.
+#include "graphkit/graphkit.h"
+#include "graphkit/internal.h"
+#include "harness/headless.h"
+
+#include "win/gdi.h"
+#include "win/print.h"
+#include "win/user.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace graphkit;
+using namespace graphkit::entry;
+
+namespace {
+
+template <typename Procedure> Procedure Call(WORD number)
+{
+    auto procedure = reinterpret_cast<Procedure>(internal::GraphKitEntry(number));
+    if (!procedure)
+        ADD_FAILURE() << "no entry " << number;
+    return procedure;
+}
+
+struct Place {
+    int x, y;
+};
+
+struct Shape {
+    WORD function; // META_POLYLINE or META_POLYGON
+    std::vector<POINT> points;
+    int Left() const
+    {
+        return std::min_element(points.begin(), points.end(), [](auto a, auto b) { return a.x < b.x; })->x;
+    }
+    int Right() const
+    {
+        return std::max_element(points.begin(), points.end(), [](auto a, auto b) { return a.x < b.x; })->x;
+    }
+    int Bottom() const
+    {
+        return std::min_element(points.begin(), points.end(), [](auto a, auto b) { return a.y < b.y; })->y;
+    }
+    int Top() const
+    {
+        return std::max_element(points.begin(), points.end(), [](auto a, auto b) { return a.y < b.y; })->y;
+    }
+};
+
+struct Drawing {
+    std::vector<Shape> shapes;
+    std::vector<std::string> texts;
+    std::vector<POINT> textPlaces;
+    POINT windowOrigin{}, windowExtent{};
+
+    std::vector<Shape> Of(WORD function) const
+    {
+        std::vector<Shape> out;
+        std::copy_if(shapes.begin(), shapes.end(), std::back_inserter(out),
+                     [&](const Shape& s) { return s.function == function; });
+        return out;
+    }
+    bool HasText(const std::string& text) const { return std::count(texts.begin(), texts.end(), text) > 0; }
+    // A straight line between two points, either way round, within a unit.
+    bool HasLine(Place a, Place b) const
+    {
+        auto near = [](POINT p, Place q) { return std::abs(p.x - q.x) <= 1 && std::abs(p.y - q.y) <= 1; };
+        for (const Shape& s : shapes)
+            if (s.function == META_POLYLINE && s.points.size() == 2 &&
+                ((near(s.points[0], a) && near(s.points[1], b)) ||
+                 (near(s.points[0], b) && near(s.points[1], a))))
+                return true;
+        return false;
+    }
+};
+
+int ReadRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
+{
+    auto& drawing = *reinterpret_cast<Drawing*>(data);
+    const WORD* p = record->rdParm;
+    auto word = [&](int i) { return static_cast<std::int16_t>(p[i]); };
+    switch (record->rdFunction) {
+    case META_POLYLINE:
+    case META_POLYGON: {
+        Shape shape{record->rdFunction, {}};
+        for (int i = 0; i < word(0); ++i)
+            shape.points.push_back({word(1 + 2 * i), word(2 + 2 * i)});
+        drawing.shapes.push_back(shape);
+        break;
+    }
+    case META_TEXTOUT: {
+        int length = word(0);
+        drawing.texts.emplace_back(reinterpret_cast<const char*>(p + 1), static_cast<std::size_t>(length));
+        int after = 1 + (length + 1) / 2;
+        drawing.textPlaces.push_back({word(after + 1), word(after)});
+        break;
+    }
+    case META_SETWINDOWORG:
+        drawing.windowOrigin = {word(1), word(0)};
+        break;
+    case META_SETWINDOWEXT:
+        drawing.windowExtent = {word(1), word(0)};
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+// The current page as the kit hands it out.
+Drawing TakeDrawing()
+{
+    Drawing drawing;
+    HMETAFILE metafile = Call<TakeDrawingProc>(entry::TakeDrawing)(0);
+    EXPECT_TRUE(metafile);
+    HDC dc = CreateCompatibleDC(HDC());
+    EnumMetaFile(dc, metafile, ReadRecord, reinterpret_cast<LPARAM>(&drawing));
+    DeleteDC(dc);
+    DeleteMetaFile(metafile);
+    return drawing;
+}
+
+// The page played into a bitmap of `width` pixels, as a view plays it.
+class Played {
+public:
+    Played(double pageWidth, double pageHeight, int width)
+        : m_width(width), m_height(static_cast<int>(width * pageHeight / pageWidth))
+    {
+        HDC screen = GetDC(HWND());
+        m_dc = CreateCompatibleDC(screen);
+        m_bitmap = CreateCompatibleBitmap(screen, m_width, m_height);
+        ReleaseDC(HWND(), screen);
+        m_old = SelectObject(m_dc, m_bitmap);
+        RECT all{0, 0, static_cast<std::int16_t>(m_width), static_cast<std::int16_t>(m_height)};
+        FillRect(m_dc, &all, HBRUSH(GetStockObject(WHITE_BRUSH)));
+        SetMapMode(m_dc, MM_ISOTROPIC);
+        SetWindowExt(m_dc, static_cast<int>(pageWidth), static_cast<int>(pageHeight));
+        SetViewportExt(m_dc, m_width, m_height);
+        HMETAFILE metafile = Call<TakeDrawingProc>(entry::TakeDrawing)(0);
+        PlayMetaFile(m_dc, metafile);
+        DeleteMetaFile(metafile);
+        // Back to pixels: the metafile brought its own window origin.
+        SetMapMode(m_dc, MM_TEXT);
+        SetWindowOrg(m_dc, 0, 0);
+    }
+    ~Played()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    // The pixel at a place of the page (fractions, y upwards).
+    COLORREF At(double x, double y) const
+    {
+        return GetPixel(m_dc, static_cast<int>(x * m_width), static_cast<int>((1 - y) * m_height));
+    }
+
+private:
+    int m_width, m_height;
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+};
+
+int Units(double v)
+{
+    return static_cast<int>(std::lround(v));
+}
+
+class Graphs : public ::testing::Test {
+protected:
+    Graphs() { EXPECT_EQ(Call<InitialiseProc>(Initialise)(), 0); }
+    ~Graphs() override { Call<ShutDownProc>(ShutDown)(); }
+
+    // A letter page as the report view opens it, with one viewport of the
+    // given fractions, selected.
+    void OpenReportPage(double x, double y, double width, double height)
+    {
+        page = Call<OpenPageProc>(OpenPage)(0.0, 0.0, 850.0 / 1100.0, 1.0, 1000.0, 128, 3, "");
+        ASSERT_GE(page, 0);
+        X = *Call<PageSizeProc>(PageWidth)(0, 0);
+        Y = *Call<PageSizeProc>(PageHeight)(0, 0);
+        int16 viewport =
+            Call<AddViewportProc>(AddViewport)(page, x * X, y * Y, width * X, height * Y, 1000.0);
+        ASSERT_EQ(viewport, 1);
+        ASSERT_EQ(Call<SelectViewportProc>(SelectViewport)(page, viewport), 0);
+        W = *Call<ViewportSizeProc>(ViewportWidth)(nullptr);
+        H = *Call<ViewportSizeProc>(ViewportHeight)(nullptr);
+    }
+
+    harness::HeadlessProgram program;
+    int16 page = -1;
+    double X = 0, Y = 0, W = 0, H = 0;
+};
+
+TEST_F(Graphs, APageHasTheAspectItWasOpenedWithAndViewportsTheirShareOfIt)
+{
+    OpenReportPage(0.1, 0.5, 0.8, 0.4);
+    EXPECT_DOUBLE_EQ(Y, 10000.0);
+    EXPECT_NEAR(X / Y, 850.0 / 1100.0, 1e-9);
+    EXPECT_NEAR(W, 0.8 * X, 1e-9);
+    EXPECT_NEAR(H, 0.4 * Y, 1e-9);
+    double into = 0;
+    Call<ViewportSizeProc>(ViewportHeight)(&into);
+    EXPECT_NEAR(into, H, 1e-9) << "a caller's buffer gets the result too";
+
+    // Drawing in the viewport lands at its place on the page, whose metafile
+    // brings its own window origin and extent (y upwards).
+    ASSERT_EQ(Call<LineProc>(entry::Line)(0.0, 0.0, W, H, 0, 0, 0), 0);
+    Drawing drawing = TakeDrawing();
+    EXPECT_TRUE(drawing.HasLine({Units(0.1 * X), Units(0.5 * Y)}, {Units(0.9 * X), Units(0.9 * Y)}));
+    EXPECT_EQ(drawing.windowOrigin.y, Units(Y));
+    EXPECT_EQ(drawing.windowExtent.x, Units(X));
+    EXPECT_EQ(drawing.windowExtent.y, -Units(Y));
+
+    // Clearing the viewport leaves it empty.
+    Call<ClearViewportProc>(ClearViewport)(1);
+    EXPECT_TRUE(TakeDrawing().Of(META_POLYLINE).empty());
+}
+
+TEST_F(Graphs, CallsWithoutAPageOrWithBadArgumentsFailAndDrawNothing)
+{
+    EXPECT_EQ(Call<TextProc>(entry::Text)(1.0, 1.0, 3, 0, 0, "x"), -1) << "no page is open";
+    EXPECT_EQ(Call<SelectViewportProc>(SelectViewport)(42, 0), -1);
+    EXPECT_FALSE(Call<TakeDrawingProc>(entry::TakeDrawing)(0));
+    EXPECT_EQ(Call<OpenPageProc>(OpenPage)(0.0, 0.0, 0.0, 1.0, 1000.0, 128, 3, ""), -1) << "an empty page";
+    OpenReportPage(0, 0, 1, 1);
+    EXPECT_EQ(Call<SelectViewportProc>(SelectViewport)(page, 2), -1) << "the page has viewports 0 and 1";
+    EXPECT_EQ(Call<AddViewportProc>(AddViewport)(page, 0, 0, -5, 10, 1000.0), -1);
+    EXPECT_EQ(Call<SetPaletteEntryProc>(SetPaletteEntry)(16, 0, 0, 0), -1);
+    EXPECT_EQ(Call<FontProc>(entry::Font)(2, 0, 0, 0), -1) << "a font of no size";
+    EXPECT_EQ(Call<ClosePageProc>(ClosePage)(page), 0);
+    EXPECT_EQ(Call<ClosePageProc>(ClosePage)(page), -1) << "closed already";
+}
+
+TEST_F(Graphs, TextIsMeasuredInPageUnitsAndTurnedTextSwapsItsSides)
+{
+    OpenReportPage(0, 0, 1, 1);
+    ASSERT_EQ(Call<FontProc>(entry::Font)(2, 0, 100, 0), 0);
+    double cell = *Call<CharacterSizeProc>(CharacterHeight)();
+    EXPECT_NEAR(cell, Y * 12 / 792, 1e-6) << "a 100 percent font on an 11-inch page is 12 points";
+    double wide = *Call<TextSizeProc>(TextWidth)(3, 0, "WWWW");
+    double narrow = *Call<TextSizeProc>(TextWidth)(3, 0, "iiii");
+    EXPECT_GT(wide, 2 * narrow);
+    EXPECT_NEAR(*Call<TextSizeProc>(TextHeight)(3, 0, "WWWW"), cell, 1e-6);
+    EXPECT_NEAR(*Call<TextSizeProc>(TextHeight)(3, 32, "WWWW"), wide, 1e-6) << "turned +90 degrees";
+    Call<FontProc>(entry::Font)(2, 0, 200, 0);
+    EXPECT_NEAR(*Call<TextSizeProc>(TextWidth)(3, 0, "WWWW"), 2 * wide, wide * 0.02) << "twice the size";
+}
+
+// A chart of two points of two series on a plot at (a, b) of the viewport,
+// 1000 units per data unit, as a report graph hands it over.
+struct BarCase {
+    const char* what;
+    int16 style;
+    // Expected bars, per point and series: left edge offset in the slot,
+    // bottom and top in data units above the zero line.
+    struct Bar {
+        double bottom, top;
+    };
+    std::vector<Bar> bars;
+};
+
+TEST_F(Graphs, BarsStandWhereTheirValuesSaySideBySideOrStacked)
+{
+    const std::vector<BarCase> cases = {
+        {"side by side", 0, {{0, 2}, {0, 3}, {0, 4}, {-1, 0}}},
+        {"stacked", 2, {{0, 2}, {2, 5}, {0, 4}, {-1, 0}}},
+    };
+    for (const BarCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenReportPage(0, 0, 1, 1);
+        const double values[] = {2, 3, 4, -1}; // point 0: 2, 3; point 1: 4, -1
+        const int16 colours[] = {12, 9};
+        Call<BeginDrawingProc>(BeginDrawing)();
+        ASSERT_EQ(Call<DataSizeProc>(DataSize)(2, 2), 0);
+        ASSERT_EQ(Call<WordsProc>(entry::Colours)(2, colours), 0);
+        ASSERT_EQ(Call<ValueScaleProc>(ValueScale)(1000.0), 0);
+        ASSERT_EQ(Call<ValuesProc>(entry::Values)(2, 2, values), 0);
+        const double a = 1000, zero = 3000, spacing = 2000, barWidth = 0.2;
+        ASSERT_EQ(
+            Call<BarsProc>(Bars)(a + 0.5 * barWidth * spacing, zero, spacing, barWidth, 0.0, c.style, 2), 0);
+        Drawing drawing = TakeDrawing();
+        std::vector<Shape> bars = drawing.Of(META_POLYGON);
+        ASSERT_EQ(bars.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(bars[k].Bottom(), Units(zero + 1000 * c.bars[k].bottom));
+            EXPECT_EQ(bars[k].Top(), Units(zero + 1000 * c.bars[k].top));
+            EXPECT_EQ(bars[k].Right() - bars[k].Left(), Units(barWidth * spacing));
+            // Each point's bars stand in its own slot of the axis.
+            double slot = a + spacing * static_cast<double>(k / 2);
+            EXPECT_GE(bars[k].Left(), slot);
+            EXPECT_LE(bars[k].Right(), slot + spacing);
+        }
+        if (c.style == 0)
+            EXPECT_EQ(bars[1].Left(), bars[0].Right()) << "the second series beside the first";
+        else
+            EXPECT_EQ(bars[1].Left(), bars[0].Left()) << "the second series on top of the first";
+
+        // The bars are filled in their series' colours from the palette: the
+        // first point's second bar beside the first, or on it.
+        Played played(X, Y, 400);
+        double middle = a + 0.5 * spacing;
+        EXPECT_EQ(played.At((middle - 40) / X, (zero + 1000) / Y) & 0xFFFFFF, RGB(255, 0, 0));
+        if (c.style == 0)
+            EXPECT_EQ(played.At((middle + 40) / X, (zero + 1000) / Y) & 0xFFFFFF, RGB(0, 0, 255));
+        else
+            EXPECT_EQ(played.At(middle / X, (zero + 3500) / Y) & 0xFFFFFF, RGB(0, 0, 255));
+        Call<ClosePageProc>(ClosePage)(page);
+    }
+}
+
+TEST_F(Graphs, APaletteEntryRecoloursWhatIsDrawnAfterIt)
+{
+    OpenReportPage(0, 0, 1, 1);
+    ASSERT_EQ(Call<SetPaletteEntryProc>(SetPaletteEntry)(12, 143, 143, 143), 0);
+    Call<RectangleProc>(entry::Rectangle)(1000, 1000, 3000, 3000, 0, 12);
+    Played played(X, Y, 400);
+    EXPECT_EQ(played.At(2000 / X, 2000 / Y) & 0xFFFFFF, RGB(143, 143, 143));
+}
+
+TEST_F(Graphs, ALineBreaksWhereAValueIsMissingOrFlaggedMissing)
+{
+    OpenReportPage(0, 0, 1, 1);
+    const double values[] = {1, 2, MissingValue, 3, 4, 5};
+    Call<BeginDrawingProc>(BeginDrawing)();
+    Call<DataSizeProc>(DataSize)(6, 1);
+    Call<ValueScaleProc>(ValueScale)(100.0);
+    Call<ValuesProc>(entry::Values)(6, 1, values);
+    const int16 flags[] = {0, 0, 0, 0, MissingFlag, 0};
+    Call<WordsProc>(entry::Flags)(6, flags);
+    ASSERT_EQ(Call<LinesProc>(entry::Lines)(500, 1000, 1000, 97, 0), 0);
+    std::vector<Shape> runs = TakeDrawing().Of(META_POLYLINE);
+    ASSERT_EQ(runs.size(), 1u) << "points 0-1 make a line; 3 and 5, each alone, none";
+    EXPECT_EQ(runs[0].points.size(), 2u);
+    EXPECT_EQ(runs[0].points[1].x, 1500);
+    EXPECT_EQ(runs[0].points[1].y, 1200);
+}
+
+TEST_F(Graphs, APieSharesItsCircleByTheSeriesAbsoluteValues)
+{
+    OpenReportPage(0, 0, 1, 1);
+    const double values[] = {1, -1, 2}; // three series of one point, as a pie takes them: (n, P)
+    const int16 colours[] = {12, 10, 9};
+    Call<BeginDrawingProc>(BeginDrawing)();
+    Call<DataSizeProc>(DataSize)(3, 1);
+    Call<WordsProc>(entry::Colours)(3, colours);
+    Call<ValuesProc>(entry::Values)(3, 1, values);
+    ASSERT_EQ(Call<PieProc>(entry::Pie)(X / 2, Y / 2, 2000, 0), 0);
+    EXPECT_EQ(TakeDrawing().Of(META_POLYGON).size(), 3u);
+    // Clockwise from twelve o'clock: a quarter, a quarter, a half.
+    Played played(X, Y, 400);
+    double r = 1000;
+    auto at = [&](double dx, double dy) { return played.At((X / 2 + dx) / X, (Y / 2 + dy) / Y) & 0xFFFFFF; };
+    EXPECT_EQ(at(r, r), RGB(255, 0, 0));
+    EXPECT_EQ(at(r, -r), RGB(0, 255, 0));
+    EXPECT_EQ(at(-r, -r), RGB(0, 0, 255));
+    EXPECT_EQ(at(-r, r), RGB(0, 0, 255));
+}
+
+TEST_F(Graphs, AnAxisHasItsDivisionsAndMinorTicksAndLabelsStandAtTheirSteps)
+{
+    OpenReportPage(0, 0, 1, 1);
+    // A vertical axis (ticks outside, to the left) of 5 divisions of 4 minor
+    // steps, labelled 0 to 50.
+    ASSERT_EQ(Call<AxisProc>(entry::Axis)(1000, 2000, 5000, 100, 5, 4, 6, 0), 0);
+    ASSERT_EQ(Call<NumberLabelsProc>(NumbersAlongY)(900, 2000, 1000, 0.0, 0.0, 0.0, 10.0, 0, 6, 3, 12, 0), 0);
+    Drawing drawing = TakeDrawing();
+    EXPECT_TRUE(drawing.HasLine({1000, 2000}, {1000, 7000}));
+    for (int d = 0; d <= 5; ++d)
+        EXPECT_TRUE(drawing.HasLine({1000, 2000 + 1000 * d}, {900, 2000 + 1000 * d})) << "major tick " << d;
+    EXPECT_TRUE(drawing.HasLine({1000, 2250}, {950, 2250})) << "a minor tick, half as long";
+    EXPECT_EQ(drawing.Of(META_POLYLINE).size(), 1u + 6 + 5 * 3);
+    ASSERT_EQ(drawing.texts.size(), 6u);
+    EXPECT_EQ(drawing.texts[5], "50");
+    EXPECT_EQ(drawing.textPlaces[5].x, 900);
+    EXPECT_EQ(drawing.textPlaces[5].y, 7000);
+}
+
+// The construction graph of a data screen: a graph opened on the control's
+// window, drawn there as the calls come, with the legend, axes, hour labels
+// and two series of 21 points.
+TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = "GraphHost";
+    wc.hbrBackground = HBRUSH(GetStockObject(WHITE_BRUSH));
+    RegisterClass(&wc);
+    HWND window = CreateWindow("GraphHost", "", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, HWND(), HMENU(),
+                               HINSTANCE(), nullptr);
+    program.PumpUntilIdle();
+    double width = *Call<WindowSizeProc>(WindowWidth)(window, nullptr);
+    double height = 0;
+    Call<WindowSizeProc>(WindowHeight)(window, &height);
+    EXPECT_DOUBLE_EQ(width, 4000.0);
+    EXPECT_DOUBLE_EQ(height, 3000.0);
+    int16 status = -5;
+    int16 graph =
+        Call<OpenWindowGraphProc>(OpenWindowGraph)(window, 0.0, 0.0, width, height, 1000.0, 0, 5, &status);
+    ASSERT_GE(graph, 0);
+    EXPECT_EQ(status, 0);
+
+    ASSERT_EQ(Call<SelectViewportProc>(SelectViewport)(graph, 0), 0);
+    double W = 0, H = 0;
+    Call<ViewportSizeProc>(ViewportWidth)(&W);
+    Call<ViewportSizeProc>(ViewportHeight)(&H);
+    Call<BeginDrawingProc>(BeginDrawing)();
+    Call<ClearViewportProc>(ClearViewport)(1);
+    Call<FontProc>(entry::Font)(2, 0, 75, 0);
+    const int16 colours[] = {0, 12}, styles[] = {0, 2};
+    const char* names[] = {"Heat Transfer at Hour X", "Cumulative Heat Transfer"};
+    ASSERT_EQ(Call<LegendProc>(entry::Legend)(0.008 * W, 0.03 * H, 0.984 * W, 0.13 * H, 2, 1, 8, 3, 0, 0,
+                                              colours, styles, names),
+              0);
+    const double left = 0.09 * W, bottom = 0.25 * H, length = 0.86 * W, up = 0.65 * H;
+    ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, length, 0.034 * H, 20, 0, 2, 0), 0);
+    ASSERT_EQ(Call<AxisProc>(entry::Axis)(left, bottom, up, 0.011 * W, 4, 0, 6, 0), 0);
+    Call<NumberLabelsProc>(NumbersAlongX)(left + length / 20, bottom - 0.09 * H, length / 20, 0.0, 0.0, 0.0,
+                                          1.0, 0, 20, 3, 2, 0);
+    Call<NumberLabelsProc>(NumbersAlongY)(0.075 * W, bottom - 0.015 * H, up / 4, 0.0, 0.0, 0.0, 5.0, 2, 5, 3,
+                                          12, 0);
+    std::vector<double> values;
+    double cumulative = 0;
+    for (int hour = 0; hour <= 20; ++hour) {
+        double transfer = hour == 0 ? 0 : 1.0;
+        cumulative += transfer;
+        values.push_back(transfer);
+        values.push_back(cumulative);
+    }
+    Call<DataSizeProc>(DataSize)(21, 2);
+    Call<ValueScaleProc>(ValueScale)(up / 20.0);
+    Call<WordsProc>(entry::Colours)(2, colours);
+    Call<WordsProc>(entry::Patterns)(2, styles);
+    Call<ValuesProc>(entry::Values)(21, 2, values.data());
+    ASSERT_EQ(Call<LinesProc>(entry::Lines)(left, bottom, length / 20, 97, 0), 0);
+
+    // The drawing as recorded: the axes, the last hour label, the legend's
+    // names, and the cumulative line from 0 to the top of the axis.
+    Drawing drawing = TakeDrawing();
+    EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left + length), Units(bottom)}));
+    EXPECT_TRUE(drawing.HasLine({Units(left), Units(bottom)}, {Units(left), Units(bottom + up)}));
+    EXPECT_TRUE(drawing.HasText("19")) << "the hour labels count from 0, one division in";
+    EXPECT_TRUE(drawing.HasText("20.00"));
+    EXPECT_TRUE(drawing.HasText("Cumulative Heat Transfer"));
+    bool cumulativeLine = false;
+    for (const Shape& s : drawing.Of(META_POLYLINE))
+        if (s.points.size() == 21 && s.points.back().y == Units(bottom + up) &&
+            s.points.back().x == Units(left + length))
+            cumulativeLine = true;
+    EXPECT_TRUE(cumulativeLine);
+
+    // And in the window itself, the horizontal axis (black) a quarter up.
+    int axisRow = 300 - static_cast<int>(300 * 0.25);
+    int black = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        black += program.PixelAt(200, axisRow + dy) == RGB(0, 0, 0);
+    EXPECT_GE(black, 1);
+    EXPECT_EQ(Call<ClosePageProc>(ClosePage)(graph), 0);
+    DestroyWindow(window);
+}
+
+TEST_F(Graphs, APageWithAGraphAndATablePrintsToPdf)
+{
+    OpenReportPage(0.05, 0.5, 0.9, 0.45);
+    const double values[] = {3, 5, 4, 6};
+    Call<BeginDrawingProc>(BeginDrawing)();
+    Call<DataSizeProc>(DataSize)(4, 1);
+    Call<ValueScaleProc>(ValueScale)(400.0);
+    Call<ValuesProc>(entry::Values)(4, 1, values);
+    Call<AxisProc>(entry::Axis)(0.1 * W, 0.1 * H, 0.8 * W, 50, 4, 0, 0, 0);
+    Call<BarsProc>(Bars)(0.1 * W + 0.2 * 0.2 * W, 0.1 * H, 0.2 * W, 0.2, 0.0, 2, 1);
+    int16 table = Call<AddViewportProc>(AddViewport)(page, 0.05 * X, 0.05 * Y, 0.9 * X, 0.4 * Y, 1000.0);
+    Call<SelectViewportProc>(SelectViewport)(page, table);
+    Call<LineProc>(entry::Line)(0, 3000, 8000, 3000, 4, 2, 0);
+    Call<TextProc>(entry::Text)(1000, 2500, 3, 20, 0, "Total");
+    Call<SelectViewportProc>(SelectViewport)(page, 0);
+
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\PAGE.PDF", nullptr);
+    ASSERT_TRUE(dc);
+    DOCINFO info{sizeof(DOCINFO), "Report", nullptr};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    SetMapMode(dc, MM_ISOTROPIC);
+    SetWindowExt(dc, Units(X), Units(Y));
+    SetViewportExt(dc, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES));
+    HMETAFILE metafile = Call<TakeDrawingProc>(entry::TakeDrawing)(0);
+    EXPECT_TRUE(PlayMetaFile(dc, metafile));
+    DeleteMetaFile(metafile);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    std::ifstream in(std::filesystem::path(program.Drives().DriveC()) / "PAGE.PDF", std::ios::binary);
+    std::string pdf((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+    EXPECT_GT(pdf.size(), 1000u);
+}
+
+} // namespace
