@@ -507,3 +507,14 @@ TEST_F(Graphs, APageWithAGraphAndATablePrintsToPdf)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Graphs, DISABLED_NumbersAcrossTheViewportAreDrawn)
+{
+    OpenReportPage(0, 0, 1, 1);
+    ASSERT_EQ(Call<NumbersAcrossProc>(NumbersAcross)(1000, 5000, 0.0, 0.0, 1, 0, 3, 2, 0), 0);
+    EXPECT_FALSE(TakeDrawing().texts.empty());
+}
+
+} // namespace
