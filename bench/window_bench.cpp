@@ -1,8 +1,9 @@
 // The window manager with many child windows: a full repaint of a parent
-// holding N children (every child erased and painted), and raising one child
-// to the top of its siblings with what that uncovers painted. The children
-// form a grid in which neighbours overlap by a few pixels, as controls on a
-// crowded screen do, and clip their siblings; the parent clips its children.
+// holding N children (every child erased and painted), raising one child to
+// the top of its siblings with what that uncovers painted, and the message
+// loop painting the one child that needs it. The children form a grid in
+// which neighbours overlap by a few pixels, as controls on a crowded screen
+// do, and clip their siblings; the parent clips its children.
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -100,5 +101,21 @@ void RaiseChild(benchmark::State& state)
     }
 }
 BENCHMARK(RaiseChild)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Arg(800)->Unit(benchmark::kMicrosecond);
+
+// One child near the top of the z-order needs painting, and the message
+// loop finds and paints it, as a control that changes does on a crowded
+// screen.
+void PaintOneChildFromQueue(benchmark::State& state)
+{
+    Screen screen(static_cast<int>(state.range(0)));
+    HWND top = GetWindow(screen.parent, GW_CHILD);
+    MSG message;
+    for (auto _ : state) {
+        InvalidateRect(top, nullptr, TRUE);
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&message);
+    }
+}
+BENCHMARK(PaintOneChildFromQueue)->Arg(50)->Arg(800)->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -157,6 +157,22 @@ void CheckPaintMarks([[maybe_unused]] const Window& window, [[maybe_unused]] boo
 #endif
 }
 
+// The window's children from the lowest that needs painting up to the top,
+// the lowest first: the count of those that need painting says where to
+// stop looking down.
+std::vector<Window*> LowestFirstToPaint(const Window& window)
+{
+    std::vector<Window*> children;
+    int left = window.paintingChildren;
+    for (auto it = window.children.begin(); left > 0 && it != window.children.end(); ++it) {
+        children.push_back(*it);
+        if ((*it)->paintBelow)
+            --left;
+    }
+    std::reverse(children.begin(), children.end());
+    return children;
+}
+
 // Runs while a delivery is in progress, so the records of windows destroyed
 // on the way stay readable until the walk is done.
 void UpdateNow(HWND handle, UINT flags)
@@ -173,19 +189,10 @@ void UpdateNow(HWND handle, UINT flags)
     }
     if (!(window = manager.Find(handle)))
         return;
-    if (IncludesChildren(*window, flags) && window->paintingChildren > 0) {
-        // The children from the top down to the lowest that needs painting:
-        // those below it need none, and no painting has happened by their
-        // turn. Then the lowest first, each if it still needs painting.
-        std::vector<Window*> children;
-        int left = window->paintingChildren;
-        for (Window* child : window->children) {
-            children.push_back(child);
-            if (child->paintBelow && --left == 0)
-                break;
-        }
-        for (auto it = children.rbegin(); it != children.rend(); ++it) {
-            Window* child = *it;
+    if (IncludesChildren(*window, flags)) {
+        // No painting has happened by the turn of those below the lowest
+        // that needs painting, so they are passed over.
+        for (Window* child : LowestFirstToPaint(*window)) {
             if (child->IsLive() && child->paintBelow)
                 UpdateNow(child->handle, flags & ~RDW_NOCHILDREN);
         }
@@ -217,8 +224,8 @@ Window* FindPaintable(Window& window, Window* filter, bool inFilter)
     if (inFilter && !IsDesktop(window) && (NeedsPaint(window) || window.frameDirty))
         return &window;
     // Lower siblings first, so that a higher one paints over them.
-    for (auto it = window.children.rbegin(); it != window.children.rend(); ++it) {
-        if (Window* found = FindPaintable(**it, filter, inFilter && (*it)->IsChild()))
+    for (Window* child : LowestFirstToPaint(window)) {
+        if (Window* found = FindPaintable(*child, filter, inFilter && child->IsChild()))
             return found;
     }
     if (!filter) // the whole subtree was searched
