@@ -1,0 +1,26 @@
+// The lists of installed weather files that the weather map and the
+// weather-file selection show: five parallel lists owned by the caller,
+// always of one length and ordered by path without regard to case.
+#pragma once
+
+#include "classlib.h"
+#include "typedarrays.h"
+
+#include <cstdint>
+
+// out := [WeatherSubDirs] "WthrSubDir<k>".
+void GetWeatherSubDir(int16_t k, CString& out);
+
+// Files every installed weather file whose location lies within the bounds;
+// the number of files added.
+int16_t LoadInstalledWeatherFiles(CStringArray& paths, CStringArray& locations, CFloatArray& latitudes,
+                                  CFloatArray& longitudes, CIntArray& integers, float minLatitude,
+                                  float maxLatitude, float minLongitude, float maxLongitude);
+
+// Reads the header of one weather file of the current directory and files
+// it into the lists: the index it was inserted at, or -1 when it was not
+// added.
+int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CStringArray& paths,
+                             CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
+                             CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
+                             float maxLongitude);
