@@ -131,9 +131,7 @@ int16 ClearViewportEntry(int16)
         Viewport& viewport = kit.Current();
         viewport.items.clear();
         viewport.shown = 0;
-        Page& page = kit.CurrentPage();
-        if (page.window && IsWindow(page.window))
-            InvalidateRect(page.window, nullptr, TRUE);
+        kit.EraseInWindow(viewport);
     });
 }
 

@@ -142,22 +142,63 @@ void Kit::Add(Item item)
     viewport.items.push_back(std::move(item));
 }
 
+namespace {
+
+// A context on the page's window mapped to the page's units, or none.
+class WindowContext {
+public:
+    explicit WindowContext(Page* page)
+        : m_window(page && page->window && IsWindow(page->window) ? page->window : HWND())
+    {
+        if (!m_window)
+            return;
+        m_dc = GetDC(m_window);
+        RECT client{};
+        GetClientRect(m_window, &client);
+        SetMapMode(m_dc, MM_ANISOTROPIC);
+        SetPageMapping(m_dc, *page);
+        SetViewportExt(m_dc, client.right, client.bottom);
+    }
+    ~WindowContext()
+    {
+        if (m_window)
+            ReleaseDC(m_window, m_dc);
+    }
+    WindowContext(const WindowContext&) = delete;
+    WindowContext& operator=(const WindowContext&) = delete;
+    HDC Dc() const { return m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_dc;
+};
+
+} // namespace
+
 void Kit::ShowInWindow()
 {
     Page* page = FindPage(currentPage);
-    if (!page || !page->window || !IsWindow(page->window))
+    WindowContext context(page);
+    if (!context.Dc())
         return;
-    HDC dc = GetDC(page->window);
-    RECT client{};
-    GetClientRect(page->window, &client);
-    SetMapMode(dc, MM_ANISOTROPIC);
-    SetPageMapping(dc, *page);
-    SetViewportExt(dc, client.right, client.bottom);
     for (Viewport& viewport : page->viewports) {
-        PlayItems(dc, viewport.items, viewport.shown);
+        PlayItems(context.Dc(), viewport.items, viewport.shown);
         viewport.shown = viewport.items.size();
     }
-    ReleaseDC(page->window, dc);
+}
+
+void Kit::EraseInWindow(const Viewport& viewport)
+{
+    WindowContext context(FindPage(currentPage));
+    if (!context.Dc())
+        return;
+    Item white;
+    white.kind = Item::Kind::Shape;
+    const Box& b = viewport.box;
+    white.points = {{b.x, b.y}, {b.x + b.width, b.y}, {b.x + b.width, b.y + b.height}, {b.x, b.y + b.height}};
+    white.outlined = false;
+    white.fill = RGB(255, 255, 255);
+    PlayItems(context.Dc(), {white});
 }
 
 namespace {

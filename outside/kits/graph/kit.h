@@ -110,6 +110,9 @@ public:
     void Add(Item item);
     // Draws what a window's page gained since it was last shown.
     void ShowInWindow();
+    // Paints a viewport of a window's page white at once: a graph control
+    // clears and redraws from its own paint, so nothing may be invalidated.
+    void EraseInWindow(const Viewport& viewport);
 };
 
 // Draws items (page units, y upwards) into a device context whose mapping

@@ -5,7 +5,9 @@
 #include "graphkit/internal.h"
 #include "harness/headless.h"
 
+#include "win/clipboard.h"
 #include "win/gdi.h"
+#include "win/memory.h"
 #include "win/print.h"
 #include "win/user.h"
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -347,6 +350,98 @@ TEST_F(Graphs, ALineBreaksWhereAValueIsMissingOrFlaggedMissing)
     EXPECT_EQ(runs[0].points[1].y, 1200);
 }
 
+TEST_F(Graphs, AreasStackUnlessTheStyleSetsThemSideBySide)
+{
+    for (int16 style : {0, 2}) {
+        SCOPED_TRACE(style);
+        OpenReportPage(0, 0, 1, 1);
+        const double values[] = {1, 2, 3, 1}; // point 0: 1, 2; point 1: 3, 1
+        Call<BeginDrawingProc>(BeginDrawing)();
+        Call<DataSizeProc>(DataSize)(2, 2);
+        Call<ValueScaleProc>(ValueScale)(1000.0);
+        Call<ValuesProc>(entry::Values)(2, 2, values);
+        ASSERT_EQ(Call<AreaProc>(entry::Area)(1000, 2000, 3000, 0.0, style, 2), 0);
+        std::vector<Shape> areas = TakeDrawing().Of(META_POLYGON);
+        ASSERT_EQ(areas.size(), 2u);
+        // The second series' area: its top over the first point.
+        const Shape& second = style == 0 ? areas[1] : areas[0];
+        auto topAt = [](const Shape& s, int x) {
+            int top = -32768;
+            for (POINT p : s.points)
+                if (p.x == x)
+                    top = std::max<int>(top, p.y);
+            return top;
+        };
+        EXPECT_EQ(topAt(second, 1000), style == 0 ? 5000 : 4000)
+            << "stacked on the first series, or on the axis";
+        Call<ClosePageProc>(ClosePage)(page);
+    }
+}
+
+// Every chart entry draws the block within the plot it is given and
+// succeeds; a chart of no data draws nothing.
+TEST_F(Graphs, EveryChartDrawsItsDataWithinItsViewport)
+{
+    struct Case {
+        const char* what;
+        std::function<int16()> draw;
+    };
+    const double a = 1000, b = 1000, spacing = 500;
+    const std::vector<Case> cases = {
+        {"bars 3-D", [&] { return Call<Bars3DProc>(Bars3D)(a, b, spacing, 0.2, 0.0, 25.0, 30.0, 2, 2); }},
+        {"area 3-D", [&] { return Call<Area3DProc>(entry::Area3D)(a, b, spacing, 0.0, 75.0, 60.0, 0); }},
+        {"tape", [&] { return Call<TapeProc>(entry::Tape)(a, b, spacing, 25.0, 30.0, 0, 9); }},
+        {"pie 3-D", [&] { return Call<Pie3DProc>(entry::Pie3D)(2000, 2500, 1500, 75.0, 45.0, 0); }},
+        {"scatter", [&] { return Call<ScatterProc>(entry::Scatter)(a, b, 0, 9); }},
+        {"polar", [&] { return Call<PolarProc>(entry::Polar)(2000, 2500, 0.0, 1, 9); }},
+        {"high-low-close", [&] { return Call<HighLowCloseProc>(entry::HighLowClose)(a, b, spacing, 8, 9); }},
+        {"log-linear", [&] { return Call<LogLinearProc>(entry::LogLinear)(a, b, spacing, 0.0, 1.0, 65, 9); }},
+        {"log-log", [&] { return Call<LogLogProc>(entry::LogLog)(a, b, 0.0, 1.0, 0.25, 1.0, 65, 9); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenReportPage(0.5, 0.5, 0.5, 0.5);
+        const double values[] = {3, 2, 1, 4, 2, 3, 1, 2, 5, 3, 2, 1};
+        Call<BeginDrawingProc>(BeginDrawing)();
+        EXPECT_EQ(c.draw(), 0) << "no data: nothing to draw, and no failure";
+        EXPECT_TRUE(TakeDrawing().shapes.empty());
+        Call<DataSizeProc>(DataSize)(4, 3);
+        Call<ValueScaleProc>(ValueScale)(300.0);
+        Call<ValuesProc>(entry::Values)(4, 3, values);
+        ASSERT_EQ(c.draw(), 0);
+        Drawing drawing = TakeDrawing();
+        ASSERT_FALSE(drawing.shapes.empty());
+        for (const Shape& s : drawing.shapes)
+            for (POINT p : s.points) {
+                EXPECT_GE(p.x, Units(0.5 * X));
+                EXPECT_LE(p.x, Units(X));
+                EXPECT_GE(p.y, Units(0.5 * Y));
+                EXPECT_LE(p.y, Units(Y));
+            }
+        Call<ClosePageProc>(ClosePage)(page);
+    }
+}
+
+TEST_F(Graphs, CopyingPutsThePageOnTheClipboardAsAPicture)
+{
+    OpenReportPage(0, 0, 1, 1);
+    Call<LineProc>(entry::Line)(0, 0, 1000, 1000, 0, 0, 0);
+    ASSERT_EQ(Call<CopyToClipboardProc>(CopyToClipboard)(0.0, 0.0, 0.0, 0.0, 7, 0), 0);
+    ASSERT_TRUE(OpenClipboard(HWND()));
+    HANDLE data = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_TRUE(data);
+    auto* picture = static_cast<const METAFILEPICT*>(GlobalLock(HGLOBAL(data)));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->mm, MM_ANISOTROPIC);
+    Drawing drawing;
+    HDC dc = CreateCompatibleDC(HDC());
+    EnumMetaFile(dc, picture->hMF, ReadRecord, reinterpret_cast<LPARAM>(&drawing));
+    DeleteDC(dc);
+    GlobalUnlock(HGLOBAL(data));
+    CloseClipboard();
+    EXPECT_TRUE(drawing.HasLine({0, 0}, {1000, 1000}));
+}
+
 TEST_F(Graphs, APieSharesItsCircleByTheSeriesAbsoluteValues)
 {
     OpenReportPage(0, 0, 1, 1);
@@ -466,6 +561,13 @@ TEST_F(Graphs, AGraphOnAWindowDrawsTheConstructionGraphIntoTheWindow)
     for (int dy = -1; dy <= 1; ++dy)
         black += program.PixelAt(200, axisRow + dy) == RGB(0, 0, 0);
     EXPECT_GE(black, 1);
+
+    // Clearing, as every paint of the control starts, whitens the window at
+    // once and asks for no paint (which would clear again, for ever).
+    Call<ClearViewportProc>(ClearViewport)(1);
+    for (int dy = -1; dy <= 1; ++dy)
+        EXPECT_EQ(program.PixelAt(200, axisRow + dy), RGB(255, 255, 255));
+    EXPECT_EQ(program.PumpUntilIdle(), 0);
     EXPECT_EQ(Call<ClosePageProc>(ClosePage)(graph), 0);
     DestroyWindow(window);
 }
