@@ -260,7 +260,9 @@ TEST_F(Trees, NodesTakeThePredictedNumbersAndKeepACopyOfTheirData)
     // Closing a node removes its children, and the numbers close up.
     std::vector<NodeHandle> upper = Add(roots[1], {"Landing"});
     EXPECT_EQ(Entry<OfNodeProc>(NumberOfNode)(window, upper[0]), 5);
+    EXPECT_EQ(Entry<MakeCurrentProc>(MakeCurrent)(window, spaces[1], 1), 0);
     EXPECT_EQ(Entry<OfNodeProc>(RemoveChildren)(window, roots[0]), 0);
+    EXPECT_EQ(Current(), roots[0]) << "the current node went with the children; their parent took its place";
     EXPECT_EQ(Entry<OfTreeProc>(NodeCount)(window), 3);
     EXPECT_EQ(Entry<OfNodeProc>(NumberOfNode)(window, upper[0]), 2);
     EXPECT_EQ(Entry<OfNodeProc>(NumberOfNode)(window, spaces[0]), -1) << "gone";
@@ -384,7 +386,7 @@ TEST_F(Trees, TheCallbackOpensAndClosesTheNodeWhoseMarkerWasClicked)
 
     Click(MarkerPoint(0));
     EXPECT_EQ(Entry<NodeOfNodeProc>(FirstChild)(window, roots[0]), 0u);
-    EXPECT_EQ(Current(), roots[0]) << "the current child went; its parent stays current";
+    EXPECT_EQ(Current(), roots[0]);
     EXPECT_EQ(program.PixelAt(MarkerPoint(0).x, MarkerPoint(0).y), ClosedColour);
     EXPECT_EQ(program.PixelAt(MarkerPoint(1).x, MarkerPoint(1).y), ClosedColour);
 }
