@@ -91,9 +91,8 @@ const Picture* PictureOf(const TreeWindow& tree, int number)
     return &tree.pictures[static_cast<std::size_t>(number)];
 }
 
-RowLayout LayOut(const TreeWindow& tree, HDC dc, const Row& row, int index)
+RowLayout LayOut(const TreeWindow& tree, HDC dc, const Row& row, int index, int height)
 {
-    int height = tree.RowHeight();
     RowLayout layout{};
     RECT client;
     GetClientRect(tree.window, &client);
@@ -170,10 +169,11 @@ void Paint(TreeWindow& tree)
         if (tree.style & LinesStyle)
             DrawLines(tree, dc, rows);
         bool focused = GetFocus() == tree.window;
+        int height = tree.RowHeight();
         int last = std::min<int>(static_cast<int>(rows.size()), tree.top + tree.RowsInView() + 1);
         for (int i = std::max(tree.top, 0); i < last; ++i) {
             const Row& row = rows[static_cast<std::size_t>(i)];
-            RowLayout layout = LayOut(tree, dc, row, i);
+            RowLayout layout = LayOut(tree, dc, row, i, height);
             const NodeContent& content = row.node->content;
             if (const Picture* marker = PictureOf(tree, content.marker))
                 DrawBitmapIn(dc, row.node->children.empty() ? marker->closed : marker->open, layout.marker);
@@ -203,7 +203,8 @@ Hit HitTest(TreeWindow& tree, int x, int y)
 {
     if (y < 0)
         return {};
-    int index = tree.top + y / tree.RowHeight();
+    int height = tree.RowHeight();
+    int index = tree.top + y / height;
     std::vector<Row> rows = tree.nodes.Rows();
     if (index < 0 || index >= static_cast<int>(rows.size()))
         return {};
@@ -212,7 +213,7 @@ Hit HitTest(TreeWindow& tree, int x, int y)
     RowLayout layout;
     {
         SelectedObject font(dc, FontOf(tree));
-        layout = LayOut(tree, dc, row, index);
+        layout = LayOut(tree, dc, row, index, height);
     }
     ReleaseDC(tree.window, dc);
     POINT point{static_cast<int16>(x), static_cast<int16>(y)};

@@ -339,7 +339,7 @@ TEST_F(Trees, AClickMakesTheNodeCurrentAndTellsWhetherItsMarkerWasHit)
     EXPECT_TRUE(notifications.empty());
 }
 
-TEST_F(Trees, ADoubleClickAskesForTheNodesActionAndTheRightButtonOnlyReports)
+TEST_F(Trees, ADoubleClickAsksForTheNodesActionAndTheRightButtonOnlyReports)
 {
     std::vector<NodeHandle> roots = Add(0, {"Ground Floor", "First Floor"});
     DoubleClick(TextPoint(1));
@@ -452,6 +452,23 @@ TEST_F(Trees, TheCurrentNodeIsHighlightedAndScrolledIntoView)
     SetFocus(window);
     Key(VK_UP);
     EXPECT_EQ(GetScrollPos(window, SB_VERT), top - 1);
+}
+
+TEST_F(Trees, TheRowsScrollSidewaysAStepAtATimeWithinTheGivenWidth)
+{
+    NodeHandle root = Add(0, {"Ground Floor"})[0];
+    Entry<MakeCurrentProc>(MakeCurrent)(window, root, 1);
+    program.Send(window, WM_HSCROLL, SB_LINEDOWN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), 32);
+    Spot text = TextPoint(0);
+    EXPECT_EQ(program.PixelAt(text.x - 32, text.y), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(program.PixelAt(text.x + 60, text.y), GetSysColor(COLOR_WINDOW)) << "the text's end moved left";
+
+    program.Send(window, WM_HSCROLL, SB_BOTTOM);
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), 500);
+    program.Send(window, WM_HSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(GetScrollPos(window, SB_HORZ), 500);
 }
 
 } // namespace
