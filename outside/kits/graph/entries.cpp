@@ -56,7 +56,7 @@ std::vector<std::string> StringList(int16 count, Strings strings)
     return list;
 }
 
-template <typename T> std::vector<T> List(int16 count, const T* items)
+template <typename T> std::vector<T> List(std::ptrdiff_t count, const T* items)
 {
     if (count < 0 || (count > 0 && !items))
         throw std::invalid_argument("a list needs its items");
@@ -371,7 +371,8 @@ int16 ValuesEntry(int16 rows, int16 columns, const double* values)
             throw std::invalid_argument("negative data dimensions");
         kit.data.rows = rows;
         kit.data.columns = columns;
-        kit.data.values = List(static_cast<int16>(std::min(rows * columns, 32767)), values);
+        // A year of hourly values of a dozen series is more than 16 bits count.
+        kit.data.values = List(std::ptrdiff_t{rows} * columns, values);
     });
 }
 

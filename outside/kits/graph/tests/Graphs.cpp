@@ -442,6 +442,24 @@ TEST_F(Graphs, CopyingPutsThePageOnTheClipboardAsAPicture)
     EXPECT_TRUE(drawing.HasLine({0, 0}, {1000, 1000}));
 }
 
+TEST_F(Graphs, AYearOfHourlyValuesIsDrawnWhole)
+{
+    OpenReportPage(0, 0, 1, 1);
+    constexpr int Hours = 8760, Series = 4;
+    std::vector<double> values(Hours * Series);
+    for (int i = 0; i < Hours * Series; ++i)
+        values[static_cast<std::size_t>(i)] = (i % Series) + 1;
+    Call<BeginDrawingProc>(BeginDrawing)();
+    Call<DataSizeProc>(DataSize)(Hours, Series);
+    Call<ValueScaleProc>(ValueScale)(1000.0);
+    ASSERT_EQ(Call<ValuesProc>(entry::Values)(Hours, Series, values.data()), 0);
+    ASSERT_EQ(Call<LinesProc>(entry::Lines)(500, 1000, 6000.0 / Hours, 0, 0), 0);
+    std::vector<Shape> lines = TakeDrawing().Of(META_POLYLINE);
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(Series));
+    EXPECT_EQ(lines[3].points.size(), static_cast<std::size_t>(Hours));
+    EXPECT_EQ(lines[3].points.back().y, 1000 + 4000) << "the last series' last hour";
+}
+
 TEST_F(Graphs, APieSharesItsCircleByTheSeriesAbsoluteValues)
 {
     OpenReportPage(0, 0, 1, 1);
