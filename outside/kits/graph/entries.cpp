@@ -180,25 +180,25 @@ const double* CharacterWidthEntry()
 
 // --- Text, lines, axes, labels, legends ----------------------------------------
 
+// A face named (entry 169) serves the font chosen right after it; a font
+// chosen without one takes its family's face.
 int16 FontEntry(int16 family, int16 style, int16 percent, int16 pitch)
 {
+    Kit& kit = Kit::Instance();
     if (percent <= 0)
         return -1;
-    FontChoice& font = Kit::Instance().font;
-    if (family != font.family)
-        font.face.clear();
-    font.family = family;
-    font.style = style;
-    font.percent = percent;
-    font.pitch = pitch;
+    kit.font.face = kit.namedFace.value_or("");
+    kit.namedFace.reset();
+    kit.font.family = family;
+    kit.font.style = style;
+    kit.font.percent = percent;
+    kit.font.pitch = pitch;
     return 0;
 }
 
-int16 FontFaceEntry(int16 family, const char* face)
+int16 FontFaceEntry(int16, const char* face)
 {
-    FontChoice& font = Kit::Instance().font;
-    font.family = family;
-    font.face = face ? face : "";
+    Kit::Instance().namedFace = face ? face : "";
     return 0;
 }
 

@@ -77,6 +77,7 @@ void Kit::Reset()
     currentViewport = 0;
     palette = StandardPalette();
     font = {};
+    namedFace.reset();
     data = {};
 }
 

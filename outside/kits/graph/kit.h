@@ -89,6 +89,7 @@ public:
     int currentViewport = 0;
     std::array<COLORREF, 16> palette = StandardPalette();
     FontChoice font;
+    std::optional<std::string> namedFace; // for the next font
     ChartData data;
 
     static std::array<COLORREF, 16> StandardPalette();

@@ -63,6 +63,7 @@ struct Drawing {
     std::vector<Shape> shapes;
     std::vector<std::string> texts;
     std::vector<POINT> textPlaces;
+    std::vector<std::string> faces; // of the fonts made, in order
     POINT windowOrigin{}, windowExtent{};
 
     std::vector<Shape> Of(WORD function) const
@@ -107,6 +108,10 @@ int ReadRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
         drawing.textPlaces.push_back({word(after + 1), word(after)});
         break;
     }
+    case META_CREATEFONTINDIRECT:
+        // The face follows five words and eight bytes of the logical font.
+        drawing.faces.emplace_back(reinterpret_cast<const char*>(p + 9));
+        break;
     case META_SETWINDOWORG:
         drawing.windowOrigin = {word(1), word(0)};
         break;
@@ -258,6 +263,28 @@ TEST_F(Graphs, TextIsMeasuredInPageUnitsAndTurnedTextSwapsItsSides)
     EXPECT_NEAR(*Call<TextSizeProc>(TextHeight)(3, 32, "WWWW"), wide, 1e-6) << "turned +90 degrees";
     Call<FontProc>(entry::Font)(2, 0, 200, 0);
     EXPECT_NEAR(*Call<TextSizeProc>(TextWidth)(3, 0, "WWWW"), 2 * wide, wide * 0.02) << "twice the size";
+}
+
+TEST_F(Graphs, ANamedFaceServesTheNextFontAloneAndFamiliesGiveTheirOwn)
+{
+    OpenReportPage(0, 0, 1, 1);
+    auto font = Call<FontProc>(entry::Font);
+    auto face = Call<FontFaceProc>(FontFace);
+    auto text = [](const char* t) { Call<TextProc>(entry::Text)(100, 100, 3, 0, 0, t); };
+    face(2, "Courier New");
+    font(2, 0, 100, 0);
+    text("a");
+    text("b");
+    font(2, 0, 100, 0);
+    text("c");
+    font(1, 32, 100, 0);
+    text("d");
+    font(4, 0, 100, 0);
+    text("e");
+    std::vector<std::string> faces = TakeDrawing().faces;
+    std::erase(faces, "System"); // the context's own font, selected back after each text
+    EXPECT_EQ(faces,
+              (std::vector<std::string>{"Courier New", "Courier New", "Arial", "Times New Roman", "Arial"}));
 }
 
 // A chart of two points of two series on a plot at (a, b) of the viewport,
