@@ -1,9 +1,12 @@
 // The services of the screens and the geometry code that the core calls
 // and that are built whole already: the control classes and the plan
 // code's index table.
+#include "dialogservices.h"
 #include "drawing.h"
 #include "floorplanindex.h"
+#include "geometryservices.h"
 #include "kapcontrols.h"
+#include "screenservices.h"
 
 #include "harness/drives.h"
 #include "harness/headless.h"

@@ -1,0 +1,43 @@
+// What the editor's core calls of the component dialogs. The classes are
+// declared here by name; each is defined, with its base, where it is first
+// called, and completed with the dialogs.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+class CObjectTypeDlg;     // 31600: the component type to create, save or delete
+class CCreateDlg;         // 31605: create a component
+class CCreateParamDlg;    // 31618: create a PARAMETER
+class CMultCr8NameDlg;    // 31618: names of the components to re-create
+class CLibraryDlg;        // 31605: create a component from the library
+class CRenameLinkDlg;     // 31930: rename or link
+class CRequiredDlg;       // 31645: required keywords or values
+class CReqRepBlockDlg;    // 31920
+class CLibraryOptionsDlg; // 31700: save to the library, options
+class CLibraryEntryDlg;   // 31710: the library entry's name and description
+class CExpressionDlg;     // 31730: an expression or user-defined default
+class CConfirmModsDlg;    // 31618: keep or restore the recorded modifications
+class CSchedTabDlg;       // "Edit/View Schedule Data"
+class CHourlySelDlg;      // 31900: hourly report selection
+class CDeleteDlg;         // 31940: delete a component
+class CViewDefDlg;        // 31980: a value's definition
+class CWeatherDlg;        // 31985: choose a weather file within bounds
+class CBadCompsDlg;       // 31100: invalid components
+class CSaveAsDlg;         // 31720: File Save As
+class CVYNErrorDlg;       // 31160: input-file errors, Continue or Exit
+class CStartDlg;          // 31740: the start-up overview
+struct RecreationEntry;   // one child or assignment to re-create
+
+// 1 when the list of components being asked for is not empty, the reference
+// is positive and in it.
+int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference);
+// Resolves the component-type catalogue once: 1 loaded, 0 not.
+int16_t LoadComponentTypeTable();
+// The component type (0-54) of a command, -1 when none.
+int16_t CommandComponentType(int32_t command);
+extern int16_t ComponentTypeCommandIndex[55];
+// Writes a free default name and returns the number used in it.
+int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
+void InitRecreationEntries(RecreationEntry* entries, int16_t count);
