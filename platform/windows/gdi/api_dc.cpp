@@ -1,5 +1,6 @@
 // Device contexts: making, saving, capabilities and attributes.
 #include "dc.h"
+#include "metafile.h"
 #include "printer.h"
 
 #include "win/gdi.h"
@@ -325,6 +326,8 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, POINT* previous)
         return FALSE;
     Narrow(x, y);
     dc->Trace("SetBrushOrg", x, y);
+    if (dc->metafile)
+        dc->metafile->BrushOrigin(x, y);
     if (previous)
         *previous = POINT{static_cast<std::int16_t>(dc->state.brushOrigin.x),
                           static_cast<std::int16_t>(dc->state.brushOrigin.y)};

@@ -520,6 +520,26 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         SelectClipRgn(hdc, region ? HRGN(*region) : HRGN());
         break;
     }
+    case META_ESCAPE: {
+        WORD escape = p.Word(0), count = p.Word(1);
+        const BYTE* data = p.Bytes(2, count);
+        if (!data)
+            break;
+        if (escape != MFCOMMENT) {
+            Escape(hdc, escape, count, reinterpret_cast<LPCSTR>(data), nullptr);
+            break;
+        }
+        // A comment is passed over, unless it carries the brush origin:
+        // that point is in the metafile's coordinates, so the pattern lines
+        // up with the figures drawn around it on any device.
+        if (count == BrushOriginCommentSize &&
+            std::memcmp(data, BrushOriginTag, sizeof BrushOriginTag) == 0) {
+            POINT origin{static_cast<std::int16_t>(p.Int(6)), static_cast<std::int16_t>(p.Int(7))};
+            LPtoDP(hdc, &origin, 1);
+            SetBrushOrg(hdc, origin.x, origin.y);
+        }
+        break;
+    }
     case META_DIBSTRETCHBLT:
         PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),
                    p.Double(0));

@@ -2,6 +2,7 @@
 
 #include "win/atomicfile.h"
 #include "win/filesystem.h"
+#include "win/print.h"
 
 #include <algorithm>
 #include <cstring>
@@ -154,6 +155,25 @@ void MetafileWriter::Write(WORD function, std::span<const WORD> parameters)
     m_records.push_back(function);
     m_records.insert(m_records.end(), parameters.begin(), parameters.end());
     m_maxRecord = std::max(m_maxRecord, size);
+}
+
+void MetafileWriter::Escape(WORD escape, std::span<const BYTE> data)
+{
+    std::vector<WORD> parameters{escape, static_cast<WORD>(data.size())};
+    AppendBytes(parameters, data.data(), data.size());
+    Write(META_ESCAPE, parameters);
+}
+
+void MetafileWriter::BrushOrigin(int x, int y)
+{
+    BYTE comment[BrushOriginCommentSize];
+    std::memcpy(comment, BrushOriginTag, sizeof BrushOriginTag);
+    for (int i = 0; i < 2; ++i) {
+        auto value = static_cast<WORD>(i == 0 ? x : y);
+        comment[sizeof BrushOriginTag + 2 * i] = static_cast<BYTE>(value & 0xFF);
+        comment[sizeof BrushOriginTag + 2 * i + 1] = static_cast<BYTE>(value >> 8);
+    }
+    Escape(MFCOMMENT, comment);
 }
 
 int MetafileWriter::SlotOf(WORD handle) const

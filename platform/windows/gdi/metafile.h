@@ -24,6 +24,13 @@ constexpr int MetaRecordHeaderWords = 3;
 // A metafile is at most this large (in words), so a bad size fails early.
 constexpr DWORD MaxMetafileWords = 64u * 1024 * 1024;
 
+// The brush origin travels in a metafile as a comment escape whose bytes
+// are this tag and the origin's x and y (16-bit, little-endian): the
+// metafile format has no record of its own for it, and a player that does
+// not know the tag passes over a comment.
+constexpr char BrushOriginTag[8] = {'B', 'R', 'U', 'S', 'H', 'O', 'R', 'G'};
+constexpr std::size_t BrushOriginCommentSize = sizeof BrushOriginTag + 4;
+
 class MetafileWriter {
 public:
     explicit MetafileWriter(std::string fileName);
@@ -43,6 +50,11 @@ public:
     void SelectPalette(WORD handle);
     // A deleted object leaves the metafile's table.
     void Deleted(WORD handle);
+
+    // An escape with its bytes, as a program asked it.
+    void Escape(WORD escape, std::span<const BYTE> data);
+    // SetBrushOrg, as the comment above.
+    void BrushOrigin(int x, int y);
 
     void TextOut(int x, int y, std::string_view text);
     void ExtTextOut(int x, int y, UINT options, const RECT* rect, std::string_view text, const int* widths);

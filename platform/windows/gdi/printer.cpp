@@ -189,10 +189,18 @@ int PrintJob::StartPage()
     return 1;
 }
 
-int PrintJob::EndPage()
+int PrintJob::EndPage(HDC self)
 {
     if (!m_pdf)
         return SP_ERROR;
+    // The program may cancel here (its abort procedure may also have ended
+    // the document itself).
+    if (m_abortProc && !m_abortProc(self, 0)) {
+        AbortDoc();
+        return SP_APPABORT;
+    }
+    if (!m_pdf)
+        return SP_APPABORT;
     cairo_surface_t* image =
         internal::CairoImageOf(m_page, internal::Rect{0, 0, m_page.Width(), m_page.Height()});
     if (!image) {
@@ -209,6 +217,7 @@ int PrintJob::EndPage()
     cairo_surface_destroy(image);
     ClearPage();
     m_pageStarted = false;
+    m_bandGiven = false;
     if (status != CAIRO_STATUS_SUCCESS) {
         AbortDoc();
         return SP_OUTOFDISK;
@@ -216,12 +225,29 @@ int PrintJob::EndPage()
     return 1;
 }
 
-int PrintJob::EndDoc()
+int PrintJob::NextBand(HDC self, RECT* band)
+{
+    if (!m_pdf || !band)
+        return SP_ERROR;
+    if (!m_bandGiven) {
+        m_bandGiven = true;
+        *band = RECT{0, 0, static_cast<std::int16_t>(std::min(m_page.Width(), 0x7FFF)),
+                     static_cast<std::int16_t>(std::min(m_page.Height(), 0x7FFF))};
+        return 1;
+    }
+    *band = RECT{};
+    return EndPage(self);
+}
+
+int PrintJob::EndDoc(HDC self)
 {
     if (!m_pdf)
         return SP_ERROR;
-    if (m_pageStarted && EndPage() < 0)
-        return SP_ERROR;
+    if (m_pageStarted) {
+        int ended = EndPage(self);
+        if (ended < 0)
+            return ended;
+    }
     cairo_surface_finish(m_pdf);
     bool written = cairo_surface_status(m_pdf) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(m_pdf);
@@ -281,12 +307,20 @@ int StartPage(HDC hdc)
 
 int EndPage(HDC hdc)
 {
-    return OnJob(hdc, "EndPage", [](PrintJob& job) { return job.EndPage(); });
+    return OnJob(hdc, "EndPage", [&](PrintJob& job) { return job.EndPage(hdc); });
 }
 
 int EndDoc(HDC hdc)
 {
-    return OnJob(hdc, "EndDoc", [](PrintJob& job) { return job.EndDoc(); });
+    return OnJob(hdc, "EndDoc", [&](PrintJob& job) { return job.EndDoc(hdc); });
+}
+
+int SetAbortProc(HDC hdc, ABORTPROC procedure)
+{
+    return OnJob(hdc, "SetAbortProc", [&](PrintJob& job) {
+        job.SetAbortProc(procedure);
+        return 1;
+    });
 }
 
 int AbortDoc(HDC hdc)

@@ -42,12 +42,18 @@ public:
     // What the context draws on: the page at the printer's resolution.
     internal::Surface& Page() { return m_page; }
 
-    // The calls' results (above 0, or an SP_ code).
+    // The calls' results (above 0, or an SP_ code). `self` is the context
+    // the abort procedure is told of.
     int StartDoc(const DOCINFO* info);
     int StartPage();
-    int EndPage();
-    int EndDoc();
+    int EndPage(HDC self);
+    int EndDoc(HDC self);
     int AbortDoc();
+    bool Printing() const { return m_pdf != nullptr; }
+
+    void SetAbortProc(ABORTPROC procedure) { m_abortProc = procedure; }
+    // Banding: the whole page is one band; the call after it ends the page.
+    int NextBand(HDC self, RECT* band);
 
 private:
     void ClearPage();
@@ -61,6 +67,8 @@ private:
     bool m_writeFailed = false;
     bool m_pageStarted = false;
     bool m_pageDrawn = false;
+    bool m_bandGiven = false;
+    ABORTPROC m_abortProc = nullptr;
 };
 
 } // namespace gdi

@@ -460,3 +460,39 @@ TEST(Metafiles, AFocusRectangleIsRecordedAsTheDrawingItMakes)
     };
     ExpectPlaysAsDrawn(draw, 30, 20);
 }
+
+// The brush origin goes into the metafile as a comment (the format has no
+// record for it) and comes out as the origin of the playing context, at the
+// point of the picture it named: the pattern keeps its place in the figure
+// wherever the picture lands.
+TEST(Metafiles, TheBrushOriginTravelsAsACommentAndKeepsThePatternInPlace)
+{
+    auto draw = [](HDC dc) {
+        Selected<HBRUSH> hatch(dc, CreateHatchBrush(HS_DIAGCROSS, Red));
+        SetBrushOrg(dc, 3, 5);
+        Rectangle(dc, 2, 2, 28, 18);
+        SetBrushOrg(dc, 0, 6);
+        PatBlt(dc, 30, 2, 20, 16, PATCOPY);
+    };
+    ExpectPlaysAsDrawn(draw, 52, 20);
+
+    HDC recording = CreateMetaFile(nullptr);
+    draw(recording);
+    HMETAFILE metafile = CloseMetaFile(recording);
+    std::vector<BYTE> bytes = BitsOf(metafile);
+    std::vector<WORD> words(bytes.size() / 2);
+    std::memcpy(words.data(), bytes.data(), words.size() * 2);
+    int comments = 0;
+    for (std::size_t at = 9; at + 4 < words.size(); at += words[at] | (words[at + 1] << 16))
+        comments += words[at + 2] == META_ESCAPE && words[at + 3] == MFCOMMENT;
+    EXPECT_EQ(comments, 2);
+
+    Canvas here(60, 30), moved(60, 30);
+    PlayMetaFile(here.dc, metafile);
+    SetViewportOrg(moved.dc, 7, 9);
+    PlayMetaFile(moved.dc, metafile);
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 52; ++x)
+            ASSERT_EQ(moved.At(x + 7, y + 9), here.At(x, y)) << x << "," << y;
+    DeleteMetaFile(metafile);
+}

@@ -1,5 +1,6 @@
 #include "harness/harness.h"
 #include "win/gdi.h"
+#include "win/profile.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,144 @@ TEST_F(Printing, DocumentsThatDoNotEndLeaveTheOldFileAndBadRequestsAreRefused)
     for (int paper = DMPAPER_FIRST; paper <= DMPAPER_LAST; ++paper)
         EXPECT_GT(PaperSizeDimensions(paper).width, 0) << paper;
     EXPECT_EQ(PaperSizeDimensions(0).width, 0);
+}
+
+struct AbortLog {
+    int calls = 0;
+    int cancelAt = 0; // the call that answers FALSE; 0 for none
+    HDC dc;
+};
+AbortLog* theAbortLog = nullptr;
+
+BOOL CountingAbortProc(HDC dc, int code)
+{
+    AbortLog& log = *theAbortLog;
+    ++log.calls;
+    EXPECT_EQ(dc, log.dc);
+    EXPECT_EQ(code, 0);
+    return log.calls != log.cancelAt;
+}
+
+TEST_F(Printing, TheAbortProcedureIsAskedAtEveryPageAndMayCancel)
+{
+    std::ofstream(fs::path(drives.DriveC()) / "REPORT.PDF") << "old report";
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\REPORT.PDF", nullptr);
+    AbortLog log{0, 2, dc};
+    theAbortLog = &log;
+    EXPECT_GT(SetAbortProc(dc, CountingAbortProc), 0);
+    EXPECT_GT(StartDoc(dc, nullptr), 0);
+    StartPage(dc);
+    EXPECT_GT(EndPage(dc), 0);
+    EXPECT_EQ(log.calls, 1);
+    StartPage(dc);
+    EXPECT_EQ(EndPage(dc), SP_APPABORT);
+    EXPECT_EQ(log.calls, 2);
+    EXPECT_EQ(StartPage(dc), SP_ERROR) << "the document is gone";
+    EXPECT_EQ(EndDoc(dc), SP_ERROR);
+    EXPECT_EQ(Content("REPORT.PDF"), "old report");
+
+    // A procedure that lets the document go on: the pending page is asked for too.
+    log = AbortLog{0, 0, dc};
+    EXPECT_GT(StartDoc(dc, nullptr), 0);
+    StartPage(dc);
+    EXPECT_GT(EndDoc(dc), 0);
+    EXPECT_EQ(log.calls, 1);
+    EXPECT_EQ(PagesOf(Content("REPORT.PDF")).size(), 1u);
+    DeleteDC(dc);
+
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_EQ(SetAbortProc(screen, CountingAbortProc), SP_ERROR);
+    DeleteDC(screen);
+    theAbortLog = nullptr;
+}
+
+TEST_F(Printing, ProgramsPrintThroughEscapesAsWell)
+{
+    DEVMODE mode = ModeFor(DMPAPER_A4, DMORIENT_LANDSCAPE);
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\BANDS.PDF", &mode);
+    ASSERT_TRUE(dc);
+    auto supported = [&](HDC on, std::int16_t escape) {
+        return Escape(on, QUERYESCSUPPORT, sizeof escape, reinterpret_cast<LPCSTR>(&escape), nullptr);
+    };
+    for (int escape : {NEWFRAME, NEXTBAND, STARTDOC, ENDDOC, ABORTDOC, SETABORTPROC, GETPHYSPAGESIZE})
+        EXPECT_NE(supported(dc, static_cast<std::int16_t>(escape)), 0) << escape;
+    EXPECT_EQ(supported(dc, 999), 0);
+    EXPECT_EQ(Escape(dc, 999, 0, nullptr, nullptr), 0) << "an escape the printer does not have";
+
+    POINT page{};
+    EXPECT_GT(Escape(dc, GETPHYSPAGESIZE, 0, nullptr, &page), 0);
+    EXPECT_EQ(page.x, GetDeviceCaps(dc, HORZRES));
+    EXPECT_EQ(page.y, GetDeviceCaps(dc, VERTRES));
+    EXPECT_GT(page.x, page.y) << "landscape";
+
+    AbortLog log{0, 0, dc};
+    theAbortLog = &log;
+    EXPECT_GT(Escape(dc, SETABORTPROC, 0, reinterpret_cast<LPCSTR>(CountingAbortProc), nullptr), 0);
+    EXPECT_GT(Escape(dc, STARTDOC, 6, "Report", nullptr), 0);
+    // A page in bands: the whole page, then an empty band that ends it.
+    RECT band{};
+    EXPECT_GT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
+    EXPECT_EQ(band.right - band.left, page.x);
+    EXPECT_EQ(band.bottom - band.top, page.y);
+    Rectangle(dc, 100, 100, 600, 400);
+    EXPECT_GT(Escape(dc, NEXTBAND, 0, nullptr, &band), 0);
+    EXPECT_TRUE(band.right <= band.left && band.bottom <= band.top);
+    // A page ended by NEWFRAME.
+    Ellipse(dc, 100, 100, 600, 400);
+    EXPECT_GT(Escape(dc, NEWFRAME, 0, nullptr, nullptr), 0);
+    EXPECT_GT(Escape(dc, ENDDOC, 0, nullptr, nullptr), 0);
+    EXPECT_EQ(log.calls, 2);
+    std::vector<PdfPage> pages = PagesOf(Content("BANDS.PDF"));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_NEAR(pages[0].width, 297 * 72 / 25.4, 1);
+    DeleteDC(dc);
+    theAbortLog = nullptr;
+
+    HDC screen = CreateDC("DISPLAY", nullptr, nullptr, nullptr);
+    EXPECT_NE(supported(screen, QUERYESCSUPPORT), 0);
+    EXPECT_EQ(supported(screen, NEWFRAME), 0);
+    EXPECT_EQ(Escape(screen, GETPHYSPAGESIZE, 0, nullptr, &page), 0);
+    DeleteDC(screen);
+}
+
+std::string WinIni(const char* section, const char* key)
+{
+    char value[128] = {};
+    GetProfileString(section, key, "", value, sizeof value);
+    return value;
+}
+
+TEST_F(Printing, WinIniNamesTheSystemsPrinterAndKeepsTheUsersChoice)
+{
+    PrinterName printer;
+    ASSERT_TRUE(GetDefaultPrinter(printer));
+    EXPECT_EQ(printer.device, PdfPrinterName);
+    EXPECT_EQ(printer.driver, PdfPrinterDriver);
+    EXPECT_EQ(printer.port, PdfPrinterPort);
+    EXPECT_EQ(WinIni("windows", "device"), "PDF file,PDFFILE,FILE:");
+    EXPECT_EQ(WinIni("devices", "PDF file"), "PDFFILE,FILE:");
+    EXPECT_EQ(WinIni("PrinterPorts", "PDF file"), "PDFFILE,FILE:,15,45");
+    HDC dc = CreateDC(printer.driver.c_str(), printer.device.c_str(), printer.port.c_str(), nullptr);
+    EXPECT_TRUE(dc) << "the default printer is one CreateDC makes";
+    DeleteDC(dc);
+
+    // The user's own lines stay as they are.
+    WriteProfileString("devices", "Plotter", " HPPLOT , COM1: ");
+    WriteProfileString("devices", "Broken", "");
+    WriteProfileString("windows", "device", "Plotter, HPPLOT, COM1:");
+    ASSERT_TRUE(GetDefaultPrinter(printer));
+    EXPECT_EQ(printer.device, "Plotter");
+    EXPECT_EQ(printer.driver, "HPPLOT");
+    EXPECT_EQ(printer.port, "COM1:");
+    std::vector<PrinterName> printers = InstalledPrinters();
+    ASSERT_EQ(printers.size(), 2u);
+    EXPECT_EQ(printers[0].device, PdfPrinterName);
+    EXPECT_EQ(printers[1].device, "Plotter");
+    EXPECT_EQ(printers[1].port, "COM1:");
+
+    WriteProfileString("windows", "device", "Plotter");
+    EXPECT_FALSE(GetDefaultPrinter(printer)) << "a line without driver and port";
+    EXPECT_EQ(WinIni("windows", "device"), "Plotter");
 }
 
 } // namespace

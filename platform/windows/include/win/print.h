@@ -6,7 +6,8 @@
 // whose pages are written as a PDF file to the output the document names
 // (DOCINFO's output, else the output given to CreateDC). The file appears
 // whole when the document ends; a document that is aborted, or whose context
-// is deleted before it ends, leaves an existing file as it was.
+// is deleted before it ends, leaves an existing file as it was. WIN.INI
+// names it as the system's set-up does (see GetDefaultPrinter).
 #pragma once
 
 #include "win/exports.h"
@@ -14,6 +15,8 @@
 #include "win/types.h"
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 inline constexpr const char* PdfPrinterName = "PDF file";
 inline constexpr const char* PdfPrinterDriver = "PDFFILE";
@@ -86,6 +89,27 @@ inline constexpr int SP_USERABORT = -3;
 inline constexpr int SP_OUTOFDISK = -4;
 inline constexpr int SP_OUTOFMEMORY = -5;
 
+// Escapes: what a program asks a device for by number. The PDF printer
+// answers these; a metafile context records every escape (MFCOMMENT is the
+// one players pass over), and other contexts answer 0.
+inline constexpr int NEWFRAME = 1;           // EndPage, and the next page begins
+inline constexpr int ABORTDOC = 2;           // AbortDoc
+inline constexpr int NEXTBAND = 3;           // out: RECT, the whole page, then an empty one that ends it
+inline constexpr int QUERYESCSUPPORT = 8;    // in: int16 escape; nonzero when answered
+inline constexpr int SETABORTPROC = 9;       // in: the ABORTPROC
+inline constexpr int STARTDOC = 10;          // in: the document's name (count characters)
+inline constexpr int ENDDOC = 11;            // EndDoc
+inline constexpr int GETPHYSPAGESIZE = 12;   // out: POINT, the paper in device units
+inline constexpr int GETPRINTINGOFFSET = 13; // out: POINT, where printing starts on the paper
+inline constexpr int GETSCALINGFACTOR = 14;  // out: POINT, log2 of the scaling (none here)
+inline constexpr int MFCOMMENT = 15;         // in: bytes kept in a metafile as a comment
+inline constexpr int SETCOPYCOUNT = 17;      // in: int16 copies asked; out: int16 copies made (1)
+
+// Called while a document prints (at the end of every page) with 0, or an
+// SP_ code; FALSE cancels the document, whose page calls then answer
+// SP_APPABORT.
+using ABORTPROC = BOOL (*)(HDC dc, int code);
+
 // A paper size: its width and length in tenths of a millimetre, portrait.
 struct PaperDimensions {
     int width = 0;
@@ -105,3 +129,21 @@ PLATFORM_API int EndPage(HDC dc);
 PLATFORM_API int EndDoc(HDC dc);
 // Drops the document; an old file stays as it was.
 PLATFORM_API int AbortDoc(HDC dc);
+// The abort procedure of a printer context's documents: above 0, or SP_ERROR.
+PLATFORM_API int SetAbortProc(HDC dc, ABORTPROC procedure);
+// Above 0 when done, 0 when the device does not have the escape, or an SP_
+// code from the document calls it stands for.
+PLATFORM_API int Escape(HDC dc, int escape, int count, LPCSTR inData, void* outData);
+
+// A printer as WIN.INI names it: [windows] device= "device,driver,port",
+// [devices] "device=driver,port", [PrinterPorts] "device=driver,port,15,45".
+struct PrinterName {
+    std::string device, driver, port;
+};
+// The default printer of [windows] device=. When WIN.INI has no such line,
+// the system's printer is installed first: the three lines are written
+// where they are missing (lines already there are kept) and it is the
+// default. False when the line does not name a device, driver and port.
+PLATFORM_API bool GetDefaultPrinter(PrinterName& printer);
+// The printers [devices] lists, in its order (well-formed lines only).
+PLATFORM_API std::vector<PrinterName> InstalledPrinters();
