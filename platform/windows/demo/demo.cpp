@@ -5,7 +5,8 @@
 // and an icon show the other frames and the desktop, a dialog shows every
 // kind of control, and a message box asks a question. "DEMO.EXE combo"
 // shows the dialog's combo box dropped down in place of the question,
-// "DEMO.EXE open" the Open dialog.
+// "DEMO.EXE open" the Open dialog, "DEMO.EXE menu" a menu bar with a menu
+// of a bitmap item and two columns dropped down.
 #include "win/commdlg.h"
 #include "win/dialogtemplate.h"
 #include "win/display.h"
@@ -357,12 +358,51 @@ LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
+// A menu bar whose "Draw" menu shows a bitmap item (pen samples drawn
+// here) and, after a bar break, a second column.
+HMENU DemoMenu(HBITMAP& sample)
+{
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    sample = CreateCompatibleBitmap(screen, 72, 20);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldBitmap = SelectObject(memory, sample);
+    PatBlt(memory, 0, 0, 72, 20, WHITENESS);
+    HPEN dashed = CreatePen(PS_DASH, 1, RGB(0, 0, 160));
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(192, 0, 0));
+    HGDIOBJ oldPen = SelectObject(memory, dashed);
+    SelectObject(memory, GetStockObject(NULL_BRUSH));
+    MoveTo(memory, 2, 10);
+    LineTo(memory, 36, 10);
+    SelectObject(memory, dotted);
+    Ellipse(memory, 40, 2, 70, 18);
+    SelectObject(memory, oldPen);
+    SelectObject(memory, oldBitmap);
+    DeleteObject(dashed);
+    DeleteObject(dotted);
+    DeleteDC(memory);
+
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 101, "E&xit");
+    HMENU draw = CreatePopupMenu();
+    AppendMenu(draw, MF_BITMAP, 201, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(sample.value())));
+    AppendMenu(draw, MF_STRING, 202, "&Lines");
+    AppendMenu(draw, MF_STRING | MF_CHECKED, 203, "&Shapes");
+    AppendMenu(draw, MF_STRING | MF_MENUBARBREAK, 204, "&Text\tCtrl+T");
+    AppendMenu(draw, MF_STRING, 205, "&Bitmaps");
+    HMENU bar = CreateMenu();
+    AppendMenu(bar, MF_POPUP, file.value(), "&File");
+    AppendMenu(bar, MF_POPUP, draw.value(), "&Draw");
+    return bar;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const bool dropCombo = argc > 1 && std::strcmp(argv[1], "combo") == 0;
     const bool openFile = argc > 1 && std::strcmp(argv[1], "open") == 0;
+    const bool dropMenu = argc > 1 && std::strcmp(argv[1], "menu") == 0;
     display::Start("Drawing demo");
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -392,10 +432,17 @@ int main(int argc, char** argv)
     ShowWindow(icon, SW_SHOWMINNOACTIVE);
     (void)other;
     (void)dialog;
+    HBITMAP sample;
+    if (dropMenu)
+        SetMenu(main, DemoMenu(sample));
     ShowWindow(main, SW_SHOWNORMAL);
     UpdateWindow(main);
-    HWND controls = ShowControls(main);
-    if (dropCombo && controls) {
+    HWND controls = dropMenu ? HWND() : ShowControls(main);
+    if (dropMenu) {
+        // Alt+D drops the menu; Down moves the selection off the bitmap.
+        PostMessage(main, WM_SYSCOMMAND, SC_KEYMENU, 'd');
+        PostMessage(main, WM_KEYDOWN, VK_DOWN, 0);
+    } else if (dropCombo && controls) {
         SetFocus(GetDlgItem(controls, 53));
         SendDlgItemMessage(controls, 53, CB_SHOWDROPDOWN, TRUE, 0);
     } else if (openFile) {
@@ -421,5 +468,7 @@ int main(int argc, char** argv)
         DispatchMessage(&message);
     }
     display::Stop();
+    if (sample)
+        DeleteObject(sample);
     return static_cast<int>(message.wParam);
 }

@@ -7,6 +7,8 @@
 #include "nonclient.h"
 #include "window.h"
 
+#include "win/exports.h"
+
 #include <algorithm>
 
 namespace user {
@@ -66,6 +68,64 @@ void PaintArrow(HDC dc, const Box& box, int colour)
     }
 }
 
+// A bitmap's size in pixels; nothing for a handle that is not a bitmap.
+SIZE BitmapSize(HBITMAP bitmap)
+{
+    BITMAP info{};
+    if (!bitmap || GetObject(bitmap, sizeof info, &info) != static_cast<int>(sizeof info))
+        return SIZE{};
+    return SIZE{info.bmWidth, info.bmHeight};
+}
+
+void PaintBitmap(HDC dc, HBITMAP bitmap, int x, int y)
+{
+    SIZE size = BitmapSize(bitmap);
+    HDC memory = CreateCompatibleDC(dc);
+    if (!memory)
+        return;
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(dc, x, y, size.cx, size.cy, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+}
+
+// What the owner says of an owner-drawn item's size, asked once.
+SIZE Measure(const Menu& menu, MenuItem& item)
+{
+    if (!item.measured && IsWindow(menu.owner)) {
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, item.IsPopup() ? item.popup.value() : item.id,
+                                  0,        0, item.itemData};
+        SendMessage(menu.owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        item.ownerSize = SIZE{static_cast<std::int16_t>(std::min<UINT>(measure.itemWidth, 0x3FFF)),
+                              static_cast<std::int16_t>(std::min<UINT>(measure.itemHeight, 0x3FFF))};
+        item.measured = true;
+    }
+    return item.ownerSize;
+}
+
+// The owner draws the item in its box, told what changed and its state.
+void PaintOwnerDrawn(HDC dc, const Menu& menu, const MenuItem& item, UINT action)
+{
+    if (!IsWindow(menu.owner))
+        return;
+    UINT state = ((item.flags & MF_HILITE) ? ODS_SELECTED : 0) | ((item.flags & MF_GRAYED) ? ODS_GRAYED : 0) |
+                 ((item.flags & MF_DISABLED) ? ODS_DISABLED : 0) |
+                 ((item.flags & MF_CHECKED) ? ODS_CHECKED : 0);
+    // A menu's item names the menu where a control's names its window.
+    DRAWITEMSTRUCT draw{ODT_MENU,
+                        0,
+                        item.IsPopup() ? item.popup.value() : item.id,
+                        action,
+                        state,
+                        HWND(menu.handle.value()),
+                        dc,
+                        ToRECT(item.box),
+                        item.itemData};
+    int saved = SaveDC(dc);
+    SendMessage(menu.owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+    RestoreDC(dc, saved);
+}
+
 LRESULT MenuWindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -80,9 +140,11 @@ LRESULT MenuWindowProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lPa
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(handle, &paint);
-        if (Menu* menu = FindMenu(HMENU(GetWindowWord(handle, 0))))
+        if (Menu* menu = FindMenu(HMENU(GetWindowWord(handle, 0)))) {
             for (std::size_t i = 0; i < menu->items.size(); ++i)
                 PaintMenuItem(dc, *menu, i, false);
+            PaintColumnLines(dc, *menu);
+        }
         EndPaint(handle, &paint);
         return 0;
     }
@@ -107,14 +169,25 @@ void RegisterMenuClass()
 
 } // namespace
 
-void LayoutMenuBar(Menu& menu, const Box& bar)
+void LayoutMenuBar(Menu& menu, const Box& bar, HWND owner)
 {
+    menu.owner = owner;
     FontCell cell = MenuFontCell();
     HDC dc = GetDC(nullptr);
     std::vector<int> widths;
-    for (const MenuItem& item : menu.items)
-        widths.push_back(TextWidth(dc, item.Label()) + 2 * cell.width);
+    bool broken = false;
+    for (MenuItem& item : menu.items) {
+        broken = broken || (item.Breaks() && &item != &menu.items.front());
+        if (item.IsOwnerDrawn())
+            widths.push_back(Measure(menu, item).cx);
+        else if (item.IsBitmap())
+            widths.push_back(BitmapSize(item.bitmap).cx + cell.width);
+        else
+            widths.push_back(TextWidth(dc, item.Label()) + 2 * cell.width);
+    }
     ReleaseDC(nullptr, dc);
+    if (broken)
+        win::SayUnfinished("USER", "menu bar", "a break in a menu bar does not start a second row");
     int x = bar.left;
     for (std::size_t i = 0; i < menu.items.size(); ++i) {
         MenuItem& item = menu.items[i];
@@ -130,35 +203,57 @@ void LayoutMenuBar(Menu& menu, const Box& bar)
     }
 }
 
-SIZE LayoutPopupMenu(Menu& menu)
+SIZE LayoutPopupMenu(Menu& menu, HWND owner)
 {
+    menu.owner = owner;
     FontCell cell = MenuFontCell();
     int itemHeight = std::max(GetSystemMetrics(SM_CYMENU), cell.height + 2);
     int separatorHeight = itemHeight / 2;
+    int margin = 2 * cell.width; // the check marks' column, and the arrows' on the right
     HDC dc = GetDC(nullptr);
-    int labels = 0, accelerators = 0;
-    for (const MenuItem& item : menu.items) {
-        if (item.IsSeparator())
-            continue;
-        labels = std::max(labels, TextWidth(dc, item.Label()));
-        accelerators = std::max(accelerators, TextWidth(dc, item.Accelerator()));
+    int x = 0, height = 0;
+    // Column by column: a break starts the next one, a bar break after a line.
+    for (std::size_t first = 0; first < menu.items.size();) {
+        std::size_t end = first + 1;
+        while (end < menu.items.size() && !menu.items[end].Breaks())
+            ++end;
+        if (first > 0 && (menu.items[first].flags & MF_MENUBARBREAK))
+            x += 1;
+        int labels = 0, accelerators = 0, pictures = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            MenuItem& item = menu.items[i];
+            if (item.IsOwnerDrawn())
+                pictures = std::max<int>(pictures, Measure(menu, item).cx);
+            else if (item.IsBitmap())
+                pictures = std::max<int>(pictures, BitmapSize(item.bitmap).cx);
+            else if (!item.IsSeparator()) {
+                labels = std::max(labels, TextWidth(dc, item.Label()));
+                accelerators = std::max(accelerators, TextWidth(dc, item.Accelerator()));
+            }
+        }
+        int width = margin + std::max(labels + (accelerators ? margin + accelerators : 0), pictures) + margin;
+        int y = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            MenuItem& item = menu.items[i];
+            int tall = item.IsSeparator()    ? separatorHeight
+                       : item.IsOwnerDrawn() ? static_cast<int>(Measure(menu, item).cy)
+                       : item.IsBitmap()     ? BitmapSize(item.bitmap).cy
+                                             : itemHeight;
+            item.box = Box{x, y, x + width, y + tall};
+            item.acceleratorColumn = margin + labels + margin;
+            y += tall;
+        }
+        x += width;
+        height = std::max(height, y);
+        first = end;
     }
     ReleaseDC(nullptr, dc);
-    int margin = 2 * cell.width; // the check marks' column, and the arrows' on the right
-    menu.acceleratorColumn = margin + labels + margin;
-    int width = margin + labels + (accelerators ? margin + accelerators : 0) + margin;
-    int y = 0;
-    for (MenuItem& item : menu.items) {
-        int height = item.IsSeparator() ? separatorHeight : itemHeight;
-        item.box = Box{0, y, width, y + height};
-        y += height;
-    }
-    return SIZE{static_cast<std::int16_t>(width), static_cast<std::int16_t>(y)};
+    return SIZE{static_cast<std::int16_t>(x), static_cast<std::int16_t>(height)};
 }
 
 void PaintMenuBar(HDC dc, Menu& menu, const Box& bar)
 {
-    LayoutMenuBar(menu, bar);
+    LayoutMenuBar(menu, bar, WindowFromDC(dc));
     Fill(dc, bar, COLOR_MENU);
     Fill(dc, Box{bar.left, bar.bottom, bar.right, bar.bottom + 1}, COLOR_WINDOWFRAME);
     int saved = SaveDC(dc);
@@ -168,7 +263,16 @@ void PaintMenuBar(HDC dc, Menu& menu, const Box& bar)
     RestoreDC(dc, saved);
 }
 
-void PaintMenuItem(HDC dc, const Menu& menu, std::size_t index, bool onBar)
+void PaintColumnLines(HDC dc, const Menu& menu)
+{
+    for (std::size_t i = 1; i < menu.items.size(); ++i) {
+        const MenuItem& item = menu.items[i];
+        if (item.flags & MF_MENUBARBREAK)
+            Fill(dc, Box{item.box.left - 1, 0, item.box.left, 0x3FFF}, COLOR_MENUTEXT);
+    }
+}
+
+void PaintMenuItem(HDC dc, const Menu& menu, std::size_t index, bool onBar, UINT action)
 {
     const MenuItem& item = menu.items[index];
     const Box& box = item.box;
@@ -179,8 +283,27 @@ void PaintMenuItem(HDC dc, const Menu& menu, std::size_t index, bool onBar)
         return;
     }
     bool selected = item.flags & MF_HILITE;
-    Fill(dc, box, selected ? COLOR_HIGHLIGHT : COLOR_MENU);
+    if (item.IsOwnerDrawn()) {
+        PaintOwnerDrawn(dc, menu, item, action);
+        return;
+    }
+    int margin = 2 * MenuFontCell().width;
     int colour = (item.flags & MF_GRAYED) ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+    if (item.IsBitmap()) {
+        // The picture as it is; selected, it is shown inverted.
+        Fill(dc, box, COLOR_MENU);
+        SIZE size = BitmapSize(item.bitmap);
+        int left = onBar ? box.left + (box.Width() - size.cx) / 2 : box.left + margin;
+        PaintBitmap(dc, item.bitmap, left, box.top + (box.Height() - size.cy) / 2);
+        if (!onBar && (item.flags & MF_CHECKED))
+            PaintCheckMark(dc, Box{box.left, box.top, box.left + margin, box.bottom}, COLOR_MENUTEXT);
+        if (selected) {
+            RECT r = ToRECT(box);
+            InvertRect(dc, &r);
+        }
+        return;
+    }
+    Fill(dc, box, selected ? COLOR_HIGHLIGHT : COLOR_MENU);
     int oldMode = SetBkMode(dc, TRANSPARENT);
     COLORREF oldColour = SetTextColor(dc, GetSysColor(colour));
     std::string label = item.Label();
@@ -189,12 +312,11 @@ void PaintMenuItem(HDC dc, const Menu& menu, std::size_t index, bool onBar)
         DrawText(dc, label.c_str(), static_cast<int>(label.size()), &r,
                  DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     } else {
-        int margin = 2 * MenuFontCell().width;
         RECT r = ToRECT(Box{box.left + margin, box.top, box.right - margin, box.bottom});
         DrawText(dc, label.c_str(), static_cast<int>(label.size()), &r, DT_SINGLELINE | DT_VCENTER);
         std::string accelerator = item.Accelerator();
         if (!accelerator.empty()) {
-            RECT a = ToRECT(Box{box.left + menu.acceleratorColumn, box.top, box.right, box.bottom});
+            RECT a = ToRECT(Box{box.left + item.acceleratorColumn, box.top, box.right, box.bottom});
             DrawText(dc, accelerator.c_str(), static_cast<int>(accelerator.size()), &a,
                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         }

@@ -127,7 +127,7 @@ public:
         Menu* record = Prepare(menu, 0, false);
         if (!record || !OwnerWindow())
             return false;
-        SIZE size = LayoutPopupMenu(*record);
+        SIZE size = LayoutPopupMenu(*record, m_owner);
         int width = size.cx + 2, height = size.cy + 2;
         int left = (flags & TPM_RIGHTALIGN)    ? at.x - width
                    : (flags & TPM_CENTERALIGN) ? at.x - width / 2
@@ -308,13 +308,13 @@ private:
             FrameLayout layout = LayoutFrame(*owner);
             if (layout.menuBar.IsEmpty() || !IsShown(*owner))
                 return;
-            LayoutMenuBar(*menu, layout.menuBar);
+            LayoutMenuBar(*menu, layout.menuBar, m_owner);
             HDC dc = GetWindowDC(m_owner);
-            PaintMenuItem(dc, *menu, static_cast<std::size_t>(index), true);
+            PaintMenuItem(dc, *menu, static_cast<std::size_t>(index), true, ODA_SELECT);
             ReleaseDC(m_owner, dc);
         } else if (at.window) {
             HDC dc = GetDC(at.window);
-            PaintMenuItem(dc, *menu, static_cast<std::size_t>(index), false);
+            PaintMenuItem(dc, *menu, static_cast<std::size_t>(index), false, ODA_SELECT);
             ReleaseDC(at.window, dc);
         }
     }
@@ -399,7 +399,7 @@ private:
         Menu* menu = Prepare(popup, index == SystemBox ? 0 : index, system);
         if (!menu || !(owner = OwnerWindow()))
             return;
-        SIZE size = LayoutPopupMenu(*menu);
+        SIZE size = LayoutPopupMenu(*menu, m_owner);
         int width = size.cx + 2, height = size.cy + 2;
         Box anchor; // the screen box the pop-up opens beside
         Box screenWindow = ScreenWindowBox(*owner);
@@ -608,7 +608,7 @@ private:
         Menu* bar = MenuAt(0);
         if (!bar || !Inside(layout.menuBar, local))
             return Nothing;
-        LayoutMenuBar(*bar, layout.menuBar);
+        LayoutMenuBar(*bar, layout.menuBar, m_owner);
         return MenuItemAt(*bar, local);
     }
     Spot Locate(POINT screen)

@@ -66,12 +66,21 @@ Found FindItem(HMENU handle, UINT item, UINT flags)
 // An item as AppendMenu, InsertMenu and ModifyMenu describe it.
 bool MakeItem(UINT flags, UINT idNewItem, LPCSTR newItem, MenuItem& item)
 {
-    item.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_APPEND | MF_DELETE | MF_REMOVE);
-    if (item.flags & (MF_BITMAP | MF_OWNERDRAW)) {
-        win::SayUnfinished("USER", "AppendMenu", "bitmap and owner-drawn items are shown as empty text");
+    // MF_OWNERDRAW shares its bit with MF_APPEND, which only ChangeMenu
+    // took: here it is the kind of item.
+    item.flags = flags & ~(MF_BYPOSITION | MF_CHANGE | MF_DELETE | MF_REMOVE);
+    if (item.flags & MF_SEPARATOR)
         item.flags &= ~(MF_BITMAP | MF_OWNERDRAW);
+    else if (item.flags & MF_OWNERDRAW)
+        item.flags &= ~MF_BITMAP;
+    // A bitmap item's handle and an owner-drawn item's data come where the
+    // text would.
+    auto word = static_cast<DWORD>(reinterpret_cast<std::uintptr_t>(newItem));
+    item.bitmap = item.IsBitmap() ? HBITMAP(static_cast<WORD>(word & 0xFFFF)) : HBITMAP();
+    item.itemData = item.IsOwnerDrawn() ? word : 0;
+    item.measured = false;
+    if (item.flags & (MF_BITMAP | MF_OWNERDRAW))
         newItem = nullptr;
-    }
     if (flags & MF_POPUP) {
         item.popup = HMENU(static_cast<WORD>(idNewItem));
         if (!FindMenu(item.popup))
@@ -82,7 +91,8 @@ bool MakeItem(UINT flags, UINT idNewItem, LPCSTR newItem, MenuItem& item)
         item.id = idNewItem & 0xFFFF;
     }
     item.text = newItem && !(flags & MF_SEPARATOR) ? newItem : "";
-    if (!(flags & (MF_SEPARATOR | MF_POPUP)) && item.text.empty() && item.id == 0)
+    if (!(item.flags & (MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW)) && item.text.empty() &&
+        item.id == 0)
         item.flags |= MF_SEPARATOR; // an item of neither text nor command is a separator
     item.box = Box{};
     return true;
@@ -419,8 +429,8 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags)
     if (!found.menu)
         return NoItem;
     const MenuItem& entry = found.Item();
-    UINT state =
-        entry.flags & (StateFlags | MF_SEPARATOR | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP);
+    UINT state = entry.flags & (StateFlags | MF_SEPARATOR | MF_POPUP | MF_BITMAP | MF_OWNERDRAW |
+                                MF_MENUBREAK | MF_MENUBARBREAK | MF_HELP);
     if (Menu* popup = entry.IsPopup() ? FindMenu(entry.popup) : nullptr)
         return (state & 0xFF) | (static_cast<UINT>(popup->items.size()) << 8);
     return state;

@@ -583,3 +583,117 @@ TEST_F(Menus, ScriptedChoicesOpenThePopupsOnTheWay)
 }
 
 } // namespace
+
+// A pop-up of a bitmap item and an owner-drawn item in its first column and
+// a text item after a bar break in the second: the bitmap is shown as it
+// is, the owner measures its item once and draws it whole and then on each
+// change of selection, and every column is hit where it shows.
+TEST_F(Menus, BitmapAndOwnerDrawnItemsAndColumnsShowAndAreChosen)
+{
+    constexpr COLORREF Red = RGB(255, 0, 0), Green = RGB(0, 255, 0);
+    HWND owner = TopLevel("Owner", 10, 10, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    struct Drawn {
+        UINT action, state, id;
+        DWORD data;
+        HWND item;
+        RECT box;
+    };
+    std::vector<Drawn> drawn;
+    std::vector<UINT> commands;
+    int measured = 0;
+    OnMessage([&](HWND, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message == WM_COMMAND)
+            commands.push_back(static_cast<UINT>(wParam));
+        if (message == WM_MEASUREITEM) {
+            auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(measure->CtlType, ODT_MENU);
+            EXPECT_EQ(measure->itemData, 0xBEEFu);
+            measure->itemWidth = 60;
+            measure->itemHeight = 25;
+            ++measured;
+            return TRUE;
+        }
+        if (message == WM_DRAWITEM) {
+            auto* draw = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            drawn.push_back(Drawn{draw->itemAction, draw->itemState, draw->itemID, draw->itemData,
+                                  draw->hwndItem, draw->rcItem});
+            HBRUSH brush = CreateSolidBrush((draw->itemState & ODS_SELECTED) ? Red : Green);
+            FillRect(draw->hDC, &draw->rcItem, brush);
+            DeleteObject(brush);
+            return TRUE;
+        }
+        return std::nullopt;
+    });
+    program.PumpUntilIdle();
+
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP picture = CreateCompatibleBitmap(screen, 40, 20);
+    HGDIOBJ old = SelectObject(memory, picture);
+    PatBlt(memory, 0, 0, 40, 20, BLACKNESS);
+    SetPixel(memory, 0, 0, Red);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+
+    HMENU quick = CreatePopupMenu();
+    AppendMenu(quick, MF_BITMAP, 501, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(picture.value())));
+    AppendMenu(quick, MF_OWNERDRAW, 502, reinterpret_cast<LPCSTR>(std::uintptr_t{0xBEEF}));
+    AppendMenu(quick, MF_STRING | MF_MENUBARBREAK, 503, "&Third");
+    EXPECT_EQ(GetMenuState(quick, 0, MF_BYPOSITION) & (MF_BITMAP | MF_OWNERDRAW), MF_BITMAP);
+    EXPECT_EQ(GetMenuState(quick, 1, MF_BYPOSITION) & (MF_BITMAP | MF_OWNERDRAW), MF_OWNERDRAW);
+    EXPECT_EQ(GetMenuItemID(quick, 0), 501u);
+
+    // The first column: the check marks' margin, the widest picture, the
+    // arrows' margin; the second after a line.
+    int margin = 2 * 7; // the system font's average width is 7
+    int first = margin + 60 + margin;
+    auto center = [](const RECT& box, int x, int y) {
+        return POINT{static_cast<std::int16_t>(box.left + 1 + x), static_cast<std::int16_t>(box.top + 1 + y)};
+    };
+    program.WhenWindowAppears("#32768", [&](HWND popup) {
+        RECT box;
+        GetWindowRect(popup, &box);
+        EXPECT_EQ(box.bottom - box.top, 2 + 20 + 25);
+        EXPECT_EQ(program.PixelAt(box.left + 1 + margin, box.top + 1), Red) << "the bitmap's corner";
+        EXPECT_EQ(program.PixelAt(box.left + 1 + margin + 1, box.top + 2), RGB(0, 0, 0));
+        EXPECT_EQ(program.PixelAt(box.left + 1 + first / 2, box.top + 1 + 20 + 12), Green);
+        EXPECT_EQ(program.PixelAt(box.left + 1 + first, box.top + 30), GetSysColor(COLOR_MENUTEXT))
+            << "the bar break's line";
+        POINT owned = center(box, first / 2, 20 + 12);
+        program.Click(owned.x, owned.y);
+    });
+    EXPECT_TRUE(TrackPopupMenu(quick, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr));
+    program.PumpUntilIdle();
+    EXPECT_EQ(commands, std::vector<UINT>{502});
+    EXPECT_EQ(measured, 1);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].action, UINT(ODA_DRAWENTIRE));
+    EXPECT_EQ(drawn[0].state, 0u);
+    EXPECT_EQ(drawn[0].id, 502u);
+    EXPECT_EQ(drawn[0].data, 0xBEEFu);
+    EXPECT_EQ(drawn[0].item.value(), quick.value()) << "a menu's item names its menu";
+    EXPECT_EQ(drawn[0].box.bottom - drawn[0].box.top, 25);
+    EXPECT_EQ(drawn[0].box.right - drawn[0].box.left, first);
+    EXPECT_EQ(drawn[1].action, UINT(ODA_SELECT));
+    EXPECT_EQ(drawn[1].state, UINT(ODS_SELECTED));
+
+    // The second column is chosen where it shows; the bitmap by keys.
+    program.WhenWindowAppears("#32768", [&](HWND popup) {
+        RECT box;
+        GetWindowRect(popup, &box);
+        POINT third = center(box, first + 10, 5);
+        program.Click(third.x, third.y);
+    });
+    TrackPopupMenu(quick, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+    program.WhenWindowAppears("#32768", [&](HWND) {
+        program.Key(VK_DOWN);
+        program.Key(VK_RETURN);
+    });
+    TrackPopupMenu(quick, TPM_LEFTALIGN, 100, 100, 0, owner, nullptr);
+    program.PumpUntilIdle();
+    EXPECT_EQ(commands, (std::vector<UINT>{502, 503, 501}));
+    EXPECT_EQ(measured, 1) << "asked once";
+    DestroyMenu(quick);
+    DeleteObject(picture);
+}
