@@ -283,6 +283,21 @@ TEST_F(Menus, TheBarTakesItsRowAndGoesWithTheWindow)
     EXPECT_FALSE(IsMenu(menu)) << "a window's menu goes with it";
 }
 
+// A break in a bar starts a second row of the bar, and the client area
+// makes room for it.
+TEST_F(Menus, DISABLED_ABreakInTheBarStartsASecondRow)
+{
+    HWND frame = TopLevel("Frame", 100, 100, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    int without = program.State(frame).client.top;
+    menu = CreateMenu();
+    AppendMenu(menu, MF_STRING, 1, "&One");
+    AppendMenu(menu, MF_STRING | MF_MENUBREAK, 2, "&Two");
+    SetMenu(frame, menu);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.State(frame).client.top, without + 2 * GetSystemMetrics(SM_CYMENU));
+}
+
 // Keys given to a frame with the menu bar, and the command they choose.
 struct KeyCase {
     const char* name;
