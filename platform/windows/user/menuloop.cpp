@@ -336,8 +336,9 @@ private:
         MenuItem* item = ItemAt(level, at.selected);
         if (!item)
             return;
-        UINT flags = (item->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_HILITE)) | mouse |
-                     (at.system ? MF_SYSMENU : 0);
+        UINT flags = (item->flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_HILITE | MF_BITMAP |
+                                     MF_OWNERDRAW)) |
+                     mouse | (at.system ? MF_SYSMENU : 0);
         WPARAM id = item->IsPopup() ? item->popup.value() : item->id;
         SendMessage(m_owner, WM_MENUSELECT, id, MAKELPARAM(static_cast<WORD>(flags), at.menu.value()));
     }
