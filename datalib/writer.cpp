@@ -902,6 +902,10 @@ SHORT WRITEVYNTOFILE(LPCSTR path)
             return SHORT{0};
         tessaro::VynOutput out(file);
         if (tessaro::HasModel()) {
+            // A file that says nothing of its units is read as English: a
+            // metric model says so, or it would come back as English.
+            if (tessaro::TheProcessor().metric)
+                out.Line("$UNITS METRIC");
             tessaro::InputFileWriter writer(out, settings);
             for (int i = 1; i <= n; ++i) {
                 writer.Entry(settings.String("CommandOrder", "Command" + std::to_string(i)));

@@ -340,6 +340,41 @@ TEST_F(ShippedDefinitions, EveryUnitsIndexOfTheVocabularyHasItsLabels)
     // Lengths, the units of every coordinate on the screens.
     EXPECT_EQ(std::string(*PXGETUNITSSTRING(15, 1)), "m");
     EXPECT_EQ(std::string(*PXGETUNITSSTRING(15, 0)), "ft");
+    // Layer thicknesses, as the libraries below hold them.
+    EXPECT_EQ(std::string(*PXGETUNITSSTRING(16, 1)), "mm");
+}
+
+// The metric libraries give a material named for its thickness ("Plywood
+// 19mm") that thickness in the units of thicknesses.
+TEST(ShippedLibraries, MaterialsAreAsThickAsTheirNamesSay)
+{
+    for (const char* name : {"QENZ/VYNLIB.LIB", "QENZ/USERLIB.LIB"}) {
+        SCOPED_TRACE(name);
+        std::ifstream file(DataFile(name));
+        ASSERT_TRUE(file);
+        std::string line, entry;
+        int checked = 0;
+        while (std::getline(file, line)) {
+            if (line.rfind("$UNITS ", 0) == 0) {
+                EXPECT_EQ(line.substr(7, 6), "METRIC");
+            }
+            if (line.rfind("$LIBRARY-ENTRY ", 0) == 0) {
+                entry = line.substr(15, 32);
+                entry.erase(entry.find_last_not_of(' ') + 1);
+                std::size_t mm = entry.size() >= 2 ? entry.rfind("mm") : std::string::npos;
+                if (mm != entry.size() - 2 || line.substr(47, 8) != "MATERIAL")
+                    entry.clear();
+            }
+            std::size_t equals = line.find('=');
+            if (!entry.empty() && line.rfind("   THICKNESS ", 0) == 0 && equals != std::string::npos) {
+                std::size_t digits = entry.find_last_not_of("0123456789", entry.size() - 3) + 1;
+                EXPECT_DOUBLE_EQ(std::stod(line.substr(equals + 1)), std::stod(entry.substr(digits)))
+                    << entry;
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
 }
 
 } // namespace

@@ -37,15 +37,21 @@ protected:
         return {once, Write("TWO.INP")};
     }
 
-    LONG Parent(const char* command, const std::string& name) const
+    LONG ReferenceOf(const char* command, const std::string& name) const
     {
         qenvyn::CommandRecord record = Command(CommandIndex(command));
         for (LONG r = record.FirstReference(); r < record.FirstReference() + record.InstanceCount(); ++r) {
             qenvyn::SymbolRecord symbol(work + std::size_t(Reference(r).Symbol() - 1) * 64);
             if (qenvyn::TrimmedText(symbol.Name()) == name)
-                return Reference(r).Parent();
+                return r;
         }
         return -1;
+    }
+
+    LONG Parent(const char* command, const std::string& name) const
+    {
+        LONG r = ReferenceOf(command, name);
+        return r > 0 ? Reference(r).Parent() : -1;
     }
 
     harness::TemporaryDirectory scratch;
@@ -57,6 +63,32 @@ TEST_F(WriteReadFixedPoint, TheSampleProject)
         RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
     EXPECT_NE(once.find("\"Office glazing\" = GLASS-TYPE"), std::string::npos);
     EXPECT_EQ(once, twice);
+}
+
+// The sample is metric and stays metric once written; its layers are in
+// millimetres, as the processor reads a metric model's thicknesses.
+TEST_F(WriteReadFixedPoint, TheSampleProjectKeepsItsMetricUnits)
+{
+    auto [once, twice] =
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+    EXPECT_EQ(once.substr(0, once.find('\n') + 1), "$UNITS METRIC\r\n");
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 1) << "read back from the written file";
+
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    const int construction = CommandIndex("CONSTRUCTION");
+    const auto* response = static_cast<const std::byte*>(
+        VYNGETAAPTRVIANSAVE(construction, 0, ReferenceOf("CONSTRUCTION", "Outer wall"), 0));
+    ASSERT_NE(response, nullptr);
+    // Brick, insulation, block and plasterboard: 100, 120, 100 and 12.5 mm.
+    const double resistance = 0.1 / 0.77 + 0.12 / 0.035 + 0.1 / 0.19 + 0.0125 / 0.21;
+    EXPECT_NEAR(qenvyn::LoadFloat(response), 1 / resistance, 1e-4);
+
+    // A model in English units writes no units line and reads back English.
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+    std::string english = Write("NEW.INP");
+    EXPECT_EQ(english.find("$UNITS"), std::string::npos);
+    EXPECT_EQ(Read("NEW.INP"), 0);
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 0);
 }
 
 // With the library catalogue loaded, the door's construction, unchanged

@@ -261,8 +261,8 @@ private:
     static void Directive(std::string_view text, Units* units)
     {
         constexpr std::string_view UnitsWord = "$UNITS ";
-        if (!units || text.substr(0, UnitsWord.size()) != UnitsWord)
-            return;
+        if (!units || units->given || text.substr(0, UnitsWord.size()) != UnitsWord)
+            return; // the first units line counts
         std::string word = Upper(text.substr(UnitsWord.size()));
         units->given = true;
         units->metric = word.rfind("ENGLISH", 0) != 0;

@@ -19,7 +19,8 @@
 // quotes), a text between asterisks (*text*), an expression between braces
 // ({ ... }, over several lines if need be), &D for the default. A line whose
 // first character is "$" is a comment; "$UNITS METRIC" or "$UNITS ENGLISH"
-// says which units the file's numbers are in. Words are read without
+// says which units the file's numbers are in (the first such line counts;
+// without one they are in the caller's units). Words are read without
 // regard to case; U-names, texts and expressions are kept as written.
 #pragma once
 
