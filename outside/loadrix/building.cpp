@@ -508,8 +508,6 @@ private:
 
 Building BuildingFromInput(const StandardInput& input, const DesignRun* design)
 {
-    if (input.english)
-        Refuse("The model is in English units; the simulation reads metric models only.");
     return Builder(input).Build(design);
 }
 

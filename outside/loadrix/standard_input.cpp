@@ -1,5 +1,7 @@
 #include "standard_input.h"
 
+#include "units.h"
+
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -157,6 +159,8 @@ const Component* StandardInput::Find(std::string_view command, std::string_view 
 StandardInput ParseStandardInput(std::string_view text)
 {
     StandardInput input;
+    input.english = true; // a file that says nothing of its units is in English units
+    bool unitsGiven = false;
     Component* open = nullptr;
     bool ended = false;
     int number = 0;
@@ -173,8 +177,12 @@ StandardInput ParseStandardInput(std::string_view text)
         if (reader.AtEnd())
             continue;
         if (line.front() == '$') {
-            if (line.rfind("$UNITS ENGLISH", 0) == 0)
-                input.english = true;
+            // The first units line counts; anything but ENGLISH is metric.
+            constexpr std::string_view UnitsWord = "$UNITS ";
+            if (!unitsGiven && line.starts_with(UnitsWord)) {
+                unitsGiven = true;
+                input.english = line.substr(UnitsWord.size()).starts_with("ENGLISH");
+            }
             continue;
         }
         std::string word = reader.Word();
@@ -214,6 +222,7 @@ StandardInput ParseStandardInput(std::string_view text)
                          "\" is not closed.");
     if (!ended)
         throw InputError("The standard input file cannot be read: it ends before its END line.");
+    ToEngineUnits(input);
     return input;
 }
 

@@ -61,14 +61,15 @@ struct Component {
 
 struct StandardInput {
     std::vector<Component> components; // in file order
-    bool english = false;              // the file says its units are English
+    bool english = false;              // the file's numbers were in English units
 
     // The components of a command, in file order.
     std::vector<const Component*> All(std::string_view command) const;
     const Component* Find(std::string_view command, std::string_view name) const;
 };
 
-// Reads the text of a standard file. Throws InputError naming the line of
+// Reads the text of a standard file, its numbers brought to the
+// simulation's units (units.h). Throws InputError naming the line of
 // anything it cannot read.
 StandardInput ParseStandardInput(std::string_view text);
 

@@ -59,6 +59,8 @@ public:
         std::string inputName = NameField(block, block::ThirdName);
         m_out += "$ VYN standard input file: the building description with the values in effect\n";
         m_out += "$ from " + (inputName.empty() ? std::string("a new model") : inputName) + "\n";
+        bool metric = LoadInt32(m_model.View().base + m_layout.unitFlags) == 1;
+        m_out += metric ? "$UNITS METRIC\n" : "$UNITS ENGLISH\n";
         WriteParameters();
         for (int c = 1; c <= m_layout.commandCount; ++c)
             WriteCommand(c);

@@ -1,8 +1,8 @@
-// A one-room box as the engine's standard input file gives it: a 10 x 5 m
-// room 3 m high, its south wall (U 0.5) with a 2 x 1.5 m window (U 2.8,
-// shading coefficient 0.8), an insulated roof of one layer, half its lights,
-// equipment and people on all day, 0.5 air changes, held between 20 and
-// 26 C. Tests replace pieces of it where they need to.
+// A one-room box as the engine's standard input file gives it, in metric
+// units: a 10 x 5 m room 3 m high, its south wall (U 0.5) with a 2 x 1.5 m
+// window (U 2.8, shading coefficient 0.8), a roof of one 200 mm insulating
+// layer, half its lights, equipment and people on all day, 0.5 air changes,
+// held between 20 and 26 C. Tests replace pieces of it where they need to.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ inline std::string Text(const std::string& site = DefaultSite,
 {
     return "$ VYN standard input file: the building description with the values in effect\r\n"
            "$ from BOX.INP\r\n"
+           "$UNITS METRIC\r\n"
            "COMPONENT SITE-PARAMETERS \"Site\"\r\n" +
            site +
            "   GROUND-T = SIM-DEFAULT\r\n"
@@ -92,7 +93,7 @@ inline std::string Text(const std::string& site = DefaultSite,
            "   MATERIAL = ( \"Board\" )\r\n   THICKNESS = SIM-DEFAULT\r\n   INSIDE-FILM-RES = SIM-DEFAULT\r\n"
            "   ..\r\n"
            "COMPONENT MATERIAL \"Board\"\r\n"
-           "   TYPE = PROPERTIES\r\n   THICKNESS = 0.2\r\n   CONDUCTIVITY = 0.04\r\n   DENSITY = 30\r\n"
+           "   TYPE = PROPERTIES\r\n   THICKNESS = 200\r\n   CONDUCTIVITY = 0.04\r\n   DENSITY = 30\r\n"
            "   SPECIFIC-HEAT = 1\r\n   RESISTANCE = NO-DEFAULT\r\n"
            "   ..\r\n"
            "COMPONENT GLASS-TYPE \"Clear\"\r\n"

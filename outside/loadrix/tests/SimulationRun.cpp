@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <vector>
 
@@ -180,6 +181,112 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     EXPECT_EQ(g_reports.back().phase, PhaseReports);
 }
 
+// A one-room box as an input file, in metric or English units: the same
+// room of 10 x 5 x 3 m with a window, a roof of 200 mm of insulation, its
+// gains on half of all day and held between 20 C (a schedule of
+// temperatures, as set points in English units must be: the vocabulary's
+// limits and defaults are metric) and 26 C.
+std::string BoxInput(bool english)
+{
+    // Each value is given in metric units with what one English unit is in
+    // them; the English file holds the value divided by it.
+    auto v = [english](double metric, double perEnglishUnit = 1) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.7g", english ? metric / perEnglishUnit : metric);
+        return std::string(text);
+    };
+    const double foot = 0.3048, uValue = 5.678263;
+    std::string day = "( ", week = "( ";
+    for (int h = 0; h < 24; ++h)
+        day += std::string(h ? ", " : "") + "0.5";
+    for (int d = 0; d < 10; ++d)
+        week += std::string(d ? ", " : "") + "\"Half day\"";
+    // A schedule of temperatures: English values are halved, with a scale of 2.
+    auto temperatures = [english](const std::string& name, double celsius) {
+        std::string values = "( ";
+        for (int h = 0; h < 24; ++h) {
+            char text[16];
+            std::snprintf(text, sizeof text, "%g", english ? (celsius * 1.8 + 32) / 2 : celsius);
+            values += std::string(h ? ", " : "") + text;
+        }
+        std::string days = "( ";
+        for (int d = 0; d < 10; ++d)
+            days += std::string(d ? ", " : "") + "\"" + name + " day\"";
+        return "\"" + name + " day\" = DAY-SCHEDULE\n   TYPE = TEMPERATURE\n   VALUES = " + values + " )\n" +
+               (english ? "   SCALE = 2\n" : "") + "   ..\n\"" + name +
+               " week\" = WEEK-SCHEDULE\n   TYPE = TEMPERATURE\n   DAY-SCHEDULES = " + days + " )\n   ..\n\"" +
+               name + "\" = SCHEDULE\n   TYPE = TEMPERATURE\n   WEEK-SCHEDULES = ( \"" + name +
+               " week\" )\n   MONTH = ( 12 )\n   DAY = ( 31 )\n   ..\n";
+    };
+    return std::string(english ? "" : "$UNITS METRIC\n") +
+           "\"Site\" = SITE-PARAMETERS-VL\n   LATITUDE = 40\n   LONGITUDE = 90\n   TIME-ZONE = 6\n"
+           "   GROUND-REFLECT = 0\n   ..\n"
+           "\"Year\" = RUN-PERIOD-VL\n   BEGIN-YEAR = 2026\n   END-YEAR = 2026\n   ..\n"
+           "\"Half day\" = DAY-SCHEDULE\n   TYPE = FRACTION\n   VALUES = " + day + " )\n   ..\n"
+           "\"Half week\" = WEEK-SCHEDULE\n   TYPE = FRACTION\n   DAY-SCHEDULES = " + week + " )\n   ..\n"
+           "\"Half\" = SCHEDULE\n   TYPE = FRACTION\n   WEEK-SCHEDULES = ( \"Half week\" )\n"
+           "   MONTH = ( 12 )\n   DAY = ( 31 )\n   ..\n" +
+           temperatures("Warm", 20) + temperatures("Cool", 26) +
+           "\"Board\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = " + (english ? v(200, 25.4) : "200") +
+           "\n   CONDUCTIVITY = " + v(0.04, 1.730735) + "\n   DENSITY = " + v(30, 16.01846) +
+           "\n   SPECIFIC-HEAT = " + v(1, 4.1868) + "\n   ..\n"
+           "\"Roof stack\" = LAYERS\n   MATERIAL = ( \"Board\" )\n   ..\n"
+           "\"Roof layers\" = CONSTRUCTION\n   TYPE = LAYERS-INPUT\n   LAYERS = \"Roof stack\"\n"
+           "   ABSORPTANCE = 0.8\n   ..\n"
+           "\"Wall U\" = CONSTRUCTION\n   TYPE = U-VALUE\n   U-VALUE = " + v(0.5, uValue) +
+           "\n   ABSORPTANCE = 0.6\n   ..\n"
+           "\"Clear\" = GLASS-TYPE\n   TYPE = SHADING-COEF\n   SHADING-COEF = 0.8\n   GLASS-CONDUCT = " +
+           v(2.8, uValue) + "\n   ..\n"
+           "\"Room\" = SPACE\n   LOCATION = FLOOR-ORIGIN\n   WIDTH = " + v(10, foot) + "\n   DEPTH = " +
+           v(5, foot) + "\n   HEIGHT = " + v(3, foot) + "\n   AREA/PERSON = " + v(10, foot * foot) +
+           "\n   PEOPLE-HG-SENS = " + v(70, 0.29307107) + "\n   PEOPLE-SCHEDULE = \"Half\"\n"
+           "   LIGHTING-W/AREA = " + v(10, 1 / (foot * foot)) + "\n   LIGHT-SCHEDULE = \"Half\"\n"
+           "   EQUIPMENT-W/AREA = " + v(5, 1 / (foot * foot)) + "\n   EQUIP-SCHEDULE = \"Half\"\n"
+           "   INF-AIR-CHANGES = 0.5\n   ..\n"
+           "\"South wall\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   CONSTRUCTION = \"Wall U\"\n   ..\n"
+           "\"Window\" = WINDOW\n   GLASS-TYPE = \"Clear\"\n   X = " + v(1, foot) + "\n   Y = " + v(1, foot) +
+           "\n   HEIGHT = " + v(1.5, foot) + "\n   WIDTH = " + v(2, foot) + "\n   ..\n"
+           "\"Roof\" = EXTERIOR-WALL\n   LOCATION = TOP\n   CONSTRUCTION = \"Roof layers\"\n   TILT = 0\n   ..\n"
+           "\"Room zone\" = ZONE\n   SPACE = \"Room\"\n   HEAT-SCHEDULE = \"Warm\"\n"
+           "   COOL-SCHEDULE = \"Cool\"\n   ..\n";
+}
+
+// A model gives the same loads whichever units it is in: each is read,
+// written as an input file and read back, its standard input file written
+// and run; the building's yearly load components agree.
+TEST_F(SimulationRun, AModelRunsAlikeInMetricAndEnglishUnits)
+{
+    ASSERT_TRUE(AfxStartModules());
+    std::string keys = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+    ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
+    ASSERT_EQ(TESSAROINITIALIZE(), 1);
+    std::vector<double> yearly[2];
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "English" : "metric");
+        scratch.Write("BOX.INP", BoxInput(english));
+        TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", "BOX.INP");
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0) << scratch.Read("QENVYN.OUT");
+        ASSERT_EQ(WRITEVYNTOFILE((Folder() + "SAVED.INP").c_str()), 1);
+        TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", "SAVED.INP");
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0) << scratch.Read("QENVYN.OUT");
+        EXPECT_EQ(TESSAROINPUTMETRIC(), english ? 0 : 1);
+        ASSERT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+        ASSERT_EQ(WRITEVYNSTDFILE(), 0);
+        EXPECT_NE(scratch.Read("VYNSTD.INP").find(english ? "$UNITS ENGLISH" : "$UNITS METRIC"),
+                  std::string::npos);
+        harness::MessageBoxRecorder boxes;
+        ASSERT_EQ(Run("BOX"), 0) << boxes.Texts();
+        resultsformat::ResultsFile lrp = Results("BOX.lrp");
+        ASSERT_GE(lrp.records.size(), 5u);
+        yearly[english] = lrp.records[4].values; // the building's components over the year
+    }
+    ASSERT_EQ(yearly[0].size(), 13u);
+    ASSERT_EQ(yearly[1].size(), 13u);
+    EXPECT_GT(std::abs(yearly[0][2]), 1); // the layered roof conducts
+    for (std::size_t i = 0; i < 13; ++i)
+        EXPECT_NEAR(yearly[1][i], yearly[0][i], 1e-4 * std::abs(yearly[0][0]) + 0.05) << "component " << i + 1;
+}
+
 // The callback's sub-phases name the kind of each day, Sunday 1 to
 // Saturday 7 and holidays 8, with its date.
 TEST_F(SimulationRun, EachDayIsReportedWithItsKindAndDate)
@@ -264,7 +371,6 @@ TEST_F(SimulationRun, WhatCannotBeUsedEndsTheRunWithAMessage)
          boxmodel::Replaced(good, "PEOPLE-SCHEDULE = \"Half\"", "PEOPLE-SCHEDULE = \"Gone\""), "",
          "\"Gone\" is not in the model"},
         {"damaged weather", good, "WTHR not a weather file", "weather file"},
-        {"english units", "$UNITS ENGLISH\r\n" + good, "", "English units"},
         {"boiler on no loop",
          boxmodel::Replaced(good, "END\r\n",
                             "COMPONENT BOILER \"Boiler\"\r\n   TYPE = HW-GAS\r\n   ..\r\nEND\r\n"),

@@ -39,7 +39,8 @@ TEST_F(StandardFile, EveryComponentWithItsValuesInEffect)
     std::string text = scratch.Read("VYNSTD.INP");
     EXPECT_EQ(text.substr(0, text.find("COMPONENT")),
               "$ VYN standard input file: the building description with the values in effect\r\n"
-              "$ from a new model\r\n");
+              "$ from a new model\r\n"
+              "$UNITS ENGLISH\r\n");
     EXPECT_NE(text.find("COMPONENT FLOOR \"Level 1\"\r\n"), std::string::npos);
     std::size_t office = text.find("COMPONENT SPACE \"Office\"\r\n");
     ASSERT_NE(office, std::string::npos);
@@ -76,4 +77,16 @@ TEST_F(StandardFile, ADirectoryThatCannotBeWrittenIsAFailure)
 {
     Directory("Q:\\NOWHERE\\");
     EXPECT_EQ(Win386LibEntry(qenvyn::FnWriteStandardFile), -1);
+}
+
+TEST_F(StandardFile, SaysTheUnitsOfAMetricModel)
+{
+    drives.Map('T', scratch.Path());
+    Directory("T:\\");
+    std::byte* unitFlags = Table(qenvyn::block::UnitFlags);
+    ASSERT_NE(unitFlags, nullptr);
+    qenvyn::StoreInt32(unitFlags, 1);
+    ASSERT_EQ(Win386LibEntry(qenvyn::FnWriteStandardFile), 0);
+    std::string text = scratch.Read("VYNSTD.INP");
+    EXPECT_NE(text.find("\r\n$UNITS METRIC\r\n"), std::string::npos);
 }
