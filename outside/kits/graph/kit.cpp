@@ -27,7 +27,8 @@ bool ChartData::Missing(int row, int column) const
         static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(column);
     if (at < flags.size() && flags.size() == values.size() && (flags[at] & MissingFlag))
         return true;
-    return Value(row, column) == MissingValue;
+    double value = Value(row, column);
+    return value == MissingValue || !std::isfinite(value);
 }
 
 namespace {
@@ -206,6 +207,8 @@ namespace {
 
 int Round(double v)
 {
+    if (!std::isfinite(v))
+        return 0;
     return static_cast<int>(std::lround(std::clamp(v, -32767.0, 32767.0)));
 }
 

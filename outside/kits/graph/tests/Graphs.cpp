@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -375,6 +376,14 @@ TEST_F(Graphs, ALineBreaksWhereAValueIsMissingOrFlaggedMissing)
     EXPECT_EQ(runs[0].points.size(), 2u);
     EXPECT_EQ(runs[0].points[1].x, 1500);
     EXPECT_EQ(runs[0].points[1].y, 1200);
+
+    // A value that is no number breaks the line like a missing one.
+    Call<ClearViewportProc>(ClearViewport)(1);
+    const double broken[] = {1, std::nan(""), 2, std::numeric_limits<double>::infinity(), 3};
+    Call<DataSizeProc>(DataSize)(5, 1);
+    Call<ValuesProc>(entry::Values)(5, 1, broken);
+    ASSERT_EQ(Call<LinesProc>(entry::Lines)(500, 1000, 1000, 97, 0), 0);
+    EXPECT_TRUE(TakeDrawing().Of(META_POLYLINE).empty());
 }
 
 TEST_F(Graphs, AreasStackUnlessTheStyleSetsThemSideBySide)
