@@ -1,5 +1,6 @@
 #include "drawing.h"
 #include "floorplanindex.h"
+#include "utilities.h"
 
 #include "harness/headless.h"
 #include "harness/scratch.h"
@@ -366,4 +367,37 @@ TEST_F(DrawingTest, StringRowsWriteEightTextsEvenWithoutAStringTable)
     EXPECT_EQ(log->Count("TextOut"), 8);
     gdi::internal::AttachRecorder(hdc, nullptr);
     EXPECT_STREQ(GetPanorixString(110), "");
+}
+
+TEST_F(DrawingTest, WrappedLinesBreakAtTheLastSpaceThatFits)
+{
+    auto width = [&](const char* text) { return static_cast<int16_t>(dc->GetTextExtent(text).cx); };
+    struct Case {
+        const char* text;
+        int16_t width;
+        int16_t maxLines;
+        std::vector<int16_t> starts, lengths;
+    };
+    const Case cases[] = {
+        {"alpha beta", 1000, 4, {0}, {10}}, // fits
+        {"alpha beta  gamma", width("alpha beta"), 4, {0, 11}, {10, 6}},
+        {"alpha beta  gamma", width("alpha beta "), 4, {0, 12}, {10, 5}}, // trailing spaces not counted
+        {"aa bb cc", width("aa"), 2, {0, 3}, {2, 5}},                     // the rest stays in the last line
+        {"aa bb cc", width("aa"), 4, {0, 3, 6}, {2, 2, 2}},
+        {"abcdefghij klm", 5, 4, {0}, {14}}, // no space that fits
+        {"aa bb cc", 1, 1, {0}, {8}},        // one line whatever its width
+        {"", 100, 4, {}, {}},
+        {"aa bb", 100, 0, {}, {}}, // no room for a line
+    };
+    for (const Case& c : cases) {
+        int16_t starts[4] = {-1, -1, -1, -1}, lengths[4] = {-1, -1, -1, -1};
+        int16_t lines = WrapTextLines(c.text, dc, c.width, starts, lengths, c.maxLines);
+        ASSERT_EQ(lines, static_cast<int16_t>(c.starts.size())) << '"' << c.text << "\" " << c.width;
+        for (int i = 0; i < lines; ++i) {
+            EXPECT_EQ(starts[i], c.starts[i]) << c.text << " line " << i;
+            EXPECT_EQ(lengths[i], c.lengths[i]) << c.text << " line " << i;
+        }
+    }
+    int16_t start = -1, length = -1;
+    EXPECT_EQ(WrapTextLines("aa", nullptr, 100, &start, &length, 1), 0);
 }

@@ -137,3 +137,41 @@ TEST_F(ShippedSettings, TheWeatherDirectoriesFollowTheWeatherListsTypeNumbers)
         EXPECT_NEAR(longitudes[i], record.longitude, 0.01) << path;
     }
 }
+
+TEST_F(ShippedSettings, EveryKeyTheCoreReadsHasAValue)
+{
+    std::vector<std::pair<std::string, std::string>> keys = {
+        {"options", "SponsorTopmost"},       {"options", "StatusVYNComWd"},
+        {"options", "StatusVYNKeyWd"},       {"options", "StatusVYNDTWd"},
+        {"options", "DrawIconButtons"},      {"options", "DefaultBldgModule"},
+        {"options", "StartupHelpDialog"},    {"options", "ConfirmExistence"},
+        {"options", "ConfirmMods"},          {"options", "VYNErrorAction"},
+        {"options", "SortProjectList"},      {"paths", "TemplateSubDir"},
+        {"files", "defaultProject"},         {"files", "defaultVYNInput"},
+        {"DatawinIDFile", "MaxConsecutive"}, {"DatawinIDFile", "AbsoluteMax"},
+        {"BayDimensions", "BayWidth"},       {"BayDimensions", "BayHeight"},
+        {"polygon", "SnapToGrid"},           {"polygon", "CurPolySnapRadX10"},
+        {"polygon", "BckPolySnapRadX10"},    {"NonHourlyKey", "MaxKey"},
+    };
+    for (const char* state : {"CompName", "Unused", "Default", "VYNDefData", "VYNDefExp", "VYNLibData",
+                              "VYNLibExp", "VYNUserData", "VYNUserExp", "VYNUserDefData", "VYNUserDefExp",
+                              "VYNLinked", "VYNLinkedExp", "VeloraData"})
+        for (const char* component : {"R", "G", "B"})
+            keys.emplace_back("TextColors", std::string(state) + component);
+    for (const char* background : {"White", "Black"})
+        for (const char* kind : {"EWall", "IWall", "UWall", "Win", "Door"})
+            for (const char* active : {"", "Active"})
+                for (const char* component : {"Red", "Green", "Blue"})
+                    keys.emplace_back("PlanDisplaySettings",
+                                      std::string(background) + kind + active + component);
+    for (const auto& [section, key] : keys) {
+        char value[64] = {};
+        GetPrivateProfileString(section.c_str(), key.c_str(), "?", value, sizeof value,
+                                "C:\\VELORA\\VELORA.INI");
+        EXPECT_STRNE(value, "?") << section << " " << key;
+        if (section == "TextColors" || section == "PlanDisplaySettings") {
+            int colour = std::atoi(value);
+            EXPECT_TRUE(colour >= 0 && colour <= 255) << key << "=" << value;
+        }
+    }
+}
