@@ -6,6 +6,7 @@
 
 #include "win/gdi.h"
 #include "win/memory.h"
+#include "win/print.h"
 #include "win/profile.h"
 #include "win/text.h"
 
@@ -81,18 +82,14 @@ DEVMODE DefaultMode()
     return mode;
 }
 
-// The default printer's output: the third field of WIN.INI's device line.
+// The default printer's output, as WIN.INI's device line names it (the
+// lines are installed first when WIN.INI has none).
 std::string DefaultOutput()
 {
-    char device[260] = "";
-    GetProfileString("windows", "device", "", device, sizeof device);
-    std::string line = device;
-    std::size_t first = line.find(','),
-                second = first == std::string::npos ? first : line.find(',', first + 1);
-    std::string output = second == std::string::npos ? std::string() : line.substr(second + 1);
-    while (!output.empty() && output.front() == ' ')
-        output.erase(0, 1);
-    return output.empty() ? PdfPrinterPort : output;
+    PrinterName printer;
+    if (!GetDefaultPrinter(printer) || printer.port.empty())
+        return PdfPrinterPort;
+    return printer.port;
 }
 
 // The choice the caller's blocks hold, defaults where it has none.
