@@ -81,6 +81,14 @@ TEST_F(ProcessorBridge, ANewModelIsValidWithTheTablesOfTheVocabulary)
     StoreInt32(flags, 1);
     ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
     EXPECT_EQ(TESSAROINPUTMETRIC(), 0) << "the caller's units flag 0 is written before the read";
+
+    // A units flag gives the new model its units; the model still starts
+    // empty, nothing of the one before is kept.
+    const int space = CommandIndex("SPACE");
+    ASSERT_GT(VYNCREATEOBJECT(space, 0, "Room"), 0);
+    ASSERT_EQ(READQENVYNINPUTFILE(1, 1, 0, 0), 0);
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
+    EXPECT_EQ(Command(space).InstanceCount(), 0);
 }
 
 TEST_F(ProcessorBridge, ValidOnlyAfterAReadAndFailedReadsChangeNothing)
@@ -97,7 +105,7 @@ TEST_F(ProcessorBridge, ValidOnlyAfterAReadAndFailedReadsChangeNothing)
     // and leave the flag as it was.
     EXPECT_LT(READQENVYNINPUTFILE(0, 0, 0, 0), 0);
     EXPECT_LT(IMPORTQENVYNINPUTFILE(0), 0);
-    EXPECT_LT(READQENVYNINPUTFILE(1, 1, 0, 0), 0) << "a units flag imports";
+    EXPECT_LT(READQENVYNINPUTFILE(1, 0, 0, 0), 0) << "nor in metric units";
     EXPECT_EQ(GETVYNVALID(), 0);
     EXPECT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
     EXPECT_EQ(GETVYNVALID(), 1);
