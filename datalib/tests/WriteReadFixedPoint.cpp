@@ -103,6 +103,30 @@ TEST_F(WriteReadFixedPoint, TheSampleProjectLeavesOutItsUnchangedDefaultLibraryC
     EXPECT_EQ(once, twice) << "read back from the default library by its name";
 }
 
+// An import adds to the model in the model's units: into an empty model a
+// file brings its own, and a file in other units is not taken at all.
+TEST_F(WriteReadFixedPoint, AnImportKeepsTheUnitsOfTheModel)
+{
+    auto import = [&](const char* name, const std::string& text) {
+        scratch.Write(name, text);
+        TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", name);
+        return IMPORTQENVYNINPUTFILE(0);
+    };
+    ASSERT_EQ(import("BOARD.INP", "$UNITS METRIC\n\"Board\" = MATERIAL\n   THICKNESS = 20\n   ..\n"), 0);
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
+
+    EXPECT_EQ(import("WOOL.INP", "\"Wool\" = MATERIAL\n   THICKNESS = 4\n   ..\n"), 1);
+    EXPECT_NE(scratch.Read("QENVYN.OUT").find("The file is in English units and the model in metric units"),
+              std::string::npos);
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
+    EXPECT_EQ(ReferenceOf("MATERIAL", "Wool"), -1);
+
+    EXPECT_EQ(import("WOOL.INP", "$UNITS METRIC\n\"Wool\" = MATERIAL\n   THICKNESS = 100\n   ..\n"), 0);
+    EXPECT_GT(ReferenceOf("MATERIAL", "Wool"), 0);
+    EXPECT_GT(ReferenceOf("MATERIAL", "Board"), 0);
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
+}
+
 TEST_F(WriteReadFixedPoint, AGeneratedBuildingOf5000Components)
 {
     auto [once, twice] = RoundTrip(generated::Building(5000));

@@ -65,6 +65,7 @@ std::int32_t Run(std::int16_t function)
         return 0;
     case FnStartEmptyModel:
         model.Block().SetInt32(block::ReadFlag, 0);
+        model.SetMetric(LoadInt32(model.View().base + model.GetLayout().unitFlags) == 1);
         return 0;
     case FnSubCommand:
         return RunSubCommand(model);

@@ -62,6 +62,14 @@ CommandRecord Model::Command(int c) const
     return CommandRecord(m_arena.At(m_layout.commandTable) + std::size_t(c - 1) * command::Size);
 }
 
+bool Model::HasComponents() const
+{
+    for (int c = 1; c <= m_layout.commandCount; ++c)
+        if (Command(c).InstanceLimit() >= 0 && Command(c).InstanceCount() > 0)
+            return true;
+    return false;
+}
+
 SymbolRecord Model::Symbol(std::int32_t s) const
 {
     return SymbolRecord(m_arena.At(m_layout.workArray) + std::size_t(s - 1) * symbol::Size);

@@ -29,6 +29,12 @@ public:
 
     // Empties every table and fills them afresh from the vocabulary.
     void Reset();
+    // The units of the model's numbers, as the last read or new model left
+    // them in the unit flags (which the caller overwrites before each read).
+    bool Metric() const { return m_metric; }
+    void SetMetric(bool metric) { m_metric = metric; }
+    // Whether any command has a component.
+    bool HasComponents() const;
     // Symbol names were changed by another module: the index of U-names is
     // read again before the next new name is checked.
     void NamesChanged() { m_namesStale = true; }
@@ -81,6 +87,7 @@ private:
     // U-names by their 32-character field; a hit is checked against the record.
     std::unordered_map<std::string, std::int32_t> m_userNames;
     bool m_namesStale = false;
+    bool m_metric = false;
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> m_slotsHandedOut;

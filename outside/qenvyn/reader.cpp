@@ -852,15 +852,26 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     std::vector<Diagnostic> diagnostics;
     vyn::Units units;
     std::vector<Statement> statements = vyn::Parse(text, 1, diagnostics, &units);
+    // A file that does not say its units is in those the caller wrote.
+    std::byte* unitFlags = model.View().base + model.GetLayout().unitFlags;
+    bool metric = units.given ? units.metric : LoadInt32(unitFlags) == 1;
+    if (!asNewModel && model.HasComponents() && metric != model.Metric()) {
+        // Its numbers would be taken for the model's units: nothing is
+        // imported, and the model keeps its own.
+        auto name = [](bool m) { return std::string(m ? "metric" : "English"); };
+        diagnostics.push_back({1, "The file is in " + name(metric) + " units and the model in " +
+                                      name(model.Metric()) + " units: nothing was imported."});
+        statements.clear();
+        metric = model.Metric();
+    }
     {
         Loader loader(model, diagnostics);
         loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
         loader.Load(statements);
     }
     std::memcpy(block.data() + block::SubCommand, subCommand.data(), subCommand.size());
-    std::byte* unitFlags = model.View().base + model.GetLayout().unitFlags;
-    if (units.given)
-        StoreInt32(unitFlags, units.metric ? 1 : 0);
+    StoreInt32(unitFlags, metric ? 1 : 0);
+    model.SetMetric(metric);
     block.SetInt32(block::ReadFlag, 0);
     std::stable_sort(diagnostics.begin(), diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
