@@ -45,6 +45,29 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
     }
 }
 
+// Runs before the vocabulary of the next test is loaded (one per process):
+// every lookup fails, the vertices are skipped after the first failure, and
+// one message names the rest.
+TEST(FloorPlanIndexes, WithoutAVocabularyOneMessageNamesEveryFailure)
+{
+    VynInfo floor;
+    floor.commandName = "FLOOR";
+    if (GETVYNINFO(&floor, 1))
+        GTEST_SKIP() << "a vocabulary is loaded already";
+    harness::MessageBoxRecorder boxes;
+    EXPECT_EQ(LoadFloorKeywordIndices(nullptr), 0);
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].caption, "Velora Error");
+    EXPECT_EQ(
+        boxes.Shown()[0].text,
+        "Error encountered loading VYN Command/Keyword index for: FLOOR:POLYGON, FLOOR:WIDTH, FLOOR:DEPTH, "
+        "FLOOR:SPACES, SPACE:POLYGON, SPACE:WIDTH, SPACE:DEPTH, SPACE:X, SPACE:Y, SPACE:AZIMUTH, "
+        "SPACE:LOCATION, SPACE:ZONE-TYPE, EXTERIOR-WALL:SURFACE-TYPE, EXTERIOR-WALL:POLYGON, "
+        "INTERIOR-WALL:SURFACE-TYPE, INTERIOR-WALL:POLYGON, UNDERGROUND-WALL:SURFACE-TYPE, "
+        "UNDERGROUND-WALL:POLYGON, WINDOW, DOOR, BUILDING-SHADE, FIXED-SHADE, CURVE-FIT");
+    EXPECT_EQ(FloorPlanIndexTable[FloorPlanWindow], 0);
+}
+
 TEST(FloorPlanIndexes, ResolveFromTheShippedVocabulary)
 {
     std::string vocabulary = harness::ImageDirectory() + "/VELORA/QENZ/VYNKEYS.DEF";
