@@ -401,3 +401,39 @@ TEST_F(DrawingTest, WrappedLinesBreakAtTheLastSpaceThatFits)
     int16_t start = -1, length = -1;
     EXPECT_EQ(WrapTextLines("aa", nullptr, 100, &start, &length, 1), 0);
 }
+
+TEST_F(DrawingTest, WindowRectanglesByMode)
+{
+    HWND frame = CreateWindow("static", "frame", WS_OVERLAPPED | WS_CAPTION | WS_BORDER | WS_VISIBLE, 100, 50,
+                              300, 200, HWND{}, HMENU{}, HINSTANCE{}, nullptr);
+    HWND child = CreateWindow("static", "child", WS_CHILD | WS_VISIBLE, 10, 20, 30, 40, frame, HMENU{},
+                              HINSTANCE{}, nullptr);
+    program.PumpUntilIdle();
+    RECT client{}, window{}, childWindow{};
+    GetClientRect(frame, &client);
+    GetWindowRect(frame, &window);
+    GetWindowRect(child, &childWindow);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    auto text = [](const RECT& r) {
+        return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+               std::to_string(r.bottom);
+    };
+    const std::string expected[5] = {
+        text(client),
+        text(RECT{origin.x, origin.y, static_cast<int16_t>(origin.x + client.right),
+                  static_cast<int16_t>(origin.y + client.bottom)}),
+        text(window),
+        text(RECT{static_cast<int16_t>(window.left - origin.x), static_cast<int16_t>(window.top - origin.y),
+                  static_cast<int16_t>(window.right - origin.x),
+                  static_cast<int16_t>(window.bottom - origin.y)}),
+        text(childWindow),
+    };
+    for (int16_t mode = 0; mode < 5; ++mode) {
+        RECT out{};
+        GetWindowRectByMode(CWnd::FromHandle(frame), mode, out);
+        EXPECT_EQ(text(out), expected[mode]) << "mode " << mode;
+    }
+    EXPECT_NE(expected[2], expected[3]);
+    DestroyWindow(frame);
+}
