@@ -34,9 +34,10 @@ using ListHandle = std::uint32_t;
 // node concerned; entries 59, 60 and 163 tell the same afterwards.
 using NotifyProc = std::int32_t (*)(HWND tree, UINT code, int16 key, std::int32_t node, void* user);
 
-// A node was clicked (any button-down of the left button on a row, whether
-// or not it became current), or the keyboard made another node current.
-// After a click entry 163 tells whether the click hit the node's marker.
+// The left button went down on a node, which is now current (also when it
+// already was), or the keyboard made another node current. After a click
+// entry 163 tells whether the click hit the node's marker. The kit heeds
+// the callback's answer to CurrentChanging only.
 inline constexpr UINT NodeChosen = 1184;
 // The user asked for the node's action: a double click, Enter, or the plus
 // (key 107) or minus (key 109) key.
