@@ -471,4 +471,18 @@ TEST_F(Trees, TheRowsScrollSidewaysAStepAtATimeWithinTheGivenWidth)
     EXPECT_EQ(GetScrollPos(window, SB_HORZ), 500);
 }
 
+// The Tree List closes itself when a choice has no module to go to.
+TEST_F(Trees, ACallbackMayDestroyTheTree)
+{
+    Add(0, {"Ground Floor", "First Floor"});
+    onNotify = [&](UINT code, NodeHandle) -> std::int32_t {
+        if (code == NodeAction)
+            DestroyWindow(window);
+        return 0;
+    };
+    DoubleClick(TextPoint(1));
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(Codes().back(), NodeAction);
+}
+
 } // namespace
