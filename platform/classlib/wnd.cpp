@@ -2,6 +2,9 @@
 
 #include "classlib/app.h"
 #include "classlib/cmdui.h"
+#include "classlib/controls.h"
+#include "classlib/ddx.h"
+#include "classlib/exceptions.h"
 #include "classlib/menu.h"
 
 #include "handlemap.h"
@@ -15,8 +18,9 @@
 IMPLEMENT_DYNCREATE(CWnd, CCmdTarget)
 
 // The default handlers are not entries of CWnd's own map: a class lists the
-// messages it takes.
+// messages it takes. Owner-drawn buttons are asked to draw themselves.
 BEGIN_MESSAGE_MAP(CWnd, CCmdTarget)
+ON_WM_DRAWITEM()
 END_MESSAGE_MAP()
 
 namespace {
@@ -746,11 +750,36 @@ void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClip
 
 int CWnd::MessageBox(LPCSTR lpszText, LPCSTR lpszCaption, UINT nType)
 {
-    CWinApp* app = AfxGetProgramApp();
-    if (!lpszCaption)
+    if (!lpszCaption) {
+        CWinApp* app = m_pModuleAnchor->app ? m_pModuleAnchor->app : AfxGetProgramApp();
         lpszCaption = app ? app->m_pszAppName : "";
+    }
     return ::MessageBox(m_hWnd, lpszText, lpszCaption, nType);
 }
+
+HINSTANCE CWnd::GetResourceModule() const
+{
+    return m_pModuleAnchor->resources ? m_pModuleAnchor->resources : m_pModuleAnchor->instance;
+}
+
+BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange exchange(this, bSaveAndValidate);
+    try {
+        DoDataExchange(&exchange);
+        return TRUE;
+    } catch (CException* e) {
+        // A failed value has said why; anything else is passed on.
+        classlib::ExceptionOwner owner(e);
+        if (!e->IsKindOf(RUNTIME_CLASS(CUserException))) {
+            owner.Release();
+            throw;
+        }
+        return FALSE;
+    }
+}
+
+void CWnd::DoDataExchange(CDataExchange*) {}
 
 // The default handlers
 
@@ -791,7 +820,14 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnInitMenu(CMenu*) { Default(); }
 void CWnd::OnInitMenuPopup(CMenu*, UINT, BOOL) { Default(); }
 void CWnd::OnMenuSelect(UINT, UINT, HMENU) { Default(); }
-void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT) { Default(); }
+void CWnd::OnDrawItem(int, LPDRAWITEMSTRUCT item)
+{
+    CWnd* control = item && item->CtlType == ODT_BUTTON ? FromHandlePermanent(item->hwndItem) : nullptr;
+    if (control && control->IsKindOf(RUNTIME_CLASS(CButton)))
+        static_cast<CButton*>(control)->DrawItem(item);
+    else
+        Default();
+}
 void CWnd::OnMeasureItem(int, LPMEASUREITEMSTRUCT) { Default(); }
 void CWnd::OnSysCommand(UINT, LPARAM) { Default(); }
 void CWnd::OnGetMinMaxInfo(MINMAXINFO*) { Default(); }
@@ -805,4 +841,6 @@ void CWnd::OnWindowPosChanging(WINDOWPOS*) { Default(); }
 void CWnd::OnWindowPosChanged(WINDOWPOS*) { Default(); }
 void CWnd::OnActivateApp(BOOL, HTASK) { Default(); }
 void CWnd::OnEnterIdle(UINT, CWnd*) { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) { return HBRUSH(WORD(Default())); }
 // clang-format on

@@ -18,3 +18,8 @@
 #include "classlib/menu.h"
 #include "classlib/msgmap.h"
 #include "classlib/wnd.h"
+#include "classlib/controls.h"
+#include "classlib/ddx.h"
+#include "classlib/dialog.h"
+#include "classlib/docview.h"
+#include "classlib/frame.h"

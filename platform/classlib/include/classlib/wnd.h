@@ -9,6 +9,7 @@
 #include "classlib/geometry.h"
 #include "classlib/msgmap.h"
 
+class CDataExchange;
 class CDC;
 class CMenu;
 class CScrollBar;
@@ -16,7 +17,9 @@ class CScrollBar;
 class PLATFORM_API CWnd : public CCmdTarget {
     DECLARE_DYNCREATE(CWnd)
 public:
-    CWnd() = default;
+    // Made in the module that makes the object, whose resources (templates,
+    // menus) and message-box caption the window then uses.
+    CWnd() : m_pModuleAnchor(&AfxGetModuleAnchor()) {}
     ~CWnd() override; // destroys a window it still has
     CWnd(const CWnd&) = delete;
     CWnd& operator=(const CWnd&) = delete;
@@ -141,6 +144,16 @@ public:
 
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = MB_OK);
 
+    // Moves data between the window's controls and its members through
+    // DoDataExchange: TRUE saves and validates, FALSE loads. FALSE when a
+    // value failed (its message has been shown and its control has the focus).
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    virtual void DoDataExchange(CDataExchange* pDX);
+
+    // The module whose resources and message-box caption the window uses.
+    internal::ModuleAnchor* m_pModuleAnchor;
+    HINSTANCE GetResourceModule() const;
+
     // The default handling of the message being handled now.
     LRESULT Default();
 
@@ -214,6 +227,8 @@ public:
     void OnWindowPosChanged(WINDOWPOS* lpwndpos);
     void OnActivateApp(BOOL bActive, HTASK hTask);
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     DECLARE_MESSAGE_MAP()
 
@@ -247,6 +262,8 @@ PLATFORM_API const MSG* AfxGetCurrentMessage();
 // A scroll bar control's object: its permanent one when that is a CScrollBar,
 // else a temporary; null for no window.
 PLATFORM_API CScrollBar* AfxScrollBarFromHandle(HWND hWnd);
+// Frees the scroll bars' temporaries (the program does so when it goes idle).
+PLATFORM_API void AfxDeleteScrollBarTemporaries();
 
 // Windows by the class library's rules: each message-map entry of ON_WM_*.
 #define VELORA_WM_ENTRY(message, signature, member, ...)                                                     \
@@ -383,6 +400,15 @@ PLATFORM_API CScrollBar* AfxScrollBarFromHandle(HWND hWnd);
     VELORA_WM_ENTRY(WM_ACTIVATEAPP, void(BOOL, HTASK), OnActivateApp,                                        \
                     (self->*handler)(BOOL(args.wParam), HTASK(LOWORD(args.lParam)));                         \
                     return 0)
+#define ON_WM_ERASEBKGND()                                                                                   \
+    VELORA_WM_ENTRY(WM_ERASEBKGND, BOOL(CDC*), OnEraseBkgnd,                                                 \
+                    return (self->*handler)(CDC::FromHandle(HDC(WORD(args.wParam)))))
+#define ON_WM_CTLCOLOR()                                                                                     \
+    VELORA_WM_ENTRY(WM_CTLCOLOR, HBRUSH(CDC*, CWnd*, UINT), OnCtlColor,                                      \
+                    return (self->*handler)(CDC::FromHandle(HDC(WORD(args.wParam))),                         \
+                                            CWnd::FromHandle(HWND(LOWORD(args.lParam))),                     \
+                                            HIWORD(args.lParam))                                             \
+                        .value())
 #define ON_WM_ENTERIDLE()                                                                                    \
     VELORA_WM_ENTRY(WM_ENTERIDLE, void(UINT, CWnd*), OnEnterIdle,                                            \
                     (self->*handler)(UINT(args.wParam), CWnd::FromHandle(HWND(LOWORD(args.lParam))));        \
