@@ -358,8 +358,9 @@ LRESULT DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-// A menu bar whose "Draw" menu shows a bitmap item (pen samples drawn
-// here) and, after a bar break, a second column.
+// A menu bar of two rows (a break starts the second) whose "Draw" menu
+// shows a bitmap item (pen samples drawn here) and, after a bar break, a
+// second column.
 HMENU DemoMenu(HBITMAP& sample)
 {
     HDC screen = GetDC(nullptr);
@@ -393,6 +394,9 @@ HMENU DemoMenu(HBITMAP& sample)
     HMENU bar = CreateMenu();
     AppendMenu(bar, MF_POPUP, file.value(), "&File");
     AppendMenu(bar, MF_POPUP, draw.value(), "&Draw");
+    AppendMenu(bar, MF_STRING | MF_MENUBREAK, 301, "&View");
+    AppendMenu(bar, MF_STRING, 302, "&Options");
+    AppendMenu(bar, MF_STRING | MF_HELP, 303, "&Help");
     return bar;
 }
 

@@ -229,7 +229,7 @@ FrameLayout LayoutFrame(const Window& window)
         top = bottom + 1;
     }
     if (window.menu && !window.IsChild())
-        layout.menuBar = Box{left, top, right, top + GetSystemMetrics(SM_CYMENU) - 1};
+        layout.menuBar = Box{left, top, right, top + MenuBarHeight(window, right - left) - 1};
     const Box& client = layout.client;
     if (style & WS_VSCROLL)
         layout.vertical =

@@ -7,7 +7,6 @@
 #include "nonclient.h"
 #include "window.h"
 
-#include "win/exports.h"
 
 #include <algorithm>
 
@@ -169,15 +168,25 @@ void RegisterMenuClass()
 
 } // namespace
 
-void LayoutMenuBar(Menu& menu, const Box& bar, HWND owner)
+namespace {
+
+// Where a bar's items go when the bar starts at (left, top) and is `width`
+// wide: row by row, SM_CYMENU apart. A break starts a new row, and so does
+// an item that would reach past the bar's right end (unless it is its row's
+// first). An MF_HELP item and those after it on its row stand at the row's
+// right end. The last row's items stop a pixel short, above the bar's line.
+struct BarPlaces {
+    std::vector<Box> boxes;
+    int rows = 1;
+};
+
+BarPlaces PlaceBarItems(Menu& menu, int left, int top, int width, HWND owner)
 {
     menu.owner = owner;
     FontCell cell = MenuFontCell();
     HDC dc = GetDC(nullptr);
     std::vector<int> widths;
-    bool broken = false;
     for (MenuItem& item : menu.items) {
-        broken = broken || (item.Breaks() && &item != &menu.items.front());
         if (item.IsOwnerDrawn())
             widths.push_back(Measure(menu, item).cx);
         else if (item.IsBitmap())
@@ -186,21 +195,61 @@ void LayoutMenuBar(Menu& menu, const Box& bar, HWND owner)
             widths.push_back(TextWidth(dc, item.Label()) + 2 * cell.width);
     }
     ReleaseDC(nullptr, dc);
-    if (broken)
-        win::SayUnfinished("USER", "menu bar", "a break in a menu bar does not start a second row");
-    int x = bar.left;
-    for (std::size_t i = 0; i < menu.items.size(); ++i) {
-        MenuItem& item = menu.items[i];
-        if (item.flags & MF_HELP) {
-            // This item and those after it stand at the bar's right end.
-            int rest = 0;
-            for (std::size_t j = i; j < widths.size(); ++j)
-                rest += widths[j];
-            x = std::max(x, bar.right - rest);
+    BarPlaces places;
+    places.boxes.resize(menu.items.size());
+    std::vector<int> rowOf(menu.items.size());
+    int right = left + width;
+    auto endRow = [&](std::size_t first, std::size_t end, int x) {
+        for (std::size_t i = first; i < end; ++i) {
+            if (!(menu.items[i].flags & MF_HELP))
+                continue;
+            int shift = std::max(0, right - x);
+            for (std::size_t j = i; j < end; ++j)
+                places.boxes[j] = places.boxes[j].Offset(shift, 0);
+            break;
         }
-        item.box = Box{x, bar.top, x + widths[i], bar.bottom};
+    };
+    int row = 0, x = left;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < menu.items.size(); ++i) {
+        if (i > first && (menu.items[i].Breaks() || x + widths[i] > right)) {
+            endRow(first, i, x);
+            first = i;
+            ++row;
+            x = left;
+        }
+        places.boxes[i] = Box{x, 0, x + widths[i], 0};
+        rowOf[i] = row;
         x += widths[i];
     }
+    endRow(first, menu.items.size(), x);
+    places.rows = row + 1;
+    int rowHeight = GetSystemMetrics(SM_CYMENU);
+    for (std::size_t i = 0; i < places.boxes.size(); ++i) {
+        Box& box = places.boxes[i];
+        box.top = top + rowOf[i] * rowHeight;
+        box.bottom = box.top + rowHeight - (rowOf[i] == row ? 1 : 0);
+    }
+    return places;
+}
+
+} // namespace
+
+void LayoutMenuBar(Menu& menu, const Box& bar, HWND owner)
+{
+    BarPlaces places = PlaceBarItems(menu, bar.left, bar.top, bar.Width(), owner);
+    for (std::size_t i = 0; i < menu.items.size(); ++i)
+        menu.items[i].box = places.boxes[i];
+}
+
+int MenuBarHeight(const Window& window, int width)
+{
+    if (!window.menu || window.IsChild())
+        return 0;
+    int rows = 1;
+    if (Menu* menu = FindMenu(window.menu))
+        rows = PlaceBarItems(*menu, 0, 0, width, window.handle).rows;
+    return rows * GetSystemMetrics(SM_CYMENU);
 }
 
 SIZE LayoutPopupMenu(Menu& menu, HWND owner)

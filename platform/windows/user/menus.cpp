@@ -461,9 +461,17 @@ BOOL SetMenu(HWND handle, HMENU menu)
 void DrawMenuBar(HWND handle)
 {
     Window* window = WindowManager::Get().Find(handle);
-    if (!window || window->IsChild() || !window->menu || !IsShown(*window))
+    if (!window || window->IsChild() || !window->menu)
         return;
     FrameLayout layout = LayoutFrame(*window);
+    if (!layout.menuBar.IsEmpty() && layout.menuBar.bottom + 1 != window->client.top) {
+        // The bar's rows changed: the client area gives or takes the room.
+        SetWindowPos(handle, nullptr, 0, 0, 0, 0,
+                     SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return;
+    }
+    if (!IsShown(*window))
+        return;
     Menu* menu = FindMenu(window->menu);
     if (!menu || layout.menuBar.IsEmpty())
         return;

@@ -73,9 +73,14 @@ HMENU SystemMenuOf(Window& window);
 
 // Layout and drawing (menudraw.cpp), for the owner window that measures
 // and draws owner-drawn items. The bar's items are laid out within `bar`
-// (window coordinates) along one row; a pop-up's items in columns (a break
-// starts the next), and its client size is answered.
+// (window coordinates) in rows SM_CYMENU tall: a break, or an item too wide
+// for what is left of its row, starts the next row. A pop-up's items are
+// laid out in columns (a break starts the next), and its client size is
+// answered.
 void LayoutMenuBar(Menu& menu, const Box& bar, HWND owner);
+// The height of a top-level window's menu bar, its dividing line included,
+// when the bar is `width` wide: SM_CYMENU for each row; 0 without a bar.
+int MenuBarHeight(const Window& window, int width);
 SIZE LayoutPopupMenu(Menu& menu, HWND owner);
 // Draws the bar in a window's frame (a window DC) within `bar`.
 void PaintMenuBar(HDC dc, Menu& menu, const Box& bar);

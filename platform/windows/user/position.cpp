@@ -3,6 +3,7 @@
 #include "position.h"
 
 #include "link.h"
+#include "menus.h"
 #include "nonclient.h"
 #include "window.h"
 
@@ -36,7 +37,9 @@ Box DefaultClientRect(const Window& window, const Box& windowRect)
 {
     if (window.style & WS_MINIMIZE)
         return windowRect;
-    Box insets = NonClientInsets(window.style, window.exStyle, static_cast<bool>(window.menu));
+    // The menu bar takes as many rows as its items need at the window's width.
+    Box insets = NonClientInsets(window.style, window.exStyle, false);
+    insets.top += MenuBarHeight(window, windowRect.Width() - insets.left - insets.right);
     Box client{windowRect.left + insets.left, windowRect.top + insets.top, windowRect.right - insets.right,
                windowRect.bottom - insets.bottom};
     if (window.style & WS_VSCROLL)

@@ -283,19 +283,151 @@ TEST_F(Menus, TheBarTakesItsRowAndGoesWithTheWindow)
     EXPECT_FALSE(IsMenu(menu)) << "a window's menu goes with it";
 }
 
-// A break in a bar starts a second row of the bar, and the client area
-// makes room for it.
-TEST_F(Menus, DISABLED_ABreakInTheBarStartsASecondRow)
+// A bar's item as a case builds it.
+struct BarItemCase {
+    UINT flags;
+    UINT id;
+    const char* text;
+};
+
+// A frame holding a bar of those items, `width` pixels wide.
+struct RowCase {
+    const char* name;
+    std::vector<BarItemCase> items;
+    int width;     // 0: as wide as one and a half of the widest item needs
+    int rows;      // the bar's rows
+    UINT lastRow;  // the command of the last row's first item
+};
+
+// The width a bar gives an item: its label and an average character on
+// either side.
+int BarWidthOf(const char* text)
+{
+    std::string shown;
+    for (const char* c = text; *c; ++c)
+        if (*c != '&')
+            shown += *c;
+    HDC dc = GetDC(nullptr);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    int width = LOWORD(GetTextExtent(dc, shown.c_str(), static_cast<int>(shown.size()))) +
+                2 * metrics.tmAveCharWidth;
+    ReleaseDC(nullptr, dc);
+    return width;
+}
+
+// The client area's top left corner on the screen.
+POINT ClientOrigin(HWND frame)
+{
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    return origin;
+}
+
+// A break in a bar starts a new row, and so does an item the bar is too
+// narrow for; the client area gives up a bar's height for every row, and
+// every row is drawn, hit by the mouse and reached by the arrows.
+TEST_F(Menus, ABreakInTheBarStartsASecondRow)
+{
+    const std::vector<BarItemCase> three = {
+        {MF_STRING, 1, "&Weather"}, {MF_STRING, 2, "&Schedule"}, {MF_STRING, 3, "&Material"}};
+    const std::vector<RowCase> cases = {
+        {"a break", {{MF_STRING, 1, "&One"}, {MF_STRING | MF_MENUBREAK, 2, "&Two"}}, 400, 2, 2},
+        {"a bar break", {{MF_STRING, 1, "&One"}, {MF_STRING | MF_MENUBARBREAK, 2, "&Two"}}, 400, 2, 2},
+        {"a break on the first item starts no empty row",
+         {{MF_STRING | MF_MENUBREAK, 1, "&One"}, {MF_STRING, 2, "&Two"}},
+         400,
+         1,
+         1},
+        {"items that fit keep to one row", three, 400, 1, 1},
+        {"too narrow for two items: one a row", three, 0, 3, 3},
+        {"a break, then wrapping at the bar's end",
+         {{MF_STRING, 1, "&Weather"}, {MF_STRING | MF_MENUBREAK, 2, "&Schedule"}, {MF_STRING, 3, "&Material"}},
+         0,
+         3,
+         3},
+    };
+    const int rowHeight = GetSystemMetrics(SM_CYMENU), frameWidth = GetSystemMetrics(SM_CXFRAME);
+    for (const RowCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = c.width;
+        if (!width) {
+            int widest = 0;
+            for (const BarItemCase& item : c.items)
+                widest = std::max(widest, BarWidthOf(item.text));
+            width = widest * 3 / 2 + 2 * frameWidth;
+        }
+        HWND frame = TopLevel("Frame", 100, 100, width, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        program.PumpUntilIdle();
+        int without = program.State(frame).client.bottom;
+        menu = CreateMenu();
+        for (const BarItemCase& item : c.items)
+            AppendMenu(menu, item.flags, item.id, item.text);
+        ASSERT_TRUE(SetMenu(frame, menu));
+        NoteMenuMessages();
+        program.PumpUntilIdle();
+        EXPECT_EQ(program.State(frame).client.bottom, without - c.rows * rowHeight);
+
+        // The last row: drawn above the bar's line, and hit by a click.
+        POINT origin = ClientOrigin(frame);
+        POINT last{static_cast<std::int16_t>(program.State(frame).window.left + frameWidth + 4),
+                   static_cast<std::int16_t>(origin.y - rowHeight / 2)};
+        bool labelShows = false;
+        for (int x = last.x; x < last.x + 20; ++x)
+            for (int y = last.y - 4; y <= last.y + 4; ++y)
+                labelShows |= program.PixelAt(x, y) == GetSysColor(COLOR_MENUTEXT);
+        EXPECT_TRUE(labelShows);
+        EXPECT_EQ(program.PixelAt(last.x, origin.y - 1), GetSysColor(COLOR_WINDOWFRAME)) << "the bar's line";
+        seen.clear();
+        program.Click(last.x, last.y);
+        program.PumpUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<UINT>{c.lastRow});
+
+        // The arrows walk the items row after row.
+        seen.clear();
+        program.Key(VK_F10);
+        for (std::size_t i = 1; i < c.items.size(); ++i)
+            program.Key(VK_RIGHT);
+        program.Key(VK_RETURN);
+        program.PumpUntilIdle();
+        EXPECT_EQ(Commands(), std::vector<UINT>{c.items.back().id});
+        DestroyWindow(frame);
+        program.PumpUntilIdle();
+    }
+}
+
+// The rows are laid again when the window is sized, and when the menu
+// changes and the bar is drawn again.
+TEST_F(Menus, TheBarsRowsFollowTheWindowsWidthAndTheMenusItems)
 {
     HWND frame = TopLevel("Frame", 100, 100, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
     program.PumpUntilIdle();
-    int without = program.State(frame).client.top;
+    int without = program.State(frame).client.bottom;
     menu = CreateMenu();
-    AppendMenu(menu, MF_STRING, 1, "&One");
-    AppendMenu(menu, MF_STRING | MF_MENUBREAK, 2, "&Two");
+    for (const char* text : {"&Weather", "&Schedule", "&Material"})
+        AppendMenu(menu, MF_STRING, 1, text);
     SetMenu(frame, menu);
     program.PumpUntilIdle();
-    EXPECT_EQ(program.State(frame).client.top, without + 2 * GetSystemMetrics(SM_CYMENU));
+    const int rowHeight = GetSystemMetrics(SM_CYMENU);
+    auto rows = [&] { return (without - program.State(frame).client.bottom) / rowHeight; };
+    ASSERT_EQ(rows(), 1);
+
+    int narrow = BarWidthOf("&Schedule") * 3 / 2 + 2 * GetSystemMetrics(SM_CXFRAME);
+    SetWindowPos(frame, nullptr, 0, 0, narrow, 300, SWP_NOMOVE | SWP_NOZORDER);
+    program.PumpUntilIdle();
+    EXPECT_EQ(rows(), 3) << "narrowed";
+    SetWindowPos(frame, nullptr, 0, 0, 400, 300, SWP_NOMOVE | SWP_NOZORDER);
+    program.PumpUntilIdle();
+    EXPECT_EQ(rows(), 1) << "widened again";
+
+    AppendMenu(menu, MF_STRING | MF_MENUBARBREAK, 4, "&Help");
+    DrawMenuBar(frame);
+    program.PumpUntilIdle();
+    EXPECT_EQ(rows(), 2) << "an item after a break";
+    DeleteMenu(menu, 3, MF_BYPOSITION);
+    DrawMenuBar(frame);
+    program.PumpUntilIdle();
+    EXPECT_EQ(rows(), 1) << "the break taken away";
 }
 
 // Keys given to a frame with the menu bar, and the command they choose.
