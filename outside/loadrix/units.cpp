@@ -93,24 +93,41 @@ Conversion FromEnglish(Quantity quantity)
     constexpr double Foot = 0.3048, BtuPerHour = 0.29307107; // m, W
     constexpr double Rankine = 5.0 / 9.0;                    // K per F
     switch (quantity) {
-    case Temperature: return {Rankine, -32 * Rankine};
-    case TemperatureDifference: return {Rankine};
-    case Area: return {Foot * Foot};
-    case Volume: return {Foot * Foot * Foot};
-    case UValue: return {BtuPerHour / (Foot * Foot * Rankine)};
-    case Resistance: return {Foot * Foot * Rankine / BtuPerHour};
-    case Conductivity: return {BtuPerHour / (Foot * Rankine)};
-    case Density: return {0.45359237 / (Foot * Foot * Foot)};
-    case SpecificHeat: return {1.05505585 / (0.45359237 * Rankine)}; // kJ per Btu, kg per lb
-    case PowerDensity: return {1 / (Foot * Foot)};                   // W/ft2
-    case Power: return {BtuPerHour};                                  // kBtu/h to kW
+    case Temperature:
+        return {Rankine, -32 * Rankine};
+    case TemperatureDifference:
+        return {Rankine};
+    case Area:
+        return {Foot * Foot};
+    case Volume:
+        return {Foot * Foot * Foot};
+    case UValue:
+        return {BtuPerHour / (Foot * Foot * Rankine)};
+    case Resistance:
+        return {Foot * Foot * Rankine / BtuPerHour};
+    case Conductivity:
+        return {BtuPerHour / (Foot * Rankine)};
+    case Density:
+        return {0.45359237 / (Foot * Foot * Foot)};
+    case SpecificHeat:
+        return {1.05505585 / (0.45359237 * Rankine)}; // kJ per Btu, kg per lb
+    case PowerDensity:
+        return {1 / (Foot * Foot)}; // W/ft2
+    case Power:
+        return {BtuPerHour}; // kBtu/h to kW
     case Length:
-    case Elevation: return {Foot};
-    case Thickness: return {0.0254};
-    case AirFlow: return {Foot * Foot * Foot * 1000 / 60}; // cfm to L/s
-    case AreaPerPerson: return {Foot * Foot};
-    case GainPerPerson: return {BtuPerHour};
-    case CoolingCapacity: return {12 * BtuPerHour}; // tons to kW
+    case Elevation:
+        return {Foot};
+    case Thickness:
+        return {0.0254};
+    case AirFlow:
+        return {Foot * Foot * Foot * 1000 / 60}; // cfm to L/s
+    case AreaPerPerson:
+        return {Foot * Foot};
+    case GainPerPerson:
+        return {BtuPerHour};
+    case CoolingCapacity:
+        return {12 * BtuPerHour}; // tons to kW
     }
     return {};
 }
@@ -121,7 +138,8 @@ const KeywordUnits* Find(std::string_view command, std::string_view keyword)
         if (!row.command.empty() && row.command != command)
             continue;
         bool prefix = row.keyword.ends_with('*');
-        if (prefix ? keyword.starts_with(row.keyword.substr(0, row.keyword.size() - 1)) : keyword == row.keyword)
+        if (prefix ? keyword.starts_with(row.keyword.substr(0, row.keyword.size() - 1))
+                   : keyword == row.keyword)
             return &row;
     }
     return nullptr;

@@ -214,39 +214,54 @@ std::string BoxInput(bool english)
             days += std::string(d ? ", " : "") + "\"" + name + " day\"";
         return "\"" + name + " day\" = DAY-SCHEDULE\n   TYPE = TEMPERATURE\n   VALUES = " + values + " )\n" +
                (english ? "   SCALE = 2\n" : "") + "   ..\n\"" + name +
-               " week\" = WEEK-SCHEDULE\n   TYPE = TEMPERATURE\n   DAY-SCHEDULES = " + days + " )\n   ..\n\"" +
-               name + "\" = SCHEDULE\n   TYPE = TEMPERATURE\n   WEEK-SCHEDULES = ( \"" + name +
-               " week\" )\n   MONTH = ( 12 )\n   DAY = ( 31 )\n   ..\n";
+               " week\" = WEEK-SCHEDULE\n   TYPE = TEMPERATURE\n   DAY-SCHEDULES = " + days +
+               " )\n   ..\n\"" + name + "\" = SCHEDULE\n   TYPE = TEMPERATURE\n   WEEK-SCHEDULES = ( \"" +
+               name + " week\" )\n   MONTH = ( 12 )\n   DAY = ( 31 )\n   ..\n";
     };
     return std::string(english ? "" : "$UNITS METRIC\n") +
            "\"Site\" = SITE-PARAMETERS-VL\n   LATITUDE = 40\n   LONGITUDE = 90\n   TIME-ZONE = 6\n"
            "   GROUND-REFLECT = 0\n   ..\n"
            "\"Year\" = RUN-PERIOD-VL\n   BEGIN-YEAR = 2026\n   END-YEAR = 2026\n   ..\n"
-           "\"Half day\" = DAY-SCHEDULE\n   TYPE = FRACTION\n   VALUES = " + day + " )\n   ..\n"
-           "\"Half week\" = WEEK-SCHEDULE\n   TYPE = FRACTION\n   DAY-SCHEDULES = " + week + " )\n   ..\n"
+           "\"Half day\" = DAY-SCHEDULE\n   TYPE = FRACTION\n   VALUES = " +
+           day +
+           " )\n   ..\n"
+           "\"Half week\" = WEEK-SCHEDULE\n   TYPE = FRACTION\n   DAY-SCHEDULES = " +
+           week +
+           " )\n   ..\n"
            "\"Half\" = SCHEDULE\n   TYPE = FRACTION\n   WEEK-SCHEDULES = ( \"Half week\" )\n"
            "   MONTH = ( 12 )\n   DAY = ( 31 )\n   ..\n" +
            temperatures("Warm", 20) + temperatures("Cool", 26) +
            "\"Board\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = " + (english ? v(200, 25.4) : "200") +
            "\n   CONDUCTIVITY = " + v(0.04, 1.730735) + "\n   DENSITY = " + v(30, 16.01846) +
-           "\n   SPECIFIC-HEAT = " + v(1, 4.1868) + "\n   ..\n"
+           "\n   SPECIFIC-HEAT = " + v(1, 4.1868) +
+           "\n   ..\n"
            "\"Roof stack\" = LAYERS\n   MATERIAL = ( \"Board\" )\n   ..\n"
            "\"Roof layers\" = CONSTRUCTION\n   TYPE = LAYERS-INPUT\n   LAYERS = \"Roof stack\"\n"
            "   ABSORPTANCE = 0.8\n   ..\n"
-           "\"Wall U\" = CONSTRUCTION\n   TYPE = U-VALUE\n   U-VALUE = " + v(0.5, uValue) +
+           "\"Wall U\" = CONSTRUCTION\n   TYPE = U-VALUE\n   U-VALUE = " +
+           v(0.5, uValue) +
            "\n   ABSORPTANCE = 0.6\n   ..\n"
            "\"Clear\" = GLASS-TYPE\n   TYPE = SHADING-COEF\n   SHADING-COEF = 0.8\n   GLASS-CONDUCT = " +
-           v(2.8, uValue) + "\n   ..\n"
-           "\"Room\" = SPACE\n   LOCATION = FLOOR-ORIGIN\n   WIDTH = " + v(10, foot) + "\n   DEPTH = " +
-           v(5, foot) + "\n   HEIGHT = " + v(3, foot) + "\n   AREA/PERSON = " + v(10, foot * foot) +
-           "\n   PEOPLE-HG-SENS = " + v(70, 0.29307107) + "\n   PEOPLE-SCHEDULE = \"Half\"\n"
-           "   LIGHTING-W/AREA = " + v(10, 1 / (foot * foot)) + "\n   LIGHT-SCHEDULE = \"Half\"\n"
-           "   EQUIPMENT-W/AREA = " + v(5, 1 / (foot * foot)) + "\n   EQUIP-SCHEDULE = \"Half\"\n"
+           v(2.8, uValue) +
+           "\n   ..\n"
+           "\"Room\" = SPACE\n   LOCATION = FLOOR-ORIGIN\n   WIDTH = " +
+           v(10, foot) + "\n   DEPTH = " + v(5, foot) + "\n   HEIGHT = " + v(3, foot) +
+           "\n   AREA/PERSON = " + v(10, foot * foot) + "\n   PEOPLE-HG-SENS = " + v(70, 0.29307107) +
+           "\n   PEOPLE-SCHEDULE = \"Half\"\n"
+           "   LIGHTING-W/AREA = " +
+           v(10, 1 / (foot * foot)) +
+           "\n   LIGHT-SCHEDULE = \"Half\"\n"
+           "   EQUIPMENT-W/AREA = " +
+           v(5, 1 / (foot * foot)) +
+           "\n   EQUIP-SCHEDULE = \"Half\"\n"
            "   INF-AIR-CHANGES = 0.5\n   ..\n"
            "\"South wall\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   CONSTRUCTION = \"Wall U\"\n   ..\n"
-           "\"Window\" = WINDOW\n   GLASS-TYPE = \"Clear\"\n   X = " + v(1, foot) + "\n   Y = " + v(1, foot) +
-           "\n   HEIGHT = " + v(1.5, foot) + "\n   WIDTH = " + v(2, foot) + "\n   ..\n"
-           "\"Roof\" = EXTERIOR-WALL\n   LOCATION = TOP\n   CONSTRUCTION = \"Roof layers\"\n   TILT = 0\n   ..\n"
+           "\"Window\" = WINDOW\n   GLASS-TYPE = \"Clear\"\n   X = " +
+           v(1, foot) + "\n   Y = " + v(1, foot) + "\n   HEIGHT = " + v(1.5, foot) +
+           "\n   WIDTH = " + v(2, foot) +
+           "\n   ..\n"
+           "\"Roof\" = EXTERIOR-WALL\n   LOCATION = TOP\n   CONSTRUCTION = \"Roof layers\"\n   TILT = 0\n   "
+           "..\n"
            "\"Room zone\" = ZONE\n   SPACE = \"Room\"\n   HEAT-SCHEDULE = \"Warm\"\n"
            "   COOL-SCHEDULE = \"Cool\"\n   ..\n";
 }
@@ -284,7 +299,8 @@ TEST_F(SimulationRun, AModelRunsAlikeInMetricAndEnglishUnits)
     ASSERT_EQ(yearly[1].size(), 13u);
     EXPECT_GT(std::abs(yearly[0][2]), 1); // the layered roof conducts
     for (std::size_t i = 0; i < 13; ++i)
-        EXPECT_NEAR(yearly[1][i], yearly[0][i], 1e-4 * std::abs(yearly[0][0]) + 0.05) << "component " << i + 1;
+        EXPECT_NEAR(yearly[1][i], yearly[0][i], 1e-4 * std::abs(yearly[0][0]) + 0.05)
+            << "component " << i + 1;
 }
 
 // The callback's sub-phases name the kind of each day, Sunday 1 to
