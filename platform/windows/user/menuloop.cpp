@@ -407,13 +407,17 @@ private:
         FrameLayout layout = LayoutFrame(*owner);
         Box box;
         if (IsBar(level)) {
-            if (index == SystemBox)
+            if (index == SystemBox) {
                 anchor = (owner->style & WS_MINIMIZE)
                              ? screenWindow
                              : layout.systemMenu.Offset(screenWindow.left, screenWindow.top);
-            else
-                anchor = ItemAt(level, index)->box.Offset(screenWindow.left, screenWindow.top);
-            anchor.bottom += 1; // below the bar's or the caption's line
+                anchor.bottom += 1; // below the caption's line
+            } else {
+                const Box& item = ItemAt(level, index)->box;
+                anchor = item.Offset(screenWindow.left, screenWindow.top);
+                if (item.bottom == layout.menuBar.bottom)
+                    anchor.bottom += 1; // below the bar's line; an upper row's item has none
+            }
             box = KeepOnScreen(Box{anchor.left, anchor.bottom, anchor.left + width, anchor.bottom + height},
                                anchor.right, anchor.top);
         } else {

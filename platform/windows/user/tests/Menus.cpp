@@ -430,6 +430,33 @@ TEST_F(Menus, TheBarsRowsFollowTheWindowsWidthAndTheMenusItems)
     EXPECT_EQ(rows(), 1) << "the break taken away";
 }
 
+// A pop-up of the first row drops just below that row, over the next.
+TEST_F(Menus, APopupOfTheFirstRowOpensJustBelowIt)
+{
+    HWND frame = TopLevel("Frame", 100, 100, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    menu = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenu(file, MF_STRING, 101, "E&xit");
+    AppendMenu(menu, MF_POPUP, file.value(), "&File");
+    AppendMenu(menu, MF_STRING | MF_MENUBREAK, 2, "&Two");
+    SetMenu(frame, menu);
+    NoteMenuMessages();
+    program.PumpUntilIdle();
+    POINT origin = ClientOrigin(frame);
+    int rowHeight = GetSystemMetrics(SM_CYMENU);
+    program.Click(program.State(frame).window.left + GetSystemMetrics(SM_CXFRAME) + 4,
+                  origin.y - 2 * rowHeight + rowHeight / 2);
+    program.WhenWindowAppears("#32768", [&](HWND popup) {
+        RECT box;
+        GetWindowRect(popup, &box);
+        EXPECT_EQ(box.top, origin.y - rowHeight);
+        POINT exit = PopupItem(popup, 0);
+        program.Click(exit.x, exit.y);
+    });
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{101});
+}
+
 // Keys given to a frame with the menu bar, and the command they choose.
 struct KeyCase {
     const char* name;
