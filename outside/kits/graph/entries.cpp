@@ -167,15 +167,26 @@ const double* ViewportHeightEntry(double* into)
                            [&] { return Result(Kit::Instance().Current().box.height, into); });
 }
 
+// The character cell of the screen font's size on the current page, whatever
+// the current font: callers scale it by their fonts' sizes themselves.
+FontChoice ScreenSizeFont(const Kit& kit)
+{
+    FontChoice font = kit.font;
+    font.percent = 100;
+    return font;
+}
+
 const double* CharacterHeightEntry()
 {
-    return Measure("CharacterHeight", [](Kit& kit) { return kit.CharacterHeight(); });
+    return Measure("CharacterHeight", [](Kit& kit) { return kit.CharacterHeight(ScreenSizeFont(kit)); });
 }
 
 const double* CharacterWidthEntry()
 {
-    return Measure("CharacterWidth",
-                   [](Kit& kit) { return MeasureText(kit.font, kit.CharacterHeight(), "0").x; });
+    return Measure("CharacterWidth", [](Kit& kit) {
+        FontChoice font = ScreenSizeFont(kit);
+        return MeasureText(font, kit.CharacterHeight(font), "0").x;
+    });
 }
 
 // --- Text, lines, axes, labels, legends ----------------------------------------

@@ -264,6 +264,8 @@ TEST_F(Graphs, TextIsMeasuredInPageUnitsAndTurnedTextSwapsItsSides)
     EXPECT_NEAR(*Call<TextSizeProc>(TextHeight)(3, 32, "WWWW"), wide, 1e-6) << "turned +90 degrees";
     Call<FontProc>(entry::Font)(2, 0, 200, 0);
     EXPECT_NEAR(*Call<TextSizeProc>(TextWidth)(3, 0, "WWWW"), 2 * wide, wide * 0.02) << "twice the size";
+    EXPECT_NEAR(*Call<CharacterSizeProc>(CharacterHeight)(), cell, 1e-6)
+        << "the cell of the screen font's size";
 }
 
 TEST_F(Graphs, ANamedFaceServesTheNextFontAloneAndFamiliesGiveTheirOwn)

@@ -29,7 +29,10 @@
 //  - line kinds (entry 25) 4: a table line of width index and colour, else a
 //    thin black line; rectangle kinds (entry 34) 1: outline only, else filled
 //    with the colour.
-// A data value of -99999.0, or one flagged 256 (entry 143), is missing.
+// Entries 23 and 24 give the character cell of a font of the screen font's
+// size (100 percent) on the current page, whatever font is current.
+// A data value of -99999.0, or one flagged 256 (entry 143), is missing, and
+// so is one that is no number.
 #pragma once
 
 #include "win/gdidefs.h"
