@@ -117,14 +117,9 @@ void CView::PostNcDestroy()
 
 void CView::OnPaint()
 {
-    PAINTSTRUCT paint;
-    HDC painted = ::BeginPaint(m_hWnd, &paint);
-    CDC dc;
-    dc.Attach(painted);
+    CPaintDC dc(this);
     OnPrepareDC(&dc);
     OnDraw(&dc);
-    dc.Detach();
-    ::EndPaint(m_hWnd, &paint);
 }
 
 void CView::OnPrepareDC(CDC*) {}

@@ -3,6 +3,7 @@
 #include "classlib/app.h"
 #include "classlib/cmdui.h"
 #include "classlib/controls.h"
+#include "classlib/dc.h"
 #include "classlib/ddx.h"
 #include "classlib/exceptions.h"
 #include "classlib/menu.h"
@@ -645,14 +646,19 @@ void CWnd::UpdateWindow()
     ::UpdateWindow(m_hWnd);
 }
 
-HDC CWnd::GetDCHandle()
+CDC* CWnd::GetDC()
 {
-    return ::GetDC(m_hWnd);
+    return CDC::FromHandle(::GetDC(m_hWnd));
 }
 
-int CWnd::ReleaseDC(HDC dc)
+CDC* CWnd::GetWindowDC()
 {
-    return ::ReleaseDC(m_hWnd, dc);
+    return CDC::FromHandle(::GetWindowDC(m_hWnd));
+}
+
+int CWnd::ReleaseDC(CDC* pDC)
+{
+    return pDC ? ::ReleaseDC(m_hWnd, pDC->m_hDC) : 0;
 }
 
 // Dialog items

@@ -118,8 +118,11 @@ public:
     void InvalidateRect(LPCRECT lpRect, BOOL bErase = TRUE);
     void ValidateRect(LPCRECT lpRect);
     void UpdateWindow();
-    HDC GetDCHandle();
-    int ReleaseDC(HDC dc);
+    // The client area's context, a temporary object; give it back with
+    // ReleaseDC.
+    CDC* GetDC();
+    CDC* GetWindowDC();
+    int ReleaseDC(CDC* pDC);
 
     // Dialog items
     void SetDlgItemText(int nID, LPCSTR lpszString);
