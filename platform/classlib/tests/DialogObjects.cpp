@@ -151,6 +151,41 @@ TEST_F(DialogObjects, CancelEndsWithoutSaving)
     EXPECT_EQ(dialog.m_nYear, 1990);
 }
 
+TEST_F(DialogObjects, TheModulesDialogColoursPaintItsDialogs)
+{
+    app.SetDialogBkColor(RGB(0, 128, 128));
+    CNumberDlg dialog;
+    COLORREF background = 0;
+    program.WhenWindowAppears("Number", [&](HWND window) {
+        program.PumpUntilIdle();
+        RECT client;
+        GetClientRect(window, &client);
+        CPoint corner(client.right - 3, client.bottom - 3); // below the buttons
+        ClientToScreen(window, &corner);
+        background = program.PixelAt(corner.x, corner.y);
+        PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(background, RGB(0, 128, 128));
+}
+
+TEST_F(DialogObjects, TheWaitCursorStaysUntilTheLastBeginIsEnded)
+{
+    HCURSOR arrow = LoadCursor(HINSTANCE(), IDC_ARROW), wait = LoadCursor(HINSTANCE(), IDC_WAIT);
+    SetCursor(arrow);
+    app.BeginWaitCursor();
+    app.BeginWaitCursor();
+    EXPECT_EQ(GetCursor(), wait);
+    app.EndWaitCursor();
+    EXPECT_EQ(GetCursor(), wait) << "begins nest";
+    EXPECT_TRUE(AfxWaitCursorShown());
+    app.EndWaitCursor();
+    EXPECT_EQ(GetCursor(), arrow);
+    app.EndWaitCursor();
+    EXPECT_EQ(GetCursor(), arrow) << "an end too many changes nothing";
+    EXPECT_FALSE(AfxWaitCursorShown());
+}
+
 TEST_F(DialogObjects, AModelessDialogDeletesItselfWhenClosed)
 {
     bool deleted = false;
