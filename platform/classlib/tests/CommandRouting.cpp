@@ -165,6 +165,7 @@ TEST_F(CommandRouting, TheRunLoopUpdatesTheTitleAtIdleAndEndsWithTheMainWindow)
         titleAtIdle = title;
         frame->PostMessage(WM_CLOSE);
     });
+    EXPECT_EQ(AfxGetMainWnd(), frame);
     EXPECT_EQ(app.Run(), 0);
     EXPECT_EQ(titleAtIdle, "Levels - Office");
     EXPECT_EQ(app.m_pMainWnd, nullptr);
