@@ -20,23 +20,13 @@ namespace {
 constexpr int ShortWidth = 8;
 constexpr int RealWidth = 9;
 
-// A double quote inside a field would end it when read back.
-CString FieldText(const CString& text)
-{
-    CString result = text;
-    for (int i = 0; i < result.GetLength(); ++i)
-        if (result[i] == '"')
-            result.SetAt(i, '\'');
-    return result;
-}
-
 void Exchange(CTextRecordFile& file, CString& text)
 {
     if (file.IsLoading()) {
         text = file.ReadString();
         return;
     }
-    CString field = FieldText(text);
+    CString field = WithoutDoubleQuotes(text);
     file.WriteString(field, std::max(field.GetLength() + 2, 10));
 }
 

@@ -138,16 +138,6 @@ bool IsTextId(int16_t id)
     return id == 10 || id == 110 || id == 100 || id == 20;
 }
 
-// A double quote would end the text when the project file is read back.
-CString WithoutDoubleQuotes(const CString& text)
-{
-    CString result = text;
-    for (int i = 0; i < result.GetLength(); ++i)
-        if (result[i] == '"')
-            result.SetAt(i, '\'');
-    return result;
-}
-
 double NumberAt(const void* value, ProjectDataType type)
 {
     switch (type) {
@@ -185,6 +175,15 @@ void StoreNumber(void* storage, ProjectDataType type, const void* value)
 }
 
 } // namespace
+
+CString WithoutDoubleQuotes(const CString& text)
+{
+    CString result = text;
+    for (int i = 0; i < result.GetLength(); ++i)
+        if (result[i] == '"')
+            result.SetAt(i, '\'');
+    return result;
+}
 
 CVeloraDoc::CVeloraDoc() = default;
 CVeloraDoc::~CVeloraDoc() = default;

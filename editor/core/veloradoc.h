@@ -79,6 +79,10 @@ struct ProjectSettings {
     double m_dBckPolySnapRadius = 4.5;
 };
 
+// The text with its double quotes made apostrophes: a double quote would end
+// a text field of the project file when it is read back.
+CString WithoutDoubleQuotes(const CString& text);
+
 class CVeloraDoc : public CDocument, public ProjectSettings {
     DECLARE_DYNCREATE(CVeloraDoc)
 public:
