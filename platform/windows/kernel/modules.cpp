@@ -5,6 +5,7 @@
 #include "win/text.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
 #include <mutex>
@@ -23,6 +24,7 @@ struct Module {
     enum class State { Registered, Starting, Started, Failed } state = State::Registered;
     void* library = nullptr; // dlopen handle when loaded by LoadLibrary
     int loadCount = 0;
+    std::span<const NumberedEntry> numberedEntries;
 };
 
 struct Table {
@@ -131,6 +133,28 @@ void SetHooks(HINSTANCE instance, const Hooks& hooks)
     std::lock_guard lock(table.mutex);
     if (Module* m = table.Find(instance))
         m->hooks = hooks;
+}
+
+void SetNumberedEntries(HINSTANCE instance, std::span<const NumberedEntry> entries)
+{
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    if (Module* m = table.Find(instance))
+        m->numberedEntries = entries;
+}
+
+FARPROC NumberedEntryOf(HINSTANCE instance, WORD number)
+{
+    Table& table = TheTable();
+    std::lock_guard lock(table.mutex);
+    Module* m = table.Find(instance);
+    if (!m)
+        return nullptr;
+    for (const NumberedEntry& entry : m->numberedEntries) {
+        if (entry.number == number)
+            return entry.procedure;
+    }
+    return nullptr;
 }
 
 HINSTANCE StartPending()
@@ -312,6 +336,9 @@ FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName)
 {
     if (!procName)
         return nullptr;
+    auto value = reinterpret_cast<std::uintptr_t>(procName);
+    if (value <= 0xFFFF)
+        return modules::NumberedEntryOf(instance, static_cast<WORD>(value));
     std::string hostPath = modules::HostPathOf(instance);
     if (hostPath.empty())
         return nullptr;

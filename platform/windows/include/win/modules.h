@@ -8,6 +8,8 @@
 #include "win/handles.h"
 #include "win/types.h"
 
+#include <cstddef>
+#include <span>
 #include <string>
 
 using FARPROC = void (*)();
@@ -33,6 +35,35 @@ PLATFORM_API HINSTANCE StartPending();
 // Runs the exit hooks of the started modules in reverse order of starting.
 PLATFORM_API void ExitAll();
 
+// A library called by number: GetProcAddress with MAKEINTRESOURCE(number)
+// finds the entry in the module's own table; a number the table lacks
+// answers NULL.
+struct NumberedEntry {
+    WORD number;
+    FARPROC procedure;
+};
+PLATFORM_API void SetNumberedEntries(HINSTANCE instance, std::span<const NumberedEntry> entries);
+
+// A library without the class library's anchor joins the table while it is
+// mapped by holding one of these at namespace scope, with its table of
+// numbered entries and its start and exit hooks.
+class NumberedLibrary {
+public:
+    NumberedLibrary(const char* fileName, std::span<const NumberedEntry> entries, const Hooks& hooks = {})
+        : m_instance(Register(fileName, entries.data()))
+    {
+        SetNumberedEntries(m_instance, entries);
+        SetHooks(m_instance, hooks);
+    }
+    ~NumberedLibrary() { Unregister(m_instance); }
+    NumberedLibrary(const NumberedLibrary&) = delete;
+    NumberedLibrary& operator=(const NumberedLibrary&) = delete;
+    HINSTANCE Instance() const { return m_instance; }
+
+private:
+    HINSTANCE m_instance;
+};
+
 PLATFORM_API std::string HostPathOf(HINSTANCE instance);
 PLATFORM_API std::string FileNameOf(HINSTANCE instance);
 
@@ -50,4 +81,6 @@ PLATFORM_API HINSTANCE GetModuleHandle(LPCSTR moduleName);
 // found, 3 path not found, 11 not a library, 20 its start failed.
 PLATFORM_API HINSTANCE LoadLibrary(LPCSTR fileName);
 PLATFORM_API void FreeLibrary(HINSTANCE instance);
+// An entry by name, or by number (MAKEINTRESOURCE: the number in the low
+// word, 0 above it) from the module's table of numbered entries.
 PLATFORM_API FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName);

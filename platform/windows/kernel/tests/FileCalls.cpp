@@ -304,3 +304,38 @@ TEST(ModuleNames, TheSystemsOwnModulesAreThereAndNamesCompareAsFileNamesDo)
     EXPECT_EQ(modules::FileNameOf(accented), "\xC9TUDE.DLL");
     modules::Unregister(accented);
 }
+
+namespace {
+int NumberedSeven()
+{
+    return 7;
+}
+int NumberedNine()
+{
+    return 9;
+}
+const modules::NumberedEntry NumberedTable[] = {
+    {7, reinterpret_cast<FARPROC>(&NumberedSeven)},
+    {3511, reinterpret_cast<FARPROC>(&NumberedNine)},
+};
+} // namespace
+
+TEST(ModuleNames, ANumberFindsTheModulesOwnNumberedEntryAndAnUnknownNumberNone)
+{
+    HINSTANCE library;
+    {
+        modules::NumberedLibrary numbered("NUMBERED.DLL", NumberedTable);
+        library = GetModuleHandle("NUMBERED");
+        ASSERT_EQ(library, numbered.Instance());
+        auto seven = reinterpret_cast<int (*)()>(GetProcAddress(library, MAKEINTRESOURCE(7)));
+        auto nine = reinterpret_cast<int (*)()>(GetProcAddress(library, MAKEINTRESOURCE(3511)));
+        ASSERT_TRUE(seven && nine);
+        EXPECT_EQ(seven(), 7);
+        EXPECT_EQ(nine(), 9);
+        EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(8)), nullptr);
+        EXPECT_EQ(GetProcAddress(GetModuleHandle("KERNEL"), MAKEINTRESOURCE(7)), nullptr)
+            << "numbers are each module's own";
+    }
+    EXPECT_FALSE(GetModuleHandle("NUMBERED"));
+    EXPECT_EQ(GetProcAddress(library, MAKEINTRESOURCE(7)), nullptr) << "gone with its module";
+}
