@@ -37,14 +37,12 @@ KeptTexts& Kept()
     return *kept;
 }
 
-template <typename T>
-void Put(BYTE* bytes, std::size_t offset, T value)
+template <typename T> void Put(BYTE* bytes, std::size_t offset, T value)
 {
     std::memcpy(bytes + offset, &value, sizeof value);
 }
 
-template <typename T>
-T Get(const BYTE* bytes, std::size_t offset)
+template <typename T> T Get(const BYTE* bytes, std::size_t offset)
 {
     T value;
     std::memcpy(&value, bytes + offset, sizeof value);

@@ -34,7 +34,10 @@ struct CellType {
     std::vector<std::string> items; // choice items
     std::string caption;            // button caption
 
-    bool Editable() const { return kind == CellKind::Edit || kind == CellKind::Number || kind == CellKind::Choice; }
+    bool Editable() const
+    {
+        return kind == CellKind::Edit || kind == CellKind::Number || kind == CellKind::Choice;
+    }
 };
 
 // The record's layout (little-endian):

@@ -107,10 +107,12 @@ BOOL SetBlockFontEntry(HWND window, Cell column, Cell row, Cell column2, Cell ro
 {
     return OnGrid(window, "SetBlockFont", [&](GridWindow& g) {
         // The whole grid from the headers on is the grid's font.
-        if (column == HeaderIndex && row == HeaderIndex && column2 >= g.grid.Columns() && row2 >= g.grid.Rows())
+        if (column == HeaderIndex && row == HeaderIndex && column2 >= g.grid.Columns() &&
+            row2 >= g.grid.Rows())
             g.grid.SetFont(AllIndex, AllIndex, font);
         else
-            ForBlock(g.grid, column, row, column2, row2, [&](Index c, Index r) { g.grid.SetFont(c, r, font); });
+            ForBlock(g.grid, column, row, column2, row2,
+                     [&](Index c, Index r) { g.grid.SetFont(c, r, font); });
         if (redraw)
             Refresh(g);
         return TRUE;
@@ -250,16 +252,14 @@ constexpr WORD SetCurSel = WM_USER + 14;
 constexpr LONG Error = -1;
 } // namespace combo
 
-LONG ChoiceMessageEntry(HWND window, Cell column, Cell row, WORD message, WORD wParam, LONG lParam)
+LONG ChoiceMessageEntry(HWND window, Cell column, Cell row, WORD message, WORD wParam, LPARAM lParam)
 {
     return OnGrid<LONG>(
         window, "ChoiceMessage",
         [&](GridWindow& g) -> LONG {
             if (!g.grid.IsCell(column, row))
                 return combo::Error;
-            auto text = [&] {
-                return std::string(lParam ? reinterpret_cast<const char*>(static_cast<std::intptr_t>(lParam)) : "");
-            };
+            auto text = [&] { return std::string(lParam ? reinterpret_cast<const char*>(lParam) : ""); };
             switch (message) {
             case combo::AddString: {
                 auto& items = g.grid.OwnItems(column, row);
@@ -342,8 +342,8 @@ Record FillNumberTypeEntry(Record record, LONG style, int16, int16 decimals, dou
     return Fill(record, type);
 }
 
-Record FillButtonTypeEntry(Record record, int16 style, int16, LPCSTR caption, int16, int16, int16, int16, int16, int16,
-                           int16, int16, int16, int16, int16)
+Record FillButtonTypeEntry(Record record, int16 style, int16, LPCSTR caption, int16, int16, int16, int16,
+                           int16, int16, int16, int16, int16, int16, int16)
 {
     CellType type = MakeType(CellKind::Button, style);
     type.caption = caption ? caption : "";
@@ -589,8 +589,7 @@ BOOL GetCellAreaEntry(HWND window, RECT* rect)
     });
 }
 
-template <typename Procedure>
-FARPROC Numbered(Procedure procedure)
+template <typename Procedure> FARPROC Numbered(Procedure procedure)
 {
     return reinterpret_cast<FARPROC>(procedure);
 }

@@ -106,12 +106,15 @@ void Grid::SetBlockText(Index column, Index row, Index column2, Index row2, std:
     std::size_t start = 0;
     while (within(r, row2) && start <= text.size()) {
         std::size_t lineEnd = text.find("\r\n", start);
-        std::string_view line = text.substr(start, lineEnd == std::string_view::npos ? lineEnd : lineEnd - start);
+        std::string_view line =
+            text.substr(start, lineEnd == std::string_view::npos ? lineEnd : lineEnd - start);
         Index c = column;
         std::size_t cellStart = 0;
         while (within(c, column2) && cellStart <= line.size()) {
             std::size_t tab = line.find('\t', cellStart);
-            SetText(c, r, std::string(line.substr(cellStart, tab == std::string_view::npos ? tab : tab - cellStart)));
+            SetText(
+                c, r,
+                std::string(line.substr(cellStart, tab == std::string_view::npos ? tab : tab - cellStart)));
             if (tab == std::string_view::npos)
                 break;
             cellStart = tab + 1;
@@ -135,7 +138,8 @@ void Grid::SetType(Index column, Index row, const CellType& type)
     m_types.Set(column, row, std::make_shared<const CellType>(type));
     // A cell's own items give way to the items of its new type.
     std::erase_if(m_ownItems, [&](const auto& entry) {
-        return (column == AllIndex || entry.first.first == column) && (row == AllIndex || entry.first.second == row);
+        return (column == AllIndex || entry.first.first == column) &&
+               (row == AllIndex || entry.first.second == row);
     });
 }
 
@@ -311,7 +315,8 @@ Index Grid::MaxTopRow(int areaHeight) const
 
 void Grid::ScrollTo(Index leftColumn, Index topRow, int areaWidth, int areaHeight)
 {
-    m_leftColumn = std::clamp(leftColumn, m_frozenColumns + 1, std::max(m_frozenColumns + 1, MaxLeftColumn(areaWidth)));
+    m_leftColumn =
+        std::clamp(leftColumn, m_frozenColumns + 1, std::max(m_frozenColumns + 1, MaxLeftColumn(areaWidth)));
     m_topRow = std::clamp(topRow, m_frozenRows + 1, std::max(m_frozenRows + 1, MaxTopRow(areaHeight)));
 }
 
@@ -446,7 +451,8 @@ CellKey Grid::VisibleEnd(int areaWidth, int areaHeight) const
         }
         return whole ? *whole : any ? *any : fallback;
     };
-    return {last(ColumnSpans(areaWidth), areaWidth, m_leftColumn), last(RowSpans(areaHeight), areaHeight, m_topRow)};
+    return {last(ColumnSpans(areaWidth), areaWidth, m_leftColumn),
+            last(RowSpans(areaHeight), areaHeight, m_topRow)};
 }
 
 int Grid::TotalWidth() const

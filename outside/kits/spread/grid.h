@@ -23,8 +23,7 @@ using CellKey = std::pair<Index, Index>; // column, row
 
 // A setting given to a cell, a column, a row or all cells: the one given
 // last that covers a cell holds for it.
-template <typename T>
-class Layers {
+template <typename T> class Layers {
 public:
     void Set(Index column, Index row, T value)
     {
@@ -72,8 +71,8 @@ private:
 // A rectangle of pixel coordinates, as the system's 16-bit RECT holds them.
 inline RECT MakeRect(int left, int top, int right, int bottom)
 {
-    return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top), static_cast<std::int16_t>(right),
-                static_cast<std::int16_t>(bottom)};
+    return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
+                static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
 }
 
 struct Colours {
@@ -170,8 +169,8 @@ public:
     int TotalWidth() const;
 
 private:
-    static std::vector<Span> Spans(Index frozen, Index first, Index count, bool header, int headerSize, int limit,
-                                   const std::function<int(Index)>& size);
+    static std::vector<Span> Spans(Index frozen, Index first, Index count, bool header, int headerSize,
+                                   int limit, const std::function<int(Index)>& size);
     void KeepPositionInRange();
 
     Index m_columns = 0;

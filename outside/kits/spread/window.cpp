@@ -1,10 +1,10 @@
 #include "window.h"
 
 #include "win/controldefs.h"
-#include "win/text.h"
 #include "win/gdi.h"
 #include "win/messagebox.h"
 #include "win/scrollcalls.h"
+#include "win/text.h"
 #include "win/userinput.h"
 
 #include <algorithm>
@@ -23,6 +23,14 @@ std::unordered_map<WORD, std::unique_ptr<GridWindow>>& Grids()
 {
     static auto* grids = new std::unordered_map<WORD, std::unique_ptr<GridWindow>>;
     return *grids;
+}
+
+// The grid of each edit control or drop-down list in use: a drop-down list
+// is owned by the grid's top-level window, not by the grid.
+std::unordered_map<WORD, HWND>& Editors()
+{
+    static auto* editors = new std::unordered_map<WORD, HWND>;
+    return *editors;
 }
 
 RECT ClientOf(HWND window)
@@ -51,7 +59,8 @@ void UpdateScrollBars(GridWindow& g)
     for (int pass = 0; pass < 2; ++pass) {
         Index frozenColumns = g.grid.FrozenColumns() + 1;
         Index frozenRows = g.grid.FrozenRows() + 1;
-        Index maxLeft = g.Setting(HorizontalScrollSetting) ? g.grid.MaxLeftColumn(g.AreaWidth()) : frozenColumns;
+        Index maxLeft =
+            g.Setting(HorizontalScrollSetting) ? g.grid.MaxLeftColumn(g.AreaWidth()) : frozenColumns;
         Index maxTop = g.Setting(VerticalScrollSetting) ? g.grid.MaxTopRow(g.AreaHeight()) : frozenRows;
         SetScrollRange(g.window, SB_HORZ, frozenColumns, std::max(frozenColumns, maxLeft), FALSE);
         SetScrollRange(g.window, SB_VERT, frozenRows, std::max(frozenRows, maxTop), FALSE);
@@ -70,8 +79,8 @@ void PlaceEditor(GridWindow& g)
         ShowWindow(g.editor, SW_HIDE);
         return;
     }
-    MoveWindow(g.editor, rect->left + 2, rect->top + 2, rect->right - rect->left - 4, rect->bottom - rect->top - 4,
-               TRUE);
+    MoveWindow(g.editor, rect->left + 2, rect->top + 2, rect->right - rect->left - 4,
+               rect->bottom - rect->top - 4, TRUE);
 }
 
 // Drawing ---------------------------------------------------------------
@@ -116,7 +125,8 @@ void Write(HDC dc, const GridWindow& g, Index column, Index row, RECT r, const s
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     InflateRect(&r, -3, 0);
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
+             align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, old);
 }
 
@@ -271,8 +281,8 @@ void BeginEdit(HWND window, const std::string* typed)
         POINT corner{rect->left, rect->bottom};
         ClientToScreen(window, &corner);
         HWND list = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, corner.x, corner.y,
-                                 rect->right - rect->left, std::max(shown, 1) * 16 + 2, window, HMENU(), HINSTANCE(),
-                                 nullptr);
+                                 rect->right - rect->left, std::max(shown, 1) * 16 + 2, window, HMENU(),
+                                 HINSTANCE(), nullptr);
         if (!list)
             return;
         (void)itemHeight;
@@ -282,9 +292,9 @@ void BeginEdit(HWND window, const std::string* typed)
         SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(g->grid.ChosenItem(cell.first, cell.second)), 0);
         g->editor = list;
     } else {
-        HWND edit = CreateWindow("edit", g->before.c_str(), WS_CHILD | ES_AUTOHSCROLL, rect->left + 2, rect->top + 2,
-                                 rect->right - rect->left - 4, rect->bottom - rect->top - 4, window,
-                                 HMENU(static_cast<WORD>(EditorId)), HINSTANCE(), nullptr);
+        HWND edit = CreateWindow("edit", g->before.c_str(), WS_CHILD | ES_AUTOHSCROLL, rect->left + 2,
+                                 rect->top + 2, rect->right - rect->left - 4, rect->bottom - rect->top - 4,
+                                 window, HMENU(static_cast<WORD>(EditorId)), HINSTANCE(), nullptr);
         if (!edit)
             return;
         SendMessage(edit, WM_SETFONT, FontFor(*g, cell.first, cell.second).value(), FALSE);
@@ -299,6 +309,7 @@ void BeginEdit(HWND window, const std::string* typed)
         SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0x7FFF, 0x7FFF));
         g->editor = edit;
     }
+    Editors()[g->editor.value()] = window;
     g->editorProcedure = WNDPROC(SetWindowLong(g->editor, GWL_WNDPROC, WNDPROC(EditorProcedure).value()));
     ShowWindow(g->editor, SW_SHOW);
     InvalidateRect(window, nullptr, TRUE);
@@ -370,14 +381,16 @@ void EndEdit(HWND window, bool keep)
     if (list) {
         auto index = SendMessage(editor, LB_GETCURSEL, 0, 0);
         const auto& items = g->grid.ItemsOf(cell.first, cell.second);
-        text = index >= 0 && static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)]
-                                                                             : g->before;
+        text = index >= 0 && static_cast<std::size_t>(index) < items.size()
+                   ? items[static_cast<std::size_t>(index)]
+                   : g->before;
     } else {
         text = TextOf(editor);
     }
     if (GetFocus() == editor)
         SetFocus(window);
     DestroyWindow(editor);
+    Editors().erase(editor.value());
     g = FindGrid(window);
     if (!g)
         return;
@@ -422,7 +435,8 @@ namespace {
 
 LRESULT EditorProcedure(HWND editor, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    HWND window = GetParent(editor); // the grid: the edit's parent, the list's owner
+    auto found = Editors().find(editor.value());
+    HWND window = found == Editors().end() ? HWND() : found->second;
     GridWindow* g = FindGrid(window);
     if (!g)
         return DefWindowProc(editor, message, wParam, lParam);
@@ -513,15 +527,33 @@ void OnKey(HWND window, WPARAM key)
     bool control = GetKeyState(VK_CONTROL) < 0;
     auto [column, row] = g->grid.Active();
     switch (key) {
-    case VK_LEFT: MoveBy(window, -1, 0); break;
-    case VK_RIGHT: MoveBy(window, 1, 0); break;
-    case VK_UP: MoveBy(window, 0, -1); break;
-    case VK_DOWN: MoveBy(window, 0, 1); break;
-    case VK_RETURN: MoveBy(window, 0, 1); break;
-    case VK_PRIOR: MoveBy(window, 0, -PageRows(*g)); break;
-    case VK_NEXT: MoveBy(window, 0, PageRows(*g)); break;
-    case VK_HOME: Activate(window, 1, control ? 1 : row); break;
-    case VK_END: Activate(window, g->grid.Columns(), control ? g->grid.Rows() : row); break;
+    case VK_LEFT:
+        MoveBy(window, -1, 0);
+        break;
+    case VK_RIGHT:
+        MoveBy(window, 1, 0);
+        break;
+    case VK_UP:
+        MoveBy(window, 0, -1);
+        break;
+    case VK_DOWN:
+        MoveBy(window, 0, 1);
+        break;
+    case VK_RETURN:
+        MoveBy(window, 0, 1);
+        break;
+    case VK_PRIOR:
+        MoveBy(window, 0, -PageRows(*g));
+        break;
+    case VK_NEXT:
+        MoveBy(window, 0, PageRows(*g));
+        break;
+    case VK_HOME:
+        Activate(window, 1, control ? 1 : row);
+        break;
+    case VK_END:
+        Activate(window, g->grid.Columns(), control ? g->grid.Rows() : row);
+        break;
     case VK_TAB:
         if (!shift && column == g->grid.Columns() && row < g->grid.Rows())
             Activate(window, 1, row + 1);
@@ -531,8 +563,11 @@ void OnKey(HWND window, WPARAM key)
             MoveBy(window, shift ? -1 : 1, 0);
         break;
     case VK_F2:
-    case VK_F4: BeginEdit(window, nullptr); break;
-    default: break;
+    case VK_F4:
+        BeginEdit(window, nullptr);
+        break;
+    default:
+        break;
     }
 }
 
@@ -592,8 +627,8 @@ void OnButtonDown(HWND window, LPARAM lParam, bool doubled)
         return;
     }
     auto rect = g->grid.CellRect(cell->first, cell->second, g->AreaWidth(), g->AreaHeight());
-    bool onArrow = type.kind == CellKind::Choice && rect &&
-                   static_cast<SHORT>(LOWORD(lParam)) >= rect->right - 17;
+    bool onArrow =
+        type.kind == CellKind::Choice && rect && static_cast<SHORT>(LOWORD(lParam)) >= rect->right - 17;
     if (doubled || (wasActive && onArrow))
         BeginEdit(window, nullptr);
 }
@@ -630,15 +665,30 @@ void OnScroll(HWND window, int bar, WPARAM code, LPARAM lParam)
     Index& position = bar == SB_HORZ ? left : top;
     Index page = bar == SB_HORZ ? 3 : PageRows(*g);
     switch (code) {
-    case SB_LINEUP: position -= 1; break;
-    case SB_LINEDOWN: position += 1; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+        position -= 1;
+        break;
+    case SB_LINEDOWN:
+        position += 1;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = static_cast<SHORT>(LOWORD(lParam)); break;
-    case SB_TOP: position = 1; break;
-    case SB_BOTTOM: position = bar == SB_HORZ ? g->grid.Columns() : g->grid.Rows(); break;
-    default: return;
+    case SB_THUMBTRACK:
+        position = static_cast<SHORT>(LOWORD(lParam));
+        break;
+    case SB_TOP:
+        position = 1;
+        break;
+    case SB_BOTTOM:
+        position = bar == SB_HORZ ? g->grid.Columns() : g->grid.Rows();
+        break;
+    default:
+        return;
     }
     g->grid.ScrollTo(left, top, g->AreaWidth(), g->AreaHeight());
     Refresh(*g);
@@ -660,6 +710,7 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     }
     case WM_NCDESTROY:
+        std::erase_if(Editors(), [&](const auto& entry) { return entry.second == window; });
         Grids().erase(window.value());
         break;
     case WM_PAINT:

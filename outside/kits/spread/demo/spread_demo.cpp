@@ -17,8 +17,7 @@ using namespace spread;
 
 HINSTANCE grid;
 
-template <typename Procedure>
-Procedure Entry(WORD number)
+template <typename Procedure> Procedure Entry(WORD number)
 {
     return reinterpret_cast<Procedure>(GetProcAddress(grid, MAKEINTRESOURCE(number)));
 }
@@ -61,9 +60,9 @@ void Fill(HWND sheet)
     const char* titles[] = {"Space", "Area (ft2)", "Height (ft)", "Mass", "Zone"};
     for (int c = 0; c < 5; ++c)
         setText(sheet, c + 1, HeaderIndex, titles[c]);
-    const char* spaces[] = {"Lobby", "Office North", "Office South", "Office East", "Office West", "Conference",
-                            "Corridor", "Storage", "Kitchen", "Restroom", "Stair", "Plant Room", "Open Plan",
-                            "Reception"};
+    const char* spaces[] = {"Lobby",      "Office North", "Office South", "Office East", "Office West",
+                            "Conference", "Corridor",     "Storage",      "Kitchen",     "Restroom",
+                            "Stair",      "Plant Room",   "Open Plan",    "Reception"};
     for (int r = 1; r <= 14; ++r) {
         setText(sheet, 1, r, spaces[r - 1]);
         Entry<SetNumberProc>(SetNumber)(sheet, 2, r, 400.0 + 37.5 * r);
@@ -107,8 +106,8 @@ int main()
     RegisterClass(&wc);
     HWND frame = CreateWindow("SpreadDemo", "Spaces", WS_OVERLAPPEDWINDOW, 40, 40, 620, 360, HWND(), HMENU(),
                               HINSTANCE(), nullptr);
-    HWND sheet = CreateWindow(ClassName, "", 0x44810000, 10, 10, 590, 300, frame, HMENU(static_cast<WORD>(100)),
-                              HINSTANCE(), nullptr);
+    HWND sheet = CreateWindow(ClassName, "", 0x44810000, 10, 10, 590, 300, frame,
+                              HMENU(static_cast<WORD>(100)), HINSTANCE(), nullptr);
     Fill(sheet);
     ShowWindow(sheet, SW_SHOW);
     ShowWindow(frame, SW_SHOWNORMAL);

@@ -10,7 +10,8 @@ using namespace spread::entry;
 
 BOOL StartEntry(HINSTANCE program)
 {
-    return win::CallExport("TBPRO1W", "Start", BOOL(FALSE), [&] { return internal::StartSpreadKit(program); });
+    return win::CallExport("TBPRO1W", "Start", BOOL(FALSE),
+                           [&] { return internal::StartSpreadKit(program); });
 }
 
 BOOL LevelEntry(int16 level)

@@ -50,17 +50,17 @@ struct CellLeaving {
 
 // Boolean settings (entry 3511) with a meaning of the kit's.
 enum Setting : WORD {
-    RedrawSetting = 8,          // 0 holds painting back while a batch of changes runs
+    RedrawSetting = 8, // 0 holds painting back while a batch of changes runs
     HorizontalScrollSetting = 10,
     VerticalScrollSetting = 11,
 };
 
 // Positions of a cell brought into view (entry 2710).
 enum ViewPosition : WORD {
-    AnyPosition = 0,      // the least scrolling that shows the cell
-    RowVisible = 1,       // the least vertical scrolling that shows its row
-    RowAtTop = 7,         // its row first below the frozen rows
-    CellAtTopLeft = 8,    // its row and column first after the frozen ones
+    AnyPosition = 0,   // the least scrolling that shows the cell
+    RowVisible = 1,    // the least vertical scrolling that shows its row
+    RowAtTop = 7,      // its row first below the frozen rows
+    CellAtTopLeft = 8, // its row and column first after the frozen ones
 };
 
 // The numbered entries, with the types to call them by.
@@ -79,49 +79,55 @@ using LevelProc = BOOL (*)(int16);
 using ReleaseProc = BOOL (*)();
 
 // TBPRO3W.DLL
-inline constexpr WORD ShowCell = 2710;       // BOOL (hwnd, col, row, int16 position)
-inline constexpr WORD ClearCell = 2712;      // BOOL (hwnd, col, row)
-inline constexpr WORD SetFont = 2715;        // BOOL (hwnd, col, row, HFONT, BOOL redraw)
-inline constexpr WORD SetBlockFont = 2716;   // BOOL (hwnd, col, row, col2, row2, HFONT, BOOL redraw)
-inline constexpr WORD SetCellType = 2718;    // BOOL (hwnd, col, row, const BYTE* record)
-inline constexpr WORD SetBlockType = 2719;   // BOOL (hwnd, col, row, col2, row2, const BYTE* record)
-inline constexpr WORD SetColours = 2721;     // BOOL (hwnd, col, row, COLORREF back, COLORREF text)
-inline constexpr WORD SetLock = 2724;        // BOOL (hwnd, col, row, BOOL lock)
-inline constexpr WORD SetRowHeight = 2800;   // BOOL (hwnd, row, double units)
-inline constexpr WORD SetColumnWidth = 2900; // BOOL (hwnd, col, double units)
-inline constexpr WORD SetText = 3001;        // BOOL (hwnd, col, row, LPCSTR)
-inline constexpr WORD GetText = 3003;        // int16 (hwnd, col, row, LPSTR buffer): the length copied
-inline constexpr WORD GetTextLength = 3004;  // int16 (hwnd, col, row)
-inline constexpr WORD GetActiveCell = 3116;  // BOOL (hwnd, int32* col, int32* row)
-inline constexpr WORD SetActiveCell = 3117;  // BOOL (hwnd, col, row)
-inline constexpr WORD SetColumnCount = 3118; // BOOL (hwnd, int32 count)
-inline constexpr WORD SetRowCount = 3120;    // BOOL (hwnd, int32 count)
-inline constexpr WORD FillEditType = 3200;   // Record (record, LONG style, int16 maxLength, int16, int16)
+inline constexpr WORD ShowCell = 2710;        // BOOL (hwnd, col, row, int16 position)
+inline constexpr WORD ClearCell = 2712;       // BOOL (hwnd, col, row)
+inline constexpr WORD SetFont = 2715;         // BOOL (hwnd, col, row, HFONT, BOOL redraw)
+inline constexpr WORD SetBlockFont = 2716;    // BOOL (hwnd, col, row, col2, row2, HFONT, BOOL redraw)
+inline constexpr WORD SetCellType = 2718;     // BOOL (hwnd, col, row, const BYTE* record)
+inline constexpr WORD SetBlockType = 2719;    // BOOL (hwnd, col, row, col2, row2, const BYTE* record)
+inline constexpr WORD SetColours = 2721;      // BOOL (hwnd, col, row, COLORREF back, COLORREF text)
+inline constexpr WORD SetLock = 2724;         // BOOL (hwnd, col, row, BOOL lock)
+inline constexpr WORD SetRowHeight = 2800;    // BOOL (hwnd, row, double units)
+inline constexpr WORD SetColumnWidth = 2900;  // BOOL (hwnd, col, double units)
+inline constexpr WORD SetText = 3001;         // BOOL (hwnd, col, row, LPCSTR)
+inline constexpr WORD GetText = 3003;         // int16 (hwnd, col, row, LPSTR buffer): the length copied
+inline constexpr WORD GetTextLength = 3004;   // int16 (hwnd, col, row)
+inline constexpr WORD GetActiveCell = 3116;   // BOOL (hwnd, int32* col, int32* row)
+inline constexpr WORD SetActiveCell = 3117;   // BOOL (hwnd, col, row)
+inline constexpr WORD SetColumnCount = 3118;  // BOOL (hwnd, int32 count)
+inline constexpr WORD SetRowCount = 3120;     // BOOL (hwnd, int32 count)
+inline constexpr WORD FillEditType = 3200;    // Record (record, LONG style, int16 maxLength, int16, int16)
 inline constexpr WORD FillDisplayType = 3203; // Record (record, int16 style)
-inline constexpr WORD FillNumberType = 3207; // Record (record, LONG style, int16 digits, int16 decimals, double min, double max)
-inline constexpr WORD FillButtonType = 3210; // Record (record, int16 style, int16 kind, LPCSTR text, 11 x int16)
-inline constexpr WORD FillChoiceType = 3211; // Record (record, LONG style, LPCSTR items separated by tabs, or null)
-inline constexpr WORD GetVisibleEnd = 3509;  // BOOL (hwnd, int32* col, int32* row): the last cell wholly in view
-inline constexpr WORD GetVisibleStart = 3510; // BOOL (hwnd, int32* col, int32* row): the first scrolled cell in view
-inline constexpr WORD SetSetting = 3511;     // BOOL (hwnd, WORD setting, BOOL value): the value before
-inline constexpr WORD SetBlockText = 3514;   // BOOL (hwnd, col, row, col2, row2, LPCSTR text, int32 length)
-inline constexpr WORD WidthFromPixels = 3701; // BOOL (hwnd, int16 pixels, double* units)
+inline constexpr WORD FillNumberType =
+    3207; // Record (record, LONG style, int16 digits, int16 decimals, double min, double max)
+inline constexpr WORD FillButtonType =
+    3210; // Record (record, int16 style, int16 kind, LPCSTR text, 11 x int16)
+inline constexpr WORD FillChoiceType =
+    3211; // Record (record, LONG style, LPCSTR items separated by tabs, or null)
+inline constexpr WORD GetVisibleEnd =
+    3509; // BOOL (hwnd, int32* col, int32* row): the last cell wholly in view
+inline constexpr WORD GetVisibleStart =
+    3510; // BOOL (hwnd, int32* col, int32* row): the first scrolled cell in view
+inline constexpr WORD SetSetting = 3511;       // BOOL (hwnd, WORD setting, BOOL value): the value before
+inline constexpr WORD SetBlockText = 3514;     // BOOL (hwnd, col, row, col2, row2, LPCSTR text, int32 length)
+inline constexpr WORD WidthFromPixels = 3701;  // BOOL (hwnd, int16 pixels, double* units)
 inline constexpr WORD HeightFromPixels = 3702; // BOOL (hwnd, int32 row, int16 pixels, double* units)
-inline constexpr WORD CellAtPoint = 3707;    // BOOL (hwnd, int32* col, int32* row, int16 x, int16 y)
-inline constexpr WORD SetFrozen = 3800;      // BOOL (hwnd, int32 cols, int32 rows)
-inline constexpr WORD SetChoice = 3806;      // BOOL (hwnd, col, row, LPCSTR index in decimal)
-inline constexpr WORD GetValue = 3808;       // BOOL (hwnd, col, row, LPSTR buffer)
-inline constexpr WORD SetGridColours = 3813; // BOOL (hwnd, COLORREF beyond the cells, COLORREF lines)
-inline constexpr WORD ChoiceMessage = 3851;  // LONG (hwnd, col, row, WORD message, WORD wParam, LONG lParam)
-inline constexpr WORD SetNumber = 3860;      // BOOL (hwnd, col, row, double)
-inline constexpr WORD GetPressedCell = 3884; // BOOL (hwnd, int32* col, int32* row)
-inline constexpr WORD SetColumnEdge = 3903;  // BOOL (hwnd, col, row, int16 edges, int16 width, int16, int16)
-inline constexpr WORD GetCellRect = 3915;    // BOOL (hwnd, col, row, RECT*): FALSE when not in view
-inline constexpr WORD ShowRow = 3922;        // BOOL (hwnd, row, BOOL show)
-inline constexpr WORD ShowColumn = 3923;     // BOOL (hwnd, col, BOOL show)
-inline constexpr WORD GetCellArea = 3938;    // BOOL (hwnd, RECT*)
+inline constexpr WORD CellAtPoint = 3707;      // BOOL (hwnd, int32* col, int32* row, int16 x, int16 y)
+inline constexpr WORD SetFrozen = 3800;        // BOOL (hwnd, int32 cols, int32 rows)
+inline constexpr WORD SetChoice = 3806;        // BOOL (hwnd, col, row, LPCSTR index in decimal)
+inline constexpr WORD GetValue = 3808;         // BOOL (hwnd, col, row, LPSTR buffer)
+inline constexpr WORD SetGridColours = 3813;   // BOOL (hwnd, COLORREF beyond the cells, COLORREF lines)
+// A combo-box message to a cell's items; lParam is pointer-sized, so texts pass.
+inline constexpr WORD ChoiceMessage = 3851; // LONG (hwnd, col, row, WORD message, WORD wParam, LPARAM lParam)
+inline constexpr WORD SetNumber = 3860;     // BOOL (hwnd, col, row, double)
+inline constexpr WORD GetPressedCell = 3884;  // BOOL (hwnd, int32* col, int32* row)
+inline constexpr WORD SetColumnEdge = 3903;   // BOOL (hwnd, col, row, int16 edges, int16 width, int16, int16)
+inline constexpr WORD GetCellRect = 3915;     // BOOL (hwnd, col, row, RECT*): FALSE when not in view
+inline constexpr WORD ShowRow = 3922;         // BOOL (hwnd, row, BOOL show)
+inline constexpr WORD ShowColumn = 3923;      // BOOL (hwnd, col, BOOL show)
+inline constexpr WORD GetCellArea = 3938;     // BOOL (hwnd, RECT*)
 inline constexpr WORD SetColumnPixels = 3943; // BOOL (hwnd, col, int16 pixels)
-inline constexpr WORD SetRowPixels = 3945;   // BOOL (hwnd, row, int16 pixels)
+inline constexpr WORD SetRowPixels = 3945;    // BOOL (hwnd, row, int16 pixels)
 
 using ShowCellProc = BOOL (*)(HWND, Cell, Cell, int16);
 using CellProc = BOOL (*)(HWND, Cell, Cell);
@@ -151,7 +157,7 @@ using CellAtPointProc = BOOL (*)(HWND, int32*, int32*, int16, int16);
 using SetFrozenProc = BOOL (*)(HWND, int32, int32);
 using GetValueProc = BOOL (*)(HWND, Cell, Cell, LPSTR);
 using SetGridColoursProc = BOOL (*)(HWND, COLORREF, COLORREF);
-using ChoiceMessageProc = LONG (*)(HWND, Cell, Cell, WORD, WORD, LONG);
+using ChoiceMessageProc = LONG (*)(HWND, Cell, Cell, WORD, WORD, LPARAM);
 using SetNumberProc = BOOL (*)(HWND, Cell, Cell, double);
 using SetColumnEdgeProc = BOOL (*)(HWND, Cell, Cell, int16, int16, int16, int16);
 using GetCellRectProc = BOOL (*)(HWND, Cell, Cell, RECT*);
