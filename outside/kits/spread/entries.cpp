@@ -4,6 +4,7 @@
 #include "spread/startup.h"
 #include "window.h"
 
+#include "win/controldefs.h"
 #include "win/gdi.h"
 #include "win/modules.h"
 
@@ -243,13 +244,13 @@ BOOL SetBlockTextEntry(HWND window, Cell column, Cell row, Cell column2, Cell ro
 
 // The standard messages of a combo box, answered from a cell's own items.
 namespace combo {
-constexpr WORD AddString = WM_USER + 3;
-constexpr WORD GetCount = WM_USER + 6;
-constexpr WORD GetCurSel = WM_USER + 7;
-constexpr WORD InsertString = WM_USER + 10;
-constexpr WORD ResetContent = WM_USER + 11;
-constexpr WORD SetCurSel = WM_USER + 14;
-constexpr LONG Error = -1;
+constexpr WORD AddString = CB_ADDSTRING;
+constexpr WORD GetCount = CB_GETCOUNT;
+constexpr WORD GetCurSel = CB_GETCURSEL;
+constexpr WORD InsertString = CB_INSERTSTRING;
+constexpr WORD ResetContent = CB_RESETCONTENT;
+constexpr WORD SetCurSel = CB_SETCURSEL;
+constexpr LONG Error = CB_ERR;
 } // namespace combo
 
 LONG ChoiceMessageEntry(HWND window, Cell column, Cell row, WORD message, WORD wParam, LPARAM lParam)

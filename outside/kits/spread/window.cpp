@@ -18,6 +18,8 @@ namespace spread {
 namespace {
 
 constexpr int EditorId = 1;
+// Posted to the grid once a choice cell's list closed: wParam 1 with a choice.
+constexpr UINT ListClosedMessage = WM_USER + 0x3F00;
 
 std::unordered_map<WORD, std::unique_ptr<GridWindow>>& Grids()
 {
@@ -276,21 +278,19 @@ void BeginEdit(HWND window, const std::string* typed)
     g->before = g->grid.Text(cell.first, cell.second);
     if (type.kind == CellKind::Choice) {
         const auto& items = g->grid.ItemsOf(cell.first, cell.second);
-        int shown = static_cast<int>(std::min<std::size_t>(items.size(), 8));
-        int itemHeight = rect->bottom - rect->top;
-        POINT corner{rect->left, rect->bottom};
-        ClientToScreen(window, &corner);
-        HWND list = CreateWindow("listbox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, corner.x, corner.y,
-                                 rect->right - rect->left, std::max(shown, 1) * 16 + 2, window, HMENU(),
-                                 HINSTANCE(), nullptr);
-        if (!list)
+        int shown = static_cast<int>(std::clamp<std::size_t>(items.size(), 1, 8));
+        HWND combo =
+            CreateWindow("combobox", "", WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, rect->left, rect->top,
+                         rect->right - rect->left, rect->bottom - rect->top + shown * 16 + 2, window,
+                         HMENU(static_cast<WORD>(EditorId)), HINSTANCE(), nullptr);
+        if (!combo)
             return;
-        (void)itemHeight;
-        SendMessage(list, WM_SETFONT, FontFor(*g, cell.first, cell.second).value(), FALSE);
+        SendMessage(combo, WM_SETFONT, FontFor(*g, cell.first, cell.second).value(), FALSE);
         for (const std::string& item : items)
-            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
-        SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(g->grid.ChosenItem(cell.first, cell.second)), 0);
-        g->editor = list;
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(g->grid.ChosenItem(cell.first, cell.second)), 0);
+        g->editor = combo;
+        g->chosen = false;
     } else {
         HWND edit = CreateWindow("edit", g->before.c_str(), WS_CHILD | ES_AUTOHSCROLL, rect->left + 2,
                                  rect->top + 2, rect->right - rect->left - 4, rect->bottom - rect->top - 4,
@@ -314,6 +314,8 @@ void BeginEdit(HWND window, const std::string* typed)
     ShowWindow(g->editor, SW_SHOW);
     InvalidateRect(window, nullptr, TRUE);
     SetFocus(g->editor);
+    if (type.kind == CellKind::Choice)
+        SendMessage(g->editor, CB_SHOWDROPDOWN, TRUE, 0);
 }
 
 // The number typed in a number cell, written with the type's decimals;
@@ -365,7 +367,8 @@ void Refresh(GridWindow& g)
         return;
     UpdateScrollBars(g);
     PlaceEditor(g);
-    InvalidateRect(g.window, nullptr, TRUE);
+    // The cell's editor is painted again over the cells.
+    RedrawWindow(g.window, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void EndEdit(HWND window, bool keep)
@@ -379,7 +382,7 @@ void EndEdit(HWND window, bool keep)
     bool list = g->grid.TypeOf(cell.first, cell.second).kind == CellKind::Choice;
     std::string text;
     if (list) {
-        auto index = SendMessage(editor, LB_GETCURSEL, 0, 0);
+        auto index = SendMessage(editor, CB_GETCURSEL, 0, 0);
         const auto& items = g->grid.ItemsOf(cell.first, cell.second);
         text = index >= 0 && static_cast<std::size_t>(index) < items.size()
                    ? items[static_cast<std::size_t>(index)]
@@ -451,6 +454,10 @@ LRESULT EditorProcedure(HWND editor, UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_KEYDOWN: {
         auto [column, row] = g->editing;
+        // A dropped list closes first, with its choice or without; the
+        // grid hears it close.
+        if (list && SendMessage(editor, CB_GETDROPPEDSTATE, 0, 0) && wParam != VK_TAB)
+            break;
         switch (wParam) {
         case VK_ESCAPE:
             EndEdit(window, false);
@@ -476,13 +483,6 @@ LRESULT EditorProcedure(HWND editor, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     }
-    case WM_LBUTTONUP:
-        if (list) {
-            LRESULT result = CallWindowProc(procedure, editor, message, wParam, lParam);
-            EndEdit(window, true);
-            return result;
-        }
-        break;
     case WM_KILLFOCUS: {
         LRESULT result = CallWindowProc(procedure, editor, message, wParam, lParam);
         HWND next{static_cast<WORD>(wParam)};
@@ -766,6 +766,20 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_HSCROLL:
     case WM_VSCROLL:
         OnScroll(window, message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, lParam);
+        return 0;
+    case WM_COMMAND:
+        // The choice cell's combo box: its list closed, with a choice or without.
+        if (g && g->editor && LOWORD(lParam) == g->editor.value()) {
+            if (HIWORD(lParam) == CBN_SELENDOK || HIWORD(lParam) == CBN_SELENDCANCEL)
+                g->chosen = HIWORD(lParam) == CBN_SELENDOK;
+            else if (HIWORD(lParam) == CBN_CLOSEUP)
+                PostMessage(window, ListClosedMessage, g->chosen ? 1 : 0, 0);
+            return 0;
+        }
+        break;
+    case ListClosedMessage:
+        if (g && g->editor)
+            EndEdit(window, wParam != 0);
         return 0;
     case EditEndedMessage:
     case CellLeavingMessage:

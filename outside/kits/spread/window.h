@@ -18,12 +18,13 @@ struct GridWindow {
     HFONT font; // the window's own font (WM_SETFONT); the system font when none
     COLORREF beyond = 0;
     COLORREF lines = 0;
-    // In-cell editing: the edit control or drop-down list, and the cell.
+    // In-cell editing: the edit control or combo box, and the cell.
     HWND editor;
     WNDPROC editorProcedure;
     CellKey editing{0, 0};
     std::string before;
     bool ending = false;
+    bool chosen = false; // the choice cell's list closed with a choice
     // A button cell held down, and the last one clicked.
     CellKey pressing{0, 0};
     CellKey pressed{0, 0};

@@ -218,8 +218,8 @@ TEST_F(Grids, AChoiceCellsItemsAnswerTheComboBoxMessages)
 {
     LoadDataScreen();
     auto message = Call<ChoiceMessageProc>(ChoiceMessage);
-    constexpr WORD AddString = WM_USER + 3, GetCurSel = WM_USER + 7, InsertString = WM_USER + 10,
-                   ResetContent = WM_USER + 11, SetCurSel = WM_USER + 14;
+    constexpr WORD AddString = CB_ADDSTRING, GetCurSel = CB_GETCURSEL, InsertString = CB_INSERTSTRING,
+                   ResetContent = CB_RESETCONTENT, SetCurSel = CB_SETCURSEL;
     EXPECT_EQ(message(grid, 3, 1, ResetContent, 0, 0), 0);
     std::string red = "Red", blue = "Blue", green = "Green";
     auto pointer = [](const std::string& s) { return reinterpret_cast<LPARAM>(s.c_str()); };
@@ -440,9 +440,9 @@ TEST_F(Grids, AChoiceCellChoosesByLetterAndFromItsList)
     program.Key(VK_DOWN);
     program.KeyUp(VK_MENU);
     program.PumpUntilIdle();
-    HWND list = program.FindByClass("listbox");
-    ASSERT_TRUE(list) << "the cell's list drops down";
-    EXPECT_EQ(GetFocus(), list);
+    HWND list = program.FindByClass("combobox", grid);
+    ASSERT_TRUE(list) << "the cell's combo box drops its list down";
+    EXPECT_TRUE(SendMessage(list, CB_GETDROPPEDSTATE, 0, 0));
     program.Key(VK_DOWN);
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
