@@ -20,6 +20,10 @@ namespace {
 constexpr int EditorId = 1;
 // Posted to the grid once a choice cell's list closed: wParam 1 with a choice.
 constexpr UINT ListClosedMessage = WM_USER + 0x3F00;
+// Posted while redraw is held back, to show the changes after the batch.
+constexpr UINT RefreshMessage = WM_USER + 0x3F01;
+
+void RefreshNow(GridWindow& g);
 
 std::unordered_map<WORD, std::unique_ptr<GridWindow>>& Grids()
 {
@@ -363,13 +367,27 @@ GridWindow* FindGrid(HWND window)
 
 void Refresh(GridWindow& g)
 {
-    if (!g.Setting(RedrawSetting))
+    // Held back, the changes of a batch show once the batch is over: the
+    // program's loop comes round to the posted message.
+    if (!g.Setting(RedrawSetting)) {
+        if (!g.refreshPosted)
+            g.refreshPosted = PostMessage(g.window, RefreshMessage, 0, 0) != 0;
         return;
+    }
+    RefreshNow(g);
+}
+
+namespace {
+
+void RefreshNow(GridWindow& g)
+{
     UpdateScrollBars(g);
     PlaceEditor(g);
     // The cell's editor is painted again over the cells.
     RedrawWindow(g.window, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
+
+} // namespace
 
 void EndEdit(HWND window, bool keep)
 {
@@ -777,6 +795,12 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
             return 0;
         }
         break;
+    case RefreshMessage:
+        if (g) {
+            g->refreshPosted = false;
+            RefreshNow(*g);
+        }
+        return 0;
     case ListClosedMessage:
         if (g && g->editor)
             EndEdit(window, wParam != 0);

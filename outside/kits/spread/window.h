@@ -24,7 +24,8 @@ struct GridWindow {
     CellKey editing{0, 0};
     std::string before;
     bool ending = false;
-    bool chosen = false; // the choice cell's list closed with a choice
+    bool chosen = false;        // the choice cell's list closed with a choice
+    bool refreshPosted = false; // changes wait for the end of a batch
     // A button cell held down, and the last one clicked.
     CellKey pressing{0, 0};
     CellKey pressed{0, 0};
@@ -36,7 +37,8 @@ struct GridWindow {
 
 GridWindow* FindGrid(HWND window);
 
-// Repaints the grid and sets its scroll bars, unless redraw is held back.
+// Repaints the grid and sets its scroll bars; while redraw is held back,
+// once the batch of changes running now is over.
 void Refresh(GridWindow& grid);
 // Makes a cell the active one: an edit in progress ends, then the grid tells
 // itself (and so its parent) that the active cell changes. False when the

@@ -473,6 +473,21 @@ TEST_F(Grids, AButtonCellTellsTheParentWhenClicked)
     EXPECT_EQ(std::make_pair(column, row), std::make_pair(2, 6));
 }
 
+// A data screen holds redraw back for its load and never lets it go.
+TEST_F(Grids, CellsChangedWhileRedrawIsHeldBackShowOnceTheBatchIsOver)
+{
+    LoadDataScreen();
+    Call<SetSettingProc>(SetSetting)(grid, RedrawSetting, FALSE);
+    Call<SetColoursProc>(SetColours)(grid, 2, 2, RGB(255, 0, 0), RGB(0, 0, 0));
+    RECT rect{};
+    ASSERT_TRUE(Call<GetCellRectProc>(GetCellRect)(grid, 2, 2, &rect));
+    POINT inside{static_cast<std::int16_t>(rect.left + 3), static_cast<std::int16_t>(rect.top + 3)};
+    ClientToScreen(grid, &inside);
+    EXPECT_NE(program.PixelAt(inside.x, inside.y), RGB(255, 0, 0)) << "not while the batch runs";
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(inside.x, inside.y), RGB(255, 0, 0));
+}
+
 // A procedure put in front of the kit's hears its notifications first; what
 // it answers goes no further.
 LRESULT Answering(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
