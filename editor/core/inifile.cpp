@@ -98,6 +98,9 @@ void LoadTemplateDirectory()
 
 BOOL IsTemplatePath(const char* path)
 {
+    // Before the directory is known no path lies in it.
+    if (TemplateDirectory.IsEmpty())
+        return FALSE;
     CString prefix = CString(path ? path : "").Left(TemplateDirectory.GetLength());
     return prefix.GetLength() == TemplateDirectory.GetLength() &&
            prefix.CompareNoCase(TemplateDirectory) == 0;

@@ -1,0 +1,251 @@
+// The project file: the settings saved byte for byte in their sections with
+// the input file written beside it, files of every version read with the
+// documented values for what they lack and saved back as the current
+// version, and failures that lose nothing.
+#include "editorcore.h"
+#include "inifile.h"
+#include "veloradoc.h"
+
+#include "harness/messageboxes.h"
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <string>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/editor/core/tests/projects/" + name);
+}
+
+// Every setting the file holds away from its new-project value.
+void SetEverySavedSetting(CVeloraDoc& doc)
+{
+    doc.m_strProjectTitle = "Small \"Office\" Building";
+    doc.m_lCreationTime = 1700000000;
+    doc.m_strUserLibrary = "MYLIB.LIB";
+    doc.m_strInputFile = "PROJ.INP";
+    doc.m_strWeatherFile = "CHICAGO.BIN";
+    doc.m_strWeatherLocation = "CHICAGO, IL";
+    doc.m_fLatitude = 41.98f;
+    doc.m_fLongitude = -87.9f;
+    doc.m_nTimeZone = -6;
+    doc.m_nSelectedMap = 3;
+    doc.m_lMapEast = 2800000;
+    doc.m_lMapNorth = 500000;
+    doc.m_lMapWest = 2700000;
+    doc.m_lMapSouth = 400000;
+    doc.m_nBuildingMenu = 2;
+    doc.m_n3DAzimuth = 45;
+    doc.m_n3DElevation = 60;
+    doc.m_n3DViewAngle = 20;
+    doc.m_n3DDistance = 1500;
+    doc.m_n3DRenderMode = 2;
+    doc.m_n3DSelectionMode = 3;
+    for (int i = 0; i < 11; ++i)
+        doc.m_n3DDisplay[i] = static_cast<int16_t>(i % 2);
+    const int16_t plan[6] = {1, 0, 1, 0, 0, 1};
+    std::copy(std::begin(plan), std::end(plan), doc.m_nPlanSwitch);
+    doc.m_nPlanAzimuth = 90;
+    doc.m_nPlanElevation = 30;
+    doc.m_nPlanViewAngle = 15;
+    doc.m_nPlanDistance = 3000;
+    doc.m_nPlanRenderMode = 1;
+    doc.m_nZoneLoads[0] = 1;
+    doc.m_nZoneLoads[1] = 0;
+    doc.m_nWallGraphMode = 2;
+    doc.m_nBuildingLoop = 5;
+    doc.m_nScheduleMonth = 6;
+    doc.m_nScheduleDay = 15;
+    doc.m_nUtilityRate = 4;
+    doc.m_nSnapToGrid = 0;
+    doc.m_dCurPolySnapRadius = 6.5;
+    doc.m_dBckPolySnapRadius = 3.25;
+    doc.m_nMaxExprDependencies = 20;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// A number as the file writes it, right-aligned, with its comma.
+std::string Field(double value, int width = 8)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*g,", width, value);
+    return text;
+}
+
+} // namespace
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        drives.Map('T', scratch.Path());
+        ASSERT_TRUE(AfxStartModules());
+        std::string keys = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+        ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
+        ASSERT_EQ(TESSAROINITIALIZE(), 1);
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        LoadTemplateDirectory();
+    }
+    void TearDown() override { AfxStopModules(); }
+
+    // Saves the document as T:\PROJ.VLP beside its input file.
+    BOOL Save(CVeloraDoc& doc)
+    {
+        doc.m_strInputDir = "T:\\";
+        return doc.OnSaveDocument("T:\\PROJ.VLP");
+    }
+
+    harness::TestDrives drives;
+    harness::TemporaryDirectory scratch;
+};
+
+TEST_F(ProjectFile, SavesEverySettingInItsSectionWithTheInputFileBesideIt)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(Save(doc));
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), Fixture("SETTINGS.VLP"));
+    EXPECT_FALSE(scratch.Read("PROJ.INP").empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_STREQ(ProjectName, "PROJ");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+}
+
+TEST_F(ProjectFile, ReadsBackWhatItSavedAndSavesItAgainUnchanged)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    scratch.Write("PROJ.VLP", Fixture("SETTINGS.VLP"));
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_STREQ(doc.m_strProjectTitle, "Small 'Office' Building");
+    EXPECT_EQ(doc.m_nPlanDistance, 3000);
+    EXPECT_EQ(doc.m_dBckPolySnapRadius, 3.25);
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\");
+    ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), Fixture("SETTINGS.VLP"));
+}
+
+TEST_F(ProjectFile, ATitleOver40CharactersIsSavedWholeAndReadBackCut)
+{
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = std::string(45, 'T').c_str();
+    doc.m_strInputFile = "PROJ.INP";
+    ASSERT_TRUE(Save(doc));
+    EXPECT_NE(scratch.Read("PROJ.VLP").find("\"" + std::string(45, 'T') + "\""), std::string::npos);
+    CVeloraDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_STREQ(loaded.m_strProjectTitle, std::string(40, 'T').c_str());
+}
+
+TEST_F(ProjectFile, OlderAndNewerVersionsLoadWithTheDocumentedValuesAndSaveAsTheCurrentOne)
+{
+    struct Case {
+        const char* file;
+        int16_t utilityRate, snapToGrid;
+        double currentRadius, backgroundRadius;
+        int16_t maximum;
+    };
+    // The shipped VELORA.INI snaps to the grid with radii 5.5 and 4.5.
+    const Case cases[] = {
+        {"VERSION1.VLP", 0, 1, 5.5, 4.5, 12},
+        {"VERSION2.VLP", 4, 1, 5.5, 4.5, 12},
+        {"VERSION3.VLP", 4, 0, 6.5, 3.25, 12},
+        {"VERSION5.VLP", 4, 0, 6.5, 3.25, 20},
+    };
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    for (const Case& c : cases) {
+        scratch.Write("PROJ.VLP", Fixture(c.file));
+        CVeloraDoc doc;
+        doc.m_nUtilityRate = 9;
+        doc.m_nMaxExprDependencies = 9;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP")) << c.file;
+        EXPECT_EQ(doc.m_nScheduleDay, 15) << c.file;
+        EXPECT_EQ(doc.m_nUtilityRate, c.utilityRate) << c.file;
+        EXPECT_EQ(doc.m_nSnapToGrid, c.snapToGrid) << c.file;
+        EXPECT_EQ(doc.m_dCurPolySnapRadius, c.currentRadius) << c.file;
+        EXPECT_EQ(doc.m_dBckPolySnapRadius, c.backgroundRadius) << c.file;
+        EXPECT_EQ(doc.m_nMaxExprDependencies, c.maximum) << c.file;
+        ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        std::string expected = Fixture("SETTINGS.VLP");
+        Replace(expected, "Parameters\r\n\r\n       4,", "Parameters\r\n\r\n" + Field(c.utilityRate));
+        Replace(expected, "       0,      6.5,     3.25,",
+                Field(c.snapToGrid) + Field(c.currentRadius, 9) + Field(c.backgroundRadius, 9));
+        Replace(expected, "Dependencies\r\n\r\n      20,", "Dependencies\r\n\r\n" + Field(c.maximum));
+        EXPECT_EQ(scratch.Read("PROJ.VLP"), expected) << c.file;
+    }
+}
+
+TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    std::string text = Fixture("SETTINGS.VLP");
+    Replace(text, "      45,      60,      20,", "     400,      60,       0,"); // azimuth, view angle
+    Replace(text, "       6,      15,", "       1,      30,");                   // 30 February
+    scratch.Write("PROJ.VLP", text);
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(doc.m_n3DAzimuth, 360);
+    EXPECT_EQ(doc.m_n3DViewAngle, 1);
+    EXPECT_EQ(doc.m_nScheduleMonth, 0);
+    EXPECT_EQ(doc.m_nScheduleDay, 1);
+}
+
+TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentEmpty)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    std::string text = Fixture("SETTINGS.VLP");
+    for (size_t length : {text.size() / 2, text.find("Weather File"), size_t{0}}) {
+        scratch.Write("PROJ.VLP", text.substr(0, length));
+        CVeloraDoc doc;
+        doc.m_strProjectTitle = "Before";
+        doc.m_n3DAzimuth = 99;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP")) << length;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << length;
+        EXPECT_EQ(boxes.Shown()[0].text, "Failed to open document.");
+        EXPECT_STREQ(doc.m_strProjectTitle, "");
+        EXPECT_EQ(doc.m_n3DAzimuth, 10);
+    }
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    ASSERT_TRUE(Save(doc));
+    std::string before = scratch.Read("PROJ.VLP");
+    doc.m_strProjectTitle = "Changed";
+    doc.m_strInputDir = "T:\\MISSING\\";
+    doc.m_strInputFile = "OTHER.INP";
+    doc.SetModifiedFlag();
+    harness::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "Failed to save document.");
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
+    EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
+{
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "A.INP"), "T:\\P\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "C:\\X\\A.INP"), "C:\\X\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "\\X\\A.INP"), "\\X\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", ""), "");
+}
