@@ -1,7 +1,5 @@
 // The numbered entries of the tree kit, and the module's life: the tree
 // class is there from the first tree made to the module's end.
-#include "entries.h"
-
 #include "window.h"
 
 #include "win/gdi.h"
@@ -446,7 +444,7 @@ template <typename Procedure> FARPROC Numbered(Procedure procedure)
     return reinterpret_cast<FARPROC>(procedure);
 }
 
-const NumberedEntry Entries[] = {
+const modules::NumberedEntry Entries[] = {
     {Create, Numbered(&CreateEntry)},
     {SetNotify, Numbered(&SetNotifyEntry)},
     {SetPictureCell, Numbered(&SetPictureCellEntry)},
@@ -492,23 +490,7 @@ const NumberedEntry Entries[] = {
 
 void ExitTreeModule(void*);
 
-// The kit's place in the module table while it is mapped.
-class KitModule {
-public:
-    KitModule() : m_instance(modules::Register(ModuleName, Entries))
-    {
-        modules::SetHooks(m_instance, {nullptr, ExitTreeModule, nullptr});
-    }
-    ~KitModule() { modules::Unregister(m_instance); }
-    KitModule(const KitModule&) = delete;
-    KitModule& operator=(const KitModule&) = delete;
-    HINSTANCE Instance() const { return m_instance; }
-
-private:
-    HINSTANCE m_instance;
-};
-
-KitModule library;
+modules::NumberedLibrary library(ModuleName, Entries, {nullptr, ExitTreeModule, nullptr});
 
 HINSTANCE KitInstance()
 {
@@ -523,16 +505,3 @@ void ExitTreeModule(void*)
 } // namespace
 
 } // namespace tree
-
-namespace internal {
-
-FARPROC TreeKitEntry(WORD number)
-{
-    for (const tree::NumberedEntry& entry : tree::Entries) {
-        if (entry.number == number)
-            return entry.procedure;
-    }
-    return nullptr;
-}
-
-} // namespace internal

@@ -2,7 +2,6 @@
 // the component tree does: a picture for each kind of node, the two-state
 // marker on nodes with children to open, a look set up as the editor sets
 // it, and nodes opened and closed from the notification callback.
-#include "../entries.h"
 #include "tree/tree.h"
 
 #include "win/display.h"
@@ -10,6 +9,7 @@
 #include "win/kernel.h"
 #include "win/user.h"
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -20,9 +20,11 @@ namespace {
 using namespace tree;
 using namespace tree::entry;
 
+HINSTANCE kit;
+
 template <typename Procedure> Procedure Entry(WORD number)
 {
-    return reinterpret_cast<Procedure>(internal::TreeKitEntry(number));
+    return reinterpret_cast<Procedure>(GetProcAddress(kit, MAKEINTRESOURCE(number)));
 }
 
 struct Component {
@@ -147,6 +149,11 @@ LRESULT FrameProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 int main()
 {
     display::Start("Tree kit demo");
+    kit = LoadLibrary(ModuleName);
+    if (kit.value() < HINSTANCE_ERROR || !Entry<CreateProc>(Create)) {
+        std::fprintf(stderr, "the tree kit did not load\n");
+        return 1;
+    }
     WNDCLASS wc{};
     wc.lpfnWndProc = FrameProcedure;
     wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_BTNFACE + 1));

@@ -2,11 +2,11 @@
 // component tree builds it, node numbers and user data, opening and closing
 // from the callback, the mouse and the keyboard with their notifications,
 // and what the window draws.
-#include "entries.h"
 #include "tree/tree.h"
 
 #include "harness/harness.h"
 #include "win/gdi.h"
+#include "win/kernel.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,8 @@ namespace {
 
 template <typename Procedure> Procedure Entry(WORD number)
 {
-    auto procedure = reinterpret_cast<Procedure>(internal::TreeKitEntry(number));
+    auto procedure =
+        reinterpret_cast<Procedure>(GetProcAddress(GetModuleHandle(ModuleName), MAKEINTRESOURCE(number)));
     EXPECT_TRUE(procedure) << "entry " << number;
     return procedure;
 }
