@@ -102,26 +102,65 @@ void CTextRecordFile::SkipBlanksAndComments()
 CString CTextRecordFile::ReadString()
 {
     SkipBlanksAndComments();
-    std::string text;
     char ch = GetChar();
-    int limit = QuotedTextLimit;
-    if (ch != '"') {
-        limit = BareTextLimit;
-        text += ch;
-    }
+    if (ch == '"')
+        return ReadQuotedText();
+    std::string text(1, ch);
     int count = 0;
     ch = GetChar();
-    while (ch != '"' && !IsLineEnd() && count < limit) {
+    while (ch != '"' && !IsLineEnd() && count < BareTextLimit) {
         text += ch;
         ++count;
         ch = GetChar();
     }
     // The last character of a file without a final line feed belongs to the text.
-    if (ch != '"' && IsLineEnd() && !IsLineFeed(ch) && count < limit)
+    if (ch != '"' && IsLineEnd() && !IsLineFeed(ch) && count < BareTextLimit)
         text += ch;
     // Skip the rest of the field, up to and including its comma.
     while (!IsFieldSeparator(ch) && !IsLineEnd())
         ch = GetChar();
+    return CString(text);
+}
+
+// The closing quote of a text begun at `start`: the writer always pads a
+// text with blanks before its comma, so a quote followed by blanks and a
+// comma ends it even when the text holds quotes and commas of its own
+// (older files). Failing that, a quote right before a comma, then any quote.
+uint16_t CTextRecordFile::FindClosingQuote(uint16_t start) const
+{
+    auto lineEnd = static_cast<uint16_t>(m_nLineLength);
+    uint16_t beforeComma = lineEnd, anyQuote = lineEnd;
+    for (uint16_t i = start; i < lineEnd; ++i) {
+        if (m_szLine[i] != '"')
+            continue;
+        uint16_t next = static_cast<uint16_t>(i + 1);
+        while (next < lineEnd && m_szLine[next] == ' ')
+            ++next;
+        bool commaFollows = next < lineEnd && IsFieldSeparator(m_szLine[next]);
+        if (commaFollows && next > i + 1)
+            return i;
+        if (commaFollows && beforeComma == lineEnd)
+            beforeComma = i;
+        if (anyQuote == lineEnd)
+            anyQuote = i;
+    }
+    return beforeComma != lineEnd ? beforeComma : anyQuote;
+}
+
+CString CTextRecordFile::ReadQuotedText()
+{
+    uint16_t start = m_nColumn;
+    uint16_t end = FindClosingQuote(start);
+    uint16_t textEnd = end;
+    while (textEnd > start && IsLineFeed(m_szLine[textEnd - 1]))
+        --textEnd;
+    std::string text(m_szLine + start, std::min<size_t>(textEnd - start, QuotedTextLimit));
+    m_nColumn = end;
+    if (!IsLineEnd())
+        ++m_nColumn; // the closing quote
+    // The rest of the field, up to and including its comma.
+    while (!IsLineEnd() && !IsFieldSeparator(GetChar())) {
+    }
     return CString(text);
 }
 
@@ -195,17 +234,17 @@ void CTextRecordFile::EndLine()
 
 void CTextRecordFile::WriteString(const CString& text, int width)
 {
-    if (width >= LineLimit)
-        width = LineLimit - 1;
+    // A field never outgrows a line the reader can hold: past that the text
+    // is cut (the reader keeps only its first 40 characters anyway).
+    width = std::min(width, LineContentLimit - 2);
     int keep = std::max(width - 2, 0);
     int length = std::min(text.GetLength(), keep);
-    if (m_nColumn + width >= LineLimit)
-        EndLine();
     std::string field;
     field += '"';
     field.append(static_cast<const char*>(text), static_cast<size_t>(length));
     field += '"';
     field.append(static_cast<size_t>(std::max(width - 1 - length, 0)), ' ');
+    StartLineFor(field.size());
     WriteField(field.data(), field.size());
 }
 
@@ -218,9 +257,16 @@ void CTextRecordFile::WriteInteger(int32_t value, int width)
 
 void CTextRecordFile::WriteNumber(const char* text, int length)
 {
-    if (m_nColumn + length >= LineLimit)
-        EndLine();
+    StartLineFor(static_cast<size_t>(length));
     WriteField(text, static_cast<size_t>(length));
+}
+
+// Ends the line when a field of `length` characters and its comma would not
+// fit before the line end the reader keeps room for.
+void CTextRecordFile::StartLineFor(size_t length)
+{
+    if (m_nColumn > 0 && m_nColumn + length + 1 > static_cast<size_t>(LineContentLimit))
+        EndLine();
 }
 
 void CTextRecordFile::WriteReal(float value, int width)

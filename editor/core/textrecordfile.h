@@ -8,7 +8,9 @@
 //
 // Known limits of the format, kept because project files are shared with the
 // results viewer: a quoted text reads back as at most its first 40
-// characters, and a double quote inside a text ends it.
+// characters, and writers never put a double quote inside one. A text ends
+// at a quote followed by blanks and a comma, which is how it is written, so
+// older files whose texts hold quotes and commas read field for field.
 #pragma once
 
 #include "classlib.h"
@@ -76,10 +78,16 @@ public:
 
 private:
     static constexpr int LineLimit = 256;
+    // What a line may hold before its line feed, which the reader's line
+    // buffer keeps too.
+    static constexpr int LineContentLimit = LineLimit - 2;
 
     CString ReadNumberText();
+    CString ReadQuotedText();
+    uint16_t FindClosingQuote(uint16_t start) const;
     void WriteField(const char* text, size_t length);
     void WriteNumber(const char* text, int length);
+    void StartLineFor(size_t length);
 
     int16_t m_bLoading = 0;
     int16_t m_nLine = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 using velora::CTextRecordFile;
@@ -90,7 +91,7 @@ TEST_F(TextRecordFileTest, ReadingFollowsTheWrittenLayoutAndItsLimits)
         << "a quoted text keeps 40 characters";
     EXPECT_EQ(file.ReadInteger(), 42);
     EXPECT_FLOAT_EQ(file.ReadReal(), -1.25f);
-    EXPECT_EQ(file.ReadString(), "cut") << "a double quote ends a text";
+    EXPECT_EQ(file.ReadString(), "cut\"here") << "a quote inside a text does not end it";
     EXPECT_EQ(file.ReadString(), "bare-text-longer") << "an unquoted text keeps 16 characters";
     int16_t seven = 0;
     file >> seven;
@@ -105,6 +106,62 @@ TEST_F(TextRecordFileTest, ReadingFollowsTheWrittenLayoutAndItsLimits)
         e->Delete();
     }
     EXPECT_TRUE(endOfFile) << "reading past the last field raises end of file";
+}
+
+TEST_F(TextRecordFileTest, TextsWithQuotesCommasOrMoreThan40CharactersKeepLaterFieldsInPlace)
+{
+    std::string long45 = std::string(41, 'x') + ", north";
+    SetContent("\"SITE \"A\", NORTH\"   ,       5,\r\n"
+               "\"" +
+               long45 +
+               "\"  ,       6,\r\n"
+               "\"plain\",       7,\r\n");
+    CTextRecordFile file(path.c_str(), CTextRecordFile::modeLoad);
+    EXPECT_EQ(file.ReadString(), "SITE \"A\", NORTH");
+    EXPECT_EQ(file.ReadInteger(), 5);
+    EXPECT_EQ(file.ReadString(), CString(long45.substr(0, 40).c_str()));
+    EXPECT_EQ(file.ReadInteger(), 6);
+    EXPECT_EQ(file.ReadString(), "plain") << "a quote right before the comma ends a text too";
+    EXPECT_EQ(file.ReadInteger(), 7);
+}
+
+TEST_F(TextRecordFileTest, NoWrittenLineOutgrowsWhatTheReaderHolds)
+{
+    struct Case {
+        const char* what;
+        int before; // numbers of 8 columns and a comma written first
+        int textLength;
+    };
+    const Case cases[] = {
+        {"a text of 252 characters", 0, 252},
+        {"a text longer than a line", 0, 300},
+        {"a text after numbers", 20, 80},
+        {"a number ending at column 255", 28, -1},
+    };
+    for (const Case& c : cases) {
+        std::string text = Written([&](CTextRecordFile& f) {
+            for (int i = 0; i < c.before; ++i)
+                f << int32_t(i);
+            if (c.textLength >= 0)
+                f << CString(std::string(static_cast<size_t>(c.textLength), 't').c_str());
+            f << int32_t(99) << int32_t(100);
+        });
+        size_t start = 0;
+        for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
+            EXPECT_LE(end - start, 254u) << c.what;
+            start = end + 2;
+        }
+        EXPECT_LE(text.size() - start, 254u) << c.what;
+        CTextRecordFile file(path.c_str(), CTextRecordFile::modeLoad);
+        for (int i = 0; i < c.before; ++i)
+            EXPECT_EQ(file.ReadInteger(), i) << c.what;
+        if (c.textLength >= 0) {
+            std::string kept(static_cast<size_t>(std::min(c.textLength, 40)), 't');
+            EXPECT_EQ(file.ReadString(), CString(kept.c_str())) << c.what;
+        }
+        EXPECT_EQ(file.ReadInteger(), 99) << c.what;
+        EXPECT_EQ(file.ReadInteger(), 100) << c.what;
+    }
 }
 
 TEST_F(TextRecordFileTest, ANumberAtTheVeryEndOfTheFileKeepsItsLastDigit)
