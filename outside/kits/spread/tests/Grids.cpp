@@ -181,6 +181,21 @@ TEST_F(Grids, TheKitLoadsByItsDosNamesAndAnswersByNumberOnly)
     EXPECT_FALSE(Call<SetCountProc>(SetRowCount)(HWND(parent), 3)) << "a window that is no grid";
 }
 
+TEST_F(Grids, ReleaseTakesTheClassAwayOnceNoGridIsOpenAndStartBringsItBack)
+{
+    auto release = reinterpret_cast<ReleaseProc>(GetProcAddress(start, MAKEINTRESOURCE(Release)));
+    auto startKit = reinterpret_cast<StartProc>(GetProcAddress(start, MAKEINTRESOURCE(Start)));
+    ASSERT_TRUE(release && startKit);
+    WNDCLASS found{};
+    EXPECT_FALSE(release()) << "a grid is still open";
+    EXPECT_TRUE(GetClassInfo(HINSTANCE(), ClassName, &found));
+    DestroyWindow(grid);
+    EXPECT_TRUE(release());
+    EXPECT_FALSE(GetClassInfo(HINSTANCE(), ClassName, &found));
+    EXPECT_TRUE(startKit(HINSTANCE()));
+    EXPECT_TRUE(GetClassInfo(HINSTANCE(), ClassName, &found));
+}
+
 TEST_F(Grids, CellsReadBackAsTheDataScreensSetThem)
 {
     LoadDataScreen();
