@@ -3,9 +3,9 @@
 // page taken as a metafile, and that metafile played into a page-sized
 // bitmap as a view at 100 % plays it.
 #include "graphkit/graphkit.h"
-#include "graphkit/internal.h"
 
 #include "win/gdi.h"
+#include "win/modules.h"
 #include "win/user.h"
 
 #include <benchmark/benchmark.h>
@@ -18,9 +18,16 @@ namespace {
 using namespace graphkit;
 using namespace graphkit::entry;
 
+// The kit as programs load it, by its DOS name.
+HINSTANCE Kit()
+{
+    HINSTANCE loaded = GetModuleHandle(ModuleName);
+    return loaded ? loaded : LoadLibrary(ModuleName);
+}
+
 template <typename Procedure> Procedure Call(WORD number)
 {
-    return reinterpret_cast<Procedure>(internal::GraphKitEntry(number));
+    return reinterpret_cast<Procedure>(GetProcAddress(Kit(), MAKEINTRESOURCE(number)));
 }
 
 constexpr int Hours = 8760, Series = 4;

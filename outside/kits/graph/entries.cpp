@@ -1,12 +1,12 @@
 // The numbered entries of GSWDLL16.DLL and their table.
 #include "drawing.h"
 #include "graphkit/graphkit.h"
-#include "graphkit/internal.h"
 
 #include "win/clipboard.h"
 #include "win/exports.h"
 #include "win/gdi.h"
 #include "win/memory.h"
+#include "win/modules.h"
 #include "win/user.h"
 
 #include <algorithm>
@@ -557,14 +557,7 @@ template <typename Procedure> FARPROC Numbered(Procedure procedure)
     return reinterpret_cast<FARPROC>(procedure);
 }
 
-struct NumberedEntry {
-    WORD number;
-    FARPROC procedure;
-};
-
-} // namespace
-
-const NumberedEntry Entries[] = {
+const modules::NumberedEntry Entries[] = {
     {Initialise, Numbered<InitialiseProc>(InitialiseEntry)},
     {ShutDown, Numbered<ShutDownProc>(ShutDownEntry)},
     {OpenPage, Numbered<OpenPageProc>(OpenPageEntry)},
@@ -628,16 +621,9 @@ const NumberedEntry Entries[] = {
     {FontFace, Numbered<FontFaceProc>(FontFaceEntry)},
 };
 
+// The kit's place in the module table while it is mapped, with its entries.
+modules::NumberedLibrary library(ModuleName, Entries);
+
+} // namespace
+
 } // namespace graphkit
-
-namespace internal {
-
-FARPROC GraphKitEntry(WORD number)
-{
-    for (const auto& e : graphkit::Entries)
-        if (e.number == number)
-            return e.procedure;
-    return nullptr;
-}
-
-} // namespace internal

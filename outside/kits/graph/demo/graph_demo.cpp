@@ -4,10 +4,10 @@
 // a page (a kit page with a viewport per object, handed out as a metafile
 // and played into the window at the page's proportions).
 #include "graphkit/graphkit.h"
-#include "graphkit/internal.h"
 
 #include "win/display.h"
 #include "win/gdi.h"
+#include "win/modules.h"
 #include "win/user.h"
 
 #include <algorithm>
@@ -20,9 +20,16 @@ namespace {
 using namespace graphkit;
 using namespace graphkit::entry;
 
+// The kit as programs load it, by its DOS name.
+HINSTANCE Kit()
+{
+    HINSTANCE loaded = GetModuleHandle(ModuleName);
+    return loaded ? loaded : LoadLibrary(ModuleName);
+}
+
 template <typename Procedure> Procedure Call(WORD number)
 {
-    return reinterpret_cast<Procedure>(internal::GraphKitEntry(number));
+    return reinterpret_cast<Procedure>(GetProcAddress(Kit(), MAKEINTRESOURCE(number)));
 }
 
 const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",

@@ -2,12 +2,12 @@
 // viewer's report pages drive it; the drawing is read back from the kit's
 // metafile of the page (page units, y upwards) and from the pixels it plays.
 #include "graphkit/graphkit.h"
-#include "graphkit/internal.h"
 #include "harness/headless.h"
 
 #include "win/clipboard.h"
 #include "win/gdi.h"
 #include "win/memory.h"
+#include "win/modules.h"
 #include "win/print.h"
 #include "win/user.h"
 
@@ -27,9 +27,16 @@ using namespace graphkit::entry;
 
 namespace {
 
+// The kit as programs load it, by its DOS name.
+HINSTANCE Kit()
+{
+    HINSTANCE loaded = GetModuleHandle(ModuleName);
+    return loaded ? loaded : LoadLibrary(ModuleName);
+}
+
 template <typename Procedure> Procedure Call(WORD number)
 {
-    auto procedure = reinterpret_cast<Procedure>(internal::GraphKitEntry(number));
+    auto procedure = reinterpret_cast<Procedure>(GetProcAddress(Kit(), MAKEINTRESOURCE(number)));
     if (!procedure)
         ADD_FAILURE() << "no entry " << number;
     return procedure;
@@ -238,6 +245,7 @@ TEST_F(Graphs, APageHasTheAspectItWasOpenedWithAndViewportsTheirShareOfIt)
 
 TEST_F(Graphs, CallsWithoutAPageOrWithBadArgumentsFailAndDrawNothing)
 {
+    EXPECT_FALSE(GetProcAddress(Kit(), MAKEINTRESOURCE(57))) << "a number among the charts that is none";
     EXPECT_EQ(Call<TextProc>(entry::Text)(1.0, 1.0, 3, 0, 0, "x"), -1) << "no page is open";
     EXPECT_EQ(Call<SelectViewportProc>(SelectViewport)(42, 0), -1);
     EXPECT_FALSE(Call<TakeDrawingProc>(entry::TakeDrawing)(0));
