@@ -114,7 +114,7 @@ int SeriesCount(const Kit& kit, int asked)
 
 } // namespace
 
-void DrawBars(Kit& kit, const ChartSpec& chart)
+void DrawBars(Kit& kit, const ChartLayout& chart)
 {
     const ChartData& data = kit.data;
     int n = SeriesCount(kit, chart.series);
@@ -166,7 +166,7 @@ void DrawBars(Kit& kit, const ChartSpec& chart)
     }
 }
 
-void DrawLines(Kit& kit, const ChartSpec& chart)
+void DrawLines(Kit& kit, const ChartLayout& chart)
 {
     const ChartData& data = kit.data;
     int n = SeriesCount(kit, chart.series);
@@ -184,7 +184,7 @@ void DrawLines(Kit& kit, const ChartSpec& chart)
     }
 }
 
-void DrawArea(Kit& kit, const ChartSpec& chart)
+void DrawArea(Kit& kit, const ChartLayout& chart)
 {
     const ChartData& data = kit.data;
     int n = SeriesCount(kit, chart.series);
@@ -252,7 +252,7 @@ void DrawPie(Kit& kit, Point centre, double radius, double squash, double depth)
     }
 }
 
-void DrawScatter(Kit& kit, const ChartSpec& chart)
+void DrawScatter(Kit& kit, const ChartLayout& chart)
 {
     const ChartData& data = kit.data;
     // With two or more columns the first gives X, the others Y; a single
@@ -296,7 +296,7 @@ void DrawPolar(Kit& kit, Point centre)
     }
 }
 
-void DrawHighLowClose(Kit& kit, const ChartSpec& chart)
+void DrawHighLowClose(Kit& kit, const ChartLayout& chart)
 {
     const ChartData& data = kit.data;
     if (data.columns < 2)

@@ -22,7 +22,7 @@ Item LineItem(std::vector<Point> points, COLORREF colour, int style = PS_SOLID, 
 
 // A line of the axis or its ticks, in axis coordinates: `along` from the
 // origin in the axis's direction, `across` at right angles to it.
-Point AxisPoint(const AxisSpec& axis, double along, double across)
+Point AxisPoint(const AxisLayout& axis, double along, double across)
 {
     bool upwards = axis.kind & 4;
     return upwards ? Point{axis.origin.x + across, axis.origin.y + along}
@@ -30,7 +30,7 @@ Point AxisPoint(const AxisSpec& axis, double along, double across)
 }
 
 // Ticks stand inside the plot unless the kind puts them outside.
-double TickSide(const AxisSpec& axis)
+double TickSide(const AxisLayout& axis)
 {
     // Inside is right of an upward axis and above a rightward one.
     return (axis.kind & 2) ? -1.0 : 1.0;
@@ -74,7 +74,7 @@ void DrawRectangle(Kit& kit, Point from, Point to, int16 kind, int16 colour)
     kit.Add(std::move(item));
 }
 
-void DrawAxis(Kit& kit, const AxisSpec& axis)
+void DrawAxis(Kit& kit, const AxisLayout& axis)
 {
     COLORREF black = kit.Colour(0);
     kit.Add(LineItem({AxisPoint(axis, 0, 0), AxisPoint(axis, axis.length, 0)}, black));
@@ -95,7 +95,7 @@ void DrawAxis(Kit& kit, const AxisSpec& axis)
     }
 }
 
-void DrawFramedAxis(Kit& kit, const AxisSpec& axis, double across, bool grid)
+void DrawFramedAxis(Kit& kit, const AxisLayout& axis, double across, bool grid)
 {
     DrawAxis(kit, axis);
     if (axis.divisions <= 0)
@@ -176,7 +176,7 @@ std::vector<std::string> NumberTexts(double first, double step, int decimals, in
     return texts;
 }
 
-void DrawLegend(Kit& kit, const LegendSpec& legend)
+void DrawLegend(Kit& kit, const LegendLayout& legend)
 {
     int count = static_cast<int>(legend.labels.size());
     if (count == 0)

@@ -25,7 +25,7 @@ void DrawRectangle(Kit& kit, Point from, Point to, int16 kind, int16 colour);
 Point LineSample(const Item& pattern);
 
 // Axes: a line with its divisions and minor ticks.
-struct AxisSpec {
+struct AxisLayout {
     Point origin;
     double length = 0;
     double tick = 0;
@@ -33,9 +33,9 @@ struct AxisSpec {
     int minorTicks = 0;
     int16 kind = 0;
 };
-void DrawAxis(Kit& kit, const AxisSpec& axis);
+void DrawAxis(Kit& kit, const AxisLayout& axis);
 // A frame of two axes with grid lines across it.
-void DrawFramedAxis(Kit& kit, const AxisSpec& axis, double across, bool grid);
+void DrawFramedAxis(Kit& kit, const AxisLayout& axis, double across, bool grid);
 void DrawPolarAxis(Kit& kit, Point centre, double radius, int divisions, int minorTicks);
 void Draw3DAxis(Kit& kit, Point origin, double length, double depth, double angle, int columns, int rows);
 
@@ -44,7 +44,7 @@ void DrawLabels(Kit& kit, Point first, Point step, const std::vector<std::string
                 const TextStyle& style);
 std::vector<std::string> NumberTexts(double first, double step, int decimals, int count);
 
-struct LegendSpec {
+struct LegendLayout {
     Box box;
     int rows = 1;
     int16 flags = 0;
@@ -52,10 +52,10 @@ struct LegendSpec {
     std::vector<int16> colours, patterns;
     std::vector<std::string> labels;
 };
-void DrawLegend(Kit& kit, const LegendSpec& legend);
+void DrawLegend(Kit& kit, const LegendLayout& legend);
 
 // Charts of the kit's data block.
-struct ChartSpec {
+struct ChartLayout {
     Point origin; // x0, y0 of the entry
     double spacing = 0;
     double barWidth = 0;
@@ -63,12 +63,12 @@ struct ChartSpec {
     int series = 0;
     double depth = 0; // 3-D charts: the depth offset each way
 };
-void DrawBars(Kit& kit, const ChartSpec& chart);
-void DrawLines(Kit& kit, const ChartSpec& chart);
-void DrawArea(Kit& kit, const ChartSpec& chart);
+void DrawBars(Kit& kit, const ChartLayout& chart);
+void DrawLines(Kit& kit, const ChartLayout& chart);
+void DrawArea(Kit& kit, const ChartLayout& chart);
 void DrawPie(Kit& kit, Point centre, double radius, double squash, double depth);
-void DrawScatter(Kit& kit, const ChartSpec& chart);
+void DrawScatter(Kit& kit, const ChartLayout& chart);
 void DrawPolar(Kit& kit, Point centre);
-void DrawHighLowClose(Kit& kit, const ChartSpec& chart);
+void DrawHighLowClose(Kit& kit, const ChartLayout& chart);
 
 } // namespace graphkit

@@ -337,7 +337,7 @@ int16 LegendEntry(double x, double y, double width, double height, int16 count, 
                   int16 kind, int16 alignment, int16 colour, Words colours, Words patterns, Strings labels)
 {
     return Run("Legend", [&](Kit& kit) {
-        LegendSpec legend;
+        LegendLayout legend;
         legend.box = {x, y, width, height};
         legend.rows = rows;
         legend.flags = flags;
