@@ -162,7 +162,6 @@ BOOL CWinApp::OnIdle(LONG lCount)
         }
     } else if (lCount == 1) {
         CWnd::DeleteTempMap();
-        AfxDeleteScrollBarTemporaries();
         CMenu::DeleteTempMap();
         CDC::DeleteTempMap();
         CGdiObject::DeleteTempMap();

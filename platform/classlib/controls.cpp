@@ -2,10 +2,6 @@
 
 #include "classlib/dc.h"
 
-#include "handlemap.h"
-
-#include <memory>
-
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
@@ -38,33 +34,13 @@ void ItemText(const CWnd* wnd, UINT lengthMessage, UINT textMessage, int index, 
     text.ReleaseBuffer();
 }
 
-// Scroll-bar controls without an object of their own, until idle time.
-classlib::HandleMap<CScrollBar>& ScrollBarTemporaries()
-{
-    static classlib::HandleMap<CScrollBar> temporaries;
-    return temporaries;
-}
-
 } // namespace
 
 CScrollBar* AfxScrollBarFromHandle(HWND hWnd)
 {
-    CWnd* permanent = CWnd::FromHandlePermanent(hWnd);
-    if (permanent && permanent->IsKindOf(RUNTIME_CLASS(CScrollBar)))
-        return static_cast<CScrollBar*>(permanent);
     // Scroll messages from a window's own bars name no control.
-    if (!hWnd || permanent || !::IsWindow(hWnd))
-        return nullptr;
-    return ScrollBarTemporaries().FromHandle(hWnd.value(), [hWnd] {
-        auto bar = std::make_unique<CScrollBar>();
-        bar->m_hWnd = hWnd;
-        return bar;
-    });
-}
-
-void AfxDeleteScrollBarTemporaries()
-{
-    ScrollBarTemporaries().DeleteTemporaries([](CScrollBar& bar) { bar.m_hWnd = HWND(); });
+    CWnd* wnd = CWnd::FromHandle(hWnd);
+    return wnd && wnd->IsKindOf(RUNTIME_CLASS(CScrollBar)) ? static_cast<CScrollBar*>(wnd) : nullptr;
 }
 
 // Statics

@@ -10,6 +10,8 @@
 
 #include "handlemap.h"
 
+#include "win/text.h"
+
 #include <cstdio>
 #include <memory>
 #include <set>
@@ -169,15 +171,41 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
     return Maps().LookupPermanent(hWnd.value());
 }
 
+namespace {
+
+// A temporary object of the control's own class for the system's controls,
+// so that it serves as that control's object; a plain CWnd for any other.
+std::unique_ptr<CWnd> TemporaryFor(HWND hWnd)
+{
+    char className[16] = "";
+    ::GetClassName(hWnd, className, sizeof className);
+    auto is = [&](const char* name) { return lstrcmpi(className, name) == 0; };
+    std::unique_ptr<CWnd> wnd;
+    if (is("EDIT"))
+        wnd = std::make_unique<CEdit>();
+    else if (is("BUTTON"))
+        wnd = std::make_unique<CButton>();
+    else if (is("STATIC"))
+        wnd = std::make_unique<CStatic>();
+    else if (is("LISTBOX"))
+        wnd = std::make_unique<CListBox>();
+    else if (is("COMBOBOX"))
+        wnd = std::make_unique<CComboBox>();
+    else if (is("SCROLLBAR"))
+        wnd = std::make_unique<CScrollBar>();
+    else
+        wnd = std::make_unique<CWnd>();
+    wnd->m_hWnd = hWnd;
+    return wnd;
+}
+
+} // namespace
+
 CWnd* CWnd::FromHandle(HWND hWnd)
 {
     if (!hWnd || !IsWindow(hWnd))
         return nullptr;
-    return Maps().FromHandle(hWnd.value(), [hWnd] {
-        auto wnd = std::make_unique<CWnd>();
-        wnd->m_hWnd = hWnd;
-        return wnd;
-    });
+    return Maps().FromHandle(hWnd.value(), [hWnd] { return TemporaryFor(hWnd); });
 }
 
 void CWnd::DeleteTempMap()

@@ -93,3 +93,21 @@ TEST_F(ControlObjects, ABitmapButtonDrawsItsModulesPictureThroughItsParent)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ControlTemporaries, ASystemControlsTemporaryIsAnObjectOfItsControlsClass)
+{
+    harness::HeadlessProgram program;
+    HWND edit = CreateWindow("EDIT", "abc", WS_POPUP, 0, 0, 80, 20, HWND(), HMENU(), HINSTANCE(), nullptr);
+    auto* asEdit = static_cast<CEdit*>(CWnd::FromHandle(edit));
+    asEdit->SetSel(0, 2);
+    int start = 0, end = 0;
+    asEdit->GetSel(start, end);
+    EXPECT_EQ(end, 2);
+    EXPECT_TRUE(asEdit->IsKindOf(RUNTIME_CLASS(CEdit)));
+    EXPECT_TRUE(asEdit->IsKindOf(RUNTIME_CLASS(CWnd)));
+    DestroyWindow(edit);
+}
+
+} // namespace

@@ -29,8 +29,9 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     operator HWND() const { return m_hWnd; }
 
-    // The window's object: the permanent one, else a temporary made now.
-    // Null for a null or dead handle.
+    // The window's object: the permanent one, else a temporary made now (of
+    // the control's class for the system's controls: CEdit for an edit, and
+    // so on). Null for a null or dead handle.
     static CWnd* FromHandle(HWND hWnd);
     // The permanent object only, else null.
     static CWnd* FromHandlePermanent(HWND hWnd);
@@ -262,11 +263,9 @@ PLATFORM_API BOOL AfxUnhookWindowCreate();
 // The window of the message being handled now, and the message.
 PLATFORM_API const MSG* AfxGetCurrentMessage();
 
-// A scroll bar control's object: its permanent one when that is a CScrollBar,
-// else a temporary; null for no window.
+// A scroll bar control's object, permanent or temporary; null for no window
+// or one that is not a scroll bar.
 PLATFORM_API CScrollBar* AfxScrollBarFromHandle(HWND hWnd);
-// Frees the scroll bars' temporaries (the program does so when it goes idle).
-PLATFORM_API void AfxDeleteScrollBarTemporaries();
 
 // Windows by the class library's rules: each message-map entry of ON_WM_*.
 #define VELORA_WM_ENTRY(message, signature, member, ...)                                                     \
