@@ -70,4 +70,22 @@ TEST_F(DemoSlice, TheToolWindowIsModelessCheckedInTheMenuAndGoesWhenClosed)
     EXPECT_FALSE(FileItemState(ID_TOOL) & MF_CHECKED);
 }
 
+TEST_F(DemoSlice, TheMessageLoopGivesAModelessDialogItsKeys)
+{
+    frame->SendMessage(WM_COMMAND, ID_TOOL);
+    ASSERT_NE(CToolDlg::s_pOpen, nullptr);
+    HWND tool = CToolDlg::s_pOpen->m_hWnd;
+    SetActiveWindow(tool);
+    SetFocus(GetDlgItem(tool, IDCANCEL));
+    program.Key(VK_ESCAPE); // the dialog's Cancel, taken through the program's loop
+    bool closedByKey = false;
+    program.WhenIdle([&] {
+        closedByKey = !IsWindow(tool);
+        frame->PostMessage(WM_CLOSE);
+    });
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_TRUE(closedByKey);
+    EXPECT_EQ(CToolDlg::s_pOpen, nullptr);
+}
+
 } // namespace
