@@ -11,6 +11,8 @@
 #include "win/exports.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <iterator>
 
 using velora::CTextRecordFile;
@@ -241,8 +243,7 @@ CString CVeloraDoc::InputFilePath(const CString& projectPath, const CString& inp
 void CVeloraDoc::LoadModel(const CString& projectPath)
 {
     win::SayUnfinished("VELORA", "CVeloraDoc::SerializeProject",
-                       "the user library, the model's tree, dependencies and geometry after a load");
-    CString path = InputFilePath(projectPath, m_strInputFile);
+                       "the user library, the 3-D data, the lookup caches and the form view after a load");
     if (IsRelativeInputName(m_strInputFile)) {
         m_strInputDir = DriveAndDirectory(projectPath);
     } else {
@@ -252,11 +253,56 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
         GetPathExt(m_strInputFile, extension);
         m_strInputFile = base + extension;
     }
+    CString engineDirectory, defaultDirectory, defaultInput;
+    GetIniString(engineDirectory, "paths", "QENZPath");
+    GetIniString(defaultDirectory, "paths", "DefaultProjPath");
+    GetIniString(defaultInput, "files", "defaultVYNInput");
+    ProjectDirectory = m_strInputDir;
+    BOOL blankSlate = m_strInputDir.CompareNoCase(defaultDirectory) == 0 &&
+                      m_strInputFile.CompareNoCase(defaultInput) == 0 && m_bNewProject;
+
+    ShowStatusText(blankSlate ? CString("Creating blank slate.")
+                              : "Importing VYN input file: " + m_strInputFile);
+    TESSAROINITFILEDIRINFO(ProjectDirectory, engineDirectory, m_strInputFile);
+    auto maximum = static_cast<int32_t>(m_nMaxExprDependencies);
+    int32_t result = READQENVYNINPUTFILE(0, blankSlate ? 1 : 0, static_cast<int16_t>(maximum >> 16),
+                                         static_cast<int16_t>(maximum & 0xFFFF));
+    ShowStatusText("Generating building dependency tree");
+    if (result == -1)
+        AfxMessageBox("Error preventing call to QENVYN DLL", MB_OK);
+    else if (result > 0)
+        ActOnInputErrors(static_cast<int16_t>(std::min<int32_t>(result, INT16_MAX)));
+    if (AbortProjectLoad)
+        return;
+
+    m_bNewProject = 0;
+    CREATEVYNTREE(&ComponentTreeChangeCounter);
+    ComponentTreeChangeCounter = 0;
+    ShowStatusText("Generating expression dependency lists");
+    TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
+    if (!blankSlate) {
+        ShowStatusText(PXGETSTRING(528));
+        VYNRECALCGEOMETRY();
+    }
     // The run's results and the recent lists go with the project file, even
     // when the input file lies elsewhere.
-    ProjectDirectory = DriveAndDirectory(projectPath);
     GetPathBaseName(projectPath, ProjectName);
-    (void)path;
+    ProjectDirectory = DriveAndDirectory(projectPath);
+    ShowStatusText(" ");
+}
+
+// What [options] VYNErrorAction asks for after an input file read with
+// errors: 4 ends the program at once, 2 and 3 ask (Continue or Exit being
+// the default), 1 or less goes on.
+void CVeloraDoc::ActOnInputErrors(int16_t count)
+{
+    int action = GetIniInt("options", "VYNErrorAction", 2);
+    if (action == 4)
+        AbortProjectLoad = 1;
+    else if (action == 2 || action == 3) {
+        if (RunInputErrorNotice(count, action == 2, ProjectDirectory, "") != IDOK)
+            AbortProjectLoad = 1;
+    }
 }
 
 int CVeloraDoc::RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,

@@ -14,6 +14,7 @@ CString ProjectName;
 int16_t AbortProjectLoad = 0;
 int16_t OutsideProjectSetting = 0;
 int16_t CurrentModuleState = 0;
+int32_t ComponentTreeChangeCounter = 0;
 
 IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)
 
@@ -472,6 +473,7 @@ void CVeloraDoc::DeleteContents()
     empty.m_strUserLibrary = m_strUserLibrary;
     empty.m_nUserLibraryIndex = m_nUserLibraryIndex;
     empty.m_strInputDir = m_strInputDir;
+    empty.m_bNewProject = m_bNewProject; // File New's project is loaded as a blank slate
     std::copy(std::begin(m_nAddressOnly), std::end(m_nAddressOnly), empty.m_nAddressOnly);
     static_cast<ProjectSettings&>(*this) = empty;
     SetPolygonSettingsFromIni();
@@ -498,6 +500,9 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
         return FALSE;
     }
     int16_t ok = 0;
+    // A file that cannot be read whole leaves the settings as they were, as
+    // it leaves the model, which is read only after the last field.
+    ProjectSettings before = *this;
     try {
         ok = PreScanProjectFile(file);
         if (ok) {
@@ -512,7 +517,7 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
         }
     } catch (CException* e) {
         file.Abort();
-        DeleteContents();
+        static_cast<ProjectSettings&>(*this) = before;
         EndWaitCursor();
         ReportFileFailure(e, "Failed to open document.");
         return FALSE;

@@ -24,6 +24,8 @@ extern CString ProjectName;
 extern int16_t AbortProjectLoad;
 // One setting kept outside the document (id 9991), not saved.
 extern int16_t OutsideProjectSetting;
+// Counts the changes of the component tree since it was last built.
+extern int32_t ComponentTreeChangeCounter;
 // The module the main frame shows; 4 is the building's 3-D view.
 extern int16_t CurrentModuleState;
 
@@ -109,13 +111,14 @@ public:
     BOOL OnNewDocument();
 
     // Opens the project file and loads it with its input file: 0 with the
-    // document emptied when the file cannot be read, 0 with the document
-    // unchanged when the input file is missing.
+    // document unchanged when the file cannot be read whole or the input file
+    // is missing.
     BOOL OnOpenDocument(const char* path);
     // Saves the project file and its input file; 0 when either failed, the
     // old project file then left as it was.
     BOOL OnSaveDocument(const char* path);
-    // Empties the document: the values of a new project.
+    // Empties the document: the values of a new project (the new-project
+    // flag kept).
     void DeleteContents();
 
     // Stores when the file is open for writing, loads when it is open for
@@ -142,6 +145,7 @@ private:
     void BringLoadedValuesIntoRange();
     void WriteInputFile();
     void LoadModel(const CString& projectPath);
+    void ActOnInputErrors(int16_t count);
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();

@@ -8,14 +8,18 @@
 
 #include "harness/messageboxes.h"
 #include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -205,7 +209,7 @@ TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
     EXPECT_EQ(doc.m_nScheduleDay, 1);
 }
 
-TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentEmpty)
+TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
     std::string text = Fixture("SETTINGS.VLP");
@@ -218,8 +222,8 @@ TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentEmpty)
         EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP")) << length;
         ASSERT_EQ(boxes.Shown().size(), 1u) << length;
         EXPECT_EQ(boxes.Shown()[0].text, "Failed to open document.");
-        EXPECT_STREQ(doc.m_strProjectTitle, "");
-        EXPECT_EQ(doc.m_n3DAzimuth, 10);
+        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+        EXPECT_EQ(doc.m_n3DAzimuth, 99);
     }
 }
 
@@ -248,4 +252,98 @@ TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
     EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "C:\\X\\A.INP"), "C:\\X\\A.INP");
     EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "\\X\\A.INP"), "\\X\\A.INP");
     EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", ""), "");
+}
+
+class ProjectLoad : public ProjectFile {
+protected:
+    void SetUp() override
+    {
+        ProjectFile::SetUp();
+        AbortProjectLoad = 0;
+        // The tree of floors and spaces, as the program asks for at its start.
+        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
+        treeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
+        INITVYNTREECOMMANDS(treeCommands.data());
+    }
+    void TearDown() override
+    {
+        AbortProjectLoad = 0;
+        ProjectFile::TearDown();
+    }
+    // The fixture's settings naming `inputName` as the input file.
+    void WriteProject(const std::string& inputName)
+    {
+        std::string text = Fixture("SETTINGS.VLP");
+        Replace(text, "\"PROJ.INP\" ,", "\"" + inputName + "\" ,");
+        scratch.Write("PROJ.VLP", text);
+    }
+    std::vector<LONG> treeCommands;
+
+    std::string SampleInput() const
+    {
+        return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP");
+    }
+};
+
+TEST_F(ProjectLoad, ReadsTheInputFileBesideTheProjectAndBuildsTheTree)
+{
+    scratch.Write("PROJ.INP", SampleInput());
+    WriteProject("PROJ.INP");
+    CVeloraDoc doc;
+    doc.m_bNewProject = 1;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(GETVYNVALID(), 1);
+    EXPECT_EQ(GETVYNTREENUMNODES(), 6) << "two floors of two spaces";
+    EXPECT_EQ(ComponentTreeChangeCounter, 0);
+    EXPECT_EQ(doc.m_bNewProject, 0);
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+    EXPECT_STREQ(ProjectName, "PROJ");
+    EXPECT_EQ(AbortProjectLoad, 0);
+}
+
+TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
+{
+    ASSERT_EQ(mkdir((scratch.Path() + "/SUB").c_str(), 0755), 0);
+    scratch.Write("SUB/OTHER.INP", SampleInput());
+    WriteProject("T:\\SUB\\OTHER.INP");
+    CVeloraDoc doc;
+    doc.m_strInputDir = "C:\\ELSEWHERE\\";
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(GETVYNTREENUMNODES(), 6) << "two floors of two spaces";
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\SUB\\");
+    EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+}
+
+TEST_F(ProjectLoad, AMissingInputFileLeavesTheDocumentAsItWas)
+{
+    WriteProject("GONE.INP");
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = "Kept";
+    EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_STREQ(doc.m_strProjectTitle, "Kept");
+    EXPECT_EQ(AbortProjectLoad, 0) << "the notice's Continue goes on";
+}
+
+TEST_F(ProjectLoad, InputErrorsDoWhatTheIniSays)
+{
+    struct Case {
+        int action;
+        int16_t aborted;
+    };
+    const Case cases[] = {{4, 1}, {1, 0}, {0, 0}, {2, 0}};
+    scratch.Write("PROJ.INP", "NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n");
+    WriteProject("PROJ.INP");
+    for (const Case& c : cases) {
+        AbortProjectLoad = 0;
+        ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", c.action));
+        CVeloraDoc doc;
+        doc.m_bNewProject = 1;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP")) << c.action;
+        EXPECT_EQ(AbortProjectLoad, c.aborted) << c.action;
+        EXPECT_EQ(doc.m_bNewProject, c.aborted) << "the rest of the load runs only when going on";
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    }
 }
