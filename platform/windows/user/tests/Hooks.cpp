@@ -56,3 +56,30 @@ TEST_F(CreationHooks, SeeEachWindowBeforeItsFirstMessageNewestFirstAndMayRefuseI
 }
 
 } // namespace
+
+namespace {
+
+int g_keysSeen = 0;
+
+LRESULT KeyboardHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION)
+        ++g_keysSeen;
+    return CallNextHookEx(HHOOK(), code, wParam, lParam);
+}
+
+class KeyboardHooks : public Program {};
+
+TEST_F(KeyboardHooks, DISABLED_SeeEachKeyBeforeItsWindow)
+{
+    HHOOK hook = SetWindowsHookEx(WH_KEYBOARD, KeyboardHook, HINSTANCE(), HTASK());
+    ASSERT_TRUE(hook);
+    HWND window = TopLevel("Keys", 0, 0, 50, 50);
+    SetFocus(window);
+    program.Key('A');
+    program.PumpUntilIdle();
+    EXPECT_EQ(g_keysSeen, 2) << "the key going down and coming up";
+    UnhookWindowsHookEx(hook);
+}
+
+} // namespace
