@@ -544,6 +544,8 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
             OnFileSaveAs();
         return TRUE;
     }
+    if (!ConfirmInputFileOutside(path))
+        return FALSE;
     velora::CTextRecordFile file;
     CFileException error;
     if (!file.Open(path, 0, &error)) {
@@ -571,4 +573,22 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
 void CVeloraDoc::OnFileSaveAs()
 {
     win::SayUnfinished("VELORA", "CVeloraDoc::OnFileSaveAs", "the Save As dialogs");
+}
+
+// An input file named with a drive or climbing with ".." would be written
+// away from its project: the user says whether that is meant.
+BOOL CVeloraDoc::ConfirmInputFileOutside(const char* projectPath) const
+{
+    CString inputPath = m_strInputDir + m_strInputFile;
+    CString projectDirectory, drive, directory;
+    GetPathDrive(projectPath, drive);
+    GetPathDir(projectPath, directory);
+    projectDirectory = drive + directory;
+    CString inputDirectory = m_strInputDir;
+    if (inputDirectory.CompareNoCase(projectDirectory) == 0 && m_strInputFile.Find("..") < 0 &&
+        m_strInputFile.FindOneOf(":\\/") < 0)
+        return TRUE;
+    CString question = "The input file " + inputPath + " lies outside the project's directory " +
+                       projectDirectory + ".  Write it there?";
+    return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
 }

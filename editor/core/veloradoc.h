@@ -146,6 +146,7 @@ private:
     void WriteInputFile();
     void LoadModel(const CString& projectPath);
     void ActOnInputErrors(int16_t count);
+    BOOL ConfirmInputFileOutside(const char* projectPath) const;
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();

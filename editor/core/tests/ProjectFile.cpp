@@ -234,8 +234,8 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
     ASSERT_TRUE(Save(doc));
     std::string before = scratch.Read("PROJ.VLP");
     doc.m_strProjectTitle = "Changed";
-    doc.m_strInputDir = "T:\\MISSING\\";
     doc.m_strInputFile = "OTHER.INP";
+    ASSERT_EQ(mkdir((scratch.Path() + "/OTHER.INP").c_str(), 0755), 0); // cannot be written as a file
     doc.SetModifiedFlag();
     harness::MessageBoxRecorder boxes;
     EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
@@ -244,6 +244,23 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
     EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
     EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectFile, AnInputFileOutsideTheProjectsDirectoryIsWrittenOnlyWhenConfirmed)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    ASSERT_TRUE(Save(doc));
+    std::string before = scratch.Read("PROJ.VLP");
+    ASSERT_EQ(mkdir((scratch.Path() + "/SUB").c_str(), 0755), 0);
+    doc.m_strInputDir = "T:\\SUB\\";
+    doc.m_strProjectTitle = "Changed";
+    harness::MessageBoxRecorder boxes; // answers No, the default
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("T:\\SUB\\PROJ.INP"), std::string::npos) << boxes.Texts();
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
+    EXPECT_EQ(scratch.Read("SUB/PROJ.INP"), "");
 }
 
 TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
