@@ -1,0 +1,40 @@
+// The list of projects found below the projects directory, as the editor's
+// and the viewer's open dialogs show it: each project's title, its file's
+// path (lower case), the creation time stored in the file and the file's
+// modification time. The list owns its elements; how it is filled is each
+// program's own.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+class PLATFORM_API CProjectListElement : public CObject {
+    DECLARE_SERIAL(CProjectListElement)
+public:
+    CProjectListElement() = default;
+
+    CString m_strTitle;
+    CString m_strPath;
+    int32_t m_timeCreation = 0; // seconds since 1 January 1970
+    int32_t m_timeFile = 0;
+};
+
+class PLATFORM_API CProjectList : public CObList {
+    DECLARE_SERIAL(CProjectList)
+public:
+    enum SortMode : int16_t { byTitle = 0, byCreationTime = 1, byFileTime = 2 };
+
+    CProjectList();
+    ~CProjectList() override;
+
+    // Deletes every element and empties the list.
+    void RemoveAll();
+    // Orders the list by title (A to Z, case-sensitive) or by either time
+    // (newest first); elements that compare equal keep their order. 1 when
+    // anything moved.
+    int16_t Sort(int16_t mode);
+    CProjectListElement* GetElement(int index) const;
+
+    int16_t m_nSortMode = byTitle;
+};

@@ -1,0 +1,69 @@
+#include "projectlist.h"
+
+#include "win/text.h"
+
+IMPLEMENT_SERIAL(CProjectListElement, CObject, 1)
+IMPLEMENT_SERIAL(CProjectList, CObList, 1)
+
+namespace {
+
+// Whether `first` belongs behind `second` in the order of `mode`.
+bool BelongsBehind(const CProjectListElement& first, const CProjectListElement& second, int16_t mode)
+{
+    switch (mode) {
+    case CProjectList::byTitle:
+        return lstrcmp(first.m_strTitle, second.m_strTitle) > 0;
+    case CProjectList::byCreationTime:
+        return first.m_timeCreation < second.m_timeCreation;
+    default:
+        return first.m_timeFile < second.m_timeFile;
+    }
+}
+
+} // namespace
+
+CProjectList::CProjectList() : CObList(10) {}
+
+CProjectList::~CProjectList()
+{
+    RemoveAll();
+}
+
+void CProjectList::RemoveAll()
+{
+    for (POSITION position = GetHeadPosition(); position;)
+        delete GetNext(position);
+    CObList::RemoveAll();
+}
+
+CProjectListElement* CProjectList::GetElement(int index) const
+{
+    POSITION position = FindIndex(index);
+    return position ? static_cast<CProjectListElement*>(GetAt(position)) : nullptr;
+}
+
+int16_t CProjectList::Sort(int16_t mode)
+{
+    m_nSortMode = mode;
+    int count = GetCount();
+    if (count < 2)
+        return 0;
+    int16_t moved = 0;
+    // A bubble sort that exchanges only on strict order, so ties keep the
+    // order in which the projects were found.
+    for (int pass = 0; pass < count; ++pass) {
+        POSITION position = GetHeadPosition();
+        for (int i = 0; i + 1 < count; ++i) {
+            POSITION here = position;
+            CObject* first = GetNext(position);
+            CObject* second = GetAt(position);
+            if (BelongsBehind(*static_cast<CProjectListElement*>(first),
+                              *static_cast<CProjectListElement*>(second), mode)) {
+                SetAt(here, second);
+                SetAt(position, first);
+                moved = 1;
+            }
+        }
+    }
+    return moved;
+}
