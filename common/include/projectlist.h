@@ -36,5 +36,18 @@ public:
     int16_t Sort(int16_t mode);
     CProjectListElement* GetElement(int index) const;
 
+    // Filling the list reads each program's own settings; these are defined
+    // by the program.
+    // Reloads every project below the projects directory and sorts them.
+    void Load();
+    // Lists the project files of every directory below `path` (the current
+    // directory), depth first; 1 when a subdirectory was entered.
+    int16_t ScanDirectory(const CString& path);
+    // Appends the project file `name` of `directory`; an unreadable file is
+    // reported and left out.
+    void ReadProjectFile(const CString& name, const CString& directory);
+    // 1 when the index names an element whose file exists.
+    int16_t GetProjectPath(int16_t index, CString& path) const;
+
     int16_t m_nSortMode = byTitle;
 };
