@@ -243,7 +243,8 @@ CString CVeloraDoc::InputFilePath(const CString& projectPath, const CString& inp
 void CVeloraDoc::LoadModel(const CString& projectPath)
 {
     win::SayUnfinished("VELORA", "CVeloraDoc::SerializeProject",
-                       "the user library, the 3-D data, the lookup caches and the form view after a load");
+                       "the 3-D data, the lookup caches and the form view after a load");
+    SetUserLibrary(nullptr);
     if (IsRelativeInputName(m_strInputFile)) {
         m_strInputDir = DriveAndDirectory(projectPath);
     } else {

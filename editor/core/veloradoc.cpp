@@ -5,6 +5,9 @@
 #include "inifile.h"
 #include "utilities.h"
 
+#include "panorix/panorix.h"
+#include "panorix/pxlibrary.h"
+#include "tessaro/tessaro.h"
 #include "win/exports.h"
 
 #include <algorithm>
@@ -591,4 +594,40 @@ BOOL CVeloraDoc::ConfirmInputFileOutside(const char* projectPath) const
     CString question = "The input file " + inputPath + " lies outside the project's directory " +
                        projectDirectory + ".  Write it there?";
     return AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
+void CVeloraDoc::SetUserLibrary(const char* name)
+{
+    if (name && m_strUserLibrary.CompareNoCase(name) != 0) {
+        int16_t linked = VYNGETNUMORRESETUSERLIBLINKS(1);
+        if (linked > 0) {
+            CString question;
+            question.Format("%d", linked);
+            question += " building component(s) are linked to current user library entries."
+                        "  Resetting the user library will eliminate these user library linkages."
+                        "  Press OK to reset the user library or Cancel to abort user library reset.";
+            if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONSTOP) != IDOK)
+                return;
+            VYNGETNUMORRESETUSERLIBLINKS(0);
+        }
+        m_strUserLibrary = name;
+        m_strUserLibrary.MakeUpper();
+    }
+    m_nUserLibraryIndex = 0;
+    for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i) {
+        const CVYNLibrary* library = PXGETLIBRARY(i, 0);
+        if (library && library->m_strFileName.CompareNoCase(m_strUserLibrary) == 0) {
+            m_nUserLibraryIndex = i;
+            break;
+        }
+    }
+    win::SayUnfinished("VELORA", "CVeloraDoc::SetUserLibrary",
+                       "making the user library the component dialogs' current one");
+}
+
+BOOL CVeloraDoc::UserLibraryFileExists() const
+{
+    CString directory;
+    GetIniString(directory, "paths", "QENZPath");
+    return FileExists(directory + m_strUserLibrary);
 }

@@ -101,6 +101,13 @@ public:
     int16_t SetProjectData(const void* value, int16_t id);
     static BOOL IsDiagramSettingId(int32_t id);
 
+    // Makes `name` the user library (null: the current one again) and finds
+    // its index in PANORIX's library list; asks first when components are
+    // linked to entries of the library being replaced.
+    void SetUserLibrary(const char* name);
+    // Whether [paths] QENZPath + the user library's file name can be opened.
+    BOOL UserLibraryFileExists() const;
+
     void RotateView(int16_t delta);
     void TiltView(int16_t delta);
     void ChangeViewAngle(int16_t delta);

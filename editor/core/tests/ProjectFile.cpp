@@ -9,6 +9,7 @@
 #include "harness/messageboxes.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
+#include "panorix/panorix.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
@@ -363,4 +364,22 @@ TEST_F(ProjectLoad, InputErrorsDoWhatTheIniSays)
         EXPECT_EQ(doc.m_bNewProject, c.aborted) << "the rest of the load runs only when going on";
         EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
     }
+}
+
+TEST_F(ProjectLoad, TheUserLibraryIsStoredInUpperCaseAndFoundInTheLibraryList)
+{
+    ASSERT_TRUE(PXINITLIBDATA(0));
+    CVeloraDoc doc;
+    harness::MessageBoxRecorder boxes;
+    doc.SetUserLibrary("userlib.lib");
+    EXPECT_STREQ(doc.m_strUserLibrary, "USERLIB.LIB");
+    int16_t expected = 0;
+    for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i)
+        if (PXGETLIBRARY(i, 0)->m_strFileName.CompareNoCase("USERLIB.LIB") == 0)
+            expected = i;
+    EXPECT_GT(expected, 0) << "the shipped PANORIX.INI lists it";
+    EXPECT_EQ(doc.m_nUserLibraryIndex, expected);
+    doc.SetUserLibrary("NONE.LIB");
+    EXPECT_EQ(doc.m_nUserLibraryIndex, 0);
+    EXPECT_TRUE(boxes.Shown().empty()) << "no component is linked: " << boxes.Texts();
 }
