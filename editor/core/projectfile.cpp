@@ -166,6 +166,7 @@ void CVeloraDoc::SerializeProject(CTextRecordFile& file)
         CString projectPath = file.GetName();
         GetPathBaseName(projectPath, ProjectName);
         ProjectDirectory = DriveAndDirectory(projectPath);
+        RememberAsLastFound(this);
     }
 }
 

@@ -23,6 +23,60 @@ IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)
 
 namespace {
 
+CVeloraDoc* LastDocumentFound = nullptr;
+
+CVeloraDoc* Remembered(CDocument* document)
+{
+    if (document && document->IsKindOf(RUNTIME_CLASS(CVeloraDoc)))
+        LastDocumentFound = static_cast<CVeloraDoc*>(document);
+    return LastDocumentFound;
+}
+
+CDocument* ActiveDocumentOf(CFrameWnd* frame)
+{
+    if (!frame)
+        return nullptr;
+    if (CDocument* document = frame->GetActiveDocument())
+        return document;
+    return frame->GetActiveView() ? frame->GetActiveView()->GetDocument() : nullptr;
+}
+
+CFrameWnd* AsFrame(CWnd* window)
+{
+    return window && window->IsKindOf(RUNTIME_CLASS(CFrameWnd)) ? static_cast<CFrameWnd*>(window) : nullptr;
+}
+
+} // namespace
+
+void CVeloraDoc::RememberAsLastFound(CVeloraDoc* document)
+{
+    Remembered(document);
+}
+
+CVeloraDoc* GetCurrentDoc()
+{
+    return Remembered(ActiveDocumentOf(AsFrame(AfxGetMainWnd())));
+}
+
+CVeloraDoc* GetViewDoc(CView* view)
+{
+    return Remembered(view ? view->GetDocument() : nullptr);
+}
+
+CVeloraDoc* GetWindowDoc(CWnd* window)
+{
+    CWnd* parent = window ? window->GetParent() : nullptr;
+    if (!parent)
+        return Remembered(nullptr);
+    if (parent->IsKindOf(RUNTIME_CLASS(CView)))
+        return Remembered(static_cast<CView*>(parent)->GetDocument());
+    if (CFrameWnd* frame = AsFrame(parent))
+        return Remembered(frame->GetActiveDocument());
+    return Remembered(ActiveDocumentOf(AsFrame(parent->GetParentFrame())));
+}
+
+namespace {
+
 // How SetProjectData treats an id.
 enum class SettingKind : int16_t {
     Document,    // a document field: stored, marks the document modified
@@ -190,7 +244,12 @@ CString WithoutDoubleQuotes(const CString& text)
 }
 
 CVeloraDoc::CVeloraDoc() = default;
-CVeloraDoc::~CVeloraDoc() = default;
+CVeloraDoc::~CVeloraDoc()
+{
+    // No one finds a document that has gone.
+    if (LastDocumentFound == this)
+        LastDocumentFound = nullptr;
+}
 
 ProjectDataType CVeloraDoc::GetProjectDataType(int16_t id)
 {

@@ -13,6 +13,18 @@
 
 #include <cstdint>
 
+class CVeloraDoc;
+class CView;
+class CWnd;
+
+// The document for code that has none at hand: the main frame's active one
+// (else its active view's); the view's; the one of the window's parent (a
+// view's, a frame's active one, or its parent frame's). Each falls back on
+// the last document found and remembers what it returns.
+CVeloraDoc* GetCurrentDoc();
+CVeloraDoc* GetViewDoc(CView* view);
+CVeloraDoc* GetWindowDoc(CWnd* window);
+
 // The type of the storage behind a project-data id.
 enum class ProjectDataType : int16_t { None, Short, Long, Float, Double, String };
 
@@ -154,6 +166,7 @@ private:
     void LoadModel(const CString& projectPath);
     void ActOnInputErrors(int16_t count);
     BOOL ConfirmInputFileOutside(const char* projectPath) const;
+    static void RememberAsLastFound(CVeloraDoc* document);
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();

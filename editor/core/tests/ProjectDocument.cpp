@@ -298,3 +298,40 @@ TEST_F(NewProject, TakesTheNewValuesAndThePolygonSettingsOfTheIni)
     EXPECT_EQ(doc.m_nAddressOnly[2], 4);
     EXPECT_EQ(doc.m_lCreationTime, 123);
 }
+
+namespace {
+
+class PlainView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
+
+} // namespace
+
+TEST(CurrentDocument, ComesFromTheViewElseTheLastOneFound)
+{
+    CVeloraDoc doc;
+    PlainView view;
+    doc.AddView(&view);
+    EXPECT_EQ(GetViewDoc(&view), &doc);
+    EXPECT_EQ(GetCurrentDoc(), &doc) << "no main window: the last one found";
+    EXPECT_EQ(GetViewDoc(nullptr), &doc);
+    EXPECT_EQ(GetWindowDoc(nullptr), &doc);
+    doc.RemoveView(&view);
+    {
+        CVeloraDoc other;
+        EXPECT_EQ(GetCurrentDoc(), &doc);
+    }
+}
+
+TEST(CurrentDocument, IsForgottenWhenItGoes)
+{
+    {
+        CVeloraDoc doc;
+        PlainView view;
+        doc.AddView(&view);
+        EXPECT_EQ(GetViewDoc(&view), &doc);
+        doc.RemoveView(&view);
+    }
+    EXPECT_EQ(GetCurrentDoc(), nullptr);
+}

@@ -264,6 +264,26 @@ TEST_F(ProjectFile, AnInputFileOutsideTheProjectsDirectoryIsWrittenOnlyWhenConfi
     EXPECT_EQ(scratch.Read("SUB/PROJ.INP"), "");
 }
 
+TEST_F(ProjectFile, SavingOntoTheDefaultProjectAsksAndWritesNothing)
+{
+    WriteIniString("paths", "DefaultProjPath", "T:\\DEFAULT\\");
+    WriteIniString("files", "defaultProject", "DEFAULT.VLP");
+    ASSERT_EQ(mkdir((scratch.Path() + "/DEFAULT").c_str(), 0755), 0);
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    doc.m_strInputDir = "T:\\DEFAULT\\";
+    doc.SetModifiedFlag();
+    harness::MessageBoxRecorder boxes; // answers Yes: Save As
+    EXPECT_TRUE(doc.OnSaveDocument("t:\\default\\default.vlp"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "Cannot overwrite Default Project. Select 'Yes' to initiate the 'Save As...'"
+              " option, or select 'No' to continue without saving the project file.");
+    EXPECT_EQ(boxes.Shown()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
+    EXPECT_EQ(scratch.Count(), 1u) << "nothing written";
+    EXPECT_TRUE(doc.IsModified());
+}
+
 TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
 {
     EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "A.INP"), "T:\\P\\A.INP");
