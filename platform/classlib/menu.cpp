@@ -68,14 +68,9 @@ BOOL CMenu::CreatePopupMenu()
     return Attach(::CreatePopupMenu());
 }
 
-BOOL CMenu::LoadMenu(LPCSTR lpszResourceName)
+BOOL CMenu::LoadMenu(HINSTANCE module, LPCSTR lpszResourceName)
 {
-    return Attach(::LoadMenu(AfxGetResourceHandle(), lpszResourceName));
-}
-
-BOOL CMenu::LoadMenu(UINT nIDResource)
-{
-    return LoadMenu(MAKEINTRESOURCE(static_cast<WORD>(nIDResource)));
+    return Attach(::LoadMenu(module, lpszResourceName));
 }
 
 BOOL CMenu::LoadMenuIndirect(const void* lpMenuTemplate)

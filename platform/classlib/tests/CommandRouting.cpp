@@ -155,6 +155,20 @@ TEST_F(CommandRouting, APopupMenusChoiceGoesToItsOwnersRoute)
         << "its update handlers ran before it opened";
 }
 
+// The usual context menu: the first pop-up of a menu loaded from the
+// program's resources, shown on its own.
+TEST_F(CommandRouting, APopupOfALoadedMenuIsShownAndItsChoiceGoesToItsOwnersRoute)
+{
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(IDM_LEVELS));
+    CMenu* popup = menu.GetSubMenu(0);
+    ASSERT_NE(popup, nullptr);
+    program.ChooseMenuItem("Template");
+    EXPECT_TRUE(popup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, 50, 50, frame));
+    program.PumpUntilIdle();
+    EXPECT_EQ(g_handled, (std::vector<std::string>{"template 1003"}));
+}
+
 TEST_F(CommandRouting, TheRunLoopUpdatesTheTitleAtIdleAndEndsWithTheMainWindow)
 {
     HWND frameWindow = frame->m_hWnd;

@@ -3,6 +3,7 @@
 // the program next goes idle.
 #pragma once
 
+#include "classlib/module.h"
 #include "classlib/object.h"
 
 #include "win/user.h"
@@ -28,8 +29,14 @@ public:
 
     BOOL CreateMenu();
     BOOL CreatePopupMenu();
-    BOOL LoadMenu(LPCSTR lpszResourceName);
-    BOOL LoadMenu(UINT nIDResource);
+    // From the calling module's resources: inline, so that the module is
+    // the caller's and not the class library's.
+    BOOL LoadMenu(LPCSTR lpszResourceName) { return LoadMenu(AfxGetResourceHandle(), lpszResourceName); }
+    BOOL LoadMenu(UINT nIDResource)
+    {
+        return LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(static_cast<WORD>(nIDResource)));
+    }
+    BOOL LoadMenu(HINSTANCE module, LPCSTR lpszResourceName);
     BOOL LoadMenuIndirect(const void* lpMenuTemplate);
     BOOL DestroyMenu();
 
