@@ -127,18 +127,18 @@ public:
 
     // The values of a new project; the user library, its index, the input
     // file's directory and the address-only settings keep theirs.
-    BOOL OnNewDocument();
+    BOOL OnNewDocument() override;
 
     // Opens the project file and loads it with its input file: 0 with the
     // document unchanged when the file cannot be read whole or the input file
     // is missing.
-    BOOL OnOpenDocument(const char* path);
+    BOOL OnOpenDocument(const char* path) override;
     // Saves the project file and its input file; 0 when either failed, the
     // old project file then left as it was.
-    BOOL OnSaveDocument(const char* path);
+    BOOL OnSaveDocument(const char* path) override;
     // Empties the document: the values of a new project (the new-project
     // flag kept).
-    void DeleteContents();
+    void DeleteContents() override;
 
     // Stores when the file is open for writing, loads when it is open for
     // reading; a short or unreadable file raises the file's exception.
@@ -151,11 +151,6 @@ public:
     static CString InputFilePath(const CString& projectPath, const CString& inputName);
     // Shows a text in the first pane of the main window's status bar.
     static void ShowStatusText(const char* text);
-
-    const CString& GetPathName() const { return m_strPathName; }
-
-    BOOL IsModified() const { return m_bModified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_bModified = modified; }
 
 private:
     int16_t& ViewSetting(int16_t threeD, int16_t plan);
@@ -170,7 +165,4 @@ private:
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();
-
-    BOOL m_bModified = FALSE;
-    CString m_strPathName;
 };

@@ -2,10 +2,14 @@
 
 #include "classlib/cmdui.h"
 #include "classlib/dc.h"
+#include "classlib/ddx.h"
+#include "classlib/docview.h"
+#include "classlib/frameworkids.h"
 #include "classlib/gdi.h"
 #include "classlib/menu.h"
 #include "classlib/wnd.h"
 
+#include "win/commdlg.h"
 #include "win/display.h"
 #include "win/link.h"
 #include "win/modules.h"
@@ -107,8 +111,71 @@ CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor
 
 CWinApp::~CWinApp()
 {
+    for (CDocTemplate* each : m_templates)
+        delete each;
     if (m_anchor.app == this)
         m_anchor.app = nullptr;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    m_templates.push_back(pTemplate);
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(lpszFileName);
+}
+
+void CWinApp::OnFileNew()
+{
+    OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    CString fileName;
+    if (DoPromptFileName(fileName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+        OpenDocumentFile(fileName);
+}
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate)
+{
+    // Each template's filter, then all files.
+    std::string filters;
+    CString defaultExtension;
+    for (CDocTemplate* each : m_templates) {
+        if (pTemplate && each != pTemplate)
+            continue;
+        CString name, extension;
+        if (each->GetDocString(name, CDocTemplate::filterName) &&
+            each->GetDocString(extension, CDocTemplate::filterExt)) {
+            filters += std::string(name) + '\0' + '*' + std::string(extension) + '\0';
+            if (defaultExtension.IsEmpty())
+                defaultExtension = extension.Mid(1);
+        }
+    }
+    CString all, title;
+    AfxFormatString1(all, AFX_IDS_ALLFILTER, nullptr);
+    AfxFormatString1(title, nIDSTitle, nullptr);
+    filters += std::string(all) + '\0' + "*.*" + '\0' + '\0';
+
+    char chosen[260] = "";
+    std::strncpy(chosen, fileName, sizeof chosen - 1);
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_pMainWnd ? m_pMainWnd->m_hWnd : HWND();
+    ofn.lpstrFilter = filters.c_str();
+    ofn.lpstrFile = chosen;
+    ofn.nMaxFile = sizeof chosen;
+    ofn.lpstrTitle = title;
+    ofn.lpstrDefExt = defaultExtension.IsEmpty() ? nullptr : static_cast<LPCSTR>(defaultExtension);
+    ofn.Flags = lFlags;
+    if (!(bOpenFileDialog ? ::GetOpenFileName(&ofn) : ::GetSaveFileName(&ofn)))
+        return FALSE;
+    fileName = chosen;
+    return TRUE;
 }
 
 BOOL CWinApp::InitInstance()

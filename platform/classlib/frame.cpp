@@ -5,6 +5,8 @@
 #include "classlib/docview.h"
 #include "classlib/menu.h"
 
+#include <cstring>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -28,11 +30,17 @@ LPCSTR AfxFrameOrViewClassName()
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
-    HMENU menu;
+    HMENU menu = nullptr;
     if (lpszMenuName && !(menu = ::LoadMenu(GetResourceModule(), lpszMenuName))) {
         PostNcDestroy();
         return FALSE;
     }
+    return CreateWithMenu(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, menu, dwExStyle, pContext);
+}
+
+BOOL CFrameWnd::CreateWithMenu(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                               CWnd* pParentWnd, HMENU menu, DWORD dwExStyle, CCreateContext* pContext)
+{
     m_strTitle = lpszWindowName;
     // The size of rectDefault reads as CW_USEDEFAULT in the creation record.
     if (!CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
@@ -43,6 +51,45 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         return FALSE;
     }
     return TRUE;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    // The frame's own module, else the program's (a frame of the class
+    // library's own class shows the program's resources).
+    LPCSTR resource = MAKEINTRESOURCE(nIDResource);
+    HINSTANCE module = GetResourceModule();
+    CWinApp* app = AfxGetProgramApp();
+    if (!::FindResource(module, resource, RT_MENU) && app)
+        module = app->m_hInstance;
+    HMENU menu = ::LoadMenu(module, resource);
+    if (!menu) {
+        PostNcDestroy();
+        return FALSE;
+    }
+    char text[512] = "";
+    ::LoadString(module, nIDResource, text, sizeof text);
+    if (char* end = std::strchr(text, '\n'))
+        *end = '\0';
+    m_hAccelTable = ::FindResource(module, resource, RT_ACCELERATOR) ? ::LoadAccelerators(module, resource) : nullptr;
+    return CreateWithMenu(nullptr, text, dwDefaultStyle, rectDefault, pParentWnd, menu, 0, pContext);
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
+{
+    CView* view = m_pViewActive;
+    if (!view)
+        if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane && pane->IsKindOf(RUNTIME_CLASS(CView)))
+            view = static_cast<CView*>(pane);
+    if (view) {
+        SetActiveView(view, FALSE);
+        view->OnInitialUpdate();
+    }
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible) {
+        ShowWindow(SW_SHOW);
+        UpdateWindow();
+    }
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)

@@ -29,13 +29,13 @@ BEGIN_MESSAGE_MAP(CLevelApp, CWinApp)
 ON_COMMAND_RANGE(ID_VIEW_LEVEL, ID_APP_LEVEL, OnLevel)
 END_MESSAGE_MAP()
 
-class CLevelTemplate : public CDocTemplate {
+class CLevelTemplate : public CSingleDocTemplate {
 public:
-    CLevelTemplate() : CDocTemplate(IDM_LEVELS, nullptr, nullptr, nullptr) {}
+    CLevelTemplate() : CSingleDocTemplate(IDM_LEVELS, nullptr, nullptr, nullptr) {}
     afx_msg void OnLevel(UINT id) { Handled("template", id); }
     DECLARE_MESSAGE_MAP()
 };
-BEGIN_MESSAGE_MAP(CLevelTemplate, CDocTemplate)
+BEGIN_MESSAGE_MAP(CLevelTemplate, CSingleDocTemplate)
 ON_COMMAND_RANGE(ID_VIEW_LEVEL, ID_TEMPLATE_LEVEL, OnLevel)
 END_MESSAGE_MAP()
 

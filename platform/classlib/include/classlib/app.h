@@ -11,6 +11,10 @@
 #include "win/messagebox.h"
 #include "win/programs.h"
 
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
 class CWnd;
 
 class PLATFORM_API CWinApp : public CCmdTarget {
@@ -38,6 +42,17 @@ public:
     // 1 begins the wait cursor, -1 ends it, 0 shows it again; begins nest.
     virtual void DoWaitCursor(int nCode);
 
+    // The templates' documents: the application owns its templates.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    // The first template's document, made new or opened from the file.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    // The common Open or Save dialog over the template's files (all
+    // templates' when null); FALSE when cancelled.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+
     // Sets the background and text colours of the module's dialogs.
     void SetDialogBkColor(DWORD background = 0x00C0C0C0, DWORD text = 0x00000000);
 
@@ -55,6 +70,7 @@ protected:
 
 private:
     internal::ModuleAnchor& m_anchor;
+    std::vector<CDocTemplate*> m_templates;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;

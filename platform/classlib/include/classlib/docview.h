@@ -1,6 +1,9 @@
-// Documents, their templates and their views, as far as commands are
-// routed through them: a view passes the commands it does not handle to its
-// document, and the document to its template.
+// Documents, their templates and their views. A view passes the commands it
+// does not handle to its document, and the document to its template. A
+// document is new, opened from a file or saved to one through its archive
+// serialisation; a failed open or save reports the cause and leaves the old
+// file as it was. A single-document template keeps one document, which New
+// and Open reuse.
 #pragma once
 
 #include "classlib/collections.h"
@@ -14,10 +17,44 @@ public:
     CDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                  CRuntimeClass* pViewClass);
 
+    // The fields of the template's resource string, separated by line feeds.
+    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    virtual BOOL GetDocString(CString& rString, DocStringIndex index) const;
+
+    virtual CDocument* CreateNewDocument();
+    // A frame of the template's frame class showing a new view of `pDoc`.
+    virtual CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther);
+    virtual void InitialUpdateFrame(CFrameWnd* pFrame, CDocument* pDoc, BOOL bMakeVisible = TRUE);
+    // The template's document name, else "Untitled".
+    virtual void SetDefaultTitle(CDocument* pDocument);
+    virtual void AddDocument(CDocument* pDoc);
+    virtual void RemoveDocument(CDocument* pDoc);
+    // A null path makes a new document; null when it could not be made or
+    // opened (the cause has been reported).
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
+
     UINT m_nIDResource;
     CRuntimeClass* m_pDocClass;
     CRuntimeClass* m_pFrameClass;
     CRuntimeClass* m_pViewClass;
+};
+
+// The one document of a template: New and Open reuse it. An open that fails
+// before the document was touched leaves it as it was; one that fails
+// half-way makes it new again.
+class PLATFORM_API CSingleDocTemplate : public CDocTemplate {
+    DECLARE_DYNAMIC(CSingleDocTemplate)
+public:
+    using CDocTemplate::CDocTemplate;
+    ~CSingleDocTemplate() override;
+
+    void AddDocument(CDocument* pDoc) override;
+    void RemoveDocument(CDocument* pDoc) override;
+    CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
+
+protected:
+    CDocument* m_pOnlyDoc = nullptr;
 };
 
 class PLATFORM_API CDocument : public CCmdTarget {
@@ -28,7 +65,36 @@ public:
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCSTR lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    // The path, and the title its file name.
+    virtual void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE);
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    BOOL IsModified() const { return m_bModified; }
+    void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    // Empties the document, then clears the path and the modified flag.
+    virtual BOOL OnNewDocument();
+    // Empties the document and loads the file through Serialize; FALSE when
+    // it cannot be read (reported). The document is marked modified while it
+    // loads, so a caller sees whether a failure touched it.
+    virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
+    // Stores the document through Serialize; FALSE when it cannot be written
+    // (reported), the old file then kept whole and the document modified.
+    virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
+    // Closes the document's frames, empties it and deletes it when it deletes
+    // itself.
+    virtual void OnCloseDocument();
+    virtual void DeleteContents();
+    // "Save Changes to %1?" when modified: Yes saves (FALSE when that
+    // fails), No goes on, Cancel returns FALSE.
+    virtual BOOL SaveModified();
+    // Saves to the path, or to a name the user gives when it is null or
+    // empty; with `bReplace` the name becomes the document's path.
+    virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);
+    // The message of a failed load or save: the file exception's cause with
+    // the file's name, else `nIDPDefault`.
+    virtual void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);
@@ -41,9 +107,20 @@ public:
 
     CDocTemplate* m_pDocTemplate = nullptr;
     CString m_strTitle;
+    CString m_strPathName;
+    BOOL m_bModified = FALSE;
+    // Whether the document deletes itself when it is closed.
+    BOOL m_bAutoDelete = TRUE;
 
 protected:
     CObList m_viewList;
+
+public:
+    afx_msg void OnFileClose();
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+
+    DECLARE_MESSAGE_MAP()
 };
 
 class PLATFORM_API CView : public CWnd {

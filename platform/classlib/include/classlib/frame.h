@@ -41,7 +41,14 @@ public:
     BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
                 const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
                 DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // A frame of the resource id's menu and accelerators, titled with the
+    // first field of its string.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // Activates the frame's view, gives the views their initial update and
+    // shows the frame when asked.
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
@@ -55,12 +62,14 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    HACCEL m_hAccelTable;
+    HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
 
 protected:
     void PostNcDestroy() override;
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    BOOL CreateWithMenu(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                        CWnd* pParentWnd, HMENU menu, DWORD dwExStyle, CCreateContext* pContext);
 
     CView* m_pViewActive = nullptr;
     CMenu* m_pMenuDefault = nullptr;

@@ -13,3 +13,4 @@
 #define ID_FRAME_LEVEL 1004
 #define ID_APP_LEVEL 1005
 #define ID_NOBODY 1006
+#define IDR_NOTES 400

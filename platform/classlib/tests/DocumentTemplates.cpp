@@ -1,0 +1,268 @@
+// Documents saved and opened through their archives, the save prompt, and a
+// single-document template's New and Open with their failure paths.
+#include "classlib.h"
+#include "classlib/frameworkids.h"
+#include "harness/harness.h"
+#include "harness/headless.h"
+#include "resources/WindowIds.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// A note: a text and a count. A store can be made to fail half-way.
+class CNoteDoc : public CDocument {
+    DECLARE_DYNCREATE(CNoteDoc)
+public:
+    CString m_strText;
+    DWORD m_nCount = 0;
+    BOOL m_bFailStore = FALSE;
+    int m_nNewCalls = 0;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << m_strText;
+            if (m_bFailStore)
+                AfxThrowFileException(CFileException::diskFull);
+            ar << m_nCount;
+        } else {
+            ar >> m_strText;
+            ar >> m_nCount;
+        }
+    }
+    void DeleteContents() override
+    {
+        m_strText.Empty();
+        m_nCount = 0;
+    }
+    BOOL OnNewDocument() override
+    {
+        ++m_nNewCalls;
+        return CDocument::OnNewDocument();
+    }
+};
+IMPLEMENT_DYNCREATE(CNoteDoc, CDocument)
+
+class CNoteView : public CView {
+    DECLARE_DYNCREATE(CNoteView)
+public:
+    void OnDraw(CDC*) override {}
+};
+IMPLEMENT_DYNCREATE(CNoteView, CView)
+
+class CNotesApp : public CWinApp {
+public:
+    CNotesApp() : CWinApp("Notes") {}
+};
+
+class Documents : public ::testing::Test {
+protected:
+    harness::HeadlessProgram program;
+    CNotesApp app;
+    std::filesystem::path directory = std::filesystem::path(program.Drives().DriveC()) / "NOTES";
+
+    Documents() { std::filesystem::create_directories(directory); }
+
+    std::string HostFile(const char* name) const
+    {
+        std::ifstream in(directory / name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+    void WriteHostFile(const char* name, const std::string& bytes) const
+    {
+        std::ofstream(directory / name, std::ios::binary) << bytes;
+    }
+    std::string LastBox() const
+    {
+        return program.MessageBoxesShown().empty() ? std::string() : program.MessageBoxesShown().back().text;
+    }
+};
+
+TEST_F(Documents, SavingSetsThePathAndTitleAndOpeningReadsItBack)
+{
+    CNoteDoc saved;
+    saved.m_bAutoDelete = FALSE;
+    saved.m_strText = "north wall";
+    saved.m_nCount = 7;
+    saved.SetModifiedFlag();
+    ASSERT_TRUE(saved.DoSave("C:\\NOTES\\OFFICE.NOT"));
+    EXPECT_FALSE(saved.IsModified());
+    EXPECT_EQ(saved.GetPathName(), "C:\\NOTES\\OFFICE.NOT");
+    EXPECT_EQ(saved.GetTitle(), "OFFICE.NOT") << "the title is the path's file name";
+
+    CNoteDoc opened;
+    opened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(opened.OnOpenDocument("C:\\NOTES\\OFFICE.NOT"));
+    EXPECT_EQ(opened.m_strText, "north wall");
+    EXPECT_EQ(opened.m_nCount, 7u);
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(Documents, AFailedSaveKeepsTheOldFileThePathAndTheModifiedFlag)
+{
+    CNoteDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    doc.m_strText = "old";
+    ASSERT_TRUE(doc.DoSave("C:\\NOTES\\OFFICE.NOT"));
+    std::string before = HostFile("OFFICE.NOT");
+
+    doc.m_strText = "new and longer";
+    doc.SetModifiedFlag();
+    doc.m_bFailStore = TRUE;
+    program.AnswerMessageBox("full", IDOK);
+    EXPECT_FALSE(doc.DoSave("C:\\NOTES\\OTHER.NOT"));
+    EXPECT_EQ(LastBox(), "Destination disk drive is full.");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), "C:\\NOTES\\OFFICE.NOT") << "a failed Save As keeps the old name";
+    EXPECT_FALSE(std::filesystem::exists(directory / "OTHER.NOT"));
+
+    program.AnswerMessageBox("full", IDOK);
+    EXPECT_FALSE(doc.DoSave(doc.GetPathName()));
+    EXPECT_EQ(HostFile("OFFICE.NOT"), before) << "the old file stays byte for byte";
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(Documents, SaveModifiedAsksOnlyWhenModifiedAndFollowsTheAnswer)
+{
+    struct Case {
+        const char* name;
+        int answer;
+        BOOL failStore;
+        BOOL result;
+        BOOL modifiedAfter;
+        bool written;
+    };
+    const Case cases[] = {
+        {"Yes saves", IDYES, FALSE, TRUE, FALSE, true},
+        {"No goes on without saving", IDNO, FALSE, TRUE, TRUE, false},
+        {"Cancel stops", IDCANCEL, FALSE, FALSE, TRUE, false},
+        {"Yes with a failing save stops", IDYES, TRUE, FALSE, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(directory / "PLAN.NOT");
+        CNoteDoc doc;
+        doc.m_bAutoDelete = FALSE;
+        doc.SetPathName("C:\\NOTES\\PLAN.NOT");
+        EXPECT_TRUE(doc.SaveModified()) << "an unmodified document does not ask";
+        EXPECT_TRUE(program.MessageBoxesShown().empty());
+
+        doc.m_strText = "roof";
+        doc.m_bFailStore = c.failStore;
+        doc.SetModifiedFlag();
+        program.AnswerMessageBox("Save Changes to PLAN.NOT?", c.answer);
+        if (c.failStore)
+            program.AnswerMessageBox("full", IDOK);
+        EXPECT_EQ(doc.SaveModified(), c.result);
+        EXPECT_EQ(doc.IsModified(), c.modifiedAfter);
+        EXPECT_EQ(std::filesystem::exists(directory / "PLAN.NOT"), c.written);
+        ASSERT_FALSE(program.MessageBoxesShown().empty());
+        EXPECT_EQ(program.MessageBoxesShown().front().text, "Save Changes to PLAN.NOT?");
+        EXPECT_EQ(program.MessageBoxesShown().front().type & 0x0F, UINT(MB_YESNOCANCEL));
+        const_cast<std::vector<messagebox::Request>&>(program.MessageBoxesShown()).clear();
+    }
+}
+
+class Templates : public Documents {
+protected:
+    CSingleDocTemplate* docTemplate =
+        new CSingleDocTemplate(IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CNoteView));
+
+    Templates() { app.AddDocTemplate(docTemplate); }
+    ~Templates() override
+    {
+        if (auto* doc = docTemplate->GetOnlyDocument())
+            doc->OnCloseDocument();
+        program.PumpUntilIdle();
+    }
+
+    CNoteDoc* Doc() const { return static_cast<CNoteDoc*>(docTemplate->GetOnlyDocument()); }
+    void SaveNote(const char* name, const char* text)
+    {
+        CNoteDoc note;
+        note.m_bAutoDelete = FALSE;
+        note.m_strText = text;
+        ASSERT_TRUE(note.OnSaveDocument(CString("C:\\NOTES\\") + name));
+    }
+};
+
+TEST_F(Templates, NewMakesTheOneDocumentWithItsFrameAndViewAndOpenReusesIt)
+{
+    app.OnFileNew();
+    CNoteDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->GetTitle(), "Note") << "the template's document name";
+    EXPECT_EQ(doc->m_nNewCalls, 1);
+    POSITION at = doc->GetFirstViewPosition();
+    ASSERT_NE(at, nullptr);
+    CFrameWnd* frame = doc->GetNextView(at)->GetParentFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->GetActiveDocument(), doc);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    CString caption;
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, "Notes - Note");
+
+    SaveNote("B.NOT", "east");
+    EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\B.NOT"), doc) << "the one document is reused";
+    EXPECT_EQ(doc->m_strText, "east");
+    EXPECT_EQ(doc->GetPathName(), "C:\\NOTES\\B.NOT");
+    frame->GetWindowText(caption);
+    EXPECT_EQ(caption, "Notes - B.NOT");
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << LastBox();
+}
+
+TEST_F(Templates, AnOpenThatFailsBeforeLoadingLeavesTheDocumentAsItWas)
+{
+    app.OnFileNew();
+    CNoteDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->SetPathName("C:\\NOTES\\KEEP.NOT");
+    doc->m_strText = "unsaved";
+    doc->SetModifiedFlag();
+
+    program.AnswerMessageBox("Save Changes", IDNO);
+    program.AnswerMessageBox("Cannot find this file", IDOK);
+    EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\MISSING.NOT"), nullptr);
+    EXPECT_EQ(LastBox(), "C:\\NOTES\\MISSING.NOT\nCannot find this file.\nPlease verify that the correct path and file "
+                         "name are given.");
+    EXPECT_EQ(Doc(), doc);
+    EXPECT_EQ(doc->m_strText, "unsaved");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "C:\\NOTES\\KEEP.NOT");
+    EXPECT_EQ(doc->GetTitle(), "KEEP.NOT");
+
+    program.AnswerMessageBox("Save Changes", IDCANCEL);
+    SaveNote("B.NOT", "east");
+    EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\B.NOT"), nullptr) << "a cancelled prompt opens nothing";
+    EXPECT_EQ(doc->m_strText, "unsaved");
+}
+
+TEST_F(Templates, AnOpenThatFailsHalfWayMakesTheDocumentNewAgain)
+{
+    app.OnFileNew();
+    CNoteDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    SaveNote("GOOD.NOT", "west");
+    ASSERT_EQ(app.OpenDocumentFile("C:\\NOTES\\GOOD.NOT"), doc);
+    std::string good = HostFile("GOOD.NOT");
+    WriteHostFile("SHORT.NOT", good.substr(0, good.size() - 2)); // the count cut short
+
+    program.AnswerMessageBox("Unexpected file format", IDOK);
+    EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\SHORT.NOT"), nullptr);
+    EXPECT_EQ(doc->m_strText, "") << "the half-loaded contents are gone";
+    EXPECT_EQ(doc->m_nNewCalls, 2);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(doc->GetTitle(), "Note");
+}
+
+} // namespace
