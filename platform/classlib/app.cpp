@@ -11,13 +11,20 @@
 
 #include "win/commdlg.h"
 #include "win/display.h"
+#include "win/profile.h"
 #include "win/link.h"
 #include "win/modules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -106,6 +113,8 @@ CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor
     m_strExeName = StemOf(anchor.fileName);
     m_pszExeName = m_strExeName;
     m_hInstance = anchor.instance;
+    m_strProfileName = m_strExeName + ".INI";
+    m_pszProfileName = m_strProfileName;
     anchor.app = this;
 }
 
@@ -137,6 +146,85 @@ void CWinApp::OnFileOpen()
     CString fileName;
     if (DoPromptFileName(fileName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
         OpenDocumentFile(fileName);
+}
+
+namespace {
+
+const char RecentFileSection[] = "Recent File List";
+
+CString RecentFileKey(size_t index)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "File%u", static_cast<unsigned>(index + 1));
+    return key;
+}
+
+} // namespace
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_nMaxMRU = std::min<UINT>(nMaxMRU, ID_FILE_MRU_FILE16 - ID_FILE_MRU_FILE1 + 1);
+    m_recentFiles.clear();
+    for (size_t i = 0; i < m_nMaxMRU; ++i) {
+        char path[260] = "";
+        ::GetPrivateProfileString(RecentFileSection, RecentFileKey(i), "", path, sizeof path, m_pszProfileName);
+        if (path[0])
+            m_recentFiles.emplace_back(path);
+    }
+}
+
+void CWinApp::SaveStdProfileSettings()
+{
+    for (size_t i = 0; i < m_nMaxMRU; ++i)
+        ::WritePrivateProfileString(RecentFileSection, RecentFileKey(i),
+                                    i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr,
+                                    m_pszProfileName);
+}
+
+void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
+{
+    if (m_nMaxMRU == 0 || !lpszPathName || !*lpszPathName)
+        return;
+    CString path = lpszPathName;
+    std::erase_if(m_recentFiles, [&](const CString& each) { return each.CompareNoCase(path) == 0; });
+    m_recentFiles.insert(m_recentFiles.begin(), path);
+    if (m_recentFiles.size() > m_nMaxMRU)
+        m_recentFiles.resize(m_nMaxMRU);
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    CMenu* menu = pCmdUI->m_pMenu;
+    if (m_nMaxMRU == 0 || !menu)
+        return;
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_FILE16; ++id)
+        menu->DeleteMenu(id, MF_BYCOMMAND);
+    if (m_recentFiles.empty()) {
+        menu->InsertMenu(pCmdUI->m_nIndex, MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1, "Recent File");
+        pCmdUI->Enable(FALSE);
+    } else {
+        for (size_t i = 0; i < m_recentFiles.size(); ++i) {
+            // An ampersand of the name shows as itself.
+            CString text;
+            text.Format("&%u ", static_cast<unsigned>(i + 1));
+            for (const char* at = m_recentFiles[i]; *at; ++at)
+                text += *at == '&' ? CString("&&") : CString(at, 1);
+            menu->InsertMenu(pCmdUI->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION | MF_STRING,
+                             ID_FILE_MRU_FILE1 + static_cast<UINT>(i), text);
+        }
+        pCmdUI->m_nIndex += static_cast<UINT>(m_recentFiles.size()) - 1;
+    }
+    pCmdUI->m_nIndexMax = menu->GetMenuItemCount();
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    size_t index = nID - ID_FILE_MRU_FILE1;
+    if (index >= m_recentFiles.size())
+        return;
+    CString path = m_recentFiles[index];
+    if (!OpenDocumentFile(path))
+        std::erase_if(m_recentFiles, [&](const CString& each) { return each.CompareNoCase(path) == 0; });
 }
 
 BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
@@ -185,6 +273,8 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    if (m_nMaxMRU)
+        SaveStdProfileSettings();
     return 0;
 }
 

@@ -217,9 +217,11 @@ void CDocument::SetTitle(LPCSTR lpszTitle)
             frame->OnUpdateFrameTitle(TRUE);
 }
 
-void CDocument::SetPathName(LPCSTR lpszPathName, BOOL)
+void CDocument::SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName;
+    if (CWinApp* app = AfxGetProgramApp(); app && bAddToMRU)
+        app->AddToRecentFileList(lpszPathName);
     char title[260] = "";
     if (::GetFileTitle(lpszPathName, title, sizeof title) != 0)
         std::strncpy(title, lpszPathName, sizeof title - 1);

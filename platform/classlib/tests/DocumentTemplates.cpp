@@ -1,5 +1,6 @@
-// Documents saved and opened through their archives, the save prompt, and a
-// single-document template's New and Open with their failure paths.
+// Documents saved and opened through their archives, the save prompt, a
+// single-document template's New and Open with their failure paths, and the
+// recent-file list.
 #include "classlib.h"
 #include "classlib/frameworkids.h"
 #include "harness/harness.h"
@@ -58,7 +59,12 @@ IMPLEMENT_DYNCREATE(CNoteView, CView)
 class CNotesApp : public CWinApp {
 public:
     CNotesApp() : CWinApp("Notes") {}
+    DECLARE_MESSAGE_MAP()
 };
+BEGIN_MESSAGE_MAP(CNotesApp, CWinApp)
+ON_COMMAND(ID_FILE_NEW, OnFileNew)
+ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+END_MESSAGE_MAP()
 
 class Documents : public ::testing::Test {
 protected:
@@ -263,6 +269,63 @@ TEST_F(Templates, AnOpenThatFailsHalfWayMakesTheDocumentNewAgain)
     EXPECT_FALSE(doc->IsModified());
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_EQ(doc->GetTitle(), "Note");
+}
+
+TEST_F(Templates, TheRecentFileListKeepsEachFileOnceNewestFirstAndSurvivesARestart)
+{
+    app.LoadStdProfileSettings(3);
+    EXPECT_TRUE(app.GetRecentFileList().empty());
+    for (const char* path : {"C:\\NOTES\\A.NOT", "C:\\NOTES\\B.NOT", "C:\\NOTES\\C.NOT", "c:\\notes\\a.not",
+                             "C:\\NOTES\\D.NOT"})
+        app.AddToRecentFileList(path);
+    const std::vector<CString> expected{"C:\\NOTES\\D.NOT", "c:\\notes\\a.not", "C:\\NOTES\\C.NOT"};
+    EXPECT_EQ(app.GetRecentFileList(), expected);
+    app.SaveStdProfileSettings();
+
+    char first[64] = "";
+    GetPrivateProfileString("Recent File List", "File1", "", first, sizeof first, app.m_pszProfileName);
+    EXPECT_STREQ(first, "C:\\NOTES\\D.NOT");
+    app.LoadStdProfileSettings(0);
+    EXPECT_TRUE(app.GetRecentFileList().empty());
+    app.LoadStdProfileSettings(3);
+    EXPECT_EQ(app.GetRecentFileList(), expected) << "read back as the next start reads it";
+}
+
+TEST_F(Templates, TheFileMenuShowsTheRecentFilesAndOpensThem)
+{
+    app.LoadStdProfileSettings(4);
+    app.OnFileNew();
+    ASSERT_NE(Doc(), nullptr);
+    POSITION at = Doc()->GetFirstViewPosition();
+    CFrameWnd* frame = Doc()->GetNextView(at)->GetParentFrame();
+    app.m_pMainWnd = frame;
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    auto items = [&] {
+        frame->SendMessage(WM_INITMENUPOPUP, file->m_hMenu.value(), MAKELPARAM(0, FALSE));
+        std::vector<std::string> texts;
+        for (UINT i = 0; i < file->GetMenuItemCount(); ++i) {
+            char text[64] = "";
+            file->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
+            UINT state = file->GetMenuState(i, MF_BYPOSITION);
+            texts.push_back(std::string(text) + (state & MF_GRAYED ? " (grayed)" : ""));
+        }
+        return texts;
+    };
+    EXPECT_EQ(items(), (std::vector<std::string>{"&New", "&Open...", "&Save", "", "Recent File (grayed)"}));
+
+    SaveNote("B&C.NOT", "south");
+    ASSERT_EQ(app.OpenDocumentFile("C:\\NOTES\\B&C.NOT"), Doc());
+    app.AddToRecentFileList("C:\\NOTES\\GONE.NOT");
+    EXPECT_EQ(items(), (std::vector<std::string>{"&New", "&Open...", "&Save", "", "&1 C:\\NOTES\\GONE.NOT",
+                                                 "&2 C:\\NOTES\\B&&C.NOT"}));
+
+    program.AnswerMessageBox("Cannot find this file", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+    EXPECT_EQ(app.GetRecentFileList(), std::vector<CString>{"C:\\NOTES\\B&C.NOT"}) << "a file that does not open leaves";
+    EXPECT_EQ(items(), (std::vector<std::string>{"&New", "&Open...", "&Save", "", "&1 C:\\NOTES\\B&&C.NOT"}));
+    Doc()->m_strText = "changed";
+    frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
+    EXPECT_EQ(Doc()->m_strText, "south");
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 
 #include <vector>
 
+class CCmdUI;
 class CDocTemplate;
 class CDocument;
 class CWnd;
@@ -53,6 +54,21 @@ public:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
 
+    // The recent-file list, kept in the Windows directory's INI of the
+    // program's name: up to `nMaxMRU` files (none when 0), newest first.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    // Puts the file at the head of the list (once); nothing without a list.
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    const std::vector<CString>& GetRecentFileList() const { return m_recentFiles; }
+    // The File menu's entries of the list, in place of the first one's item.
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    // Opens the entry's file; one that does not open leaves the list.
+    afx_msg void OnOpenRecentFile(UINT nID);
+
+    // "NAME.INI" of the program's file name.
+    const char* m_pszProfileName = nullptr;
+
     // Sets the background and text colours of the module's dialogs.
     void SetDialogBkColor(DWORD background = 0x00C0C0C0, DWORD text = 0x00000000);
 
@@ -71,11 +87,17 @@ protected:
 private:
     internal::ModuleAnchor& m_anchor;
     std::vector<CDocTemplate*> m_templates;
+    std::vector<CString> m_recentFiles;
+    UINT m_nMaxMRU = 0;
+    CString m_strProfileName;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;
 
     friend int internal::RunProgram(internal::ModuleAnchor&, int, char**);
+
+public:
+    DECLARE_MESSAGE_MAP()
 };
 
 // The running program's application object (null before one is made) and

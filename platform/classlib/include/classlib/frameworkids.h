@@ -16,6 +16,9 @@
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+// The recent-file list's entries of the File menu
+#define ID_FILE_MRU_FILE1 0xE110
+#define ID_FILE_MRU_FILE16 0xE11F
 
 // Commands of the print-preview bar
 #define AFX_ID_PREVIEW_CLOSE 0xE300
