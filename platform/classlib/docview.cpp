@@ -19,11 +19,19 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 
 namespace {
 
+// The framework's prompts about documents are the program's: its name
+// captions them.
+int ProgramMessageBox(LPCSTR text, UINT type)
+{
+    CWinApp* app = AfxGetProgramApp();
+    return app ? ::MessageBox(HWND(), text, app->m_pszAppName, type) : AfxMessageBox(text, type);
+}
+
 void ShowPrompt(UINT nIDP, LPCSTR argument = nullptr, UINT type = MB_ICONEXCLAMATION)
 {
     CString prompt;
     AfxFormatString1(prompt, nIDP, argument);
-    AfxMessageBox(prompt, type);
+    ProgramMessageBox(prompt, type);
 }
 
 } // namespace
@@ -340,7 +348,7 @@ BOOL CDocument::SaveModified()
     }
     CString prompt;
     AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, name);
-    switch (AfxMessageBox(prompt, MB_YESNOCANCEL)) {
+    switch (ProgramMessageBox(prompt, MB_YESNOCANCEL)) {
     case IDCANCEL:
         return FALSE;
     case IDYES:

@@ -173,6 +173,7 @@ TEST_F(Documents, SaveModifiedAsksOnlyWhenModifiedAndFollowsTheAnswer)
         ASSERT_FALSE(program.MessageBoxesShown().empty());
         EXPECT_EQ(program.MessageBoxesShown().front().text, "Save Changes to PLAN.NOT?");
         EXPECT_EQ(program.MessageBoxesShown().front().type & 0x0F, UINT(MB_YESNOCANCEL));
+        EXPECT_EQ(program.MessageBoxesShown().front().caption, "Notes") << "the program's name";
         const_cast<std::vector<messagebox::Request>&>(program.MessageBoxesShown()).clear();
     }
 }
@@ -224,6 +225,31 @@ TEST_F(Templates, NewMakesTheOneDocumentWithItsFrameAndViewAndOpenReusesIt)
     frame->GetWindowText(caption);
     EXPECT_EQ(caption, "Notes - B.NOT");
     EXPECT_TRUE(program.MessageBoxesShown().empty()) << LastBox();
+}
+
+TEST_F(Templates, SavingAnUntitledDocumentAsksForANameAndCancellingSavesNothing)
+{
+    app.OnFileNew();
+    CNoteDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    POSITION at = doc->GetFirstViewPosition();
+    CFrameWnd* frame = doc->GetNextView(at)->GetParentFrame();
+    doc->m_strText = "ground floor";
+    doc->SetModifiedFlag();
+
+    program.WhenIdle([&] { program.Key(VK_ESCAPE); });
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName(), "");
+
+    program.WhenIdle([&] { program.TypeText("C:\\NOTES\\FLOOR\n"); });
+    frame->SendMessage(WM_COMMAND, ID_FILE_SAVE);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(doc->GetPathName().CompareNoCase("C:\\NOTES\\FLOOR.NOT"), 0)
+        << doc->GetPathName() << ": the template's extension is added";
+    EXPECT_EQ(doc->GetTitle().CompareNoCase("FLOOR.NOT"), 0);
+    CFileStatus status;
+    EXPECT_TRUE(CFile::GetStatus("C:\\NOTES\\FLOOR.NOT", status));
 }
 
 TEST_F(Templates, AnOpenThatFailsBeforeLoadingLeavesTheDocumentAsItWas)
