@@ -473,7 +473,7 @@ CFrameWnd* CView::GetParentFrame() const
 BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
-        cs.lpszClass = AfxFrameOrViewClassName();
+        cs.lpszClass = AfxFrameOrViewClassName(cs.hInstance);
     return TRUE;
 }
 

@@ -21,10 +21,10 @@ END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
-LPCSTR AfxFrameOrViewClassName()
+LPCSTR AfxFrameOrViewClassName(HINSTANCE module)
 {
-    return AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW, LoadCursor(HINSTANCE(), IDC_ARROW),
-                               HBRUSH(WORD(COLOR_WINDOW + 1)));
+    return AfxRegisterWndClass(module, CS_VREDRAW | CS_HREDRAW, LoadCursor(HINSTANCE(), IDC_ARROW),
+                               HBRUSH(WORD(COLOR_WINDOW + 1)), HICON());
 }
 
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -95,7 +95,7 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
-        cs.lpszClass = AfxFrameOrViewClassName();
+        cs.lpszClass = AfxFrameOrViewClassName(cs.hInstance);
     return TRUE;
 }
 

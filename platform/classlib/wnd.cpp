@@ -126,19 +126,21 @@ LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
     return result;
 }
 
-LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
+LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground, HICON hIcon)
 {
+    // Classes are named for their module too, so that each module's windows
+    // are of a class of its own.
     static std::set<std::string> names;
     char name[64];
-    std::snprintf(name, sizeof name, "Afx:%x:%x:%x:%x", nClassStyle, hCursor.value(), hbrBackground.value(),
-                  hIcon.value());
+    std::snprintf(name, sizeof name, "Afx:%x:%x:%x:%x:%x", module.value(), nClassStyle, hCursor.value(),
+                  hbrBackground.value(), hIcon.value());
     auto at = names.insert(name).first;
     WNDCLASS existing;
-    if (!GetClassInfo(HINSTANCE(), at->c_str(), &existing)) {
+    if (!GetClassInfo(module, at->c_str(), &existing)) {
         WNDCLASS wc{};
         wc.style = nClassStyle;
         wc.lpfnWndProc = ::DefWindowProc;
-        wc.hInstance = AfxGetInstanceHandle();
+        wc.hInstance = module;
         wc.hIcon = hIcon;
         wc.hCursor = hCursor;
         wc.hbrBackground = hbrBackground;
@@ -148,20 +150,9 @@ LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackgrou
     return at->c_str();
 }
 
-LPCSTR AfxWndClassName()
+LPCSTR AfxWndClassName(HINSTANCE module)
 {
-    static const char name[] = "AfxWnd";
-    WNDCLASS existing;
-    if (!GetClassInfo(HINSTANCE(), name, &existing)) {
-        WNDCLASS wc{};
-        wc.style = CS_BYTEALIGNWINDOW;
-        wc.lpfnWndProc = ::DefWindowProc;
-        wc.hInstance = AfxGetInstanceHandle();
-        wc.hCursor = LoadCursor(HINSTANCE(), IDC_ARROW);
-        wc.lpszClassName = name;
-        RegisterClass(&wc);
-    }
-    return name;
+    return AfxRegisterWndClass(module, CS_BYTEALIGNWINDOW, LoadCursor(HINSTANCE(), IDC_ARROW), HBRUSH(), HICON());
 }
 
 // Handle maps
@@ -265,7 +256,7 @@ CWnd::~CWnd()
 BOOL CWnd::PreCreateWindow(CREATESTRUCT& cs)
 {
     if (!cs.lpszClass)
-        cs.lpszClass = AfxWndClassName();
+        cs.lpszClass = AfxWndClassName(cs.hInstance);
     return TRUE;
 }
 
@@ -291,7 +282,7 @@ BOOL CWnd::CreateEx(DWORD dwExStyle, LPCSTR lpszClassName, LPCSTR lpszWindowName
     cs.cy = static_cast<std::int16_t>(nHeight);
     cs.hwndParent = hWndParent;
     cs.hMenu = nIDorHMenu;
-    cs.hInstance = AfxGetInstanceHandle();
+    cs.hInstance = m_pModuleAnchor->instance; // the module that made the object
     cs.lpCreateParams = lpParam;
     if (!PreCreateWindow(cs)) {
         PostNcDestroy();

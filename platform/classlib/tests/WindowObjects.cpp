@@ -99,6 +99,23 @@ TEST_F(WindowObjects, AnObjectIsAttachedBeforeItsWindowsFirstMessage)
     EXPECT_FALSE(CWnd::FromHandle(wnd.m_hWnd)->IsKindOf(RUNTIME_CLASS(CWinApp)));
 }
 
+// A window made through the class library, and its class, belong to the
+// module that made the object, so that what loads through the window's
+// instance looks in that module.
+TEST_F(WindowObjects, AWindowAndItsClassBelongToTheModuleThatMadeTheObject)
+{
+    const WORD program = AfxGetInstanceHandle().value();
+    CLoggingWnd wnd;
+    MakeTopLevel(wnd);
+    EXPECT_EQ(GetWindowWord(wnd.m_hWnd, GWW_HINSTANCE), program);
+    EXPECT_EQ(GetClassWord(wnd.m_hWnd, GCW_HMODULE), program);
+
+    LPCSTR registered = AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW);
+    WNDCLASS wc{};
+    ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), registered, &wc));
+    EXPECT_EQ(wc.hInstance.value(), program);
+}
+
 TEST_F(WindowObjects, ASystemWindowIsReachedThroughATemporaryObjectUntilIdle)
 {
     HWND button =

@@ -28,7 +28,7 @@ inline constexpr DWORD FWS_ADDTOTITLE = 0x00008000;
 inline constexpr UINT AFX_IDW_PANE_FIRST = 0xE900;
 
 // The window class of frames and views made with no class of their own.
-PLATFORM_API LPCSTR AfxFrameOrViewClassName();
+PLATFORM_API LPCSTR AfxFrameOrViewClassName(HINSTANCE module);
 
 class PLATFORM_API CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)

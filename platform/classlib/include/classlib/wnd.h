@@ -247,12 +247,19 @@ PLATFORM_API LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 
 // The class library's own window class for plain windows made by Create with
 // no class name: byte-aligned, redrawn when sized, with the arrow cursor and
-// the window colour.
-PLATFORM_API LPCSTR AfxWndClassName();
-// Registers a window class of those styles, cursor, background and icon under
-// a name made from them, once, and returns that name.
-PLATFORM_API LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(),
-                                        HBRUSH hbrBackground = HBRUSH(), HICON hIcon = HICON());
+// the window colour; one for each module that makes windows.
+PLATFORM_API LPCSTR AfxWndClassName(HINSTANCE module);
+// Registers a window class of those styles, cursor, background and icon for
+// `module` under a name made from them, once, and returns that name.
+PLATFORM_API LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground,
+                                        HICON hIcon);
+// The same for the calling module: inline, so that the module is the
+// caller's and not the class library's.
+inline LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(), HBRUSH hbrBackground = HBRUSH(),
+                                  HICON hIcon = HICON())
+{
+    return AfxRegisterWndClass(AfxGetInstanceHandle(), nClassStyle, hCursor, hbrBackground, hIcon);
+}
 
 // Creates windows so that `pWnd` is attached to the next window made, before
 // its first message. Ends with the window made, or when destroyed unused.
