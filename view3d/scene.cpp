@@ -206,6 +206,18 @@ template <typename Build> void MakeMainCollection(const char* place, Build build
         StoreGroup(scene.mainCollection, g, _NEWGROUP(1));
 }
 
+// The outline collection: one group, its outer walls drawn by `build`.
+template <typename Build> void MakeOutlineCollection(Build build)
+{
+    Scene& scene = TheScene();
+    scene.outlineCollection = _NEWCOLLECTION(1);
+    if (!scene.outlineCollection)
+        return;
+    C3DHandle group = _NEWGROUP(1);
+    StoreGroup(scene.outlineCollection, 0, group);
+    build(group);
+}
+
 const PlanSpace* SpaceAt(const PlanFloor* floor, int i)
 {
     return &floor->spaces[i];
@@ -495,12 +507,7 @@ MODULE_EXPORT SHORT THREEDSETUPDATA()
             built = true;
         }
         if (!scene.outlineCollection) {
-            scene.outlineCollection = _NEWCOLLECTION(1);
-            if (scene.outlineCollection) {
-                C3DHandle group = _NEWGROUP(1);
-                StoreGroup(scene.outlineCollection, 0, group);
-                MakePatch(group, ExtWall, 0, 0, true);
-            }
+            MakeOutlineCollection([](C3DHandle group) { MakePatch(group, ExtWall, 0, 0, true); });
             built = true;
         }
         if (built)
@@ -528,12 +535,9 @@ MODULE_EXPORT SHORT THREEDSETUPFLOORPLANDATA(SHORT mode, SHORT space, SHORT wall
             built = true;
         }
         if (!scene.outlineCollection) {
-            scene.outlineCollection = _NEWCOLLECTION(1);
-            if (scene.outlineCollection) {
-                C3DHandle group = _NEWGROUP(1);
-                StoreGroup(scene.outlineCollection, 0, group);
+            MakeOutlineCollection([&](C3DHandle group) {
                 MakeFloorPlanPatch(group, ExtWall, floor, PlanSelection{}, 0, 0, true);
-            }
+            });
             built = true;
         }
         if (built)
