@@ -543,12 +543,11 @@ void CVeloraDoc::DeleteContents()
 
 namespace {
 
-// The document's report of a failed load or save.
-void ReportFileFailure(CException* e, const char* message)
+// The document's report of a file that could not be opened, loaded or saved.
+void ReportFileFailure(const char* message)
 {
     win::SayUnfinished("VELORA", "CVeloraDoc", "the cause of a failed load or save in its report");
     AfxMessageBox(message, MB_ICONEXCLAMATION);
-    e->Delete();
 }
 
 } // namespace
@@ -558,7 +557,7 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
     velora::CTextRecordFile file;
     CFileException error;
     if (!file.Open(path, velora::CTextRecordFile::modeLoad, &error)) {
-        AfxMessageBox("Invalid filename.", MB_ICONEXCLAMATION);
+        ReportFileFailure("Invalid filename.");
         return FALSE;
     }
     int16_t ok = 0;
@@ -581,7 +580,8 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
         file.Abort();
         static_cast<ProjectSettings&>(*this) = before;
         EndWaitCursor();
-        ReportFileFailure(e, "Failed to open document.");
+        ReportFileFailure("Failed to open document.");
+        e->Delete();
         return FALSE;
     }
     if (AbortProjectLoad)
@@ -611,7 +611,7 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
     velora::CTextRecordFile file;
     CFileException error;
     if (!file.Open(path, 0, &error)) {
-        AfxMessageBox("Invalid filename.", MB_ICONEXCLAMATION);
+        ReportFileFailure("Invalid filename.");
         return FALSE;
     }
     CString inputFileBefore = m_strInputFile;
@@ -622,7 +622,8 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
     } catch (CException* e) {
         file.Abort();
         EndWaitCursor();
-        ReportFileFailure(e, "Failed to save document.");
+        ReportFileFailure("Failed to save document.");
+        e->Delete();
         m_strInputFile = inputFileBefore;
         return FALSE;
     }
