@@ -135,6 +135,10 @@ BOOL CommonDialog::Procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     }
     if (self->m_hook && self->m_hook(dialog, message, wParam, lParam))
         return TRUE;
+    if (message == WM_COMMAND && wParam == IDOK) {
+        self->Accept(dialog);
+        return TRUE;
+    }
     if (message == WM_COMMAND && wParam == IDCANCEL) {
         EndDialog(dialog, IDCANCEL);
         return TRUE;

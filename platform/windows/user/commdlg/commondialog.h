@@ -42,8 +42,11 @@ public:
 protected:
     // Fills the controls; the hook hears WM_INITDIALOG after this.
     virtual void Initialise(HWND dialog) = 0;
-    // A command from a control; true when the dialog took it. Cancel ends
-    // every dialog by itself.
+    // OK: checks the choices and ends the dialog with IDOK, or says what is
+    // wrong and stays.
+    virtual void Accept(HWND dialog) = 0;
+    // Any other command from a control; true when the dialog took it.
+    // Cancel ends every dialog by itself.
     virtual bool Command(HWND dialog, int id, UINT code) = 0;
     // Any other message, as a dialog procedure answers it.
     virtual BOOL Other(HWND, UINT, WPARAM, LPARAM) { return FALSE; }

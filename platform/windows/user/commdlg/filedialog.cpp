@@ -95,9 +95,6 @@ protected:
     bool Command(HWND dialog, int id, UINT code) override
     {
         switch (id) {
-        case IDOK:
-            Accept(dialog);
-            return true;
         case lst1:
             if (code == LBN_SELCHANGE) {
                 SetDlgItemText(dialog, edt1, SelectedText(dialog, lst1, LB_GETCURSEL, LB_GETTEXT).c_str());
@@ -227,7 +224,7 @@ private:
 
     // OK: a pattern or a directory changes the lists; a file name is checked
     // as the flags ask and ends the dialog.
-    void Accept(HWND dialog)
+    void Accept(HWND dialog) override
     {
         std::string typed = Trimmed(ItemText(dialog, edt1));
         if (typed.empty())

@@ -132,9 +132,6 @@ protected:
         case chx2:
             ShowSample(dialog);
             return true;
-        case IDOK:
-            Accept(dialog);
-            return true;
         default:
             return false;
         }
@@ -230,7 +227,7 @@ private:
         m_sample = sample;
     }
 
-    void Accept(HWND dialog)
+    void Accept(HWND dialog) override
     {
         LOGFONT font;
         int points = 0;

@@ -216,31 +216,32 @@ protected:
         case rad4:
             EnableItem(dialog, cmb1, IsDlgButtonChecked(dialog, rad4) != 0);
             return true;
-        case IDOK: {
-            // A template without the output's edit keeps the output.
-            std::string output = GetDlgItem(dialog, edt1) ? ItemText(dialog, edt1) : m_choice.output;
-            if (output.empty()) {
-                Tell(dialog, "Enter the name of the file the printer writes.", MB_OK | MB_ICONEXCLAMATION);
-                SetFocus(GetDlgItem(dialog, edt1));
-                return true;
-            }
-            m_choice.output = output;
-            m_choice.mode.dmOrientation =
-                IsDlgButtonChecked(dialog, rad2) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
-            LRESULT paper = SendDlgItemMessage(dialog, cmb2, CB_GETCURSEL, 0, 0);
-            if (paper >= 0)
-                m_choice.mode.dmPaperSize = static_cast<short>(
-                    SendDlgItemMessage(dialog, cmb2, CB_GETITEMDATA, static_cast<WPARAM>(paper), 0));
-            m_choice.mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
-            EndDialog(dialog, IDOK);
-            return true;
-        }
         default:
             return false;
         }
     }
 
 private:
+    void Accept(HWND dialog) override
+    {
+        // A template without the output's edit keeps the output.
+        std::string output = GetDlgItem(dialog, edt1) ? ItemText(dialog, edt1) : m_choice.output;
+        if (output.empty()) {
+            Tell(dialog, "Enter the name of the file the printer writes.", MB_OK | MB_ICONEXCLAMATION);
+            SetFocus(GetDlgItem(dialog, edt1));
+            return;
+        }
+        m_choice.output = output;
+        m_choice.mode.dmOrientation =
+            IsDlgButtonChecked(dialog, rad2) ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+        LRESULT paper = SendDlgItemMessage(dialog, cmb2, CB_GETCURSEL, 0, 0);
+        if (paper >= 0)
+            m_choice.mode.dmPaperSize = static_cast<short>(
+                SendDlgItemMessage(dialog, cmb2, CB_GETITEMDATA, static_cast<WPARAM>(paper), 0));
+        m_choice.mode.dmFields |= DM_ORIENTATION | DM_PAPERSIZE;
+        EndDialog(dialog, IDOK);
+    }
+
     PrinterChoice& m_choice;
 };
 
@@ -300,16 +301,13 @@ protected:
                 SetDlgItemText(dialog, stc1, PrinterText(m_choice).c_str());
             return true;
         }
-        case IDOK:
-            Accept(dialog);
-            return true;
         default:
             return false;
         }
     }
 
 private:
-    void Accept(HWND dialog)
+    void Accept(HWND dialog) override
     {
         int copies = 0;
         if (!ReadNumber(dialog, edt3, copies) || copies < 1 || copies > 9999) {
