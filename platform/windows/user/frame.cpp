@@ -247,13 +247,15 @@ int HitTestFrame(const Window& window, POINT screen)
 {
     Box box = ScreenWindowBox(window);
     POINT p{static_cast<std::int16_t>(screen.x - box.left), static_cast<std::int16_t>(screen.y - box.top)};
-    FrameLayout layout = LayoutFrame(window);
-    if (!Contains(layout.window, p))
+    if (!Contains(Box{0, 0, box.Width(), box.Height()}, p))
         return HTNOWHERE;
     if (window.style & WS_MINIMIZE)
         return HTCAPTION; // an icon is taken as a whole
-    if (Contains(layout.client, p))
+    // Most points are in the client area: answered without laying out the
+    // frame, whose menu bar measures its items.
+    if (Contains(window.client, p))
         return HTCLIENT;
+    FrameLayout layout = LayoutFrame(window);
     const Box& w = layout.window;
     bool left = p.x < layout.frameX, right = p.x >= w.right - layout.frameX;
     bool top = p.y < layout.frameY, bottom = p.y >= w.bottom - layout.frameY;
