@@ -246,8 +246,9 @@ private:
 PLATFORM_API LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // The class library's own window class for plain windows made by Create with
-// no class name: byte-aligned, redrawn when sized, with the arrow cursor and
-// the window colour; one for each module that makes windows.
+// no class name: byte-aligned, with the arrow cursor and no background brush,
+// so nothing erases its windows before they paint; one for each module that makes
+// windows.
 PLATFORM_API LPCSTR AfxWndClassName(HINSTANCE module);
 // Registers a window class of those styles, cursor, background and icon for
 // `module` under a name made from them, once, and returns that name.
