@@ -1,5 +1,7 @@
 #include "synthesis.h"
 
+#include "resultsformat/psychrometrics.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -67,31 +69,6 @@ double AtHour(const std::vector<double>& daily, double hourOfYear)
     double f = position - day;
     auto at = [&](int d) { return daily[std::clamp(d, 0, DaysPerYear - 1)]; };
     return at(day) * (1 - f) + at(day + 1) * f;
-}
-
-double SaturationPressure(double t) // kPa over water, t in degrees C
-{
-    return 0.61094 * std::exp(17.625 * t / (t + 243.04));
-}
-
-double HumidityRatio(double vapourPressure, double pressure)
-{
-    return 0.621945 * vapourPressure / (pressure - vapourPressure);
-}
-
-// The wet-bulb temperature whose psychrometric balance gives the humidity
-// ratio w at dry-bulb t (bisection between the dew point and t).
-double WetBulb(double t, double dewPoint, double pressure)
-{
-    double w = HumidityRatio(SaturationPressure(dewPoint), pressure);
-    double low = dewPoint, high = t;
-    for (int i = 0; i < 40; ++i) {
-        double wb = (low + high) / 2;
-        double ws = HumidityRatio(SaturationPressure(wb), pressure);
-        double balance = ((2501 - 2.326 * wb) * ws - 1.006 * (t - wb)) / (2501 + 1.86 * t - 4.186 * wb);
-        (balance > w ? high : low) = wb;
-    }
-    return (low + high) / 2;
 }
 
 // Cosine of the sun's zenith angle at a local standard time of a day.
@@ -189,7 +166,7 @@ resultsformat::WeatherFile Synthesize(const Site& site, const Normals& normals)
 
         resultsformat::WeatherHour& h = file.hours[i];
         h.dryBulb = static_cast<float>(dryBulb);
-        h.wetBulb = static_cast<float>(WetBulb(dryBulb, dewPoint, atmosphere));
+        h.wetBulb = static_cast<float>(resultsformat::WetBulb(dryBulb, dewPoint, atmosphere));
         h.pressure = static_cast<float>(atmosphere);
         h.windSpeed = static_cast<float>(std::max(0.0, wind));
         h.windDirection = static_cast<float>(std::fmod(direction[d] + 360, 360));
