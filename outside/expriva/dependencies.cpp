@@ -500,18 +500,8 @@ bool Evaluator::DumpDependencies()
         }
     }
     std::string host = dosfs::HostPath(ListingPath(DependencyExtension, DependencyFileName));
-    int error = 0;
-    auto file =
-        host.empty() ? nullptr : hostfs::AtomicFile::Open(host, hostfs::AtomicFile::Mode::Create, error);
-    if (!file)
-        return false;
-    for (std::size_t at = 0; at < text.size();) {
-        ssize_t n = ::write(file->Descriptor(), text.data() + at, text.size() - at);
-        if (n <= 0)
-            return false; // the temporary goes; an old listing stays
-        at += static_cast<std::size_t>(n);
-    }
-    return file->Commit() == 0;
+    // An old listing stays when the new one cannot be written.
+    return !host.empty() && hostfs::AtomicFile::WriteWhole(host, text.data(), text.size()) == 0;
 }
 
 std::int32_t Evaluator::Reevaluate(const ModelView& model, const std::vector<std::uint64_t>& own,

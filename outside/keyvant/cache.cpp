@@ -286,26 +286,9 @@ bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp, 
     Tables(writer, const_cast<Vocabulary&>(vocabulary));
     writer.Raw(CacheChecksum(writer.Bytes()), 4);
 
-    int error = 0;
-    std::unique_ptr<hostfs::AtomicFile> file =
-        hostfs::AtomicFile::Open(dosfs::HostPath(cachePath), hostfs::AtomicFile::Mode::Create, error);
-    if (!file) {
-        why = std::strerror(error);
-        return false;
-    }
     const std::string& bytes = writer.Bytes();
-    for (std::size_t at = 0; at < bytes.size();) {
-        ssize_t n = ::write(file->Descriptor(), bytes.data() + at, bytes.size() - at);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            why = std::strerror(n < 0 ? errno : EIO);
-            return false; // the temporary goes with the writer
-        }
-        at += static_cast<std::size_t>(n);
-    }
-    if (int committed = file->Commit()) {
-        why = std::strerror(committed);
+    if (int error = hostfs::AtomicFile::WriteWhole(dosfs::HostPath(cachePath), bytes.data(), bytes.size())) {
+        why = std::strerror(error);
         return false;
     }
     return true;

@@ -57,15 +57,8 @@ public:
             hostfs::AtomicFile::Open(dosfs::HostPath(dosPath), hostfs::AtomicFile::Mode::Create, error);
         if (!file)
             Fail(dosPath, error);
-        std::size_t at = 0;
-        while (at < bytes.size()) {
-            ssize_t n = ::write(file->Descriptor(), bytes.data() + at, bytes.size() - at);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                Fail(dosPath, n < 0 ? errno : ENOSPC);
-            at += std::size_t(n);
-        }
+        if (int failed = file->Write(bytes.data(), bytes.size()))
+            Fail(dosPath, failed);
         m_files.push_back({dosPath, std::move(file)});
     }
     void CommitAll()

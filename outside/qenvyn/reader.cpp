@@ -815,21 +815,8 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
     for (const Diagnostic& diagnostic : diagnostics)
         listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
     listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
-    int error = 0;
-    auto file = hostfs::AtomicFile::Open(dosfs::HostPath(directory + ErrorListingName),
-                                         hostfs::AtomicFile::Mode::Create, error);
-    if (!file)
-        return;
-    const char* at = listing.data();
-    std::size_t left = listing.size();
-    while (left > 0) {
-        ssize_t written = ::write(file->Descriptor(), at, left);
-        if (written <= 0)
-            return; // the old listing stays
-        at += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    file->Commit();
+    // A listing that cannot be written leaves the old one.
+    hostfs::AtomicFile::WriteWhole(dosfs::HostPath(directory + ErrorListingName), listing.data(), listing.size());
 }
 
 } // namespace

@@ -212,10 +212,6 @@ std::int32_t WriteStandardFile(const Model& model)
     std::string host = dosfs::HostPath(directory + StandardFileName);
     if (host.empty())
         return Failed;
-    int error = 0;
-    auto file = hostfs::AtomicFile::Open(host, hostfs::AtomicFile::Mode::Create, error);
-    if (!file)
-        return Failed;
     std::string text = StandardFileText(model);
     // Lines end in CR LF, as every text file of the system.
     std::string crlf;
@@ -225,13 +221,8 @@ std::int32_t WriteStandardFile(const Model& model)
             crlf += '\r';
         crlf += ch;
     }
-    for (std::size_t at = 0; at < crlf.size();) {
-        ssize_t n = ::write(file->Descriptor(), crlf.data() + at, crlf.size() - at);
-        if (n <= 0)
-            return Failed; // the temporary is discarded; the old file stays
-        at += static_cast<std::size_t>(n);
-    }
-    return file->Commit() == 0 ? 0 : Failed;
+    // A failed write leaves the old file as it was.
+    return hostfs::AtomicFile::WriteWhole(host, crlf.data(), crlf.size()) == 0 ? 0 : Failed;
 }
 
 } // namespace qenvyn

@@ -277,25 +277,7 @@ ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string
 
 void WriteFileAtomically(const std::string& hostPath, std::span<const std::byte> bytes)
 {
-    int error = 0;
-    std::unique_ptr<hostfs::AtomicFile> out =
-        hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
-    if (!out)
-        throw FormatError(hostPath + ": cannot be written: " + std::strerror(error));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t written = ::write(out->Descriptor(), bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            int cause = written < 0 ? errno : ENOSPC;
-            out->Discard();
-            throw FormatError(hostPath + ": cannot be written: " + std::strerror(cause));
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    error = out->Commit();
-    if (error != 0)
+    if (int error = hostfs::AtomicFile::WriteWhole(hostPath, bytes.data(), bytes.size()))
         throw FormatError(hostPath + ": cannot be written: " + std::strerror(error));
 }
 

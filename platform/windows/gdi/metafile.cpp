@@ -510,18 +510,7 @@ std::optional<std::vector<BYTE>> ReadWholeFile(std::string_view dosPath)
 
 bool WriteWholeFile(std::string_view dosPath, std::span<const BYTE> bytes)
 {
-    int error = 0;
-    auto file = hostfs::AtomicFile::Open(dosfs::HostPath(dosPath), hostfs::AtomicFile::Mode::Create, error);
-    if (!file)
-        return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t n = ::write(file->Descriptor(), bytes.data() + written, bytes.size() - written);
-        if (n <= 0)
-            return false;
-        written += static_cast<std::size_t>(n);
-    }
-    return file->Commit() == 0;
+    return hostfs::AtomicFile::WriteWhole(dosfs::HostPath(dosPath), bytes.data(), bytes.size()) == 0;
 }
 
 } // namespace gdi

@@ -70,16 +70,7 @@ int Dots(int tenthsMm)
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length)
 {
     auto* file = static_cast<hostfs::AtomicFile*>(closure);
-    while (length > 0) {
-        ssize_t n = ::write(file->Descriptor(), data, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return CAIRO_STATUS_WRITE_ERROR;
-        data += n;
-        length -= static_cast<unsigned>(n);
-    }
-    return CAIRO_STATUS_SUCCESS;
+    return file->Write(data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
 } // namespace

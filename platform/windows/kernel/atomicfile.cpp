@@ -50,14 +50,9 @@ bool CopyContent(int from, int to)
                 continue;
             return false;
         }
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = ::write(to, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            done += w;
+        if (int error = WriteAll(to, buffer, static_cast<std::size_t>(n))) {
+            errno = error;
+            return false;
         }
     }
 }
@@ -72,6 +67,32 @@ void SyncDirectory(const std::string& directory)
 }
 
 } // namespace
+
+int WriteAll(int fd, const void* data, std::size_t size)
+{
+    const char* at = static_cast<const char*>(data);
+    while (size > 0) {
+        ssize_t n = ::write(fd, at, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+int AtomicFile::WriteWhole(const std::string& hostPath, const void* data, std::size_t size)
+{
+    int error = 0;
+    std::unique_ptr<AtomicFile> file = Open(hostPath, Mode::Create, error);
+    if (!file)
+        return error;
+    if (int failed = file->Write(data, size))
+        return failed; // the temporary goes with the writer; the old file stays
+    return file->Commit();
+}
 
 std::unique_ptr<AtomicFile> AtomicFile::Open(const std::string& hostPath, Mode mode, int& error)
 {

@@ -358,16 +358,9 @@ UINT _lwrite(HFILE handle, LPCSTR buffer, UINT count)
         off_t at = ::lseek(file->fd, 0, SEEK_CUR);
         return at >= 0 && ::ftruncate(file->fd, at) == 0 ? 0 : static_cast<UINT>(HFILE_ERROR);
     }
-    UINT done = 0;
-    while (done < count) {
-        ssize_t n = ::write(file->fd, buffer + done, count - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return static_cast<UINT>(HFILE_ERROR);
-        done += static_cast<UINT>(n);
-    }
-    return done;
+    if (hostfs::WriteAll(file->fd, buffer, count) != 0)
+        return static_cast<UINT>(HFILE_ERROR);
+    return count;
 }
 
 LONG _llseek(HFILE handle, LONG offset, int origin)

@@ -206,20 +206,6 @@ private:
     int m_fd = -1;
 };
 
-bool WriteAll(int fd, const std::string& text)
-{
-    for (std::size_t done = 0; done < text.size();) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
 {
     std::string hostPath = ProfileHostPath(fileName);
@@ -240,7 +226,7 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
         return TRUE; // nothing to change (nor a file to make for removing nothing)
     int error = 0;
     auto file = hostfs::AtomicFile::Open(hostPath, hostfs::AtomicFile::Mode::Create, error);
-    if (!file || !WriteAll(file->Descriptor(), after))
+    if (!file || file->Write(after.data(), after.size()) != 0)
         return FALSE;
     struct stat written {};
     bool stamped = ::fstat(file->Descriptor(), &written) == 0;

@@ -5,10 +5,16 @@
 
 #include "win/exports.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
 namespace hostfs {
+
+// Writes all of the bytes to a descriptor, going on after interruptions and
+// short writes. Returns 0 or the error; a write that makes no progress is
+// ENOSPC.
+PLATFORM_API int WriteAll(int fd, const void* data, std::size_t size);
 
 // Temporary files start with this prefix; directory listings hide them.
 inline constexpr const char* TemporaryPrefix = ".~wr";
@@ -28,7 +34,13 @@ public:
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
 
+    // Writes a whole file in one go: the bytes replace the target only when
+    // all of them reached the disk. Returns 0 or the error.
+    static int WriteWhole(const std::string& hostPath, const void* data, std::size_t size);
+
     int Descriptor() const { return m_fd; }
+    // Appends the bytes to the temporary; 0 or the error.
+    int Write(const void* data, std::size_t size) { return WriteAll(m_fd, data, size); }
     const std::string& TargetPath() const { return m_target; }
 
     // Flushes the temporary to disk and renames it over the target, keeping
