@@ -231,7 +231,7 @@ TEST_F(InputFileLibraries, AComponentSavedToTheUserLibraryLoadsBackEqual)
 TEST_F(InputFileLibraries, TheSampleProjectReadsWhole)
 {
     std::string text =
-        harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP");
+        harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
     ASSERT_FALSE(text.empty());
     ASSERT_EQ(Read(text), 0) << Listing();
     EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);

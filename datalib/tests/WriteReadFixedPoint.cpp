@@ -60,7 +60,7 @@ protected:
 TEST_F(WriteReadFixedPoint, TheSampleProject)
 {
     auto [once, twice] =
-        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
     EXPECT_NE(once.find("\"Office glazing\" = GLASS-TYPE"), std::string::npos);
     EXPECT_EQ(once, twice);
 }
@@ -70,7 +70,7 @@ TEST_F(WriteReadFixedPoint, TheSampleProject)
 TEST_F(WriteReadFixedPoint, TheSampleProjectKeepsItsMetricUnits)
 {
     auto [once, twice] =
-        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
     EXPECT_EQ(once.substr(0, once.find('\n') + 1), "$UNITS METRIC\r\n");
     EXPECT_EQ(TESSAROINPUTMETRIC(), 1) << "read back from the written file";
 
@@ -98,7 +98,7 @@ TEST_F(WriteReadFixedPoint, TheSampleProjectLeavesOutItsUnchangedDefaultLibraryC
     harness::TestDrives drives;
     ASSERT_TRUE(INITLIBRARYDATA(1, 0));
     auto [once, twice] =
-        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+        RoundTrip(harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
     EXPECT_EQ(once.find("Door, steel insulated\" = "), std::string::npos);
     EXPECT_EQ(once, twice) << "read back from the default library by its name";
 }

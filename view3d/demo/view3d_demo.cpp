@@ -173,7 +173,7 @@ bool ReadSample()
     std::error_code error;
     fs::path folder = fs::temp_directory_path(error) / "view3d_demo";
     fs::create_directories(folder, error);
-    fs::copy_file(fs::path(VIEW3D_DRIVE_C) / "VELORA/SAMPLES/OFFICE/OFFICE.INP", folder / "OFFICE.INP",
+    fs::copy_file(fs::path(VIEW3D_DRIVE_C) / "VELORA/PROJECTS/SAMPLE/SAMPLE.INP", folder / "OFFICE.INP",
                   fs::copy_options::overwrite_existing, error);
     return !error && sample::ReadProject("Z:" + folder.string() + "/", "OFFICE.INP") == 0;
 }

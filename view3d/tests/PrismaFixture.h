@@ -18,7 +18,7 @@ protected:
         ModelFixture::SetUp();
         // Read from a copy: the reader writes its listing beside the file.
         scratch.Write("OFFICE.INP", harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) +
-                                                          "/data/SAMPLES/OFFICE/OFFICE.INP"));
+                                                          "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
         ASSERT_EQ(sample::ReadProject("Z:" + scratch.Path() + "/", "OFFICE.INP"), 0);
         ASSERT_EQ(THREEDINIT(), 1);
         // Entry k: fill (k, 2k, 3k), frame (k + 1, 0, 0), all below 510.

@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(LOADVYNKEYFILE((source + "/data/QENZ/VYNKEYS.DEF").c_str(), "VYNKEYS.DEF", nullptr), 1);
         ASSERT_EQ(TESSAROINITIALIZE(), 1);
         folder->Scratch().Write("OFFICE.INP",
-                                harness::ReadHostFile(source + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+                                harness::ReadHostFile(source + "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
         const std::string dir = folder->DosPath("");
         TESSAROINITFILEDIRINFO(dir.c_str(), "C:\\VELORA\\QENZ\\", "OFFICE.INP");
         ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0);

@@ -96,7 +96,7 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
     ASSERT_EQ(TESSAROINITIALIZE(), 1);
     scratch.Write("OFFICE.INP",
-                  harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP"));
+                  harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
     TESSAROINITFILEDIRINFO(Folder().c_str(), "C:\\VELORA\\QENZ\\", "OFFICE.INP");
     ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0);
     ASSERT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);

@@ -46,7 +46,8 @@ protected:
         return names;
     }
 
-    harness::TestDrives drives;
+    // Only what each test makes: the projects the installation ships are not its.
+    harness::TestDrives drives{{}, harness::TestDrives::Image::Empty};
 };
 
 } // namespace
