@@ -7,6 +7,8 @@
 #include "utilities.h"
 
 #include "panorix/panorix.h"
+#include "prisma/prisma.h"
+#include "screenservices.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
@@ -243,8 +245,6 @@ CString CVeloraDoc::InputFilePath(const CString& projectPath, const CString& inp
 
 void CVeloraDoc::LoadModel(const CString& projectPath)
 {
-    win::SayUnfinished("VELORA", "CVeloraDoc::SerializeProject",
-                       "the 3-D data, the lookup caches and the form view after a load");
     SetUserLibrary(nullptr);
     if (IsRelativeInputName(m_strInputFile)) {
         m_strInputDir = DriveAndDirectory(projectPath);
@@ -290,6 +290,11 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     // when the input file lies elsewhere.
     GetPathBaseName(projectPath, ProjectName);
     ProjectDirectory = DriveAndDirectory(projectPath);
+    THREEDRESETDATA();
+    ResetLookupCaches(0);
+    SkipLocateRebuild = 0;
+    win::SayUnfinished("VELORA", "CVeloraDoc::SerializeProject",
+                       "a screen-built form view showing the loaded model again");
     ShowStatusText(" ");
 }
 

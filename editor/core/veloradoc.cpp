@@ -3,8 +3,10 @@
 #include "drawing.h"
 #include "geometrysettings.h"
 #include "inifile.h"
+#include "screenservices.h"
 #include "utilities.h"
 
+#include "classlib/frameworkids.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
@@ -541,23 +543,12 @@ void CVeloraDoc::DeleteContents()
     SetPolygonSettingsFromIni();
 }
 
-namespace {
-
-// The document's report of a file that could not be opened, loaded or saved.
-void ReportFileFailure(const char* message)
-{
-    win::SayUnfinished("VELORA", "CVeloraDoc", "the cause of a failed load or save in its report");
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
-}
-
-} // namespace
-
 BOOL CVeloraDoc::OnOpenDocument(const char* path)
 {
     velora::CTextRecordFile file;
     CFileException error;
     if (!file.Open(path, velora::CTextRecordFile::modeLoad, &error)) {
-        ReportFileFailure("Invalid filename.");
+        ReportSaveLoadException(path, &error, FALSE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }
     int16_t ok = 0;
@@ -580,7 +571,7 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
         file.Abort();
         static_cast<ProjectSettings&>(*this) = before;
         EndWaitCursor();
-        ReportFileFailure("Failed to open document.");
+        ReportSaveLoadException(path, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
         e->Delete();
         return FALSE;
     }
@@ -611,7 +602,7 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
     velora::CTextRecordFile file;
     CFileException error;
     if (!file.Open(path, 0, &error)) {
-        ReportFileFailure("Invalid filename.");
+        ReportSaveLoadException(path, &error, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }
     CString inputFileBefore = m_strInputFile;
@@ -622,7 +613,7 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
     } catch (CException* e) {
         file.Abort();
         EndWaitCursor();
-        ReportFileFailure("Failed to save document.");
+        ReportSaveLoadException(path, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         m_strInputFile = inputFileBefore;
         return FALSE;
@@ -681,8 +672,7 @@ void CVeloraDoc::SetUserLibrary(const char* name)
             break;
         }
     }
-    win::SayUnfinished("VELORA", "CVeloraDoc::SetUserLibrary",
-                       "making the user library the component dialogs' current one");
+    LoadLibraryNameTable(m_nUserLibraryIndex);
 }
 
 BOOL CVeloraDoc::UserLibraryFileExists() const

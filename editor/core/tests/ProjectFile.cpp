@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -88,6 +89,14 @@ std::string Field(double value, int width = 8)
     char text[32];
     std::snprintf(text, sizeof text, "%*g,", width, value);
     return text;
+}
+
+// The entry count of the library table that GETVYNLIBRARYTABLE hands out.
+int32_t LibraryTableCount()
+{
+    int32_t count = 0;
+    std::memcpy(&count, GETVYNLIBRARYTABLE(), sizeof count);
+    return count;
 }
 
 } // namespace
@@ -241,10 +250,28 @@ TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
     harness::MessageBoxRecorder boxes;
     EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
     ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "Failed to save document.");
+    EXPECT_EQ(boxes.Shown()[0].text, "An unexpected error occurred while writing T:\\PROJ.VLP.")
+        << "the cause, with the project's file";
     EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
     EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectFile, AFileThatCannotBeOpenedIsReportedWithItsCause)
+{
+    const std::string notFound =
+        "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = "Kept";
+    harness::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnOpenDocument("T:\\GONE.VLP"));
+    doc.m_strInputFile = "PROJ.INP";
+    doc.m_strInputDir = "T:\\NO\\SUCH\\";
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\NO\\SUCH\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, "T:\\GONE.VLP" + notFound);
+    EXPECT_EQ(boxes.Shown()[1].text, "T:\\NO\\SUCH\\PROJ.VLP" + notFound);
+    EXPECT_STREQ(doc.m_strProjectTitle, "Kept");
 }
 
 TEST_F(ProjectFile, AnInputFileOutsideTheProjectsDirectoryIsWrittenOnlyWhenConfirmed)
@@ -319,7 +346,7 @@ protected:
 
     std::string SampleInput() const
     {
-        return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/SAMPLES/OFFICE/OFFICE.INP");
+        return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
     }
 };
 
@@ -399,7 +426,10 @@ TEST_F(ProjectLoad, TheUserLibraryIsStoredInUpperCaseAndFoundInTheLibraryList)
             expected = i;
     EXPECT_GT(expected, 0) << "the shipped PANORIX.INI lists it";
     EXPECT_EQ(doc.m_nUserLibraryIndex, expected);
+    EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(expected, 0)->m_entries.GetSize())
+        << "the component dialogs' library table holds its entries";
     doc.SetUserLibrary("NONE.LIB");
     EXPECT_EQ(doc.m_nUserLibraryIndex, 0);
+    EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(0, 0)->m_entries.GetSize()) << "the default library again";
     EXPECT_TRUE(boxes.Shown().empty()) << "no component is linked: " << boxes.Texts();
 }

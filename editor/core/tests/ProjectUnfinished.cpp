@@ -1,7 +1,6 @@
 // What the project document does beyond its file that is not built yet:
-// the input-error notice, the Save As dialogs, a failure's cause in its
-// report, the user library made current for the component dialogs, and the
-// recent files after a new project title. Each test states what a caller will see.
+// the input-error notice, the Save As dialogs and the recent files after a
+// new project title. Each test states what a caller will see.
 #include "inifile.h"
 #include "veloradoc.h"
 
@@ -59,14 +58,6 @@ protected:
     harness::HeadlessProgram program;
 };
 
-// The entry count of the library table that GETVYNLIBRARYTABLE hands out.
-int32_t LibraryTableCount()
-{
-    int32_t count = 0;
-    std::memcpy(&count, GETVYNLIBRARYTABLE(), sizeof count);
-    return count;
-}
-
 } // namespace
 
 // The notice names the errors (or the missing input file) and its default
@@ -108,33 +99,6 @@ TEST_F(ProjectUnfinished, DISABLED_SaveAsShowsItsDialog)
     CVeloraDoc doc;
     doc.OnFileSaveAs();
     EXPECT_NE(title.find("Save"), std::string::npos) << title;
-}
-
-// A failed save reports its cause and names the file rather than the
-// general message.
-TEST_F(ProjectUnfinished, DISABLED_AFailedSaveReportsItsCause)
-{
-    CVeloraDoc doc;
-    doc.m_strInputFile = "PROJ.INP";
-    doc.m_strInputDir = "T:\\";
-    ASSERT_EQ(mkdir((scratch.Path() + "/PROJ.INP").c_str(), 0755), 0); // cannot be written as a file
-    harness::MessageBoxRecorder boxes;
-    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_NE(boxes.Shown()[0].text, "Failed to save document.");
-    EXPECT_NE(boxes.Shown()[0].text.find("PROJ.VLP"), std::string::npos) << boxes.Texts();
-}
-
-// The user library becomes the component dialogs' current library: the
-// library table holds its entries.
-TEST_F(ProjectUnfinished, DISABLED_TheUserLibraryBecomesTheDialogsCurrentLibrary)
-{
-    ASSERT_TRUE(PXINITLIBDATA(0));
-    ASSERT_EQ(LibraryTableCount(), 0) << "no library is current yet";
-    CVeloraDoc doc;
-    doc.SetUserLibrary("USERLIB.LIB");
-    ASSERT_GT(doc.m_nUserLibraryIndex, 0) << "the shipped PANORIX.INI lists it";
-    EXPECT_GT(LibraryTableCount(), 0);
 }
 
 // A new project title re-applies the document's path, which puts the
