@@ -313,3 +313,30 @@ TEST_F(AboutBox, TheLicenseJoins140EntriesWith139LineBreaksInAReadOnlyEditInTheD
     EXPECT_EQ(text.substr(0, std::strlen(first) + 2), std::string(first) + "\r\n");
     EXPECT_EQ(text.substr(text.size() - std::strlen(last) - 2), "\r\n" + std::string(last));
 }
+
+// With a system font other than 7 x 16 the text column follows the width
+// and the credits' and team list's left edges follow the height alone.
+TEST(VersionBlock, ScalesTheCreditsAndTheTeamListHorizontallyByTheFontHeight)
+{
+    harness::HeadlessProgram program(Screen(8, 20));
+    ScreenCharWidth = ScreenCharHeight = 0; // read from the context drawn on
+    HWND window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 600, 600, HWND{}, HMENU{},
+                               HINSTANCE{}, nullptr);
+    program.PumpUntilIdle();
+    auto log = RecordWindow(window);
+    {
+        CClientDC dc(CWnd::FromHandle(window));
+        DrawVersionBlock(&dc, CRect(0, 0, 430, 480), TRUE);
+        DrawDevTeamList(&dc);
+    }
+    EXPECT_EQ(ScreenCharHeight, 20);
+    int centre = (430 - 170 * 8 / 7) / 2 + 170 * 8 / 7;
+    EXPECT_EQ(log->At("Version 1"), std::make_pair(centre, 2 + 50 + 10 + 20));
+    auto y = [](int n) { return n * 20 / 16; }; // each step scaled on its own
+    int yH = 480 + 1 - GetSystemMetrics(SM_CYCAPTION) - y(10) - y(17) - y(21) - y(17) - y(17);
+    EXPECT_EQ(log->At("Calculation Engine:"), std::make_pair(17 * 20 / 16, yH));
+    EXPECT_EQ(log->At("User Interface:"), std::make_pair(215 - 2 * 20 / 16, yH));
+    EXPECT_EQ(log->At("Project Group"), std::make_pair(15 * 20 / 16, 26 * 20 / 16));
+    EXPECT_EQ(log->At("Project lead"), std::make_pair(35 * 20 / 16, 26 * 20 / 16 + 16 * 20 / 16));
+    DestroyWindow(window);
+}
