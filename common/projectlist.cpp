@@ -50,10 +50,14 @@ int16_t CProjectList::Sort(int16_t mode)
         return 0;
     int16_t moved = 0;
     // A bubble sort that exchanges only on strict order, so ties keep the
-    // order in which the projects were found.
-    for (int pass = 0; pass < count; ++pass) {
+    // order in which the projects were found. After each pass the last
+    // element it reached is in place, and a pass that exchanged nothing
+    // leaves nothing for the passes after it: both end the sort early with
+    // the order the full n passes give.
+    for (int pairs = count - 1; pairs > 0; --pairs) {
+        bool exchanged = false;
         POSITION position = GetHeadPosition();
-        for (int i = 0; i + 1 < count; ++i) {
+        for (int i = 0; i < pairs; ++i) {
             POSITION here = position;
             CObject* first = GetNext(position);
             CObject* second = GetAt(position);
@@ -61,9 +65,12 @@ int16_t CProjectList::Sort(int16_t mode)
                               *static_cast<CProjectListElement*>(second), mode)) {
                 SetAt(here, second);
                 SetAt(position, first);
+                exchanged = true;
                 moved = 1;
             }
         }
+        if (!exchanged)
+            break;
     }
     return moved;
 }

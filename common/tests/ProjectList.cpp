@@ -68,6 +68,24 @@ TEST(ProjectList, SortsByTitleOrNewestFirstKeepingTiesInScanOrder)
     }
 }
 
+// The worst order for the bubble sort: every pass up to the last has work.
+TEST(ProjectList, AReversedListTakesEveryPassItNeeds)
+{
+    CProjectList list;
+    Fill(list, {{"J", 0, 0},
+                {"I", 0, 0},
+                {"H", 0, 0},
+                {"G", 0, 0},
+                {"F", 0, 0},
+                {"E", 0, 0},
+                {"D", 0, 0},
+                {"C", 0, 0},
+                {"B", 0, 0},
+                {"B", 0, 0}});
+    EXPECT_EQ(list.Sort(CProjectList::byTitle), 1);
+    EXPECT_EQ(Order(list), "8 9 7 6 5 4 3 2 1 0");
+}
+
 TEST(ProjectList, TitlesCompareWithCaseAfterTheirLetters)
 {
     CProjectList list;

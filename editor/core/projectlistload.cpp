@@ -83,13 +83,16 @@ int16_t CProjectList::ScanDirectory(const CString& path)
 
 void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
 {
-    CString full = directory + "\\" + name;
+    // The file is read by the name it was found under, which the namespace
+    // resolves at once; the list keeps the path in lower case.
+    CString found = directory + "\\" + name;
+    CString full = found;
     full.MakeLower();
     velora::CTextRecordFile file;
     CProjectListElement* element = nullptr;
     try {
         CFileException error;
-        if (!file.Open(full, velora::CTextRecordFile::modeLoad, &error))
+        if (!file.Open(found, velora::CTextRecordFile::modeLoad, &error))
             AfxThrowFileException(error.m_cause, error.m_lOsError, full);
         element = new CProjectListElement;
         int16_t version = 0;
@@ -97,7 +100,7 @@ void CProjectList::ReadProjectFile(const CString& name, const CString& directory
         element->m_strPath = full;
         file >> element->m_timeCreation;
         CFileStatus status;
-        if (!CFile::GetStatus(full, status))
+        if (!CFile::GetStatus(found, status))
             AfxThrowFileException(CFileException::generic, -1, full);
         element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
         AddTail(element);
