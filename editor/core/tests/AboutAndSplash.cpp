@@ -5,6 +5,7 @@
 #include "drawing.h"
 
 #include "harness/headless.h"
+#include "harness/scratch.h"
 #include "win/userrecording.h"
 
 #include <gtest/gtest.h>
@@ -339,4 +340,27 @@ TEST(VersionBlock, ScalesTheCreditsAndTheTeamListHorizontallyByTheFontHeight)
     EXPECT_EQ(log->At("Project Group"), std::make_pair(15 * 20 / 16, 26 * 20 / 16));
     EXPECT_EQ(log->At("Project lead"), std::make_pair(35 * 20 / 16, 26 * 20 / 16 + 16 * 20 / 16));
     DestroyWindow(window);
+}
+
+TEST(Splash, OpensTopmostAsTheSettingsSayAndClosesOnce)
+{
+    harness::HeadlessProgram program;
+    SponsorWndClassName.Empty();
+    struct Case {
+        const char* ini;
+        bool topmost;
+    };
+    const Case cases[] = {
+        {"[options]\nSponsorTopmost=1\n", true}, {"[options]\nSponsorTopmost=0\n", false}, {"", false}};
+    for (const Case& c : cases) {
+        harness::WriteHostFile(program.Drives().DriveC() + "/VELORA/VELORA.INI", c.ini);
+        CSponsorWnd* splash = OpenSponsorWindow();
+        ASSERT_TRUE(splash && splash->m_hWnd) << c.ini;
+        HWND window = splash->m_hWnd;
+        EXPECT_EQ((program.State(window).exStyle & WS_EX_TOPMOST) != 0, c.topmost) << c.ini;
+        CloseSponsorWindow(splash);
+        EXPECT_EQ(splash, nullptr);
+        EXPECT_FALSE(IsWindow(window));
+        CloseSponsorWindow(splash); // nothing left to close
+    }
 }
