@@ -4,6 +4,8 @@
 // version, and failures that lose nothing.
 #include "editorcore.h"
 #include "inifile.h"
+#include "planpointpool.h"
+#include "screenservices.h"
 #include "veloradoc.h"
 
 #include "harness/messageboxes.h"
@@ -365,6 +367,24 @@ TEST_F(ProjectLoad, ReadsTheInputFileBesideTheProjectAndBuildsTheTree)
     EXPECT_STREQ(ProjectDirectory, "T:\\");
     EXPECT_STREQ(ProjectName, "PROJ");
     EXPECT_EQ(AbortProjectLoad, 0);
+}
+
+// What the views built from the previous model: plan points are handed out
+// from the start again and the locate screen rebuilds again.
+TEST_F(ProjectLoad, ALoadResetsWhatTheViewsKeptOfThePreviousModel)
+{
+    scratch.Write("PROJ.INP", SampleInput());
+    WriteProject("PROJ.INP");
+    ResetGeometryPool();
+    PlanPoint* first = Get2DGeometryPtr(400);
+    ASSERT_NE(Get2DGeometryPtr(400), nullptr);
+    SkipLocateRebuild = 1;
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(SkipLocateRebuild, 0);
+    EXPECT_EQ(Get2DGeometryPtr(400), first);
+    EXPECT_EQ(ThePlanPointPool().BlockCount(), 2) << "rewound, not freed";
+    ResetGeometryPool();
 }
 
 TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
