@@ -1,6 +1,13 @@
 #include "kapcontrols.h"
 
+#include "drawing.h"
+#include "kapdlg.h"
+#include "screenservices.h"
+
+#include "win/exports.h"
 #include "win/usercalls.h"
+
+#include <cstring>
 
 WNDPROC KapEditSystemProc = nullptr;
 WNDPROC KapComboBoxSystemProc = nullptr;
@@ -23,6 +30,75 @@ BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC&
     return RegisterClass(&windowClass) != 0;
 }
 
+// A rectangle in design units in pixels: by the stretch factors, then by
+// the character ratios.
+CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag)
+{
+    CRect placed(rect);
+    if (stretchFlag)
+        placed.SetRect(static_cast<int>(placed.left * ScreenSizeFactorX),
+                       static_cast<int>(placed.top * ScreenSizeFactorY),
+                       static_cast<int>(placed.right * ScreenSizeFactorX),
+                       static_cast<int>(placed.bottom * ScreenSizeFactorY));
+    if (scaleFlag)
+        placed.SetRect(ScaleX(placed.left), ScaleY(placed.top), ScaleX(placed.right), ScaleY(placed.bottom));
+    return placed;
+}
+
+// Tab, Shift+Tab and the arrow keys move the focus through the parent's tab
+// stops; false for any other key.
+bool MoveFocusByKey(CWnd* control, UINT key)
+{
+    bool previous;
+    if (key == VK_TAB)
+        previous = GetKeyState(VK_SHIFT) < 0;
+    else if (key == VK_LEFT || key == VK_UP)
+        previous = true;
+    else if (key == VK_RIGHT || key == VK_DOWN)
+        previous = false;
+    else
+        return false;
+    CWnd* parent = control->GetParent();
+    if (!parent)
+        return true;
+    HWND next = ::GetNextDlgTabItem(parent->GetSafeHwnd(), control->GetSafeHwnd(), previous);
+    if (next)
+        ::SetFocus(next);
+    return true;
+}
+
+CKAPDlg* ParentDialog(CWnd* control)
+{
+    return dynamic_cast<CKAPDlg*>(control->GetParent());
+}
+
+// What pressing a target starts: a module state, a screen-defined or tab
+// dialog (navigation), or a screen button command.
+bool IsNavigationTarget(int16_t target, UINT id)
+{
+    return (target >= 2500 && target <= 3999) || (target >= 0 && target < 38 && id >= 10000 && id <= 10199);
+}
+
+bool IsCommandTarget(int16_t target)
+{
+    return target >= 31000 && target <= 31999;
+}
+
+// Presses a navigation or command target; false when the target is
+// neither.
+bool PressTarget(int16_t target, UINT id)
+{
+    if (!IsNavigationTarget(target, id) && !IsCommandTarget(target))
+        return false;
+    win::SayUnfinished("VELORA", "CKAPButton", "navigation and screen button commands of the main frame");
+    return true;
+}
+
+void ShowStatusPrompt()
+{
+    win::SayUnfinished("VELORA", "the editor's controls", "their prompt in the main frame's status bar");
+}
+
 } // namespace
 
 BOOL RegisterKapEditClass()
@@ -43,4 +119,458 @@ BOOL RegisterKapButtonClass()
 BOOL RegisterKapBitmapButtonClass()
 {
     return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc);
+}
+
+// CKAPButton
+
+IMPLEMENT_DYNAMIC(CKAPButton, CButton)
+
+BEGIN_MESSAGE_MAP(CKAPButton, CButton)
+ON_WM_GETDLGCODE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_LBUTTONUP()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                        int16_t target, int16_t controlType, int32_t fontFlags, int16_t layoutWord,
+                        const char* statusText, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag,
+                        int16_t keyword, int32_t value, int16_t command, int16_t statusId, int16_t helpId)
+{
+    if (!RegisterKapButtonClass())
+        return FALSE;
+    m_nTarget = target;
+    m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
+    m_nStatusId = statusId;
+    m_nControlType = controlType;
+    m_lFontFlags = fontFlags;
+    m_nLayoutWord = layoutWord;
+    m_nCommand = command;
+    m_nKeyword = keyword;
+    m_lValue = value;
+    m_strStatusText = statusText ? statusText : "";
+    m_nDeleteFlag = deleteFlag;
+    m_nStretchFlag = stretchFlag;
+
+    DWORD kind;
+    switch (controlType) {
+    case ControlTypeCheckBox:
+        kind = BS_AUTOCHECKBOX;
+        break;
+    case ControlTypeRadioFirst:
+        kind = BS_AUTORADIOBUTTON | WS_GROUP;
+        break;
+    case ControlTypeRadioNext:
+        kind = BS_AUTORADIOBUTTON;
+        break;
+    default:
+        kind = LOWORD(style) == 1 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        break;
+    }
+    DWORD windowStyle = (style & 0xFFFF0000) | kind | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
+    if (!CWnd::Create("kapbutton", caption, windowStyle, PlacedRect(rect, scaleFlag, stretchFlag), parent,
+                      id))
+        return FALSE;
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(fontFlags), 0, 0))
+        SetFont(*font, FALSE);
+    if (!IsPushButton())
+        win::SayUnfinished("VELORA", "CKAPButton::Create", "check boxes and radio buttons bound to settings");
+    return TRUE;
+}
+
+void CKAPButton::PostNcDestroy()
+{
+    CButton::PostNcDestroy();
+    if (m_nDeleteFlag || m_nTemplateDeleteFlag)
+        delete this;
+}
+
+UINT CKAPButton::OnGetDlgCode()
+{
+    if (m_nControlType == ControlTypeRadioFirst || m_nControlType == ControlTypeRadioNext)
+        return DLGC_RADIOBUTTON;
+    if (m_nControlType == ControlTypeCheckBox)
+        return DLGC_BUTTON;
+    return DLGC_WANTALLKEYS;
+}
+
+void CKAPButton::OnKeyDown(UINT key, UINT, UINT)
+{
+    UINT id = GetDlgCtrlID();
+    if (key == VK_RETURN) {
+        if (id == IDOK || id == IDCANCEL) {
+            if (CKAPDlg* dialog = ParentDialog(this))
+                dialog->PostMessage(id == IDOK ? WM_PRESSOK : WM_PRESSCANCEL, 0, 0);
+            else
+                Default();
+            return;
+        }
+        PressTarget(m_nTarget, id);
+        return;
+    }
+    if (MoveFocusByKey(this, key))
+        return;
+    Default();
+}
+
+void CKAPButton::OnKeyUp(UINT key, UINT, UINT)
+{
+    if (key == VK_SPACE && IsPushButton() && PressTarget(m_nTarget, GetDlgCtrlID()))
+        return;
+    Default();
+}
+
+void CKAPButton::OnLButtonUp(UINT, CPoint)
+{
+    CKAPDlg* dialog = ParentDialog(this);
+    if (m_nTarget == 1 && dialog) {
+        // The dialog's OK in place of the button's click, which would send
+        // a second one.
+        ReleaseCapture();
+        SetState(FALSE);
+        dialog->OnOK();
+        return;
+    }
+    Default();
+    if (IsPushButton())
+        PressTarget(m_nTarget, GetDlgCtrlID());
+}
+
+void CKAPButton::OnSetFocus(CWnd*)
+{
+    if (IsPushButton()) {
+        SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+        SetFont(GetFont(), TRUE);
+    }
+    ShowStatusPrompt();
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+    Default();
+}
+
+void CKAPButton::OnKillFocus(CWnd*)
+{
+    if (IsPushButton() && (GetButtonStyle() & 0x0F) == BS_DEFPUSHBUTTON) {
+        SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+        SetFont(GetFont(), FALSE);
+    }
+    Default();
+}
+
+// CKAPBmpButton
+
+IMPLEMENT_DYNAMIC(CKAPBmpButton, CBitmapButton)
+
+BEGIN_MESSAGE_MAP(CKAPBmpButton, CBitmapButton)
+ON_WM_GETDLGCODE()
+ON_WM_KEYDOWN()
+ON_WM_KEYUP()
+ON_WM_LBUTTONUP()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                           int16_t helpId, int16_t target, int32_t fontFlags, int16_t captionPosition,
+                           const char* caption, const char* statusText, int16_t deleteFlag, int16_t scaleFlag,
+                           int16_t stretchFlag, int16_t statusId)
+{
+    if (!RegisterKapBitmapButtonClass())
+        return FALSE;
+    m_nHelpId = helpId;
+    m_nStatusId = statusId;
+    m_nTarget = target;
+    m_lFontFlags = fontFlags;
+    m_nCaptionPosition = captionPosition;
+    m_strCaption = caption ? caption : "";
+    m_strStatusText = statusText ? statusText : "";
+    m_nDeleteFlag = deleteFlag;
+    DWORD windowStyle = (style & 0xFFFF0000) | BS_OWNERDRAW | WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+    if (!CWnd::Create("kapbitmapbutton", bitmapName, windowStyle, PlacedRect(rect, scaleFlag, stretchFlag),
+                      parent, id))
+        return FALSE;
+    CString name = bitmapName;
+    LoadBitmaps(name + "U", name + "D", name + "F");
+    return TRUE;
+}
+
+void CKAPBmpButton::PostNcDestroy()
+{
+    CBitmapButton::PostNcDestroy();
+    if (m_nDeleteFlag || m_nTemplateDeleteFlag)
+        delete this;
+}
+
+void CKAPBmpButton::DrawItem(LPDRAWITEMSTRUCT item)
+{
+    HBITMAP shown = m_bitmap;
+    if ((item->itemState & ODS_SELECTED) && m_bitmapSel)
+        shown = m_bitmapSel;
+    else if ((item->itemState & ODS_FOCUS) && m_bitmapFocus)
+        shown = m_bitmapFocus;
+    CDC* dc = CDC::FromHandle(item->hDC);
+    const CRect place(item->rcItem);
+    if (shown) {
+        BITMAP size{};
+        ::GetObject(shown, sizeof size, &size);
+        CDC memory;
+        memory.CreateCompatibleDC(dc);
+        HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), shown);
+        dc->StretchBlt(place.left, place.top, place.Width(), place.Height(), &memory, 0, 0, size.bmWidth,
+                       size.bmHeight, SRCCOPY);
+        ::SelectObject(memory.GetSafeHdc(), before);
+    }
+    if (m_strCaption.IsEmpty())
+        return;
+    CFont* before = dc->SelectObject(&SharedDrawing->titleFont);
+    auto x = static_cast<int>(static_cast<unsigned>(place.Width()) *
+                              static_cast<unsigned>(m_nCaptionPosition) / 100u);
+    auto y = static_cast<int>(place.Height() * 0.29);
+    if (item->itemState & ODS_FOCUS) {
+        CSize text = dc->GetTextExtent(m_strCaption, m_strCaption.GetLength());
+        CPen* pen = dc->SelectObject(&SharedDrawing->dottedPen);
+        CBrush* brush = dc->SelectObject(&SharedDrawing->lightGreyBrush);
+        dc->SetBkColor(RGB(192, 192, 192));
+        dc->RoundRect(x - text.cx / 2 - static_cast<int>(5 * ScreenSizeFactorX),
+                      y - static_cast<int>(1 * ScreenSizeFactorY),
+                      x + text.cx / 2 + static_cast<int>(7 * ScreenSizeFactorX),
+                      static_cast<int>(place.Height() * 0.71) + static_cast<int>(5 * ScreenSizeFactorY),
+                      static_cast<int>(3 * ScreenSizeFactorX), static_cast<int>(3 * ScreenSizeFactorY));
+        dc->SelectObject(brush);
+        dc->SelectObject(pen);
+    }
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextAlign(TA_CENTER | TA_TOP);
+    dc->SetTextColor(IsWindowEnabled() ? RGB(0, 0, 0) : RGB(128, 128, 128));
+    dc->TextOut(place.left + x, place.top + y, m_strCaption, m_strCaption.GetLength());
+    dc->SelectObject(before);
+}
+
+UINT CKAPBmpButton::OnGetDlgCode()
+{
+    return DLGC_WANTALLKEYS;
+}
+
+void CKAPBmpButton::OnKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_RETURN) {
+        CKAPDlg* dialog = ParentDialog(this);
+        if (m_nTarget == 1 && dialog)
+            dialog->OnOK();
+        else
+            PressTarget(m_nTarget, GetDlgCtrlID());
+        return;
+    }
+    if (MoveFocusByKey(this, key))
+        return;
+    Default();
+}
+
+void CKAPBmpButton::OnKeyUp(UINT key, UINT, UINT)
+{
+    if (key == VK_SPACE && PressTarget(m_nTarget, GetDlgCtrlID()))
+        return;
+    Default();
+}
+
+void CKAPBmpButton::OnLButtonUp(UINT, CPoint)
+{
+    CKAPDlg* dialog = ParentDialog(this);
+    if (m_nTarget == 1 && dialog) {
+        ReleaseCapture();
+        SetState(FALSE);
+        dialog->OnOK();
+        return;
+    }
+    if (PressTarget(m_nTarget, GetDlgCtrlID())) {
+        ReleaseCapture();
+        SetState(FALSE);
+        return;
+    }
+    Default();
+}
+
+void CKAPBmpButton::OnSetFocus(CWnd*)
+{
+    Default();
+    // The dialog manager makes a focused push button its default one;
+    // the button stays owner-drawn.
+    SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
+    ShowStatusPrompt();
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+}
+
+void CKAPBmpButton::OnKillFocus(CWnd*)
+{
+    Default();
+    SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
+}
+
+// CKAPEdit
+
+IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
+
+BEGIN_MESSAGE_MAP(CKAPEdit, CEdit)
+ON_WM_CHAR()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
+ON_MESSAGE(WM_REFRESHVALUE, OnRefreshValue)
+ON_MESSAGE(WM_GETVALUESTATUS, OnGetValueStatus)
+END_MESSAGE_MAP()
+
+BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType,
+                      int16_t dataType, int32_t fontStyle, int16_t precisionOrLimit, const char* prompt,
+                      int16_t command, int16_t keyword, int16_t elementCount, int16_t symbolType,
+                      int16_t element, int32_t reference, int16_t helpId, int16_t statusId, int16_t nameField,
+                      int16_t blankDefaults)
+{
+    if (!RegisterKapEditClass())
+        return FALSE;
+    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+        return FALSE;
+    m_bProgramCreated = 1;
+    m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
+    m_nStatusId = statusId;
+    m_nControlType = controlType;
+    m_nDataType = dataType;
+    m_nDisplayDataType = dataType;
+    m_lFontStyle = fontStyle;
+    m_nPrecisionOrLimit = precisionOrLimit;
+    m_strPrompt = prompt ? prompt : "";
+    m_nCommand = command;
+    m_nKeyword = keyword;
+    m_nElementCount = elementCount;
+    m_nSymbolType = symbolType;
+    m_nArrayElement = dataType <= 10 ? element : -1;
+    m_nListElement = dataType > 10 ? element : -1;
+    m_lReference = reference;
+    m_lValueStatus = command == 0 ? 100 : 0;
+    m_bNameField = nameField;
+    m_bBlankDefaults = blankDefaults;
+    m_nEnabled = 1;
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(fontStyle), 0, 0))
+        SetFont(*font, FALSE);
+    OnRefreshValue();
+    return TRUE;
+}
+
+void CKAPEdit::PostNcDestroy()
+{
+    CEdit::PostNcDestroy();
+    if (m_bProgramCreated || m_bClassCreated)
+        delete this;
+}
+
+BOOL CKAPEdit::TakesText() const
+{
+    // Settings of the project and controls bound to nothing hold text as
+    // data type 0; values of the model as its text types.
+    if (m_nCommand == 0 || m_nCommand == UnboundCommand)
+        return m_nDataType == 0;
+    return m_nDataType == 4 || m_nDataType == 14;
+}
+
+void CKAPEdit::OnChar(UINT key, UINT, UINT)
+{
+    if (key == '\t' || key == 3) {
+        Default();
+        return;
+    }
+    if (m_nEnabled <= 0 || m_bNotApplicable || m_bNameLock) {
+        MessageBeep(0);
+        return;
+    }
+    bool navEdit = m_nControlType == ControlTypeNavEdit;
+    if (m_bNameField && !navEdit && key < 128 &&
+        std::strchr(" !\"#$%&'()*+,/:;<=>?@[\\]^`{|}", static_cast<int>(key))) {
+        MessageBeep(0);
+        return;
+    }
+    bool passes = std::strchr("#$%&'(", static_cast<int>(key)) && key != 0;
+    if (!navEdit && (key == '\b' || key == '.'))
+        passes = true;
+    if (!passes) {
+        if (key == '\r' && !IsFreeText()) {
+            if (navEdit && m_nNavigationTarget > 0)
+                PressTarget(m_nNavigationTarget, GetDlgCtrlID());
+            else if (GetModify())
+                StoreValue();
+            return;
+        }
+        if (navEdit) {
+            MessageBeep(0);
+            return;
+        }
+        if (TakesText()) {
+            if (GetWindowTextLength() >= m_nPrecisionOrLimit) {
+                MessageBeep(0);
+                return;
+            }
+        } else if (m_nCommand != UnboundCommand) {
+            win::SayUnfinished("VELORA", "CKAPEdit", "typing numbers and symbols of bound values");
+        }
+    }
+    Default();
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_EDITCHAR, GetDlgCtrlID(), 0);
+}
+
+int16_t CKAPEdit::StoreValue()
+{
+    if (!GetModify())
+        return 1;
+    SetModify(FALSE);
+    if (m_nCommand == UnboundCommand)
+        return 1; // its dialog reads the text
+    win::SayUnfinished("VELORA", "CKAPEdit::StoreValue", "storing into the model and the project's settings");
+    return 1;
+}
+
+LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)
+{
+    if (IsFreeText())
+        return 1;
+    if (m_nCommand == UnboundCommand || m_nKeyword == UnboundCommand) {
+        CString text;
+        text.Format("NYI %d", GetDlgCtrlID());
+        SetWindowText(text);
+        SetModify(FALSE);
+        return 1;
+    }
+    win::SayUnfinished("VELORA", "CKAPEdit::OnRefreshValue", "showing values of the model and the project");
+    return 1;
+}
+
+LRESULT CKAPEdit::OnStoreValue(WPARAM, LPARAM)
+{
+    return StoreValue();
+}
+
+LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
+{
+    if (m_nEnabled <= 0 || m_bNotApplicable)
+        return -1;
+    if (m_nKeyword == 0 || (m_nKeyword >= 20000 && m_nKeyword <= 20003) || m_nKeyword == 20020 ||
+        m_nKeyword == 20021)
+        return -2;
+    return m_lValueStatus;
+}
+
+void CKAPEdit::OnSetFocus(CWnd*)
+{
+    ShowStatusPrompt();
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+    Default();
+}
+
+void CKAPEdit::OnKillFocus(CWnd*)
+{
+    if (GetModify())
+        StoreValue();
+    Default();
 }
