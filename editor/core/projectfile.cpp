@@ -5,6 +5,7 @@
 
 #include "inifile.h"
 #include "utilities.h"
+#include "vynerrordlg.h"
 
 #include "panorix/panorix.h"
 #include "prisma/prisma.h"
@@ -315,12 +316,8 @@ void CVeloraDoc::ActOnInputErrors(int16_t count)
 int CVeloraDoc::RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                     const char* second)
 {
-    win::SayUnfinished("VELORA", "CVeloraDoc::RunInputErrorNotice", "the input-error notice (goes on)");
-    (void)count;
-    (void)continueIsDefault;
-    (void)first;
-    (void)second;
-    return IDOK;
+    CVYNErrorDlg notice(count, static_cast<int16_t>(continueIsDefault), first, second, nullptr);
+    return notice.DoModal();
 }
 
 void CVeloraDoc::ShowStatusText(const char* text)

@@ -3,6 +3,8 @@
 #include "drawing.h"
 #include "geometrysettings.h"
 #include "inifile.h"
+#include "kapdlg.h"
+#include "saveasdlg.h"
 #include "screenservices.h"
 #include "utilities.h"
 
@@ -626,7 +628,30 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
 
 void CVeloraDoc::OnFileSaveAs()
 {
-    win::SayUnfinished("VELORA", "CVeloraDoc::OnFileSaveAs", "the Save As dialogs");
+    RunSaveAs();
+}
+
+// The screen-defined project data first, when the screens have it; then the
+// names of the new project, saved by the dialog. IDOK when it saved.
+int CVeloraDoc::RunSaveAs()
+{
+    CWnd* main = AfxGetMainWnd();
+    if (CPXDlgWin* projectData = PXGETDLGWINDOW(2517)) {
+        CKAPDlg dialog(2517, projectData->m_nValue1, main, " - Save As");
+        if (dialog.DoModal() != IDOK)
+            return IDCANCEL;
+    }
+    CSaveAsDlg dialog(main);
+    return dialog.DoModal();
+}
+
+// A document without a path is saved through the Save As dialog, which
+// names both of its files.
+BOOL CVeloraDoc::DoSave(const char* path, BOOL replace)
+{
+    if (path && *path)
+        return CDocument::DoSave(path, replace);
+    return RunSaveAs() == IDOK;
 }
 
 // An input file named with a drive or climbing with ".." would be written

@@ -146,8 +146,10 @@ public:
     // Reads the leading fields only: 1 when the input file exists, else 0
     // after the notice; the file is rewound either way.
     int16_t PreScanProjectFile(velora::CTextRecordFile& file);
-    // The input file's path: a relative name lies beside the project file.
+    // Runs the Save As dialogs.
     void OnFileSaveAs();
+    BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+    // The input file's path: a relative name lies beside the project file.
     static CString InputFilePath(const CString& projectPath, const CString& inputName);
     // Shows a text in the first pane of the main window's status bar.
     static void ShowStatusText(const char* text);
@@ -165,4 +167,5 @@ private:
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();
+    int RunSaveAs();
 };

@@ -293,26 +293,6 @@ TEST_F(ProjectFile, AnInputFileOutsideTheProjectsDirectoryIsWrittenOnlyWhenConfi
     EXPECT_EQ(scratch.Read("SUB/PROJ.INP"), "");
 }
 
-TEST_F(ProjectFile, SavingOntoTheDefaultProjectAsksAndWritesNothing)
-{
-    WriteIniString("paths", "DefaultProjPath", "T:\\DEFAULT\\");
-    WriteIniString("files", "defaultProject", "DEFAULT.VLP");
-    ASSERT_EQ(mkdir((scratch.Path() + "/DEFAULT").c_str(), 0755), 0);
-    CVeloraDoc doc;
-    SetEverySavedSetting(doc);
-    doc.m_strInputDir = "T:\\DEFAULT\\";
-    doc.SetModifiedFlag();
-    harness::MessageBoxRecorder boxes; // answers Yes: Save As
-    EXPECT_TRUE(doc.OnSaveDocument("t:\\default\\default.vlp"));
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text,
-              "Cannot overwrite Default Project. Select 'Yes' to initiate the 'Save As...'"
-              " option, or select 'No' to continue without saving the project file.");
-    EXPECT_EQ(boxes.Shown()[0].type & 0xF, static_cast<UINT>(MB_YESNO));
-    EXPECT_EQ(scratch.Count(), 1u) << "nothing written";
-    EXPECT_TRUE(doc.IsModified());
-}
-
 TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
 {
     EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "A.INP"), "T:\\P\\A.INP");
@@ -401,23 +381,14 @@ TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsF
     EXPECT_STREQ(ProjectDirectory, "T:\\");
 }
 
-TEST_F(ProjectLoad, AMissingInputFileLeavesTheDocumentAsItWas)
-{
-    WriteProject("GONE.INP");
-    CVeloraDoc doc;
-    doc.m_strProjectTitle = "Kept";
-    EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
-    EXPECT_STREQ(doc.m_strProjectTitle, "Kept");
-    EXPECT_EQ(AbortProjectLoad, 0) << "the notice's Continue goes on";
-}
-
 TEST_F(ProjectLoad, InputErrorsDoWhatTheIniSays)
 {
     struct Case {
         int action;
         int16_t aborted;
     };
-    const Case cases[] = {{4, 1}, {1, 0}, {0, 0}, {2, 0}};
+    // 2 and 3 ask first: the notice's own tests.
+    const Case cases[] = {{4, 1}, {1, 0}, {0, 0}};
     scratch.Write("PROJ.INP", "NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n");
     WriteProject("PROJ.INP");
     for (const Case& c : cases) {
