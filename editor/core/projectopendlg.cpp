@@ -149,11 +149,7 @@ void CProjectOpenDlg::FillList()
 void CProjectOpenDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!DefaultDialogBackground) {
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    }
+    FillBackground(&dc);
     dc.SetBkMode(TRANSPARENT);
     CFont* before = dc.SelectObject(GetStyleFont(FontSemiBold, 0, 0));
     auto label = [&dc](int x, int y, int16_t id) {

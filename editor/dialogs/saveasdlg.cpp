@@ -160,11 +160,7 @@ void CSaveAsDlg::FillDirectoryList()
 void CSaveAsDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!DefaultDialogBackground) {
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    }
+    FillBackground(&dc);
     for (CKAPEdit* edit : {m_pDirectoryEdit, m_pFileEdit, m_pInputFileEdit})
         if (edit)
             DrawEditFrame(&dc, edit, FALSE);

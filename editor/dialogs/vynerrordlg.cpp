@@ -62,13 +62,9 @@ BOOL CVYNErrorDlg::OnInitDialog()
 void CVYNErrorDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!DefaultDialogBackground) {
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    } else {
+    FillBackground(&dc);
+    if (DefaultDialogBackground)
         dc.SetBkColor(GetSysColor(COLOR_BTNFACE));
-    }
     CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
     dc.SetBkMode(TRANSPARENT);
     auto line = [&dc](int x, int y, const CString& text) {

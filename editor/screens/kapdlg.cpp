@@ -164,14 +164,19 @@ void CKAPDlg::PostNcDestroy()
 void CKAPDlg::OnPaint()
 {
     CPaintDC dc(this);
-    if (!DefaultDialogBackground) {
-        CRect client;
-        GetClientRect(&client);
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    }
+    FillBackground(&dc);
     if (IsScreenDialog(m_nScreenId))
         win::SayUnfinished("VELORA", "CKAPDlg::OnPaint",
                            "the boxes, lines and labels of a dialog definition");
+}
+
+void CKAPDlg::FillBackground(CDC* dc)
+{
+    if (DefaultDialogBackground)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    dc->FillRect(&client, &SharedDrawing->whiteBrush);
 }
 
 void CKAPDlg::DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked)

@@ -58,6 +58,8 @@ protected:
     // destroyed.
     void FinalProcessing(int16_t kind);
     void PostNcDestroy() override;
+    // The client area in white, unless dialogs keep the default background.
+    void FillBackground(CDC* dc);
 
     afx_msg void OnPaint();
     afx_msg LRESULT OnPressOk(WPARAM, LPARAM);
