@@ -58,10 +58,14 @@ std::vector<InstalledWeatherFile> ListInstalledWeather(const std::string& iniPat
             InstalledWeatherFile file;
             file.path = directory.path + found.name;
             file.type = directory.type;
+            std::string hostPath = dosfs::HostPath(file.path);
             try {
-                file.header = resultsformat::ReadWeatherFile(dosfs::HostPath(file.path)).header;
+                file.header = resultsformat::ReadWeatherFile(hostPath).header;
             } catch (const resultsformat::FormatError& error) {
+                // The reader names the host file; the user knows it by its DOS path.
                 file.problem = error.what();
+                if (file.problem.rfind(hostPath, 0) == 0)
+                    file.problem.replace(0, hostPath.size(), file.path);
             }
             files.push_back(std::move(file));
         }

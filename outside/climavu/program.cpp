@@ -1,0 +1,4 @@
+// CLIMAVU's program: its application object.
+#include "climavuapp.h"
+
+climavu::CClimavuApp theApp;
