@@ -1,6 +1,7 @@
 #include "classlib/frame.h"
 
 #include "classlib/app.h"
+#include "classlib/bars.h"
 #include "classlib/cmdui.h"
 #include "classlib/docview.h"
 #include "classlib/menu.h"
@@ -17,6 +18,12 @@ ON_WM_SETFOCUS()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+ON_WM_MENUSELECT()
+ON_WM_ENTERIDLE()
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_CAPS, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_NUM, OnUpdateKeyIndicator)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_SCRL, OnUpdateKeyIndicator)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -35,7 +42,8 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
         PostNcDestroy();
         return FALSE;
     }
-    return CreateWithMenu(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, menu, dwExStyle, pContext);
+    return CreateWithMenu(lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd, menu, dwExStyle,
+                          pContext);
 }
 
 BOOL CFrameWnd::CreateWithMenu(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
@@ -71,7 +79,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     ::LoadString(module, nIDResource, text, sizeof text);
     if (char* end = std::strchr(text, '\n'))
         *end = '\0';
-    m_hAccelTable = ::FindResource(module, resource, RT_ACCELERATOR) ? ::LoadAccelerators(module, resource) : nullptr;
+    m_hAccelTable =
+        ::FindResource(module, resource, RT_ACCELERATOR) ? ::LoadAccelerators(module, resource) : nullptr;
     return CreateWithMenu(nullptr, text, dwDefaultStyle, rectDefault, pParentWnd, menu, 0, pContext);
 }
 
@@ -103,8 +112,11 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    return OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)) ? 0
-                                                                                                        : -1;
+    if (!OnCreateClient(lpCreateStruct, static_cast<CCreateContext*>(lpCreateStruct->lpCreateParams)))
+        return -1;
+    // The message line says "Ready" once the frame's bars are made.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    return 0;
 }
 
 BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
@@ -155,10 +167,107 @@ CDocument* CFrameWnd::GetActiveDocument()
 
 void CFrameWnd::RecalcLayout(BOOL)
 {
-    CRect client;
-    GetClientRect(&client);
-    if (HWND pane = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST))
-        ::MoveWindow(pane, client.left, client.top, client.Width(), client.Height(), TRUE);
+    // A bar that changes as it is placed does not start the layout again.
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    m_nIdleFlags &= ~(idleLayout | idleNotify);
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST, reposExtra, &m_rectBorder);
+    m_bInRecalcLayout = FALSE;
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL bNotify)
+{
+    m_nIdleFlags |= bNotify ? UINT(idleLayout | idleNotify) : UINT(idleLayout);
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay)
+{
+    if (!pBar || !pBar->m_hWnd)
+        return;
+    pBar->ShowWindow(bShow ? SW_SHOWNOACTIVATE : SW_HIDE);
+    if (bDelay)
+        DelayRecalcLayout();
+    else
+        RecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID)
+{
+    CWnd* bar = FromHandlePermanent(::GetDlgItem(m_hWnd, static_cast<int>(nID)));
+    return bar && bar->IsKindOf(RUNTIME_CLASS(CControlBar)) ? static_cast<CControlBar*>(bar) : nullptr;
+}
+
+CWnd* CFrameWnd::GetMessageBar()
+{
+    return GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
+
+void CFrameWnd::SetMessageText(LPCSTR lpszText)
+{
+    SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
+}
+
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    SendMessage(WM_SETMESSAGESTRING, nID);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    UINT id = static_cast<UINT>(wParam);
+    if (CWnd* bar = GetMessageBar()) {
+        CString text;
+        if (lParam) {
+            text = reinterpret_cast<LPCSTR>(lParam);
+        } else if (id) {
+            // The frame's module, else the program's, else the framework's;
+            // a command's prompt ends at its first newline (a tip follows).
+            char prompt[256] = "";
+            CWinApp* app = AfxGetProgramApp();
+            if (::LoadString(GetResourceModule(), id, prompt, sizeof prompt) ||
+                (app && ::LoadString(app->m_hInstance, id, prompt, sizeof prompt))) {
+                if (char* end = std::strchr(prompt, '\n'))
+                    *end = '\0';
+            }
+            text = prompt;
+        }
+        bar->SetWindowText(text);
+    }
+    UINT last = m_nIDLastMessage;
+    m_nIDLastMessage = m_nIDTracking = id;
+    return last;
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU)
+{
+    if (nFlags == 0xFFFF) {
+        // The menu closed: back to the idle message at once.
+        m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+        SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+    } else if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK)) ||
+               nItemID >= 0xF000) {
+        // A pop-up, a separator or a system command: no prompt.
+        m_nIDTracking = 0;
+    } else {
+        // Shown when the menu has nothing else to do.
+        m_nIDTracking = nItemID;
+    }
+}
+
+void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho)
+{
+    CWnd::OnEnterIdle(nWhy, pWho);
+    if (nWhy == MSGF_MENU && m_nIDTracking != m_nIDLastMessage)
+        SetMessageText(m_nIDTracking);
+}
+
+void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
+{
+    int key = pCmdUI->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
+              : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
+                                                  : VK_SCROLL;
+    pCmdUI->Enable(::GetKeyState(key) & 1);
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
@@ -204,6 +313,8 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu)
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
 {
+    if (m_nIdleFlags & idleLayout)
+        RecalcLayout((m_nIdleFlags & idleNotify) != 0);
     OnUpdateFrameTitle(TRUE);
     return 0;
 }

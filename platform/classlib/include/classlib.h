@@ -23,3 +23,4 @@
 #include "classlib/dialog.h"
 #include "classlib/docview.h"
 #include "classlib/frame.h"
+#include "classlib/bars.h"

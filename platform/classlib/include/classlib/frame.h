@@ -8,6 +8,7 @@
 
 #include "classlib/wnd.h"
 
+class CControlBar;
 class CDocTemplate;
 class CDocument;
 class CView;
@@ -55,8 +56,22 @@ public:
     virtual CDocument* GetActiveDocument();
     // Makes the context's view as the frame's pane.
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
-    // Lays out the frame's client area: the view fills it.
+    // Lays out the frame's client area: each visible bar takes its strip,
+    // the view what is left less m_rectBorder's sides.
     virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // The same when the program next goes idle.
+    void DelayRecalcLayout(BOOL bNotify = TRUE);
+    // Shows or hides the bar and lays the frame out, now or (`bDelay`) at
+    // idle.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The frame's bar of that child id, or null.
+    CControlBar* GetControlBar(UINT nID);
+    // The bar whose window text is the frame's message line: the status bar.
+    virtual CWnd* GetMessageBar();
+    // Shows the text, or the prompt of string `nID` up to its first '\n',
+    // in the message line.
+    void SetMessageText(LPCSTR lpszText);
+    void SetMessageText(UINT nID);
     virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -64,6 +79,11 @@ public:
 
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
+    // Space kept free around the view inside the bars.
+    CRect m_rectBorder;
+    // The prompt the menu's selection asks for, and the one shown.
+    UINT m_nIDTracking = 0;
+    UINT m_nIDLastMessage = 0;
 
 protected:
     void PostNcDestroy() override;
@@ -74,6 +94,11 @@ protected:
     CView* m_pViewActive = nullptr;
     CMenu* m_pMenuDefault = nullptr;
 
+    // What the frame does when the program next goes idle.
+    enum IdleFlags : UINT { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+    UINT m_nIdleFlags = 0;
+    BOOL m_bInRecalcLayout = FALSE;
+
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
@@ -82,6 +107,10 @@ public:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnUpdateKeyIndicator(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 };

@@ -113,6 +113,23 @@ public:
     // Centres the window over `pAlternateOwner`, else its owner or parent,
     // else the screen, kept on the screen.
     void CenterWindow(CWnd* pAlternateOwner = nullptr);
+    // Lays out the children whose ids lie from `nIDFirst` to `nIDLast` (the
+    // control bars, asked with WM_SIZEPARENT in z-order) within the client
+    // area or `lpRectClient`, and gives the child `nIDLeftOver` the space
+    // they leave. reposQuery only puts that space in `lpRectParam`;
+    // reposExtra keeps `lpRectParam`'s sides free around the leftover.
+    enum RepositionFlags { reposDefault = 0, reposQuery = 1, reposExtra = 2 };
+    void RepositionBars(UINT nIDFirst, UINT nIDLast, UINT nIDLeftOver, UINT nFlag = reposDefault,
+                        LPRECT lpRectParam = nullptr, LPCRECT lpRectClient = nullptr);
+    // The window rectangle whose client area is `lpClientRect`.
+    virtual void CalcWindowRect(LPRECT lpClientRect);
+    // The child with that id at any depth (with `bOnlyPerm`, only one that
+    // has a permanent object), or null.
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    // Each child's update handler, asked of the window's own map and then of
+    // `pTarget`'s routing; a push button nobody handles is disabled when
+    // `bDisableIfNoHndler`.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // Painting
     void Invalidate(BOOL bErase = TRUE);
@@ -252,12 +269,12 @@ PLATFORM_API LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM l
 PLATFORM_API LPCSTR AfxWndClassName(HINSTANCE module);
 // Registers a window class of those styles, cursor, background and icon for
 // `module` under a name made from them, once, and returns that name.
-PLATFORM_API LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground,
-                                        HICON hIcon);
+PLATFORM_API LPCSTR AfxRegisterWndClass(HINSTANCE module, UINT nClassStyle, HCURSOR hCursor,
+                                        HBRUSH hbrBackground, HICON hIcon);
 // The same for the calling module: inline, so that the module is the
 // caller's and not the class library's.
-inline LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(), HBRUSH hbrBackground = HBRUSH(),
-                                  HICON hIcon = HICON())
+inline LPCSTR AfxRegisterWndClass(UINT nClassStyle, HCURSOR hCursor = HCURSOR(),
+                                  HBRUSH hbrBackground = HBRUSH(), HICON hIcon = HICON())
 {
     return AfxRegisterWndClass(AfxGetInstanceHandle(), nClassStyle, hCursor, hbrBackground, hIcon);
 }

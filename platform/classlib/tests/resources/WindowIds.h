@@ -14,3 +14,10 @@
 #define ID_APP_LEVEL 1005
 #define ID_NOBODY 1006
 #define IDR_NOTES 400
+#define IDD_BAR 500
+#define IDM_BARS 501
+#define ID_BAR_HANDLED 510
+#define ID_BAR_DISABLED 511
+#define ID_BAR_CHECKED 512
+#define ID_BAR_NOBODY 513
+#define ID_PANE_COUNT 514
