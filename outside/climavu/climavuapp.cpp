@@ -143,6 +143,7 @@ IMPLEMENT_DYNCREATE(CWeatherView, CView)
 BEGIN_MESSAGE_MAP(CWeatherView, CView)
 ON_WM_CREATE()
 ON_WM_SIZE()
+ON_WM_SETFOCUS()
 ON_LBN_SELCHANGE(IDC_WEATHER_LIST, OnSelectionChanged)
 END_MESSAGE_MAP()
 
@@ -171,6 +172,12 @@ CRect CWeatherView::ListRectangle() const
 void CWeatherView::OnSize(UINT, int, int)
 {
     m_list.MoveWindow(ListRectangle());
+}
+
+void CWeatherView::OnSetFocus(CWnd*)
+{
+    // The keys choose in the list.
+    m_list.SetFocus();
 }
 
 void CWeatherView::Refresh()

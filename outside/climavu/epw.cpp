@@ -197,7 +197,7 @@ void ReadDataPeriods(std::string_view line, int number, Site& site, const Faults
     std::vector<std::string_view> fields = Fields(line);
     if (fields[0] != "DATA PERIODS")
         faults.At(number, "the eighth line of an EPW file is its DATA PERIODS line");
-    if (fields.size() < 5)
+    if (fields.size() < 7)
         faults.At(number, "the DATA PERIODS line has " + std::to_string(fields.size()) + " fields, not 7");
     if (Number(fields[1]) != 1.0)
         faults.At(number, "only a file of one data period can be imported");
@@ -296,6 +296,9 @@ std::string ReadEpwText(const std::string& epwPath)
 WeatherFile ConvertEpw(std::string_view text, const std::string& name)
 {
     Faults faults(name);
+    // Some writers open the text with a UTF-8 byte-order mark.
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
     Lines lines(text);
     Site site;
     std::string_view line;

@@ -84,6 +84,8 @@ TEST_F(EpwImport, EastOfGreenwichBecomesNegative)
     EXPECT_EQ(weather.header.location, "Berlin");
     EXPECT_FLOAT_EQ(weather.header.longitude, -13.40f);
     EXPECT_EQ(weather.header.timeZone, -1);
+    // A byte-order mark before the first line is no part of it.
+    EXPECT_EQ(ConvertEpw("\xEF\xBB\xBF" + epw.Text(), "BERLIN.EPW").header.location, "Berlin");
 }
 
 TEST_F(EpwImport, ALeapYearKeepsItsYearAndLosesFebruary29)

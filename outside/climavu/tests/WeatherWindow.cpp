@@ -95,6 +95,16 @@ protected:
     // choice as it comes.
     void ImportThroughTheDialogs(std::string* suggestedName = nullptr, std::string* directory = nullptr)
     {
+        ScriptTheDialogs(suggestedName, directory);
+        Import();
+    }
+    void Import()
+    {
+        frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT);
+        program.PumpUntilIdle();
+    }
+    void ScriptTheDialogs(std::string* suggestedName = nullptr, std::string* directory = nullptr)
+    {
         program.WhenWindowAppears("Import EPW File", [](HWND dialog) {
             SetDlgItemText(dialog, edt1, "C:\\VELORA\\CHICAGO.EPW");
             PostMessage(dialog, WM_COMMAND, IDOK, 0);
@@ -111,8 +121,6 @@ protected:
                 *directory = text;
             PostMessage(dialog, WM_COMMAND, IDOK, 0);
         });
-        frame->SendMessage(WM_COMMAND, ID_FILE_IMPORT);
-        program.PumpUntilIdle();
     }
 };
 
@@ -125,6 +133,16 @@ TEST_F(WeatherWindow, ListsTheInstallationsFilesWithTheirHeaders)
     EXPECT_GT(PixelsWithin(ListOnScreen(), RGB(0, 0, 0)), 1000) << "the list's items are drawn";
     EXPECT_FALSE(view->Report());
     EXPECT_FALSE(PrintEnabled()) << "nothing to print before a file is chosen";
+}
+
+TEST_F(WeatherWindow, TheKeysChooseInTheList)
+{
+    frame->SetFocus();
+    program.Key(VK_HOME);
+    program.Key(VK_DOWN);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(view->Report());
+    EXPECT_EQ(view->Report()->path, "C:\\VELORA\\WEATHER\\TMY\\ATLANTGA.BIN");
 }
 
 TEST_F(WeatherWindow, ChoosingAFileShowsItsMonthsAndItsDailyTemperatures)
@@ -156,6 +174,31 @@ TEST_F(WeatherWindow, ImportConvertsTheEpwFileIntoTheChosenDirectoryAndListsIt)
     EXPECT_EQ(view->List().GetCount(), 49);
     ASSERT_TRUE(view->Report()) << "the new file is chosen";
     EXPECT_EQ(view->Report()->path, imported);
+}
+
+TEST_F(WeatherWindow, AnImportOverAnExistingFileAsksFirst)
+{
+    WriteEpw(fixtures::EpwFixture());
+    ImportThroughTheDialogs();
+    const std::string imported = dosfs::HostPath("C:\\VELORA\\WEATHER\\TMY\\CHICAGO.BIN");
+    std::string before = harness::ReadHostFile(imported);
+    ASSERT_FALSE(before.empty());
+
+    fixtures::EpwFixture elsewhere;
+    elsewhere.location = "LOCATION,Berlin,,DEU,IWEC,103840,52.47,13.40,1.0,49.0";
+    WriteEpw(elsewhere);
+    program.AnswerMessageBox("already exists", IDNO);
+    ScriptTheDialogs();
+    // Declined, the dialog stays for another choice; it is cancelled.
+    program.WhenWindowAppears("Import Weather",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    Import();
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(harness::ReadHostFile(imported), before);
+
+    program.AnswerMessageBox("already exists", IDYES);
+    ImportThroughTheDialogs();
+    EXPECT_EQ(resultsformat::ReadWeatherFile(imported).header.location, "Berlin");
 }
 
 TEST_F(WeatherWindow, AMalformedEpwFileIsReportedWithItsLineAndNothingIsWritten)
