@@ -158,7 +158,8 @@ void CProjectOpenDlg::OnPaint()
     };
     label(20, 10, 502);
     label(20, 110, 501);
-    label(285, 150, 509);
+    // Above the sort buttons: further left the list box would cover it.
+    label(400, 150, 509);
     dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
     for (int16_t i = 0; i < 4; ++i)
         label(30, 28 + 17 * i, static_cast<int16_t>(503 + i));

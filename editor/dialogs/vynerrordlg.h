@@ -8,6 +8,7 @@
 #include "kapdlg.h"
 
 #include <cstdint>
+#include <vector>
 
 class CVYNErrorDlg : public CKAPDlg {
 public:
@@ -29,6 +30,13 @@ public:
     CKAPButton* m_pExitButton = nullptr;
 
 protected:
+    struct TextLine {
+        int x, y; // design units
+        CString text;
+    };
+    // The lines the dialog paints.
+    std::vector<TextLine> Lines() const;
+    int ExtraWidth();
     // The dialog's height in design units.
     int DesignHeight() const { return m_nErrorCount > 0 ? 185 : 215; }
 

@@ -7,6 +7,7 @@
 #include "win/exports.h"
 #include "win/usercalls.h"
 
+#include <cstdlib>
 #include <cstring>
 
 WNDPROC KapEditSystemProc = nullptr;
@@ -324,10 +325,22 @@ void CKAPBmpButton::DrawItem(LPDRAWITEMSTRUCT item)
     }
     if (m_strCaption.IsEmpty())
         return;
-    CFont* before = dc->SelectObject(&SharedDrawing->titleFont);
     auto x = static_cast<int>(static_cast<unsigned>(place.Width()) *
                               static_cast<unsigned>(m_nCaptionPosition) / 100u);
     auto y = static_cast<int>(place.Height() * 0.29);
+    // The caption lies in the band from 29 to 71 percent of the height; on a
+    // button too low for the shared caption font a bold italic Arial of the
+    // band's height takes its place.
+    int band = static_cast<int>(place.Height() * 0.71) - y;
+    CFont smaller;
+    CFont* font = &SharedDrawing->titleFont;
+    LOGFONT shared{};
+    if (::GetObject(font->GetSafeHandle(), sizeof shared, &shared) && std::abs(shared.lfHeight) > band &&
+        smaller.CreateFont(band, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS,
+                           "Arial Bold Italic"))
+        font = &smaller;
+    CFont* before = dc->SelectObject(font);
     if (item->itemState & ODS_FOCUS) {
         CSize text = dc->GetTextExtent(m_strCaption, m_strCaption.GetLength());
         CPen* pen = dc->SelectObject(&SharedDrawing->dottedPen);

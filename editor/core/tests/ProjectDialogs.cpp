@@ -253,6 +253,34 @@ TEST_F(ProjectDialogs, TheInputErrorNoticeOffersContinueAndExit)
     }
 }
 
+// A path longer than the design's width widens the notice, which stays
+// centred, so the whole path shows and the buttons keep to the right edge.
+TEST_F(ProjectDialogs, ALongPathWidensTheNotice)
+{
+    std::string path = "T:\\" + std::string(60, 'D') + "\\P.INP";
+    CVYNErrorDlg notice(0, 1, path.c_str(), "T:\\P.VLP", nullptr);
+    RECT client{}, exit{}, window{};
+    int pathEnd = 0;
+    program.WhenIdle([&] {
+        HWND dialog = notice.GetSafeHwnd();
+        GetClientRect(dialog, &client);
+        GetWindowRect(dialog, &window);
+        GetWindowRect(GetDlgItem(dialog, IDCANCEL), &exit);
+        ScreenToClient(dialog, reinterpret_cast<POINT*>(&exit.right));
+        HDC dc = GetDC(dialog);
+        HGDIOBJ before = SelectObject(dc, GetStyleFont(FontNormal, 0, 0)->GetSafeHandle());
+        pathEnd = ScaleX(35) + LOWORD(GetTextExtent(dc, path.c_str(), static_cast<int>(path.size())));
+        SelectObject(dc, before);
+        ReleaseDC(dialog, dc);
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    notice.DoModal();
+    EXPECT_GT(client.right, pathEnd);
+    EXPECT_LE(exit.right, client.right);
+    EXPECT_GT(exit.right, client.right - ScaleX(40)) << "the buttons keep to the right edge";
+    EXPECT_NEAR((window.left + window.right) / 2, FullScreenWidth / 2, 2) << "centred";
+}
+
 // A missing input file asks: Continue keeps the document as it was, Exit
 // stops the load and ends the program through File Exit. After input errors
 // VYNErrorAction 2 and 3 ask with Continue or Exit as the default button.
@@ -371,6 +399,7 @@ TEST_F(ProjectProgram, SaveAsRefusesNamesOutsideTheRule)
         {"OK", "OFFICE.DAT", "A", "Invalid Project File Name.", nullptr},
         {"OK", "ABCDEFGHI.VLP", "A", "Invalid Project File Name.", nullptr},
         {"OK", "A.B.VLP", "A", "Invalid Project File Name.", nullptr},
+        {"OK", ".VLP", "A", "Invalid Project File Name.", nullptr},
         {"OK", "..\\A", "A", "Invalid Project File Name.", nullptr},
         {"OK", "A", "OFFICE.VLP", "Invalid VYN Input File Name.", nullptr},
         {"OK", "A", "..", "Invalid VYN Input File Name.", nullptr},
