@@ -4,8 +4,8 @@
 //
 // "open" lists the projects of the image's projects directory, "saveas"
 // shows Save As, "errors" and "missing" the two forms of the input-error
-// notice. Built beside the image, never installed; it reads the image's
-// VELORA.INI.
+// notice. Built beside the image, never installed; it runs on a linked copy
+// of the image.
 #include "drawing.h"
 #include "projectopendlg.h"
 #include "saveasdlg.h"
@@ -16,8 +16,12 @@
 #include "win/display.h"
 #include "win/user.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 namespace {
 
@@ -27,8 +31,18 @@ CWinApp demoApp("Project dialogs");
 
 int main(int argc, char** argv)
 {
-    // Drive C is the build's installation image.
-    setenv("VELORA_DRIVE_C", DEMO_DRIVE_C, 0);
+    // Drive C is a copy of the build's installation image, its files linked:
+    // PANORIX writes its caches beside the screen definitions, and the image
+    // stays as built.
+    std::filesystem::path driveC =
+        std::filesystem::temp_directory_path() / ("projdemo-" + std::to_string(getpid()));
+    std::error_code failed;
+    std::filesystem::copy(
+        DEMO_DRIVE_C, driveC,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links, failed);
+    if (failed)
+        return 1;
+    setenv("VELORA_DRIVE_C", driveC.c_str(), 0);
     display::Start("Project dialogs");
     if (!AfxStartModules() || !PXINITALLDATA(1))
         return 1;
@@ -56,5 +70,6 @@ int main(int argc, char** argv)
     DeleteSharedGdiObjects();
     owner.DestroyWindow();
     display::Stop();
+    std::filesystem::remove_all(driveC, failed);
     return 0;
 }
