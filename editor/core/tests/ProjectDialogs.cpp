@@ -491,6 +491,61 @@ TEST_F(ProjectProgram, SaveAsAsksBeforeReplacingAndKeepsOutOfTheTemplates)
     EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"No files may be saved to the 'Template' directory.\n"}));
 }
 
+// A file name typed by the user no longer follows the directory's; names
+// stop at 32 characters.
+TEST_F(ProjectProgram, SaveAsNamesFollowTheDirectoryUntilTypedOver)
+{
+    std::vector<std::string> texts;
+    program.WhenWindowAppears("Save Project As", [&](HWND) { program.TypeText("north\tmine\t"); });
+    program.WhenIdle([&] {
+        // Back in the directory edit, which takes more than its limit.
+        program.KeyDown(VK_SHIFT);
+        program.Key(VK_TAB);
+        program.Key(VK_TAB);
+        program.KeyUp(VK_SHIFT);
+        program.Key(VK_END); // the focus selected the whole text
+        program.TypeText(std::string(40, 'x'));
+    });
+    program.WhenIdle([&] {
+        HWND dialog = GetActiveWindow();
+        for (int id : {31722, 31723, 31724})
+            texts.push_back(WindowText(GetDlgItem(dialog, id)));
+        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    CSaveAsDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "north" + std::string(27, 'x'));
+    EXPECT_EQ(texts[1], "mine") << "typed over: it keeps its own name";
+    EXPECT_EQ(texts[2], texts[0]) << "still following the directory";
+}
+
+// A save that fails is reported; the dialog stays open and the document
+// keeps the names it had.
+TEST_F(ProjectProgram, AFailedSaveAsKeepsTheDocumentsNames)
+{
+    WriteProject("SAMPLE", "SAMPLE", "A Sample Office");
+    CVeloraDoc* doc = Open("T:\\PROJECTS\\SAMPLE\\SAMPLE.VLP");
+    ASSERT_NE(doc, nullptr);
+    // A directory where the input file would go cannot be written as one.
+    std::filesystem::create_directories(Host("PROJECTS/OFFICE/OFFICE.INP"));
+    HWND shown{};
+    program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
+        shown = dialog;
+        SetDlgItemText(dialog, 31722, "OFFICE");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.AnswerMessageBox("", IDOK);
+    program.WhenIdle([&] { PostMessage(shown, WM_COMMAND, IDCANCEL, 0); });
+    CSaveAsDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << "stayed open";
+    EXPECT_EQ(BoxTexts().size(), 1u);
+    EXPECT_STREQ(doc->m_strInputDir, "T:\\PROJECTS\\SAMPLE\\");
+    EXPECT_STREQ(doc->m_strInputFile, "SAMPLE.INP");
+    EXPECT_STREQ(doc->GetPathName(), "T:\\PROJECTS\\SAMPLE\\SAMPLE.VLP");
+    EXPECT_FALSE(std::filesystem::exists(Host("PROJECTS/OFFICE/OFFICE.VLP")));
+}
+
 // The list of existing directories: the projects directory's
 // subdirectories by their names; a double click takes one.
 TEST_F(ProjectProgram, SaveAsListsTheProjectDirectories)
@@ -633,6 +688,84 @@ TEST_F(ProjectProgram, TheOpenDialogListsSortsAndOpensProjects)
     EXPECT_GT(GETVYNTREENUMNODES(), 0) << "the model, its tree and its geometry are built";
     EXPECT_EQ(GetProjectList().m_nSortMode, CProjectList::byTitle);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+}
+
+// A project that does not open keeps the dialog open with the list
+// focused; the modeless form stands at once and goes with its window.
+TEST_F(ProjectProgram, AProjectThatDoesNotOpenKeepsTheDialogOpen)
+{
+    WriteProject("SAMPLE", "SAMPLE", "A Sample Office");
+    std::filesystem::remove(Host("PROJECTS/SAMPLE/SAMPLE.INP"));
+    HWND shown{};
+    bool listFocused = false;
+    program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
+        shown = dialog;
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.WhenWindowAppears("VYN Input File Not Found",
+                              [](HWND notice) { PostMessage(notice, WM_COMMAND, IDOK, 0); });
+    program.WhenIdle([&] {
+        listFocused = GetFocus() == GetDlgItem(shown, 31521);
+        PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    {
+        CProjectOpenDlg dialog(nullptr);
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    }
+    EXPECT_TRUE(listFocused);
+
+    auto* modeless = new CProjectOpenDlg(nullptr, CKAPDlg::Modeless);
+    HWND made = modeless->GetSafeHwnd();
+    ASSERT_TRUE(IsWindow(made));
+    EXPECT_TRUE(IsWindowVisible(made));
+    EXPECT_EQ(SendDlgItemMessage(made, 31521, LB_GETCOUNT, 0, 0), 1);
+    modeless->OnDismiss();
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(made));
+}
+
+// The editor's buttons take their keys: Tab and the arrows move the focus,
+// Enter on Cancel cancels; a click on a bitmap OK button ends the dialog
+// with OK once.
+TEST_F(ProjectDialogs, TheButtonsTakeTheirKeysAndClicks)
+{
+    CVYNErrorDlg notice(1, 1, "T:\\", nullptr, nullptr);
+    std::vector<int> focused;
+    program.WhenIdle([&] {
+        focused.push_back(GetDlgCtrlID(GetFocus()));
+        program.Key(VK_TAB);
+    });
+    program.WhenIdle([&] {
+        focused.push_back(GetDlgCtrlID(GetFocus()));
+        program.Key(VK_LEFT);
+    });
+    program.WhenIdle([&] {
+        focused.push_back(GetDlgCtrlID(GetFocus()));
+        program.Key(VK_RIGHT);
+    });
+    program.WhenIdle([&] { program.Key(VK_RETURN); });
+    EXPECT_EQ(notice.DoModal(), IDCANCEL);
+    EXPECT_EQ(focused, (std::vector<int>{IDOK, IDCANCEL, IDOK}));
+
+    struct Counting : CKAPDlg {
+        Counting() : CKAPDlg(31999, 31999, nullptr) {}
+        int oks = 0;
+        void OnOK() override
+        {
+            ++oks;
+            CKAPDlg::OnOK();
+        }
+    } dialog;
+    program.WhenIdle([&] {
+        auto* button = new CKAPBmpButton;
+        ASSERT_TRUE(button->Create("BUTTON", 0, CRect(10, 10, 110, 35), &dialog, IDOK, IDOK, IDOK, FontNormal, 50,
+                                   "OK", "", 1, 1, 0, 0));
+        RECT place{};
+        button->GetWindowRect(&place);
+        program.Click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.oks, 1);
 }
 
 // A double click opens the project under it; a project whose file went
