@@ -758,14 +758,38 @@ TEST_F(ProjectDialogs, TheButtonsTakeTheirKeysAndClicks)
     } dialog;
     program.WhenIdle([&] {
         auto* button = new CKAPBmpButton;
-        ASSERT_TRUE(button->Create("BUTTON", 0, CRect(10, 10, 110, 35), &dialog, IDOK, IDOK, IDOK, FontNormal, 50,
-                                   "OK", "", 1, 1, 0, 0));
+        ASSERT_TRUE(button->Create("BUTTON", 0, CRect(10, 10, 110, 35), &dialog, IDOK, IDOK, IDOK, FontNormal,
+                                   50, "OK", "", 1, 1, 0, 0));
         RECT place{};
         button->GetWindowRect(&place);
         program.Click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_EQ(dialog.oks, 1);
+}
+
+// In the installation's projects directory the shipped sample heads the
+// list, and OK opens it with its model.
+TEST_F(ProjectProgram, TheOpenDialogOpensTheShippedSample)
+{
+    ASSERT_TRUE(WriteIniString("paths", "ProjectPath", "C:\\VELORA\\PROJECTS\\"));
+    std::string first;
+    program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
+        char text[128] = {};
+        SendDlgItemMessage(dialog, 31521, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        first = text;
+        program.Key(VK_RETURN);
+    });
+    {
+        CProjectOpenDlg dialog(nullptr);
+        EXPECT_EQ(dialog.DoModal(), IDOK);
+    }
+    EXPECT_EQ(first.rfind("(Sample)", 0), 0u) << first;
+    auto* doc = static_cast<CVeloraDoc*>(docTemplate->GetOnlyDocument());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_STREQ(doc->GetPathName(), "c:\\velora\\projects\\sample\\sample.vlp");
+    EXPECT_GT(GETVYNTREENUMNODES(), 1) << "floors and spaces in the tree";
+    EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
 }
 
 // A double click opens the project under it; a project whose file went
