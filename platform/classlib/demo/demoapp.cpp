@@ -68,6 +68,7 @@ void CToolDlg::PostNcDestroy()
 }
 
 BEGIN_MESSAGE_MAP(CDemoFrame, CFrameWnd)
+ON_WM_CREATE()
 ON_COMMAND(ID_SETTINGS, OnSettings)
 ON_COMMAND(ID_TOOL, OnTool)
 ON_UPDATE_COMMAND_UI(ID_TOOL, OnUpdateTool)
@@ -75,6 +76,18 @@ ON_COMMAND(ID_METRIC, OnMetric)
 ON_UPDATE_COMMAND_UI(ID_METRIC, OnUpdateMetric)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
 END_MESSAGE_MAP()
+
+int CDemoFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    static const UINT indicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
+    if (CFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_wndStatusBar.Create(this) || !m_wndStatusBar.SetIndicators(indicators, 4))
+        return -1;
+    // The frame works without its dialog bar.
+    m_wndDialogBar.Create(this, IDD_DEMOBAR, CBRS_TOP, ID_DEMOBAR);
+    return 0;
+}
 
 void CDemoFrame::OnSettings()
 {

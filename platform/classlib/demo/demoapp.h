@@ -1,5 +1,5 @@
-// The class library's demo: a frame with a menu and a view of a small
-// document, a modal settings dialog that exchanges the document's values
+// The class library's demo: a frame with a menu, a dialog bar, a status bar
+// and a view of a small document, a modal settings dialog that exchanges the document's values
 // (with range checks), and a modeless tool window that deletes itself.
 #pragma once
 
@@ -46,7 +46,10 @@ protected:
 class CDemoFrame : public CFrameWnd {
 public:
     CDemoDoc m_document;
+    CStatusBar m_wndStatusBar;
+    CDialogBar m_wndDialogBar;
 
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnSettings();
     afx_msg void OnTool();
     afx_msg void OnUpdateTool(CCmdUI* pCmdUI);

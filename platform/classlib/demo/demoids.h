@@ -10,3 +10,5 @@
 #define ID_TOOL 1002
 #define ID_METRIC 1003
 #define ID_APP_EXIT 0xE141
+#define IDD_DEMOBAR 300
+#define ID_DEMOBAR 0xE805

@@ -131,6 +131,8 @@ TEST_F(ControlBars, BarsTakeTheirStripsInOrderAndTheViewTheRest)
         << "across the bottom, as high as the 8-point font with its frame and margins";
     EXPECT_EQ(ViewArea(), CRect(0, top.bottom, client.right, client.bottom - 19))
         << "the view's frame lies outside the space left";
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_STATUS_BAR), &StatusBar());
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_PANE_FIRST), nullptr) << "the view is no bar";
 
     // A bar hidden gives its strip back when the frame is laid out again.
     frame->ShowControlBar(&frame->m_wndDialogBar, FALSE, FALSE);
