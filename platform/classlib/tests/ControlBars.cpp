@@ -134,6 +134,17 @@ TEST_F(ControlBars, BarsTakeTheirStripsInOrderAndTheViewTheRest)
     EXPECT_EQ(frame->GetControlBar(AFX_IDW_STATUS_BAR), &StatusBar());
     EXPECT_EQ(frame->GetControlBar(AFX_IDW_PANE_FIRST), nullptr) << "the view is no bar";
 
+    // A bar made later takes its strip from what the earlier ones left.
+    {
+        CDialogBar later;
+        ASSERT_TRUE(later.Create(frame, IDD_BAR, CBRS_BOTTOM, ID_DIALOG_BAR + 1));
+        frame->RecalcLayout();
+        CRect above = Placed(later.m_hWnd);
+        EXPECT_EQ(above, CRect(0, client.bottom - 19 - top.Height(), client.right, client.bottom - 19));
+        EXPECT_EQ(ViewArea().bottom, above.top);
+    }
+    frame->RecalcLayout();
+
     // A bar hidden gives its strip back when the frame is laid out again.
     frame->ShowControlBar(&frame->m_wndDialogBar, FALSE, FALSE);
     EXPECT_EQ(ViewArea().top, 0);
@@ -222,6 +233,59 @@ TEST_F(ControlBars, IndicatorsShowTheirStringsAtTheirWidthAndTheMessagePaneStret
     EXPECT_EQ(bar.GetPaneText(-1), "");
     static const UINT unknown[] = {ID_SEPARATOR, ID_BAR_NOBODY};
     EXPECT_FALSE(bar.SetIndicators(unknown, 2));
+}
+
+// What the bar shows: each pane a box sunken into the face (shadow above
+// and left, light below and right), a pop-out pane raised, a pane without
+// borders flat; a disabled indicator's text is not drawn.
+TEST_F(ControlBars, PanesAreDrawnSunkenRaisedOrFlatAndADisabledIndicatorShowsNoText)
+{
+    CStatusBar& bar = StatusBar();
+    const COLORREF face = GetSysColor(COLOR_BTNFACE), shadow = GetSysColor(COLOR_BTNSHADOW),
+                   light = GetSysColor(COLOR_BTNHIGHLIGHT);
+    auto textShown = [&](HDC dc, const CRect& pane) {
+        for (int y = pane.top + 2; y < pane.bottom - 2; ++y)
+            for (int x = pane.left + 2; x < pane.right - 2; ++x)
+                if (GetPixel(dc, x, y) != face)
+                    return true;
+        return false;
+    };
+    bar.SetPaneStyle(1, SBPS_POPOUT);
+    bar.SetPaneInfo(0, ID_SEPARATOR, SBPS_NOBORDERS | SBPS_STRETCH, 100);
+    bar.SetPaneText(0, "");
+    GoIdle(); // Caps Lock off: its indicator disabled
+    program.PumpUntilIdle();
+
+    HDC dc = GetDC(bar.m_hWnd);
+    CRect message, counter, caps;
+    bar.GetItemRect(0, &message);
+    bar.GetItemRect(1, &counter);
+    bar.GetItemRect(bar.CommandToIndex(ID_INDICATOR_CAPS), &caps);
+    struct Corner {
+        const char* what;
+        const CRect& pane;
+        COLORREF topLeft, bottomRight;
+    };
+    for (const Corner& corner :
+         {Corner{"sunken", caps, shadow, light}, Corner{"raised", counter, light, shadow},
+          Corner{"flat", message, face, face}}) {
+        EXPECT_EQ(GetPixel(dc, corner.pane.left, corner.pane.top + 3), corner.topLeft) << corner.what;
+        EXPECT_EQ(GetPixel(dc, corner.pane.left + 3, corner.pane.top), corner.topLeft) << corner.what;
+        EXPECT_EQ(GetPixel(dc, corner.pane.right - 1, corner.pane.top + 3), corner.bottomRight)
+            << corner.what;
+        EXPECT_EQ(GetPixel(dc, corner.pane.left + 3, corner.pane.bottom - 1), corner.bottomRight)
+            << corner.what;
+    }
+    EXPECT_TRUE(textShown(dc, counter));
+    EXPECT_FALSE(textShown(dc, caps)) << "disabled";
+    ReleaseDC(bar.m_hWnd, dc);
+
+    program.Key(VK_CAPITAL);
+    GoIdle();
+    program.PumpUntilIdle();
+    dc = GetDC(bar.m_hWnd);
+    EXPECT_TRUE(textShown(dc, caps)) << "enabled";
+    ReleaseDC(bar.m_hWnd, dc);
 }
 
 TEST_F(ControlBars, PanesFollowTheirUpdateHandlersAtIdle)
