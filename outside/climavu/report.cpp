@@ -22,19 +22,12 @@ struct Column {
     const char* format;
     double WeatherSummary::*value;
 };
+constexpr const char* Celsius = "\xB0"
+                                "C";
 constexpr Column Columns[] = {
-    {"Mean",
-     "\xB0"
-     "C",
-     "%.1f", &WeatherSummary::meanDryBulb},
-    {"Min",
-     "\xB0"
-     "C",
-     "%.1f", &WeatherSummary::minDryBulb},
-    {"Max",
-     "\xB0"
-     "C",
-     "%.1f", &WeatherSummary::maxDryBulb},
+    {"Mean", Celsius, "%.1f", &WeatherSummary::meanDryBulb},
+    {"Min", Celsius, "%.1f", &WeatherSummary::minDryBulb},
+    {"Max", Celsius, "%.1f", &WeatherSummary::maxDryBulb},
     {"Humidity", "%", "%.0f", &WeatherSummary::meanHumidity},
     {"Solar", "kWh/m\xB2", "%.1f", &WeatherSummary::totalGlobal},
     {"Wind", "m/s", "%.1f", &WeatherSummary::meanWind},
@@ -191,8 +184,7 @@ void DrawDailyPlot(CDC& dc, const CRect& area, const WeatherReport& report)
     dc.SetBkMode(TRANSPARENT);
 
     Text(dc, area.left, area.top,
-         "Daily dry-bulb temperature, \xB0"
-         "C: mean, lowest to highest");
+         std::string("Daily dry-bulb temperature, ") + Celsius + ": mean, lowest to highest");
     int labelWidth = TextWidth(dc, "-00") + TextWidth(dc, "0");
     CRect plot(area.left + labelWidth, area.top + line + line / 2, area.right - unit,
                area.bottom - line - unit * 2);
