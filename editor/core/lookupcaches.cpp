@@ -72,8 +72,11 @@ int16_t LoadLibraryNameTable(int16_t libraryIndex)
     const int blankTo = std::min<int>(std::max(entries, previous), table::Rows);
     for (int i = 0; i < entries; ++i) {
         const CVYNLibEntry* entry = library->m_entries.GetAt(i);
-        WriteRow(base + table::FirstRow + i * table::RowSize, entry->m_strUName, entry->m_lLine,
-                 entry->m_lSymbolType);
+        std::byte* row = base + table::FirstRow + i * table::RowSize;
+        if (entry)
+            WriteRow(row, entry->m_strUName, entry->m_lLine, entry->m_lSymbolType);
+        else
+            WriteRow(row, "", 0, 0);
     }
     StoreInt32(base + table::RowCount, entries);
     WrittenRows = entries;
