@@ -322,6 +322,13 @@ int CVeloraDoc::RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const
 
 void CVeloraDoc::ShowStatusText(const char* text)
 {
-    win::SayUnfinished("VELORA", "CVeloraDoc::ShowStatusText", "the main window's status bar");
-    (void)text;
+    CWnd* main = AfxGetMainWnd();
+    if (!main || !main->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+        return;
+    CControlBar* bar = static_cast<CFrameWnd*>(main)->GetControlBar(AFX_IDW_STATUS_BAR);
+    if (!bar || !bar->IsKindOf(RUNTIME_CLASS(CStatusBar)) || !bar->IsWindowVisible())
+        return;
+    // The load runs without a message loop: the text is drawn now or never.
+    static_cast<CStatusBar*>(bar)->SetPaneText(0, text ? text : "");
+    bar->UpdateWindow();
 }

@@ -151,7 +151,8 @@ public:
     BOOL DoSave(const char* path, BOOL replace = TRUE) override;
     // The input file's path: a relative name lies beside the project file.
     static CString InputFilePath(const CString& projectPath, const CString& inputName);
-    // Shows a text in the first pane of the main window's status bar.
+    // Shows a text in the first pane of the main window's status bar, at
+    // once, when that bar is shown; else nothing.
     static void ShowStatusText(const char* text);
 
 private:

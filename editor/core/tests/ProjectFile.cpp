@@ -8,6 +8,7 @@
 #include "screenservices.h"
 #include "veloradoc.h"
 
+#include "harness/headless.h"
 #include "harness/messageboxes.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -423,4 +424,52 @@ TEST_F(ProjectLoad, TheUserLibraryIsStoredInUpperCaseAndFoundInTheLibraryList)
     EXPECT_EQ(doc.m_nUserLibraryIndex, 0);
     EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(0, 0)->m_entries.GetSize()) << "the default library again";
     EXPECT_TRUE(boxes.Shown().empty()) << "no component is linked: " << boxes.Texts();
+}
+
+namespace {
+
+// A main window with the status bar the program's main frame has.
+class CStatusFrame : public CFrameWnd {
+public:
+    CStatusBar m_wndStatusBar;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        static const UINT indicators[] = {ID_SEPARATOR};
+        if (CFrameWnd::OnCreate(lpCreateStruct) == -1 || !m_wndStatusBar.Create(this) ||
+            !m_wndStatusBar.SetIndicators(indicators, 1))
+            return -1;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CStatusFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The load's progress goes to the first pane, drawn at once, while the
+// status bar is shown, and nowhere when it is hidden or there is none.
+TEST(ProjectStatusText, ShowsInTheFirstPaneOfAShownStatusBar)
+{
+    harness::HeadlessProgram program;
+    CWinApp app{"Status"};
+    CVeloraDoc::ShowStatusText("no main window yet");
+    auto* frame = new CStatusFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Status", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 300)));
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    program.PumpUntilIdle();
+
+    CVeloraDoc::ShowStatusText("Generating building dependency tree");
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(0), "Generating building dependency tree");
+    CRect pending;
+    EXPECT_FALSE(::GetUpdateRect(frame->m_wndStatusBar.m_hWnd, &pending, FALSE)) << "repainted at once";
+
+    frame->ShowControlBar(&frame->m_wndStatusBar, FALSE, FALSE);
+    CVeloraDoc::ShowStatusText(" ");
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(0), "Generating building dependency tree");
+    frame->DestroyWindow();
+    program.PumpUntilIdle();
 }
