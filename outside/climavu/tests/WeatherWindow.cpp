@@ -201,6 +201,25 @@ TEST_F(WeatherWindow, AnImportOverAnExistingFileAsksFirst)
     EXPECT_EQ(resultsformat::ReadWeatherFile(imported).header.location, "Berlin");
 }
 
+TEST_F(WeatherWindow, AFileNameThatIsNoDosNameIsRefusedInTheDialog)
+{
+    WriteEpw(fixtures::EpwFixture());
+    program.WhenWindowAppears("Import EPW File", [](HWND dialog) {
+        SetDlgItemText(dialog, edt1, "C:\\VELORA\\CHICAGO.EPW");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.WhenWindowAppears("Import Weather", [](HWND dialog) {
+        SetDlgItemText(dialog, IDC_IMPORT_NAME, "CHI.CAGO");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.AnswerMessageBox("one to eight letters", IDOK);
+    program.WhenWindowAppears("Import Weather",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    Import();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(view->List().GetCount(), 48) << "nothing imported";
+}
+
 TEST_F(WeatherWindow, AMalformedEpwFileIsReportedWithItsLineAndNothingIsWritten)
 {
     fixtures::EpwFixture epw;
