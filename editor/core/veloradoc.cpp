@@ -646,12 +646,15 @@ int CVeloraDoc::RunSaveAs()
 }
 
 // A document without a path is saved through the Save As dialog, which
-// names both of its files.
+// names both of its files. A save that went through Save As (a template's
+// or the default project's) has named the document itself, so the document
+// takes the path it holds after the save, not the one it was asked to use.
 BOOL CVeloraDoc::DoSave(const char* path, BOOL replace)
 {
-    if (path && *path)
-        return CDocument::DoSave(path, replace);
-    return RunSaveAs() == IDOK;
+    BOOL saved = path && *path ? OnSaveDocument(path) : RunSaveAs() == IDOK;
+    if (saved && replace && !m_strPathName.IsEmpty())
+        SetPathName(m_strPathName);
+    return saved;
 }
 
 // An input file named with a drive or climbing with ".." would be written

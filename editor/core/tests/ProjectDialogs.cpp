@@ -374,6 +374,27 @@ TEST_F(ProjectProgram, SaveAsDrivenByKeysSavesTheProjectInANewDirectory)
     EXPECT_EQ(harness::ReadHostFile(Host("PROJECTS/OFFICE/OFFICE.VLP")), project);
 }
 
+// File Save on a project of the template directory goes through Save As,
+// and the project is then the one saved, under its new name.
+TEST_F(ProjectProgram, SavingATemplateRenamesTheProjectToWhereSaveAsPutIt)
+{
+    CString templates = TemplateDirectory.Mid(12); // below "T:\\PROJECTS\\"
+    templates = templates.Left(templates.GetLength() - 1);
+    // Saved elsewhere and moved: a save into the templates runs Save As.
+    WriteProject("MODEL", "MODEL", "A Model");
+    std::filesystem::rename(Host("PROJECTS/MODEL"), Host("PROJECTS/" + std::string(templates)));
+    CVeloraDoc* doc = Open(TemplateDirectory + "MODEL.VLP");
+    ASSERT_NE(doc, nullptr);
+    std::string before = harness::ReadHostFile(Host("PROJECTS/" + std::string(templates) + "/MODEL.VLP"));
+    program.WhenWindowAppears("Project Data - Save As", [&](HWND) { program.Key(VK_RETURN); });
+    program.WhenWindowAppears("Save Project As", [&](HWND) { program.TypeText("office\n"); });
+    EXPECT_TRUE(doc->DoSave(doc->GetPathName()));
+    EXPECT_STREQ(doc->GetPathName(), "T:\\PROJECTS\\OFFICE\\OFFICE.VLP");
+    EXPECT_STREQ(doc->GetTitle(), "OFFICE.VLP");
+    EXPECT_EQ(harness::ReadHostFile(Host("PROJECTS/" + std::string(templates) + "/MODEL.VLP")), before);
+    EXPECT_TRUE(std::filesystem::exists(Host("PROJECTS/OFFICE/OFFICE.VLP")));
+}
+
 // Names that are not DOS names within the chosen directory are refused
 // with their message, the dialog left open and nothing written; names
 // within the rule are taken as they stand.
