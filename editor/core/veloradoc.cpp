@@ -441,9 +441,14 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
         if (text == stored)
             return 0;
         stored = text;
-        if (id == 10)
-            win::SayUnfinished("VELORA", "CVeloraDoc::SetProjectData",
-                               "the window titles and recent files after a new project title");
+        if (id == 10) {
+            // The new title shows in the window titles, and the project goes
+            // to the head of the recent files.
+            if (!m_strPathName.IsEmpty())
+                SetPathName(m_strPathName);
+            if (CFrameWnd* frame = AsFrame(AfxGetMainWnd()))
+                frame->OnUpdateFrameTitle(TRUE);
+        }
         SetModifiedFlag();
         return 1;
     }

@@ -5,7 +5,9 @@
 #include "geometrysettings.h"
 #include "veloradoc.h"
 
+#include "harness/headless.h"
 #include "harness/messageboxes.h"
+#include "harness/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -334,4 +336,48 @@ TEST(CurrentDocument, IsForgottenWhenItGoes)
         doc.RemoveView(&view);
     }
     EXPECT_EQ(GetCurrentDoc(), nullptr);
+}
+
+namespace {
+
+// A main frame that counts the title updates it is asked for.
+class CTitleFrame : public CFrameWnd {
+public:
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override
+    {
+        ++m_nUpdates;
+        m_bAddToTitle = bAddToTitle;
+    }
+    int m_nUpdates = 0;
+    BOOL m_bAddToTitle = FALSE;
+};
+
+} // namespace
+
+// A new project title shows in the main frame's title, and re-applying the
+// document's path puts the project at the head of the recent files.
+TEST(ProjectTitle, ANewTitleUpdatesTheFrameTitleAndTheRecentFiles)
+{
+    harness::HeadlessProgram program;
+    harness::TemporaryDirectory scratch;
+    program.Drives().Map('T', scratch.Path());
+    scratch.Write("PROJ.VLP", "x");
+    scratch.Write("OTHER.VLP", "x");
+    CWinApp app{"VELORA"};
+    app.LoadStdProfileSettings(4);
+    CTitleFrame frame;
+    app.m_pMainWnd = &frame;
+    CVeloraDoc doc;
+    doc.m_strPathName = "T:\\PROJ.VLP";
+    app.AddToRecentFileList("T:\\OTHER.VLP");
+
+    CString title = "Renamed";
+    ASSERT_EQ(doc.SetProjectData(&title, 10), 1);
+    ASSERT_FALSE(app.GetRecentFileList().empty());
+    EXPECT_STREQ(app.GetRecentFileList().front(), "T:\\PROJ.VLP");
+    EXPECT_EQ(frame.m_nUpdates, 1);
+    EXPECT_TRUE(frame.m_bAddToTitle);
+    EXPECT_EQ(doc.SetProjectData(&title, 10), 0);
+    EXPECT_EQ(frame.m_nUpdates, 1) << "an unchanged title changes nothing";
+    app.m_pMainWnd = nullptr;
 }
