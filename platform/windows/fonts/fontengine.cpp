@@ -14,6 +14,7 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <span>
 #include <tuple>
 #include <utility>
 
@@ -37,6 +38,18 @@ const char* FamilyName(Family family)
     }
 }
 
+// A size a raster face was drawn in for the 96-dpi screen: its em and its
+// cell, the em with the internal leading above it.
+struct DrawnSize {
+    int em;
+    int cell;
+};
+
+// "MS Sans Serif" at 8, 10, 12, 14, 18 and 24 points. Its small sizes have
+// more internal leading than the outline face that draws it: the 8-point
+// font of dialogs is 13 pixels high.
+constexpr DrawnSize SansSerifSizes[] = {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}};
+
 struct FaceChoice {
     std::string name; // as the program knows it, without style suffix
     Family family = Family::Sans;
@@ -52,18 +65,27 @@ struct KnownFace {
     Family family;
     bool systemScaled;
     std::uint8_t pitchAndFamily;
+    std::span<const DrawnSize> drawnSizes; // a raster face's; empty for an outline face
 };
 
 constexpr KnownFace KnownFaces[] = {
-    {"System", Family::Sans, true, VariablePitch | FamilySwiss},
-    {"MS Sans Serif", Family::Sans, true, VariablePitch | FamilySwiss},
-    {"Arial", Family::Sans, false, VariablePitch | FamilySwiss},
-    {"Helv", Family::Sans, false, VariablePitch | FamilySwiss},
-    {"Times New Roman", Family::Serif, false, VariablePitch | FamilyRoman},
-    {"Tms Rmn", Family::Serif, false, VariablePitch | FamilyRoman},
-    {"Courier New", Family::Mono, false, FixedPitch | FamilyModern},
-    {"Courier", Family::Mono, false, FixedPitch | FamilyModern},
+    {"System", Family::Sans, true, VariablePitch | FamilySwiss, {}},
+    {"MS Sans Serif", Family::Sans, true, VariablePitch | FamilySwiss, SansSerifSizes},
+    {"Arial", Family::Sans, false, VariablePitch | FamilySwiss, {}},
+    {"Helv", Family::Sans, false, VariablePitch | FamilySwiss, {}},
+    {"Times New Roman", Family::Serif, false, VariablePitch | FamilyRoman, {}},
+    {"Tms Rmn", Family::Serif, false, VariablePitch | FamilyRoman, {}},
+    {"Courier New", Family::Mono, false, FixedPitch | FamilyModern, {}},
+    {"Courier", Family::Mono, false, FixedPitch | FamilyModern, {}},
 };
+
+std::span<const DrawnSize> DrawnSizesOf(const std::string& face)
+{
+    for (const KnownFace& known : KnownFaces)
+        if (face == known.name)
+            return known.drawnSizes;
+    return {};
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -343,6 +365,36 @@ double SystemScale()
     return best;
 }
 
+// The em, cell and ascent of a request: a positive height is the cell, a
+// negative one the em. An outline face sizes them by its Windows metrics. A
+// raster face has its drawn sizes, and a size between them the proportions
+// of the nearest drawn size below it (of the smallest below them all); its
+// cell is shared between ascent and descent as its outline face shares it.
+struct Sizing {
+    double em;
+    int cell;
+    int ascent;
+};
+
+Sizing SizeOf(int height, const WindowsMetrics& m, std::span<const DrawnSize> drawn)
+{
+    int cellUnits = m.winAscent + m.winDescent;
+    if (drawn.empty()) {
+        double em = height > 0 ? static_cast<double>(height) * m.unitsPerEm / cellUnits : -height;
+        int cell = height > 0 ? height : Round(static_cast<double>(cellUnits) * em / m.unitsPerEm);
+        return {em, cell, Round(static_cast<double>(m.winAscent) * em / m.unitsPerEm)};
+    }
+    bool byCell = height > 0;
+    int wanted = std::abs(height);
+    const DrawnSize* nearest = &drawn.front();
+    for (const DrawnSize& size : drawn)
+        if ((byCell ? size.cell : size.em) <= wanted)
+            nearest = &size;
+    double em = byCell ? static_cast<double>(wanted) * nearest->em / nearest->cell : wanted;
+    int cell = byCell ? wanted : Round(static_cast<double>(wanted) * nearest->cell / nearest->em);
+    return {em, cell, Round(static_cast<double>(cell) * m.winAscent / cellUnits)};
+}
+
 // ---- The realized font -------------------------------------------------------------
 
 class Font final : public RealizedFont {
@@ -359,11 +411,11 @@ public:
         m_size.Activate();
         FT_Face face = m_file.face;
         WindowsMetrics m = MetricsOf(face);
-        int cellUnits = m.winAscent + m.winDescent;
         int height = request.height;
         if (height == 0)
             height = systemHeight;
-        double em = height > 0 ? static_cast<double>(height) * m.unitsPerEm / cellUnits : -height;
+        Sizing sizing = SizeOf(height, m, DrawnSizesOf(choice.name));
+        double em = sizing.em;
         double scale = systemScale;
         if (request.width > 0) {
             double natural = static_cast<double>(m.averageWidth) * em / m.unitsPerEm;
@@ -373,8 +425,8 @@ public:
                          static_cast<FT_F26Dot6>(std::lround(em * 64))});
 
         TextMetrics& t = m_metrics;
-        t.ascent = Round(static_cast<double>(m.winAscent) * em / m.unitsPerEm);
-        t.height = height > 0 ? height : Round(static_cast<double>(cellUnits) * em / m.unitsPerEm);
+        t.ascent = sizing.ascent;
+        t.height = sizing.cell;
         t.descent = t.height - t.ascent;
         t.internalLeading = t.height - Round(em);
         t.weight = choice.bold ? 700 : 400;

@@ -4,6 +4,8 @@
 //
 // Sizes: a positive height is the cell (ascent + descent from the face's
 // Windows metrics), a negative one the em; internal leading is cell - em.
+// "MS Sans Serif" stands for a raster face: its cells are those of the sizes
+// it was drawn in for the screen (13 pixels at 8 points), not the outline's.
 // Advances are hinted integers, the same for measuring and drawing, with no
 // kerning. The system font (and "MS Sans Serif") is Liberation Sans scaled
 // horizontally so that its measured average width equals the configured

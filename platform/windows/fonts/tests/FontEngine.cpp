@@ -65,6 +65,36 @@ TEST(FontEngine, PositiveHeightsAreCellsAndNegativeOnesEms)
     }
 }
 
+TEST(FontEngine, TheRasterSansSerifHasTheScreenCellsOfItsPointSizes)
+{
+    // The 96-dpi sizes: em (the point size in pixels) and cell, bold or not.
+    struct Case {
+        int points, em, cell, ascent;
+    };
+    for (Case c : {Case{8, 11, 13, 11}, Case{10, 13, 16, 13}, Case{12, 16, 20, 16}, Case{14, 19, 24, 19},
+                   Case{18, 24, 29, 23}, Case{24, 32, 37, 30}})
+        for (int weight : {400, 700}) {
+            SCOPED_TRACE(std::to_string(c.points) + " points, weight " + std::to_string(weight));
+            for (int height : {-c.em, c.cell}) {
+                auto font = fonts::Realize(Face("MS Sans Serif", height, weight));
+                ASSERT_TRUE(font) << fonts::LastError();
+                const fonts::TextMetrics& m = font->Metrics();
+                EXPECT_EQ(m.height, c.cell) << height;
+                EXPECT_EQ(m.internalLeading, c.cell - c.em) << height;
+                EXPECT_EQ(m.ascent, c.ascent) << height;
+                EXPECT_EQ(m.descent, c.cell - c.ascent) << height;
+            }
+        }
+    // The dialog font: 8-point bold, 6 wide as dialog units measure it.
+    auto dialog = fonts::Realize(Face("MS Sans Serif", -11, 700));
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(MeasuredAverage(*dialog), 6);
+    EXPECT_EQ(dialog->Metrics().aveCharWidth, 6);
+    // Between the drawn sizes the nearest one below keeps its proportions.
+    EXPECT_EQ(fonts::Realize(Face("MS Sans Serif", -12))->Metrics().height, 14);
+    EXPECT_EQ(fonts::Realize(Face("MS Sans Serif", -8))->Metrics().height, 9);
+}
+
 TEST(FontEngine, FacesMapToTheirFamiliesAndStyles)
 {
     struct Case {

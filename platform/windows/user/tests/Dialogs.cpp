@@ -298,6 +298,36 @@ TEST_F(Dialogs, DialogUnitsFollowTheDialogFontAndControlsKeepTheirPlaces)
     DestroyWindow(dialog);
 }
 
+TEST_F(Dialogs, TheEightPointSansSerifMakesUnitsOfSixByThirteen)
+{
+    dialogtemplate::Template form = Form("Font");
+    form.style |= DS_SETFONT;
+    form.pointSize = 8;
+    form.faceName = "MS Sans Serif";
+    HWND dialog = CreateDialogIndirect(nullptr, dialogtemplate::Encode(form).data(), owner, RecordingDialog);
+    ASSERT_TRUE(dialog);
+    RECT rect;
+    SetRect(&rect, 4, 8, 160, 80);
+    MapDialogRect(dialog, &rect);
+    EXPECT_EQ(rect.left, 6);
+    EXPECT_EQ(rect.top, 13);
+    EXPECT_EQ(rect.right, 240);
+    EXPECT_EQ(rect.bottom, 130);
+    RECT client;
+    GetClientRect(dialog, &client);
+    EXPECT_EQ(client.bottom, 130);
+    HDC dc = GetDC(dialog);
+    SelectObject(dc, HFONT(static_cast<WORD>(SendMessage(dialog, WM_GETFONT, 0, 0))));
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    ReleaseDC(dialog, dc);
+    EXPECT_EQ(metrics.tmHeight, 13);
+    EXPECT_EQ(metrics.tmAscent, 11);
+    EXPECT_EQ(metrics.tmDescent, 2);
+    EXPECT_EQ(metrics.tmInternalLeading, 2);
+    DestroyWindow(dialog);
+}
+
 TEST_F(Dialogs, ATemplateThatCannotBeMadeFailsAndLeavesTheOwnerEnabled)
 {
     std::vector<BYTE> bytes = dialogtemplate::Encode(Form("Broken"));
