@@ -335,6 +335,8 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
             if (wnd == m_pMainWnd)
                 return FALSE;
         }
+        if (m_nModelessDisabled > 0 && !(::GetWindowLong(window, GWL_STYLE) & WS_CHILD))
+            return FALSE;
     }
     // A modeless dialog's keys may still be the main window's accelerators.
     return m_pMainWnd && m_pMainWnd->m_hWnd ? m_pMainWnd->PreTranslateMessage(pMsg) : FALSE;
@@ -343,6 +345,12 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 void CWinApp::DoWaitCursor(int nCode)
 {
     WaitCursor(nCode);
+}
+
+void CWinApp::EnableModeless(BOOL bEnable)
+{
+    m_nModelessDisabled += bEnable ? -1 : 1;
+    m_nModelessDisabled = std::max(m_nModelessDisabled, 0);
 }
 
 void CCmdTarget::BeginWaitCursor()

@@ -21,6 +21,7 @@
 #include "classlib/controls.h"
 #include "classlib/ddx.h"
 #include "classlib/dialog.h"
+#include "classlib/propsheet.h"
 #include "classlib/docview.h"
 #include "classlib/frame.h"
 #include "classlib/bars.h"

@@ -42,6 +42,10 @@ public:
     BOOL PumpMessage();
     // 1 begins the wait cursor, -1 ends it, 0 shows it again; begins nest.
     virtual void DoWaitCursor(int nCode);
+    // FALSE while a modal loop of the class library runs (a property
+    // sheet's): a top-level window's keys are then offered to it alone, not
+    // to its owner or the main window. Calls nest.
+    void EnableModeless(BOOL bEnable);
 
     // The templates' documents: the application owns its templates.
     void AddDocTemplate(CDocTemplate* pTemplate);
@@ -89,6 +93,7 @@ private:
     std::vector<CDocTemplate*> m_templates;
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU = 0;
+    int m_nModelessDisabled = 0;
     CString m_strProfileName;
     CString m_strAppName;
     CString m_strExeName;
