@@ -192,12 +192,10 @@ CSize CPropertyPage::GetTemplateSize() const
 
 CPropertySheet::~CPropertySheet()
 {
+    // The pages may be gone already (members of a derived sheet): they are
+    // not touched here.
     if (m_hWnd)
         DestroyWindow();
-    for (CPropertyPage* page : m_pages) {
-        if (page->m_pSheet == this)
-            page->m_pSheet = nullptr;
-    }
     if (m_hFont)
         ::DeleteObject(m_hFont);
 }
@@ -570,9 +568,12 @@ BOOL CPropertySheet::DestroyWindow()
         return FALSE;
     // The owner is enabled before the sheet goes, so that it is the window
     // activated in its place.
+    // The parent disabled may be a child window (a view); the window the
+    // sheet belongs to is its top-level window.
     HWND owner = ::GetParent(m_hWnd);
-    if (m_bParentDisabled && owner) {
-        ::EnableWindow(owner, TRUE);
+    HWND parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : owner;
+    if (m_bParentDisabled && parent) {
+        ::EnableWindow(parent, TRUE);
         m_bParentDisabled = FALSE;
     }
     if (IsWindowVisible())

@@ -1,6 +1,7 @@
 #include "demoapp.h"
 
 #include "demoids.h"
+#include "demosheet.h"
 
 #include <cstdio>
 #include <cstring>
@@ -72,6 +73,7 @@ ON_WM_CREATE()
 ON_COMMAND(ID_SETTINGS, OnSettings)
 ON_COMMAND(ID_TOOL, OnTool)
 ON_UPDATE_COMMAND_UI(ID_TOOL, OnUpdateTool)
+ON_COMMAND(ID_PROPERTIES, OnProperties)
 ON_COMMAND(ID_METRIC, OnMetric)
 ON_UPDATE_COMMAND_UI(ID_METRIC, OnUpdateMetric)
 ON_COMMAND(ID_APP_EXIT, OnAppExit)
@@ -116,6 +118,12 @@ void CDemoFrame::OnUpdateTool(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(CToolDlg::s_pOpen != nullptr);
 }
 
+void CDemoFrame::OnProperties()
+{
+    CDemoSheet sheet(m_document, this);
+    sheet.Edit();
+}
+
 void CDemoFrame::OnMetric()
 {
     m_document.m_nMetric = !m_document.m_nMetric;
@@ -148,11 +156,16 @@ BOOL CDemoApp::MakeMainFrame()
 
 BOOL CDemoApp::InitInstance()
 {
+    // Grey dialogs, as the sheet's pages look best on the sheet's face.
+    SetDialogBkColor();
     if (!MakeMainFrame())
         return FALSE;
     m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();
-    // "tour" opens both dialogs, for a picture of them.
+    // "sheet" opens the property sheet, "tour" both dialogs, for a picture
+    // of them.
+    if (m_lpCmdLine && std::strstr(m_lpCmdLine, "sheet"))
+        m_pMainWnd->PostMessage(WM_COMMAND, ID_PROPERTIES);
     if (m_lpCmdLine && std::strstr(m_lpCmdLine, "tour")) {
         m_pMainWnd->PostMessage(WM_COMMAND, ID_TOOL);
         m_pMainWnd->PostMessage(WM_COMMAND, ID_SETTINGS);

@@ -53,6 +53,7 @@ public:
     afx_msg void OnSettings();
     afx_msg void OnTool();
     afx_msg void OnUpdateTool(CCmdUI* pCmdUI);
+    afx_msg void OnProperties();
     afx_msg void OnMetric();
     afx_msg void OnUpdateMetric(CCmdUI* pCmdUI);
     afx_msg void OnAppExit();

@@ -363,6 +363,29 @@ TEST_F(PropertySheets, AModalSheetDisablesItsOwnerTellsItWhenIdleAndEndsWithOKOr
     program.PumpUntilIdle();
 }
 
+TEST_F(PropertySheets, ASheetOverAChildWindowDisablesItAndTheMainWindowUntilItEnds)
+{
+    COwnerWnd frame, view;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, HWND(),
+                               HMENU()));
+    ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, frame.m_hWnd, HMENU(1)));
+    app.m_pMainWnd = &frame;
+    CPropertySheet sheet("Over a view", &view);
+    AddPages(sheet);
+    program.WhenWindowAppears("Over a view", [&](HWND) {
+        EXPECT_FALSE(IsWindowEnabled(view.m_hWnd));
+        EXPECT_FALSE(IsWindowEnabled(frame.m_hWnd));
+        EXPECT_GT(view.m_nIdle, 0) << "the owner hears of the idle loop";
+        program.Key(VK_ESCAPE);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_TRUE(IsWindowEnabled(view.m_hWnd));
+    EXPECT_TRUE(IsWindowEnabled(frame.m_hWnd));
+    app.m_pMainWnd = nullptr;
+    frame.DestroyWindow();
+    program.PumpUntilIdle();
+}
+
 TEST_F(PropertySheets, AnOwnerWithNoIdleMessagesStyleIsNotToldAndAQuitEndsTheLoop)
 {
     COwnerWnd owner;
