@@ -457,6 +457,7 @@ ON_WM_CREATE()
 ON_WM_PAINT()
 ON_WM_DESTROY()
 ON_WM_MOUSEACTIVATE()
+VELORA_WM_VOID(WM_INITIALUPDATE, OnInitialUpdate)
 END_MESSAGE_MAP()
 
 CView::~CView()
@@ -506,7 +507,7 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
 
 void CView::OnInitialUpdate()
 {
@@ -524,6 +525,8 @@ void CView::OnActivateView(BOOL bActivate, CView*, CView*)
     if (bActivate && top && ::GetActiveWindow() == top->m_hWnd)
         SetFocus();
 }
+
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 int CView::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message)
 {

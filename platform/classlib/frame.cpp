@@ -15,6 +15,7 @@ ON_WM_CREATE()
 ON_WM_INITMENUPOPUP()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
+ON_WM_ACTIVATE()
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
@@ -86,19 +87,24 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
 
 void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
 {
-    CView* view = m_pViewActive;
-    if (!view)
-        if (CWnd* pane = GetDlgItem(AFX_IDW_PANE_FIRST); pane && pane->IsKindOf(RUNTIME_CLASS(CView)))
-            view = static_cast<CView*>(pane);
-    if (view) {
-        SetActiveView(view, FALSE);
-        view->OnInitialUpdate();
-    }
+    // A frame with no active view makes its pane the active one.
+    CView* pane = nullptr;
+    if (!m_pViewActive)
+        if (CWnd* wnd = GetDlgItem(AFX_IDW_PANE_FIRST); wnd && wnd->IsKindOf(RUNTIME_CLASS(CView))) {
+            pane = static_cast<CView*>(wnd);
+            SetActiveView(pane, FALSE);
+        }
+    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
+    // The pane keeps the focus its first update gave (a form's control).
+    if (pane)
+        pane->OnActivateFrame(WA_INACTIVE, this);
     OnUpdateFrameTitle(TRUE);
     if (bMakeVisible) {
         ShowWindow(SW_SHOW);
         UpdateWindow();
     }
+    if (pane)
+        pane->OnActivateView(TRUE, pane, pane);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -151,12 +157,15 @@ void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
     CView* old = m_pViewActive;
     if (old == pViewNew)
         return;
-    m_pViewActive = pViewNew;
-    if (!bNotify)
-        return;
+    // None is active while the old one hears of its deactivation; one it
+    // made active meanwhile stays.
+    m_pViewActive = nullptr;
     if (old)
         old->OnActivateView(FALSE, pViewNew, old);
-    if (pViewNew)
+    if (m_pViewActive)
+        return;
+    m_pViewActive = pViewNew;
+    if (pViewNew && bNotify)
         pViewNew->OnActivateView(TRUE, pViewNew, old);
 }
 
@@ -332,6 +341,14 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd)
         m_pViewActive->SetFocus();
     else
         CWnd::OnSetFocus(pOldWnd);
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL)
+{
+    // The active view hears first, while the focus is still where it was.
+    if (m_pViewActive)
+        m_pViewActive->OnActivateFrame(nState, this);
+    Default();
 }
 
 void CFrameWnd::OnClose()

@@ -25,3 +25,4 @@
 #include "classlib/docview.h"
 #include "classlib/frame.h"
 #include "classlib/bars.h"
+#include "classlib/views.h"

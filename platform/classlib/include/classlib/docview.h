@@ -10,6 +10,11 @@
 #include "classlib/frame.h"
 
 class CDC;
+class CPrintInfo;
+
+// Sent to a frame's views (and every other window in the frame) for their
+// first update: a view answers with OnInitialUpdate.
+inline constexpr UINT WM_INITIALUPDATE = 0x0364;
 
 class PLATFORM_API CDocTemplate : public CCmdTarget {
     DECLARE_DYNAMIC(CDocTemplate)
@@ -133,10 +138,19 @@ public:
     CFrameWnd* GetParentFrame() const;
 
     virtual void OnDraw(CDC* pDC) = 0;
-    virtual void OnPrepareDC(CDC* pDC);
+    // Sets up the context before OnDraw draws into it (`pInfo` when
+    // printing).
+    virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
+    // The first update, when the view is shown with its document: OnUpdate
+    // with no sender.
     virtual void OnInitialUpdate();
+    // The document changed (UpdateAllViews): repaints the view.
     virtual void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint);
+    // The frame made this view active, or another one; the active view
+    // takes the focus while its frame is the active window.
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+    // The view's frame was activated or deactivated (WA_ codes).
+    virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
