@@ -124,6 +124,21 @@ protected:
             views.push_back(document.GetNextView(at));
         return views;
     }
+    // A view's client area in its frame's client coordinates.
+    CRect PaneArea(CWnd* view) const
+    {
+        CRect area;
+        view->GetClientRect(&area);
+        view->ClientToScreen(&area);
+        frame->ScreenToClient(&area);
+        return area;
+    }
+    CRect FrameClient() const
+    {
+        CRect client;
+        frame->GetClientRect(&client);
+        return client;
+    }
     std::string FrameTitle() const
     {
         CString text;
@@ -317,11 +332,7 @@ TEST_F(FormViews, AFormIsAChildPaneOfItsTemplateWithItsControlsAndTotalSize)
     MapDialogRect(form->m_hWnd, &templateSize);
     EXPECT_EQ(form->GetTotalSize(), CSize(templateSize.right, templateSize.bottom));
 
-    CRect client, pane;
-    frame->GetClientRect(&client);
-    form->GetWindowRect(&pane);
-    frame->ScreenToClient(&pane);
-    EXPECT_EQ(pane, client) << "the frame lays its pane over its client area";
+    EXPECT_EQ(PaneArea(form), FrameClient()) << "the frame lays its pane over its client area";
 }
 
 TEST_F(FormViews, TheFirstUpdateShowsTheMembersAndUpdateDataSavesAndChecksThem)
@@ -491,11 +502,7 @@ TEST_F(FormViews, SwitchingTheViewKeepsTheDocumentAndShowsItInTheNewView)
     EXPECT_EQ(ViewsOfDocument(), std::vector<CView*>{plan}) << "the old view has left the document";
     EXPECT_EQ(plan->GetDlgCtrlID(), int(AFX_IDW_PANE_FIRST));
     EXPECT_EQ(plan->GetTotalSize(), CSize(400, 300)) << "its first update ran";
-    CRect client, pane;
-    frame->GetClientRect(&client);
-    plan->GetWindowRect(&pane);
-    frame->ScreenToClient(&pane);
-    EXPECT_EQ(pane, client);
+    EXPECT_EQ(PaneArea(plan), FrameClient());
     EXPECT_EQ(FrameTitle(), "Sites - Office");
 
     auto* back = SwitchView(frame, RUNTIME_CLASS(CSiteForm));
