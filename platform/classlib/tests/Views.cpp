@@ -53,8 +53,16 @@ public:
         g_events.push_back(bActivate ? "form on" : "form off");
         CFormView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     }
+    void OnViewCommand() { g_events.push_back("command"); }
+    void OnOK() { g_events.push_back("default button"); }
+
+    DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CSiteForm, CFormView)
+BEGIN_MESSAGE_MAP(CSiteForm, CFormView)
+ON_COMMAND(ID_VIEW_COMMAND, OnViewCommand)
+ON_COMMAND(IDOK, OnOK)
+END_MESSAGE_MAP()
 
 // A plan of 400 x 300 pixels.
 class CSitePlan : public CScrollView {
@@ -64,7 +72,12 @@ public:
 
     LPARAM m_lastHint = -1;
 
-    void OnDraw(CDC*) override {}
+    // A black square at (100, 100) of the plan.
+    void OnDraw(CDC* pDC) override
+    {
+        CRect square(100, 100, 110, 110);
+        pDC->FillRect(&square, CBrush::FromHandle(HBRUSH(GetStockObject(BLACK_BRUSH))));
+    }
     void OnInitialUpdate() override
     {
         SetScrollSizes(MM_TEXT, CSize(400, 300));
@@ -295,6 +308,29 @@ TEST_F(ScrollViews, SizesOfAMetricModeAreKeptInPixelsAndPositionsReadBackInItsUn
         << "the position follows the smaller total";
 }
 
+TEST_F(ScrollViews, ThePlanIsPaintedAtTheScrolledOriginAndScrollingMovesWhatIsShown)
+{
+    SizeView(300, 200);
+    program.PumpUntilIdle();
+    auto pixel = [&](int x, int y) {
+        CPoint point(x, y);
+        plan->ClientToScreen(&point);
+        return program.PixelAt(point.x, point.y);
+    };
+    EXPECT_EQ(pixel(105, 105), RGB(0, 0, 0));
+
+    plan->SendMessage(WM_HSCROLL, SB_THUMBTRACK, MAKELPARAM(60, 0));
+    plan->SendMessage(WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(30, 0));
+    program.PumpUntilIdle();
+    EXPECT_EQ(pixel(45, 75), RGB(0, 0, 0)) << "the square moved left 60 and up 30";
+    EXPECT_EQ(pixel(105, 105), RGB(255, 255, 255));
+
+    plan->SendMessage(WM_VSCROLL, SB_TOP, 0);
+    program.PumpUntilIdle();
+    EXPECT_EQ(pixel(45, 105), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(45, 75), RGB(255, 255, 255));
+}
+
 // Form views
 
 class FormViews : public Views {
@@ -354,7 +390,7 @@ TEST_F(FormViews, TheFirstUpdateShowsTheMembersAndUpdateDataSavesAndChecksThem)
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
 }
 
-TEST_F(FormViews, TabMovesTheFocusBetweenItsControlsThroughTheProgramsLoop)
+TEST_F(FormViews, ItsKeysMoveTheFocusAndPressItsButtonsAfterTheFramesAccelerators)
 {
     SetFocus(Item(IDC_SITE_NAME));
     MSG tab{Item(IDC_SITE_NAME), WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
@@ -363,6 +399,16 @@ TEST_F(FormViews, TabMovesTheFocusBetweenItsControlsThroughTheProgramsLoop)
 
     MSG click{frame->m_hWnd, WM_KEYDOWN, VK_TAB, 0, 0, {0, 0}};
     EXPECT_FALSE(app.PreTranslateMessage(&click)) << "the frame's own keys are not the form's";
+
+    MSG enter{Item(IDC_SITE_FLOORS), WM_KEYDOWN, VK_RETURN, 0, 0, {0, 0}};
+    EXPECT_TRUE(app.PreTranslateMessage(&enter));
+    EXPECT_EQ(g_events, std::vector<std::string>{"default button"}) << "Enter presses the default button";
+
+    // The frame's accelerators come before the keys the form would take.
+    g_events.clear();
+    frame->m_hAccelTable = LoadAccelerators(AfxGetInstanceHandle(), MAKEINTRESOURCE(IDM_VIEWS));
+    EXPECT_TRUE(app.PreTranslateMessage(&enter));
+    EXPECT_EQ(g_events, std::vector<std::string>{"command"});
 }
 
 TEST_F(FormViews, TheFocusReturnsToTheControlThatHadItWhenTheViewIsActiveAgain)
@@ -394,6 +440,28 @@ TEST_F(FormViews, ATemplateThatIsMissingOrNotAChildMakesNoView)
         program.PumpUntilIdle();
         EXPECT_EQ(ViewsOfDocument(), std::vector<CView*>{form}) << "the view that failed is gone";
     }
+}
+
+TEST_F(FormViews, AFormLargerThanItsPaneScrollsItsControls)
+{
+    frame->MoveWindow(0, 0, 200, 150);
+    ASSERT_TRUE(form->GetStyle() & WS_VSCROLL);
+    ASSERT_TRUE(form->GetStyle() & WS_HSCROLL);
+    auto placeOf = [&](int id) {
+        CRect place;
+        GetWindowRect(Item(id), &place);
+        form->ScreenToClient(&place);
+        return place.TopLeft();
+    };
+    CPoint before = placeOf(IDC_SITE_FLOORS);
+    form->SendMessage(WM_VSCROLL, SB_THUMBTRACK, MAKELPARAM(20, 0));
+    form->SendMessage(WM_HSCROLL, SB_LINEDOWN, 0);
+    int line = form->GetTotalSize().cx / 100;
+    EXPECT_EQ(placeOf(IDC_SITE_FLOORS), CPoint(before.x - line, before.y - 20));
+
+    frame->MoveWindow(0, 0, 700, 500);
+    EXPECT_FALSE(form->GetStyle() & (WS_HSCROLL | WS_VSCROLL));
+    EXPECT_EQ(placeOf(IDC_SITE_FLOORS), before) << "the controls are back where the template put them";
 }
 
 // The frame's active view, its title and switching its view
