@@ -690,6 +690,11 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, 
     AfxUnhookWindowCreate();
     if (!made)
         return FALSE;
+    // A bar lies within its frame: a template of a pop-up window makes none.
+    if (!(GetStyle() & WS_CHILD)) {
+        DestroyWindow();
+        return FALSE;
+    }
     ::SetWindowWord(m_hWnd, GWW_ID, static_cast<WORD>(nID));
     CRect rect;
     GetWindowRect(&rect);

@@ -329,6 +329,13 @@ TEST_F(ControlBars, ADialogBarsButtonsFollowTheFramesUpdateHandlersAndTheirComma
     program.Click(button.CenterPoint().x, button.CenterPoint().y);
     program.PumpUntilIdle();
     EXPECT_EQ(frame->m_nHandled, 1);
+
+    // A bar needs a template of a child window.
+    CDialogBar missing, popup;
+    EXPECT_FALSE(missing.Create(frame, 9999, CBRS_TOP, ID_DIALOG_BAR + 1));
+    EXPECT_FALSE(popup.Create(frame, IDD_TOOL, CBRS_TOP, ID_DIALOG_BAR + 1));
+    EXPECT_FALSE(popup.m_hWnd);
+    EXPECT_EQ(FindWindow(nullptr, "Tool"), HWND());
 }
 
 TEST_F(ControlBars, TheMenusSelectionShowsItsPromptAndClosingItSaysReady)
