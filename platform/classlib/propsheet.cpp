@@ -699,12 +699,13 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
         bool shift = ::GetKeyState(VK_SHIFT) < 0;
         WPARAM key = pMsg->wParam;
         // Ctrl+Tab and Ctrl+PgDn go to the next page, with Shift or PgUp to
-        // the one before, round the ends.
+        // the one before, round the ends: as if its tab were clicked, so the
+        // sheet's handling of the strip (a derived sheet's too) decides.
         if (control && (key == VK_TAB || key == VK_NEXT || key == VK_PRIOR)) {
             int count = GetPageCount();
             if (count > 1) {
                 bool back = key == VK_PRIOR || (key == VK_TAB && shift);
-                SetActivePage((m_nCurPage + (back ? count - 1 : 1)) % count);
+                m_tabRow.ChooseTab((m_nCurPage + (back ? count - 1 : 1)) % count);
             }
             return TRUE;
         }

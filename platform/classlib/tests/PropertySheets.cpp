@@ -94,6 +94,29 @@ BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
 ON_WM_ENTERIDLE()
 END_MESSAGE_MAP()
 
+// A sheet that decides about tab changes itself, as derived sheets do: it
+// keeps the first page while `m_bLocked`.
+class CLockingSheet : public CPropertySheet {
+public:
+    CLockingSheet() : CPropertySheet("Locking") {}
+    BOOL m_bLocked = TRUE;
+    int m_nAsked = 0;
+
+    afx_msg void OnTabChosen()
+    {
+        ++m_nAsked;
+        if (m_bLocked)
+            m_tabRow.SetCurSel(m_nCurPage);
+        else
+            SetActivePage(m_tabRow.GetCurSel());
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CLockingSheet, CPropertySheet)
+ON_CONTROL(TCN_SELCHANGE, AFX_IDC_TAB_CONTROL, OnTabChosen)
+END_MESSAGE_MAP()
+
 class PropertySheets : public ::testing::Test {
 protected:
     harness::HeadlessProgram program;
@@ -287,6 +310,73 @@ TEST_F(PropertySheets, TabsSwitchByMouseArrowsAndCtrlKeysRoundTheEnds)
             EXPECT_EQ(Shown(*page), page == sheet.GetActivePage()) << "key " << step.key;
     }
     EXPECT_EQ(notes.m_nSetActive, 2);
+}
+
+TEST_F(PropertySheets, TabMovesTheFocusFromTheStripThroughThePageToTheButtonsAndEnterPressesTheFocusedButton)
+{
+    CPropertySheet sheet("Project");
+    AddPages(sheet);
+    ASSERT_TRUE(sheet.Create());
+    Pump();
+    HWND strip = sheet.m_tabRow.m_hWnd, edit = GetDlgItem(name.m_hWnd, IDC_NAME),
+         pick = GetDlgItem(name.m_hWnd, IDC_PICK), ok = GetDlgItem(sheet.m_hWnd, IDOK),
+         cancel = GetDlgItem(sheet.m_hWnd, IDCANCEL);
+    ASSERT_EQ(GetFocus(), strip);
+    // The disabled Apply button is passed over.
+    for (HWND next : {edit, pick, ok, cancel, strip, edit}) {
+        program.Key(VK_TAB);
+        Pump();
+        EXPECT_EQ(GetFocus(), next);
+    }
+    program.KeyDown(VK_SHIFT);
+    program.Key(VK_TAB);
+    program.KeyUp(VK_SHIFT);
+    Pump();
+    EXPECT_EQ(GetFocus(), strip) << "Shift+Tab goes back";
+
+    program.Key(VK_TAB);
+    program.Key(VK_TAB);
+    program.Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(GetFocus(), pick);
+    EXPECT_EQ(name.m_nPicked, 1) << "Enter pressed the page's button";
+    EXPECT_TRUE(IsWindow(sheet.m_hWnd)) << "and not OK";
+}
+
+TEST_F(PropertySheets, ASheetThatCannotBeMadeReturnsAbortAndLeavesItsOwnerEnabled)
+{
+    COwnerWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_POPUP | WS_VISIBLE, 0, 0, 400, 300, HWND(), HMENU()));
+    CPropertyPage missing(999);
+    struct Case {
+        const char* what;
+        CPropertyPage* page;
+    };
+    for (Case c : {Case{"no pages", nullptr}, Case{"a page without its template", &missing}}) {
+        CPropertySheet sheet("Broken", &owner);
+        if (c.page)
+            sheet.AddPage(c.page);
+        EXPECT_EQ(sheet.DoModal(), IDABORT) << c.what;
+        EXPECT_FALSE(sheet.m_hWnd) << c.what;
+        EXPECT_TRUE(IsWindowEnabled(owner.m_hWnd)) << c.what;
+        EXPECT_FALSE(sheet.Create()) << c.what;
+    }
+}
+
+TEST_F(PropertySheets, TheKeyboardChoosesTabsThroughTheSheetsOwnHandlingOfTheStrip)
+{
+    CLockingSheet sheet;
+    AddPages(sheet);
+    ASSERT_TRUE(sheet.Create());
+    Pump();
+    CtrlKey(VK_NEXT);
+    EXPECT_EQ(sheet.m_nAsked, 1);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.m_tabRow.GetCurSel(), 0);
+    sheet.m_bLocked = FALSE;
+    CtrlKey(VK_NEXT);
+    EXPECT_EQ(sheet.m_nAsked, 2);
+    EXPECT_EQ(sheet.GetActiveIndex(), 1);
 }
 
 TEST_F(PropertySheets, APageThatRefusesToBeLeftKeepsItsTabAndTheSheet)

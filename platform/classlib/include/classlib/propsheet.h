@@ -49,6 +49,9 @@ public:
     void SetCurSel(int nTab);
     // The tab under a point of the strip's client area, or -1.
     int HitTest(CPoint point) const;
+    // Selects a tab as the user does, and tells the parent (which may put
+    // the selection back).
+    void ChooseTab(int nTab);
     // The tab's rectangle in the strip's client area (empty when the tab
     // does not exist), as drawn: the selected tab stands out by its edges.
     CRect GetTabRect(int nTab) const;
@@ -56,8 +59,6 @@ public:
     int GetIdealHeight() const;
 
 protected:
-    // Selects a tab as the user did, and tells the parent.
-    void ChooseTab(int nTab);
     void DrawTab(CDC& dc, int nTab) const;
 
     std::vector<CString> m_tabs;
