@@ -156,12 +156,11 @@ void CScrollView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     if (!pDC->IsPrinting()) {
         CPoint scrolled = GetDeviceScrollPosition();
         origin = CPoint(-scrolled.x, -scrolled.y);
-        // A total smaller than the window is shown in its middle.
         CRect client;
         GetClientRect(&client);
-        if (m_totalDev.cx < client.Width())
+        if (m_bCenter && m_totalDev.cx < client.Width())
             origin.x = classlib::Coord((client.Width() - m_totalDev.cx) / 2);
-        if (m_totalDev.cy < client.Height())
+        if (m_bCenter && m_totalDev.cy < client.Height())
             origin.y = classlib::Coord((client.Height() - m_totalDev.cy) / 2);
     }
     pDC->SetViewportOrg(origin);

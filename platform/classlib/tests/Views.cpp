@@ -71,6 +71,7 @@ public:
     CSitePlan() = default;
 
     LPARAM m_lastHint = -1;
+    void CentreWhenSmaller() { m_bCenter = TRUE; }
 
     // A black square at (100, 100) of the plan.
     void OnDraw(CDC* pDC) override
@@ -257,7 +258,7 @@ TEST_F(ScrollViews, ScrollMessagesMoveByLinesPagesAndThumbWithinTheRangeAndMoveT
     EXPECT_EQ(plan->GetDeviceScrollPosition(), CPoint(7, 0));
 }
 
-TEST_F(ScrollViews, GrowingTheViewKeepsThePositionWithinTheNewRangeAndCentresATotalThatFits)
+TEST_F(ScrollViews, GrowingTheViewKeepsThePositionWithinTheNewRangeAndPlacesATotalThatFits)
 {
     SizeView(300, 200);
     plan->ScrollToPosition(CPoint(100, 500));
@@ -270,7 +271,9 @@ TEST_F(ScrollViews, GrowingTheViewKeepsThePositionWithinTheNewRangeAndCentresATo
     SizeView(500, 400);
     EXPECT_FALSE(HasBar(WS_HSCROLL) || HasBar(WS_VSCROLL));
     EXPECT_EQ(plan->GetDeviceScrollPosition(), CPoint(0, 0));
-    EXPECT_EQ(Origin(), CPoint(50, 50)) << "the total in the middle of the client area";
+    EXPECT_EQ(Origin(), CPoint(0, 0)) << "the total at the top left";
+    plan->CentreWhenSmaller();
+    EXPECT_EQ(Origin(), CPoint(50, 50)) << "the total in the middle of the client area, when asked";
     EXPECT_FALSE(plan->OnScrollBy(CSize(10, 10))) << "no bar, no scrolling";
 
     SizeView(300, 200);
@@ -422,8 +425,18 @@ TEST_F(FormViews, TheFocusReturnsToTheControlThatHadItWhenTheViewIsActiveAgain)
     frame->SetActiveView(form);
     EXPECT_EQ(GetFocus(), Item(IDC_SITE_FLOORS));
 
+    // Another window active for a while.
+    SetFocus(Item(IDC_SITE_APPLY));
+    HWND other = CreateWindow("BUTTON", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 20, HWND(), HMENU(),
+                              HINSTANCE(), nullptr);
+    SetActiveWindow(other);
+    ASSERT_EQ(GetFocus(), other);
+    DestroyWindow(other);
+    SetActiveWindow(frame->m_hWnd);
+    EXPECT_EQ(GetFocus(), Item(IDC_SITE_APPLY)) << "the frame's return gives the form back its control";
+
     // A remembered control that is gone: the form's first control.
-    DestroyWindow(Item(IDC_SITE_FLOORS));
+    DestroyWindow(Item(IDC_SITE_APPLY));
     SetFocus(frame->m_hWnd);
     EXPECT_EQ(GetFocus(), Item(IDC_SITE_NAME));
 }

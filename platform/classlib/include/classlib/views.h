@@ -5,8 +5,8 @@
 // the client area; a bar goes again, and the view scrolls back to its
 // origin in that direction, when the view grows to hold the total. Drawing
 // goes through OnPrepareDC, which sets the mapping mode and moves the
-// viewport origin by the scroll position (and centres a total smaller than
-// the client area).
+// viewport origin by the scroll position (a view that asks for it has a
+// total smaller than its client area centred instead).
 //
 // CFormView is a scroll view whose window is a child dialog made from a
 // template of the module that made the object: its controls come from the
@@ -61,6 +61,9 @@ protected:
     CSize m_pageDev;
     CSize m_lineDev;
     BOOL m_bInsideUpdate = FALSE;
+    // Whether a total smaller than the client area is drawn in its middle
+    // rather than at its top left.
+    BOOL m_bCenter = FALSE;
 
 public:
     afx_msg void OnSize(UINT nType, int cx, int cy);
