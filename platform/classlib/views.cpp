@@ -297,13 +297,13 @@ BOOL CFormView::Create(LPCSTR, LPCSTR, DWORD dwRequestedStyle, const RECT& rect,
     AfxHookWindowCreate(this);
     HWND made = ::CreateDialogParam(GetResourceModule(), m_lpszTemplateName,
                                     pParentWnd ? pParentWnd->m_hWnd : HWND(), FormViewDlgProc, 0);
-    BOOL attached = AfxUnhookWindowCreate();
-    m_pCreateContext = nullptr;
-    if (!made) {
-        if (!attached)
-            PostNcDestroy(); // no window ever came to delete the view
+    if (!AfxUnhookWindowCreate()) {
+        PostNcDestroy(); // no window ever came to delete the view
         return FALSE;
     }
+    if (!made)
+        return FALSE; // its window went, and the view with it
+    m_pCreateContext = nullptr;
     if (!(GetStyle() & WS_CHILD)) {
         // A form is a pane inside its parent; a top-level template is refused.
         DestroyWindow();

@@ -441,9 +441,9 @@ TEST_F(FormViews, TheFocusReturnsToTheControlThatHadItWhenTheViewIsActiveAgain)
     EXPECT_EQ(GetFocus(), Item(IDC_SITE_NAME));
 }
 
-TEST_F(FormViews, ATemplateThatIsMissingOrNotAChildMakesNoView)
+TEST_F(FormViews, ATemplateThatIsMissingNotAChildOrNotMadeWholeMakesNoView)
 {
-    for (UINT id : {UINT(IDD_POPUP_FORM), 999u}) {
+    for (UINT id : {UINT(IDD_POPUP_FORM), UINT(IDD_BROKEN_FORM), 999u}) {
         SCOPED_TRACE(id);
         CCreateContext context;
         context.m_pCurrentDoc = &document;
