@@ -366,6 +366,7 @@ TEST_F(FormViews, AFormIsAChildPaneOfItsTemplateWithItsControlsAndTotalSize)
         EXPECT_TRUE(IsWindow(Item(id))) << id;
     EXPECT_EQ(form->GetDocument(), &document);
     EXPECT_EQ(ViewsOfDocument(), std::vector<CView*>{form});
+    EXPECT_EQ(GetFocus(), Item(IDC_SITE_NAME)) << "the shown frame's keys go to the form's first control";
 
     RECT templateSize{0, 0, 200, 120};
     MapDialogRect(form->m_hWnd, &templateSize);
