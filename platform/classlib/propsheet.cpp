@@ -277,6 +277,9 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
 
     // The sheet's font is a copy of the page's, so it outlives the page.
+    if (m_hFont)
+        ::DeleteObject(m_hFont);
+    m_hFont = HFONT();
     if (HFONT pageFont = page->GetFont()) {
         LOGFONT font{};
         ::GetObject(pageFont, sizeof font, &font);
@@ -379,10 +382,10 @@ void CPropertySheet::RecalcLayout()
     SetWindowPos(nullptr, 0, 0, frame.Width(), frame.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     CenterWindow();
 
+    m_rectPage.SetRect(mx + 1, my + tabHeight, width - mx - 2, my + tabHeight + pageSize.cy);
     for (CPropertyPage* page : m_pages) {
         if (page->m_hWnd)
-            page->SetWindowPos(nullptr, mx + 1, my + tabHeight, width - 2 * mx - 3, pageSize.cy,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
+            page->MoveWindow(&m_rectPage);
     }
 
     int x = width - mx - sum - gaps;
@@ -462,14 +465,15 @@ BOOL CPropertySheet::ShowPage(int nPage)
         m_tabRow.SetCurSel(m_nCurPage);
         return FALSE;
     }
-    // The new page takes the old one's place.
+    // The new page takes the old one's place, else the layout's.
+    CRect place = m_rectPage;
     if (previous && previous != page && previous->m_hWnd) {
-        CRect place;
         previous->GetWindowRect(&place);
         ScreenToClient(&place);
+    }
+    if (!place.IsRectEmpty())
         page->SetWindowPos(nullptr, place.left, place.top, place.Width(), place.Height(),
                            SWP_NOZORDER | SWP_NOACTIVATE);
-    }
     bool focusOnTabs = ::GetFocus() == m_tabRow.m_hWnd;
     page->EnableWindow(TRUE);
     page->ShowWindow(SW_SHOWNA);

@@ -414,6 +414,31 @@ TEST_F(PropertySheets, APageThatRefusesToBeLeftKeepsItsTabAndTheSheet)
     EXPECT_EQ(range.m_nValue, 100);
 }
 
+TEST_F(PropertySheets, RemovingAPageTakesItsTabAndShowsTheNextPageInItsPlace)
+{
+    CPropertySheet sheet("Project", nullptr, 1);
+    AddPages(sheet);
+    ASSERT_TRUE(sheet.Create());
+    Pump();
+    sheet.RemovePage(&name);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0) << "the range page moved up";
+    EXPECT_EQ(sheet.GetActivePage(), &range);
+    EXPECT_EQ(sheet.m_tabRow.GetCurSel(), 0);
+    EXPECT_EQ(std::string(sheet.m_tabRow.GetTabCaption(0)), "Range");
+    EXPECT_FALSE(name.m_hWnd) << "its window went with it";
+
+    CRect place;
+    GetWindowRect(range.m_hWnd, &place);
+    sheet.RemovePage(&range);
+    EXPECT_EQ(sheet.GetActivePage(), &notes);
+    CRect now;
+    GetWindowRect(notes.m_hWnd, &now);
+    EXPECT_EQ(now, place);
+    EXPECT_TRUE(Shown(notes)) << "the next page shows in the removed one's place";
+    EXPECT_EQ(sheet.m_tabRow.GetTabCount(), 1);
+    EXPECT_EQ(sheet.m_tabRow.GetCurSel(), 0);
+}
+
 TEST_F(PropertySheets, AModalSheetDisablesItsOwnerTellsItWhenIdleAndEndsWithOKOrCancel)
 {
     COwnerWnd owner;

@@ -217,6 +217,7 @@ protected:
     CRect PageFrameRect() const;
 
     HWND m_hFocusWnd; // the control that had the focus when the sheet was last active
+    CRect m_rectPage; // where the layout put the pages, in the sheet's client area
 
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
