@@ -11,6 +11,8 @@
 
 #include "win/commdlg.h"
 #include "win/display.h"
+#include "win/exports.h"
+#include "win/help.h"
 #include "win/profile.h"
 #include "win/link.h"
 #include "win/modules.h"
@@ -22,6 +24,7 @@
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
 ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
 END_MESSAGE_MAP()
@@ -115,6 +118,13 @@ CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor
     m_hInstance = anchor.instance;
     m_strProfileName = m_strExeName + ".INI";
     m_pszProfileName = m_strProfileName;
+    char modulePath[260] = "";
+    ::GetModuleFileName(m_hInstance, modulePath, sizeof modulePath);
+    m_strHelpFilePath = modulePath;
+    if (int dot = m_strHelpFilePath.ReverseFind('.'); dot >= 0)
+        m_strHelpFilePath = m_strHelpFilePath.Left(dot);
+    m_strHelpFilePath += ".HLP";
+    m_pszHelpFilePath = m_strHelpFilePath;
     anchor.app = this;
 }
 
@@ -136,6 +146,15 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
     return m_templates.empty() ? nullptr : m_templates.front()->OpenDocumentFile(lpszFileName);
 }
 
+BOOL CWinApp::SaveAllModified()
+{
+    for (CDocTemplate* each : m_templates)
+        if (auto* single = dynamic_cast<CSingleDocTemplate*>(each))
+            if (CDocument* document = single->GetOnlyDocument(); document && !document->SaveModified())
+                return FALSE;
+    return TRUE;
+}
+
 void CWinApp::OnFileNew()
 {
     OpenDocumentFile(nullptr);
@@ -146,6 +165,50 @@ void CWinApp::OnFileOpen()
     CString fileName;
     if (DoPromptFileName(fileName, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
         OpenDocumentFile(fileName);
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+namespace {
+
+void HelpOfMainWindow(UINT command)
+{
+    CWinApp* app = AfxGetApp();
+    HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : HWND{};
+    ::WinHelp(owner, app ? app->m_pszHelpFilePath : nullptr, command, 0);
+}
+
+} // namespace
+
+void CWinApp::OnHelpIndex()
+{
+    HelpOfMainWindow(HELP_INDEX);
+}
+
+void CWinApp::OnHelpUsing()
+{
+    HelpOfMainWindow(HELP_HELPONHELP);
+}
+
+void CWinApp::OnHelp()
+{
+    win::SayUnfinished("CLASSLIB", "CWinApp::OnHelp", "the topic of the current context (the contents instead)");
+    HelpOfMainWindow(HELP_INDEX);
+}
+
+void CWinApp::OnHelpDefault()
+{
+    HelpOfMainWindow(HELP_INDEX);
+}
+
+void CWinApp::OnContextHelp()
+{
+    win::SayUnfinished("CLASSLIB", "CWinApp::OnContextHelp", "the help mode's pointer (the contents instead)");
+    HelpOfMainWindow(HELP_INDEX);
 }
 
 namespace {

@@ -196,8 +196,12 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         }
         document->SetPathName(lpszPathName);
     }
-    if (created)
+    if (created) {
+        // The program's first frame is its main window.
+        if (CWinApp* app = AfxGetProgramApp(); app && !app->m_pMainWnd)
+            app->m_pMainWnd = frame;
         InitialUpdateFrame(frame, document, bMakeVisible);
+    }
     return document;
 }
 
@@ -393,6 +397,11 @@ void CDocument::OnCloseDocument()
     DeleteContents();
     if (m_bAutoDelete)
         delete this;
+}
+
+BOOL CDocument::CanCloseFrame(CFrameWnd*)
+{
+    return SaveModified();
 }
 
 void CDocument::OnFileClose()

@@ -99,12 +99,26 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
     if (pane)
         pane->OnActivateFrame(WA_INACTIVE, this);
     OnUpdateFrameTitle(TRUE);
-    if (bMakeVisible) {
-        ShowWindow(SW_SHOW);
-        UpdateWindow();
-    }
+    if (bMakeVisible)
+        ActivateFrame();
     if (pane)
         pane->OnActivateView(TRUE, pane, pane);
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    if (nCmdShow == -1) {
+        nCmdShow = IsWindowVisible() ? (IsIconic() ? SW_RESTORE : SW_SHOW) : SW_SHOWNORMAL;
+        // The program's show command applies once, to its main window.
+        CWinApp* app = AfxGetProgramApp();
+        if (app && app->m_pMainWnd == this && app->m_nCmdShow != -1) {
+            nCmdShow = app->m_nCmdShow;
+            app->m_nCmdShow = -1;
+        }
+    }
+    ShowWindow(nCmdShow);
+    ::BringWindowToTop(m_hWnd);
+    UpdateWindow();
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
@@ -353,6 +367,18 @@ void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL)
 
 void CFrameWnd::OnClose()
 {
+    // The document asks about its changes first; one its template made
+    // closes with its frame, taking the frame with it.
+    CDocument* document = GetActiveDocument();
+    if (document && !document->CanCloseFrame(this))
+        return;
+    CWinApp* app = AfxGetProgramApp();
+    if (app && app->m_pMainWnd == this && !document && !app->SaveAllModified())
+        return;
+    if (document && document->m_bAutoDelete && document->GetDocTemplate()) {
+        document->OnCloseDocument();
+        return;
+    }
     DestroyWindow();
 }
 

@@ -835,6 +835,9 @@ TEST_F(ProjectProgram, ADoubleClickOpensAndAMissingFileOpensNothing)
     ASSERT_NE(docTemplate->GetOnlyDocument(), nullptr);
     EXPECT_STREQ(docTemplate->GetOnlyDocument()->GetPathName(), "t:\\projects\\sample\\sample.vlp");
 
+    // The frame the open made is the program's main window: closing it
+    // would end the program's message loop.
+    app.m_pMainWnd = nullptr;
     docTemplate->GetOnlyDocument()->OnCloseDocument();
     program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) {
         std::filesystem::remove(Host("PROJECTS/SAMPLE/SAMPLE.VLP"));

@@ -90,6 +90,7 @@ protected:
     {
         g_handled.clear();
         document.m_pDocTemplate = &docTemplate;
+        document.m_bAutoDelete = FALSE; // a member: the frame's close must not delete it
         document.SetTitle("Office");
         CCreateContext context;
         context.m_pNewViewClass = RUNTIME_CLASS(CLevelView);

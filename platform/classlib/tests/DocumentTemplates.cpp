@@ -355,3 +355,35 @@ TEST_F(Templates, TheFileMenuShowsTheRecentFilesAndOpensThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Templates, TheFirstFrameIsTheMainWindowShownAsTheProgramWasStartedOnce)
+{
+    app.m_nCmdShow = SW_SHOWMAXIMIZED;
+    app.OnFileNew();
+    ASSERT_NE(app.m_pMainWnd, nullptr);
+    EXPECT_EQ(AfxGetMainWnd(), app.m_pMainWnd);
+    EXPECT_TRUE(IsZoomed(app.m_pMainWnd->m_hWnd));
+    EXPECT_EQ(app.m_nCmdShow, -1) << "the show command is used up";
+}
+
+TEST_F(Templates, ClosingTheMainWindowAsksTheDocumentAndExitClosesIt)
+{
+    app.OnFileNew();
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    Doc()->SetModifiedFlag();
+    program.AnswerMessageBox("Save Changes", IDCANCEL);
+    frame->SendMessage(WM_CLOSE);
+    ASSERT_NE(Doc(), nullptr) << "a cancelled prompt keeps the document";
+    EXPECT_TRUE(IsWindow(frame->m_hWnd));
+
+    program.AnswerMessageBox("Save Changes", IDNO);
+    app.OnAppExit();
+    program.PumpUntilIdle();
+    EXPECT_EQ(Doc(), nullptr) << "the document closed with its frame";
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+} // namespace

@@ -27,6 +27,8 @@ public:
     ~CWinApp() override;
 
     virtual BOOL InitInstance();
+    // Asks every document about its changes; FALSE when one was cancelled.
+    virtual BOOL SaveAllModified();
     virtual int ExitInstance();
     // Runs the program's message loop until WM_QUIT, going idle whenever the
     // queue is empty; its result is ExitInstance's.
@@ -57,6 +59,15 @@ public:
                                   CDocTemplate* pTemplate);
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
+    // Closes the main window, which ends the program.
+    afx_msg void OnAppExit();
+    // The help file's contents, and how to use help; the topic of the
+    // current context (F1) and the default topic open the contents too.
+    afx_msg void OnHelpIndex();
+    afx_msg void OnHelpUsing();
+    afx_msg void OnHelp();
+    afx_msg void OnHelpDefault();
+    afx_msg void OnContextHelp();
 
     // The recent-file list, kept in the Windows directory's INI of the
     // program's name: up to `nMaxMRU` files (none when 0), newest first.
@@ -72,6 +83,8 @@ public:
 
     // "NAME.INI" of the program's file name.
     const char* m_pszProfileName = nullptr;
+    // The program's path with the extension ".HLP".
+    const char* m_pszHelpFilePath = nullptr;
 
     // Sets the background and text colours of the module's dialogs.
     void SetDialogBkColor(DWORD background = 0x00C0C0C0, DWORD text = 0x00000000);
@@ -95,6 +108,7 @@ private:
     UINT m_nMaxMRU = 0;
     int m_nModelessDisabled = 0;
     CString m_strProfileName;
+    CString m_strHelpFilePath;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;

@@ -94,6 +94,8 @@ public:
     // "Save Changes to %1?" when modified: Yes saves (FALSE when that
     // fails), No goes on, Cancel returns FALSE.
     virtual BOOL SaveModified();
+    // Whether the frame may close: the document's changes saved or given up.
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
     // Saves to the path, or to a name the user gives when it is null or
     // empty; with `bReplace` the name becomes the document's path.
     virtual BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE);

@@ -50,6 +50,9 @@ public:
     // Activates the frame's view, gives the views their initial update and
     // shows the frame when asked.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Shows the frame and brings it forward: -1 shows it as the program
+    // was started (the main window, the first time) or as it was.
+    virtual void ActivateFrame(int nCmdShow = -1);
 
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);

@@ -16,6 +16,14 @@
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+// The application's commands: About, Exit, and help.
+#define ID_APP_ABOUT 0xE140
+#define ID_APP_EXIT 0xE141
+#define ID_HELP_INDEX 0xE142
+#define ID_HELP_USING 0xE143
+#define ID_CONTEXT_HELP 0xE144
+#define ID_DEFAULT_HELP 0xE145
+#define ID_HELP 0xE146
 // The recent-file list's entries of the File menu
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_FILE16 0xE11F

@@ -9,6 +9,7 @@
 #include "win/types.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -84,3 +85,15 @@ PLATFORM_API void FreeLibrary(HINSTANCE instance);
 // An entry by name, or by number (MAKEINTRESOURCE: the number in the low
 // word, 0 above it) from the module's table of numbered entries.
 PLATFORM_API FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName);
+
+namespace modules {
+
+// A module's numbered entry as the procedure type it is called by; null when
+// the module has no entry of that number.
+template <class Procedure> Procedure GetNumberedProc(HINSTANCE instance, WORD number)
+{
+    return reinterpret_cast<Procedure>(
+        GetProcAddress(instance, reinterpret_cast<LPCSTR>(static_cast<std::uintptr_t>(number))));
+}
+
+} // namespace modules
