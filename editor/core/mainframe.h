@@ -1,0 +1,121 @@
+// The editor's one frame window (class "VELORA"): the status bar with up to
+// three information panes, the two navigation bars and the database
+// navigation bar, the switch between the module views, the title, and the
+// View, Options and Tools commands.
+#pragma once
+
+#include "classlib.h"
+#include "navbars.h"
+
+#include <cstdint>
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    CMainFrame();
+    ~CMainFrame() override;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
+    // Replaces the active view by a new one of the class on the same document.
+    void SwitchView(CRuntimeClass* viewClass);
+    // The pixels the shown bars of the flags take.
+    int GetBarsHeight(int16_t flags);
+    // The navigation-bar flags for the current module.
+    int16_t GetNavBarFlags();
+    // The command, keyword and value-source panes for the control with the focus.
+    void UpdateStatusPanes(int32_t valueStatus, int32_t command, int32_t keyword);
+    // Rebuilds the screen when the focus lies in a screen-built view or a bar.
+    void RebuildCurrentScreen();
+    // Sizes a form view to the screen less the menu and the bars it shows.
+    void FitFormView(CView* view);
+    // Shows a text in the message pane when the status bar is shown,
+    // repainted at once.
+    void ShowStatusText(const char* text);
+
+    // The screen's scale against the 640 x 442 design, and against the
+    // dialog units of the system font.
+    float m_fScreenScaleX;
+    float m_fScreenScaleY;
+    float m_fDialogScaleX;
+    float m_fDialogScaleY;
+    int m_nScreenWidth;
+    int m_nScreenHeight; // less the menu bar
+
+    CStatusBar m_wndStatusBar;
+    CVLNavBar m_wndNavBar;
+    CVLNavBar m_wndNavBar2;
+    CVLDBNavBar m_wndDBNavBar;
+
+    int16_t m_bStatusBarShown = 1;
+    int16_t m_bDBNavBarShown = 1;
+    int16_t m_bNavBarsShown = 1;
+    int16_t m_bDataWindowShown = 1;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnViewStatusBar();
+    afx_msg void OnUpdateViewStatusBar(CCmdUI* pCmdUI);
+    afx_msg void OnViewDBNavBar();
+    afx_msg void OnUpdateViewDBNavBar(CCmdUI* pCmdUI);
+    afx_msg void OnViewNavBars();
+    afx_msg void OnUpdateViewNavBars(CCmdUI* pCmdUI);
+    afx_msg void OnViewDataWindow();
+    afx_msg void OnUpdateViewDataWindow(CCmdUI* pCmdUI);
+    afx_msg void OnBlackBackground();
+    afx_msg void OnUpdateBlackBackground(CCmdUI* pCmdUI);
+    afx_msg void OnDefaultDialogBackground();
+    afx_msg void OnUpdateDefaultDialogBackground(CCmdUI* pCmdUI);
+    afx_msg void OnExpressionListing();
+    afx_msg void OnUpdateExpressionListing(CCmdUI* pCmdUI);
+    afx_msg void OnFlushExpressionFile();
+    afx_msg void OnUpdateFlushExpressionFile(CCmdUI* pCmdUI);
+    afx_msg void OnHelpSearch();
+    afx_msg void OnRecalculateGeometry();
+    afx_msg void OnReadScreenDefinitions();
+    afx_msg void OnWeatherFileUtilities();
+    afx_msg void OnGenerateScreenIdFile();
+    afx_msg void OnCommandKeywordCoverage();
+    afx_msg void OnReadLibraryData();
+    afx_msg void OnExpressionDependencyListing();
+    afx_msg void OnEvaluateAllComponents();
+    afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNeverEnabled(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
+
+private:
+    int16_t ActiveViewFlags();
+    void ToggleBar(int16_t& shown, void (CMainFrame::*apply)(BOOL show, int16_t flags));
+    void ApplyStatusBar(BOOL show, int16_t flags);
+    void ApplyDBNavBar(BOOL show, int16_t flags);
+    void ApplyNavBars(BOOL show, int16_t flags);
+    void RecreateBuildingView();
+
+    BOOL m_bForcedSaveAs = FALSE;
+    CString m_strForcedSaveAsPath;
+
+public:
+    DECLARE_MESSAGE_MAP()
+};
+
+// The main window's class.
+inline constexpr const char* MainWindowClass = "VELORA";
+// The frame's own message of a move between modules (wParam the target).
+inline constexpr UINT WM_NAVIGATE = 0x8005;
+
+// The last command, keyword and value status shown in the panes (-1 before any).
+extern int32_t LastPaneCommand;
+extern int32_t LastPaneKeyword;
+extern int32_t LastPaneValueStatus;
+// The Options menu's switches.
+extern int16_t ExpressionListingSwitch;
+extern int16_t FlushExpressionFileSwitch;
+// 1 while the 3-D data and geometry are kept up to date after edits.
+extern int16_t GeometryUpdatesEnabled;
+// The first id of the data window's controls.
+inline constexpr UINT FirstDataWindowControlId = 800;
+
+// The main frame when the program's main window is one.
+CMainFrame* GetMainFrame();

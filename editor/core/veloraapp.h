@@ -1,0 +1,69 @@
+// The editor's application object: brings the libraries, the kits, the
+// results viewer and the first project up in a fixed order, owns File New,
+// File Open and Import File, and takes everything down again at exit.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+class CWnd;
+
+class CVeloraApp : public CWinApp {
+public:
+    CVeloraApp();
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // The active document asks about its own changes when its frame closes.
+    BOOL SaveAllModified() override;
+
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
+    afx_msg void OnImportFile();
+    afx_msg void OnAppAbout();
+
+    // File Close: a new empty document in the frame, then the default
+    // project as a blank slate.
+    void OpenDefaultProject();
+
+private:
+    BOOL StartKits(CWnd* splash);
+    void StartViewer();
+    void InitTreeCommands();
+    void OpenDefaultProjectFile();
+
+    CString m_strUnused;
+    void* m_pUnused = nullptr;
+
+public:
+    DECLARE_MESSAGE_MAP()
+};
+
+// 1 from just before the first File New until the project-open dialog of
+// start-up has returned.
+extern int16_t InStartup;
+// 1 when the command line holds "/R" or "/r" anywhere.
+extern int16_t AltNavBarLayout;
+// What the screen and library definitions' loading answered.
+extern int16_t ScreenDataLoaded;
+extern int16_t LibraryDataLoaded;
+// WinExec's answer when start-up launched the viewer (32 or more: this
+// program started it), else 0.
+extern UINT ViewerStartResult;
+// The building module the editor goes back to; 3 to BuildingModuleLimit.
+extern int16_t LastBuildingModule;
+inline constexpr int16_t BuildingModuleLimit = 35;
+extern HINSTANCE VeloraInstance;
+// The widths of the status bar's command, keyword and value-source panes
+// (0 hides the pane) and the icon buttons' drawing style.
+extern int16_t StatusCommandWidth;
+extern int16_t StatusKeywordWidth;
+extern int16_t StatusValueSourceWidth;
+extern int16_t DrawIconButtons;
+// The command name and key text of the non-hourly key entry last read.
+extern CString NonHourlyKeyCommand;
+extern CString NonHourlyKeyText;
+
+// The viewer's window class.
+inline constexpr const char* ViewerWindowClass = "ORVALUMIRA";

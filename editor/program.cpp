@@ -1,0 +1,4 @@
+// VELORA.EXE: the editor's application object.
+#include "veloraapp.h"
+
+CVeloraApp theApp;
