@@ -7,6 +7,7 @@
 #include "veloraapp.h"
 #include "veloradoc.h"
 
+#include "apphost.h"
 #include "harness/headless.h"
 #include "keyvant/keyvant.h"
 
@@ -18,39 +19,9 @@
 
 namespace {
 
-class MainFrame : public ::testing::Test {
+class MainFrame : public AppHost {
 protected:
-    void SetUp() override { ASSERT_TRUE(AfxStartModules()); }
-    void TearDown() override
-    {
-        Stop();
-        AfxStopModules();
-    }
-    void Start()
-    {
-        app = std::make_unique<CVeloraApp>();
-        program.WhenWindowAppears("Open Velora Project",
-                                  [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-        started = app->InitInstance();
-        ASSERT_TRUE(started);
-        program.PumpUntilIdle();
-        frame = GetMainFrame();
-        ASSERT_NE(frame, nullptr);
-    }
-    void Stop()
-    {
-        if (!app)
-            return;
-        if (started)
-            app->ExitInstance();
-        started = FALSE;
-        if (CWnd* main = app->m_pMainWnd)
-            main->SendMessage(WM_CLOSE);
-        program.PumpUntilIdle();
-        UnregisterClass(MainWindowClass, app->m_hInstance);
-        app.reset();
-        frame = nullptr;
-    }
+    void Start() { ASSERT_TRUE(AppHost::Start()) << "the editor starts"; }
     std::vector<UINT> PaneIds()
     {
         std::vector<UINT> ids;
@@ -64,11 +35,6 @@ protected:
         frame->m_wndStatusBar.GetPaneText(index, text);
         return static_cast<const char*>(text);
     }
-
-    harness::HeadlessProgram program;
-    std::unique_ptr<CVeloraApp> app;
-    BOOL started = FALSE;
-    CMainFrame* frame = nullptr;
 };
 
 TEST_F(MainFrame, TheStatusBarHasAPaneForEachWidthAboveZeroBeforeTheLockIndicators)

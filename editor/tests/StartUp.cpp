@@ -7,6 +7,7 @@
 #include "veloraapp.h"
 #include "veloradoc.h"
 
+#include "apphost.h"
 #include "harness/headless.h"
 #include "harness/scratch.h"
 #include "tessaro/tessaro.h"
@@ -34,48 +35,18 @@ std::string WindowText(HWND window)
     return text;
 }
 
-class StartUp : public ::testing::Test {
+class StartUp : public AppHost {
 protected:
-    void SetUp() override { ASSERT_TRUE(AfxStartModules()); }
-    void TearDown() override
-    {
-        Stop();
-        AfxStopModules();
-    }
-
-    // Runs the start-up of a new application object, answering the
-    // project-open dialog with `button`.
+    // Starts, noting whether the splash still stood when the project-open
+    // dialog appeared.
     BOOL Start(int button, const char* commandLine = "")
     {
-        app = std::make_unique<CVeloraApp>();
-        app->m_lpCmdLine = const_cast<LPSTR>(commandLine);
-        program.WhenWindowAppears("Open Velora Project", [this, button](HWND dialog) {
+        return AppHost::Start(button, commandLine, [this](HWND) {
             splashAtOpenDialog = FindWindow(SponsorWndClassName, nullptr) != HWND{};
-            PostMessage(dialog, WM_COMMAND, button, 0);
         });
-        started = app->InitInstance();
-        program.PumpUntilIdle();
-        return started;
-    }
-    // Shuts down and closes the main window, so that a program can start again.
-    void Stop()
-    {
-        if (!app)
-            return;
-        if (started)
-            app->ExitInstance();
-        started = FALSE;
-        if (CWnd* main = app->m_pMainWnd)
-            main->SendMessage(WM_CLOSE);
-        program.PumpUntilIdle();
-        UnregisterClass(MainWindowClass, app->m_hInstance);
-        app.reset();
     }
     CVeloraDoc* Document() { return GetCurrentDoc(); }
 
-    harness::HeadlessProgram program;
-    std::unique_ptr<CVeloraApp> app;
-    BOOL started = FALSE;
     bool splashAtOpenDialog = true;
 };
 
@@ -83,7 +54,6 @@ TEST_F(StartUp, TheSplashIsGoneWhenTheOpenDialogShowsAndOkOpensTheSampleInAMaxim
 {
     ASSERT_TRUE(Start(IDOK));
     EXPECT_FALSE(splashAtOpenDialog);
-    CMainFrame* frame = GetMainFrame();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(IsZoomed(frame->m_hWnd));
     EXPECT_NE(WindowText(frame->m_hWnd).find("(Sample) Office Building"), std::string::npos)

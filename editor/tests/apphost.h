@@ -1,0 +1,62 @@
+// The editor run headless in a test: a new application object started
+// through its whole start-up (the project-open dialog answered by a
+// script), and shut down again so that a test can start it once more.
+#pragma once
+
+#include "mainframe.h"
+#include "veloraapp.h"
+#include "veloradoc.h"
+
+#include "harness/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class AppHost : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(AfxStartModules()); }
+    void TearDown() override
+    {
+        Stop();
+        AfxStopModules();
+    }
+
+    // Runs the start-up, answering the project-open dialog with `button`
+    // (after `atOpenDialog`, when given); the start-up's answer.
+    BOOL Start(int button = IDOK, const char* commandLine = "", std::function<void(HWND)> atOpenDialog = {})
+    {
+        app = std::make_unique<CVeloraApp>();
+        app->m_lpCmdLine = const_cast<LPSTR>(commandLine);
+        program.WhenWindowAppears("Open Velora Project", [button, atOpenDialog](HWND dialog) {
+            if (atOpenDialog)
+                atOpenDialog(dialog);
+            PostMessage(dialog, WM_COMMAND, button, 0);
+        });
+        started = app->InitInstance();
+        program.PumpUntilIdle();
+        frame = GetMainFrame();
+        return started;
+    }
+    // Shuts down and closes the main window, as the program's exit does.
+    void Stop()
+    {
+        if (!app)
+            return;
+        if (started)
+            app->ExitInstance();
+        started = FALSE;
+        if (CWnd* main = app->m_pMainWnd)
+            main->SendMessage(WM_CLOSE);
+        program.PumpUntilIdle();
+        UnregisterClass(MainWindowClass, app->m_hInstance);
+        app.reset();
+        frame = nullptr;
+    }
+
+    harness::HeadlessProgram program;
+    std::unique_ptr<CVeloraApp> app;
+    BOOL started = FALSE;
+    CMainFrame* frame = nullptr;
+};
