@@ -53,6 +53,16 @@ BOOL IsScreenBuiltView(CWnd* view)
     return view && view->IsKindOf(RUNTIME_CLASS(CPanorixFormView));
 }
 
+// The height of a bar's window as last placed (0 before it ever was).
+int BarHeight(CControlBar& bar)
+{
+    if (!bar.m_hWnd)
+        return 0;
+    CRect rect;
+    bar.GetWindowRect(&rect);
+    return rect.Height();
+}
+
 // Runs a frame command with the wait cursor and the status text, putting a
 // single blank back in the message pane afterwards.
 class StatusWork {
@@ -292,34 +302,80 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
         return;
     m_bInRecalcLayout = TRUE;
     (void)bNotify; // nothing of the editor installs a notification hook
-    CRect rest;
-    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST, reposExtra,
-                   &rest);
     CWnd* view = GetDlgItem(AFX_IDW_PANE_FIRST);
-    if (IsScreenBuiltView(view)) {
-        auto* screen = static_cast<CPanorixFormView*>(view);
+    auto* screen = IsScreenBuiltView(view) ? static_cast<CPanorixFormView*>(view) : nullptr;
+    CRect rest;
+    RepositionBars(AFX_IDW_CONTROLBAR_FIRST, AFX_IDW_CONTROLBAR_LAST, AFX_IDW_PANE_FIRST, reposExtra, &rest);
+    if (screen) {
         screen->InvalidateDiagramArea();
         screen->InvalidateDataArea();
+        if (m_layoutMode == LayoutMode::DataWindow) {
+            screen->ShowDataControls(PXGETDATAWINDOW(static_cast<int16_t>(CurrentModuleState), -1));
+        } else {
+            int16_t flags = static_cast<int16_t>(screen->SendMessage(WM_GETNAVBARFLAGS));
+            CRect client;
+            screen->GetClientRect(&client);
+            ShiftDataWindowControls(screen, screen->m_nDataWindowHeight, client.Height(),
+                                    DataWindowShift(flags));
+        }
     }
     m_bInRecalcLayout = FALSE;
 }
 
+int CMainFrame::DataWindowShift(int16_t flags)
+{
+    int height = 0;
+    BOOL shown = FALSE;
+    switch (m_layoutMode) {
+    case LayoutMode::NavBars:
+        if (flags & FlagNavBar)
+            height += BarHeight(m_wndNavBar);
+        if (flags & FlagNavBar2)
+            height += BarHeight(m_wndNavBar2);
+        shown = m_bNavBarsShown;
+        break;
+    case LayoutMode::DBNavBar:
+        if (flags & FlagDBNavBar)
+            height = BarHeight(m_wndDBNavBar);
+        shown = m_bDBNavBarShown;
+        break;
+    case LayoutMode::StatusBar:
+        height = BarHeight(m_wndStatusBar);
+        shown = m_bStatusBarShown;
+        break;
+    case LayoutMode::DataWindow:
+        return 0;
+    }
+    return (shown ? -height : height) - 1;
+}
+
+void CMainFrame::ShiftDataWindowControls(CWnd* view, int dataWindowHeight, int viewHeight, int offset)
+{
+    if (offset == 0)
+        return;
+    int dataWindowTop = viewHeight - dataWindowHeight;
+    for (HWND child = ::GetWindow(view->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (static_cast<UINT>(::GetDlgCtrlID(child)) < FirstDataWindowControlId)
+            continue;
+        CRect rect;
+        ::GetWindowRect(child, &rect);
+        view->ScreenToClient(&rect);
+        if ((rect.top + rect.bottom) / 2 < dataWindowTop)
+            continue;
+        ::SetWindowPos(child, nullptr, rect.left, rect.top + offset, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
 int CMainFrame::GetBarsHeight(int16_t flags)
 {
-    auto heightOf = [](CControlBar& bar) {
-        if (!bar.m_hWnd)
-            return 0;
-        CRect rect;
-        bar.GetWindowRect(&rect);
-        return rect.Height();
-    };
     int height = 0;
     if (m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible()) {
-        int status = heightOf(m_wndStatusBar);
+        int status = BarHeight(m_wndStatusBar);
         height += status ? status : ScaleY(19);
     }
     if (m_bDBNavBarShown && (flags & FlagDBNavBar))
-        height += heightOf(m_wndDBNavBar);
+        height += BarHeight(m_wndDBNavBar);
     if (m_bNavBarsShown) {
         const struct {
             int16_t bit;
@@ -331,7 +387,7 @@ int CMainFrame::GetBarsHeight(int16_t flags)
         for (const auto& entry : bars) {
             if (!(flags & entry.bit))
                 continue;
-            int bar = entry.bar ? heightOf(*entry.bar) : 0;
+            int bar = entry.bar ? BarHeight(*entry.bar) : 0;
             height += bar ? bar : ScaleY(24);
         }
     }
@@ -388,13 +444,27 @@ void CMainFrame::UpdateStatusPanes(int32_t valueStatus, int32_t command, int32_t
         if (keyword != LastPaneKeyword) {
             CString text;
             switch (keyword) {
-            case 10000: text = "NYI"; break;
-            case 9999: text = "BAD"; break;
-            case 1: text = "Hard Coded"; break;
-            case 20000: text = "PARENT"; break;
-            case 20001: text = "GRAND-PARENT"; break;
-            case 20010: text = "TYPE"; break;
-            case 20011: text = "VALUE"; break;
+            case 10000:
+                text = "NYI";
+                break;
+            case 9999:
+                text = "BAD";
+                break;
+            case 1:
+                text = "Hard Coded";
+                break;
+            case 20000:
+                text = "PARENT";
+                break;
+            case 20001:
+                text = "GRAND-PARENT";
+                break;
+            case 20010:
+                text = "TYPE";
+                break;
+            case 20011:
+                text = "VALUE";
+                break;
             default:
                 if (validCommand) {
                     if (keyword == 0)
@@ -425,7 +495,8 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     CDocument* document = GetActiveDocument();
     if (!bAddToTitle || !document)
         return;
-    auto* project = document->IsKindOf(RUNTIME_CLASS(CVeloraDoc)) ? static_cast<CVeloraDoc*>(document) : nullptr;
+    auto* project =
+        document->IsKindOf(RUNTIME_CLASS(CVeloraDoc)) ? static_cast<CVeloraDoc*>(document) : nullptr;
     CString path = document->GetPathName();
     // A project opened from the template directory is saved under a name of
     // its own first. Titles refresh at idle: it is asked once per opened
@@ -487,7 +558,8 @@ LRESULT CMainFrame::OnRefreshAll(WPARAM, LPARAM)
 
 // The View menu's bars.
 
-void CMainFrame::ToggleBar(int16_t& shown, void (CMainFrame::*apply)(BOOL show, int16_t flags))
+void CMainFrame::ToggleBar(int16_t& shown, LayoutMode mode,
+                           void (CMainFrame::*apply)(BOOL show, int16_t flags))
 {
     shown = shown ? 0 : 1;
     SkipLocateRebuild = 0;
@@ -496,38 +568,58 @@ void CMainFrame::ToggleBar(int16_t& shown, void (CMainFrame::*apply)(BOOL show, 
     BOOL isForm = view && view->IsKindOf(RUNTIME_CLASS(CFormView));
     if (shown && isForm)
         FitFormView(view);
+    // The bars change together, then one layout shifts a screen-built view's
+    // data window by what changed.
     (this->*apply)(shown, flags);
+    m_layoutMode = mode;
+    RecalcLayout(TRUE);
+    m_layoutMode = LayoutMode::DataWindow;
     if (IsScreenBuiltView(view)) {
-        RebuildCurrentScreen();
+        NavigateToCurrentModule();
         return;
     }
-    RecalcLayout(TRUE);
     if (!shown && isForm)
         FitFormView(view);
 }
 
+void CMainFrame::NavigateToCurrentModule()
+{
+    win::SayUnfinished("VELORA", "CMainFrame::NavigateToCurrentModule",
+                       "building the current module's screen again");
+}
+
+namespace {
+
+void ShowBar(CControlBar& bar, BOOL show)
+{
+    if (bar.m_hWnd)
+        bar.ShowWindow(show ? SW_SHOWNOACTIVATE : SW_HIDE);
+}
+
+} // namespace
+
 void CMainFrame::ApplyStatusBar(BOOL show, int16_t)
 {
-    ShowControlBar(&m_wndStatusBar, show, FALSE);
+    ShowBar(m_wndStatusBar, show);
 }
 
 void CMainFrame::ApplyDBNavBar(BOOL show, int16_t flags)
 {
     if (flags & FlagDBNavBar)
-        ShowControlBar(&m_wndDBNavBar, show, FALSE);
+        ShowBar(m_wndDBNavBar, show);
 }
 
 void CMainFrame::ApplyNavBars(BOOL show, int16_t flags)
 {
     if (flags & FlagNavBar)
-        ShowControlBar(&m_wndNavBar, show, FALSE);
+        ShowBar(m_wndNavBar, show);
     if (flags & FlagNavBar2)
-        ShowControlBar(&m_wndNavBar2, show, FALSE);
+        ShowBar(m_wndNavBar2, show);
 }
 
 void CMainFrame::OnViewStatusBar()
 {
-    ToggleBar(m_bStatusBarShown, &CMainFrame::ApplyStatusBar);
+    ToggleBar(m_bStatusBarShown, LayoutMode::StatusBar, &CMainFrame::ApplyStatusBar);
 }
 
 void CMainFrame::OnUpdateViewStatusBar(CCmdUI* pCmdUI)
@@ -538,7 +630,7 @@ void CMainFrame::OnUpdateViewStatusBar(CCmdUI* pCmdUI)
 
 void CMainFrame::OnViewDBNavBar()
 {
-    ToggleBar(m_bDBNavBarShown, &CMainFrame::ApplyDBNavBar);
+    ToggleBar(m_bDBNavBarShown, LayoutMode::DBNavBar, &CMainFrame::ApplyDBNavBar);
 }
 
 void CMainFrame::OnUpdateViewDBNavBar(CCmdUI* pCmdUI)
@@ -549,7 +641,7 @@ void CMainFrame::OnUpdateViewDBNavBar(CCmdUI* pCmdUI)
 
 void CMainFrame::OnViewNavBars()
 {
-    ToggleBar(m_bNavBarsShown, &CMainFrame::ApplyNavBars);
+    ToggleBar(m_bNavBarsShown, LayoutMode::NavBars, &CMainFrame::ApplyNavBars);
 }
 
 void CMainFrame::OnUpdateViewNavBars(CCmdUI* pCmdUI)
@@ -564,7 +656,7 @@ void CMainFrame::OnViewDataWindow()
     m_bDataWindowShown = m_bDataWindowShown ? 0 : 1;
     SkipLocateRebuild = 0;
     if (IsScreenBuiltView(GetActiveView()))
-        RebuildCurrentScreen();
+        NavigateToCurrentModule();
 }
 
 void CMainFrame::OnUpdateViewDataWindow(CCmdUI* pCmdUI)
@@ -682,8 +774,9 @@ void CMainFrame::OnGenerateScreenIdFile()
         StatusWork work(*this, "Writing available screen ID file");
         CString ini;
         GetIniPath(ini);
-        PXWRITEDATAWINIDFILE(static_cast<int16_t>(GetPrivateProfileInt("DatawinIDFile", "MaxConsecutive", 10, ini)),
-                             static_cast<int16_t>(GetPrivateProfileInt("DatawinIDFile", "AbsoluteMax", 200, ini)));
+        PXWRITEDATAWINIDFILE(
+            static_cast<int16_t>(GetPrivateProfileInt("DatawinIDFile", "MaxConsecutive", 10, ini)),
+            static_cast<int16_t>(GetPrivateProfileInt("DatawinIDFile", "AbsoluteMax", 200, ini)));
     }
     RebuildCurrentScreen();
 }

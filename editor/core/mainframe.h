@@ -86,13 +86,22 @@ protected:
     afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
 
 private:
+    // What the next layout does with a screen-built view's data window: the
+    // bar whose toggle it follows shifts the data-window controls; otherwise
+    // they are shown or hidden as the Data Window option says.
+    enum class LayoutMode : int16_t { DBNavBar = 0, NavBars = 1, StatusBar = 2, DataWindow = 3 };
+
     int16_t ActiveViewFlags();
-    void ToggleBar(int16_t& shown, void (CMainFrame::*apply)(BOOL show, int16_t flags));
+    void ToggleBar(int16_t& shown, LayoutMode mode, void (CMainFrame::*apply)(BOOL show, int16_t flags));
+    int DataWindowShift(int16_t flags);
+    void ShiftDataWindowControls(CWnd* view, int dataWindowHeight, int viewHeight, int offset);
+    void NavigateToCurrentModule();
     void ApplyStatusBar(BOOL show, int16_t flags);
     void ApplyDBNavBar(BOOL show, int16_t flags);
     void ApplyNavBars(BOOL show, int16_t flags);
     void RecreateBuildingView();
 
+    LayoutMode m_layoutMode = LayoutMode::DataWindow;
     BOOL m_bForcedSaveAs = FALSE;
     CString m_strForcedSaveAsPath;
 

@@ -1,0 +1,162 @@
+// The View menu's bar toggles over a screen-built view: the layout that
+// follows a toggle moves the data window's controls with the view's bottom
+// edge, and a form view is fitted to what the bars leave.
+#include "apphost.h"
+#include "panorixformview.h"
+#include "screenservices.h"
+#include "veloraids.h"
+#include "vlmenu.h"
+
+#include <map>
+#include <vector>
+
+namespace {
+
+// Every move of a logged control, by control id: the new top in its parent.
+std::map<int, std::vector<int>> Moves;
+
+LRESULT CALLBACK LoggedControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_WINDOWPOSCHANGED) {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!(pos->flags & SWP_NOMOVE))
+            Moves[::GetDlgCtrlID(window)].push_back(pos->y);
+    }
+    return ::DefWindowProc(window, message, wParam, lParam);
+}
+
+constexpr const char* LoggedControlClass = "BarTogglesLogged";
+constexpr int DataWindowHeight = 120;
+constexpr int ControlHeight = 20;
+
+// A screen-built view with a data window and the flags of a building module.
+class CTestScreen : public CPanorixFormView {
+    DECLARE_DYNCREATE(CTestScreen)
+public:
+    CTestScreen() : CPanorixFormView(MainMenuTemplate)
+    {
+        m_nDataWindowHeight = DataWindowHeight;
+        m_nNavBarFlags = 2 | 8 | 1;
+    }
+    // Controls at their tops below the data window's top edge (negative: above it).
+    void Populate(const std::map<int, int>& tops)
+    {
+        CRect client;
+        GetClientRect(&client);
+        int dataWindowTop = client.Height() - DataWindowHeight;
+        for (auto [id, top] : tops)
+            ::CreateWindow(LoggedControlClass, "", WS_CHILD | WS_VISIBLE, 10, dataWindowTop + top, 50,
+                           ControlHeight, m_hWnd, HMENU(static_cast<WORD>(id)), AfxGetInstanceHandle(),
+                           nullptr);
+    }
+};
+
+IMPLEMENT_DYNCREATE(CTestScreen, CPanorixFormView)
+
+class BarToggles : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        WNDCLASS logged{};
+        logged.lpfnWndProc = LoggedControlProc;
+        logged.hInstance = AfxGetInstanceHandle();
+        logged.lpszClassName = LoggedControlClass;
+        ASSERT_TRUE(::RegisterClass(&logged));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        frame->ShowWindow(SW_SHOWMAXIMIZED);
+        frame->SwitchView(RUNTIME_CLASS(CTestScreen));
+        program.PumpUntilIdle();
+        screen = dynamic_cast<CTestScreen*>(frame->GetActiveView());
+        ASSERT_NE(screen, nullptr);
+        // The bars the view's flags name are shown, whatever the first view showed.
+        for (CControlBar* bar :
+             {static_cast<CControlBar*>(&frame->m_wndNavBar), static_cast<CControlBar*>(&frame->m_wndNavBar2),
+              static_cast<CControlBar*>(&frame->m_wndDBNavBar)})
+            frame->ShowControlBar(bar, TRUE, FALSE);
+        Moves.clear();
+    }
+    void TearDown() override
+    {
+        Stop();
+        ::UnregisterClass(LoggedControlClass, AfxGetInstanceHandle());
+        AppHost::TearDown();
+    }
+    void Toggle(UINT command)
+    {
+        frame->SendMessage(WM_COMMAND, command);
+        program.PumpUntilIdle();
+    }
+    static int HeightOf(CWnd& bar)
+    {
+        CRect rect;
+        bar.GetWindowRect(&rect);
+        return rect.Height();
+    }
+
+    CTestScreen* screen = nullptr;
+};
+
+TEST_F(BarToggles, ABarToggledTwiceShiftsTheDataWindowControlsByItsHeightAndBack)
+{
+    struct Bar {
+        const char* name;
+        UINT command;
+        CWnd* first;
+        CWnd* second;
+    };
+    const Bar bars[] = {
+        {"status bar", ID_VIEW_STATUS_BAR_VL, &frame->m_wndStatusBar, nullptr},
+        {"navigation bars", ID_VIEW_NAVBARS, &frame->m_wndNavBar, &frame->m_wndNavBar2},
+        {"database navigation bar", ID_VIEW_DBNAVBAR, &frame->m_wndDBNavBar, nullptr},
+    };
+    for (const Bar& bar : bars) {
+        SCOPED_TRACE(bar.name);
+        ASSERT_TRUE(bar.first->IsWindowVisible()) << "the view's flags show the bar";
+        int h = HeightOf(*bar.first) + (bar.second ? HeightOf(*bar.second) : 0);
+        ASSERT_GT(h, 0);
+        Moves.clear();
+        for (int id : {700, 800, 802})
+            if (HWND old = ::GetDlgItem(screen->m_hWnd, id))
+                ::DestroyWindow(old);
+        // 800 at the bottom of the data window, 802 in the diagram above it,
+        // 700 no data control.
+        screen->Populate({{700, 90}, {800, 90}, {802, -150}});
+        CRect client;
+        screen->GetClientRect(&client);
+        int top = client.Height() - DataWindowHeight;
+        Moves.clear();
+
+        Toggle(bar.command);
+        EXPECT_FALSE(bar.first->IsWindowVisible());
+        Toggle(bar.command);
+        EXPECT_TRUE(bar.first->IsWindowVisible());
+
+        EXPECT_EQ(Moves[800], (std::vector<int>{top + 90 + h - 1, top + 90 - 2}));
+        EXPECT_TRUE(Moves[802].empty()) << "a diagram control stays";
+        EXPECT_TRUE(Moves[700].empty()) << "an id below the data window's stays";
+    }
+}
+
+TEST_F(BarToggles, TheDataWindowOptionMovesNoControlAndAFormViewIsFittedToWhatTheBarsLeave)
+{
+    screen->Populate({{800, 90}});
+    Moves.clear();
+    Toggle(ID_VIEW_DATAWINDOW);
+    EXPECT_EQ(frame->m_bDataWindowShown, 0);
+    EXPECT_TRUE(Moves[800].empty());
+
+    frame->SwitchView(RUNTIME_CLASS(CVLMenu));
+    auto* menu = dynamic_cast<CFormView*>(frame->GetActiveView());
+    ASSERT_NE(menu, nullptr);
+    int16_t flags = static_cast<int16_t>(menu->SendMessage(WM_GETNAVBARFLAGS));
+    int withStatusBar = frame->GetBarsHeight(flags);
+    Toggle(ID_VIEW_STATUS_BAR_VL);
+    EXPECT_EQ(menu->GetTotalSize(),
+              CSize(frame->m_nScreenWidth, frame->m_nScreenHeight - frame->GetBarsHeight(flags)))
+        << "fitted after the bar went";
+    EXPECT_LT(frame->GetBarsHeight(flags), withStatusBar);
+}
+
+} // namespace
