@@ -28,7 +28,6 @@ int32_t LastPaneKeyword = -1;
 int32_t LastPaneValueStatus = -1;
 int16_t ExpressionListingSwitch = 0;
 int16_t FlushExpressionFileSwitch = 0;
-int16_t GeometryUpdatesEnabled = 1;
 
 namespace {
 
@@ -83,7 +82,8 @@ private:
     CMainFrame& m_frame;
 };
 
-// The program's screen-defined dialogs that are top-level windows now.
+} // namespace
+
 std::vector<HWND> ScreenDialogWindows()
 {
     std::vector<HWND> dialogs;
@@ -97,8 +97,6 @@ std::vector<HWND> ScreenDialogWindows()
         reinterpret_cast<LPARAM>(&dialogs));
     return dialogs;
 }
-
-} // namespace
 
 int16_t MainFrameNavBarFlags()
 {

@@ -5,9 +5,11 @@
 #pragma once
 
 #include "classlib.h"
+#include "editcommit.h"
 #include "navbars.h"
 
 #include <cstdint>
+#include <vector>
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -121,10 +123,10 @@ extern int32_t LastPaneValueStatus;
 // The Options menu's switches.
 extern int16_t ExpressionListingSwitch;
 extern int16_t FlushExpressionFileSwitch;
-// 1 while the 3-D data and geometry are kept up to date after edits.
-extern int16_t GeometryUpdatesEnabled;
 // The first id of the data window's controls.
 inline constexpr UINT FirstDataWindowControlId = 800;
 
 // The main frame when the program's main window is one.
 CMainFrame* GetMainFrame();
+// The program's screen-defined dialogs that are top-level windows now.
+std::vector<HWND> ScreenDialogWindows();
