@@ -123,8 +123,8 @@ void MarkFirstUsedSymbols()
         LONG symbol = 0;
         auto element = static_cast<SHORT>(record.element);
         BOOL inArray = info.dataType < 11;
-        VYNRETRIEVEDATA(record.command, record.keyword, &symbol, record.reference, inArray ? element : SHORT{0},
-                        inArray ? SHORT{-1} : element, 0, -1, -1, -1, -1, 0, 2);
+        VYNRETRIEVEDATA(record.command, record.keyword, &symbol, record.reference,
+                        inArray ? element : SHORT{0}, inArray ? SHORT{-1} : element, 0, -1, -1, -1, -1, 0, 2);
         if (VYNGETPREDEFINEDSYMTABLEIDX(symbol) <= 0)
             continue;
         UsePredefinedSymbol(symbol);
@@ -156,12 +156,13 @@ void RefreshStatusPanes(CMainFrame* frame)
         auto* edit = static_cast<CKAPEdit*>(focus);
         frame->UpdateStatusPanes(edit->m_lValueStatus, edit->m_nCommand, edit->m_nKeyword);
     } else if (HasWindowClass(focus, "kapcombobox")) {
-        win::SayUnfinished("VELORA", "ApplyModifications", "the status panes of a data-bound combo box or grid");
+        win::SayUnfinished("VELORA", "ApplyModifications",
+                           "the status panes of a data-bound combo box or grid");
     }
 }
 
-void ShowRequiredValuesDialog(int32_t command, int32_t reference, int32_t typeValue, int16_t mode, int16_t rows,
-                              CWnd* owner)
+void ShowRequiredValuesDialog(int32_t command, int32_t reference, int32_t typeValue, int16_t mode,
+                              int16_t rows, CWnd* owner)
 {
     CRequiredDlg dialog(command, reference, typeValue, mode, rows, owner);
     dialog.DoModal();
@@ -169,8 +170,8 @@ void ShowRequiredValuesDialog(int32_t command, int32_t reference, int32_t typeVa
 
 // Mode 0's prompt: the command's own screen dialog, the report block's or
 // polygon's dialog, else the required-values dialog.
-void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference, int16_t rows,
-                              CMainFrame* frame)
+void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
+                              int16_t rows, CMainFrame* frame)
 {
     static LONG reportBlock = -1;
     static LONG polygon = -1;
@@ -189,7 +190,8 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
         luminaireType = GETVYNINFO(&info, 0) ? info.command : 0;
     }
     if (command == luminaireType) {
-        win::SayUnfinished("VELORA", "PromptRequiredKeywords", "moving to the command's required-value screen dialog");
+        win::SayUnfinished("VELORA", "PromptRequiredKeywords",
+                           "moving to the command's required-value screen dialog");
     } else if (command == reportBlock) {
         CReqRepBlockDlg dialog(frame);
         dialog.DoModal();
@@ -254,7 +256,8 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMai
         int16_t geometry = force;
         int16_t structure = 0;
         if (count >= TrackedModificationWarning)
-            frame->MessageBox("Maximum number of tracked modifications exceeded.", "Velora Error", MB_ICONSTOP);
+            frame->MessageBox("Maximum number of tracked modifications exceeded.", "Velora Error",
+                              MB_ICONSTOP);
         {
             WaitCursor wait;
             for (int32_t i = 0; i < count; ++i) {
@@ -286,7 +289,8 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMai
             }
         }
         int controlId = control ? control->GetDlgCtrlID() : 0;
-        BOOL rebuild = ((geometry || structure) && GeometryUpdatesEnabled) || (controlId >= 19000 && controlId <= 28999);
+        BOOL rebuild =
+            ((geometry || structure) && GeometryUpdatesEnabled) || (controlId >= 19000 && controlId <= 28999);
 
         NotifyDataChanged(frame);
 
@@ -354,22 +358,23 @@ int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
     return prompted;
 }
 
-int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate, CMainFrame* frame)
+int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
+                                  CMainFrame* frame)
 {
     if (command <= 0)
         return 0;
     LONG result = CHECKVYNTREECONTENTS(command, &ComponentTreeChangeCounter, follow);
     if (evaluate)
-        TESSAROEVALTAGGEDDEPENDENCIES(0, 0,
-                                      EditTrackingOn ? 0 : SymbolIndexOf(command, GETACTIVEVYNREFERENCE(command)));
+        TESSAROEVALTAGGEDDEPENDENCIES(
+            0, 0, EditTrackingOn ? 0 : SymbolIndexOf(command, GETACTIVEVYNREFERENCE(command)));
     if (result)
         while (HAVEVYNREFSTOCHECKFORREQKEYS())
             ReevaluateComponents(owner ? owner : frame, GETNEXTVYNREFTOCHECKREQKEYSOF(), frame);
     return result;
 }
 
-int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType, int32_t reference,
-                               int16_t mode, CMainFrame* frame)
+int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
+                               int32_t reference, int16_t mode, CMainFrame* frame)
 {
     if (useType || mode) {
         LONG typeKeyword = VYNGETTYPECOMMANDKEYWORDIDX(command);
@@ -398,7 +403,8 @@ int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, 
     return prompting;
 }
 
-int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference, CMainFrame* frame)
+int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
+                          CMainFrame* frame)
 {
     if (!owner)
         owner = frame;
@@ -452,8 +458,8 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
     {
         WaitCursor wait;
         float required = qenvyn::ValueRequired;
-        if (!VYNSETDATA(command, keyword, &required, reference, 0, 0, EditTrackingOn, element, 0, 0, 0, 0, 0, 0, 0,
-                        0, 0, 1, 1))
+        if (!VYNSETDATA(command, keyword, &required, reference, 0, 0, EditTrackingOn, element, 0, 0, 0, 0, 0,
+                        0, 0, 0, 0, 1, 1))
             return;
     }
     CWnd* owner = ControlOwner(control, frame);

@@ -44,7 +44,8 @@ int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, 
 int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
                                int32_t reference, int16_t mode, CMainFrame* frame);
 // 1 when the component may take the new type.
-int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference, CMainFrame* frame);
+int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
+                          CMainFrame* frame);
 // The data library's error count for the component, 0 for none.
 int32_t CheckComponent(int32_t command, int32_t reference, CMainFrame* frame);
 // Puts the keyword's default back.

@@ -61,8 +61,8 @@ BOOL CReqRepBlockDlg::OnInitDialog()
     return CKAPDlg::OnInitDialog();
 }
 
-CExpressionDlg::CExpressionDlg(int32_t command, int32_t keyword, int32_t reference, int16_t element, int16_t mode,
-                               int16_t displayCode, CWnd* parent)
+CExpressionDlg::CExpressionDlg(int32_t command, int32_t keyword, int32_t reference, int16_t element,
+                               int16_t mode, int16_t displayCode, CWnd* parent)
     : CKAPDlg(31730, 31730, parent), m_lCommand(command), m_lKeyword(keyword), m_lReference(reference),
       m_nElement(element), m_nMode(mode), m_nDisplayCode(displayCode)
 {
@@ -70,6 +70,7 @@ CExpressionDlg::CExpressionDlg(int32_t command, int32_t keyword, int32_t referen
 
 BOOL CExpressionDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CExpressionDlg::OnInitDialog", "the expression's text, its check and store");
+    win::SayUnfinished("VELORA", "CExpressionDlg::OnInitDialog",
+                       "the expression's text, its check and store");
     return CKAPDlg::OnInitDialog();
 }

@@ -23,7 +23,8 @@ public:
 // dialog runs.
 class CRequiredDlg : public CKAPDlg {
 public:
-    CRequiredDlg(int32_t command, int32_t reference, int32_t typeValue, int16_t mode, int16_t rows, CWnd* parent);
+    CRequiredDlg(int32_t command, int32_t reference, int32_t typeValue, int16_t mode, int16_t rows,
+                 CWnd* parent);
     ~CRequiredDlg() override;
     BOOL OnInitDialog() override;
 

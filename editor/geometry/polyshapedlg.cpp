@@ -4,13 +4,15 @@
 
 IMPLEMENT_DYNAMIC(CPolyShapeDlg, CKAPDlg)
 
-CPolyShapeDlg::CPolyShapeDlg(int16_t createdFlag, CWnd* parent) : CKAPDlg(31030, 31030, parent), m_nCreated(createdFlag)
+CPolyShapeDlg::CPolyShapeDlg(int16_t createdFlag, CWnd* parent)
+    : CKAPDlg(31030, 31030, parent), m_nCreated(createdFlag)
 {
 }
 
 BOOL CPolyShapeDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CPolyShapeDlg::OnInitDialog", "the polygon's vertices, shape and mode controls");
+    win::SayUnfinished("VELORA", "CPolyShapeDlg::OnInitDialog",
+                       "the polygon's vertices, shape and mode controls");
     return CKAPDlg::OnInitDialog();
 }
 

@@ -126,7 +126,16 @@ int16_t UsePredefinedSymbolAndEvalSite(int32_t reference)
 BOOL IsSymbolDataType(int16_t dataType, int16_t)
 {
     switch (dataType) {
-    case 2: case 3: case 8: case 10: case 12: case 13: case 18: case 20: return TRUE;
-    default: return FALSE;
+    case 2:
+    case 3:
+    case 8:
+    case 10:
+    case 12:
+    case 13:
+    case 18:
+    case 20:
+        return TRUE;
+    default:
+        return FALSE;
     }
 }

@@ -35,8 +35,9 @@ inline int32_t ModificationCount()
     if (!list)
         return -1;
     int32_t count = LoadInt32(list + expriva::modlist::Count);
-    return count > static_cast<int32_t>(expriva::modlist::Capacity) ? static_cast<int32_t>(expriva::modlist::Capacity)
-                                                                     : count;
+    return count > static_cast<int32_t>(expriva::modlist::Capacity)
+               ? static_cast<int32_t>(expriva::modlist::Capacity)
+               : count;
 }
 
 inline Modification ModificationAt(int32_t index)

@@ -1,0 +1,282 @@
+// An edit of the sample project on its way through the editor's core: kept
+// or rolled back, confirmed, its required values asked for, and what its
+// modifications tell the views, dialogs and bars.
+#include "editcommit.h"
+#include "apphost.h"
+#include "inifile.h"
+#include "kapdlg.h"
+#include "screenservices.h"
+
+#include "keyvant/keyvant.h"
+#include "qenvyn/records.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LONG CommandIndex(const char* name)
+{
+    VynInfo info;
+    info.commandName = name;
+    return GETVYNINFO(&info, 0) ? info.command : 0;
+}
+
+LONG KeywordIndex(const char* command, const char* keyword)
+{
+    VynInfo info;
+    info.commandName = command;
+    info.keywordName = keyword;
+    return GETVYNINFO(&info, 0) ? info.keyword : 0;
+}
+
+// A screen-defined dialog that records the editor's messages it receives.
+class CRecordingDlg : public CKAPDlg {
+public:
+    CRecordingDlg() : CKAPDlg(CKAPDlg::Modeless, 31999, 31999, nullptr) {}
+    std::vector<UINT> messages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_GETNAVBARFLAGS && message <= WM_REEVALUATE)
+            messages.push_back(message);
+        return CKAPDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
+// The sample project open in the editor.
+class EditCommit : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        space = CommandIndex("SPACE");
+        height = KeywordIndex("SPACE", "HEIGHT");
+        width = KeywordIndex("SPACE", "WIDTH");
+        ASSERT_GT(height, 0);
+        TESSARORESETMODSTRUCT();
+    }
+    void TearDown() override
+    {
+        // The edits are the test's: the project is not saved on the way out.
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+
+    SHORT StoreNumber(LONG command, LONG keyword, float value, LONG reference = 0)
+    {
+        return VYNSETDATA(command, keyword, &value, reference, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0, 0, 0,
+                          0, 0, 1, 1);
+    }
+    float Number(LONG command, LONG keyword, LONG reference = 0)
+    {
+        float value = -1.0f;
+        VYNRETRIEVEDATA(command, keyword, &value, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return value;
+    }
+    BOOL DocumentModified() { return frame->GetActiveDocument()->IsModified(); }
+    // The next idle closes the CKAPDlg of the id that is open then, with
+    // `press`, counting it in `seen`.
+    void CloseDialogWhenIdle(int16_t screenId, UINT press, int& seen)
+    {
+        program.WhenIdle([this, screenId, press, &seen] {
+            CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+            if (active && active->IsKindOf(RUNTIME_CLASS(CKAPDlg)) &&
+                static_cast<CKAPDlg*>(active)->m_nScreenId == screenId) {
+                ++seen;
+                active->PostMessage(press);
+            }
+        });
+    }
+
+    LONG space = 0;
+    LONG height = 0;
+    LONG width = 0;
+};
+
+TEST_F(EditCommit, AValidValueIsKeptAndMarksTheProjectModified)
+{
+    ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_FLOAT_EQ(Number(space, height), 4.5f);
+    EXPECT_TRUE(DocumentModified());
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(EditCommit, AValueOutsideItsLimitsShowsItsErrorAndIsRolledBack)
+{
+    float before = Number(space, height);
+    StoreNumber(space, height, 500.0f);
+    program.AnswerMessageBox("reset to its previous value", IDOK);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 0);
+
+    EXPECT_FLOAT_EQ(Number(space, height), before);
+    EXPECT_FALSE(DocumentModified());
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const std::string text = program.MessageBoxesShown()[0].text;
+    const std::string lead =
+        "The data just modified is being reset to its previous value due to the following 1 "
+        "error(s):\n\nSPACE 'Open office ground' HEIGHT:  ";
+    EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
+    EXPECT_EQ(text.back(), '\n');
+}
+
+// Asked only with the option set, tracking on, the confirm flag given and
+// more than one modification; Cancel rolls every one back.
+TEST_F(EditCommit, TheConfirmationIsAskedForSeveralModificationsOnlyAndCancelRollsBack)
+{
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmMods", 1));
+    float heightBefore = Number(space, height);
+    float widthBefore = Number(space, width);
+
+    StoreNumber(space, height, 4.0f);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1) << "one modification: no confirmation";
+
+    StoreNumber(space, height, 4.2f);
+    StoreNumber(space, width, 9.0f);
+    EXPECT_EQ(CommitEdit(nullptr, 0, frame), 1) << "without the confirm flag";
+
+    heightBefore = Number(space, height);
+    widthBefore = Number(space, width);
+    StoreNumber(space, height, 5.0f);
+    StoreNumber(space, width, 11.0f);
+    int seen = 0;
+    CloseDialogWhenIdle(31618, WM_PRESSCANCEL, seen);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 0);
+    EXPECT_EQ(seen, 1);
+    EXPECT_FLOAT_EQ(Number(space, height), heightBefore);
+    EXPECT_FLOAT_EQ(Number(space, width), widthBefore);
+
+    StoreNumber(space, height, 5.0f);
+    StoreNumber(space, width, 11.0f);
+    CloseDialogWhenIdle(31618, WM_PRESSOK, seen);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_EQ(seen, 2);
+    EXPECT_FLOAT_EQ(Number(space, width), 11.0f);
+}
+
+// A reset to a default that is required leaves the component needing a
+// value: it is asked for once, and the reset is kept.
+TEST_F(EditCommit, AResetThatLeavesAValueRequiredAsksForThatComponentOnce)
+{
+    LONG runPeriod = CommandIndex("RUN-PERIOD");
+    LONG beginYear = KeywordIndex("RUN-PERIOD", "BEGIN-YEAR");
+    ASSERT_GT(beginYear, 0);
+    int seen = 0;
+    CloseDialogWhenIdle(31645, WM_PRESSOK, seen);
+    ResetKeywordValue(runPeriod, beginYear, -1, 0, nullptr, 0, frame);
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(Number(runPeriod, beginYear), qenvyn::ValueRequired);
+    EXPECT_EQ(RequiredPromptDepth, 0);
+    EXPECT_EQ(EditTrackingOn, 1);
+    EXPECT_EQ(ReevaluatingComponents, 0);
+    EXPECT_TRUE(DocumentModified());
+}
+
+TEST_F(EditCommit, ReevaluatingNoComponentDoesNothing)
+{
+    EXPECT_EQ(ReevaluateComponents(nullptr, 0, frame), 0);
+}
+
+// Which modifications change what: (command, keyword) through the
+// installation's lists of geometry, structure, diagram and plant keywords.
+TEST_F(EditCommit, ModificationsAreClassifiedByTheKeywordLists)
+{
+    struct Case {
+        const char* command;
+        const char* keyword;
+        int32_t setting; // a project setting's id when there is no command
+        bool rebuild, diagram, plant;
+    };
+    const Case cases[] = {
+        {"SPACE", "WIDTH", 0, true, true, false},         // geometry and diagram
+        {"SPACE", "ZONE-TYPE", 0, true, true, false},     // structure and diagram
+        {"CHILLER", "CHW-LOOP", 0, false, false, true},   // plant only
+        {"SPACE", "AREA/PERSON", 0, false, false, false}, // nothing listed
+        {nullptr, nullptr, 301, true, false, false},      // a diagram setting: structure
+        {nullptr, nullptr, 21, false, false, false},      // another setting
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command ? std::string(c.command) + " " + c.keyword : std::to_string(c.setting));
+        auto* owner = new CRecordingDlg;
+        DiagramDataChanged = PlantDataChanged = 0;
+        TESSARORESETMODSTRUCT();
+        LONG command = c.command ? CommandIndex(c.command) : 0;
+        LONG keyword = c.command ? KeywordIndex(c.command, c.keyword) : c.setting;
+        ASSERT_TRUE(!c.command || keyword > 0);
+        TESSAROADDVYNMOD(command, keyword, -1, 0, 0, 0);
+        ApplyModifications(nullptr, owner, 0, 0, frame);
+        program.PumpUntilIdle();
+
+        std::vector<UINT> expected{WM_DATACHANGED};
+        if (c.rebuild)
+            expected = {WM_REFRESHALL, WM_RELOADGRIDS, WM_DATACHANGED, WM_REBUILDSCREEN};
+        EXPECT_EQ(owner->messages, expected);
+        EXPECT_EQ(DiagramDataChanged, c.diagram);
+        EXPECT_EQ(PlantDataChanged, c.plant);
+        owner->DestroyWindow();
+        program.PumpUntilIdle();
+    }
+}
+
+// The control that made the edit: a grid's owner reloads its grids, a
+// drawing's rebuilds; the force flag acts with an empty list.
+TEST_F(EditCommit, TheEditingControlAndTheForceFlagDecideTheRest)
+{
+    struct Case {
+        int controlId;
+        int16_t force;
+        std::vector<UINT> expected;
+    };
+    const std::vector<UINT> rebuilt{WM_REFRESHALL, WM_RELOADGRIDS, WM_DATACHANGED, WM_REBUILDSCREEN};
+    const Case cases[] = {
+        {11500, 0, {WM_DATACHANGED, WM_RELOADGRIDS}},
+        {11999, 0, {WM_DATACHANGED, WM_RELOADGRIDS}},
+        {19000, 0, rebuilt},
+        {28999, 0, rebuilt},
+        {29000, 0, {WM_DATACHANGED}},
+        {0, 1, rebuilt},
+    };
+    LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.controlId);
+        auto* owner = new CRecordingDlg;
+        CWnd control;
+        ASSERT_TRUE(control.Create("static", "", WS_CHILD, CRect(0, 0, 1, 1), owner, c.controlId));
+        TESSARORESETMODSTRUCT();
+        if (!c.force)
+            TESSAROADDVYNMOD(space, areaPerPerson, -1, 0, 0, 0);
+        ApplyModifications(&control, owner, 0, c.force, frame);
+        program.PumpUntilIdle();
+        EXPECT_EQ(owner->messages, c.expected);
+        control.DestroyWindow();
+        owner->DestroyWindow();
+        program.PumpUntilIdle();
+    }
+}
+
+TEST_F(EditCommit, AnEmptyListWithoutTheForceFlagTellsNoOne)
+{
+    auto* owner = new CRecordingDlg;
+    ApplyModifications(nullptr, owner, 0, 0, frame);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(owner->messages.empty());
+    owner->DestroyWindow();
+}
+
+TEST_F(EditCommit, AComponentWithoutErrorsSaysSo)
+{
+    program.AnswerMessageBox("Component has no errors.", IDOK);
+    EXPECT_EQ(CheckComponent(space, 0, frame), 0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Check Component");
+}
+
+} // namespace
