@@ -8,9 +8,11 @@
 
 #include "win/dialogtemplate.h"
 #include "win/resources.h"
+#include "win/text.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -98,6 +100,13 @@ bool WantsKey(HWND control, MSG* pMsg, UINT code)
 bool IsPushButton(HWND control)
 {
     return WantsKey(control, nullptr, DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+}
+
+char UpperCase(char c)
+{
+    char text[2] = {c, '\0'};
+    ::AnsiUpperBuff(text, 1);
+    return text[0];
 }
 
 bool CanTakeFocus(HWND window)
@@ -743,9 +752,40 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg)
             break;
         }
     }
+    bool inPage = page && page->m_hWnd && (pMsg->hwnd == page->m_hWnd || ::IsChild(page->m_hWnd, pMsg->hwnd));
+    // A mnemonic (Alt+letter, or a letter where the focus takes no
+    // characters) presses the sheet's button of that letter, else goes to
+    // the page's controls wherever the focus is.
+    bool mnemonic = pMsg->message == WM_SYSCHAR ||
+                    (pMsg->message == WM_CHAR && !WantsKey(pMsg->hwnd, pMsg, DLGC_WANTCHARS));
+    if (mnemonic && PressMnemonic(static_cast<char>(pMsg->wParam)))
+        return TRUE;
+    if (mnemonic && page && page->m_hWnd && !inPage) {
+        MSG forPage = *pMsg;
+        forPage.hwnd = page->m_hWnd;
+        return ::IsDialogMessage(page->m_hWnd, &forPage);
+    }
     // The page's own keys as a dialog's: arrows within a group, mnemonics.
-    if (page && page->m_hWnd && (pMsg->hwnd == page->m_hWnd || ::IsChild(page->m_hWnd, pMsg->hwnd)))
-        return ::IsDialogMessage(page->m_hWnd, pMsg);
+    return inPage ? ::IsDialogMessage(page->m_hWnd, pMsg) : FALSE;
+}
+
+BOOL CPropertySheet::PressMnemonic(char typed)
+{
+    char wanted = UpperCase(typed);
+    for (const SheetButton& each : SheetButtons) {
+        HWND button = ::GetDlgItem(m_hWnd, static_cast<int>(each.id));
+        if (!button || !::IsWindowVisible(button) || !::IsWindowEnabled(button))
+            continue;
+        char text[64] = "";
+        ::GetWindowText(button, text, sizeof text);
+        const char* amp = std::strchr(text, '&');
+        if (!amp || !amp[1])
+            continue;
+        if (UpperCase(amp[1]) != wanted)
+            continue;
+        ::SendMessage(m_hWnd, WM_COMMAND, each.id, MAKELPARAM(button.value(), BN_CLICKED));
+        return TRUE;
+    }
     return FALSE;
 }
 

@@ -343,6 +343,30 @@ TEST_F(PropertySheets, TabMovesTheFocusFromTheStripThroughThePageToTheButtonsAnd
     EXPECT_TRUE(IsWindow(sheet.m_hWnd)) << "and not OK";
 }
 
+TEST_F(PropertySheets, AltAndALetterReachThePagesControlsAndTheSheetsButtonsFromAnywhere)
+{
+    CPropertySheet sheet("Project");
+    AddPages(sheet);
+    ASSERT_TRUE(sheet.Create());
+    Pump();
+    ASSERT_EQ(GetFocus(), sheet.m_tabRow.m_hWnd);
+    auto altKey = [&](int key) {
+        program.KeyDown(VK_MENU);
+        program.Key(key);
+        program.KeyUp(VK_MENU);
+        Pump();
+    };
+    altKey('N');
+    EXPECT_EQ(GetFocus(), GetDlgItem(name.m_hWnd, IDC_NAME)) << "the label's control";
+    altKey('P');
+    EXPECT_EQ(name.m_nPicked, 1) << "the page's button";
+    altKey('A');
+    EXPECT_EQ(name.m_nOK, 0) << "Apply is disabled";
+    name.SetModified();
+    altKey('A');
+    EXPECT_EQ(name.m_nOK, 1) << "Apply pressed";
+}
+
 TEST_F(PropertySheets, ASheetThatCannotBeMadeReturnsAbortAndLeavesItsOwnerEnabled)
 {
     COwnerWnd owner;

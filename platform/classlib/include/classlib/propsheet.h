@@ -214,6 +214,9 @@ protected:
     // Moves the focus one control on (or back) through the tab strip, the
     // page's controls and the buttons.
     void TabFocus(BOOL bPrevious);
+    // Presses the enabled button of the sheet whose caption underlines the
+    // letter; FALSE when there is none.
+    BOOL PressMnemonic(char typed);
     CRect PageFrameRect() const;
 
     HWND m_hFocusWnd; // the control that had the focus when the sheet was last active
