@@ -2,7 +2,7 @@
 // under a row of tabs, with OK, Cancel and Apply below. A page that refuses
 // to be left (its data does not check) keeps the sheet on it. Derived sheets
 // read and set the layout members (font, button size, margins, gap), the
-// page list and the modal state, so these are public as they were.
+// page list and the modal state, so these are public.
 #pragma once
 
 #include "classlib/dialog.h"
