@@ -145,6 +145,8 @@ ON_UPDATE_COMMAND_UI(ID_PANE_KEYWORD, OnUpdateAlwaysEnabled)
 ON_UPDATE_COMMAND_UI(ID_GOTO_TOWERFREECOOLING, OnUpdateNeverEnabled)
 ON_UPDATE_COMMAND_UI(ID_GOTO_ELECTRICGENERATORS, OnUpdateNeverEnabled)
 ON_MESSAGE(WM_REFRESHALL, OnRefreshAll)
+ON_MESSAGE(WM_NAVIGATE, OnNavigate)
+ON_COMMAND_RANGE(ID_GOTO_FIRST, ID_GOTO_LAST, OnGoTo)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -520,11 +522,6 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     GetWindowText(current, sizeof current);
     if (title != current)
         SetWindowText(title);
-}
-
-void CMainFrame::RebuildCurrentScreen()
-{
-    win::SayUnfinished("VELORA", "CMainFrame::RebuildCurrentScreen", "moving to the current module again");
 }
 
 void CMainFrame::FitFormView(CView* view)

@@ -31,6 +31,12 @@ public:
     void UpdateStatusPanes(int32_t valueStatus, int32_t command, int32_t keyword);
     // Rebuilds the screen when the focus lies in a screen-built view or a bar.
     void RebuildCurrentScreen();
+    // Moves to a module state, dialog, tab dialog or screen command; the
+    // result of the last step. Re-entrant.
+    LRESULT NavigateTo(UINT target);
+    // Steps CurrentModuleState back through the parents to one whose
+    // components exist; that state.
+    int16_t NavigateBack();
     // Sizes a form view to the screen less the menu and the bars it shows.
     void FitFormView(CView* view);
     // Shows a text in the message pane when the status bar is shown,
@@ -86,6 +92,8 @@ protected:
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNeverEnabled(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNavigate(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnGoTo(UINT command);
 
 private:
     // What the next layout does with a screen-built view's data window: the
@@ -102,6 +110,7 @@ private:
     void ApplyDBNavBar(BOOL show, int16_t flags);
     void ApplyNavBars(BOOL show, int16_t flags);
     void RecreateBuildingView();
+    void ShowResultsViewer();
 
     LayoutMode m_layoutMode = LayoutMode::DataWindow;
     BOOL m_bForcedSaveAs = FALSE;

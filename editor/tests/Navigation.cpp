@@ -1,0 +1,466 @@
+// Moving between modules: the Go To commands and the navigation message, the
+// states the targets give, the view each state shows, the component check
+// with its prompt and its refusals, dialogs already open, and the hand-off
+// to the results viewer.
+#include "navigation.h"
+#include "componenttypes.h"
+#include "inifile.h"
+#include "kapdlg.h"
+#include "mainframe.h"
+#include "moduleviews.h"
+#include "veloraapp.h"
+#include "veloradoc.h"
+#include "vlmenu.h"
+
+#include "harness/headless.h"
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class Navigation : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxStartModules());
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    }
+    void TearDown() override
+    {
+        Stop();
+        AfxStopModules();
+    }
+    // Opens the sample project, or with `blank` the blank slate of a new project.
+    void Start(bool blank = false)
+    {
+        app = std::make_unique<CVeloraApp>();
+        program.WhenWindowAppears("Open Velora Project", [blank](HWND dialog) {
+            PostMessage(dialog, WM_COMMAND, blank ? IDCANCEL : IDOK, 0);
+        });
+        if (blank)
+            program.WhenWindowAppears("New Project",
+                                      [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+        started = app->InitInstance();
+        ASSERT_TRUE(started);
+        program.PumpUntilIdle();
+        frame = GetMainFrame();
+        ASSERT_NE(frame, nullptr);
+    }
+    void Stop()
+    {
+        if (!app)
+            return;
+        if (started)
+            app->ExitInstance();
+        started = FALSE;
+        if (CWnd* main = app->m_pMainWnd)
+            main->SendMessage(WM_CLOSE);
+        program.PumpUntilIdle();
+        UnregisterClass(MainWindowClass, app->m_hInstance);
+        app.reset();
+        frame = nullptr;
+    }
+    CRuntimeClass* ViewClass()
+    {
+        CView* view = frame->GetActiveView();
+        return view ? view->GetRuntimeClass() : nullptr;
+    }
+    // Shows a module without the component check.
+    void ShowModule(int16_t state)
+    {
+        int confirm = GetIniInt("options", "ConfirmExistence", 0);
+        WriteIniInt("options", "ConfirmExistence", 0);
+        frame->NavigateTo(static_cast<UINT>(state));
+        WriteIniInt("options", "ConfirmExistence", confirm);
+    }
+    static int32_t Command(const char* name)
+    {
+        VynInfo info;
+        info.commandName = name;
+        return GETVYNINFO(&info, 1) ? info.command : 0;
+    }
+
+    harness::HeadlessProgram program;
+    std::unique_ptr<CVeloraApp> app;
+    BOOL started = FALSE;
+    CMainFrame* frame = nullptr;
+};
+
+std::vector<HWND> ScreenDialogs()
+{
+    std::vector<HWND> dialogs;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            CWnd* object = CWnd::FromHandlePermanent(window);
+            if (object && object->IsKindOf(RUNTIME_CLASS(CKAPDlg)))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&dialogs));
+    return dialogs;
+}
+
+// A window of the viewer's class that records what it is sent.
+struct ViewerWindow {
+    static inline std::vector<std::pair<WPARAM, LPARAM>> navigations;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_NAVIGATE)
+            navigations.emplace_back(wParam, lParam);
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+    explicit ViewerWindow(DWORD style)
+    {
+        navigations.clear();
+        WNDCLASS windowClass = {};
+        windowClass.lpfnWndProc = Procedure;
+        windowClass.hInstance = AfxGetInstanceHandle();
+        windowClass.lpszClassName = ViewerWindowClass;
+        RegisterClass(&windowClass);
+        window = CreateWindow(ViewerWindowClass, "Viewer", WS_OVERLAPPEDWINDOW | style, 0, 0, 200, 100,
+                              HWND{}, HMENU{}, AfxGetInstanceHandle(), nullptr);
+    }
+    ~ViewerWindow()
+    {
+        DestroyWindow(window);
+        UnregisterClass(ViewerWindowClass, AfxGetInstanceHandle());
+    }
+    HWND window;
+};
+
+TEST_F(Navigation, EachGoToCommandGivesItsStateItsViewAndItsPlantDiagram)
+{
+    Start();
+    CDocument* document = frame->GetActiveDocument();
+    CRuntimeClass* building = RUNTIME_CLASS(CBldgScrn);
+    const struct {
+        UINT command;
+        int16_t state, plant;
+        CRuntimeClass* view;
+    } cases[] = {
+        {251, 1, 0, RUNTIME_CLASS(CLocateScrn)},
+        {252, 3, 0, building},
+        {260, 4, 0, building},
+        {261, 6, 0, building},
+        {262, 5, 0, building},
+        {263, 7, 0, building},
+        {264, 8, 0, building},
+        {265, 9, 0, building},
+        {266, 10, 0, building},
+        {267, 11, 0, building},
+        {268, 12, 0, building},
+        {269, 13, 0, building},
+        {270, 17, 17, building},
+        {271, 18, 17, building},
+        {272, 19, 19, building},
+        {273, 20, 20, building},
+        {274, 21, 21, building},
+        {275, 22, 22, building},
+        {276, 23, 23, building},
+        {277, 24, 24, building},
+        {281, 28, 28, building},
+        {283, 30, 30, building},
+        {284, 31, 17, building},
+        {285, 32, 17, building},
+        {286, 33, 0, building},
+        {287, 34, 0, building},
+        {290, 35, 0, building},
+        {250, 0, 0, RUNTIME_CLASS(CVLMenu)},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.command);
+        CurrentModuleState = 0;
+        LastBuildingModule = 3;
+        PlantDiagramState = 0;
+        frame->SendMessage(WM_COMMAND, each.command);
+        EXPECT_EQ(CurrentModuleState, each.state);
+        EXPECT_EQ(PlantDiagramState, each.plant);
+        EXPECT_EQ(ViewClass(), each.view);
+        EXPECT_EQ(frame->GetActiveDocument(), document) << "the document survives the switch";
+        if (each.state >= 3) {
+            EXPECT_EQ(LastBuildingModule, each.state);
+        }
+    }
+    for (UINT unused : {253u, 278u, 279u, 288u}) {
+        frame->SendMessage(WM_COMMAND, unused);
+        EXPECT_EQ(CurrentModuleState, 0) << unused;
+    }
+    PlantDiagramState = 17;
+}
+
+TEST_F(Navigation, SomeTargetsDependOnTheOldStateAndTheLastBuildingModule)
+{
+    Start();
+    const struct {
+        int16_t old, last;
+        UINT target;
+        int16_t state, plant;
+    } cases[] = {
+        {0, 9, 5, 9, 0},    {7, 9, 5, 5, 0},      {0, 13, 5, 5, 0},   {0, 4, 5, 5, 0},
+        {0, 20, 17, 20, 0}, {25, 20, 17, 17, 17}, {0, 3, 17, 17, 17}, {0, 9, 2, 9, 0},
+        {0, 34, 33, 34, 0}, {34, 34, 33, 33, 0},  {0, 33, 33, 33, 0}, {0, 14, 14, 14, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.old) + " " + std::to_string(each.last) + " " +
+                     std::to_string(each.target));
+        CurrentModuleState = each.old;
+        LastBuildingModule = each.last;
+        PlantDiagramState = 0;
+        frame->NavigateTo(each.target);
+        EXPECT_EQ(CurrentModuleState, each.state);
+        EXPECT_EQ(PlantDiagramState, each.plant);
+        EXPECT_EQ(ViewClass(), ModuleStateView(each.state));
+    }
+    EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CEditFlrScrn));
+    PlantDiagramState = 17;
+}
+
+TEST_F(Navigation, ScreenCommandsAndUnknownTargetsLeaveTheModuleAlone)
+{
+    Start();
+    frame->NavigateTo(7);
+    for (UINT target : {31000u, 31500u, 31999u, 38u, 100u, 2499u, 65535u}) {
+        frame->NavigateTo(target);
+        EXPECT_EQ(CurrentModuleState, 7) << target;
+        EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CBldgScrn)) << target;
+    }
+}
+
+TEST_F(Navigation, TheNavigationMessageMovesTheFrame)
+{
+    Start();
+    program.Post(frame->m_hWnd, WM_NAVIGATE, 5);
+    program.PumpUntilIdle();
+    EXPECT_EQ(CurrentModuleState, 5);
+    EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CBldgScrn));
+}
+
+TEST_F(Navigation, TheTablesMapCommandsStatesAndTargets)
+{
+    Start();
+    const struct {
+        const char* command;
+        uint16_t target;
+    } targets[] = {{"FLOOR", 6},       {"HEAT-EXCHANGER", 2506},   {"RUN-PERIOD", 2600},
+                   {"POLYGON", 31030}, {"ECONOMICS-REPORT", 3146}, {"FIXED-SHADE", 4},
+                   {"TITLE", 0}};
+    for (const auto& each : targets)
+        EXPECT_EQ(CommandToNavTarget(Command(each.command)), each.target) << each.command;
+    EXPECT_EQ(NavTargetToCommand(4), Command("BUILDING-SHADE")) << "the first row of a target";
+    EXPECT_EQ(NavTargetToCommand(2506), Command("HEAT-EXCHANGER"));
+    EXPECT_EQ(NavTargetToCommand(2529), 0);
+
+    const struct {
+        int16_t state;
+        const char* command;
+    } states[] = {{5, "SPACE"},
+                  {13, "SPACE"},
+                  {14, "FLOOR"},
+                  {11, "WINDOW"},
+                  {20, "CIRCULATION-LOOP"},
+                  {29, "HEAT-EXCHANGER"},
+                  {35, "UTILITY-RATE"},
+                  {4, "BUILDING-SHADE"}};
+    for (const auto& each : states)
+        EXPECT_EQ(ModuleStateToCommand(each.state), Command(each.command)) << each.state;
+    for (int16_t none : {0, 1, 2, 3, 36, 37})
+        EXPECT_EQ(ModuleStateToCommand(none), 0) << none;
+    int16_t fixedShades = 2;
+    ASSERT_TRUE(GetCurrentDoc()->SetProjectData(&fixedShades, 451));
+    EXPECT_EQ(ModuleStateToCommand(4), Command("FIXED-SHADE"));
+
+    EXPECT_EQ(RequiredValueDialogOf(Command("LUMINAIRE-TYPE")), 2529);
+    EXPECT_EQ(RequiredValueDialogOf(Command("LAMP-TYPE")), 0);
+    program.AnswerMessageBox("Save Changes", IDNO);
+}
+
+TEST_F(Navigation, Probe)
+{
+    Start();
+    for (const char* name :
+         {"WINDOW", "DOOR", "INTERIOR-WALL", "UNDERGROUND-WALL", "GLASS-TYPE", "SYSTEM", "ZONE"})
+        printf("  %s %ld\n", name, (long)GETNUMVYNCOMMANDOCCURENCES(Command(name)));
+}
+
+TEST_F(Navigation, WithoutConfirmExistenceEveryTargetIsAccepted)
+{
+    Start(true);
+    for (uint16_t target : {7, 36, 2500, 3135, 31780}) {
+        CurrentModuleState = static_cast<int16_t>(target < 38 ? target : 0);
+        uint16_t checked = target;
+        EXPECT_TRUE(EnsureModuleComponents(checked, nullptr, FALSE, frame)) << target;
+        EXPECT_EQ(checked, target);
+    }
+}
+
+// The names the prompt lists, from the string table.
+std::string Names(std::initializer_list<int16_t> items)
+{
+    std::string names;
+    for (int16_t item : items) {
+        if (!names.empty())
+            names += ", ";
+        names += PXGETSTRING(static_cast<int16_t>(item < 0 ? 785 + ~item : 720 + item));
+    }
+    return names;
+}
+
+TEST_F(Navigation, TheCheckListsWhatATargetLacksInOrder)
+{
+    Start(true);
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    ASSERT_TRUE(LoadComponentTypeTable());
+    const int16_t site = ~0, build = ~1, meters = ~3;
+    const struct {
+        int16_t state;
+        uint16_t target;
+        std::vector<int16_t> items;
+    } cases[] = {
+        {0, 0, {}},
+        {1, 1, {site}},
+        {3, 3, {site, build}},
+        // CONSTRUCTION comes before the first wall asked for.
+        {7, 7, {site, build, 9, 10, 15, 12}},
+        {6, 6, {site, build, 9}},
+        {8, 8, {site, build, 9, 10, 15, 12, 21, 20, 18}},
+        {9, 9, {site, build, 9, 10, 15, 12, 22}},
+        {19, 19, {site, build, 9, 10, meters, 26, 27}},
+        {29, 29, {site, build, 9, 10, meters, 38}},
+        {0, 2506, {meters, 30}},
+        {0, 31780, {6, 5, 4}},
+        {0, 3114, {~2}},
+        {0, 2600, {}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.target);
+        CurrentModuleState = each.state;
+        BOOL shade = FALSE;
+        EXPECT_EQ(MissingComponents(each.target, shade), each.items);
+    }
+
+    // The prompt names them; Cancel keeps the module shown.
+    CurrentModuleState = 0;
+    program.AnswerMessageBox("In order to navigate", IDCANCEL);
+    frame->NavigateTo(7);
+    EXPECT_EQ(CurrentModuleState, 0);
+    EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CVLMenu));
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const auto& box = program.MessageBoxesShown()[0];
+    EXPECT_EQ(box.caption, "Velora Navigation");
+    EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_OKCANCEL));
+    EXPECT_EQ(box.text,
+              "In order to navigate to this program module or dialog box the following building components "
+              "must be created:\n" +
+                  Names({site, build, 9, 10, 15, 12}) +
+                  "\nSelect OK to create building components, or Cancel to prevent creation.");
+}
+
+TEST_F(Navigation, ARefusedTargetKeepsTheOldModuleWhenItStillHolds)
+{
+    // The sample's building is complete; it has no meters for the plant.
+    Start();
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    const struct {
+        int16_t old;
+        UINT target;
+        int16_t state;
+        size_t prompts;
+    } cases[] = {
+        {13, 21, 13, 1}, // the zones still hold
+        {20, 21, 0, 2},  // the plant's parent fails too: back to the main menu
+        {15, 16, 16, 0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.target);
+        for (size_t i = 0; i < each.prompts; ++i)
+            program.AnswerMessageBox("In order to navigate", IDCANCEL);
+        size_t shown = program.MessageBoxesShown().size();
+        ShowModule(each.old);
+        frame->NavigateTo(each.target);
+        EXPECT_EQ(CurrentModuleState, each.state);
+        EXPECT_EQ(ViewClass(), ModuleStateView(each.state));
+        EXPECT_EQ(program.MessageBoxesShown().size() - shown, each.prompts);
+    }
+}
+
+TEST_F(Navigation, AStepBackEndsAtTheFirstParentThatHoldsOrAtTheMainMenu)
+{
+    // A new project with a floor and no spaces.
+    Start(true);
+    for (const char* name : {"SITE-PARAMETERS", "BUILD-PARAMETERS", "FLOOR"})
+        ASSERT_GT(VYNCREATEOBJECT(Command(name), 0, name), 0) << name;
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    const struct {
+        int16_t old;
+        UINT target;
+        int16_t state;
+    } cases[] = {
+        {7, 8, 6},   // the wall and the space fail, the floor holds
+        {14, 15, 0}, // the floor editor has no parent: the main menu
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.target);
+        ShowModule(each.old);
+        program.AnswerMessageBox("In order to navigate", IDCANCEL);
+        program.AnswerMessageBox("In order to navigate", IDCANCEL);
+        frame->NavigateTo(each.target);
+        EXPECT_EQ(CurrentModuleState, each.state);
+        EXPECT_EQ(ViewClass(), ModuleStateView(each.state));
+    }
+}
+
+TEST_F(Navigation, CancellingTheShadesOfThe3DViewSwitchesThemOff)
+{
+    Start();
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    int16_t buildingShades = 1;
+    ASSERT_TRUE(GetCurrentDoc()->SetProjectData(&buildingShades, 451));
+    program.AnswerMessageBox("In order to navigate", IDCANCEL);
+    frame->NavigateTo(4);
+    EXPECT_EQ(CurrentModuleState, 4);
+    EXPECT_EQ(*static_cast<int16_t*>(GetCurrentDoc()->GetProjectDataPtr(451)), 0);
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+    program.AnswerMessageBox("Save Changes", IDNO);
+}
+
+TEST_F(Navigation, ReviewResultsBringsTheRunningViewerForward)
+{
+    Start();
+    frame->NavigateTo(7);
+    ASSERT_EQ(FindWindow(ViewerWindowClass, nullptr), HWND{});
+    frame->NavigateTo(ReviewState);
+    EXPECT_EQ(CurrentModuleState, ReviewState);
+    EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CBldgScrn)) << "the view is not replaced";
+    program.PumpUntilIdle();
+    EXPECT_EQ(FindWindow(ViewerWindowClass, nullptr), HWND{}) << "nothing is started";
+
+    ViewerWindow viewer(WS_MINIMIZE);
+    ASSERT_TRUE(IsIconic(viewer.window));
+    frame->NavigateTo(ReviewState);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsZoomed(viewer.window));
+    EXPECT_EQ(ViewerWindow::navigations, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
+}
+
+TEST_F(Navigation, AnOpenDialogComesForwardInsteadOfASecondOne)
+{
+    Start();
+    frame->NavigateTo(2507);
+    program.PumpUntilIdle();
+    std::vector<HWND> dialogs = ScreenDialogs();
+    ASSERT_EQ(dialogs.size(), 1u);
+    frame->SetFocus();
+    frame->NavigateTo(2507);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GetFocus(), dialogs[0]);
+    EXPECT_EQ(ScreenDialogs(), dialogs);
+}
+
+} // namespace
