@@ -3,6 +3,7 @@
 // with its prompt and its refusals, dialogs already open, and the hand-off
 // to the results viewer.
 #include "navigation.h"
+#include "apphost.h"
 #include "componenttypes.h"
 #include "inifile.h"
 #include "kapdlg.h"
@@ -25,47 +26,21 @@
 
 namespace {
 
-class Navigation : public ::testing::Test {
+class Navigation : public AppHost {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(AfxStartModules());
+        AppHost::SetUp();
         ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-    }
-    void TearDown() override
-    {
-        Stop();
-        AfxStopModules();
     }
     // Opens the sample project, or with `blank` the blank slate of a new project.
     void Start(bool blank = false)
     {
-        app = std::make_unique<CVeloraApp>();
-        program.WhenWindowAppears("Open Velora Project", [blank](HWND dialog) {
-            PostMessage(dialog, WM_COMMAND, blank ? IDCANCEL : IDOK, 0);
-        });
         if (blank)
             program.WhenWindowAppears("New Project",
                                       [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-        started = app->InitInstance();
-        ASSERT_TRUE(started);
-        program.PumpUntilIdle();
-        frame = GetMainFrame();
+        ASSERT_TRUE(AppHost::Start(blank ? IDCANCEL : IDOK));
         ASSERT_NE(frame, nullptr);
-    }
-    void Stop()
-    {
-        if (!app)
-            return;
-        if (started)
-            app->ExitInstance();
-        started = FALSE;
-        if (CWnd* main = app->m_pMainWnd)
-            main->SendMessage(WM_CLOSE);
-        program.PumpUntilIdle();
-        UnregisterClass(MainWindowClass, app->m_hInstance);
-        app.reset();
-        frame = nullptr;
     }
     CRuntimeClass* ViewClass()
     {
@@ -86,11 +61,6 @@ protected:
         info.commandName = name;
         return GETVYNINFO(&info, 1) ? info.command : 0;
     }
-
-    harness::HeadlessProgram program;
-    std::unique_ptr<CVeloraApp> app;
-    BOOL started = FALSE;
-    CMainFrame* frame = nullptr;
 };
 
 std::vector<HWND> ScreenDialogs()
