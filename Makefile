@@ -1,4 +1,5 @@
 # make run    set up, build (release) and start VELORA on the sample project
+# make run-virtual  the same on a virtual display, saving its picture (no screen needed)
 # make test   set up, build with the sanitizers and run every test
 # make bench  build (release) and run the benchmarks
 # make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS
@@ -8,7 +9,7 @@ RELEASE := build/release
 ASAN := build/asan
 DRIVE_C := run/drive_c
 
-.PHONY: run test bench fuzz setup release
+.PHONY: run run-virtual test bench fuzz setup release
 
 setup:
 	@scripts/setup
@@ -19,6 +20,10 @@ release: setup
 
 run: release
 	@scripts/run-velora $(RELEASE) $(DRIVE_C)
+
+run-virtual: release
+	@scripts/setup virtual
+	@scripts/run-velora $(RELEASE) $(DRIVE_C) --virtual $(RUN_SECONDS)
 
 test: setup
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON >/dev/null
@@ -31,6 +36,7 @@ bench: setup
 	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
 FUZZ_SECONDS ?= 60
+RUN_SECONDS ?= 20
 
 fuzz: setup
 	@scripts/setup fuzz
