@@ -475,7 +475,7 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
     if (!EditTrackingOn && HasWindowClass(control, "kapspread"))
         win::SayUnfinished("VELORA", "ResetKeywordValue", "reloading a data-bound grid");
     else if (controlId >= 31000 && controlId <= 31999)
-        frame->PostMessage(WM_STOREVALUE, controlId);
+        owner->PostMessage(WM_STOREVALUE, controlId);
     else if (control->IsKindOf(RUNTIME_CLASS(CKAPEdit)) || HasWindowClass(control, "kapcombobox"))
         control->SendMessage(WM_REFRESHVALUE);
 }

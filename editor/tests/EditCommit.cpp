@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,110 @@ TEST_F(EditCommit, AComponentWithoutErrorsSaysSo)
     EXPECT_EQ(CheckComponent(space, 0, frame), 0);
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Check Component");
+}
+
+} // namespace
+
+namespace {
+
+// The first floor's outline moves with its X only once the geometry is
+// recalculated: for a geometry keyword while geometry updates are on, never
+// for a project setting that changes the structure.
+TEST_F(EditCommit, GeometryIsRecalculatedForGeometryKeywordsOnly)
+{
+    LONG floor = CommandIndex("FLOOR");
+    LONG floorX = KeywordIndex("FLOOR", "X");
+    auto firstX = [] {
+        const auto* block = static_cast<const std::byte*>(TESSARO_GETGEOMETRY(0, 0, nullptr));
+        float x = -1.0f;
+        if (block)
+            std::memcpy(&x, block + 4, sizeof x);
+        return x;
+    };
+    ASSERT_FLOAT_EQ(firstX(), 0.0f);
+    StoreNumber(floor, floorX, 7.0f);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    const struct {
+        LONG command, keyword;
+        int16_t geometryUpdates;
+        float x;
+    } cases[] = {
+        {0, 301, 1, 0.0f},
+        {floor, floorX, 0, 0.0f},
+        {floor, floorX, 1, 7.0f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        TESSARORESETMODSTRUCT();
+        TESSAROADDVYNMOD(c.command, c.keyword, -1, 0, 0, 0);
+        GeometryUpdatesEnabled = c.geometryUpdates;
+        ApplyModifications(nullptr, nullptr, 0, 0, frame);
+        EXPECT_FLOAT_EQ(firstX(), c.x);
+    }
+    GeometryUpdatesEnabled = 1;
+}
+
+// A linked component's type stays; a library component's changes on OK,
+// which breaks its library link.
+TEST_F(EditCommit, ATypeChangeIsRefusedForLinkedComponentsAndAskedForLibraryOnes)
+{
+    LONG linked = GETVYNREFIDXFROMCOMSYMIDXS(space, VYNSYMBOLNAMETOINDEX("Meeting room first", 8));
+    LONG office = GETVYNREFIDXFROMCOMSYMIDXS(space, VYNSYMBOLNAMETOINDEX("Open office ground", 8));
+    ASSERT_TRUE(VYNOBJECTISLINKED(space, linked, 0));
+    const struct {
+        const char* component;
+        int answer;
+        int16_t result;
+        const char* caption;
+        bool libraryLinkAfter;
+    } cases[] = {
+        {"linked", IDOK, 0, "Component Linkage Found", false},
+        {"library", IDCANCEL, 0, "Library Linkage Found", true},
+        {"library", IDOK, 1, "Library Linkage Found", false},
+        {"plain", IDOK, 1, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.component) + " " + std::to_string(c.answer));
+        std::string component = c.component;
+        LONG reference = component == "linked" ? linked : office;
+        if (component == "library" && VYNGETLIBLINKINDEX(space, office) <= 0) {
+            ASSERT_TRUE(VYNSTORELIBLINKDATA(space, office, "Open plan office", 0, 0));
+        }
+        auto shown = program.MessageBoxesShown().size();
+        if (c.caption)
+            program.AnswerMessageBox("alter the type", c.answer);
+        EXPECT_EQ(ConfirmTypeChange(space, 0, nullptr, reference, frame), c.result);
+        if (c.caption) {
+            ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1);
+            EXPECT_EQ(program.MessageBoxesShown().back().caption, c.caption);
+            EXPECT_EQ(program.MessageBoxesShown().back().type, UINT(MB_ICONSTOP | MB_OKCANCEL));
+        } else {
+            EXPECT_EQ(program.MessageBoxesShown().size(), shown);
+        }
+        EXPECT_EQ(VYNGETLIBLINKINDEX(space, office) > 0, c.libraryLinkAfter);
+    }
+}
+
+// The warning comes at 2,200 tracked modifications, and the applying goes on.
+TEST_F(EditCommit, ManyModificationsAreWarnedOfAndStillApplied)
+{
+    LONG floor = CommandIndex("FLOOR");
+    LONG floorX = KeywordIndex("FLOOR", "X");
+    LONG plain = KeywordIndex("SPACE", "AREA/PERSON");
+    for (int i = 0; i < 2199; ++i)
+        TESSAROADDVYNMOD(space, plain, -1, 0, 0, 0);
+    auto* owner = new CRecordingDlg;
+    ApplyModifications(nullptr, owner, 0, 0, frame);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+
+    TESSAROADDVYNMOD(floor, floorX, -1, 0, 0, 0);
+    program.AnswerMessageBox("Maximum number of tracked modifications exceeded.", IDOK);
+    ApplyModifications(nullptr, owner, 0, 0, frame);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Velora Error");
+    program.PumpUntilIdle();
+    EXPECT_EQ(owner->messages.back(), WM_REBUILDSCREEN) << "the geometry keyword of the last record counts";
+    owner->DestroyWindow();
 }
 
 } // namespace
