@@ -384,4 +384,27 @@ TEST_F(EditCommit, ManyModificationsAreWarnedOfAndStillApplied)
     owner->DestroyWindow();
 }
 
+// A reset of a screen command's control: the default comes back, the edit
+// is applied, and the owner hears that the control stored a value.
+TEST_F(EditCommit, AResetPutsTheDefaultBackAndTellsTheControlsOwner)
+{
+    LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    StoreNumber(space, areaPerPerson, 12.0f);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    auto* owner = new CRecordingDlg;
+    CWnd control;
+    ASSERT_TRUE(control.Create("static", "", WS_CHILD, CRect(0, 0, 1, 1), owner, 31500));
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+
+    ResetKeywordValue(space, areaPerPerson, -1, 0, &control, 1, frame);
+    program.PumpUntilIdle();
+    EXPECT_NE(Number(space, areaPerPerson), 12.0f);
+    EXPECT_TRUE(DocumentModified());
+    ASSERT_GE(owner->messages.size(), 2u);
+    EXPECT_EQ(std::vector<UINT>(owner->messages.end() - 2, owner->messages.end()),
+              (std::vector<UINT>{WM_DATACHANGED, WM_STOREVALUE}));
+    control.DestroyWindow();
+    owner->DestroyWindow();
+}
+
 } // namespace
