@@ -2,6 +2,7 @@
 
 #include "inifile.h"
 #include "mainframe.h"
+#include "navigation.h"
 #include "veloradoc.h"
 
 #include "commitdialogs.h"
@@ -183,15 +184,8 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
         info.commandName = "POLYGON";
         polygon = GETVYNINFO(&info, 0) ? info.command : 0;
     }
-    static LONG luminaireType = -1;
-    if (luminaireType < 0) {
-        VynInfo info;
-        info.commandName = "LUMINAIRE-TYPE";
-        luminaireType = GETVYNINFO(&info, 0) ? info.command : 0;
-    }
-    if (command == luminaireType) {
-        win::SayUnfinished("VELORA", "PromptRequiredKeywords",
-                           "moving to the command's required-value screen dialog");
+    if (int16_t dialogId = RequiredValueDialogOf(command)) {
+        frame->NavigateTo(static_cast<UINT>(dialogId));
     } else if (command == reportBlock) {
         CReqRepBlockDlg dialog(frame);
         dialog.DoModal();

@@ -407,4 +407,28 @@ TEST_F(EditCommit, AResetPutsTheDefaultBackAndTellsTheControlsOwner)
     owner->DestroyWindow();
 }
 
+// The required keywords of a command are asked for in its own dialog: the
+// report block's, else the required-values dialog.
+TEST_F(EditCommit, RequiredKeywordsAreAskedForInTheCommandsDialog)
+{
+    const struct {
+        const char* command;
+        int16_t dialog;
+    } cases[] = {
+        {"RUN-PERIOD", 31645},
+        {"REPORT-BLOCK", 31920},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        LONG command = CommandIndex(c.command);
+        ASSERT_GT(VYNGETNUMREQUIREDKEYWORDS(command, 0), 0);
+        int seen = 0;
+        CloseDialogWhenIdle(c.dialog, WM_PRESSOK, seen);
+        EXPECT_EQ(PromptRequiredKeywords(command, 0, nullptr, 0, -1, 0, frame), 1);
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(RequiredPromptDepth, 0);
+        EXPECT_EQ(EditTrackingOn, 1);
+    }
+}
+
 } // namespace
