@@ -459,6 +459,18 @@ BOOL ShowExistingDialog(CWnd* window, int16_t id, CMainFrame* frame)
     return FALSE;
 }
 
+void ShowModelAgain(BOOL resetSelections)
+{
+    CMainFrame* frame = GetMainFrame();
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    if (!view || !view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)))
+        return;
+    if (resetSelections && frame->m_bDBNavBarShown && frame->m_wndDBNavBar.m_hWnd &&
+        frame->m_wndDBNavBar.IsWindowVisible())
+        frame->m_wndDBNavBar.ResetSelections();
+    frame->NavigateTo(static_cast<UINT>(CurrentModuleState));
+}
+
 // The frame's part.
 
 LRESULT CMainFrame::NavigateTo(UINT requested)

@@ -51,6 +51,11 @@ std::vector<int16_t> MissingComponents(uint16_t target, BOOL& shadeAsked);
 // CurrentModuleState (to the main menu, or to the default building module).
 BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFrame* frame);
 
+// After the model was loaded or imported: a screen-built view shows it again
+// by moving to the current module once more, the database navigation bar's
+// selections cleared first with `resetSelections`.
+void ShowModelAgain(BOOL resetSelections);
+
 // Brings an open dialog that shows the target forward and refreshes it.
 BOOL ThisDialogIsTheOne(CWnd* window, int16_t id);
 // The same, trying the window first and then, for dialog and screen-command

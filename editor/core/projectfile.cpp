@@ -4,6 +4,7 @@
 #include "veloradoc.h"
 
 #include "inifile.h"
+#include "navigation.h"
 #include "utilities.h"
 #include "vynerrordlg.h"
 
@@ -11,7 +12,6 @@
 #include "prisma/prisma.h"
 #include "screenservices.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 
 #include <algorithm>
 #include <climits>
@@ -294,8 +294,7 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     THREEDRESETDATA();
     ResetLookupCaches(0);
     SkipLocateRebuild = 0;
-    win::SayUnfinished("VELORA", "CVeloraDoc::SerializeProject",
-                       "a screen-built form view showing the loaded model again");
+    ShowModelAgain(TRUE);
     ShowStatusText(" ");
 }
 

@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "inifile.h"
 #include "mainframe.h"
+#include "navigation.h"
 #include "projectopendlg.h"
 #include "simrun.h"
 #include "utilities.h"
@@ -86,6 +87,7 @@ BOOL ImportInputFile(const char* path, const char* fileName)
     THREEDRESETDATA();
     ResetLookupCaches(0);
     SkipLocateRebuild = 0;
+    ShowModelAgain(FALSE);
     StatusText(" ");
     AfxGetApp()->EndWaitCursor();
     return result > 0;

@@ -433,4 +433,20 @@ TEST_F(Navigation, AnOpenDialogComesForwardInsteadOfASecondOne)
     EXPECT_EQ(ScreenDialogs(), dialogs);
 }
 
+TEST_F(Navigation, ALoadedProjectIsShownAgainInAScreenBuiltView)
+{
+    Start();
+    frame->NavigateTo(7);
+    auto* before = static_cast<CPanorixFormView*>(frame->GetActiveView());
+    before->m_nDataWindowHeight = 1234;
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_TRUE(document->OnOpenDocument(document->GetPathName()));
+    program.PumpUntilIdle();
+    auto* after = static_cast<CPanorixFormView*>(frame->GetActiveView());
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->GetRuntimeClass(), RUNTIME_CLASS(CBldgScrn));
+    EXPECT_NE(after->m_nDataWindowHeight, 1234) << "a new view";
+    EXPECT_EQ(CurrentModuleState, 7);
+}
+
 } // namespace
