@@ -123,7 +123,8 @@ private:
         const Layout& layout = m_model.GetLayout();
         m_typeCommand.assign(kv::MaxComponentSymbolType + 2, 0);
         for (int c = 1; c <= layout.commandCount; ++c) {
-            if (layout.Command(c).governing != c)
+            // Parameters count as PARAMETER's instances but have no references.
+            if (layout.Command(c).governing != c || c == parameter::Command)
                 continue;
             CommandRecord command = m_model.Command(c);
             std::int32_t type = command.SymbolType();
