@@ -122,6 +122,9 @@ TEST_F(ImportAndTools, ImportReadsAnInputFileOfAnyCaseOfInpAndIgnoresOthers)
         painted.clear();
         RecordStatusTexts();
         program.WhenWindowAppears("Open", [&each](HWND dialog) {
+            // The user goes to the file's directory first.
+            SetDlgItemText(dialog, edt1, "C:\\IMPORT");
+            SendMessage(dialog, WM_COMMAND, IDOK, 0);
             if (!each.typed) {
                 PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
                 return;
@@ -144,6 +147,100 @@ TEST_F(ImportAndTools, ImportReadsAnInputFileOfAnyCaseOfInpAndIgnoresOthers)
                                                 "Generating expression dependency lists", PXGETSTRING(528), " "};
         EXPECT_EQ(painted, texts);
     }
+}
+
+} // namespace
+
+namespace {
+
+// Reading the definitions again: a status text while it reads; a message of
+// the frame when it fails, the previous definitions then gone.
+TEST_F(ImportAndTools, ReadingScreensAndLibrariesAgainSaysWhenItFails)
+{
+    const struct {
+        UINT command;
+        const char* status;
+        const char* file; // the file removed before the second read
+        const char* caption;
+        const char* text;
+        int16_t* loaded;
+        std::size_t boxes; // with those the data library shows itself
+    } cases[] = {
+        {ID_TOOLS_READSCREENS, "Reading screen definitions", "VELORA/PANORIX/VYNSCRN.TXT", "Panorix Data Invalid",
+         "An error has occurred reading the screen data.", &ScreenDataLoaded, 1},
+        {ID_TOOLS_READLIBRARY, "Reading library data", "VELORA/QENZ/VYNLIB.LIB", "Library Data Invalid",
+         "An error has occurred reading the library data.", &LibraryDataLoaded, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.status);
+        std::size_t boxes = program.MessageBoxesShown().size();
+        painted.clear();
+        RecordStatusTexts();
+        Command(each.command);
+        StopRecording();
+        EXPECT_EQ(painted, (std::vector<std::string>{each.status, " "}));
+        EXPECT_EQ(program.MessageBoxesShown().size(), boxes);
+        EXPECT_TRUE(*each.loaded);
+
+        ASSERT_TRUE(fs::remove(HostPath(each.file)));
+        for (std::size_t i = 0; i < each.boxes; ++i)
+            program.AnswerMessageBox("", IDOK);
+        Command(each.command);
+        EXPECT_FALSE(*each.loaded);
+        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + each.boxes) << ::testing::PrintToString(BoxTexts());
+        const auto& box = program.MessageBoxesShown().back();
+        EXPECT_EQ(box.caption + ": " + box.text, std::string(each.caption) + ": " + each.text);
+        EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONSTOP));
+        EXPECT_EQ(box.owner, frame->m_hWnd);
+    }
+}
+
+// Weather File Utilities starts CLIMAVU from [paths] defaultPath, made the
+// current directory, or says that it is not there.
+TEST_F(ImportAndTools, WeatherFileUtilitiesStartsTheProgramInItsDirectoryOrSaysItIsMissing)
+{
+    std::string log = HostPath("CLIMAVU.LOG");
+    ::setenv("VIEWPEER_LOG", log.c_str(), 1);
+    fs::create_directories(HostPath("WTOOLS"));
+    fs::create_symlink(harness::ImageDirectory() + "/VELORA/VIEWPEER.EXE", HostPath("WTOOLS/CLIMAVU.EXE"));
+    ASSERT_TRUE(WriteIniString("paths", "defaultPath", "C:\\WTOOLS\\"));
+    Command(ID_TOOLS_WEATHERUTILITIES);
+    EXPECT_TRUE(program.PumpUntil([&] { return harness::ReadHostFile(log).find("started") != std::string::npos; }));
+    EXPECT_EQ(CurrentDirectory(), "C:\\WTOOLS");
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+    PostMessage(FindWindow(ViewerWindowClass, nullptr), WM_CLOSE, 0, 0);
+    ::unsetenv("VIEWPEER_LOG");
+
+    ASSERT_TRUE(WriteIniString("paths", "defaultPath", "C:\\NOWHERE\\"));
+    program.AnswerMessageBox("", IDOK);
+    Command(ID_TOOLS_WEATHERUTILITIES);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const auto& box = program.MessageBoxesShown().back();
+    EXPECT_EQ(box.text, "File C:\\NOWHERE\\CLIMAVU.EXE does not exist,");
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONSTOP));
+}
+
+// The two listings of a screen designer are written where PANORIX.INI says.
+TEST_F(ImportAndTools, TheScreenIdAndCoverageListingsAreWritten)
+{
+    const struct {
+        UINT command;
+        const char* status;
+        const char* file;
+    } cases[] = {{ID_TOOLS_SCREENIDFILE, "Writing available screen ID file", "VELORA/PANORIX/VYNIDS.TXT"},
+                 {ID_TOOLS_COVERAGE, "Writing Command/Keyword Coverage", "VELORA/PANORIX/VYNCOMKY.TXT"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.status);
+        fs::remove(HostPath(each.file));
+        painted.clear();
+        RecordStatusTexts();
+        Command(each.command);
+        StopRecording();
+        EXPECT_EQ(painted, (std::vector<std::string>{each.status, " "}));
+        EXPECT_FALSE(harness::ReadHostFile(HostPath(each.file)).empty());
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
 } // namespace
