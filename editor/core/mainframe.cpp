@@ -500,9 +500,11 @@ void CMainFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     CString path = document->GetPathName();
     // A project opened from the template directory is saved under a name of
     // its own first. Titles refresh at idle: it is asked once per opened
-    // path, so a cancelled Save As is not offered again and again.
-    if (project && !path.IsEmpty() && IsTemplatePath(path) && !m_bForcedSaveAs &&
-        path.CompareNoCase(m_strForcedSaveAsPath) != 0) {
+    // path, so a cancelled Save As is not offered again and again, and the
+    // title stays as it was until the project has a name of its own.
+    if (project && !path.IsEmpty() && IsTemplatePath(path) && !m_bForcedSaveAs) {
+        if (path.CompareNoCase(m_strForcedSaveAsPath) == 0)
+            return;
         m_bForcedSaveAs = TRUE;
         m_strForcedSaveAsPath = path;
         project->OnFileSaveAs();
