@@ -4,6 +4,7 @@
 #include "editcommit.h"
 #include "apphost.h"
 #include "inifile.h"
+#include "kapcontrols.h"
 #include "kapdlg.h"
 #include "screenservices.h"
 
@@ -429,6 +430,41 @@ TEST_F(EditCommit, RequiredKeywordsAreAskedForInTheCommandsDialog)
         EXPECT_EQ(RequiredPromptDepth, 0);
         EXPECT_EQ(EditTrackingOn, 1);
     }
+}
+
+// After the edit the panes show the binding of the data-bound edit that has
+// the focus; another window with the focus leaves them alone.
+TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
+{
+    Stop();
+    WriteIniInt("options", "StatusVYNComWd", 60);
+    WriteIniInt("options", "StatusVYNKeyWd", 70);
+    WriteIniInt("options", "StatusVYNDTWd", 80);
+    ASSERT_TRUE(Start());
+    auto* owner = new CRecordingDlg;
+    owner->ShowWindow(SW_SHOW);
+    auto* edit = new CKAPEdit;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800, ControlTypeEdit, 1, 1, 2,
+                             "", static_cast<int16_t>(space), static_cast<int16_t>(height), 1, 0, -1, -1, 0,
+                             0, 0, 0));
+    edit->m_lValueStatus = 5;
+    CWnd plain;
+    ASSERT_TRUE(plain.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 30, 50, 50), owner, 801));
+
+    plain.SetFocus();
+    LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
+    ApplyModifications(nullptr, owner, 0, 0, frame);
+    EXPECT_EQ(LastPaneCommand, -1);
+
+    edit->SetFocus();
+    LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
+    ApplyModifications(nullptr, owner, 0, 0, frame);
+    EXPECT_EQ(LastPaneCommand, space);
+    EXPECT_EQ(LastPaneKeyword, height);
+    EXPECT_EQ(LastPaneValueStatus, 5);
+    plain.DestroyWindow();
+    owner->DestroyWindow();
+    program.PumpUntilIdle();
 }
 
 } // namespace
