@@ -22,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -419,18 +420,54 @@ TEST_F(Navigation, ReviewResultsBringsTheRunningViewerForward)
     EXPECT_EQ(ViewerWindow::navigations, (std::vector<std::pair<WPARAM, LPARAM>>{{0, 0}}));
 }
 
+// What an open dialog is sent, recorded in front of its own procedure.
+struct SentLog {
+    static inline std::vector<std::tuple<UINT, WPARAM, LPARAM>> sent;
+    static inline WNDPROC original;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_REEVALUATE || message == WM_REBUILDSCREEN || message == WM_RELOADGRIDS)
+            sent.emplace_back(message, wParam, lParam);
+        return CallWindowProc(original, window, message, wParam, lParam);
+    }
+    explicit SentLog(HWND window)
+    {
+        sent.clear();
+        original = WNDPROC(SetWindowLong(window, GWL_WNDPROC, WNDPROC(Procedure).value()));
+    }
+};
+
 TEST_F(Navigation, AnOpenDialogComesForwardInsteadOfASecondOne)
 {
     Start();
-    frame->NavigateTo(2507);
+    frame->NavigateTo(2507); // a modeless screen dialog
     program.PumpUntilIdle();
     std::vector<HWND> dialogs = ScreenDialogs();
     ASSERT_EQ(dialogs.size(), 1u);
+    SentLog log(dialogs[0]);
     frame->SetFocus();
     frame->NavigateTo(2507);
     program.PumpUntilIdle();
     EXPECT_EQ(GetFocus(), dialogs[0]);
-    EXPECT_EQ(ScreenDialogs(), dialogs);
+    EXPECT_EQ(ScreenDialogs(), dialogs) << "no second dialog";
+    using Sent = std::tuple<UINT, WPARAM, LPARAM>;
+    EXPECT_EQ(SentLog::sent,
+              (std::vector<Sent>{{WM_REEVALUATE, 0, 0}, {WM_REBUILDSCREEN, 0, 0}, {WM_RELOADGRIDS, 1, 0}}));
+}
+
+TEST_F(Navigation, AModalScreenDialogRunsAndIsGoneAfterwards)
+{
+    Start();
+    bool shown = false;
+    program.WhenIdle([&shown] {
+        std::vector<HWND> open = ScreenDialogs();
+        shown = open.size() == 1 && IsWindowVisible(open[0]);
+        if (!open.empty())
+            PostMessage(open[0], WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(frame->NavigateTo(2600), IDCANCEL); // the run period
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(ScreenDialogs().empty());
 }
 
 TEST_F(Navigation, ALoadedProjectIsShownAgainInAScreenBuiltView)
