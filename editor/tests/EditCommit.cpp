@@ -467,4 +467,30 @@ TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
     program.PumpUntilIdle();
 }
 
+// OK in the expression dialog marks the project modified and hands the
+// focus back to the control; Cancel changes nothing.
+TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModified)
+{
+    auto* owner = new CRecordingDlg;
+    owner->ShowWindow(SW_SHOW);
+    CWnd control;
+    ASSERT_TRUE(control.Create("edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800));
+    const struct {
+        UINT press;
+        int16_t result;
+    } cases[] = {{WM_PRESSCANCEL, 0}, {WM_PRESSOK, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.press);
+        int seen = 0;
+        CloseDialogWhenIdle(31730, c.press, seen);
+        EXPECT_EQ(RunExpressionDialog(space, height, -1, 0, owner, &control, 1, 0, frame), c.result);
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(DocumentModified(), c.result == 1);
+        EXPECT_EQ(CWnd::GetFocus(), &control);
+    }
+    control.DestroyWindow();
+    owner->DestroyWindow();
+    program.PumpUntilIdle();
+}
+
 } // namespace
