@@ -255,9 +255,12 @@ TEST_F(EditCommit, TheEditingControlAndTheForceFlagDecideTheRest)
         TESSARORESETMODSTRUCT();
         if (!c.force)
             TESSAROADDVYNMOD(space, areaPerPerson, -1, 0, 0, 0);
+        SkipLocateRebuild = 1;
         ApplyModifications(&control, owner, 0, c.force, frame);
         program.PumpUntilIdle();
         EXPECT_EQ(owner->messages, c.expected);
+        EXPECT_EQ(SkipLocateRebuild, c.expected == rebuilt ? 0 : 1)
+            << "a rebuild reaches the locate screen too";
         control.DestroyWindow();
         owner->DestroyWindow();
         program.PumpUntilIdle();
