@@ -44,10 +44,15 @@ CSponsorWnd::CSponsorWnd(BOOL topmost)
         x = fullWidth / 2 - w / 2;
         MoveWindow(x, y, w, h, TRUE);
     }
-    CClientDC dc(this);
-    CRect window;
-    GetWindowRect(&window);
-    DrawVersionBlock(&dc, window, FALSE);
+    {
+        CClientDC dc(this);
+        CRect window;
+        GetWindowRect(&window);
+        DrawVersionBlock(&dc, window, FALSE);
+    }
+    // Nothing paints the splash again: it is shown as drawn, at once, while
+    // the start-up goes on without a message loop.
+    UpdateWindow();
 }
 
 CSponsorWnd* OpenSponsorWindow()

@@ -31,6 +31,9 @@ HWND CaretWindow();
 
 // Shows the screen and waits once for input (or lets the wait handler act).
 void WaitOnce();
+// Shows the screen at once: what a window painted outside a message loop
+// (a splash, a progress text during a long load) is seen while it stands.
+void PresentNow();
 
 // The character a key makes, or 0 (keyboard.cpp).
 BYTE CharacterOfKey(int key, bool shift, bool control, bool capsLock);

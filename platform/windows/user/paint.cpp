@@ -1,6 +1,7 @@
 // Painting: where each window may draw on the one screen, the update regions
 // that say what must be drawn again, the paint messages made from them, and
 // the device contexts placed on windows.
+#include "input.h"
 #include "nonclient.h"
 #include "window.h"
 
@@ -539,8 +540,10 @@ void UpdateWindow(HWND handle)
 {
     WindowManager::Delivery delivery; // records stay until the call is done
     CheckPaintMarks(WindowManager::Get().Desktop());
-    if (IsWindow(handle))
-        UpdateNow(handle, RDW_ALLCHILDREN);
+    if (!IsWindow(handle))
+        return;
+    UpdateNow(handle, RDW_ALLCHILDREN);
+    PresentNow();
 }
 
 BOOL GetUpdateRect(HWND handle, RECT* rect, BOOL erase)

@@ -150,6 +150,12 @@ BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace user {
 
+void PresentNow()
+{
+    TheQueue().presentDue = true;
+    Present();
+}
+
 bool PassesFilter(HWND target, Window* filter)
 {
     // A message passes when it is for the filter window or one of its descendants.

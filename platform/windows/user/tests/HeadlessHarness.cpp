@@ -167,6 +167,16 @@ TEST_F(HeadlessHarness, TheScreenIsPresentedOnceEachTimeTheQueueRunsDry)
     user::internal::SetPresentHandler(previous);
 }
 
+TEST_F(HeadlessHarness, UpdateWindowShowsWhatItPaintedAtOnceOutsideAnyLoop)
+{
+    int presented = 0;
+    auto previous = user::internal::SetPresentHandler([&] { ++presented; });
+    HWND w = TopLevel("W", 0, 0, 20, 20);
+    UpdateWindow(w);
+    EXPECT_EQ(presented, 1);
+    user::internal::SetPresentHandler(previous);
+}
+
 TEST_F(HeadlessHarness, MessageBoxesAreAnsweredByScriptAndAnUnscriptedOneFails)
 {
     program.AnswerMessageBox("Save changes", IDNO);
