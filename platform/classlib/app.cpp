@@ -130,6 +130,7 @@ CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor
 
 CWinApp::~CWinApp()
 {
+    FreePrinterSelection();
     for (CDocTemplate* each : m_templates)
         delete each;
     if (m_anchor.app == this)
@@ -214,6 +215,8 @@ void CWinApp::OnContextHelp()
 namespace {
 
 const char RecentFileSection[] = "Recent File List";
+const char PreviewSection[] = "Settings";
+const char PreviewPagesKey[] = "PreviewPages";
 
 CString RecentFileKey(size_t index)
 {
@@ -234,6 +237,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
         if (path[0])
             m_recentFiles.emplace_back(path);
     }
+    m_nNumPreviewPages = ::GetPrivateProfileInt(PreviewSection, PreviewPagesKey, 0, m_pszProfileName);
+    m_bStdProfileLoaded = TRUE;
 }
 
 void CWinApp::SaveStdProfileSettings()
@@ -242,6 +247,11 @@ void CWinApp::SaveStdProfileSettings()
         ::WritePrivateProfileString(RecentFileSection, RecentFileKey(i),
                                     i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr,
                                     m_pszProfileName);
+    if (m_nNumPreviewPages != 0) {
+        char pages[16];
+        std::snprintf(pages, sizeof pages, "%u", m_nNumPreviewPages);
+        ::WritePrivateProfileString(PreviewSection, PreviewPagesKey, pages, m_pszProfileName);
+    }
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)
@@ -336,7 +346,7 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
-    if (m_nMaxMRU)
+    if (m_bStdProfileLoaded)
         SaveStdProfileSettings();
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "classlib/ddx.h"
 #include "classlib/file.h"
 #include "classlib/frameworkids.h"
+#include "classlib/print.h"
 
 #include "win/commdlg.h"
 
@@ -516,7 +517,12 @@ void CView::OnPaint()
     OnDraw(&dc);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo)
+{
+    // A view that does not say how many pages it has prints one.
+    if (pInfo)
+        pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnInitialUpdate()
 {

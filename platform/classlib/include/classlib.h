@@ -26,3 +26,4 @@
 #include "classlib/frame.h"
 #include "classlib/bars.h"
 #include "classlib/views.h"
+#include "classlib/print.h"

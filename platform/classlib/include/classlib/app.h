@@ -14,7 +14,10 @@
 #include <vector>
 
 class CCmdUI;
+class CDC;
 class CDocTemplate;
+class CPrintDialog;
+struct PRINTDLG;
 class CDocument;
 class CWnd;
 
@@ -86,6 +89,28 @@ public:
     // The program's path with the extension ".HLP".
     const char* m_pszHelpFilePath = nullptr;
 
+    // The printer the program prints on: the blocks of a DEVMODE and a
+    // DEVNAMES, null until the first print, print setup or preview takes
+    // the system's default printer. The application frees them.
+    HGLOBAL m_hDevMode;
+    HGLOBAL m_hDevNames;
+    // Pages the print preview shows at once (0: its own choice), kept with
+    // the standard profile settings.
+    UINT m_nNumPreviewPages = 0;
+
+    // Takes the system's default printer when there is none yet, when
+    // `bForceDefaults`, or when the printer kept was the default and the
+    // default has changed since.
+    void UpdatePrinterSelection(BOOL bForceDefaults);
+    // Puts the printer's blocks into the record; FALSE when there is none.
+    BOOL GetPrinterDeviceDefaults(PRINTDLG* pPrintDlg);
+    // A context on the printer, attached to `dc`; FALSE when there is no
+    // printer or the context cannot be made.
+    BOOL CreatePrinterDC(CDC& dc);
+    // Runs the dialog on the application's printer and keeps what it chose.
+    int DoPrintDialog(CPrintDialog* pPD);
+    afx_msg void OnFilePrintSetup();
+
     // Sets the background and text colours of the module's dialogs.
     void SetDialogBkColor(DWORD background = 0x00C0C0C0, DWORD text = 0x00000000);
 
@@ -107,6 +132,8 @@ private:
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU = 0;
     int m_nModelessDisabled = 0;
+    BOOL m_bStdProfileLoaded = FALSE;
+    void FreePrinterSelection();
     CString m_strProfileName;
     CString m_strHelpFilePath;
     CString m_strAppName;

@@ -10,7 +10,7 @@
 #include "classlib/frame.h"
 
 class CDC;
-class CPrintInfo;
+struct CPrintInfo;
 
 // Sent to a frame's views (and every other window in the frame) for their
 // first update: a view answers with OnInitialUpdate.
@@ -140,8 +140,9 @@ public:
     CFrameWnd* GetParentFrame() const;
 
     virtual void OnDraw(CDC* pDC) = 0;
-    // Sets up the context before OnDraw draws into it (`pInfo` when
-    // printing).
+    // Sets the context's mapping before the view draws on it: on the
+    // screen (no print information) or on a page being printed or
+    // previewed, where clearing pInfo->m_bContinuePrinting ends the job.
     virtual void OnPrepareDC(CDC* pDC, CPrintInfo* pInfo = nullptr);
     // The first update, when the view is shown with its document: OnUpdate
     // with no sender.
@@ -157,11 +158,29 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
+    // Printing, in the order the print loop calls them: OnPreparePrinting
+    // sets the page range and calls DoPreparePrinting, which asks the user
+    // (or takes the current printer when printing directly or previewing);
+    // FALSE ends the job. OnBeginPrinting once the printer's context is
+    // made; for each page OnPrepareDC then OnPrint (which draws with
+    // OnDraw); OnEndPrinting at the end, also when the job failed or was
+    // cancelled.
+    virtual BOOL OnPreparePrinting(CPrintInfo* pInfo);
+    BOOL DoPreparePrinting(CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+
 protected:
     void PostNcDestroy() override;
 
     CDocument* m_pDocument = nullptr;
     friend class CDocument;
+
+public:
+    // The print command: the pages chosen, printed one by one with a
+    // dialog that shows the page and cancels the job.
+    afx_msg void OnFilePrint();
 
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -16,6 +16,9 @@
 #define ID_FILE_CLOSE 0xE102
 #define ID_FILE_SAVE 0xE103
 #define ID_FILE_SAVE_AS 0xE104
+#define ID_FILE_PRINT_SETUP 0xE106
+#define ID_FILE_PRINT 0xE107
+#define ID_FILE_PRINT_PREVIEW 0xE108
 // The application's commands: About, Exit, and help.
 #define ID_APP_ABOUT 0xE140
 #define ID_APP_EXIT 0xE141
