@@ -111,6 +111,13 @@ void CPreviewDC::MirrorMappingMode()
     ::SetWindowOrg(m_hDC, windowOrg.x, windowOrg.y);
 }
 
+template <class Set> auto CPreviewDC::OnPrinter(Set&& set)
+{
+    auto previous = set(m_hAttribDC);
+    MirrorMappingMode();
+    return previous;
+}
+
 BOOL CPreviewDC::RestoreDC(int savedDC)
 {
     BOOL restored = CDC::RestoreDC(savedDC);
@@ -120,65 +127,49 @@ BOOL CPreviewDC::RestoreDC(int savedDC)
 
 int CPreviewDC::SetMapMode(int mode)
 {
-    int previous = ::SetMapMode(m_hAttribDC, mode);
-    MirrorMappingMode();
-    return previous;
+    return OnPrinter([&](HDC printer) { return ::SetMapMode(printer, mode); });
 }
 
 CPoint CPreviewDC::SetViewportOrg(int x, int y)
 {
-    CPoint previous(::SetViewportOrg(m_hAttribDC, x, y));
-    MirrorMappingMode();
-    return previous;
+    return CPoint(OnPrinter([&](HDC printer) { return ::SetViewportOrg(printer, x, y); }));
 }
 
 CPoint CPreviewDC::OffsetViewportOrg(int dx, int dy)
 {
-    CPoint previous(::OffsetViewportOrg(m_hAttribDC, dx, dy));
-    MirrorMappingMode();
-    return previous;
+    return CPoint(OnPrinter([&](HDC printer) { return ::OffsetViewportOrg(printer, dx, dy); }));
 }
 
 CSize CPreviewDC::SetViewportExt(int cx, int cy)
 {
-    CSize previous(::SetViewportExt(m_hAttribDC, cx, cy));
-    MirrorMappingMode();
-    return previous;
+    return CSize(OnPrinter([&](HDC printer) { return ::SetViewportExt(printer, cx, cy); }));
 }
 
 CSize CPreviewDC::ScaleViewportExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    CSize previous(::ScaleViewportExt(m_hAttribDC, xNum, xDenom, yNum, yDenom));
-    MirrorMappingMode();
-    return previous;
+    return CSize(
+        OnPrinter([&](HDC printer) { return ::ScaleViewportExt(printer, xNum, xDenom, yNum, yDenom); }));
 }
 
 CPoint CPreviewDC::SetWindowOrg(int x, int y)
 {
-    CPoint previous(::SetWindowOrg(m_hAttribDC, x, y));
-    MirrorMappingMode();
-    return previous;
+    return CPoint(OnPrinter([&](HDC printer) { return ::SetWindowOrg(printer, x, y); }));
 }
 
 CPoint CPreviewDC::OffsetWindowOrg(int dx, int dy)
 {
-    CPoint previous(::OffsetWindowOrg(m_hAttribDC, dx, dy));
-    MirrorMappingMode();
-    return previous;
+    return CPoint(OnPrinter([&](HDC printer) { return ::OffsetWindowOrg(printer, dx, dy); }));
 }
 
 CSize CPreviewDC::SetWindowExt(int cx, int cy)
 {
-    CSize previous(::SetWindowExt(m_hAttribDC, cx, cy));
-    MirrorMappingMode();
-    return previous;
+    return CSize(OnPrinter([&](HDC printer) { return ::SetWindowExt(printer, cx, cy); }));
 }
 
 CSize CPreviewDC::ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom)
 {
-    CSize previous(::ScaleWindowExt(m_hAttribDC, xNum, xDenom, yNum, yDenom));
-    MirrorMappingMode();
-    return previous;
+    return CSize(
+        OnPrinter([&](HDC printer) { return ::ScaleWindowExt(printer, xNum, xDenom, yNum, yDenom); }));
 }
 
 int CPreviewDC::SelectClipRgn(CRgn* region)

@@ -52,4 +52,9 @@ protected:
     // Makes the output context's mapping the attribute context's, scaled
     // and moved.
     void MirrorMappingMode();
+
+private:
+    // Sets a mapping value on the printer and mirrors the mapping; answers
+    // the printer's previous value.
+    template <class Set> auto OnPrinter(Set&& set);
 };
