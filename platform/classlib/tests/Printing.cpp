@@ -2,158 +2,20 @@
 // call of each printing step per job and per page, direct printing, the
 // printing dialog's Cancel, a printer whose output is a file; and the
 // application's printer.
-#include "classlib.h"
-#include "classlib/frameworkids.h"
-#include "harness/harness.h"
-#include "harness/headless.h"
+#include "PagesView.h"
 
 #include "win/commdlg.h"
 #include "win/memory.h"
-#include "win/profile.h"
 
-#include <gtest/gtest.h>
-
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace fs = std::filesystem;
+using namespace pagestest;
 
 namespace {
 
-class CPagesDoc : public CDocument {
-public:
-    CPagesDoc() { m_bAutoDelete = FALSE; }
-};
-
-// A document of `m_nPages` pages (0: the view does not say). Each page is a
-// black bar as wide as a tenth of an inch times its number.
-class CPagesView : public CView {
-    DECLARE_DYNCREATE(CPagesView)
-public:
-    UINT m_nPages = 2;
-    BOOL m_bDirect = FALSE;
-    int m_nBegin = 0, m_nEnd = 0;
-    std::vector<UINT> m_printed;
-    std::vector<CRect> m_drawRects;
-    std::function<void(CPrintInfo*)> m_onPrint;
-
-    void OnDraw(CDC* pDC) override
-    {
-        pDC->PatBlt(30, 30, 30 * static_cast<int>(m_nPageDrawn), 30, BLACKNESS);
-    }
-    BOOL OnPreparePrinting(CPrintInfo* pInfo) override
-    {
-        if (m_nPages)
-            pInfo->SetMaxPage(m_nPages);
-        pInfo->m_bDirect = m_bDirect;
-        return DoPreparePrinting(pInfo);
-    }
-    void OnBeginPrinting(CDC* pDC, CPrintInfo*) override
-    {
-        EXPECT_TRUE(pDC->IsPrinting());
-        ++m_nBegin;
-    }
-    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override
-    {
-        m_printed.push_back(pInfo->m_nCurPage);
-        m_drawRects.push_back(pInfo->m_rectDraw);
-        if (m_onPrint)
-            m_onPrint(pInfo);
-        m_nPageDrawn = pInfo->m_nCurPage;
-        CView::OnPrint(pDC, pInfo);
-    }
-    void OnEndPrinting(CDC*, CPrintInfo*) override { ++m_nEnd; }
-
-private:
-    UINT m_nPageDrawn = 1;
-
-    DECLARE_MESSAGE_MAP()
-};
-IMPLEMENT_DYNCREATE(CPagesView, CView)
-BEGIN_MESSAGE_MAP(CPagesView, CView)
-ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
-END_MESSAGE_MAP()
-
-class CPrintApp : public CWinApp {
-public:
-    CPrintApp() : CWinApp("Pages") {}
-    DECLARE_MESSAGE_MAP()
-};
-BEGIN_MESSAGE_MAP(CPrintApp, CWinApp)
-ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
-END_MESSAGE_MAP()
-
-// The media boxes of a PDF's pages, width and height in points, in the
-// order the file holds them.
-std::vector<std::pair<double, double>> PdfPages(const std::string& pdf)
-{
-    std::vector<std::pair<double, double>> pages;
-    for (size_t at = pdf.find("/Type /Page"); at != std::string::npos; at = pdf.find("/Type /Page", at + 1)) {
-        if (pdf.compare(at, 12, "/Type /Pages") == 0)
-            continue;
-        size_t box = pdf.find("/MediaBox [", at);
-        double width = 0, height = 0;
-        if (box != std::string::npos &&
-            std::sscanf(pdf.c_str() + box, "/MediaBox [ 0 0 %lf %lf", &width, &height) == 2)
-            pages.emplace_back(width, height);
-    }
-    return pages;
-}
-
-class Printing : public ::testing::Test {
-protected:
-    harness::HeadlessProgram program;
-    CPrintApp app;
-    CPagesDoc doc;
-    CFrameWnd* frame = new CFrameWnd;
-    CPagesView* view = nullptr;
-
-    Printing()
-    {
-        SetDefaultOutput("C:\\PAGES.PDF");
-        CCreateContext context;
-        context.m_pNewViewClass = RUNTIME_CLASS(CPagesView);
-        context.m_pCurrentDoc = &doc;
-        frame->Create(nullptr, "Pages", WS_OVERLAPPEDWINDOW, CFrameWnd::rectDefault, nullptr, nullptr, 0,
-                      &context);
-        frame->InitialUpdateFrame(&doc, TRUE);
-        app.m_pMainWnd = frame;
-        POSITION at = doc.GetFirstViewPosition();
-        view = static_cast<CPagesView*>(doc.GetNextView(at));
-        program.PumpUntilIdle();
-    }
-    ~Printing() override
-    {
-        frame->DestroyWindow();
-        app.m_pMainWnd = nullptr;
-        program.PumpUntilIdle();
-    }
-
-    // The system's default printer writes into `output`.
-    static void SetDefaultOutput(const char* output)
-    {
-        ::WriteProfileString("windows", "device", (std::string("PDF file,PDFFILE,") + output).c_str());
-    }
-    std::string HostFile(const char* name)
-    {
-        std::ifstream in(fs::path(program.Drives().DriveC()) / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    std::string LastBox() const
-    {
-        return program.MessageBoxesShown().empty() ? std::string() : program.MessageBoxesShown().back().text;
-    }
-    // Answers the Print dialog with keys once it shows.
-    void AnswerPrintDialog(const std::string& keys)
-    {
-        program.WhenWindowAppears("Print", [this, keys](HWND) { program.TypeText(keys); });
-    }
-};
+using Printing = PagesInFrame;
 
 TEST_F(Printing, ATwoPageViewPrintsEachPageIntoThePdfWhileTheProgramWaits)
 {

@@ -10,7 +10,9 @@
 #include "classlib/frame.h"
 
 class CDC;
+class CPreviewView;
 struct CPrintInfo;
+struct CPrintPreviewState;
 
 // Sent to a frame's views (and every other window in the frame) for their
 // first update: a view answers with OnInitialUpdate.
@@ -170,6 +172,13 @@ public:
     virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnPrint(CDC* pDC, CPrintInfo* pInfo);
     virtual void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo);
+    // The print preview: `pPreviewViewClass`'s view takes this view's place
+    // in its frame, with the bar of template `nIDResource` above it; FALSE
+    // when it could not be made (the frame is left as it was).
+    BOOL DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass,
+                        CPrintPreviewState* pState);
+    // Ends the preview: OnEndPrinting, then the frame as it was before.
+    virtual void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView);
 
 protected:
     void PostNcDestroy() override;
@@ -181,6 +190,7 @@ public:
     // The print command: the pages chosen, printed one by one with a
     // dialog that shows the page and cancels the job.
     afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintPreview();
 
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
