@@ -268,6 +268,24 @@ TEST_F(PreviewInFrame, PagesGoForwardAndBackOneOrTwoAtATime)
     EXPECT_EQ(preview->m_pageInfo[0].rectScreen.top, preview->m_pageInfo[1].rectScreen.top);
 }
 
+// A view that does not say how many pages it has: the preview finds its end
+// when the view's OnPrepareDC stops, and goes back to the last page.
+TEST_F(PreviewInFrame, AViewWithoutAPageCountEndsWhereItStopsPrinting)
+{
+    view->m_nPages = 0;
+    StartPreview();
+    CPreviewView* preview = Preview();
+    ASSERT_NE(preview, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(Button(AFX_ID_PREVIEW_NEXT))) << "the end is not known yet";
+    view->m_printed.clear();
+    Press(AFX_ID_PREVIEW_NEXT);
+    EXPECT_EQ(preview->m_nCurrentPage, 1u);
+    EXPECT_EQ(preview->m_pPreviewInfo->GetMaxPage(), 1u);
+    EXPECT_EQ(view->m_printed, (std::vector<UINT>{1})) << "page 2 is not drawn; page 1 is again";
+    EXPECT_FALSE(::IsWindowEnabled(Button(AFX_ID_PREVIEW_NEXT)));
+    EXPECT_EQ(status->GetPaneText(0), "Page 1");
+}
+
 TEST_F(PreviewInFrame, ZoomingInReachesThePagesTrueSizeAndZoomingOutFitsItAgain)
 {
     StartPreview();
