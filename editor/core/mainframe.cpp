@@ -581,8 +581,7 @@ void CMainFrame::ToggleBar(int16_t& shown, LayoutMode mode,
 
 void CMainFrame::NavigateToCurrentModule()
 {
-    win::SayUnfinished("VELORA", "CMainFrame::NavigateToCurrentModule",
-                       "building the current module's screen again");
+    NavigateTo(static_cast<UINT>(CurrentModuleState));
 }
 
 namespace {

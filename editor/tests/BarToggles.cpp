@@ -66,22 +66,34 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
         frame->ShowWindow(SW_SHOWMAXIMIZED);
-        frame->SwitchView(RUNTIME_CLASS(CTestScreen));
-        program.PumpUntilIdle();
-        screen = dynamic_cast<CTestScreen*>(frame->GetActiveView());
-        ASSERT_NE(screen, nullptr);
-        // The bars the view's flags name are shown, whatever the first view showed.
-        for (CControlBar* bar :
-             {static_cast<CControlBar*>(&frame->m_wndNavBar), static_cast<CControlBar*>(&frame->m_wndNavBar2),
-              static_cast<CControlBar*>(&frame->m_wndDBNavBar)})
-            frame->ShowControlBar(bar, TRUE, FALSE);
-        Moves.clear();
     }
     void TearDown() override
     {
         Stop();
         ::UnregisterClass(LoggedControlClass, AfxGetInstanceHandle());
         AppHost::TearDown();
+    }
+    // A new screen-built view with the bars standing as their switches say
+    // for its flags, and its controls: 800 at the bottom of the data window,
+    // 802 in the diagram above it, 700 no data control. The data window's top.
+    int FreshScreen()
+    {
+        frame->SwitchView(RUNTIME_CLASS(CTestScreen));
+        program.PumpUntilIdle();
+        screen = dynamic_cast<CTestScreen*>(frame->GetActiveView());
+        if (!screen) {
+            ADD_FAILURE() << "no test screen";
+            return 0;
+        }
+        frame->ShowControlBar(&frame->m_wndStatusBar, frame->m_bStatusBarShown, FALSE);
+        frame->ShowControlBar(&frame->m_wndNavBar, frame->m_bNavBarsShown, FALSE);
+        frame->ShowControlBar(&frame->m_wndNavBar2, frame->m_bNavBarsShown, FALSE);
+        frame->ShowControlBar(&frame->m_wndDBNavBar, frame->m_bDBNavBarShown, FALSE);
+        screen->Populate({{700, 90}, {800, 90}, {802, -150}});
+        CRect client;
+        screen->GetClientRect(&client);
+        Moves.clear();
+        return client.Height() - DataWindowHeight;
     }
     void Toggle(UINT command)
     {
@@ -113,39 +125,32 @@ TEST_F(BarToggles, ABarToggledTwiceShiftsTheDataWindowControlsByItsHeightAndBack
     };
     for (const Bar& bar : bars) {
         SCOPED_TRACE(bar.name);
-        ASSERT_TRUE(bar.first->IsWindowVisible()) << "the view's flags show the bar";
+        int top = FreshScreen();
+        ASSERT_TRUE(bar.first->IsWindowVisible());
         int h = HeightOf(*bar.first) + (bar.second ? HeightOf(*bar.second) : 0);
         ASSERT_GT(h, 0);
-        Moves.clear();
-        for (int id : {700, 800, 802})
-            if (HWND old = ::GetDlgItem(screen->m_hWnd, id))
-                ::DestroyWindow(old);
-        // 800 at the bottom of the data window, 802 in the diagram above it,
-        // 700 no data control.
-        screen->Populate({{700, 90}, {800, 90}, {802, -150}});
-        CRect client;
-        screen->GetClientRect(&client);
-        int top = client.Height() - DataWindowHeight;
-        Moves.clear();
 
         Toggle(bar.command);
-        EXPECT_FALSE(bar.first->IsWindowVisible());
-        Toggle(bar.command);
-        EXPECT_TRUE(bar.first->IsWindowVisible());
-
-        EXPECT_EQ(Moves[800], (std::vector<int>{top + 90 + h - 1, top + 90 - 2}));
+        EXPECT_EQ(Moves[800], (std::vector<int>{top + 90 + h - 1}));
         EXPECT_TRUE(Moves[802].empty()) << "a diagram control stays";
         EXPECT_TRUE(Moves[700].empty()) << "an id below the data window's stays";
+        EXPECT_NE(frame->GetActiveView(), screen) << "the screen is built again";
+
+        top = FreshScreen();
+        Toggle(bar.command);
+        EXPECT_EQ(Moves[800], (std::vector<int>{top + 90 - h - 1}));
+        EXPECT_TRUE(Moves[802].empty());
+        EXPECT_TRUE(Moves[700].empty());
     }
 }
 
-TEST_F(BarToggles, TheDataWindowOptionMovesNoControlAndAFormViewIsFittedToWhatTheBarsLeave)
+TEST_F(BarToggles, TheDataWindowOptionBuildsTheScreenAgainAndAFormViewIsFittedToWhatTheBarsLeave)
 {
-    screen->Populate({{800, 90}});
-    Moves.clear();
+    FreshScreen();
     Toggle(ID_VIEW_DATAWINDOW);
     EXPECT_EQ(frame->m_bDataWindowShown, 0);
     EXPECT_TRUE(Moves[800].empty());
+    EXPECT_NE(frame->GetActiveView(), screen) << "the screen is built again";
 
     frame->SwitchView(RUNTIME_CLASS(CVLMenu));
     auto* menu = dynamic_cast<CFormView*>(frame->GetActiveView());
