@@ -6,8 +6,8 @@
 
 #include "panorixformview.h"
 
-// The empty form every module view is made on.
-inline constexpr UINT ModuleViewTemplate = 103;
+// The empty form every module view is made on, as the main menu is.
+inline constexpr UINT ModuleViewTemplate = 101;
 
 // A module view whose bars follow the frame's flags for the current module.
 class CModuleView : public CPanorixFormView {
