@@ -92,13 +92,14 @@ int SetMapMode(HDC hdc, int mode)
     dc->Trace("SetMapMode", mode);
     DcState& s = dc->state;
     int previous = s.mapMode;
-    int pixelsPerInch = Metrics().logicalPixelsPerInch;
     if (mode == MM_TEXT) {
         s.windowExtent = s.viewportExtent = Point{1, 1};
     } else if (mode != MM_ANISOTROPIC && !(mode == MM_ISOTROPIC && previous == MM_ISOTROPIC)) {
+        // A fixed unit is a length on the device: an inch is the device's
+        // own pixels per inch (a printer's, not the screen's).
         int units = UnitsPerInch(mode);
         s.windowExtent = Point{units, units};
-        s.viewportExtent = Point{pixelsPerInch, -pixelsPerInch};
+        s.viewportExtent = Point{GetDeviceCaps(hdc, LOGPIXELSX), -GetDeviceCaps(hdc, LOGPIXELSY)};
     }
     s.mapMode = mode;
     return previous;

@@ -102,6 +102,26 @@ TEST_F(Printing, ATwoPagePrintIsAPdfWhosePagesHaveThePaperSizeAndOrientation)
     }
 }
 
+TEST_F(Printing, AFixedMappingModeMeasuresInThePrintersInches)
+{
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\REPORT.PDF", nullptr);
+    ASSERT_TRUE(dc);
+    struct Case {
+        int mode;
+        POINT inch; // one inch right and down, in the mode's units
+    };
+    const Case cases[] = {
+        {MM_LOENGLISH, {100, -100}}, {MM_HIMETRIC, {2540, -2540}}, {MM_TWIPS, {1440, -1440}}};
+    for (const Case& c : cases) {
+        SetMapMode(dc, c.mode);
+        POINT point = c.inch;
+        LPtoDP(dc, &point, 1);
+        EXPECT_EQ(point.x, 300) << c.mode;
+        EXPECT_EQ(point.y, 300) << c.mode;
+    }
+    DeleteDC(dc);
+}
+
 TEST_F(Printing, DocumentsThatDoNotEndLeaveTheOldFileAndBadRequestsAreRefused)
 {
     std::ofstream(fs::path(drives.DriveC()) / "REPORT.PDF") << "old report";
