@@ -45,6 +45,22 @@ bool NeedsPaint(const Window& window)
     return window.update || window.internalPaint;
 }
 
+// Whether a child of a parent-context class draws clipped to its parent's
+// visible part rather than its own. The class style gives way wherever
+// that clipping would be wrong: when the parent clips its children (its
+// visible part leaves them out), when the parent keeps a context of its
+// own or of its class, and when the child clips its own children or its
+// siblings.
+bool DrawsInParent(const Window& window)
+{
+    const Window* parent = window.parent;
+    if (!(window.windowClass->style & CS_PARENTDC) || !parent || IsDesktop(*parent))
+        return false;
+    if ((parent->style & WS_CLIPCHILDREN) || (parent->windowClass->style & (CS_OWNDC | CS_CLASSDC)))
+        return false;
+    return !(window.style & (WS_CLIPCHILDREN | WS_CLIPSIBLINGS));
+}
+
 // Places a context on a window: its origin at the client area's (or the
 // whole window's) corner, drawing limited to the visible part, narrowed to
 // `clip` (screen coordinates) when given.
@@ -56,10 +72,8 @@ void PlaceDC(HDC dc, Window* window, bool clientArea, const Rgn* clip)
         return;
     }
     Box box = clientArea ? ScreenClientBox(*window) : ScreenWindowBox(*window);
-    const Rgn* visible = &VisibleRegion(*window, clientArea);
-    if (clientArea && (window->windowClass->style & CS_PARENTDC) && window->parent &&
-        !IsDesktop(*window->parent))
-        visible = &VisibleRegion(*window->parent, true);
+    const Rgn* visible = clientArea && DrawsInParent(*window) ? &VisibleRegion(*window->parent, true)
+                                                              : &VisibleRegion(*window, clientArea);
     gdi::internal::SetDeviceOrigin(dc, box.left, box.top);
     if (clip) {
         Rgn clipped = visible->Copy();

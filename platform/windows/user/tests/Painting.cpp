@@ -307,6 +307,71 @@ TEST_F(Painting, SiblingsClipEachOtherOnlyWithClipSiblings)
     }
 }
 
+TEST_F(Painting, AParentContextChildDrawsOverItsParentOnlyWhereNothingForbidsIt)
+{
+    // Parents that erase white and a child that draws nothing of its own.
+    for (auto [name, style] : {std::pair{"Plain", 0u},
+                               {"Own", UINT(CS_OWNDC)},
+                               {"Shared", UINT(CS_CLASSDC)},
+                               {"InParent", UINT(CS_PARENTDC)}}) {
+        WNDCLASS wc{};
+        wc.style = style;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.hbrBackground = style == CS_PARENTDC ? HBRUSH() : HBRUSH(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = name;
+        ASSERT_TRUE(RegisterClass(&wc));
+    }
+    struct Case {
+        const char* parentClass;
+        DWORD parentStyle;
+        DWORD childStyle;
+        bool overParent;
+    };
+    const Case cases[] = {
+        {"Plain", 0, 0, true},                // the parent's clipping
+        {"Plain", WS_CLIPCHILDREN, 0, false}, // which would leave the child out
+        {"Own", 0, 0, false},                 // the parent keeps a context of its own
+        {"Shared", 0, 0, false},              // or of its class
+        {"Plain", 0, WS_CLIPSIBLINGS, false}, // the child clips its siblings
+        {"Plain", 0, WS_CLIPCHILDREN, false}, // or its own children
+    };
+    for (const Case& c : cases) {
+        HWND parent = CreateWindow(c.parentClass, "", WS_POPUP | WS_VISIBLE | c.parentStyle, 0, 0, 100, 100,
+                                   nullptr, nullptr, nullptr, nullptr);
+        HWND child = CreateWindow("InParent", "", WS_CHILD | WS_VISIBLE | c.childStyle, 20, 20, 20, 20,
+                                  parent, nullptr, nullptr, nullptr);
+        program.PumpUntilIdle();
+        // A stroke from the child's context that runs past its edges.
+        HDC dc = GetDC(child);
+        RECT beyond = Rect(-10, -10, 30, 30);
+        FillRect(dc, &beyond, HBRUSH(GetStockObject(BLACK_BRUSH)));
+        ReleaseDC(child, dc);
+        EXPECT_EQ(program.PixelAt(25, 25), Black) << "inside the child, case " << (&c - cases);
+        EXPECT_EQ(program.PixelAt(15, 15), c.overParent ? Black : White)
+            << "on the parent, case " << (&c - cases);
+        DestroyWindow(parent);
+    }
+}
+
+TEST_F(Painting, ControlsAreDrawnInAParentThatClipsItsChildren)
+{
+    HWND parent = TopLevel("P", 0, 0, 200, 200, WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN);
+    auto make = [&](const char* className, DWORD style, const char* text, int y, int height) {
+        CreateWindow(className, text, WS_CHILD | WS_VISIBLE | style, 10, y, 80, height, parent, nullptr,
+                     nullptr, nullptr);
+    };
+    make("button", BS_PUSHBUTTON, "", 10, 24);
+    make("static", SS_LEFT, "", 40, 20);
+    make("listbox", 0, nullptr, 70, 40);
+    make("combobox", CBS_DROPDOWNLIST, nullptr, 120, 60);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.PixelAt(50, 22), GetSysColor(COLOR_BTNFACE)) << "the button's face";
+    EXPECT_EQ(program.PixelAt(50, 50), GetSysColor(COLOR_WINDOW)) << "the static's background";
+    EXPECT_EQ(program.PixelAt(50, 90), GetSysColor(COLOR_WINDOW)) << "the empty list box";
+    EXPECT_EQ(program.PixelAt(30, 130), GetSysColor(COLOR_WINDOW)) << "the combo box's field";
+    EXPECT_EQ(program.PixelAt(150, 150), Black) << "the parent around them";
+}
+
 TEST_F(Painting, InvalidatingAParentReachesItsChildrenUnlessItClipsThem)
 {
     struct Case {
