@@ -100,6 +100,7 @@ ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
 ON_COMMAND(ID_FILE_NEW, OnFileNew)
 ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 ON_COMMAND(ID_FILE_IMPORT, OnImportFile)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
 ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
 ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
 ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
@@ -326,6 +327,16 @@ void CVeloraApp::OnImportFile()
     }
     if (invalidComponents)
         CheckComponents();
+}
+
+void CVeloraApp::OnAppExit()
+{
+    CWinApp::OnAppExit();
+    // An exit that a failed project load asked for, refused at the save
+    // prompt, leaves the editor running: later loads and File New must not
+    // take the load for aborted.
+    if (m_pMainWnd)
+        AbortProjectLoad = 0;
 }
 
 void CVeloraApp::OnAppAbout()

@@ -22,6 +22,8 @@ public:
     afx_msg void OnFileOpen();
     afx_msg void OnImportFile();
     afx_msg void OnAppAbout();
+    // The class library's Exit; a load's abort ends with an exit refused.
+    afx_msg void OnAppExit();
 
     // File Close: a new empty document in the frame, then the default
     // project as a blank slate.
