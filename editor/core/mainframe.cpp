@@ -34,6 +34,10 @@ namespace {
 // The project setting that Evaluate All Components hands on.
 constexpr int16_t EvaluationSettingId = 21;
 
+// The targets of Edit, Project Data and Edit, Floor.
+constexpr UINT ProjectDataDialog = 2517;
+constexpr UINT FloorEditState = 14;
+
 // The bars' child ids.
 constexpr UINT IdNavBar = 0xE805;
 constexpr UINT IdNavBar2 = 0xE806;
@@ -142,6 +146,9 @@ ON_COMMAND(ID_TOOLS_EVALUATEALL, OnEvaluateAllComponents)
 ON_UPDATE_COMMAND_UI(ID_PANE_VALUESOURCE, OnUpdateAlwaysEnabled)
 ON_UPDATE_COMMAND_UI(ID_PANE_COMMAND, OnUpdateAlwaysEnabled)
 ON_UPDATE_COMMAND_UI(ID_PANE_KEYWORD, OnUpdateAlwaysEnabled)
+ON_COMMAND(ID_EDIT_PROJECTDATA, OnEditProjectData)
+ON_COMMAND(ID_EDIT_FLOOR, OnEditFloor)
+ON_UPDATE_COMMAND_UI(ID_EDIT_FLOOR, OnUpdateNeverEnabled)
 ON_UPDATE_COMMAND_UI(ID_GOTO_TOWERFREECOOLING, OnUpdateNeverEnabled)
 ON_UPDATE_COMMAND_UI(ID_GOTO_ELECTRICGENERATORS, OnUpdateNeverEnabled)
 ON_MESSAGE(WM_REFRESHALL, OnRefreshAll)
@@ -816,6 +823,18 @@ void CMainFrame::OnEvaluateAllComponents()
     if (document && CVeloraDoc::GetProjectDataType(EvaluationSettingId) == ProjectDataType::Short)
         value = *static_cast<const int16_t*>(document->GetProjectDataPtr(EvaluationSettingId));
     TESSAROEVALALLCOMPONENTS(value);
+}
+
+// The Edit menu's screens.
+
+void CMainFrame::OnEditProjectData()
+{
+    NavigateTo(ProjectDataDialog);
+}
+
+void CMainFrame::OnEditFloor()
+{
+    NavigateTo(FloorEditState);
 }
 
 void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)

@@ -89,6 +89,8 @@ protected:
     afx_msg void OnReadLibraryData();
     afx_msg void OnExpressionDependencyListing();
     afx_msg void OnEvaluateAllComponents();
+    afx_msg void OnEditProjectData();
+    afx_msg void OnEditFloor();
     afx_msg void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNeverEnabled(CCmdUI* pCmdUI);
     afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
