@@ -102,6 +102,18 @@ protected:
         return texts;
     }
 
+    // Imports a file of drive C through the file dialog.
+    void Import(const std::string& name, const char* text)
+    {
+        fs::create_directories(HostPath("IMPORT"));
+        ASSERT_TRUE(harness::WriteHostFile(HostPath("IMPORT/" + name), text));
+        program.WhenWindowAppears("Open", [name](HWND dialog) {
+            SetDlgItemText(dialog, edt1, ("C:\\IMPORT\\" + name).c_str());
+            PostMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_FILE_IMPORT);
+    }
+
     std::vector<std::string> painted;
 };
 
@@ -239,6 +251,31 @@ TEST_F(ImportAndTools, TheScreenIdAndCoverageListingsAreWritten)
         StopRecording();
         EXPECT_EQ(painted, (std::vector<std::string>{each.status, " "}));
         EXPECT_FALSE(harness::ReadHostFile(HostPath(each.file)).empty());
+    }
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// Evaluate All Components evaluates every expression within the project's
+// most expression dependencies.
+TEST_F(ImportAndTools, EvaluateAllComponentsKeepsToTheProjectsMostDependencies)
+{
+    Import("READS3.INP", "$UNITS METRIC\n"
+                         "PARAMETER\n   \"P1\" = 1  ..\n"
+                         "PARAMETER\n   \"P2\" = 1  ..\n"
+                         "PARAMETER\n   \"P3\" = 1  ..\n"
+                         "\"Third floor\" = FLOOR\n"
+                         "   SPACE-HEIGHT = {param(\"P1\") + param(\"P2\") + param(\"P3\")}\n"
+                         "   ..\n");
+    ASSERT_TRUE(HasComponent("FLOOR", "Third floor"));
+    const struct {
+        int16_t most;
+        LONG errors;
+    } cases[] = {{2, 1}, {3, 0}, {12, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.most);
+        GetCurrentDoc()->m_nMaxExprDependencies = each.most;
+        Command(ID_TOOLS_EVALUATEALL);
+        EXPECT_EQ(TESSAROGETNUMVYNERRORS(), each.errors);
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
