@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <numeric>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(CPreviewDC, CDC)
 
@@ -201,6 +202,28 @@ int CPreviewDC::SelectClipRgn(CRgn* region)
     }
     ClipToPage();
     return kind;
+}
+
+BOOL CPreviewDC::TextOut(int x, int y, LPCSTR text, int count)
+{
+    return ExtTextOut(x, y, 0, nullptr, text, static_cast<UINT>(std::max(count, 0)), nullptr);
+}
+
+BOOL CPreviewDC::ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                            const int* widths)
+{
+    if (widths || count == 0 || !m_hDC || !m_hAttribDC || m_hDC == m_hAttribDC)
+        return CDC::ExtTextOut(x, y, options, rect, text, count, widths);
+    // The advances from the printer's extents of each leading part, so
+    // that kerning-free rounding adds up as it does on paper.
+    std::vector<int> advances(count);
+    int before = 0;
+    for (UINT i = 0; i < count; ++i) {
+        int extent = CSize(::GetTextExtent(m_hAttribDC, text, static_cast<int>(i + 1))).cx;
+        advances[i] = extent - before;
+        before = extent;
+    }
+    return ::ExtTextOut(m_hDC, x, y, options, rect, text, count, advances.data());
 }
 
 // ---- The preview's view ------------------------------------------------------

@@ -140,6 +140,28 @@ TEST_F(PreviewContext, DrawingIsScaledAndClippedToThePage)
     }
 }
 
+TEST_F(PreviewContext, TextTakesThePrintersWidthScaled)
+{
+    // A 12-point face at a third of the printer's size: each character as
+    // wide as a third of its width on paper, so a line ends where it would.
+    preview.SetScaleRatio(1, 3);
+    preview.SetTopLeftOffset(CSize(0, 0));
+    CFont font;
+    ASSERT_TRUE(font.CreateFont(-50, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial"));
+    CFont* previous = preview.SelectObject(&font);
+    // Opaque black on black: the advance box is what shows.
+    preview.SetBkMode(OPAQUE);
+    preview.SetBkColor(RGB(0, 0, 0));
+    preview.SetTextColor(RGB(0, 0, 0));
+    const char line[] = "Ill-fitting lines of text widen.";
+    int onPaper = printer.GetTextExtent(line, static_cast<int>(sizeof line - 1)).cx;
+    preview.TextOut(30, 30, line, static_cast<int>(sizeof line - 1));
+    preview.SelectObject(previous);
+    CRect box = BlackBox();
+    EXPECT_EQ(box.left, 10);
+    EXPECT_NEAR(box.Width(), onPaper / 3, 1) << onPaper;
+}
+
 // The preview of the pages view in its frame, which has a menu.
 class PreviewInFrame : public pagestest::PagesInFrame {
 protected:

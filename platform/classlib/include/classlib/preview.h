@@ -46,6 +46,11 @@ public:
     CSize SetWindowExt(int cx, int cy) override;
     CSize ScaleWindowExt(int xNum, int xDenom, int yNum, int yDenom) override;
     int SelectClipRgn(CRgn* region) override;
+    // Text is laid out as the printer measures it: each character is given
+    // the printer's advance, scaled to the screen.
+    BOOL TextOut(int x, int y, LPCSTR text, int count) override;
+    BOOL ExtTextOut(int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                    const int* widths) override;
 
     int m_nScaleNum = 1;
     int m_nScaleDen = 1;
