@@ -253,6 +253,12 @@ TEST_F(ImportAndTools, TheScreenIdAndCoverageListingsAreWritten)
         EXPECT_FALSE(harness::ReadHostFile(HostPath(each.file)).empty());
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+
+    // VELORA.INI says how many free ids the listing shows.
+    std::string ids = harness::ReadHostFile(HostPath("VELORA/PANORIX/VYNIDS.TXT"));
+    ASSERT_TRUE(WriteIniInt("DatawinIDFile", "AbsoluteMax", 1));
+    Command(ID_TOOLS_SCREENIDFILE);
+    EXPECT_LT(harness::ReadHostFile(HostPath("VELORA/PANORIX/VYNIDS.TXT")).size(), ids.size());
 }
 
 // Evaluate All Components evaluates every expression within the project's
