@@ -113,19 +113,6 @@ bool Exists(const std::string& path)
     return dosfs::Stat(path, status) == 0;
 }
 
-std::string PrinterOutput(HGLOBAL names)
-{
-    std::string output;
-    if (const auto* block = static_cast<const char*>(names ? GlobalLock(names) : nullptr)) {
-        DEVNAMES header;
-        std::memcpy(&header, block, sizeof header);
-        if (header.wOutputOffset >= sizeof header && header.wOutputOffset < GlobalSize(names))
-            output = block + header.wOutputOffset;
-        GlobalUnlock(names);
-    }
-    return output;
-}
-
 } // namespace
 
 std::string VeloraIniPath()
@@ -145,6 +132,7 @@ ON_WM_CREATE()
 ON_WM_SIZE()
 ON_WM_SETFOCUS()
 ON_LBN_SELCHANGE(IDC_WEATHER_LIST, OnSelectionChanged)
+ON_COMMAND(ID_FILE_PRINT, CView::OnFilePrint)
 END_MESSAGE_MAP()
 
 int CWeatherView::OnCreate(LPCREATESTRUCT lpCreateStruct)
@@ -235,6 +223,19 @@ void CWeatherView::ShowChosen()
     Invalidate();
 }
 
+BOOL CWeatherView::OnPreparePrinting(CPrintInfo* pInfo)
+{
+    if (!m_report)
+        return FALSE;
+    pInfo->SetMaxPage(1);
+    return DoPreparePrinting(pInfo);
+}
+
+void CWeatherView::OnPrint(CDC* pDC, CPrintInfo*)
+{
+    DrawReportPage(*pDC, *m_report);
+}
+
 void CWeatherView::OnDraw(CDC* pDC)
 {
     CDC& dc = *pDC;
@@ -316,8 +317,7 @@ void CImportDialog::OnOK()
 
 BEGIN_MESSAGE_MAP(CWeatherFrame, CFrameWnd)
 ON_COMMAND(ID_FILE_IMPORT, OnImport)
-ON_COMMAND(ID_FILE_PRINT_SUMMARY, OnPrintSummary)
-ON_UPDATE_COMMAND_UI(ID_FILE_PRINT_SUMMARY, OnUpdatePrintSummary)
+ON_UPDATE_COMMAND_UI(ID_FILE_PRINT, OnUpdatePrint)
 ON_COMMAND(ID_FILE_EXIT, OnExit)
 END_MESSAGE_MAP()
 
@@ -352,49 +352,7 @@ void CWeatherFrame::OnImport()
     View()->Choose(dialog.m_target);
 }
 
-std::string CWeatherFrame::AskPrintOutput(const std::string& printerOutput)
-{
-    if (!printerOutput.empty() && printerOutput != PdfPrinterPort)
-        return printerOutput;
-    const WeatherReport& report = *View()->Report();
-    std::string name = FileNameOf(report.path);
-    char output[_MAX_PATH] = "";
-    std::snprintf(output, sizeof output, "%s.PDF", name.substr(0, name.find('.')).c_str());
-    OPENFILENAME save =
-        FileDialogRecord(m_hWnd, "PDF Files (*.pdf)\0*.pdf\0", output, sizeof output, "Print To File");
-    save.lpstrDefExt = "pdf";
-    save.Flags |= OFN_OVERWRITEPROMPT;
-    return GetSaveFileName(&save) ? std::string(output) : std::string();
-}
-
-void CWeatherFrame::OnPrintSummary()
-{
-    if (!View()->Report())
-        return;
-    PRINTDLG print{};
-    print.lStructSize = sizeof print;
-    print.hwndOwner = m_hWnd;
-    print.Flags = PD_RETURNDC | PD_NOPAGENUMS | PD_NOSELECTION | PD_HIDEPRINTTOFILE;
-    print.nCopies = 1;
-    if (!PrintDlg(&print))
-        return;
-    std::string printerOutput = PrinterOutput(print.hDevNames);
-    if (print.hDevMode)
-        GlobalFree(print.hDevMode);
-    if (print.hDevNames)
-        GlobalFree(print.hDevNames);
-    CDC printer;
-    printer.Attach(print.hDC);
-    std::string output = AskPrintOutput(printerOutput);
-    if (output.empty())
-        return;
-    if (!PrintReport(printer, output, *View()->Report())) {
-        std::string text = "The summary could not be printed to " + output + ".";
-        AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
-    }
-}
-
-void CWeatherFrame::OnUpdatePrintSummary(CCmdUI* pCmdUI)
+void CWeatherFrame::OnUpdatePrint(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(View() && View()->Report().has_value());
 }
@@ -404,18 +362,8 @@ void CWeatherFrame::OnExit()
     SendMessage(WM_CLOSE);
 }
 
-bool PrintReport(CDC& printer, const std::string& output, const WeatherReport& report)
+void DrawReportPage(CDC& printer, const WeatherReport& report)
 {
-    DOCINFO info{};
-    info.cbSize = sizeof info;
-    info.lpszDocName = "Weather Summary";
-    info.lpszOutput = output.c_str();
-    if (printer.StartDoc(&info) <= 0)
-        return false;
-    if (printer.StartPage() <= 0) {
-        AbortDoc(printer.GetSafeHdc());
-        return false;
-    }
     const int dpi = printer.GetDeviceCaps(LOGPIXELSY);
     const int margin = dpi * 3 / 4;
     const int width = printer.GetDeviceCaps(HORZRES);
@@ -439,11 +387,6 @@ bool PrintReport(CDC& printer, const std::string& output, const WeatherReport& r
     y += MonthlyTableSize(printer).cy + dpi / 2;
     DrawDailyPlot(printer, CRect(margin, y, width - margin, y + dpi * 7 / 2), report);
     printer.SelectObject(oldFont);
-    if (printer.EndPage() <= 0) {
-        AbortDoc(printer.GetSafeHdc());
-        return false;
-    }
-    return printer.EndDoc() > 0;
 }
 
 // The program

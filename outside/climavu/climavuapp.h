@@ -1,7 +1,7 @@
 // CLIMAVU, the weather-file utility: a window listing the installation's
 // weather files; the one chosen is summed up below the list, month by month
 // in a table and day by day in a plot. File > Import brings an EPW file in,
-// File > Print Summary prints the table and the plot.
+// File > Print prints the table and the plot on a page.
 #pragma once
 
 #include "installed.h"
@@ -36,6 +36,9 @@ public:
     CListBox& List() { return m_list; }
 
     void OnDraw(CDC* pDC) override;
+    // One page: the chosen file's table and plot.
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -75,20 +78,14 @@ public:
     CWeatherView* View() { return static_cast<CWeatherView*>(GetActiveView()); }
 
     afx_msg void OnImport();
-    afx_msg void OnPrintSummary();
-    afx_msg void OnUpdatePrintSummary(CCmdUI* pCmdUI);
+    afx_msg void OnUpdatePrint(CCmdUI* pCmdUI);
     afx_msg void OnExit();
     DECLARE_MESSAGE_MAP()
 
-private:
-    // Where the printed summary goes: the printer's output, or a file the
-    // user names when it prints to files. Empty when the user cancelled.
-    std::string AskPrintOutput(const std::string& printerOutput);
 };
 
-// Prints the summary on one page of a printer context to `output`; false
-// when the document could not be written.
-bool PrintReport(CDC& printer, const std::string& output, const WeatherReport& report);
+// The summary as a printed page: a heading, the table and the plot.
+void DrawReportPage(CDC& printer, const WeatherReport& report);
 
 class CClimavuApp : public CWinApp {
 public:

@@ -83,7 +83,7 @@ protected:
     {
         CMenu* file = frame->GetMenu()->GetSubMenu(0);
         frame->SendMessage(WM_INITMENUPOPUP, file->m_hMenu.value(), 0);
-        return !(file->GetMenuState(ID_FILE_PRINT_SUMMARY, MF_BYCOMMAND) & MF_GRAYED);
+        return !(file->GetMenuState(ID_FILE_PRINT, MF_BYCOMMAND) & MF_GRAYED);
     }
 
     void WriteEpw(const fixtures::EpwFixture& epw)
@@ -239,16 +239,16 @@ TEST_F(WeatherWindow, PrintingWritesTheSummaryToAPdfFile)
     ClickFile("CHICAGIL.BIN");
     program.WhenWindowAppears("Print", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
     std::string suggested;
-    program.WhenWindowAppears("Print To File", [&](HWND dialog) {
+    program.WhenWindowAppears("Print to File", [&](HWND dialog) {
         char text[64] = "";
         GetDlgItemText(dialog, edt1, text, sizeof text);
         suggested = text;
         SetDlgItemText(dialog, edt1, "C:\\VELORA\\CHICAGO.PDF");
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     });
-    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT_SUMMARY);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
     program.PumpUntilIdle();
-    EXPECT_EQ(suggested, "CHICAGIL.PDF");
+    EXPECT_EQ(suggested, "SUMMARY.PDF") << "the printer writes PDF";
     std::string pdf = harness::ReadHostFile(dosfs::HostPath("C:\\VELORA\\CHICAGO.PDF"));
     EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
     EXPECT_TRUE(program.MessageBoxesShown().empty());
