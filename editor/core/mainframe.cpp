@@ -8,6 +8,7 @@
 
 #include "frameservices.h"
 #include "kapdlg.h"
+#include "kaptabdlg.h"
 #include "panorixformview.h"
 #include "screenservices.h"
 #include "veloraids.h"
@@ -94,7 +95,8 @@ std::vector<HWND> ScreenDialogWindows()
     ::EnumWindows(
         [](HWND window, LPARAM found) -> BOOL {
             CWnd* object = CWnd::FromHandlePermanent(window);
-            if (object && object->IsKindOf(RUNTIME_CLASS(CKAPDlg)))
+            if (object &&
+                (object->IsKindOf(RUNTIME_CLASS(CKAPDlg)) || object->IsKindOf(RUNTIME_CLASS(CKAPTabDlg))))
                 reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
             return TRUE;
         },

@@ -7,6 +7,7 @@
 #include "veloradoc.h"
 
 #include "kapdlg.h"
+#include "kaptabdlg.h"
 #include "moduleviews.h"
 #include "screenservices.h"
 #include "vlmenu.h"
@@ -435,11 +436,40 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
 
 BOOL ThisDialogIsTheOne(CWnd* window, int16_t id)
 {
-    if (!window || !window->IsKindOf(RUNTIME_CLASS(CKAPDlg)) ||
-        static_cast<CKAPDlg*>(window)->m_nScreenId != id)
+    if (!window)
         return FALSE;
+    UINT message = WM_REBUILDSCREEN;
+    if (window->IsKindOf(RUNTIME_CLASS(CKAPDlg))) {
+        if (static_cast<CKAPDlg*>(window)->m_nScreenId != id)
+            return FALSE;
+    } else if (window->IsKindOf(RUNTIME_CLASS(CKAPTabDlgPage))) {
+        if (static_cast<CKAPTabDlgPage*>(window)->m_nPageId != id)
+            return FALSE;
+    } else if (window->IsKindOf(RUNTIME_CLASS(CKAPTabDlg))) {
+        auto* sheet = static_cast<CKAPTabDlg*>(window);
+        int page = sheet->FindPageId(id);
+        if (page < 0)
+            return FALSE;
+        if (sheet->GetActivePageIndex() != page && !sheet->SetActivePage(page, TRUE)) {
+            AfxMessageBox("MainFrm::ThisDialogIsTheOne() -> Failed to switch pages");
+            return FALSE;
+        }
+        if (sheet->GetActivePageIndex() != page) {
+            AfxMessageBox("MainFrm::ThisDialogIsTheOne() -> Page not found");
+            return FALSE;
+        }
+        CPropertyPage* active = sheet->GetActivePage();
+        if (!active || !active->m_hWnd) {
+            AfxMessageBox("MainFrm::ThisDialogIsTheOne() -> Null Page");
+            return FALSE;
+        }
+        window = active;
+        message = WM_REFRESHALL;
+    } else {
+        return FALSE;
+    }
     window->SendMessage(WM_REEVALUATE, 0, 0);
-    window->SendMessage(WM_REBUILDSCREEN, 0, 0);
+    window->SendMessage(message, 0, 0);
     window->SendMessage(WM_RELOADGRIDS, 1, 0);
     window->SetFocus();
     return TRUE;
@@ -528,11 +558,20 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
         return dialog.DoModal();
     }
     if (IsTabDialog(target)) {
-        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), this) ||
-            !PXGETTABDLGWINDOW(static_cast<int16_t>(target)))
+        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), this))
             return 0;
-        win::SayUnfinished("VELORA", "CMainFrame::NavigateTo", "the tab dialogs");
-        return 0;
+        CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(static_cast<int16_t>(target));
+        if (!sheet)
+            return 0;
+        CWnd* owner = NavigationOwner(this);
+        if (!sheet->m_bModal) {
+            new CKAPTabDlg(sheet->m_strTitle, 0, static_cast<int16_t>(target), owner);
+            return 1;
+        }
+        CKAPTabDlg dialog(sheet->m_strTitle, 1, static_cast<int16_t>(target), owner);
+        int result = dialog.DoModal();
+        SkipLocateRebuild = 0;
+        return result;
     }
     if (target >= ModuleTargetEnd)
         return 0;

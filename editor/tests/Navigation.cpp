@@ -7,6 +7,7 @@
 #include "componenttypes.h"
 #include "inifile.h"
 #include "kapdlg.h"
+#include "kaptabdlg.h"
 #include "mainframe.h"
 #include "moduleviews.h"
 #include "veloraapp.h"
@@ -426,7 +427,8 @@ struct SentLog {
     static inline WNDPROC original;
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_REEVALUATE || message == WM_REBUILDSCREEN || message == WM_RELOADGRIDS)
+        if (message == WM_REEVALUATE || message == WM_REBUILDSCREEN || message == WM_REFRESHALL ||
+            message == WM_RELOADGRIDS)
             sent.emplace_back(message, wParam, lParam);
         return CallWindowProc(original, window, message, wParam, lParam);
     }
@@ -484,6 +486,55 @@ TEST_F(Navigation, ALoadedProjectIsShownAgainInAScreenBuiltView)
     EXPECT_EQ(after->GetRuntimeClass(), RUNTIME_CLASS(CBldgScrn));
     EXPECT_NE(after->m_nDataWindowHeight, 1234) << "a new view";
     EXPECT_EQ(CurrentModuleState, 7);
+}
+
+std::vector<CKAPTabDlg*> TabDialogs()
+{
+    std::vector<CKAPTabDlg*> sheets;
+    for (HWND each = GetWindow(GetDesktopWindow(), GW_CHILD); each; each = GetWindow(each, GW_HWNDNEXT)) {
+        CWnd* object = CWnd::FromHandlePermanent(each);
+        if (object && object->IsKindOf(RUNTIME_CLASS(CKAPTabDlg)))
+            sheets.push_back(static_cast<CKAPTabDlg*>(object));
+    }
+    return sheets;
+}
+
+TEST_F(Navigation, ATabDialogOpensOnItsPageAndAnOpenOneTurnsToTheTargetsPage)
+{
+    Start();
+    frame->NavigateTo(3096); // the second page of the equipment controls
+    program.PumpUntilIdle();
+    std::vector<CKAPTabDlg*> sheets = TabDialogs();
+    ASSERT_EQ(sheets.size(), 1u);
+    CKAPTabDlg* sheet = sheets[0];
+    EXPECT_EQ(sheet->GetPageCount(), 7);
+    EXPECT_EQ(sheet->GetActivePageIndex(), 1);
+    EXPECT_EQ(sheet->m_aPageIds.GetSize(), 7);
+    EXPECT_TRUE(sheet->IsWindowVisible());
+
+    sheet->SetActivePage(4, TRUE); // makes the target's page window
+    sheet->SetActivePage(0, TRUE);
+    HWND page = sheet->GetPage(4)->m_hWnd;
+    ASSERT_NE(page, HWND{});
+    SentLog log(page);
+    frame->SetFocus();
+    frame->NavigateTo(3099);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TabDialogs(), sheets) << "no second sheet";
+    EXPECT_EQ(sheet->GetActivePageIndex(), 4);
+    EXPECT_TRUE(GetFocus() == page || IsChild(page, GetFocus()));
+    using Sent = std::tuple<UINT, WPARAM, LPARAM>;
+    EXPECT_EQ(SentLog::sent,
+              (std::vector<Sent>{{WM_REEVALUATE, 0, 0}, {WM_REFRESHALL, 0, 0}, {WM_RELOADGRIDS, 1, 0}}));
+
+    // The frame's refresh reaches the sheet's pages.
+    SentLog::sent.clear();
+    frame->SendMessage(WM_REFRESHALL);
+    EXPECT_EQ(SentLog::sent, (std::vector<Sent>{{WM_REFRESHALL, 0, 0}, {WM_RELOADGRIDS, 1, 0}}));
+
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(TabDialogs().empty());
 }
 
 } // namespace
