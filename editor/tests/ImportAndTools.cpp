@@ -207,6 +207,17 @@ TEST_F(ImportAndTools, ReadingScreensAndLibrariesAgainSaysWhenItFails)
     }
 }
 
+// The libraries read, but the default library cannot be made current: here
+// because the model, and with it its library table, is gone.
+TEST_F(ImportAndTools, ReadingLibrariesSaysWhenTheDefaultLibraryCannotBeMadeCurrent)
+{
+    VYNCLEANUP();
+    program.AnswerMessageBox("", IDOK);
+    Command(ID_TOOLS_READLIBRARY);
+    EXPECT_TRUE(LibraryDataLoaded);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Library Data Invalid: Error loading default library data."});
+}
+
 // Weather File Utilities starts CLIMAVU from [paths] defaultPath, made the
 // current directory, or says that it is not there.
 TEST_F(ImportAndTools, WeatherFileUtilitiesStartsTheProgramInItsDirectoryOrSaysItIsMissing)
