@@ -362,6 +362,27 @@ TEST_F(Navigation, ARefusedTargetKeepsTheOldModuleWhenItStillHolds)
     }
 }
 
+TEST_F(Navigation, TheBuildingModuleFallsBackToTheDefaultModuleWhenTheLastOneLacksComponents)
+{
+    Start();
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    const struct {
+        int setting;
+        int16_t state;
+    } cases[] = {{6, 6}, {2, 4}, {36, 4}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.setting);
+        ASSERT_TRUE(WriteIniInt("options", "DefaultBldgModule", each.setting));
+        CurrentModuleState = 0;
+        LastBuildingModule = 21; // the chillers: the sample has no meters
+        frame->NavigateTo(2);
+        EXPECT_EQ(CurrentModuleState, each.state);
+        EXPECT_EQ(LastBuildingModule, each.state);
+        EXPECT_EQ(ViewClass(), RUNTIME_CLASS(CBldgScrn));
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
 TEST_F(Navigation, AStepBackEndsAtTheFirstParentThatHoldsOrAtTheMainMenu)
 {
     // A new project with a floor and no spaces.
