@@ -558,4 +558,23 @@ TEST_F(Navigation, ATabDialogOpensOnItsPageAndAnOpenOneTurnsToTheTargetsPage)
     EXPECT_TRUE(TabDialogs().empty());
 }
 
+TEST_F(Navigation, AModalTabDialogRunsInItsOwnLoopOnTheTargetsPage)
+{
+    Start();
+    CKAPTabDlg sheet("Equipment Control", 1, 3098, frame);
+    int startPage = -1;
+    program.WhenIdle([&] {
+        std::vector<CKAPTabDlg*> open = TabDialogs();
+        if (open.size() == 1 && open[0] == &sheet) {
+            startPage = sheet.GetActivePageIndex();
+            EXPECT_FALSE(frame->IsWindowEnabled()) << "the owner is disabled";
+        }
+        sheet.PostMessage(WM_COMMAND, IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(startPage, 3);
+    EXPECT_TRUE(frame->IsWindowEnabled()) << "the owner is enabled again";
+    EXPECT_TRUE(TabDialogs().empty());
+}
+
 } // namespace
