@@ -213,7 +213,10 @@ BOOL CVeloraApp::StartKits(CWnd* splash)
 {
     auto start = KitEntry<spread::entry::StartProc>("TBPRO1W", spread::entry::Start);
     auto level = KitEntry<spread::entry::LevelProc>("TBPRO1W", spread::entry::Level);
-    if (start && start(m_hInstance) && level && level(3))
+    // Both calls are made; either failing stops the program.
+    BOOL started = start && start(m_hInstance);
+    BOOL levelSet = level && level(3);
+    if (started && levelSet)
         return TRUE;
     if (splash)
         splash->MessageBox("Could not load Spreadsheet Control Library", "", MB_OK);
