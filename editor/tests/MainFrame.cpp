@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "inifile.h"
 #include "mainframe.h"
+#include "vlmenu.h"
 #include "veloraapp.h"
 #include "veloradoc.h"
 
@@ -141,6 +142,49 @@ TEST_F(MainFrame, TheBarsHeightCountsTheShownBarsAndTheReservedPlaces)
     EXPECT_EQ(frame->GetBarsHeight(2 | 4), status.Height()) << "navigation bars switched off";
     frame->ShowControlBar(&frame->m_wndStatusBar, FALSE, FALSE);
     EXPECT_EQ(frame->GetBarsHeight(0), 0);
+}
+
+} // namespace
+
+namespace {
+
+constexpr UINT WM_PING = WM_USER + 50;
+
+// A form that counts the pings it was posted.
+class CPingView : public CFormView {
+    DECLARE_DYNCREATE(CPingView)
+public:
+    CPingView() : CFormView(UINT{101}) {}
+    static inline int pings = 0;
+
+protected:
+    afx_msg LRESULT OnPing(WPARAM, LPARAM)
+    {
+        ++pings;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+IMPLEMENT_DYNCREATE(CPingView, CFormView)
+BEGIN_MESSAGE_MAP(CPingView, CFormView)
+ON_MESSAGE(WM_PING, OnPing)
+END_MESSAGE_MAP()
+
+TEST_F(MainFrame, ASwitchHandlesTheOldViewsQueuedMessagesAndKeepsTheDocument)
+{
+    Start();
+    CDocument* document = frame->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    frame->SwitchView(RUNTIME_CLASS(CPingView));
+    CView* old = frame->GetActiveView();
+    ASSERT_TRUE(old && old->IsKindOf(RUNTIME_CLASS(CPingView)));
+    old->PostMessage(WM_PING);
+    old->PostMessage(WM_PING);
+    frame->SwitchView(RUNTIME_CLASS(CVLMenu));
+    EXPECT_EQ(CPingView::pings, 2) << "handled before the old view went";
+    EXPECT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CVLMenu)));
+    EXPECT_EQ(frame->GetActiveDocument(), document);
+    EXPECT_EQ(GetCurrentDoc(), document);
 }
 
 } // namespace

@@ -111,3 +111,17 @@ TEST_F(Viewer, OtherProgramsReachTheEditorOnlyWithModuleMovesAndTheViewersExit)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Viewer, TheViewersModuleMoveNavigatesTheEditor)
+{
+    ::setenv("VIEWPEER_POST", "0x8005:5", 1);
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(LogHas("started")) << Log();
+    Poke();
+    EXPECT_TRUE(program.PumpUntil([] { return CurrentModuleState == 5; })) << CurrentModuleState;
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+} // namespace
