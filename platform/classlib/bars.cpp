@@ -3,6 +3,7 @@
 #include "classlib/app.h"
 #include "classlib/dc.h"
 #include "classlib/frame.h"
+#include "modulestring.h"
 #include "win/text.h"
 
 #include <algorithm>
@@ -24,20 +25,6 @@ void FillColour(HDC dc, const RECT& rect, int colour)
     ::FillRect(dc, &rect, ::GetSysColorBrush(colour));
 }
 
-// A string of the module's, else of the program's; the framework's strings
-// are found behind either.
-bool LoadModuleString(HINSTANCE module, UINT id, CString& text)
-{
-    char buffer[256] = "";
-    if (!::LoadString(module, id, buffer, sizeof buffer)) {
-        CWinApp* app = AfxGetProgramApp();
-        if (!app || !::LoadString(app->m_hInstance, id, buffer, sizeof buffer))
-            return false;
-    }
-    text = buffer;
-    return true;
-}
-
 CRect ParentClientRect(HWND window)
 {
     CRect rect;
@@ -49,6 +36,18 @@ CRect ParentClientRect(HWND window)
 }
 
 } // namespace
+
+bool classlib::LoadModuleString(HINSTANCE module, UINT id, CString& text)
+{
+    char buffer[256] = "";
+    if (!::LoadString(module, id, buffer, sizeof buffer)) {
+        CWinApp* app = AfxGetProgramApp();
+        if (!app || !::LoadString(app->m_hInstance, id, buffer, sizeof buffer))
+            return false;
+    }
+    text = buffer;
+    return true;
+}
 
 // Layout
 
@@ -422,7 +421,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
                     pane.nStyle |= SBPS_STRETCH;
                 continue;
             }
-            if (!LoadModuleString(GetResourceModule(), pane.nID, pane.strText)) {
+            if (!classlib::LoadModuleString(GetResourceModule(), pane.nID, pane.strText)) {
                 ok = FALSE;
                 break;
             }

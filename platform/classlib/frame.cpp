@@ -5,6 +5,7 @@
 #include "classlib/cmdui.h"
 #include "classlib/docview.h"
 #include "classlib/menu.h"
+#include "modulestring.h"
 
 #include <cstring>
 
@@ -246,14 +247,9 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
         } else if (id) {
             // The frame's module, else the program's, else the framework's;
             // a command's prompt ends at its first newline (a tip follows).
-            char prompt[256] = "";
-            CWinApp* app = AfxGetProgramApp();
-            if (::LoadString(GetResourceModule(), id, prompt, sizeof prompt) ||
-                (app && ::LoadString(app->m_hInstance, id, prompt, sizeof prompt))) {
-                if (char* end = std::strchr(prompt, '\n'))
-                    *end = '\0';
-            }
-            text = prompt;
+            classlib::LoadModuleString(GetResourceModule(), id, text);
+            if (int newline = text.Find('\n'); newline >= 0)
+                text = text.Left(newline);
         }
         bar->SetWindowText(text);
     }
