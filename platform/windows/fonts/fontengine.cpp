@@ -58,6 +58,7 @@ struct FaceChoice {
     bool systemScaled = false; // the system font and "MS Sans Serif"
     bool isSystem = false;
     std::uint8_t pitchAndFamily = VariablePitch | FamilySwiss;
+    std::span<const DrawnSize> drawnSizes{}; // a raster face's; empty for an outline face
 };
 
 struct KnownFace {
@@ -78,14 +79,6 @@ constexpr KnownFace KnownFaces[] = {
     {"Courier New", Family::Mono, false, FixedPitch | FamilyModern, {}},
     {"Courier", Family::Mono, false, FixedPitch | FamilyModern, {}},
 };
-
-std::span<const DrawnSize> DrawnSizesOf(const std::string& face)
-{
-    for (const KnownFace& known : KnownFaces)
-        if (face == known.name)
-            return known.drawnSizes;
-    return {};
-}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -127,6 +120,7 @@ FaceChoice ChooseFace(const LogicalFont& request)
             choice.systemScaled = known.systemScaled;
             choice.isSystem = choice.name == "System";
             choice.pitchAndFamily = known.pitchAndFamily;
+            choice.drawnSizes = known.drawnSizes;
             return choice;
         }
     }
@@ -414,7 +408,7 @@ public:
         int height = request.height;
         if (height == 0)
             height = systemHeight;
-        Sizing sizing = SizeOf(height, m, DrawnSizesOf(choice.name));
+        Sizing sizing = SizeOf(height, m, choice.drawnSizes);
         double em = sizing.em;
         double scale = systemScale;
         if (request.width > 0) {
