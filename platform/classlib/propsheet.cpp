@@ -115,6 +115,14 @@ bool CanTakeFocus(HWND window)
     return (style & WS_TABSTOP) && ::IsWindowVisible(window) && ::IsWindowEnabled(window);
 }
 
+// Enables a window a modal sheet disabled, once.
+void EnableAgain(HWND& window)
+{
+    if (window && ::IsWindow(window))
+        ::EnableWindow(window, TRUE);
+    window = HWND();
+}
+
 // Retrieves and dispatches one message as the program's loop does; false at
 // WM_QUIT, whose code is then `quitCode`.
 bool PumpOne(CWnd& sheet, WPARAM& quitCode)
@@ -579,16 +587,17 @@ BOOL CPropertySheet::DestroyWindow()
 {
     if (!m_hWnd)
         return FALSE;
-    // The owner is enabled before the sheet goes, so that it is the window
-    // activated in its place.
-    // The parent disabled may be a child window (a view); the window the
-    // sheet belongs to is its top-level window.
+    // The windows a modal sheet disabled are enabled before it goes, so that
+    // its owner is the window activated in its place. The parent disabled
+    // may be a child window (a view); the window the sheet belongs to is its
+    // top-level window, disabled with it when that is the main window.
     HWND owner = ::GetParent(m_hWnd);
     HWND parent = m_pParentWnd && m_pParentWnd->m_hWnd ? m_pParentWnd->m_hWnd : owner;
     if (m_bParentDisabled && parent) {
         ::EnableWindow(parent, TRUE);
         m_bParentDisabled = FALSE;
     }
+    EnableAgain(m_hMainDisabled);
     if (IsWindowVisible())
         ShowWindow(SW_HIDE);
     if (owner && ::IsWindowEnabled(owner) && ::IsWindowVisible(owner))
@@ -621,8 +630,10 @@ int CPropertySheet::DoModal()
                WS_EX_DLGMODALFRAME)) {
         if (owner && ::IsWindowEnabled(owner)) {
             ::EnableWindow(owner, FALSE);
-            if (frame && frame != owner)
+            if (frame && frame != owner) {
                 ::EnableWindow(frame, FALSE);
+                m_hMainDisabled = frame;
+            }
             m_bParentDisabled = TRUE;
         }
         SetActiveWindow();
@@ -654,8 +665,7 @@ int CPropertySheet::DoModal()
         result = m_nModalResult;
         if (m_hWnd)
             EndDialog(result);
-        if (frame && frame != owner && ::IsWindow(frame) && !::IsWindowEnabled(frame))
-            ::EnableWindow(frame, TRUE);
+        EnableAgain(m_hMainDisabled); // the sheet went without DestroyWindow
     }
     if (app)
         app->EnableModeless(TRUE);

@@ -520,6 +520,7 @@ TEST_F(PropertySheets, ASheetOverAChildWindowDisablesItAndTheMainWindowUntilItEn
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_TRUE(IsWindowEnabled(view.m_hWnd));
     EXPECT_TRUE(IsWindowEnabled(frame.m_hWnd));
+    EXPECT_EQ(GetActiveWindow(), frame.m_hWnd) << "the main window is active again";
     app.m_pMainWnd = nullptr;
     frame.DestroyWindow();
     program.PumpUntilIdle();

@@ -219,8 +219,9 @@ protected:
     BOOL PressMnemonic(char typed);
     CRect PageFrameRect() const;
 
-    HWND m_hFocusWnd; // the control that had the focus when the sheet was last active
-    CRect m_rectPage; // where the layout put the pages, in the sheet's client area
+    HWND m_hFocusWnd;     // the control that had the focus when the sheet was last active
+    HWND m_hMainDisabled; // the main window a modal sheet over one of its children disabled too
+    CRect m_rectPage;     // where the layout put the pages, in the sheet's client area
 
 public:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
