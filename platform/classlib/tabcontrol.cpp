@@ -134,38 +134,48 @@ int CTabControl::GetIdealHeight() const
     return SelectedRise + 1 + 2 + measure.Height() + 2 + 1;
 }
 
-CRect CTabControl::GetTabRect(int nTab) const
+std::vector<CRect> CTabControl::TabRects() const
 {
-    if (nTab < 0 || nTab >= GetTabCount())
-        return CRect();
-    int height = GetIdealHeight();
+    int height = 0;
     if (m_hWnd) {
         CRect client;
         GetClientRect(&client);
         height = client.Height();
+    } else {
+        height = GetIdealHeight();
     }
     TextMeasure measure(m_hFont);
+    std::vector<CRect> rects;
     int left = FirstTabLeft;
-    for (int i = 0; i < nTab; ++i)
-        left += measure.Width(m_tabs[static_cast<size_t>(i)]) + 2 * TextPadding;
-    CRect tab(left, SelectedRise, left + measure.Width(m_tabs[static_cast<size_t>(nTab)]) + 2 * TextPadding,
-              height);
-    if (nTab == m_nCurTab) {
-        tab.left -= SelectedRise;
-        tab.right += SelectedRise;
-        tab.top = 0;
+    for (const CString& caption : m_tabs) {
+        CRect tab(left, SelectedRise, left + measure.Width(caption) + 2 * TextPadding, height);
+        left = tab.right;
+        if (static_cast<int>(rects.size()) == m_nCurTab) {
+            tab.left -= SelectedRise;
+            tab.right += SelectedRise;
+            tab.top = 0;
+        }
+        rects.push_back(tab);
     }
-    return tab;
+    return rects;
+}
+
+CRect CTabControl::GetTabRect(int nTab) const
+{
+    if (nTab < 0 || nTab >= GetTabCount())
+        return CRect();
+    return TabRects()[static_cast<size_t>(nTab)];
 }
 
 int CTabControl::HitTest(CPoint point) const
 {
     // The selected tab lies over its neighbours.
-    if (GetTabRect(m_nCurTab).PtInRect(point))
+    std::vector<CRect> rects = TabRects();
+    if (m_nCurTab >= 0 && m_nCurTab < GetTabCount() && rects[static_cast<size_t>(m_nCurTab)].PtInRect(point))
         return m_nCurTab;
-    for (int i = 0; i < GetTabCount(); ++i) {
-        if (GetTabRect(i).PtInRect(point))
-            return i;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        if (rects[i].PtInRect(point))
+            return static_cast<int>(i);
     }
     return -1;
 }
@@ -181,9 +191,8 @@ void CTabControl::ChooseTab(int nTab)
                             MAKELPARAM(m_hWnd.value(), static_cast<WORD>(TCN_SELCHANGE)));
 }
 
-void CTabControl::DrawTab(CDC& dc, int nTab) const
+void CTabControl::DrawTab(CDC& dc, int nTab, const CRect& tab) const
 {
-    CRect tab = GetTabRect(nTab);
     bool selected = nTab == m_nCurTab;
     bool sheet = (GetStyle() & TCS_SHEET) != 0;
     // A tab of the sheet's frame stands on the frame's top edge; the selected
@@ -223,12 +232,14 @@ void CTabControl::OnPaint()
     ::SetTextColor(dc.m_hDC, ::GetSysColor(COLOR_BTNTEXT));
     if (GetStyle() & TCS_SHEET)
         Fill(dc.m_hDC, 0, client.Height() - 1, client.Width(), 1, COLOR_BTNHIGHLIGHT);
+    // The selected tab last, over its neighbours.
+    std::vector<CRect> rects = TabRects();
     for (int i = 0; i < GetTabCount(); ++i) {
         if (i != m_nCurTab)
-            DrawTab(dc, i);
+            DrawTab(dc, i, rects[static_cast<size_t>(i)]);
     }
     if (m_nCurTab >= 0)
-        DrawTab(dc, m_nCurTab);
+        DrawTab(dc, m_nCurTab, rects[static_cast<size_t>(m_nCurTab)]);
     ::SelectObject(dc.m_hDC, previousFont);
 }
 

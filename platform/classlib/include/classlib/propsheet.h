@@ -59,7 +59,9 @@ public:
     int GetIdealHeight() const;
 
 protected:
-    void DrawTab(CDC& dc, int nTab) const;
+    // Every tab's rectangle, measured together; the selected one stands out.
+    std::vector<CRect> TabRects() const;
+    void DrawTab(CDC& dc, int nTab, const CRect& tab) const;
 
     std::vector<CString> m_tabs;
     int m_nCurTab = -1;
