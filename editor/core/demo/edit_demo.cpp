@@ -7,6 +7,7 @@
 // limit and the edit committed, which shows the message of the refused edit
 // over the main window. Built beside the image, never installed; it runs on
 // a linked copy of the image.
+#include "demodrive.h"
 #include "editcommit.h"
 #include "mainframe.h"
 #include "veloraapp.h"
@@ -14,8 +15,6 @@
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,17 +65,8 @@ CEditDemoApp demoApp;
 
 int main(int argc, char** argv)
 {
-    // Drive C is a copy of the build's installation image, its files linked.
-    std::filesystem::path driveC =
-        std::filesystem::temp_directory_path() / ("editdemo-" + std::to_string(getpid()));
-    std::error_code failed;
-    std::filesystem::copy(
-        DEMO_DRIVE_C, driveC,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links, failed);
-    if (failed)
+    DemoDriveC driveC("editdemo");
+    if (!driveC.Made())
         return 1;
-    setenv("VELORA_DRIVE_C", driveC.c_str(), 0);
-    int result = internal::RunProgram(AfxGetModuleAnchor(), argc, argv);
-    std::filesystem::remove_all(driveC, failed);
-    return result;
+    return internal::RunProgram(AfxGetModuleAnchor(), argc, argv);
 }

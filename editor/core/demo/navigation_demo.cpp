@@ -7,6 +7,7 @@
 // turns the component check on and goes to the chillers, whose meters the
 // sample lacks, so that the navigation prompt lists them. Built beside the
 // image, never installed; it runs on a linked copy of the image.
+#include "demodrive.h"
 #include "inifile.h"
 #include "mainframe.h"
 #include "veloraapp.h"
@@ -14,8 +15,6 @@
 #include "classlib.h"
 #include "win/display.h"
 #include "win/user.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -38,18 +37,9 @@ void AnswerOpenDialog(HWND, UINT, UINT id, DWORD)
 
 int main(int argc, char** argv)
 {
-    // Drive C is a copy of the build's installation image, its files linked;
-    // the settings file is a copy of its own, as the demo writes to it.
-    namespace fs = std::filesystem;
-    fs::path driveC = fs::temp_directory_path() / ("navdemo-" + std::to_string(getpid()));
-    std::error_code failed;
-    fs::copy(DEMO_DRIVE_C, driveC, fs::copy_options::recursive | fs::copy_options::create_hard_links, failed);
-    fs::path ini = driveC / "VELORA" / "VELORA.INI";
-    if (!failed && fs::remove(ini, failed))
-        fs::copy_file(fs::path(DEMO_DRIVE_C) / "VELORA" / "VELORA.INI", ini, failed);
-    if (failed)
+    DemoDriveC driveC("navdemo");
+    if (!driveC.Made())
         return 1;
-    setenv("VELORA_DRIVE_C", driveC.c_str(), 0);
     bool prompt = argc > 1 && std::strcmp(argv[1], "prompt") == 0;
     display::Start("Velora");
     if (!AfxStartModules())
@@ -63,6 +53,5 @@ int main(int argc, char** argv)
         result = demoApp.Run();
     }
     display::Stop();
-    fs::remove_all(driveC, failed);
     return result;
 }

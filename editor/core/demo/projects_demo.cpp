@@ -6,6 +6,7 @@
 // shows Save As, "errors" and "missing" the two forms of the input-error
 // notice. Built beside the image, never installed; it runs on a linked copy
 // of the image.
+#include "demodrive.h"
 #include "drawing.h"
 #include "projectopendlg.h"
 #include "saveasdlg.h"
@@ -15,8 +16,6 @@
 #include "panorix/panorix.h"
 #include "win/display.h"
 #include "win/user.h"
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -31,18 +30,9 @@ CWinApp demoApp("Project dialogs");
 
 int main(int argc, char** argv)
 {
-    // Drive C is a copy of the build's installation image, its files linked:
-    // PANORIX writes its caches beside the screen definitions, and the image
-    // stays as built.
-    std::filesystem::path driveC =
-        std::filesystem::temp_directory_path() / ("projdemo-" + std::to_string(getpid()));
-    std::error_code failed;
-    std::filesystem::copy(
-        DEMO_DRIVE_C, driveC,
-        std::filesystem::copy_options::recursive | std::filesystem::copy_options::create_hard_links, failed);
-    if (failed)
+    DemoDriveC driveC("projdemo");
+    if (!driveC.Made())
         return 1;
-    setenv("VELORA_DRIVE_C", driveC.c_str(), 0);
     display::Start("Project dialogs");
     if (!AfxStartModules() || !PXINITALLDATA(1))
         return 1;
@@ -70,6 +60,5 @@ int main(int argc, char** argv)
     DeleteSharedGdiObjects();
     owner.DestroyWindow();
     display::Stop();
-    std::filesystem::remove_all(driveC, failed);
     return 0;
 }
