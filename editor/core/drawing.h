@@ -40,6 +40,11 @@ inline int ScaleY(int value)
 {
     return value * ScreenCharHeight / DesignCharHeight;
 }
+// A rectangle of design units in pixels.
+inline CRect ScaleRect(int left, int top, int right, int bottom)
+{
+    return CRect(ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom));
+}
 
 // The frame's View switches that these routines read; both start on.
 extern int16_t DefaultDialogBackground; // 0: dialogs and boxes on white, not button face

@@ -15,11 +15,6 @@ inline constexpr UINT ByCreationTimeId = 31523;
 inline constexpr UINT ByFileTimeId = 31524;
 inline constexpr int16_t UnshownSortMode = -1;
 
-CRect Pixels(int left, int top, int right, int bottom)
-{
-    return CRect(ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom));
-}
-
 CString TimeText(int32_t seconds)
 {
     return CTime(static_cast<time_t>(seconds)).Format("%A, %B %d, %Y, %H:%M");
@@ -92,7 +87,7 @@ BOOL CProjectOpenDlg::OnInitDialog()
 
         m_pProjectList = new CListBox;
         m_pProjectList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                               Pixels(20, 130, 370, 390), this, ProjectListId);
+                               ScaleRect(20, 130, 370, 390), this, ProjectListId);
         m_pProjectList->SetFont(*GetStyleFont(FontNormal, 0, 0), FALSE);
 
         const struct {
@@ -102,9 +97,9 @@ BOOL CProjectOpenDlg::OnInitDialog()
             CRect place;
             DWORD group;
         } radios[] = {
-            {m_pByTitle, ByTitleId, 510, Pixels(400, 170, 550, 190), WS_GROUP},
-            {m_pByCreationTime, ByCreationTimeId, 511, Pixels(400, 190, 550, 210), 0},
-            {m_pByFileTime, ByFileTimeId, 512, Pixels(400, 210, 540, 230), 0},
+            {m_pByTitle, ByTitleId, 510, ScaleRect(400, 170, 550, 190), WS_GROUP},
+            {m_pByCreationTime, ByCreationTimeId, 511, ScaleRect(400, 190, 550, 210), 0},
+            {m_pByFileTime, ByFileTimeId, 512, ScaleRect(400, 210, 540, 230), 0},
         };
         for (const auto& radio : radios) {
             radio.button = new CButton;
@@ -184,7 +179,7 @@ void CProjectOpenDlg::ShowDetails(CDC* dc, BOOL erase)
         return;
     m_nSelected = static_cast<int16_t>(selected);
     if (erase) {
-        CRect area = Pixels(123, 25, 460, 97);
+        CRect area = ScaleRect(123, 25, 460, 97);
         dc->FillRect(&area,
                      DefaultDialogBackground ? &SharedDrawing->buttonFaceBrush : &SharedDrawing->whiteBrush);
     }

@@ -97,12 +97,9 @@ BOOL CSaveAsDlg::OnInitDialog()
     if (m_bFirstInit) {
         PlaceCodedDialog(410, 260);
         SetWindowText("Save Project As");
-        auto pixels = [](int left, int top, int right, int bottom) {
-            return CRect(ScaleX(left), ScaleY(top), ScaleX(right), ScaleY(bottom));
-        };
         m_pDirectoryList = new CListBox;
         m_pDirectoryList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                                 pixels(20, 40, 150, 220), this, DirectoryListId);
+                                 ScaleRect(20, 40, 150, 220), this, DirectoryListId);
         m_pDirectoryList->SetFont(*GetStyleFont(FontNormal, 0, 0), FALSE);
         const struct {
             CKAPEdit*& edit;
@@ -117,7 +114,7 @@ BOOL CSaveAsDlg::OnInitDialog()
         for (const auto& e : edits) {
             e.edit = new CKAPEdit;
             // A free-text edit: its text is this dialog's to read.
-            e.edit->Create(ES_AUTOHSCROLL, pixels(295, e.top, 380, e.top + 20), this, e.id, ControlTypeEdit,
+            e.edit->Create(ES_AUTOHSCROLL, ScaleRect(295, e.top, 380, e.top + 20), this, e.id, ControlTypeEdit,
                            0, FontNormal, NameLimit, e.prompt, UnboundCommand, 1, 1, 0, -1, -1, 0, 0, 0, 0);
         }
         CString ok = GetPanorixString(104);
