@@ -100,6 +100,28 @@ void ShowStatusPrompt()
     win::SayUnfinished("VELORA", "the editor's controls", "their prompt in the main frame's status bar");
 }
 
+// A button of target 1 released in a screen dialog: the dialog's OK in place
+// of the button's click, which would send a second one. FALSE when the
+// button is no such button.
+BOOL PressDialogOk(CButton* button, int16_t target)
+{
+    CKAPDlg* dialog = ParentDialog(button);
+    if (target != 1 || !dialog)
+        return FALSE;
+    ReleaseCapture();
+    button->SetState(FALSE);
+    dialog->OnOK();
+    return TRUE;
+}
+
+// A control that took the focus shows its prompt and tells its parent.
+void AnnounceFocus(CWnd* control)
+{
+    ShowStatusPrompt();
+    if (CWnd* parent = control->GetParent())
+        parent->SendMessage(WM_CTRLFOCUS, control->GetDlgCtrlID(), 0);
+}
+
 } // namespace
 
 BOOL RegisterKapEditClass()
@@ -225,15 +247,8 @@ void CKAPButton::OnKeyUp(UINT key, UINT, UINT)
 
 void CKAPButton::OnLButtonUp(UINT, CPoint)
 {
-    CKAPDlg* dialog = ParentDialog(this);
-    if (m_nTarget == 1 && dialog) {
-        // The dialog's OK in place of the button's click, which would send
-        // a second one.
-        ReleaseCapture();
-        SetState(FALSE);
-        dialog->OnOK();
+    if (PressDialogOk(this, m_nTarget))
         return;
-    }
     Default();
     if (IsPushButton())
         PressTarget(m_nTarget, GetDlgCtrlID());
@@ -245,9 +260,7 @@ void CKAPButton::OnSetFocus(CWnd*)
         SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         SetFont(GetFont(), TRUE);
     }
-    ShowStatusPrompt();
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+    AnnounceFocus(this);
     Default();
 }
 
@@ -390,13 +403,8 @@ void CKAPBmpButton::OnKeyUp(UINT key, UINT, UINT)
 
 void CKAPBmpButton::OnLButtonUp(UINT, CPoint)
 {
-    CKAPDlg* dialog = ParentDialog(this);
-    if (m_nTarget == 1 && dialog) {
-        ReleaseCapture();
-        SetState(FALSE);
-        dialog->OnOK();
+    if (PressDialogOk(this, m_nTarget))
         return;
-    }
     if (PressTarget(m_nTarget, GetDlgCtrlID())) {
         ReleaseCapture();
         SetState(FALSE);
@@ -411,9 +419,7 @@ void CKAPBmpButton::OnSetFocus(CWnd*)
     // The dialog manager makes a focused push button its default one;
     // the button stays owner-drawn.
     SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
-    ShowStatusPrompt();
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+    AnnounceFocus(this);
 }
 
 void CKAPBmpButton::OnKillFocus(CWnd*)
@@ -575,9 +581,7 @@ LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
 
 void CKAPEdit::OnSetFocus(CWnd*)
 {
-    ShowStatusPrompt();
-    if (CWnd* parent = GetParent())
-        parent->SendMessage(WM_CTRLFOCUS, GetDlgCtrlID(), 0);
+    AnnounceFocus(this);
     Default();
 }
 
