@@ -71,20 +71,19 @@ int BarHeight(CControlBar& bar)
 // single blank back in the message pane afterwards.
 class StatusWork {
 public:
-    StatusWork(CMainFrame& frame, const char* text) : m_frame(frame)
+    explicit StatusWork(const char* text)
     {
         AfxGetApp()->BeginWaitCursor();
         if (text)
-            m_frame.ShowStatusText(text);
+            CVeloraDoc::ShowStatusText(text);
     }
     ~StatusWork()
     {
-        m_frame.ShowStatusText(" ");
+        CVeloraDoc::ShowStatusText(" ");
         AfxGetApp()->EndWaitCursor();
     }
-
-private:
-    CMainFrame& m_frame;
+    StatusWork(const StatusWork&) = delete;
+    StatusWork& operator=(const StatusWork&) = delete;
 };
 
 } // namespace
@@ -269,7 +268,7 @@ void CMainFrame::SwitchView(CRuntimeClass* viewClass)
     CView* view = static_cast<CView*>(viewClass->CreateObject());
     if (!view)
         return;
-    ShowStatusText(" ");
+    CVeloraDoc::ShowStatusText(" ");
     CCreateContext context;
     context.m_pNewViewClass = viewClass;
     context.m_pCurrentDoc = document;
@@ -415,14 +414,6 @@ int16_t CMainFrame::GetNavBarFlags()
         CurrentModuleState != 15 && CurrentModuleState != 16)
         flags |= FlagDBNavBar;
     return flags;
-}
-
-void CMainFrame::ShowStatusText(const char* text)
-{
-    if (!m_wndStatusBar.m_hWnd || !m_wndStatusBar.IsWindowVisible())
-        return;
-    m_wndStatusBar.SetPaneText(0, text);
-    m_wndStatusBar.UpdateWindow();
 }
 
 void CMainFrame::UpdateStatusPanes(int32_t valueStatus, int32_t command, int32_t keyword)
@@ -740,7 +731,7 @@ void CMainFrame::OnRecalculateGeometry()
 {
     if (!GETVYNVALID() || !GeometryUpdatesEnabled)
         return;
-    StatusWork work(*this, PXGETSTRING(527));
+    StatusWork work(PXGETSTRING(527));
     VYNRECALCGEOMETRY();
     THREEDRESETDATA();
     ResetLookupCaches(0);
@@ -750,7 +741,7 @@ void CMainFrame::OnReadScreenDefinitions()
 {
     BOOL loaded;
     {
-        StatusWork work(*this, "Reading screen definitions");
+        StatusWork work("Reading screen definitions");
         ScreenDataLoaded = static_cast<int16_t>(PXREADSCREENDATA(1, 1));
         loaded = ScreenDataLoaded;
     }
@@ -762,7 +753,7 @@ void CMainFrame::OnReadScreenDefinitions()
 
 void CMainFrame::OnWeatherFileUtilities()
 {
-    StatusWork work(*this, nullptr);
+    StatusWork work(nullptr);
     ChangeDirectoryFromIni("paths", "defaultPath");
     CString path;
     GetIniString(path, "paths", "defaultPath");
@@ -776,7 +767,7 @@ void CMainFrame::OnWeatherFileUtilities()
 void CMainFrame::OnGenerateScreenIdFile()
 {
     {
-        StatusWork work(*this, "Writing available screen ID file");
+        StatusWork work("Writing available screen ID file");
         CString ini;
         GetIniPath(ini);
         PXWRITEDATAWINIDFILE(
@@ -789,7 +780,7 @@ void CMainFrame::OnGenerateScreenIdFile()
 void CMainFrame::OnCommandKeywordCoverage()
 {
     {
-        StatusWork work(*this, "Writing Command/Keyword Coverage");
+        StatusWork work("Writing Command/Keyword Coverage");
         PXWRITECOMKEYLISTING();
     }
     RebuildCurrentScreen();
@@ -799,7 +790,7 @@ void CMainFrame::OnReadLibraryData()
 {
     BOOL libraryZero = FALSE;
     {
-        StatusWork work(*this, "Reading library data");
+        StatusWork work("Reading library data");
         LibraryDataLoaded = static_cast<int16_t>(INITLIBRARYDATA(1, 1));
         if (LibraryDataLoaded)
             libraryZero = LoadLibraryNameTable(0) != 0;
@@ -813,13 +804,13 @@ void CMainFrame::OnReadLibraryData()
 
 void CMainFrame::OnExpressionDependencyListing()
 {
-    StatusWork work(*this, nullptr);
+    StatusWork work(nullptr);
     TESSARODUMPEXPDEPLIST();
 }
 
 void CMainFrame::OnEvaluateAllComponents()
 {
-    StatusWork work(*this, nullptr);
+    StatusWork work(nullptr);
     LONG value = 0;
     CVeloraDoc* document = GetCurrentDoc();
     if (document && CVeloraDoc::GetProjectDataType(EvaluationSettingId) == ProjectDataType::Short)

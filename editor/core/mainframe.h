@@ -39,9 +39,6 @@ public:
     int16_t NavigateBack();
     // Sizes a form view to the screen less the menu and the bars it shows.
     void FitFormView(CView* view);
-    // Shows a text in the message pane when the status bar is shown,
-    // repainted at once.
-    void ShowStatusText(const char* text);
 
     // The screen's scale against the 640 x 442 design, and against the
     // dialog units of the system font.

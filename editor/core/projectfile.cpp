@@ -279,23 +279,28 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
         return;
 
     m_bNewProject = 0;
-    CREATEVYNTREE(&ComponentTreeChangeCounter);
-    ComponentTreeChangeCounter = 0;
-    ShowStatusText("Generating expression dependency lists");
-    TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
-    if (!blankSlate) {
-        ShowStatusText(PXGETSTRING(528));
-        VYNRECALCGEOMETRY();
-    }
+    RebuildFromModel(!blankSlate);
     // The run's results and the recent lists go with the project file, even
     // when the input file lies elsewhere.
     GetPathBaseName(projectPath, ProjectName);
     ProjectDirectory = DriveAndDirectory(projectPath);
+    ShowModelAgain(TRUE);
+    ShowStatusText(" ");
+}
+
+void CVeloraDoc::RebuildFromModel(BOOL recalculateGeometry)
+{
+    CREATEVYNTREE(&ComponentTreeChangeCounter);
+    ComponentTreeChangeCounter = 0;
+    ShowStatusText("Generating expression dependency lists");
+    TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
+    if (recalculateGeometry) {
+        ShowStatusText(PXGETSTRING(528));
+        VYNRECALCGEOMETRY();
+    }
     THREEDRESETDATA();
     ResetLookupCaches(0);
     SkipLocateRebuild = 0;
-    ShowModelAgain(TRUE);
-    ShowStatusText(" ");
 }
 
 // What [options] VYNErrorAction asks for after an input file read with

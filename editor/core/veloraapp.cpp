@@ -57,12 +57,6 @@ template <class Procedure> Procedure KitEntry(const char* kit, WORD number)
     return module ? modules::GetNumberedProc<Procedure>(module, number) : nullptr;
 }
 
-// Shows a text in the first pane of the status bar when the bar is shown.
-void StatusText(const char* text)
-{
-    CVeloraDoc::ShowStatusText(text);
-}
-
 // Reads an input file into the open model and rebuilds what the editor
 // keeps of it; TRUE when the file had errors.
 BOOL ImportInputFile(const char* path, const char* fileName)
@@ -72,23 +66,15 @@ BOOL ImportInputFile(const char* path, const char* fileName)
     GetPathDrive(path, drive);
     GetPathDir(path, directory);
     AfxGetApp()->BeginWaitCursor();
-    StatusText(CString("Importing VYN input file: ") + fileName);
+    CVeloraDoc::ShowStatusText(CString("Importing VYN input file: ") + fileName);
     TESSAROINITFILEDIRINFO(drive + directory, engineDirectory, fileName);
     int32_t result = IMPORTQENVYNINPUTFILE(0);
-    StatusText("Generating building dependency tree");
+    CVeloraDoc::ShowStatusText("Generating building dependency tree");
     if (result == -1)
         AfxMessageBox("Error preventing call to QENVYN DLL", MB_OK);
-    CREATEVYNTREE(&ComponentTreeChangeCounter);
-    ComponentTreeChangeCounter = 0;
-    StatusText("Generating expression dependency lists");
-    TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
-    StatusText(PXGETSTRING(528));
-    VYNRECALCGEOMETRY();
-    THREEDRESETDATA();
-    ResetLookupCaches(0);
-    SkipLocateRebuild = 0;
+    CVeloraDoc::RebuildFromModel(TRUE);
     ShowModelAgain(FALSE);
-    StatusText(" ");
+    CVeloraDoc::ShowStatusText(" ");
     AfxGetApp()->EndWaitCursor();
     return result > 0;
 }

@@ -154,6 +154,10 @@ public:
     // Shows a text in the first pane of the main window's status bar, at
     // once, when that bar is shown; else nothing.
     static void ShowStatusText(const char* text);
+    // After the model was read or imported: the component tree, the
+    // expression dependencies, the geometry when asked, the 3-D data and the
+    // lookup caches made again, with their status texts.
+    static void RebuildFromModel(BOOL recalculateGeometry);
 
 private:
     int16_t& ViewSetting(int16_t threeD, int16_t plan);
