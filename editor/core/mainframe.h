@@ -11,6 +11,10 @@
 #include <cstdint>
 #include <vector>
 
+// 1 while the component tree window of Tree List exists; the window clears
+// it when it goes.
+extern int16_t TreeWindowOpen;
+
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
 public:
@@ -37,6 +41,9 @@ public:
     // Steps CurrentModuleState back through the parents to one whose
     // components exist; that state.
     int16_t NavigateBack();
+    // Runs what a screen's action button or list command (31000-31999)
+    // stands for; the result of the step taken.
+    LRESULT ScreenButtonCommand(UINT id);
     // Sizes a form view to the screen less the menu and the bars it shows.
     void FitFormView(CView* view);
 
@@ -93,6 +100,22 @@ protected:
     afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavigate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnGoTo(UINT command);
+    // Edit: the component commands.
+    afx_msg void OnCreateComponent();
+    afx_msg void OnUpdateCreateComponent(CCmdUI* pCmdUI);
+    afx_msg void OnDeleteComponent();
+    afx_msg void OnUpdateDeleteComponent(CCmdUI* pCmdUI);
+    afx_msg void OnSaveToLibrary();
+    afx_msg void OnUpdateSaveToLibrary(CCmdUI* pCmdUI);
+    afx_msg void OnAttachments();
+    afx_msg void OnUpdateAttachments(CCmdUI* pCmdUI);
+    afx_msg void OnInvalidComponents();
+    afx_msg void OnUpdateInvalidComponents(CCmdUI* pCmdUI);
+    // The database navigation bar's Tree List and creation buttons.
+    afx_msg void OnScreenButton(UINT id);
+    // The quick menus' commands 220-233.
+    afx_msg void OnQuickMenuCommand(UINT id);
+    afx_msg void OnUpdateQuickMenuCommand(CCmdUI* pCmdUI);
 
 private:
     // What the next layout does with a screen-built view's data window: the

@@ -315,7 +315,7 @@ void CVeloraApp::OnImportFile()
         _chdir(remembered);
     }
     if (invalidComponents)
-        CheckComponents();
+        CheckComponents(static_cast<CMainFrame*>(m_pMainWnd));
 }
 
 void CVeloraApp::OnAppExit()

@@ -38,3 +38,28 @@
 #define ID_GOTO_ELECTRICGENERATORS 279
 #define ID_GOTO_FIRST 250
 #define ID_GOTO_LAST 290
+
+// The database navigation bar: Tree List, Attachments and the buttons that
+// create a space, its walls, a window and a door.
+#define ID_DBNAV_TREELIST 31500
+#define ID_DBNAV_ATTACHMENTS 31501
+#define ID_DBNAV_CREATEFIRST 31830
+#define ID_DBNAV_CREATELAST 31835
+
+// The quick menus' commands; each has an enable flag (flag i for 220 + i).
+#define ID_QUICK_EXPRESSION 220
+#define ID_QUICK_COMMENT 221
+#define ID_QUICK_VIEWDEFAULT 222
+#define ID_QUICK_SETDEFAULT 223
+#define ID_QUICK_ITEMHELP 224
+#define ID_QUICK_TOPICHELP 225
+#define ID_QUICK_CURVEFIT 226
+#define ID_QUICK_SCHEDULE 227
+#define ID_QUICK_UNINSTALL 228
+#define ID_QUICK_USERDEFAULT 229
+#define ID_QUICK_ZOOMIN 230
+#define ID_QUICK_ZOOMOUT 231
+#define ID_QUICK_ZOOMFITALL 232
+#define ID_QUICK_DIAGRAM 233
+#define ID_QUICK_FIRST ID_QUICK_EXPRESSION
+#define ID_QUICK_LAST ID_QUICK_DIAGRAM
