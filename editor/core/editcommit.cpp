@@ -4,6 +4,7 @@
 #include "mainframe.h"
 #include "navigation.h"
 #include "veloradoc.h"
+#include "waitcursor.h"
 
 #include "commitdialogs.h"
 #include "dialogservices.h"
@@ -44,14 +45,6 @@ constexpr int16_t PlantKeywordList = 67;
 
 // The modification count at which the user is warned that tracking is full.
 constexpr int32_t TrackedModificationWarning = 2200;
-
-class WaitCursor {
-public:
-    WaitCursor() { AfxGetApp()->BeginWaitCursor(); }
-    ~WaitCursor() { AfxGetApp()->EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // Keeps EditTrackingOn and clears it until the scope ends.
 class TrackingOff {

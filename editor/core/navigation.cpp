@@ -141,12 +141,16 @@ const struct {
 int16_t NavTargetCommands[NavTargetCount];
 int16_t NavTargetTableLoaded = 0;
 
+} // namespace
+
 int32_t CommandIndexOf(const char* name)
 {
     VynInfo info;
     info.commandName = name;
     return GETVYNINFO(&info, 1) && info.command > 0 ? info.command : 0;
 }
+
+namespace {
 
 // A catalogue item by name: the section's complement, else the first type.
 int16_t Item(const char* name)
@@ -254,8 +258,8 @@ void ModuleNeeds(int16_t state, std::vector<int16_t>& list, BOOL& shadeAsked)
             add(Item(name));
 }
 
-// The window a navigation's dialog or prompt is owned by: the owner dialog
-// of the focus window's parent, else the active view, else the frame.
+} // namespace
+
 CWnd* NavigationOwner(CMainFrame* frame)
 {
     HWND focus = ::GetFocus();
@@ -268,7 +272,13 @@ CWnd* NavigationOwner(CMainFrame* frame)
     return frame;
 }
 
-} // namespace
+void FocusActiveView(CMainFrame* frame)
+{
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    CWnd* viewFrame = view ? view->GetParentFrame() : nullptr;
+    if (CWnd* focus = viewFrame ? viewFrame : view)
+        focus->SetFocus();
+}
 
 int16_t LoadNavTargetTable()
 {
@@ -506,10 +516,8 @@ void ShowModelAgain(BOOL resetSelections)
 LRESULT CMainFrame::NavigateTo(UINT requested)
 {
     uint16_t target = static_cast<uint16_t>(requested);
-    if (IsScreenCommand(target)) {
-        win::SayUnfinished("VELORA", "CMainFrame::NavigateTo", "the screen commands");
-        return 0;
-    }
+    if (IsScreenCommand(target))
+        return ScreenButtonCommand(target);
     int16_t old = CurrentModuleState;
     if (target < ModuleTargetEnd) {
         int16_t state = static_cast<int16_t>(target);
@@ -598,10 +606,7 @@ void CMainFrame::ShowResultsViewer()
 {
     HWND viewer = ::FindWindow(ViewerWindowClass, nullptr);
     if (!viewer) {
-        CView* view = GetActiveView();
-        CWnd* frame = view ? view->GetParentFrame() : nullptr;
-        if (CWnd* focus = frame ? frame : view)
-            focus->SetFocus();
+        FocusActiveView(this);
         return;
     }
     HWND popup = ::GetLastActivePopup(viewer);

@@ -34,6 +34,16 @@ int32_t ModuleStateToCommand(int16_t state);
 // The screen dialog in which a command's required values are entered; 0 when none.
 int16_t RequiredValueDialogOf(int32_t command);
 
+// The command index of a command name; 0 when the name is none.
+int32_t CommandIndexOf(const char* name);
+
+// The window a navigation's or a screen command's dialog or prompt is owned
+// by: the owner dialog of the focus window's parent, else the active view,
+// else the frame.
+CWnd* NavigationOwner(CMainFrame* frame);
+// Gives the focus back to the active view's frame window (or the view).
+void FocusActiveView(CMainFrame* frame);
+
 // The module state a refused state steps back to.
 int16_t ModuleStateParent(int16_t state);
 // The view a module state shows; null for states without one.
