@@ -78,8 +78,11 @@ bool WriteKeyObject(std::string& text)
 {
     VynInfo info;
     info.commandName = NonHourlyKeyCommand;
-    if (!GETVYNINFO(&info, 1) || info.command <= 0)
+    if (!GETVYNINFO(&info, 1) || info.command <= 0) {
+        win::DebugLine(win::FailureChannel, "VELORA", "WriteNonHourlyKeyFile",
+                       "no command " + NonHourlyKeyCommand.str());
         return false;
+    }
     if (!SymbolListBuffer)
         return true;
     // The list is shared with the screens: a processor that cannot fill it

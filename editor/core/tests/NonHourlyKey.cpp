@@ -303,6 +303,8 @@ TEST_F(RecentResults, TheProjectGoesFirstAndTheListKeepsTheViewersMaximum)
          R"(5,2 T:\A.VLP>WA t:\new.vlp>WN T:\GONE.VLP>WG T:\B.VLP>WB T:\C.VLP>WC T:\D.VLP>WD)"},
         {"a maximum of 0", older.c_str(), "[options]\r\nRecentResults=0\r\n", all, 0,
          R"(5,2 T:\A.VLP>WA t:\new.vlp>WN T:\GONE.VLP>WG T:\B.VLP>WB T:\C.VLP>WC T:\D.VLP>WD)"},
+        {"a negative maximum", older.c_str(), "[options]\r\nRecentResults=-1\r\n", all, 0,
+         R"(5,2 T:\A.VLP>WA t:\new.vlp>WN T:\GONE.VLP>WG T:\B.VLP>WB T:\C.VLP>WC T:\D.VLP>WD)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
