@@ -2,7 +2,7 @@
 // opens, and the commands 220-233 that they send to the main frame.
 #pragma once
 
-#include "win/types.h"
+#include "classlib.h"
 
 #include <cstdint>
 
@@ -17,3 +17,18 @@ void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind);
 // The schedule editor on a start page (31780 annual, 31556 and 31744 week,
 // 31536 and 31537 day), once the schedules the page needs exist.
 void OpenScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage);
+
+// What a data-bound control is bound to, as the quick-menu commands use it.
+struct FocusBinding {
+    int32_t command = 0;
+    int32_t keyword = -1;
+    int32_t element = -1;
+    int32_t reference = 0; // the component the value belongs to
+    int16_t arrayIndex = -1;
+    int16_t displayCode = 0; // the precision the value is shown with
+    CString label;
+};
+// The binding of a data-bound edit, combo box or grid: TRUE when it names a
+// value (command above 0, keyword and array index 0 or more, reference
+// above 0).
+BOOL GetFocusBinding(CWnd* window, FocusBinding& binding);

@@ -1,0 +1,364 @@
+// The quick menus on the sample project: which commands their flags enable,
+// which menu each kind tracks, and what the commands do with the control
+// that has the focus: reset, Curve Fit, help, the schedule editor and the
+// floor diagram's zoom commands.
+#include "quickmenus.h"
+#include "apphost.h"
+#include "inifile.h"
+#include "kapcontrols.h"
+#include "kapdlg.h"
+#include "keyworddlgs.h"
+#include "panorixformview.h"
+#include "veloraids.h"
+
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+#include "win/help.h"
+#include "win/menu.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+LONG KeywordIndex(const char* command, const char* keyword)
+{
+    VynInfo info;
+    info.commandName = command;
+    info.keywordName = keyword;
+    return GETVYNINFO(&info, 0) ? info.keyword : 0;
+}
+
+// A window that keeps the editor's private messages it is sent or posted.
+class CRecordingWnd : public CWnd {
+public:
+    std::vector<std::pair<UINT, WPARAM>> messages;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message >= WM_GETNAVBARFLAGS && message <= WM_REEVALUATE)
+            messages.emplace_back(message, wParam);
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class QuickMenus : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        VynInfo info;
+        info.commandName = "SPACE";
+        space = GETVYNINFO(&info, 0) ? info.command : 0;
+        ASSERT_GT(space, 0);
+        SetAllQuickMenuFlags(0);
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+
+    // The enabled commands of a quick menu's pop-up once the frame's update
+    // handlers ran, as when it opens.
+    std::vector<UINT> EnabledCommands(const char* name)
+    {
+        CMenu menu;
+        EXPECT_TRUE(menu.LoadMenu(name)) << name;
+        std::vector<UINT> enabled;
+        CMenu* popup = menu.GetSubMenu(0);
+        if (!popup)
+            return enabled;
+        frame->SendMessage(WM_INITMENUPOPUP, popup->m_hMenu.value(), MAKELPARAM(0, FALSE));
+        for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
+            UINT id = popup->GetMenuItemID(static_cast<int>(i));
+            if (!(popup->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED))
+                enabled.push_back(id);
+        }
+        menu.DestroyMenu();
+        return enabled;
+    }
+
+    // A data-bound edit on a modeless screen dialog, with the focus.
+    CKAPEdit* FocusedEdit(LONG keyword, int16_t helpId = 0, int16_t topicId = 0)
+    {
+        owner = new CKAPDlg(CKAPDlg::Modeless, 31999, 31999, nullptr);
+        owner->ShowWindow(SW_SHOW);
+        auto* edit = new CKAPEdit;
+        EXPECT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800, ControlTypeEdit, 1,
+                                 1, 2, "Height", static_cast<int16_t>(space), static_cast<int16_t>(keyword),
+                                 1, 0, 0, -1, helpId, topicId, 0, 0));
+        edit->SetFocus();
+        return edit;
+    }
+    // The test program has no help file: WinHelp says so.
+    void ExpectNoHelpFile(int times)
+    {
+        for (int i = 0; i < times; ++i)
+            program.AnswerMessageBox("Cannot open the help file", IDOK);
+    }
+    void CloseOwner()
+    {
+        if (owner)
+            owner->DestroyWindow();
+        owner = nullptr;
+        program.PumpUntilIdle();
+    }
+    // The command chosen from a quick menu whose flags enable it.
+    void Command(UINT id)
+    {
+        SetQuickMenuFlags(static_cast<WORD>(1u << (id - ID_QUICK_FIRST)));
+        frame->SendMessage(WM_COMMAND, id, 0);
+        program.PumpUntilIdle();
+    }
+    // Counts the screen dialog `screenId` when it is the active window at
+    // the next idle moment, and cancels it.
+    void CancelScreenDialogWhenIdle(int16_t screenId, int& seen)
+    {
+        program.WhenIdle([screenId, &seen] {
+            CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+            if (auto* dialog = dynamic_cast<CKAPDlg*>(active); dialog && dialog->m_nScreenId == screenId) {
+                ++seen;
+                dialog->PostMessage(WM_PRESSCANCEL);
+            }
+        });
+    }
+    float Number(LONG keyword)
+    {
+        float value = 0.0f;
+        VYNRETRIEVEDATA(space, keyword, &value, 0, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return value;
+    }
+
+    LONG space = 0;
+    CKAPDlg* owner = nullptr;
+};
+
+TEST_F(QuickMenus, EachFlagEnablesItsCommandAndZoomToFitAllIsAlwaysEnabled)
+{
+    const struct {
+        const char* what;
+        bool all;
+        WORD value;
+        std::vector<UINT> quickMenu;
+        std::vector<UINT> zoomMenu;
+    } cases[] = {
+        {"bit 13", false, 1u << 13, {}, {ID_QUICK_ZOOMFITALL, ID_QUICK_DIAGRAM}},
+        {"the floor diagram's mask",
+         false,
+         0x1C00,
+         {},
+         {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL}},
+        {"an edit's mask",
+         false,
+         0x03FF & ~0x0100,
+         {ID_QUICK_ITEMHELP, ID_QUICK_TOPICHELP, ID_QUICK_VIEWDEFAULT, ID_QUICK_SETDEFAULT,
+          ID_QUICK_USERDEFAULT, ID_QUICK_COMMENT, ID_QUICK_CURVEFIT, ID_QUICK_SCHEDULE, ID_QUICK_EXPRESSION},
+         {ID_QUICK_ZOOMFITALL}},
+        {"all set", true, 1, {}, {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL, ID_QUICK_DIAGRAM}},
+        {"all clear", true, 0, {}, {ID_QUICK_ZOOMFITALL}},
+        {"help only", false, 0x30, {ID_QUICK_ITEMHELP, ID_QUICK_TOPICHELP}, {ID_QUICK_ZOOMFITALL}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.all)
+            SetAllQuickMenuFlags(c.value);
+        else
+            SetQuickMenuFlags(c.value);
+        std::vector<UINT> quickMenu = c.all && c.value ? EnabledCommands("QuickMenu") : c.quickMenu;
+        EXPECT_EQ(EnabledCommands("QuickMenu"), quickMenu);
+        EXPECT_EQ(EnabledCommands("QuickMenu3"), c.zoomMenu);
+    }
+    SetQuickMenuFlags(1u << 8);
+    EXPECT_EQ(EnabledCommands("QuickMenu2"), (std::vector<UINT>{ID_QUICK_UNINSTALL}));
+}
+
+TEST_F(QuickMenus, EachKindTracksItsMenuForTheMainWindow)
+{
+    const struct {
+        int16_t kind;
+        std::vector<std::string> items;
+    } cases[] = {
+        {0,
+         {"&Item Help", "&Topic Help", "&View Default/Range", "Set To &Default", "Edit/View &User Default",
+          "&Comment", "Curve &Fit", "Edit/View &Schedule", "User Input &Expression"}},
+        {1, {"&Topic Help"}},
+        {2, {"&Topic Help", "&Uninstall Component"}},
+        {3, {"Zoom &In", "Zoom &Out", "Zoom To &Fit All", "&Diagram Characteristics"}},
+        {7,
+         {"&Item Help", "&Topic Help", "&View Default/Range", "Set To &Default", "Edit/View &User Default",
+          "&Comment", "Curve &Fit", "Edit/View &Schedule", "User Input &Expression"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<std::string> tracked;
+        HWND trackedFor{};
+        menus::Handler previous = menus::SetHandler([&](const menus::Request& request) {
+            trackedFor = request.owner;
+            CMenu* popup = CMenu::FromHandle(request.menu);
+            for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
+                char text[64] = "";
+                popup->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
+                tracked.emplace_back(text);
+            }
+            request.close();
+            return true;
+        });
+        ShowQuickMenu(100, 100, TPM_LEFTALIGN, c.kind);
+        menus::SetHandler(previous);
+        EXPECT_EQ(tracked, c.items);
+        EXPECT_EQ(trackedFor, frame->m_hWnd);
+    }
+}
+
+TEST_F(QuickMenus, AChosenCommandReachesTheFrame)
+{
+    SetQuickMenuFlags(0x02);
+    program.ChooseMenuItem("Comment");
+    program.AnswerMessageBox("Comment", IDOK);
+    ShowQuickMenu(100, 100, TPM_LEFTALIGN, 0);
+    program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, "Comment");
+}
+
+TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
+{
+    LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    float value = 12.0f;
+    ASSERT_EQ(VYNSETDATA(space, areaPerPerson, &value, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         1, 1),
+              5);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+
+    CKAPEdit* unbound = FocusedEdit(UnboundCommand);
+    unbound->m_nCommand = UnboundCommand;
+    FocusBinding binding;
+    EXPECT_FALSE(GetFocusBinding(unbound, binding));
+    Command(ID_QUICK_SETDEFAULT);
+    EXPECT_EQ(Number(areaPerPerson), 12.0f) << "without a binding nothing is reset";
+    CloseOwner();
+
+    CKAPEdit* edit = FocusedEdit(areaPerPerson);
+    ASSERT_TRUE(GetFocusBinding(edit, binding));
+    EXPECT_EQ(binding.reference, GETACTIVEVYNREFERENCE(space));
+    EXPECT_EQ(binding.label, "Height");
+    Command(ID_QUICK_SETDEFAULT);
+    EXPECT_NE(Number(areaPerPerson), 12.0f);
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+    CloseOwner();
+}
+
+TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
+{
+    FocusedEdit(KeywordIndex("SPACE", "HEIGHT"));
+    int seen = 0;
+    CancelScreenDialogWhenIdle(2512, seen);
+    Command(ID_QUICK_CURVEFIT);
+    EXPECT_EQ(seen, 1);
+    CloseOwner();
+}
+
+TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
+{
+    CKAPEdit* edit = FocusedEdit(KeywordIndex("SPACE", "HEIGHT"), 1510, 1520);
+    size_t before = help::Requests().size();
+    ExpectNoHelpFile(2);
+    Command(ID_QUICK_ITEMHELP);
+    Command(ID_QUICK_TOPICHELP);
+    std::vector<help::Request> asked = help::Requests();
+    ASSERT_EQ(asked.size(), before + 2);
+    EXPECT_EQ(asked[before].command, HELP_CONTEXT);
+    EXPECT_EQ(asked[before].context, 1510u);
+    EXPECT_EQ(asked[before + 1].context, 1520u);
+    EXPECT_EQ(asked[before].window, frame->m_hWnd);
+    EXPECT_EQ(CWnd::GetFocus(), edit);
+    CloseOwner();
+}
+
+// A control without a topic of its own gives its view's: the data window's
+// for a control of the data window's band while that window is shown.
+TEST_F(QuickMenus, TopicHelpWithoutATopicGivesTheViewsTopic)
+{
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->m_lScreenHelpTopic = 1700;
+    view->m_lDataWindowHelpTopic = 1800;
+    CRect client;
+    view->GetClientRect(&client);
+    view->m_nDataWindowHeight = 40;
+    const struct {
+        int id;
+        int top; // from the bottom of the view
+        int16_t dataWindowShown;
+        DWORD topic;
+    } cases[] = {
+        {800, 30, 1, 1800}, {800, 30, 0, 1700}, {800, 200, 1, 1700},
+        {799, 30, 1, 1700}, {800, 50, 1, 1800}, // its centre on the band's top edge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.top);
+        frame->m_bDataWindowShown = c.dataWindowShown;
+        CButton control;
+        int top = client.Height() - c.top;
+        ASSERT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE, CRect(10, top, 60, top + 20), view, c.id));
+        control.SetFocus();
+        ExpectNoHelpFile(1);
+        Command(ID_QUICK_TOPICHELP);
+        ASSERT_FALSE(help::Requests().empty());
+        EXPECT_EQ(help::Requests().back().context, c.topic);
+        control.DestroyWindow();
+    }
+    frame->m_bDataWindowShown = 1;
+}
+
+TEST_F(QuickMenus, TheZoomCommandsArePostedToTheFloorDiagram)
+{
+    Command(ID_QUICK_ZOOMIN); // no diagram: nothing happens
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    CRecordingWnd diagram;
+    ASSERT_TRUE(diagram.Create("static", "", WS_CHILD, CRect(0, 0, 10, 10), view, 31155));
+    for (UINT id : {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL, ID_QUICK_DIAGRAM})
+        Command(id);
+    EXPECT_EQ(diagram.messages, (std::vector<std::pair<UINT, WPARAM>>{{WM_STOREVALUE, ID_QUICK_ZOOMIN},
+                                                                      {WM_STOREVALUE, ID_QUICK_ZOOMOUT},
+                                                                      {WM_STOREVALUE, ID_QUICK_ZOOMFITALL},
+                                                                      {WM_STOREVALUE, ID_QUICK_DIAGRAM}}));
+    diagram.DestroyWindow();
+}
+
+TEST_F(QuickMenus, TheScheduleEditorOpensOnItsStartPage)
+{
+    const struct {
+        int16_t startPage;
+        int page;
+    } cases[] = {{31780, 0}, {31556, 1}, {31744, 2}, {31536, 3}, {31537, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.startPage);
+        int seenPage = -1;
+        CString title;
+        program.WhenWindowAppears("Edit/View Schedule Data", [&](HWND sheet) {
+            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+            ASSERT_NE(editor, nullptr);
+            seenPage = editor->GetActivePageIndex();
+            editor->GetWindowText(title);
+            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        OpenScheduleEditor(frame, 0, c.startPage);
+        program.PumpUntilIdle();
+        EXPECT_EQ(seenPage, c.page);
+        EXPECT_EQ(title, "Edit/View Schedule Data");
+    }
+}
+
+} // namespace
