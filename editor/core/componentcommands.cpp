@@ -1,23 +1,325 @@
 #include "componentcommands.h"
-#include "mainframe.h"
 
+#include "editcommit.h"
+#include "inifile.h"
+#include "mainframe.h"
+#include "navigation.h"
+#include "veloradoc.h"
+
+#include "dialogservices.h"
+#include "librarydlgs.h"
+#include "panorixformview.h"
+#include "screenservices.h"
+
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "prisma/prisma.h"
+#include "tessaro/tessaro.h"
 #include "win/exports.h"
 
-int16_t CreateComponentFromLibrary(int32_t, CWnd*, int16_t, WORD, CMainFrame*)
+namespace {
+
+// The screen dialog of the current module's attachments.
+constexpr UINT AttachmentsDialog = 2507;
+// A U-name as a library entry's header holds it.
+constexpr int LibraryUNameWidth = 32;
+
+void ShowPanorixString(int16_t id)
 {
-    win::SayUnfinished("VELORA", "CreateComponentFromLibrary", "creating a component from a library entry");
-    return 0;
+    const char* text = PXGETSTRING(id);
+    AfxMessageBox(text ? text : "");
 }
 
-void SaveComponentToLibrary(int32_t, CMainFrame*)
+void MarkDocumentModified(CMainFrame* frame)
 {
-    win::SayUnfinished("VELORA", "SaveComponentToLibrary", "writing library entries");
+    if (CDocument* document = frame->GetActiveDocument())
+        document->SetModifiedFlag(TRUE);
 }
 
-void CheckComponents(CMainFrame*)
+BOOL InRange(int value, int low, int high)
 {
-    win::SayUnfinished("VELORA", "CheckComponents", "the list of invalid components");
+    return value >= low && value <= high;
 }
+
+BOOL ValidModelInModules(int low, int high)
+{
+    return GETVYNVALID() && InRange(CurrentModuleState, low, high);
+}
+
+// After a component was made: goes where its command is edited (a plant
+// module also becomes the plant diagram), unless a dialog of that place is
+// open already; without a place the database navigation bar shows the new
+// component.
+void ShowNewComponent(int32_t command, int16_t navigate, CMainFrame* frame)
+{
+    uint16_t target = navigate ? CommandToNavTarget(command) : 0;
+    if (!target) {
+        frame->m_wndDBNavBar.Invalidate();
+        return;
+    }
+    if (InRange(target, 17, 32))
+        PlantDiagramState = static_cast<int16_t>(target);
+    if (!ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
+        frame->NavigateTo(target);
+}
+
+// The text without the blanks a fixed-width field put behind it.
+CString WithoutTrailingBlanks(CString text)
+{
+    text.TrimRight();
+    return text;
+}
+
+} // namespace
+
+int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, WORD extra,
+                                   CMainFrame* frame)
+{
+    if (!owner)
+        owner = frame;
+    CLibraryDlg library(command, CommandComponentType(command), 1, owner, extra);
+    if (library.DoModal() != IDOK)
+        return 0;
+
+    // 2. An entry that names a component of the model is made a new
+    // component under a name of its own.
+    CString name = library.m_strEntryName;
+    int32_t reference = library.m_lReference;
+    if (reference > 0) {
+        CRenameLinkDlg rename(4, command, owner, library.m_strEntryName);
+        if (rename.DoModal() != IDOK)
+            return 0;
+        name = rename.m_strName;
+        reference = 0;
+    }
+
+    // 3. A predefined component is taken as it is; any other is created.
+    int32_t component = 0;
+    if (reference < 0) {
+        if (UsePredefinedSymbolAndEvalSite(reference))
+            UpdateDependentComponents(command, owner, 1, 1, frame);
+        component = GETVYNREFIDXFROMCOMSYMIDXS(command, -reference);
+    } else {
+        int32_t parent = library.m_lParentReference;
+        component = VYNCREATEOBJECT(command, parent, name);
+        if (component > 0 && !INSERTVYNTREENODE(parent, command, component, &ComponentTreeChangeCounter))
+            component = 0;
+    }
+    if (component <= 0)
+        return 0;
+
+    // 4. The entry's values and the link to it.
+    if (EditTrackingOn)
+        TESSARORESETMODSTRUCT();
+    MarkDocumentModified(frame);
+    SETACTIVEVYNREFERENCE(component, 0, 1);
+    if (reference == 0 && library.m_nCategory >= 0 && library.m_lEntry >= 0 && library.m_nLibrary >= 0 &&
+        library.m_nCategoryEntry >= 0) {
+        if (!LoadLibraryNameTable(library.m_nLibrary))
+            AfxMessageBox("Error loading Panorix library information.");
+        else if (!VYNLOADLIBRARYENTRY(command, component, library.m_lEntry + 1))
+            AfxMessageBox("Error loading library component.");
+    }
+    if (!VYNSTORELIBLINKDATA(command, component, library.m_strEntryName, library.m_nLibrary != 0 ? 1 : 0, 0))
+        AfxMessageBox("Error loading library link data.");
+
+    // 5. Evaluated, kept and shown.
+    AfxGetApp()->BeginWaitCursor();
+    TESSAROEVALUATEENTIRECOMMAND(command, component, EditTrackingOn, 0, 1);
+    AfxGetApp()->EndWaitCursor();
+    CommitEdit(owner, 0, frame);
+    VYNRECALCGEOMETRYOBJECT(command, component);
+    UpdateDependentComponents(command, owner, 1, 1, frame);
+    SETACTIVEVYNREFERENCE(component, 0, 1);
+    frame->m_wndDBNavBar.ResetSelections();
+    if (GeometryUpdatesEnabled) {
+        THREEDRESETDATA();
+        ResetLookupCaches(0);
+    }
+    ShowNewComponent(command, navigate, frame);
+    return 1;
+}
+
+int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserData,
+                          int16_t saveUserDefaultData, int16_t saveLinkedData, int16_t saveLibraryData,
+                          int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
+                          CStringArray& names, void* parentOptionList, CMainFrame* frame)
+{
+    // 1-3. The entry's name, asked again while another entry of this save
+    // has it.
+    CLibraryEntryDlg entry(command, reference, owner);
+    CString name;
+    for (;;) {
+        int answer = static_cast<int>(entry.DoModal());
+        if (answer == CLibraryEntryDlg::SkipComponent || answer == CLibraryEntryDlg::StopSaving)
+            return static_cast<int16_t>(answer);
+        if (answer != IDOK)
+            return 1;
+        name = entry.m_strUName;
+        while (name.GetLength() < LibraryUNameWidth)
+            name += ' ';
+        BOOL used = FALSE;
+        for (int i = 0; i < names.GetSize() && !used; ++i)
+            used = names[i].CompareNoCase(name) == 0;
+        if (!used)
+            break;
+        AfxMessageBox("This U-Name has already been used.\nPlease pick another.");
+    }
+
+    // 4. The component counts as visited before the components it names are
+    // saved: one that names it back, or its own parent named by a child,
+    // is then not saved again.
+    names.Add(name);
+    visited.Add(reference);
+    void* ownOptionList = GETNUMBERVYNOPTIONLISTS(command);
+
+    int16_t result = 0;
+    auto save = [&](int32_t otherCommand, int32_t otherReference, void* parentList) {
+        if (!visited.Contains(otherReference))
+            result = WriteLibraryEntry(otherCommand, otherReference, saveUserData, saveUserDefaultData,
+                                       saveLinkedData, saveLibraryData, saveChildren, saveReferences, owner,
+                                       visited, names, parentList, frame);
+    };
+    // 5. The children, each an entry of its own.
+    if (saveChildren) {
+        if (CVYNTreeNode* node = GETVYNNODEBYREFERENCE(reference)) {
+            for (int i = 0; i < node->m_ChildPositions.GetSize() && result != CLibraryEntryDlg::StopSaving;
+                 ++i)
+                if (CVYNTreeNode* child = GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i]))
+                    save(child->m_Command, child->m_Reference, ownOptionList);
+        }
+    }
+    // 6. The components the keywords name.
+    if (saveReferences) {
+        LONG keywords = GETNUMKEYWORDSFROMVYNCOMMAND(command);
+        for (LONG position = 1; position < keywords && result != CLibraryEntryDlg::StopSaving; ++position) {
+            LONG* symbols = nullptr;
+            SHORT count = 0;
+            if (!GETVYNCOMMANDREFERENCE(command, position, reference, &symbols, &count))
+                continue;
+            for (SHORT i = 0; i < count && result != CLibraryEntryDlg::StopSaving; ++i) {
+                LONG namedCommand = GETVYNCOMMANDFROMSYMBOLIDX(symbols[i]);
+                LONG named = GETVYNREFIDXFROMCOMSYMIDXS(namedCommand, symbols[i]);
+                if (named > 0)
+                    save(namedCommand, named, nullptr);
+            }
+            DELETETESSARODATAPTR(symbols);
+        }
+    }
+
+    // 7. The component itself, catalogued when its entry was written.
+    CVeloraDoc* document = GetCurrentDoc();
+    CString path;
+    GetIniString(path, "paths", "QENZPath");
+    if (document)
+        path += document->m_strUserLibrary;
+    result = VYNLIBRARYWRITE(path, command, reference, name, entry.m_strCategory, entry.m_strDescription1,
+                             entry.m_strDescription2, saveUserData, saveUserDefaultData, saveLinkedData,
+                             saveLibraryData, saveChildren, saveReferences, ownOptionList, parentOptionList);
+    // The catalogue holds a U-name as it reads one from the file: without
+    // the blanks that fill its field.
+    if (result > 0 && document)
+        PXSAVETOLIBRARY(document->m_nUserLibraryIndex, static_cast<int16_t>(command), result,
+                        GETSYMBOLTYPEFROMVYNCOMMAND(command), WithoutTrailingBlanks(name),
+                        entry.m_strCategory, entry.m_strDescription1, entry.m_strDescription2);
+    return result;
+}
+
+void SaveComponentToLibrary(int32_t command, CMainFrame* frame)
+{
+    CLongArray visited;
+    CStringArray names;
+    CLibraryOptionsDlg options(command, CommandComponentType(command), frame);
+    if (options.DoModal() != IDOK || options.m_lReference <= 0)
+        return;
+    BOOL chosen = options.m_nSaveUserData || options.m_nSaveUserDefaultData || options.m_nSaveLinkedData ||
+                  options.m_nSaveLibraryData || options.m_nSaveChildren || options.m_nSaveReferences;
+    if (!chosen)
+        return;
+    WriteLibraryEntry(command, options.m_lReference, options.m_nSaveUserData, options.m_nSaveUserDefaultData,
+                      options.m_nSaveLinkedData, options.m_nSaveLibraryData, options.m_nSaveChildren,
+                      options.m_nSaveReferences, frame, visited, names, nullptr, frame);
+    PXSAVELIBRARYBINFILE(1);
+}
+
+void CheckComponents(CMainFrame* frame)
+{
+    SHORT count = 0;
+    LONG* invalid = VYNCHECKCOMPONENTS(&count);
+    if (!invalid || count <= 0) {
+        AfxMessageBox("No Bad Components Found");
+        return;
+    }
+    CBadCompsDlg dialog(count, invalid, frame);
+    int32_t navigation = -1;
+    if (dialog.DoModal() == IDOK && dialog.m_lReference > 0) {
+        if (dialog.m_nNavigationId != 0) {
+            SETACTIVEVYNREFERENCE(dialog.m_lReference, 0, 1);
+            navigation = dialog.m_nNavigationId;
+        } else {
+            AfxMessageBox("Navigation ID Not Found");
+        }
+    }
+    if (InRange(navigation, 31000, 31999))
+        frame->ScreenButtonCommand(static_cast<UINT>(navigation));
+    else if (navigation >= 0)
+        frame->NavigateTo(static_cast<UINT>(navigation));
+}
+
+namespace {
+
+// The attachment category the Attachments dialog lists for a module.
+int16_t AttachmentCategory(int16_t moduleState)
+{
+    switch (moduleState) {
+    case 7:
+        return 1;
+    case 10:
+        return 2;
+    case 12:
+        return 3;
+    case 8:
+    case 11:
+        return 4;
+    case 9:
+        return 5;
+    case 19:
+    case 20:
+    case 33:
+    case 34:
+        return 6;
+    case 17:
+    case 18:
+    case 21:
+        return 7;
+    case 28:
+        return 9;
+    case 32:
+        return 10;
+    case 22:
+        return 14;
+    case 31:
+        return 16;
+    case 24:
+        return 21;
+    case 25:
+        return 25;
+    case 26:
+        return 26;
+    case 23:
+        return 27;
+    case 29:
+        return 35;
+    case 27:
+        return 57;
+    case 35:
+        return 65;
+    default: // 5, 6, 13 and 30 among them
+        return 0;
+    }
+}
+
+} // namespace
 
 void CMainFrame::OnDeleteComponent()
 {
@@ -26,7 +328,7 @@ void CMainFrame::OnDeleteComponent()
 
 void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(GETVYNVALID() != 0);
 }
 
 void CMainFrame::OnSaveToLibrary()
@@ -36,25 +338,36 @@ void CMainFrame::OnSaveToLibrary()
 
 void CMainFrame::OnUpdateSaveToLibrary(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(ValidModelInModules(2, 35));
 }
 
 void CMainFrame::OnAttachments()
 {
-    win::SayUnfinished("VELORA", "CMainFrame::OnAttachments", "the component commands");
+    if (!GETVYNVALID()) {
+        ShowPanorixString(708);
+        return;
+    }
+    // The category is a setting of the dialog, not of the project: setting
+    // it leaves the project unmodified.
+    if (CVeloraDoc* document = GetCurrentDoc())
+        document->m_nComponentList = AttachmentCategory(CurrentModuleState);
+    NavigateTo(AttachmentsDialog);
+    CView* view = GetActiveView();
+    if (view && view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)))
+        NavigateTo(static_cast<UINT>(CurrentModuleState));
 }
 
 void CMainFrame::OnUpdateAttachments(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(ValidModelInModules(2, 35));
 }
 
 void CMainFrame::OnInvalidComponents()
 {
-    win::SayUnfinished("VELORA", "CMainFrame::OnInvalidComponents", "the component commands");
+    CheckComponents(this);
 }
 
 void CMainFrame::OnUpdateInvalidComponents(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(GETVYNVALID() != 0);
 }

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 
+class CLongArray;
 class CMainFrame;
+class CStringArray;
 class CWnd;
 
 // Runs the Create Component dialog for the command and creates what it
@@ -24,6 +26,17 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame);
 // predefined one) and links it to the entry; 1 when created.
 int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, WORD extra,
                                    CMainFrame* frame);
+// Saves one component as an entry of the project's user library, after the
+// entries of its children (saveChildren) and of the components its keywords
+// name (saveReferences) that are not in `visited` yet; the four save
+// options choose the value statuses written. `names` holds the U-names of
+// this save, `parentOptionList` the option list of the parent whose
+// children are saved (null at the top). Above 0 the entry's header line,
+// 2 when the user skipped the component, 3 when he stopped the save.
+int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserData,
+                          int16_t saveUserDefaultData, int16_t saveLinkedData, int16_t saveLibraryData,
+                          int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
+                          CStringArray& names, void* parentOptionList, CMainFrame* frame);
 // Saves a component of the command, with the children and assigned
 // components the user asks for, to the project's user library.
 void SaveComponentToLibrary(int32_t command, CMainFrame* frame);

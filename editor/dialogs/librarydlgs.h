@@ -1,0 +1,124 @@
+// The component dialogs of the library and the component checks: choose a
+// library entry to create a component from, rename a component, the
+// options and the entry's name of a save to the user library, delete a
+// component, and the list of invalid components. Their contents come with
+// the component dialogs; for now each runs on its empty coded template and
+// closes with OK or Cancel, and the caller reads the members below.
+#pragma once
+
+#include "kapdlg.h"
+
+#include <cstdint>
+
+// 31605: an entry of a component library (or a predefined component) to
+// create a component of the command from.
+class CLibraryDlg : public CKAPDlg {
+public:
+    // fromLibraryCommand: 1 when the caller creates the component from the
+    // chosen entry.
+    CLibraryDlg(int32_t command, int16_t componentType, int16_t fromLibraryCommand, CWnd* parent, WORD extra);
+    BOOL OnInitDialog() override;
+
+    int32_t m_lCommand;
+    int16_t m_nComponentType;
+    int16_t m_nFromLibraryCommand;
+    WORD m_wExtra;
+
+    // The choice. The four library indices are -1 until one is chosen: the
+    // category, the entry's position in its library (the processor loads
+    // entry m_lEntry + 1 of the library's name table), the library's
+    // position among the catalogue's libraries and the entry's position in
+    // its category.
+    int16_t m_nCategory = -1;
+    int32_t m_lEntry = -1;
+    int16_t m_nLibrary = -1;
+    int16_t m_nCategoryEntry = -1;
+    CString m_strEntryName;
+    // Above 0 a component of the model, negative a predefined symbol (its
+    // index negated), 0 none.
+    int32_t m_lReference = 0;
+    // The parent of the component to create, 0 for none.
+    int32_t m_lParentReference = 0;
+    int16_t m_nLibraryFlag = 0;
+};
+
+// 31930: a new name for a component (mode 4: rename, the proposal shown
+// first) or a link, modes 0-4.
+class CRenameLinkDlg : public CKAPDlg {
+public:
+    CRenameLinkDlg(int16_t mode, int32_t command, CWnd* parent, const char* proposedName);
+    BOOL OnInitDialog() override;
+
+    int16_t m_nMode;
+    int32_t m_lCommand;
+    // The name entered, the proposal until the user changes it.
+    CString m_strName;
+};
+
+// 31700: which component of the command to save to the user library, and
+// how. Every option starts checked but Save Children.
+class CLibraryOptionsDlg : public CKAPDlg {
+public:
+    CLibraryOptionsDlg(int32_t command, int16_t componentType, CWnd* parent);
+    BOOL OnInitDialog() override;
+
+    int32_t m_lCommand;
+    int16_t m_nComponentType;
+    // The component chosen, 0 or less for none.
+    int32_t m_lReference = 0;
+    // The value statuses written: entered, user default, linked, library.
+    int16_t m_nSaveUserData = 1;
+    int16_t m_nSaveUserDefaultData = 1;
+    int16_t m_nSaveLinkedData = 1;
+    int16_t m_nSaveLibraryData = 1;
+    int16_t m_nSaveChildren = 0;
+    // Save the components the keywords name.
+    int16_t m_nSaveReferences = 1;
+};
+
+// 31710: the library entry one component is saved as. Cancel leaves this
+// component out (SkipComponent); a dismissal saves nothing more
+// (StopSaving).
+class CLibraryEntryDlg : public CKAPDlg {
+public:
+    static constexpr int SkipComponent = 2;
+    static constexpr int StopSaving = 3;
+
+    CLibraryEntryDlg(int32_t command, int32_t reference, CWnd* parent);
+    BOOL OnInitDialog() override;
+
+    int32_t m_lCommand;
+    int32_t m_lReference;
+    // The entry: its U-name, category and two description lines.
+    CString m_strUName;
+    CString m_strCategory;
+    CString m_strDescription1;
+    CString m_strDescription2;
+};
+
+// 31940: deletes a component of the command (reference -1: its active
+// component); ends with 1 when it deleted it.
+class CDeleteDlg : public CKAPDlg {
+public:
+    CDeleteDlg(int32_t command, int32_t reference, CWnd* parent);
+    BOOL OnInitDialog() override;
+    // Deletes the component when nothing else depends on it.
+    void OnOK() override;
+
+    int32_t m_lCommand;
+    int32_t m_lReference;
+};
+
+// 31100: the components the data library found invalid; the user picks one
+// to go to.
+class CBadCompsDlg : public CKAPDlg {
+public:
+    CBadCompsDlg(int16_t count, const LONG* references, CWnd* parent);
+    BOOL OnInitDialog() override;
+
+    CLongArray m_aReferences;
+    // The component chosen (above 0 when one was) and the navigation id of
+    // the place it is edited (0 when it has none).
+    int32_t m_lReference = 0;
+    int16_t m_nNavigationId = 0;
+};

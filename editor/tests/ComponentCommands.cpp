@@ -1,0 +1,373 @@
+// The Edit menu's component commands on the sample project: the invalid
+// components, the attachments of a module, a save to the user library with
+// the children and named components, and a creation from a library entry.
+#include "apphost.h"
+
+#include "componentcommands.h"
+#include "librarydlgs.h"
+#include "navigation.h"
+#include "veloraids.h"
+
+#include "harness/scratch.h"
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "panorix/pxlibrary.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+LONG CommandIndex(const char* name)
+{
+    VynInfo info;
+    info.commandName = name;
+    return GETVYNINFO(&info, 0) ? info.command : 0;
+}
+
+LONG ComponentNamed(const char* command, const char* name)
+{
+    LONG c = CommandIndex(command);
+    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
+    return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
+}
+
+std::string ComponentName(LONG command, LONG reference)
+{
+    char name[33] = {};
+    VYNSYMBOLINDEXTONAME(VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0), name);
+    return name;
+}
+
+// A floor whose keyword names its space, and in the space a partition whose
+// keyword names the space it stands in.
+constexpr const char* NamingEachOther = "$UNITS METRIC\n"
+                                        "\"Lib floor\" = FLOOR\n"
+                                        "   SPACES = ( \"Lib room\" )\n"
+                                        "   ..\n"
+                                        "\"Lib room\" = SPACE\n"
+                                        "   PEOPLE-SCHEDULE = \"Office occupancy\"\n"
+                                        "   LIGHT-SCHEDULE = \"Office occupancy\"\n"
+                                        "   EQUIP-SCHEDULE = \"Office occupancy\"\n"
+                                        "   ..\n"
+                                        "\"Lib partition\" = INTERIOR-WALL\n"
+                                        "   CONSTRUCTION = \"Partition\"\n"
+                                        "   NEXT-TO = \"Lib room\"\n"
+                                        "   ..\n";
+
+class ComponentCommands : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        document = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        ASSERT_NE(document, nullptr);
+    }
+    void TearDown() override
+    {
+        if (document)
+            document->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+
+    std::string HostPath(const std::string& underDriveC)
+    {
+        return program.Drives().DriveC() + "/" + underDriveC;
+    }
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, id);
+        program.PumpUntilIdle();
+    }
+    std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : program.MessageBoxesShown())
+            texts.push_back(box.text);
+        return texts;
+    }
+    // Imports an input file through File, Import.
+    void Import(const char* text)
+    {
+        fs::create_directories(HostPath("IMPORT"));
+        ASSERT_TRUE(harness::WriteHostFile(HostPath("IMPORT/ADDED.INP"), text));
+        program.WhenWindowAppears("Open", [](HWND dialog) {
+            SetDlgItemText(dialog, edt1, "C:\\IMPORT\\ADDED.INP");
+            PostMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        Command(ID_FILE_IMPORT);
+    }
+    // The next idle ends the open coded dialog of the class: `answer` sets
+    // its members and says how it ends (IDOK, IDCANCEL, or 3: dismissed).
+    template <class Dialog> void Answer(std::function<int(Dialog&)> answer)
+    {
+        program.WhenIdle([answer] {
+            auto* dialog = dynamic_cast<Dialog*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            ASSERT_NE(dialog, nullptr) << "the dialog is not the one expected";
+            int how = answer(*dialog);
+            if (how == IDOK)
+                dialog->PostMessage(WM_PRESSOK);
+            else if (how == IDCANCEL)
+                dialog->PostMessage(WM_PRESSCANCEL);
+            else
+                dialog->OnDismiss();
+        });
+    }
+
+    CVeloraDoc* document = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// Invalid Components
+// ---------------------------------------------------------------------------
+
+TEST_F(ComponentCommands, InvalidComponentsFindsNoneInTheSampleProject)
+{
+    program.AnswerMessageBox("No Bad Components Found", IDOK);
+    Command(ID_EDIT_INVALIDCOMPONENTS);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"No Bad Components Found"});
+}
+
+// A broken component is listed; the one chosen becomes active and its
+// place is shown; one chosen without a place to go says so.
+TEST_F(ComponentCommands, InvalidComponentsListsABrokenComponentAndGoesToIt)
+{
+    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG broken = ComponentNamed("EXTERIOR-WALL", "North wall first");
+    ASSERT_GT(broken, 0);
+    ASSERT_NE(GETACTIVEVYNREFERENCE(wall), broken);
+    VYNREFERRORFLAGRESET(broken, 1);
+    uint16_t target = CommandToNavTarget(wall);
+    ASSERT_GT(target, 0);
+
+    std::vector<int32_t> listed;
+    Answer<CBadCompsDlg>([&](CBadCompsDlg& dialog) {
+        for (int i = 0; i < dialog.m_aReferences.GetSize(); ++i)
+            listed.push_back(dialog.m_aReferences[i]);
+        dialog.m_lReference = broken;
+        dialog.m_nNavigationId = static_cast<int16_t>(target);
+        return IDOK;
+    });
+    Command(ID_EDIT_INVALIDCOMPONENTS);
+    EXPECT_EQ(listed, std::vector<int32_t>{broken});
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), broken);
+    EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(target));
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+
+    int16_t state = CurrentModuleState;
+    Answer<CBadCompsDlg>([&](CBadCompsDlg& dialog) {
+        dialog.m_lReference = broken;
+        dialog.m_nNavigationId = 0;
+        return IDOK;
+    });
+    program.AnswerMessageBox("Navigation ID Not Found", IDOK);
+    Command(ID_EDIT_INVALIDCOMPONENTS);
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Navigation ID Not Found"});
+    EXPECT_EQ(CurrentModuleState, state);
+}
+
+// An import that reports errors checks the components afterwards.
+TEST_F(ComponentCommands, AnImportWithErrorsChecksTheComponents)
+{
+    program.AnswerMessageBox("No Bad Components Found", IDOK);
+    Import("$UNITS METRIC\n\"Odd\" = NO-SUCH-COMMAND\n   ..\n");
+    std::vector<std::string> texts = BoxTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "No Bad Components Found"), texts.end());
+}
+
+// ---------------------------------------------------------------------------
+// Attachments
+// ---------------------------------------------------------------------------
+
+TEST_F(ComponentCommands, AttachmentsListTheModulesCategoryInTheAttachmentsDialog)
+{
+    const struct {
+        int16_t state;
+        int16_t category;
+    } cases[] = {{27, 57}, {5, 0}, {9, 5}, {35, 65}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.state);
+        CurrentModuleState = each.state;
+        document->m_nComponentList = -1;
+        Command(ID_EDIT_ATTACHMENTS);
+        EXPECT_EQ(document->m_nComponentList, each.category);
+        HWND dialog = program.FindByText("Component Attachments");
+        ASSERT_TRUE(dialog);
+        auto* attachments = static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(dialog));
+        EXPECT_EQ(attachments->m_nScreenId, 2507);
+        DestroyWindow(dialog);
+        program.PumpUntilIdle();
+    }
+    EXPECT_FALSE(document->IsModified());
+}
+
+TEST_F(ComponentCommands, ComponentCommandsAreEnabledWithAModelInTheirModules)
+{
+    CMenu* edit = frame->GetMenu()->GetSubMenu(1);
+    auto enabled = [&](UINT id) {
+        frame->SendMessage(WM_INITMENUPOPUP, edit->m_hMenu.value(), MAKELPARAM(1, FALSE));
+        return !(edit->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED);
+    };
+    CurrentModuleState = 7;
+    EXPECT_TRUE(enabled(ID_EDIT_DELETECOMPONENT));
+    EXPECT_TRUE(enabled(ID_EDIT_SAVETOLIBRARY));
+    EXPECT_TRUE(enabled(ID_EDIT_ATTACHMENTS));
+    EXPECT_TRUE(enabled(ID_EDIT_INVALIDCOMPONENTS));
+    CurrentModuleState = 1;
+    EXPECT_TRUE(enabled(ID_EDIT_DELETECOMPONENT));
+    EXPECT_FALSE(enabled(ID_EDIT_SAVETOLIBRARY));
+    EXPECT_FALSE(enabled(ID_EDIT_ATTACHMENTS));
+}
+
+// ---------------------------------------------------------------------------
+// Save to the user library
+// ---------------------------------------------------------------------------
+
+class SaveToLibrary : public ComponentCommands {
+protected:
+    void SetUp() override
+    {
+        ComponentCommands::SetUp();
+        // The second library of the installation is the project's.
+        document->m_strUserLibrary = "USERLIB.LIB";
+        document->m_nUserLibraryIndex = 1;
+        library = PXGETLIBRARY(1, 0);
+        ASSERT_NE(library, nullptr);
+        entriesBefore = library->m_entries.GetSize();
+        fileBefore = LibraryText();
+    }
+
+    std::string LibraryText() { return harness::ReadHostFile(HostPath("VELORA/QENZ/USERLIB.LIB")); }
+    // The headers added to the library file, in file order.
+    std::vector<std::string> AddedHeaders()
+    {
+        std::vector<std::string> headers;
+        std::string added = LibraryText().substr(fileBefore.size());
+        for (size_t at = added.find("$LIBRARY-ENTRY "); at != std::string::npos;
+             at = added.find("$LIBRARY-ENTRY ", at + 1)) {
+            std::string name = added.substr(at + 15, 32);
+            headers.push_back(name.substr(0, name.find_last_not_of(' ') + 1));
+        }
+        return headers;
+    }
+    // Answers the next entry dialogs with OK, one for each name given, and
+    // records which component each was asked for.
+    void AnswerEntries(const std::vector<std::string>& names)
+    {
+        for (const std::string& name : names)
+            Answer<CLibraryEntryDlg>([this, name](CLibraryEntryDlg& dialog) {
+                asked.push_back(ComponentName(dialog.m_lCommand, dialog.m_lReference));
+                dialog.m_strUName = name.c_str();
+                dialog.m_strCategory = "";
+                dialog.m_strDescription1 = "Saved by a test";
+                return IDOK;
+            });
+    }
+    void Save(LONG command, LONG reference, int16_t children, int16_t references)
+    {
+        CLongArray visited;
+        CStringArray names;
+        WriteLibraryEntry(command, reference, 1, 1, 1, 1, children, references, frame, visited, names,
+                          nullptr, frame);
+        program.PumpUntilIdle();
+    }
+
+    CVYNLibrary* library = nullptr;
+    int entriesBefore = 0;
+    std::string fileBefore;
+    std::vector<std::string> asked;
+};
+
+// The floor names its space and the partition names the space it stands
+// in: every component is asked for and written once, children before their
+// parents, and each entry is catalogued in the user library.
+TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
+{
+    Import(NamingEachOther);
+    LONG floor = ComponentNamed("FLOOR", "Lib floor");
+    ASSERT_GT(floor, 0);
+    AnswerEntries({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"});
+    Save(CommandIndex("FLOOR"), floor, 1, 1);
+
+    // "Office day" is named seven times by "Office week".
+    const std::vector<std::string> expected = {"Lib floor",   "Lib room",         "Lib partition",
+                                               "Partition",   "Partition layers", "Office occupancy",
+                                               "Office week", "Office day",       "Closed day"};
+    EXPECT_EQ(asked, expected);
+    std::vector<std::string> headers = AddedHeaders();
+    ASSERT_EQ(headers.size(), expected.size());
+    auto written = [&](const char* component) {
+        std::string entry =
+            "E" + std::to_string(std::find(asked.begin(), asked.end(), component) - asked.begin() + 1);
+        return std::find(headers.begin(), headers.end(), entry) - headers.begin();
+    };
+    EXPECT_LT(written("Lib partition"), written("Lib room"));
+    EXPECT_LT(written("Lib room"), written("Lib floor"));
+    EXPECT_EQ(headers.back(), "E1");
+
+    EXPECT_EQ(library->m_entries.GetSize(), entriesBefore + static_cast<int>(headers.size()));
+    EXPECT_TRUE(PXUNAMEINLIBRARY("E1", static_cast<int16_t>(CommandIndex("FLOOR")), 1));
+}
+
+// A U-name given twice in one save, in any case, is asked for again.
+TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
+{
+    LONG construction = CommandIndex("CONSTRUCTION");
+    program.AnswerMessageBox("already been used", IDOK);
+    AnswerEntries({"Wall A", "wall a", "Wall B"});
+    Save(construction, ComponentNamed("CONSTRUCTION", "Partition"), 0, 1);
+
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"This U-Name has already been used.\nPlease pick another."});
+    EXPECT_EQ(asked, (std::vector<std::string>{"Partition", "Partition layers", "Partition layers"}));
+    EXPECT_EQ(AddedHeaders(), (std::vector<std::string>{"Wall B", "Wall A"}));
+}
+
+// Through the save options: what is written is catalogued; a save that
+// writes nothing, or cannot open the library file, catalogues nothing.
+TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
+{
+    LONG material = CommandIndex("MATERIAL");
+    LONG plasterboard = ComponentNamed("MATERIAL", "Plasterboard");
+    const struct {
+        const char* name;
+        int16_t statuses;
+        bool fileGone;
+        int added;
+    } cases[] = {{"Board 0", 0, false, 0}, {"Board 1", 1, false, 1}, {"Board 2", 1, true, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        if (each.fileGone)
+            fs::rename(HostPath("VELORA/QENZ/USERLIB.LIB"), HostPath("VELORA/QENZ/USERLIB.OLD"));
+        int before = library->m_entries.GetSize();
+        std::string text = LibraryText();
+        Answer<CLibraryOptionsDlg>([&](CLibraryOptionsDlg& dialog) {
+            EXPECT_EQ(dialog.m_nSaveChildren, 0);
+            EXPECT_EQ(dialog.m_nSaveUserData, 1);
+            dialog.m_lReference = plasterboard;
+            dialog.m_nSaveUserData = dialog.m_nSaveUserDefaultData = each.statuses;
+            dialog.m_nSaveLinkedData = dialog.m_nSaveLibraryData = each.statuses;
+            return IDOK;
+        });
+        AnswerEntries({each.name});
+        SaveComponentToLibrary(material, frame);
+        program.PumpUntilIdle();
+        EXPECT_EQ(library->m_entries.GetSize(), before + each.added);
+        EXPECT_EQ(PXUNAMEINLIBRARY(each.name, static_cast<int16_t>(material), 1), each.added > 0);
+        if (!each.fileGone) {
+            EXPECT_EQ(LibraryText() != text, each.added > 0);
+        }
+    }
+}
+
+} // namespace
