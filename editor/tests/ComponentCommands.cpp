@@ -370,4 +370,101 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
     }
 }
 
+// ---------------------------------------------------------------------------
+// Create from a library entry
+// ---------------------------------------------------------------------------
+
+class CreateFromLibrary : public ComponentCommands {
+protected:
+    // Chooses entry `name` of the default library in the library dialog,
+    // naming model component `reference` (0: none).
+    void ChooseEntry(const char* name, int32_t reference)
+    {
+        const CVYNLibrary* defaults = PXGETLIBRARY(0, 0);
+        ASSERT_NE(defaults, nullptr);
+        int32_t position = -1;
+        for (int i = 0; i < defaults->m_entries.GetSize(); ++i)
+            if (defaults->m_entries.GetAt(i)->m_strUName == name)
+                position = i;
+        ASSERT_GE(position, 0);
+        Answer<CLibraryDlg>([=, this](CLibraryDlg& dialog) {
+            EXPECT_EQ(dialog.m_nFromLibraryCommand, 1);
+            dialog.m_nCategory = 0;
+            dialog.m_lEntry = position;
+            dialog.m_nLibrary = 0;
+            dialog.m_nCategoryEntry = 0;
+            dialog.m_strEntryName = name;
+            dialog.m_lReference = reference;
+            dialog.m_lParentReference = 0;
+            return IDOK;
+        });
+    }
+    float Number(const char* command, const char* keyword, LONG reference)
+    {
+        VynInfo info;
+        info.commandName = command;
+        info.keywordName = keyword;
+        GETVYNINFO(&info, 0);
+        float value = -1.0f;
+        VYNRETRIEVEDATA(info.command, info.keyword, &value, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return value;
+    }
+};
+
+// The entry's values are loaded into a new component of its name, which is
+// linked to the entry and made active.
+TEST_F(CreateFromLibrary, AnEntryBecomesALinkedActiveComponent)
+{
+    LONG material = CommandIndex("MATERIAL");
+    ChooseEntry("Brick, common 100mm", 0);
+    EXPECT_EQ(CreateComponentFromLibrary(material, nullptr, 0, 0, frame), 1);
+    program.PumpUntilIdle();
+
+    LONG brick = ComponentNamed("MATERIAL", "Brick, common 100mm");
+    ASSERT_GT(brick, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(material), brick);
+    EXPECT_GT(VYNGETLIBLINKINDEX(material, brick), 0);
+    EXPECT_FLOAT_EQ(Number("MATERIAL", "THICKNESS", brick), 100.0f);
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
+}
+
+// An entry that names a model component is created under a name the user
+// gives, proposed from the entry's; Cancel creates nothing.
+TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
+{
+    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG partition = ComponentNamed("CONSTRUCTION", "Partition");
+    LONG count = GETNUMVYNCOMMANDOCCURENCES(construction);
+    for (bool ok : {false, true}) {
+        SCOPED_TRACE(ok);
+        ChooseEntry("Partition, gypsum", partition);
+        Answer<CRenameLinkDlg>([ok](CRenameLinkDlg& dialog) {
+            EXPECT_EQ(dialog.m_nMode, 4);
+            EXPECT_EQ(std::string(dialog.m_strName), "Partition, gypsum");
+            dialog.m_strName = "Gypsum partition";
+            return ok ? IDOK : IDCANCEL;
+        });
+        EXPECT_EQ(CreateComponentFromLibrary(construction, nullptr, 0, 0, frame), ok ? 1 : 0);
+        program.PumpUntilIdle();
+        EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(construction), count + (ok ? 1 : 0));
+    }
+    LONG created = ComponentNamed("CONSTRUCTION", "Gypsum partition");
+    ASSERT_GT(created, 0);
+    EXPECT_GT(VYNGETLIBLINKINDEX(construction, created), 0);
+}
+
+// A predefined symbol is taken as it is: it is marked used.
+TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
+{
+    LONG symbol =
+        VYNSYMBOLNAMETOINDEX("SPACE-V30", VYNSYMBOLINDEXTOTYPE(VYNSYMBOLNAMETOINDEX("SPACE-V1", 102)));
+    ASSERT_GT(symbol, 0);
+    ASSERT_GT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
+    ChooseEntry("Brick, common 100mm", -symbol);
+    CreateComponentFromLibrary(CommandIndex("MATERIAL"), nullptr, 0, 0, frame);
+    program.PumpUntilIdle();
+    EXPECT_LT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
+}
+
 } // namespace
