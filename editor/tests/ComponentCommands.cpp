@@ -457,8 +457,7 @@ TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
 // A predefined symbol is taken as it is: it is marked used.
 TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
 {
-    LONG symbol =
-        VYNSYMBOLNAMETOINDEX("SPACE-V30", VYNSYMBOLINDEXTOTYPE(VYNSYMBOLNAMETOINDEX("SPACE-V1", 102)));
+    LONG symbol = VYNSYMBOLNAMETOINDEX("SPACE-V30", 102); // a wall location
     ASSERT_GT(symbol, 0);
     ASSERT_GT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
     ChooseEntry("Brick, common 100mm", -symbol);
