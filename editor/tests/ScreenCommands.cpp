@@ -109,7 +109,7 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
     frame->NavigateTo(7);
     ViewLog view(frame->GetActiveView()->m_hWnd);
     PressedDialog pressed;
-    enum Effect { Dialog, SentToDialog, PostedToView, FocusBack, Other };
+    enum Effect { Dialog, Modeless, SentToDialog, PostedToView, FocusBack, Other };
     const struct {
         UINT id;
         int16_t state;
@@ -118,8 +118,8 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
     } cases[] = {
         {31510, 7, Dialog, 31985},   {31030, 7, Dialog, 31030},   {31900, 7, Dialog, 31900},
         {31901, 7, Dialog, 31900},   {31794, 7, SentToDialog, 0}, {31796, 7, SentToDialog, 0},
-        {31151, 7, PostedToView, 0}, {31154, 7, PostedToView, 0}, {31501, 7, Other, 0},
-        {31501, 35, Other, 0},       {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},
+        {31151, 7, PostedToView, 0}, {31154, 7, PostedToView, 0}, {31501, 7, Modeless, 2507},
+        {31501, 35, Modeless, 2507}, {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},
         {31518, 0, Other, 0},        {31830, 7, Other, 0},        {31855, 7, Other, 0},
         {31500, 0, FocusBack, 0},    {31500, 35, FocusBack, 0},   {31000, 7, FocusBack, 0},
         {31793, 7, FocusBack, 0},    {31797, 7, FocusBack, 0},    {31150, 7, FocusBack, 0},
@@ -132,14 +132,22 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
         PressedDialog::stored.clear();
         ViewLog::stored.clear();
         std::vector<int> opened = Press(each.id, pressed.button, each.effect == Dialog);
-        EXPECT_EQ(opened, each.effect == Dialog ? std::vector<int>{each.dialog} : std::vector<int>{});
+        if (each.effect == Modeless) {
+            for (HWND window : ScreenDialogWindows()) {
+                opened.push_back(static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window))->m_nScreenId);
+                DestroyWindow(window);
+            }
+            program.PumpUntilIdle();
+        }
+        bool dialog = each.effect == Dialog || each.effect == Modeless;
+        EXPECT_EQ(opened, dialog ? std::vector<int>{each.dialog} : std::vector<int>{});
         EXPECT_EQ(PressedDialog::stored,
                   each.effect == SentToDialog ? std::vector<WPARAM>{each.id} : std::vector<WPARAM>{});
         EXPECT_EQ(ViewLog::stored,
                   each.effect == PostedToView ? std::vector<WPARAM>{each.id} : std::vector<WPARAM>{});
         if (each.effect == FocusBack) {
             EXPECT_TRUE(FocusIsOnTheView());
-        } else if (each.effect != Dialog) {
+        } else if (!dialog) {
             EXPECT_EQ(GetFocus(), pressed.button) << "the focus stays";
         }
         EXPECT_EQ(CurrentModuleState, each.state);
