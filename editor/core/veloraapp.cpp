@@ -13,6 +13,7 @@
 #include "aboutdlg.h"
 #include "componenttypes.h"
 #include "kapdlg.h"
+#include "kitentry.h"
 #include "screenservices.h"
 #include "veloraids.h"
 #include "vlmenu.h"
@@ -26,8 +27,8 @@
 
 #include "win/commdlg.h"
 #include "win/dos.h"
-#include "win/link.h"
 #include "win/lfile.h"
+#include "win/link.h"
 
 #include <cstring>
 #include <vector>
@@ -49,13 +50,6 @@ CString NonHourlyKeyText;
 namespace {
 
 constexpr int16_t StartDialogOfFileNew = 2520;
-
-// A kit's numbered entry; null when the kit is not loaded or lacks it.
-template <class Procedure> Procedure KitEntry(const char* kit, WORD number)
-{
-    HINSTANCE module = GetModuleHandle(kit);
-    return module ? modules::GetNumberedProc<Procedure>(module, number) : nullptr;
-}
 
 // Reads an input file into the open model and rebuilds what the editor
 // keeps of it; TRUE when the file had errors.
@@ -99,7 +93,8 @@ CVeloraApp::CVeloraApp() : CWinApp("Velora") {}
 BOOL CVeloraApp::InitInstance()
 {
     // 1. The graph kit.
-    auto initialiseGraphs = KitEntry<graphkit::entry::InitialiseProc>("GSWDLL16", graphkit::entry::Initialise);
+    auto initialiseGraphs =
+        KitEntry<graphkit::entry::InitialiseProc>("GSWDLL16", graphkit::entry::Initialise);
     if (!initialiseGraphs || initialiseGraphs() == -1)
         ::MessageBox(HWND{}, "Could not load Graph Control Library", "Initialization Error", MB_ICONSTOP);
     // 2-3. The instance and the main window's class.

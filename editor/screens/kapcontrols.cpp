@@ -31,8 +31,17 @@ BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC&
     return RegisterClass(&windowClass) != 0;
 }
 
-// A rectangle in design units in pixels: by the stretch factors, then by
-// the character ratios.
+} // namespace
+
+LRESULT ControlValueStatus(int16_t enabled, int16_t notApplicable, int16_t keyword, int32_t valueStatus)
+{
+    if (enabled <= 0 || notApplicable)
+        return -1;
+    if (keyword == 0 || (keyword >= 20000 && keyword <= 20003) || keyword == 20020 || keyword == 20021)
+        return -2;
+    return valueStatus;
+}
+
 CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag)
 {
     CRect placed(rect);
@@ -45,6 +54,8 @@ CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag)
         placed.SetRect(ScaleX(placed.left), ScaleY(placed.top), ScaleX(placed.right), ScaleY(placed.bottom));
     return placed;
 }
+
+namespace {
 
 // Tab, Shift+Tab and the arrow keys move the focus through the parent's tab
 // stops; false for any other key.
@@ -452,25 +463,16 @@ BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int1
     if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
         return FALSE;
     m_bProgramCreated = 1;
-    m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
-    m_nStatusId = statusId;
+    TakeBinding(*this, id, dataType, prompt, command, keyword, elementCount, symbolType, element, helpId,
+                statusId);
     m_nControlType = controlType;
-    m_nDataType = dataType;
     m_nDisplayDataType = dataType;
     m_lFontStyle = fontStyle;
     m_nPrecisionOrLimit = precisionOrLimit;
-    m_strPrompt = prompt ? prompt : "";
-    m_nCommand = command;
-    m_nKeyword = keyword;
-    m_nElementCount = elementCount;
-    m_nSymbolType = symbolType;
-    m_nArrayElement = dataType <= 10 ? element : -1;
-    m_nListElement = dataType > 10 ? element : -1;
     m_lReference = reference;
     m_lValueStatus = command == 0 ? 100 : 0;
     m_bNameField = nameField;
     m_bBlankDefaults = blankDefaults;
-    m_nEnabled = 1;
     if (CFont* font = GetStyleFont(static_cast<int16_t>(fontStyle), 0, 0))
         SetFont(*font, FALSE);
     OnRefreshValue();
@@ -571,12 +573,7 @@ LRESULT CKAPEdit::OnStoreValue(WPARAM, LPARAM)
 
 LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
 {
-    if (m_nEnabled <= 0 || m_bNotApplicable)
-        return -1;
-    if (m_nKeyword == 0 || (m_nKeyword >= 20000 && m_nKeyword <= 20003) || m_nKeyword == 20020 ||
-        m_nKeyword == 20021)
-        return -2;
-    return m_lValueStatus;
+    return ControlValueStatus(m_nEnabled, m_bNotApplicable, m_nKeyword, m_lValueStatus);
 }
 
 void CKAPEdit::OnSetFocus(CWnd*)

@@ -32,6 +32,38 @@ inline constexpr int16_t ControlTypeRadioNext = 21;
 // The binding of a control to nothing: its command (and keyword).
 inline constexpr int16_t UnboundCommand = 10000;
 
+// A rectangle of design units in pixels: by the full-screen stretch factors
+// when `stretchFlag` is set, then by the character ratios when `scaleFlag`
+// is set.
+CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag);
+
+// What the explicit creations give an edit and a combo box alike: the
+// binding with its element (the array element for data types up to 10,
+// else the list element), the help ids (a help id of 0 is the control id)
+// and the prompt; the control starts enabled.
+template <class Control>
+void TakeBinding(Control& control, UINT id, int16_t dataType, const char* prompt, int16_t command,
+                 int16_t keyword, int16_t elementCount, int16_t symbolType, int16_t element, int16_t helpId,
+                 int16_t statusId)
+{
+    control.m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
+    control.m_nStatusId = statusId;
+    control.m_nDataType = dataType;
+    control.m_strPrompt = prompt ? prompt : "";
+    control.m_nCommand = command;
+    control.m_nKeyword = keyword;
+    control.m_nElementCount = elementCount;
+    control.m_nSymbolType = symbolType;
+    control.m_nArrayElement = dataType <= 10 ? element : -1;
+    control.m_nListElement = dataType > 10 ? element : -1;
+    control.m_nEnabled = 1;
+}
+
+// What a data-bound control answers to WM_GETVALUESTATUS: -1 while it takes
+// no input or shows "n/a", -2 for the keywords that hold no value of their
+// own (none, the parent, the name, the linkage), else its value status.
+LRESULT ControlValueStatus(int16_t enabled, int16_t notApplicable, int16_t keyword, int32_t valueStatus);
+
 // A push button, check box or radio button of the "kapbutton" class. A push
 // button presses its target; ids 1 and 2 close the CKAPDlg they are on.
 class CKAPButton : public CButton {

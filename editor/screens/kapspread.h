@@ -1,0 +1,99 @@
+// The data-bound grid: a window of the spreadsheet kit (class "tbSpread")
+// that shows the keyword values of the components of one command type, one
+// component per block of rows (or columns) and one keyword per column (or
+// row). The naming grid (id 31131) shows the components about to be
+// created instead.
+#pragma once
+
+#include "classlib.h"
+#include "typedarrays.h"
+
+#include <cstdint>
+
+class CPXVLSpread;
+class CPXVLSpreadConfig;
+class CPXVLSpreadCol;
+
+// The id of the grid that names the components of a multiple creation.
+inline constexpr UINT NamingGridId = 31131;
+
+class CKAPSpread : public CWnd {
+    DECLARE_DYNAMIC(CKAPSpread)
+public:
+    CKAPSpread() = default;
+    ~CKAPSpread() override;
+
+    // Explicit creation: the rectangle gives position and size, by the
+    // program's unit factors when `designUnits` is set and by the character
+    // ratios when `scaled` is set. The naming block (rows, record count,
+    // records) serves the naming grid. An item help id of 0 means the
+    // control id. The grid is loaded once made; nonzero when the window was
+    // made.
+    BOOL Create(const RECT& rect, CWnd* parent, UINT id, int16_t configComboId, int16_t spreadId,
+                int32_t fontFlags, int16_t rowHeight, int16_t itemHelpId, int16_t topicHelpId,
+                int16_t autoDelete, int16_t scaled, int16_t designUnits, int16_t namingRows,
+                int16_t namingCount, const BYTE* namingRecords);
+    // Loads the grid again; nothing while m_nLoadEnabled is 0. The flag is
+    // passed on.
+    void Reload(CWnd* parent, int16_t flag);
+    // The kit's active cell. The kit counts in 32 bits; the grid's callers
+    // keep 16-bit cells, so both are narrowed (0 when the kit does not
+    // answer).
+    BOOL GetActiveCell(int16_t* column, int16_t* row);
+    BOOL SetActiveCell(int32_t column, int32_t row);
+
+    int16_t m_bScaled = 0;
+    int16_t m_bDesignUnits = 0;
+    int16_t m_nConfigComboId = 0;
+    int16_t m_nSpreadId = 0;
+    int16_t m_nWidth = 0;
+    int32_t m_lFontFlags = 0;
+    int16_t m_nRowHeight = 0;
+    int16_t m_nConfigIndex = 0;
+    int16_t m_nLastConfigIndex = -1;
+    int16_t m_nLastSpreadId = 0;
+    int16_t m_nLoadEnabled = 1;
+    int16_t m_nRequestedHeight = 0;
+    int16_t m_nActualHeight = 0;
+    int16_t m_nX = 0;
+    int16_t m_nY = 0;
+    CIntArray m_choiceColumn;
+    CIntArray m_choicePosition;
+    CIntArray m_choiceFirst;
+    CIntArray m_choiceLast;
+    CIntArray m_choiceCreateCommand;
+    CLongArray m_choiceValues;
+    int16_t m_nElementsPerComponent = 1;
+    int16_t m_bDeferredEvaluation = 0;
+    int16_t m_bAutoDelete = 0;
+    CPXVLSpread* m_pSpread = nullptr;
+    CPXVLSpreadConfig* m_pConfig = nullptr;
+    CPXVLSpreadCol* m_pColumn = nullptr;
+    // The binding of the current cell.
+    int16_t m_nCellCommand = 0;
+    int16_t m_nCellKeyword = 0;
+    int16_t m_nCellListFlag = 0; // 1: the component is m_lCellPosition of the reference list
+    int16_t m_nCellSymbolType = 0;
+    int32_t m_lCellPosition = -1; // -1: the active component
+    int16_t m_nCellElement = -1;  // -1: the cell holds no value
+    int32_t m_lCellDataType = 0;  // the value status of the cell's value
+    CString m_strCellStatusText;
+    int16_t m_nCellPrecision = 0;
+    int16_t m_nCellCount = 0;
+    CLongArray m_readOnlyCells;
+    int16_t m_nItemHelpId = 0;
+    int16_t m_nTopicHelpId = 0;
+    int16_t m_nColumnTopicHelpId = 0;
+    int16_t m_nColumnItemHelpId = 0;
+    int16_t m_bDestroying = 0;
+
+    // The block the naming grid shows.
+    int16_t m_nNamingRows = 0;
+    int16_t m_nNamingCount = 0;
+    const BYTE* m_pNamingRecords = nullptr;
+
+protected:
+    void PostNcDestroy() override;
+    void LoadCommandGrid(CWnd* parent, int16_t flag);
+    void LoadNamingGrid(CWnd* parent, int16_t flag);
+};

@@ -1,0 +1,205 @@
+// The data-bound controls on a view of the sample project: the bindings the
+// quick commands read, the grid's active cell through the spreadsheet kit
+// and its reload switch, and the icon button's highlight.
+#include "apphost.h"
+#include "controlbinding.h"
+#include "iconbtn.h"
+#include "kapcombo.h"
+#include "kapspread.h"
+#include "kitentry.h"
+#include "screenservices.h"
+
+#include "spread/spread.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DataControls : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        view = frame->GetActiveView();
+        ASSERT_NE(view, nullptr);
+    }
+
+    // A combo box made as a coded dialog makes one, deleting itself with
+    // its window.
+    CKAPComboBox* MakeCombo(UINT id, int16_t dataType, int16_t command, int16_t keyword, int16_t element,
+                            int16_t helpId, int16_t statusId)
+    {
+        auto* combo = new CKAPComboBox;
+        EXPECT_TRUE(combo->Create(0, CRect(10, 10, 150, 120), view, id, ControlTypeCombo, dataType, 1, 21,
+                                  "Prompt", command, keyword, 1, 0, 1, 0, 0, 0, element, helpId, statusId, 0,
+                                  0));
+        return combo;
+    }
+
+    CView* view = nullptr;
+};
+
+TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValueStatus)
+{
+    struct Case {
+        int16_t dataType, command, keyword, element, helpId;
+        int32_t element32;
+        int16_t arrayIndex;
+        int32_t itemHelp;
+        LRESULT status; // WM_GETVALUESTATUS
+    };
+    const Case cases[] = {
+        {1, 8, 5, 3, 0, 3, 3, 31600, 0},      // a number: the array element; help id 0 is the control id
+        {11, 8, 5, 2, 700, 2, -1, 700, 0},    // a list: the list element, no array index
+        {2, 8, 0, 0, 700, 0, 0, 700, -2},     // keyword 0 holds no value of its own
+        {2, 8, 20020, 0, 700, 0, 0, 700, -2}, // nor does the name
+        {2, 0, 161, 0, 700, 0, 0, 700, 100},  // a project setting starts at status 100
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.dataType * 100000 + each.keyword);
+        CKAPComboBox* combo =
+            MakeCombo(31600, each.dataType, each.command, each.keyword, each.element, each.helpId, 44);
+        ControlBinding binding;
+        ASSERT_TRUE(GetControlBinding(combo, binding));
+        EXPECT_EQ(binding.command, each.command);
+        EXPECT_EQ(binding.keyword, each.keyword);
+        EXPECT_EQ(binding.element, each.element32);
+        EXPECT_EQ(binding.arrayIndex, each.arrayIndex);
+        EXPECT_EQ(binding.displayCode, 0);
+        EXPECT_EQ(binding.label, CString("Prompt"));
+        EXPECT_EQ(binding.itemHelp, each.itemHelp);
+        EXPECT_EQ(binding.topicHelp, 44);
+        EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), each.status);
+        combo->DestroyWindow();
+    }
+}
+
+TEST_F(DataControls, ADisabledOrNotApplicableComboBoxAnswersMinusOneAndOtherWindowsHaveNoBinding)
+{
+    CKAPComboBox* combo = MakeCombo(31601, 1, 8, 5, 0, 0, 0);
+    combo->m_bNotApplicable = 1;
+    EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -1);
+    combo->m_bNotApplicable = 0;
+    combo->m_nEnabled = 0;
+    EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -1);
+    combo->DestroyWindow();
+
+    ControlBinding binding;
+    binding.command = 77;
+    EXPECT_FALSE(GetControlBinding(view, binding));
+    EXPECT_FALSE(GetControlBinding(nullptr, binding));
+    EXPECT_EQ(binding.command, 77) << "left untouched";
+}
+
+TEST_F(DataControls, AGridsBindingIsItsCurrentCellsWithTheCellsListPositionAndHelpFallingBackToTheGrids)
+{
+    CKAPSpread grid;
+    ASSERT_TRUE(
+        grid.Create(CRect(0, 0, 300, 200), view, 31602, 0, 11502, 4, 20, 0, 9, 0, 0, 0, 0, 0, nullptr));
+    grid.m_nCellCommand = 8;
+    grid.m_nCellKeyword = 12;
+    grid.m_nCellElement = 2;
+    grid.m_nCellListFlag = 1;
+    grid.m_lCellPosition = 4;
+    grid.m_lCellDataType = 5;
+    ControlBinding binding;
+    ASSERT_TRUE(GetControlBinding(&grid, binding));
+    EXPECT_EQ(binding.command, 8);
+    EXPECT_EQ(binding.keyword, 12);
+    EXPECT_EQ(binding.element, 2);
+    EXPECT_EQ(binding.boundToList, 1);
+    EXPECT_EQ(binding.currentRow, 4);
+    EXPECT_EQ(binding.valueStatus, 5);
+    EXPECT_EQ(binding.itemHelp, 31602) << "an item help id of 0 is the control id";
+    EXPECT_EQ(binding.topicHelp, 9);
+    grid.m_nColumnItemHelpId = 123;
+    ASSERT_TRUE(GetControlBinding(&grid, binding));
+    EXPECT_EQ(binding.itemHelp, 123) << "the current column's own help comes first";
+}
+
+TEST_F(DataControls, TheActiveCellGoesThroughTheKitBothWays)
+{
+    CKAPSpread grid;
+    ASSERT_TRUE(
+        grid.Create(CRect(0, 0, 300, 200), view, 31603, 0, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
+    auto setColumns =
+        KitEntry<spread::entry::SetCountProc>(spread::GridModule, spread::entry::SetColumnCount);
+    auto setRows = KitEntry<spread::entry::SetCountProc>(spread::GridModule, spread::entry::SetRowCount);
+    ASSERT_TRUE(setColumns && setRows);
+    setColumns(grid.m_hWnd, 4);
+    setRows(grid.m_hWnd, 12);
+
+    EXPECT_TRUE(grid.SetActiveCell(3, 11));
+    int16_t column = -5, row = -5;
+    EXPECT_TRUE(grid.GetActiveCell(&column, &row));
+    EXPECT_EQ(column, 3);
+    EXPECT_EQ(row, 11);
+
+    CKAPSpread unmade;
+    column = row = -5;
+    EXPECT_FALSE(unmade.GetActiveCell(&column, &row));
+    EXPECT_EQ(column, 0) << "no active cell where the kit does not answer";
+    EXPECT_EQ(row, 0);
+}
+
+TEST_F(DataControls, AReloadDoesNothingWhileTheLoadFlagIsOff)
+{
+    CKAPSpread grid;
+    ASSERT_TRUE(
+        grid.Create(CRect(0, 0, 300, 200), view, 31604, 0, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
+    EXPECT_EQ(grid.m_nLastSpreadId, 11502) << "loaded once made";
+    EXPECT_TRUE(grid.IsWindowVisible()) << "shown when its first load ends";
+
+    grid.m_nSpreadId = 11503;
+    grid.m_nLoadEnabled = 0;
+    grid.Reload(view, 1);
+    EXPECT_EQ(grid.m_nLastSpreadId, 11502);
+    grid.m_nLoadEnabled = 1;
+    grid.Reload(view, 1);
+    EXPECT_EQ(grid.m_nLastSpreadId, 11503);
+}
+
+TEST_F(DataControls, AGridWhoseConfigurationComboBoxIsMissingIsNotLoaded)
+{
+    CKAPSpread grid;
+    ASSERT_TRUE(
+        grid.Create(CRect(0, 0, 300, 200), view, 31605, 31999, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
+    EXPECT_EQ(grid.m_nLastSpreadId, 0);
+    EXPECT_EQ(grid.m_pConfig, nullptr);
+    EXPECT_FALSE(grid.IsWindowVisible());
+}
+
+// An icon button that counts its paints.
+class CCountingIconBtn : public CKAPIconBtn {
+public:
+    void DrawItem(LPDRAWITEMSTRUCT) override { ++paints; }
+    int paints = 0;
+};
+
+TEST_F(DataControls, TheHighlightRepaintsAtOnceOnlyWhenItChangesOnAButtonWithAnInstallDefinition)
+{
+    CCountingIconBtn button;
+    button.m_bAutoDelete = 0;
+    ASSERT_TRUE(button.Create("ICON", 0, CRect(20, 20, 60, 50), view, "", 1, 31606, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              "", "", "", 0, 1, 10000, 10000));
+    program.PumpUntilIdle();
+    button.paints = 0;
+
+    button.SetHighlight(0);
+    EXPECT_EQ(button.m_nInstalled, 1) << "a button made in code has no install definition";
+    EXPECT_EQ(button.paints, 0);
+
+    button.m_nInstallInfoId = 5;
+    button.SetHighlight(1);
+    EXPECT_EQ(button.paints, 0) << "unchanged";
+    button.SetHighlight(0);
+    EXPECT_EQ(button.m_nInstalled, 0);
+    EXPECT_EQ(button.paints, 1) << "repainted before the program goes idle";
+    program.PumpUntilIdle();
+    EXPECT_EQ(button.paints, 1);
+    button.DestroyWindow();
+}
+
+} // namespace
