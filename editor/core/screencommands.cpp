@@ -10,17 +10,20 @@
 #include "veloradoc.h"
 #include "waitcursor.h"
 
+#include "kapspread.h"
 #include "moduleviews.h"
 #include "panorixformview.h"
 #include "polyshapedlg.h"
 #include "rundlgs.h"
 #include "screenservices.h"
+#include "veloraids.h"
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
 #include <cmath>
+#include <iterator>
 
 int16_t TreeWindowOpen = 0;
 int32_t HolidaysCommand = 0;
@@ -138,6 +141,169 @@ CWnd* FocusParent()
     return parent ? CWnd::FromHandle(parent) : nullptr;
 }
 
+// The grid of a list command: a CKAPSpread child of the focus window's
+// parent; null when there is none.
+CKAPSpread* FocusSiblingGrid(int id)
+{
+    CWnd* parent = FocusParent();
+    CWnd* grid = parent ? parent->GetDlgItem(id) : nullptr;
+    return grid && grid->IsKindOf(RUNTIME_CLASS(CKAPSpread)) ? static_cast<CKAPSpread*>(grid) : nullptr;
+}
+
+LRESULT EditPolygonVertex(UINT id, CMainFrame* frame)
+{
+    CKAPSpread* grid = FocusSiblingGrid(PolygonGridId);
+    if (!grid)
+        return 0;
+    SHORT result = VYNINSERTADDORREMOVEPOLYGONVERTEX(grid->m_nCellCommand, grid->m_nCellKeyword,
+                                                     id == InsertVertexCommand ? InsertVertex : RemoveVertex,
+                                                     EditTrackingOn, NoCoordinate, NoCoordinate);
+    if (result != 0) {
+        CString text = "Polygon Insert/Remove Error:  ";
+        if (result > 0 && result < static_cast<SHORT>(std::size(PolygonVertexErrors)))
+            text += PolygonVertexErrors[result];
+        frame->MessageBox(text, "Polygon Error", MB_ICONSTOP);
+        return 0;
+    }
+    frame->SendMessage(WM_COMMAND, ID_TOOLS_RECALCGEOMETRY);
+    SkipLocateRebuild = 0;
+    CView* view = frame->GetActiveView();
+    if (view && view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)))
+        view->PostMessage(WM_REBUILDSCREEN, 0, 0);
+    grid->Reload(grid->GetParent(), 1);
+    return 1;
+}
+
+// One of the two parallel lists of the active HOLIDAYS component.
+struct HolidayList {
+    int32_t keyword;
+
+    LONG Defined() const { return VYNARRAYORLISTMAXORNUMDEFINED(HolidaysCommand, keyword, -1, 0, 0, -1, 0); }
+    void SetDefined(LONG count) const
+    {
+        VYNARRAYORLISTMAXORNUMDEFINED(HolidaysCommand, keyword, -1, 0, 0, count, 0);
+    }
+    bool MakeRoom() const
+    {
+        return VYNOKTOADDLISTELEMENT(HolidaysCommand, keyword, -1, 0) ||
+               VYNRELOCATEOPTIONALLIST(HolidaysCommand, keyword, -1, HolidayListGrowth, 0, 0);
+    }
+    bool Read(LONG index, float& value) const
+    {
+        return VYNRETRIEVEDATA(HolidaysCommand, keyword, &value, -1, 0, static_cast<SHORT>(index), 0, -1, -1,
+                               -1, -1, 0, 2) != 0;
+    }
+    // Moves the elements from `first` on by `shift` within the first `count`.
+    bool Shift(LONG first, SHORT shift, LONG count) const
+    {
+        return SHIFTOPTIONALLIST(HolidaysCommand, keyword, static_cast<SHORT>(first), shift,
+                                 static_cast<SHORT>(count), -1, 1) != 0;
+    }
+    bool Store(LONG index, float value, SHORT final) const
+    {
+        return VYNSETDATA(HolidaysCommand, keyword, &value, -1, 0, 0, EditTrackingOn,
+                          static_cast<SHORT>(index), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, final) != 0;
+    }
+};
+
+// Moves both lists by one from `first` and keeps the edit: false when a
+// move or the commit failed, the moves then rolled back.
+bool ShiftHolidays(LONG first, SHORT shift, LONG count, CWnd* owner, CMainFrame* frame)
+{
+    const HolidayList months{HolidayMonthsKeyword}, days{HolidayDaysKeyword};
+    TESSARORESETMODSTRUCT();
+    if (!months.Shift(first, shift, count) || !days.Shift(first, shift, count)) {
+        // Half a move would pair the months with other days.
+        TESSAROINSTALLVALUES(0);
+        return false;
+    }
+    return CommitEdit(owner, 0, frame) != 0;
+}
+
+int16_t DeleteHoliday(LONG index, LONG count, int32_t& row, CWnd* owner, CMainFrame* frame)
+{
+    if (count <= 1)
+        return NoHolidayError;
+    if (index != count - 1 && !ShiftHolidays(index + 1, -1, count, owner, frame))
+        return RemoveHolidayError;
+    for (const HolidayList list : {HolidayList{HolidayMonthsKeyword}, HolidayList{HolidayDaysKeyword}})
+        list.SetDefined(count - 1);
+    if (index == count - 1)
+        --row;
+    return NoHolidayError;
+}
+
+int16_t InsertHoliday(bool after, LONG index, LONG count, int32_t& row, CWnd* owner, CMainFrame* frame)
+{
+    const HolidayList months{HolidayMonthsKeyword}, days{HolidayDaysKeyword};
+    if (!months.MakeRoom() || !days.MakeRoom())
+        return RelocateHolidayError;
+    float monthValue = 0.0f, dayValue = 0.0f;
+    if (!months.Read(index, monthValue) || !days.Read(index, dayValue))
+        return ReadHolidayError;
+    auto month = static_cast<int16_t>(std::trunc(monthValue - 1.0f + 0.5f));
+    auto day = static_cast<int16_t>(std::trunc(dayValue + 0.5f));
+
+    LONG grown = count + 1;
+    months.SetDefined(grown);
+    days.SetDefined(grown);
+    LONG position = after ? index + 1 : index;
+    if (!ShiftHolidays(position, 1, grown, owner, frame)) {
+        months.SetDefined(count);
+        days.SetDefined(count);
+        return AddHolidayError;
+    }
+    if (after && grown > row)
+        ++row;
+
+    // The day before the first of January is the first of January itself.
+    if (after)
+        NextDay(month, day);
+    else
+        PreviousDay(month, day);
+    WaitCursor wait;
+    // The month's store is completed by the day's.
+    if (!months.Store(position, static_cast<float>(month + 1), 0) ||
+        !days.Store(position, static_cast<float>(day), 1))
+        return StoreHolidayError;
+    return NoHolidayError;
+}
+
+LRESULT EditHolidayList(UINT id, CMainFrame* frame)
+{
+    CKAPSpread* grid = FocusSiblingGrid(HolidayGridId);
+    if (!grid)
+        return 0;
+    if ((!HolidaysCommand || !HolidayMonthsKeyword || !HolidayDaysKeyword) && !LoadHolidayKeywords())
+        return 0;
+    CWnd* owner = NavigationOwner(frame);
+    int16_t error = NoHolidayError;
+    {
+        WaitCursor wait;
+        int16_t column = 0, activeRow = 0;
+        grid->GetActiveCell(&column, &activeRow);
+        int32_t row = activeRow;
+        LONG index = row - 1;
+        LONG count = HolidayList{HolidayMonthsKeyword}.Defined();
+        // A row that holds no holiday (none active, or one past the list) is
+        // no element of the lists.
+        if (index < 0 || index >= count)
+            return 0;
+        if (id == DeleteHolidayCommand)
+            error = DeleteHoliday(index, count, row, owner, frame);
+        else
+            error = InsertHoliday(id == InsertHolidayAfterCommand, index, count, row, owner, frame);
+        grid->Reload(grid->GetParent(), 1);
+        grid->SetActiveCell(1, row);
+    }
+    if (error != NoHolidayError) {
+        AfxMessageBox(HolidayErrors[error]);
+        return 0;
+    }
+    grid->SetFocus();
+    return 1;
+}
+
 LRESULT RunWeatherDialog(CMainFrame* frame)
 {
     CWeatherDlg dialog(WeatherLatitudeMinimum, WeatherLatitudeMaximum, WeatherLongitudeMinimum,
@@ -209,11 +375,10 @@ LRESULT CMainFrame::ScreenButtonCommand(UINT id)
         CWnd* parent = FocusParent();
         return parent ? parent->SendMessage(WM_STOREVALUE, id, 0) : 0;
     }
-    if (id == InsertVertexCommand || id == RemoveVertexCommand ||
-        InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand)) {
-        win::SayUnfinished("VELORA", "CMainFrame::ScreenButtonCommand", "the grids' list commands");
-        return 0;
-    }
+    if (id == InsertVertexCommand || id == RemoveVertexCommand)
+        return EditPolygonVertex(id, this);
+    if (InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand))
+        return EditHolidayList(id, this);
     if (InRange(id, 31151, 31154)) {
         CView* view = GetActiveView();
         return view ? view->PostMessage(WM_STOREVALUE, id, 0) : 0;

@@ -2,18 +2,27 @@
 // dialog, a message to the pressed button's dialog or to the view, or the
 // focus back to the view), the modules and model they need, and that a
 // navigation to one runs it without leaving the module.
+#include "screencommands.h"
 #include "apphost.h"
 #include "inifile.h"
 #include "kapdlg.h"
+#include "kapspread.h"
+#include "keyworddlgs.h"
+#include "kitentry.h"
 #include "mainframe.h"
 #include "navigation.h"
 #include "rundlgs.h"
 #include "screenservices.h"
 #include "veloradoc.h"
 
+#include "keyvant/keyvant.h"
+#include "spread/spread.h"
+#include "tessaro/tessaro.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -54,16 +63,20 @@ struct PressedDialog {
 // What the active view is posted, recorded in front of its own procedure.
 struct ViewLog {
     static inline std::vector<WPARAM> stored;
+    static inline int rebuilds = 0;
     static inline WNDPROC original;
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
         if (message == WM_STOREVALUE)
             stored.push_back(wParam);
+        if (message == WM_REBUILDSCREEN)
+            ++rebuilds;
         return CallWindowProc(original, window, message, wParam, lParam);
     }
     explicit ViewLog(HWND view)
     {
         stored.clear();
+        rebuilds = 0;
         original = WNDPROC(SetWindowLong(view, GWL_WNDPROC, WNDPROC(Procedure).value()));
     }
 };
@@ -91,9 +104,14 @@ protected:
         if (modal)
             program.WhenIdle([&opened] {
                 for (HWND each : ScreenDialogWindows()) {
-                    auto* dialog = static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(each));
-                    if (dialog->IsKindOf(RUNTIME_CLASS(CKAPDlg)))
-                        opened.push_back(dialog->m_nScreenId);
+                    CWnd* window = CWnd::FromHandlePermanent(each);
+                    if (window->IsKindOf(RUNTIME_CLASS(CKAPDlg)))
+                        opened.push_back(static_cast<CKAPDlg*>(window)->m_nScreenId);
+                    // The schedule editor counts as the page it starts on.
+                    if (auto* schedules = dynamic_cast<CSchedTabDlg*>(window)) {
+                        opened.push_back(schedules->m_nStartCommandId);
+                        EXPECT_EQ(schedules->m_nSeedFlag, 0);
+                    }
                     PostMessage(each, WM_COMMAND, IDCANCEL, 0);
                 }
             });
@@ -117,14 +135,15 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
         int dialog;
     } cases[] = {
         {31510, 7, Dialog, 31985},   {31030, 7, Dialog, 31030},   {31900, 7, Dialog, 31900},
-        {31901, 7, Dialog, 31900},   {31794, 7, SentToDialog, 0}, {31796, 7, SentToDialog, 0},
-        {31151, 7, PostedToView, 0}, {31154, 7, PostedToView, 0}, {31501, 7, Modeless, 2507},
-        {31501, 35, Modeless, 2507}, {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},
-        {31518, 0, Other, 0},        {31830, 7, Other, 0},        {31855, 7, Other, 0},
-        {31500, 0, FocusBack, 0},    {31500, 35, FocusBack, 0},   {31000, 7, FocusBack, 0},
-        {31793, 7, FocusBack, 0},    {31797, 7, FocusBack, 0},    {31150, 7, FocusBack, 0},
-        {31155, 7, FocusBack, 0},    {31821, 7, FocusBack, 0},    {31836, 7, FocusBack, 0},
-        {31999, 7, FocusBack, 0},
+        {31901, 7, Dialog, 31900},   {31536, 7, Dialog, 31536},   {31537, 7, Dialog, 31537},
+        {31556, 7, Dialog, 31556},   {31744, 7, Dialog, 31744},   {31780, 7, Dialog, 31780},
+        {31794, 7, SentToDialog, 0}, {31796, 7, SentToDialog, 0}, {31151, 7, PostedToView, 0},
+        {31154, 7, PostedToView, 0}, {31501, 7, Modeless, 2507},  {31501, 35, Modeless, 2507},
+        {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},   {31518, 0, Other, 0},
+        {31830, 7, Other, 0},        {31855, 7, Other, 0},        {31500, 0, FocusBack, 0},
+        {31500, 35, FocusBack, 0},   {31000, 7, FocusBack, 0},    {31793, 7, FocusBack, 0},
+        {31797, 7, FocusBack, 0},    {31150, 7, FocusBack, 0},    {31155, 7, FocusBack, 0},
+        {31821, 7, FocusBack, 0},    {31836, 7, FocusBack, 0},    {31999, 7, FocusBack, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(std::to_string(each.id) + " in state " + std::to_string(each.state));
@@ -203,6 +222,277 @@ TEST_F(ScreenCommands, ANavigationToAScreenCommandRunsItAndKeepsTheModule)
     frame->NavigateTo(31999);
     EXPECT_TRUE(FocusIsOnTheView());
     EXPECT_EQ(CurrentModuleState, 7);
+}
+
+// A grid of the pressed dialog with the binding its screen gives it.
+CKAPSpread* AddGrid(const PressedDialog& pressed, UINT id, int16_t command = 0, int16_t keyword = 0)
+{
+    auto* grid = new CKAPSpread;
+    if (!grid->Create(CRect(0, 30, 200, 100), CWnd::FromHandle(pressed.window), id, 0, 0, 4, 20, 0, 0, 1, 0,
+                      0, 0, 0, nullptr)) {
+        delete grid;
+        return nullptr;
+    }
+    // The rows and columns its load would give it.
+    auto setColumns =
+        KitEntry<spread::entry::SetCountProc>(spread::GridModule, spread::entry::SetColumnCount);
+    auto setRows = KitEntry<spread::entry::SetCountProc>(spread::GridModule, spread::entry::SetRowCount);
+    if (!setColumns || !setRows)
+        return nullptr;
+    setColumns(grid->m_hWnd, 2);
+    setRows(grid->m_hWnd, 30);
+    grid->m_nCellCommand = command;
+    grid->m_nCellKeyword = keyword;
+    return grid;
+}
+
+VynInfo Lookup(const char* command, const char* keyword = nullptr)
+{
+    VynInfo info;
+    info.commandName = command;
+    info.keywordName = keyword;
+    GETVYNINFO(&info, 1);
+    return info;
+}
+
+using Dates = std::vector<std::pair<int, int>>; // (month 1-12, day) of each holiday
+
+class HolidayList : public ScreenCommands {
+protected:
+    void SetUp() override
+    {
+        ScreenCommands::SetUp();
+        command = Lookup("HOLIDAYS").command;
+        months = Lookup("HOLIDAYS", "MONTHS").keyword;
+        days = Lookup("HOLIDAYS", "DAYS").keyword;
+        // The dialog shows the active component.
+        LONG made = VYNCREATEOBJECT(command, 0, "Holidays");
+        LONG changes = 0;
+        ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, command, made, &changes));
+        SETACTIVEVYNREFERENCE(made, 0, 1);
+        grid = AddGrid(pressed, HolidayGridId);
+        ASSERT_NE(grid, nullptr);
+    }
+    void TearDown() override
+    {
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        ScreenCommands::TearDown();
+    }
+    void Set(const Dates& dates, int monthCount = -1)
+    {
+        for (size_t i = 0; i < dates.size(); ++i) {
+            Store(months, i, static_cast<float>(dates[i].first));
+            Store(days, i, static_cast<float>(dates[i].second));
+        }
+        auto count = static_cast<LONG>(dates.size());
+        VYNARRAYORLISTMAXORNUMDEFINED(command, months, -1, 0, 0, monthCount < 0 ? count : monthCount, 0);
+        VYNARRAYORLISTMAXORNUMDEFINED(command, days, -1, 0, 0, count, 0);
+    }
+    Dates Get()
+    {
+        Dates dates;
+        LONG count = VYNARRAYORLISTMAXORNUMDEFINED(command, months, -1, 0, 0, -1, 0);
+        EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, days, -1, 0, 0, -1, 0), count)
+            << "the lists pair up";
+        for (LONG i = 0; i < count; ++i)
+            dates.emplace_back(static_cast<int>(Read(months, i)), static_cast<int>(Read(days, i)));
+        return dates;
+    }
+    // A grid without rows has no active row.
+    void SetRows(int32_t rows)
+    {
+        KitEntry<spread::entry::SetCountProc>(spread::GridModule, spread::entry::SetRowCount)(grid->m_hWnd,
+                                                                                              rows);
+    }
+    int16_t ActiveRow()
+    {
+        int16_t column = 0, row = 0;
+        grid->GetActiveCell(&column, &row);
+        return row;
+    }
+    void Store(LONG keyword, size_t element, float value)
+    {
+        ASSERT_NE(VYNSETDATA(command, keyword, &value, -1, 0, 0, 0, static_cast<SHORT>(element), 0, 0, 0, 0,
+                             0, 0, 0, 0, 0, 1, 1),
+                  0);
+    }
+    float Read(LONG keyword, LONG element)
+    {
+        float value = 0.0f;
+        VYNRETRIEVEDATA(command, keyword, &value, -1, 0, static_cast<SHORT>(element), 0, -1, -1, -1, -1, 0,
+                        2);
+        return value;
+    }
+
+    PressedDialog pressed;
+    CKAPSpread* grid = nullptr;
+    LONG command = 0, months = 0, days = 0;
+};
+
+TEST_F(HolidayList, InsertsTheDayBeforeOrAfterAndDeletesAllButTheLastHoliday)
+{
+    const Dates three = {{1, 1}, {7, 4}, {12, 25}};
+    const struct {
+        Dates before;
+        int16_t row;
+        UINT id;
+        Dates after;
+        int16_t rowAfter;
+    } cases[] = {
+        // There is no day before the first of January: it comes in again.
+        {three, 1, 31880, {{1, 1}, {1, 1}, {7, 4}, {12, 25}}, 1},
+        {three, 2, 31880, {{1, 1}, {7, 3}, {7, 4}, {12, 25}}, 2},
+        {three, 2, 31882, {{1, 1}, {7, 4}, {7, 5}, {12, 25}}, 3},
+        {three, 3, 31882, {{1, 1}, {7, 4}, {12, 25}, {12, 26}}, 4},
+        {{{3, 1}}, 1, 31880, {{2, 28}, {3, 1}}, 1},
+        {{{12, 31}}, 1, 31882, {{12, 31}, {1, 1}}, 2},
+        {three, 2, 31881, {{1, 1}, {12, 25}}, 2},
+        {three, 1, 31881, {{7, 4}, {12, 25}}, 1},
+        {three, 3, 31881, {{1, 1}, {7, 4}}, 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.id) + " on row " + std::to_string(each.row));
+        Set(each.before);
+        grid->SetActiveCell(2, each.row);
+        SetFocus(pressed.button);
+        EXPECT_EQ(frame->ScreenButtonCommand(each.id), 1);
+        EXPECT_EQ(Get(), each.after);
+        EXPECT_EQ(ActiveRow(), each.rowAfter);
+        EXPECT_EQ(GetFocus(), grid->m_hWnd);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(HolidayList, WithoutAHolidayOnTheActiveRowNothingChanges)
+{
+    const struct {
+        Dates before;
+        int16_t row;
+        UINT id;
+    } cases[] = {
+        {{{7, 4}}, 1, 31881},                                       // the only holiday stays
+        {{{1, 1}, {7, 4}}, 0, 31881},                               // no active row
+        {{{1, 1}, {7, 4}}, 0, 31880}, {{{1, 1}, {7, 4}}, 3, 31881}, // a row past the list
+        {{{1, 1}, {7, 4}}, 3, 31882},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::to_string(each.id) + " on row " + std::to_string(each.row));
+        Set(each.before);
+        SetRows(each.row ? 30 : 0);
+        grid->SetActiveCell(2, each.row);
+        SetFocus(pressed.button);
+        frame->ScreenButtonCommand(each.id);
+        EXPECT_EQ(Get(), each.before);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(HolidayList, AMoveThatFailsHalfWayIsTakenBackAndReported)
+{
+    // Three months but two days: the days cannot follow the months.
+    Set({{1, 1}, {7, 4}, {12, 25}}, 3);
+    VYNARRAYORLISTMAXORNUMDEFINED(command, days, -1, 0, 0, 2, 0);
+    grid->SetActiveCell(1, 1);
+    SetFocus(pressed.button);
+    program.AnswerMessageBox("MainFrm Error", IDOK);
+    EXPECT_EQ(frame->ScreenButtonCommand(31881), 0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, "MainFrm Error removing Holidays Month/Day.");
+    EXPECT_EQ(Read(months, 0), 1.0f);
+    EXPECT_EQ(Read(months, 1), 7.0f);
+    EXPECT_EQ(Read(days, 0), 1.0f);
+    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, months, -1, 0, 0, -1, 0), 3);
+}
+
+class PolygonVertices : public ScreenCommands {
+protected:
+    void SetUp() override
+    {
+        ScreenCommands::SetUp();
+        frame->NavigateTo(7);
+        polygon = Lookup("POLYGON").command;
+        first = Lookup("POLYGON", "V1").keyword;
+        // The dialog shows the active polygon: a square of four vertices.
+        LONG square = VYNCREATEOBJECT(polygon, 0, "Square");
+        LONG changes = 0;
+        ASSERT_TRUE(square > 0 && INSERTVYNTREENODE(0, polygon, square, &changes));
+        SETACTIVEVYNREFERENCE(square, 0, 1);
+        ASSERT_EQ(GETACTIVEVYNREFERENCE(polygon), square);
+        const float corners[4][2] = {{0, 0}, {10, 0}, {10, 8}, {0, 8}};
+        for (LONG i = 0; i < 4; ++i)
+            for (SHORT element : {0, 1}) {
+                float value = corners[i][element];
+                ASSERT_NE(VYNSETDATA(polygon, first + i, &value, square, 0, 0, 0, element, 0, 0, 0, 0, 0, 0,
+                                     0, 0, 0, 1, 1),
+                          0);
+            }
+    }
+    void TearDown() override
+    {
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        ScreenCommands::TearDown();
+    }
+    // The vertices in use of the active polygon.
+    std::vector<std::pair<float, float>> Vertices()
+    {
+        std::vector<std::pair<float, float>> vertices;
+        for (LONG keyword = first;; ++keyword) {
+            float x = 0.0f, y = 0.0f;
+            if (!VYNRETRIEVEDATA(polygon, keyword, &x, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2) ||
+                ISVYNRESERVEDVALUE(x))
+                return vertices;
+            VYNRETRIEVEDATA(polygon, keyword, &y, -1, 1, -1, 0, -1, -1, -1, -1, 0, 2);
+            vertices.emplace_back(x, y);
+        }
+    }
+
+    LONG polygon = 0, first = 0;
+};
+
+TEST_F(PolygonVertices, AVertexIsRemovedOrInsertedAtTheGridsCurrentVertex)
+{
+    ViewLog view(frame->GetActiveView()->m_hWnd);
+    PressedDialog pressed;
+    ASSERT_NE(AddGrid(pressed, PolygonGridId, static_cast<int16_t>(polygon), static_cast<int16_t>(first + 1)),
+              nullptr);
+    auto square = Vertices();
+    ASSERT_EQ(square.size(), 4u);
+
+    SetFocus(pressed.button);
+    EXPECT_EQ(frame->ScreenButtonCommand(31871), 1);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Vertices(), (std::vector<std::pair<float, float>>{square[0], square[2], square[3]}));
+    EXPECT_EQ(ViewLog::rebuilds, 1);
+
+    // A triangle keeps its three vertices.
+    SetFocus(pressed.button);
+    program.AnswerMessageBox("Polygon Insert/Remove Error", IDOK);
+    EXPECT_EQ(frame->ScreenButtonCommand(31871), 0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    const auto& box = program.MessageBoxesShown()[0];
+    EXPECT_EQ(box.text, "Polygon Insert/Remove Error:  The polygon must retain at least three vertices.");
+    EXPECT_EQ(box.caption, "Polygon Error");
+    EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
+    EXPECT_EQ(box.owner, frame->m_hWnd);
+    EXPECT_EQ(Vertices().size(), 3u);
+
+    // An insertion takes the midpoint of the current vertex and the one before it.
+    SetFocus(pressed.button);
+    EXPECT_EQ(frame->ScreenButtonCommand(31870), 1);
+    std::pair<float, float> midpoint{(square[0].first + square[2].first) / 2,
+                                     (square[0].second + square[2].second) / 2};
+    EXPECT_EQ(Vertices(), (std::vector<std::pair<float, float>>{square[0], midpoint, square[2], square[3]}));
+}
+
+TEST_F(PolygonVertices, NothingHappensWithoutAGridOfTheVertices)
+{
+    PressedDialog pressed;
+    CreateWindow("static", "", WS_CHILD, 0, 0, 10, 10, pressed.window, HMENU(PolygonGridId), HINSTANCE{},
+                 nullptr);
+    auto before = Vertices();
+    SetFocus(pressed.button);
+    EXPECT_EQ(frame->ScreenButtonCommand(31871), 0);
+    EXPECT_EQ(Vertices(), before);
 }
 
 } // namespace
