@@ -3,6 +3,7 @@
 #include "componenttypes.h"
 #include "inifile.h"
 #include "mainframe.h"
+#include "simrun.h"
 #include "veloraapp.h"
 #include "veloradoc.h"
 
@@ -584,10 +585,8 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
     if (target >= ModuleTargetEnd)
         return 0;
 
-    if (CurrentModuleState == CalculateState) {
-        win::SayUnfinished("VELORA", "CMainFrame::NavigateTo", "the simulation run");
-        return 0;
-    }
+    if (CurrentModuleState == CalculateState)
+        return RunSimulation(this, old);
     if (CurrentModuleState == ReviewState) {
         ShowResultsViewer();
         return 0;

@@ -1,7 +1,77 @@
-// The loads simulation run from the editor and its status window.
+// The loads simulation run from the editor and its status window: the steps
+// of module state 36 (check, ask for the run, write the engine's input, run
+// the simulation, tell the results viewer), the progress callback LOADRIX
+// reports through, and the modeless status window that draws each report and
+// offers the one way to cancel a run.
 #pragma once
+
+#include "kapdlg.h"
 
 #include "win/types.h"
 
-// LOADRIX's progress reports of a run: 1 asks the run to stop, 0 lets it go on.
+#include <cstdint>
+
+class CKAPButton;
+class CMainFrame;
+
+// LOADRIX's progress reports of a run: phase, sub-phase, month, day, year.
+// The first report makes the status window; 1 asks the run to stop, 0 lets
+// it go on. Phase -1 with the rest 0 is the editor's own closing call.
 LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
+// Closes the status window after a run.
+void DestroySimStatus();
+// PXGETSTRING's text for an id made from outside values (a runner's phase, a
+// month); an empty text for an id the library has no text for.
+const char* SimRunString(int32_t id);
+
+// Module state 36 once the navigation let it through: the run of the open
+// project, then the move to the state shown before (`previousState`; the
+// main menu when that was 36 as well).
+LRESULT RunSimulation(CMainFrame* frame, int16_t previousState);
+
+// The status window's screen id and its cancel button.
+inline constexpr int16_t SimStatusScreenId = 31530;
+inline constexpr UINT SimCancelButtonId = 31531;
+
+class CSimStatDlg : public CKAPDlg {
+    DECLARE_DYNAMIC(CSimStatDlg)
+public:
+    explicit CSimStatDlg(CWnd* parent);
+    // Modeless: the window is made and shown at once.
+    CSimStatDlg(ModelessTag tag, CWnd* parent);
+    ~CSimStatDlg() override;
+
+    BOOL OnInitDialog() override;
+    // The cancel button's command.
+    void OnDismiss() override { OnCancelRun(); }
+
+    // Draws the report's phase and detail lines, handles what is waiting
+    // for the window, and answers 1 once the user cancelled.
+    LONG UpdateProgress(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
+    // Sets the cancel flag; the runner hears of it from the next report.
+    void OnCancelRun();
+
+    int16_t m_nCancel = 0;
+
+    static int16_t m_bFirstInit;
+    static CKAPButton* m_pCancelButton;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Where a pump running in UpdateProgress learns that the window went
+    // (with its object) while a message was dispatched, and its cancel flag.
+    struct PumpWatch {
+        bool gone = false;
+        int16_t cancel = 0;
+    };
+    PumpWatch* m_pPumpWatch = nullptr;
+};
+
+// The one status window, null when none exists; cleared whichever way the
+// window goes.
+extern CSimStatDlg* SimStatusWindow;
+// The phase the status window drew last; -1 before any.
+extern int32_t SimStatusLastPhase;

@@ -1,0 +1,454 @@
+// Run Calculations on the sample project, headless: the dialog with the run
+// periods, the run through the engine's input and the simulation with the
+// status window's reports, the cancel and the other ways a run stops, and
+// the status window closed by the user while the run goes on.
+#include "apphost.h"
+#include "inifile.h"
+#include "kapcontrols.h"
+#include "navigation.h"
+#include "runcalcdlg.h"
+#include "simrun.h"
+
+#include "harness/scratch.h"
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+#include "win/filesystem.h"
+#include "win/hooks.h"
+#include "win/userrecording.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The texts drawn in the windows it is attached to, in order.
+class DrawnTexts : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call != "TextOut")
+            return;
+        // "x, y, text, count"
+        std::string args(arguments);
+        size_t at = args.find(", ", args.find(", ") + 2) + 2;
+        std::string text = args.substr(at, args.rfind(", ") - at);
+        texts.push_back(text);
+        if (onText)
+            onText(text);
+    }
+    bool Has(const std::string& text) const
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    int Count(const std::string& text) const
+    {
+        return static_cast<int>(std::count(texts.begin(), texts.end(), text));
+    }
+
+    std::vector<std::string> texts;
+    std::function<void(const std::string&)> onText;
+};
+
+// Attaches a recorder to every top-level window made while it lives.
+class RecordNewWindows {
+public:
+    explicit RecordNewWindows(std::shared_ptr<DrawnTexts> recorder)
+    {
+        Recorder() = std::move(recorder);
+        m_hook = SetWindowsHookEx(WH_CBT, Hook, HINSTANCE{}, HTASK{});
+    }
+    ~RecordNewWindows()
+    {
+        UnhookWindowsHookEx(m_hook);
+        Recorder().reset();
+    }
+
+private:
+    static std::shared_ptr<DrawnTexts>& Recorder()
+    {
+        static std::shared_ptr<DrawnTexts> recorder;
+        return recorder;
+    }
+    static LRESULT Hook(int code, WPARAM wParam, LPARAM lParam)
+    {
+        if (code == HCBT_CREATEWND) {
+            auto* create = reinterpret_cast<CBT_CREATEWND*>(lParam);
+            if (!(create->lpcs->style & WS_CHILD))
+                user::internal::AttachWindowRecorder(HWND(static_cast<WORD>(wParam)), Recorder());
+        }
+        return CallNextHookEx(HHOOK{}, code, wParam, lParam);
+    }
+    HHOOK m_hook;
+};
+
+class SimulationRun : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+    // Opens the sample project (or the blank slate of a new project) and
+    // shows the module.
+    void Open(int16_t module, bool blank = false)
+    {
+        if (blank)
+            program.WhenWindowAppears("New Project",
+                                      [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+        ASSERT_TRUE(Start(blank ? IDCANCEL : IDOK));
+        ASSERT_NE(frame, nullptr);
+        frame->NavigateTo(static_cast<UINT>(module));
+        ASSERT_EQ(CurrentModuleState, module);
+    }
+    // Go To Run Calculations, the dialog answered with `button` after
+    // `inDialog`.
+    void RunCalculations(int button = IDOK, std::function<void(HWND)> inDialog = {})
+    {
+        program.WhenWindowAppears("Run Calculations", [button, inDialog](HWND dialog) {
+            if (inDialog)
+                inDialog(dialog);
+            PostMessage(dialog, WM_COMMAND, button, 0);
+        });
+        frame->SendMessage(WM_COMMAND, 254);
+        program.PumpUntilIdle();
+    }
+    static std::string Host(const CString& dosPath)
+    {
+        return dosfs::HostPath(static_cast<const char*>(dosPath));
+    }
+    std::string ResultsFile(const char* extension) const
+    {
+        return Host(ProjectDirectory + ProjectName + extension);
+    }
+    static std::vector<std::string> ListLines(HWND dialog)
+    {
+        HWND list = GetDlgItem(dialog, RunPeriodListId);
+        std::vector<std::string> lines;
+        for (int i = 0; i < SendMessage(list, LB_GETCOUNT, 0, 0); ++i) {
+            char text[256] = {};
+            SendMessage(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            lines.push_back(text);
+        }
+        return lines;
+    }
+    // Clicks the status window's cancel button at once, from within the
+    // report that is being drawn.
+    void ClickCancel()
+    {
+        ASSERT_NE(SimStatusWindow, nullptr);
+        RECT button;
+        ::GetWindowRect(GetDlgItem(SimStatusWindow->m_hWnd, SimCancelButtonId), &button);
+        program.Click((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    }
+};
+
+const char* const ResultsExtensions[] = {".lin", ".lrp", ".erp", ".bin", ".sin", ".srp"};
+
+TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideTheProject)
+{
+    Open(5);
+    auto texts = std::make_shared<DrawnTexts>();
+    RecordNewWindows recording(texts);
+    std::vector<std::string> lines;
+    program.AnswerMessageBox("Error Writing Non-Hourly Key File.", IDOK);
+    RunCalculations(IDOK, [&](HWND dialog) { lines = ListLines(dialog); });
+
+    EXPECT_EQ(lines, std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026"});
+    for (const char* extension : ResultsExtensions)
+        EXPECT_TRUE(fs::exists(ResultsFile(extension))) << extension;
+    EXPECT_TRUE(fs::exists(Host(ProjectDirectory + "VYNSTD.INP")));
+    // The phases in their order, each day of the loads with its kind and
+    // date, and the closing text.
+    for (const char* text :
+         {"Starting the simulation", "Simulating building loads", "Simulating HVAC systems",
+          "Writing simulation reports", "Simulation complete", "Thursday, ", "January 1, 2026",
+          "December 31, 2026", "Heating Design Day", "Cooling Design Day"})
+        EXPECT_TRUE(texts->Has(text)) << text;
+    EXPECT_EQ(texts->Count("Simulating building loads"), 1) << "a phase is drawn when it changes";
+    EXPECT_EQ(SimStatusWindow, nullptr);
+    EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
+    EXPECT_EQ(CurrentModuleState, 5) << "back to the module shown before";
+    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+}
+
+TEST_F(SimulationRun, StartedWhereTheRunWasCurrentItEndsAtTheMainMenu)
+{
+    Open(1);
+    RunCalculations(IDCANCEL);
+    EXPECT_EQ(CurrentModuleState, 1);
+    CurrentModuleState = CalculateState;
+    RunCalculations(IDCANCEL);
+    EXPECT_EQ(CurrentModuleState, 0);
+    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + "VYNSTD.INP"))) << "nothing is written after Cancel";
+}
+
+TEST_F(SimulationRun, ACancelDuringTheRunStopsItAndKeepsThePreviousResults)
+{
+    Open(0);
+    for (const char* extension : ResultsExtensions)
+        ASSERT_TRUE(harness::WriteHostFile(ResultsFile(extension), "previous"));
+    auto texts = std::make_shared<DrawnTexts>();
+    RecordNewWindows recording(texts);
+    int days = 0;
+    texts->onText = [&](const std::string& text) {
+        if (text.find(", 2026") != std::string::npos && ++days == 40)
+            ClickCancel();
+    };
+    RunCalculations();
+
+    EXPECT_LT(days, 45) << "the runner stopped at the answer 1";
+    EXPECT_TRUE(texts->Has("Simulation complete"));
+    for (const char* extension : ResultsExtensions)
+        EXPECT_EQ(harness::ReadHostFile(ResultsFile(extension)), "previous") << extension;
+    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + ProjectName + ".NHK")));
+    EXPECT_EQ(SimStatusWindow, nullptr);
+    EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
+    EXPECT_EQ(CurrentModuleState, 0);
+}
+
+TEST_F(SimulationRun, TheStatusWindowClosedByTheUserIsMadeAgainByTheNextReport)
+{
+    const struct {
+        const char* route;
+        std::function<void(harness::HeadlessProgram&)> close;
+    } routes[] = {
+        {"Alt+F4",
+         [](harness::HeadlessProgram& program) {
+             program.KeyDown(VK_MENU);
+             program.Key(VK_F4);
+             program.KeyUp(VK_MENU);
+         }},
+        {"system menu",
+         [](harness::HeadlessProgram& program) {
+             program.ChooseMenuItem("Close");
+             program.KeyDown(VK_MENU);
+             program.Key(VK_SPACE);
+             program.KeyUp(VK_MENU);
+         }},
+    };
+    Open(0);
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.route);
+        auto texts = std::make_shared<DrawnTexts>();
+        RecordNewWindows recording(texts);
+        int days = 0;
+        texts->onText = [&](const std::string& text) {
+            if (text.find(", 2026") != std::string::npos && ++days == 20)
+                route.close(program);
+        };
+        CSimStatDlg* first = nullptr;
+        program.AnswerMessageBox("Error Writing Non-Hourly Key File.", IDOK);
+        RunCalculations(IDOK, [&](HWND) { first = SimStatusWindow; });
+        EXPECT_EQ(first, nullptr);
+        EXPECT_GT(days, 365) << "the run went on to its end";
+        EXPECT_EQ(texts->Count("Starting the simulation"), 1);
+        EXPECT_GE(texts->Count("Simulating building loads"), 2) << "the new window drew its phase";
+        EXPECT_TRUE(fs::exists(ResultsFile(".lin")));
+        EXPECT_EQ(SimStatusWindow, nullptr);
+        EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
+    }
+}
+
+TEST_F(SimulationRun, NoRunWithoutAValidModelOrWithTheDefaultProject)
+{
+    Open(0, true);
+    program.AnswerMessageBox("This building description must be saved as a Velora project", IDOK);
+    frame->SendMessage(WM_COMMAND, 254);
+    EXPECT_EQ(CurrentModuleState, 0);
+    ASSERT_EQ(TESSAROINITIALIZE(), 1);
+    ASSERT_EQ(GETVYNVALID(), 0);
+    program.AnswerMessageBox(
+        "A valid building description must exist   before a simulation can be performed.  "
+        "Select File - Open",
+        IDOK);
+    frame->SendMessage(WM_COMMAND, 254);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 2u);
+}
+
+TEST_F(SimulationRun, EachStopOnTheWayLeavesNoResults)
+{
+    Open(0);
+    const struct {
+        const char* what;
+        std::function<void()> arrange;
+        const char* message;
+    } cases[] = {
+        {"no project name", [] { ProjectName = ""; }, "Invalid project directory and/or file name."},
+        {"no project directory", [] { ProjectDirectory = ""; },
+         "Invalid project directory and/or file name."},
+        {"the input not written", [] { ProjectDirectory = "C:\\NOWHERE\\"; }, nullptr},
+        {"a missing weather file", [] { GetCurrentDoc()->m_strWeatherFile = "TMY\\NOWHERE"; },
+         "Weather File C:\\VELORA\\WEATHER\\TMY\\NOWHERE.bin does not exist."},
+        {"no weather file name", [] { GetCurrentDoc()->m_strWeatherFile = ""; },
+         "Weather File C:\\VELORA\\WEATHER\\.bin does not exist."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        CString directory = ProjectDirectory, name = ProjectName;
+        CString weather = GetCurrentDoc()->m_strWeatherFile;
+        each.arrange();
+        if (each.message)
+            program.AnswerMessageBox(each.message, IDOK);
+        size_t boxes = program.MessageBoxesShown().size();
+        RunCalculations();
+        EXPECT_EQ(program.MessageBoxesShown().size(), boxes + (each.message ? 1 : 0));
+        if (each.message && program.MessageBoxesShown().size() > boxes) {
+            EXPECT_EQ(program.MessageBoxesShown().back().text, each.message);
+        }
+        ProjectDirectory = directory;
+        ProjectName = name;
+        GetCurrentDoc()->m_strWeatherFile = weather;
+        EXPECT_FALSE(fs::exists(ResultsFile(".lin")));
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+        EXPECT_EQ(CurrentModuleState, 0);
+    }
+}
+
+TEST_F(SimulationRun, ARunTheRunnerReportsAsFailedAnnouncesNoResults)
+{
+    Open(0);
+    // A weather file the runner cannot read.
+    ASSERT_TRUE(harness::WriteHostFile(Host("C:\\VELORA\\WEATHER\\BROKEN.bin"), "not weather"));
+    GetCurrentDoc()->m_strWeatherFile = "BROKEN";
+    program.AnswerMessageBox("", IDOK); // the runner's own account of the failure
+    RunCalculations();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << "no key file error after a failed run";
+    EXPECT_FALSE(fs::exists(ResultsFile(".lin")));
+    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + ProjectName + ".NHK")));
+    EXPECT_EQ(SimStatusWindow, nullptr);
+}
+
+TEST_F(SimulationRun, ComponentsWithErrorsStopTheRunBeforeTheInputIsWritten)
+{
+    Open(0);
+    VynInfo info;
+    info.commandName = "RUN-PERIOD";
+    ASSERT_TRUE(GETVYNINFO(&info, 1));
+    LONG reference = GETVYNFIRSTREFERENCEINDEX(info.command);
+    ASSERT_GT(reference, 0);
+    VYNREFERRORFLAGRESET(reference, 1);
+    RunCalculations();
+    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + "VYNSTD.INP")));
+    EXPECT_EQ(CurrentModuleState, CalculateState) << "the invalid components are listed from the run's state";
+}
+
+// The reports as the status window draws them, one at a time.
+TEST_F(SimulationRun, EachReportDrawsItsPhaseOnceAndItsDetailEachTime)
+{
+    Open(0);
+    ASSERT_EQ(SimProgressCallback(0, 0, 0, 0, 0), 0);
+    ASSERT_NE(SimStatusWindow, nullptr);
+    auto texts = std::make_shared<DrawnTexts>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(SimStatusWindow->m_hWnd, texts));
+    const struct {
+        LONG phase, sub, month, day, year;
+        std::vector<std::string> drawn;
+    } cases[] = {
+        {0, 0, 0, 0, 0, {}},
+        {1, 0, 1, 1, 2026, {"Simulating building loads", "Preparing the simulation..."}},
+        {1, 1, 1, 4, 2026, {"Sunday, ", "January 4, 2026"}},
+        {1, 2, 1, 5, 2026, {"Monday, ", "January 5, 2026"}},
+        {1, 7, 12, 5, 2026, {"Saturday, ", "December 5, 2026"}},
+        {1, 8, 12, 25, 2026, {"Holiday, ", "December 25, 2026"}},
+        {1, 9, 1, 21, 2026, {"Heating Design Day"}},
+        {1, 10, 7, 21, 2026, {"Cooling Design Day"}},
+        {1, 11, 7, 21, 2026, {}},
+        {2, 3, 13, 1, 2026, {"Simulating HVAC systems", "Tuesday, ", " 1, 2026"}},
+        {3, 4, 2, 1, 2026, {"Simulating the central plant"}},
+        {7, 0, 0, 0, 0, {}},
+        {-10, 0, 0, 0, 0, {""}},
+        {-65515, 0, 0, 0, 0, {""}}, // not the text of 603 by a 16-bit wrap
+        {-1, 0, 0, 0, 0, {"Simulation complete"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.phase * 100 + each.sub);
+        texts->texts.clear();
+        EXPECT_EQ(SimProgressCallback(each.phase, each.sub, each.month, each.day, each.year), 0);
+        EXPECT_EQ(texts->texts, each.drawn);
+    }
+    DestroySimStatus();
+    EXPECT_EQ(SimStatusWindow, nullptr);
+}
+
+TEST_F(SimulationRun, TheCancelButtonsClickIsSeenByTheNextReport)
+{
+    Open(0);
+    ASSERT_EQ(SimProgressCallback(1, 0, 1, 1, 2026), 0);
+    auto texts = std::make_shared<DrawnTexts>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(SimStatusWindow->m_hWnd, texts));
+    ClickCancel();
+    EXPECT_EQ(SimProgressCallback(1, 2, 1, 2, 2026), 1);
+    EXPECT_TRUE(texts->Has("Starting the simulation")) << "the cancel shows phase 0 again";
+    EXPECT_EQ(SimProgressCallback(-1, 0, 0, 0, 0), 1);
+    EXPECT_TRUE(IsWindowVisible(SimStatusWindow->m_hWnd)) << "the window stays until the run ends";
+    DestroySimStatus();
+}
+
+TEST_F(SimulationRun, ARunPeriodLineNamesItsMonthsAndRoundsItsDays)
+{
+    Open(0);
+    const struct {
+        float beginMonth, beginDay, endMonth, endDay;
+        const char* line;
+    } cases[] = {
+        {1.0f, 14.7f, 12.0f, 31.0f, "P  --  January 15, 2026  thru  December 31, 2026"},
+        {1.4f, 1.2f, 11.6f, 30.4f, "P  --  January 1, 2026  thru  December 30, 2026"},
+        {-99999.0f, 1.0f, 13.0f, 1.0f, "P  --   1, 2026  thru   1, 2026"},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(std::string(RunPeriodLine("P", each.beginMonth, each.beginDay, 2026.0f, each.endMonth,
+                                            each.endDay, 2026.0f)),
+                  each.line);
+}
+
+TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
+{
+    Open(0);
+    std::vector<std::string> order;
+    HWND run = {};
+    // Each step presses the next button once what the last one opened is
+    // closed again.
+    auto press = [&](UINT id, const char* opens) {
+        PostMessage(run, WM_COMMAND, id, 0);
+        program.WhenWindowAppears(opens, [&order, opens](HWND dialog) {
+            order.push_back(opens);
+            PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+        });
+    };
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        SendMessage(GetDlgItem(dialog, RunPeriodListId), LB_SETCURSEL, 0, 0);
+        program.AnswerMessageBox("Parametric Run Options Not Yet Implemented", IDOK);
+        PostMessage(dialog, WM_COMMAND, ParametricRunId, 0);
+        program.WhenIdle([&] {
+            press(RunPeriodEditId, "Run Period: ");
+            program.WhenIdle([&] {
+                press(NonHourlyResultsId, "Loads Reports");
+                program.WhenIdle([&] {
+                    EXPECT_EQ(ListLines(run).size(), 1u) << "the list filled again";
+                    PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                });
+            });
+        });
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: ", "Loads Reports"}));
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+} // namespace
