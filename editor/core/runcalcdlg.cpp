@@ -4,6 +4,7 @@
 #include "drawing.h"
 #include "kapcontrols.h"
 #include "mainframe.h"
+#include "rundlgs.h"
 #include "simrun.h"
 #include "veloradoc.h"
 
@@ -241,7 +242,8 @@ void CRunCalcDlg::OnDeletePeriod()
 
 void CRunCalcDlg::OnHourlySelection()
 {
-    win::SayUnfinished("VELORA", "CRunCalcDlg::OnHourlySelection", "the hourly results selection dialog");
+    CHourlySelDlg dialog(1, this);
+    dialog.DoModal();
 }
 
 void CRunCalcDlg::OnNonHourlySelection()

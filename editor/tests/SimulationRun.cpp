@@ -7,6 +7,7 @@
 #include "kapcontrols.h"
 #include "navigation.h"
 #include "runcalcdlg.h"
+#include "rundlgs.h"
 #include "simrun.h"
 
 #include "harness/scratch.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -134,6 +136,13 @@ protected:
     {
         return Host(ProjectDirectory + ProjectName + extension);
     }
+    // The first entry of a recent list of the viewer's exchange file.
+    static std::string Recent(const char* section)
+    {
+        char value[260] = {};
+        GetPrivateProfileString(section, "Entry1", "", value, sizeof value, "Lumira.INI");
+        return value;
+    }
     static std::vector<std::string> ListLines(HWND dialog)
     {
         HWND list = GetDlgItem(dialog, RunPeriodListId);
@@ -164,13 +173,16 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     auto texts = std::make_shared<DrawnTexts>();
     RecordNewWindows recording(texts);
     std::vector<std::string> lines;
-    program.AnswerMessageBox("Error Writing Non-Hourly Key File.", IDOK);
     RunCalculations(IDOK, [&](HWND dialog) { lines = ListLines(dialog); });
 
     EXPECT_EQ(lines, std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026"});
     for (const char* extension : ResultsExtensions)
         EXPECT_TRUE(fs::exists(ResultsFile(extension))) << extension;
     EXPECT_TRUE(fs::exists(Host(ProjectDirectory + "VYNSTD.INP")));
+    // The viewer's hand-off: the key file and the project first in its lists.
+    EXPECT_TRUE(fs::exists(ResultsFile(".NHK")));
+    EXPECT_EQ(Recent("RecentResults"), std::string(ProjectDirectory + ProjectName + ".VLP"));
+    EXPECT_EQ(Recent("RecentWeather"), "C:\\VELORA\\WEATHER\\TMY\\CHICAGIL.bin");
     // The phases in their order, each day of the loads with its kind and
     // date, and the closing text.
     for (const char* text :
@@ -214,7 +226,8 @@ TEST_F(SimulationRun, ACancelDuringTheRunStopsItAndKeepsThePreviousResults)
     EXPECT_TRUE(texts->Has("Simulation complete"));
     for (const char* extension : ResultsExtensions)
         EXPECT_EQ(harness::ReadHostFile(ResultsFile(extension)), "previous") << extension;
-    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + ProjectName + ".NHK")));
+    EXPECT_FALSE(fs::exists(ResultsFile(".NHK")));
+    EXPECT_EQ(Recent("RecentResults"), "");
     EXPECT_EQ(SimStatusWindow, nullptr);
     EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
     EXPECT_EQ(CurrentModuleState, 0);
@@ -251,7 +264,6 @@ TEST_F(SimulationRun, TheStatusWindowClosedByTheUserIsMadeAgainByTheNextReport)
                 route.close(program);
         };
         CSimStatDlg* first = nullptr;
-        program.AnswerMessageBox("Error Writing Non-Hourly Key File.", IDOK);
         RunCalculations(IDOK, [&](HWND) { first = SimStatusWindow; });
         EXPECT_EQ(first, nullptr);
         EXPECT_GT(days, 365) << "the run went on to its end";
@@ -329,7 +341,8 @@ TEST_F(SimulationRun, ARunTheRunnerReportsAsFailedAnnouncesNoResults)
     RunCalculations();
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << "no key file error after a failed run";
     EXPECT_FALSE(fs::exists(ResultsFile(".lin")));
-    EXPECT_FALSE(fs::exists(Host(ProjectDirectory + ProjectName + ".NHK")));
+    EXPECT_FALSE(fs::exists(ResultsFile(".NHK")));
+    EXPECT_EQ(Recent("RecentResults"), "");
     EXPECT_EQ(SimStatusWindow, nullptr);
 }
 
@@ -440,15 +453,48 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
             program.WhenIdle([&] {
                 press(NonHourlyResultsId, "Loads Reports");
                 program.WhenIdle([&] {
-                    EXPECT_EQ(ListLines(run).size(), 1u) << "the list filled again";
-                    PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                    PostMessage(run, WM_COMMAND, HourlyResultsId, 0);
+                    program.WhenIdle([&] {
+                        for (HWND each : ScreenDialogWindows())
+                            if (auto* hourly =
+                                    dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(each))) {
+                                order.push_back("hourly from side " + std::to_string(hourly->m_nStartSide));
+                                EXPECT_EQ(hourly->GetParent()->m_hWnd, run);
+                                PostMessage(each, WM_COMMAND, IDCANCEL, 0);
+                            }
+                        program.WhenIdle([&] {
+                            EXPECT_EQ(ListLines(run).size(), 1u) << "the list filled again";
+                            PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+                        });
+                    });
                 });
             });
         });
     });
     frame->SendMessage(WM_COMMAND, 254);
-    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: ", "Loads Reports"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: ", "Loads Reports", "hourly from side 1"}));
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+// The stand-in viewer, started by the editor, hears of the new results.
+TEST_F(SimulationRun, ReviewResultsAfterARunFindsTheProjectFirstInTheViewersList)
+{
+    std::string log = program.Drives().DriveC() + "/VIEWER.LOG";
+    ::setenv("VIEWPEER_LOG", log.c_str(), 1);
+    fs::create_directories(program.Drives().DriveC() + "/VIEWER");
+    fs::create_symlink(harness::ImageDirectory() + "/VELORA/VIEWPEER.EXE",
+                       program.Drives().DriveC() + "/VIEWER/LUMIRA.EXE");
+    ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VIEWER\\"));
+    Open(0);
+    auto logHas = [&](const std::string& line) {
+        return program.PumpUntil([&] { return harness::ReadHostFile(log).find(line) != std::string::npos; });
+    };
+    ASSERT_TRUE(logHas("started"));
+    RunCalculations();
+    frame->SendMessage(WM_COMMAND, 255);
+    EXPECT_TRUE(logHas("navigated 0 0 first=" + std::string(ProjectDirectory + ProjectName + ".VLP")))
+        << harness::ReadHostFile(log);
+    ::unsetenv("VIEWPEER_LOG");
 }
 
 } // namespace

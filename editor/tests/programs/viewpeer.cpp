@@ -2,11 +2,14 @@
 // "ORVALUMIRA", shown with the show command it was started with. It writes
 // what happens to it, a line each, to the host file that VIEWPEER_LOG names:
 // "started <command line> iconic=<0|1> active=<0|1>" once shown, "closed"
-// when WM_CLOSE arrives, "poked" when WM_POKE arrives. On WM_POKE it also
+// when WM_CLOSE arrives, "poked" when WM_POKE arrives, "navigated <wParam>
+// <lParam> first=<entry>" when the editor's WM_NAVIGATE arrives, with the
+// first of the recent results in "Lumira.INI". On WM_POKE it also
 // posts to the window of class "VELORA" the messages VIEWPEER_POST lists
 // ("message:wParam" pairs, comma-separated, numbers in C notation), in order.
 #include "win/kernel.h"
 #include "win/link.h"
+#include "win/profile.h"
 #include "win/user.h"
 
 #include <cstdio>
@@ -17,6 +20,7 @@
 namespace {
 
 constexpr UINT WM_POKE = WM_USER + 1;
+constexpr UINT WM_NAVIGATE = 0x8005;
 
 std::string Variable(const char* name)
 {
@@ -58,6 +62,12 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         Log("poked");
         PostTheList();
         return 0;
+    case WM_NAVIGATE: {
+        char first[260] = {};
+        GetPrivateProfileString("RecentResults", "Entry1", "", first, sizeof first, "Lumira.INI");
+        Log("navigated " + std::to_string(wParam) + " " + std::to_string(lParam) + " first=" + first);
+        return 0;
+    }
     case WM_CLOSE:
         Log("closed");
         DestroyWindow(window);
@@ -84,7 +94,8 @@ int main(int argc, char** argv)
                                CW_USEDEFAULT, 400, 300, nullptr, nullptr, nullptr, nullptr);
     if (!window)
         return 1;
-    programlink::AcceptFromOutside({{WM_CLOSE, std::nullopt}, {WM_POKE, std::nullopt}});
+    programlink::AcceptFromOutside(
+        {{WM_CLOSE, std::nullopt}, {WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}});
     if (!programlink::Open())
         return 1;
     ShowWindow(window, SW_SHOWNORMAL);
