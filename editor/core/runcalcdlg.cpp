@@ -3,6 +3,7 @@
 #include "componentcommands.h"
 #include "drawing.h"
 #include "kapcontrols.h"
+#include "librarydlgs.h"
 #include "mainframe.h"
 #include "rundlgs.h"
 #include "simrun.h"
@@ -10,7 +11,6 @@
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 
 #include <cstring>
 
@@ -236,7 +236,10 @@ void CRunCalcDlg::OnDeletePeriod()
     if (reference == 0)
         return;
     SETACTIVEVYNREFERENCE(reference, 0, 1);
-    win::SayUnfinished("VELORA", "CRunCalcDlg::OnDeletePeriod", "the Delete Component dialog");
+    CDeleteDlg dialog(RunPeriodCommand, reference, this);
+    if (dialog.DoModal() == IDOK)
+        if (CVeloraDoc* document = GetCurrentDoc())
+            document->SetModifiedFlag();
     FillRunPeriodList();
 }
 

@@ -5,6 +5,7 @@
 #include "apphost.h"
 #include "inifile.h"
 #include "kapcontrols.h"
+#include "librarydlgs.h"
 #include "navigation.h"
 #include "runcalcdlg.h"
 #include "rundlgs.h"
@@ -355,7 +356,18 @@ TEST_F(SimulationRun, ComponentsWithErrorsStopTheRunBeforeTheInputIsWritten)
     LONG reference = GETVYNFIRSTREFERENCEINDEX(info.command);
     ASSERT_GT(reference, 0);
     VYNREFERRORFLAGRESET(reference, 1);
-    RunCalculations();
+    std::vector<int32_t> listed;
+    RunCalculations(IDOK, [&](HWND) {
+        program.WhenIdle([&] {
+            for (HWND each : ScreenDialogWindows())
+                if (auto* bad = dynamic_cast<CBadCompsDlg*>(CWnd::FromHandlePermanent(each))) {
+                    for (int i = 0; i < bad->m_aReferences.GetSize(); ++i)
+                        listed.push_back(bad->m_aReferences[i]);
+                    PostMessage(each, WM_COMMAND, IDCANCEL, 0);
+                }
+        });
+    });
+    EXPECT_EQ(listed, std::vector<int32_t>{reference}) << "the Invalid Components dialog lists it";
     EXPECT_FALSE(fs::exists(Host(ProjectDirectory + "VYNSTD.INP")));
     EXPECT_EQ(CurrentModuleState, CalculateState) << "the invalid components are listed from the run's state";
 }
@@ -495,6 +507,38 @@ TEST_F(SimulationRun, ReviewResultsAfterARunFindsTheProjectFirstInTheViewersList
     EXPECT_TRUE(logHas("navigated 0 0 first=" + std::string(ProjectDirectory + ProjectName + ".VLP")))
         << harness::ReadHostFile(log);
     ::unsetenv("VIEWPEER_LOG");
+}
+
+TEST_F(SimulationRun, DeletePeriodTakesThePeriodOutOnlyWhenTheDeleteDialogEndsWithOk)
+{
+    Open(0);
+    HWND run = {};
+    std::vector<size_t> counts;
+    std::vector<bool> modified;
+    // Delete Period on the first period, its dialog ended with `button`;
+    // then what comes next.
+    std::function<void(int, std::function<void()>)> deleteFirst = [&](int button,
+                                                                      std::function<void()> next) {
+        SendMessage(GetDlgItem(run, RunPeriodListId), LB_SETCURSEL, 0, 0);
+        PostMessage(run, WM_COMMAND, RunPeriodDeleteId, 0);
+        program.WhenIdle([&, button, next] {
+            for (HWND each : ScreenDialogWindows())
+                if (dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(each)))
+                    PostMessage(each, WM_COMMAND, button, 0);
+            program.WhenIdle([&, next] {
+                counts.push_back(ListLines(run).size());
+                modified.push_back(frame->GetActiveDocument()->IsModified());
+                next();
+            });
+        });
+    };
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        deleteFirst(IDCANCEL, [&] { deleteFirst(IDOK, [&] { PostMessage(run, WM_COMMAND, IDCANCEL, 0); }); });
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
+    EXPECT_EQ(modified, (std::vector<bool>{false, true}));
 }
 
 } // namespace
