@@ -4,6 +4,7 @@
 // floor diagram's zoom commands.
 #include "quickmenus.h"
 #include "apphost.h"
+#include "commitdialogs.h"
 #include "inifile.h"
 #include "kapcontrols.h"
 #include "kapdlg.h"
@@ -93,7 +94,7 @@ protected:
         owner->ShowWindow(SW_SHOW);
         auto* edit = new CKAPEdit;
         EXPECT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800, ControlTypeEdit, 1,
-                                 1, 2, "Height", static_cast<int16_t>(space), static_cast<int16_t>(keyword),
+                                 1, 3, "Height", static_cast<int16_t>(space), static_cast<int16_t>(keyword),
                                  1, 0, 0, -1, helpId, topicId, 0, 0));
         edit->SetFocus();
         return edit;
@@ -254,6 +255,64 @@ TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
     EXPECT_NE(Number(areaPerPerson), 12.0f);
     EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
     CloseOwner();
+}
+
+// The expression, user-default and default-and-range dialogs get the
+// focused edit's binding, and each its own mode and display code.
+TEST_F(QuickMenus, TheValueDialogsGetTheFocusedBinding)
+{
+    LONG height = KeywordIndex("SPACE", "HEIGHT");
+    const struct {
+        UINT command;
+        int16_t screenId;
+        int16_t mode; // -1: no mode
+        int16_t displayCode;
+    } cases[] = {
+        {ID_QUICK_EXPRESSION, 31730, 1, 0},
+        {ID_QUICK_USERDEFAULT, 31730, 0, 3},
+        {ID_QUICK_VIEWDEFAULT, 31980, -1, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        CKAPEdit* edit = FocusedEdit(height);
+        struct {
+            int16_t screenId = 0, mode = -1, displayCode = -1;
+            int32_t command = 0, keyword = 0, reference = 0;
+            CString label;
+        } seen;
+        program.WhenIdle([&seen] {
+            CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+            if (auto* dialog = dynamic_cast<CExpressionDlg*>(active)) {
+                seen = {dialog->m_nScreenId,
+                        dialog->m_nMode,
+                        dialog->m_nDisplayCode,
+                        dialog->m_lCommand,
+                        dialog->m_lKeyword,
+                        dialog->m_lReference,
+                        CString()};
+            } else if (auto* dialog = dynamic_cast<CViewDefDlg*>(active)) {
+                seen = {dialog->m_nScreenId,    -1,
+                        dialog->m_nDisplayCode, dialog->m_lCommand,
+                        dialog->m_lKeyword,     dialog->m_lReference,
+                        dialog->m_strLabel};
+                EXPECT_EQ(dialog->m_nArrayIndex, 0);
+            }
+            if (active)
+                active->PostMessage(WM_PRESSCANCEL);
+        });
+        Command(c.command);
+        EXPECT_EQ(seen.screenId, c.screenId);
+        EXPECT_EQ(seen.mode, c.mode);
+        EXPECT_EQ(seen.displayCode, c.displayCode);
+        EXPECT_EQ(seen.command, space);
+        EXPECT_EQ(seen.keyword, height);
+        EXPECT_EQ(seen.reference, GETACTIVEVYNREFERENCE(space));
+        EXPECT_EQ(seen.label, c.screenId == 31980 ? "Height" : "");
+        if (c.screenId == 31730) {
+            EXPECT_EQ(CWnd::GetFocus(), edit) << "the expression dialogs give the focus back";
+        }
+        CloseOwner();
+    }
 }
 
 TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
