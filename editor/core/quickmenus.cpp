@@ -5,8 +5,10 @@
 #include "navigation.h"
 #include "veloraids.h"
 
+#include "iconbtn.h"
 #include "kapcontrols.h"
 #include "kapdlg.h"
+#include "kapspread.h"
 #include "kaptabdlg.h"
 #include "navbars.h"
 #include "panorixformview.h"
@@ -39,9 +41,8 @@ int32_t CurveFitCommand()
     return GETVYNINFO(&info, 1) && info.command > 0 ? info.command : 0;
 }
 
-// The context numbers of a window for Item Help and Topic Help: the
-// control's own two help ids, or for any other window its dialog id and no
-// topic of its own.
+// The context numbers of a window for Item Help and Topic Help: a
+// control's own, or for any other window its dialog id and no topic.
 struct HelpContexts {
     int32_t item;
     int32_t topic;
@@ -49,12 +50,14 @@ struct HelpContexts {
 
 HelpContexts ControlHelpContexts(CWnd* control)
 {
-    if (auto* edit = dynamic_cast<CKAPEdit*>(control))
-        return {edit->m_nHelpId, edit->m_nStatusId};
+    if (ControlBinding binding; GetControlBinding(control, binding))
+        return {binding.itemHelp, binding.topicHelp};
     if (auto* button = dynamic_cast<CKAPButton*>(control))
         return {button->m_nHelpId, button->m_nStatusId};
     if (auto* button = dynamic_cast<CKAPBmpButton*>(control))
         return {button->m_nHelpId, button->m_nStatusId};
+    if (auto* button = dynamic_cast<CKAPIconBtn*>(control))
+        return {button->m_nItemHelpId, button->m_nTopicHelpId};
     return {control->GetDlgCtrlID(), 0};
 }
 
@@ -139,17 +142,19 @@ void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind)
 BOOL GetFocusBinding(CWnd* window, FocusBinding& binding)
 {
     binding = FocusBinding{};
-    if (auto* edit = dynamic_cast<CKAPEdit*>(window)) {
-        binding.command = edit->m_nCommand;
-        binding.keyword = edit->m_nKeyword;
-        binding.element = edit->m_nArrayElement >= 0 ? edit->m_nArrayElement : edit->m_nListElement;
-        binding.reference =
-            edit->m_lReference > 0 ? edit->m_lReference : GETACTIVEVYNREFERENCE(binding.command);
-        binding.arrayIndex = static_cast<int16_t>(binding.element);
-        binding.displayCode = edit->m_nPrecisionOrLimit;
-        binding.label = edit->m_strPrompt;
-    } else {
+    if (!GetControlBinding(window, binding))
         return FALSE;
+    binding.reference = GETACTIVEVYNREFERENCE(binding.command);
+    if (auto* edit = dynamic_cast<CKAPEdit*>(window)) {
+        if (edit->m_lReference > 0)
+            binding.reference = edit->m_lReference;
+        binding.displayCode = edit->m_nPrecisionOrLimit;
+    } else if (auto* grid = dynamic_cast<CKAPSpread*>(window)) {
+        if (binding.boundToList && binding.currentRow >= 0)
+            binding.reference = GETVYNREFERENCEINLIST(static_cast<SHORT>(binding.currentRow));
+        binding.displayCode = grid->m_nCellPrecision;
+    } else {
+        binding.displayCode = 2; // the combo box shows no number
     }
     return binding.command > 0 && binding.keyword >= 0 && binding.reference > 0 && binding.arrayIndex >= 0;
 }
@@ -208,7 +213,8 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
         OpenScheduleEditor(this, 1, 31780);
         break;
     case ID_QUICK_UNINSTALL:
-        win::SayUnfinished("VELORA", "Uninstall Component", "the icon buttons' highlighted entry");
+        if (auto* button = dynamic_cast<CKAPIconBtn*>(focus))
+            button->SetHighlight(0);
         break;
     case ID_QUICK_USERDEFAULT:
         if (valid)

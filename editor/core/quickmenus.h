@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "controlbinding.h"
 
 #include <cstdint>
 
@@ -18,15 +19,11 @@ void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind);
 // 31536 and 31537 day), once the schedules the page needs exist.
 void OpenScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage);
 
-// What a data-bound control is bound to, as the quick-menu commands use it.
-struct FocusBinding {
-    int32_t command = 0;
-    int32_t keyword = -1;
-    int32_t element = -1;
-    int32_t reference = 0; // the component the value belongs to
-    int16_t arrayIndex = -1;
-    int16_t displayCode = 0; // the precision the value is shown with
-    CString label;
+// What a data-bound control is bound to, as the quick-menu commands use it:
+// its binding, the component the value belongs to, and the precision the
+// value is shown with as the display code (2 for a combo box).
+struct FocusBinding : ControlBinding {
+    int32_t reference = 0;
 };
 // The binding of a data-bound edit, combo box or grid: TRUE when it names a
 // value (command above 0, keyword and array index 0 or more, reference

@@ -5,9 +5,12 @@
 #include "quickmenus.h"
 #include "apphost.h"
 #include "commitdialogs.h"
+#include "iconbtn.h"
 #include "inifile.h"
+#include "kapcombo.h"
 #include "kapcontrols.h"
 #include "kapdlg.h"
+#include "kapspread.h"
 #include "keyworddlgs.h"
 #include "panorixformview.h"
 #include "veloraids.h"
@@ -19,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -230,6 +234,66 @@ TEST_F(QuickMenus, AChosenCommandReachesTheFrame)
     EXPECT_EQ(program.MessageBoxesShown()[0].text, "Comment");
 }
 
+// The binding each data-bound control gives the commands: its component,
+// its display code, and whether it names one value.
+TEST_F(QuickMenus, EachControlGivesItsBinding)
+{
+    LONG height = KeywordIndex("SPACE", "HEIGHT");
+    ASSERT_GE(CREATEVYNREFERENCELIST(space, -1), 2);
+    LONG secondSpace = GETVYNREFERENCEINLIST(1);
+    ASSERT_GT(secondSpace, 0);
+    ASSERT_NE(secondSpace, GETACTIVEVYNREFERENCE(space));
+
+    CKAPEdit edit;
+    edit.m_nCommand = static_cast<int16_t>(space);
+    edit.m_nKeyword = static_cast<int16_t>(height);
+    edit.m_nArrayElement = 0;
+    edit.m_nPrecisionOrLimit = 1;
+    CKAPComboBox combo;
+    combo.m_nCommand = edit.m_nCommand;
+    combo.m_nKeyword = edit.m_nKeyword;
+    combo.m_nArrayElement = 0;
+    CKAPSpread grid;
+    grid.m_nCellCommand = edit.m_nCommand;
+    grid.m_nCellKeyword = edit.m_nKeyword;
+    grid.m_nCellElement = 0;
+    grid.m_nCellPrecision = 4;
+    CWnd plain;
+
+    const struct {
+        const char* what;
+        CWnd* control;
+        std::function<void()> arrange;
+        BOOL valid;
+        LONG reference;
+        int16_t displayCode;
+    } cases[] = {
+        {"an edit of the active component", &edit, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 1},
+        {"an edit of one component", &edit, [&] { edit.m_lReference = secondSpace; }, TRUE, secondSpace, 1},
+        {"an edit of a list element", &edit, [&] { edit.m_nArrayElement = -1, edit.m_nListElement = 2; },
+         FALSE, secondSpace, 1},
+        {"an edit bound to nothing", &edit, [&] { edit.m_nCommand = UnboundCommand; }, FALSE, 0, 1},
+        {"a combo box", &combo, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 2},
+        {"a grid's cell of the active component", &grid, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 4},
+        {"a grid's cell of a list row", &grid, [&] { grid.m_nCellListFlag = 1, grid.m_lCellPosition = 1; },
+         TRUE, secondSpace, 4},
+        {"a grid's header cell", &grid, [&] { grid.m_nCellElement = -1; }, FALSE, secondSpace, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.arrange();
+        FocusBinding binding;
+        EXPECT_EQ(GetFocusBinding(c.control, binding), c.valid);
+        if (c.reference) {
+            EXPECT_EQ(binding.reference, c.reference);
+        }
+        EXPECT_EQ(binding.displayCode, c.displayCode);
+    }
+    FocusBinding binding;
+    EXPECT_FALSE(GetFocusBinding(&plain, binding));
+    DELETEVYNREFERENCELIST();
+}
+
 TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
 {
     LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
@@ -328,17 +392,53 @@ TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
 TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
 {
     CKAPEdit* edit = FocusedEdit(KeywordIndex("SPACE", "HEIGHT"), 1510, 1520);
-    size_t before = help::Requests().size();
-    ExpectNoHelpFile(2);
-    Command(ID_QUICK_ITEMHELP);
-    Command(ID_QUICK_TOPICHELP);
-    std::vector<help::Request> asked = help::Requests();
-    ASSERT_EQ(asked.size(), before + 2);
-    EXPECT_EQ(asked[before].command, HELP_CONTEXT);
-    EXPECT_EQ(asked[before].context, 1510u);
-    EXPECT_EQ(asked[before + 1].context, 1520u);
-    EXPECT_EQ(asked[before].window, frame->m_hWnd);
-    EXPECT_EQ(CWnd::GetFocus(), edit);
+    auto* icon = new CKAPIconBtn;
+    ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
+                             0, 0, 0, 1530, 0, "", "", "", 0, 1, 10000, 10000));
+    icon->m_nTopicHelpId = 1540;
+    CWnd plain;
+    ASSERT_TRUE(plain.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 40, 50, 60), owner, 802));
+    const struct {
+        CWnd* control;
+        DWORD item;
+        DWORD topic; // 0: not asked
+    } cases[] = {{edit, 1510, 1520}, {icon, 1530, 1540}, {&plain, 802, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        c.control->SetFocus();
+        size_t before = help::Requests().size();
+        ExpectNoHelpFile(1);
+        Command(ID_QUICK_ITEMHELP);
+        if (c.topic) {
+            ExpectNoHelpFile(1);
+            Command(ID_QUICK_TOPICHELP);
+        }
+        std::vector<help::Request> asked = help::Requests();
+        ASSERT_EQ(asked.size(), before + (c.topic ? 2 : 1));
+        EXPECT_EQ(asked[before].command, HELP_CONTEXT);
+        EXPECT_EQ(asked[before].window, frame->m_hWnd);
+        EXPECT_EQ(asked[before].context, c.item);
+        if (c.topic) {
+            EXPECT_EQ(asked[before + 1].context, c.topic);
+        }
+        EXPECT_EQ(CWnd::GetFocus(), c.control);
+    }
+    plain.DestroyWindow();
+    CloseOwner();
+}
+
+TEST_F(QuickMenus, UninstallComponentTakesTheFocusedIconButtonsHighlightAway)
+{
+    FocusedEdit(KeywordIndex("SPACE", "HEIGHT"));
+    auto* icon = new CKAPIconBtn;
+    ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
+                             0, 0, 0, 0, 0, "", "", "", 0, 1, 10000, 10000));
+    icon->m_nInstallInfoId = 1;
+    Command(ID_QUICK_UNINSTALL);
+    EXPECT_EQ(icon->m_nInstalled, 1) << "the focus is on the edit";
+    icon->SetFocus();
+    Command(ID_QUICK_UNINSTALL);
+    EXPECT_EQ(icon->m_nInstalled, 0);
     CloseOwner();
 }
 
