@@ -1,5 +1,6 @@
 #include "navigation.h"
 
+#include "componentcommands.h"
 #include "componenttypes.h"
 #include "inifile.h"
 #include "mainframe.h"
@@ -432,8 +433,18 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
     text += "\nSelect OK to create building components, or Cancel to prevent creation.";
     HWND ownerWindow = owner ? owner->m_hWnd : nullptr;
     if (::MessageBox(ownerWindow, text, "Velora Navigation", MB_OKCANCEL) == IDOK) {
-        win::SayUnfinished("VELORA", "EnsureModuleComponents", "creating the missing components");
-        return FALSE;
+        // In list order, until one creation fails; what exists by now is skipped.
+        int16_t created = 1;
+        for (size_t i = 0; i < missing.size() && created; ++i) {
+            int16_t item = missing[i];
+            if (!IsMissing(item))
+                continue;
+            if (item < 0)
+                created = CreateDefaultComponent(ItemCommand(item), owner, frame);
+            else
+                created = CreateComponents(ItemCommand(item), owner, 0, 0, 0, frame);
+        }
+        return created != 0;
     }
     if (shadeAsked) {
         if (CVeloraDoc* document = GetCurrentDoc()) {

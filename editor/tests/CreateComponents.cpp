@@ -1,0 +1,412 @@
+// Creating components in the sample project: from scratch, as copies or
+// links of a component with its children and the components its keywords
+// name, as default components, and as the creations navigation offers; the
+// dialogs on the way answered as a user would.
+#include "apphost.h"
+#include "componentcommands.h"
+#include "componenttypes.h"
+#include "createdlgs.h"
+#include "inifile.h"
+#include "navigation.h"
+#include "veloraids.h"
+
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+#include "tessaro/treenode.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace rc = recreation;
+
+LONG Command(const char* name)
+{
+    VynInfo info;
+    info.commandName = name;
+    return GETVYNINFO(&info, 1) ? info.command : 0;
+}
+
+LONG Keyword(const char* command, const char* keyword)
+{
+    VynInfo info;
+    info.commandName = command;
+    info.keywordName = keyword;
+    return GETVYNINFO(&info, 0) ? info.keyword : 0;
+}
+
+LONG Symbol(LONG command, LONG reference)
+{
+    return VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
+}
+
+// The sample project open, with a space of its own holding two walls.
+class CreateComponents : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        floor = Command("FLOOR");
+        space = Command("SPACE");
+        wall = Command("EXTERIOR-WALL");
+        construction = Command("CONSTRUCTION");
+        F = GETACTIVEVYNREFERENCE(floor);
+        ASSERT_GT(F, 0);
+        S = Make(space, F, "Two-wall space");
+        W1 = Make(wall, S, "Two-wall A");
+        W2 = Make(wall, S, "Two-wall B");
+        C = Make(construction, 0, "Two-wall construction");
+        for (LONG each : {W1, W2})
+            Name(wall, Keyword("EXTERIOR-WALL", "CONSTRUCTION"), each, construction, C);
+        TESSARORESETMODSTRUCT();
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+
+    // The component's keyword names the other component.
+    void Name(LONG command, LONG keyword, LONG reference, LONG namedCommand, LONG named)
+    {
+        int32_t symbol = Symbol(namedCommand, named);
+        ASSERT_GT(
+            VYNSETDATA(command, keyword, &symbol, reference, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+            0);
+    }
+    // The required keywords or values dialog, `count` times, closed with OK:
+    // registered after the other dialogs' steps, which come first. (The
+    // space has no schedules, so a new space asks for them.)
+    void AnswerRequiredDialogs(int count, int& asked)
+    {
+        for (int i = 0; i < count; ++i)
+            program.WhenWindowAppears("#32770", [&asked](HWND window) {
+                auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
+                ASSERT_NE(dialog, nullptr);
+                EXPECT_EQ(dialog->m_nScreenId, 31645);
+                ++asked;
+                dialog->PostMessage(WM_PRESSOK);
+            });
+    }
+    LONG Make(LONG command, LONG parent, const char* name)
+    {
+        LONG reference = VYNCREATEOBJECT(command, parent, name);
+        EXPECT_GT(reference, 0) << name;
+        EXPECT_EQ(INSERTVYNTREENODE(parent, command, reference, &ComponentTreeChangeCounter), 1);
+        return reference;
+    }
+    // Answers the Create Component dialog: `fill` sets what the user chose.
+    void WhenCreateDialog(const char* caption, std::function<void(CCreateDlg&)> fill)
+    {
+        program.WhenWindowAppears(caption, [fill](HWND window) {
+            auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+            fill(*dialog);
+            dialog->PostMessage(WM_PRESSOK);
+        });
+    }
+    // Answers the naming dialog, `look` seeing (and changing) the block.
+    void WhenNamingDialog(std::function<void(CMultCr8NameDlg&)> look, UINT press = WM_PRESSOK)
+    {
+        program.WhenWindowAppears("Multiple Creation Naming", [look, press](HWND window) {
+            auto* dialog = static_cast<CMultCr8NameDlg*>(CWnd::FromHandlePermanent(window));
+            look(*dialog);
+            dialog->PostMessage(press);
+        });
+    }
+    // Copies (2) or links (1) the two-wall space with the relations asked for.
+    std::function<void(CCreateDlg&)> CopyOfS(int16_t option, int16_t children, int16_t assignments)
+    {
+        return [this, option, children, assignments](CCreateDlg& dialog) {
+            dialog.m_lParentReference = F;
+            dialog.m_nCreationOption = option;
+            dialog.m_lExistingComponent = S;
+            dialog.m_bRecreateChildren = children;
+            dialog.m_bRecreateAssignments = assignments;
+        };
+    }
+    std::vector<LONG> ChildrenOf(LONG reference)
+    {
+        std::vector<LONG> children;
+        CVYNTreeNode* node = GETVYNNODEBYREFERENCE(reference);
+        if (!node)
+            return children;
+        for (int i = 0; i < node->m_ChildPositions.GetSize(); ++i)
+            children.push_back(GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i])->m_Reference);
+        return children;
+    }
+    LONG Named(LONG command, const std::string& name)
+    {
+        LONG symbol = VYNSYMBOLNAMETOINDEX(name.c_str(), GETSYMBOLTYPEFROMVYNCOMMAND(command));
+        return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(command, symbol) : 0;
+    }
+
+    LONG floor = 0, space = 0, wall = 0, construction = 0;
+    LONG F = 0, S = 0, W1 = 0, W2 = 0, C = 0;
+};
+
+TEST_F(CreateComponents, CopyingASpaceWithTwoWallsNamesThreeComponentsAndMakesThemUnderOneAnother)
+{
+    LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+    LONG walls = GETNUMVYNCOMMANDOCCURENCES(wall);
+    std::vector<std::string> names;
+    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        ASSERT_EQ(dialog.m_nEntryCount, 3);
+        ASSERT_EQ(dialog.m_nCreateCount, 3);
+        RecreationBlock& block = *dialog.m_pEntries;
+        ASSERT_EQ(block.Bytes().size(), 2u + 3u * 50u);
+        // TESSARO's relations, written in place: the walls, children of S.
+        for (int i : {1, 2}) {
+            EXPECT_EQ(block[i].Int16(rc::bChld), 1);
+            EXPECT_EQ(block[i].Int32(rc::lCom), wall);
+            EXPECT_EQ(block[i].Int32(rc::LnkRf), i == 1 ? W1 : W2);
+            EXPECT_EQ(block[i].Int32(rc::Key), 0);
+            EXPECT_EQ(block[i].Int32(rc::Ref), S);
+            EXPECT_EQ(block[i].Int32(rc::Idx), 0);
+            EXPECT_EQ(block[i].Int16(rc::iLvl), 1);
+        }
+        for (int i = 0; i < 3; ++i)
+            names.push_back(std::string(block.Name(i)));
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(1, asked);
+    EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+
+    const std::vector<std::string> expected = {"Space " + std::to_string(spaces + 1),
+                                               "Exterior Wall " + std::to_string(walls + 1),
+                                               "Exterior Wall " + std::to_string(walls + 2)};
+    EXPECT_EQ(names, expected);
+    LONG copy = Named(space, expected[0]);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), copy);
+    EXPECT_EQ(GETVYNPARENTREFIDX(copy), F);
+    EXPECT_EQ(ChildrenOf(copy), (std::vector<LONG>{Named(wall, expected[1]), Named(wall, expected[2])}));
+    EXPECT_EQ(ChildrenOf(S), (std::vector<LONG>{W1, W2}));
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(wall), walls + 2);
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+}
+
+// A default name already taken by a component is skipped.
+TEST_F(CreateComponents, DefaultNamesSkipNamesInUse)
+{
+    LONG floors = GETNUMVYNCOMMANDOCCURENCES(floor);
+    Make(floor, 0, ("Floor " + std::to_string(floors + 2)).c_str());
+    CString name;
+    EXPECT_EQ(MakeDefaultComponentName(name, floor, -1, -1), floors + 3);
+    EXPECT_EQ(std::string(name), "Floor " + std::to_string(floors + 3));
+    EXPECT_EQ(MakeDefaultComponentName(name, floor, 9, 1), 1) << "type and start as given";
+    EXPECT_EQ(std::string(name), "Floor 1");
+}
+
+// Both walls name one construction: the two saved relations make one new
+// construction, which both new walls name.
+// Both walls name one construction: the two saved relations make one new
+// construction, which both new walls name.
+TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByTheCopies)
+{
+    LONG constructionKeyword = Keyword("EXTERIOR-WALL", "CONSTRUCTION");
+    LONG constructions = GETNUMVYNCOMMANDOCCURENCES(construction);
+    std::vector<std::string> names;
+    WhenCreateDialog("Create Space", CopyOfS(2, 1, 1));
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        RecreationBlock& block = *dialog.m_pEntries;
+        ASSERT_EQ(dialog.m_nEntryCount, 5);
+        EXPECT_EQ(dialog.m_nCreateCount, 4);
+        // Wall A, its construction, wall B, its construction.
+        EXPECT_EQ(block[2].Int32(rc::lCom), construction);
+        EXPECT_EQ(block[2].Int32(rc::LnkRf), C);
+        EXPECT_EQ(block[2].Int32(rc::Key), constructionKeyword);
+        EXPECT_EQ(block[2].Int32(rc::Ref), W1);
+        EXPECT_EQ(block[2].Int32(rc::Idx), 1);
+        EXPECT_EQ(block[2].Int16(rc::iLvl), 2);
+        EXPECT_EQ(block[2].Int16(rc::Cr8Idx), -1);
+        EXPECT_EQ(block[4].Int32(rc::LnkRf), C);
+        EXPECT_EQ(block[4].Int16(rc::Cr8Idx), 2);
+        for (int i = 0; i < dialog.m_nEntryCount; ++i)
+            names.push_back(std::string(block.Name(i)));
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(1, asked);
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+    ASSERT_EQ(names.size(), 5u);
+
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(construction), constructions + 1);
+    LONG newConstruction = Named(construction, names[2]);
+    ASSERT_GT(newConstruction, 0);
+    for (int i : {1, 3}) {
+        int32_t named = 0;
+        LONG copy = Named(wall, names[static_cast<size_t>(i)]);
+        ASSERT_GT(copy, 0);
+        VYNRETRIEVEDATA(wall, constructionKeyword, &named, copy, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        EXPECT_EQ(named, Symbol(construction, newConstruction)) << names[static_cast<size_t>(i)];
+    }
+}
+
+TEST_F(CreateComponents, ALinkLeavesEveryNewComponentLinkedToItsSource)
+{
+    std::vector<std::string> names;
+    WhenCreateDialog("Create Space", CopyOfS(1, 1, 0));
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        for (int i = 0; i < 3; ++i)
+            names.push_back(std::string(dialog.m_pEntries->Name(i)));
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(1, asked);
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(VYNGETSETLINKAGE(space, -1, Named(space, names[0])), S);
+    EXPECT_EQ(VYNGETSETLINKAGE(wall, -1, Named(wall, names[1])), W1);
+    EXPECT_EQ(VYNGETSETLINKAGE(wall, -1, Named(wall, names[2])), W2);
+}
+
+// The second wall's name is refused by the data library: the creation stops
+// there and keeps the space and the first wall.
+TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
+{
+    LONG walls = GETNUMVYNCOMMANDOCCURENCES(wall);
+    std::string spaceName;
+    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        spaceName = dialog.m_pEntries->Name(0);
+        dialog.m_pEntries->SetName(2, "A name far longer than thirty-two characters");
+    });
+    EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
+    LONG copy = Named(space, spaceName);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(ChildrenOf(copy).size(), 1u);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(wall), walls + 1);
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+}
+
+TEST_F(CreateComponents, CancellingTheNamingCreatesNothing)
+{
+    LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenNamingDialog([](CMultCr8NameDlg&) {}, WM_PRESSCANCEL);
+    EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces);
+}
+
+// The Create Component dialog keeps itself open for a name it refuses.
+TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
+{
+    const struct {
+        const char* name;
+        LONG parent;
+        const char* message;
+    } cases[] = {
+        {"", 1, "You must enter a name in the name field before selecting OK."},
+        {"Open office ground", 1,
+         "This name is already in use, enter a unique name for the component being created."},
+        {"   ", 1, "The entered name must contain at least one alpha-numeric character."},
+        {"FLOOR", 1,
+         "The entered name is a reserved string, enter a new name for the component being created."},
+        {"Fresh space", 0, "Invalid parent component."},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.message);
+        LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+        program.AnswerMessageBox(each.message, IDOK);
+        program.WhenWindowAppears("Create Space", [&](HWND window) {
+            auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+            dialog->m_strName = each.name;
+            dialog->m_lParentReference = each.parent ? F : 0;
+            dialog->SendMessage(WM_PRESSOK);
+            EXPECT_TRUE(::IsWindowVisible(window)) << "kept open";
+            dialog->PostMessage(WM_PRESSCANCEL);
+        });
+        EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
+        EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces);
+    }
+}
+
+// A space has required schedules: they are asked for once it exists, and
+// again when it is re-evaluated, as the prompt left them unset.
+TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsRequiredKeywordsAsked)
+{
+    WhenCreateDialog("Create Space", [this](CCreateDlg& dialog) {
+        dialog.m_strName = "Fresh space";
+        dialog.m_lParentReference = F;
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(2, asked);
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+    EXPECT_EQ(asked, 2);
+    LONG fresh = Named(space, "Fresh space");
+    ASSERT_GT(fresh, 0);
+    EXPECT_EQ(GETVYNPARENTREFIDX(fresh), F);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), fresh);
+    EXPECT_TRUE(ChildrenOf(fresh).empty());
+}
+
+// The Edit menu's Create Component: the type chosen, then the dialog.
+TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndIsEnabledWithAModel)
+{
+    CMenu* edit = frame->GetMenu()->GetSubMenu(1);
+    frame->SendMessage(WM_INITMENUPOPUP, edit->m_hMenu.value(), MAKELPARAM(1, FALSE));
+    EXPECT_FALSE(edit->GetMenuState(ID_EDIT_CREATECOMPONENT, MF_BYCOMMAND) & MF_GRAYED);
+
+    program.WhenWindowAppears("#32770", [this](HWND window) {
+        auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(chooser->m_nMode, 0);
+        chooser->m_lResult = floor;
+        chooser->PostMessage(WM_PRESSOK);
+    });
+    WhenCreateDialog("Create Floor", [](CCreateDlg& dialog) { dialog.m_strName = "Third floor"; });
+    frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+    program.PumpUntilIdle();
+    EXPECT_GT(Named(floor, "Third floor"), 0);
+}
+
+TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsRequiredValues)
+{
+    LONG pump = Command("PUMP");
+    int asked = 0;
+    AnswerRequiredDialogs(1, asked);
+    EXPECT_EQ(CreateDefaultComponent(pump, frame, frame), 1);
+    EXPECT_EQ(asked, 1);
+    LONG made = Named(pump, "Default PUMP");
+    ASSERT_GT(made, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(pump), made);
+    EXPECT_EQ(CreateDefaultComponent(0, frame, frame), 0);
+}
+
+// With ConfirmExistence 1, OK in the prompt creates what a target lacks in
+// list order: the meters (a section) by default, then the pump through the
+// Create Component dialog.
+TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrder)
+{
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    LONG meters = Command("MASTER-METERS");
+    LONG pump = Command("PUMP");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(meters), 0);
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(pump), 0);
+    program.AnswerMessageBox("In order to navigate", IDOK);
+    LONG metersWhenAsked = -1;
+    WhenCreateDialog("Create Pump", [&](CCreateDlg& dialog) {
+        metersWhenAsked = GETNUMVYNCOMMANDOCCURENCES(meters);
+        dialog.m_strName = "Loop pump";
+    });
+    // The pump's required head: asked for, and again on its re-evaluation.
+    int asked = 0;
+    AnswerRequiredDialogs(2, asked);
+    uint16_t target = 2500;
+    EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
+    EXPECT_EQ(metersWhenAsked, 1);
+    EXPECT_GT(Named(meters, "Default MASTER-METERS"), 0);
+    EXPECT_GT(Named(pump, "Loop pump"), 0);
+
+    // Nothing is missing any more: no prompt.
+    EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
+}
+
+} // namespace
