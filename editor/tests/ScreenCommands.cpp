@@ -127,7 +127,8 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
     frame->NavigateTo(7);
     ViewLog view(frame->GetActiveView()->m_hWnd);
     PressedDialog pressed;
-    enum Effect { Dialog, Modeless, SentToDialog, PostedToView, FocusBack, Other };
+    // Creation: the creation's first dialog opens and is cancelled.
+    enum Effect { Dialog, Modeless, SentToDialog, PostedToView, FocusBack, Creation };
     const struct {
         UINT id;
         int16_t state;
@@ -139,8 +140,8 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
         {31556, 7, Dialog, 31556},   {31744, 7, Dialog, 31744},   {31780, 7, Dialog, 31780},
         {31794, 7, SentToDialog, 0}, {31796, 7, SentToDialog, 0}, {31151, 7, PostedToView, 0},
         {31154, 7, PostedToView, 0}, {31501, 7, Modeless, 2507},  {31501, 35, Modeless, 2507},
-        {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},   {31518, 0, Other, 0},
-        {31830, 7, Other, 0},        {31855, 7, Other, 0},        {31500, 0, FocusBack, 0},
+        {31501, 0, FocusBack, 0},    {31501, 36, FocusBack, 0},   {31518, 0, Creation, 31600},
+        {31830, 7, Creation, 31605}, {31855, 7, Creation, 31605}, {31500, 0, FocusBack, 0},
         {31500, 35, FocusBack, 0},   {31000, 7, FocusBack, 0},    {31793, 7, FocusBack, 0},
         {31797, 7, FocusBack, 0},    {31150, 7, FocusBack, 0},    {31155, 7, FocusBack, 0},
         {31821, 7, FocusBack, 0},    {31836, 7, FocusBack, 0},    {31999, 7, FocusBack, 0},
@@ -150,6 +151,14 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
         CurrentModuleState = each.state;
         PressedDialog::stored.clear();
         ViewLog::stored.clear();
+        std::vector<int> creating;
+        if (each.effect == Creation)
+            program.WhenIdle([&creating] {
+                if (auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()))) {
+                    creating.push_back(dialog->m_nScreenId);
+                    dialog->PostMessage(WM_PRESSCANCEL);
+                }
+            });
         std::vector<int> opened = Press(each.id, pressed.button, each.effect == Dialog);
         if (each.effect == Modeless) {
             for (HWND window : ScreenDialogWindows()) {
@@ -164,9 +173,10 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
                   each.effect == SentToDialog ? std::vector<WPARAM>{each.id} : std::vector<WPARAM>{});
         EXPECT_EQ(ViewLog::stored,
                   each.effect == PostedToView ? std::vector<WPARAM>{each.id} : std::vector<WPARAM>{});
+        EXPECT_EQ(creating, each.effect == Creation ? std::vector<int>{each.dialog} : std::vector<int>{});
         if (each.effect == FocusBack) {
             EXPECT_TRUE(FocusIsOnTheView());
-        } else if (!dialog) {
+        } else if (!dialog && each.effect != Creation) {
             EXPECT_EQ(GetFocus(), pressed.button) << "the focus stays";
         }
         EXPECT_EQ(CurrentModuleState, each.state);
