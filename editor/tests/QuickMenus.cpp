@@ -520,4 +520,20 @@ TEST_F(QuickMenus, TheScheduleEditorOpensOnItsStartPage)
     }
 }
 
+// In a new project the schedules are missing: the editor opens only when
+// the user lets them be created.
+TEST_F(QuickMenus, TheScheduleEditorWaitsForTheSchedulesItNeeds)
+{
+    Stop();
+    program.WhenWindowAppears("New Project", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+    ASSERT_TRUE(Start(IDCANCEL));
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    // An editor that opened would wait for a script step and fail the test.
+    program.AnswerMessageBox("Day Schedule", IDCANCEL);
+    Command(ID_QUICK_SCHEDULE);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Velora Navigation");
+    EXPECT_EQ(FindWindow(nullptr, "Edit/View Schedule Data"), HWND{});
+}
+
 } // namespace
