@@ -9,7 +9,10 @@
 // ms, the year over and over). "run" presses Execute Simulation: the sample
 // runs for real, and the program prints the results files it finds beside
 // the project and ends. Built beside the image, never installed; it runs on
-// a linked copy of the image.
+// a linked copy of the image. Pictures without a display:
+//
+//     ../shared/tools/snap run-calculations.png 6 build/release/demo/RUNDEMO.EXE dialog
+//     ../shared/tools/snap sim-status.png 8 build/release/demo/RUNDEMO.EXE status
 #include "demodrive.h"
 #include "mainframe.h"
 #include "simrun.h"
