@@ -3,6 +3,7 @@
 // status window's reports, the cancel and the other ways a run stops, and
 // the status window closed by the user while the run goes on.
 #include "apphost.h"
+#include "createdlgs.h"
 #include "inifile.h"
 #include "kapcontrols.h"
 #include "librarydlgs.h"
@@ -539,6 +540,49 @@ TEST_F(SimulationRun, DeletePeriodTakesThePeriodOutOnlyWhenTheDeleteDialogEndsWi
     frame->SendMessage(WM_COMMAND, 254);
     EXPECT_EQ(counts, (std::vector<size_t>{1, 0}));
     EXPECT_EQ(modified, (std::vector<bool>{false, true}));
+}
+
+// The vocabulary allows one run period: the sample's goes first.
+TEST_F(SimulationRun, AddPeriodCreatesARunPeriodAndListsIt)
+{
+    Open(0);
+    VynInfo info;
+    info.commandName = "RUN-PERIOD";
+    ASSERT_TRUE(GETVYNINFO(&info, 1));
+    ASSERT_EQ(DELETEVYNCOMPONENT(info.command, GETVYNFIRSTREFERENCEINDEX(info.command)), 0);
+    HWND run = {};
+    std::vector<std::string> opened, lines;
+    // Names the new period in the Create Component dialog and closes each
+    // screen dialog the creation opens after it; then reads the list.
+    std::function<void()> answer = [&] {
+        for (HWND each : ScreenDialogWindows()) {
+            if (each == run)
+                continue;
+            if (auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(each))) {
+                create->m_strName = "Summer";
+                create->PostMessage(WM_PRESSOK);
+                opened.push_back("create");
+            } else {
+                opened.push_back(
+                    std::to_string(static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(each))->m_nScreenId));
+                PostMessage(each, WM_COMMAND, IDCANCEL, 0);
+            }
+            program.WhenIdle(answer);
+            return;
+        }
+        lines = ListLines(run);
+        PostMessage(run, WM_COMMAND, IDCANCEL, 0);
+    };
+    program.WhenWindowAppears("Run Calculations", [&](HWND dialog) {
+        run = dialog;
+        PostMessage(dialog, WM_COMMAND, RunPeriodAddId, 0);
+        program.WhenIdle(answer);
+    });
+    frame->SendMessage(WM_COMMAND, 254);
+    // Its required begin year is asked for, then it is shown for editing.
+    EXPECT_EQ(opened, (std::vector<std::string>{"create", "31645", "2600"}));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].substr(0, 10), "Summer  --");
 }
 
 } // namespace
