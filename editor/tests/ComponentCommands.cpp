@@ -466,4 +466,36 @@ TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
     EXPECT_LT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
 }
 
+// ---------------------------------------------------------------------------
+// Delete
+// ---------------------------------------------------------------------------
+
+// A component nothing else depends on goes on OK.
+TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
+{
+    LONG window = CommandIndex("WINDOW");
+    LONG lone = ComponentNamed("WINDOW", "Window S2 ground");
+    ASSERT_GT(lone, 0);
+    Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
+    CDeleteDlg dialog(window, lone, frame);
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(ComponentNamed("WINDOW", "Window S2 ground"), 0);
+    EXPECT_GT(ComponentNamed("WINDOW", "Window S1 ground"), 0);
+}
+
+// A wall with windows, named by nothing, is refused with a message and
+// kept.
+TEST_F(ComponentCommands, DISABLED_TheDeleteDialogRefusesAComponentWithChildren)
+{
+    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG parent = ComponentNamed("EXTERIOR-WALL", "South wall ground");
+    ASSERT_GT(parent, 0);
+    Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
+    Answer<CDeleteDlg>([](CDeleteDlg&) { return IDCANCEL; });
+    CDeleteDlg dialog(wall, parent, frame);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(ComponentNamed("EXTERIOR-WALL", "South wall ground"), parent);
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
 } // namespace
