@@ -24,6 +24,9 @@ namespace {
 
 // The module state of the building spreadsheet, which shows parameters.
 constexpr int16_t BuildingSpreadsheetState = 3;
+// The catalogue's types of PARAMETER and POLYGON.
+constexpr int16_t ParameterType = 0;
+constexpr int16_t PolygonType = 11;
 
 class BusyCursor {
 public:
@@ -328,7 +331,7 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
             }
             PromptRequiredKeywords(choice.command, choice.typeValue, owner, 0, reference, 0, frame);
         } else {
-            if (toCreate > 1 && ComponentTypeCommandIndex[11] == choice.command)
+            if (toCreate > 1 && ComponentTypeCommandIndex[PolygonType] == choice.command)
                 EditTrackingOn = 1;
             if (!LinkOrCopy(block, choice.option))
                 result = 0;
@@ -406,7 +409,8 @@ int16_t CreateComponents(int32_t command, CWnd* owner, int16_t navigate, int16_t
 {
     if (!owner)
         owner = frame;
-    if ((ComponentTypeTableLoaded || LoadComponentTypeTable()) && command == ComponentTypeCommandIndex[0]) {
+    if ((ComponentTypeTableLoaded || LoadComponentTypeTable()) &&
+        command == ComponentTypeCommandIndex[ParameterType]) {
         CCreateParamDlg dialog(owner);
         if (dialog.DoModal() == IDOK && CurrentModuleState == BuildingSpreadsheetState)
             frame->NavigateTo(BuildingSpreadsheetState);

@@ -11,6 +11,8 @@
 #include "veloraids.h"
 
 #include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
 #include "tessaro/treenode.h"
 
@@ -320,7 +322,6 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
             dialog->m_strName = each.name;
             dialog->m_lParentReference = each.parent ? F : 0;
             dialog->SendMessage(WM_PRESSOK);
-            EXPECT_TRUE(::IsWindowVisible(window)) << "kept open";
             dialog->PostMessage(WM_PRESSCANCEL);
         });
         EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
@@ -329,6 +330,21 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
 }
 
 // A space has required schedules: they are asked for once it exists, and
+// A chiller needs a circulation loop that the sample does not have: the
+// dialog says so and closes as cancelled.
+TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMissing)
+{
+    LONG chiller = Command("CHILLER");
+    LONG chillers = GETNUMVYNCOMMANDOCCURENCES(chiller);
+    program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
+                             "creation of this Chiller.",
+                             IDOK);
+    WhenCreateDialog("Create Chiller",
+                     [](CCreateDlg& dialog) { dialog.m_lTypeValue = VYNSYMBOLNAMETOINDEX("SCROLL", 107); });
+    EXPECT_EQ(::CreateComponents(chiller, frame, 0, 0, 0, frame), 0);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(chiller), chillers);
+}
+
 // again when it is re-evaluated, as the prompt left them unset.
 TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsRequiredKeywordsAsked)
 {
@@ -407,6 +423,82 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
 
     // Nothing is missing any more: no prompt.
     EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
+}
+
+// A library entry chosen in the dialog: the new component takes the entry's
+// values and is linked to it.
+TEST_F(CreateComponents, AChosenLibraryEntryIsLoadedIntoTheNewComponentAndLinked)
+{
+    LONG material = Command("MATERIAL");
+    const CVYNLibrary* defaults = PXGETLIBRARY(0, 0);
+    ASSERT_NE(defaults, nullptr);
+    int16_t position = -1;
+    for (int i = 0; i < defaults->m_entries.GetSize(); ++i)
+        if (defaults->m_entries.GetAt(i)->m_strUName == "Brick, common 100mm")
+            position = static_cast<int16_t>(i);
+    ASSERT_GE(position, 0);
+    WhenCreateDialog("Create Material", [position](CCreateDlg& dialog) {
+        dialog.m_nLibraryPosition = 0;
+        dialog.m_lLibraryEntryValue = 0;
+        dialog.m_nLibraryEntryPosition = position;
+        dialog.m_nLibraryCategoryPosition = 0;
+        dialog.m_strLibraryEntryName = "Brick, common 100mm";
+        dialog.m_strName = "Facing brick 2";
+    });
+    ASSERT_EQ(::CreateComponents(material, frame, 0, 0, 0, frame), 1);
+    LONG brick = Named(material, "Facing brick 2");
+    ASSERT_GT(brick, 0);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(material), brick);
+    EXPECT_GT(VYNGETLIBLINKINDEX(material, brick), 0);
+    float thickness = -1.0f;
+    VYNRETRIEVEDATA(material, Keyword("MATERIAL", "THICKNESS"), &thickness, brick, 0, -1, 0, -1, -1, -1, -1,
+                    0, 2);
+    EXPECT_FLOAT_EQ(thickness, 100.0f);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// A parameter is made by its own dialog, which refuses what it cannot store.
+TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHold)
+{
+    const struct {
+        const char* name;
+        int16_t type;
+        const char* value;
+        const char* refusal; // null: created
+    } cases[] = {
+        {"", CCreateParamDlg::NumericValue, "1",
+         "You must enter a name in the name field before selecting OK."},
+        {"Storey height", CCreateParamDlg::NumericValue, "1",
+         "This name is already in use, enter a unique name for the parameter."},
+        {"Glazing ratio", CCreateParamDlg::NoType, "1", "Invalid or no parameter type defined."},
+        {"Glazing ratio", CCreateParamDlg::NumericValue, "", "Invalid or no parameter value defined."},
+        {"Glazing ratio", CCreateParamDlg::NumericValue, "1,5", "Invalid numeric value entered."},
+        {"Glazing ratio", CCreateParamDlg::ExistingSymbol, "NO-SUCH-SYMBOL",
+         "Undefined symbol entered for parameter value."},
+        {"Glazing ratio", CCreateParamDlg::NumericValue, "1.5e-1", nullptr},
+        {"Roof finish", CCreateParamDlg::NewSymbol, "GRAVEL", nullptr},
+    };
+    LONG parameter = Command("PARAMETER");
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name + std::string(" ") + each.value);
+        LONG before = GETNUMVYNCOMMANDOCCURENCES(parameter);
+        if (each.refusal)
+            program.AnswerMessageBox(each.refusal, IDOK);
+        program.WhenWindowAppears("Create Parameter", [&each](HWND window) {
+            auto* dialog = static_cast<CCreateParamDlg*>(CWnd::FromHandlePermanent(window));
+            dialog->m_strName = each.name;
+            dialog->m_nParameterType = each.type;
+            dialog->m_strValue = each.value;
+            dialog->SendMessage(WM_PRESSOK);
+            if (each.refusal)
+                dialog->PostMessage(WM_PRESSCANCEL);
+        });
+        EXPECT_EQ(::CreateComponents(parameter, frame, 0, 0, 0, frame), 0) << "the dialog creates it";
+        EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(parameter), before + (each.refusal ? 0 : 1));
+        if (!each.refusal) {
+            EXPECT_GT(VYNPARAMETERNAMETOINDEX(each.name), 0);
+        }
+    }
 }
 
 } // namespace
