@@ -4,8 +4,6 @@
 #include "kapcontrols.h"
 #include "kapspread.h"
 
-#include "panorix/pxconfig.h"
-
 namespace {
 
 // The edit and the combo box keep their bindings alike.
@@ -31,7 +29,7 @@ BOOL GetControlBinding(CWnd* window, ControlBinding& binding)
         return FALSE;
     if (auto* edit = dynamic_cast<CKAPEdit*>(window)) {
         binding = BindingOf(*edit);
-        binding.displayCode = edit->m_nDisplayDataType;
+        binding.displayCode = edit->m_nPrecisionOrLimit;
         return TRUE;
     }
     if (auto* combo = dynamic_cast<CKAPComboBox*>(window)) {
@@ -44,7 +42,7 @@ BOOL GetControlBinding(CWnd* window, ControlBinding& binding)
         binding.keyword = grid->m_nCellKeyword;
         binding.element = grid->m_nCellElement;
         binding.arrayIndex = grid->m_nCellElement;
-        binding.displayCode = grid->m_pColumn ? grid->m_pColumn->m_nDataType : 0;
+        binding.displayCode = grid->m_nCellPrecision;
         binding.label = grid->m_strCellStatusText;
         binding.itemHelp = grid->m_nColumnItemHelpId ? grid->m_nColumnItemHelpId : grid->m_nItemHelpId;
         binding.topicHelp = grid->m_nColumnTopicHelpId ? grid->m_nColumnTopicHelpId : grid->m_nTopicHelpId;

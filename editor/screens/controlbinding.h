@@ -15,7 +15,7 @@ struct ControlBinding {
     int32_t element = -1;
     // The array element; -1 for a list element or none.
     int16_t arrayIndex = -1;
-    // The data type the value is shown as; the combo box has none (0).
+    // The decimals the value is shown with; the combo box has none (0).
     int16_t displayCode = 0;
     CString label;
     int32_t itemHelp = 0;

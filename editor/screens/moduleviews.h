@@ -22,10 +22,23 @@ private:
     const char* m_pszName;
 };
 
+// The visible part of the map lives in four project settings, in map
+// coordinates (degrees x 10000; values grow upward and leftward), with the
+// index of the map list's chosen entry beside them.
+inline constexpr int16_t MapLeftSetting = 172;
+inline constexpr int16_t MapTopSetting = 182;
+inline constexpr int16_t MapRightSetting = 192;
+inline constexpr int16_t MapBottomSetting = 202;
+inline constexpr int16_t MapSelectionSetting = 161;
+
 class CLocateScrn : public CModuleView {
     DECLARE_DYNCREATE(CLocateScrn)
 public:
     CLocateScrn() : CModuleView("CLocateScrn") {}
+    // Centres the visible part of the map, keeping its size, on the
+    // project's site, pushed back inside the map; stores it, shows the map
+    // list's last entry (a part of the user's choosing) and redraws.
+    void UpdateMapWindow();
 };
 
 class CBldgScrn : public CModuleView {

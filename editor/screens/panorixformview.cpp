@@ -4,6 +4,8 @@
 
 #include "win/exports.h"
 
+int16_t ViewPaintedFlag = 0;
+
 IMPLEMENT_DYNAMIC(CPanorixFormView, CFormView)
 
 BEGIN_MESSAGE_MAP(CPanorixFormView, CFormView)

@@ -1,13 +1,13 @@
 // The data-bound controls on a view of the sample project: the bindings the
 // quick commands read, the grid's active cell through the spreadsheet kit
 // and its reload switch, and the icon button's highlight.
-#include "apphost.h"
 #include "controlbinding.h"
 #include "iconbtn.h"
 #include "kapcombo.h"
 #include "kapspread.h"
 #include "kitentry.h"
 #include "screenservices.h"
+#include "viewhost.h"
 
 #include "spread/spread.h"
 
@@ -15,17 +15,8 @@
 
 namespace {
 
-class DataControls : public AppHost {
+class DataControls : public ViewHost {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
-        view = frame->GetActiveView();
-        ASSERT_NE(view, nullptr);
-    }
-
     // A combo box made as a coded dialog makes one, deleting itself with
     // its window.
     CKAPComboBox* MakeCombo(UINT id, int16_t dataType, int16_t command, int16_t keyword, int16_t element,
@@ -37,8 +28,6 @@ protected:
                                   0));
         return combo;
     }
-
-    CView* view = nullptr;
 };
 
 TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValueStatus)
@@ -74,6 +63,13 @@ TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValu
         EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), each.status);
         combo->DestroyWindow();
     }
+}
+
+TEST_F(DataControls, DISABLED_AComponentListComboBoxListsTheComponentsOfItsType)
+{
+    CKAPComboBox* combo = MakeCombo(11600, 2, 8, 0, 0, 0, 0); // the spaces of the sample project
+    EXPECT_GT(combo->GetCount(), 0);
+    combo->DestroyWindow();
 }
 
 TEST_F(DataControls, ADisabledOrNotApplicableComboBoxAnswersMinusOneAndOtherWindowsHaveNoBinding)

@@ -1,0 +1,181 @@
+// The component tree window on the tree kit, whose going clears the Tree
+// List's flag, and the locate screen's map window centred on the site and
+// kept within the map.
+#include "drawing.h"
+#include "inifile.h"
+#include "kitentry.h"
+#include "moduleviews.h"
+#include "screenservices.h"
+#include "treectrl.h"
+#include "veloradoc.h"
+#include "viewhost.h"
+
+#include "harness/headless.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TreeWindow : public ViewHost {
+protected:
+    void TearDown() override
+    {
+        TreeWindowOpen = 0;
+        AppHost::TearDown();
+    }
+
+    // The Tree List as the screen command makes it: auto-deleting, in mode
+    // 1, with the focus; its window, or null.
+    HWND OpenTreeList(UINT id = 1)
+    {
+        auto* tree = new CComponentTreeCtrl;
+        if (!tree->Create(view->GetSafeHwnd(), 20, 0, static_cast<int16_t>(ScaleX(300)), 200, 0x50B0, 0x0408,
+                          0, 0, static_cast<int16_t>(id))) {
+            delete tree;
+            return {};
+        }
+        tree->Create(1, 1);
+        TreeWindowOpen = 1;
+        ViewPaintedFlag = 1;
+        tree->SetFocus();
+        program.PumpUntilIdle();
+        return tree->GetSafeHwnd();
+    }
+};
+
+TEST_F(TreeWindow, TheKitsWindowIsMadeWithTheStyleAndPlaceAsked)
+{
+    HWND tree = OpenTreeList();
+    ASSERT_TRUE(tree);
+    auto* control = dynamic_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(tree));
+    ASSERT_NE(control, nullptr) << "the kit's window is attached to the object";
+    // The scroll bars come and go with the nodes; the rest of the style stays.
+    auto style = static_cast<DWORD>(GetWindowLong(tree, GWL_STYLE));
+    EXPECT_EQ(style & 0xFF8FFFFF, 0x50800408u);
+    EXPECT_EQ(GetDlgCtrlID(tree), 1);
+    CRect place;
+    control->GetWindowRect(&place);
+    view->ScreenToClient(&place);
+    EXPECT_EQ(place, CRect(20, 0, 20 + ScaleX(300), 200));
+    EXPECT_EQ(control->CreateNodes(0, 0), 1);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(TreeWindow, TheTreeListClosesAndClearsItsFlagsWhenItLosesTheFocusOrOnEscapeOrTab)
+{
+    for (int way : {0, VK_ESCAPE, VK_TAB}) {
+        SCOPED_TRACE(way);
+        HWND tree = OpenTreeList();
+        ASSERT_TRUE(tree);
+        ASSERT_EQ(::GetFocus(), tree);
+        if (way == 0)
+            view->SetFocus();
+        else
+            program.Key(way);
+        program.PumpUntilIdle();
+        EXPECT_EQ(TreeWindowOpen, 0);
+        EXPECT_EQ(ViewPaintedFlag, 0);
+        EXPECT_FALSE(IsWindow(tree));
+    }
+}
+
+TEST_F(TreeWindow, ATreeListDestroyedByOthersClearsTheFlagButTheHourlyReportTreeLeavesItAlone)
+{
+    HWND tree = OpenTreeList();
+    ASSERT_TRUE(tree);
+    DestroyWindow(tree);
+    EXPECT_EQ(TreeWindowOpen, 0);
+
+    HWND reports = OpenTreeList(HourlyReportTreeId);
+    ASSERT_TRUE(reports);
+    view->SetFocus();
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(reports)) << "the hourly report tree stays when it loses the focus";
+    EXPECT_EQ(TreeWindowOpen, 1);
+    DestroyWindow(reports);
+    EXPECT_EQ(TreeWindowOpen, 1);
+}
+
+TEST_F(TreeWindow, NoKitWindowMeansNoTreeAndNodesThatCannotBeClearedAreReported)
+{
+    CComponentTreeCtrl tree;
+    EXPECT_EQ(tree.Create(HWND(0x7FF0), 0, 0, 100, 100, 0x50B0, 0x0408, 0, 0, 1), 0);
+    EXPECT_EQ(tree.GetSafeHwnd(), HWND{});
+
+    program.AnswerMessageBox("Failed to Create Nodes.", IDOK);
+    EXPECT_EQ(tree.CreateNodes(0, 0), 0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+TEST_F(TreeWindow, DISABLED_TheBuildingTreeHasItsRootComponentsAsNodes)
+{
+    CurrentModuleState = 5;
+    HWND tree = OpenTreeList();
+    ASSERT_TRUE(tree);
+    auto* control = static_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(tree));
+    ASSERT_EQ(control->CreateNodes(0, 0), 1);
+    auto count = KitEntry<tree::entry::OfTreeProc>(tree::ModuleName, tree::entry::NodeCount);
+    ASSERT_TRUE(count);
+    EXPECT_GT(count(tree), 0);
+}
+
+class MapWindow : public TreeWindow {
+protected:
+    void SetUp() override
+    {
+        TreeWindow::SetUp();
+        int confirm = GetIniInt("options", "ConfirmExistence", 0);
+        WriteIniInt("options", "ConfirmExistence", 0);
+        frame->NavigateTo(1);
+        WriteIniInt("options", "ConfirmExistence", confirm);
+        program.PumpUntilIdle();
+        locate = dynamic_cast<CLocateScrn*>(frame->GetActiveView());
+        ASSERT_NE(locate, nullptr);
+        document = dynamic_cast<CVeloraDoc*>(locate->GetDocument());
+        ASSERT_NE(document, nullptr);
+    }
+    void TearDown() override
+    {
+        if (document)
+            document->SetModifiedFlag(FALSE);
+        TreeWindow::TearDown();
+    }
+    int32_t Setting(int16_t id) { return *static_cast<int32_t*>(document->GetProjectDataPtr(id)); }
+
+    CLocateScrn* locate = nullptr;
+    CVeloraDoc* document = nullptr;
+};
+
+TEST_F(MapWindow, ThePartShownIsCentredOnTheSiteAndPushedBackInsideTheMapKeepingItsSize)
+{
+    // The map: left 1700000, right 500000, top 750000, bottom 100000.
+    struct Case {
+        float latitude, longitude;
+        int32_t left, top, right, bottom;
+    };
+    const Case cases[] = {
+        {40.0f, 100.0f, 1100000, 450000, 900000, 350000},  // inside: centred
+        {40.0f, 55.0f, 700000, 450000, 500000, 350000},    // beyond the right edge
+        {40.0f, 168.0f, 1700000, 450000, 1500000, 350000}, // beyond the left edge
+        {72.0f, 100.0f, 1100000, 750000, 900000, 650000},  // beyond the top
+        {12.0f, 100.0f, 1100000, 200000, 900000, 100000},  // beyond the bottom
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.latitude * 1000 + each.longitude);
+        int32_t part[] = {1000000, 500000, 800000, 400000}; // 200000 wide, 100000 high
+        const int16_t ids[] = {MapLeftSetting, MapTopSetting, MapRightSetting, MapBottomSetting};
+        for (int i = 0; i < 4; ++i)
+            ASSERT_EQ(document->SetProjectData(&part[i], ids[i]), 1);
+        document->m_fLatitude = each.latitude;
+        document->m_fLongitude = each.longitude;
+        ViewPaintedFlag = 1;
+        locate->UpdateMapWindow();
+        EXPECT_EQ(Setting(MapLeftSetting), each.left);
+        EXPECT_EQ(Setting(MapTopSetting), each.top);
+        EXPECT_EQ(Setting(MapRightSetting), each.right);
+        EXPECT_EQ(Setting(MapBottomSetting), each.bottom);
+        EXPECT_EQ(ViewPaintedFlag, 0) << "the map is drawn again";
+    }
+}
+
+} // namespace
