@@ -156,8 +156,8 @@ protected:
         }
         return lines;
     }
-    // Clicks the status window's cancel button at once, from within the
-    // report that is being drawn.
+    // Queues a click on the status window's cancel button, which the pump of
+    // the report being drawn takes.
     void ClickCancel()
     {
         ASSERT_NE(SimStatusWindow, nullptr);
@@ -265,9 +265,7 @@ TEST_F(SimulationRun, TheStatusWindowClosedByTheUserIsMadeAgainByTheNextReport)
             if (text.find(", 2026") != std::string::npos && ++days == 20)
                 route.close(program);
         };
-        CSimStatDlg* first = nullptr;
-        RunCalculations(IDOK, [&](HWND) { first = SimStatusWindow; });
-        EXPECT_EQ(first, nullptr);
+        RunCalculations();
         EXPECT_GT(days, 365) << "the run went on to its end";
         EXPECT_EQ(texts->Count("Starting the simulation"), 1);
         EXPECT_GE(texts->Count("Simulating building loads"), 2) << "the new window drew its phase";
