@@ -6,6 +6,7 @@
 #include "navigation.h"
 #include "veloradoc.h"
 
+#include "createdlgs.h"
 #include "dialogservices.h"
 #include "librarydlgs.h"
 #include "panorixformview.h"
@@ -15,7 +16,6 @@
 #include "panorix/panorix.h"
 #include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 
 namespace {
 
@@ -28,6 +28,13 @@ void ShowPanorixString(int16_t id)
 {
     const char* text = PXGETSTRING(id);
     AfxMessageBox(text ? text : "");
+}
+
+int32_t CommandIndex(const char* name)
+{
+    VynInfo info;
+    info.commandName = name;
+    return GETVYNINFO(&info, 0) ? info.command : 0;
 }
 
 void MarkDocumentModified(CMainFrame* frame)
@@ -323,7 +330,14 @@ int16_t AttachmentCategory(int16_t moduleState)
 
 void CMainFrame::OnDeleteComponent()
 {
-    win::SayUnfinished("VELORA", "CMainFrame::OnDeleteComponent", "the component commands");
+    CObjectTypeDlg type(this, 2);
+    if (type.DoModal() != IDOK || type.m_lResult <= 0)
+        return;
+    CDeleteDlg dialog(type.m_lResult, -1, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    MarkDocumentModified(this);
+    RebuildCurrentScreen();
 }
 
 void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
@@ -333,7 +347,19 @@ void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
 
 void CMainFrame::OnSaveToLibrary()
 {
-    win::SayUnfinished("VELORA", "CMainFrame::OnSaveToLibrary", "the component commands");
+    if (!GETVYNVALID()) {
+        ShowPanorixString(705);
+        return;
+    }
+    CVeloraDoc* document = GetCurrentDoc();
+    if (!document || !document->UserLibraryFileExists()) {
+        AfxMessageBox(
+            "A user library must first be assigned.  From the menu bar, select Edit - Project Data...");
+        return;
+    }
+    CObjectTypeDlg type(this, 1);
+    if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndex("PARAMETER"))
+        SaveComponentToLibrary(type.m_lResult, this);
 }
 
 void CMainFrame::OnUpdateSaveToLibrary(CCmdUI* pCmdUI)

@@ -4,6 +4,7 @@
 #include "apphost.h"
 
 #include "componentcommands.h"
+#include "createdlgs.h"
 #include "librarydlgs.h"
 #include "navigation.h"
 #include "veloraids.h"
@@ -370,6 +371,43 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
     }
 }
 
+// The Edit command: a user library must be assigned first; the type chosen
+// is saved unless it is PARAMETER.
+TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
+{
+    CurrentModuleState = 7; // the command is enabled in the modules
+    const struct {
+        const char* command;
+        bool saved;
+    } cases[] = {{"PARAMETER", false}, {"MATERIAL", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.command);
+        LONG chosen = CommandIndex(each.command);
+        Answer<CObjectTypeDlg>([chosen](CObjectTypeDlg& dialog) {
+            EXPECT_EQ(dialog.m_nMode, 1);
+            dialog.m_lResult = chosen;
+            return IDOK;
+        });
+        if (each.saved) {
+            Answer<CLibraryOptionsDlg>([](CLibraryOptionsDlg& dialog) {
+                dialog.m_lReference = ComponentNamed("MATERIAL", "Screed");
+                return IDOK;
+            });
+            AnswerEntries({"Screed 65mm"});
+        }
+        Command(ID_EDIT_SAVETOLIBRARY);
+    }
+    EXPECT_EQ(asked, std::vector<std::string>{"Screed"});
+    EXPECT_EQ(AddedHeaders(), std::vector<std::string>{"Screed 65mm"});
+
+    document->m_strUserLibrary = "";
+    program.AnswerMessageBox("A user library", IDOK);
+    Command(ID_EDIT_SAVETOLIBRARY);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"A user library must first be assigned.  From the menu bar, "
+                                       "select Edit - Project Data..."});
+}
+
 // ---------------------------------------------------------------------------
 // Create from a library entry
 // ---------------------------------------------------------------------------
@@ -469,6 +507,26 @@ TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
 // ---------------------------------------------------------------------------
 // Delete
 // ---------------------------------------------------------------------------
+
+// The Edit command deletes the active component of the type chosen.
+TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenType)
+{
+    LONG window = CommandIndex("WINDOW");
+    LONG lone = ComponentNamed("WINDOW", "Window S2 ground");
+    SETACTIVEVYNREFERENCE(lone, 0, 1);
+    Answer<CObjectTypeDlg>([window](CObjectTypeDlg& dialog) {
+        EXPECT_EQ(dialog.m_nMode, 2);
+        dialog.m_lResult = window;
+        return IDOK;
+    });
+    Answer<CDeleteDlg>([](CDeleteDlg& dialog) {
+        EXPECT_EQ(dialog.m_lReference, -1);
+        return IDOK;
+    });
+    Command(ID_EDIT_DELETECOMPONENT);
+    EXPECT_EQ(ComponentNamed("WINDOW", "Window S2 ground"), 0);
+    EXPECT_TRUE(document->IsModified());
+}
 
 // A component nothing else depends on goes on OK.
 TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
