@@ -165,9 +165,6 @@ BOOL CCreateParamDlg::OnInitDialog()
 
 void CCreateParamDlg::OnOK()
 {
-    CString value = m_strValue;
-    value.TrimLeft();
-    value.TrimRight();
     const char* refusal = nullptr;
     if (m_strName.IsEmpty())
         refusal = "You must enter a name in the name field before selecting OK.";
@@ -179,7 +176,7 @@ void CCreateParamDlg::OnOK()
         refusal = "Invalid or no parameter value defined.";
     else if (m_nParameterType == NumericValue && !IsNumericText(m_strValue))
         refusal = "Invalid numeric value entered.";
-    else if (m_nParameterType == ExistingSymbol && VYNSYMBOLNAMETOINDEX(value, 0) <= 0)
+    else if (m_nParameterType == ExistingSymbol && VYNSYMBOLNAMETOINDEX(m_strValue, 0) <= 0)
         refusal = "Undefined symbol entered for parameter value.";
     if (refusal) {
         AfxMessageBox(refusal);

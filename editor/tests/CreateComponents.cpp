@@ -363,8 +363,9 @@ TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsReq
     EXPECT_TRUE(ChildrenOf(fresh).empty());
 }
 
-// The Edit menu's Create Component: the type chosen, then the dialog.
-TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndIsEnabledWithAModel)
+// The Edit menu's Create Component: enabled with a model, it asks for the
+// type, opens the dialog and moves to where the new component is edited.
+TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAndIsEnabledOnlyWithAModel)
 {
     CMenu* edit = frame->GetMenu()->GetSubMenu(1);
     frame->SendMessage(WM_INITMENUPOPUP, edit->m_hMenu.value(), MAKELPARAM(1, FALSE));
@@ -381,6 +382,14 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndIsEnabledWithAModel)
     frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
     program.PumpUntilIdle();
     EXPECT_GT(Named(floor, "Third floor"), 0);
+    ASSERT_GT(CommandToNavTarget(floor), 0);
+    EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(CommandToNavTarget(floor)));
+
+    // Without a model: disabled.
+    ASSERT_EQ(TESSAROINITIALIZE(), 1);
+    ASSERT_EQ(GETVYNVALID(), 0);
+    frame->SendMessage(WM_INITMENUPOPUP, edit->m_hMenu.value(), MAKELPARAM(1, FALSE));
+    EXPECT_TRUE(edit->GetMenuState(ID_EDIT_CREATECOMPONENT, MF_BYCOMMAND) & MF_GRAYED);
 }
 
 TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsRequiredValues)
