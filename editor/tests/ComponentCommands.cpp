@@ -5,6 +5,7 @@
 
 #include "componentcommands.h"
 #include "createdlgs.h"
+#include "inifile.h"
 #include "librarydlgs.h"
 #include "navigation.h"
 #include "veloraids.h"
@@ -490,6 +491,22 @@ TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
     LONG created = ComponentNamed("CONSTRUCTION", "Gypsum partition");
     ASSERT_GT(created, 0);
     EXPECT_GT(VYNGETLIBLINKINDEX(construction, created), 0);
+}
+
+// With the navigate flag the editor goes where the new component is edited:
+// a boiler's plant module, which also becomes the plant diagram shown.
+TEST_F(CreateFromLibrary, ANewPlantComponentIsShownInItsPlantModule)
+{
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    LONG boiler = CommandIndex("BOILER");
+    uint16_t target = CommandToNavTarget(boiler);
+    ASSERT_TRUE(target >= 17 && target <= 32);
+    ChooseEntry("Condensing boiler", 0);
+    EXPECT_EQ(CreateComponentFromLibrary(boiler, nullptr, 1, 0, frame), 1);
+    program.PumpUntilIdle();
+    EXPECT_GT(ComponentNamed("BOILER", "Condensing boiler"), 0);
+    EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(target));
+    EXPECT_EQ(PlantDiagramState, static_cast<int16_t>(target));
 }
 
 // A predefined symbol is taken as it is: it is marked used.
