@@ -7,9 +7,12 @@
 #include "waitcursor.h"
 
 #include "commitdialogs.h"
+#include "controlbinding.h"
 #include "dialogservices.h"
+#include "kapcombo.h"
 #include "kapcontrols.h"
 #include "kapdlg.h"
+#include "kapspread.h"
 #include "panorixformview.h"
 #include "polyshapedlg.h"
 #include "screenservices.h"
@@ -149,9 +152,12 @@ void RefreshStatusPanes(CMainFrame* frame)
     if (focus && focus->IsKindOf(RUNTIME_CLASS(CKAPEdit))) {
         auto* edit = static_cast<CKAPEdit*>(focus);
         frame->UpdateStatusPanes(edit->m_lValueStatus, edit->m_nCommand, edit->m_nKeyword);
-    } else if (HasWindowClass(focus, "kapcombobox")) {
-        win::SayUnfinished("VELORA", "ApplyModifications",
-                           "the status panes of a data-bound combo box or grid");
+    } else if (auto* combo = dynamic_cast<CKAPComboBox*>(focus)) {
+        frame->UpdateStatusPanes(combo->m_lValueStatus, combo->m_nCommand, combo->m_nKeyword);
+    } else if (ControlBinding cell; dynamic_cast<CKAPSpread*>(focus) && GetControlBinding(focus, cell)) {
+        int32_t status = GETVYNDATATYPE(cell.command, cell.keyword, static_cast<SHORT>(cell.element),
+                                        BindingReference(cell), 0);
+        frame->UpdateStatusPanes(status, cell.command, cell.keyword);
     }
 }
 
@@ -459,8 +465,8 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
     if (!control)
         return;
     int controlId = control->GetDlgCtrlID();
-    if (!EditTrackingOn && HasWindowClass(control, "kapspread"))
-        win::SayUnfinished("VELORA", "ResetKeywordValue", "reloading a data-bound grid");
+    if (auto* grid = dynamic_cast<CKAPSpread*>(control); grid && !EditTrackingOn)
+        grid->Reload(grid->GetParent(), 0);
     else if (controlId >= 31000 && controlId <= 31999)
         owner->PostMessage(WM_STOREVALUE, controlId);
     else if (control->IsKindOf(RUNTIME_CLASS(CKAPEdit)) || HasWindowClass(control, "kapcombobox"))

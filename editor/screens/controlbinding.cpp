@@ -4,6 +4,8 @@
 #include "kapcontrols.h"
 #include "kapspread.h"
 
+#include "tessaro/tessaro.h"
+
 namespace {
 
 // The edit and the combo box keep their bindings alike.
@@ -52,4 +54,11 @@ BOOL GetControlBinding(CWnd* window, ControlBinding& binding)
         return TRUE;
     }
     return FALSE;
+}
+
+int32_t BindingReference(const ControlBinding& binding)
+{
+    if (binding.boundToList && binding.currentRow >= 0)
+        return GETVYNREFERENCEINLIST(static_cast<SHORT>(binding.currentRow));
+    return GETACTIVEVYNREFERENCE(binding.command);
 }

@@ -31,3 +31,7 @@ struct ControlBinding {
 // The binding of a CKAPEdit, CKAPComboBox or CKAPSpread; FALSE (and the
 // binding untouched) for any other window or none.
 BOOL GetControlBinding(CWnd* window, ControlBinding& binding);
+
+// The component whose value a binding shows: the current row's in a grid
+// bound to a list, else the command's active component.
+int32_t BindingReference(const ControlBinding& binding);

@@ -2,18 +2,30 @@
 // quick commands read, the grid's active cell through the spreadsheet kit
 // and its reload switch, and the icon button's highlight.
 #include "controlbinding.h"
+#include "editcommit.h"
 #include "iconbtn.h"
+#include "inifile.h"
 #include "kapcombo.h"
 #include "kapspread.h"
 #include "kitentry.h"
 #include "screenservices.h"
 #include "viewhost.h"
 
+#include "keyvant/keyvant.h"
 #include "spread/spread.h"
+#include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+LONG KeywordIndex(const char* command, const char* keyword)
+{
+    VynInfo info;
+    info.commandName = command;
+    info.keywordName = keyword;
+    return GETVYNINFO(&info, 0) ? info.keyword : 0;
+}
 
 class DataControls : public ViewHost {
 protected:
@@ -165,6 +177,74 @@ TEST_F(DataControls, AGridWhoseConfigurationComboBoxIsMissingIsNotLoaded)
     EXPECT_EQ(grid.m_nLastSpreadId, 0);
     EXPECT_EQ(grid.m_pConfig, nullptr);
     EXPECT_FALSE(grid.IsWindowVisible());
+}
+
+// After an edit the status panes show the focused control's binding: a
+// combo box's own status, a grid cell's status read for its row's
+// component.
+TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
+{
+    Stop();
+    WriteIniInt("options", "StatusVYNComWd", 60);
+    WriteIniInt("options", "StatusVYNKeyWd", 70);
+    WriteIniInt("options", "StatusVYNDTWd", 80);
+    ASSERT_TRUE(Start());
+    view = frame->GetActiveView();
+    const int16_t space = 8;
+    auto height = static_cast<int16_t>(KeywordIndex("SPACE", "HEIGHT"));
+    ASSERT_GT(height, 0);
+    CKAPComboBox* combo = MakeCombo(11601, 1, space, height, 0, 0, 0);
+    combo->m_lValueStatus = 7;
+    combo->SetFocus();
+    LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
+    ApplyModifications(nullptr, view, 0, 0, frame);
+    EXPECT_EQ(LastPaneCommand, space);
+    EXPECT_EQ(LastPaneKeyword, height);
+    EXPECT_EQ(LastPaneValueStatus, 7);
+    combo->DestroyWindow();
+
+    ASSERT_GE(CREATEVYNREFERENCELIST(space, -1), 2);
+    LONG second = GETVYNREFERENCEINLIST(1);
+    ASSERT_NE(second, GETACTIVEVYNREFERENCE(space));
+    float value = 3.25f;
+    ASSERT_TRUE(
+        VYNSETDATA(space, height, &value, second, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1));
+    SHORT rowStatus = GETVYNDATATYPE(space, height, 0, second, 0);
+    ASSERT_NE(rowStatus, GETVYNDATATYPE(space, height, 0, GETACTIVEVYNREFERENCE(space), 0));
+    CKAPSpread grid;
+    ASSERT_TRUE(
+        grid.Create(CRect(0, 0, 300, 200), view, 11602, 0, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
+    grid.m_nCellCommand = space;
+    grid.m_nCellKeyword = height;
+    grid.m_nCellElement = 0;
+    grid.m_nCellListFlag = 1;
+    grid.m_lCellPosition = 1;
+    grid.SetFocus();
+    LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
+    ApplyModifications(nullptr, view, 0, 0, frame);
+    EXPECT_EQ(LastPaneCommand, space);
+    EXPECT_EQ(LastPaneKeyword, height);
+    EXPECT_EQ(LastPaneValueStatus, rowStatus);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+}
+
+// A value reset on a grid's cell reloads the grid unless the edit's
+// modifications refresh the screen themselves.
+TEST_F(DataControls, AResetReloadsTheGridOnlyWhileEditTrackingIsOff)
+{
+    auto areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    for (int16_t tracking : {0, 1}) {
+        SCOPED_TRACE(tracking);
+        CKAPSpread grid;
+        ASSERT_TRUE(
+            grid.Create(CRect(0, 0, 300, 200), view, 11603, 0, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
+        grid.m_nSpreadId = 11503;
+        EditTrackingOn = tracking;
+        ResetKeywordValue(8, areaPerPerson, -1, 0, &grid, 1, frame);
+        EXPECT_EQ(grid.m_nLastSpreadId, tracking ? 11502 : 11503);
+        EditTrackingOn = 1;
+    }
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
 }
 
 // An icon button that counts its paints.
