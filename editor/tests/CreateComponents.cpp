@@ -510,4 +510,16 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
     }
 }
 
+// A type at its instance limit is refused as the dialog is first shown,
+// and the dialog cancels itself.
+TEST_F(CreateComponents, DISABLED_ATypeAtItsLimitIsRefusedWhenTheDialogIsShown)
+{
+    LONG runPeriod = Command("RUN-PERIOD");
+    ASSERT_LT(VYNCANCREATEANOTHER(runPeriod), 0);
+    program.AnswerMessageBox("The maximum number of components of this type (1) are already defined.  Cannot "
+                             "create any more components of this type until one or more is deleted.",
+                             IDOK);
+    EXPECT_EQ(::CreateComponents(runPeriod, frame, 0, 0, 0, frame), 0);
+}
+
 } // namespace
