@@ -14,6 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 class TreeWindow : public ViewHost {
@@ -105,6 +108,64 @@ TEST_F(TreeWindow, NoKitWindowMeansNoTreeAndNodesThatCannotBeClearedAreReported)
     program.AnswerMessageBox("Failed to Create Nodes.", IDOK);
     EXPECT_EQ(tree.CreateNodes(0, 0), 0);
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+}
+
+// A tree control that records the kit's notifications and keeps the current
+// node when asked to.
+class CRecordingNodeCtrl : public CNodeCtrl {
+public:
+    int32_t OnNotify1184(int16_t, int32_t node) override { return Heard(1184, node); }
+    int32_t OnNotify1194(int16_t, int32_t node) override { return Heard(1194, node); }
+    int32_t OnNotify1224(int16_t, int32_t node) override { return Heard(1224, node) + (keepCurrent ? 1 : 0); }
+    int32_t Heard(int32_t code, int32_t node)
+    {
+        heard.push_back({code, node});
+        return 0;
+    }
+    std::vector<std::pair<int32_t, int32_t>> heard;
+    bool keepCurrent = false;
+};
+
+template <class Procedure> Procedure TreeKit(WORD number)
+{
+    return KitEntry<Procedure>(tree::ModuleName, number);
+}
+
+TEST_F(TreeWindow, TheKitsNotificationsReachTheControlsMembersAndTheirAnswersGoBack)
+{
+    using namespace tree::entry;
+    CRecordingNodeCtrl tree;
+    ASSERT_EQ(tree.Create(view->GetSafeHwnd(), 20, 0, 200, 200, 0x50B0, 0x0408, 0, 0, 1), 1);
+    EXPECT_EQ(tree.InstallNotifyCallback(), 1);
+    HWND window = tree.GetSafeHwnd();
+    tree::ListHandle list = TreeKit<AllocListProc>(AllocList)(window, 2);
+    ASSERT_NE(list, 0u);
+    for (int16_t position : {0, 1})
+        ASSERT_EQ(TreeKit<SetListTextProc>(SetListText)(window, list, position, 4, position ? "Wall" : "Room",
+                                                        0, 0),
+                  0);
+    ASSERT_EQ(TreeKit<InsertProc>(Insert)(window, 0, 2, list), 0);
+    TreeKit<FreeListProc>(FreeList)(window, list);
+    tree::NodeHandle first = TreeKit<NodeOfNumberProc>(NodeOfNumber)(window, 0);
+    tree::NodeHandle second = TreeKit<NodeOfNumberProc>(NodeOfNumber)(window, 1);
+    TreeKit<MakeCurrentProc>(MakeCurrent)(window, first, 1);
+    tree.SetFocus();
+    program.PumpUntilIdle();
+
+    tree.heard.clear();
+    program.Key(VK_DOWN);
+    program.PumpUntilIdle();
+    using Heard = std::vector<std::pair<int32_t, int32_t>>;
+    auto node = [](tree::NodeHandle handle) { return static_cast<int32_t>(handle); };
+    EXPECT_EQ(tree.heard, (Heard{{1224, node(second)}, {1184, node(second)}}));
+    program.Key(VK_ADD);
+    program.PumpUntilIdle();
+    EXPECT_EQ(tree.heard.back(), std::make_pair(int32_t{1194}, node(second)));
+
+    tree.keepCurrent = true;
+    program.Key(VK_UP);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TreeKit<NodeOfTreeProc>(CurrentNode)(window), second) << "the answer kept the current node";
 }
 
 TEST_F(TreeWindow, DISABLED_TheBuildingTreeHasItsRootComponentsAsNodes)
