@@ -408,7 +408,7 @@ TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsReq
 // With ConfirmExistence 1, OK in the prompt creates what a target lacks in
 // list order: the meters (a section) by default, then the pump through the
 // Create Component dialog.
-TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrder)
+TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrderUntilOneIsCancelled)
 {
     ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
     LONG meters = Command("MASTER-METERS");
@@ -432,6 +432,15 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
 
     // Nothing is missing any more: no prompt.
     EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
+
+    // A creation cancelled refuses the navigation.
+    LONG factor = Command("WEIGHTING-FACTOR");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(factor), 0);
+    program.AnswerMessageBox("In order to navigate", IDOK);
+    program.WhenWindowAppears("#32770", [](HWND window) { PostMessage(window, WM_PRESSCANCEL, 0, 0); });
+    target = 2513;
+    EXPECT_FALSE(EnsureModuleComponents(target, nullptr, TRUE, frame));
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(factor), 0);
 }
 
 // A library entry chosen in the dialog: the new component takes the entry's
