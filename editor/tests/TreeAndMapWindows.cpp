@@ -239,4 +239,14 @@ TEST_F(MapWindow, ThePartShownIsCentredOnTheSiteAndPushedBackInsideTheMapKeeping
     }
 }
 
+TEST_F(MapWindow, DISABLED_AfterCentringTheMapListShowsItsLastEntry)
+{
+    locate->UpdateMapWindow();
+    auto* mapList = dynamic_cast<CComboBox*>(locate->GetDlgItem(11001));
+    ASSERT_NE(mapList, nullptr);
+    EXPECT_EQ(mapList->GetCurSel(), mapList->GetCount() - 1);
+    EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)),
+              mapList->GetCount() - 1);
+}
+
 } // namespace
