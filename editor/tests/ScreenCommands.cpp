@@ -183,6 +183,20 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
     }
 }
 
+TEST_F(ScreenCommands, WithoutAModelTheModelsCommandsGiveTheFocusBackToTheView)
+{
+    frame->NavigateTo(7);
+    ASSERT_TRUE(TESSAROINITIALIZE()); // a processor without a model
+    ASSERT_FALSE(GETVYNVALID());
+    PressedDialog pressed;
+    for (UINT id : {31500u, 31501u, 31518u, 31820u, 31830u, 31855u}) {
+        SCOPED_TRACE(id);
+        Press(id, pressed.button, false);
+        EXPECT_TRUE(ScreenDialogWindows().empty());
+        EXPECT_TRUE(FocusIsOnTheView());
+    }
+}
+
 TEST_F(ScreenCommands, TheHourlyDialogStartsOnTheSideOfItsButton)
 {
     std::vector<int16_t> sides;
