@@ -1,6 +1,7 @@
 #include "screencommands.h"
 
 #include "componentcommands.h"
+#include "drawing.h"
 #include "editcommit.h"
 #include "mainframe.h"
 #include "navigation.h"
@@ -16,11 +17,11 @@
 #include "polyshapedlg.h"
 #include "rundlgs.h"
 #include "screenservices.h"
+#include "treectrl.h"
 #include "veloraids.h"
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 
 #include <cmath>
 #include <iterator>
@@ -304,6 +305,38 @@ LRESULT EditHolidayList(UINT id, CMainFrame* frame)
     return 1;
 }
 
+// The Tree List window's place over the view, in design units; its style.
+constexpr int16_t TreeWindowX = 20;
+constexpr int TreeWindowWidth = 300;
+constexpr WORD TreeWindowStyleHigh = 0x50B0;
+constexpr WORD TreeWindowStyleLow = 0x0408;
+
+LRESULT OpenTreeWindow(CMainFrame* frame)
+{
+    CView* view = frame->GetActiveView();
+    if (!view)
+        return 0;
+    WaitCursor wait;
+    CRect client;
+    view->GetClientRect(&client);
+    int height = client.Height() - 5;
+    if (frame->m_bDataWindowShown && view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)))
+        height -= static_cast<CPanorixFormView*>(view)->m_nDataWindowHeight;
+    auto* tree = new CComponentTreeCtrl;
+    if (!tree->CNodeCtrl::Create(view->m_hWnd, TreeWindowX, 0, static_cast<int16_t>(ScaleX(TreeWindowWidth)),
+                                 static_cast<int16_t>(height), TreeWindowStyleHigh, TreeWindowStyleLow, 0, 0,
+                                 1)) {
+        delete tree;
+        return 0;
+    }
+    ::BringWindowToTop(tree->m_hWnd);
+    tree->Create(1, 1);
+    tree->CreateNodes();
+    TreeWindowOpen = 1;
+    tree->SetFocus();
+    return 1;
+}
+
 LRESULT RunWeatherDialog(CMainFrame* frame)
 {
     CWeatherDlg dialog(WeatherLatitudeMinimum, WeatherLatitudeMaximum, WeatherLongitudeMinimum,
@@ -311,8 +344,8 @@ LRESULT RunWeatherDialog(CMainFrame* frame)
     int result = dialog.DoModal();
     CView* view = frame->GetActiveView();
     if (result == IDOK && view && view->IsKindOf(RUNTIME_CLASS(CLocateScrn))) {
-        win::SayUnfinished("VELORA", "CMainFrame::ScreenButtonCommand", "the locate screen's map window");
-        static_cast<CPanorixFormView*>(view)->OnRefreshAll();
+        static_cast<CLocateScrn*>(view)->UpdateMapWindow();
+        static_cast<CLocateScrn*>(view)->OnRefreshAll();
     }
     return result;
 }
@@ -347,9 +380,9 @@ int16_t LoadHolidayKeywords()
 
 LRESULT CMainFrame::ScreenButtonCommand(UINT id)
 {
-    if (id == TreeListCommand && ValidModel() && InRange(CurrentModuleState, 5, 34) && !TreeWindowOpen) {
-        win::SayUnfinished("VELORA", "CMainFrame::ScreenButtonCommand", "the Tree List window");
-        return 0;
+    if (id == TreeListCommand && ValidModel() && InRange(CurrentModuleState, 5, 34)) {
+        // A second press leaves the open tree window, and its focus, alone.
+        return TreeWindowOpen ? 0 : OpenTreeWindow(this);
     }
     if (id == AttachmentsCommand && ValidModel() && InRange(CurrentModuleState, 5, 35)) {
         OnAttachments();

@@ -4,15 +4,19 @@
 // navigation to one runs it without leaving the module.
 #include "screencommands.h"
 #include "apphost.h"
+#include "drawing.h"
 #include "inifile.h"
 #include "kapdlg.h"
 #include "kapspread.h"
 #include "keyworddlgs.h"
 #include "kitentry.h"
 #include "mainframe.h"
+#include "moduleviews.h"
 #include "navigation.h"
+#include "panorixformview.h"
 #include "rundlgs.h"
 #include "screenservices.h"
+#include "treectrl.h"
 #include "veloradoc.h"
 
 #include "keyvant/keyvant.h"
@@ -197,6 +201,42 @@ TEST_F(ScreenCommands, WithoutAModelTheModelsCommandsGiveTheFocusBackToTheView)
     }
 }
 
+// The component tree windows among the view's children.
+std::vector<CComponentTreeCtrl*> TreeWindows(CWnd* view)
+{
+    std::vector<CComponentTreeCtrl*> trees;
+    for (HWND child = GetWindow(view->m_hWnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (auto* tree = dynamic_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(child)))
+            trees.push_back(tree);
+    return trees;
+}
+
+TEST_F(ScreenCommands, TreeListOpensOneTreeWindowOverTheViewAboveItsDataWindow)
+{
+    frame->NavigateTo(7);
+    auto* view = static_cast<CPanorixFormView*>(frame->GetActiveView());
+    ASSERT_TRUE(frame->m_bDataWindowShown);
+    EXPECT_EQ(frame->ScreenButtonCommand(31500), 1);
+    EXPECT_EQ(TreeWindowOpen, 1);
+    EXPECT_EQ(frame->ScreenButtonCommand(31500), 0) << "pressed twice";
+    program.PumpUntilIdle();
+    std::vector<CComponentTreeCtrl*> trees = TreeWindows(view);
+    ASSERT_EQ(trees.size(), 1u);
+    EXPECT_EQ(GetFocus(), trees[0]->m_hWnd);
+    CRect client, placed;
+    view->GetClientRect(&client);
+    trees[0]->GetWindowRect(&placed);
+    view->ScreenToClient(&placed);
+    EXPECT_EQ(placed, CRect(20, 0, 20 + ScaleX(300), client.Height() - 5 - view->m_nDataWindowHeight));
+    EXPECT_EQ(GetWindowLong(trees[0]->m_hWnd, GWL_STYLE) & (WS_CHILD | WS_VISIBLE), WS_CHILD | WS_VISIBLE);
+
+    trees[0]->DestroyWindow();
+    program.PumpUntilIdle();
+    EXPECT_EQ(TreeWindowOpen, 0);
+    EXPECT_EQ(frame->ScreenButtonCommand(31500), 1) << "open again once it went";
+    EXPECT_EQ(TreeWindows(view).size(), 1u);
+}
+
 TEST_F(ScreenCommands, TheHourlyDialogStartsOnTheSideOfItsButton)
 {
     std::vector<int16_t> sides;
@@ -233,6 +273,34 @@ TEST_F(ScreenCommands, TheWeatherDialogListsTheWholeMapOwnedByTheFrame)
     });
     EXPECT_EQ(frame->NavigateTo(31510), IDOK);
     EXPECT_TRUE(seen);
+}
+
+TEST_F(ScreenCommands, AWeatherFileChosenOnTheLocateScreenCentresItsMapOnTheSite)
+{
+    frame->NavigateTo(1);
+    ASSERT_TRUE(frame->GetActiveView()->IsKindOf(RUNTIME_CLASS(CLocateScrn)));
+    CVeloraDoc* document = GetCurrentDoc();
+    auto site = [document](int16_t id) { return *static_cast<int32_t*>(document->GetProjectDataPtr(id)); };
+    auto place = [document](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+        document->SetProjectData(&left, MapLeftSetting);
+        document->SetProjectData(&top, MapTopSetting);
+        document->SetProjectData(&right, MapRightSetting);
+        document->SetProjectData(&bottom, MapBottomSetting);
+    };
+    for (UINT press : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(press);
+        place(10000, 10000, 0, 0); // a degree square at the origin
+        program.WhenIdle([press] {
+            for (HWND each : ScreenDialogWindows())
+                PostMessage(each, WM_COMMAND, press, 0);
+        });
+        EXPECT_EQ(frame->ScreenButtonCommand(31510), static_cast<LRESULT>(press));
+        int32_t longitude = press == IDOK ? static_cast<int32_t>(document->m_fLongitude * 10000) : 5000;
+        int32_t latitude = press == IDOK ? static_cast<int32_t>(document->m_fLatitude * 10000) : 5000;
+        EXPECT_EQ((site(MapLeftSetting) + site(MapRightSetting)) / 2, longitude);
+        EXPECT_EQ((site(MapTopSetting) + site(MapBottomSetting)) / 2, latitude);
+    }
+    document->SetModifiedFlag(FALSE);
 }
 
 TEST_F(ScreenCommands, ANavigationToAScreenCommandRunsItAndKeepsTheModule)
