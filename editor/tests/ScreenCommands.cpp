@@ -438,6 +438,12 @@ TEST_F(HolidayList, InsertsTheDayBeforeOrAfterAndDeletesAllButTheLastHoliday)
         {three, 3, 31882, {{1, 1}, {7, 4}, {12, 25}, {12, 26}}, 4},
         {{{3, 1}}, 1, 31880, {{2, 28}, {3, 1}}, 1},
         {{{12, 31}}, 1, 31882, {{12, 31}, {1, 1}}, 2},
+        // Five holidays fill their list's space: it moves to a larger one.
+        {{{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}},
+         5,
+         31882,
+         {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {5, 2}},
+         6},
         {three, 2, 31881, {{1, 1}, {12, 25}}, 2},
         {three, 1, 31881, {{7, 4}, {12, 25}}, 1},
         {three, 3, 31881, {{1, 1}, {7, 4}}, 2},
