@@ -6,9 +6,9 @@
 #include "veloraids.h"
 
 #include "iconbtn.h"
+#include "kapcombo.h"
 #include "kapcontrols.h"
 #include "kapdlg.h"
-#include "kapspread.h"
 #include "kaptabdlg.h"
 #include "navbars.h"
 #include "panorixformview.h"
@@ -144,18 +144,10 @@ BOOL GetFocusBinding(CWnd* window, FocusBinding& binding)
     binding = FocusBinding{};
     if (!GetControlBinding(window, binding))
         return FALSE;
-    binding.reference = GETACTIVEVYNREFERENCE(binding.command);
-    if (auto* edit = dynamic_cast<CKAPEdit*>(window)) {
-        if (edit->m_lReference > 0)
-            binding.reference = edit->m_lReference;
-        binding.displayCode = edit->m_nPrecisionOrLimit;
-    } else if (auto* grid = dynamic_cast<CKAPSpread*>(window)) {
-        if (binding.boundToList && binding.currentRow >= 0)
-            binding.reference = GETVYNREFERENCEINLIST(static_cast<SHORT>(binding.currentRow));
-        binding.displayCode = grid->m_nCellPrecision;
-    } else {
+    auto* edit = dynamic_cast<CKAPEdit*>(window);
+    binding.reference = edit && edit->m_lReference > 0 ? edit->m_lReference : BindingReference(binding);
+    if (dynamic_cast<CKAPComboBox*>(window))
         binding.displayCode = 2; // the combo box shows no number
-    }
     return binding.command > 0 && binding.keyword >= 0 && binding.reference > 0 && binding.arrayIndex >= 0;
 }
 
