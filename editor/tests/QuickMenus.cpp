@@ -148,6 +148,9 @@ protected:
 
 TEST_F(QuickMenus, EachFlagEnablesItsCommandAndZoomToFitAllIsAlwaysEnabled)
 {
+    const std::vector<UINT> wholeQuickMenu = {ID_QUICK_ITEMHELP,   ID_QUICK_TOPICHELP,   ID_QUICK_VIEWDEFAULT,
+                                              ID_QUICK_SETDEFAULT, ID_QUICK_USERDEFAULT, ID_QUICK_COMMENT,
+                                              ID_QUICK_CURVEFIT,   ID_QUICK_SCHEDULE,    ID_QUICK_EXPRESSION};
     const struct {
         const char* what;
         bool all;
@@ -161,13 +164,12 @@ TEST_F(QuickMenus, EachFlagEnablesItsCommandAndZoomToFitAllIsAlwaysEnabled)
          0x1C00,
          {},
          {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL}},
-        {"an edit's mask",
-         false,
-         0x03FF & ~0x0100,
-         {ID_QUICK_ITEMHELP, ID_QUICK_TOPICHELP, ID_QUICK_VIEWDEFAULT, ID_QUICK_SETDEFAULT,
-          ID_QUICK_USERDEFAULT, ID_QUICK_COMMENT, ID_QUICK_CURVEFIT, ID_QUICK_SCHEDULE, ID_QUICK_EXPRESSION},
-         {ID_QUICK_ZOOMFITALL}},
-        {"all set", true, 1, {}, {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL, ID_QUICK_DIAGRAM}},
+        {"an edit's mask", false, 0x03FF & ~0x0100, wholeQuickMenu, {ID_QUICK_ZOOMFITALL}},
+        {"all set",
+         true,
+         1,
+         wholeQuickMenu,
+         {ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL, ID_QUICK_DIAGRAM}},
         {"all clear", true, 0, {}, {ID_QUICK_ZOOMFITALL}},
         {"help only", false, 0x30, {ID_QUICK_ITEMHELP, ID_QUICK_TOPICHELP}, {ID_QUICK_ZOOMFITALL}},
     };
@@ -177,8 +179,7 @@ TEST_F(QuickMenus, EachFlagEnablesItsCommandAndZoomToFitAllIsAlwaysEnabled)
             SetAllQuickMenuFlags(c.value);
         else
             SetQuickMenuFlags(c.value);
-        std::vector<UINT> quickMenu = c.all && c.value ? EnabledCommands("QuickMenu") : c.quickMenu;
-        EXPECT_EQ(EnabledCommands("QuickMenu"), quickMenu);
+        EXPECT_EQ(EnabledCommands("QuickMenu"), c.quickMenu);
         EXPECT_EQ(EnabledCommands("QuickMenu3"), c.zoomMenu);
     }
     SetQuickMenuFlags(1u << 8);
