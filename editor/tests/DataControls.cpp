@@ -10,6 +10,7 @@
 #include "kitentry.h"
 #include "screenservices.h"
 #include "viewhost.h"
+#include "vynnames.h"
 
 #include "keyvant/keyvant.h"
 #include "spread/spread.h"
@@ -18,14 +19,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-LONG KeywordIndex(const char* command, const char* keyword)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    return GETVYNINFO(&info, 0) ? info.keyword : 0;
-}
 
 class DataControls : public ViewHost {
 protected:
@@ -191,7 +184,7 @@ TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
     ASSERT_TRUE(Start());
     view = frame->GetActiveView();
     const int16_t space = 8;
-    auto height = static_cast<int16_t>(KeywordIndex("SPACE", "HEIGHT"));
+    auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
     ASSERT_GT(height, 0);
     CKAPComboBox* combo = MakeCombo(11601, 1, space, height, 0, 0, 0);
     combo->m_lValueStatus = 7;
@@ -232,7 +225,7 @@ TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
 // modifications refresh the screen themselves.
 TEST_F(DataControls, AResetReloadsTheGridOnlyWhileEditTrackingIsOff)
 {
-    auto areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    auto areaPerPerson = VynKeywordIndex("SPACE", "AREA/PERSON");
     for (int16_t tracking : {0, 1}) {
         SCOPED_TRACE(tracking);
         CKAPSpread grid;

@@ -14,6 +14,7 @@
 #include "keyworddlgs.h"
 #include "panorixformview.h"
 #include "veloraids.h"
+#include "vynnames.h"
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
@@ -27,14 +28,6 @@
 #include <vector>
 
 namespace {
-
-LONG KeywordIndex(const char* command, const char* keyword)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    return GETVYNINFO(&info, 0) ? info.keyword : 0;
-}
 
 // A window that keeps the editor's private messages it is sent or posted.
 class CRecordingWnd : public CWnd {
@@ -58,9 +51,7 @@ protected:
         ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
-        VynInfo info;
-        info.commandName = "SPACE";
-        space = GETVYNINFO(&info, 0) ? info.command : 0;
+        space = VynCommandIndex("SPACE");
         ASSERT_GT(space, 0);
         SetAllQuickMenuFlags(0);
     }
@@ -239,7 +230,7 @@ TEST_F(QuickMenus, AChosenCommandReachesTheFrame)
 // its display code, and whether it names one value.
 TEST_F(QuickMenus, EachControlGivesItsBinding)
 {
-    LONG height = KeywordIndex("SPACE", "HEIGHT");
+    LONG height = VynKeywordIndex("SPACE", "HEIGHT");
     ASSERT_GE(CREATEVYNREFERENCELIST(space, -1), 2);
     LONG secondSpace = GETVYNREFERENCEINLIST(1);
     ASSERT_GT(secondSpace, 0);
@@ -297,7 +288,7 @@ TEST_F(QuickMenus, EachControlGivesItsBinding)
 
 TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
 {
-    LONG areaPerPerson = KeywordIndex("SPACE", "AREA/PERSON");
+    LONG areaPerPerson = VynKeywordIndex("SPACE", "AREA/PERSON");
     float value = 12.0f;
     ASSERT_EQ(VYNSETDATA(space, areaPerPerson, &value, 0, 0, 0, EditTrackingOn, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                          1, 1),
@@ -326,7 +317,7 @@ TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
 // focused edit's binding, and each its own mode and display code.
 TEST_F(QuickMenus, TheValueDialogsGetTheFocusedBinding)
 {
-    LONG height = KeywordIndex("SPACE", "HEIGHT");
+    LONG height = VynKeywordIndex("SPACE", "HEIGHT");
     const struct {
         UINT command;
         int16_t screenId;
@@ -382,7 +373,7 @@ TEST_F(QuickMenus, TheValueDialogsGetTheFocusedBinding)
 
 TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
 {
-    FocusedEdit(KeywordIndex("SPACE", "HEIGHT"));
+    FocusedEdit(VynKeywordIndex("SPACE", "HEIGHT"));
     int seen = 0;
     CancelScreenDialogWhenIdle(2512, seen);
     Command(ID_QUICK_CURVEFIT);
@@ -392,7 +383,7 @@ TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
 
 TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
 {
-    CKAPEdit* edit = FocusedEdit(KeywordIndex("SPACE", "HEIGHT"), 1510, 1520);
+    CKAPEdit* edit = FocusedEdit(VynKeywordIndex("SPACE", "HEIGHT"), 1510, 1520);
     auto* icon = new CKAPIconBtn;
     ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
                              0, 0, 0, 1530, 0, "", "", "", 0, 1, 10000, 10000));
@@ -430,7 +421,7 @@ TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
 
 TEST_F(QuickMenus, UninstallComponentTakesTheFocusedIconButtonsHighlightAway)
 {
-    FocusedEdit(KeywordIndex("SPACE", "HEIGHT"));
+    FocusedEdit(VynKeywordIndex("SPACE", "HEIGHT"));
     auto* icon = new CKAPIconBtn;
     ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
                              0, 0, 0, 0, 0, "", "", "", 0, 1, 10000, 10000));
