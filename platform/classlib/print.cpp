@@ -68,10 +68,10 @@ HDC PrinterContext(HGLOBAL devMode, HGLOBAL devNames)
 }
 
 // The framework's prompts while printing are the program's.
-void ShowPrintPrompt(UINT nIDP)
+void ShowPrintPrompt(UINT nIDP, LPCSTR argument = nullptr)
 {
     CString prompt;
-    AfxFormatString1(prompt, nIDP, nullptr);
+    AfxFormatString1(prompt, nIDP, argument);
     CWinApp* app = AfxGetProgramApp();
     if (app)
         ::MessageBox(HWND(), prompt, app->m_pszAppName, MB_ICONEXCLAMATION);
@@ -452,9 +452,14 @@ void CView::OnFilePrint()
         if (printInfo.m_nCurPage == last)
             break;
     }
+    // Ending the job writes its output: a file that cannot be written is
+    // reported once the job is over.
+    bool written = true;
     if (failed)
         dcPrint.AbortDoc();
     else
-        dcPrint.EndDoc();
+        written = dcPrint.EndDoc() > 0;
     finish();
+    if (!written)
+        ShowPrintPrompt(AFX_IDP_FAILED_IO_ERROR_WRITE, toFile ? output : port);
 }

@@ -1,7 +1,7 @@
 // A view's print loop: the Print dialog's pages printed into a PDF, one
 // call of each printing step per job and per page, direct printing, the
-// printing dialog's Cancel, a printer whose output is a file; and the
-// application's printer.
+// printing dialog's Cancel, a printer whose output is a file, an output
+// that cannot be written; and the application's printer.
 #include "PagesView.h"
 
 #include "win/commdlg.h"
@@ -142,6 +142,25 @@ TEST_F(Printing, APrinterThatWritesAFileAsksForItsNameAndAFileThatCannotBeMadeIs
     EXPECT_TRUE(view->m_printed.empty());
     EXPECT_EQ(view->m_nEnd, 2) << "the job that did not start ends too";
     EXPECT_EQ(LastBox(), "Could not start print job.");
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// The pages print, but the file cannot be put in place when the job ends:
+// the job is not taken for done.
+TEST_F(Printing, AnOutputFileThatCannotBeWrittenWhenTheJobEndsIsReported)
+{
+    fs::path folder = fs::path(program.Drives().DriveC()) / "OUT";
+    fs::create_directory(folder);
+    SetDefaultOutput("C:\\OUT\\PAGES.PDF");
+    app.UpdatePrinterSelection(TRUE);
+    view->m_bDirect = TRUE;
+    view->m_onPrint = [&](CPrintInfo*) { fs::remove_all(folder); };
+    program.AnswerMessageBox("", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(view->m_printed, (std::vector<UINT>{1, 2}));
+    EXPECT_EQ(view->m_nEnd, 1);
+    EXPECT_EQ(LastBox(), "An unexpected error occurred while writing C:\\OUT\\PAGES.PDF.");
+    EXPECT_FALSE(program.FindById(HWND(), AFX_IDC_PRINT_PAGENUM)) << "the printing dialog went first";
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
