@@ -307,8 +307,9 @@ TEST_F(ScrollViews, SizesOfAMetricModeAreKeptInPixelsAndPositionsReadBackInItsUn
     plan->GetDeviceScrollSizes(mode, total, page, line);
     EXPECT_EQ(CSize(page), CSize(50, 60));
     EXPECT_EQ(CSize(line), CSize(5, 6));
-    EXPECT_LE(plan->GetDeviceScrollPosition().y, RangeOf(SB_VERT))
-        << "the position follows the smaller total";
+    ASSERT_EQ(RangeOf(SB_VERT), 117);
+    EXPECT_EQ(plan->GetDeviceScrollPosition(), CPoint(dpi, 117)) << "the position follows the smaller total";
+    EXPECT_EQ(Origin(), CPoint(-dpi, -117));
 }
 
 TEST_F(ScrollViews, ThePlanIsPaintedAtTheScrolledOriginAndScrollingMovesWhatIsShown)
