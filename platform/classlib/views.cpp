@@ -241,13 +241,8 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     int newY = Clamped(y + sizeScroll.cy, ScrollLimit(m_hWnd, SB_VERT));
     if (newX == x && newY == y)
         return FALSE;
-    if (bDoScroll) {
-        ScrollWindow(x - newX, y - newY);
-        if (newX != x)
-            SetScrollPos(SB_HORZ, newX);
-        if (newY != y)
-            SetScrollPos(SB_VERT, newY);
-    }
+    if (bDoScroll)
+        ScrollToDevicePosition(CPoint(newX, newY));
     return TRUE;
 }
 
