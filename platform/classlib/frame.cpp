@@ -95,13 +95,17 @@ void CFrameWnd::InitialUpdateFrame(CDocument*, BOOL bMakeVisible)
             pane = static_cast<CView*>(wnd);
             SetActiveView(pane, FALSE);
         }
-    SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
-    // The pane keeps the focus its first update gave (a form's control).
-    if (pane)
-        pane->OnActivateFrame(WA_INACTIVE, this);
+    // A frame left hidden has its first update when it is shown.
+    if (bMakeVisible) {
+        SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE);
+        // The pane keeps the focus its first update gave (a form's control).
+        if (pane)
+            pane->OnActivateFrame(WA_INACTIVE, this);
+    }
     OnUpdateFrameTitle(TRUE);
-    if (bMakeVisible)
-        ActivateFrame();
+    if (!bMakeVisible)
+        return;
+    ActivateFrame();
     if (pane)
         pane->OnActivateView(TRUE, pane, pane);
 }

@@ -1,6 +1,7 @@
 // Scroll views (bars, ranges, scrolling, mapping), form views (made from a
 // template, exchanging data, dialog keys, focus), a frame's active view and
-// title, and switching the frame's view while its document stays.
+// title, its first update, and switching the frame's view while its
+// document stays.
 #include "classlib.h"
 #include "harness/harness.h"
 #include "harness/headless.h"
@@ -119,7 +120,7 @@ protected:
         program.PumpUntilIdle();
     }
 
-    void MakeFrame(CRuntimeClass* viewClass)
+    void MakeFrame(CRuntimeClass* viewClass, BOOL makeVisible = TRUE)
     {
         CCreateContext context;
         context.m_pNewViewClass = viewClass;
@@ -127,7 +128,7 @@ protected:
         ASSERT_TRUE(frame->Create(nullptr, "Sites", WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
                                   CRect(0, 0, 500, 400), nullptr, MAKEINTRESOURCE(IDM_VIEWS), 0, &context));
         app.m_pMainWnd = frame;
-        frame->InitialUpdateFrame(&document, TRUE);
+        frame->InitialUpdateFrame(&document, makeVisible);
         program.PumpUntilIdle();
     }
     template <class View> View* Active() const { return static_cast<View*>(frame->GetActiveView()); }
@@ -374,6 +375,19 @@ TEST_F(FormViews, AFormIsAChildPaneOfItsTemplateWithItsControlsAndTotalSize)
     EXPECT_EQ(form->GetTotalSize(), CSize(templateSize.right, templateSize.bottom));
 
     EXPECT_EQ(PaneArea(form), FrameClient()) << "the frame lays its pane over its client area";
+}
+
+TEST_F(Views, AFrameLeftHiddenHasItsFirstUpdateOnceWhenItIsShown)
+{
+    MakeFrame(RUNTIME_CLASS(CSiteForm), FALSE);
+    auto* form = Active<CSiteForm>();
+    ASSERT_NE(form, nullptr) << "the pane is the active view all the same";
+    EXPECT_FALSE(frame->IsWindowVisible());
+    EXPECT_EQ(form->m_nInitialUpdates, 0);
+
+    frame->InitialUpdateFrame(&document, TRUE);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_EQ(form->m_nInitialUpdates, 1);
 }
 
 TEST_F(FormViews, TheFirstUpdateShowsTheMembersAndUpdateDataSavesAndChecksThem)
