@@ -147,18 +147,36 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
     return 1;
 }
 
-int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserData,
-                          int16_t saveUserDefaultData, int16_t saveLinkedData, int16_t saveLibraryData,
-                          int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
-                          CStringArray& names, void* parentOptionList, CMainFrame* frame)
+namespace {
+
+// What one save to the user library keeps from component to component.
+struct LibrarySave {
+    int16_t userData;
+    int16_t userDefaultData;
+    int16_t linkedData;
+    int16_t libraryData;
+    int16_t children;
+    int16_t references;
+    CWnd* owner;
+    CLongArray& visited;
+    CStringArray& names;
+};
+
+// Saves one component as WriteLibraryEntry does. `stopped` tells whether the
+// user stopped the save at this component's own entry dialog: the result
+// alone cannot, since an entry written at line 3 answers 3 too.
+int16_t WriteEntry(const LibrarySave& save, int32_t command, int32_t reference, void* parentOptionList,
+                   BOOL& stopped)
 {
+    stopped = FALSE;
     // 1-3. The entry's name, asked again while another entry of this save
     // has it.
-    CLibraryEntryDlg entry(command, reference, owner);
+    CLibraryEntryDlg entry(command, reference, save.owner);
     CString name;
     for (;;) {
         int answer = static_cast<int>(entry.DoModal());
-        if (answer == CLibraryEntryDlg::SkipComponent || answer == CLibraryEntryDlg::StopSaving)
+        stopped = answer == CLibraryEntryDlg::StopSaving;
+        if (answer == CLibraryEntryDlg::SkipComponent || stopped)
             return static_cast<int16_t>(answer);
         if (answer != IDOK)
             return 1;
@@ -166,8 +184,8 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
         while (name.GetLength() < LibraryUNameWidth)
             name += ' ';
         BOOL used = FALSE;
-        for (int i = 0; i < names.GetSize() && !used; ++i)
-            used = names[i].CompareNoCase(name) == 0;
+        for (int i = 0; i < save.names.GetSize() && !used; ++i)
+            used = save.names[i].CompareNoCase(name) == 0;
         if (!used)
             break;
         AfxMessageBox("This U-Name has already been used.\nPlease pick another.");
@@ -176,39 +194,37 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
     // 4. The component counts as visited before the components it names are
     // saved: one that names it back, or its own parent named by a child,
     // is then not saved again.
-    names.Add(name);
-    visited.Add(reference);
+    save.names.Add(name);
+    save.visited.Add(reference);
     void* ownOptionList = GETNUMBERVYNOPTIONLISTS(command);
 
-    int16_t result = 0;
-    auto save = [&](int32_t otherCommand, int32_t otherReference, void* parentList) {
-        if (!visited.Contains(otherReference))
-            result = WriteLibraryEntry(otherCommand, otherReference, saveUserData, saveUserDefaultData,
-                                       saveLinkedData, saveLibraryData, saveChildren, saveReferences, owner,
-                                       visited, names, parentList, frame);
+    // Each component not saved yet, until the user stops at one of them.
+    BOOL otherStopped = FALSE;
+    auto saveOther = [&](int32_t otherCommand, int32_t otherReference, void* parentList) {
+        if (!save.visited.Contains(otherReference))
+            WriteEntry(save, otherCommand, otherReference, parentList, otherStopped);
     };
     // 5. The children, each an entry of its own.
-    if (saveChildren) {
+    if (save.children) {
         if (CVYNTreeNode* node = GETVYNNODEBYREFERENCE(reference)) {
-            for (int i = 0; i < node->m_ChildPositions.GetSize() && result != CLibraryEntryDlg::StopSaving;
-                 ++i)
+            for (int i = 0; i < node->m_ChildPositions.GetSize() && !otherStopped; ++i)
                 if (CVYNTreeNode* child = GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i]))
-                    save(child->m_Command, child->m_Reference, ownOptionList);
+                    saveOther(child->m_Command, child->m_Reference, ownOptionList);
         }
     }
     // 6. The components the keywords name.
-    if (saveReferences) {
+    if (save.references) {
         LONG keywords = GETNUMKEYWORDSFROMVYNCOMMAND(command);
-        for (LONG position = 1; position < keywords && result != CLibraryEntryDlg::StopSaving; ++position) {
+        for (LONG position = 1; position < keywords && !otherStopped; ++position) {
             LONG* symbols = nullptr;
             SHORT count = 0;
             if (!GETVYNCOMMANDREFERENCE(command, position, reference, &symbols, &count))
                 continue;
-            for (SHORT i = 0; i < count && result != CLibraryEntryDlg::StopSaving; ++i) {
+            for (SHORT i = 0; i < count && !otherStopped; ++i) {
                 LONG namedCommand = GETVYNCOMMANDFROMSYMBOLIDX(symbols[i]);
                 LONG named = GETVYNREFIDXFROMCOMSYMIDXS(namedCommand, symbols[i]);
                 if (named > 0)
-                    save(namedCommand, named, nullptr);
+                    saveOther(namedCommand, named, nullptr);
             }
             DELETETESSARODATAPTR(symbols);
         }
@@ -220,9 +236,10 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
     GetIniString(path, "paths", "QENZPath");
     if (document)
         path += document->m_strUserLibrary;
-    result = VYNLIBRARYWRITE(path, command, reference, name, entry.m_strCategory, entry.m_strDescription1,
-                             entry.m_strDescription2, saveUserData, saveUserDefaultData, saveLinkedData,
-                             saveLibraryData, saveChildren, saveReferences, ownOptionList, parentOptionList);
+    int16_t result =
+        VYNLIBRARYWRITE(path, command, reference, name, entry.m_strCategory, entry.m_strDescription1,
+                        entry.m_strDescription2, save.userData, save.userDefaultData, save.linkedData,
+                        save.libraryData, save.children, save.references, ownOptionList, parentOptionList);
     // The catalogue holds a U-name as it reads one from the file: without
     // the blanks that fill its field.
     if (result > 0 && document)
@@ -230,6 +247,20 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
                         GETSYMBOLTYPEFROMVYNCOMMAND(command), WithoutTrailingBlanks(name),
                         entry.m_strCategory, entry.m_strDescription1, entry.m_strDescription2);
     return result;
+}
+
+} // namespace
+
+int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserData,
+                          int16_t saveUserDefaultData, int16_t saveLinkedData, int16_t saveLibraryData,
+                          int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
+                          CStringArray& names, void* parentOptionList, CMainFrame*)
+{
+    LibrarySave save{saveUserData, saveUserDefaultData, saveLinkedData, saveLibraryData,
+                     saveChildren, saveReferences,      owner,          visited,
+                     names};
+    BOOL stopped = FALSE;
+    return WriteEntry(save, command, reference, parentOptionList, stopped);
 }
 
 void SaveComponentToLibrary(int32_t command, CMainFrame* frame)

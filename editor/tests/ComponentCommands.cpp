@@ -321,6 +321,45 @@ TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
     EXPECT_TRUE(PXUNAMEINLIBRARY("E1", static_cast<int16_t>(CommandIndex("FLOOR")), 1));
 }
 
+// A user library that holds only its name and units takes its first entry
+// at line 3, which does not stop the save: every child is offered. Stopping
+// at a child offers no further child; the parent is still written.
+TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
+{
+    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG south = ComponentNamed("EXTERIOR-WALL", "South wall ground");
+    ASSERT_GT(south, 0);
+    const struct {
+        bool stopAtFirstChild;
+        std::vector<std::string> asked;
+        std::vector<std::string> headers;
+    } cases[] = {
+        {false,
+         {"South wall ground", "Entrance", "Window S2 ground", "Window S1 ground"},
+         {"E2", "E3", "E4", "E1"}},
+        {true, {"South wall ground", "Entrance"}, {"E1"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stopAtFirstChild);
+        ASSERT_TRUE(harness::WriteHostFile(HostPath("VELORA/QENZ/USERLIB.LIB"),
+                                           "$LIBRARY-NAME User Library\n$UNITS METRIC\n"));
+        fileBefore = LibraryText();
+        asked.clear();
+        if (each.stopAtFirstChild) {
+            AnswerEntries({"E1"});
+            Answer<CLibraryEntryDlg>([this](CLibraryEntryDlg& dialog) {
+                asked.push_back(ComponentName(dialog.m_lCommand, dialog.m_lReference));
+                return CLibraryEntryDlg::StopSaving;
+            });
+        } else {
+            AnswerEntries({"E1", "E2", "E3", "E4"});
+        }
+        Save(wall, south, 1, 0);
+        EXPECT_EQ(asked, each.asked);
+        EXPECT_EQ(AddedHeaders(), each.headers);
+    }
+}
+
 // A U-name given twice in one save, in any case, is asked for again.
 TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 {
