@@ -120,14 +120,15 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
         TESSARORESETMODSTRUCT();
     MarkDocumentModified(frame);
     SETACTIVEVYNREFERENCE(component, 0, 1);
-    if (reference == 0 && library.m_nCategory >= 0 && library.m_lEntry >= 0 && library.m_nLibrary >= 0 &&
-        library.m_nCategoryEntry >= 0) {
-        if (!LoadLibraryNameTable(library.m_nLibrary))
+    if (reference == 0 && library.m_nLibraryPosition >= 0 && library.m_lLibraryEntryValue >= 0 &&
+        library.m_nLibraryEntryPosition >= 0 && library.m_nLibraryCategoryPosition >= 0) {
+        if (!LoadLibraryNameTable(library.m_nLibraryPosition))
             AfxMessageBox("Error loading Panorix library information.");
-        else if (!VYNLOADLIBRARYENTRY(command, component, library.m_lEntry + 1))
+        else if (!VYNLOADLIBRARYENTRY(command, component, library.m_nLibraryEntryPosition + 1))
             AfxMessageBox("Error loading library component.");
     }
-    if (!VYNSTORELIBLINKDATA(command, component, library.m_strEntryName, library.m_nLibrary != 0 ? 1 : 0, 0))
+    if (!VYNSTORELIBLINKDATA(command, component, library.m_strEntryName,
+                             library.m_nLibraryPosition != 0 ? 1 : 0, 0))
         AfxMessageBox("Error loading library link data.");
 
     // 5. Evaluated, kept and shown.

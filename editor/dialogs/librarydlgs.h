@@ -24,15 +24,16 @@ public:
     int16_t m_nFromLibraryCommand;
     WORD m_wExtra;
 
-    // The choice. The four library indices are -1 until one is chosen: the
-    // category, the entry's position in its library (the processor loads
-    // entry m_lEntry + 1 of the library's name table), the library's
-    // position among the catalogue's libraries and the entry's position in
-    // its category.
-    int16_t m_nCategory = -1;
-    int32_t m_lEntry = -1;
-    int16_t m_nLibrary = -1;
-    int16_t m_nCategoryEntry = -1;
+    // The choice, as the Create Component dialog keeps it. The four library
+    // indices are -1 until one is chosen: the library's position among the
+    // catalogue's libraries, the entry's value (the line of its header), the
+    // entry's position in its library (the processor loads entry
+    // m_nLibraryEntryPosition + 1 of the library's name table) and the
+    // category's position.
+    int16_t m_nLibraryPosition = -1;
+    int32_t m_lLibraryEntryValue = -1;
+    int16_t m_nLibraryEntryPosition = -1;
+    int16_t m_nLibraryCategoryPosition = -1;
     CString m_strEntryName;
     // Above 0 a component of the model, negative a predefined symbol (its
     // index negated), 0 none.

@@ -460,17 +460,18 @@ protected:
     {
         const CVYNLibrary* defaults = PXGETLIBRARY(0, 0);
         ASSERT_NE(defaults, nullptr);
-        int32_t position = -1;
+        int16_t position = -1;
         for (int i = 0; i < defaults->m_entries.GetSize(); ++i)
             if (defaults->m_entries.GetAt(i)->m_strUName == name)
-                position = i;
+                position = static_cast<int16_t>(i);
         ASSERT_GE(position, 0);
+        const CVYNLibEntry* entry = defaults->m_entries.GetAt(position);
         Answer<CLibraryDlg>([=, this](CLibraryDlg& dialog) {
             EXPECT_EQ(dialog.m_nFromLibraryCommand, 1);
-            dialog.m_nCategory = 0;
-            dialog.m_lEntry = position;
-            dialog.m_nLibrary = 0;
-            dialog.m_nCategoryEntry = 0;
+            dialog.m_nLibraryPosition = 0;
+            dialog.m_lLibraryEntryValue = entry->m_lLine;
+            dialog.m_nLibraryEntryPosition = position;
+            dialog.m_nLibraryCategoryPosition = entry->m_nCategory;
             dialog.m_strEntryName = name;
             dialog.m_lReference = reference;
             dialog.m_lParentReference = 0;
