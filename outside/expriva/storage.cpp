@@ -181,6 +181,13 @@ public:
         L_ = m_command.BlockLength();
         return RelocateList(h, capacity);
     }
+    // The keyword set of the component whose storage starts at `base`.
+    int ComponentKeywordSet(std::int64_t base)
+    {
+        m_command = m_model.Command(m_request.command);
+        L_ = m_command.BlockLength();
+        return KeywordSetOf(base);
+    }
 
 private:
     void Record(std::int32_t keyword, std::int32_t reference, std::int32_t status)
@@ -901,32 +908,35 @@ std::int32_t Evaluator::CopyComponent(std::int32_t c, std::int32_t source, std::
             if (a && b)
                 Write(model, b, LoadInt32(a));
         }
-    // Lists get list space of their own, with the same elements.
+    // Only the keywords of the component's own set have storage in it: the
+    // other sets lay different keywords over the same cells.
     StoreRequest request;
     request.block = m_block;
     request.command = c;
     request.reference = target;
-    std::int64_t first = model.FirstKeyword(command);
-    for (std::int64_t k = first; k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets();
-         ++k) {
+    std::int64_t first =
+        model.FirstKeyword(command) +
+        std::int64_t{Store(*this, request).ComponentKeywordSet(to) - 1} * command.KeywordCount();
+    std::int64_t end = first + command.KeywordCount();
+    // Lists get list space of their own, with the same elements; a list
+    // that was never given space has none to copy.
+    for (std::int64_t k = first; k < end; ++k) {
         KeywordRecord keyword = model.Keyword(static_cast<std::int32_t>(k));
         if (!keyword || !IsListDataType(keyword.DataType()))
             continue;
         std::int64_t h = to + command.FirstValueOffset() + keyword.ValuePosition() - 1 + L;
         std::byte* anchor = model.Cell(h);
-        if (!anchor || model.IsReserved(LoadInt32(anchor)))
+        std::int32_t list = anchor ? LoadInt32(anchor) : 0;
+        std::byte* cap = list > 0 && !model.IsReserved(list) ? model.Cell(list) : nullptr;
+        if (!cap || !model.Cell(std::int64_t{list} - 1))
             continue;
-        std::int32_t capacity = 0;
-        if (std::byte* cap = model.Cell(LoadInt32(anchor)))
-            capacity = LoadInt32(cap);
         request.keyword = static_cast<std::int32_t>(k);
         Store store(*this, request);
-        if (!store.CopyList(h, capacity))
+        if (!store.CopyList(h, LoadInt32(cap)))
             return 1;
     }
     // The new component's expressions are its own: copies under new handles.
-    for (std::int64_t k = first; k < first + std::int64_t{command.KeywordCount()} * command.KeywordSets();
-         ++k) {
+    for (std::int64_t k = first; k < end; ++k) {
         KeywordRecord keyword = model.Keyword(static_cast<std::int32_t>(k));
         if (!keyword || !IsNumberDataType(keyword.DataType()) || IsListDataType(keyword.DataType()))
             continue;

@@ -139,6 +139,30 @@ TEST_F(ValueStorage, ACopyTakesTheValuesAndGivesListsSpaceOfTheirOwn)
     EXPECT_NE(VYNEXPCOPYCOMPONENT(vocabulary->FindCommand("SPACE")->index, source, copy), 0);
 }
 
+// A day schedule's keyword sets lay a list over the cells of its hourly
+// values: the copy works on the component's own set alone, and a list never
+// given space is left as it is.
+TEST_F(ValueStorage, ACopyTouchesOnlyTheKeywordsOfTheComponentsOwnSet)
+{
+    LONG day = vocabulary->FindCommand("DAY-SCHEDULE")->index;
+    LONG source = Create("DAY-SCHEDULE", "Office day");
+    LONG copy = Create("DAY-SCHEDULE", "Office day copy");
+    int values = Keyword("DAY-SCHEDULE", "VALUES");
+    for (LONG hour = 0; hour < 24; ++hour)
+        ASSERT_EQ(Store("DAY-SCHEDULE", values, source, 0.5f, hour), 5) << hour;
+    char text[] = "2 * 0.125";
+    ASSERT_GT(VYNEXPSETDATA(day, values, 4, source, text, 0, 0, 0, KindExpression, 0, 1, 0, 1, 0, 0, 0, 0,
+                            block, 1),
+              0);
+    ASSERT_EQ(Read("DAY-SCHEDULE", values, source, 4), 0.25f);
+
+    EXPECT_EQ(VYNEXPCOPYCOMPONENT(day, source, copy), 0);
+    for (int hour = 0; hour < 24; ++hour)
+        EXPECT_EQ(Read("DAY-SCHEDULE", values, copy, hour), hour == 4 ? 0.25f : 0.5f) << hour;
+    EXPECT_EQ(VYNEXPEVALUATEENTIRECOMMAND(day, copy, 1, 1, 0, 1, 0, block), 0);
+    EXPECT_EQ(Read("DAY-SCHEDULE", values, copy, 4), 0.25f) << "the copy's expression is its own";
+}
+
 TEST_F(ValueStorage, ClearingTheDependencyDataEndsTheEdit)
 {
     LONG r = Create("SPACE", "Office");
