@@ -6,6 +6,7 @@
 #include "navigation.h"
 #include "screenservices.h"
 #include "veloradoc.h"
+#include "waitcursor.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -27,14 +28,6 @@ constexpr int16_t BuildingSpreadsheetState = 3;
 // The catalogue's types of PARAMETER and POLYGON.
 constexpr int16_t ParameterType = 0;
 constexpr int16_t PolygonType = 11;
-
-class BusyCursor {
-public:
-    BusyCursor() { AfxGetApp()->BeginWaitCursor(); }
-    ~BusyCursor() { AfxGetApp()->EndWaitCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 // The entry that creates the component entry i stands for: i itself, or
 // the representative it shares.
@@ -207,7 +200,7 @@ BOOL LinkOrCopy(RecreationBlock& block, int16_t option)
 {
     BOOL copied = TRUE;
     {
-        BusyCursor busy;
+        WaitCursor wait;
         for (int i = 0; i < block.Count(); ++i) {
             const RecreationEntry& entry = block[i];
             int32_t reference = entry.Int32(rc::lRef);
@@ -243,7 +236,7 @@ void FinishCreation(RecreationBlock& block, const std::vector<int32_t>& commands
 {
     MarkModified(frame);
     if (EditTrackingOn) {
-        BusyCursor busy;
+        WaitCursor wait;
         for (int i = 0; i < block.Count(); ++i)
             if (ComponentExists(block[i].Int32(rc::lRef)))
                 TESSAROTAGCOMPFORREEVAL(block[i].Int32(rc::lCom), block[i].Int32(rc::lRef), 0, 1);
@@ -324,7 +317,7 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
     if (!choice.library) {
         if (choice.option == 0 || choice.source <= 0) {
             if (choice.typeKeyword && choice.typeValue) {
-                BusyCursor busy;
+                WaitCursor wait;
                 int32_t value = choice.typeValue;
                 VYNSETDATA(choice.command, choice.typeKeyword, &value, reference, 0, 0, EditTrackingOn, -1, 0,
                            5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
@@ -444,7 +437,7 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
     if (ComponentExists(reference)) {
         SETACTIVEVYNREFERENCE(reference, 0, 1);
         {
-            BusyCursor busy;
+            WaitCursor wait;
             TESSAROEVALUATEENTIRECOMMAND(command, reference, EditTrackingOn, 0, 1);
         }
         CommitEdit(owner, 0, frame);
