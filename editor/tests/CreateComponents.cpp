@@ -209,8 +209,6 @@ TEST_F(CreateComponents, DefaultNamesSkipNamesInUse)
 
 // Both walls name one construction: the two saved relations make one new
 // construction, which both new walls name.
-// Both walls name one construction: the two saved relations make one new
-// construction, which both new walls name.
 TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByTheCopies)
 {
     LONG constructionKeyword = Keyword("EXTERIOR-WALL", "CONSTRUCTION");
@@ -329,7 +327,6 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
     }
 }
 
-// A space has required schedules: they are asked for once it exists, and
 // A chiller needs a circulation loop that the sample does not have: the
 // dialog says so and closes as cancelled.
 TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMissing)
@@ -345,6 +342,7 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(chiller), chillers);
 }
 
+// A space has required schedules: they are asked for once it exists, and
 // again when it is re-evaluated, as the prompt left them unset.
 TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsRequiredKeywordsAsked)
 {
