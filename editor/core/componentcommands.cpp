@@ -30,13 +30,6 @@ void ShowPanorixString(int16_t id)
     AfxMessageBox(text ? text : "");
 }
 
-int32_t CommandIndex(const char* name)
-{
-    VynInfo info;
-    info.commandName = name;
-    return GETVYNINFO(&info, 0) ? info.command : 0;
-}
-
 void MarkDocumentModified(CMainFrame* frame)
 {
     if (CDocument* document = frame->GetActiveDocument())
@@ -390,7 +383,7 @@ void CMainFrame::OnSaveToLibrary()
         return;
     }
     CObjectTypeDlg type(this, 1);
-    if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndex("PARAMETER"))
+    if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndexOf("PARAMETER"))
         SaveComponentToLibrary(type.m_lResult, this);
 }
 
