@@ -9,6 +9,7 @@
 #include "librarydlgs.h"
 #include "navigation.h"
 #include "veloraids.h"
+#include "vynnames.h"
 
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
@@ -28,16 +29,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LONG CommandIndex(const char* name)
-{
-    VynInfo info;
-    info.commandName = name;
-    return GETVYNINFO(&info, 0) ? info.command : 0;
-}
-
 LONG ComponentNamed(const char* command, const char* name)
 {
-    LONG c = CommandIndex(command);
+    LONG c = VynCommandIndex(command);
     LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
     return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
 }
@@ -144,7 +138,7 @@ TEST_F(ComponentCommands, InvalidComponentsFindsNoneInTheSampleProject)
 // place is shown; one chosen without a place to go says so.
 TEST_F(ComponentCommands, InvalidComponentsListsABrokenComponentAndGoesToIt)
 {
-    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG wall = VynCommandIndex("EXTERIOR-WALL");
     LONG broken = ComponentNamed("EXTERIOR-WALL", "North wall first");
     ASSERT_GT(broken, 0);
     ASSERT_NE(GETACTIVEVYNREFERENCE(wall), broken);
@@ -299,7 +293,7 @@ TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
     LONG floor = ComponentNamed("FLOOR", "Lib floor");
     ASSERT_GT(floor, 0);
     AnswerEntries({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"});
-    Save(CommandIndex("FLOOR"), floor, 1, 1);
+    Save(VynCommandIndex("FLOOR"), floor, 1, 1);
 
     // "Office day" is named seven times by "Office week".
     const std::vector<std::string> expected = {"Lib floor",   "Lib room",         "Lib partition",
@@ -318,7 +312,7 @@ TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
     EXPECT_EQ(headers.back(), "E1");
 
     EXPECT_EQ(library->m_entries.GetSize(), entriesBefore + static_cast<int>(headers.size()));
-    EXPECT_TRUE(PXUNAMEINLIBRARY("E1", static_cast<int16_t>(CommandIndex("FLOOR")), 1));
+    EXPECT_TRUE(PXUNAMEINLIBRARY("E1", static_cast<int16_t>(VynCommandIndex("FLOOR")), 1));
 }
 
 // A user library that holds only its name and units takes its first entry
@@ -326,7 +320,7 @@ TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
 // at a child offers no further child; the parent is still written.
 TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
 {
-    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG wall = VynCommandIndex("EXTERIOR-WALL");
     LONG south = ComponentNamed("EXTERIOR-WALL", "South wall ground");
     ASSERT_GT(south, 0);
     const struct {
@@ -363,7 +357,7 @@ TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
 // A U-name given twice in one save, in any case, is asked for again.
 TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 {
-    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG construction = VynCommandIndex("CONSTRUCTION");
     program.AnswerMessageBox("already been used", IDOK);
     AnswerEntries({"Wall A", "wall a", "Wall B"});
     Save(construction, ComponentNamed("CONSTRUCTION", "Partition"), 0, 1);
@@ -378,7 +372,7 @@ TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 // writes nothing, or cannot open the library file, catalogues nothing.
 TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
 {
-    LONG material = CommandIndex("MATERIAL");
+    LONG material = VynCommandIndex("MATERIAL");
     LONG plasterboard = ComponentNamed("MATERIAL", "Plasterboard");
     const struct {
         const char* name;
@@ -422,7 +416,7 @@ TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
     } cases[] = {{"PARAMETER", false}, {"MATERIAL", true}};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.command);
-        LONG chosen = CommandIndex(each.command);
+        LONG chosen = VynCommandIndex(each.command);
         Answer<CObjectTypeDlg>([chosen](CObjectTypeDlg& dialog) {
             EXPECT_EQ(dialog.m_nMode, 1);
             dialog.m_lResult = chosen;
@@ -480,12 +474,9 @@ protected:
     }
     float Number(const char* command, const char* keyword, LONG reference)
     {
-        VynInfo info;
-        info.commandName = command;
-        info.keywordName = keyword;
-        GETVYNINFO(&info, 0);
         float value = -1.0f;
-        VYNRETRIEVEDATA(info.command, info.keyword, &value, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        VYNRETRIEVEDATA(VynCommandIndex(command), VynKeywordIndex(command, keyword), &value, reference, 0, -1,
+                        0, -1, -1, -1, -1, 0, 2);
         return value;
     }
 };
@@ -494,7 +485,7 @@ protected:
 // linked to the entry and made active.
 TEST_F(CreateFromLibrary, AnEntryBecomesALinkedActiveComponent)
 {
-    LONG material = CommandIndex("MATERIAL");
+    LONG material = VynCommandIndex("MATERIAL");
     ChooseEntry("Brick, common 100mm", 0);
     EXPECT_EQ(CreateComponentFromLibrary(material, nullptr, 0, 0, frame), 1);
     program.PumpUntilIdle();
@@ -512,7 +503,7 @@ TEST_F(CreateFromLibrary, AnEntryBecomesALinkedActiveComponent)
 // gives, proposed from the entry's; Cancel creates nothing.
 TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
 {
-    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG construction = VynCommandIndex("CONSTRUCTION");
     LONG partition = ComponentNamed("CONSTRUCTION", "Partition");
     LONG count = GETNUMVYNCOMMANDOCCURENCES(construction);
     for (bool ok : {false, true}) {
@@ -538,7 +529,7 @@ TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
 TEST_F(CreateFromLibrary, ANewPlantComponentIsShownInItsPlantModule)
 {
     ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-    LONG boiler = CommandIndex("BOILER");
+    LONG boiler = VynCommandIndex("BOILER");
     uint16_t target = CommandToNavTarget(boiler);
     ASSERT_TRUE(target >= 17 && target <= 32);
     ChooseEntry("Condensing boiler", 0);
@@ -556,7 +547,7 @@ TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
     ASSERT_GT(symbol, 0);
     ASSERT_GT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
     ChooseEntry("Brick, common 100mm", -symbol);
-    CreateComponentFromLibrary(CommandIndex("MATERIAL"), nullptr, 0, 0, frame);
+    CreateComponentFromLibrary(VynCommandIndex("MATERIAL"), nullptr, 0, 0, frame);
     program.PumpUntilIdle();
     EXPECT_LT(VYNGETPREDEFINEDSYMTABLEIDX(symbol), 0);
 }
@@ -568,7 +559,7 @@ TEST_F(CreateFromLibrary, APredefinedSymbolIsMarkedUsed)
 // The Edit command deletes the active component of the type chosen.
 TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenType)
 {
-    LONG window = CommandIndex("WINDOW");
+    LONG window = VynCommandIndex("WINDOW");
     LONG lone = ComponentNamed("WINDOW", "Window S2 ground");
     SETACTIVEVYNREFERENCE(lone, 0, 1);
     Answer<CObjectTypeDlg>([window](CObjectTypeDlg& dialog) {
@@ -588,7 +579,7 @@ TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenTyp
 // A component nothing else depends on goes on OK.
 TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
 {
-    LONG window = CommandIndex("WINDOW");
+    LONG window = VynCommandIndex("WINDOW");
     LONG lone = ComponentNamed("WINDOW", "Window S2 ground");
     ASSERT_GT(lone, 0);
     Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
@@ -602,7 +593,7 @@ TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
 // kept.
 TEST_F(ComponentCommands, DISABLED_TheDeleteDialogRefusesAComponentWithChildren)
 {
-    LONG wall = CommandIndex("EXTERIOR-WALL");
+    LONG wall = VynCommandIndex("EXTERIOR-WALL");
     LONG parent = ComponentNamed("EXTERIOR-WALL", "South wall ground");
     ASSERT_GT(parent, 0);
     Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
