@@ -7,6 +7,9 @@
 
 namespace {
 
+// The keyword assignments the delete dialog looks through.
+constexpr SHORT AssignmentCapacity = 100;
+
 // Opens a dialog whose contents are still to come, saying so.
 BOOL OpenUnfinished(CKAPDlg* dialog, const char* function, const char* contents)
 {
@@ -76,13 +79,20 @@ void CDeleteDlg::OnOK()
 {
     LONG reference = m_lReference == -1 ? GETACTIVEVYNREFERENCE(m_lCommand) : m_lReference;
     // Only a component that nothing else depends on goes: no child, no
-    // keyword that names it and no component that follows it.
+    // component that follows it and no keyword of another component that
+    // names it. What its own keywords name does not hold it back.
     SHORT followers = 0;
     LONG linkage = 0;
     std::vector<std::byte> list(VynSymbolListSize);
-    BOOL alone = reference > 0 && VYNGETNUMCHILDRENANDORASSIGNMENTS(m_lCommand, reference, 0, 1, 1) == 0 &&
-                 VYNGETNUMLINKAGES(m_lCommand, reference, &followers, &linkage, list.data(), 0) >= 0 &&
-                 followers == 0;
+    SHORT referring = 0, required = 0, optional = 0, requiredFixed = 0, optionalFixed = 0;
+    std::vector<std::byte> assignments(std::size_t{AssignmentCapacity} * KeywordAssignmentSize);
+    BOOL alone =
+        reference > 0 && VYNGETNUMCHILDRENANDORASSIGNMENTS(m_lCommand, reference, 0, 1, 0) == 0 &&
+        VYNGETNUMLINKAGES(m_lCommand, reference, &followers, &linkage, list.data(), 0) >= 0 &&
+        followers == 0 &&
+        VYNGETNUMKEYWORDASSIGNMENTS(m_lCommand, reference, &referring, &required, &optional, &requiredFixed,
+                                    &optionalFixed, assignments.data(), AssignmentCapacity) == 0 &&
+        required + optional == 0;
     if (alone) {
         if (DELETEVYNCOMPONENT(m_lCommand, reference) == 0)
             CKAPDlg::OnOK();

@@ -589,6 +589,30 @@ TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
     EXPECT_GT(ComponentNamed("WINDOW", "Window S1 ground"), 0);
 }
 
+// A material that a layer list names is kept; a door that names its
+// construction but is named by nothing goes.
+TEST_F(ComponentCommands, TheDeleteDialogKeepsAComponentOthersName)
+{
+    const struct {
+        const char* command;
+        const char* name;
+        bool deleted;
+    } cases[] = {{"MATERIAL", "Plasterboard", false}, {"DOOR", "Entrance", true}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        LONG reference = ComponentNamed(each.command, each.name);
+        ASSERT_GT(reference, 0);
+        Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
+        // A dialog that did not delete is left with Cancel.
+        if (!each.deleted)
+            Answer<CDeleteDlg>([](CDeleteDlg&) { return IDCANCEL; });
+        CDeleteDlg dialog(VynCommandIndex(each.command), reference, frame);
+        EXPECT_EQ(dialog.DoModal(), each.deleted ? IDOK : IDCANCEL);
+        program.PumpUntilIdle();
+        EXPECT_EQ(ComponentNamed(each.command, each.name), each.deleted ? 0 : reference);
+    }
+}
+
 // A wall with windows, named by nothing, is refused with a message and
 // kept.
 TEST_F(ComponentCommands, DISABLED_TheDeleteDialogRefusesAComponentWithChildren)
