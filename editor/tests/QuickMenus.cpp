@@ -434,9 +434,10 @@ TEST_F(QuickMenus, UninstallComponentTakesTheFocusedIconButtonsHighlightAway)
     CloseOwner();
 }
 
-// A control without a topic of its own gives its view's: the data window's
-// for a control of the data window's band while that window is shown.
-TEST_F(QuickMenus, TopicHelpWithoutATopicGivesTheViewsTopic)
+// A control without a topic of its own gives its owner's: a view's, the data
+// window's for a control of the data window's band while that window is
+// shown; any other owner its id.
+TEST_F(QuickMenus, TopicHelpWithoutATopicGivesTheOwnersTopic)
 {
     frame->NavigateTo(3);
     program.PumpUntilIdle();
@@ -470,6 +471,20 @@ TEST_F(QuickMenus, TopicHelpWithoutATopicGivesTheViewsTopic)
         control.DestroyWindow();
     }
     frame->m_bDataWindowShown = 1;
+
+    // Any other owner gives its own id.
+    CWnd panel;
+    ASSERT_TRUE(panel.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 50), view, 4321));
+    CButton inner;
+    ASSERT_TRUE(inner.Create("x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), &panel, 800));
+    inner.SetFocus();
+    ExpectNoHelpFile(1);
+    Command(ID_QUICK_TOPICHELP);
+    ASSERT_FALSE(help::Requests().empty());
+    EXPECT_EQ(help::Requests().back().context, 4321u);
+    EXPECT_EQ(CWnd::GetFocus(), &inner);
+    inner.DestroyWindow();
+    panel.DestroyWindow();
 }
 
 TEST_F(QuickMenus, TheZoomCommandsArePostedToTheFloorDiagram)
