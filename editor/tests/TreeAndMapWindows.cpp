@@ -3,6 +3,7 @@
 // kept within the map.
 #include "drawing.h"
 #include "inifile.h"
+#include "kapcombo.h"
 #include "kitentry.h"
 #include "moduleviews.h"
 #include "screenservices.h"
@@ -237,6 +238,28 @@ TEST_F(MapWindow, ThePartShownIsCentredOnTheSiteAndPushedBackInsideTheMapKeeping
         EXPECT_EQ(Setting(MapBottomSetting), each.bottom);
         EXPECT_EQ(ViewPaintedFlag, 0) << "the map is drawn again";
     }
+}
+
+// The map list's last entry stands for a part of the user's choosing: after
+// centring it is shown, and its index stored, unless it already was.
+TEST_F(MapWindow, AfterCentringAMapListShowsItsLastEntry)
+{
+    auto* mapList = new CKAPComboBox;
+    ASSERT_TRUE(mapList->Create(0, CRect(10, 10, 150, 120), locate, 11001, ControlTypeMapCombo, 1, 1, 21, "",
+                                0, MapSelectionSetting, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0));
+    for (const char* entry : {"North", "South", "Chosen"})
+        mapList->AddString(entry);
+    const int16_t none = 0;
+    for (int16_t shown : {int16_t{0}, int16_t{2}}) {
+        SCOPED_TRACE(shown);
+        document->SetProjectData(&none, MapSelectionSetting);
+        mapList->SetCurSel(shown);
+        locate->UpdateMapWindow();
+        EXPECT_EQ(mapList->GetCurSel(), 2);
+        EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)), shown ? 0 : 2)
+            << "stored only when the list changed";
+    }
+    mapList->DestroyWindow();
 }
 
 TEST_F(MapWindow, DISABLED_AfterCentringTheMapListShowsItsLastEntry)
