@@ -324,7 +324,9 @@ SHORT GETVYNCOMMANDREFERENCE(LONG c, LONG p, LONG r, LONG** out, SHORT* count)
         if (!out || !count)
             return SHORT{0};
         *out = nullptr;
-        if (!ValidCommand(c) || p < 1)
+        // Position 0 is the command's first keyword, which names components
+        // as any other can (a layer list's materials, a floor's polygon).
+        if (!ValidCommand(c) || p < 0)
             return SHORT{0};
         CommandRecord command = CommandAt(c);
         if (p >= command.KeywordCount())

@@ -276,12 +276,23 @@ TEST_F(ArraysAndLists, ComponentNamesOfAKeywordGoToANewArrayFromItsFirstElement)
     EXPECT_EQ(count, 2) << "the elements past the defined ones hold no names";
     DELETETESSARODATAPTR(names);
 
+    // The first keyword is read like the others.
+    LONG outline = VYNCREATEOBJECT(polygon, 0, "Outline");
+    ASSERT_GT(outline, 0);
+    ASSERT_EQ(floorPolygon, first) << "the floor's first keyword";
+    SetSymbol(floor, floorPolygon, F1, SymbolOf(outline));
+    count = 0;
+    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, 0, F1, &names, &count), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(names[0], SymbolOf(outline));
+    DELETETESSARODATAPTR(names);
+
     struct Case {
         const char* what;
         LONG command, position, reference;
     };
     const Case refused[] = {
-        {"position 0", floor, 0, F1},
+        {"a negative position", floor, -1, F1},
         {"past the keywords", floor, 999, F1},
         {"not a symbol keyword", floor, floorWidth - first, F1},
         {"nothing entered", floor, position, F2},

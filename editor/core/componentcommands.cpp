@@ -209,7 +209,7 @@ int16_t WriteEntry(const LibrarySave& save, int32_t command, int32_t reference, 
     // 6. The components the keywords name.
     if (save.references) {
         LONG keywords = GETNUMKEYWORDSFROMVYNCOMMAND(command);
-        for (LONG position = 1; position < keywords && !otherStopped; ++position) {
+        for (LONG position = 0; position < keywords && !otherStopped; ++position) {
             LONG* symbols = nullptr;
             SHORT count = 0;
             if (!GETVYNCOMMANDREFERENCE(command, position, reference, &symbols, &count))

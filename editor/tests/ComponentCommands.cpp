@@ -292,13 +292,15 @@ TEST_F(SaveToLibrary, ComponentsThatNameEachOtherAreWrittenOnce)
     Import(NamingEachOther);
     LONG floor = ComponentNamed("FLOOR", "Lib floor");
     ASSERT_GT(floor, 0);
-    AnswerEntries({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9"});
+    AnswerEntries({"E1", "E2", "E3", "E4", "E5", "E6", "E7", "E8", "E9", "E10", "E11"});
     Save(VynCommandIndex("FLOOR"), floor, 1, 1);
 
-    // "Office day" is named seven times by "Office week".
-    const std::vector<std::string> expected = {"Lib floor",   "Lib room",         "Lib partition",
-                                               "Partition",   "Partition layers", "Office occupancy",
-                                               "Office week", "Office day",       "Closed day"};
+    // "Plasterboard" is named twice by the layers' first keyword, "Office
+    // day" seven times by "Office week".
+    const std::vector<std::string> expected = {"Lib floor",        "Lib room",         "Lib partition",
+                                               "Partition",        "Partition layers", "Plasterboard",
+                                               "Block inner leaf", "Office occupancy", "Office week",
+                                               "Office day",       "Closed day"};
     EXPECT_EQ(asked, expected);
     std::vector<std::string> headers = AddedHeaders();
     ASSERT_EQ(headers.size(), expected.size());
@@ -359,13 +361,14 @@ TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 {
     LONG construction = VynCommandIndex("CONSTRUCTION");
     program.AnswerMessageBox("already been used", IDOK);
-    AnswerEntries({"Wall A", "wall a", "Wall B"});
+    AnswerEntries({"Wall A", "wall a", "Wall B", "Board", "Block"});
     Save(construction, ComponentNamed("CONSTRUCTION", "Partition"), 0, 1);
 
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"This U-Name has already been used.\nPlease pick another."});
-    EXPECT_EQ(asked, (std::vector<std::string>{"Partition", "Partition layers", "Partition layers"}));
-    EXPECT_EQ(AddedHeaders(), (std::vector<std::string>{"Wall B", "Wall A"}));
+    EXPECT_EQ(asked, (std::vector<std::string>{"Partition", "Partition layers", "Partition layers",
+                                               "Plasterboard", "Block inner leaf"}));
+    EXPECT_EQ(AddedHeaders(), (std::vector<std::string>{"Board", "Block", "Wall B", "Wall A"}));
 }
 
 // Through the save options: what is written is catalogued; a save that
