@@ -68,7 +68,7 @@ void DrawAligned(CDC& dc, UINT alignment, int x, int y, const CString& text)
 
 } // namespace
 
-const char* SimRunString(int32_t id)
+const char* SimRunString(int64_t id)
 {
     if (id < std::numeric_limits<int16_t>::min() || id > std::numeric_limits<int16_t>::max())
         return "";
@@ -153,7 +153,7 @@ LONG CSimStatDlg::UpdateProgress(LONG phase, LONG subPhase, LONG month, LONG day
         };
         if (phase <= 6 && phase != SimStatusLastPhase) {
             blank(PhaseTop, PhaseBottom);
-            int32_t id = phase >= 0 ? 603 + phase : 624 - static_cast<int32_t>(phase);
+            int64_t id = phase >= 0 ? 603 + int64_t{phase} : 624 - int64_t{phase};
             DrawAligned(dc, TA_CENTER, width / 2, ScaleY(PhaseTextTop), SimRunString(id));
         }
         if (HasDetailLine(phase)) {
@@ -168,7 +168,7 @@ LONG CSimStatDlg::UpdateProgress(LONG phase, LONG subPhase, LONG month, LONG day
                 DrawAligned(dc, TA_RIGHT, x, y, CString(SimRunString(SubPhaseStringId(subPhase))) + ", ");
                 CString date;
                 date.Format(" %ld, %ld", static_cast<long>(day), static_cast<long>(year));
-                DrawAligned(dc, TA_LEFT, x, y, SimRunString(117 + static_cast<int32_t>(month)) + date);
+                DrawAligned(dc, TA_LEFT, x, y, SimRunString(117 + int64_t{month}) + date);
             }
         } else if (phase != SimStatusLastPhase) {
             blank(DetailTop, DetailBottom);

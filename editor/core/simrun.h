@@ -21,8 +21,9 @@ LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG y
 // Closes the status window after a run.
 void DestroySimStatus();
 // PXGETSTRING's text for an id made from outside values (a runner's phase, a
-// month); an empty text for an id the library has no text for.
-const char* SimRunString(int32_t id);
+// month), reckoned wide enough that no report's value overflows it; an empty
+// text for an id the library has no text for.
+const char* SimRunString(int64_t id);
 
 // Module state 36 once the navigation let it through: the run of the open
 // project, then the move to the state shown before (`previousState`; the

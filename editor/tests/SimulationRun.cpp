@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -379,6 +380,8 @@ TEST_F(SimulationRun, EachReportDrawsItsPhaseOnceAndItsDetailEachTime)
     ASSERT_NE(SimStatusWindow, nullptr);
     auto texts = std::make_shared<DrawnTexts>();
     ASSERT_TRUE(user::internal::AttachWindowRecorder(SimStatusWindow->m_hWnd, texts));
+    // Values no runner of ours reports, whose string ids must not overflow.
+    const LONG lowest = std::numeric_limits<LONG>::min(), highest = std::numeric_limits<LONG>::max();
     const struct {
         LONG phase, sub, month, day, year;
         std::vector<std::string> drawn;
@@ -397,10 +400,12 @@ TEST_F(SimulationRun, EachReportDrawsItsPhaseOnceAndItsDetailEachTime)
         {7, 0, 0, 0, 0, {}},
         {-10, 0, 0, 0, 0, {""}},
         {-65515, 0, 0, 0, 0, {""}}, // not the text of 603 by a 16-bit wrap
+        {lowest, 0, 0, 0, 0, {""}},
+        {1, 2, highest, 5, 2026, {"Simulating building loads", "Monday, ", " 5, 2026"}},
         {-1, 0, 0, 0, 0, {"Simulation complete"}},
     };
     for (const auto& each : cases) {
-        SCOPED_TRACE(each.phase * 100 + each.sub);
+        SCOPED_TRACE(std::to_string(each.phase) + "/" + std::to_string(each.sub));
         texts->texts.clear();
         EXPECT_EQ(SimProgressCallback(each.phase, each.sub, each.month, each.day, each.year), 0);
         EXPECT_EQ(texts->texts, each.drawn);
