@@ -302,33 +302,30 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
             return 0;
     }
 
-    if (!choice.libraryOwnLink && !CreateInOrder(block, order)) {
-        MarkModified(frame);
-        TESSARORESETMODSTRUCT();
-        RepaintDBNavBar(frame);
-        return 0;
-    }
+    // A failed creation stops there; what was made by then is still linked
+    // to or copied from its source, re-evaluated and shown.
+    BOOL made = choice.libraryOwnLink || CreateInOrder(block, order);
+    int16_t result = made ? 1 : 0;
     int32_t reference = block[0].Int32(rc::lRef);
-    SETACTIVEVYNREFERENCE(reference, 0, 1);
-    int16_t result = 1;
-    if (choice.library && !LoadLibraryChoice(choice, reference))
-        result = 0;
+    if (made) {
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        if (choice.library && !LoadLibraryChoice(choice, reference))
+            result = 0;
+    }
     TESSARORESETMODSTRUCT();
-    if (!choice.library) {
-        if (choice.option == 0 || choice.source <= 0) {
-            if (choice.typeKeyword && choice.typeValue) {
-                WaitCursor wait;
-                int32_t value = choice.typeValue;
-                VYNSETDATA(choice.command, choice.typeKeyword, &value, reference, 0, 0, EditTrackingOn, -1, 0,
-                           5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-            }
-            PromptRequiredKeywords(choice.command, choice.typeValue, owner, 0, reference, 0, frame);
-        } else {
-            if (toCreate > 1 && ComponentTypeCommandIndex[PolygonType] == choice.command)
-                EditTrackingOn = 1;
-            if (!LinkOrCopy(block, choice.option))
-                result = 0;
+    if (!choice.library && choice.option != 0 && choice.source > 0) {
+        if (toCreate > 1 && ComponentTypeCommandIndex[PolygonType] == choice.command)
+            EditTrackingOn = 1;
+        if (!LinkOrCopy(block, choice.option))
+            result = 0;
+    } else if (!choice.library && made) {
+        if (choice.typeKeyword && choice.typeValue) {
+            WaitCursor wait;
+            int32_t value = choice.typeValue;
+            VYNSETDATA(choice.command, choice.typeKeyword, &value, reference, 0, 0, EditTrackingOn, -1, 0, 5,
+                       0, 0, 0, 0, 0, 0, 0, 1, 1);
         }
+        PromptRequiredKeywords(choice.command, choice.typeValue, owner, 0, reference, 0, frame);
     }
     FinishCreation(block, commands, owner, navigate, frame);
     return result;

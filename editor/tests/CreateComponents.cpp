@@ -268,7 +268,7 @@ TEST_F(CreateComponents, ALinkLeavesEveryNewComponentLinkedToItsSource)
 }
 
 // The second wall's name is refused by the data library: the creation stops
-// there and keeps the space and the first wall.
+// there and keeps the space and the first wall, each a copy of its source.
 TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
 {
     LONG walls = GETNUMVYNCOMMANDOCCURENCES(wall);
@@ -278,11 +278,17 @@ TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
         spaceName = dialog.m_pEntries->Name(0);
         dialog.m_pEntries->SetName(2, "A name far longer than thirty-two characters");
     });
+    int asked = 0;
+    AnswerRequiredDialogs(1, asked);
     EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
     LONG copy = Named(space, spaceName);
     ASSERT_GT(copy, 0);
-    EXPECT_EQ(ChildrenOf(copy).size(), 1u);
+    ASSERT_EQ(ChildrenOf(copy).size(), 1u);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(wall), walls + 1);
+    int32_t named = 0;
+    VYNRETRIEVEDATA(wall, Keyword("EXTERIOR-WALL", "CONSTRUCTION"), &named, ChildrenOf(copy)[0], 0, -1, 0, -1,
+                    -1, -1, -1, 0, 2);
+    EXPECT_EQ(named, Symbol(construction, C)) << "copied from the first wall";
     EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
 }
 
