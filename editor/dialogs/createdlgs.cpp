@@ -76,30 +76,25 @@ int16_t CCreateDlg::IsLibraryEntrySelected() const
            m_nLibraryCategoryPosition >= 0;
 }
 
-BOOL CCreateDlg::Refuse(const char* text)
-{
-    AfxMessageBox(text);
-    return FALSE;
-}
-
 void CCreateDlg::OnOK()
 {
     m_nComponentType = CommandComponentType(m_lCommand);
     m_lNameCheck = VYNISDUPSYMTABLEUNAME(m_strName, -1);
-    if (m_strName.IsEmpty() && !Refuse("You must enter a name in the name field before selecting OK."))
+    const char* refusal = nullptr;
+    if (m_strName.IsEmpty())
+        refusal = "You must enter a name in the name field before selecting OK.";
+    else if (m_lNameCheck > 0)
+        refusal = "This name is already in use, enter a unique name for the component being created.";
+    else if (!HasLetterOrDigit(m_strName))
+        refusal = "The entered name must contain at least one alpha-numeric character.";
+    else if (VYNISCOMMANDNAME(m_strName) != 0)
+        refusal = "The entered name is a reserved string, enter a new name for the component being created.";
+    else if (ComponentTypeParent(m_nComponentType, 0) >= 0 && m_lParentReference <= 0)
+        refusal = "Invalid parent component.";
+    if (refusal) {
+        AfxMessageBox(refusal);
         return;
-    if (m_lNameCheck > 0 &&
-        !Refuse("This name is already in use, enter a unique name for the component being created."))
-        return;
-    if (!HasLetterOrDigit(m_strName) &&
-        !Refuse("The entered name must contain at least one alpha-numeric character."))
-        return;
-    if (VYNISCOMMANDNAME(m_strName) != 0 &&
-        !Refuse("The entered name is a reserved string, enter a new name for the component being created."))
-        return;
-    BOOL hasParentType = ComponentTypeParent(m_nComponentType, 0) >= 0;
-    if (hasParentType && m_lParentReference <= 0 && !Refuse("Invalid parent component."))
-        return;
+    }
 
     BOOL library = IsLibraryEntrySelected();
     if (library) {
@@ -113,8 +108,10 @@ void CCreateDlg::OnOK()
             value > 0)
             m_lTypeValue = value;
     }
-    if (m_lTypeKeyword && m_lTypeValue == 0 && !library && !Refuse("Invalid or no component type defined."))
+    if (m_lTypeKeyword && m_lTypeValue == 0 && !library) {
+        AfxMessageBox("Invalid or no component type defined.");
         return;
+    }
 
     if (library && m_lNameCheck < 0) {
         // The entry names a library symbol: that symbol becomes the component.

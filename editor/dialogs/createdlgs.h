@@ -73,9 +73,6 @@ public:
     // children, and the components its keywords name.
     int16_t m_bRecreateChildren = 0;
     int16_t m_bRecreateAssignments = 0;
-
-private:
-    BOOL Refuse(const char* text);
 };
 
 // 31618: a PARAMETER, created by the dialog itself on OK.
