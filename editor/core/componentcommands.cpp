@@ -5,6 +5,7 @@
 #include "mainframe.h"
 #include "navigation.h"
 #include "veloradoc.h"
+#include "waitcursor.h"
 
 #include "createdlgs.h"
 #include "dialogservices.h"
@@ -125,9 +126,10 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
         AfxMessageBox("Error loading library link data.");
 
     // 5. Evaluated, kept and shown.
-    AfxGetApp()->BeginWaitCursor();
-    TESSAROEVALUATEENTIRECOMMAND(command, component, EditTrackingOn, 0, 1);
-    AfxGetApp()->EndWaitCursor();
+    {
+        WaitCursor wait;
+        TESSAROEVALUATEENTIRECOMMAND(command, component, EditTrackingOn, 0, 1);
+    }
     CommitEdit(owner, 0, frame);
     VYNRECALCGEOMETRYOBJECT(command, component);
     UpdateDependentComponents(command, owner, 1, 1, frame);
