@@ -73,12 +73,12 @@ CString WithoutTrailingBlanks(CString text)
 
 } // namespace
 
-int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, WORD extra,
+int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, int32_t presetParent,
                                    CMainFrame* frame)
 {
     if (!owner)
         owner = frame;
-    CLibraryDlg library(command, CommandComponentType(command), 1, owner, extra);
+    CLibraryDlg library(command, CommandComponentType(command), 1, owner, presetParent);
     if (library.DoModal() != IDOK)
         return 0;
 

@@ -23,8 +23,9 @@ int16_t CreateComponents(int32_t command, CWnd* owner, int16_t navigate, int16_t
 // when created.
 int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame);
 // Creates a component from an entry of a component library (or takes a
-// predefined one) and links it to the entry; 1 when created.
-int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, WORD extra,
+// predefined one) and links it to the entry; 1 when created. presetParent:
+// the parent the library dialog starts with, 0 for none.
+int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigate, int32_t presetParent,
                                    CMainFrame* frame);
 // Saves one component as an entry of the project's user library, after the
 // entries of its children (saveChildren) and of the components its keywords

@@ -20,9 +20,9 @@ BOOL OpenUnfinished(CKAPDlg* dialog, const char* function, const char* contents)
 } // namespace
 
 CLibraryDlg::CLibraryDlg(int32_t command, int16_t componentType, int16_t fromLibraryCommand, CWnd* parent,
-                         WORD extra)
+                         int32_t presetParent)
     : CKAPDlg(31605, 31605, parent), m_lCommand(command), m_nComponentType(componentType),
-      m_nFromLibraryCommand(fromLibraryCommand), m_wExtra(extra)
+      m_nFromLibraryCommand(fromLibraryCommand), m_lParentReference(presetParent)
 {
 }
 

@@ -15,14 +15,14 @@
 class CLibraryDlg : public CKAPDlg {
 public:
     // fromLibraryCommand: 1 when the caller creates the component from the
-    // chosen entry.
-    CLibraryDlg(int32_t command, int16_t componentType, int16_t fromLibraryCommand, CWnd* parent, WORD extra);
+    // chosen entry; presetParent: the new component's parent, 0 for none.
+    CLibraryDlg(int32_t command, int16_t componentType, int16_t fromLibraryCommand, CWnd* parent,
+                int32_t presetParent);
     BOOL OnInitDialog() override;
 
     int32_t m_lCommand;
     int16_t m_nComponentType;
     int16_t m_nFromLibraryCommand;
-    WORD m_wExtra;
 
     // The choice, as the Create Component dialog keeps it. The four library
     // indices are -1 until one is chosen: the library's position among the
@@ -38,8 +38,9 @@ public:
     // Above 0 a component of the model, negative a predefined symbol (its
     // index negated), 0 none.
     int32_t m_lReference = 0;
-    // The parent of the component to create, 0 for none.
-    int32_t m_lParentReference = 0;
+    // The parent of the component to create: the preset one until the user
+    // chooses another; 0 for none.
+    int32_t m_lParentReference;
     int16_t m_nLibraryFlag = 0;
 };
 

@@ -502,6 +502,24 @@ TEST_F(CreateFromLibrary, AnEntryBecomesALinkedActiveComponent)
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
 
+// The library dialog starts with the caller's parent, a reference of any
+// size; Cancel creates nothing.
+TEST_F(CreateFromLibrary, TheLibraryDialogStartsWithThePresetParent)
+{
+    LONG floor = ComponentNamed("FLOOR", "Ground floor");
+    ASSERT_GT(floor, 0);
+    LONG material = VynCommandIndex("MATERIAL");
+    LONG count = GETNUMVYNCOMMANDOCCURENCES(material);
+    int32_t parent = -1;
+    Answer<CLibraryDlg>([&](CLibraryDlg& dialog) {
+        parent = dialog.m_lParentReference;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(CreateComponentFromLibrary(material, nullptr, 0, floor, frame), 0);
+    EXPECT_EQ(parent, floor);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), count);
+}
+
 // An entry that names a model component is created under a name the user
 // gives, proposed from the entry's; Cancel creates nothing.
 TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
