@@ -253,14 +253,6 @@ TEST_F(Navigation, TheTablesMapCommandsStatesAndTargets)
     program.AnswerMessageBox("Save Changes", IDNO);
 }
 
-TEST_F(Navigation, Probe)
-{
-    Start();
-    for (const char* name :
-         {"WINDOW", "DOOR", "INTERIOR-WALL", "UNDERGROUND-WALL", "GLASS-TYPE", "SYSTEM", "ZONE"})
-        printf("  %s %ld\n", name, (long)GETNUMVYNCOMMANDOCCURENCES(Command(name)));
-}
-
 TEST_F(Navigation, WithoutConfirmExistenceEveryTargetIsAccepted)
 {
     Start(true);
@@ -332,6 +324,28 @@ TEST_F(Navigation, TheCheckListsWhatATargetLacksInOrder)
               "must be created:\n" +
                   Names({site, build, 9, 10, 15, 12}) +
                   "\nSelect OK to create building components, or Cancel to prevent creation.");
+}
+
+TEST_F(Navigation, TheCheckListsOnlyWhatTheModelLacks)
+{
+    // The sample has the building's walls, windows, doors, glass, systems
+    // and zones, but no meters.
+    Start();
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    ASSERT_TRUE(LoadComponentTypeTable());
+    const int16_t meters = ~3;
+    const struct {
+        int16_t state;
+        std::vector<int16_t> items;
+    } cases[] = {
+        {8, {}}, {9, {}}, {10, {}}, {11, {}}, {12, {}}, {33, {meters}}, {34, {meters}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.state);
+        CurrentModuleState = each.state;
+        BOOL shade = FALSE;
+        EXPECT_EQ(MissingComponents(static_cast<uint16_t>(each.state), shade), each.items);
+    }
 }
 
 TEST_F(Navigation, ARefusedTargetKeepsTheOldModuleWhenItStillHolds)
