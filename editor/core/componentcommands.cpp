@@ -31,12 +31,6 @@ void ShowPanorixString(int16_t id)
     AfxMessageBox(text ? text : "");
 }
 
-void MarkDocumentModified(CMainFrame* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
 BOOL InRange(int value, int low, int high)
 {
     return value >= low && value <= high;

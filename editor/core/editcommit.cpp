@@ -93,12 +93,6 @@ CWnd* ControlOwner(CWnd* control, CMainFrame* frame)
     return OwnerOrView(parent ? GetOwnerDialog(parent) : nullptr, frame);
 }
 
-void MarkDocumentModified(CMainFrame* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
 LONG SymbolIndexOf(int32_t command, int32_t reference)
 {
     return VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
@@ -204,6 +198,12 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
 }
 
 } // namespace
+
+void MarkDocumentModified(CMainFrame* frame)
+{
+    if (CDocument* document = frame->GetActiveDocument())
+        document->SetModifiedFlag(TRUE);
+}
 
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
 {

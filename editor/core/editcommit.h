@@ -30,6 +30,8 @@ extern CLongArray ChangedSymbolCommands;
 
 // 1 when the edit is kept, 0 when it was rolled back.
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
+// Marks the open project as changed, so that closing it asks to save.
+void MarkDocumentModified(CMainFrame* frame);
 // Tells everything concerned what the modification list changed; with
 // `force` as if a geometry keyword had changed. `spare` is not read.
 void ApplyModifications(CWnd* control, CWnd* owner, int16_t spare, int16_t force, CMainFrame* frame);

@@ -229,8 +229,11 @@ int16_t DeleteHoliday(LONG index, LONG count, int32_t& row, CWnd* owner, CMainFr
         return RemoveHolidayError;
     for (const HolidayList list : {HolidayList{HolidayMonthsKeyword}, HolidayList{HolidayDaysKeyword}})
         list.SetDefined(count - 1);
-    if (index == count - 1)
+    if (index == count - 1) {
+        // Dropping the last one commits no edit: the project is changed all the same.
+        MarkDocumentModified(frame);
         --row;
+    }
     return NoHolidayError;
 }
 

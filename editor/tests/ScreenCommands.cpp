@@ -451,12 +451,14 @@ TEST_F(HolidayList, InsertsTheDayBeforeOrAfterAndDeletesAllButTheLastHoliday)
     for (const auto& each : cases) {
         SCOPED_TRACE(std::to_string(each.id) + " on row " + std::to_string(each.row));
         Set(each.before);
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         grid->SetActiveCell(2, each.row);
         SetFocus(pressed.button);
         EXPECT_EQ(frame->ScreenButtonCommand(each.id), 1);
         EXPECT_EQ(Get(), each.after);
         EXPECT_EQ(ActiveRow(), each.rowAfter);
         EXPECT_EQ(GetFocus(), grid->m_hWnd);
+        EXPECT_TRUE(frame->GetActiveDocument()->IsModified()) << "closing the project asks to save";
     }
     EXPECT_TRUE(program.MessageBoxesShown().empty());
 }
