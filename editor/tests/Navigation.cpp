@@ -13,6 +13,7 @@
 #include "veloraapp.h"
 #include "veloradoc.h"
 #include "vlmenu.h"
+#include "vynnames.h"
 
 #include "harness/headless.h"
 #include "keyvant/keyvant.h"
@@ -56,12 +57,6 @@ protected:
         WriteIniInt("options", "ConfirmExistence", 0);
         frame->NavigateTo(static_cast<UINT>(state));
         WriteIniInt("options", "ConfirmExistence", confirm);
-    }
-    static int32_t Command(const char* name)
-    {
-        VynInfo info;
-        info.commandName = name;
-        return GETVYNINFO(&info, 1) ? info.command : 0;
     }
 };
 
@@ -224,9 +219,9 @@ TEST_F(Navigation, TheTablesMapCommandsStatesAndTargets)
                    {"POLYGON", 31030}, {"ECONOMICS-REPORT", 3146}, {"FIXED-SHADE", 4},
                    {"TITLE", 0}};
     for (const auto& each : targets)
-        EXPECT_EQ(CommandToNavTarget(Command(each.command)), each.target) << each.command;
-    EXPECT_EQ(NavTargetToCommand(4), Command("BUILDING-SHADE")) << "the first row of a target";
-    EXPECT_EQ(NavTargetToCommand(2506), Command("HEAT-EXCHANGER"));
+        EXPECT_EQ(CommandToNavTarget(VynCommandIndex(each.command)), each.target) << each.command;
+    EXPECT_EQ(NavTargetToCommand(4), VynCommandIndex("BUILDING-SHADE")) << "the first row of a target";
+    EXPECT_EQ(NavTargetToCommand(2506), VynCommandIndex("HEAT-EXCHANGER"));
     EXPECT_EQ(NavTargetToCommand(2529), 0);
 
     const struct {
@@ -241,15 +236,15 @@ TEST_F(Navigation, TheTablesMapCommandsStatesAndTargets)
                   {35, "UTILITY-RATE"},
                   {4, "BUILDING-SHADE"}};
     for (const auto& each : states)
-        EXPECT_EQ(ModuleStateToCommand(each.state), Command(each.command)) << each.state;
+        EXPECT_EQ(ModuleStateToCommand(each.state), VynCommandIndex(each.command)) << each.state;
     for (int16_t none : {0, 1, 2, 3, 36, 37})
         EXPECT_EQ(ModuleStateToCommand(none), 0) << none;
     int16_t fixedShades = 2;
     ASSERT_TRUE(GetCurrentDoc()->SetProjectData(&fixedShades, 451));
-    EXPECT_EQ(ModuleStateToCommand(4), Command("FIXED-SHADE"));
+    EXPECT_EQ(ModuleStateToCommand(4), VynCommandIndex("FIXED-SHADE"));
 
-    EXPECT_EQ(RequiredValueDialogOf(Command("LUMINAIRE-TYPE")), 2529);
-    EXPECT_EQ(RequiredValueDialogOf(Command("LAMP-TYPE")), 0);
+    EXPECT_EQ(RequiredValueDialogOf(VynCommandIndex("LUMINAIRE-TYPE")), 2529);
+    EXPECT_EQ(RequiredValueDialogOf(VynCommandIndex("LAMP-TYPE")), 0);
     program.AnswerMessageBox("Save Changes", IDNO);
 }
 
@@ -402,7 +397,7 @@ TEST_F(Navigation, AStepBackEndsAtTheFirstParentThatHoldsOrAtTheMainMenu)
     // A new project with a floor and no spaces.
     Start(true);
     for (const char* name : {"SITE-PARAMETERS", "BUILD-PARAMETERS", "FLOOR"})
-        ASSERT_GT(VYNCREATEOBJECT(Command(name), 0, name), 0) << name;
+        ASSERT_GT(VYNCREATEOBJECT(VynCommandIndex(name), 0, name), 0) << name;
     ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
     const struct {
         int16_t old;

@@ -18,6 +18,7 @@
 #include "screenservices.h"
 #include "treectrl.h"
 #include "veloradoc.h"
+#include "vynnames.h"
 
 #include "keyvant/keyvant.h"
 #include "spread/spread.h"
@@ -338,15 +339,6 @@ CKAPSpread* AddGrid(const PressedDialog& pressed, UINT id, int16_t command = 0, 
     return grid;
 }
 
-VynInfo Lookup(const char* command, const char* keyword = nullptr)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    GETVYNINFO(&info, 1);
-    return info;
-}
-
 using Dates = std::vector<std::pair<int, int>>; // (month 1-12, day) of each holiday
 
 class HolidayList : public ScreenCommands {
@@ -354,9 +346,9 @@ protected:
     void SetUp() override
     {
         ScreenCommands::SetUp();
-        command = Lookup("HOLIDAYS").command;
-        months = Lookup("HOLIDAYS", "MONTHS").keyword;
-        days = Lookup("HOLIDAYS", "DAYS").keyword;
+        command = VynCommandIndex("HOLIDAYS");
+        months = VynKeywordIndex("HOLIDAYS", "MONTHS");
+        days = VynKeywordIndex("HOLIDAYS", "DAYS");
         // The dialog shows the active component.
         LONG made = VYNCREATEOBJECT(command, 0, "Holidays");
         LONG changes = 0;
@@ -510,8 +502,8 @@ protected:
     {
         ScreenCommands::SetUp();
         frame->NavigateTo(7);
-        polygon = Lookup("POLYGON").command;
-        first = Lookup("POLYGON", "V1").keyword;
+        polygon = VynCommandIndex("POLYGON");
+        first = VynKeywordIndex("POLYGON", "V1");
         // The dialog shows the active polygon: a square of four vertices.
         LONG square = VYNCREATEOBJECT(polygon, 0, "Square");
         LONG changes = 0;
