@@ -116,6 +116,27 @@ CString ExchangeEntry(const char* section, int entry)
     return value;
 }
 
+// The highest number n of an "Entry<n>" key of [RecentResults]: every entry
+// numbered above it reads as empty, so a count beyond it reads nothing more.
+int HighestRecentEntry()
+{
+    // A cut list ends two short of the buffer: it is read again into one twice as large.
+    std::vector<char> keys(4096);
+    while (GetPrivateProfileString("RecentResults", nullptr, "", keys.data(), static_cast<int>(keys.size()),
+                                   ExchangeIniName) == static_cast<int>(keys.size()) - 2)
+        keys.resize(keys.size() * 2);
+    int highest = 0;
+    for (const char* key = keys.data(); *key; key += std::strlen(key) + 1) {
+        CString name(key);
+        std::string digits = name.Mid(5).str();
+        if (name.Left(5).CompareNoCase("Entry") != 0 || digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        highest = std::max(highest, std::stoi(digits));
+    }
+    return highest;
+}
+
 BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
 {
     char key[16];
@@ -187,8 +208,9 @@ int16_t UpdateRecentResults(const CString& directory, const CString& name, const
     CString viewerIni;
     const int maxEntries = static_cast<int>(
         GetPrivateProfileInt("options", "RecentResults", DefaultRecentResults, GetViewerIniPath(viewerIni)));
-    const int count =
-        static_cast<int>(GetPrivateProfileInt("RecentResults", "NumRecentResults", 0, ExchangeIniName));
+    const int count = std::min(
+        static_cast<int>(GetPrivateProfileInt("RecentResults", "NumRecentResults", 0, ExchangeIniName)),
+        HighestRecentEntry());
     int newEntries =
         static_cast<int>(GetPrivateProfileInt("RecentResults", "NewEntries", 0, ExchangeIniName));
 
