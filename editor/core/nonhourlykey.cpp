@@ -226,9 +226,10 @@ int16_t UpdateRecentResults(const CString& directory, const CString& name, const
     }
 
     const int n = std::min(static_cast<int>(results.size()), maxEntries);
-    newEntries = std::min(newEntries + 1, maxEntries);
     if (n <= 0)
         return 0;
+    // One more, at most the maximum, however large the old count.
+    newEntries = std::min(newEntries, maxEntries - 1) + 1;
     if (!WriteExchangeInt("NumRecentResults", n) || !WriteExchangeInt("NewEntries", newEntries))
         return 0;
     for (int i = 1; i <= n; ++i)

@@ -277,8 +277,8 @@ TEST_F(RecentResults, TheProjectGoesFirstAndTheListKeepsTheViewersMaximum)
         "Entry5=T:\\E.VLP\r\nEntry6=T:\\F.VLP\r\nEntry7=T:\\G.VLP\r\n"
         "[RecentWeather]\r\nEntry1=WA\r\nEntry2=WB\r\nEntry3=WC\r\nEntry4=WD\r\n"
         "Entry5=WE\r\nEntry6=WF\r\nEntry7=WG\r\n";
-    // A count far beyond the entries the file holds.
-    const std::string huge = "[RecentResults]\r\nNumRecentResults=2147483647\r\n"
+    // Counts far beyond the entries the file holds and the maximum.
+    const std::string huge = "[RecentResults]\r\nNumRecentResults=2147483647\r\nNewEntries=2147483647\r\n"
                              "Entry1=T:\\A.VLP\r\nEntry3=T:\\B.VLP\r\n"
                              "[RecentWeather]\r\nEntry1=WA\r\nEntry3=WB\r\n";
     const std::vector<std::string> all = {"NEW.VLP", "W.BIN", "A.VLP", "B.VLP", "C.VLP",
@@ -293,8 +293,8 @@ TEST_F(RecentResults, TheProjectGoesFirstAndTheListKeepsTheViewersMaximum)
          R"(6,6 T:\NEW.VLP>T:\W.BIN T:\A.VLP>WA T:\B.VLP>WB T:\C.VLP>WC T:\D.VLP>WD T:\E.VLP>WE T:\G.VLP>WG)"},
         {"6 without the viewer's maximum", many.c_str(), "[options]\r\n", all, 1,
          R"(6,6 T:\NEW.VLP>T:\W.BIN T:\A.VLP>WA T:\B.VLP>WB T:\C.VLP>WC T:\D.VLP>WD T:\E.VLP>WE T:\G.VLP>WG)"},
-        {"a count beyond the entries", huge.c_str(), nullptr, all, 1,
-         R"(3,1 T:\NEW.VLP>T:\W.BIN T:\A.VLP>WA T:\B.VLP>WB)"},
+        {"counts beyond the entries and the maximum", huge.c_str(), nullptr, all, 1,
+         R"(3,6 T:\NEW.VLP>T:\W.BIN T:\A.VLP>WA T:\B.VLP>WB)"},
         {"no project file",
          older.c_str(),
          nullptr,
