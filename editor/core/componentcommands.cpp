@@ -1,5 +1,6 @@
 #include "componentcommands.h"
 
+#include "drawing.h"
 #include "editcommit.h"
 #include "inifile.h"
 #include "mainframe.h"
@@ -24,12 +25,6 @@ namespace {
 constexpr UINT AttachmentsDialog = 2507;
 // A U-name as a library entry's header holds it.
 constexpr int LibraryUNameWidth = 32;
-
-void ShowPanorixString(int16_t id)
-{
-    const char* text = PXGETSTRING(id);
-    AfxMessageBox(text ? text : "");
-}
 
 BOOL InRange(int value, int low, int high)
 {
@@ -369,7 +364,7 @@ void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
 void CMainFrame::OnSaveToLibrary()
 {
     if (!GETVYNVALID()) {
-        ShowPanorixString(705);
+        AfxMessageBox(GetPanorixString(705));
         return;
     }
     CVeloraDoc* document = GetCurrentDoc();
@@ -391,7 +386,7 @@ void CMainFrame::OnUpdateSaveToLibrary(CCmdUI* pCmdUI)
 void CMainFrame::OnAttachments()
 {
     if (!GETVYNVALID()) {
-        ShowPanorixString(708);
+        AfxMessageBox(GetPanorixString(708));
         return;
     }
     // The category is a setting of the dialog, not of the project: setting
