@@ -383,14 +383,33 @@ int16_t ShareRecreationEntries(RecreationBlock& block)
 std::vector<int16_t> RecreationOrder(const RecreationBlock& block, int16_t deepest)
 {
     std::vector<int16_t> order;
+    std::vector<bool> placed(static_cast<std::size_t>(block.Count()), false);
+    auto place = [&](int i) {
+        order.push_back(static_cast<int16_t>(i));
+        placed[static_cast<std::size_t>(i)] = true;
+    };
     for (int level = deepest; level >= 0; --level)
         for (int i = 0; i < block.Count(); ++i)
             if (block[i].Int16(rc::Cr8Idx) == -1 && !block[i].Int16(rc::bChld) &&
                 block[i].Int16(rc::iLvl) == level)
-                order.push_back(static_cast<int16_t>(i));
+                place(i);
+    // A component met first as a keyword's value and only later as a child
+    // is created by its child entry: the children that hang on it wait for
+    // that entry, so that they go under the new component.
+    std::vector<int> waiting;
     for (int i = 0; i < block.Count(); ++i)
         if (block[i].Int16(rc::Cr8Idx) == -1 && block[i].Int16(rc::bChld))
-            order.push_back(static_cast<int16_t>(i));
+            waiting.push_back(i);
+    while (!waiting.empty()) {
+        auto ready = std::find_if(waiting.begin(), waiting.end(), [&](int i) {
+            int32_t idx = block[i].Int32(rc::Idx);
+            return idx < 0 || placed[static_cast<std::size_t>(Creator(block, idx))];
+        });
+        if (ready == waiting.end())
+            ready = waiting.begin();
+        place(*ready);
+        waiting.erase(ready);
+    }
     return order;
 }
 

@@ -19,5 +19,6 @@ void LinkRecreationEntry(RecreationBlock& block, int i, int16_t& deepest);
 int16_t ShareRecreationEntries(RecreationBlock& block);
 // The entries that create a component, in creation order: the assignments
 // from the deepest level up to level 0 (each level in array order), then
-// the children in array order.
+// the children in array order, each after the entry that creates the
+// component it hangs on.
 std::vector<int16_t> RecreationOrder(const RecreationBlock& block, int16_t deepest);

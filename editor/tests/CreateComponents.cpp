@@ -249,6 +249,51 @@ TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByT
     }
 }
 
+// A floor whose first space has an interior wall next to its second space:
+// the second space is met first as the wall's neighbour, with its own wall
+// under it, and only then as a child of the floor. Its copy is made before
+// the copy of its wall, which goes under it.
+TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
+{
+    LONG interior = Command("INTERIOR-WALL");
+    LONG floor2 = Make(floor, 0, "Two-space floor");
+    LONG first = Make(space, floor2, "Two-space first");
+    LONG second = Make(space, floor2, "Two-space second");
+    LONG between = Make(interior, first, "Two-space between");
+    Name(interior, Keyword("INTERIOR-WALL", "NEXT-TO"), between, space, second);
+    LONG outside = Make(wall, second, "Two-space outside");
+    TESSARORESETMODSTRUCT();
+
+    std::vector<std::string> names;
+    WhenCreateDialog("Create Floor", [&](CCreateDlg& dialog) {
+        dialog.m_nCreationOption = 2;
+        dialog.m_lExistingComponent = floor2;
+        dialog.m_bRecreateChildren = 1;
+        dialog.m_bRecreateAssignments = 1;
+    });
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        // The floor, the first space, its wall, the second space as the
+        // wall's neighbour, its wall, the second space as a child.
+        ASSERT_EQ(dialog.m_nEntryCount, 6);
+        EXPECT_EQ(dialog.m_pEntries->operator[](3).Int16(rc::Cr8Idx), 5);
+        for (int i = 0; i < dialog.m_nEntryCount; ++i)
+            names.push_back(std::string(dialog.m_pEntries->Name(i)));
+    });
+    EXPECT_EQ(::CreateComponents(floor, frame, 0, 0, 0, frame), 1);
+    ASSERT_EQ(names.size(), 6u);
+
+    EXPECT_EQ(ChildrenOf(second), (std::vector<LONG>{outside})) << "the source keeps its own walls";
+    LONG copy = Named(floor, names[0]);
+    LONG secondCopy = Named(space, names[5]);
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(ChildrenOf(copy), (std::vector<LONG>{Named(space, names[1]), secondCopy}));
+    EXPECT_EQ(ChildrenOf(secondCopy), (std::vector<LONG>{Named(wall, names[4])}));
+    int32_t neighbour = 0;
+    VYNRETRIEVEDATA(interior, Keyword("INTERIOR-WALL", "NEXT-TO"), &neighbour, Named(interior, names[2]), 0,
+                    -1, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(neighbour, Symbol(space, secondCopy));
+}
+
 TEST_F(CreateComponents, ALinkLeavesEveryNewComponentLinkedToItsSource)
 {
     std::vector<std::string> names;
