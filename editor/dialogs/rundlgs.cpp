@@ -9,8 +9,10 @@ CHourlySelDlg::CHourlySelDlg(int16_t startSide, CWnd* parent)
 
 BOOL CHourlySelDlg::OnInitDialog()
 {
+    BOOL result = CKAPDlg::OnInitDialog();
+    SetWindowText("Hourly Results Selection");
     win::SayUnfinished("VELORA", "CHourlySelDlg::OnInitDialog", "the component tree and the report fields");
-    return CKAPDlg::OnInitDialog();
+    return result;
 }
 
 CWeatherDlg::CWeatherDlg(float latitudeMinimum, float latitudeMaximum, float longitudeMinimum,
@@ -22,6 +24,8 @@ CWeatherDlg::CWeatherDlg(float latitudeMinimum, float latitudeMaximum, float lon
 
 BOOL CWeatherDlg::OnInitDialog()
 {
+    BOOL result = CKAPDlg::OnInitDialog();
+    SetWindowText("Select Weather File");
     win::SayUnfinished("VELORA", "CWeatherDlg::OnInitDialog", "the installed and library weather files");
-    return CKAPDlg::OnInitDialog();
+    return result;
 }

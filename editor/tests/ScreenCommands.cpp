@@ -245,8 +245,12 @@ TEST_F(ScreenCommands, TheHourlyDialogStartsOnTheSideOfItsButton)
         program.WhenIdle([&sides] {
             for (HWND each : ScreenDialogWindows()) {
                 auto* dialog = dynamic_cast<CHourlySelDlg*>(CWnd::FromHandlePermanent(each));
-                if (dialog)
+                if (dialog) {
                     sides.push_back(dialog->m_nStartSide);
+                    CString title;
+                    dialog->GetWindowText(title);
+                    EXPECT_EQ(title, "Hourly Results Selection");
+                }
                 PostMessage(each, WM_COMMAND, IDOK, 0);
             }
         });
@@ -269,6 +273,9 @@ TEST_F(ScreenCommands, TheWeatherDialogListsTheWholeMapOwnedByTheFrame)
             EXPECT_EQ(dialog->m_fLongitudeMinimum, -180.0f);
             EXPECT_EQ(dialog->m_fLongitudeMaximum, 180.0f);
             EXPECT_EQ(GetParent(each), frame->m_hWnd);
+            CString title;
+            dialog->GetWindowText(title);
+            EXPECT_EQ(title, "Select Weather File");
             PostMessage(each, WM_COMMAND, IDOK, 0);
         }
     });
