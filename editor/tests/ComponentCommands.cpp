@@ -498,6 +498,7 @@ TEST_F(CreateFromLibrary, AnEntryBecomesALinkedActiveComponent)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(material), brick);
     EXPECT_GT(VYNGETLIBLINKINDEX(material, brick), 0);
     EXPECT_FLOAT_EQ(Number("MATERIAL", "THICKNESS", brick), 100.0f);
+    EXPECT_FLOAT_EQ(Number("MATERIAL", "CONDUCTIVITY", brick), 0.72f) << "the brick's own entry";
     EXPECT_TRUE(document->IsModified());
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
