@@ -9,6 +9,7 @@
 #include "inifile.h"
 #include "navigation.h"
 #include "veloraids.h"
+#include "vynnames.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -25,21 +26,6 @@ namespace {
 
 namespace rc = recreation;
 
-LONG Command(const char* name)
-{
-    VynInfo info;
-    info.commandName = name;
-    return GETVYNINFO(&info, 1) ? info.command : 0;
-}
-
-LONG Keyword(const char* command, const char* keyword)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    return GETVYNINFO(&info, 0) ? info.keyword : 0;
-}
-
 LONG Symbol(LONG command, LONG reference)
 {
     return VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
@@ -54,10 +40,10 @@ protected:
         ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
-        floor = Command("FLOOR");
-        space = Command("SPACE");
-        wall = Command("EXTERIOR-WALL");
-        construction = Command("CONSTRUCTION");
+        floor = VynCommandIndex("FLOOR");
+        space = VynCommandIndex("SPACE");
+        wall = VynCommandIndex("EXTERIOR-WALL");
+        construction = VynCommandIndex("CONSTRUCTION");
         F = GETACTIVEVYNREFERENCE(floor);
         ASSERT_GT(F, 0);
         S = Make(space, F, "Two-wall space");
@@ -65,7 +51,7 @@ protected:
         W2 = Make(wall, S, "Two-wall B");
         C = Make(construction, 0, "Two-wall construction");
         for (LONG each : {W1, W2})
-            Name(wall, Keyword("EXTERIOR-WALL", "CONSTRUCTION"), each, construction, C);
+            Name(wall, VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION"), each, construction, C);
         TESSARORESETMODSTRUCT();
     }
     void TearDown() override
@@ -211,7 +197,7 @@ TEST_F(CreateComponents, DefaultNamesSkipNamesInUse)
 // construction, which both new walls name.
 TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByTheCopies)
 {
-    LONG constructionKeyword = Keyword("EXTERIOR-WALL", "CONSTRUCTION");
+    LONG constructionKeyword = VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION");
     LONG constructions = GETNUMVYNCOMMANDOCCURENCES(construction);
     std::vector<std::string> names;
     WhenCreateDialog("Create Space", CopyOfS(2, 1, 1));
@@ -255,12 +241,12 @@ TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByT
 // the copy of its wall, which goes under it.
 TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
 {
-    LONG interior = Command("INTERIOR-WALL");
+    LONG interior = VynCommandIndex("INTERIOR-WALL");
     LONG floor2 = Make(floor, 0, "Two-space floor");
     LONG first = Make(space, floor2, "Two-space first");
     LONG second = Make(space, floor2, "Two-space second");
     LONG between = Make(interior, first, "Two-space between");
-    Name(interior, Keyword("INTERIOR-WALL", "NEXT-TO"), between, space, second);
+    Name(interior, VynKeywordIndex("INTERIOR-WALL", "NEXT-TO"), between, space, second);
     LONG outside = Make(wall, second, "Two-space outside");
     TESSARORESETMODSTRUCT();
 
@@ -289,8 +275,8 @@ TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
     EXPECT_EQ(ChildrenOf(copy), (std::vector<LONG>{Named(space, names[1]), secondCopy}));
     EXPECT_EQ(ChildrenOf(secondCopy), (std::vector<LONG>{Named(wall, names[4])}));
     int32_t neighbour = 0;
-    VYNRETRIEVEDATA(interior, Keyword("INTERIOR-WALL", "NEXT-TO"), &neighbour, Named(interior, names[2]), 0,
-                    -1, 0, -1, -1, -1, -1, 0, 2);
+    VYNRETRIEVEDATA(interior, VynKeywordIndex("INTERIOR-WALL", "NEXT-TO"), &neighbour,
+                    Named(interior, names[2]), 0, -1, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_EQ(neighbour, Symbol(space, secondCopy));
 }
 
@@ -331,8 +317,8 @@ TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
     ASSERT_EQ(ChildrenOf(copy).size(), 1u);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(wall), walls + 1);
     int32_t named = 0;
-    VYNRETRIEVEDATA(wall, Keyword("EXTERIOR-WALL", "CONSTRUCTION"), &named, ChildrenOf(copy)[0], 0, -1, 0, -1,
-                    -1, -1, -1, 0, 2);
+    VYNRETRIEVEDATA(wall, VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION"), &named, ChildrenOf(copy)[0], 0,
+                    -1, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_EQ(named, Symbol(construction, C)) << "copied from the first wall";
     EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
 }
@@ -382,7 +368,7 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
 // dialog says so and closes as cancelled.
 TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMissing)
 {
-    LONG chiller = Command("CHILLER");
+    LONG chiller = VynCommandIndex("CHILLER");
     LONG chillers = GETNUMVYNCOMMANDOCCURENCES(chiller);
     program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
                              "creation of this Chiller.",
@@ -443,7 +429,7 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAnd
 
 TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsRequiredValues)
 {
-    LONG pump = Command("PUMP");
+    LONG pump = VynCommandIndex("PUMP");
     int asked = 0;
     AnswerRequiredDialogs(1, asked);
     EXPECT_EQ(CreateDefaultComponent(pump, frame, frame), 1);
@@ -460,8 +446,8 @@ TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsReq
 TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrderUntilOneIsCancelled)
 {
     ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
-    LONG meters = Command("MASTER-METERS");
-    LONG pump = Command("PUMP");
+    LONG meters = VynCommandIndex("MASTER-METERS");
+    LONG pump = VynCommandIndex("PUMP");
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(meters), 0);
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(pump), 0);
     program.AnswerMessageBox("In order to navigate", IDOK);
@@ -483,7 +469,7 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
     EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
 
     // A creation cancelled refuses the navigation.
-    LONG factor = Command("WEIGHTING-FACTOR");
+    LONG factor = VynCommandIndex("WEIGHTING-FACTOR");
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(factor), 0);
     program.AnswerMessageBox("In order to navigate", IDOK);
     program.WhenWindowAppears("#32770", [](HWND window) { PostMessage(window, WM_PRESSCANCEL, 0, 0); });
@@ -496,7 +482,7 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
 // values and is linked to it.
 TEST_F(CreateComponents, AChosenLibraryEntryIsLoadedIntoTheNewComponentAndLinked)
 {
-    LONG material = Command("MATERIAL");
+    LONG material = VynCommandIndex("MATERIAL");
     const CVYNLibrary* defaults = PXGETLIBRARY(0, 0);
     ASSERT_NE(defaults, nullptr);
     int16_t position = -1;
@@ -518,8 +504,8 @@ TEST_F(CreateComponents, AChosenLibraryEntryIsLoadedIntoTheNewComponentAndLinked
     EXPECT_EQ(GETACTIVEVYNREFERENCE(material), brick);
     EXPECT_GT(VYNGETLIBLINKINDEX(material, brick), 0);
     float thickness = -1.0f;
-    VYNRETRIEVEDATA(material, Keyword("MATERIAL", "THICKNESS"), &thickness, brick, 0, -1, 0, -1, -1, -1, -1,
-                    0, 2);
+    VYNRETRIEVEDATA(material, VynKeywordIndex("MATERIAL", "THICKNESS"), &thickness, brick, 0, -1, 0, -1, -1,
+                    -1, -1, 0, 2);
     EXPECT_FLOAT_EQ(thickness, 100.0f);
     EXPECT_TRUE(program.MessageBoxesShown().empty());
 }
@@ -545,7 +531,7 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
         {"Glazing ratio", CCreateParamDlg::NumericValue, "1.5e-1", nullptr},
         {"Roof finish", CCreateParamDlg::NewSymbol, "GRAVEL", nullptr},
     };
-    LONG parameter = Command("PARAMETER");
+    LONG parameter = VynCommandIndex("PARAMETER");
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name + std::string(" ") + each.value);
         LONG before = GETNUMVYNCOMMANDOCCURENCES(parameter);
@@ -572,7 +558,7 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
 // and the dialog cancels itself.
 TEST_F(CreateComponents, DISABLED_ATypeAtItsLimitIsRefusedWhenTheDialogIsShown)
 {
-    LONG runPeriod = Command("RUN-PERIOD");
+    LONG runPeriod = VynCommandIndex("RUN-PERIOD");
     ASSERT_LT(VYNCANCREATEANOTHER(runPeriod), 0);
     program.AnswerMessageBox("The maximum number of components of this type (1) are already defined.  Cannot "
                              "create any more components of this type until one or more is deleted.",
