@@ -556,14 +556,18 @@ TEST_F(PolygonVertices, AVertexIsRemovedOrInsertedAtTheGridsCurrentVertex)
               nullptr);
     auto square = Vertices();
     ASSERT_EQ(square.size(), 4u);
+    CDocument* document = frame->GetActiveDocument();
 
+    document->SetModifiedFlag(FALSE);
     SetFocus(pressed.button);
     EXPECT_EQ(frame->ScreenButtonCommand(31871), 1);
     program.PumpUntilIdle();
     EXPECT_EQ(Vertices(), (std::vector<std::pair<float, float>>{square[0], square[2], square[3]}));
     EXPECT_EQ(ViewLog::rebuilds, 1);
+    EXPECT_TRUE(document->IsModified()) << "closing the project asks to save";
 
     // A triangle keeps its three vertices.
+    document->SetModifiedFlag(FALSE);
     SetFocus(pressed.button);
     program.AnswerMessageBox("Polygon Insert/Remove Error", IDOK);
     EXPECT_EQ(frame->ScreenButtonCommand(31871), 0);
@@ -574,10 +578,12 @@ TEST_F(PolygonVertices, AVertexIsRemovedOrInsertedAtTheGridsCurrentVertex)
     EXPECT_EQ(box.type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
     EXPECT_EQ(box.owner, frame->m_hWnd);
     EXPECT_EQ(Vertices().size(), 3u);
+    EXPECT_FALSE(document->IsModified());
 
     // An insertion takes the midpoint of the current vertex and the one before it.
     SetFocus(pressed.button);
     EXPECT_EQ(frame->ScreenButtonCommand(31870), 1);
+    EXPECT_TRUE(document->IsModified());
     std::pair<float, float> midpoint{(square[0].first + square[2].first) / 2,
                                      (square[0].second + square[2].second) / 2};
     EXPECT_EQ(Vertices(), (std::vector<std::pair<float, float>>{square[0], midpoint, square[2], square[3]}));
