@@ -298,6 +298,31 @@ TEST_F(CreateComponents, ALinkLeavesEveryNewComponentLinkedToItsSource)
     EXPECT_EQ(VYNGETSETLINKAGE(wall, -1, Named(wall, names[2])), W2);
 }
 
+// The sample's day schedules: a copy takes the hourly values of its source.
+TEST_F(CreateComponents, ACopiedDayScheduleTakesItsSourcesValues)
+{
+    LONG day = VynCommandIndex("DAY-SCHEDULE");
+    LONG values = VynKeywordIndex("DAY-SCHEDULE", "VALUES");
+    ASSERT_GT(CREATEVYNREFERENCELIST(day, -1), 0);
+    LONG source = GETVYNREFERENCEINLIST(0);
+    DELETEVYNREFERENCELIST();
+    WhenCreateDialog("Create Day Schedule", [source](CCreateDlg& dialog) {
+        dialog.m_strName = "Copied day";
+        dialog.m_nCreationOption = 2;
+        dialog.m_lExistingComponent = source;
+    });
+    EXPECT_EQ(::CreateComponents(day, frame, 0, 0, 0, frame), 1);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    LONG copy = Named(day, "Copied day");
+    ASSERT_GT(copy, 0);
+    for (int hour = 0; hour < 24; ++hour) {
+        float wanted = -1.0f, got = -2.0f;
+        VYNRETRIEVEDATA(day, values, &wanted, source, hour, -1, 0, -1, -1, -1, -1, 0, 2);
+        VYNRETRIEVEDATA(day, values, &got, copy, hour, -1, 0, -1, -1, -1, -1, 0, 2);
+        EXPECT_EQ(got, wanted) << hour;
+    }
+}
+
 // The second wall's name is refused by the data library: the creation stops
 // there and keeps the space and the first wall, each a copy of its source.
 TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
