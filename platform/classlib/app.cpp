@@ -13,9 +13,9 @@
 #include "win/display.h"
 #include "win/exports.h"
 #include "win/help.h"
-#include "win/profile.h"
 #include "win/link.h"
 #include "win/modules.h"
+#include "win/profile.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -150,9 +150,8 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
 BOOL CWinApp::SaveAllModified()
 {
     for (CDocTemplate* each : m_templates)
-        if (auto* single = dynamic_cast<CSingleDocTemplate*>(each))
-            if (CDocument* document = single->GetOnlyDocument(); document && !document->SaveModified())
-                return FALSE;
+        if (!each->SaveAllModified())
+            return FALSE;
     return TRUE;
 }
 
@@ -197,7 +196,8 @@ void CWinApp::OnHelpUsing()
 
 void CWinApp::OnHelp()
 {
-    win::SayUnfinished("CLASSLIB", "CWinApp::OnHelp", "the topic of the current context (the contents instead)");
+    win::SayUnfinished("CLASSLIB", "CWinApp::OnHelp",
+                       "the topic of the current context (the contents instead)");
     HelpOfMainWindow(HELP_INDEX);
 }
 
@@ -208,7 +208,8 @@ void CWinApp::OnHelpDefault()
 
 void CWinApp::OnContextHelp()
 {
-    win::SayUnfinished("CLASSLIB", "CWinApp::OnContextHelp", "the help mode's pointer (the contents instead)");
+    win::SayUnfinished("CLASSLIB", "CWinApp::OnContextHelp",
+                       "the help mode's pointer (the contents instead)");
     HelpOfMainWindow(HELP_INDEX);
 }
 
@@ -233,7 +234,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     m_recentFiles.clear();
     for (size_t i = 0; i < m_nMaxMRU; ++i) {
         char path[260] = "";
-        ::GetPrivateProfileString(RecentFileSection, RecentFileKey(i), "", path, sizeof path, m_pszProfileName);
+        ::GetPrivateProfileString(RecentFileSection, RecentFileKey(i), "", path, sizeof path,
+                                  m_pszProfileName);
         if (path[0])
             m_recentFiles.emplace_back(path);
     }
@@ -244,9 +246,9 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 void CWinApp::SaveStdProfileSettings()
 {
     for (size_t i = 0; i < m_nMaxMRU; ++i)
-        ::WritePrivateProfileString(RecentFileSection, RecentFileKey(i),
-                                    i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr,
-                                    m_pszProfileName);
+        ::WritePrivateProfileString(
+            RecentFileSection, RecentFileKey(i),
+            i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr, m_pszProfileName);
     if (m_nNumPreviewPages != 0) {
         char pages[16];
         std::snprintf(pages, sizeof pages, "%u", m_nNumPreviewPages);

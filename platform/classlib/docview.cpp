@@ -118,6 +118,11 @@ void CDocTemplate::RemoveDocument(CDocument* pDoc)
     pDoc->m_pDocTemplate = nullptr;
 }
 
+BOOL CDocTemplate::SaveAllModified()
+{
+    return TRUE; // a template of its own keeps no documents
+}
+
 CSingleDocTemplate::~CSingleDocTemplate()
 {
     if (m_pOnlyDoc)
@@ -135,6 +140,11 @@ void CSingleDocTemplate::RemoveDocument(CDocument* pDoc)
     CDocTemplate::RemoveDocument(pDoc);
     if (m_pOnlyDoc == pDoc)
         m_pOnlyDoc = nullptr;
+}
+
+BOOL CSingleDocTemplate::SaveAllModified()
+{
+    return !m_pOnlyDoc || m_pOnlyDoc->SaveModified();
 }
 
 CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible)
@@ -369,8 +379,8 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
     if (path.IsEmpty()) {
         CWinApp* app = AfxGetProgramApp();
         path = m_strTitle;
-        if (!app || !app->DoPromptFileName(path, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, FALSE,
-                                           m_pDocTemplate))
+        if (!app || !app->DoPromptFileName(path, AFX_IDS_SAVEFILE, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                           FALSE, m_pDocTemplate))
             return FALSE;
     }
     if (!OnSaveDocument(path))

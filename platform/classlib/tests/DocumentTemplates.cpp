@@ -180,8 +180,8 @@ TEST_F(Documents, SaveModifiedAsksOnlyWhenModifiedAndFollowsTheAnswer)
 
 class Templates : public Documents {
 protected:
-    CSingleDocTemplate* docTemplate =
-        new CSingleDocTemplate(IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CNoteView));
+    CSingleDocTemplate* docTemplate = new CSingleDocTemplate(
+        IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CFrameWnd), RUNTIME_CLASS(CNoteView));
 
     Templates() { app.AddDocTemplate(docTemplate); }
     ~Templates() override
@@ -264,8 +264,9 @@ TEST_F(Templates, AnOpenThatFailsBeforeLoadingLeavesTheDocumentAsItWas)
     program.AnswerMessageBox("Save Changes", IDNO);
     program.AnswerMessageBox("Cannot find this file", IDOK);
     EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\MISSING.NOT"), nullptr);
-    EXPECT_EQ(LastBox(), "C:\\NOTES\\MISSING.NOT\nCannot find this file.\nPlease verify that the correct path and file "
-                         "name are given.");
+    EXPECT_EQ(LastBox(),
+              "C:\\NOTES\\MISSING.NOT\nCannot find this file.\nPlease verify that the correct path and file "
+              "name are given.");
     EXPECT_EQ(Doc(), doc);
     EXPECT_EQ(doc->m_strText, "unsaved");
     EXPECT_TRUE(doc->IsModified());
@@ -301,8 +302,8 @@ TEST_F(Templates, TheRecentFileListKeepsEachFileOnceNewestFirstAndSurvivesAResta
 {
     app.LoadStdProfileSettings(3);
     EXPECT_TRUE(app.GetRecentFileList().empty());
-    for (const char* path : {"C:\\NOTES\\A.NOT", "C:\\NOTES\\B.NOT", "C:\\NOTES\\C.NOT", "c:\\notes\\a.not",
-                             "C:\\NOTES\\D.NOT"})
+    for (const char* path :
+         {"C:\\NOTES\\A.NOT", "C:\\NOTES\\B.NOT", "C:\\NOTES\\C.NOT", "c:\\notes\\a.not", "C:\\NOTES\\D.NOT"})
         app.AddToRecentFileList(path);
     const std::vector<CString> expected{"C:\\NOTES\\D.NOT", "c:\\notes\\a.not", "C:\\NOTES\\C.NOT"};
     EXPECT_EQ(app.GetRecentFileList(), expected);
@@ -347,7 +348,8 @@ TEST_F(Templates, TheFileMenuShowsTheRecentFilesAndOpensThem)
 
     program.AnswerMessageBox("Cannot find this file", IDOK);
     frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
-    EXPECT_EQ(app.GetRecentFileList(), std::vector<CString>{"C:\\NOTES\\B&C.NOT"}) << "a file that does not open leaves";
+    EXPECT_EQ(app.GetRecentFileList(), std::vector<CString>{"C:\\NOTES\\B&C.NOT"})
+        << "a file that does not open leaves";
     EXPECT_EQ(items(), (std::vector<std::string>{"&New", "&Open...", "&Save", "", "&1 C:\\NOTES\\B&&C.NOT"}));
     Doc()->m_strText = "changed";
     frame->SendMessage(WM_COMMAND, ID_FILE_MRU_FILE1);
@@ -384,6 +386,33 @@ TEST_F(Templates, ClosingTheMainWindowAsksTheDocumentAndExitClosesIt)
     program.PumpUntilIdle();
     EXPECT_EQ(Doc(), nullptr) << "the document closed with its frame";
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// The documents of every template are asked in turn, until one answer
+// cancels.
+TEST_F(Templates, SavingAllModifiedAsksTheDocumentOfEveryTemplateUntilOneIsCancelled)
+{
+    auto* second = new CSingleDocTemplate(IDR_NOTES, RUNTIME_CLASS(CNoteDoc), RUNTIME_CLASS(CFrameWnd),
+                                          RUNTIME_CLASS(CNoteView));
+    app.AddDocTemplate(second);
+    ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+    ASSERT_NE(second->OpenDocumentFile(nullptr), nullptr);
+    Doc()->SetModifiedFlag();
+    second->GetOnlyDocument()->SetModifiedFlag();
+
+    program.AnswerMessageBox("Save Changes", IDNO);
+    program.AnswerMessageBox("Save Changes", IDCANCEL);
+    EXPECT_FALSE(app.SaveAllModified());
+    EXPECT_EQ(program.MessageBoxesShown().size(), 2u) << "the second template's document was asked too";
+
+    program.AnswerMessageBox("Save Changes", IDCANCEL);
+    EXPECT_FALSE(app.SaveAllModified());
+    EXPECT_EQ(program.MessageBoxesShown().size(), 3u) << "a cancel stops the asking";
+
+    Doc()->SetModifiedFlag(FALSE);
+    program.AnswerMessageBox("Save Changes", IDNO);
+    EXPECT_TRUE(app.SaveAllModified());
+    second->GetOnlyDocument()->OnCloseDocument();
 }
 
 } // namespace

@@ -25,7 +25,15 @@ public:
                  CRuntimeClass* pViewClass);
 
     // The fields of the template's resource string, separated by line feeds.
-    enum DocStringIndex { windowTitle, docName, fileNewName, filterName, filterExt, regFileTypeId, regFileTypeName };
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
     virtual BOOL GetDocString(CString& rString, DocStringIndex index) const;
 
     virtual CDocument* CreateNewDocument();
@@ -36,6 +44,9 @@ public:
     virtual void SetDefaultTitle(CDocument* pDocument);
     virtual void AddDocument(CDocument* pDoc);
     virtual void RemoveDocument(CDocument* pDoc);
+    // Asks each of the template's documents about its changes (SaveModified):
+    // FALSE at the first that is neither saved nor given up.
+    virtual BOOL SaveAllModified();
     // A null path makes a new document; null when it could not be made or
     // opened (the cause has been reported).
     virtual CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) = 0;
@@ -57,6 +68,7 @@ public:
 
     void AddDocument(CDocument* pDoc) override;
     void RemoveDocument(CDocument* pDoc) override;
+    BOOL SaveAllModified() override;
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
     CDocument* GetOnlyDocument() const { return m_pOnlyDoc; }
 
