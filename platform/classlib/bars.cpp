@@ -4,6 +4,7 @@
 #include "classlib/dc.h"
 #include "classlib/frame.h"
 #include "modulestring.h"
+#include "screentext.h"
 #include "win/text.h"
 
 #include <algorithm>
@@ -392,12 +393,7 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 void CStatusBar::SizeToFont()
 {
-    TEXTMETRIC metrics{};
-    HDC screen = ::GetDC(HWND());
-    HGDIOBJ old = ::SelectObject(screen, m_hFont);
-    ::GetTextMetrics(screen, &metrics);
-    ::SelectObject(screen, old);
-    ::ReleaseDC(HWND(), screen);
+    TEXTMETRIC metrics = classlib::ScreenText(m_hFont).Metrics();
     // The em of the text, a pane's frame and space above and below it, and
     // the bar's margins.
     m_sizeFixedLayout.cy =
@@ -410,8 +406,7 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
     m_nCount = static_cast<int>(m_panes.size());
     BOOL ok = TRUE;
     if (lpIDArray) {
-        HDC screen = ::GetDC(HWND());
-        HGDIOBJ old = m_hFont ? ::SelectObject(screen, m_hFont) : HGDIOBJ();
+        classlib::ScreenText measure(m_hFont);
         for (int index = 0; index < m_nCount; ++index) {
             Pane& pane = m_panes[static_cast<size_t>(index)];
             pane.nID = lpIDArray[index];
@@ -425,11 +420,8 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
                 ok = FALSE;
                 break;
             }
-            pane.cxText = LOWORD(::GetTextExtent(screen, pane.strText, pane.strText.GetLength()));
+            pane.cxText = measure.Extent(pane.strText);
         }
-        if (old)
-            ::SelectObject(screen, old);
-        ::ReleaseDC(HWND(), screen);
     }
     if (m_hWnd)
         Invalidate();

@@ -3,6 +3,7 @@
 #include "classlib/propsheet.h"
 
 #include "classlib/dc.h"
+#include "screentext.h"
 
 #include <algorithm>
 
@@ -31,38 +32,6 @@ void Fill(HDC dc, int x, int y, int cx, int cy, int colourIndex)
     CRect rect(x, y, x + cx, y + cy);
     ::FillRect(dc, &rect, ::GetSysColorBrush(colourIndex));
 }
-
-// The font's line height and a caption's width in it.
-struct TextMeasure {
-    explicit TextMeasure(HFONT font) : m_dc(::GetDC(HWND()))
-    {
-        m_previous = ::SelectObject(m_dc, font ? HGDIOBJ(font) : ::GetStockObject(SYSTEM_FONT));
-    }
-    ~TextMeasure()
-    {
-        ::SelectObject(m_dc, m_previous);
-        ::ReleaseDC(HWND(), m_dc);
-    }
-    TextMeasure(const TextMeasure&) = delete;
-    TextMeasure& operator=(const TextMeasure&) = delete;
-
-    int Height() const
-    {
-        TEXTMETRIC metrics{};
-        ::GetTextMetrics(m_dc, &metrics);
-        return metrics.tmHeight;
-    }
-    int Width(const CString& caption) const
-    {
-        RECT box{0, 0, 0, 0};
-        ::DrawText(m_dc, caption, caption.GetLength(), &box, DT_SINGLELINE | DT_CALCRECT);
-        return box.right - box.left;
-    }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_previous;
-};
 
 } // namespace
 
@@ -128,10 +97,9 @@ void CTabControl::SetCurSel(int nTab)
 
 int CTabControl::GetIdealHeight() const
 {
-    TextMeasure measure(m_hFont);
     // The selected tab's rise, its top edge, padding above and below the
     // line, and the bottom edge the tabs stand on.
-    return SelectedRise + 1 + 2 + measure.Height() + 2 + 1;
+    return SelectedRise + 1 + 2 + classlib::ScreenText(m_hFont).Metrics().tmHeight + 2 + 1;
 }
 
 std::vector<CRect> CTabControl::TabRects() const
@@ -144,11 +112,11 @@ std::vector<CRect> CTabControl::TabRects() const
     } else {
         height = GetIdealHeight();
     }
-    TextMeasure measure(m_hFont);
+    classlib::ScreenText measure(m_hFont);
     std::vector<CRect> rects;
     int left = FirstTabLeft;
     for (const CString& caption : m_tabs) {
-        CRect tab(left, SelectedRise, left + measure.Width(caption) + 2 * TextPadding, height);
+        CRect tab(left, SelectedRise, left + measure.LineWidth(caption) + 2 * TextPadding, height);
         left = tab.right;
         if (static_cast<int>(rects.size()) == m_nCurTab) {
             tab.left -= SelectedRise;
@@ -211,8 +179,8 @@ void CTabControl::DrawTab(CDC& dc, int nTab, const CRect& tab) const
     const CString& caption = m_tabs[static_cast<size_t>(nTab)];
     ::DrawText(dc.m_hDC, caption, caption.GetLength(), &text, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
     if (selected && ::GetFocus() == m_hWnd) {
-        TextMeasure measure(m_hFont);
-        int width = measure.Width(caption), height = measure.Height();
+        classlib::ScreenText measure(m_hFont);
+        int width = measure.LineWidth(caption), height = measure.Metrics().tmHeight;
         CRect focus(text.CenterPoint().x - width / 2 - 2, text.CenterPoint().y - height / 2 - 1, 0, 0);
         focus.right = focus.left + width + 4;
         focus.bottom = focus.top + height + 2;
