@@ -33,6 +33,16 @@ Result OnGrid(HWND window, const char* what, Body&& body, Result onFailure = Res
     });
 }
 
+// Hands a cell's column and row to the caller, through whichever of the two
+// places it gave.
+void AnswerCell(int32* column, int32* row, int32 c, int32 r)
+{
+    if (column)
+        *column = c;
+    if (row)
+        *row = r;
+}
+
 bool IsBlockIndex(Index index)
 {
     return index == HeaderIndex || index == AllIndex || index >= 1;
@@ -365,10 +375,7 @@ BOOL GetActiveCellEntry(HWND window, int32* column, int32* row)
     return OnGrid(window, "GetActiveCell", [&](GridWindow& g) {
         auto [c, r] = g.grid.Active();
         bool active = g.grid.HasActive();
-        if (column)
-            *column = active ? c : 0;
-        if (row)
-            *row = active ? r : 0;
+        AnswerCell(column, row, active ? c : 0, active ? r : 0);
         return active ? TRUE : FALSE;
     });
 }
@@ -401,10 +408,7 @@ BOOL GetVisibleStartEntry(HWND window, int32* column, int32* row)
 {
     return OnGrid(window, "GetVisibleStart", [&](GridWindow& g) {
         auto [c, r] = g.grid.VisibleStart();
-        if (column)
-            *column = c;
-        if (row)
-            *row = r;
+        AnswerCell(column, row, c, r);
         return TRUE;
     });
 }
@@ -413,10 +417,7 @@ BOOL GetVisibleEndEntry(HWND window, int32* column, int32* row)
 {
     return OnGrid(window, "GetVisibleEnd", [&](GridWindow& g) {
         auto [c, r] = g.grid.VisibleEnd(g.AreaWidth(), g.AreaHeight());
-        if (column)
-            *column = c;
-        if (row)
-            *row = r;
+        AnswerCell(column, row, c, r);
         return TRUE;
     });
 }
@@ -464,10 +465,7 @@ BOOL SetColumnEdgeEntry(HWND window, Cell column, Cell, int16 edges, int16 width
 BOOL GetPressedCellEntry(HWND window, int32* column, int32* row)
 {
     return OnGrid(window, "GetPressedCell", [&](GridWindow& g) {
-        if (column)
-            *column = g.pressed.first;
-        if (row)
-            *row = g.pressed.second;
+        AnswerCell(column, row, g.pressed.first, g.pressed.second);
         return g.pressed.first > 0 ? TRUE : FALSE;
     });
 }
@@ -561,10 +559,7 @@ BOOL CellAtPointEntry(HWND window, int32* column, int32* row, int16 x, int16 y)
         // Below 1: a header, or no cell at all.
         int32 c = cell ? (cell->first == HeaderIndex ? 0 : cell->first) : -1;
         int32 r = cell ? (cell->second == HeaderIndex ? 0 : cell->second) : -1;
-        if (column)
-            *column = c;
-        if (row)
-            *row = r;
+        AnswerCell(column, row, c, r);
         return cell ? TRUE : FALSE;
     });
 }
