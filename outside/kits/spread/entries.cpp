@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 namespace spread {
 
@@ -30,6 +31,21 @@ Result OnGrid(HWND window, const char* what, Body&& body, Result onFailure = Res
         if (!g)
             return onFailure;
         return body(*g);
+    });
+}
+
+// Runs a change on a grid window and redraws the grid: TRUE, or FALSE when
+// the handle is no grid or the change refuses (answers false, having
+// changed nothing).
+template <typename Change> BOOL ChangeGrid(HWND window, const char* what, Change&& change)
+{
+    return OnGrid(window, what, [&](GridWindow& g) {
+        if constexpr (std::is_void_v<decltype(change(g))>)
+            change(g);
+        else if (!change(g))
+            return FALSE;
+        Refresh(g);
+        return TRUE;
     });
 }
 
@@ -86,21 +102,17 @@ void ForBlock(const Grid& grid, Index column, Index row, Index column2, Index ro
 
 BOOL ShowCellEntry(HWND window, Cell column, Cell row, int16 position)
 {
-    return OnGrid(window, "ShowCell", [&](GridWindow& g) {
+    return ChangeGrid(window, "ShowCell", [&](GridWindow& g) {
         g.grid.BringIntoView(column, row, static_cast<ViewPosition>(position), g.AreaWidth(), g.AreaHeight());
-        Refresh(g);
-        return TRUE;
     });
 }
 
 BOOL ClearCellEntry(HWND window, Cell column, Cell row)
 {
-    return OnGrid(window, "ClearCell", [&](GridWindow& g) {
+    return ChangeGrid(window, "ClearCell", [&](GridWindow& g) {
         ForBlock(g.grid, column == AllIndex ? 1 : column, row == AllIndex ? 1 : row,
                  column == AllIndex ? g.grid.Columns() : column, row == AllIndex ? g.grid.Rows() : row,
                  [&](Index c, Index r) { g.grid.Clear(c, r); });
-        Refresh(g);
-        return TRUE;
     });
 }
 
@@ -132,54 +144,45 @@ BOOL SetBlockFontEntry(HWND window, Cell column, Cell row, Cell column2, Cell ro
 
 BOOL SetCellTypeEntry(HWND window, Cell column, Cell row, const BYTE* record)
 {
-    return OnGrid(window, "SetCellType", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetCellType", [&](GridWindow& g) {
         std::optional<CellType> type = record ? ReadCellType(record) : std::nullopt;
         if (!type || !IsBlockIndex(column) || !IsBlockIndex(row))
-            return FALSE;
+            return false;
         g.grid.SetType(column, row, *type);
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetBlockTypeEntry(HWND window, Cell column, Cell row, Cell column2, Cell row2, const BYTE* record)
 {
-    return OnGrid(window, "SetBlockType", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetBlockType", [&](GridWindow& g) {
         std::optional<CellType> type = record ? ReadCellType(record) : std::nullopt;
         if (!type)
-            return FALSE;
+            return false;
         ForBlock(g.grid, column, row, column2, row2, [&](Index c, Index r) { g.grid.SetType(c, r, *type); });
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetColoursEntry(HWND window, Cell column, Cell row, COLORREF back, COLORREF text)
 {
-    return OnGrid(window, "SetColours", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetColours", [&](GridWindow& g) {
         g.grid.SetColours(column, row, {back, text});
-        Refresh(g);
-        return TRUE;
     });
 }
 
 BOOL SetLockEntry(HWND window, Cell column, Cell row, BOOL lock)
 {
-    return OnGrid(window, "SetLock", [&](GridWindow& g) {
-        g.grid.SetLocked(column, row, lock != 0);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetLock", [&](GridWindow& g) { g.grid.SetLocked(column, row, lock != 0); });
 }
 
 BOOL SetTextEntry(HWND window, Cell column, Cell row, LPCSTR text)
 {
-    return OnGrid(window, "SetText", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetText", [&](GridWindow& g) {
         if (!g.grid.IsAddressable(column, row))
-            return FALSE;
+            return false;
         g.grid.SetText(column, row, text ? text : "");
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
@@ -220,35 +223,32 @@ BOOL GetValueEntry(HWND window, Cell column, Cell row, LPSTR buffer)
 
 BOOL SetChoiceEntry(HWND window, Cell column, Cell row, LPCSTR text)
 {
-    return OnGrid(window, "SetChoice", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetChoice", [&](GridWindow& g) {
         if (!g.grid.IsAddressable(column, row))
-            return FALSE;
+            return false;
         g.grid.SetValue(column, row, text ? text : "");
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetNumberEntry(HWND window, Cell column, Cell row, double value)
 {
-    return OnGrid(window, "SetNumber", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetNumber", [&](GridWindow& g) {
         if (!g.grid.IsAddressable(column, row) || !std::isfinite(value))
-            return FALSE;
+            return false;
         g.grid.SetNumber(column, row, value);
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetBlockTextEntry(HWND window, Cell column, Cell row, Cell column2, Cell row2, LPCSTR text, int32 length)
 {
-    return OnGrid(window, "SetBlockText", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetBlockText", [&](GridWindow& g) {
         if (!text || length < 0)
-            return FALSE;
+            return false;
         g.grid.SetBlockText(column, row, column2, row2,
                             std::string_view(text, strnlen(text, static_cast<std::size_t>(length))));
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
@@ -388,20 +388,12 @@ BOOL SetActiveCellEntry(HWND window, Cell column, Cell row)
 
 BOOL SetColumnCountEntry(HWND window, int32 count)
 {
-    return OnGrid(window, "SetColumnCount", [&](GridWindow& g) {
-        g.grid.SetColumns(count);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetColumnCount", [&](GridWindow& g) { g.grid.SetColumns(count); });
 }
 
 BOOL SetRowCountEntry(HWND window, int32 count)
 {
-    return OnGrid(window, "SetRowCount", [&](GridWindow& g) {
-        g.grid.SetRows(count);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetRowCount", [&](GridWindow& g) { g.grid.SetRows(count); });
 }
 
 BOOL GetVisibleStartEntry(HWND window, int32* column, int32* row)
@@ -434,20 +426,14 @@ BOOL SetSettingEntry(HWND window, WORD setting, BOOL value)
 
 BOOL SetFrozenEntry(HWND window, int32 columns, int32 rows)
 {
-    return OnGrid(window, "SetFrozen", [&](GridWindow& g) {
-        g.grid.SetFrozen(columns, rows);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetFrozen", [&](GridWindow& g) { g.grid.SetFrozen(columns, rows); });
 }
 
 BOOL SetGridColoursEntry(HWND window, COLORREF beyond, COLORREF lines)
 {
-    return OnGrid(window, "SetGridColours", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetGridColours", [&](GridWindow& g) {
         g.beyond = beyond;
         g.lines = lines;
-        Refresh(g);
-        return TRUE;
     });
 }
 
@@ -455,10 +441,8 @@ BOOL SetGridColoursEntry(HWND window, COLORREF beyond, COLORREF lines)
 // get to part them from the scrolled ones.
 BOOL SetColumnEdgeEntry(HWND window, Cell column, Cell, int16 edges, int16 width, int16, int16)
 {
-    return OnGrid(window, "SetColumnEdge", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetColumnEdge", [&](GridWindow& g) {
         g.grid.SetEdge(column, (edges & 16) ? std::max<int>(width, 1) : 0);
-        Refresh(g);
-        return TRUE;
     });
 }
 
@@ -472,63 +456,52 @@ BOOL GetPressedCellEntry(HWND window, int32* column, int32* row)
 
 BOOL ShowRowEntry(HWND window, Cell row, BOOL show)
 {
-    return OnGrid(window, "ShowRow", [&](GridWindow& g) {
+    return ChangeGrid(window, "ShowRow", [&](GridWindow& g) {
         if (row != HeaderIndex)
-            return FALSE;
+            return false;
         g.grid.ShowColumnHeader(show != 0);
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL ShowColumnEntry(HWND window, Cell column, BOOL show)
 {
-    return OnGrid(window, "ShowColumn", [&](GridWindow& g) {
+    return ChangeGrid(window, "ShowColumn", [&](GridWindow& g) {
         if (column != HeaderIndex)
-            return FALSE;
+            return false;
         g.grid.ShowRowHeader(show != 0);
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetColumnPixelsEntry(HWND window, Cell column, int16 pixels)
 {
-    return OnGrid(window, "SetColumnPixels", [&](GridWindow& g) {
-        g.grid.SetColumnWidth(column, pixels);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetColumnPixels",
+                      [&](GridWindow& g) { g.grid.SetColumnWidth(column, pixels); });
 }
 
 BOOL SetRowPixelsEntry(HWND window, Cell row, int16 pixels)
 {
-    return OnGrid(window, "SetRowPixels", [&](GridWindow& g) {
-        g.grid.SetRowHeight(row, pixels);
-        Refresh(g);
-        return TRUE;
-    });
+    return ChangeGrid(window, "SetRowPixels", [&](GridWindow& g) { g.grid.SetRowHeight(row, pixels); });
 }
 
 BOOL SetColumnWidthEntry(HWND window, Cell column, double units)
 {
-    return OnGrid(window, "SetColumnWidth", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetColumnWidth", [&](GridWindow& g) {
         if (!std::isfinite(units))
-            return FALSE;
+            return false;
         g.grid.SetColumnWidth(column, static_cast<int>(std::lround(units * CharacterWidth(g))));
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
 BOOL SetRowHeightEntry(HWND window, Cell row, double units)
 {
-    return OnGrid(window, "SetRowHeight", [&](GridWindow& g) {
+    return ChangeGrid(window, "SetRowHeight", [&](GridWindow& g) {
         if (!std::isfinite(units))
-            return FALSE;
+            return false;
         g.grid.SetRowHeight(row, static_cast<int>(std::lround(units / PointsPerPixel)));
-        Refresh(g);
-        return TRUE;
+        return true;
     });
 }
 
