@@ -7,10 +7,9 @@
 // first of the recent results in "Lumira.INI". On WM_POKE it also
 // posts to the window of class "VELORA" the messages VIEWPEER_POST lists
 // ("message:wParam" pairs, comma-separated, numbers in C notation), in order.
-#include "win/kernel.h"
-#include "win/link.h"
+#include "peerwindow.h"
+
 #include "win/profile.h"
-#include "win/user.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,29 +82,13 @@ LRESULT ViewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    programs::AdoptStartEnvironment();
-    WNDCLASS wc{};
-    wc.lpfnWndProc = ViewerProc;
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
-    wc.lpszClassName = "ORVALUMIRA";
-    if (!RegisterClass(&wc))
-        return 1;
-    HWND window = CreateWindow("ORVALUMIRA", "Viewer Stand-in", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                               CW_USEDEFAULT, 400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND window =
+        peerwindow::Open("ORVALUMIRA", "Viewer Stand-in", ViewerProc,
+                         {{WM_CLOSE, std::nullopt}, {WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}});
     if (!window)
         return 1;
-    programlink::AcceptFromOutside(
-        {{WM_CLOSE, std::nullopt}, {WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}});
-    if (!programlink::Open())
-        return 1;
-    ShowWindow(window, SW_SHOWNORMAL);
-    Log(std::string("started ") + (argc > 1 ? argv[1] : "") + " iconic=" + (IsIconic(window) ? "1" : "0") +
-        " active=" + (GetActiveWindow() == window ? "1" : "0"));
-    MSG message;
-    while (GetMessage(&message, nullptr, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    programlink::Close();
-    return static_cast<int>(message.wParam);
+    return peerwindow::Run(window, [&] {
+        Log(std::string("started ") + (argc > 1 ? argv[1] : "") + " iconic=" +
+            (IsIconic(window) ? "1" : "0") + " active=" + (GetActiveWindow() == window ? "1" : "0"));
+    });
 }

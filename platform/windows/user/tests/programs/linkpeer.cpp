@@ -6,10 +6,9 @@
 // line. It tells the program of class "LINKTEST" its state (iconic, active)
 // at start and whenever it is activated, and answers a navigation message n
 // with the navigation message n + 100.
-#include "win/kernel.h"
-#include "win/link.h"
+#include "peerwindow.h"
+
 #include "win/linkinternal.h"
-#include "win/user.h"
 
 #include <cstdio>
 #include <string>
@@ -63,7 +62,6 @@ LRESULT PeerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 int main(int argc, char** argv)
 {
-    programs::AdoptStartEnvironment();
     std::string logFile = argc > 1 ? argv[1] : "";
     programlink::internal::SetLogHandler([logFile](const std::string& line) {
         if (FILE* file = std::fopen(logFile.c_str(), "a")) {
@@ -71,27 +69,12 @@ int main(int argc, char** argv)
             std::fclose(file);
         }
     });
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PeerProc;
-    wc.hbrBackground = HBRUSH(static_cast<WORD>(COLOR_WINDOW + 1));
-    wc.lpszClassName = "LINKPEER";
-    if (!RegisterClass(&wc))
-        return 1;
-    HWND window = CreateWindow("LINKPEER", "Link Peer", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
-                               400, 300, nullptr, nullptr, nullptr, nullptr);
+    HWND window = peerwindow::Open("LINKPEER", "Link Peer", PeerProc,
+                                   {{WM_NAVIGATE, std::nullopt}, {WM_CLOSE, std::nullopt}});
     if (!window)
         return 1;
-    programlink::AcceptFromOutside({{WM_NAVIGATE, std::nullopt}, {WM_CLOSE, std::nullopt}});
-    if (!programlink::Open())
-        return 1;
-    ShowWindow(window, SW_SHOWNORMAL);
-    frame = window;
-    ReportState();
-    MSG message;
-    while (GetMessage(&message, nullptr, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    programlink::Close();
-    return static_cast<int>(message.wParam);
+    return peerwindow::Run(window, [window] {
+        frame = window;
+        ReportState();
+    });
 }
