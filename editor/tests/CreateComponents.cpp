@@ -37,9 +37,7 @@ protected:
     void SetUp() override
     {
         AppHost::SetUp();
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
         floor = VynCommandIndex("FLOOR");
         space = VynCommandIndex("SPACE");
         wall = VynCommandIndex("EXTERIOR-WALL");

@@ -48,9 +48,7 @@ protected:
     void SetUp() override
     {
         AppHost::SetUp();
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
         space = VynCommandIndex("SPACE");
         ASSERT_GT(space, 0);
         SetAllQuickMenuFlags(0);

@@ -91,9 +91,7 @@ protected:
     void SetUp() override
     {
         AppHost::SetUp();
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
     }
     // The frame hands the focus it is given on to its active view.
     bool FocusIsOnTheView() const

@@ -3,6 +3,7 @@
 // script), and shut down again so that a test can start it once more.
 #pragma once
 
+#include "inifile.h"
 #include "mainframe.h"
 #include "veloraapp.h"
 #include "veloradoc.h"
@@ -38,6 +39,15 @@ protected:
         program.PumpUntilIdle();
         frame = GetMainFrame();
         return started;
+    }
+    // Opens the sample project with navigation accepting every target
+    // without asking for the components it lacks; callers check with
+    // ASSERT_NO_FATAL_FAILURE.
+    void StartOnSample()
+    {
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
     }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()

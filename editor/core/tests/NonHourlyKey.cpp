@@ -47,12 +47,7 @@ protected:
     {
         drives.Map('T', scratch.Path());
         ASSERT_TRUE(AfxStartModules());
-        ASSERT_EQ(LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr), 1);
-        ASSERT_EQ(TESSAROINITIALIZE(), 1);
-        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
-        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-        treeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
-        INITVYNTREECOMMANDS(treeCommands.data());
+        ASSERT_NO_FATAL_FAILURE(velora::testing::LoadEmptyModel(treeCommands));
         LoadTemplateDirectory();
         AbortProjectLoad = 0;
         SymbolListBuffer = symbolList.data();

@@ -3,6 +3,7 @@
 // a tree of projects, in a program whose document template holds the
 // project document.
 #include "drawing.h"
+#include "editorcore.h"
 #include "inifile.h"
 #include "kapdlg.h"
 #include "projectopendlg.h"
@@ -73,13 +74,8 @@ protected:
         program.Drives().Map('T', scratch.Path());
         ASSERT_TRUE(AfxStartModules());
         std::string keys = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
-        ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
-        ASSERT_EQ(TESSAROINITIALIZE(), 1);
-        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(velora::testing::LoadEmptyModel(treeCommands, keys.c_str()));
         ASSERT_TRUE(PXINITALLDATA(0));
-        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-        treeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
-        INITVYNTREECOMMANDS(treeCommands.data());
         std::filesystem::create_directories(Host("PROJECTS"));
         ASSERT_TRUE(WriteIniString("paths", "ProjectPath", "T:\\PROJECTS\\"));
         LoadTemplateDirectory();

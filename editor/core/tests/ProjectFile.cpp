@@ -308,10 +308,7 @@ protected:
     {
         ProjectFile::SetUp();
         AbortProjectLoad = 0;
-        // The tree of floors and spaces, as the program asks for at its start.
-        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-        treeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
-        INITVYNTREECOMMANDS(treeCommands.data());
+        velora::testing::UseFloorAndSpaceTree(treeCommands);
     }
     void TearDown() override
     {

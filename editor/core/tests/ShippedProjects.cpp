@@ -2,6 +2,7 @@
 // a copy of the installation: the sample heads the project list and loads
 // without input errors, its file is what the editor itself writes, and the
 // default project loads.
+#include "editorcore.h"
 #include "inifile.h"
 #include "projectlist.h"
 #include "utilities.h"
@@ -27,12 +28,7 @@ protected:
     {
         drives.Map('T', scratch.Path());
         ASSERT_TRUE(AfxStartModules());
-        ASSERT_EQ(LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr), 1);
-        ASSERT_EQ(TESSAROINITIALIZE(), 1);
-        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
-        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-        treeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
-        INITVYNTREECOMMANDS(treeCommands.data());
+        ASSERT_NO_FATAL_FAILURE(velora::testing::LoadEmptyModel(treeCommands));
         LoadTemplateDirectory();
         // Any input error ends the load, so a load that goes on had none.
         ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 4));
