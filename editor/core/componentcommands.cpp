@@ -26,31 +26,9 @@ constexpr UINT AttachmentsDialog = 2507;
 // A U-name as a library entry's header holds it.
 constexpr int LibraryUNameWidth = 32;
 
-BOOL InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
 BOOL ValidModelInModules(int low, int high)
 {
     return GETVYNVALID() && InRange(CurrentModuleState, low, high);
-}
-
-// After a component was made: goes where its command is edited (a plant
-// module also becomes the plant diagram), unless a dialog of that place is
-// open already; without a place the database navigation bar shows the new
-// component.
-void ShowNewComponent(int32_t command, int16_t navigate, CMainFrame* frame)
-{
-    uint16_t target = navigate ? CommandToNavTarget(command) : 0;
-    if (!target) {
-        frame->m_wndDBNavBar.Invalidate();
-        return;
-    }
-    if (InRange(target, 17, 32))
-        PlantDiagramState = static_cast<int16_t>(target);
-    if (!ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
-        frame->NavigateTo(target);
 }
 
 // The text without the blanks a fixed-width field put behind it.
@@ -128,7 +106,7 @@ int16_t CreateComponentFromLibrary(int32_t command, CWnd* owner, int16_t navigat
         THREEDRESETDATA();
         ResetLookupCaches(0);
     }
-    ShowNewComponent(command, navigate, frame);
+    GoToNewComponent(command, navigate, frame);
     return 1;
 }
 

@@ -38,6 +38,13 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
                           int16_t saveUserDefaultData, int16_t saveLinkedData, int16_t saveLibraryData,
                           int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
                           CStringArray& names, void* parentOptionList, CMainFrame* frame);
+// Repaints the database navigation bar (its lists show a new component).
+void RepaintDBNavBar(CMainFrame* frame);
+// After a creation: with `navigate`, goes where the command's components
+// are edited (a plant module also becomes the plant diagram) unless a
+// dialog of that place is open already, and answers TRUE; without a place
+// to go, repaints the database navigation bar and answers FALSE.
+BOOL GoToNewComponent(int32_t command, int16_t navigate, CMainFrame* frame);
 // Saves a component of the command, with the children and assigned
 // components the user asks for, to the project's user library.
 void SaveComponentToLibrary(int32_t command, CMainFrame* frame);

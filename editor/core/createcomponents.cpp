@@ -42,19 +42,6 @@ BOOL ComponentExists(int32_t reference)
     return reference > 0 && GETVYNNODEBYREFERENCE(reference) != nullptr;
 }
 
-void MarkModified(CMainFrame* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
-void RepaintDBNavBar(CMainFrame* frame)
-{
-    if (frame->m_wndDBNavBar.m_hWnd) {
-        frame->m_wndDBNavBar.Invalidate();
-        frame->m_wndDBNavBar.UpdateWindow();
-    }
-}
 
 // What a creation keeps of the Create Component dialog's answers.
 struct CreateChoice {
@@ -234,7 +221,7 @@ BOOL LinkOrCopy(RecreationBlock& block, int16_t option)
 void FinishCreation(RecreationBlock& block, const std::vector<int32_t>& commands, CWnd* owner,
                     int16_t navigate, CMainFrame* frame)
 {
-    MarkModified(frame);
+    MarkDocumentModified(frame);
     if (EditTrackingOn) {
         WaitCursor wait;
         for (int i = 0; i < block.Count(); ++i)
@@ -261,16 +248,7 @@ void FinishCreation(RecreationBlock& block, const std::vector<int32_t>& commands
         RepaintDBNavBar(frame);
         return;
     }
-    uint16_t target = navigate ? CommandToNavTarget(command) : 0;
-    if (target) {
-        if (target >= 17 && target <= 32)
-            PlantDiagramState = static_cast<int16_t>(target);
-        if (!ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
-            frame->NavigateTo(target);
-        return;
-    }
-    RepaintDBNavBar(frame);
-    if (!navigate)
+    if (!GoToNewComponent(command, navigate, frame) && !navigate)
         ReevaluateComponents(owner, reference, frame);
 }
 
@@ -332,6 +310,28 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
 }
 
 } // namespace
+
+void RepaintDBNavBar(CMainFrame* frame)
+{
+    if (frame->m_wndDBNavBar.m_hWnd) {
+        frame->m_wndDBNavBar.Invalidate();
+        frame->m_wndDBNavBar.UpdateWindow();
+    }
+}
+
+BOOL GoToNewComponent(int32_t command, int16_t navigate, CMainFrame* frame)
+{
+    uint16_t target = navigate ? CommandToNavTarget(command) : 0;
+    if (!target) {
+        RepaintDBNavBar(frame);
+        return FALSE;
+    }
+    if (InRange(target, 17, 32))
+        PlantDiagramState = static_cast<int16_t>(target);
+    if (!ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
+        frame->NavigateTo(target);
+    return TRUE;
+}
 
 void LinkRecreationEntry(RecreationBlock& block, int i, int16_t& deepest)
 {
@@ -449,7 +449,7 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
         return 0;
     TESSARORESETMODSTRUCT();
     PromptRequiredKeywords(command, 0, owner, 0, reference, 0, frame);
-    MarkModified(frame);
+    MarkDocumentModified(frame);
     if (ComponentExists(reference)) {
         SETACTIVEVYNREFERENCE(reference, 0, 1);
         {

@@ -46,10 +46,6 @@ bool IsScreenCommand(uint16_t target)
 {
     return target >= 31000 && target <= 31999;
 }
-bool InRange(int16_t value, int16_t first, int16_t last)
-{
-    return value >= first && value <= last;
-}
 
 struct NavTargetRow {
     const char* command;

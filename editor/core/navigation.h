@@ -21,6 +21,12 @@ inline constexpr int NavTargetCount = 58;
 inline constexpr int16_t CalculateState = 36;
 inline constexpr int16_t ReviewState = 37;
 
+// first <= value <= last: module states, navigation targets, screen ids.
+inline bool InRange(long value, long first, long last)
+{
+    return value >= first && value <= last;
+}
+
 // Resolves the table's command names once; 1 when every name resolved. A
 // table not loaded is loaded again on every use.
 int16_t LoadNavTargetTable();

@@ -108,11 +108,6 @@ const struct {
     {31855, "GROUND-LOOP-HX"},
 };
 
-bool InRange(UINT value, UINT first, UINT last)
-{
-    return value >= first && value <= last;
-}
-
 bool ValidModel()
 {
     return GETVYNVALID() != 0;
