@@ -227,7 +227,9 @@ SHORT VYNGETNUMORRESETUSERLIBLINKS(SHORT countFlag)
         SHORT count = 0;
         for (LONG s = 1; s <= SymbolCount(); ++s) {
             SymbolRecord symbol = SymbolAt(s);
-            LONG link = symbol ? symbol.LibraryLink() : 0;
+            // A deleted component's symbol keeps its link number under the
+            // retired type; the component it linked is gone.
+            LONG link = symbol && symbol.Type() != symbol::RetiredType ? symbol.LibraryLink() : 0;
             LibraryLinkRecord record = link > 0 ? LinkRecordAt(link) : LibraryLinkRecord{};
             if (!record || record.UserLibrary() != 1)
                 continue;

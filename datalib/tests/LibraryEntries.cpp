@@ -111,3 +111,25 @@ TEST_F(LibraryEntries, LinksAreStoredCountedAndReset)
     EXPECT_EQ(GETVYNDATATYPE(construction, absorptance, 0, other, 0), StatusCommandDefault);
     EXPECT_EQ(GETVYNDATATYPE(construction, roughness, 0, other, 0), StatusEntered);
 }
+
+// A deleted component's link record stays in the table, but the component
+// is gone: it is no longer counted as linked, and a new component of the
+// same name starts without a link.
+TEST_F(LibraryEntries, ADeletedComponentLeavesNoLink)
+{
+    LONG other = VYNCREATEOBJECT(construction, 0, "Other wall");
+    ASSERT_EQ(VYNSTORELIBLINKDATA(construction, cons, "Brick cavity wall", 1, 0), 1);
+    ASSERT_EQ(VYNSTORELIBLINKDATA(construction, other, "Concrete wall", 1, 0), 1);
+    ASSERT_EQ(VYNGETNUMORRESETUSERLIBLINKS(1), 2);
+    DELETEVYNCOMPONENT(construction, cons);
+    EXPECT_EQ(VYNGETNUMORRESETUSERLIBLINKS(1), 1) << "only the component that is left";
+    other = cons; // it took the deleted one's reference
+    EXPECT_EQ(VYNGETLIBLINKINDEX(construction, other), 2);
+
+    LONG again = VYNCREATEOBJECT(construction, 0, "Brick cavity wall");
+    ASSERT_GT(again, 0);
+    EXPECT_EQ(VYNGETLIBLINKINDEX(construction, again), 0);
+    EXPECT_EQ(VYNGETNUMORRESETUSERLIBLINKS(1), 1);
+    EXPECT_EQ(VYNGETNUMORRESETUSERLIBLINKS(0), 0);
+    EXPECT_EQ(VYNGETLIBLINKINDEX(construction, other), 0);
+}
