@@ -59,6 +59,18 @@ void AnswerCell(int32* column, int32* row, int32 c, int32 r)
         *row = r;
 }
 
+// A cell's text reaches a caller as at most 0x7FFF characters, the length
+// the kit reports for it; the copy, NUL-terminated, answers its length.
+constexpr std::size_t MaxCellText = 0x7FFF;
+
+int16 CopyCellText(const std::string& text, LPSTR buffer)
+{
+    const std::size_t length = std::min(text.size(), MaxCellText);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int16>(length);
+}
+
 bool IsBlockIndex(Index index)
 {
     return index == HeaderIndex || index == AllIndex || index >= 1;
@@ -193,9 +205,7 @@ int16 GetTextEntry(HWND window, Cell column, Cell row, LPSTR buffer)
         [&](GridWindow& g) -> int16 {
             if (!buffer)
                 return 0;
-            std::string text = g.grid.Text(column, row).substr(0, 0x7FFF);
-            std::memcpy(buffer, text.c_str(), text.size() + 1);
-            return static_cast<int16>(text.size());
+            return CopyCellText(g.grid.Text(column, row), buffer);
         },
         0);
 }
@@ -205,7 +215,7 @@ int16 GetTextLengthEntry(HWND window, Cell column, Cell row)
     return OnGrid<int16>(
         window, "GetTextLength",
         [&](GridWindow& g) {
-            return static_cast<int16>(std::min<std::size_t>(g.grid.Text(column, row).size(), 0x7FFF));
+            return static_cast<int16>(std::min(g.grid.Text(column, row).size(), MaxCellText));
         },
         0);
 }
@@ -215,8 +225,7 @@ BOOL GetValueEntry(HWND window, Cell column, Cell row, LPSTR buffer)
     return OnGrid(window, "GetValue", [&](GridWindow& g) {
         if (!buffer)
             return FALSE;
-        std::string value = g.grid.Value(column, row);
-        std::memcpy(buffer, value.c_str(), value.size() + 1);
+        CopyCellText(g.grid.Value(column, row), buffer);
         return TRUE;
     });
 }

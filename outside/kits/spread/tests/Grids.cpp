@@ -229,6 +229,26 @@ TEST_F(Grids, CellsReadBackAsTheDataScreensSetThem)
     EXPECT_EQ(Text(HeaderIndex, 3), "three");
 }
 
+// A text longer than 0x7FFF characters reads back as its first 0x7FFF, by
+// text and by value alike: a buffer sized by the reported length holds it.
+TEST_F(Grids, ALongTextReadsBackCutToTheLengthTheKitReports)
+{
+    Call<SetCountProc>(SetColumnCount)(grid, 1);
+    Call<SetCountProc>(SetRowCount)(grid, 1);
+    const std::string text(0x7FFF + 100, 'a');
+    ASSERT_TRUE(Call<SetTextProc>(SetText)(grid, 1, 1, text.c_str()));
+    EXPECT_EQ(Call<GetTextLengthProc>(GetTextLength)(grid, 1, 1), 0x7FFF);
+    for (WORD entry : {GetText, GetValue}) {
+        std::string buffer(text.size() + 1, 'x');
+        if (entry == GetText)
+            EXPECT_EQ(Call<GetTextProc>(GetText)(grid, 1, 1, buffer.data()), 0x7FFF);
+        else
+            EXPECT_TRUE(Call<GetValueProc>(GetValue)(grid, 1, 1, buffer.data()));
+        EXPECT_EQ(buffer.find('\0'), std::size_t(0x7FFF)) << entry;
+        EXPECT_EQ(buffer[0x8000], 'x') << entry << ": nothing written past the end";
+    }
+}
+
 TEST_F(Grids, AChoiceCellsItemsAnswerTheComboBoxMessages)
 {
     LoadDataScreen();
