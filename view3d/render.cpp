@@ -106,6 +106,15 @@ void Render(std::byte* collection, CDC* dc, const RECT* rect)
     _DISPOSECOLLECTION(copy);
 }
 
+// Draws one of the scene's collections, building the 3-D scene first when
+// that collection is missing: never built, reset, or its build failed.
+void DrawCollection(std::byte* Scene::*collection, CDC* dc, const RECT* rect)
+{
+    if (!(TheScene().*collection))
+        THREEDSETUPDATA();
+    Render(TheScene().*collection, dc, rect);
+}
+
 const std::byte* NextRecord(const std::byte* record)
 {
     return c3d::internal::ResolveBackReference(
@@ -186,9 +195,7 @@ MODULE_EXPORT SHORT THREEDSETCONTROLDATA(SHORT, SHORT, SHORT, SHORT viewAngle, S
 MODULE_EXPORT SHORT THREEDDRAW(CDC* dc, const RECT* rect)
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [&] {
-        if (!TheScene().mainCollection)
-            THREEDSETUPDATA();
-        Render(TheScene().mainCollection, dc, rect);
+        DrawCollection(&Scene::mainCollection, dc, rect);
         return SHORT(1);
     });
 }
@@ -196,9 +203,7 @@ MODULE_EXPORT SHORT THREEDDRAW(CDC* dc, const RECT* rect)
 MODULE_EXPORT SHORT THREEDOUTLINE(CDC* dc, const RECT* rect)
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [&] {
-        if (!TheScene().mainCollection)
-            THREEDSETUPDATA();
-        Render(TheScene().outlineCollection, dc, rect);
+        DrawCollection(&Scene::outlineCollection, dc, rect);
         return SHORT(1);
     });
 }

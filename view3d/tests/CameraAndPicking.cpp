@@ -212,6 +212,28 @@ TEST_F(Picking, TheOutlineHighlightsButNamesNothing)
     EXPECT_EQ(references[0], -7);
 }
 
+// An outline whose collection could not be made beside a built scene is
+// built by the next outline drawing, and drawn by it; the main collection
+// stays as it was.
+TEST_F(Picking, AnOutlineThatFailedToBuildIsBuiltByTheNextOutlineDrawing)
+{
+    ASSERT_EQ(THREEDSETUPDATA(), 1);
+    std::byte* const built = Scene().mainCollection;
+    // What a failed collection leaves behind.
+    _DISPOSECOLLECTION(Scene().outlineCollection);
+    Scene().outlineCollection = nullptr;
+    // From above at 45 degrees and far enough to see the whole building.
+    THREEDSETCONTROLDATA(50, 30, 100, 40, 30, 45, 400, 1, 0, 0);
+    RECT rect{0, 0, 200, 200};
+    ASSERT_EQ(THREEDOUTLINE(dc, &rect), 1);
+    ASSERT_TRUE(Scene().outlineCollection);
+    EXPECT_EQ(Scene().mainCollection, built);
+    const auto outline = c3d::internal::GroupFacets(
+        static_cast<C3DHandle>(c3d::LoadInt32(Scene().outlineCollection + c3d::CollectionGroups)));
+    EXPECT_EQ(outline.size(), Objects(4).size());
+    EXPECT_TRUE(_GETBACKREFLIST()) << "the rebuilt outline is drawn";
+}
+
 // Filled in mode 0 the window's colour is at the centre; the wire frame
 // fills nothing, so the background shows there.
 TEST_F(Picking, TheWireFrameLeavesTheBackgroundBetweenEdges)
