@@ -10,16 +10,21 @@
 #   found beside them.
 #   velora_module() calls it for every module with a res/ folder.
 
-# rc: a host tool, built before any module.
-add_executable(rc
-  ${VELORA_ROOT}/tools/rc/main.cpp
+# rc: a host tool, built before any module. Its reading and compiling of
+# scripts is a library of its own, which its tests and fuzz target use too.
+add_library(rc_compiler STATIC
   ${VELORA_ROOT}/tools/rc/preprocessor.cpp
   ${VELORA_ROOT}/tools/rc/cursor.cpp
   ${VELORA_ROOT}/tools/rc/symbols.cpp
   ${VELORA_ROOT}/tools/rc/compiler.cpp
   ${VELORA_ROOT}/platform/windows/user/dialogtemplate.cpp)
+target_compile_options(rc_compiler PRIVATE ${VELORA_WARNINGS})
+target_include_directories(rc_compiler
+  PUBLIC ${VELORA_ROOT}/tools/rc
+  PRIVATE ${VELORA_ROOT}/platform/windows/include)
+add_executable(rc ${VELORA_ROOT}/tools/rc/main.cpp)
 target_compile_options(rc PRIVATE ${VELORA_WARNINGS})
-target_include_directories(rc PRIVATE ${VELORA_ROOT}/platform/windows/include)
+target_link_libraries(rc PRIVATE rc_compiler)
 
 function(velora_resources target)
   cmake_parse_arguments(R "" "" "SCRIPTS" ${ARGN})
