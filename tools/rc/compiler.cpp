@@ -443,7 +443,11 @@ private:
         return bytes.Take();
     }
 
-    void MenuItems(Bytes& bytes, const char* what)
+    // Popups nest at most this deep: far beyond any menu, well within the
+    // stack.
+    static constexpr int MaxPopupNesting = 32;
+
+    void MenuItems(Bytes& bytes, const char* what, int nesting = 0)
     {
         Location begin = m_in.Where();
         ExpectBegin(what);
@@ -469,10 +473,12 @@ private:
                     item.String(text);
                 }
             } else if (m_in.TakeKeyword("POPUP")) {
+                if (nesting >= MaxPopupNesting)
+                    m_in.Fail("popups nest too deeply");
                 std::string text = m_in.ExpectString("the popup's text");
                 item.Word(static_cast<std::uint16_t>(MenuOptions() | MenuPopup));
                 item.String(text);
-                MenuItems(item, "the popup");
+                MenuItems(item, "the popup", nesting + 1);
             } else {
                 m_in.Fail("expected MENUITEM or POPUP" +
                           (m_in.AtEnd() ? std::string() : ", found '" + m_in.Peek()->text + "'"));

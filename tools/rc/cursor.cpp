@@ -93,16 +93,38 @@ long Cursor::And()
     return value;
 }
 
+// Arithmetic that leaves the range of a long is reported at its operator.
+namespace {
+
+[[noreturn]] void TooLarge(const Location& where)
+{
+    throw ScriptError(where, "a number of the expression is too large");
+}
+
+long Negated(long value, const Location& where)
+{
+    long negated = 0;
+    if (__builtin_sub_overflow(0L, value, &negated))
+        TooLarge(where);
+    return negated;
+}
+
+} // namespace
+
 long Cursor::Sum()
 {
     long value = Product();
     for (;;) {
-        if (TakePunctuation('+'))
-            value += Product();
-        else if (TakePunctuation('-'))
-            value -= Product();
-        else
+        Location where = Where();
+        if (TakePunctuation('+')) {
+            if (__builtin_add_overflow(value, Product(), &value))
+                TooLarge(where);
+        } else if (TakePunctuation('-')) {
+            if (__builtin_sub_overflow(value, Product(), &value))
+                TooLarge(where);
+        } else {
             return value;
+        }
     }
 }
 
@@ -110,15 +132,20 @@ long Cursor::Product()
 {
     long value = Unary();
     for (;;) {
+        Location where = Where();
         bool divide = IsPunctuation('/'), remainder = IsPunctuation('%');
         if (TakePunctuation('*')) {
-            value *= Unary();
+            if (__builtin_mul_overflow(value, Unary(), &value))
+                TooLarge(where);
         } else if (divide || remainder) {
             ++m_at;
             long by = Unary();
             if (by == 0)
-                Fail("division by zero");
-            value = divide ? value / by : value % by;
+                throw ScriptError(where, "division by zero");
+            if (by == -1) // the one quotient that can leave the range
+                value = divide ? Negated(value, where) : 0;
+            else
+                value = divide ? value / by : value % by;
         } else {
             return value;
         }
@@ -127,8 +154,21 @@ long Cursor::Product()
 
 long Cursor::Unary()
 {
+    // Each operator and parenthesis is a level of the reading; a script
+    // that nests them beyond any real use is refused before the stack ends.
+    struct Level {
+        explicit Level(Cursor& cursor) : m_cursor(cursor)
+        {
+            if (m_cursor.m_nesting >= MaxNesting)
+                m_cursor.Fail("the expression nests too deeply");
+            ++m_cursor.m_nesting;
+        }
+        ~Level() { --m_cursor.m_nesting; }
+        Cursor& m_cursor;
+    } level(*this);
+    Location where = Where();
     if (TakePunctuation('-'))
-        return -Unary();
+        return Negated(Unary(), where);
     if (TakePunctuation('~'))
         return ~Unary();
     if (TakePunctuation('!'))

@@ -71,6 +71,8 @@ public:
 
     // A numeric expression: numbers, the system's names, ( ), unary - and ~,
     // * / % + - & |. In a condition of the preprocessor an unknown name is 0.
+    // A result beyond the range of a long, or nesting deeper than any
+    // script needs, is a fault of the script.
     long Expression();
     // A style: terms joined by |, where "NOT term" takes the term's bits out
     // of the default.
@@ -87,8 +89,11 @@ private:
     long Product();
     long Unary();
 
+    static constexpr int MaxNesting = 256;
+
     const std::vector<Token>& m_tokens;
     std::size_t m_at = 0;
+    int m_nesting = 0; // operators and parentheses being read
     Location m_end;
 };
 
