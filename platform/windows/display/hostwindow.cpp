@@ -223,13 +223,25 @@ void HostWindow::Poll()
 void HostWindow::Wait()
 {
     programs::ReapNow();
+    // SDL waits on the host alone: a request on the program's link socket
+    // (another program posting to it) wakes it through the waker.
+    m_sourcesWaker.Arm(user::internal::EventDescriptors());
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, WaitSlice)) {
+    bool woken = SDL_WaitEventTimeout(&event, WaitSlice) != 0;
+    m_sourcesWaker.Disarm();
+    if (woken) {
         Handle(event);
         while (SDL_PollEvent(&event))
             Handle(event);
     }
     m_lastPoll = SDL_GetTicks64();
+}
+
+void WakeHostWait()
+{
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 POINT HostWindow::ScreenPoint(int x, int y) const

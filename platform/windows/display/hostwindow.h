@@ -4,6 +4,8 @@
 // and its clipboard text follow the host's.
 #pragma once
 
+#include "waker.h"
+
 #include "win/displayinternal.h"
 #include "win/user.h"
 
@@ -19,6 +21,10 @@
 
 namespace display {
 
+// Ends a wait for the host's events from any thread (the event it pushes
+// means nothing else).
+void WakeHostWait();
+
 class HostWindow {
 public:
     // Opens the host window, or says why not in `error`.
@@ -29,7 +35,8 @@ public:
 
     // Takes in what the host has (from every GetMessage and PeekMessage).
     void Poll();
-    // Waits a little for the host when the program has nothing to do.
+    // Waits a little for the host, or until one of the program's event
+    // sources has something, when the program has nothing to do.
     void Wait();
     // Shows what changed on the screen since it was last shown.
     void Present();
@@ -68,6 +75,7 @@ private:
     SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
     SDL_Cursor* m_cursor = nullptr;
     std::string m_clipboardSeen; // the host's text as last published or fetched (UTF-8)
+    DescriptorWaker m_sourcesWaker{WakeHostWait};
 };
 
 // Windows-1252 text from UTF-8, with '?' for what it has no form for and

@@ -73,14 +73,22 @@ void RemoveEventSource(int id)
     std::erase_if(TheSources().list, [&](const Source& source) { return source.id == id; });
 }
 
+std::vector<int> EventDescriptors()
+{
+    std::vector<int> descriptors;
+    for (const Source& source : TheSources().list) {
+        if (source.source.descriptor >= 0)
+            descriptors.push_back(source.source.descriptor);
+    }
+    return descriptors;
+}
+
 void WaitForEvents(int milliseconds)
 {
     PollEventSources();
     std::vector<pollfd> descriptors;
-    for (const Source& source : TheSources().list) {
-        if (source.source.descriptor >= 0)
-            descriptors.push_back(pollfd{source.source.descriptor, POLLIN, 0});
-    }
+    for (int descriptor : EventDescriptors())
+        descriptors.push_back(pollfd{descriptor, POLLIN, 0});
     if (descriptors.empty()) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
         return;

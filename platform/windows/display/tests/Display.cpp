@@ -1,7 +1,9 @@
 // The display without a host display: which display a run gets, the
-// picture fitted, scaled and sent in changed parts, host keys and text, and
-// a host window on SDL's dummy driver turning host events into messages.
+// picture fitted, scaled and sent in changed parts, host keys and text, a
+// host window on SDL's dummy driver turning host events into messages, and
+// the host's wait woken by the program's own descriptors.
 #include "../hostwindow.h"
+#include "../waker.h"
 
 #include "harness/headless.h"
 
@@ -9,12 +11,17 @@
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
 #include "win/userinput.h"
+#include "win/userinternal.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace display;
@@ -336,6 +343,71 @@ TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)
     program.PumpUntilIdle();
     EXPECT_FALSE(IsIconic(main));
     EXPECT_TRUE(IsWindowVisible(owned));
+}
+
+// A pipe whose reading end stands for a socket with a request waiting.
+struct Pipe {
+    int ends[2] = {-1, -1};
+    Pipe() { EXPECT_EQ(::pipe(ends), 0); }
+    ~Pipe()
+    {
+        ::close(ends[0]);
+        ::close(ends[1]);
+    }
+    int Reading() const { return ends[0]; }
+    void Fill() { EXPECT_EQ(::write(ends[1], "r", 1), 1); }
+};
+
+// Waits (at most a few seconds, never in a run that works) until `done`.
+template <typename Done> bool Eventually(Done done)
+{
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return done();
+}
+
+TEST(DescriptorWaker, WakesOnceWhenADescriptorBecomesReadableAndNotOnceDisarmed)
+{
+    std::atomic<int> wakes = 0;
+    DescriptorWaker waker([&] { ++wakes; });
+    Pipe quiet, request;
+    waker.Arm({quiet.Reading(), request.Reading()});
+    request.Fill();
+    EXPECT_TRUE(Eventually([&] { return wakes == 1; }));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20)); // the request is still unread
+    waker.Disarm();
+    EXPECT_EQ(wakes, 1) << "one wake an arming, though the descriptor stays readable";
+
+    // Disarmed, nothing is watched; armed again, what waits wakes at once.
+    Pipe later;
+    waker.Arm({later.Reading()});
+    waker.Disarm();
+    later.Fill();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(wakes, 1);
+    waker.Arm({later.Reading()});
+    EXPECT_TRUE(Eventually([&] { return wakes == 2; }));
+    waker.Disarm();
+    EXPECT_EQ(wakes, 2);
+}
+
+TEST_F(DummyHostWindow, AReadableEventSourceEndsTheHostsWait)
+{
+    ASSERT_TRUE(window);
+    Pipe request;
+    int source = user::internal::AddEventSource({request.Reading(), [] {}});
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    DescriptorWaker waker(WakeHostWait);
+    waker.Arm(user::internal::EventDescriptors());
+    request.Fill();
+    // Woken long before the wait would end of itself.
+    EXPECT_EQ(SDL_WaitEventTimeout(&event, 5000), 1);
+    EXPECT_EQ(event.type, SDL_USEREVENT);
+    waker.Disarm();
+    user::internal::RemoveEventSource(source);
 }
 
 TEST(DisplayStart, AHostDisplayThatCannotBeOpenedLeavesTheProgramHeadlessWithOneLine)

@@ -50,6 +50,9 @@ struct EventSource {
 };
 INTERNAL_API int AddEventSource(EventSource source); // an id for RemoveEventSource
 INTERNAL_API void RemoveEventSource(int id);
+// The sources' descriptors, for a wait handler that waits on something else
+// (a host's event queue) and must wake when one becomes readable too.
+INTERNAL_API std::vector<int> EventDescriptors();
 // Polls every source once, then waits up to `milliseconds` (real time) for
 // a source's descriptor to become readable and polls again.
 INTERNAL_API void WaitForEvents(int milliseconds);
