@@ -407,6 +407,12 @@ private:
         return static_cast<long>(value);
     }
 
+    // Macros name macros at most this deep, and a line's expansion holds at
+    // most this many tokens: far beyond any header, and a script whose
+    // macros double at each level is refused at once, not after hours.
+    static constexpr std::size_t MaxExpansionDepth = 256;
+    static constexpr std::size_t MaxLineTokens = 100000;
+
     // Replaces a macro's name by its tokens (at the place of use).
     bool Expand(const Token& name, std::vector<Token>& into)
     {
@@ -416,11 +422,15 @@ private:
         if (found->second.takesArguments)
             throw ScriptError(name.where,
                               "the macro " + name.text + " takes arguments, which scripts cannot use");
+        if (m_expanding.size() >= MaxExpansionDepth)
+            throw ScriptError(name.where, "macros name macros too deeply");
         m_expanding.insert(name.text);
         for (Token token : found->second.tokens) {
             token.where = name.where;
             if (token.kind != TokenKind::Identifier || !Expand(token, into))
                 into.push_back(std::move(token));
+            if (into.size() > MaxLineTokens)
+                throw ScriptError(name.where, "macros expand the line to too many tokens");
         }
         m_expanding.erase(name.text);
         return true;

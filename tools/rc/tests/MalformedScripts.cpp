@@ -43,6 +43,19 @@ std::string Fault(const harness::TemporaryDirectory& scratch, const std::string&
     return "";
 }
 
+// Macros A1 .. An, each naming the one before it `uses` times.
+std::string MacroChain(int n, int uses)
+{
+    std::string text = "#define A0 1\n";
+    for (int i = 1; i <= n; ++i) {
+        text += "#define A" + std::to_string(i);
+        for (int u = 0; u < uses; ++u)
+            text += " A" + std::to_string(i - 1);
+        text += "\n";
+    }
+    return text;
+}
+
 TEST(MalformedScripts, AreRefusedWithTheirFileAndLine)
 {
     const std::string item = "1 MENU BEGIN\nMENUITEM \"a\", ";
@@ -70,10 +83,14 @@ TEST(MalformedScripts, AreRefusedWithTheirFileAndLine)
          "too large"},
         {"quotient beyond a long",
          item + "(-(0x40000000 * 0x40000000 * 4) - 0x40000000 * 0x40000000 * 4) / -1\nEND", 2, "too large"},
-        {"deep parentheses", item + Repeated("(", 100000) + "1\nEND", 2, "nests too deeply"},
-        {"deep signs", item + Repeated("-", 100000) + "1\nEND", 2, "nests too deeply"},
-        {"deep condition", "#if " + Repeated("!", 100000) + "1\n#endif", 1, "nests too deeply"},
-        {"deep popups", "1 MENU BEGIN\n" + Repeated("POPUP \"p\" BEGIN\n", 10000), 34,
+        {"deep parentheses", item + Repeated("(", 2000) + "1\nEND", 2, "nests too deeply"},
+        {"deep signs", item + Repeated("-", 2000) + "1\nEND", 2, "nests too deeply"},
+        {"deep condition", "#if " + Repeated("!", 2000) + "1\n#endif", 1, "nests too deeply"},
+        {"macros naming macros too deeply", MacroChain(300, 1) + "STRINGTABLE BEGIN A300 \"x\" END", 302,
+         "macros name macros too deeply"},
+        {"macros doubling at each level", MacroChain(40, 2) + "STRINGTABLE BEGIN\nA40 \"x\" END", 43,
+         "too many tokens"},
+        {"deep popups", "1 MENU BEGIN\n" + Repeated("POPUP \"p\" BEGIN\n", 100), 34,
          "popups nest too deeply"},
     };
     harness::TemporaryDirectory scratch;
