@@ -10,9 +10,11 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <regex>
 #include <string>
+#include <sys/resource.h>
 
 using namespace qenvyn;
 
@@ -341,5 +343,33 @@ TEST_F(InputFileWriter, FilesAreWrittenWholeOrNotAtAll)
     std::string path = scratch.Write("MODEL.INP", "old text");
     ASSERT_EQ(WRITEVYNTOFILE(path.c_str()), 1);
     EXPECT_NE(scratch.Read("MODEL.INP"), "old text");
+    EXPECT_EQ(scratch.Count(), 1u) << "no temporary file is left beside it";
+}
+
+// A write that fails half-way (the disk fills) fails the export with its
+// cause and leaves the old file as it was, with nothing beside it.
+TEST_F(InputFileWriter, AWriteThatFailsHalfWayLeavesTheOldFileWhole)
+{
+    LONG floor = CommandIndex("FLOOR");
+    for (int f = 0; f < 40; ++f)
+        ASSERT_GT(VYNCREATEOBJECT(floor, 0, ("Level " + std::to_string(f)).c_str()), 0);
+    ASSERT_GT(Written().size(), 1000u) << "the model fills more than the disk";
+    std::string path = scratch.Write("MODEL.INP", "old text");
+
+    // A file may grow to 512 bytes: past that a write fails as on a full disk.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 512;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    harness::DebugChannelCapture failures("failure");
+    SHORT result = WRITEVYNTOFILE(path.c_str());
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(failures.Lines().empty());
+    EXPECT_EQ(scratch.Read("MODEL.INP"), "old text");
     EXPECT_EQ(scratch.Count(), 1u) << "no temporary file is left beside it";
 }
