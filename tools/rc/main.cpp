@@ -89,15 +89,20 @@ bool WriteFile(const fs::path& path, const std::string& text)
 {
     fs::path temporary = path;
     temporary += ".tmp";
+    bool written;
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << text;
-        if (!out.flush())
-            return false;
+        written = static_cast<bool>(out.flush());
     }
     std::error_code error;
-    fs::rename(temporary, path, error);
-    return !error;
+    if (written)
+        fs::rename(temporary, path, error);
+    if (!written || error) {
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
 }
 
 int Usage()
