@@ -6,6 +6,7 @@
 // resolved in a short second pass over what was collected. Any error stops
 // the read, and the caller's vocabulary is replaced only after success.
 #include "keyvant/vocabulary.h"
+#include "rules.h"
 
 #include "win/filesystem.h"
 
@@ -23,17 +24,6 @@ namespace keyvant::internal {
 
 namespace {
 
-// Limits of the files generated from the vocabulary: quoted fields hold at
-// most 130 characters.
-constexpr std::size_t MaxQuotedText = 130;
-constexpr std::size_t MaxCommandName = 16;
-constexpr std::size_t MaxShortName = 8;
-constexpr std::size_t MaxKeywordName = 16;
-constexpr std::size_t MaxSymbolName = 32;
-constexpr std::size_t MaxExpression = 4095;
-constexpr int MaxTextLength = 256;
-constexpr int MaxSymbolIndex = 32767; // symbol indexes travel as 16-bit values
-
 struct ParseFailure {
     std::string message;
 };
@@ -41,6 +31,13 @@ struct ParseFailure {
 [[noreturn]] void Fail(std::string message)
 {
     throw ParseFailure{std::move(message)};
+}
+
+// Fails with what a rule found wrong, if anything.
+void Require(std::string fault)
+{
+    if (!fault.empty())
+        Fail(std::move(fault));
 }
 
 std::string Quote(std::string_view s)
@@ -154,27 +151,10 @@ bool StartsLikeNumber(std::string_view text)
            ((text[0] >= '0' && text[0] <= '9') || text[0] == '-' || text[0] == '+' || text[0] == '.');
 }
 
-// Names are written bare in the generated files and in input files: upper-case
-// letters, digits and - / _ . only, never first a digit or "-".
+// Names are written bare in the generated files and in input files.
 void CheckName(std::string_view name, std::size_t maxLength, bool allowHidden, std::string_view what)
 {
-    if (name.empty())
-        Fail(std::string(what) + " is missing");
-    if (name.size() > maxLength)
-        Fail(std::string(what) + " " + Quote(name) + " is longer than " + std::to_string(maxLength) +
-             " characters");
-    std::string_view body = allowHidden && name[0] == '*' ? name.substr(1) : name;
-    if (body.empty() || (body[0] >= '0' && body[0] <= '9') || body[0] == '-')
-        Fail(std::string(what) + " " + Quote(name) + " must not begin with a digit or \"-\"");
-    for (char c : body) {
-        bool ok =
-            (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '/' || c == '_' || c == '.';
-        if (!ok)
-            Fail(std::string(what) + " " + Quote(name) + " holds " + Quote(std::string(1, c)) +
-                 "; names use upper-case letters, digits and - / _ .");
-    }
-    if (name == "NOTIMP")
-        Fail("NOTIMP is reserved for bindings to nothing");
+    Require(NameFault(name, maxLength, allowHidden, what));
 }
 
 // Labels, prompts and long names become quoted fields of the generated files.
@@ -182,11 +162,7 @@ std::string CheckQuotedText(const Field& field, std::string_view what)
 {
     if (field.form == Field::Form::Braced)
         Fail(std::string(what) + " cannot be an expression");
-    if (field.value.size() > MaxQuotedText)
-        Fail(std::string(what) + " is longer than " + std::to_string(MaxQuotedText) + " characters");
-    for (unsigned char c : field.value)
-        if (c < 0x20)
-            Fail(std::string(what) + " holds a control character");
+    Require(QuotedTextFault(field.value, what));
     return std::string(field.value);
 }
 
@@ -387,13 +363,13 @@ private:
         Attributes attributes(fields, 3, "PSEUDO");
         PseudoKeyword pseudo;
         pseudo.index = static_cast<int>(ParseInteger(fields[0].value, 0, 32767, "pseudo-keyword index"));
-        if (pseudo.index != 0 && pseudo.index < 20000)
+        if (pseudo.index != 0 && pseudo.index < FirstPseudoKeywordIndex)
             Fail("a pseudo-keyword index is 0 or 20000 and above, not " + std::to_string(pseudo.index));
         CheckName(fields[1].value, MaxKeywordName, false, "pseudo-keyword name");
         pseudo.name = fields[1].value;
         pseudo.dataType = static_cast<int>(ParseInteger(fields[2].value, 0, 20, "data type"));
-        pseudo.units = static_cast<int>(attributes.TakeInteger("units", 0, 100).value_or(0));
-        pseudo.elements = static_cast<int>(attributes.TakeInteger("count", 1, 32767).value_or(1));
+        pseudo.units = static_cast<int>(attributes.TakeInteger("units", 0, MaxUnits).value_or(0));
+        pseudo.elements = static_cast<int>(attributes.TakeInteger("count", 1, MaxCount).value_or(1));
         if (const Field* sym = attributes.Take("sym")) {
             if (sym->value == "SELF")
                 pseudo.relativeGenerations = 0;
@@ -420,7 +396,7 @@ private:
         Attributes attributes(fields, 2, "SUBJECT");
         attributes.CheckAllUsed("SUBJECT");
         HourlySubject subject;
-        subject.seriesCount = static_cast<int>(ParseInteger(fields[1].value, 1, 32767, "series count"));
+        subject.seriesCount = static_cast<int>(ParseInteger(fields[1].value, 1, MaxCount, "series count"));
         m_vocabulary.hourlySubjects.push_back(subject);
         m_pendingSubjects.push_back({m_line, std::string(fields[0].value)});
     }
@@ -448,11 +424,12 @@ private:
         }
         if (const Field* longName = attributes.Take("long"))
             command.longName = CheckQuotedText(*longName, "long name");
-        command.linkCode = static_cast<int>(attributes.TakeInteger("link", 0, 1000000).value_or(0));
-        command.parentLinkCode = static_cast<int>(attributes.TakeInteger("parent", 0, 1000000).value_or(0));
+        command.linkCode = static_cast<int>(attributes.TakeInteger("link", 0, MaxLinkCode).value_or(0));
+        command.parentLinkCode =
+            static_cast<int>(attributes.TakeInteger("parent", 0, MaxLinkCode).value_or(0));
         command.libraryCode = static_cast<int>(attributes.TakeInteger("library", 0, 4).value_or(0));
         auto symbolType = attributes.TakeInteger("sym", 1, MaxComponentSymbolType);
-        auto limit = attributes.TakeInteger("limit", 0, 1000000);
+        auto limit = attributes.TakeInteger("limit", 0, MaxInstanceLimit);
         PendingCommand pending;
         pending.line = m_line;
         if (const Field* alias = attributes.Take("alias")) {
@@ -552,9 +529,9 @@ private:
         keyword.name = fields[0].value;
         keyword.keywordSet = command.keywordSets;
         keyword.dataType = static_cast<int>(ParseInteger(fields[1].value, 0, 32767, "data type"));
-        CheckDataType(keyword.dataType);
-        keyword.units = static_cast<int>(attributes.TakeInteger("units", 0, 100).value_or(0));
-        keyword.elements = static_cast<int>(attributes.TakeInteger("count", 1, 32767).value_or(1));
+        Require(DataTypeFault(keyword.dataType));
+        keyword.units = static_cast<int>(attributes.TakeInteger("units", 0, MaxUnits).value_or(0));
+        keyword.elements = static_cast<int>(attributes.TakeInteger("count", 1, MaxCount).value_or(1));
         keyword.libraryCode = static_cast<int>(attributes.TakeInteger("lib", 0, 4).value_or(0));
         if (keyword.libraryCode != 0 && keyword.libraryCode != 4)
             Fail("lib is 4 (a value from a library entry) or 0");
@@ -565,9 +542,9 @@ private:
         keyword.textLength = static_cast<int>(textLength.value_or(0));
         keyword.valueLength =
             keyword.elements * (IsTextType(keyword.dataType) ? (keyword.textLength + 3) / 4 : 1);
-        auto position = attributes.TakeInteger("pos", 1, 1000000);
+        auto position = attributes.TakeInteger("pos", 1, MaxValuePosition);
         if (const Field* subtypes = attributes.Take("subtype")) {
-            std::vector<int> codes = ParseSlashList(subtypes->value, 3, 0, 1023, "subtype");
+            std::vector<int> codes = ParseSlashList(subtypes->value, 3, 0, MaxSubtype, "subtype");
             std::copy(codes.begin(), codes.end(), keyword.subtypes.begin());
             keyword.packedSubtypes =
                 keyword.subtypes[0] + 1024 * keyword.subtypes[1] + 1024 * 1024 * keyword.subtypes[2];
@@ -600,21 +577,6 @@ private:
             keyword.valuePosition = static_cast<int>(*position);
         pending.explicitPosition = position.has_value();
         AppendKeyword(std::move(keyword), std::move(pending));
-    }
-
-    static void CheckDataType(int type)
-    {
-        constexpr int accepted[] = {1, 2, 3, 4, 5, 6, 10, 11, 12, 13, 15, 16, 20};
-        if (std::find(std::begin(accepted), std::end(accepted), type) != std::end(accepted))
-            return;
-        if (type == 7)
-            Fail("data type 7 is the processor's own: the screens do not treat it as a number");
-        if (type == 8 || type == 18)
-            Fail("data type " + std::to_string(type) +
-                 " symbols are never written to input files; use 2, 3, 12 or 13");
-        if (type == 14)
-            Fail("data type 14 (text lists) is not supported");
-        Fail("unknown data type " + std::to_string(type));
     }
 
     static void ReadLimits(Attributes& attributes, Keyword& keyword)
@@ -742,13 +704,7 @@ private:
         return it == m_commandsByName.end() ? nullptr : &m_vocabulary.commands[it->second - 1];
     }
 
-    const SymbolType* FindListType(int type) const
-    {
-        for (const SymbolType& list : m_vocabulary.symbolTypes)
-            if (list.type == type)
-                return &list;
-        return nullptr;
-    }
+    const SymbolType* FindListType(int type) const { return ListType(m_vocabulary, type); }
 
     int FindSymbolByName(int type, std::string_view name) const
     {
@@ -776,14 +732,6 @@ private:
         Fail("no symbol type or command is called " + Quote(reference));
     }
 
-    bool ComponentTypeExists(int type) const
-    {
-        for (const Command& command : m_vocabulary.commands)
-            if (!command.IsAlias() && command.symbolType == type)
-                return true;
-        return false;
-    }
-
     void Resolve()
     {
         ResolveAliases();
@@ -793,7 +741,7 @@ private:
             Keyword& keyword = m_vocabulary.keywords[k];
             if (!pending.symbolType.empty())
                 keyword.symbolType = ResolveSymbolTypeName(pending.symbolType);
-            CheckSymbolUse(keyword);
+            Require(SymbolUseFault(m_vocabulary, keyword));
             if (!pending.defaultSymbol.empty()) {
                 if (keyword.symbolType < FirstListSymbolType)
                     Fail("a default of a component-valued keyword cannot name a component");
@@ -804,8 +752,10 @@ private:
                 keyword.defaultValue.text.clear();
             }
         }
-        for (std::size_t c = 0; c < m_vocabulary.commands.size(); ++c)
-            CheckTypeValues(m_vocabulary.commands[c], m_pendingCommands[c].line);
+        for (std::size_t c = 0; c < m_vocabulary.commands.size(); ++c) {
+            m_line = m_pendingCommands[c].line;
+            Require(TypeValuesFault(m_vocabulary, m_vocabulary.commands[c]));
+        }
         for (std::size_t p = 0; p < m_vocabulary.pseudoKeywords.size(); ++p) {
             m_line = m_pendingPseudoCommands[p].first;
             const std::string& name = m_pendingPseudoCommands[p].second;
@@ -819,7 +769,7 @@ private:
         for (std::size_t s = 0; s < m_vocabulary.hourlySubjects.size(); ++s) {
             m_line = m_pendingSubjects[s].first;
             int type = ResolveSymbolTypeName(m_pendingSubjects[s].second);
-            if (type < FirstListSymbolType ? !ComponentTypeExists(type) : !FindListType(type))
+            if (type < FirstListSymbolType ? !ComponentTypeExists(m_vocabulary, type) : !FindListType(type))
                 Fail("subject symbol type " + std::to_string(type) +
                      " is neither a component type nor a list");
             m_vocabulary.hourlySubjects[s].symbolType = type;
@@ -843,50 +793,6 @@ private:
             m_vocabulary.commands[c].instanceLimit = -aliased->index;
             m_vocabulary.commands[c].symbolType = aliased->symbolType;
         }
-    }
-
-    void CheckSymbolUse(const Keyword& keyword) const
-    {
-        int type = keyword.symbolType;
-        if (!IsSymbolType(keyword.dataType)) {
-            if (type != 0)
-                Fail("keyword " + keyword.name + " of data type " + std::to_string(keyword.dataType) +
-                     " holds no symbols and takes no sym=");
-            return;
-        }
-        if (type == 0)
-            Fail("symbol keyword " + keyword.name + " needs sym=");
-        if (type >= FirstListSymbolType) {
-            if (keyword.dataType == 10)
-                Fail("data type 10 names components: its symbol type must be below 100");
-            if (!FindListType(type))
-                Fail("symbol type " + std::to_string(type) + " is not declared");
-        } else if (!ComponentTypeExists(type)) {
-            Fail("no command's components have symbol type " + std::to_string(type));
-        }
-    }
-
-    // The TYPE values of a command with several keyword sets are 1..n.
-    void CheckTypeValues(const Command& command, int line)
-    {
-        if (command.keywordSets < 2)
-            return;
-        m_line = line;
-        const Keyword& type = m_vocabulary.keywords[command.firstKeyword - 1];
-        const SymbolType* list = FindListType(type.symbolType);
-        if (!list)
-            Fail("the TYPE keyword of " + command.name + " must take its values from a symbol list");
-        std::vector<bool> seen(command.keywordSets + 1, false);
-        for (int s = list->firstSymbol; s < list->firstSymbol + list->count; ++s) {
-            int value = m_vocabulary.symbols[s - 1].value;
-            if (value < 1 || value > command.keywordSets)
-                Fail("TYPE value " + std::to_string(value) + " of " + command.name +
-                     " selects no keyword set (1.." + std::to_string(command.keywordSets) + ")");
-            seen[value] = true;
-        }
-        for (int v = 1; v <= command.keywordSets; ++v)
-            if (!seen[v])
-                Fail("no TYPE value of " + command.name + " selects keyword set " + std::to_string(v));
     }
 
     std::string m_fileName;
