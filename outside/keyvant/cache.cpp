@@ -1,14 +1,22 @@
 #include "cache.h"
 
+#include "rules.h"
+
 #include "win/atomicfile.h"
 #include "win/filesystem.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <fstream>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace keyvant::internal {
 
@@ -175,34 +183,221 @@ private:
     std::size_t m_at = 0;
 };
 
-// The order and ranges the lookups rely on, as the text's reader leaves them.
+// A cache is outside input: its checksum shows only that it was not cut or
+// changed by chance. Before it is taken, its tables must keep every rule the
+// text's reader keeps, so that what later code walks by count, index and
+// cell position lies where the text would have put it.
+void Require(std::string fault)
+{
+    if (!fault.empty())
+        throw Damaged{std::move(fault)};
+}
+
+// What a range check is about: "keyword AREA units"; its text is made only
+// for a message.
+struct Subject {
+    std::string_view kind;
+    std::string_view name = {};
+    std::string_view field = {};
+
+    std::string Text() const
+    {
+        std::string text(kind);
+        for (std::string_view part : {name, field})
+            if (!part.empty())
+                text.append(" ").append(part);
+        return text;
+    }
+};
+
+void InRange(long long value, long long low, long long high, const Subject& subject)
+{
+    if (value < low || value > high)
+        throw Damaged{subject.Text() + " is " + std::to_string(value) + ", outside " + std::to_string(low) +
+                      ".." + std::to_string(high)};
+}
+
+template <class Records> void CheckNumbered(const Records& records, const char* what)
+{
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].index != static_cast<int>(i + 1))
+            throw Damaged{std::string(what) + " out of order"};
+}
+
+// Symbol types and their symbols, each type's symbols together in file
+// order; unique names and types are the indexes' to find.
+void CheckSymbolTables(const Vocabulary& v)
+{
+    InRange(static_cast<long long>(v.symbols.size()), 0, MaxSymbolIndex, {"the number of symbols"});
+    int next = 1;
+    for (const SymbolType& type : v.symbolTypes) {
+        InRange(type.type, FirstListSymbolType, 32767, {"symbol type", type.name});
+        Require(NameFault(type.name, MaxSymbolName, false, "symbol type name"));
+        if (type.name.rfind("END_SYMBOL_TABLE", 0) == 0)
+            throw Damaged{"symbol type " + type.name + " has a reserved name"};
+        if (type.firstSymbol != next || type.count < 0 ||
+            next - 1LL + type.count > static_cast<long long>(v.symbols.size()))
+            throw Damaged{"symbol type " + type.name + " has symbols beyond the table"};
+        next += type.count;
+        for (const Symbol& symbol : v.SymbolsOf(type)) {
+            Require(NameFault(symbol.name, MaxSymbolName, true, "symbol name"));
+            if (symbol.type != type.type)
+                throw Damaged{"symbol " + symbol.name + " does not belong to " + type.name};
+        }
+    }
+    if (next - 1 != static_cast<int>(v.symbols.size()))
+        throw Damaged{"symbols lie outside their symbol types"};
+    for (std::size_t i = 0; i < v.symbolTypes.size(); ++i)
+        for (std::size_t j = 0; j < i; ++j)
+            if (v.symbolTypes[i].name == v.symbolTypes[j].name)
+                throw Damaged{"symbol type " + v.symbolTypes[i].name + " is declared twice"};
+}
+
+bool DefaultFits(const Vocabulary& v, const Keyword& k)
+{
+    const DefaultValue& d = k.defaultValue;
+    if (!std::isfinite(d.number))
+        return false;
+    switch (d.kind) {
+    case DefaultKind::Symbol: {
+        const SymbolType* list = ListType(v, k.symbolType);
+        return d.text.empty() && k.symbolType >= FirstListSymbolType && list &&
+               d.symbol >= list->firstSymbol && d.symbol < list->firstSymbol + list->count;
+    }
+    case DefaultKind::Text:
+        return d.symbol == 0 && IsTextType(k.dataType) && static_cast<int>(d.text.size()) <= k.textLength;
+    case DefaultKind::Expression:
+        return d.symbol == 0 && d.text.size() <= MaxExpression;
+    case DefaultKind::Number:
+        return d.symbol == 0 && d.text.empty() && IsNumberType(k.dataType);
+    default:
+        return d.symbol == 0 && d.text.empty();
+    }
+}
+
+void CheckKeyword(const Vocabulary& v, const Keyword& k)
+{
+    Require(NameFault(k.name, MaxKeywordName, true, "keyword name"));
+    Require(DataTypeFault(k.dataType));
+    const bool text = IsTextType(k.dataType);
+    InRange(k.units, 0, MaxUnits, {"keyword", k.name, "units"});
+    InRange(k.elements, 1, MaxCount, {"keyword", k.name, "count"});
+    InRange(k.textLength, text ? 1 : 0, text ? MaxTextLength : 0, {"keyword", k.name, "len"});
+    if (k.valueLength != k.elements * (text ? (k.textLength + 3) / 4 : 1))
+        throw Damaged{"keyword " + k.name + " has a value length its count and len do not give"};
+    InRange(k.valuePosition, 1, MaxValuePosition, {"keyword", k.name, "pos"});
+    for (int code : k.subtypes)
+        InRange(code, 0, MaxSubtype, {"keyword", k.name, "subtype"});
+    if (k.packedSubtypes != k.subtypes[0] + 1024 * k.subtypes[1] + 1024 * 1024 * k.subtypes[2])
+        throw Damaged{"keyword " + k.name + " has packed subtypes its subtypes do not give"};
+    if (!std::isfinite(k.minimum) || !std::isfinite(k.maximum) || k.minimum > k.maximum ||
+        (!IsNumberType(k.dataType) && (k.minimum != 0.0f || k.maximum != 0.0f)))
+        throw Damaged{"keyword " + k.name + " has impossible limits"};
+    if (k.libraryCode != 0 && k.libraryCode != 4)
+        throw Damaged{"keyword " + k.name + " has library code " + std::to_string(k.libraryCode)};
+    Require(SymbolUseFault(v, k));
+    if (!DefaultFits(v, k))
+        throw Damaged{"keyword " + k.name + " has a default its data type cannot hold"};
+    Require(QuotedTextFault(k.longName, "long name"));
+    Require(QuotedTextFault(k.label, "label"));
+    Require(QuotedTextFault(k.prompt, "prompt"));
+    for (int value : k.presentation)
+        InRange(value, -32768, 32767, {"keyword", k.name, "help or data"});
+}
+
+// The commands and their keywords: every keyword belongs to one command, in
+// command order, set after set, and lies within its command's block.
+void CheckCommands(const Vocabulary& v)
+{
+    if (v.commands.empty())
+        throw Damaged{"it holds no command"};
+    InRange(static_cast<long long>(v.keywords.size()), 0, MaxKeywordIndex, {"the number of keywords"});
+    std::array<bool, MaxComponentSymbolType + 1> componentTypes{};
+    long long nextKeyword = 1;
+    for (const Command& c : v.commands) {
+        Require(NameFault(c.name, MaxCommandName, false, "command name"));
+        Require(NameFault(c.shortName, MaxShortName, false, "short name"));
+        Require(QuotedTextFault(c.longName, "long name"));
+        if (c.name == "END")
+            throw Damaged{"command END has a reserved name"};
+        InRange(c.linkCode, 0, MaxLinkCode, {"command", c.name, "link"});
+        InRange(c.parentLinkCode, 0, MaxLinkCode, {"command", c.name, "parent"});
+        InRange(c.libraryCode, 0, 4, {"command", c.name, "library"});
+        if (c.IsAlias()) {
+            const Command* target = v.CommandAt(c.AliasTarget());
+            if (!target || target->IsAlias() || target == &c || c.symbolType != target->symbolType ||
+                c.keywordSets != 1 || c.keywordsPerSet != 0)
+                throw Damaged{"command " + c.name + " is an alias of no command it can stand for"};
+        } else {
+            InRange(c.instanceLimit, 0, MaxInstanceLimit, {"command", c.name, "limit"});
+            InRange(c.symbolType, 0, MaxComponentSymbolType, {"command", c.name, "sym"});
+            if (c.symbolType != 0 &&
+                std::exchange(componentTypes[static_cast<std::size_t>(c.symbolType)], true))
+                throw Damaged{"command " + c.name +
+                              " names its components with another command's symbol type"};
+        }
+        // Several sets only with keywords in each (every set begins with its TYPE).
+        if (c.keywordSets < 1 || c.keywordSets > MaxCount || c.keywordsPerSet < 0 ||
+            (c.keywordSets > 1 && c.keywordsPerSet == 0))
+            throw Damaged{"command " + c.name + " has impossible keyword sets"};
+        if (c.firstKeyword != nextKeyword)
+            throw Damaged{"command " + c.name + " does not begin where the command before it ends"};
+        nextKeyword += static_cast<long long>(c.keywordsPerSet) * c.keywordSets;
+        if (nextKeyword - 1 > static_cast<long long>(v.keywords.size()))
+            throw Damaged{"command " + c.name + " has keywords beyond the table"};
+        std::span<const Keyword> keywords = v.KeywordsOf(c);
+        int blockLength = 0;
+        for (std::size_t i = 0; i < keywords.size(); ++i) {
+            const Keyword& k = keywords[i];
+            const auto perSet = static_cast<std::size_t>(c.keywordsPerSet);
+            if (k.command != c.index || k.keywordSet != static_cast<int>(i / perSet) + 1 ||
+                (c.keywordSets > 1 && i % perSet == 0 && k.name != "TYPE"))
+                throw Damaged{"keyword " + k.name + " is not in its place among the keywords of " + c.name};
+            CheckKeyword(v, k);
+            blockLength = std::max(blockLength, k.valuePosition + k.valueLength - 1);
+        }
+        if (c.blockLength != blockLength)
+            throw Damaged{"command " + c.name + " has a block length its keywords do not give"};
+        bool hasType = !keywords.empty() && keywords[0].name == "TYPE";
+        if (c.typeIndicator != (hasType ? -c.keywordSets : 0))
+            throw Damaged{"command " + c.name + " has a TYPE indicator its keywords do not give"};
+        Require(TypeValuesFault(v, c));
+    }
+    if (nextKeyword - 1 != static_cast<long long>(v.keywords.size()))
+        throw Damaged{"keywords lie outside every command"};
+}
+
+void CheckPseudoKeywordsAndSubjects(const Vocabulary& v)
+{
+    for (const PseudoKeyword& p : v.pseudoKeywords) {
+        if (p.index != 0)
+            InRange(p.index, FirstPseudoKeywordIndex, 32767, {"pseudo-keyword", p.name, "index"});
+        Require(NameFault(p.name, MaxKeywordName, false, "pseudo-keyword name"));
+        InRange(p.dataType, 0, 20, {"pseudo-keyword", p.name, "data type"});
+        InRange(p.units, 0, MaxUnits, {"pseudo-keyword", p.name, "units"});
+        InRange(p.elements, 1, MaxCount, {"pseudo-keyword", p.name, "count"});
+        InRange(p.symbolType, 0, 32767, {"pseudo-keyword", p.name, "sym"});
+        InRange(p.relativeGenerations, -1, 2, {"pseudo-keyword", p.name, "generations"});
+        InRange(p.command, 0, static_cast<long long>(v.commands.size()),
+                {"pseudo-keyword", p.name, "command"});
+    }
+    for (const HourlySubject& subject : v.hourlySubjects) {
+        InRange(subject.seriesCount, 1, MaxCount, {"a subject's series count"});
+        if (subject.symbolType < FirstListSymbolType ? !ComponentTypeExists(v, subject.symbolType)
+                                                     : !ListType(v, subject.symbolType))
+            throw Damaged{"subject symbol type " + std::to_string(subject.symbolType) +
+                          " is neither a component type nor a list"};
+    }
+}
+
 void CheckTables(const Vocabulary& v)
 {
-    auto numbered = [](const auto& records, const char* what) {
-        for (std::size_t i = 0; i < records.size(); ++i)
-            if (records[i].index != static_cast<int>(i + 1))
-                throw Damaged{std::string(what) + " out of order"};
-    };
-    numbered(v.commands, "commands");
-    numbered(v.keywords, "keywords");
-    numbered(v.symbols, "symbols");
-    const long long keywordCount = static_cast<long long>(v.keywords.size());
-    for (const Command& command : v.commands) {
-        // Several sets only with keywords in each (every set begins with its TYPE).
-        if (command.keywordSets < 1 || command.keywordsPerSet < 0 || command.firstKeyword < 1 ||
-            (command.keywordSets > 1 && command.keywordsPerSet == 0))
-            throw Damaged{"command " + command.name + " has impossible keyword sets"};
-        long long total = static_cast<long long>(command.keywordsPerSet) * command.keywordSets;
-        if (total > 0 && command.firstKeyword - 1LL + total > keywordCount)
-            throw Damaged{"command " + command.name + " has keywords beyond the table"};
-        for (const Keyword& keyword : v.KeywordsOf(command))
-            if (keyword.keywordSet < 1 || keyword.keywordSet > command.keywordSets)
-                throw Damaged{"keyword " + keyword.name + " is in a set its command does not have"};
-    }
-    const long long symbolCount = static_cast<long long>(v.symbols.size());
-    for (const SymbolType& type : v.symbolTypes)
-        if (type.count < 0 || type.firstSymbol < 1 || type.firstSymbol - 1LL + type.count > symbolCount)
-            throw Damaged{"symbol type " + type.name + " has symbols beyond the table"};
+    CheckNumbered(v.commands, "commands");
+    CheckNumbered(v.keywords, "keywords");
+    CheckNumbered(v.symbols, "symbols");
+    CheckSymbolTables(v);
+    CheckCommands(v);
+    CheckPseudoKeywordsAndSubjects(v);
 }
 
 } // namespace
@@ -265,7 +460,8 @@ CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp,
         if (static_cast<std::uint32_t>(reader.Raw(4)) != CacheChecksum(body) || !reader.AtEnd())
             throw Damaged{"its checksum does not match"};
         CheckTables(vocabulary);
-        vocabulary.BuildIndexes();
+        if (!vocabulary.BuildIndexes())
+            throw Damaged{"a name is given twice"};
         out = std::move(vocabulary);
         return CacheRead::Taken;
     } catch (const Damaged& damage) {

@@ -34,13 +34,14 @@ struct SourceStamp {
 };
 
 // The stamp of the keyword file at a DOS path; false when it cannot be read.
-bool StampOf(std::string_view path, std::string_view fileName, SourceStamp& stamp);
+INTERNAL_API bool StampOf(std::string_view path, std::string_view fileName, SourceStamp& stamp);
 
 enum class CacheRead {
     Taken,   // `out` holds the vocabulary
     Missing, // no cache file
     Stale,   // made from another keyword file, or another version of it
-    Damaged, // unreadable, cut short, or failing its checksum or its tables' order; `why` says how
+    Damaged, // unreadable, cut short, failing its checksum, or holding tables the text could not give; `why`
+             // says how
 };
 
 // Reads the cache at a DOS path for a keyword file of that stamp; `out` is
@@ -54,7 +55,7 @@ CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp,
 std::uint32_t CacheChecksum(std::string_view bytes);
 // Writes the cache; false with `why` when it cannot be written (the old
 // cache, if any, stays as it was).
-bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp, const Vocabulary& vocabulary,
-                          std::string& why);
+INTERNAL_API bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp,
+                                       const Vocabulary& vocabulary, std::string& why);
 
 } // namespace keyvant::internal

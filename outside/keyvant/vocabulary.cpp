@@ -34,22 +34,24 @@ Vocabulary::~Vocabulary() = default;
 Vocabulary::Vocabulary(Vocabulary&&) noexcept = default;
 Vocabulary& Vocabulary::operator=(Vocabulary&&) noexcept = default;
 
-void Vocabulary::BuildIndexes()
+bool Vocabulary::BuildIndexes()
 {
     auto built = std::make_unique<Indexes>();
+    bool unique = true;
     built->keywords.resize(commands.size());
     for (const Command& command : commands) {
-        built->commands.emplace(command.name, command.index);
+        unique &= built->commands.emplace(command.name, command.index).second;
         auto& sets = built->keywords[command.index - 1];
         sets.resize(command.keywordSets);
         for (const Keyword& keyword : KeywordsOf(command))
-            sets[keyword.keywordSet - 1].emplace(keyword.name, keyword.index);
+            unique &= sets[keyword.keywordSet - 1].emplace(keyword.name, keyword.index).second;
     }
     for (const Symbol& symbol : symbols)
-        built->symbols[symbol.type].emplace(symbol.name, symbol.index);
+        unique &= built->symbols[symbol.type].emplace(symbol.name, symbol.index).second;
     for (std::size_t i = 0; i < symbolTypes.size(); ++i)
-        built->symbolTypes.emplace(symbolTypes[i].type, static_cast<int>(i));
+        unique &= built->symbolTypes.emplace(symbolTypes[i].type, static_cast<int>(i)).second;
     m_indexes = std::move(built);
+    return unique;
 }
 
 const Command* Vocabulary::CommandAt(int index) const

@@ -2,6 +2,7 @@
 // unchanged reads the cache, a changed file or another name reads the text
 // again, and a damaged cache or one that cannot be written costs only the
 // reading of the text, with a line on the failure channel.
+#include "cache.h"
 #include "harness/debugchannels.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
@@ -96,6 +97,77 @@ TEST_F(VocabularyCache, ADamagedCacheGivesWayToTheTextAndIsMadeAnew)
         ReplaceUnseen(renamed);
         EXPECT_EQ(Load(), "SITE") << c.what << ": the cache was made anew";
         harness::WriteHostFile(keywords, Vocabulary);
+    }
+}
+
+// A cache whose checksum holds but whose tables the text could never give
+// (written by a hand or a hostile program) is refused like a damaged one:
+// later code walks the tables by their counts, indexes and cell positions.
+TEST_F(VocabularyCache, ACacheWithTablesTheTextCannotGiveIsRefused)
+{
+    struct Case {
+        const char* what;
+        void (*forge)(keyvant::internal::Vocabulary& v);
+        const char* why;
+    };
+    const Case cases[] = {
+        {"a keyword's cell far beyond its command's block",
+         [](keyvant::internal::Vocabulary& v) { v.keywords[0].valuePosition = 900000; },
+         "command LAND has a block length its keywords do not give"},
+        {"a keyword's cells beyond any block",
+         [](keyvant::internal::Vocabulary& v) { v.keywords[0].valuePosition = -4; },
+         "keyword AREA pos is -4, outside 1..1000000"},
+        {"a value length its count does not give",
+         [](keyvant::internal::Vocabulary& v) { v.keywords[0].valueLength = 4096; },
+         "keyword AREA has a value length its count and len do not give"},
+        {"a command's keywords beyond the table",
+         [](keyvant::internal::Vocabulary& v) { v.commands[0].firstKeyword = 2; },
+         "command LAND does not begin where the command before it ends"},
+        {"an alias of a command that is not there",
+         [](keyvant::internal::Vocabulary& v) {
+             v.commands.push_back(v.commands[0]);
+             v.commands[1] = Command{2, "PLOT", "PLOT", "", 1, -7, 0, 0, 0, 2, 0, 1, 0, 0};
+         },
+         "command PLOT is an alias of no command it can stand for"},
+        {"a symbol list beyond the symbols",
+         [](keyvant::internal::Vocabulary& v) { v.symbolTypes[0].count = 3; },
+         "symbol type DAY-TYPE has symbols beyond the table"},
+        {"a default symbol outside its list",
+         [](keyvant::internal::Vocabulary& v) {
+             v.keywords[0].dataType = 2;
+             v.keywords[0].symbolType = 100;
+             v.keywords[0].defaultValue = DefaultValue{DefaultKind::Symbol, 0.0f, 40, {}};
+         },
+         "keyword AREA has a default its data type cannot hold"},
+        {"a units index past the units table",
+         [](keyvant::internal::Vocabulary& v) { v.keywords[0].units = 3000; },
+         "keyword AREA units is 3000, outside 0..100"},
+        {"a pseudo-keyword of a command that is not there",
+         [](keyvant::internal::Vocabulary& v) {
+             v.pseudoKeywords.push_back(PseudoKeyword{0, "NAME", 4, 0, 1, 0, -1, 9});
+         },
+         "pseudo-keyword NAME command is 9, outside 0..1"},
+    };
+    SourceStamp stamp;
+    ASSERT_TRUE(StampOf(keywords, "VYNKEYS.DEF", stamp));
+    for (const Case& c : cases) {
+        Load();
+        const keyvant::internal::Vocabulary& loaded = *LoadedVocabulary();
+        keyvant::internal::Vocabulary forged;
+        forged.sourceName = loaded.sourceName;
+        forged.commands = loaded.commands;
+        forged.keywords = loaded.keywords;
+        forged.symbolTypes = loaded.symbolTypes;
+        forged.symbols = loaded.symbols;
+        forged.commands[0].name = "LAND"; // taken, the cache would answer LAND
+        c.forge(forged);
+        std::string why;
+        ASSERT_TRUE(WriteVocabularyCache(cache, stamp, forged, why)) << why;
+        harness::DebugChannelCapture channels("failure");
+        EXPECT_EQ(Load(), "SITE") << c.what;
+        EXPECT_EQ(channels.Lines(), "failure:KEYVANT:LOADVYNKEYFILE: the cache " + cache + " is damaged (" +
+                                        c.why + "): the keyword file is read instead\n")
+            << c.what;
     }
 }
 

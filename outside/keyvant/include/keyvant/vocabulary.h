@@ -195,8 +195,11 @@ public:
     // The component symbol type of the parent type `generations` levels up, 0 when none.
     int ParentSymbolType(const Command& command, int generations) const;
 
-    // Builds the name indexes; called once the tables are complete.
-    void BuildIndexes();
+    // Builds the name indexes; called once the tables are complete. False
+    // when a name is given twice where it must be unique (commands, the
+    // keywords of one set, the symbols of one list, symbol types): the first
+    // is the one found.
+    bool BuildIndexes();
 
 private:
     struct Indexes;
