@@ -270,9 +270,16 @@ bool DefaultFits(const Vocabulary& v, const Keyword& k)
         return d.symbol == 0 && d.text.size() <= MaxExpression;
     case DefaultKind::Number:
         return d.symbol == 0 && d.text.empty() && IsNumberType(k.dataType);
-    default:
-        return d.symbol == 0 && d.text.empty();
+    case DefaultKind::NoDefault:
+        return d.symbol == 0 && d.text.empty() && d.number == ValueNoDefault;
+    case DefaultKind::Required:
+        return d.symbol == 0 && d.text.empty() && d.number == ValueRequired;
+    case DefaultKind::Unused:
+        return d.symbol == 0 && d.text.empty() && d.number == ValueUnused;
+    case DefaultKind::SimulationDefaulted:
+        return d.symbol == 0 && d.text.empty() && d.number == ValueSimDefaulted;
     }
+    return false;
 }
 
 void CheckKeyword(const Vocabulary& v, const Keyword& k)
@@ -290,14 +297,18 @@ void CheckKeyword(const Vocabulary& v, const Keyword& k)
         InRange(code, 0, MaxSubtype, {"keyword", k.name, "subtype"});
     if (k.packedSubtypes != k.subtypes[0] + 1024 * k.subtypes[1] + 1024 * 1024 * k.subtypes[2])
         throw Damaged{"keyword " + k.name + " has packed subtypes its subtypes do not give"};
+    // No limits are two zeros; limits given are ones a range check applies.
+    const bool limits = k.minimum != 0.0f || k.maximum != 0.0f;
     if (!std::isfinite(k.minimum) || !std::isfinite(k.maximum) || k.minimum > k.maximum ||
-        (!IsNumberType(k.dataType) && (k.minimum != 0.0f || k.maximum != 0.0f)))
+        (limits && (!IsNumberType(k.dataType) || !LimitsApply(k))))
         throw Damaged{"keyword " + k.name + " has impossible limits"};
     if (k.libraryCode != 0 && k.libraryCode != 4)
         throw Damaged{"keyword " + k.name + " has library code " + std::to_string(k.libraryCode)};
     Require(SymbolUseFault(v, k));
     if (!DefaultFits(v, k))
         throw Damaged{"keyword " + k.name + " has a default its data type cannot hold"};
+    if (k.defaultValue.kind == DefaultKind::Number)
+        Require(DefaultNumberFault(k, k.defaultValue.number, std::to_string(k.defaultValue.number)));
     Require(QuotedTextFault(k.longName, "long name"));
     Require(QuotedTextFault(k.label, "label"));
     Require(QuotedTextFault(k.prompt, "prompt"));

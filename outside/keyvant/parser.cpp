@@ -596,13 +596,8 @@ private:
             Fail("min is above max");
         // A range check applies the limits only when one of them rounds up to
         // something other than 0.
-        if (std::ceil(keyword.minimum) == 0.0f && std::ceil(keyword.maximum) == 0.0f)
+        if (!LimitsApply(keyword))
             Fail("limits whose ceilings are both 0 are never applied; widen them or leave them out");
-    }
-
-    static bool LimitsApply(const Keyword& keyword)
-    {
-        return std::ceil(keyword.minimum) != 0.0f || std::ceil(keyword.maximum) != 0.0f;
     }
 
     static void ReadDefault(const Field& value, Keyword& keyword, PendingKeyword& pending)
@@ -630,14 +625,7 @@ private:
             if (!IsNumberType(keyword.dataType))
                 Fail("only number keywords take a number as default");
             float number = ParseReal(value.value, "default");
-            if (LimitsApply(keyword)) {
-                bool strict =
-                    keyword.dataType == 1; // type 1: the minimum is exclusive, the maximum a caution
-                if (strict ? number <= keyword.minimum : number < keyword.minimum)
-                    Fail("the default " + std::string(value.value) + " is below the minimum");
-                if (!strict && number > keyword.maximum)
-                    Fail("the default " + std::string(value.value) + " is above the maximum");
-            }
+            Require(DefaultNumberFault(keyword, number, value.value));
             result = DefaultValue{DefaultKind::Number, number, 0, {}};
         } else {
             if (!IsSymbolType(keyword.dataType))

@@ -1,5 +1,6 @@
 #include "rules.h"
 
+#include <cmath>
 #include <vector>
 
 namespace keyvant::internal {
@@ -59,6 +60,23 @@ std::string DataTypeFault(int type)
     if (type == 14)
         return "data type 14 (text lists) is not supported";
     return "unknown data type " + std::to_string(type);
+}
+
+bool LimitsApply(const Keyword& keyword)
+{
+    return std::ceil(keyword.minimum) != 0.0f || std::ceil(keyword.maximum) != 0.0f;
+}
+
+std::string DefaultNumberFault(const Keyword& keyword, float number, std::string_view written)
+{
+    if (!LimitsApply(keyword))
+        return {};
+    bool strict = keyword.dataType == 1; // type 1: the minimum is exclusive, the maximum a caution
+    if (strict ? number <= keyword.minimum : number < keyword.minimum)
+        return "the default " + std::string(written) + " is below the minimum";
+    if (!strict && number > keyword.maximum)
+        return "the default " + std::string(written) + " is above the maximum";
+    return {};
 }
 
 const SymbolType* ListType(const Vocabulary& vocabulary, int type)

@@ -43,6 +43,12 @@ std::string DataTypeFault(int type);
 std::string SymbolUseFault(const Vocabulary& vocabulary, const Keyword& keyword);
 // The TYPE values of a command with several keyword sets select exactly its sets 1..n.
 std::string TypeValuesFault(const Vocabulary& vocabulary, const Command& command);
+// Whether a range check applies a keyword's limits: only when one of them
+// rounds up to something other than 0.
+bool LimitsApply(const Keyword& keyword);
+// A number default against the keyword's limits; `written` is the number as
+// the message shows it.
+std::string DefaultNumberFault(const Keyword& keyword, float number, std::string_view written);
 // A list of predefined symbols of that type; null when none is declared.
 const SymbolType* ListType(const Vocabulary& vocabulary, int type);
 // Whether a command that is not an alias names its components with that type.

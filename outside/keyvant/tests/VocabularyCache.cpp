@@ -139,6 +139,15 @@ TEST_F(VocabularyCache, ACacheWithTablesTheTextCannotGiveIsRefused)
              v.keywords[0].defaultValue = DefaultValue{DefaultKind::Symbol, 0.0f, 40, {}};
          },
          "keyword AREA has a default its data type cannot hold"},
+        {"a default below the keyword's minimum",
+         [](keyvant::internal::Vocabulary& v) {
+             v.keywords[0].minimum = 10.0f;
+             v.keywords[0].maximum = 20.0f;
+         },
+         "the default 5.000000 is below the minimum"},
+        {"limits a range check never applies",
+         [](keyvant::internal::Vocabulary& v) { v.keywords[0].minimum = -0.5f; },
+         "keyword AREA has impossible limits"},
         {"a units index past the units table",
          [](keyvant::internal::Vocabulary& v) { v.keywords[0].units = 3000; },
          "keyword AREA units is 3000, outside 0..100"},
