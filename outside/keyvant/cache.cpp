@@ -307,7 +307,9 @@ void CheckKeyword(const Vocabulary& v, const Keyword& k)
     Require(SymbolUseFault(v, k));
     if (!DefaultFits(v, k))
         throw Damaged{"keyword " + k.name + " has a default its data type cannot hold"};
-    if (k.defaultValue.kind == DefaultKind::Number)
+    // The number is written out only for a message.
+    if (k.defaultValue.kind == DefaultKind::Number &&
+        !DefaultNumberFault(k, k.defaultValue.number, {}).empty())
         Require(DefaultNumberFault(k, k.defaultValue.number, std::to_string(k.defaultValue.number)));
     Require(QuotedTextFault(k.longName, "long name"));
     Require(QuotedTextFault(k.label, "label"));
