@@ -429,7 +429,10 @@ void CView::OnFilePrint()
     int step = last >= first ? 1 : -1;
     CString pageFormat;
     AfxFormatString1(pageFormat, AFX_IDS_PRINTPAGENUM, nullptr);
-    bool failed = false;
+    // A job stops at a cancel or at a page that fails; one whose pages or
+    // whose output cannot be written is reported once the job is over.
+    bool stopped = false;
+    bool written = true;
     for (printInfo.m_nCurPage = first;; printInfo.m_nCurPage += step) {
         OnPrepareDC(&dcPrint, &printInfo);
         if (!printInfo.m_bContinuePrinting)
@@ -441,21 +444,21 @@ void CView::OnFilePrint()
         printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
         dcPrint.DPtoLP(&printInfo.m_rectDraw);
         if (dcPrint.StartPage() <= 0) {
-            failed = true;
+            stopped = true;
+            written = false;
             break;
         }
         OnPrint(&dcPrint, &printInfo);
-        if (dcPrint.EndPage() <= 0 || !PrintAbortProc(dcPrint.m_hDC, 0)) {
-            failed = true;
+        int ended = dcPrint.EndPage();
+        if (ended <= 0 || !PrintAbortProc(dcPrint.m_hDC, 0)) {
+            stopped = true;
+            written = ended > 0 || ended == SP_APPABORT || ended == SP_USERABORT;
             break;
         }
         if (printInfo.m_nCurPage == last)
             break;
     }
-    // Ending the job writes its output: a file that cannot be written is
-    // reported once the job is over.
-    bool written = true;
-    if (failed)
+    if (stopped)
         dcPrint.AbortDoc();
     else
         written = dcPrint.EndDoc() > 0;

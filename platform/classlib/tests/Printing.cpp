@@ -1,14 +1,17 @@
 // A view's print loop: the Print dialog's pages printed into a PDF, one
 // call of each printing step per job and per page, direct printing, the
 // printing dialog's Cancel, a printer whose output is a file, an output
-// that cannot be written; and the application's printer.
+// or a page that cannot be written; and the application's printer.
 #include "PagesView.h"
 
 #include "win/commdlg.h"
 #include "win/memory.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 using namespace pagestest;
@@ -161,6 +164,36 @@ TEST_F(Printing, AnOutputFileThatCannotBeWrittenWhenTheJobEndsIsReported)
     EXPECT_EQ(view->m_nEnd, 1);
     EXPECT_EQ(LastBox(), "An unexpected error occurred while writing C:\\OUT\\PAGES.PDF.");
     EXPECT_FALSE(program.FindById(HWND(), AFX_IDC_PRINT_PAGENUM)) << "the printing dialog went first";
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// A page that cannot be written (the disk takes no more of the file) stops
+// the job like a cancel but is reported, once the printing dialog is gone.
+TEST_F(Printing, APageThatCannotBeWrittenStopsTheJobAndIsReported)
+{
+    std::ofstream(fs::path(program.Drives().DriveC()) / "PAGES.PDF") << "old pages";
+    view->m_nPages = 3;
+    view->m_bDirect = TRUE;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    view->m_onPrint = [&](CPrintInfo* pInfo) {
+        if (pInfo->m_nCurPage == 2) {
+            rlimit full = before;
+            full.rlim_cur = 1;
+            ::setrlimit(RLIMIT_FSIZE, &full);
+        }
+    };
+    program.AnswerMessageBox("", IDOK);
+    frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    ::setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(view->m_printed, (std::vector<UINT>{1, 2})) << "no page after the one that failed";
+    EXPECT_EQ(view->m_nEnd, 1);
+    EXPECT_EQ(HostFile("PAGES.PDF"), "old pages");
+    EXPECT_EQ(LastBox(), "An unexpected error occurred while writing C:\\PAGES.PDF.");
+    EXPECT_FALSE(program.FindById(HWND(), AFX_IDC_PRINT_PAGENUM)) << "the printing dialog is gone";
     EXPECT_TRUE(frame->IsWindowEnabled());
 }
 
