@@ -15,7 +15,6 @@ namespace display {
 namespace {
 
 constexpr std::uint64_t PollInterval = 4; // milliseconds between two looks at the host while busy
-constexpr int WaitSlice = 10;             // milliseconds a wait lasts at most (timers, carets, children)
 
 // The window the program is known by: the active window's top-level owner,
 // else its first visible unowned top-level window.
@@ -227,7 +226,7 @@ void HostWindow::Wait()
     // (another program posting to it) wakes it through the waker.
     m_sourcesWaker.Arm(user::internal::EventDescriptors());
     SDL_Event event;
-    bool woken = SDL_WaitEventTimeout(&event, WaitSlice) != 0;
+    bool woken = SDL_WaitEventTimeout(&event, user::internal::IdleWaitMilliseconds()) != 0;
     m_sourcesWaker.Disarm();
     if (woken) {
         Handle(event);

@@ -35,8 +35,9 @@ public:
 
     // Takes in what the host has (from every GetMessage and PeekMessage).
     void Poll();
-    // Waits a little for the host, or until one of the program's event
-    // sources has something, when the program has nothing to do.
+    // Waits for the host, or until one of the program's event sources has
+    // something, when the program has nothing to do: no longer than until
+    // its next timer or caret blink is due.
     void Wait();
     // Shows what changed on the screen since it was last shown.
     void Present();

@@ -65,20 +65,37 @@ Caret* CaretOf(HWND window)
     return &*caret;
 }
 
+// The caret when it is shown in a visible window: the one that blinks.
+Caret* BlinkingCaret()
+{
+    Caret* caret = CaretOf(HWND());
+    if (!caret || caret->hidden != 0 || !IsWindowVisible(caret->window))
+        return nullptr;
+    return caret;
+}
+
 } // namespace
 
 namespace user {
 
 void BlinkCaretIfDue()
 {
-    Caret* caret = CaretOf(HWND());
-    if (!caret || caret->hidden != 0 || !IsWindowVisible(caret->window))
+    Caret* caret = BlinkingCaret();
+    if (!caret)
         return;
     DWORD now = GetTickCount();
     if (static_cast<std::int32_t>(now - caret->nextBlink) < 0)
         return;
     Invert(*caret);
     caret->nextBlink = now + State().blinkTime;
+}
+
+std::optional<DWORD> NextCaretBlink()
+{
+    Caret* caret = BlinkingCaret();
+    if (!caret)
+        return std::nullopt;
+    return caret->nextBlink;
 }
 
 void CaretLeaves(HWND window)

@@ -24,6 +24,8 @@ bool DispatchTimerProcedure(const MSG& message);
 // The caret (caret.cpp): it changes when its blink time has passed; it goes
 // with its window.
 void BlinkCaretIfDue();
+// When the shown caret next changes on the clock; nothing while none shows.
+std::optional<DWORD> NextCaretBlink();
 void CaretLeaves(HWND window);
 void ResetCaret();
 // The window the caret belongs to, or null when there is none.

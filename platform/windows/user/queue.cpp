@@ -9,7 +9,9 @@
 
 #include "win/userinternal.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 
 using namespace user;
@@ -130,7 +132,7 @@ void WaitForInput()
         return;
     }
     programs::ReapNow();
-    internal::WaitForEvents(10);
+    internal::WaitForEvents(internal::IdleWaitMilliseconds());
 }
 
 BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
@@ -354,6 +356,25 @@ namespace user::internal {
 void SetVirtualTime(std::optional<DWORD> milliseconds)
 {
     TheQueue().virtualTime = milliseconds;
+}
+
+int IdleWaitMilliseconds()
+{
+    constexpr int Slice = 10;
+    constexpr int Longest = 1000;
+    if (TheQueue().virtualTime || programs::RunningCount() > 0)
+        return Slice;
+    DWORD now = GetTickCount();
+    int wait = Longest;
+    for (std::optional<DWORD> due : {NextTimerDue(), NextCaretBlink()}) {
+        if (!due)
+            continue;
+        auto left = static_cast<std::int32_t>(*due - now);
+        // Still due after the loop looked: a filter holds it back, and it is
+        // looked for again at the old pace rather than at once forever.
+        wait = std::min(wait, left > 0 ? static_cast<int>(left) : Slice);
+    }
+    return wait;
 }
 
 WaitHandler SetWaitHandler(WaitHandler handler)

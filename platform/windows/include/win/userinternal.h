@@ -57,6 +57,14 @@ INTERNAL_API std::vector<int> EventDescriptors();
 // a source's descriptor to become readable and polls again.
 INTERNAL_API void WaitForEvents(int milliseconds);
 
+// How long (real milliseconds) a message loop with nothing to do may wait
+// for events: until the next timer or caret blink is due, else at most a
+// second, the pace at which finished programs are collected and silent
+// link connections dropped. While programs WinExec started run, or the
+// clock is virtual (real time does not move it), a wait lasts 10 ms at most,
+// as it does when a due timer is held back by a loop's filter.
+INTERNAL_API int IdleWaitMilliseconds();
+
 // Called once whenever the queue runs empty after messages were handled: the
 // moment the display shows the framebuffer.
 using PresentHandler = std::function<void()>;

@@ -2,6 +2,11 @@
 // windows, driven by script steps.
 #include "TestWindows.h"
 
+#include "win/userinternal.h"
+
+#include <chrono>
+#include <thread>
+
 using namespace testwindows;
 
 namespace {
@@ -94,6 +99,54 @@ TEST_F(ModalLoops, TheCaretShowsAtOnceAndBlinksByTheClock)
     POINT position{1, 1};
     GetCaretPos(&position);
     EXPECT_EQ(position.x, 0) << "the caret went with its window";
+}
+
+// A loop with nothing to do sleeps on the real clock until its next timer or
+// caret blink is due, rather than waking at a fixed short pace.
+TEST_F(ModalLoops, AnIdleLoopSleepsUntilItsTimerOrCaretIsDue)
+{
+    HWND window = TopLevel("I", 0, 0, 100, 100);
+    program.PumpUntilIdle();
+    user::internal::WaitHandler harness = user::internal::SetWaitHandler({});
+    user::internal::SetVirtualTime(std::nullopt);
+
+    EXPECT_EQ(user::internal::IdleWaitMilliseconds(), 1000) << "nothing due";
+    ASSERT_TRUE(SetTimer(window, 1, 300, nullptr));
+    EXPECT_GE(user::internal::IdleWaitMilliseconds(), 200);
+    EXPECT_LE(user::internal::IdleWaitMilliseconds(), 300);
+    CreateCaret(window, HBITMAP(), 2, 12);
+    ShowCaret(window);
+    KillTimer(window, 1);
+    int caret = user::internal::IdleWaitMilliseconds();
+    EXPECT_GT(caret, static_cast<int>(GetCaretBlinkTime()) - 200);
+    EXPECT_LE(caret, static_cast<int>(GetCaretBlinkTime()));
+    DestroyCaret();
+
+    // A due timer a loop's filter holds back does not make every wait end
+    // at once.
+    ASSERT_TRUE(SetTimer(window, 2, 1, nullptr));
+    std::this_thread::sleep_for(std::chrono::milliseconds(3));
+    EXPECT_EQ(user::internal::IdleWaitMilliseconds(), 10);
+    KillTimer(window, 2);
+
+    // Every wake-up of the loop polls the event sources: a timer due in
+    // 30 ms is had after one wait, not after a wait every 10 ms.
+    int polls = 0;
+    int source = user::internal::AddEventSource({-1, [&] { ++polls; }});
+    ASSERT_TRUE(SetTimer(window, 3, 30, nullptr));
+    auto start = std::chrono::steady_clock::now();
+    MSG message{};
+    ASSERT_TRUE(GetMessage(&message, nullptr, 0, 0));
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
+    EXPECT_EQ(message.wParam, 3u);
+    EXPECT_GE(waited.count(), 29);
+    EXPECT_LE(polls, 4) << "the loop woke before the timer was due";
+    user::internal::RemoveEventSource(source);
+    KillTimer(window, 3);
+
+    user::internal::SetWaitHandler(std::move(harness));
+    program.AdvanceClock(0);
 }
 
 TEST_F(ModalLoops, AnEditThatStoresOnKillFocusShowsABoxAndTheFocusEndsOnTheWindowClicked)
