@@ -309,9 +309,9 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
     MeasureBaseUnits(state);
     HFONT font = state.font;
 
-    DWORD style = form.style;
-    if (modal)
-        style &= ~WS_VISIBLE;
+    // Every dialog is made hidden: a visible one is shown once WM_INITDIALOG
+    // has set it up, a modal one by its loop.
+    DWORD style = form.style & ~WS_VISIBLE;
     DWORD exStyle = (style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     RECT rect = ToPixels(state, form.x, form.y, form.cx, form.cy);
     HMENU menu = (style & WS_CHILD) ? HMENU() : TemplateMenu(instance, form);

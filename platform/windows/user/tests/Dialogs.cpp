@@ -7,6 +7,7 @@
 #include "win/kernel.h"
 
 #include <cstring>
+#include <optional>
 #include <sstream>
 
 using namespace testwindows;
@@ -295,6 +296,31 @@ TEST_F(Dialogs, DialogUnitsFollowTheDialogFontAndControlsKeepTheirPlaces)
     EXPECT_EQ(corner.x, 100 * LOWORD(units) / 4);
     EXPECT_EQ(corner.y, 40 * HIWORD(units) / 8);
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, Alpha)) << "WM_INITDIALOG answered TRUE";
+    DestroyWindow(dialog);
+}
+
+// Whether the dialog was visible while WM_INITDIALOG set it up.
+std::optional<bool> visibleDuringInit;
+
+BOOL NotingVisibility(HWND dialog, UINT message, WPARAM, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    visibleDuringInit = IsWindowVisible(dialog) != 0;
+    return TRUE;
+}
+
+TEST_F(Dialogs, AModelessDialogWhoseTemplateIsVisibleIsShownOnlyOnceItIsSetUp)
+{
+    dialogtemplate::Template form = Form("Shown after");
+    form.style |= WS_VISIBLE;
+    visibleDuringInit.reset();
+    HWND dialog = CreateDialogIndirect(nullptr, dialogtemplate::Encode(form).data(), owner, NotingVisibility);
+    ASSERT_TRUE(dialog);
+    EXPECT_EQ(visibleDuringInit, false);
+    EXPECT_TRUE(IsWindowVisible(dialog));
+    EXPECT_EQ(GetActiveWindow(), dialog);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, Alpha));
     DestroyWindow(dialog);
 }
 
