@@ -52,6 +52,7 @@ struct InputState {
     HCURSOR cursor;
     int cursorShown = 0;
     std::vector<SystemCursor> systemCursors;
+    bool menuKeyAlone = false;
 };
 
 InputState& State()
@@ -334,6 +335,10 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
         }
         state.raw.erase(here);
         Apply(state.keys, input);
+        // Another key breaks a pressed Alt or F10 off from the menu bar,
+        // whoever handles it (a control, an accelerator).
+        if (input.message == WM_KEYDOWN && input.key != VK_MENU && input.key != VK_F10)
+            state.menuKeyAlone = false;
         if (mouse)
             manager.cursor = input.point;
         if (mouse && route.target && !(state.capture && state.capture->life == Life::Alive)) {
@@ -380,8 +385,19 @@ void ResetInput()
     state.doubleClickTime = 500;
     state.cursor = HCURSOR();
     state.cursorShown = 0;
+    state.menuKeyAlone = false;
     WindowManager::Get().cursor = POINT{};
     state.asyncCursor = POINT{};
+}
+
+void SetMenuKeyAlone(bool alone)
+{
+    State().menuKeyAlone = alone;
+}
+
+bool MenuKeyAlone()
+{
+    return State().menuKeyAlone;
 }
 
 void InputLeaves(Window& window)

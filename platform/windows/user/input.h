@@ -13,6 +13,11 @@ bool HasRawInput();
 void ResetInput();
 // The window is going: capture and its timers go with it.
 void InputLeaves(Window& window);
+// Alt (or F10) pressed and released with no other key between opens the
+// menu bar: the default handling of system keys starts and ends the press,
+// and any other key retrieved meanwhile breaks it, whoever handles that key.
+void SetMenuKeyAlone(bool alone);
+bool MenuKeyAlone();
 
 // A WM_TIMER of a timer that is due, within the filter and range.
 bool RetrieveTimer(MSG* out, Window* filter, UINT first, UINT last, bool remove);

@@ -1,6 +1,7 @@
 // What the system does by default with the mouse on a frame, with the
 // system keys and with the system commands they lead to.
 #include "nonclient.h"
+#include "input.h"
 #include "menus.h"
 #include "window.h"
 
@@ -185,29 +186,28 @@ LRESULT SystemCommand(Window& window, WPARAM wParam, LPARAM lParam)
 LRESULT SystemKey(Window& window, UINT message, WPARAM key, LPARAM lParam)
 {
     // Alt (or F10) pressed and released with nothing between opens the menu bar.
-    static bool menuKeyAlone = false;
     auto data = static_cast<DWORD>(lParam);
     switch (message) {
     case WM_SYSKEYDOWN:
         if (key == static_cast<WPARAM>(VK_MENU) || key == static_cast<WPARAM>(VK_F10)) {
             if (!(data & WasDown))
-                menuKeyAlone = true;
+                SetMenuKeyAlone(true);
             return 0;
         }
-        menuKeyAlone = false;
+        SetMenuKeyAlone(false);
         if (key == static_cast<WPARAM>(VK_F4) && (data & AltDown)) {
             Window* top = TopLevelOf(window);
             Send(top, WM_SYSCOMMAND, SC_CLOSE);
         }
         return 0;
     case WM_SYSKEYUP:
-        if ((key == static_cast<WPARAM>(VK_MENU) || key == static_cast<WPARAM>(VK_F10)) && menuKeyAlone) {
-            menuKeyAlone = false;
+        if ((key == static_cast<WPARAM>(VK_MENU) || key == static_cast<WPARAM>(VK_F10)) && MenuKeyAlone()) {
+            SetMenuKeyAlone(false);
             Send(&window, WM_SYSCOMMAND, SC_KEYMENU, 0);
         }
         return 0;
     case WM_SYSCHAR:
-        menuKeyAlone = false;
+        SetMenuKeyAlone(false);
         if (key == VK_RETURN && (window.style & WS_MINIMIZE)) {
             Send(&window, WM_SYSCOMMAND, SC_RESTORE);
             return 0;

@@ -612,6 +612,46 @@ TEST_F(Accelerators, KeysOfTheTableBecomeCommandsAsTheMenusAllow)
     EXPECT_FALSE(FreeResource(HGLOBAL(table.value())));
 }
 
+// Released, Alt opens the menu bar only when no other key went down while it
+// was held, whoever took that key: an accelerator or a control.
+TEST_F(Accelerators, ReleasingAltOpensTheMenuBarOnlyAfterAltAlone)
+{
+    HWND combo = CreateWindow("combobox", "", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, 0, 0, 100, 80, window,
+                              HMENU(WORD(7)), nullptr, nullptr);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    const std::string keyMenu = "WM_SYSCOMMAND " + std::to_string(SC_KEYMENU) + " 0 0";
+    const struct {
+        const char* what;
+        HWND focus;
+        int key; // pressed while Alt is held, or 0
+        bool opens;
+    } cases[] = {
+        {"Alt alone", window, 0, true},
+        {"Alt+F4, an accelerator", window, VK_F4, false},
+        {"Alt+Down in a combo box", combo, VK_DOWN, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetFocus(c.focus);
+        program.PumpUntilIdle();
+        sent.clear();
+        program.KeyDown(VK_MENU);
+        if (c.key)
+            program.Key(c.key);
+        program.KeyUp(VK_MENU);
+        MSG msg;
+        while (PeekMessage(&msg, HWND(), 0, 0, PM_REMOVE)) {
+            if (!TranslateAccelerator(window, table, &msg)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+        }
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), keyMenu), c.opens ? 1 : 0);
+    }
+    EXPECT_TRUE(SendMessage(combo, CB_GETDROPPEDSTATE, 0, 0)) << "the combo box took Alt+Down";
+    DestroyWindow(combo);
+}
+
 class NamedDialogs : public Program {};
 
 TEST_F(NamedDialogs, LoadByNumberAndByName)
