@@ -6,6 +6,8 @@
 
 #include "win/gdiinternal.h"
 
+#include <vector>
+
 namespace {
 
 using namespace user;
@@ -63,9 +65,14 @@ void ScrollWindow(HWND handle, int dx, int dy, const RECT* scroll, const RECT* c
         HideCaret(handle);
     }
 
+    // Without a scroll rectangle the children scroll too: their bits move
+    // with the client area's and they are moved without being painted again.
+    bool scrollsChildren = !scroll;
+    std::vector<HWND> children = scrollsChildren ? ChildHandles(*window) : std::vector<HWND>();
+    Rgn stale;
     if (IsShown(*window)) {
-        Rgn uncovered = MoveBits(Rgn(area.Offset(origin.x, origin.y)), VisibleRegion(*window, true),
-                                 clipBox.Offset(origin.x, origin.y), dx, dy);
+        stale = MoveBits(Rgn(area.Offset(origin.x, origin.y)), VisibleRegion(*window, true, !scrollsChildren),
+                         clipBox.Offset(origin.x, origin.y), dx, dy);
         // What was waiting to be painted moves with what it covers.
         if (!scroll && window->update) {
             Rgn moved = window->update->Copy();
@@ -74,18 +81,26 @@ void ScrollWindow(HWND handle, int dx, int dy, const RECT* scroll, const RECT* c
             *window->update -= clipBox;
             *window->update |= moved;
         }
-        InvalidateScreen(*window, uncovered, RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
     }
 
-    if (!scroll) {
-        for (HWND child : ChildHandles(*window)) {
-            Window* moving = manager.Find(child);
-            if (!moving)
-                continue;
-            SetWindowPos(child, nullptr, moving->rect.left + dx, moving->rect.top + dy, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
+    for (HWND child : children) {
+        Window* moving = manager.Find(child);
+        if (!moving)
+            continue;
+        // Outside the clip rectangle no bits moved: the child is drawn
+        // again where it went, and what it left there is painted.
+        Rgn outsideClip = IsShown(*moving) ? Rgn(ScreenWindowBox(*moving)) : Rgn();
+        SetWindowPos(child, nullptr, moving->rect.left + dx, moving->rect.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
+        if ((moving = manager.Find(child)) && IsShown(*moving))
+            outsideClip |= ScreenWindowBox(*moving);
+        outsideClip -= clipBox.Offset(origin.x, origin.y);
+        stale |= outsideClip;
     }
+
+    if ((window = manager.Find(handle)) && IsShown(*window))
+        InvalidateScreen(*window, stale,
+                         RDW_INVALIDATE | RDW_ERASE | (scrollsChildren ? RDW_ALLCHILDREN : RDW_NOCHILDREN));
 
     if (hasCaret) {
         POINT at{static_cast<std::int16_t>(caret.x), static_cast<std::int16_t>(caret.y)};

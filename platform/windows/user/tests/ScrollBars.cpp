@@ -466,26 +466,48 @@ TEST_F(Scrolling, ScrollWindowMovesTheBitsAndLeavesTheUncoveredToBePainted)
 
 TEST_F(Scrolling, WithoutAScrollRectangleChildrenAndTheUpdateRegionMoveToo)
 {
-    HWND child = Child(window, "C", 1, 20, 40, 10, 10);
-    program.PumpUntilIdle();
-    RECT invalid{0, 60, 10, 70};
-    InvalidateRect(window, &invalid, FALSE);
-    ScrollWindow(window, 0, -20, nullptr, nullptr);
-    EXPECT_EQ(program.State(child).window.top, 20);
-    RECT r{};
-    GetUpdateRect(window, &r, FALSE);
-    // The update region: the moved invalid rows, the uncovered bottom and where the child was.
-    HRGN region = CreateRectRgn(0, 0, 0, 0);
-    GetUpdateRgn(window, region, FALSE);
-    EXPECT_TRUE(PtInRegion(region, 5, 45)) << "the invalid rows moved up";
-    EXPECT_FALSE(PtInRegion(region, 5, 65));
-    EXPECT_TRUE(PtInRegion(region, 50, 85)) << "uncovered";
-    EXPECT_TRUE(PtInRegion(region, 25, 45)) << "where the child's bits would have come from";
-    DeleteObject(region);
+    // The children move with their bits, whether the parent clips them or
+    // not: nothing but what the scroll uncovered is painted again.
+    for (DWORD clipChildren : {DWORD{0}, DWORD{WS_CLIPCHILDREN}}) {
+        SCOPED_TRACE(clipChildren ? "clipping its children" : "drawing under its children");
+        SetWindowLong(window, GWL_STYLE, GetWindowLong(window, GWL_STYLE) | clipChildren);
+        HWND child = Child(window, "C", 1, 20, 40, 10, 10);
+        InvalidateRect(window, nullptr, TRUE);
+        program.PumpUntilIdle();
+        HDC dc = GetDC(child);
+        RECT all{0, 0, 10, 10};
+        HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+        FillRect(dc, &all, black);
+        DeleteObject(black);
+        ReleaseDC(child, dc);
+        RECT invalid{0, 60, 10, 70};
+        InvalidateRect(window, &invalid, FALSE);
+        ScrollWindow(window, 0, -20, nullptr, nullptr);
+        EXPECT_EQ(program.State(child).window.top, 20);
+        EXPECT_EQ(program.PixelAt(25, 25), RGB(0, 0, 0)) << "the child's bits came along";
+        EXPECT_EQ(program.PixelAt(25, 45), RowColour(65)) << "the parent's bits where the child was";
+        HRGN region = CreateRectRgn(0, 0, 0, 0);
+        GetUpdateRgn(window, region, FALSE);
+        EXPECT_TRUE(PtInRegion(region, 5, 45)) << "the invalid rows moved up";
+        EXPECT_FALSE(PtInRegion(region, 5, 65));
+        EXPECT_TRUE(PtInRegion(region, 50, 85)) << "uncovered";
+        EXPECT_FALSE(PtInRegion(region, 25, 45)) << "where the child was";
+        DeleteObject(region);
+        RECT childUpdate{};
+        EXPECT_FALSE(GetUpdateRect(child, &childUpdate, FALSE)) << "the child is not painted again";
 
-    RECT scroll{0, 0, 100, 100};
-    ScrollWindow(window, 0, 10, &scroll, nullptr);
-    EXPECT_EQ(program.State(child).window.top, 20) << "a scroll rectangle leaves children where they are";
+        // Scrolled out of the client area and back, it is painted again.
+        ScrollWindow(window, 0, -30, nullptr, nullptr);
+        ScrollWindow(window, 0, 30, nullptr, nullptr);
+        EXPECT_EQ(program.State(child).window.top, 20);
+        EXPECT_TRUE(GetUpdateRect(child, &childUpdate, FALSE));
+
+        RECT scroll{0, 0, 100, 100};
+        ScrollWindow(window, 0, 10, &scroll, nullptr);
+        EXPECT_EQ(program.State(child).window.top, 20) << "a scroll rectangle leaves children where they are";
+        DestroyWindow(child);
+        program.PumpUntilIdle();
+    }
 }
 
 TEST_F(Scrolling, ScrollDCTellsWhatItUncovered)
