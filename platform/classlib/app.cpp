@@ -510,7 +510,9 @@ ModuleAnchor* FirstModule()
 int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT)
 {
     CString caption = anchor.app ? CString(anchor.app->m_pszAppName) : StemOf(anchor.fileName);
-    return ::MessageBox(HWND(), text, caption, type);
+    // The box belongs to the active window, which it disables while it shows
+    // (the dialog whose value it refused).
+    return ::MessageBox(::GetActiveWindow(), text, caption, type);
 }
 
 int RunProgram(ModuleAnchor& program, int argc, char** argv)

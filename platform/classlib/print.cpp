@@ -74,7 +74,7 @@ void ShowPrintPrompt(UINT nIDP, LPCSTR argument = nullptr)
     AfxFormatString1(prompt, nIDP, argument);
     CWinApp* app = AfxGetProgramApp();
     if (app)
-        ::MessageBox(HWND(), prompt, app->m_pszAppName, MB_ICONEXCLAMATION);
+        ::MessageBox(::GetActiveWindow(), prompt, app->m_pszAppName, MB_ICONEXCLAMATION);
     else
         AfxMessageBox(prompt, MB_ICONEXCLAMATION);
 }

@@ -112,8 +112,10 @@ TEST_F(DialogObjects, AValueOutOfRangeOrUnreadableKeepsTheDialogOpenWithTheClass
     for (const Case& c : cases) {
         CNumberDlg dialog;
         int steps = 0;
+        HWND shown;
         program.WhenWindowAppears("Number", [&](HWND window) {
             ++steps;
+            shown = window;
             SetDlgItemText(window, IDC_YEAR, c.year);
             SetDlgItemText(window, IDC_SHARE, c.share);
             PostMessage(window, WM_COMMAND, IDOK, 0);
@@ -135,6 +137,7 @@ TEST_F(DialogObjects, AValueOutOfRangeOrUnreadableKeepsTheDialogOpenWithTheClass
         EXPECT_EQ(program.MessageBoxesShown().back().text, c.message);
         EXPECT_EQ(program.MessageBoxesShown().back().caption, "Dialogs")
             << "captioned by the dialog's module";
+        EXPECT_EQ(program.MessageBoxesShown().back().owner, shown) << "the dialog waits for the box";
         EXPECT_EQ(dialog.m_nYear, 1900) << "the ends of the range are allowed";
         EXPECT_DOUBLE_EQ(dialog.m_dShare, 100);
     }
