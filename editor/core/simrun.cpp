@@ -16,8 +16,10 @@
 #include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 CSimStatDlg* SimStatusWindow = nullptr;
 int32_t SimStatusLastPhase = -1;
@@ -64,6 +66,22 @@ void DrawAligned(CDC& dc, UINT alignment, int x, int y, const CString& text)
 {
     dc.SetTextAlign(alignment);
     dc.TextOut(x, y, text);
+}
+
+// The program's other windows that need painting (where the Run
+// Calculations dialog was) are painted, as a message loop paints them once
+// nothing else waits; a window that asks again at once waits for the next
+// report.
+void PaintWaitingWindows()
+{
+    std::vector<HWND> painted;
+    MSG message;
+    while (::PeekMessage(&message, HWND(), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        if (std::find(painted.begin(), painted.end(), message.hwnd) != painted.end())
+            break;
+        painted.push_back(message.hwnd);
+        ::DispatchMessage(&message);
+    }
 }
 
 } // namespace
@@ -190,6 +208,8 @@ LONG CSimStatDlg::UpdateProgress(LONG phase, LONG subPhase, LONG month, LONG day
         if (watch.gone)
             break;
     }
+    if (!watch.gone)
+        PaintWaitingWindows();
     if (watch.gone) {
         // The window went with this object; an outer pump must hear of it.
         if (outer)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,42 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
     EXPECT_EQ(CurrentModuleState, 5) << "back to the module shown before";
     EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+}
+
+// The Run Calculations dialog, ended, does not stay on the screen during
+// the run: the status window's reports paint what it covered, and the
+// status window's caption is the one drawn active.
+TEST_F(SimulationRun, WhatTheEndedDialogCoveredIsPaintedWhileTheRunGoesOn)
+{
+    Open(0);
+    auto texts = std::make_shared<DrawnTexts>();
+    RecordNewWindows recording(texts);
+    // A point of a window's caption bar, away from its text and boxes.
+    auto captionColour = [&](const RECT& window, bool thickFrame) {
+        int y = window.top + GetSystemMetrics(thickFrame ? SM_CYFRAME : SM_CYDLGFRAME) +
+                GetSystemMetrics(SM_CYCAPTION) / 2;
+        return program.PixelAt(window.left + (window.right - window.left) / 4, y);
+    };
+    RECT dialog{};
+    std::optional<COLORREF> dialogCaption, statusCaption, frameCaption;
+    int days = 0;
+    texts->onText = [&](const std::string& text) {
+        if (text.find(", 2026") == std::string::npos || ++days != 3)
+            return;
+        dialogCaption = captionColour(dialog, false);
+        RECT status, main;
+        ::GetWindowRect(SimStatusWindow->m_hWnd, &status);
+        statusCaption = captionColour(status, false);
+        frame->GetWindowRect(&main);
+        frameCaption = captionColour(main, true);
+    };
+    RunCalculations(IDOK, [&](HWND window) { ::GetWindowRect(window, &dialog); });
+
+    const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
+    ASSERT_TRUE(dialogCaption && statusCaption && frameCaption);
+    EXPECT_NE(*dialogCaption, active) << "the dialog's caption is gone";
+    EXPECT_EQ(*statusCaption, active);
+    EXPECT_NE(*frameCaption, active);
 }
 
 TEST_F(SimulationRun, StartedWhereTheRunWasCurrentItEndsAtTheMainMenu)
