@@ -264,8 +264,19 @@ std::string WinIni(const char* section, const char* key)
     return value;
 }
 
+TEST_F(Printing, TheInstallationsWinIniNamesTheSystemsPrinterBeforeAnyUse)
+{
+    std::string driverAndPort = std::string(PdfPrinterDriver) + "," + PdfPrinterPort;
+    EXPECT_EQ(WinIni("windows", "device"), PdfPrinterName + ("," + driverAndPort));
+    EXPECT_EQ(WinIni("devices", PdfPrinterName), driverAndPort);
+    EXPECT_EQ(WinIni("PrinterPorts", PdfPrinterName), driverAndPort + ",15,45");
+}
+
 TEST_F(Printing, WinIniNamesTheSystemsPrinterAndKeepsTheUsersChoice)
 {
+    // A WIN.INI without printers gets the system's at the first use.
+    ASSERT_TRUE(fs::remove(fs::path(drives.DriveC()) / "WINDOWS" / "WIN.INI"));
+    ASSERT_EQ(WinIni("windows", "device"), "");
     PrinterName printer;
     ASSERT_TRUE(GetDefaultPrinter(printer));
     EXPECT_EQ(printer.device, PdfPrinterName);
