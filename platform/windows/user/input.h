@@ -41,6 +41,10 @@ void WaitOnce();
 // Shows the screen at once: what a window painted outside a message loop
 // (a splash, a progress text during a long load) is seen while it stands.
 void PresentNow();
+// Shows the screen when the queue next runs dry: what a window drew through
+// its context outside painting (a status window's report during a long run
+// whose loop retrieves nothing) is seen.
+void PresentWhenDry();
 
 // The character a key makes, or 0 (keyboard.cpp).
 BYTE CharacterOfKey(int key, bool shift, bool control, bool capsLock);

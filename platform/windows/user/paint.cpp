@@ -442,6 +442,7 @@ int ReleaseDC(HWND, HDC dc)
     auto it = Dcs().find(dc.value());
     if (!dc || it == Dcs().end())
         return 0;
+    PresentWhenDry();
     if (!it->second.retained) {
         Dcs().erase(it);
         DeleteDC(dc);

@@ -152,6 +152,11 @@ BOOL PostTo(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 
 namespace user {
 
+void PresentWhenDry()
+{
+    TheQueue().presentDue = true;
+}
+
 void PresentNow()
 {
     TheQueue().presentDue = true;

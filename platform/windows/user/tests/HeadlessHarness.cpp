@@ -167,6 +167,26 @@ TEST_F(HeadlessHarness, TheScreenIsPresentedOnceEachTimeTheQueueRunsDry)
     user::internal::SetPresentHandler(previous);
 }
 
+// A long piece of work draws its progress and looks at its own window's
+// messages only: what it drew is shown whenever none wait.
+TEST_F(HeadlessHarness, WhatAWindowDrewOutsidePaintingIsShownWhenTheQueueRunsDry)
+{
+    HWND w = TopLevel("W", 0, 0, 20, 20);
+    program.PumpUntilIdle();
+    int presented = 0;
+    auto previous = user::internal::SetPresentHandler([&] { ++presented; });
+    MSG message;
+    EXPECT_FALSE(PeekMessage(&message, w, 0, 0, PM_REMOVE));
+    EXPECT_EQ(presented, 0) << "nothing drawn";
+    HDC dc = GetDC(w);
+    RECT all{0, 0, 20, 20};
+    FillRect(dc, &all, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    EXPECT_FALSE(PeekMessage(&message, w, 0, 0, PM_REMOVE));
+    EXPECT_EQ(presented, 1);
+    user::internal::SetPresentHandler(previous);
+}
+
 TEST_F(HeadlessHarness, UpdateWindowShowsWhatItPaintedAtOnceOutsideAnyLoop)
 {
     int presented = 0;
