@@ -207,8 +207,7 @@ TEST(FontEngine, RealisationsShareOneFacePerFile)
         for (int weight : {400, 700})
             for (int height : {-8, 10, 13, 20, -31})
                 ASSERT_TRUE(fonts::Realize(Face(face, height, weight)));
-    EXPECT_LE(fonts::OpenFaceFiles(), 10u)
-        << "three families in two weights, and two raster sizes' strikes in two weights";
+    EXPECT_LE(fonts::OpenFaceFiles(), 8u) << "three families in two weights, and two raster sizes' strikes";
 }
 
 namespace {
