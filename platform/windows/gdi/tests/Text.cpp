@@ -368,6 +368,15 @@ TEST(Text, FontsAreEnumeratedByFaceAndStyle)
         },
         reinterpret_cast<LPARAM>(&styles));
     EXPECT_EQ(styles, 4);
+    int systemWeight = 0;
+    EnumFonts(
+        canvas.dc, "System",
+        [](const LOGFONT* font, const TEXTMETRIC* metrics, int, LPARAM data) {
+            *reinterpret_cast<int*>(data) = font->lfWeight == metrics->tmWeight ? font->lfWeight : -1;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&systemWeight));
+    EXPECT_EQ(systemWeight, FW_BOLD) << "the system font is offered in its one weight";
     int calls = 0;
     EXPECT_EQ(EnumFonts(
                   canvas.dc, nullptr,
