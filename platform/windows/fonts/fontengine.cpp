@@ -39,16 +39,24 @@ const char* FamilyName(Family family)
 }
 
 // A size a raster face was drawn in for the 96-dpi screen: its em and its
-// cell, the em with the internal leading above it.
+// cell, the em with the internal leading above it, and the bitmap strike
+// that draws it (a folder and size of the X11 Helvetica strikes).
 struct DrawnSize {
     int em;
     int cell;
+    int ascent;
+    const char* strikeFolder;
+    const char* strikeSize;
 };
 
 // "MS Sans Serif" at 8, 10, 12, 14, 18 and 24 points. Its small sizes have
 // more internal leading than the outline face that draws it: the 8-point
-// font of dialogs is 13 pixels high.
-constexpr DrawnSize SansSerifSizes[] = {{11, 13}, {13, 16}, {16, 20}, {19, 24}, {24, 29}, {32, 37}};
+// font of dialogs is 13 pixels high. Each size is drawn by the Helvetica
+// strike whose capitals and widths come nearest it (11, 12, 17, 18, 24 and
+// 34 pixels).
+constexpr DrawnSize SansSerifSizes[] = {{11, 13, 11, "100dpi", "08"}, {13, 16, 13, "75dpi", "12"},
+                                        {16, 20, 16, "100dpi", "12"}, {19, 24, 19, "75dpi", "18"},
+                                        {24, 29, 23, "75dpi", "24"},  {32, 37, 30, "100dpi", "24"}};
 
 struct FaceChoice {
     std::string name; // as the program knows it, without style suffix
@@ -73,12 +81,14 @@ constexpr KnownFace KnownFaces[] = {
     {"System", Family::Sans, true, VariablePitch | FamilySwiss, {}},
     {"MS Sans Serif", Family::Sans, true, VariablePitch | FamilySwiss, SansSerifSizes},
     {"Arial", Family::Sans, false, VariablePitch | FamilySwiss, {}},
-    {"Helv", Family::Sans, false, VariablePitch | FamilySwiss, {}},
     {"Times New Roman", Family::Serif, false, VariablePitch | FamilyRoman, {}},
     {"Tms Rmn", Family::Serif, false, VariablePitch | FamilyRoman, {}},
     {"Courier New", Family::Mono, false, FixedPitch | FamilyModern, {}},
     {"Courier", Family::Mono, false, FixedPitch | FamilyModern, {}},
 };
+
+// Faces of older programs that the system serves with another of its own.
+constexpr std::pair<const char*, const char*> Substitutes[] = {{"Helv", "MS Sans Serif"}};
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -112,6 +122,9 @@ FaceChoice ChooseFace(const LogicalFont& request)
     }
     choice.bold = choice.bold || request.weight >= 600;
     choice.italic = choice.italic || request.italic;
+    for (const auto& [old, current] : Substitutes)
+        if (EqualNoCase(name, old))
+            name = current;
 
     for (const KnownFace& known : KnownFaces) {
         if (EqualNoCase(name, known.name)) {
@@ -119,6 +132,8 @@ FaceChoice ChooseFace(const LogicalFont& request)
             choice.family = known.family;
             choice.systemScaled = known.systemScaled;
             choice.isSystem = choice.name == "System";
+            // The system font has one weight, bold.
+            choice.bold = choice.bold || choice.isSystem;
             choice.pitchAndFamily = known.pitchAndFamily;
             choice.drawnSizes = known.drawnSizes;
             return choice;
@@ -133,8 +148,7 @@ FaceChoice ChooseFace(const LogicalFont& request)
         choice = {
             "Courier New", Family::Mono, choice.bold, choice.italic, false, false, FixedPitch | FamilyModern};
     } else if (request.faceName.empty() && request.height == 0 && request.width == 0) {
-        choice = {
-            "System", Family::Sans, choice.bold, choice.italic, true, true, VariablePitch | FamilySwiss};
+        choice = {"System", Family::Sans, true, choice.italic, true, true, VariablePitch | FamilySwiss};
     } else {
         choice = {
             "Arial", Family::Sans, choice.bold, choice.italic, false, false, VariablePitch | FamilySwiss};
@@ -204,35 +218,73 @@ std::map<std::string, std::unique_ptr<FaceFile>>& FaceFiles()
     return *files;
 }
 
-// The face of a family and style, checked to be that face: a match that
-// fontconfig substituted from elsewhere is refused.
-FaceFile* OpenFace(const char* family, const char* style)
+// The face of a font file, opened once; `what` names it in the error.
+FaceFile* OpenFile(const std::string& file, const std::string& what)
 {
     FT_Library library = Library();
     if (!library) {
         lastError = "the font renderer could not start";
         return nullptr;
     }
-    std::string file = FindFile(family, style);
     auto& files = FaceFiles();
     auto it = files.find(file);
     if (it == files.end()) {
         FT_Face face = nullptr;
         if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
-            lastError = std::string("font ") + family + " " + style + " is not installed";
+            lastError = "font " + what + " is not installed";
             return nullptr;
         }
         auto opened = std::make_unique<FaceFile>();
         opened->face = face;
         it = files.emplace(file, std::move(opened)).first;
     }
-    FT_Face face = it->second->face;
+    return it->second.get();
+}
+
+// The face of a family and style, checked to be that face: a match that
+// fontconfig substituted from elsewhere is refused.
+FaceFile* OpenFace(const char* family, const char* style)
+{
+    std::string file = FindFile(family, style);
+    FaceFile* opened = OpenFile(file, std::string(family) + " " + style);
+    if (!opened)
+        return nullptr;
+    FT_Face face = opened->face;
     if (!face->family_name || !face->style_name || std::string(face->family_name) != family ||
         std::string(face->style_name) != style) {
         lastError = std::string("font ") + family + " " + style + " is not installed (found " + file + ")";
         return nullptr;
     }
-    return it->second.get();
+    return opened;
+}
+
+// The bitmap strike that draws a raster size, upright or italic, checked to
+// be one strike of bitmaps. Bold is made from it as the system made it.
+FaceFile* OpenStrike(const DrawnSize& size, bool italic)
+{
+    const char* style = italic ? "O" : "R";
+    std::string file = std::string("/usr/share/fonts/X11/") + size.strikeFolder + "/helv" + style +
+                       size.strikeSize + ".pcf.gz";
+    FaceFile* opened = OpenFile(file, file);
+    if (!opened)
+        return nullptr;
+    if (FT_IS_SCALABLE(opened->face) || opened->face->num_fixed_sizes != 1) {
+        lastError = "font " + file + " is not one bitmap strike";
+        return nullptr;
+    }
+    return opened;
+}
+
+// The drawn size of a raster face that serves a request as it is, upright
+// and in its own proportions; null for any other.
+const DrawnSize* DrawnSizeFor(const LogicalFont& request, std::span<const DrawnSize> drawn, int height)
+{
+    if (request.width != 0 || request.escapement % 3600 != 0)
+        return nullptr;
+    for (const DrawnSize& size : drawn)
+        if (height == size.cell || height == -size.em)
+            return &size;
+    return nullptr;
 }
 
 // A size object of its own on a shared face, made the face's active size
@@ -319,15 +371,16 @@ int MeasuredAverageWidth(FT_Face face)
     return (extent / 26 + 1) / 2;
 }
 
-// The horizontal scale that gives the system font its configured width.
-double SystemScale()
+// The horizontal scale that gives the system font its configured width in
+// a weight of the face.
+double SystemScale(bool bold)
 {
-    static std::map<std::pair<int, int>, double> scales;
-    auto key = std::make_pair(systemWidth, systemHeight);
+    static std::map<std::tuple<int, int, bool>, double> scales;
+    auto key = std::make_tuple(systemWidth, systemHeight, bold);
     if (auto it = scales.find(key); it != scales.end())
         return it->second;
     double best = 1.0;
-    if (FaceFile* file = OpenFace("Liberation Sans", "Regular")) {
+    if (FaceFile* file = OpenFace("Liberation Sans", bold ? "Bold" : "Regular")) {
         FT_Face face = file->face;
         std::lock_guard lock(file->mutex);
         SizeOnFace size(face);
@@ -393,56 +446,30 @@ Sizing SizeOf(int height, const WindowsMetrics& m, std::span<const DrawnSize> dr
 
 class Font final : public RealizedFont {
 public:
-    Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file)
+    // A raster face's drawn size comes from its strike when `strike` names
+    // it, any other size from the outline face `file` holds.
+    Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file, const DrawnSize* strike)
         : m_file(file), m_size(file.face), m_name(choice.name)
     {
         // Found before the face is locked: the system font's scale is
-        // measured on a face of its own.
-        double systemScale = choice.systemScaled ? SystemScale() : 1.0;
+        // measured on a face of its own, the system font's in bold, the
+        // only weight it has.
+        double systemScale = choice.systemScaled && !strike ? SystemScale(choice.isSystem) : 1.0;
         std::lock_guard lock(m_file.mutex);
         if (!m_size.Valid())
             return;
         m_size.Activate();
-        FT_Face face = m_file.face;
-        WindowsMetrics m = MetricsOf(face);
-        int height = request.height;
-        if (height == 0)
-            height = systemHeight;
-        Sizing sizing = SizeOf(height, m, choice.drawnSizes);
-        double em = sizing.em;
-        double scale = systemScale;
-        if (request.width > 0) {
-            double natural = static_cast<double>(m.averageWidth) * em / m.unitsPerEm;
-            scale = natural > 0 ? request.width / natural : 1.0;
-        }
-        ApplySize(face, {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
-                         static_cast<FT_F26Dot6>(std::lround(em * 64))});
-
         TextMetrics& t = m_metrics;
-        t.ascent = sizing.ascent;
-        t.height = sizing.cell;
-        t.descent = t.height - t.ascent;
-        t.internalLeading = t.height - Round(em);
         t.weight = choice.bold ? 700 : 400;
         t.italic = choice.italic;
         t.underlined = request.underline;
         t.struckOut = request.strikeOut;
         t.pitchAndFamily = choice.pitchAndFamily;
         t.charSet = request.charSet;
-        for (int ch = 0; ch < 256; ++ch) {
-            m_advances[static_cast<size_t>(ch)] = HintedAdvance(face, static_cast<unsigned char>(ch));
-            t.maxCharWidth = std::max(t.maxCharWidth, m_advances[static_cast<size_t>(ch)]);
-        }
-        if (choice.systemScaled && request.width == 0 && height == systemHeight)
-            t.aveCharWidth = systemWidth;
-        else if (request.width > 0)
-            t.aveCharWidth = request.width;
+        if (strike)
+            SizeStrike(*strike, choice.bold);
         else
-            t.aveCharWidth = Round(static_cast<double>(m.averageWidth) * em * scale / m.unitsPerEm);
-
-        double unitsToPixels = em / m.unitsPerEm;
-        m_lineThickness = std::max(1, Round(face->underline_thickness * unitsToPixels));
-        m_underline = std::max(1, Round(-face->underline_position * unitsToPixels));
+            SizeOutline(request, choice, systemScale);
         m_strikeout = Round(t.ascent * 0.3);
 
         m_escapement = request.escapement;
@@ -512,6 +539,91 @@ private:
             const unsigned char* source = bitmap.buffer + row * bitmap.pitch;
             std::copy(source, source + glyph.pitch, glyph.bits.begin() + row * glyph.pitch);
         }
+        if (m_overstruck)
+            Overstrike(glyph);
+    }
+
+    // A glyph drawn again one pixel to its right.
+    static void Overstrike(Glyph& glyph)
+    {
+        if (glyph.width == 0)
+            return;
+        Glyph wide = glyph;
+        wide.width = glyph.width + 1;
+        wide.pitch = (wide.width + 7) / 8;
+        wide.bits.assign(static_cast<size_t>(wide.pitch * wide.rows), 0);
+        for (int row = 0; row < glyph.rows; ++row)
+            for (int column = 0; column < wide.width; ++column) {
+                bool ink = (column < glyph.width && glyph.Ink(column, row)) ||
+                           (column > 0 && glyph.Ink(column - 1, row));
+                if (ink)
+                    wide.bits[static_cast<size_t>(row * wide.pitch + column / 8)] |=
+                        static_cast<std::uint8_t>(0x80 >> (column % 8));
+            }
+        glyph = std::move(wide);
+    }
+
+    // A drawn size of a raster face: its cell, and its strike's bitmaps and
+    // advances. Its bold is the strike overstruck one pixel to the right,
+    // each character a pixel wider, its average width the strike's.
+    void SizeStrike(const DrawnSize& size, bool bold)
+    {
+        FT_Face face = m_file.face;
+        FT_Select_Size(face, 0);
+        TextMetrics& t = m_metrics;
+        t.height = size.cell;
+        t.ascent = size.ascent;
+        t.descent = t.height - t.ascent;
+        t.internalLeading = t.height - size.em;
+        m_overstruck = bold;
+        MeasureAdvances(face);
+        t.aveCharWidth = MeasuredAverageWidth(face);
+        m_lineThickness = std::max(1, size.em / 16);
+        m_underline = std::max(1, Round(size.em * 0.1));
+    }
+
+    void SizeOutline(const LogicalFont& request, const FaceChoice& choice, double systemScale)
+    {
+        FT_Face face = m_file.face;
+        WindowsMetrics m = MetricsOf(face);
+        int height = request.height;
+        if (height == 0)
+            height = systemHeight;
+        Sizing sizing = SizeOf(height, m, choice.drawnSizes);
+        double em = sizing.em;
+        double scale = systemScale;
+        if (request.width > 0) {
+            double natural = static_cast<double>(m.averageWidth) * em / m.unitsPerEm;
+            scale = natural > 0 ? request.width / natural : 1.0;
+        }
+        ApplySize(face, {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
+                         static_cast<FT_F26Dot6>(std::lround(em * 64))});
+
+        TextMetrics& t = m_metrics;
+        t.ascent = sizing.ascent;
+        t.height = sizing.cell;
+        t.descent = t.height - t.ascent;
+        t.internalLeading = t.height - Round(em);
+        MeasureAdvances(face);
+        if (choice.systemScaled && request.width == 0 && height == systemHeight)
+            t.aveCharWidth = systemWidth;
+        else if (request.width > 0)
+            t.aveCharWidth = request.width;
+        else
+            t.aveCharWidth = Round(static_cast<double>(m.averageWidth) * em * scale / m.unitsPerEm);
+
+        double unitsToPixels = em / m.unitsPerEm;
+        m_lineThickness = std::max(1, Round(face->underline_thickness * unitsToPixels));
+        m_underline = std::max(1, Round(-face->underline_position * unitsToPixels));
+    }
+
+    void MeasureAdvances(FT_Face face)
+    {
+        for (int ch = 0; ch < 256; ++ch) {
+            m_advances[static_cast<size_t>(ch)] =
+                HintedAdvance(face, static_cast<unsigned char>(ch)) + (m_overstruck ? 1 : 0);
+            m_metrics.maxCharWidth = std::max(m_metrics.maxCharWidth, m_advances[static_cast<size_t>(ch)]);
+        }
     }
 
     FaceFile& m_file;
@@ -521,6 +633,7 @@ private:
     std::array<int, 256> m_advances{};
     int m_escapement = 0;
     bool m_rotated = false;
+    bool m_overstruck = false; // bold made from a regular strike
     mutable FT_Matrix m_rotation{};
     double m_cos = 1.0;
     double m_sin = 0.0;
@@ -613,10 +726,18 @@ std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
             request.charSet, systemWidth,        systemHeight};
     if (auto font = cache.Find(key))
         return font;
-    FaceFile* file = OpenFace(FamilyName(choice.family), StyleName(choice.bold, choice.italic));
+    // A raster face's drawn size is drawn from its strike; where that is not
+    // installed, from the outline face as any other size.
+    const DrawnSize* strike =
+        DrawnSizeFor(request, choice.drawnSizes, request.height == 0 ? systemHeight : request.height);
+    FaceFile* file = strike ? OpenStrike(*strike, choice.italic) : nullptr;
+    if (!file) {
+        strike = nullptr;
+        file = OpenFace(FamilyName(choice.family), StyleName(choice.bold, choice.italic));
+    }
     if (!file)
         return nullptr;
-    auto font = std::make_shared<const Font>(request, choice, *file);
+    auto font = std::make_shared<const Font>(request, choice, *file, strike);
     if (!font->Valid()) {
         lastError = "the font renderer could not size " + choice.name;
         return nullptr;

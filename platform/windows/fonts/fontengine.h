@@ -4,12 +4,14 @@
 //
 // Sizes: a positive height is the cell (ascent + descent from the face's
 // Windows metrics), a negative one the em; internal leading is cell - em.
-// "MS Sans Serif" stands for a raster face: its cells are those of the sizes
-// it was drawn in for the screen (13 pixels at 8 points), not the outline's.
-// Advances are hinted integers, the same for measuring and drawing, with no
-// kerning. The system font (and "MS Sans Serif") is Liberation Sans scaled
-// horizontally so that its measured average width equals the configured
-// cell width.
+// "MS Sans Serif" (and "Helv", which names it) stands for a raster face: its
+// cells are those of the sizes it was drawn in for the screen (13 pixels at
+// 8 points), not the outline's, and those sizes are drawn crisp from the X11
+// Helvetica bitmap strikes, with their widths. Advances are hinted integers,
+// the same for measuring and drawing, with no kerning. The system font is
+// bold, Liberation Sans Bold scaled horizontally so that its measured
+// average width equals the configured cell width; "MS Sans Serif" at other
+// sizes is Liberation Sans with the scale of the regular weight.
 //
 // Text is Windows-1252: a glyph is looked up by the code point of its byte.
 #pragma once

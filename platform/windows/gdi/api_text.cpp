@@ -157,6 +157,7 @@ int EnumerateFaces(HDC hdc, LPCSTR name, FONTENUMPROC proc, LPARAM data)
         if (!realized)
             continue;
         const fonts::TextMetrics& m = realized->Metrics();
+        record.lfWeight = static_cast<std::int16_t>(m.weight); // the system font's is bold
         record.lfHeight = static_cast<std::int16_t>(m.height);
         record.lfWidth = static_cast<std::int16_t>(m.aveCharWidth);
         record.lfPitchAndFamily = m.pitchAndFamily;

@@ -96,6 +96,8 @@ LOGFONT StockLogFont(int index)
         font.lfCharSet = index == OEM_FIXED_FONT ? OEM_CHARSET : ANSI_CHARSET;
         break;
     default:
+        // The system font is bold.
+        font.lfWeight = FW_BOLD;
         font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
         break;
     }

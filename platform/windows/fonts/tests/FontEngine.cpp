@@ -46,6 +46,8 @@ TEST(FontEngine, TheSystemFontHasTheConfiguredCell)
         EXPECT_EQ(system->Metrics().height, c.height);
         EXPECT_EQ(system->Metrics().aveCharWidth, c.width);
         EXPECT_EQ(MeasuredAverage(*system), c.width) << "measured the way dialog units are";
+        EXPECT_EQ(system->Metrics().weight, 700) << "the system font is bold";
+        EXPECT_EQ(fonts::Realize(Face("System", 0, 400)).get(), system.get()) << "and has no other weight";
     }
     fonts::SetSystemFontCell(7, 16);
 }
@@ -85,10 +87,11 @@ TEST(FontEngine, TheRasterSansSerifHasTheScreenCellsOfItsPointSizes)
                 EXPECT_EQ(m.descent, c.cell - c.ascent) << height;
             }
         }
-    // The dialog font: 8-point bold, 6 wide as dialog units measure it.
+    // The dialog font: 8-point bold, 6 wide as dialog units measure it (by
+    // its average width, that of the regular weight it is made from).
     auto dialog = fonts::Realize(Face("MS Sans Serif", -11, 700));
     ASSERT_TRUE(dialog);
-    EXPECT_EQ(MeasuredAverage(*dialog), 6);
+    EXPECT_EQ(MeasuredAverage(*fonts::Realize(Face("MS Sans Serif", -11))), 6);
     EXPECT_EQ(dialog->Metrics().aveCharWidth, 6);
     // Between the drawn sizes the nearest one below keeps its proportions.
     EXPECT_EQ(fonts::Realize(Face("MS Sans Serif", -12))->Metrics().height, 14);
@@ -118,6 +121,8 @@ TEST(FontEngine, FacesMapToTheirFamiliesAndStyles)
         {italicByFlag, "Arial", 400, true, fonts::FamilySwiss},
         {roman, "Times New Roman", 400, false, fonts::FamilyRoman},
         {fixed, "Courier New", 400, false, fonts::FamilyModern},
+        {Face("Helv", 13), "MS Sans Serif", 400, false, fonts::FamilySwiss},
+        {Face("helv", -16, 700), "MS Sans Serif", 700, false, fonts::FamilySwiss},
     };
     for (const Case& c : cases) {
         auto font = fonts::Realize(c.request);
@@ -202,5 +207,53 @@ TEST(FontEngine, RealisationsShareOneFacePerFile)
         for (int weight : {400, 700})
             for (int height : {-8, 10, 13, 20, -31})
                 ASSERT_TRUE(fonts::Realize(Face(face, height, weight)));
-    EXPECT_LE(fonts::OpenFaceFiles(), 6u) << "three families in two weights";
+    EXPECT_LE(fonts::OpenFaceFiles(), 8u) << "three families in two weights, and two raster sizes' strikes";
+}
+
+namespace {
+
+// A glyph's ink as rows of '#' and '.', its top row the cell's `top` above
+// the baseline.
+std::string Picture(const fonts::Glyph& g)
+{
+    std::string rows;
+    for (int y = 0; y < g.rows; ++y) {
+        for (int x = 0; x < g.width; ++x)
+            rows += g.Ink(x, y) ? '#' : '.';
+        rows += '\n';
+    }
+    return rows;
+}
+
+} // namespace
+
+TEST(FontEngine, TheRasterSansSerifDrawsItsSmallSizesCrisp)
+{
+    // At 8 points parentheses are round and a zero is open, not a brace or
+    // a barred zero; "Helv" is the same font.
+    auto font = fonts::Realize(Face("MS Sans Serif", -11));
+    ASSERT_TRUE(font) << fonts::LastError();
+    EXPECT_EQ(fonts::Realize(Face("Helv", -11)).get(), font.get());
+    EXPECT_EQ(Picture(font->GlyphOf('(')), "..#\n.#.\n.#.\n#..\n#..\n#..\n#..\n.#.\n.#.\n..#\n");
+    EXPECT_EQ(Picture(font->GlyphOf('0')), ".###.\n#...#\n#...#\n#...#\n#...#\n#...#\n#...#\n.###.\n");
+    EXPECT_EQ(font->GlyphOf('0').top, 8) << "capital-high digits in an 11-pixel ascent";
+
+    // Bold is the regular overstruck a pixel to the right, each character a
+    // pixel wider; its digits keep a column apart at every size drawn.
+    auto overstruck = fonts::Realize(Face("MS Sans Serif", -11, 700));
+    ASSERT_TRUE(overstruck);
+    EXPECT_EQ(Picture(overstruck->GlyphOf('0')),
+              ".####.\n##..##\n##..##\n##..##\n##..##\n##..##\n##..##\n.####.\n");
+    for (unsigned char ch : std::string_view("0aW(%"))
+        EXPECT_EQ(overstruck->Advance(ch), font->Advance(ch) + 1) << ch;
+    for (int em : {11, 13, 16}) {
+        auto bold = fonts::Realize(Face("MS Sans Serif", -em, 700));
+        ASSERT_TRUE(bold);
+        for (unsigned char a = '0'; a <= '9'; ++a)
+            for (unsigned char b = '0'; b <= '9'; ++b) {
+                const fonts::Glyph &left = bold->GlyphOf(a), &right = bold->GlyphOf(b);
+                int gap = bold->Advance(a) - (left.left + left.width) + right.left;
+                EXPECT_GE(gap, 1) << em << " " << a << b;
+            }
+    }
 }

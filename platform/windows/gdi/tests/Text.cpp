@@ -2,6 +2,7 @@
 #include "Canvas.h"
 
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -146,6 +147,51 @@ TEST(Text, TheSystemFontHasTheCellSetForTheRun)
         char face[32];
         EXPECT_EQ(GetTextFace(canvas.dc, sizeof face, face), 6);
         EXPECT_STREQ(face, "System");
+        EXPECT_EQ(metrics.tmWeight, FW_BOLD) << "the system font is bold";
+        LOGFONT stock{};
+        GetObject(GetStockObject(SYSTEM_FONT), sizeof stock, &stock);
+        EXPECT_EQ(stock.lfWeight, FW_BOLD);
+    }
+}
+
+TEST(Text, TheDialogFontMeasuresTheInstallationsLabelsAsDrawnForTheScreen)
+{
+    // The raster sans serif at its 8-, 10- and 12-point sizes, asked for as
+    // dialog templates ask (by the em) or by the cell, and by its old name;
+    // bold is a pixel wider a character. "&Share (%):" has a box 40 dialog
+    // units (60 pixels) wide on its page.
+    struct Case {
+        const char* face;
+        int height, weight;
+        const char* text;
+        int cx, cy;
+    };
+    const Case cases[] = {
+        {"MS Sans Serif", -11, FW_NORMAL, "Share (%):", 50, 13},
+        {"MS Sans Serif", -11, FW_NORMAL, "(1900 to 2050)", 72, 13},
+        {"MS Sans Serif", -11, FW_NORMAL, "VYN Input File Name:", 99, 13},
+        {"MS Sans Serif", -11, FW_BOLD, "Share (%):", 60, 13},
+        {"MS Sans Serif", -11, FW_BOLD, "(1900 to 2050)", 86, 13},
+        {"Helv", 13, FW_BOLD, "VYN Input File Name:", 119, 13},
+        {"MS Sans Serif", -13, FW_NORMAL, "Share (%):", 59, 16},
+        {"MS Sans Serif", -13, FW_NORMAL, "(1900 to 2050)", 82, 16},
+        {"Helv", 16, FW_NORMAL, "VYN Input File Name:", 122, 16},
+        {"MS Sans Serif", -16, FW_NORMAL, "Share (%):", 78, 20},
+        {"MS Sans Serif", 20, FW_NORMAL, "(1900 to 2050)", 108, 20},
+        {"MS Sans Serif", -16, FW_NORMAL, "VYN Input File Name:", 158, 20},
+    };
+    Canvas canvas(10, 10);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.face) + " " + std::to_string(c.height) + " " + std::to_string(c.weight) +
+                     " \"" + c.text + "\"");
+        Selected<HFONT> font(
+            canvas.dc, CreateFont(c.height, 0, 0, 0, c.weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, c.face));
+        DWORD extent = GetTextExtent(canvas.dc, c.text, static_cast<int>(std::strlen(c.text)));
+        EXPECT_EQ(LOWORD(extent), c.cx);
+        EXPECT_EQ(HIWORD(extent), c.cy);
+        char face[32];
+        GetTextFace(canvas.dc, sizeof face, face);
+        EXPECT_STREQ(face, "MS Sans Serif");
     }
 }
 
@@ -322,6 +368,15 @@ TEST(Text, FontsAreEnumeratedByFaceAndStyle)
         },
         reinterpret_cast<LPARAM>(&styles));
     EXPECT_EQ(styles, 4);
+    int systemWeight = 0;
+    EnumFonts(
+        canvas.dc, "System",
+        [](const LOGFONT* font, const TEXTMETRIC* metrics, int, LPARAM data) {
+            *reinterpret_cast<int*>(data) = font->lfWeight == metrics->tmWeight ? font->lfWeight : -1;
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&systemWeight));
+    EXPECT_EQ(systemWeight, FW_BOLD) << "the system font is offered in its one weight";
     int calls = 0;
     EXPECT_EQ(EnumFonts(
                   canvas.dc, nullptr,
