@@ -3,6 +3,7 @@
 // components, and on children that stand without a parent.
 #include "GeneratedBuilding.h"
 #include "ModelFixture.h"
+#include "expriva/expriva.h"
 #include "harness/harness.h"
 #include "harness/scratch.h"
 #include "panorix/panorix.h"
@@ -244,7 +245,53 @@ TEST_F(WriteReadFixedPoint, WhatIsWrittenIsWhatTheModelHolds)
         std::function<void()> edit;
         std::vector<Component> components;
     };
+    const int space = CommandIndex("SPACE");
+    auto number = [&](const char* name, const char* keyword, float value) {
+        EXPECT_GT(Set(space, KeywordIndex("SPACE", keyword), &value, ReferenceOf("SPACE", name), 0), 0)
+            << keyword;
+    };
+    auto expression = [&](const char* name, const char* keyword, const std::string& text) {
+        EXPECT_GT(Set(space, KeywordIndex("SPACE", keyword), text.c_str(), ReferenceOf("SPACE", name), 6, -1,
+                      static_cast<LONG>(text.size())),
+                  0)
+            << keyword;
+    };
+    const std::string leaderAndFollowers = "\"Office\" = SPACE\n   HEIGHT = 3.2\n   WIDTH = 5\n   ..\n"
+                                           "\"Copy\" = SPACE\n   LIKE = \"Office\"\n   DEPTH = 7\n   ..\n"
+                                           "\"Copy of copy\" = SPACE\n   LIKE = \"Copy\"\n   ..\n";
+    const std::vector<Component> followers = {
+        {"SPACE", "Office"}, {"SPACE", "Copy"}, {"SPACE", "Copy of copy"}};
     const Case cases[] = {
+        {"a leader's values edited", leaderAndFollowers,
+         [&] {
+             number("Office", "HEIGHT", 4.0f);
+             number("Office", "DEPTH", 9.0f); // the copy keeps its own
+             number("Office", "X", 2.5f);
+             expression("Office", "Z", "1 + 2");
+         },
+         followers},
+        {"a leader's value put back to its default", leaderAndFollowers,
+         [&] { number("Office", "WIDTH", qenvyn::ValueRequired); }, followers},
+        {"a leader's edit rolled back", leaderAndFollowers,
+         [&] {
+             VYNEXPRESETMODSTRUCT();
+             number("Office", "HEIGHT", 4.0f);
+             VYNEXPINSTALLVALUES(0);
+         },
+         followers},
+        {"a follower's own value", leaderAndFollowers, [&] { number("Copy", "HEIGHT", 2.0f); }, followers},
+        {"a leader's list edited",
+         "\"Test brick\" = MATERIAL\n   ..\n"
+         "\"Outer\" = LAYERS\n   MATERIAL = ( \"Test brick\", \"Test brick\" )\n   THICKNESS = ( 0.1, 0.2 "
+         ")\n   ..\n"
+         "\"Inner\" = LAYERS\n   LIKE = \"Outer\"\n   ..\n",
+         [&] {
+             float thickness = 0.3f;
+             EXPECT_GT(Set(CommandIndex("LAYERS"), KeywordIndex("LAYERS", "THICKNESS"), &thickness,
+                           ReferenceOf("LAYERS", "Outer"), 0, 2),
+                       0);
+         },
+         {{"LAYERS", "Outer"}, {"LAYERS", "Inner"}}},
         {"numbers typed with seven and more digits",
          "\"Office\" = SPACE\n   X = 1234567\n   Y = 0.1\n   Z = -16777215\n   WIDTH = 3.1415927\n"
          "   DEPTH = 1.0000001\n   AREA = 1.17549435e-38\n   ..\n",
@@ -254,11 +301,19 @@ TEST_F(WriteReadFixedPoint, WhatIsWrittenIsWhatTheModelHolds)
          "\"Site\" = SITE-PARAMETERS-VL\n   GROUND-T = ( 5, 8, )\n   ..\n",
          nullptr,
          {{"SITE-PARAMETERS", "Site"}}},
+        {"a window and a door without a parent",
+         "\"Alone\" = WINDOW\n   ..\n\"Free door\" = DOOR\n   ..\n\"F\" = FLOOR\n   ..\n\"S\" = SPACE\n   "
+         "..\n"
+         "\"W\" = EXTERIOR-WALL\n   ..\n\"N\" = WINDOW\n   ..\n\"I\" = INTERIOR-WALL\n   ..\n",
+         nullptr,
+         {{"WINDOW", "Alone"}, {"DOOR", "Free door"}, {"WINDOW", "N"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         scratch.Write("ZERO.INP", c.text);
+        // Read as the editor reads a project: its expressions evaluated.
         ASSERT_EQ(Read("ZERO.INP"), 0) << scratch.Read("QENVYN.OUT");
+        TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
         if (c.edit)
             c.edit();
         std::string before;
@@ -266,6 +321,7 @@ TEST_F(WriteReadFixedPoint, WhatIsWrittenIsWhatTheModelHolds)
             before += Holds(component.command, component.name);
         std::string written = Write("ONE.INP");
         ASSERT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
+        TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
         std::string after;
         for (const Component& component : c.components)
             after += Holds(component.command, component.name);
