@@ -464,6 +464,7 @@ void Store::PassToFollowers()
     for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r) {
         ReferenceRecord record = m_model.Reference(r);
         if (r != m_request.reference && record && record.Linkage() == m_request.reference &&
+            std::find(passing.begin(), passing.end(), r) == passing.end() &&
             m_model.IsComponentOf(m_request.command, r) && KeywordSetOf(record.StorageBase()) == m_set)
             PassTo(r);
     }
