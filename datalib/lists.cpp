@@ -114,16 +114,16 @@ LONG ComponentNamed(LONG command, LONG symbol)
     return command > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(command, symbol) : 0;
 }
 
-// The value of the TYPE symbol of component `r` of `command`; 0 when the
-// command has no TYPE keyword or none is stored.
-LONG TypeValueOf(LONG command, LONG r)
+// The TYPE of component `r` of `command` as stored: the index of its
+// symbol, as subtype values name TYPEs; 0 when the command has no TYPE
+// keyword or none is stored.
+LONG TypeSymbolOf(LONG command, LONG r)
 {
     CommandRecord record = CommandAt(command);
     if (!record || record.TypeIndicator() == 0)
         return 0;
     CellValue type = ReadKeywordCell(command, GlobalFirstKeyword(record), r, 0, -1, 2);
-    SymbolRecord symbol = type.status > 0 ? SymbolAt(type.bits) : SymbolRecord{};
-    return symbol ? symbol.Value() : 0;
+    return type.status > 0 ? type.bits : 0;
 }
 
 // The references of `command`'s components, from the first over its
@@ -232,7 +232,7 @@ SHORT VYNLOADSYMBOLLIST(void* list, LONG s, SHORT clearFlag, LONG k, LONG c2, LO
                 if (component <= 0)
                     continue;
                 if (subtypeCount > 0) {
-                    LONG type = TypeValueOf(owner, component);
+                    LONG type = TypeSymbolOf(owner, component);
                     if (CommandAt(owner).TypeIndicator() == 0 ||
                         std::find(subtypes, subtypes + subtypeCount, type) == subtypes + subtypeCount)
                         continue;

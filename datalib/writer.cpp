@@ -12,7 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
+#include <charconv>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -47,18 +47,14 @@ bool EqualNoCase(std::string_view a, std::string_view b)
     return a.size() == b.size() && Upper(a) == Upper(b);
 }
 
+// The shortest decimal text that reads back as the same float, in fixed or
+// exponent form as "%g" would write it (1234567, 0.1, 1e+20), so a value
+// typed with seven digits keeps them all.
 std::string Number(float value)
 {
     char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
-
-bool IsExpression(LONG status)
-{
-    return status == StatusLibraryExpression || status == StatusEnteredExpression ||
-           status == StatusUserDefaultExpression || status == StatusLinkedExpression ||
-           status == StatusCommandDefaultExpression;
+    auto [end, error] = std::to_chars(std::begin(text), std::end(text), value);
+    return error == std::errc{} ? std::string(text, end) : std::string("0");
 }
 
 // One keyword line as it is built: the text so far and where the line that
@@ -348,10 +344,8 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
             for (LONG e = 0; e < count && e < static_cast<LONG>(values.size()); ++e) {
                 LONG status = list ? listStatus : ElementStatus(c, k, r, e);
                 std::int32_t bits = values[static_cast<std::size_t>(e)];
-                // The end of a list's defined values; an array's unset
-                // element keeps its place.
-                if (list && flags.Admits(status) && !IsExpression(status) && IsReservedBits(bits))
-                    break;
+                // Every defined element keeps its place, a list's last one
+                // too when it holds no value of its own (&D below).
                 if (e > 0)
                     line.text += ", ";
                 if (!flags.Admits(status)) {
@@ -660,18 +654,25 @@ private:
                     bool number = IsNumberDataType(type);
                     bool quoted = keyword.SymbolType() <= 99;
                     auto word = [&](std::int32_t bits) {
+                        if (IsReservedBits(bits))
+                            return std::string(DefaultMarker);
                         if (number)
                             return Number(std::bit_cast<float>(bits));
                         return bits >= 1 && bits <= symbolBound ? SymbolWord(bits, quoted) : std::string{};
                     };
                     if (values.size() > 1) {
+                        // A list keeps every defined element; an array ends
+                        // before its first element without a value.
+                        std::size_t n = list
+                                            ? values.size()
+                                            : static_cast<std::size_t>(
+                                                  std::find_if(values.begin(), values.end(), IsReservedBits) -
+                                                  values.begin());
                         line.text += "( ";
-                        if (!IsReservedBits(values[0])) {
-                            line.text += word(values[0]);
-                            for (std::size_t e = 1; e < values.size() && !IsReservedBits(values[e]); ++e) {
+                        for (std::size_t e = 0; e < n; ++e) {
+                            if (e > 0)
                                 line.text += ", ";
-                                line.Wrapped(word(values[e]));
-                            }
+                            line.Wrapped(word(values[e]));
                         }
                         line.text += " )";
                     } else if (!values.empty()) {

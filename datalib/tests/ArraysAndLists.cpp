@@ -125,6 +125,10 @@ TEST_F(ArraysAndLists, SymbolListsOfACommandAKeywordAndASubtype)
     EXPECT_EQ(list.Indexes(), (std::vector<LONG>{SymbolOf(A), SymbolOf(B)}));
     EXPECT_EQ(list.Name(0), "Occupancy");
 
+    // Subtype values name TYPEs by their symbol index, not by their codes.
+    const LONG typeA = SymbolOfValue(scheduleType, 1), typeB = SymbolOfValue(scheduleType, 2);
+    const LONG typeC = SymbolOfValue(scheduleType, 3);
+    ASSERT_GT(typeC, 3) << "indexes that differ from the codes";
     struct Case {
         const char* what;
         std::int32_t keywordSubtypes;
@@ -132,10 +136,11 @@ TEST_F(ArraysAndLists, SymbolListsOfACommandAKeywordAndASubtype)
         std::vector<LONG> expected;
     };
     const Case cases[] = {
-        {"the keyword's subtypes", 1, 0, {SymbolOf(A)}},
-        {"a subtype value given overrides them", 1, 2, {SymbolOf(B)}},
-        {"a subtype no schedule has", 3, 0, {}},
-        {"several subtypes", 1 * 1024 + 2, 0, {SymbolOf(A), SymbolOf(B)}},
+        {"the keyword's subtypes", typeA, 0, {SymbolOf(A)}},
+        {"a subtype value given overrides them", typeA, typeB, {SymbolOf(B)}},
+        {"a subtype no schedule has", typeC, 0, {}},
+        {"a TYPE's code is no subtype value", 1, 0, {}},
+        {"several subtypes", typeA * 1024 + typeB, 0, {SymbolOf(A), SymbolOf(B)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -25,7 +25,6 @@ protected:
         ASSERT_GT(C, 0);
     }
 
-
     // The references a symbol list holds (the int32 at byte 34 of each entry).
     std::vector<LONG> Listed() const
     {
@@ -91,6 +90,20 @@ TEST_F(ComponentRelations, SettingAndReadingALinkage)
         EXPECT_EQ(VYNGETSETLINKAGE(space, c.target, c.reference), c.result) << c.what;
         EXPECT_EQ(Reference(B).Linkage(), c.linkageAfter) << c.what;
     }
+}
+
+// Linkages set one by one may close a loop, which a store passes round once.
+TEST_F(ComponentRelations, AStoreGoesRoundALoopOfLinkagesOnce)
+{
+    ASSERT_EQ(VYNGETSETLINKAGE(space, A, B), B);
+    ASSERT_EQ(VYNGETSETLINKAGE(space, B, A), A);
+    const int height = KeywordIndex("SPACE", "HEIGHT");
+    float value = 4.5f;
+    ASSERT_EQ(Set(space, height, &value, A, 0), 5);
+    float held = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, B, -1, -1, 0, -1, -1, -1, -1, 0, 2), 9);
+    EXPECT_EQ(held, 4.5f);
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, A, -1, -1, 0, -1, -1, -1, -1, 0, 2), 5);
 }
 
 TEST_F(ComponentRelations, FollowersAndCandidates)

@@ -3,9 +3,15 @@
 // components, and on children that stand without a parent.
 #include "GeneratedBuilding.h"
 #include "ModelFixture.h"
+#include "expriva/expriva.h"
 #include "harness/harness.h"
 #include "harness/scratch.h"
 #include "panorix/panorix.h"
+
+#include <bit>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,6 +58,65 @@ protected:
     {
         LONG r = ReferenceOf(command, name);
         return r > 0 ? Reference(r).Parent() : -1;
+    }
+
+    // The name of a symbol, as indexes differ between two reads.
+    static std::string SymbolName(LONG symbol)
+    {
+        char name[40] = "";
+        VYNSYMBOLINDEXTONAME(symbol, name);
+        return name;
+    }
+
+    // What the model holds of one component: its parent, whom it follows
+    // and every value of its keywords, element by element, each with its
+    // status.
+    std::string Holds(const char* command, const std::string& name) const
+    {
+        const int c = CommandIndex(command);
+        const LONG r = ReferenceOf(command, name);
+        if (r <= 0)
+            return name + " is missing";
+        LONG parent = 0;
+        VYNRETRIEVEDATA(c, 20000, &parent, r, -1, -1, 0, -1, -1, -1, -1, 0, 2);
+        LONG leader = VYNGETSETLINKAGE(c, -1, r);
+        std::string held = name + " under '" + (parent > 0 ? SymbolName(parent) : "") + "' like '" +
+                           (leader > 0 ? SymbolName(Reference(leader).Symbol()) : "") + "'\n";
+        const LONG first = GETFIRSTVYNKEYWORD(c, r);
+        for (LONG k = first; k < first + GETNUMKEYWORDSFROMVYNCOMMAND(c); ++k) {
+            const auto* keyword = vocabulary->KeywordAt(k);
+            if (!keyword || keyword->Hidden())
+                continue;
+            auto word = [&](std::int32_t bits) {
+                if (keyvant::internal::IsNumberType(keyword->dataType))
+                    return std::to_string(std::bit_cast<float>(bits)) + "/" + std::to_string(bits);
+                return "'" + SymbolName(bits) + "'";
+            };
+            held += keyword->name + " ";
+            if (keyvant::internal::IsTextType(keyword->dataType)) {
+                char text[160] = "";
+                held += std::to_string(VYNRETRIEVEDATA(c, k, text, r, -1, -1, 0, -1, -1, -1, -1, 0, 2));
+                held += std::string(" *") + text + "*";
+            } else if (keyvant::internal::IsListType(keyword->dataType)) {
+                held += std::to_string(GETVYNDATATYPE(c, k, 0, r, 0)) + " (";
+                LONG n = VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0);
+                for (LONG e = 0; e < n; ++e) {
+                    std::int32_t bits = 0;
+                    VYNRETRIEVEDATA(c, k, &bits, r, 0, static_cast<SHORT>(e), 0, -1, -1, -1, -1, 0, 2);
+                    held += " " + word(bits);
+                }
+                held += " )";
+            } else {
+                for (int e = 0; e < std::max(keyword->valueLength, 1); ++e) {
+                    std::int32_t bits = 0;
+                    SHORT status =
+                        VYNRETRIEVEDATA(c, k, &bits, r, static_cast<SHORT>(e), -1, 0, -1, -1, -1, -1, 0, 2);
+                    held += " " + std::to_string(status) + ":" + (status ? word(bits) : "");
+                }
+            }
+            held += "\n";
+        }
+        return held;
     }
 
     harness::TemporaryDirectory scratch;
@@ -163,6 +228,105 @@ TEST_F(WriteReadFixedPoint, AZoneWithoutASystemStaysAlone)
     EXPECT_EQ(once, twice);
     EXPECT_GT(Parent("ZONE", "Z"), 0);
     EXPECT_EQ(Parent("ZONE", "Free zone"), 0);
+}
+
+// What is saved is what the model holds: a model read from a file and
+// edited, written, and read again holds every value, parent and linkage it
+// held before the write.
+TEST_F(WriteReadFixedPoint, WhatIsWrittenIsWhatTheModelHolds)
+{
+    struct Component {
+        const char* command;
+        const char* name;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        std::function<void()> edit;
+        std::vector<Component> components;
+    };
+    const int space = CommandIndex("SPACE");
+    auto number = [&](const char* name, const char* keyword, float value) {
+        EXPECT_GT(Set(space, KeywordIndex("SPACE", keyword), &value, ReferenceOf("SPACE", name), 0), 0)
+            << keyword;
+    };
+    auto expression = [&](const char* name, const char* keyword, const std::string& text) {
+        EXPECT_GT(Set(space, KeywordIndex("SPACE", keyword), text.c_str(), ReferenceOf("SPACE", name), 6, -1,
+                      static_cast<LONG>(text.size())),
+                  0)
+            << keyword;
+    };
+    const std::string leaderAndFollowers = "\"Office\" = SPACE\n   HEIGHT = 3.2\n   WIDTH = 5\n   ..\n"
+                                           "\"Copy\" = SPACE\n   LIKE = \"Office\"\n   DEPTH = 7\n   ..\n"
+                                           "\"Copy of copy\" = SPACE\n   LIKE = \"Copy\"\n   ..\n";
+    const std::vector<Component> followers = {
+        {"SPACE", "Office"}, {"SPACE", "Copy"}, {"SPACE", "Copy of copy"}};
+    const Case cases[] = {
+        {"a leader's values edited", leaderAndFollowers,
+         [&] {
+             number("Office", "HEIGHT", 4.0f);
+             number("Office", "DEPTH", 9.0f); // the copy keeps its own
+             number("Office", "X", 2.5f);
+             expression("Office", "Z", "1 + 2");
+         },
+         followers},
+        {"a leader's value put back to its default", leaderAndFollowers,
+         [&] { number("Office", "WIDTH", qenvyn::ValueRequired); }, followers},
+        {"a leader's edit rolled back", leaderAndFollowers,
+         [&] {
+             VYNEXPRESETMODSTRUCT();
+             number("Office", "HEIGHT", 4.0f);
+             VYNEXPINSTALLVALUES(0);
+         },
+         followers},
+        {"a follower's own value", leaderAndFollowers, [&] { number("Copy", "HEIGHT", 2.0f); }, followers},
+        {"a leader's list edited",
+         "\"Test brick\" = MATERIAL\n   ..\n"
+         "\"Outer\" = LAYERS\n   MATERIAL = ( \"Test brick\", \"Test brick\" )\n   THICKNESS = ( 0.1, 0.2 "
+         ")\n   ..\n"
+         "\"Inner\" = LAYERS\n   LIKE = \"Outer\"\n   ..\n",
+         [&] {
+             float thickness = 0.3f;
+             EXPECT_GT(Set(CommandIndex("LAYERS"), KeywordIndex("LAYERS", "THICKNESS"), &thickness,
+                           ReferenceOf("LAYERS", "Outer"), 0, 2),
+                       0);
+         },
+         {{"LAYERS", "Outer"}, {"LAYERS", "Inner"}}},
+        {"numbers typed with seven and more digits",
+         "\"Office\" = SPACE\n   X = 1234567\n   Y = 0.1\n   Z = -16777215\n   WIDTH = 3.1415927\n"
+         "   DEPTH = 1.0000001\n   AREA = 1.17549435e-38\n   ..\n",
+         nullptr,
+         {{"SPACE", "Office"}}},
+        {"a list whose last element is empty",
+         "\"Site\" = SITE-PARAMETERS-VL\n   GROUND-T = ( 5, 8, )\n   ..\n",
+         nullptr,
+         {{"SITE-PARAMETERS", "Site"}}},
+        {"a window and a door without a parent",
+         "\"Alone\" = WINDOW\n   ..\n\"Free door\" = DOOR\n   ..\n\"F\" = FLOOR\n   ..\n\"S\" = SPACE\n   "
+         "..\n"
+         "\"W\" = EXTERIOR-WALL\n   ..\n\"N\" = WINDOW\n   ..\n\"I\" = INTERIOR-WALL\n   ..\n",
+         nullptr,
+         {{"WINDOW", "Alone"}, {"DOOR", "Free door"}, {"WINDOW", "N"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("ZERO.INP", c.text);
+        // Read as the editor reads a project: its expressions evaluated.
+        ASSERT_EQ(Read("ZERO.INP"), 0) << scratch.Read("QENVYN.OUT");
+        TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
+        if (c.edit)
+            c.edit();
+        std::string before;
+        for (const Component& component : c.components)
+            before += Holds(component.command, component.name);
+        std::string written = Write("ONE.INP");
+        ASSERT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
+        TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
+        std::string after;
+        for (const Component& component : c.components)
+            after += Holds(component.command, component.name);
+        EXPECT_EQ(before, after) << written;
+    }
 }
 
 } // namespace

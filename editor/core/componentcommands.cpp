@@ -139,6 +139,10 @@ int16_t WriteEntry(const LibrarySave& save, int32_t command, int32_t reference, 
     for (;;) {
         int answer = static_cast<int>(entry.DoModal());
         stopped = answer == CLibraryEntryDlg::StopSaving;
+        // A component the user chose not to save is not offered again when
+        // another component of this save names it.
+        if (answer == CLibraryEntryDlg::SkipComponent)
+            save.visited.Add(reference);
         if (answer == CLibraryEntryDlg::SkipComponent || stopped)
             return static_cast<int16_t>(answer);
         if (answer != IDOK)

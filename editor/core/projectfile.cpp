@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <iterator>
 
@@ -87,6 +88,14 @@ bool IsRelativeInputName(const CString& name)
 template <typename T> T Clamped(T value, T low, T high)
 {
     return std::clamp(value, low, high);
+}
+
+// A real read as "nan" or "inf", or too large for a float, has no place to
+// be brought into: the file is refused as one of an unexpected format.
+template <typename T> void RequireFinite(T value)
+{
+    if (!std::isfinite(value))
+        AfxThrowArchiveException(CArchiveException::generic);
 }
 
 } // namespace
@@ -187,6 +196,9 @@ void CVeloraDoc::WriteInputFile()
 // damaged file must not reach the views with, say, a view angle of 0.
 void CVeloraDoc::BringLoadedValuesIntoRange()
 {
+    for (double real :
+         {double{m_fLatitude}, double{m_fLongitude}, m_dCurPolySnapRadius, m_dBckPolySnapRadius})
+        RequireFinite(real);
     m_nMaxExprDependencies = Clamped<int16_t>(m_nMaxExprDependencies, 2, 30);
     m_fLatitude = Clamped(m_fLatitude, -90.0f, 90.0f);
     m_fLongitude = Clamped(m_fLongitude, -180.0f, 180.0f);

@@ -196,7 +196,9 @@ int32_t CTextRecordFile::ReadInteger()
 float CTextRecordFile::ReadReal()
 {
     CString text = ReadNumberText();
-    return static_cast<float>(std::strtod(text, nullptr));
+    // Straight to float: past a float's range the value is an infinity,
+    // which callers can refuse, where narrowing a double would be undefined.
+    return std::strtof(text, nullptr);
 }
 
 // ---- Writing ------------------------------------------------------------------

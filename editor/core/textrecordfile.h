@@ -78,9 +78,10 @@ public:
 
 private:
     static constexpr int LineLimit = 256;
-    // What a line may hold before its line feed, which the reader's line
-    // buffer keeps too.
-    static constexpr int LineContentLimit = LineLimit - 2;
+    // What a line may hold before its line feed: as much as the reader's
+    // line buffer takes in one read. The line feed then arrives as a line of
+    // its own, which the reader passes over as white space.
+    static constexpr int LineContentLimit = LineLimit - 1;
 
     CString ReadNumberText();
     CString ReadQuotedText();

@@ -356,6 +356,22 @@ TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
     }
 }
 
+// A component the user does not save is not offered again when another
+// element names it: "Office week" names "Office day" six times and "Closed
+// day" four times.
+TEST_F(SaveToLibrary, AComponentNotSavedIsNotOfferedAgain)
+{
+    AnswerEntries({"W1"});
+    for (int i = 0; i < 2; ++i)
+        Answer<CLibraryEntryDlg>([this](CLibraryEntryDlg& dialog) {
+            asked.push_back(ComponentName(dialog.m_lCommand, dialog.m_lReference));
+            return CLibraryEntryDlg::SkipComponent;
+        });
+    Save(VynCommandIndex("WEEK-SCHEDULE"), ComponentNamed("WEEK-SCHEDULE", "Office week"), 0, 1);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Office week", "Office day", "Closed day"}));
+    EXPECT_EQ(AddedHeaders(), std::vector<std::string>{"W1"});
+}
+
 // A U-name given twice in one save, in any case, is asked for again.
 TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 {

@@ -223,6 +223,10 @@ private:
         return at ? LoadInt32(at) : 0;
     }
 
+    void PassToFollowers();
+    void PassTo(std::int32_t follower);
+    std::int32_t StoreInFollower(std::int32_t follower, std::int32_t element, std::int32_t kind,
+                                 const void* value, std::int32_t length = 0);
     std::int32_t StoreParameter();
     std::int32_t Rename();
     std::int32_t StoreValue(std::int32_t status);
@@ -321,6 +325,8 @@ std::int32_t Store::Run()
         return Refuse("Unknown kind of value.");
     if (status > 0) {
         Record(m_request.keyword, m_request.reference, status);
+        if (m_request.kind != KindUserDefault)
+            PassToFollowers();
         // What reads the value follows it; a single value may also have
         // been given by a default expression again.
         std::uint64_t node =
@@ -428,7 +434,122 @@ std::int32_t Store::StoreExpression()
         StoreInt32(m_evaluator.m_mods.data() + modlist::Count, modifications);
         return 0;
     }
+    if (status == StatusLibraryExpression || status == StatusEnteredExpression ||
+        status == StatusLinkedExpression)
+        PassToFollowers();
     return status;
+}
+
+// A component that follows this one (LIKE) takes what was stored, as a file
+// read gives it: a value the leader holds of its own (3 to 6, 9, 10) as a
+// linked value (9, an expression 10), a default as its own default again.
+// Only values the follower has not set itself follow: its entered and
+// library values stay, and its TYPE is its own. The followers' own
+// followers follow in turn. What a follower's store reports does not
+// replace the leader's errors.
+void Store::PassToFollowers()
+{
+    CommandRecord governing = m_model.Command(m_model.Governing(m_request.command));
+    if (governing.SymbolType() <= 0 || m_request.keyword <= 0)
+        return;
+    std::int64_t place = m_request.keyword - m_model.FirstKeyword(m_command);
+    if (m_command.TypeIndicator() != 0 && place % std::max(m_command.KeywordCount(), 1) == 0)
+        return;
+    auto& passing = m_evaluator.m_passingOn;
+    if (std::find(passing.begin(), passing.end(), m_request.reference) != passing.end())
+        return;
+    passing.push_back(m_request.reference);
+    std::int32_t errors = m_evaluator.m_errorCount;
+    std::int32_t first = governing.FirstReference();
+    for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r) {
+        ReferenceRecord record = m_model.Reference(r);
+        if (r != m_request.reference && record && record.Linkage() == m_request.reference &&
+            std::find(passing.begin(), passing.end(), r) == passing.end() &&
+            m_model.IsComponentOf(m_request.command, r) && KeywordSetOf(record.StorageBase()) == m_set)
+            PassTo(r);
+    }
+    m_evaluator.m_errorCount = errors;
+    passing.pop_back();
+}
+
+void Store::PassTo(std::int32_t follower)
+{
+    std::int64_t at = m_model.Reference(follower).StorageBase() - m_base; // from the leader's cells
+    auto own = [&](std::int64_t cell) {
+        std::int32_t status = CellBits(cell + at) % StatusModulus;
+        return status >= StatusLibrary && status <= StatusEnteredExpression;
+    };
+    auto linked = [&](std::int64_t cell) {
+        std::int32_t status = CellBits(cell + at) % StatusModulus;
+        return status == StatusLinked || status == StatusLinkedExpression;
+    };
+    auto leaderHolds = [&](std::int64_t cell) {
+        std::int32_t status = CellBits(cell) % StatusModulus;
+        return status >= StatusLibrary && status <= StatusLinkedExpression && status != StatusUserDefault &&
+               status != StatusUserDefaultExpression;
+    };
+    if (IsListDataType(m_dataType)) {
+        if (own(m_valueCell))
+            return;
+        std::int32_t anchor = CellBits(m_valueCell + L_);
+        bool noList = m_model.IsReserved(anchor) || anchor <= 0 || !m_model.Cell(anchor - 1);
+        if (!leaderHolds(m_valueCell) || noList) {
+            if (linked(m_valueCell))
+                StoreInFollower(follower, 0, 0, &RequiredBits);
+            return;
+        }
+        std::int32_t defined = std::max(CellBits(anchor - 1), 0);
+        for (std::int32_t i = 0; i < defined; ++i) {
+            std::int32_t bits = CellBits(std::int64_t{anchor} + 1 + i);
+            if (StoreInFollower(follower, i, StatusLinked, &bits) == 0)
+                return;
+        }
+        // A longer list of the follower's is cut to the leader's length.
+        std::int32_t copy = CellBits(m_valueCell + L_ + at);
+        if (defined > 0 && copy > 0 && CellBits(copy - 1) > defined)
+            WriteCell(copy - 1, defined);
+        return;
+    }
+    // Texts stay: no command whose components may follow one another has
+    // one.
+    if (IsTextDataType(m_dataType))
+        return;
+    // The element stored, or every element for -1.
+    int length = std::max(m_keyword.ValueLength(), 1);
+    int first = m_request.element >= 0 ? m_request.element : 0;
+    int last = m_request.element >= 0 ? std::min(m_request.element, length - 1) : length - 1;
+    for (int e = first; e <= last; ++e) {
+        std::int64_t cell = m_valueCell + e;
+        if (own(cell))
+            continue;
+        if (!leaderHolds(cell)) {
+            if (linked(cell))
+                StoreInFollower(follower, e, 0, &RequiredBits);
+            continue;
+        }
+        if (IsExpressionKind(CellBits(cell) % StatusModulus)) {
+            if (const Expression* expression = m_evaluator.FindExpression(CellBits(cell + L_)))
+                StoreInFollower(follower, e, StatusLinkedExpression, expression->text.data(),
+                                static_cast<std::int32_t>(expression->text.size()));
+        } else {
+            std::int32_t bits = CellBits(cell + L_);
+            StoreInFollower(follower, e, StatusLinked, &bits);
+        }
+    }
+}
+
+std::int32_t Store::StoreInFollower(std::int32_t follower, std::int32_t element, std::int32_t kind,
+                                    const void* value, std::int32_t length)
+{
+    StoreRequest request = m_request;
+    request.reference = follower;
+    request.element = element;
+    request.kind = kind;
+    request.value = value;
+    request.length = length;
+    request.valueIsFloat = false;
+    request.evaluatorFlag = false;
+    return Store(m_evaluator, request).Run();
 }
 
 // The text handed with the request, at most `limit` characters.

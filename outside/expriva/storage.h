@@ -173,6 +173,9 @@ public:
 
 private:
     friend class Store;
+    // The components whose stores are being passed on to their followers,
+    // outermost first: a loop of linkages ends at the first repeat.
+    std::vector<std::int32_t> m_passingOn;
     friend class Graph;
     struct Shape {
         const std::byte* base = nullptr;

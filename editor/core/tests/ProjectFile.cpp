@@ -222,6 +222,42 @@ TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
     EXPECT_EQ(doc.m_nScheduleDay, 1);
 }
 
+// A real that is not a number has no range to be brought into: the file is
+// refused and the document keeps what it held.
+TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,"},
+        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,"},
+        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,"},
+        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,"},
+        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = Fixture("SETTINGS.VLP");
+        Replace(text, c.from, c.to);
+        scratch.Write("PROJ.VLP", text);
+        CVeloraDoc doc;
+        doc.m_strProjectTitle = "Before";
+        doc.m_fLatitude = 12.5f;
+        doc.m_dCurPolySnapRadius = 2.0;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Unexpected file format.");
+        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+        EXPECT_EQ(doc.m_fLatitude, 12.5f);
+        EXPECT_EQ(doc.m_dCurPolySnapRadius, 2.0);
+    }
+}
+
 TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
 {
     ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));

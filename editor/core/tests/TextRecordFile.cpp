@@ -131,12 +131,14 @@ TEST_F(TextRecordFileTest, NoWrittenLineOutgrowsWhatTheReaderHolds)
         const char* what;
         int before; // numbers of 8 columns and a comma written first
         int textLength;
+        int textWritten; // characters of the text the file holds
     };
     const Case cases[] = {
-        {"a text of 252 characters", 0, 252},
-        {"a text longer than a line", 0, 300},
-        {"a text after numbers", 20, 80},
-        {"a number ending at column 255", 28, -1},
+        {"a text of 251 characters fills a line whole", 0, 251, 251},
+        {"a text of 252 characters", 0, 252, 251},
+        {"a text longer than a line", 0, 300, 251},
+        {"a text after numbers", 20, 80, 80},
+        {"a number ending at column 255", 28, -1, -1},
     };
     for (const Case& c : cases) {
         std::string text = Written([&](CTextRecordFile& f) {
@@ -148,10 +150,14 @@ TEST_F(TextRecordFileTest, NoWrittenLineOutgrowsWhatTheReaderHolds)
         });
         size_t start = 0;
         for (size_t end = text.find("\r\n"); end != std::string::npos; end = text.find("\r\n", start)) {
-            EXPECT_LE(end - start, 254u) << c.what;
+            EXPECT_LE(end - start, 255u) << c.what;
             start = end + 2;
         }
-        EXPECT_LE(text.size() - start, 254u) << c.what;
+        EXPECT_LE(text.size() - start, 255u) << c.what;
+        if (c.textWritten >= 0) {
+            std::string quoted = "\"" + std::string(static_cast<size_t>(c.textWritten), 't') + "\"";
+            EXPECT_NE(text.find(quoted), std::string::npos) << c.what;
+        }
         CTextRecordFile file(path.c_str(), CTextRecordFile::modeLoad);
         for (int i = 0; i < c.before; ++i)
             EXPECT_EQ(file.ReadInteger(), i) << c.what;
