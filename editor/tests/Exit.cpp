@@ -129,4 +129,91 @@ TEST_F(Exit, FileCloseOpensTheDefaultProject)
     EXPECT_FALSE(program.QuitCode().has_value());
 }
 
+// A close that comes while a dialog or a prompt is up: the host window's
+// close button is the dialog's or the prompt's own close box (Cancel), and
+// an Exit another program posts waits until the dialog has ended. The
+// editor runs on meanwhile and ends cleanly afterwards, by the next host
+// close or by the Exit that waited.
+TEST_F(Exit, ACloseDuringADialogOrAPromptWaitsForIt)
+{
+    enum class Close { Host, PeerExit };
+    const struct {
+        Close close;
+        const char* shown;
+        int confirm; // [options] ConfirmExistence
+        UINT command;
+    } cases[] = {
+        {Close::Host, "Run Calculations", 0, 254},
+        {Close::PeerExit, "Run Calculations", 0, 254},
+        {Close::Host, "Velora Navigation", 1, 286},
+        {Close::PeerExit, "Velora Navigation", 1, 286},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + (c.close == Close::Host ? " host close" : " peer's Exit"));
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", c.confirm));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        GetCurrentDoc()->SetModifiedFlag(FALSE);
+        CurrentModuleState = 0;
+        HWND main = frame->m_hWnd;
+        bool runningMeanwhile = false;
+        program.WhenWindowAppears(c.shown, [&](HWND) {
+            if (c.close == Close::Host)
+                program.CloseHost();
+            else
+                PostMessage(main, WM_COMMAND, ID_APP_EXIT, 0);
+        });
+        if (c.close == Close::PeerExit)
+            program.WhenWindowAppears(c.shown, [&](HWND shown) {
+                runningMeanwhile = IsWindow(main) && app->m_pMainWnd == frame;
+                PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
+            });
+        frame->SendMessage(WM_COMMAND, c.command);
+        if (c.close == Close::Host) {
+            EXPECT_FALSE(FindWindow(nullptr, c.shown)) << "the dialog closed";
+            runningMeanwhile = IsWindow(main) && app->m_pMainWnd == frame;
+            program.PumpUntilIdle();
+            EXPECT_TRUE(IsWindow(main));
+            program.CloseHost();
+        }
+        program.PumpUntilIdle();
+        EXPECT_TRUE(runningMeanwhile);
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+        EXPECT_EQ(app->ExitInstance(), 0);
+        started = FALSE;
+        Stop();
+    }
+}
+
+// A frame destroyed from under the Run Calculations dialog or the
+// navigation prompt (by anything but a close, which waits) is not touched
+// once they return.
+TEST_F(Exit, AFrameDestroyedUnderADialogOrAPromptIsNotTouchedAfterwards)
+{
+    const struct {
+        const char* shown;
+        int confirm;
+        UINT command;
+    } cases[] = {{"Run Calculations", 0, 254}, {"Velora Navigation", 1, 286}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", c.confirm));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        CurrentModuleState = 0;
+        CDocument* document = GetCurrentDoc();
+        HWND main = frame->m_hWnd;
+        program.WhenWindowAppears(c.shown, [main](HWND) { DestroyWindow(main); });
+        ::SendMessage(main, WM_COMMAND, c.command, 0);
+        program.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+        document->OnCloseDocument(); // its frame went without it
+        EXPECT_EQ(app->ExitInstance(), 0);
+        started = FALSE;
+        Stop();
+    }
+}
+
 } // namespace
