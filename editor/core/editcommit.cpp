@@ -213,6 +213,10 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
         FormatVynErrors(errors);
     int32_t modifications = lists::ModificationCount();
     int16_t ok = 1;
+    // The notice, the confirmation and the re-evaluation run loops of their
+    // own: the values are kept or rolled back even when the frame went
+    // meanwhile, but a window that went is not touched.
+    CWndProtector frameHeld(frame);
     if (!errors.IsEmpty()) {
         CString message;
         message.Format("The data just modified is being reset to its previous value due to the following %d "
@@ -221,14 +225,15 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
         AfxMessageBox(message + errors);
         ok = 0;
     }
-    if (!ReevaluatingComponents && modifications >= 0 && ok) {
+    if (!ReevaluatingComponents && modifications >= 0 && ok && !frameHeld.Gone()) {
         owner = OwnerOrView(owner, frame);
+        CWndProtector ownerHeld(owner);
         if (GetIniInt("options", "ConfirmMods", 0) && modifications > 1 && EditTrackingOn && confirm) {
             CConfirmModsDlg dialog(owner);
             if (dialog.DoModal() != IDOK)
                 ok = 0;
         }
-        if (ok) {
+        if (ok && !frameHeld.Gone() && !ownerHeld.Gone()) {
             ReevaluateComponents(owner, -1, frame);
             MarkFirstUsedSymbols();
         }
@@ -237,7 +242,7 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
         WaitCursor wait;
         TESSAROINSTALLVALUES(ok);
     }
-    if (ok && frame->GetActiveView())
+    if (ok && !frameHeld.Gone() && frame->GetActiveView())
         MarkDocumentModified(frame);
     return ok;
 }
@@ -287,6 +292,9 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMai
 
         NotifyDataChanged(frame);
 
+        // What the windows do with the messages sent them (a refresh may
+        // rebuild a screen) can take the owner with it.
+        CWndProtector ownerHeld(owner);
         if (rebuild) {
             SkipLocateRebuild = 0;
             CView* view = frame->GetActiveView();
@@ -297,7 +305,7 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMai
         }
         if (rebuild || count > 1)
             frame->SendMessage(WM_REFRESHALL);
-        if (owner && controlId >= 11500 && controlId <= 11999)
+        if (owner && !ownerHeld.Gone() && controlId >= 11500 && controlId <= 11999)
             owner->PostMessage(WM_RELOADGRIDS, 1, 0);
     }
     RefreshStatusPanes(frame);

@@ -428,10 +428,17 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
     }
     text += "\nSelect OK to create building components, or Cancel to prevent creation.";
     HWND ownerWindow = owner ? owner->m_hWnd : nullptr;
-    if (::MessageBox(ownerWindow, text, "Velora Navigation", MB_OKCANCEL) == IDOK) {
+    // The prompt and the creations run loops of their own: the frame or the
+    // owner may be gone after each, and nothing more is done then.
+    CWndProtector frameHeld(frame), ownerHeld(owner);
+    auto windowsAlive = [&] { return !frameHeld.Gone() && !ownerHeld.Gone(); };
+    int answer = ::MessageBox(ownerWindow, text, "Velora Navigation", MB_OKCANCEL);
+    if (!windowsAlive())
+        return FALSE;
+    if (answer == IDOK) {
         // In list order, until one creation fails; what exists by now is skipped.
         int16_t created = 1;
-        for (size_t i = 0; i < missing.size() && created; ++i) {
+        for (size_t i = 0; i < missing.size() && created && windowsAlive(); ++i) {
             int16_t item = missing[i];
             if (!IsMissing(item))
                 continue;
@@ -440,7 +447,7 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
             else
                 created = CreateComponents(ItemCommand(item), owner, 0, 0, 0, frame);
         }
-        return created != 0;
+        return created != 0 && windowsAlive();
     }
     if (shadeAsked) {
         if (CVeloraDoc* document = GetCurrentDoc()) {
@@ -543,18 +550,22 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
         CurrentModuleState = state;
     }
 
+    // The check asks and creates: the frame may be gone when it returns.
+    CWndProtector self(this);
     uint16_t checked = target;
     if (!EnsureModuleComponents(checked, nullptr, TRUE, this)) {
-        if (target >= ModuleTargetEnd)
+        if (target >= ModuleTargetEnd || self.Gone())
             return 0;
         int16_t refused = CurrentModuleState;
         CurrentModuleState = old;
         uint16_t again = target;
-        if (EnsureModuleComponents(again, nullptr, TRUE, this))
+        if (EnsureModuleComponents(again, nullptr, TRUE, this) || self.Gone())
             return 0;
         CurrentModuleState = refused;
         return NavigateTo(static_cast<UINT>(NavigateBack()));
     }
+    if (self.Gone())
+        return 0;
     target = checked;
     if (InRange(CurrentModuleState, 3, BuildingModuleLimit))
         LastBuildingModule = CurrentModuleState;

@@ -299,8 +299,9 @@ void SimulateAndHandOver(CMainFrame* frame, const CString& weatherPath)
 // Asks for the run and makes it; true when components with errors stopped it.
 bool AskAndRun(CMainFrame* frame, CVeloraDoc* document)
 {
+    CWndProtector frameHeld(frame);
     CRunCalcDlg dialog(frame);
-    if (dialog.DoModal() != IDOK)
+    if (dialog.DoModal() != IDOK || frameHeld.Gone())
         return false;
     if (ProjectDirectory.IsEmpty() || ProjectName.IsEmpty()) {
         AfxMessageBox("Invalid project directory and/or file name.", MB_OK);
@@ -338,11 +339,16 @@ LRESULT RunSimulation(CMainFrame* frame, int16_t previousState)
 {
     CVeloraDoc* document = GetCurrentDoc();
     bool invalidComponents = false;
+    // The dialogs and the run run loops of their own: the frame may be gone
+    // when they return.
+    CWndProtector frameHeld(frame);
     CString reason = ReasonNotToRun(document);
     if (!reason.IsEmpty())
         AfxMessageBox(reason, MB_OK);
     else
         invalidComponents = AskAndRun(frame, document);
+    if (frameHeld.Gone())
+        return 0;
 
     int16_t next = previousState == CalculateState ? int16_t{0} : previousState;
     if (invalidComponents) {

@@ -246,8 +246,7 @@ void CVeloraApp::OnFileNew()
         CKAPDlg start(StartDialogOfFileNew, StartDialogOfFileNew, m_pMainWnd);
         blankSlate = start.DoModal() == IDOK;
     }
-    CWinApp::OnFileNew();
-    if (AbortProjectLoad || InStartup)
+    if (!NewEmptyDocument() || AbortProjectLoad || InStartup)
         return;
     if (CVeloraDoc* document = GetCurrentDoc())
         document->m_bNewProject = blankSlate ? 1 : 0;
@@ -262,9 +261,15 @@ void CVeloraApp::OpenDefaultProjectFile()
     OpenDocumentFile(directory + name);
 }
 
+BOOL CVeloraApp::NewEmptyDocument()
+{
+    return OpenDocumentFile(nullptr) != nullptr;
+}
+
 void CVeloraApp::OpenDefaultProject()
 {
-    CWinApp::OnFileNew();
+    if (!NewEmptyDocument())
+        return;
     if (CVeloraDoc* document = GetCurrentDoc())
         document->m_bNewProject = 1;
     OpenDefaultProjectFile();

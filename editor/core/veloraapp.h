@@ -26,7 +26,7 @@ public:
     afx_msg void OnAppExit();
 
     // File Close: a new empty document in the frame, then the default
-    // project as a blank slate.
+    // project as a blank slate; nothing when the save prompt is cancelled.
     void OpenDefaultProject();
 
 private:
@@ -34,6 +34,9 @@ private:
     void StartViewer();
     void InitTreeCommands();
     void OpenDefaultProjectFile();
+    // The base class's File New: the document made empty in its frame;
+    // FALSE when its save prompt was cancelled and it is left as it was.
+    BOOL NewEmptyDocument();
 
     CString m_strUnused;
     void* m_pUnused = nullptr;

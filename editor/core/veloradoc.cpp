@@ -7,6 +7,7 @@
 #include "saveasdlg.h"
 #include "screenservices.h"
 #include "utilities.h"
+#include "veloraapp.h"
 
 #include "classlib/frameworkids.h"
 #include "panorix/panorix.h"
@@ -24,6 +25,11 @@ int16_t CurrentModuleState = 0;
 int32_t ComponentTreeChangeCounter = 0;
 
 IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CVeloraDoc, CDocument)
+ON_COMMAND(ID_FILE_CLOSE, OnFileClose)
+ON_COMMAND(ID_FILE_SAVE_AS, OnFileSaveAs)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -588,21 +594,24 @@ BOOL CVeloraDoc::OnOpenDocument(const char* path)
     return ok;
 }
 
+// A template or the default project is never written over: Save As saves
+// the project under a name of its own. The save succeeds when Save As wrote
+// the project, or when the person chose to go on without saving; a
+// cancelled Save As fails it, so that a close waiting on it stops and the
+// model stays.
 BOOL CVeloraDoc::OnSaveDocument(const char* path)
 {
-    if (IsTemplatePath(path)) {
-        OnFileSaveAs();
-        return TRUE;
-    }
+    if (IsTemplatePath(path))
+        return RunSaveAs() == IDOK;
     CString defaultDirectory, defaultName;
     GetIniString(defaultDirectory, "paths", "DefaultProjPath");
     GetIniString(defaultName, "files", "defaultProject");
     if ((defaultDirectory + defaultName).CompareNoCase(path) == 0) {
         if (AfxMessageBox("Cannot overwrite Default Project. Select 'Yes' to initiate the 'Save As...'"
                           " option, or select 'No' to continue without saving the project file.",
-                          MB_YESNO) == IDYES)
-            OnFileSaveAs();
-        return TRUE;
+                          MB_YESNO) != IDYES)
+            return TRUE;
+        return RunSaveAs() == IDOK;
     }
     if (!ConfirmInputFileOutside(path))
         return FALSE;
@@ -634,6 +643,12 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
 void CVeloraDoc::OnFileSaveAs()
 {
     RunSaveAs();
+}
+
+void CVeloraDoc::OnFileClose()
+{
+    if (auto* app = dynamic_cast<CVeloraApp*>(AfxGetApp()))
+        app->OpenDefaultProject();
 }
 
 // The screen-defined project data first, when the screens have it; then the

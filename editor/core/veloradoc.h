@@ -134,7 +134,9 @@ public:
     // is missing.
     BOOL OnOpenDocument(const char* path) override;
     // Saves the project file and its input file; 0 when either failed, the
-    // old project file then left as it was.
+    // old project file then left as it was. A template or the default
+    // project is saved through Save As instead: 1 when Save As saved it or
+    // the person chose to go on without saving, 0 when Save As was cancelled.
     BOOL OnSaveDocument(const char* path) override;
     // Empties the document: the values of a new project (the new-project
     // flag kept).
@@ -146,8 +148,11 @@ public:
     // Reads the leading fields only: 1 when the input file exists, else 0
     // after the notice; the file is rewound either way.
     int16_t PreScanProjectFile(velora::CTextRecordFile& file);
-    // Runs the Save As dialogs.
-    void OnFileSaveAs();
+    // File Save As: runs the Save As dialogs.
+    afx_msg void OnFileSaveAs();
+    // File Close: the default project opened in place of this one, after
+    // the save prompt; the frame and the program stay.
+    afx_msg void OnFileClose();
     BOOL DoSave(const char* path, BOOL replace = TRUE) override;
     // The input file's path: a relative name lies beside the project file.
     static CString InputFilePath(const CString& projectPath, const CString& inputName);
@@ -173,4 +178,6 @@ private:
                                    const char* second);
     void SetPolygonSettingsFromIni();
     int RunSaveAs();
+
+    DECLARE_MESSAGE_MAP()
 };

@@ -2,8 +2,11 @@
 // shut-down releases the model; an exit a failed load asked for that the user
 // refuses leaves the editor working.
 #include "apphost.h"
+#include "navigation.h"
 
 #include "tessaro/tessaro.h"
+
+#include <string>
 
 namespace {
 
@@ -45,6 +48,172 @@ TEST_F(Exit, AnExitAskedForByAFailedLoadAndRefusedLeavesTheEditorWorking)
     frame->SendMessage(WM_COMMAND, ID_FILE_NEW);
     program.PumpUntilIdle();
     EXPECT_TRUE(asked);
+}
+
+// A cancelled Save As of the default project stops what was closing it:
+// Exit, File New, File Open and File Close each leave the editor running with
+// the project, its changes and its model as they were.
+TEST_F(Exit, ACancelledSaveAsOfTheDefaultProjectKeepsTheEditorAndTheModel)
+{
+    program.WhenWindowAppears("New Project",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    ASSERT_TRUE(Start(IDCANCEL));
+    ASSERT_NE(frame, nullptr);
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName();
+    ASSERT_EQ(path.CompareNoCase("C:\\VELORA\\DEFAULT\\DEFAULT.VLP"), 0) << path;
+    // The default model's run period stands for the model: File New and
+    // Close start a blank slate, Open reads another project.
+    auto runPeriods = [] { return GETNUMVYNCOMMANDOCCURENCES(CommandIndexOf("RUN-PERIOD")); };
+    ASSERT_EQ(runPeriods(), 1);
+    document->m_strProjectTitle = "Kept";
+
+    auto press = [](int button) {
+        return [button](HWND dialog) { PostMessage(dialog, WM_COMMAND, button, 0); };
+    };
+    const struct {
+        const char* name;
+        UINT command;
+        const char* before; // a dialog the command shows first, answered OK
+    } commands[] = {
+        {"Exit", ID_APP_EXIT, nullptr},
+        {"New", ID_FILE_NEW, "New Project"},
+        {"Open", ID_FILE_OPEN, "Open Velora Project"},
+        {"Close", ID_FILE_CLOSE, nullptr},
+    };
+    for (const auto& each : commands) {
+        SCOPED_TRACE(each.name);
+        document->SetModifiedFlag(TRUE);
+        if (each.before)
+            program.WhenWindowAppears(each.before, press(IDOK));
+        program.AnswerMessageBox("Save Changes", IDYES);
+        program.AnswerMessageBox("Cannot overwrite Default Project", IDYES);
+        program.WhenWindowAppears("Project Data - Save As", press(IDOK));
+        program.WhenWindowAppears("Save Project As", press(IDCANCEL));
+        if (each.command == ID_FILE_OPEN)
+            program.WhenWindowAppears("Open Velora Project", press(IDCANCEL)); // it stays when nothing opened
+        program.Post(frame->m_hWnd, WM_COMMAND, each.command);
+        program.PumpUntilIdle();
+
+        ASSERT_EQ(app->m_pMainWnd, frame);
+        ASSERT_TRUE(IsWindow(frame->m_hWnd));
+        ASSERT_EQ(GetCurrentDoc(), document);
+        EXPECT_TRUE(document->IsModified());
+        EXPECT_STREQ(document->GetPathName(), path);
+        EXPECT_STREQ(document->m_strProjectTitle, "Kept");
+        EXPECT_EQ(runPeriods(), 1) << "the model is kept";
+    }
+    EXPECT_FALSE(program.QuitCode().has_value());
+    document->SetModifiedFlag(FALSE);
+}
+
+// File Close puts the default project, a blank slate, in place of the one
+// open; the frame and the editor stay.
+TEST_F(Exit, FileCloseOpensTheDefaultProject)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(GetCurrentDoc(), nullptr);
+    ASSERT_NE(GetCurrentDoc()->GetPathName().CompareNoCase("C:\\VELORA\\DEFAULT\\DEFAULT.VLP"), 0);
+    ASSERT_GT(GETVYNTREENUMNODES(), 0);
+    program.Post(frame->m_hWnd, WM_COMMAND, ID_FILE_CLOSE);
+    program.PumpUntilIdle();
+    ASSERT_EQ(app->m_pMainWnd, frame);
+    EXPECT_TRUE(IsWindow(frame->m_hWnd));
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    EXPECT_EQ(document->GetPathName().CompareNoCase("C:\\VELORA\\DEFAULT\\DEFAULT.VLP"), 0)
+        << document->GetPathName();
+    EXPECT_EQ(GETVYNTREENUMNODES(), 0) << "a blank slate";
+    EXPECT_FALSE(program.QuitCode().has_value());
+}
+
+// A close that comes while a dialog or a prompt is up: the host window's
+// close button is the dialog's or the prompt's own close box (Cancel), and
+// an Exit another program posts waits until the dialog has ended. The
+// editor runs on meanwhile and ends cleanly afterwards, by the next host
+// close or by the Exit that waited.
+TEST_F(Exit, ACloseDuringADialogOrAPromptWaitsForIt)
+{
+    enum class Close { Host, PeerExit };
+    const struct {
+        Close close;
+        const char* shown;
+        int confirm; // [options] ConfirmExistence
+        UINT command;
+    } cases[] = {
+        {Close::Host, "Run Calculations", 0, 254},
+        {Close::PeerExit, "Run Calculations", 0, 254},
+        {Close::Host, "Velora Navigation", 1, 286},
+        {Close::PeerExit, "Velora Navigation", 1, 286},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + (c.close == Close::Host ? " host close" : " peer's Exit"));
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", c.confirm));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        GetCurrentDoc()->SetModifiedFlag(FALSE);
+        CurrentModuleState = 0;
+        HWND main = frame->m_hWnd;
+        bool runningMeanwhile = false;
+        program.WhenWindowAppears(c.shown, [&](HWND) {
+            if (c.close == Close::Host)
+                program.CloseHost();
+            else
+                PostMessage(main, WM_COMMAND, ID_APP_EXIT, 0);
+        });
+        if (c.close == Close::PeerExit)
+            program.WhenWindowAppears(c.shown, [&](HWND shown) {
+                runningMeanwhile = IsWindow(main) && app->m_pMainWnd == frame;
+                PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
+            });
+        frame->SendMessage(WM_COMMAND, c.command);
+        if (c.close == Close::Host) {
+            EXPECT_FALSE(FindWindow(nullptr, c.shown)) << "the dialog closed";
+            runningMeanwhile = IsWindow(main) && app->m_pMainWnd == frame;
+            program.PumpUntilIdle();
+            EXPECT_TRUE(IsWindow(main));
+            program.CloseHost();
+        }
+        program.PumpUntilIdle();
+        EXPECT_TRUE(runningMeanwhile);
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+        EXPECT_EQ(app->ExitInstance(), 0);
+        started = FALSE;
+        Stop();
+    }
+}
+
+// A frame destroyed from under the Run Calculations dialog or the
+// navigation prompt (by anything but a close, which waits) is not touched
+// once they return.
+TEST_F(Exit, AFrameDestroyedUnderADialogOrAPromptIsNotTouchedAfterwards)
+{
+    const struct {
+        const char* shown;
+        int confirm;
+        UINT command;
+    } cases[] = {{"Run Calculations", 0, 254}, {"Velora Navigation", 1, 286}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", c.confirm));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+        CurrentModuleState = 0;
+        CDocument* document = GetCurrentDoc();
+        HWND main = frame->m_hWnd;
+        program.WhenWindowAppears(c.shown, [main](HWND) { DestroyWindow(main); });
+        ::SendMessage(main, WM_COMMAND, c.command, 0);
+        program.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(main));
+        EXPECT_EQ(app->m_pMainWnd, nullptr);
+        document->OnCloseDocument(); // its frame went without it
+        EXPECT_EQ(app->ExitInstance(), 0);
+        started = FALSE;
+        Stop();
+    }
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "win/link.h"
 #include "win/modules.h"
 #include "win/profile.h"
+#include "win/usermodal.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -171,6 +172,21 @@ void CWinApp::OnAppExit()
 {
     if (m_pMainWnd)
         m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CWinApp::HoldMainWindowClose()
+{
+    if (m_bMainWindowCloseHeld)
+        return;
+    m_bMainWindowCloseHeld = TRUE;
+    user::WhenModalLoopsEnd([] {
+        CWinApp* app = AfxGetProgramApp();
+        if (!app)
+            return;
+        app->m_bMainWindowCloseHeld = FALSE;
+        if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
+            app->m_pMainWnd->PostMessage(WM_CLOSE);
+    });
 }
 
 namespace {

@@ -7,6 +7,8 @@
 #include "classlib/menu.h"
 #include "modulestring.h"
 
+#include "win/usermodal.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -367,12 +369,18 @@ void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL)
 
 void CFrameWnd::OnClose()
 {
+    // The main window does not go from under a modal loop (a dialog, a
+    // prompt) that another program's Exit or a second close interrupted.
+    CWinApp* app = AfxGetProgramApp();
+    if (app && app->m_pMainWnd == this && user::ModalLoopDepth() > 0) {
+        app->HoldMainWindowClose();
+        return;
+    }
     // The document asks about its changes first; one its template made
     // closes with its frame, taking the frame with it.
     CDocument* document = GetActiveDocument();
     if (document && !document->CanCloseFrame(this))
         return;
-    CWinApp* app = AfxGetProgramApp();
     if (app && app->m_pMainWnd == this && !document && !app->SaveAllModified())
         return;
     if (document && document->m_bAutoDelete && document->GetDocTemplate()) {

@@ -9,6 +9,7 @@
 #include "win/dialogtemplate.h"
 #include "win/resources.h"
 #include "win/text.h"
+#include "win/usermodal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -622,6 +623,7 @@ int CPropertySheet::DoModal()
     CWinApp* app = AfxGetProgramApp();
     if (app)
         app->EnableModeless(FALSE);
+    user::ModalLoopCount counting; // the window manager's modal loops and this one are one count
     HWND owner = FindOwner();
     CWnd* main = AfxGetMainWnd();
     HWND frame = main ? main->m_hWnd : HWND();

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <utime.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -590,18 +591,12 @@ TEST_F(ProjectProgram, SaveAsListsTheProjectDirectories)
     EXPECT_EQ(entries[0].find('['), std::string::npos) << entries[0];
 }
 
-// Save on a project without a path goes through Save As, as does the
-// default project's question; cancelling writes nothing.
-TEST_F(ProjectProgram, SavingWithoutAPathOrOntoTheDefaultProjectRunsSaveAs)
+// Save on a project without a path goes through Save As; cancelling writes
+// nothing.
+TEST_F(ProjectProgram, SavingWithoutAPathRunsSaveAs)
 {
-    ASSERT_TRUE(WriteIniString("paths", "DefaultProjPath", "T:\\DEFAULT\\"));
-    ASSERT_TRUE(WriteIniString("files", "defaultProject", "DEFAULT.VLP"));
-    std::filesystem::create_directories(Host("DEFAULT"));
     CVeloraDoc doc;
-    doc.m_strInputDir = "T:\\DEFAULT\\";
-    doc.m_strInputFile = "DEFAULT.INP";
     doc.SetModifiedFlag();
-
     std::vector<std::string> shown;
     program.WhenWindowAppears("Project Data - Save As", [&shown](HWND dialog) {
         shown.push_back(WindowText(dialog));
@@ -609,22 +604,83 @@ TEST_F(ProjectProgram, SavingWithoutAPathOrOntoTheDefaultProjectRunsSaveAs)
     });
     EXPECT_FALSE(doc.DoSave(""));
     EXPECT_EQ(shown, std::vector<std::string>{"Project Data - Save As"});
-
-    shown.clear();
-    program.WhenWindowAppears("Project Data - Save As",
-                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-    program.WhenWindowAppears("Save Project As", [&shown](HWND dialog) {
-        shown.push_back(WindowText(dialog));
-        PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
-    });
-    program.AnswerMessageBox("Cannot overwrite Default Project", IDYES);
-    EXPECT_TRUE(doc.OnSaveDocument("t:\\default\\default.vlp"));
-    EXPECT_EQ(shown, std::vector<std::string>{"Save Project As"});
-    EXPECT_EQ(BoxTexts(), (std::vector<std::string>{
-                              "Cannot overwrite Default Project. Select 'Yes' to initiate the 'Save As...'"
-                              " option, or select 'No' to continue without saving the project file."}));
-    EXPECT_TRUE(std::filesystem::is_empty(Host("DEFAULT"))) << "nothing written";
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Exit with a template or the default project changed: the save goes
+// through Save As, and the close goes on only when Save As saved the
+// project or the person chose not to save it. A cancelled Save As keeps the
+// frame, the document's changes and the file it came from.
+TEST_F(ProjectProgram, ACloseThatSavesThroughSaveAsGoesOnOnlyWhenSaveAsSavedOrWasDeclined)
+{
+    WriteProject("DEFAULT", "DEFAULT", "The Default");
+    ASSERT_TRUE(WriteIniString("paths", "DefaultProjPath", "T:\\PROJECTS\\DEFAULT\\"));
+    ASSERT_TRUE(WriteIniString("files", "defaultProject", "DEFAULT.VLP"));
+    std::string templates(TemplateDirectory.Mid(12)); // below "T:\\PROJECTS\\"
+    templates.pop_back();
+    WriteProject("MODEL", "MODEL", "A Model");
+    std::filesystem::rename(Host("PROJECTS/MODEL"), Host("PROJECTS/" + templates));
+    const std::string question = "Cannot overwrite Default Project. Select 'Yes' to initiate the 'Save As...'"
+                                 " option, or select 'No' to continue without saving the project file.";
+
+    struct Case {
+        const char* project;
+        int question; // the default project's answer; 0: not asked
+        int saveAs;   // how Save Project As ends; 0: not shown
+        bool closed;
+    };
+    const Case cases[] = {
+        {"MODEL", 0, IDOK, true},       {"MODEL", 0, IDCANCEL, false},
+        {"DEFAULT", IDYES, IDOK, true}, {"DEFAULT", IDYES, IDCANCEL, false},
+        {"DEFAULT", IDNO, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.project) + " " + std::to_string(c.question) + " " +
+                     std::to_string(c.saveAs));
+        std::filesystem::remove_all(Host("PROJECTS/OFFICE"));
+        std::string name = c.project;
+        std::string file = "PROJECTS/" + (name == "MODEL" ? templates : name) + "/" + name + ".VLP";
+        std::string before = harness::ReadHostFile(Host(file));
+        CVeloraDoc* doc = Open(
+            ((name == "MODEL" ? std::string(TemplateDirectory) : "T:\\PROJECTS\\DEFAULT\\") + name + ".VLP")
+                .c_str());
+        ASSERT_NE(doc, nullptr);
+        HWND frame = app.m_pMainWnd->m_hWnd;
+        doc->SetModifiedFlag();
+        size_t boxes = program.MessageBoxesShown().size();
+
+        program.AnswerMessageBox("Save Changes", IDYES);
+        if (c.question)
+            program.AnswerMessageBox("Cannot overwrite Default Project", c.question);
+        if (c.saveAs) {
+            program.WhenWindowAppears("Project Data - Save As",
+                                      [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+            program.WhenWindowAppears("Save Project As", [&](HWND dialog) {
+                if (c.saveAs == IDOK)
+                    program.TypeText("office\n");
+                else
+                    PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            });
+        }
+        app.OnAppExit();
+        program.PumpUntilIdle();
+
+        EXPECT_EQ(!IsWindow(frame), c.closed);
+        EXPECT_EQ(std::filesystem::exists(Host("PROJECTS/OFFICE/OFFICE.VLP")), c.saveAs == IDOK);
+        EXPECT_EQ(harness::ReadHostFile(Host(file)), before) << "a template or the default is never written";
+        std::vector<std::string> texts = BoxTexts();
+        EXPECT_EQ(std::count(texts.begin() + static_cast<std::ptrdiff_t>(boxes), texts.end(), question),
+                  c.question ? 1 : 0);
+        if (!c.closed) {
+            ASSERT_EQ(docTemplate->GetOnlyDocument(), doc);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_STREQ(doc->m_strProjectTitle, name == "MODEL" ? "A Model" : "The Default");
+            doc->SetModifiedFlag(FALSE);
+            app.OnAppExit();
+            program.PumpUntilIdle();
+            ASSERT_FALSE(IsWindow(frame));
+        }
+    }
 }
 
 // The open dialog lists every project by title, the first selected with

@@ -388,6 +388,37 @@ TEST_F(Templates, ClosingTheMainWindowAsksTheDocumentAndExitClosesIt)
     EXPECT_EQ(app.m_pMainWnd, nullptr);
 }
 
+// Exits that come while a modal loop runs (another program's, a second one
+// during a prompt) wait: the main window stays until the outermost loop has
+// ended, then closes as one Exit would, its document asked once.
+TEST_F(Templates, AnExitDuringAModalLoopClosesTheMainWindowOnceTheLoopHasEnded)
+{
+    app.OnFileNew();
+    CWnd* frame = app.m_pMainWnd;
+    ASSERT_NE(frame, nullptr);
+    HWND window = frame->m_hWnd;
+    Doc()->SetModifiedFlag();
+    bool keptDuringTheLoop = false;
+    program.WhenWindowAppears("Question", [&](HWND box) {
+        app.OnAppExit();
+        frame->SendMessage(WM_CLOSE);
+        keptDuringTheLoop = IsWindow(window) && app.m_pMainWnd == frame;
+        PostMessage(box, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(frame->MessageBox("Go on?", "Question", MB_OKCANCEL), IDOK);
+    EXPECT_TRUE(keptDuringTheLoop);
+    EXPECT_TRUE(IsWindow(window)) << "the caller of the loop goes on with its windows";
+
+    program.AnswerMessageBox("Save Changes", IDNO);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(app.m_pMainWnd, nullptr);
+    int asked = 0;
+    for (const auto& box : program.MessageBoxesShown())
+        asked += box.text.find("Save Changes") != std::string::npos;
+    EXPECT_EQ(asked, 1);
+}
+
 // The documents of every template are asked in turn, until one answer
 // cancels.
 TEST_F(Templates, SavingAllModifiedAsksTheDocumentOfEveryTemplateUntilOneIsCancelled)

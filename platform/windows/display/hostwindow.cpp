@@ -291,11 +291,7 @@ void HostWindow::Handle(const SDL_Event& event)
         HandleWindowEvent(event.window);
         break;
     case SDL_QUIT:
-        // The host's close button closes the program as its own would.
-        if (HWND main = MainWindow())
-            PostMessage(main, WM_SYSCOMMAND, SC_CLOSE, 0);
-        else
-            PostQuitMessage(0);
+        user::internal::CloseFromHost();
         break;
     default:
         break;

@@ -376,6 +376,11 @@ void HeadlessProgram::Key(int key)
     KeyUp(key);
 }
 
+void HeadlessProgram::CloseHost()
+{
+    user::internal::CloseFromHost();
+}
+
 void HeadlessProgram::TypeText(std::string_view text)
 {
     for (char c : text) {

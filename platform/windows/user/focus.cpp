@@ -3,6 +3,8 @@
 #include "link.h"
 #include "window.h"
 
+#include "win/userinternal.h"
+
 using namespace user;
 
 namespace {
@@ -170,4 +172,21 @@ HWND GetLastActivePopup(HWND handle)
     if (popup && popup->life == Life::Alive && popup->owner == window && IsShown(*popup))
         return popup->handle;
     return handle;
+}
+
+void user::internal::CloseFromHost()
+{
+    HWND target = GetActiveWindow();
+    if (!target) {
+        for (HWND window : AllWindows()) {
+            if (!GetParent(window) && !GetWindow(window, GW_OWNER) && IsWindowVisible(window)) {
+                target = window;
+                break;
+            }
+        }
+    }
+    if (!target)
+        PostQuitMessage(0);
+    else if (IsWindowEnabled(target))
+        PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
 }

@@ -6,8 +6,55 @@
 #include "win/userinput.h"
 #include "win/usermodal.h"
 
+#include <utility>
+#include <vector>
+
+namespace {
+
+struct ModalLoops {
+    int depth = 0;
+    std::vector<std::function<void()>> whenEnded;
+};
+
+ModalLoops& Loops()
+{
+    static ModalLoops loops;
+    return loops;
+}
+
+} // namespace
+
+int user::ModalLoopDepth()
+{
+    return Loops().depth;
+}
+
+void user::WhenModalLoopsEnd(std::function<void()> step)
+{
+    if (Loops().depth == 0)
+        step();
+    else
+        Loops().whenEnded.push_back(std::move(step));
+}
+
+user::ModalLoopCount::ModalLoopCount()
+{
+    ++Loops().depth;
+}
+
+user::ModalLoopCount::~ModalLoopCount()
+{
+    if (--Loops().depth > 0)
+        return;
+    // A step may run a modal loop of its own, and wait again.
+    std::vector<std::function<void()>> steps = std::exchange(Loops().whenEnded, {});
+    for (auto& step : steps)
+        step();
+}
+
 bool user::RunModalLoop(const ModalLoop& loop)
 {
+    ModalLoopCount counting;
     bool idle = false;
     for (;;) {
         if ((loop.done && loop.done()) || !IsWindow(loop.window))

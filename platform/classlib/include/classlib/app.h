@@ -64,6 +64,11 @@ public:
     afx_msg void OnFileOpen();
     // Closes the main window, which ends the program.
     afx_msg void OnAppExit();
+    // A close of the main window that came while a modal loop runs waits:
+    // the main window is sent it again (posted) once the outermost loop has
+    // ended, so the code that ran the loop goes on with its windows. Closes
+    // that come meanwhile are one close.
+    void HoldMainWindowClose();
     // The help file's contents, and how to use help; the topic of the
     // current context (F1) and the default topic open the contents too.
     afx_msg void OnHelpIndex();
@@ -132,6 +137,7 @@ private:
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU = 0;
     int m_nModelessDisabled = 0;
+    BOOL m_bMainWindowCloseHeld = FALSE;
     BOOL m_bStdProfileLoaded = FALSE;
     void FreePrinterSelection();
     CString m_strProfileName;

@@ -258,6 +258,36 @@ private:
     friend struct CWndInternals;
 };
 
+// Holds a window across a call that may destroy it (a notification of the
+// parent or the frame, a command or message sent, a nested message loop):
+// Gone() tells whether the object has lost the window it had, after which
+// the caller must not touch it. An object without a window (or none) is
+// never gone; a temporary one (CWnd::FromHandle) goes with its window.
+//
+//     CWndProtector self(this);
+//     GetParent()->SendMessage(WM_COMMAND, ...);
+//     if (self.Gone())
+//         return;
+class CWndProtector {
+public:
+    explicit CWndProtector(CWnd* pWnd)
+        : m_pWnd(pWnd), m_hWnd(pWnd ? pWnd->m_hWnd : HWND()),
+          m_bPermanent(m_hWnd && CWnd::FromHandlePermanent(m_hWnd) == pWnd)
+    {
+    }
+    BOOL Gone() const
+    {
+        if (!m_hWnd)
+            return FALSE;
+        return m_bPermanent ? CWnd::FromHandlePermanent(m_hWnd) != m_pWnd : !::IsWindow(m_hWnd);
+    }
+
+private:
+    CWnd* m_pWnd;
+    HWND m_hWnd;
+    bool m_bPermanent;
+};
+
 // The procedure of every window a CWnd has: it finds the object and calls its
 // WindowProc.
 PLATFORM_API LRESULT AfxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

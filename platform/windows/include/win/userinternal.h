@@ -85,6 +85,11 @@ INTERNAL_API bool KeyOfCharacter(char character, BYTE* key, bool* shift);
 // A character as such (text a display received, Windows-1252), for the focus.
 INTERNAL_API void QueueCharacter(BYTE character);
 INTERNAL_API bool HasQueuedInput();
+// The host window's close button: the active window is asked to close
+// (WM_SYSCOMMAND SC_CLOSE, posted) as by its own close box, which does
+// nothing on a disabled window; without an active window the first shown
+// top-level window is asked, and a program without one is told to quit.
+INTERNAL_API void CloseFromHost();
 
 // When the next timer is due on the clock (now when one is due), if any.
 INTERNAL_API std::optional<DWORD> NextTimerDue();

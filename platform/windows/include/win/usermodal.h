@@ -30,4 +30,19 @@ PLATFORM_API bool RunModalLoop(const ModalLoop& loop);
 // The same for a window whose loop ends when it is destroyed or `done` says so.
 PLATFORM_API bool RunModalLoop(HWND window, std::function<bool()> done = {});
 
+// How many modal loops run now, one inside another's dispatch counted too.
+PLATFORM_API int ModalLoopDepth();
+// Runs `step` once no modal loop runs: at once when none does, else when the
+// outermost one ends (before its caller goes on).
+PLATFORM_API void WhenModalLoopsEnd(std::function<void()> step);
+// A modal loop of the program's own (not run by RunModalLoop) counted while
+// the object lives.
+class PLATFORM_API ModalLoopCount {
+public:
+    ModalLoopCount();
+    ~ModalLoopCount();
+    ModalLoopCount(const ModalLoopCount&) = delete;
+    ModalLoopCount& operator=(const ModalLoopCount&) = delete;
+};
+
 } // namespace user

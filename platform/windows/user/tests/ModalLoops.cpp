@@ -137,7 +137,8 @@ TEST_F(ModalLoops, AnIdleLoopSleepsUntilItsTimerOrCaretIsDue)
     auto start = std::chrono::steady_clock::now();
     MSG message{};
     ASSERT_TRUE(GetMessage(&message, nullptr, 0, 0));
-    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     EXPECT_EQ(message.message, static_cast<UINT>(WM_TIMER));
     EXPECT_EQ(message.wParam, 3u);
     EXPECT_GE(waited.count(), 29);
@@ -268,6 +269,55 @@ TEST_F(ModalLoops, NestedModalLoopsDrivenByScriptStepsUnwindInOrder)
     EXPECT_EQ(GetActiveWindow(), frame);
     EXPECT_EQ(GetFocus(), frame);
     EXPECT_FALSE(enteredIdle.empty());
+    EXPECT_FALSE(program.QuitCode().has_value());
+}
+
+// A step that waits for the modal loops runs once no loop runs: at once
+// when none does, else as the outermost ends; a loop of the program's own
+// counts as one.
+TEST_F(ModalLoops, AStepWaitingForTheModalLoopsRunsAsTheOutermostEnds)
+{
+    HWND frame = TopLevel("F", 0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    std::vector<std::string> order;
+    user::WhenModalLoopsEnd([&] { order.push_back("at once"); });
+    program.WhenWindowAppears("Question", [&](HWND box) {
+        order.push_back("depth " + std::to_string(user::ModalLoopDepth()));
+        user::WhenModalLoopsEnd([&] { order.push_back("after the loops"); });
+        PostMessage(box, WM_COMMAND, IDNO, 0);
+    });
+    {
+        user::ModalLoopCount own;
+        MessageBox(frame, "Keep the changes?", "Question", MB_YESNO);
+        order.push_back("box answered");
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"at once", "depth 2", "box answered", "after the loops"}));
+    EXPECT_EQ(user::ModalLoopDepth(), 0);
+}
+
+// The host window's close button is the active window's close box: a box
+// over the frame closes alone (Cancel), a disabled window's close box does
+// nothing, and the frame closes once it is enabled again.
+TEST_F(ModalLoops, TheHostsCloseGoesToTheActiveWindowUnlessItIsDisabled)
+{
+    HWND frame = TopLevel("F", 0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    SetActiveWindow(frame);
+    program.PumpUntilIdle();
+    program.WhenWindowAppears("Question", [&](HWND) { program.CloseHost(); });
+    EXPECT_EQ(MessageBox(frame, "Keep the changes?", "Question", MB_YESNOCANCEL), IDCANCEL);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(frame));
+
+    EnableWindow(frame, FALSE);
+    program.CloseHost();
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(frame));
+
+    EnableWindow(frame, TRUE);
+    SetActiveWindow(frame);
+    program.CloseHost();
+    program.PumpUntilIdle();
+    EXPECT_FALSE(IsWindow(frame));
     EXPECT_FALSE(program.QuitCode().has_value());
 }
 

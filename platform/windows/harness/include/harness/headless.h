@@ -96,6 +96,8 @@ public:
     // Keys that type the text (ASCII on a US layout; '\n' is Enter), with
     // Shift where a character needs it.
     void TypeText(std::string_view text);
+    // The host window's close button pressed, as the display takes it.
+    void CloseHost();
 
     // Script steps, each run once, in the order given, when a message loop
     // would wait for input: a window step when a visible window of that
