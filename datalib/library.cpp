@@ -7,6 +7,7 @@
 #include "writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -118,16 +119,29 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         if (!file.Open(path, CFile::modeReadWrite | CFile::typeText, &error))
             return static_cast<SHORT>(-error.m_cause);
 
-        // Lines as the catalogue counts them, and whether the last one ends.
+        // Lines as the catalogue counts them, whether the last one ends, and
+        // the units its first units line gives (English without one).
         LONG lines = 0;
         char piece[CatalogueLinePiece];
         bool lastEnded = true;
+        bool unitsGiven = false, metricFile = false;
         while (file.ReadString(piece, CatalogueLinePiece)) {
             ++lines;
+            if (lastEnded && !unitsGiven && std::strncmp(piece, "$UNITS ", 7) == 0) {
+                unitsGiven = true;
+                metricFile = std::strncmp(piece + 7, "ENGLISH", 7) != 0;
+            }
             std::size_t n = std::strlen(piece);
             lastEnded = n > 0 && piece[n - 1] == '\n';
         }
         file.SeekToEnd();
+        // The model's numbers would be read as the library's units.
+        if (metricFile != TheProcessor().metric) {
+            file.Abort();
+            win::DebugLine(win::FailureChannel, ModuleName, "VYNLIBRARYWRITE",
+                           "the library file is in other units than the model");
+            return 0;
+        }
 
         bool something = (children != 0 && own) || HasWritableValue(c, reference, flags);
         if (!something) {

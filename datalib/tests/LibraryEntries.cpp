@@ -39,11 +39,11 @@ TEST_F(LibraryEntries, AnEntryIsAppendedAtTheLineTheCatalogueCounts)
     // The last line has no line end; a line longer than the catalogue reads
     // at once counts twice.
     std::string longLine(350, 'x');
-    std::string path = scratch.Write("USER.LIB", "$LIBRARY-NAME Mine\n$" + longLine + "\n$UNITS METRIC");
+    std::string path = scratch.Write("USER.LIB", "$LIBRARY-NAME Mine\n$" + longLine + "\n$UNITS ENGLISH");
     EXPECT_EQ(Save(path), 5);
     EXPECT_EQ(scratch.Read("USER.LIB"),
               "$LIBRARY-NAME Mine\n$" + longLine +
-                  "\n$UNITS METRIC\r\n"
+                  "\n$UNITS ENGLISH\r\n"
                   "$LIBRARY-ENTRY Brick cavity wall               CONSTRUCTION    LAYERS-INPUT\r\n"
                   "$Our brick wall                                                                  \r\n"
                   "   ABSORPTANCE      = 0.6\r\n"

@@ -351,6 +351,16 @@ void CMainFrame::OnSaveToLibrary()
             "A user library must first be assigned.  From the menu bar, select Edit - Project Data...");
         return;
     }
+    // The model's numbers would be read in the library's units.
+    const CVYNLibrary* library = PXGETLIBRARY(document->m_nUserLibraryIndex, 0);
+    if (library && document->m_nUserLibraryIndex > 0 &&
+        (library->m_bEnglish != 0) == (TESSAROINPUTMETRIC() != 0)) {
+        CString units = library->m_bEnglish ? "English" : "metric";
+        CString model = TESSAROINPUTMETRIC() ? "metric" : "English";
+        AfxMessageBox("The user library " + document->m_strUserLibrary + " is in " + units +
+                      " units and the model in " + model + " units: components cannot be saved to it.");
+        return;
+    }
     CObjectTypeDlg type(this, 1);
     if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndexOf("PARAMETER"))
         SaveComponentToLibrary(type.m_lResult, this);

@@ -445,6 +445,22 @@ TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
                                        "select Edit - Project Data..."});
 }
 
+// The model's numbers would be read in the library's units: a model in
+// other units than the user library saves nothing to it, and says why.
+TEST_F(SaveToLibrary, AUserLibraryInOtherUnitsThanTheModelTakesNoEntry)
+{
+    CurrentModuleState = 7;
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0) << "a new model, in English units";
+    ASSERT_EQ(TESSAROINPUTMETRIC(), 0);
+    program.AnswerMessageBox("user library", IDOK);
+    Command(ID_EDIT_SAVETOLIBRARY);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"The user library USERLIB.LIB is in metric units and the "
+                                       "model in English units: components cannot be saved to it."});
+    EXPECT_EQ(LibraryText(), fileBefore);
+    EXPECT_EQ(library->m_entries.GetSize(), entriesBefore);
+}
+
 // ---------------------------------------------------------------------------
 // Create from a library entry
 // ---------------------------------------------------------------------------
