@@ -105,7 +105,6 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         if (TrimmedText(name).empty() || name.size() > EntryNameWidth || !IsWritableText(name) ||
             !IsOneLine(categoryText) || !IsOneLine(comments[0]) || !IsOneLine(comments[1]))
             return 0;
-        GatherEntryName(static_cast<CVYNOptionList*>(parentOptionList), written.SymbolType(), name);
 
         WritableStatuses flags;
         flags.entered = entered != 0;
@@ -174,8 +173,19 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
                            "the library file has no room for the entry's lines");
             return 0;
         }
-        file.Write(entry.text.data(), static_cast<UINT>(entry.text.size()));
-        file.Close();
+        // A write that fails leaves the file as it was and answers its cause,
+        // as an open that fails does.
+        try {
+            file.Write(entry.text.data(), static_cast<UINT>(entry.text.size()));
+            file.Close();
+        } catch (CFileException* e) {
+            int cause = e->m_cause > 0 ? e->m_cause : CFileException::generic;
+            e->Delete();
+            file.Abort();
+            return static_cast<SHORT>(-cause);
+        }
+        // The parent gathers the name of an entry that was written.
+        GatherEntryName(static_cast<CVYNOptionList*>(parentOptionList), written.SymbolType(), name);
         return static_cast<SHORT>(headerLine);
     });
 }

@@ -4,6 +4,9 @@
 #include "harness/scratch.h"
 #include "tessaro/optionlist.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 using namespace qenvyn;
@@ -84,6 +87,48 @@ TEST_F(LibraryEntries, TheChildrenFlagWritesTheFrame)
               "$LIBRARY-ENTRY Frame                           CONSTRUCTION    LAYERS-INPUT\r\n"
               "$Our brick wall                                                                  \r\n"
               "   ..\r\n");
+}
+
+// A save that writes no entry leaves the file and the parent's list of
+// its children's names as they were: a library in other units than the
+// model (its numbers would be read in the library's), and a write that
+// fails, which answers the cause as a file that cannot be opened does.
+TEST_F(LibraryEntries, ASaveThatWritesNoEntryChangesNothing)
+{
+    float value = 0.6f;
+    ASSERT_EQ(Set(construction, absorptance, &value, cons, 0), 5);
+    // The result; the parent's list gathered the name when it was written.
+    auto save = [&](const std::string& path) {
+        CVYNOptionList parent(1);
+        SHORT result = VYNLIBRARYWRITE(path.c_str(), construction, cons, "Brick cavity wall", "LAYERS-INPUT",
+                                       "Our brick wall", "", 1, 0, 0, 0, 0, 0, nullptr, &parent);
+        EXPECT_EQ(parent.m_Values[0] >= 0, result > 0);
+        EXPECT_EQ(parent.m_Texts[0] == "\"Brick cavity wall\"", result > 0);
+        return result;
+    };
+
+    const std::string metric = "$LIBRARY-NAME Mine\n$UNITS METRIC\n";
+    std::string path = scratch.Write("METRIC.LIB", metric);
+    EXPECT_EQ(save(path), 0);
+    EXPECT_EQ(scratch.Read("METRIC.LIB"), metric);
+
+    // The file may grow by a few bytes only, less than the entry.
+    const std::string english = "$LIBRARY-NAME Mine\n$UNITS ENGLISH\n";
+    path = scratch.Write("ENGLISH.LIB", english);
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = english.size() + 8;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SHORT result = save(path);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_LT(result, 0) << "minus the cause";
+    EXPECT_EQ(scratch.Read("ENGLISH.LIB"), english);
+    EXPECT_EQ(scratch.Count(), 2u) << "no temporary file is left beside it";
+
+    EXPECT_GT(save(path), 0) << "and with room the entry is written";
 }
 
 TEST_F(LibraryEntries, LinksAreStoredCountedAndReset)

@@ -19,7 +19,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -372,21 +375,43 @@ TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 }
 
 // Through the save options: what is written is catalogued; a save that
-// writes nothing, or cannot open the library file, catalogues nothing.
+// writes nothing, cannot open the library file or cannot write it
+// catalogues nothing, changes nothing and says so.
 TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
 {
     LONG material = VynCommandIndex("MATERIAL");
     LONG plasterboard = ComponentNamed("MATERIAL", "Plasterboard");
+    const std::string path = "C:\\VELORA\\QENZ\\USERLIB.LIB";
+    enum class File { Kept, Full, Gone };
     const struct {
         const char* name;
         int16_t statuses;
-        bool fileGone;
+        File file;
         int added;
-    } cases[] = {{"Board 0", 0, false, 0}, {"Board 1", 1, false, 1}, {"Board 2", 1, true, 0}};
+        std::string message;
+    } cases[] = {
+        {"Board 0", 0, File::Kept, 0, "\"Board 0\" was not saved to the library " + path + "."},
+        {"Board 1", 1, File::Kept, 1, ""},
+        {"Board 2", 1, File::Full, 0, "An unexpected error occurred while writing " + path + "."},
+        {"Board 3", 1, File::Gone, 0,
+         path + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    };
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        if (each.fileGone)
+        if (each.file == File::Gone)
             fs::rename(HostPath("VELORA/QENZ/USERLIB.LIB"), HostPath("VELORA/QENZ/USERLIB.OLD"));
+        // The file may not grow: the entry cannot be written.
+        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        if (each.file == File::Full) {
+            rlimit full = limit;
+            full.rlim_cur = LibraryText().size();
+            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+        }
+        if (!each.message.empty())
+            program.AnswerMessageBox("", IDOK);
+        int boxes = static_cast<int>(program.MessageBoxesShown().size());
         int before = library->m_entries.GetSize();
         std::string text = LibraryText();
         Answer<CLibraryOptionsDlg>([&](CLibraryOptionsDlg& dialog) {
@@ -399,12 +424,18 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         });
         AnswerEntries({each.name});
         SaveComponentToLibrary(material, frame);
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::signal(SIGXFSZ, oldHandler);
         program.PumpUntilIdle();
         EXPECT_EQ(library->m_entries.GetSize(), before + each.added);
         EXPECT_EQ(PXUNAMEINLIBRARY(each.name, static_cast<int16_t>(material), 1), each.added > 0);
-        if (!each.fileGone) {
+        if (each.file != File::Gone) {
             EXPECT_EQ(LibraryText() != text, each.added > 0);
         }
+        std::vector<std::string> shown = BoxTexts();
+        shown.erase(shown.begin(), shown.begin() + boxes);
+        EXPECT_EQ(shown,
+                  each.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{each.message});
     }
 }
 
