@@ -14,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -833,8 +834,17 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
     for (const Diagnostic& diagnostic : diagnostics)
         listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
     listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
-    // A listing that cannot be written leaves the old one.
-    hostfs::AtomicFile::WriteWhole(dosfs::HostPath(directory + ErrorListingName), listing.data(), listing.size());
+    // A listing that cannot be written must not leave an older read's in
+    // its place, where it would be taken for this one's.
+    std::string path = dosfs::HostPath(directory + ErrorListingName);
+    if (int error = hostfs::AtomicFile::WriteWhole(path, listing.data(), listing.size())) {
+        win::DebugLine(win::FailureChannel, "QENVYN", "ReadInputFile",
+                       std::string(ErrorListingName) + " could not be written: " + std::strerror(error));
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+            win::DebugLine(win::FailureChannel, "QENVYN", "ReadInputFile",
+                           "the older " + std::string(ErrorListingName) +
+                               " could not be removed: " + std::strerror(errno));
+    }
 }
 
 } // namespace

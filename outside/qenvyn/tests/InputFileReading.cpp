@@ -4,7 +4,11 @@
 #include "ProcessorFixture.h"
 #include "harness/scratch.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -240,6 +244,30 @@ TEST_F(InputFileReading, MalformedLinesAreListedAndTheRestIsRead)
     EXPECT_FLOAT_EQ(Number("MATERIAL", "SPECIFIC-HEAT", m1), 0.9f);
     EXPECT_EQ(Status("MATERIAL", "CONDUCTIVITY", m1), qenvyn::StatusCommandDefault);
     EXPECT_FLOAT_EQ(Number("MATERIAL", "DENSITY", m3), 2000.0f);
+}
+
+// The listing of a read whose listing cannot be written is not an older
+// read's: that one is removed, so that it is not taken for this one's.
+TEST_F(InputFileReading, AListingThatCannotBeWrittenLeavesNoOlderOne)
+{
+    ASSERT_EQ(Read("\"A\" = MATERIAL\n   COLOUR = 3\n   ..\n"), 1);
+    scratch.Write("QENVYN.OUT", "an older listing");
+
+    // No file may grow past a few bytes.
+    rlimit before{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    rlimit small = before;
+    small.rlim_cur = 16;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    block.SetInt32(qenvyn::block::ReadFlag, 1);
+    std::int32_t errors = Win386LibEntry(qenvyn::FnReadInputFile);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("QENVYN.OUT")));
+    EXPECT_EQ(scratch.Count(), 1u) << "the input file alone, no temporary beside it";
 }
 
 TEST_F(InputFileReading, AMissingFileChangesNothing)
