@@ -224,7 +224,7 @@ void Model::WriteSymbols()
     StoreInt32(counts + counts::PredefinedSymbols, m_layout.predefinedSymbols);
 }
 
-void Model::WriteDefaults()
+void Model::WriteDefaults(bool unitsChanged)
 {
     for (const auto& command : m_vocabulary->commands) {
         if (command.IsAlias())
@@ -235,14 +235,16 @@ void Model::WriteDefaults()
             for (int i = 0; i < command.keywordsPerSet; ++i) {
                 const auto* keyword =
                     m_vocabulary->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
-                if (keyword)
+                // Only number defaults depend on the units.
+                if (keyword && (!unitsChanged || (keyword->defaultValue.kind == DefaultKind::Number &&
+                                                  IsNumberDataType(keyword->dataType))))
                     WriteDefault(*keyword, setCell, place.blockLength);
             }
         }
         // The single instance of a command without named components starts
-        // with its defaults.
+        // with its defaults; in new units it keeps what it was given.
         if (command.symbolType <= 0)
-            FillComponentDefaults(command.index, 0, false);
+            FillComponentDefaults(command.index, 0, unitsChanged);
     }
 }
 
@@ -297,25 +299,7 @@ void Model::SetMetric(bool metric)
     // The limits and the commands' own number defaults in the new units;
     // defaults given by the model (SET-DEFAULT) are its own and stay.
     WriteKeywords();
-    for (const auto& command : m_vocabulary->commands) {
-        if (command.IsAlias())
-            continue;
-        const CommandLayout& place = m_layout.Command(command.index);
-        for (int set = 1; set <= command.keywordSets; ++set) {
-            std::int32_t setCell = place.defaultCell + (set - 1) * DefaultBlocks * place.blockLength;
-            for (int i = 0; i < command.keywordsPerSet; ++i) {
-                const auto* keyword =
-                    m_vocabulary->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
-                if (keyword && keyword->defaultValue.kind == DefaultKind::Number &&
-                    IsNumberDataType(keyword->dataType))
-                    WriteDefault(*keyword, setCell, place.blockLength);
-            }
-        }
-        // The single instance keeps what it was given and takes the new
-        // defaults.
-        if (command.symbolType <= 0)
-            FillComponentDefaults(command.index, 0, true);
-    }
+    WriteDefaults(true);
 }
 
 int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const

@@ -75,7 +75,9 @@ private:
     void WriteCommands();
     void WriteKeywords();
     void WriteSymbols();
-    void WriteDefaults();
+    // The commands' defaults; after a change of units only those that
+    // depend on them.
+    void WriteDefaults(bool unitsChanged = false);
     void WriteDefault(const keyvant::internal::Keyword& keyword, std::int32_t setCell,
                       std::int32_t blockLength);
     std::int32_t FreeStorage(int governing) const;
