@@ -1,12 +1,10 @@
 // Components saved to library files as new entries, and the links from
 // components to the entries they came from.
 #include "ModelFixture.h"
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 #include "tessaro/optionlist.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <string>
 
 using namespace qenvyn;
@@ -115,15 +113,12 @@ TEST_F(LibraryEntries, ASaveThatWritesNoEntryChangesNothing)
     // The file may grow by a few bytes only, less than the entry.
     const std::string english = "$LIBRARY-NAME Mine\n$UNITS ENGLISH\n";
     path = scratch.Write("ENGLISH.LIB", english);
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = english.size() + 8;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SHORT result = save(path);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    SHORT result = 0;
+    {
+        harness::FileSizeLimit limit(english.size() + 8);
+        ASSERT_TRUE(limit.Set());
+        result = save(path);
+    }
     EXPECT_LT(result, 0) << "minus the cause";
     EXPECT_EQ(scratch.Read("ENGLISH.LIB"), english);
     EXPECT_EQ(scratch.Count(), 2u) << "no temporary file is left beside it";

@@ -11,6 +11,7 @@
 #include "veloraids.h"
 #include "vynnames.h"
 
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -19,12 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -396,18 +395,15 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         {"Board 3", 1, File::Gone, 0,
          path + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     };
-    rlimit limit{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
         if (each.file == File::Gone)
             fs::rename(HostPath("VELORA/QENZ/USERLIB.LIB"), HostPath("VELORA/QENZ/USERLIB.OLD"));
         // The file may not grow: the entry cannot be written.
-        auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        std::optional<harness::FileSizeLimit> full;
         if (each.file == File::Full) {
-            rlimit full = limit;
-            full.rlim_cur = LibraryText().size();
-            ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &full), 0);
+            full.emplace(LibraryText().size());
+            ASSERT_TRUE(full->Set());
         }
         if (!each.message.empty())
             program.AnswerMessageBox("", IDOK);
@@ -424,8 +420,7 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         });
         AnswerEntries({each.name});
         SaveComponentToLibrary(material, frame);
-        setrlimit(RLIMIT_FSIZE, &limit);
-        std::signal(SIGXFSZ, oldHandler);
+        full.reset();
         program.PumpUntilIdle();
         EXPECT_EQ(library->m_entries.GetSize(), before + each.added);
         EXPECT_EQ(PXUNAMEINLIBRARY(each.name, static_cast<int16_t>(material), 1), each.added > 0);

@@ -2,11 +2,9 @@
 // listed in QENVYN.OUT with its line. (Expressions and libraries need the
 // evaluator and the installation: TESSARO's tests read those.)
 #include "ProcessorFixture.h"
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 
@@ -253,17 +251,13 @@ TEST_F(InputFileReading, AListingThatCannotBeWrittenLeavesNoOlderOne)
     ASSERT_EQ(Read("\"A\" = MATERIAL\n   COLOUR = 3\n   ..\n"), 1);
     scratch.Write("QENVYN.OUT", "an older listing");
 
-    // No file may grow past a few bytes.
-    rlimit before{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
-    rlimit small = before;
-    small.rlim_cur = 16;
-    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    block.SetInt32(qenvyn::block::ReadFlag, 1);
-    std::int32_t errors = Win386LibEntry(qenvyn::FnReadInputFile);
-    setrlimit(RLIMIT_FSIZE, &before);
-    std::signal(SIGXFSZ, oldHandler);
+    std::int32_t errors = 0;
+    {
+        harness::FileSizeLimit limit(16); // no file may grow past a few bytes
+        ASSERT_TRUE(limit.Set());
+        block.SetInt32(qenvyn::block::ReadFlag, 1);
+        errors = Win386LibEntry(qenvyn::FnReadInputFile);
+    }
 
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(std::filesystem::exists(scratch.File("QENVYN.OUT")));
