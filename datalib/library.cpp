@@ -7,6 +7,7 @@
 #include "writer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -104,7 +105,6 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         if (TrimmedText(name).empty() || name.size() > EntryNameWidth || !IsWritableText(name) ||
             !IsOneLine(categoryText) || !IsOneLine(comments[0]) || !IsOneLine(comments[1]))
             return 0;
-        GatherEntryName(static_cast<CVYNOptionList*>(parentOptionList), written.SymbolType(), name);
 
         WritableStatuses flags;
         flags.entered = entered != 0;
@@ -118,16 +118,29 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         if (!file.Open(path, CFile::modeReadWrite | CFile::typeText, &error))
             return static_cast<SHORT>(-error.m_cause);
 
-        // Lines as the catalogue counts them, and whether the last one ends.
+        // Lines as the catalogue counts them, whether the last one ends, and
+        // the units its first units line gives (English without one).
         LONG lines = 0;
         char piece[CatalogueLinePiece];
         bool lastEnded = true;
+        bool unitsGiven = false, metricFile = false;
         while (file.ReadString(piece, CatalogueLinePiece)) {
             ++lines;
+            if (lastEnded && !unitsGiven && std::strncmp(piece, "$UNITS ", 7) == 0) {
+                unitsGiven = true;
+                metricFile = std::strncmp(piece + 7, "ENGLISH", 7) != 0;
+            }
             std::size_t n = std::strlen(piece);
             lastEnded = n > 0 && piece[n - 1] == '\n';
         }
         file.SeekToEnd();
+        // The model's numbers would be read as the library's units.
+        if (metricFile != TheProcessor().metric) {
+            file.Abort();
+            win::DebugLine(win::FailureChannel, ModuleName, "VYNLIBRARYWRITE",
+                           "the library file is in other units than the model");
+            return 0;
+        }
 
         bool something = (children != 0 && own) || HasWritableValue(c, reference, flags);
         if (!something) {
@@ -160,8 +173,19 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
                            "the library file has no room for the entry's lines");
             return 0;
         }
-        file.Write(entry.text.data(), static_cast<UINT>(entry.text.size()));
-        file.Close();
+        // A write that fails leaves the file as it was and answers its cause,
+        // as an open that fails does.
+        try {
+            file.Write(entry.text.data(), static_cast<UINT>(entry.text.size()));
+            file.Close();
+        } catch (CFileException* e) {
+            int cause = e->m_cause > 0 ? e->m_cause : CFileException::generic;
+            e->Delete();
+            file.Abort();
+            return static_cast<SHORT>(-cause);
+        }
+        // The parent gathers the name of an entry that was written.
+        GatherEntryName(static_cast<CVYNOptionList*>(parentOptionList), written.SymbolType(), name);
         return static_cast<SHORT>(headerLine);
     });
 }

@@ -18,6 +18,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
+        StartMetricModel();
         space = CommandIndex("SPACE");
         office = VYNCREATEOBJECT(space, 0, "Office");
         lobby = VYNCREATEOBJECT(space, 0, "Lobby");

@@ -18,6 +18,7 @@ inline std::string Building(int components)
         text += line;
         text += "\r\n";
     };
+    add("$UNITS METRIC");
     add("\"Generated\" = TITLE-VL");
     add("   LINE-1 = *Generated building*");
     add("   ..");

@@ -5,6 +5,7 @@
 #include "GeneratedBuilding.h"
 #include "ModelFixture.h"
 #include "harness/scratch.h"
+#include "keyvant/units.h"
 
 #include <cstring>
 
@@ -91,6 +92,14 @@ protected:
 // A user library whose entries have no line of their own name, as the
 // editor appends them; the second entry follows a comment longer than one
 // line piece.
+// The units index of U-values.
+constexpr int UValue = 8;
+
+float InEnglishUnits(int unitsIndex, double metric)
+{
+    return static_cast<float>(keyvant::units::ToEnglish(unitsIndex, metric));
+}
+
 const std::string UserLibrary = "$LIBRARY-NAME Ours\r\n"
                                 "$UNITS METRIC\r\n"
                                 "$LIBRARY-ENTRY Timber                          CONSTRUCTION    \r\n"
@@ -137,7 +146,8 @@ TEST_F(InputFileLibraries, ExpressionsReachTheEvaluator)
 
 // LIBRARY-ENTRY: the user library first, then the default one, the link
 // rebuilt with its user flag; a name the file does not define comes from
-// the default library, with what it names in turn.
+// the default library, with what it names in turn. Both libraries are
+// metric and the model English: their numbers are taken converted.
 TEST_F(InputFileLibraries, LibraryEntriesAndUnchangedDefaultComponents)
 {
     std::string library = scratch.Write("USER.LIB", UserLibrary);
@@ -153,7 +163,7 @@ TEST_F(InputFileLibraries, LibraryEntriesAndUnchangedDefaultComponents)
 
     LONG timber = Find("CONSTRUCTION", "Timber");
     EXPECT_EQ(Status("CONSTRUCTION", "U-VALUE", timber), qenvyn::StatusLibrary);
-    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), 0.25f);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), InEnglishUnits(UValue, 0.25));
     EXPECT_EQ(Status("CONSTRUCTION", "ABSORPTANCE", timber), qenvyn::StatusEntered);
     EXPECT_EQ(qenvyn::TrimmedText(Link(timber).EntryName()), "Timber");
     EXPECT_EQ(Link(timber).UserLibrary(), 1);
@@ -167,7 +177,7 @@ TEST_F(InputFileLibraries, LibraryEntriesAndUnchangedDefaultComponents)
     LONG door = Find("CONSTRUCTION", "Door, steel insulated");
     ASSERT_NE(door, 0);
     EXPECT_EQ(Status("CONSTRUCTION", "U-VALUE", door), qenvyn::StatusLibrary);
-    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", door), 1.1f);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", door), InEnglishUnits(UValue, 1.1));
     EXPECT_EQ(qenvyn::LoadInt32(work + std::size_t(Reference(door).Symbol() - 1) * 64 +
                                 qenvyn::symbol::LibraryLink),
               0);
@@ -193,7 +203,7 @@ TEST_F(InputFileLibraries, AnEntryLoadsIntoAComponentByItsRow)
     LONG timber = VYNCREATEOBJECT(construction, 0, "Timber");
     ASSERT_GT(timber, 0);
     EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 1), 1);
-    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), 0.25f);
+    EXPECT_FLOAT_EQ(Number("CONSTRUCTION", "U-VALUE", timber), InEnglishUnits(UValue, 0.25));
     EXPECT_EQ(VYNLOADLIBRARYENTRY(construction, timber, 3), 0) << "no such row";
 }
 
@@ -257,3 +267,66 @@ TEST_F(InputFileLibraries, AGeneratedBuildingOf5000ComponentsReadsWhole)
 }
 
 } // namespace
+
+// The sample's outer wall, its storey and its zone as an English model
+// holds them: the numbers lie within the limits in English units, the
+// defaults read in English units within them too, and the wall's U-value
+// is the sample's in English units.
+TEST_F(InputFileLibraries, AnEnglishModelOfTheSamplesConstructionIsWithinItsLimits)
+{
+    ASSERT_EQ(
+        Read("$UNITS ENGLISH\n"
+             "\"Summer day\" = DESIGN-DAY\n   TYPE = COOLING\n   DRYBULB-HIGH = 82.4\n"
+             "   DRYBULB-RANGE = 16.2\n   MONTH = 7\n   ..\n"
+             "\"Facing brick\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = 3.937\n"
+             "   CONDUCTIVITY = 0.4449\n   DENSITY = 119.86\n   SPECIFIC-HEAT = 0.2006\n   ..\n"
+             "\"Cavity insulation\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = 4.724\n"
+             "   CONDUCTIVITY = 0.02022\n   DENSITY = 1.873\n   SPECIFIC-HEAT = 0.2006\n   ..\n"
+             "\"Block inner leaf\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = 3.937\n"
+             "   CONDUCTIVITY = 0.1098\n   DENSITY = 37.46\n   SPECIFIC-HEAT = 0.2388\n   ..\n"
+             "\"Plasterboard\" = MATERIAL\n   TYPE = PROPERTIES\n   THICKNESS = 0.4921\n"
+             "   CONDUCTIVITY = 0.1213\n   DENSITY = 43.70\n   SPECIFIC-HEAT = 0.2388\n   ..\n"
+             "\"Outer wall layers\" = LAYERS\n   MATERIAL = ( \"Facing brick\", \"Cavity insulation\",\n"
+             "         \"Block inner leaf\", \"Plasterboard\" )\n   ..\n"
+             "\"Outer wall\" = CONSTRUCTION\n   TYPE = LAYERS-INPUT\n   LAYERS = \"Outer wall layers\"\n"
+             "   ABSORPTANCE = 0.65\n   ..\n"
+             "\"Ground\" = FLOOR\n   ..\n"
+             "\"Open office\" = SPACE\n   WIDTH = 59.06\n   DEPTH = 39.37\n   ..\n"
+             "\"Office zone\" = ZONE\n   DESIGN-HEAT-T = 69.8\n   ..\n"),
+        0)
+        << Listing();
+    EXPECT_EQ(TESSAROINPUTMETRIC(), 0);
+
+    // Defaults the file leaves out, in English units and within the limits.
+    const struct {
+        const char* command;
+        const char* component;
+        const char* keyword;
+        float value;
+    } defaults[] = {
+        {"ZONE", "Office zone", "DESIGN-COOL-T", 75.2f},                    // 24 C
+        {"SPACE", "Open office", "HEIGHT", 9.84252f},                       // 3 m
+        {"DESIGN-DAY", "Summer day", "WETBULB", qenvyn::ValueSimDefaulted}, // a marker stays
+    };
+    for (const auto& d : defaults) {
+        SCOPED_TRACE(d.keyword);
+        LONG r = Find(d.command, d.component);
+        ASSERT_GT(r, 0);
+        EXPECT_EQ(Status(d.command, d.keyword, r), qenvyn::StatusCommandDefault);
+        EXPECT_NEAR(Number(d.command, d.keyword, r), d.value, 1e-4);
+        float limit = 0;
+        if (d.value != qenvyn::ValueSimDefaulted) {
+            EXPECT_EQ(VYNRANGECHECK(KeywordIndex(d.command, d.keyword), d.value, &limit), 0);
+        }
+    }
+    LONG zone = Find("ZONE", "Office zone");
+    EXPECT_EQ(TESSAROEVALUATEENTIRECOMMAND(CommandIndex("ZONE"), zone, 1, 0, 1), 0);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    const auto* response = static_cast<const std::byte*>(
+        VYNGETAAPTRVIANSAVE(CommandIndex("CONSTRUCTION"), 0, Find("CONSTRUCTION", "Outer wall"), 0));
+    ASSERT_NE(response, nullptr);
+    const double metricResistance = 0.1 / 0.77 + 0.12 / 0.035 + 0.1 / 0.19 + 0.0125 / 0.21;
+    EXPECT_NEAR(qenvyn::LoadFloat(response), InEnglishUnits(UValue, 1 / metricResistance), 1e-3);
+}

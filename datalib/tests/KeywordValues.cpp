@@ -16,6 +16,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
+        StartMetricModel();
         space = CommandIndex("SPACE");
         title = CommandIndex("TITLE");
         holidays = CommandIndex("HOLIDAYS");

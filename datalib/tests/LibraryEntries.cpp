@@ -1,6 +1,7 @@
 // Components saved to library files as new entries, and the links from
 // components to the entries they came from.
 #include "ModelFixture.h"
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 #include "tessaro/optionlist.h"
 
@@ -39,11 +40,11 @@ TEST_F(LibraryEntries, AnEntryIsAppendedAtTheLineTheCatalogueCounts)
     // The last line has no line end; a line longer than the catalogue reads
     // at once counts twice.
     std::string longLine(350, 'x');
-    std::string path = scratch.Write("USER.LIB", "$LIBRARY-NAME Mine\n$" + longLine + "\n$UNITS METRIC");
+    std::string path = scratch.Write("USER.LIB", "$LIBRARY-NAME Mine\n$" + longLine + "\n$UNITS ENGLISH");
     EXPECT_EQ(Save(path), 5);
     EXPECT_EQ(scratch.Read("USER.LIB"),
               "$LIBRARY-NAME Mine\n$" + longLine +
-                  "\n$UNITS METRIC\r\n"
+                  "\n$UNITS ENGLISH\r\n"
                   "$LIBRARY-ENTRY Brick cavity wall               CONSTRUCTION    LAYERS-INPUT\r\n"
                   "$Our brick wall                                                                  \r\n"
                   "   ABSORPTANCE      = 0.6\r\n"
@@ -84,6 +85,45 @@ TEST_F(LibraryEntries, TheChildrenFlagWritesTheFrame)
               "$LIBRARY-ENTRY Frame                           CONSTRUCTION    LAYERS-INPUT\r\n"
               "$Our brick wall                                                                  \r\n"
               "   ..\r\n");
+}
+
+// A save that writes no entry leaves the file and the parent's list of
+// its children's names as they were: a library in other units than the
+// model (its numbers would be read in the library's), and a write that
+// fails, which answers the cause as a file that cannot be opened does.
+TEST_F(LibraryEntries, ASaveThatWritesNoEntryChangesNothing)
+{
+    float value = 0.6f;
+    ASSERT_EQ(Set(construction, absorptance, &value, cons, 0), 5);
+    // The result; the parent's list gathered the name when it was written.
+    auto save = [&](const std::string& path) {
+        CVYNOptionList parent(1);
+        SHORT result = VYNLIBRARYWRITE(path.c_str(), construction, cons, "Brick cavity wall", "LAYERS-INPUT",
+                                       "Our brick wall", "", 1, 0, 0, 0, 0, 0, nullptr, &parent);
+        EXPECT_EQ(parent.m_Values[0] >= 0, result > 0);
+        EXPECT_EQ(parent.m_Texts[0] == "\"Brick cavity wall\"", result > 0);
+        return result;
+    };
+
+    const std::string metric = "$LIBRARY-NAME Mine\n$UNITS METRIC\n";
+    std::string path = scratch.Write("METRIC.LIB", metric);
+    EXPECT_EQ(save(path), 0);
+    EXPECT_EQ(scratch.Read("METRIC.LIB"), metric);
+
+    // The file may grow by a few bytes only, less than the entry.
+    const std::string english = "$LIBRARY-NAME Mine\n$UNITS ENGLISH\n";
+    path = scratch.Write("ENGLISH.LIB", english);
+    SHORT result = 0;
+    {
+        harness::FileSizeLimit limit(english.size() + 8);
+        ASSERT_TRUE(limit.Set());
+        result = save(path);
+    }
+    EXPECT_LT(result, 0) << "minus the cause";
+    EXPECT_EQ(scratch.Read("ENGLISH.LIB"), english);
+    EXPECT_EQ(scratch.Count(), 2u) << "no temporary file is left beside it";
+
+    EXPECT_GT(save(path), 0) << "and with room the entry is written";
 }
 
 TEST_F(LibraryEntries, LinksAreStoredCountedAndReset)

@@ -36,6 +36,10 @@ protected:
         ASSERT_TRUE(block && work);
     }
 
+    // A new model in metric units, whose defaults and limits are the
+    // vocabulary's own (a new model is English unless told).
+    void StartMetricModel() { ASSERT_EQ(READQENVYNINPUTFILE(1, 1, 0, 0), 0); }
+
     std::byte* Resolve(std::int32_t handle, std::uint32_t bytes = 0) const
     {
         return qenvyn::ResolveFarPointer(arena, static_cast<qenvyn::FarPointer>(handle), bytes);

@@ -12,6 +12,7 @@ protected:
     void SetUp() override
     {
         ModelFixture::SetUp();
+        StartMetricModel();
         floor = CommandIndex("FLOOR");
         space = CommandIndex("SPACE");
         wall = CommandIndex("EXTERIOR-WALL");

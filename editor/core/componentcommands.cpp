@@ -125,6 +125,18 @@ struct LibrarySave {
     CStringArray& names;
 };
 
+// An entry that was not written: the file's own cause when it could not be
+// opened or written, else that the component was not saved.
+void ReportLibraryWriteFailure(int16_t result, const CString& name, const CString& path, CVeloraDoc* document)
+{
+    if (result < 0 && document) {
+        CFileException cause(-result, 0, path);
+        document->ReportSaveLoadException(path, &cause, TRUE, AFX_IDP_FAILED_IO_ERROR_WRITE);
+        return;
+    }
+    AfxMessageBox("\"" + name + "\" was not saved to the library " + path + ".");
+}
+
 // Saves one component as WriteLibraryEntry does. `stopped` tells whether the
 // user stopped the save at this component's own entry dialog: the result
 // alone cannot, since an entry written at line 3 answers 3 too.
@@ -207,9 +219,13 @@ int16_t WriteEntry(const LibrarySave& save, int32_t command, int32_t reference, 
         VYNLIBRARYWRITE(path, command, reference, name, entry.m_strCategory, entry.m_strDescription1,
                         entry.m_strDescription2, save.userData, save.userDefaultData, save.linkedData,
                         save.libraryData, save.children, save.references, ownOptionList, parentOptionList);
+    if (result <= 0) {
+        ReportLibraryWriteFailure(result, WithoutTrailingBlanks(name), path, document);
+        return result;
+    }
     // The catalogue holds a U-name as it reads one from the file: without
     // the blanks that fill its field.
-    if (result > 0 && document)
+    if (document)
         PXSAVETOLIBRARY(document->m_nUserLibraryIndex, static_cast<int16_t>(command), result,
                         GETSYMBOLTYPEFROMVYNCOMMAND(command), WithoutTrailingBlanks(name),
                         entry.m_strCategory, entry.m_strDescription1, entry.m_strDescription2);
@@ -353,6 +369,16 @@ void CMainFrame::OnSaveToLibrary()
     if (!document || !document->UserLibraryFileExists()) {
         AfxMessageBox(
             "A user library must first be assigned.  From the menu bar, select Edit - Project Data...");
+        return;
+    }
+    // The model's numbers would be read in the library's units.
+    const CVYNLibrary* library = PXGETLIBRARY(document->m_nUserLibraryIndex, 0);
+    if (library && document->m_nUserLibraryIndex > 0 &&
+        (library->m_bEnglish != 0) == (TESSAROINPUTMETRIC() != 0)) {
+        CString units = library->m_bEnglish ? "English" : "metric";
+        CString model = TESSAROINPUTMETRIC() ? "metric" : "English";
+        AfxMessageBox("The user library " + document->m_strUserLibrary + " is in " + units +
+                      " units and the model in " + model + " units: components cannot be saved to it.");
         return;
     }
     CObjectTypeDlg type(this, 1);

@@ -544,11 +544,14 @@ int16_t CKAPEdit::StoreValue()
 {
     if (!GetModify())
         return 1;
-    SetModify(FALSE);
-    if (m_nCommand == UnboundCommand)
+    if (m_nCommand == UnboundCommand) {
+        SetModify(FALSE);
         return 1; // its dialog reads the text
+    }
+    // Not stored: the text stays modified and the store answers that it
+    // failed.
     win::SayUnfinished("VELORA", "CKAPEdit::StoreValue", "storing into the model and the project's settings");
-    return 1;
+    return 0;
 }
 
 LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)

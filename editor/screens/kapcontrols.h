@@ -151,8 +151,8 @@ public:
                 int32_t fontStyle, int16_t precisionOrLimit, const char* prompt, int16_t command,
                 int16_t keyword, int16_t elementCount, int16_t symbolType, int16_t element, int32_t reference,
                 int16_t helpId, int16_t statusId, int16_t nameField, int16_t blankDefaults);
-    // Stores a modified text where the edit is bound: 0 only when a range
-    // check refused it.
+    // Stores a modified text where the edit is bound: 0 when a range check
+    // refused it, or when the text was not stored (it stays modified).
     int16_t StoreValue();
     // Shows the bound value again; 1.
     LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0);

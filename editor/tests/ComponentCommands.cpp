@@ -11,6 +11,7 @@
 #include "veloraids.h"
 #include "vynnames.h"
 
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -22,6 +23,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -388,21 +390,40 @@ TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 }
 
 // Through the save options: what is written is catalogued; a save that
-// writes nothing, or cannot open the library file, catalogues nothing.
+// writes nothing, cannot open the library file or cannot write it
+// catalogues nothing, changes nothing and says so.
 TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
 {
     LONG material = VynCommandIndex("MATERIAL");
     LONG plasterboard = ComponentNamed("MATERIAL", "Plasterboard");
+    const std::string path = "C:\\VELORA\\QENZ\\USERLIB.LIB";
+    enum class File { Kept, Full, Gone };
     const struct {
         const char* name;
         int16_t statuses;
-        bool fileGone;
+        File file;
         int added;
-    } cases[] = {{"Board 0", 0, false, 0}, {"Board 1", 1, false, 1}, {"Board 2", 1, true, 0}};
+        std::string message;
+    } cases[] = {
+        {"Board 0", 0, File::Kept, 0, "\"Board 0\" was not saved to the library " + path + "."},
+        {"Board 1", 1, File::Kept, 1, ""},
+        {"Board 2", 1, File::Full, 0, "An unexpected error occurred while writing " + path + "."},
+        {"Board 3", 1, File::Gone, 0,
+         path + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+    };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.name);
-        if (each.fileGone)
+        if (each.file == File::Gone)
             fs::rename(HostPath("VELORA/QENZ/USERLIB.LIB"), HostPath("VELORA/QENZ/USERLIB.OLD"));
+        // The file may not grow: the entry cannot be written.
+        std::optional<harness::FileSizeLimit> full;
+        if (each.file == File::Full) {
+            full.emplace(LibraryText().size());
+            ASSERT_TRUE(full->Set());
+        }
+        if (!each.message.empty())
+            program.AnswerMessageBox("", IDOK);
+        int boxes = static_cast<int>(program.MessageBoxesShown().size());
         int before = library->m_entries.GetSize();
         std::string text = LibraryText();
         Answer<CLibraryOptionsDlg>([&](CLibraryOptionsDlg& dialog) {
@@ -415,12 +436,17 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         });
         AnswerEntries({each.name});
         SaveComponentToLibrary(material, frame);
+        full.reset();
         program.PumpUntilIdle();
         EXPECT_EQ(library->m_entries.GetSize(), before + each.added);
         EXPECT_EQ(PXUNAMEINLIBRARY(each.name, static_cast<int16_t>(material), 1), each.added > 0);
-        if (!each.fileGone) {
+        if (each.file != File::Gone) {
             EXPECT_EQ(LibraryText() != text, each.added > 0);
         }
+        std::vector<std::string> shown = BoxTexts();
+        shown.erase(shown.begin(), shown.begin() + boxes);
+        EXPECT_EQ(shown,
+                  each.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{each.message});
     }
 }
 
@@ -459,6 +485,22 @@ TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
     EXPECT_EQ(BoxTexts(),
               std::vector<std::string>{"A user library must first be assigned.  From the menu bar, "
                                        "select Edit - Project Data..."});
+}
+
+// The model's numbers would be read in the library's units: a model in
+// other units than the user library saves nothing to it, and says why.
+TEST_F(SaveToLibrary, AUserLibraryInOtherUnitsThanTheModelTakesNoEntry)
+{
+    CurrentModuleState = 7;
+    ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0) << "a new model, in English units";
+    ASSERT_EQ(TESSAROINPUTMETRIC(), 0);
+    program.AnswerMessageBox("user library", IDOK);
+    Command(ID_EDIT_SAVETOLIBRARY);
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"The user library USERLIB.LIB is in metric units and the "
+                                       "model in English units: components cannot be saved to it."});
+    EXPECT_EQ(LibraryText(), fileBefore);
+    EXPECT_EQ(library->m_entries.GetSize(), entriesBefore);
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "iconbtn.h"
 #include "inifile.h"
 #include "kapcombo.h"
+#include "kapcontrols.h"
 #include "kapspread.h"
 #include "kitentry.h"
 #include "screenservices.h"
@@ -34,6 +35,31 @@ protected:
         return combo;
     }
 };
+
+// A store answers what became of the typed text: a text of its dialog's is
+// taken (the dialog reads it); a bound value that is not stored is a store
+// that failed, and the text stays modified so that it is not taken for
+// stored.
+TEST_F(DataControls, AnEditsStoreAnswersWhetherItsTextWasTaken)
+{
+    const struct {
+        int16_t command;
+        int16_t stored;
+    } cases[] = {{10000, 1}, {static_cast<int16_t>(VynCommandIndex("SPACE")), 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        auto* edit = new CKAPEdit;
+        ASSERT_TRUE(edit->Create(
+            WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 800, ControlTypeEdit, 1, 1, 2, "", c.command,
+            static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT")), 1, 0, 0, -1, 0, 0, 0, 0));
+        edit->SetWindowText("4.5");
+        edit->SetModify(TRUE);
+        EXPECT_EQ(edit->StoreValue(), c.stored);
+        EXPECT_EQ(edit->GetModify() != FALSE, c.stored == 0);
+        EXPECT_EQ(edit->SendMessage(WM_STOREVALUE, 0, 0), c.stored);
+        edit->DestroyWindow(); // a coded edit deletes itself
+    }
+}
 
 TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValueStatus)
 {

@@ -21,6 +21,8 @@
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "panorix/pxwindows.h"
 #include "spread/spread.h"
 #include "tessaro/tessaro.h"
 
@@ -346,6 +348,22 @@ CKAPSpread* AddGrid(const PressedDialog& pressed, UINT id, int16_t command = 0, 
 
 using Dates = std::vector<std::pair<int, int>>; // (month 1-12, day) of each holiday
 
+// The id the installation's screen definitions give the grid of the
+// Holidays dialog; 0 when they give it none.
+int HolidaysDialogGridId()
+{
+    constexpr int16_t HolidaysDialog = 2501;
+    constexpr int16_t SpreadRecord = 26;
+    CPXDlgWin* dialog = PXGETDLGWINDOW(HolidaysDialog);
+    if (!dialog)
+        return 0;
+    const CPXControlArray& controls = dialog->m_rootCase.m_controls;
+    for (int i = 0; i < controls.GetSize(); ++i)
+        if (const CPXControl* control = controls.GetAt(i); control && control->m_nType == SpreadRecord)
+            return control->m_nID;
+    return 0;
+}
+
 class HolidayList : public ScreenCommands {
 protected:
     void SetUp() override
@@ -359,7 +377,10 @@ protected:
         LONG changes = 0;
         ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, command, made, &changes));
         SETACTIVEVYNREFERENCE(made, 0, 1);
-        grid = AddGrid(pressed, HolidayGridId);
+        // The grid as the Holidays dialog's definition places it.
+        int id = HolidaysDialogGridId();
+        ASSERT_NE(id, 0);
+        grid = AddGrid(pressed, static_cast<UINT>(id));
         ASSERT_NE(grid, nullptr);
     }
     void TearDown() override

@@ -1,5 +1,7 @@
 #include "units.h"
 
+#include "keyvant/units.h"
+
 #include <set>
 #include <string_view>
 
@@ -83,53 +85,18 @@ struct Conversion {
     double scale = 1, offset = 0;
 };
 
+// The metric column's numbers in the simulation's own multiples.
 Conversion FromMetric(Quantity quantity)
 {
     return quantity == Thickness ? Conversion{0.001} : Conversion{};
 }
 
+// English numbers to metric by the suite's table of units, then as metric.
 Conversion FromEnglish(Quantity quantity)
 {
-    constexpr double Foot = 0.3048, BtuPerHour = 0.29307107; // m, W
-    constexpr double Rankine = 5.0 / 9.0;                    // K per F
-    switch (quantity) {
-    case Temperature:
-        return {Rankine, -32 * Rankine};
-    case TemperatureDifference:
-        return {Rankine};
-    case Area:
-        return {Foot * Foot};
-    case Volume:
-        return {Foot * Foot * Foot};
-    case UValue:
-        return {BtuPerHour / (Foot * Foot * Rankine)};
-    case Resistance:
-        return {Foot * Foot * Rankine / BtuPerHour};
-    case Conductivity:
-        return {BtuPerHour / (Foot * Rankine)};
-    case Density:
-        return {0.45359237 / (Foot * Foot * Foot)};
-    case SpecificHeat:
-        return {1.05505585 / (0.45359237 * Rankine)}; // kJ per Btu, kg per lb
-    case PowerDensity:
-        return {1 / (Foot * Foot)}; // W/ft2
-    case Power:
-        return {BtuPerHour}; // kBtu/h to kW
-    case Length:
-    case Elevation:
-        return {Foot};
-    case Thickness:
-        return {0.0254};
-    case AirFlow:
-        return {Foot * Foot * Foot * 1000 / 60}; // cfm to L/s
-    case AreaPerPerson:
-        return {Foot * Foot};
-    case GainPerPerson:
-        return {BtuPerHour};
-    case CoolingCapacity:
-        return {12 * BtuPerHour}; // tons to kW
-    }
-    return {};
+    keyvant::units::Factor toMetric = keyvant::units::EnglishToMetric(quantity);
+    Conversion metric = FromMetric(quantity);
+    return {toMetric.scale * metric.scale, toMetric.offset * metric.scale + metric.offset};
 }
 
 const KeywordUnits* Find(std::string_view command, std::string_view keyword)

@@ -14,6 +14,7 @@ namespace qenvyn {
 namespace {
 
 constexpr std::string_view EntryHeader = "$LIBRARY-ENTRY ";
+constexpr std::string_view UnitsLine = "$UNITS ";
 constexpr std::size_t NameColumn = 15;
 constexpr std::size_t NameWidth = 32;
 constexpr std::size_t CommandWidth = 16;
@@ -38,6 +39,7 @@ bool SameWord(std::string_view a, std::string_view b)
 bool LibraryFile::Load(const std::string& dosPath)
 {
     m_loaded = false;
+    m_metric = false;
     m_path = dosPath;
     m_text.clear();
     m_lines.clear();
@@ -45,6 +47,7 @@ bool LibraryFile::Load(const std::string& dosPath)
     if (!ReadDosFile(dosPath, m_text))
         return false;
     std::string_view text = m_text;
+    bool unitsGiven = false;
     int number = 1;
     std::size_t at = 0;
     while (at < text.size()) {
@@ -57,6 +60,10 @@ bool LibraryFile::Load(const std::string& dosPath)
             line.remove_suffix(1);
         if (line.substr(0, EntryHeader.size()) == EntryHeader)
             m_headers.push_back(m_lines.size());
+        else if (!unitsGiven && line.substr(0, UnitsLine.size()) == UnitsLine) {
+            unitsGiven = true;
+            m_metric = line.substr(UnitsLine.size(), 7) != "ENGLISH";
+        }
         m_lines.push_back({line, number});
         std::size_t characters = line.size() + (lineEnd ? 1 : 0);
         number += static_cast<int>(

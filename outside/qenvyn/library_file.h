@@ -27,6 +27,9 @@ public:
     // Reads the file at the DOS path; false when it cannot be read.
     bool Load(const std::string& dosPath);
     bool Loaded() const { return m_loaded; }
+    // The units of its numbers: its first "$UNITS" line says; a file
+    // without one is in English units.
+    bool Metric() const { return m_metric; }
     const std::string& Path() const { return m_path; }
 
     // The entry whose header starts at catalogue line `line`.
@@ -43,6 +46,7 @@ private:
     LibraryEntry EntryAt(std::size_t index) const;
 
     bool m_loaded = false;
+    bool m_metric = false;
     std::string m_path;
     std::string m_text;
     std::vector<Line> m_lines;

@@ -1,6 +1,9 @@
 #include "model.h"
 
+#include "keyvant/units.h"
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace qenvyn {
@@ -188,8 +191,12 @@ void Model::WriteKeywords()
         record.SetInt32(keyword::DataType, keyword.dataType);
         record.SetInt32(keyword::ValueLength, keyword.valueLength);
         if (IsNumberDataType(keyword.dataType)) {
-            record.SetFloat(keyword::Minimum, keyword.minimum);
-            record.SetFloat(keyword::Maximum, keyword.maximum);
+            // Limits of 0 and 0 check nothing, in either system.
+            bool limited = std::ceil(keyword.minimum) != 0.0f || std::ceil(keyword.maximum) != 0.0f;
+            record.SetFloat(keyword::Minimum,
+                            limited ? InModelUnits(keyword.units, keyword.minimum) : keyword.minimum);
+            record.SetFloat(keyword::Maximum,
+                            limited ? InModelUnits(keyword.units, keyword.maximum) : keyword.maximum);
         } else {
             if (IsSymbolDataType(keyword.dataType))
                 record.SetInt32(keyword::Minimum, keyword.symbolType);
@@ -217,7 +224,7 @@ void Model::WriteSymbols()
     StoreInt32(counts + counts::PredefinedSymbols, m_layout.predefinedSymbols);
 }
 
-void Model::WriteDefaults()
+void Model::WriteDefaults(bool unitsChanged)
 {
     for (const auto& command : m_vocabulary->commands) {
         if (command.IsAlias())
@@ -228,14 +235,16 @@ void Model::WriteDefaults()
             for (int i = 0; i < command.keywordsPerSet; ++i) {
                 const auto* keyword =
                     m_vocabulary->KeywordAt(command.firstKeyword + (set - 1) * command.keywordsPerSet + i);
-                if (keyword)
+                // Only number defaults depend on the units.
+                if (keyword && (!unitsChanged || (keyword->defaultValue.kind == DefaultKind::Number &&
+                                                  IsNumberDataType(keyword->dataType))))
                     WriteDefault(*keyword, setCell, place.blockLength);
             }
         }
         // The single instance of a command without named components starts
-        // with its defaults.
+        // with its defaults; in new units it keeps what it was given.
         if (command.symbolType <= 0)
-            FillComponentDefaults(command.index, 0, false);
+            FillComponentDefaults(command.index, 0, unitsChanged);
     }
 }
 
@@ -266,11 +275,31 @@ void Model::WriteDefault(const kv::Keyword& keyword, std::int32_t setCell, std::
         default:
             if (IsTextDataType(keyword.dataType) && i > 0)
                 StoreText(at, 4, {});
+            else if (value.kind == DefaultKind::Number && IsNumberDataType(keyword.dataType))
+                StoreFloat(at, InModelUnits(keyword.units, value.number));
             else
                 StoreFloat(at, value.number);
             break;
         }
     }
+}
+
+float Model::InModelUnits(int unitsIndex, float metric) const
+{
+    return m_metric ? metric : static_cast<float>(keyvant::units::ToEnglish(unitsIndex, metric));
+}
+
+void Model::SetMetric(bool metric)
+{
+    if (metric == m_metric)
+        return;
+    m_metric = metric;
+    if (!Started())
+        return;
+    // The limits and the commands' own number defaults in the new units;
+    // defaults given by the model (SET-DEFAULT) are its own and stay.
+    WriteKeywords();
+    WriteDefaults(true);
 }
 
 int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const

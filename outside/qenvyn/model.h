@@ -31,8 +31,13 @@ public:
     void Reset();
     // The units of the model's numbers, as the last read or new model left
     // them in the unit flags (which the caller overwrites before each read).
+    // The keywords' limits and the commands' number defaults are held in
+    // these units: the vocabulary's metric ones are converted for an
+    // English model.
     bool Metric() const { return m_metric; }
-    void SetMetric(bool metric) { m_metric = metric; }
+    void SetMetric(bool metric);
+    // A metric number of the units index in the model's units.
+    float InModelUnits(int unitsIndex, float metric) const;
     // Whether any command has a component.
     bool HasComponents() const;
     // Symbol names were changed by another module: the index of U-names is
@@ -70,7 +75,9 @@ private:
     void WriteCommands();
     void WriteKeywords();
     void WriteSymbols();
-    void WriteDefaults();
+    // The commands' defaults; after a change of units only those that
+    // depend on them.
+    void WriteDefaults(bool unitsChanged = false);
     void WriteDefault(const keyvant::internal::Keyword& keyword, std::int32_t setCell,
                       std::int32_t blockLength);
     std::int32_t FreeStorage(int governing) const;

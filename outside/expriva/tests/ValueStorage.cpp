@@ -28,6 +28,8 @@ protected:
         ASSERT_NE(handle, 0);
         QenvynArenaView();
         block = arena.base + handle;
+        // A metric model: the limits are the vocabulary's own.
+        StoreInt32(arena.base + ProcessorBlock(block).Int32(block::UnitFlags), 1);
         Win386LibEntry(FnResetModel);
         Win386LibEntry(FnStartEmptyModel);
         VYNEXPCLEARDEPLISTDATA(block, 0, 0);

@@ -2,9 +2,11 @@
 // listed in QENVYN.OUT with its line. (Expressions and libraries need the
 // evaluator and the installation: TESSARO's tests read those.)
 #include "ProcessorFixture.h"
+#include "harness/filesize.h"
 #include "harness/scratch.h"
 
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -240,6 +242,26 @@ TEST_F(InputFileReading, MalformedLinesAreListedAndTheRestIsRead)
     EXPECT_FLOAT_EQ(Number("MATERIAL", "SPECIFIC-HEAT", m1), 0.9f);
     EXPECT_EQ(Status("MATERIAL", "CONDUCTIVITY", m1), qenvyn::StatusCommandDefault);
     EXPECT_FLOAT_EQ(Number("MATERIAL", "DENSITY", m3), 2000.0f);
+}
+
+// The listing of a read whose listing cannot be written is not an older
+// read's: that one is removed, so that it is not taken for this one's.
+TEST_F(InputFileReading, AListingThatCannotBeWrittenLeavesNoOlderOne)
+{
+    ASSERT_EQ(Read("\"A\" = MATERIAL\n   COLOUR = 3\n   ..\n"), 1);
+    scratch.Write("QENVYN.OUT", "an older listing");
+
+    std::int32_t errors = 0;
+    {
+        harness::FileSizeLimit limit(16); // no file may grow past a few bytes
+        ASSERT_TRUE(limit.Set());
+        block.SetInt32(qenvyn::block::ReadFlag, 1);
+        errors = Win386LibEntry(qenvyn::FnReadInputFile);
+    }
+
+    EXPECT_EQ(errors, 1);
+    EXPECT_FALSE(std::filesystem::exists(scratch.File("QENVYN.OUT")));
+    EXPECT_EQ(scratch.Count(), 1u) << "the input file alone, no temporary beside it";
 }
 
 TEST_F(InputFileReading, AMissingFileChangesNothing)

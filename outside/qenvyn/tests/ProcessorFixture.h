@@ -22,10 +22,19 @@ protected:
         qenvyn::internal::QenvynArenaView(&arena);
         block = qenvyn::ProcessorBlock(Resolve(handle, qenvyn::block::Size));
         ASSERT_TRUE(block);
-        Win386LibEntry(qenvyn::FnResetModel);
-        Win386LibEntry(qenvyn::FnStartEmptyModel);
         work = Resolve(block.Int32(qenvyn::block::WorkArray));
         ASSERT_NE(work, nullptr);
+        StartEmptyModel(true);
+    }
+
+    // A fresh model in metric units, whose defaults and limits are the
+    // vocabulary's own, or in English units; files that do not say their
+    // units are then read in the same.
+    void StartEmptyModel(bool metric)
+    {
+        qenvyn::StoreInt32(Table(qenvyn::block::UnitFlags), metric ? 1 : 0);
+        Win386LibEntry(qenvyn::FnResetModel);
+        Win386LibEntry(qenvyn::FnStartEmptyModel);
     }
 
     std::byte* Resolve(std::int32_t handle, std::uint32_t bytes = 0) const

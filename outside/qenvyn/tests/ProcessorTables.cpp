@@ -88,6 +88,58 @@ TEST_F(ProcessorTables, CommandKeywordAndSymbolRecordsRepeatTheVocabulary)
     }
 }
 
+// The vocabulary's defaults and limits are metric: an English model holds
+// them converted, so that a default reads in the model's units and lies
+// within the limits a value of the model is checked against. Numbers that
+// are the same in both systems, and markers, stay as they are.
+TEST_F(ProcessorTables, AnEnglishModelHoldsDefaultsAndLimitsInEnglishUnits)
+{
+    StartEmptyModel(false);
+    const struct {
+        const char* command;
+        const char* keyword;
+        float minimum, maximum, byDefault;
+    } cases[] = {
+        {"ZONE", "DESIGN-COOL-T", 50, 104, 75.2f},                    // C to F
+        {"DESIGN-DAY", "DRYBULB-RANGE", 0, 72, 18},                   // K to F difference
+        {"SPACE", "HEIGHT", 0, 328.084f, 9.84252f},                   // m to ft
+        {"WINDOW-LAYER", "THICKNESS", 0, 3.93701f, 0.11811f},         // mm to in
+        {"DESIGN-DAY", "WIND-SPEED", 0, 111.847f, ValueSimDefaulted}, // m/s to mph; a marker stays
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.keyword);
+        int command = CommandIndex(c.command);
+        int k = KeywordIndex(c.command, c.keyword);
+        EXPECT_NEAR(Keyword(k).Minimum(), c.minimum, 1e-2);
+        EXPECT_NEAR(Keyword(k).Maximum(), c.maximum, 1e-2);
+        std::int32_t r = Create(command, std::string("E ") + c.keyword);
+        ASSERT_GT(r, 0);
+        EXPECT_NEAR(CellFloat(ValueCell(command, k, Reference(r).StorageBase(), 2)), c.byDefault, 1e-4);
+    }
+
+    // Every number default lies within the limits that check it.
+    for (const auto& keyword : vocabulary->keywords) {
+        if (!IsNumberDataType(keyword.dataType) || IsListDataType(keyword.dataType) ||
+            keyword.defaultValue.kind != keyvant::internal::DefaultKind::Number)
+            continue;
+        SCOPED_TRACE(keyword.name);
+        KeywordRecord record = Keyword(keyword.index);
+        if (std::ceil(record.Minimum()) == 0.0f && std::ceil(record.Maximum()) == 0.0f)
+            continue;
+        const auto& command = *vocabulary->CommandAt(keyword.command);
+        CommandRecord owner = Command(command.index);
+        std::int32_t set = keyword.keywordSet;
+        std::int32_t cell = owner.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * owner.BlockLength() +
+                            record.ValuePosition() - 1 + owner.BlockLength();
+        float value = CellFloat(cell);
+        EXPECT_GE(value, record.Minimum());
+        EXPECT_LE(value, record.Maximum());
+    }
+    EXPECT_EQ(Keyword(KeywordIndex("SPACE", "MULTIPLIER")).Maximum(),
+              vocabulary->KeywordAt(KeywordIndex("SPACE", "MULTIPLIER"))->maximum)
+        << "a number without units is the same in both";
+}
+
 // Every cell the formulas give for every command of the vocabulary lies in
 // that command's own storage, and the four index spaces of the work array
 // and the list space never meet.

@@ -40,7 +40,7 @@ TEST_F(StandardFile, EveryComponentWithItsValuesInEffect)
     EXPECT_EQ(text.substr(0, text.find("COMPONENT")),
               "$ VYN standard input file: the building description with the values in effect\r\n"
               "$ from a new model\r\n"
-              "$UNITS ENGLISH\r\n");
+              "$UNITS METRIC\r\n");
     EXPECT_NE(text.find("COMPONENT FLOOR \"Level 1\"\r\n"), std::string::npos);
     std::size_t office = text.find("COMPONENT SPACE \"Office\"\r\n");
     ASSERT_NE(office, std::string::npos);
