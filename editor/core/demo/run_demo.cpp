@@ -13,8 +13,8 @@
 // copy beside the program (rundemo-drive_c) to look at what the run wrote,
 // in place of the one an earlier run kept. Pictures without a display:
 //
-//     ../shared/tools/snap run-calculations.png 6 build/release/demo/RUNDEMO.EXE dialog
-//     ../shared/tools/snap sim-status.png 8 build/release/demo/RUNDEMO.EXE status
+//     scripts/snap run-calculations.png 6 build/release/demo/RUNDEMO.EXE dialog
+//     scripts/snap sim-status.png 8 build/release/demo/RUNDEMO.EXE status
 #include "demodrive.h"
 #include "mainframe.h"
 #include "simrun.h"
