@@ -421,8 +421,11 @@ void HostWindow::FollowWindows()
     bool hidden = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN) != 0;
     const gdi::internal::Surface& screen = gdi::internal::Screen();
     internal::Area area = internal::ProgramArea(screen.Width(), screen.Height(), shown);
-    // An icon's window is the host's icon: its place is the one it is restored to.
-    if (!m_programIconic && !area.Empty() && !(area == m_area)) {
+    // A program shown as an icon is the host's icon: its place is the one
+    // its windows take when restored.
+    HWND main = MainWindow();
+    bool iconic = main && IsIconic(main);
+    if (!iconic && !area.Empty() && !(area == m_area)) {
         m_area = area;
         SDL_Rect usable{};
         int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);

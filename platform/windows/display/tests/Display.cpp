@@ -436,6 +436,14 @@ TEST_F(DummyHostWindow, TheHostWindowShowsTheProgramsWindowsAtTheirPlaceAndAppea
     SDL_GetWindowSize(window->Host(), &width, &height);
     EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{192, 144, 640, 480}))
         << "a maximised window fills the screen";
+
+    ShowWindow(main, SW_SHOWNORMAL);
+    ShowWindow(main, SW_MINIMIZE);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_GetWindowSize(window->Host(), &width, &height);
+    EXPECT_EQ((std::vector<int>{width, height}), (std::vector<int>{640, 480}))
+        << "the program's icon is the host's: the host window keeps its place";
 }
 
 TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)
