@@ -1,15 +1,19 @@
 # make run    set up, build (release) and start VELORA on the sample project
+#             (without a display: as make run-virtual)
 # make run-virtual  the same on a virtual display, saving its picture (no screen needed)
 # make test   set up, build with the sanitizers and run every test
+# make test-release  build the release configuration make run uses, with its
+#             tests, and run them (build/release-tests)
 # make bench  build (release) and run the benchmarks
 # make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
+RELEASE_TESTS := build/release-tests
 ASAN := build/asan
 DRIVE_C := run/drive_c
 
-.PHONY: run run-virtual test bench fuzz setup release
+.PHONY: run run-virtual test test-release bench fuzz setup release
 
 setup:
 	@scripts/setup
@@ -19,7 +23,7 @@ release: setup
 	@cmake --build $(RELEASE) -j $(JOBS)
 
 run: release
-	@scripts/run-velora $(RELEASE) $(DRIVE_C)
+	@scripts/run-velora $(RELEASE) $(DRIVE_C) $(RUN_SECONDS)
 
 run-virtual: release
 	@scripts/setup virtual
@@ -29,6 +33,13 @@ test: setup
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest -j $(JOBS) --output-on-failure --no-tests=error
+
+# The release configuration with its tests, in a tree of its own beside
+# make run's (the compiler cache serves both).
+test-release: setup
+	@cmake -S . -B $(RELEASE_TESTS) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=ON >/dev/null
+	@cmake --build $(RELEASE_TESTS) -j $(JOBS)
+	@cd $(RELEASE_TESTS) && ctest -j $(JOBS) --output-on-failure --no-tests=error
 
 bench: setup
 	@cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF -DVELORA_BENCH=ON >/dev/null

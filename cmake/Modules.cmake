@@ -18,8 +18,10 @@
 #   passing is noticed.
 
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
-# the standard library's string code at -O2 and above; they stay warnings.
-set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
+# the standard library's string code at -O2 and above: the optimized builds
+# leave both out, the sanitizer build (-O1) keeps them as warnings.
+set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized
+    $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>)
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
@@ -141,11 +143,14 @@ function(velora_tests target)
     velora_add_anchor(${target} ${upper}.EXE)
   endif()
   # Test programs live beside the image and find its modules through their RUNPATH.
+  # Every module a test links stays a dependency, though the test calls none
+  # of its symbols: programs find the kits by their module names, as the
+  # programs of the image do.
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${VELORA_TEST_DIR}
     SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
-  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
+  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags -Wl,--no-as-needed)
   target_link_libraries(${target} PRIVATE harness_treepaths)
   if(NOT VELORA_TESTS)
     set_target_properties(${target} PROPERTIES EXCLUDE_FROM_ALL ON)

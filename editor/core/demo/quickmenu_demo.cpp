@@ -11,7 +11,7 @@
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture of each, on a machine without a screen:
 //
-//     ../shared/tools/snap quickmenu-0.png 7 build/asan/demo/QMENUDEMO.EXE 0
+//     scripts/snap quickmenu-0.png 7 build/release/demo/QMENUDEMO.EXE 0
 #include "demodrive.h"
 #include "inifile.h"
 #include "mainframe.h"

@@ -1,6 +1,6 @@
 // A program for looking at Run Calculations in the real window:
 //
-//     RUNDEMO.EXE [dialog | status | run]
+//     RUNDEMO.EXE [dialog | status | run [keep]]
 //
 // The editor starts on the sample project, the project-open dialog answered
 // by itself, and chooses Go To Run Calculations. "dialog" leaves the Run
@@ -9,10 +9,12 @@
 // ms, the year over and over). "run" presses Execute Simulation: the sample
 // runs for real, and the program prints the results files it finds beside
 // the project and ends. Built beside the image, never installed; it runs on
-// a linked copy of the image. Pictures without a display:
+// a linked copy of the image, which goes when it ends; "run keep" keeps the
+// copy beside the program (rundemo-drive_c) to look at what the run wrote,
+// in place of the one an earlier run kept. Pictures without a display:
 //
-//     ../shared/tools/snap run-calculations.png 6 build/release/demo/RUNDEMO.EXE dialog
-//     ../shared/tools/snap sim-status.png 8 build/release/demo/RUNDEMO.EXE status
+//     scripts/snap run-calculations.png 6 build/release/demo/RUNDEMO.EXE dialog
+//     scripts/snap sim-status.png 8 build/release/demo/RUNDEMO.EXE status
 #include "demodrive.h"
 #include "mainframe.h"
 #include "simrun.h"
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -120,12 +123,22 @@ CRunDemoApp demoApp;
 
 int main(int argc, char** argv)
 {
-    DemoDriveC driveC("rundemo");
-    if (!driveC.Made())
-        return 1;
     if (argc > 1 && std::strcmp(argv[1], "status") == 0)
         DemoMode = Mode::Status;
     else if (argc > 1 && std::strcmp(argv[1], "run") == 0)
         DemoMode = Mode::Run;
-    return internal::RunProgram(AfxGetModuleAnchor(), argc, argv);
+    std::error_code unknown;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", unknown);
+    bool keep = DemoMode == Mode::Run && argc > 2 && std::strcmp(argv[2], "keep") == 0 && !unknown;
+    std::optional<DemoDriveC> driveC;
+    if (keep)
+        driveC.emplace("rundemo", program.parent_path() / "rundemo-drive_c");
+    else
+        driveC.emplace("rundemo");
+    if (!driveC->Made())
+        return 1;
+    int status = internal::RunProgram(AfxGetModuleAnchor(), argc, argv);
+    if (keep)
+        std::printf("Drive C of the run is kept in %s\n", driveC->Path().c_str());
+    return status;
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -92,7 +93,10 @@ public:
         s.filterIndex = std::int16_t(filter);
         s.reportNumber = std::int16_t(report);
         s.variableNumber = std::int16_t(variable);
-        std::strncpy(s.secondName, component, hourlux::NameSize - 1);
+        // The name cut to the field, zeros after it.
+        std::size_t length = std::min<std::size_t>(std::strlen(component), hourlux::NameSize - 1);
+        std::memset(s.secondName, 0, sizeof s.secondName);
+        std::memcpy(s.secondName, component, length);
         return s;
     }
     // Makes room for the values once the rows are set: `points` per series.

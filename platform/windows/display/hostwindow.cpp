@@ -182,8 +182,11 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string
         height = fit.height;
     }
     std::string name(title);
-    SDL_Window* window = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                          height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Hidden until the program shows a window: the host window then takes
+    // the place and size of the program's windows (FollowWindows).
+    SDL_Window* window =
+        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (!window) {
         if (error)
             *error = SDL_GetError();
@@ -394,6 +397,46 @@ void HostWindow::FollowProgramState()
     m_lastActive = active;
 }
 
+// The host window shows the part of the screen the program's windows take,
+// at their place on the host's desktop, so that programs stand side by side
+// as their windows do; a window that fills the screen gets the whole screen.
+// While no window is shown the host window stays as it was.
+void HostWindow::FollowWindows()
+{
+    std::vector<RECT> shown;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(window))
+            continue;
+        RECT box;
+        GetWindowRect(window, &box);
+        shown.push_back(box);
+    }
+    if (shown.empty())
+        return;
+    bool hidden = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN) != 0;
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    internal::Area area = internal::ProgramArea(screen.Width(), screen.Height(), shown);
+    // A program shown as an icon is the host's icon: its place is the one
+    // its windows take when restored.
+    HWND main = MainWindow();
+    bool iconic = main && IsIconic(main);
+    if (!iconic && !area.Empty() && !(area == m_area)) {
+        m_area = area;
+        SDL_Rect usable{};
+        int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+        internal::Area desktop;
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
+            desktop = internal::Area{usable.x, usable.y, usable.w, usable.h};
+        internal::Area place = internal::HostWindowPlace(area, screen.Width(), screen.Height(), desktop);
+        SDL_SetWindowSize(m_window, place.width, place.height);
+        SDL_SetWindowPosition(m_window, place.x, place.y);
+        m_redrawAll = true;
+    }
+    if (hidden)
+        SDL_ShowWindow(m_window);
+}
+
 void HostWindow::FollowCursor()
 {
     HCURSOR cursor = user::internal::CurrentCursor();
@@ -418,6 +461,7 @@ void HostWindow::FollowCursor()
 
 void HostWindow::Present()
 {
+    FollowWindows();
     FollowProgramState();
     FollowCursor();
     SDL_Surface* surface = SDL_GetWindowSurface(m_window);
@@ -425,7 +469,8 @@ void HostWindow::Present()
         return;
     const gdi::internal::Surface& screen = gdi::internal::Screen();
     internal::Viewport viewport =
-        internal::FitScreen(screen.Width(), screen.Height(), surface->w, surface->h);
+        m_area.Empty() ? internal::FitScreen(screen.Width(), screen.Height(), surface->w, surface->h)
+                       : internal::FitArea(m_area, surface->w, surface->h);
     if (!(viewport == m_viewport))
         m_redrawAll = true;
     m_viewport = viewport;

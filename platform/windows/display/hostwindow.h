@@ -1,7 +1,8 @@
 // One host window (SDL2) showing the program's screen: host events become
 // raw input for the window manager, the screen's changed parts are scaled
-// into the window, and the program's icon, restore and raise, its cursor
-// and its clipboard text follow the host's.
+// into the window, the window takes the place and size of the program's
+// windows, and the program's icon, restore and raise, its cursor and its
+// clipboard text follow the host's.
 #pragma once
 
 #include "waker.h"
@@ -56,6 +57,7 @@ private:
     void HandleText(const char* utf8);
     void QueueMouseAt(UINT message, int x, int y);
     void ReleaseHeldKeys();
+    void FollowWindows();
     void FollowProgramState();
     void FollowCursor();
     POINT ScreenPoint(int x, int y) const;
@@ -63,6 +65,7 @@ private:
     SDL_Window* m_window;
     internal::ScreenDamage m_damage;
     internal::Viewport m_viewport;
+    internal::Area m_area; // the part of the screen shown: empty for the whole screen
     bool m_redrawAll = true;
     std::uint64_t m_lastPoll = 0;
     bool m_polled = false;

@@ -1,6 +1,7 @@
-// The screen's picture in a host window: which display a run gets, where the
-// picture lies in the window, what changed since it was last shown, and the
-// nearest-neighbour scaling that keeps the screen's pixels sharp.
+// The screen's picture in a host window: which display a run gets, which
+// part of the screen a program's host window shows and where it lies, where
+// the picture lies in the window, what changed since it was last shown, and
+// the nearest-neighbour scaling that keeps the screen's pixels sharp.
 #include "win/displayinternal.h"
 
 #include <algorithm>
@@ -29,6 +30,24 @@ int HostStart(int screenX, int screenExtent, int hostExtent)
 {
     return static_cast<int>((static_cast<std::int64_t>(screenX) * hostExtent + screenExtent - 1) /
                             screenExtent);
+}
+
+// An area within the screen (empty when it lies outside); the whole screen
+// for an empty area.
+Area OnScreen(const Area& area, int screenWidth, int screenHeight)
+{
+    if (area.Empty())
+        return Area{0, 0, screenWidth, screenHeight};
+    int left = std::max(area.x, 0), top = std::max(area.y, 0);
+    int right = std::min(area.x + area.width, screenWidth);
+    int bottom = std::min(area.y + area.height, screenHeight);
+    return Area{left, top, right - left, bottom - top};
+}
+
+// A screen coordinate's place on the desktop, along one axis.
+int OnDesktop(int screenX, int screenExtent, int desktopStart, int desktopExtent)
+{
+    return desktopStart + static_cast<int>(static_cast<std::int64_t>(screenX) * desktopExtent / screenExtent);
 }
 
 } // namespace
@@ -70,20 +89,69 @@ Viewport FitScreen(int screenWidth, int screenHeight, int windowWidth, int windo
     return viewport;
 }
 
+Viewport FitArea(const Area& area, int windowWidth, int windowHeight)
+{
+    Viewport viewport = FitScreen(area.width, area.height, windowWidth, windowHeight);
+    viewport.area = area;
+    return viewport;
+}
+
 POINT ScreenPointOf(const Viewport& viewport, int screenWidth, int screenHeight, int x, int y)
 {
-    if (viewport.width <= 0 || viewport.height <= 0)
+    Area shown = OnScreen(viewport.area, screenWidth, screenHeight);
+    if (viewport.width <= 0 || viewport.height <= 0 || shown.Empty())
         return POINT{};
-    std::int64_t sx = (static_cast<std::int64_t>(x) - viewport.x) * screenWidth / viewport.width;
-    std::int64_t sy = (static_cast<std::int64_t>(y) - viewport.y) * screenHeight / viewport.height;
+    std::int64_t sx = (static_cast<std::int64_t>(x) - viewport.x) * shown.width / viewport.width;
+    std::int64_t sy = (static_cast<std::int64_t>(y) - viewport.y) * shown.height / viewport.height;
     if (x < viewport.x)
         sx = 0; // division rounds toward zero: left of the picture is its first column
     if (y < viewport.y)
         sy = 0;
     POINT point;
-    point.x = static_cast<std::int16_t>(std::clamp<std::int64_t>(sx, 0, screenWidth - 1));
-    point.y = static_cast<std::int16_t>(std::clamp<std::int64_t>(sy, 0, screenHeight - 1));
+    point.x = static_cast<std::int16_t>(shown.x + std::clamp<std::int64_t>(sx, 0, shown.width - 1));
+    point.y = static_cast<std::int16_t>(shown.y + std::clamp<std::int64_t>(sy, 0, shown.height - 1));
     return point;
+}
+
+Area ProgramArea(int screenWidth, int screenHeight, const std::vector<RECT>& windows)
+{
+    int left = screenWidth, top = screenHeight, right = 0, bottom = 0;
+    for (const RECT& window : windows) {
+        int l = std::max<int>(window.left, 0), t = std::max<int>(window.top, 0);
+        int r = std::min<int>(window.right, screenWidth), b = std::min<int>(window.bottom, screenHeight);
+        if (l >= r || t >= b)
+            continue; // empty, or off the screen
+        left = std::min(left, l);
+        top = std::min(top, t);
+        right = std::max(right, r);
+        bottom = std::max(bottom, b);
+    }
+    if (left >= right || top >= bottom)
+        return {};
+    return Area{left, top, right - left, bottom - top};
+}
+
+Area HostWindowPlace(const Area& area, int screenWidth, int screenHeight, const Area& desktop)
+{
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return {};
+    Area desk = desktop.Empty() ? Area{0, 0, screenWidth, screenHeight} : desktop;
+    Area screen;
+    if (screenWidth <= desk.width && screenHeight <= desk.height) {
+        screen = Area{desk.x + (desk.width - screenWidth) / 2, desk.y + (desk.height - screenHeight) / 2,
+                      screenWidth, screenHeight};
+    } else {
+        Viewport fit = FitScreen(screenWidth, screenHeight, desk.width, desk.height);
+        screen = Area{desk.x + fit.x, desk.y + fit.y, fit.width, fit.height};
+    }
+    Area shown = OnScreen(area, screenWidth, screenHeight);
+    if (shown.Empty())
+        shown = Area{0, 0, screenWidth, screenHeight};
+    int left = OnDesktop(shown.x, screenWidth, screen.x, screen.width);
+    int right = OnDesktop(shown.x + shown.width, screenWidth, screen.x, screen.width);
+    int top = OnDesktop(shown.y, screenHeight, screen.y, screen.height);
+    int bottom = OnDesktop(shown.y + shown.height, screenHeight, screen.y, screen.height);
+    return Area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
 }
 
 std::vector<RECT> ScreenDamage::Take(const gdi::internal::Surface& screen)
@@ -144,9 +212,13 @@ std::vector<RECT> ScreenDamage::Take(const gdi::internal::Surface& screen)
 RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part, const Viewport& viewport,
                   std::uint32_t* host, int hostPitchPixels)
 {
-    int sw = screen.Width(), sh = screen.Height();
-    int left = std::clamp<int>(part.left, 0, sw), right = std::clamp<int>(part.right, 0, sw);
-    int top = std::clamp<int>(part.top, 0, sh), bottom = std::clamp<int>(part.bottom, 0, sh);
+    Area shown = OnScreen(viewport.area, screen.Width(), screen.Height());
+    int sw = shown.width, sh = shown.height;
+    // The part in the shown area's own coordinates.
+    int left = std::clamp<int>(part.left - shown.x, 0, sw),
+        right = std::clamp<int>(part.right - shown.x, 0, sw);
+    int top = std::clamp<int>(part.top - shown.y, 0, sh),
+        bottom = std::clamp<int>(part.bottom - shown.y, 0, sh);
     if (left >= right || top >= bottom || viewport.width <= 0 || viewport.height <= 0 || !host)
         return RECT{};
     int x0 = HostStart(left, sw, viewport.width), x1 = HostStart(right, sw, viewport.width);
@@ -156,11 +228,11 @@ RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part, const 
     std::vector<int> column(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
         column[static_cast<std::size_t>(x - x0)] =
-            static_cast<int>(static_cast<std::int64_t>(x) * sw / viewport.width);
+            shown.x + static_cast<int>(static_cast<std::int64_t>(x) * sw / viewport.width);
     int lastRow = -1;
     std::uint32_t* previous = nullptr;
     for (int y = y0; y < y1; ++y) {
-        int sy = static_cast<int>(static_cast<std::int64_t>(y) * sh / viewport.height);
+        int sy = shown.y + static_cast<int>(static_cast<std::int64_t>(y) * sh / viewport.height);
         std::uint32_t* out =
             host + static_cast<std::ptrdiff_t>(viewport.y + y) * hostPitchPixels + viewport.x + x0;
         if (sy == lastRow && previous) {

@@ -24,6 +24,7 @@ struct Module {
     enum class State { Registered, Starting, Started, Failed } state = State::Registered;
     void* library = nullptr; // dlopen handle when loaded by LoadLibrary
     int loadCount = 0;
+    bool anchorless = false; // registered by LoadLibrary, as nothing of its own registers it
     std::span<const NumberedEntry> numberedEntries;
 };
 
@@ -307,6 +308,7 @@ HINSTANCE LoadLibrary(LPCSTR fileName)
         // A library without an anchor: it joins the table here.
         instance = Register(BaseName(hostPath).c_str(), nullptr);
         table.Find(instance)->hostPath = hostPath;
+        table.Find(instance)->anchorless = true;
     }
     Module* m = table.Find(instance);
     m->library = library;
@@ -327,9 +329,14 @@ void FreeLibrary(HINSTANCE instance)
     if (!m || !m->library || --m->loadCount > 0)
         return;
     void* library = m->library;
+    bool anchorless = m->anchorless;
     m->library = nullptr;
     ExitModule(table, instance);
     ::dlclose(library); // its anchor unregisters it as it unmaps
+    // A library without an anchor goes from the table here: a later
+    // LoadLibrary maps it again rather than finding a module that is gone.
+    if (anchorless)
+        Unregister(instance);
 }
 
 FARPROC GetProcAddress(HINSTANCE instance, LPCSTR procName)

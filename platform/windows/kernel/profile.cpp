@@ -176,33 +176,48 @@ SharedText Read(const std::string& hostPath)
     return Cache().Get(hostPath);
 }
 
-// flock on the sidecar NAME.INI.lck: never deleted, so every writer locks the
-// same inode; the system drops the lock when its holder dies.
+// flock on the sidecar NAME.INI.lck, which its holder removes before letting
+// go, so that no lock file stays beside the profile. A writer that waited on
+// a lock file its holder removed meanwhile tries again on the path's current
+// one; a lock file left by a writer that died blocks no one (the system drops
+// the lock with its holder) and goes with the next write.
 class SidecarLock {
 public:
-    explicit SidecarLock(const std::string& hostPath)
+    explicit SidecarLock(const std::string& hostPath) : m_path(hostPath + ".lck")
     {
-        m_fd = ::open((hostPath + ".lck").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0)
-            return;
-        while (::flock(m_fd, LOCK_EX) != 0) {
-            if (errno != EINTR) {
+        for (;;) {
+            m_fd = ::open(m_path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            if (m_fd < 0)
+                return;
+            int locked;
+            while ((locked = ::flock(m_fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            struct stat held {
+            }, named{};
+            if (locked != 0 || ::fstat(m_fd, &held) != 0) {
                 ::close(m_fd);
                 m_fd = -1;
                 return;
             }
+            if (::stat(m_path.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+                named.st_ino == held.st_ino)
+                return;
+            ::close(m_fd); // removed by the writer before: not the lock any more
         }
     }
     ~SidecarLock()
     {
-        if (m_fd >= 0)
-            ::close(m_fd); // releases the lock
+        if (m_fd < 0)
+            return;
+        ::unlink(m_path.c_str());
+        ::close(m_fd); // releases the lock
     }
     SidecarLock(const SidecarLock&) = delete;
     SidecarLock& operator=(const SidecarLock&) = delete;
     bool Held() const { return m_fd >= 0; }
 
 private:
+    std::string m_path;
     int m_fd = -1;
 };
 

@@ -71,12 +71,12 @@ TEST(DisplayPicture, TheScreenFitsAnyWindowWithItsProportionsAndPointsMapBack)
         Viewport expected;
     };
     const Case cases[] = {
-        {1024, 768, {0, 0, 1024, 768}},
-        {2048, 1536, {0, 0, 2048, 1536}},
-        {1200, 768, {88, 0, 1024, 768}},
-        {1024, 900, {0, 66, 1024, 768}},
-        {512, 384, {0, 0, 512, 384}},
-        {100, 1, {49, 0, 1, 1}},
+        {1024, 768, {0, 0, 1024, 768, {}}},
+        {2048, 1536, {0, 0, 2048, 1536, {}}},
+        {1200, 768, {88, 0, 1024, 768, {}}},
+        {1024, 900, {0, 66, 1024, 768, {}}},
+        {512, 384, {0, 0, 512, 384, {}}},
+        {100, 1, {49, 0, 1, 1, {}}},
         {0, 768, {}},
     };
     for (const Case& c : cases)
@@ -147,6 +147,91 @@ TEST(DisplayPicture, APartScaledAloneMatchesTheWholePictureScaledAtOnce)
     ScaleNearest(screen, RECT{0, 0, 50, 30}, FitScreen(50, 30, 100, 60), doubled.data(), 100);
     EXPECT_EQ(doubled[2 * 100 * 7 + 2 * 9] & 0xFFFFFF, screen.At(9, 7));
     EXPECT_EQ(doubled[(2 * 7 + 1) * 100 + 2 * 9 + 1] & 0xFFFFFF, screen.At(9, 7));
+}
+
+TEST(DisplayPicture, APartOfTheScreenFillsItsWindowAndNothingBesideItIsWritten)
+{
+    Surface screen(50, 30, false);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 50; ++x)
+            screen.Row(y)[x] = static_cast<Pixel>(x << 16 | y << 8);
+    Area area{10, 5, 20, 10};
+    for (auto [width, height] : {std::pair{20, 10}, std::pair{40, 20}, std::pair{33, 10}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Viewport viewport = FitArea(area, width, height);
+        // The host picture has exactly the window's pixels: the sanitizer
+        // sees a write beside it.
+        std::vector<std::uint32_t> host(static_cast<std::size_t>(width * height), 0);
+        RECT written = ScaleNearest(screen, RECT{0, 0, 50, 30}, viewport, host.data(), width);
+        EXPECT_TRUE(SameRect(written, RECT{static_cast<std::int16_t>(viewport.x), 0,
+                                           static_cast<std::int16_t>(viewport.x + viewport.width),
+                                           static_cast<std::int16_t>(height)}));
+        EXPECT_EQ(host[static_cast<std::size_t>(viewport.x)] & 0xFFFFFF, screen.At(10, 5));
+        for (int y = 0; y < height; y += 3)
+            for (int x = viewport.x; x < viewport.x + viewport.width; x += 4) {
+                POINT source = ScreenPointOf(viewport, 50, 30, x, y);
+                ASSERT_EQ(host[static_cast<std::size_t>(y * width + x)] & 0xFFFFFF,
+                          screen.At(source.x, source.y));
+            }
+        POINT corner = ScreenPointOf(viewport, 50, 30, width + 5, height + 5);
+        EXPECT_EQ(corner.x, 29);
+        EXPECT_EQ(corner.y, 14);
+    }
+    // A change beside the area is not the window's.
+    std::vector<std::uint32_t> host(20 * 10, 0);
+    EXPECT_TRUE(
+        SameRect(ScaleNearest(screen, RECT{0, 0, 10, 30}, FitArea(area, 20, 10), host.data(), 20), RECT{}));
+}
+
+TEST(DisplayPlacement, AProgramsHostWindowTakesItsWindowsPlaceOnTheHostsDesktop)
+{
+    RECT maximised{-4, -4, 1028, 772}; // its frame lies beyond the screen
+    RECT main{24, 24, 924, 572}, dialog{300, 200, 700, 500}, beyond{900, 700, 1200, 900};
+    RECT nothing{0, 0, 0, 0}, offScreen{-300, 100, -10, 200};
+    struct Case {
+        const char* what;
+        std::vector<RECT> windows;
+        Area desktop;
+        Area area;
+        Area place;
+    };
+    const Case cases[] = {
+        {"a maximised main window fills the screen",
+         {maximised, dialog},
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768},
+         {0, 0, 1024, 768}},
+        {"a main window at its place", {main}, {0, 0, 1024, 768}, {24, 24, 900, 548}, {24, 24, 900, 548}},
+        {"with a dialog beside it",
+         {main, beyond},
+         {0, 0, 1024, 768},
+         {24, 24, 1000, 744},
+         {24, 24, 1000, 744}},
+        {"empty and off-screen windows count for nothing",
+         {nothing, offScreen, dialog},
+         {0, 0, 1024, 768},
+         {300, 200, 400, 300},
+         {300, 200, 400, 300}},
+        {"the screen centred on a larger desktop below its panel",
+         {main},
+         {0, 32, 1920, 1048},
+         {24, 24, 900, 548},
+         {472, 196, 900, 548}},
+        {"scaled down on a smaller desktop",
+         {main},
+         {0, 0, 512, 384},
+         {24, 24, 900, 548},
+         {12, 12, 450, 274}},
+        {"a desktop not known is the screen", {main}, {}, {24, 24, 900, 548}, {24, 24, 900, 548}},
+        {"no window: the whole screen", {}, {0, 0, 1024, 768}, {}, {0, 0, 1024, 768}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Area area = ProgramArea(1024, 768, c.windows);
+        EXPECT_EQ(area, c.area);
+        Area place = HostWindowPlace(area, 1024, 768, c.desktop);
+        EXPECT_EQ(place, c.place) << place.x << "," << place.y << " " << place.width << " x " << place.height;
+    }
 }
 
 TEST(DisplayKeys, HostKeysBecomeVirtualKeysAndHostTextWindows1252)
@@ -244,20 +329,20 @@ TEST_F(DummyHostWindow, HostMouseKeysAndTextArriveAsTheSystemsMessages)
     ASSERT_TRUE(window);
     HWND target = CreateWindow("Host", "T", WS_POPUP | WS_VISIBLE, 40, 30, 200, 100, nullptr, nullptr,
                                nullptr, nullptr);
-    window->Present(); // the picture is placed in the host window
+    window->Present(); // the host window takes the popup's place and size
     program.PumpUntilIdle();
     Seen().clear();
 
     SDL_Event event{};
     event.type = SDL_MOUSEMOTION;
-    event.motion.x = 50;
-    event.motion.y = 40;
+    event.motion.x = 10;
+    event.motion.y = 10;
     Push(event);
     event = SDL_Event{};
     event.type = SDL_MOUSEBUTTONDOWN;
     event.button.button = SDL_BUTTON_LEFT;
-    event.button.x = 50;
-    event.button.y = 40;
+    event.button.x = 10;
+    event.button.y = 10;
     Push(event);
     event = SDL_Event{};
     event.type = SDL_KEYDOWN;
@@ -319,6 +404,46 @@ TEST_F(DummyHostWindow, TheScreenIsShownInTheHostWindow)
     EXPECT_EQ(pixel(100, 50), RGB(255, 0, 0));
     EXPECT_EQ(pixel(139, 69), RGB(255, 0, 0));
     EXPECT_EQ(pixel(140, 70), program.PixelAt(140, 70));
+}
+
+TEST_F(DummyHostWindow, TheHostWindowShowsTheProgramsWindowsAtTheirPlaceAndAppearsWithThem)
+{
+    ASSERT_TRUE(window);
+    window->Present();
+    EXPECT_TRUE(SDL_GetWindowFlags(window->Host()) & SDL_WINDOW_HIDDEN) << "no window of the program yet";
+
+    HWND main = CreateWindow("Host", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    program.PumpUntilIdle();
+    window->Present();
+    EXPECT_FALSE(SDL_GetWindowFlags(window->Host()) & SDL_WINDOW_HIDDEN);
+    // The dummy display's desktop is 1024 x 768: the 640 x 480 screen lies
+    // centred on it at (192, 144).
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window->Host(), &x, &y);
+    SDL_GetWindowSize(window->Host(), &width, &height);
+    EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{232, 174, 300, 200}));
+    SDL_Surface* surface = SDL_GetWindowSurface(window->Host());
+    ASSERT_NE(surface, nullptr);
+    Uint8 r, g, b;
+    SDL_GetRGB(static_cast<Uint32*>(surface->pixels)[0], surface->format, &r, &g, &b);
+    EXPECT_EQ(RGB(r, g, b), program.PixelAt(40, 30)) << "the window's corner";
+
+    ShowWindow(main, SW_SHOWMAXIMIZED);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_GetWindowPosition(window->Host(), &x, &y);
+    SDL_GetWindowSize(window->Host(), &width, &height);
+    EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{192, 144, 640, 480}))
+        << "a maximised window fills the screen";
+
+    ShowWindow(main, SW_SHOWNORMAL);
+    ShowWindow(main, SW_MINIMIZE);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_GetWindowSize(window->Host(), &width, &height);
+    EXPECT_EQ((std::vector<int>{width, height}), (std::vector<int>{640, 480}))
+        << "the program's icon is the host's: the host window keeps its place";
 }
 
 TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)

@@ -20,15 +20,38 @@ enum class Choice { Headless, Sdl };
 INTERNAL_API Choice ChooseDisplay(const char* veloraDisplay, const char* x11Display,
                                   const char* waylandDisplay, std::string* note = nullptr);
 
+// A rectangle of whole pixels, on the screen or on the host's desktop.
+struct Area {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Area&) const = default;
+    bool Empty() const { return width <= 0 || height <= 0; }
+};
+
 // Where the screen's picture lies in a host window: as large as fits with the
-// screen's proportions kept, centred, black bars around it.
+// screen's proportions kept, centred, black bars around it. A host window
+// that shows a part of the screen has that part as its area; an empty area
+// stands for the whole screen.
 struct Viewport {
     int x = 0, y = 0, width = 0, height = 0;
+    Area area;
     bool operator==(const Viewport&) const = default;
 };
 INTERNAL_API Viewport FitScreen(int screenWidth, int screenHeight, int windowWidth, int windowHeight);
-// The screen point under a host window's pixel (clamped to the screen).
+INTERNAL_API Viewport FitArea(const Area& area, int windowWidth, int windowHeight);
+// The screen point under a host window's pixel (clamped to the viewport's
+// part of the screen).
 INTERNAL_API POINT ScreenPointOf(const Viewport& viewport, int screenWidth, int screenHeight, int x, int y);
+
+// The part of the screen a program's host window shows: its shown top-level
+// windows together, within the screen. Empty when no window is shown.
+INTERNAL_API Area ProgramArea(int screenWidth, int screenHeight, const std::vector<RECT>& windows);
+// Where the host window showing `area` lies on the host's desktop (the part
+// of it `desktop` that windows may take; empty when not known): the screen
+// lies centred on the desktop, scaled down only when it is larger, and the
+// host window covers the area's place on it. A program whose windows fill
+// the screen gets a host window of the whole screen; programs whose windows
+// do not stand side by side, each at its windows' place.
+INTERNAL_API Area HostWindowPlace(const Area& area, int screenWidth, int screenHeight, const Area& desktop);
 
 // What changed on the screen since it was last taken, in rectangles of
 // whole tiles: everything the first time, after Forget or a size change.
@@ -45,7 +68,8 @@ private:
 // Copies a part of the screen into a host picture of 32-bit pixels scaled to
 // the viewport, nearest neighbour, so that screen pixels stay sharp and a
 // part scaled alone matches the same part of the whole picture scaled at
-// once. Returns the host pixels written (empty when none).
+// once; what lies outside the viewport's area is left out. Returns the host
+// pixels written (empty when none).
 INTERNAL_API RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part,
                                const Viewport& viewport, std::uint32_t* host, int hostPitchPixels);
 

@@ -5,9 +5,9 @@
 // section or key gives the default. Writing creates the file and the section
 // and keeps every other line as it was. A file name without a drive or
 // directory lies in the Windows directory. Every write reads, changes and
-// replaces the file while holding a lock on NAME.INI.lck beside it, so that
-// two programs writing one file lose nothing and a writer that dies blocks
-// no one.
+// replaces the file while holding a lock on NAME.INI.lck beside it (removed
+// when the write is done), so that two programs writing one file lose
+// nothing and a writer that dies blocks no one.
 #pragma once
 
 #include "win/exports.h"

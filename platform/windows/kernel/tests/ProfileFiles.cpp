@@ -277,6 +277,7 @@ TEST_F(ProfileFiles, TwoProcessesWritingOneFileLoseNothing)
         }
     }
     EXPECT_EQ(Get("Paths", "ProjectPath"), "C:\\VELORA\\PROJECTS\\");
+    EXPECT_FALSE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck")) << "no lock file stays";
 }
 
 namespace {
@@ -316,6 +317,7 @@ TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
     ::close(fds[0]);
 
     EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), Sample) << "the old file, byte for byte";
+    EXPECT_TRUE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck")) << "the dead writer's lock";
     ASSERT_TRUE(WritePrivateProfileString("Paths", "After", "1", "C:\\PROFILES\\SAMPLE.INI"));
     EXPECT_EQ(Get("Paths", "After"), "1");
     EXPECT_EQ(Get("Paths", "ProjectPath"), "C:\\VELORA\\PROJECTS\\");
@@ -327,5 +329,5 @@ TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
          rc = _dos_findnext(&found))
         names.push_back(found.name);
     EXPECT_EQ(names, std::vector<std::string>{"SAMPLE.INI"});
-    EXPECT_TRUE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck"));
+    EXPECT_FALSE(fs::exists(drives.DriveC() + "/PROFILES/SAMPLE.INI.lck")) << "gone with the next write";
 }

@@ -371,6 +371,26 @@ TEST_F(TwoModules, AModuleFindsItsOwnResourcesFirstThenTheLibrarysOnes)
     EXPECT_EQ(DialogBox(Self(), "LibraryBox", HWND(), EndingDialog), IDOK);
 }
 
+TEST(LibraryLoading, ALibraryFreedForTheLastTimeIsGoneAndLoadsAfresh)
+{
+    harness::HeadlessProgram program;
+    HINSTANCE first = LoadLibrary("RESTEST.DLL");
+    ASSERT_GE(first.value(), HINSTANCE_ERROR);
+    EXPECT_EQ(LoadLibrary("RESTEST.DLL"), first);
+    FreeLibrary(first);
+    EXPECT_EQ(GetModuleHandle("RESTEST"), first) << "still loaded once";
+    FreeLibrary(first);
+    EXPECT_FALSE(GetModuleHandle("RESTEST")) << "gone with its last FreeLibrary";
+
+    HINSTANCE again = LoadLibrary("RESTEST.DLL");
+    ASSERT_GE(again.value(), HINSTANCE_ERROR);
+    EXPECT_EQ(GetModuleHandle("RESTEST"), again);
+    char text[64];
+    EXPECT_GT(LoadString(again, IDS_ONLY_LIBRARY, text, sizeof text), 0);
+    EXPECT_STREQ(text, "Only the library's");
+    FreeLibrary(again);
+}
+
 TEST(ResourceLoading, LoadStringCopiesWhatFitsAndFindsNothingForAMissingString)
 {
     struct Case {
