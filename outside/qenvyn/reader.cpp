@@ -3,6 +3,7 @@
 #include "library_file.h"
 #include "vyn_syntax.h"
 #include "win/atomicfile.h"
+#include "win/exports.h"
 #include "win/filesystem.h"
 #include "win/modules.h"
 
@@ -12,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -816,8 +818,16 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
     for (const Diagnostic& diagnostic : diagnostics)
         listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
     listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
-    // A listing that cannot be written leaves the old one.
-    hostfs::AtomicFile::WriteWhole(dosfs::HostPath(directory + ErrorListingName), listing.data(), listing.size());
+    // A listing that cannot be written must not leave an older one to be
+    // read as this file's: the old one goes, and the cause is recorded.
+    std::string path = directory + ErrorListingName;
+    if (int error = hostfs::AtomicFile::WriteWhole(dosfs::HostPath(path), listing.data(), listing.size())) {
+        win::DebugLine(win::FailureChannel, "QENVYN", "WriteErrorListing",
+                       path + ": " + std::strerror(error));
+        if (int removal = dosfs::Remove(path); removal != 0 && removal != ENOENT)
+            win::DebugLine(win::FailureChannel, "QENVYN", "WriteErrorListing",
+                           path + ": the older listing stays: " + std::strerror(removal));
+    }
 }
 
 } // namespace
