@@ -100,7 +100,7 @@ bool WriteKeyObject(std::string& text)
     return true;
 }
 
-BOOL WriteExchangeInt(const char* key, int value)
+[[nodiscard]] BOOL WriteExchangeInt(const char* key, int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -137,7 +137,7 @@ int HighestRecentEntry()
     return highest;
 }
 
-BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
+[[nodiscard]] BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
 {
     char key[16];
     std::snprintf(key, sizeof key, "Entry%d", entry);

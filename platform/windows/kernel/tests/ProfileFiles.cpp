@@ -356,8 +356,10 @@ TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
     if (writer == 0) {
         stopPipe = fds[1];
         profile::internal::SetWriteHook(StopHere);
-        WritePrivateProfileString("Paths", "ProjectPath", "half-written", "C:\\PROFILES\\SAMPLE.INI");
-        ::_exit(1);
+        // Stopped in the hook for good: the write never returns.
+        BOOL written =
+            WritePrivateProfileString("Paths", "ProjectPath", "half-written", "C:\\PROFILES\\SAMPLE.INI");
+        ::_exit(written ? 1 : 2);
     }
     ::close(fds[1]);
     char byte = 0;
