@@ -53,7 +53,10 @@ void ReadOneKeyAfterEachWrite(benchmark::State& state)
     char buffer[128];
     int i = 0;
     for (auto _ : state) {
-        WritePrivateProfileString("Window", "x", std::to_string(i++).c_str(), "P:\\SETTINGS.INI");
+        if (!WritePrivateProfileString("Window", "x", std::to_string(i++).c_str(), "P:\\SETTINGS.INI")) {
+            state.SkipWithError("the profile cannot be written");
+            break;
+        }
         benchmark::DoNotOptimize(
             GetPrivateProfileString("Settings", "Key1", "", buffer, sizeof buffer, "P:\\SETTINGS.INI"));
     }

@@ -13,8 +13,8 @@ CString& GetIniPath(CString& out);
 // "default" of the same section.
 CString& GetIniString(CString& out, const char* section, const char* key);
 int GetIniInt(const char* section, const char* key, int defaultValue);
-BOOL WriteIniString(const char* section, const char* key, const char* value);
-BOOL WriteIniInt(const char* section, const char* key, int value);
+[[nodiscard]] BOOL WriteIniString(const char* section, const char* key, const char* value);
+[[nodiscard]] BOOL WriteIniInt(const char* section, const char* key, int value);
 
 // Makes the drive and directory a path setting names current.
 void ChangeDirectoryFromIni(const char* section, const char* key);

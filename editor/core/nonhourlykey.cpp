@@ -100,7 +100,7 @@ bool WriteKeyObject(std::string& text)
     return true;
 }
 
-BOOL WriteExchangeInt(const char* key, int value)
+[[nodiscard]] BOOL WriteExchangeInt(const char* key, int value)
 {
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
@@ -137,7 +137,7 @@ int HighestRecentEntry()
     return highest;
 }
 
-BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
+[[nodiscard]] BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
 {
     char key[16];
     std::snprintf(key, sizeof key, "Entry%d", entry);
@@ -230,11 +230,13 @@ int16_t UpdateRecentResults(const CString& directory, const CString& name, const
         return 0;
     // One more, at most the maximum, however large the old count.
     newEntries = std::min(newEntries, maxEntries - 1) + 1;
-    if (!WriteExchangeInt("NumRecentResults", n) || !WriteExchangeInt("NewEntries", newEntries))
-        return 0;
+    // The entries first and the count last, so that the count never takes
+    // in an entry not yet written.
     for (int i = 1; i <= n; ++i)
         if (!WriteExchangeEntry("RecentResults", i, results[i - 1]) ||
             !WriteExchangeEntry("RecentWeather", i, weather[i - 1]))
             return 0;
+    if (!WriteExchangeInt("NewEntries", newEntries) || !WriteExchangeInt("NumRecentResults", n))
+        return 0;
     return 1;
 }

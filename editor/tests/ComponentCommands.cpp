@@ -11,7 +11,6 @@
 #include "veloraids.h"
 #include "vynnames.h"
 
-#include "harness/filesize.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -419,7 +418,6 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         std::optional<harness::FileSizeLimit> full;
         if (each.file == File::Full) {
             full.emplace(LibraryText().size());
-            ASSERT_TRUE(full->Set());
         }
         if (!each.message.empty())
             program.AnswerMessageBox("", IDOK);

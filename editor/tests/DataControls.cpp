@@ -204,9 +204,9 @@ TEST_F(DataControls, AGridWhoseConfigurationComboBoxIsMissingIsNotLoaded)
 TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
 {
     Stop();
-    WriteIniInt("options", "StatusVYNComWd", 60);
-    WriteIniInt("options", "StatusVYNKeyWd", 70);
-    WriteIniInt("options", "StatusVYNDTWd", 80);
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNComWd", 60));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", 70));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNDTWd", 80));
     ASSERT_TRUE(Start());
     view = frame->GetActiveView();
     const int16_t space = 8;

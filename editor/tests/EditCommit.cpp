@@ -440,9 +440,9 @@ TEST_F(EditCommit, RequiredKeywordsAreAskedForInTheCommandsDialog)
 TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
 {
     Stop();
-    WriteIniInt("options", "StatusVYNComWd", 60);
-    WriteIniInt("options", "StatusVYNKeyWd", 70);
-    WriteIniInt("options", "StatusVYNDTWd", 80);
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNComWd", 60));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", 70));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNDTWd", 80));
     ASSERT_TRUE(Start());
     auto* owner = new CRecordingDlg;
     owner->ShowWindow(SW_SHOW);

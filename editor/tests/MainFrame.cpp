@@ -50,9 +50,9 @@ TEST_F(MainFrame, TheStatusBarHasAPaneForEachWidthAboveZeroBeforeTheLockIndicato
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.panes.size());
-        WriteIniInt("options", "StatusVYNComWd", each.command);
-        WriteIniInt("options", "StatusVYNKeyWd", each.keyword);
-        WriteIniInt("options", "StatusVYNDTWd", each.source);
+        EXPECT_TRUE(WriteIniInt("options", "StatusVYNComWd", each.command));
+        EXPECT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", each.keyword));
+        EXPECT_TRUE(WriteIniInt("options", "StatusVYNDTWd", each.source));
         Start();
         EXPECT_EQ(PaneIds(), each.panes);
         Stop();
@@ -61,9 +61,9 @@ TEST_F(MainFrame, TheStatusBarHasAPaneForEachWidthAboveZeroBeforeTheLockIndicato
 
 TEST_F(MainFrame, ThePanesNameTheCommandTheKeywordAndTheValueSource)
 {
-    WriteIniInt("options", "StatusVYNComWd", 60);
-    WriteIniInt("options", "StatusVYNKeyWd", 70);
-    WriteIniInt("options", "StatusVYNDTWd", 80);
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNComWd", 60));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", 70));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNDTWd", 80));
     Start();
     std::string firstCommand = KVTGETCOMMANDNAME(0, 1);
     const struct {
@@ -98,9 +98,9 @@ TEST_F(MainFrame, ThePanesNameTheCommandTheKeywordAndTheValueSource)
 
 TEST_F(MainFrame, OnlyTheValueSourcePaneShownTakesTheFirstPane)
 {
-    WriteIniInt("options", "StatusVYNComWd", 0);
-    WriteIniInt("options", "StatusVYNKeyWd", 0);
-    WriteIniInt("options", "StatusVYNDTWd", 80);
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNComWd", 0));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", 0));
+    EXPECT_TRUE(WriteIniInt("options", "StatusVYNDTWd", 80));
     Start();
     frame->m_wndStatusBar.SetPaneText(1, "x");
     frame->UpdateStatusPanes(-2, 5, 5);

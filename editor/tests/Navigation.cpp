@@ -54,9 +54,9 @@ protected:
     void ShowModule(int16_t state)
     {
         int confirm = GetIniInt("options", "ConfirmExistence", 0);
-        WriteIniInt("options", "ConfirmExistence", 0);
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
         frame->NavigateTo(static_cast<UINT>(state));
-        WriteIniInt("options", "ConfirmExistence", confirm);
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", confirm));
     }
 };
 

@@ -187,9 +187,9 @@ protected:
     {
         TreeWindow::SetUp();
         int confirm = GetIniInt("options", "ConfirmExistence", 0);
-        WriteIniInt("options", "ConfirmExistence", 0);
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
         frame->NavigateTo(1);
-        WriteIniInt("options", "ConfirmExistence", confirm);
+        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", confirm));
         program.PumpUntilIdle();
         locate = dynamic_cast<CLocateScrn*>(frame->GetActiveView());
         ASSERT_NE(locate, nullptr);

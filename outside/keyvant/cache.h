@@ -55,7 +55,7 @@ CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp,
 std::uint32_t CacheChecksum(std::string_view bytes);
 // Writes the cache; false with `why` when it cannot be written (the old
 // cache, if any, stays as it was).
-INTERNAL_API bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp,
-                                       const Vocabulary& vocabulary, std::string& why);
+[[nodiscard]] INTERNAL_API bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp,
+                                                     const Vocabulary& vocabulary, std::string& why);
 
 } // namespace keyvant::internal

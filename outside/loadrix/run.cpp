@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <unistd.h>
 
@@ -46,34 +47,47 @@ WeatherYear ReadWeather(const std::string& weatherPath, resultsformat::WeatherFi
     return weather;
 }
 
-// The results files, written to temporaries first and renamed over the
-// old files only when every one of them has been written.
+// The results files of a run: a set that is replaced whole, with the stale
+// files of an earlier run removed, or not at all.
 class StagedFiles {
 public:
     void Add(const std::string& dosPath, const std::vector<std::byte>& bytes)
     {
+        std::string hostPath = dosfs::HostPath(dosPath);
+        m_members[hostPath] = {dosPath, "written"};
         int error = 0;
-        auto file =
-            hostfs::AtomicFile::Open(dosfs::HostPath(dosPath), hostfs::AtomicFile::Mode::Create, error);
+        hostfs::AtomicFile* file = m_set.Add(hostPath, error);
         if (!file)
-            Fail(dosPath, error);
+            Fail(m_members[hostPath], error);
         if (int failed = file->Write(bytes.data(), bytes.size()))
-            Fail(dosPath, failed);
-        m_files.push_back({dosPath, std::move(file)});
+            Fail(m_members[hostPath], failed);
+    }
+    void Remove(const std::string& dosPath)
+    {
+        std::string hostPath = dosfs::HostPath(dosPath);
+        m_members[hostPath] = {dosPath, "removed"};
+        m_set.Remove(hostPath);
     }
     void CommitAll()
     {
-        for (auto& [path, file] : m_files)
-            if (int error = file->Commit())
-                Fail(path, error);
+        if (int error = m_set.Commit()) {
+            auto member = m_members.find(m_set.FailedPath());
+            Fail(member == m_members.end() ? Member{m_set.FailedPath(), "written"} : member->second, error);
+        }
     }
 
 private:
-    [[noreturn]] static void Fail(const std::string& dosPath, int error)
+    struct Member {
+        std::string dosPath;
+        const char* change; // "written" or "removed"
+    };
+    [[noreturn]] static void Fail(const Member& member, int error)
     {
-        throw InputError("The results file " + dosPath + " cannot be written: " + std::strerror(error) + ".");
+        throw InputError("The results file " + member.dosPath + " cannot be " + member.change + ": " +
+                         std::strerror(error) + ".");
     }
-    std::vector<std::pair<std::string, std::unique_ptr<hostfs::AtomicFile>>> m_files;
+    hostfs::AtomicFileSet m_set;
+    std::map<std::string, Member> m_members; // by host path
 };
 
 // Components the simulation does not treat yet although the model may
@@ -114,8 +128,8 @@ struct RunResults {
 };
 
 // Writes the results files beside the project: all of them to temporaries,
-// then each renamed over its old file. Systems results of an earlier run
-// would describe systems the model no longer has: they go.
+// then the whole set in place of the old one. Systems results of an earlier
+// run would describe systems the model no longer has: they go with it.
 void WriteResults(const std::string& base, const StandardInput& input, const Building& building,
                   const std::vector<AirSystem>& systems, const Plant& plant,
                   const resultsformat::WeatherFile& weatherFile, const RunResults& r)
@@ -139,10 +153,10 @@ void WriteResults(const std::string& base, const StandardInput& input, const Bui
     } catch (const resultsformat::FormatError& error) {
         throw InputError(std::string("The results cannot be written: ") + error.what());
     }
-    files.CommitAll();
     if (!r.systems)
         for (const char* extension : {".sin", ".srp"})
-            dosfs::Remove(base + extension);
+            files.Remove(base + extension);
+    files.CommitAll();
 }
 
 } // namespace

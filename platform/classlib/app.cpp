@@ -261,15 +261,24 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
 
 void CWinApp::SaveStdProfileSettings()
 {
+    // Settings are saved as the program ends, with no one to tell: a line
+    // that cannot be written is recorded.
+    bool written = true;
     for (size_t i = 0; i < m_nMaxMRU; ++i)
-        ::WritePrivateProfileString(
-            RecentFileSection, RecentFileKey(i),
-            i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr, m_pszProfileName);
+        written &= ::WritePrivateProfileString(
+                       RecentFileSection, RecentFileKey(i),
+                       i < m_recentFiles.size() ? static_cast<LPCSTR>(m_recentFiles[i]) : nullptr,
+                       m_pszProfileName) != FALSE;
     if (m_nNumPreviewPages != 0) {
         char pages[16];
         std::snprintf(pages, sizeof pages, "%u", m_nNumPreviewPages);
-        ::WritePrivateProfileString(PreviewSection, PreviewPagesKey, pages, m_pszProfileName);
+        written &=
+            ::WritePrivateProfileString(PreviewSection, PreviewPagesKey, pages, m_pszProfileName) != FALSE;
     }
+    if (!written)
+        win::DebugLine(win::FailureChannel, "CLASSLIB", "CWinApp::SaveStdProfileSettings",
+                       std::string(m_pszProfileName ? m_pszProfileName : "") +
+                           ": a setting could not be written");
 }
 
 void CWinApp::AddToRecentFileList(LPCSTR lpszPathName)

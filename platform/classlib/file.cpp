@@ -1,6 +1,7 @@
 #include "classlib/file.h"
 
 #include "win/atomicfile.h"
+#include "win/exports.h"
 #include "win/filesystem.h"
 
 #include <algorithm>
@@ -49,7 +50,8 @@ CFile::~CFile()
 {
     if (!IsOpen())
         return;
-    // Leaving a scope normally keeps what was written; unwinding discards it.
+    // Leaving a scope normally keeps what was written, unless a write
+    // failed; unwinding discards it.
     bool unwinding = std::uncaught_exceptions() > m_uncaughtAtOpen;
     if (!unwinding && m_writer) {
         if (int error = m_writer->Commit())
@@ -164,6 +166,12 @@ UINT CFile::Read(void* buffer, UINT count)
 
 void CFile::Write(const void* buffer, UINT count)
 {
+    if (m_writer) {
+        // The writer remembers a failure: the file is then never committed.
+        if (int error = m_writer->Write(buffer, count))
+            ThrowErrno(error);
+        return;
+    }
     const char* in = static_cast<const char*>(buffer);
     UINT done = 0;
     while (done < count) {
@@ -204,6 +212,11 @@ DWORD CFile::GetLength() const
 
 void CFile::SetLength(DWORD length)
 {
+    if (m_writer) {
+        if (int error = m_writer->Truncate(static_cast<off_t>(length)))
+            ThrowErrno(error);
+        return;
+    }
     if (::ftruncate(Descriptor(m_hFile), static_cast<off_t>(length)) != 0)
         ThrowErrno(errno);
 }
@@ -270,10 +283,12 @@ CStdioFile::CStdioFile(const char* fileName, UINT openFlags)
 CStdioFile::~CStdioFile()
 {
     if (IsOpen() && std::uncaught_exceptions() <= m_uncaughtAtOpen) {
+        // A destructor cannot report: the writer remembers the failure and
+        // ~CFile keeps the old file; the cause is recorded.
         try {
             FlushOutput();
-        } catch (CException* e) {
-            e->Delete();
+        } catch (...) {
+            win::RecordCurrentFailure("CLASSLIB", "CStdioFile::~CStdioFile");
         }
     }
 }

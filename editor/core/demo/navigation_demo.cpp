@@ -44,7 +44,8 @@ int main(int argc, char** argv)
     display::Start("Velora");
     if (!AfxStartModules())
         return 1;
-    WriteIniInt("options", "ConfirmExistence", prompt ? 1 : 0);
+    if (!WriteIniInt("options", "ConfirmExistence", prompt ? 1 : 0))
+        return 1;
     SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
     int result = 1;
     if (demoApp.InitInstance()) {

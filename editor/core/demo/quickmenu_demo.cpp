@@ -85,7 +85,8 @@ int main(int argc, char** argv)
     display::Start("Velora");
     if (!AfxStartModules())
         return 1;
-    WriteIniInt("options", "ConfirmExistence", 0);
+    if (!WriteIniInt("options", "ConfirmExistence", 0))
+        return 1;
     SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
     int result = 1;
     if (demoApp.InitInstance()) {

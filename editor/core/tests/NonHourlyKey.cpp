@@ -343,6 +343,36 @@ TEST_F(RecentResults, NewEntriesCountUpToTheMaximum)
     EXPECT_EQ(counts, (std::vector<std::string>{"1,1", "1,2", "1,2"}));
 }
 
+namespace {
+std::vector<int> g_countsSeenByWrites;
+void RecordCount()
+{
+    g_countsSeenByWrites.push_back(
+        static_cast<int>(GetPrivateProfileInt("RecentResults", "NumRecentResults", -1, "Lumira.INI")));
+}
+} // namespace
+
+// The count is written last: a reader at any moment between the writes
+// finds the old count, never one that takes in entries not yet written.
+TEST_F(RecentResults, TheCountIsWrittenAfterTheEntries)
+{
+    Touch("NEW.VLP");
+    Touch("W.BIN");
+    Touch("A.VLP");
+    harness::WriteHostFile(ExchangeHostPath(), "[RecentResults]\r\nNumRecentResults=1\r\nEntry1=T:\\A.VLP\r\n"
+                                               "[RecentWeather]\r\nEntry1=WA\r\n");
+    g_countsSeenByWrites.clear();
+    profile::internal::SetWriteHook(RecordCount);
+    int16_t result = UpdateRecentResults("T:\\", "NEW", "T:\\W.BIN");
+    profile::internal::SetWriteHook(nullptr);
+
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(Lists(), R"(2,1 T:\NEW.VLP>T:\W.BIN T:\A.VLP>WA)");
+    ASSERT_FALSE(g_countsSeenByWrites.empty());
+    for (int count : g_countsSeenByWrites)
+        EXPECT_EQ(count, 1) << "the count changes with the last write only";
+}
+
 // The viewer's settings are looked for in LUMIRAPath, then defaultPath.
 TEST_F(RecentResults, TheViewersSettingsAreFoundInEitherDirectory)
 {

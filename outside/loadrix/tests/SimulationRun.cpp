@@ -11,13 +11,16 @@
 #include "resultsformat/results.h"
 #include "resultsformat/weather.h"
 #include "tessaro/tessaro.h"
+#include "win/atomicfile.h"
 #include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <numbers>
 #include <vector>
 
@@ -432,6 +435,66 @@ TEST_F(SimulationRun, SystemsResultsFollowTheModel)
     EXPECT_EQ(scratch.Read("BOX.sin"), "");
     EXPECT_EQ(scratch.Read("BOX.srp"), "");
     EXPECT_NE(scratch.Read("BOX.lin"), "");
+}
+
+int g_commitsBeforeFailure = -1; // renames let through before one fails; -1 none fails
+
+int FailOneCommit(const std::string&)
+{
+    return g_commitsBeforeFailure >= 0 && g_commitsBeforeFailure-- == 0 ? EIO : 0;
+}
+
+// The results files are one set: when one of them cannot take its place, or
+// a stale systems file cannot go, the run fails with a message and every
+// file of the earlier run is as it was, with nothing beside them.
+TEST_F(SimulationRun, ResultsFilesAreReplacedAsOneSet)
+{
+    struct Case {
+        const char* what;
+        int commitsBeforeFailure;
+        bool staleSystemsFileStays; // BOX.sin is a directory
+        const char* message;
+    };
+    const Case cases[] = {
+        {"the third file cannot take its place", 2, false, "BOX.bin cannot be written"},
+        {"the stale systems results cannot go", -1, true, "BOX.sin cannot be removed"},
+    };
+    const char* names[] = {"BOX.lin", "BOX.lrp", "BOX.bin", "BOX.erp", "BOX.sin", "BOX.srp"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("VYNSTD.INP", boxmodel::WithSystem(boxmodel::Text()));
+        ASSERT_EQ(Run("BOX"), 0);
+        if (c.staleSystemsFileStays) {
+            std::remove(scratch.File("BOX.sin").c_str());
+            std::filesystem::create_directory(scratch.File("BOX.sin"));
+            scratch.Write("BOX.sin/KEEP", "in the way");
+        }
+        auto contents = [&] {
+            std::vector<std::string> files;
+            for (const char* name : names)
+                files.push_back(std::filesystem::is_directory(scratch.File(name)) ? "(a directory)"
+                                                                                  : scratch.Read(name));
+            return files;
+        };
+        const std::vector<std::string> before = contents();
+        const std::size_t files = scratch.Count();
+
+        // The next run has no systems and a warmer room: every file changes.
+        scratch.Write("VYNSTD.INP",
+                      boxmodel::Replaced(boxmodel::Text(), "DESIGN-HEAT-T = 20", "DESIGN-HEAT-T = 22"));
+        g_commitsBeforeFailure = c.commitsBeforeFailure;
+        hostfs::internal::SetCommitHook(FailOneCommit);
+        harness::MessageBoxRecorder boxes;
+        SHORT result = Run("BOX");
+        hostfs::internal::SetCommitHook(nullptr);
+
+        EXPECT_EQ(result, -1);
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_NE(boxes.Shown()[0].text.find(c.message), std::string::npos) << boxes.Shown()[0].text;
+        EXPECT_EQ(contents(), before);
+        EXPECT_EQ(scratch.Count(), files) << "no new file, temporary or backup is left";
+        std::filesystem::remove_all(scratch.File("BOX.sin"));
+    }
 }
 
 // Pumps take their energy from their head, flow and efficiencies.

@@ -90,7 +90,8 @@ PagesInFrame::~PagesInFrame()
 
 void PagesInFrame::SetDefaultOutput(const char* output)
 {
-    ::WriteProfileString("windows", "device", (std::string("PDF file,PDFFILE,") + output).c_str());
+    EXPECT_TRUE(
+        ::WriteProfileString("windows", "device", (std::string("PDF file,PDFFILE,") + output).c_str()));
 }
 
 std::string PagesInFrame::HostFile(const char* name)

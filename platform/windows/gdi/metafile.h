@@ -106,7 +106,7 @@ bool ForgetMetafile(HMETAFILE metafile);
 
 // Reads a file's bytes (a DOS path); nothing when it cannot be read.
 std::optional<std::vector<BYTE>> ReadWholeFile(std::string_view dosPath);
-bool WriteWholeFile(std::string_view dosPath, std::span<const BYTE> bytes);
+[[nodiscard]] bool WriteWholeFile(std::string_view dosPath, std::span<const BYTE> bytes);
 
 inline std::span<const BYTE> BytesOf(const std::vector<WORD>& words)
 {

@@ -31,16 +31,17 @@ std::string ProfileValue(LPCSTR section, LPCSTR key)
 }
 
 // The system's printer in the three places, each written only where it is
-// missing.
-void InstallPdfPrinter()
+// missing, the default printer last so that it never names a printer the
+// other two lines lack. False when a line could not be written.
+bool InstallPdfPrinter()
 {
     std::string driverAndPort = std::string(PdfPrinterDriver) + "," + PdfPrinterPort;
-    if (ProfileValue("devices", PdfPrinterName).empty())
-        WriteProfileString("devices", PdfPrinterName, driverAndPort.c_str());
-    if (ProfileValue("PrinterPorts", PdfPrinterName).empty())
-        WriteProfileString("PrinterPorts", PdfPrinterName, (driverAndPort + ",15,45").c_str());
-    if (ProfileValue("windows", "device").empty())
-        WriteProfileString("windows", "device", (std::string(PdfPrinterName) + "," + driverAndPort).c_str());
+    auto install = [](LPCSTR section, LPCSTR key, const std::string& value) {
+        return !ProfileValue(section, key).empty() || WriteProfileString(section, key, value.c_str());
+    };
+    return install("devices", PdfPrinterName, driverAndPort) &&
+           install("PrinterPorts", PdfPrinterName, driverAndPort + ",15,45") &&
+           install("windows", "device", std::string(PdfPrinterName) + "," + driverAndPort);
 }
 
 } // namespace
@@ -49,7 +50,8 @@ bool GetDefaultPrinter(PrinterName& printer)
 {
     std::string line = ProfileValue("windows", "device");
     if (line.empty()) {
-        InstallPdfPrinter();
+        if (!InstallPdfPrinter())
+            return false;
         line = ProfileValue("windows", "device");
     }
     std::vector<std::string> fields = Fields(line);

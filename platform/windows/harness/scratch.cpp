@@ -1,5 +1,6 @@
 #include "harness/scratch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -78,6 +79,25 @@ bool WriteHostFile(const std::string& path, std::string_view bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out.flush());
+}
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes)
+{
+    if (::getrlimit(RLIMIT_FSIZE, &m_before) != 0)
+        throw std::runtime_error("the file size limit cannot be read");
+    rlimit limit = m_before;
+    limit.rlim_cur = std::min(bytes, m_before.rlim_max);
+    m_handler = std::signal(SIGXFSZ, SIG_IGN);
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+        std::signal(SIGXFSZ, m_handler);
+        throw std::runtime_error("the file size limit cannot be set");
+    }
+}
+
+FileSizeLimit::~FileSizeLimit()
+{
+    ::setrlimit(RLIMIT_FSIZE, &m_before);
+    std::signal(SIGXFSZ, m_handler);
 }
 
 } // namespace harness

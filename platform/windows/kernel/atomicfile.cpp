@@ -1,6 +1,10 @@
 #include "win/atomicfile.h"
 
+#include "win/exports.h"
+
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -55,6 +59,23 @@ bool CopyContent(int from, int to)
             return false;
         }
     }
+}
+
+std::atomic<int (*)(const std::string&)> commitHook{nullptr};
+
+// The last step of every commit: the temporary takes the target's place.
+int RenameIntoPlace(const std::string& temporary, const std::string& target)
+{
+    if (auto hook = commitHook.load())
+        if (int error = hook(target))
+            return error;
+    return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+}
+
+void Report(const std::string& hostPath, const std::string& what, int error)
+{
+    win::DebugLine(win::FailureChannel, "KERNEL", "AtomicFileSet::Commit",
+                   hostPath + ": " + what + ": " + std::strerror(error));
 }
 
 void SyncDirectory(const std::string& directory)
@@ -137,24 +158,51 @@ AtomicFile::~AtomicFile()
     Discard();
 }
 
+int AtomicFile::Remember(int error)
+{
+    if (m_failure == 0)
+        m_failure = error;
+    return error;
+}
+
+int AtomicFile::Write(const void* data, std::size_t size)
+{
+    if (m_failure != 0)
+        return m_failure;
+    return Remember(WriteAll(m_fd, data, size));
+}
+
+int AtomicFile::Truncate(off_t length)
+{
+    if (m_failure != 0)
+        return m_failure;
+    return Remember(::ftruncate(m_fd, length) == 0 ? 0 : errno);
+}
+
+int AtomicFile::Finish()
+{
+    if (m_fd >= 0) {
+        int error = ::fsync(m_fd) == 0 ? 0 : errno;
+        if (::close(m_fd) != 0 && error == 0)
+            error = errno;
+        m_fd = -1;
+        Remember(error);
+    }
+    return m_temporary.empty() ? Remember(EBADF) : m_failure;
+}
+
 int AtomicFile::Commit()
 {
-    if (m_fd < 0)
-        return EBADF;
-    int error = 0;
-    if (::fsync(m_fd) != 0)
-        error = errno;
-    if (::close(m_fd) != 0 && error == 0)
-        error = errno;
-    m_fd = -1;
-    if (error == 0 && ::rename(m_temporary.c_str(), m_target.c_str()) != 0)
-        error = errno;
-    if (error != 0)
-        ::unlink(m_temporary.c_str());
-    else
-        SyncDirectory(DirectoryOf(m_target)); // the rename itself survives a crash
+    int error = Finish();
+    if (error == 0)
+        error = RenameIntoPlace(m_temporary, m_target);
+    if (error != 0) {
+        Discard();
+        return Remember(error);
+    }
     m_temporary.clear();
-    return error;
+    SyncDirectory(DirectoryOf(m_target)); // the rename itself survives a crash
+    return 0;
 }
 
 void AtomicFile::Discard()
@@ -168,5 +216,115 @@ void AtomicFile::Discard()
         m_temporary.clear();
     }
 }
+
+// ---- AtomicFileSet ----------------------------------------------------------
+
+AtomicFileSet::~AtomicFileSet() = default; // the writers discard what was not committed
+
+AtomicFile* AtomicFileSet::Add(const std::string& hostPath, int& error)
+{
+    std::unique_ptr<AtomicFile> file = AtomicFile::Open(hostPath, AtomicFile::Mode::Create, error);
+    if (!file)
+        return nullptr;
+    m_files.push_back(std::move(file));
+    return m_files.back().get();
+}
+
+void AtomicFileSet::Remove(const std::string& hostPath)
+{
+    m_removals.push_back(hostPath);
+}
+
+// Renames an existing target to a backup name of its own beside it.
+int AtomicFileSet::MoveAside(const std::string& target)
+{
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return errno;
+        m_backups.push_back({target, {}});
+        return 0;
+    }
+    std::string backup;
+    int fd = CreateTemporary(target, backup); // reserves the name
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    if (::rename(target.c_str(), backup.c_str()) != 0) {
+        int error = errno;
+        ::unlink(backup.c_str());
+        return error;
+    }
+    m_backups.push_back({target, backup});
+    return 0;
+}
+
+// Puts every target moved aside back; the first `placed` new files are in
+// place and go.
+void AtomicFileSet::RollBack(std::size_t placed)
+{
+    for (std::size_t i = m_backups.size(); i-- > 0;) {
+        const Backup& b = m_backups[i];
+        if (!b.backup.empty()) {
+            int error = ::rename(b.backup.c_str(), b.target.c_str()) == 0 ? 0 : errno;
+            if (error != 0)
+                Report(b.target, "its old copy " + b.backup + " could not be put back", error);
+        } else if (i < placed) {
+            int error = ::unlink(b.target.c_str()) == 0 ? 0 : errno;
+            if (error != 0)
+                Report(b.target, "the new copy could not be taken away", error);
+        }
+    }
+    m_backups.clear();
+}
+
+int AtomicFileSet::Commit()
+{
+    auto fail = [&](const std::string& path, int error) {
+        m_failedPath = path;
+        return error;
+    };
+    for (const auto& file : m_files)
+        if (int error = file->Finish())
+            return fail(file->m_target, error); // the writers remove the temporaries
+    // The old files go aside, the files to be removed with them...
+    for (const auto& file : m_files)
+        if (int error = MoveAside(file->m_target)) {
+            RollBack(0);
+            return fail(file->m_target, error);
+        }
+    for (const std::string& removal : m_removals)
+        if (int error = MoveAside(removal)) {
+            RollBack(0);
+            return fail(removal, error);
+        }
+    // ...the new ones take their places...
+    for (std::size_t i = 0; i < m_files.size(); ++i) {
+        AtomicFile& file = *m_files[i];
+        if (int error = RenameIntoPlace(file.m_temporary, file.m_target)) {
+            RollBack(i);
+            return fail(file.m_target, file.Remember(error));
+        }
+        file.m_temporary.clear();
+    }
+    // ...and only when all of them are there is the old set let go.
+    for (const Backup& b : m_backups) {
+        int error = b.backup.empty() || ::unlink(b.backup.c_str()) == 0 ? 0 : errno;
+        if (error != 0)
+            Report(b.target, "its old copy " + b.backup + " could not be removed", error);
+        SyncDirectory(DirectoryOf(b.target));
+    }
+    m_backups.clear();
+    return 0;
+}
+
+namespace internal {
+
+void SetCommitHook(int (*hook)(const std::string& target))
+{
+    commitHook = hook;
+}
+
+} // namespace internal
 
 } // namespace hostfs

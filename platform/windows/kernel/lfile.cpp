@@ -158,8 +158,9 @@ public:
         return it == m_files.end() ? nullptr : &it->second;
     }
 
-    // Closes a handle: a writer's temporary replaces the file. False when
-    // the handle is not open or the file could not be replaced.
+    // Closes a handle: a writer's temporary replaces the file unless one of
+    // its writes failed. False when the handle is not open or the file was
+    // not replaced.
     bool Close(HFILE handle)
     {
         auto it = m_files.find(handle);
@@ -354,11 +355,13 @@ UINT _lwrite(HFILE handle, LPCSTR buffer, UINT count)
     OpenedFile* file = Files().Find(handle);
     if (!file || !file->sharing.writes || (!buffer && count > 0))
         return static_cast<UINT>(HFILE_ERROR);
+    // The writer remembers a failed write: the handle then writes no more
+    // and its close keeps the old file.
     if (count == 0) {
         off_t at = ::lseek(file->fd, 0, SEEK_CUR);
-        return at >= 0 && ::ftruncate(file->fd, at) == 0 ? 0 : static_cast<UINT>(HFILE_ERROR);
+        return at >= 0 && file->writer->Truncate(at) == 0 ? 0 : static_cast<UINT>(HFILE_ERROR);
     }
-    if (hostfs::WriteAll(file->fd, buffer, count) != 0)
+    if (file->writer->Write(buffer, count) != 0)
         return static_cast<UINT>(HFILE_ERROR);
     return count;
 }

@@ -11,8 +11,6 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,13 +33,20 @@ std::string ProfileHostPath(LPCSTR fileName)
     return dosfs::HostPath(name);
 }
 
-bool ReadText(const std::string& hostPath, std::string& text)
+bool ReadAll(int fd, std::string& text)
 {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
-        return false;
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
 }
 
 using SharedText = std::shared_ptr<const profile::detail::ProfileText>;
@@ -140,22 +145,6 @@ private:
         return empty;
     }
 
-    static bool ReadAll(int fd, std::string& text)
-    {
-        char buffer[65536];
-        for (;;) {
-            ssize_t n = ::read(fd, buffer, sizeof buffer);
-            if (n == 0)
-                return true;
-            if (n < 0) {
-                if (errno == EINTR)
-                    continue;
-                return false;
-            }
-            text.append(buffer, static_cast<std::size_t>(n));
-        }
-    }
-
     struct Cached {
         Stamp stamp;
         SharedText text;
@@ -163,6 +152,19 @@ private:
     std::mutex m_mutex;
     std::map<std::string, Cached> m_files;
 };
+
+// The text of a file about to be edited: 0, or the error that kept it from
+// being read. A missing file reads as empty.
+int ReadForUpdate(const std::string& hostPath, std::string& text)
+{
+    text.clear();
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? 0 : errno;
+    int error = ReadAll(fd, text) ? 0 : errno;
+    ::close(fd);
+    return error;
+}
 
 ProfileCache& Cache()
 {
@@ -232,8 +234,11 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
     SidecarLock lock(hostPath);
     if (!lock.Held())
         return FALSE;
+    // Only a missing file is edited as empty: a file that is there but
+    // cannot be read is never replaced by what one key makes of nothing.
     std::string before;
-    ReadText(hostPath, before); // a missing file reads as empty
+    if (ReadForUpdate(hostPath, before) != 0)
+        return FALSE;
     profile::detail::ProfileText text(before);
     edit(text);
     std::string after = text.Text();

@@ -290,9 +290,9 @@ TEST_F(Printing, WinIniNamesTheSystemsPrinterAndKeepsTheUsersChoice)
     DeleteDC(dc);
 
     // The user's own lines stay as they are.
-    WriteProfileString("devices", "Plotter", " HPPLOT , COM1: ");
-    WriteProfileString("devices", "Broken", "");
-    WriteProfileString("windows", "device", "Plotter, HPPLOT, COM1:");
+    ASSERT_TRUE(WriteProfileString("devices", "Plotter", " HPPLOT , COM1: "));
+    ASSERT_TRUE(WriteProfileString("devices", "Broken", ""));
+    ASSERT_TRUE(WriteProfileString("windows", "device", "Plotter, HPPLOT, COM1:"));
     ASSERT_TRUE(GetDefaultPrinter(printer));
     EXPECT_EQ(printer.device, "Plotter");
     EXPECT_EQ(printer.driver, "HPPLOT");
@@ -303,7 +303,7 @@ TEST_F(Printing, WinIniNamesTheSystemsPrinterAndKeepsTheUsersChoice)
     EXPECT_EQ(printers[1].device, "Plotter");
     EXPECT_EQ(printers[1].port, "COM1:");
 
-    WriteProfileString("windows", "device", "Plotter");
+    ASSERT_TRUE(WriteProfileString("windows", "device", "Plotter"));
     EXPECT_FALSE(GetDefaultPrinter(printer)) << "a line without driver and port";
     EXPECT_EQ(WinIni("windows", "device"), "Plotter");
 }

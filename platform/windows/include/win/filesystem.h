@@ -73,8 +73,8 @@ struct FileStatus {
 PLATFORM_API int Stat(std::string_view path, FileStatus& status);
 PLATFORM_API int MakeDirectory(std::string_view path);
 PLATFORM_API int RemoveDirectory(std::string_view path);
-PLATFORM_API int Remove(std::string_view path);
-PLATFORM_API int Rename(std::string_view from, std::string_view to);
+[[nodiscard]] PLATFORM_API int Remove(std::string_view path);
+[[nodiscard]] PLATFORM_API int Rename(std::string_view from, std::string_view to);
 // Opens a file for reading (or in place for flags the caller chooses),
 // close-on-exec; -1 with errno on failure. Writers that replace a file go
 // through hostfs::AtomicFile instead.

@@ -107,9 +107,10 @@ INTERNAL_API BOOL WritePlaceableMetaFile(HMETAFILE metafile, const RECT& bounds,
 // PNG snapshots: a bitmap, or what a device context shows (the selected
 // bitmap of a memory context, the bounds of the visible region of a screen
 // context). The path is a host path. Returns FALSE when nothing was written.
-INTERNAL_API BOOL WriteBitmapPng(HBITMAP bitmap, const std::string& hostPath);
-INTERNAL_API BOOL WriteDCPng(HDC dc, const std::string& hostPath);
-INTERNAL_API BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string& hostPath);
+[[nodiscard]] INTERNAL_API BOOL WriteBitmapPng(HBITMAP bitmap, const std::string& hostPath);
+[[nodiscard]] INTERNAL_API BOOL WriteDCPng(HDC dc, const std::string& hostPath);
+[[nodiscard]] INTERNAL_API BOOL WriteSurfacePng(const Surface& surface, const RECT& area,
+                                                const std::string& hostPath);
 
 // The surface a memory device context draws on, or the screen; for tests and
 // snapshots. Null for an information context or a bad handle.

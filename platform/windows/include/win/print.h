@@ -143,7 +143,8 @@ struct PrinterName {
 // The default printer of [windows] device=. When WIN.INI has no such line,
 // the system's printer is installed first: the three lines are written
 // where they are missing (lines already there are kept) and it is the
-// default. False when the line does not name a device, driver and port.
+// default. False when the line does not name a device, driver and port, or
+// the printer's lines could not be written.
 PLATFORM_API bool GetDefaultPrinter(PrinterName& printer);
 // The printers [devices] lists, in its order (well-formed lines only).
 PLATFORM_API std::vector<PrinterName> InstalledPrinters();

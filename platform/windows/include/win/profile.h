@@ -23,12 +23,13 @@ PLATFORM_API int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defa
 // has none; the default when the key is missing or its value empty.
 PLATFORM_API UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR fileName);
 // Sets a key; a null value removes the key, a null key the whole section.
-PLATFORM_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName);
+[[nodiscard]] PLATFORM_API BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value,
+                                                          LPCSTR fileName);
 
 // The same on WIN.INI.
 PLATFORM_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size);
 PLATFORM_API UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
-PLATFORM_API BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+[[nodiscard]] PLATFORM_API BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
 namespace profile::internal {
 

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,6 +190,57 @@ TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
     EXPECT_EQ(Read("PROFILES/UNIX.INI"), "[a]\nx=1\ny=2\n");
 }
 
+// Only a missing file is written as new: a file that is there but cannot be
+// read is left as it is, never replaced by the one key written to nothing.
+TEST_F(ProfileFiles, AFileThatCannotBeReadIsNeverReplaced)
+{
+    const fs::path folder = fs::path(drives.DriveC()) / "PROFILES";
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        bool evenForRoot;
+    };
+    const Case cases[] = {
+        {"a directory",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             std::ofstream(p / "IN.TXT") << "kept";
+         },
+         true},
+        {"a link to itself", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, true},
+        {"a file without read permission",
+         [](const fs::path& p) {
+             std::ofstream(p) << "[a]\r\nx=1\r\n";
+             fs::permissions(p, fs::perms::owner_write);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.evenForRoot && ::geteuid() == 0)
+            continue; // root reads it
+        const fs::path path = folder / "UNREAD.INI";
+        fs::remove_all(path);
+        c.make(path);
+        const fs::file_status before = fs::symlink_status(path);
+
+        EXPECT_FALSE(WritePrivateProfileString("a", "y", "2", "C:\\PROFILES\\UNREAD.INI"));
+        EXPECT_EQ(fs::symlink_status(path).type(), before.type());
+        EXPECT_EQ(fs::symlink_status(path).permissions(), before.permissions());
+        if (fs::is_directory(fs::symlink_status(path))) {
+            EXPECT_EQ(Read("PROFILES/UNREAD.INI/IN.TXT"), "kept");
+        }
+        if (fs::is_symlink(path)) {
+            EXPECT_EQ(fs::read_symlink(path), "UNREAD.INI");
+        }
+        if (fs::is_regular_file(fs::symlink_status(path))) {
+            fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(Read("PROFILES/UNREAD.INI"), "[a]\r\nx=1\r\n");
+        }
+        fs::remove_all(path);
+    }
+}
+
 TEST_F(ProfileFiles, ReadsSeeEveryChangeOfTheFileHoweverItIsMade)
 {
     const std::string host = drives.DriveC() + "/PROFILES/SAMPLE.INI";
@@ -305,8 +357,10 @@ TEST_F(ProfileFiles, AWriterKilledWhileHoldingTheLockBlocksNoOne)
     if (writer == 0) {
         stopPipe = fds[1];
         profile::internal::SetWriteHook(StopHere);
-        WritePrivateProfileString("Paths", "ProjectPath", "half-written", "C:\\PROFILES\\SAMPLE.INI");
-        ::_exit(1);
+        // Stopped in the hook for good: the write never returns.
+        BOOL written =
+            WritePrivateProfileString("Paths", "ProjectPath", "half-written", "C:\\PROFILES\\SAMPLE.INI");
+        ::_exit(written ? 1 : 2);
     }
     ::close(fds[1]);
     char byte = 0;

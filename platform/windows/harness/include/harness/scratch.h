@@ -8,8 +8,10 @@
 //     EXPECT_EQ(harness::ReadHostFile(path), "bytes");
 #pragma once
 
+#include <csignal>
 #include <string>
 #include <string_view>
+#include <sys/resource.h>
 
 namespace harness {
 
@@ -40,6 +42,22 @@ private:
 // ended (killed or crashed before they could clean up) go first. Throws
 // when the directory cannot be made.
 std::string MakeProcessDirectory(const std::string& base);
+
+// While it lives, this process's files may grow to `bytes` only: a write
+// past that fails as on a full disk (EFBIG; the signal it would raise is
+// ignored). The old limit and signal come back when it goes. Keep its scope
+// to the writing under test and look at the results after it.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_before{};
+    void (*m_handler)(int) = SIG_DFL;
+};
 
 // The bytes of a host file ("" when it cannot be read).
 std::string ReadHostFile(const std::string& path);
