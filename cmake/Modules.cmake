@@ -20,6 +20,11 @@
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above; they stay warnings.
 set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang's -Wall also warns of a function that hides a base's virtual of
+  # the same name, as the class library's windows hide CWnd::Create on purpose.
+  list(APPEND VELORA_WARNINGS -Wno-overloaded-virtual)
+endif()
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
