@@ -22,6 +22,12 @@
 # leave both out, the sanitizer build (-O1) keeps them as warnings.
 set(VELORA_WARNINGS -Wall -Wextra -Werror -Wno-error=restrict -Wno-error=maybe-uninitialized
     $<$<AND:$<CXX_COMPILER_ID:GNU>,$<NOT:$<CONFIG:Debug>>>:-Wno-restrict$<SEMICOLON>-Wno-maybe-uninitialized>)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  # clang's -Wall also warns of a function that hides a base's virtual of
+  # the same name, as the class library's windows hide CWnd::Create on purpose,
+  # and of C exports that return the typed handles the system's calls use.
+  list(APPEND VELORA_WARNINGS -Wno-overloaded-virtual -Wno-return-type-c-linkage)
+endif()
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)

@@ -13,8 +13,6 @@ using namespace tessaro;
 
 namespace {
 
-constexpr SHORT GeometryKindCount = 18;
-
 enum Comparison : SHORT { Equal = 0, Greater = 1, Less = 2, GreaterOrEqual = 3, LessOrEqual = 4 };
 
 struct GeometrySource {

@@ -39,7 +39,7 @@ private:
     BOOL NewEmptyDocument();
 
     CString m_strUnused;
-    void* m_pUnused = nullptr;
+    [[maybe_unused]] void* m_pUnused = nullptr;
 
 public:
     DECLARE_MESSAGE_MAP()

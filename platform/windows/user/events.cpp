@@ -33,27 +33,32 @@ Sources& TheSources()
 
 } // namespace
 
-void PollEventSources()
+bool PollEventSource(int id)
 {
     Sources& sources = TheSources();
+    auto find = [&] {
+        return std::find_if(sources.list.begin(), sources.list.end(),
+                            [&](const Source& source) { return source.id == id; });
+    };
+    auto it = find();
+    if (it == sources.list.end() || it->polling || !it->source.poll)
+        return false;
+    it->polling = true;
+    std::function<void()> poll = it->source.poll;
+    poll();
+    if ((it = find()) != sources.list.end())
+        it->polling = false;
+    return true;
+}
+
+void PollEventSources()
+{
     // By id, not by position: a poll may add or remove sources.
     std::vector<int> ids;
-    for (const Source& source : sources.list)
+    for (const Source& source : TheSources().list)
         ids.push_back(source.id);
-    for (int id : ids) {
-        auto find = [&] {
-            return std::find_if(sources.list.begin(), sources.list.end(),
-                                [&](const Source& source) { return source.id == id; });
-        };
-        auto it = find();
-        if (it == sources.list.end() || it->polling || !it->source.poll)
-            continue;
-        it->polling = true;
-        std::function<void()> poll = it->source.poll;
-        poll();
-        if ((it = find()) != sources.list.end())
-            it->polling = false;
-    }
+    for (int id : ids)
+        PollEventSource(id);
 }
 
 } // namespace user

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -85,24 +86,61 @@ bool FillAddress(sockaddr_un& address, const std::string& path)
 
 // Waits for the answer on `socket`, answering this program's own requests
 // meanwhile, so that two programs asking each other at once do not wait for
-// ever.
+// ever. Not while this request is itself part of an answer of the program's
+// own: that answer's connections are not to be touched from below it.
 bool AwaitAnswer(int socket)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AnswerMilliseconds);
+    bool serviceOwn = true;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        pollfd descriptors[2] = {{socket, POLLIN, 0}, {OwnDescriptor(), POLLIN, 0}};
-        int count = ::poll(descriptors, descriptors[1].fd >= 0 ? 2 : 1, static_cast<int>(left.count()));
+        int own = serviceOwn ? OwnDescriptor() : -1;
+        pollfd descriptors[2] = {{socket, POLLIN, 0}, {own, POLLIN, 0}};
+        int count = ::poll(descriptors, own >= 0 ? 2 : 1, static_cast<int>(left.count()));
         if (count < 0 && errno != EINTR)
             return false;
         if (descriptors[0].revents)
             return true;
-        if (count > 0 && descriptors[1].revents)
-            ServiceOwnEntry();
+        if (count > 0 && own >= 0 && descriptors[1].revents)
+            serviceOwn = PollOwnEntry();
     }
+}
+
+// Whether no one listens at a socket entry: the mark of an entry whose
+// program has ended.
+bool NobodyListens(const std::string& path)
+{
+    sockaddr_un address;
+    if (!FillAddress(address, path))
+        return false;
+    Descriptor probe(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    return probe.get() >= 0 &&
+           ::connect(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+           errno == ECONNREFUSED;
+}
+
+// An entry being made has a dot name: "." followed by its program's process
+// id and a dash. Until it listens no one can tell it from a dead one, so it
+// is removed only once that program has ended: a crash between making the
+// entry and naming it.
+void RemoveIfAbandoned(const std::string& directory, const std::string& name)
+{
+    const char* digits = name.c_str() + 1;
+    char* end = nullptr;
+    errno = 0;
+    long process = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '-' || process <= 0 || errno != 0)
+        return;
+    if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH)
+        return; // its program runs still, or cannot be asked about
+    std::string path = directory + "/" + name;
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISSOCK(status.st_mode) && status.st_uid == ::geteuid() &&
+        NobodyListens(path))
+        ::unlink(path.c_str());
 }
 
 } // namespace
@@ -162,9 +200,12 @@ std::vector<std::string> EntryNames(const std::string& directory)
         return names;
     while (dirent* entry = ::readdir(listing)) {
         std::string name = entry->d_name;
-        // Dot names: this directory, its parent, and entries being made.
-        if (name.empty() || name[0] == '.' || name == OwnEntryName())
+        if (name.empty() || name == "." || name == ".." || name == OwnEntryName())
             continue;
+        if (name[0] == '.') {
+            RemoveIfAbandoned(directory, name); // an entry being made is no one's to call yet
+            continue;
+        }
         names.push_back(name);
     }
     ::closedir(listing);

@@ -1,14 +1,17 @@
 // The program's own entry in the link directory: a listening socket,
 // serviced from the message loop (never by a thread of its own), that
 // answers other programs' requests about this program's top-level windows.
+#include "events.h"
 #include "link.h"
 #include "window.h"
 
 #include "win/link.h"
 #include "win/userinternal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -28,6 +31,7 @@ constexpr auto QuietLimit = std::chrono::seconds(5);
 constexpr std::size_t PendingLimit = 32;
 
 struct Pending {
+    std::uint64_t serial; // never reused, unlike the descriptor's number
     int socket;
     pid_t process;
     std::chrono::steady_clock::time_point since;
@@ -41,6 +45,7 @@ struct Server {
     std::string entryName;
     std::string entryPath;
     std::vector<Pending> pending;
+    std::uint64_t nextSerial = 1;
     std::vector<programlink::AcceptedMessage> accepted;
 };
 
@@ -77,7 +82,8 @@ void AcceptConnections(Server& server)
         event.events = EPOLLIN;
         event.data.fd = socket;
         ::epoll_ctl(server.events, EPOLL_CTL_ADD, socket, &event);
-        server.pending.push_back(Pending{socket, credentials.process, std::chrono::steady_clock::now()});
+        server.pending.push_back(
+            Pending{server.nextSerial++, socket, credentials.process, std::chrono::steady_clock::now()});
     }
 }
 
@@ -153,10 +159,21 @@ Reply Answer(Server& server, const Request& request, pid_t from)
     return reply;
 }
 
+// One connection at a time, each looked up again by its serial before it is
+// touched: answering runs window procedures, which may close the link or
+// accept connections, so a descriptor number taken from the list earlier may
+// by then belong to another connection or to a file.
 void AnswerWaitingRequests(Server& server)
 {
-    std::vector<Pending> waiting = server.pending;
-    for (const Pending& connection : waiting) {
+    std::vector<std::uint64_t> serials;
+    for (const Pending& pending : server.pending)
+        serials.push_back(pending.serial);
+    for (std::uint64_t serial : serials) {
+        auto it = std::find_if(server.pending.begin(), server.pending.end(),
+                               [&](const Pending& pending) { return pending.serial == serial; });
+        if (it == server.pending.end())
+            continue; // answered or dropped meanwhile
+        const Pending connection = *it;
         std::array<BYTE, MaxPacket + 1> packet;
         ssize_t size = ::recv(connection.socket, packet.data(), packet.size(), MSG_DONTWAIT | MSG_TRUNC);
         if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -164,10 +181,9 @@ void AnswerWaitingRequests(Server& server)
                 Drop(server, connection.socket);
             continue;
         }
-        // Off the list before it is answered: answering runs window procedures,
-        // which may service the link again.
-        std::erase_if(server.pending,
-                      [&](const Pending& pending) { return pending.socket == connection.socket; });
+        // Off the list before it is answered: from here on the descriptor is
+        // this call's alone.
+        server.pending.erase(it);
         std::optional<Request> request;
         if (size > 0 && static_cast<std::size_t>(size) <= MaxPacket)
             request = DecodeRequest(std::span<const BYTE>(packet.data(), static_cast<std::size_t>(size)));
@@ -210,6 +226,12 @@ void ServiceOwnEntry()
         return;
     AcceptConnections(server);
     AnswerWaitingRequests(server);
+}
+
+bool PollOwnEntry()
+{
+    int sourceId = TheServer().sourceId;
+    return sourceId != 0 && user::PollEventSource(sourceId);
 }
 
 int OwnDescriptor()

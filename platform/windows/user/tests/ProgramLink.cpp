@@ -10,15 +10,20 @@
 #include "win/linkinternal.h"
 #include "win/userinternal.h"
 
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -40,8 +45,17 @@ std::vector<Received>& TheReceived()
     return received;
 }
 
+// Run once, from within the test window's procedure, when it is next shown or hidden.
+std::function<void()>& OnShowWindow()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
 LRESULT TesterProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SHOWWINDOW && OnShowWindow())
+        std::exchange(OnShowWindow(), nullptr)();
     if (message == WM_NAVIGATE || message == WM_PEERSTATE || message == WM_COMMAND) {
         TheReceived().push_back({message, wParam, lParam});
         return 0;
@@ -78,6 +92,7 @@ protected:
     }
     ~ProgramLink() override
     {
+        OnShowWindow() = nullptr;
         programlink::internal::SetLogHandler(std::move(previousLog));
         programlink::internal::SetCredentialCheck({});
     }
@@ -304,6 +319,112 @@ TEST_F(ProgramLink, ItsOwnEntryRefusesForeignUsersAndMalformedRequests)
     EXPECT_EQ(foreign.AnswerStatus(program), -1);
     EXPECT_NE(log.find("refused a connection from process " + std::to_string(::getpid())), std::string::npos)
         << log;
+}
+
+// A stand-in for another program's entry that answers every request with
+// 0, a little late, from a thread of its own.
+class SlowEntry {
+public:
+    explicit SlowEntry(const std::string& path)
+    {
+        m_listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        listening = ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(m_listener, 4) == 0;
+        m_thread = std::thread([this] {
+            int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                return;
+            BYTE request[64];
+            ::recv(connection, request, sizeof request, 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            const BYTE answer[5] = {};
+            ::send(connection, answer, sizeof answer, MSG_NOSIGNAL);
+            ::close(connection);
+        });
+    }
+    ~SlowEntry()
+    {
+        ::shutdown(m_listener, SHUT_RDWR); // ends an accept still waiting
+        m_thread.join();
+        ::close(m_listener);
+    }
+    bool listening = false;
+
+private:
+    int m_listener;
+    std::thread m_thread;
+};
+
+// Answering one request runs the window's procedure, which asks another
+// program and opens files meanwhile: the request waiting behind it is
+// answered after it, and no descriptor the procedure opened is touched.
+TEST_F(ProgramLink, AnAnswerThatAsksAnotherProgramLeavesTheOtherConnectionsAlone)
+{
+    SlowEntry other(program.LinkDirectory() + "/0-other");
+    ASSERT_TRUE(other.listening);
+    std::vector<int> opened;
+    bool asked = false;
+    OnShowWindow() = [&] {
+        EXPECT_FALSE(FindWindow("NOSUCH", nullptr));
+        asked = true;
+        // Every free descriptor number low enough to have been a connection's
+        // now names a file.
+        for (int descriptor = 3; descriptor < 64; ++descriptor) {
+            if (::fcntl(descriptor, F_GETFD) != -1)
+                continue;
+            if (int file = ::open("/dev/null", O_RDONLY | O_CLOEXEC); file >= 0)
+                opened.push_back(file);
+        }
+    };
+    std::vector<BYTE> hide(20, 0); // ShowWindow(tester, SW_HIDE)
+    hide[0] = 5;
+    hide[1] = static_cast<BYTE>(tester.value());
+    hide[2] = static_cast<BYTE>(tester.value() >> 8);
+    std::vector<BYTE> find(20, 0); // FindWindow(nullptr, nullptr)
+    find[0] = 1;
+    RawClient first;
+    RawClient second;
+    first.Send(hide);
+    second.Send(find);
+    EXPECT_EQ(first.AnswerStatus(program), 0);
+    EXPECT_EQ(second.AnswerStatus(program), 0);
+    EXPECT_TRUE(asked);
+    EXPECT_FALSE(IsWindowVisible(tester));
+    for (int descriptor : opened) {
+        EXPECT_NE(::fcntl(descriptor, F_GETFD), -1) << "descriptor " << descriptor << " was closed";
+        ::close(descriptor);
+    }
+}
+
+// An entry being made has a dot name until it listens; one left by a program
+// that died before naming it is removed when found, one whose program lives is not.
+TEST_F(ProgramLink, AHalfMadeEntryIsRemovedOnceItsProgramHasEnded)
+{
+    pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    std::string directory = program.LinkDirectory();
+    auto bound = [&](const std::string& name) {
+        int socket = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::string path = directory + "/" + name;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        EXPECT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0) << name;
+        ::close(socket); // the file stays, with no one listening
+        return path;
+    };
+    std::string abandoned = bound("." + std::to_string(ended) + "-0badf00d");
+    std::string beingMade = bound("." + std::to_string(::getpid()) + "-00000001");
+    EXPECT_FALSE(FindWindow("NOSUCH", nullptr));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_TRUE(fs::exists(beingMade));
+    EXPECT_EQ(log, "");
 }
 
 TEST_F(ProgramLink, AForkedCopyLeavesTheEntryToItsProgram)
