@@ -1,5 +1,6 @@
 #include "reader.h"
 
+#include "keyvant/units.h"
 #include "library_file.h"
 #include "vyn_syntax.h"
 #include "win/atomicfile.h"
@@ -103,9 +104,10 @@ public:
     }
 
     // A library entry's values into an existing component (sub-command 4).
-    bool LoadEntryInto(int command, std::int32_t reference, const LibraryEntry& entry, int line)
+    bool LoadEntryInto(int command, std::int32_t reference, const LibraryEntry& entry, int line,
+                       const LibraryFile& file)
     {
-        return ApplyEntry(command, reference, entry, line);
+        return ApplyEntry(command, reference, entry, line, file);
     }
 
 private:
@@ -390,7 +392,7 @@ private:
         m_loadingFromLibrary.insert(key);
         std::int32_t r = Create(g, name, 0);
         if (r > 0)
-            ApplyEntry(g, r, *entry, line, &m_defaultLibrary);
+            ApplyEntry(g, r, *entry, line, m_defaultLibrary);
         else
             Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" + name +
                              "\" of the default library cannot be added: its U-name is taken.");
@@ -414,9 +416,15 @@ private:
         if (element.kind != Element::Kind::Word || !ParseNumber(element.text, number))
             return Refuse(line, keyword, "takes a number, not " + element.text);
         if (kv::IsNumberType(type)) {
+            if (m_entryUnitsDiffer && std::find(std::begin(ReservedValues), std::end(ReservedValues),
+                                                number) == std::end(ReservedValues))
+                number = static_cast<float>(
+                    keyvant::units::Convert(keyword.units, number, !m_model.Metric(), m_model.Metric()));
             bits = std::bit_cast<std::int32_t>(number);
+            // The limits as the model holds them: in its units.
+            KeywordRecord limits = m_model.Keyword(keyword.index);
             if ((keyword.minimum != 0 || keyword.maximum != 0) &&
-                (number < keyword.minimum || number > keyword.maximum))
+                (number < limits.Minimum() || number > limits.Maximum()))
                 Report(line, keyword.name + " = " + element.text + " lies outside its limits.");
             return true;
         }
@@ -550,6 +558,11 @@ private:
                     Report(element.line, keyword->name + ": only a number may be given by an expression.");
                     continue;
                 }
+                if (m_entryUnitsDiffer && !keyvant::units::SameInBoth(keyword->units)) {
+                    Report(element.line, keyword->name + ": an expression in other units than the model's "
+                                                         "cannot be converted; it is left out.");
+                    continue;
+                }
                 std::int32_t handle = KeepExpression(site, k, i, status + 1, element.text, element.line);
                 if (handle > 0)
                     Put(site, k, i, status + 1, handle);
@@ -595,19 +608,21 @@ private:
         site = now;
     }
 
-    bool ApplyEntry(int g, std::int32_t r, const LibraryEntry& entry, int line,
-                    const LibraryFile* file = nullptr)
+    // An entry of a library in other units than the model's has its
+    // numbers converted to the model's.
+    bool ApplyEntry(int g, std::int32_t r, const LibraryEntry& entry, int line, const LibraryFile& file)
     {
         std::vector<Diagnostic> found;
         Statement body = vyn::ParseEntryBody(entry.body, entry.bodyLine, found);
         std::size_t before = m_diagnostics.size();
+        m_entryUnitsDiffer = file.Metric() != m_model.Metric();
         AssignAll(g, r, body.assignments, StatusLibrary);
+        m_entryUnitsDiffer = false;
         for (std::size_t i = before; i < m_diagnostics.size(); ++i)
             found.push_back(m_diagnostics[i]);
         m_diagnostics.resize(before);
         for (const Diagnostic& problem : found)
-            Report(line, "In the library entry \"" + entry.name + "\"" +
-                             (file ? " of " + file->Path() : std::string()) + ", line " +
+            Report(line, "In the library entry \"" + entry.name + "\" of " + file.Path() + ", line " +
                              std::to_string(problem.line) + ": " + problem.message);
         return found.empty();
     }
@@ -690,7 +705,7 @@ private:
             Report(statement.entryLine, "The library entry \"" + statement.entry + "\" is in no library.");
             return;
         }
-        ApplyEntry(g, r, *entry, statement.entryLine, user ? &m_userLibrary : &m_defaultLibrary);
+        ApplyEntry(g, r, *entry, statement.entryLine, user ? m_userLibrary : m_defaultLibrary);
         if (!Link(r, statement.entry, user))
             Report(statement.entryLine,
                    "No room for the link to the library entry \"" + statement.entry + "\".");
@@ -807,6 +822,7 @@ private:
     bool m_userLibraryTried = false;
     bool m_defaultLibraryTried = false;
     std::unordered_set<std::string> m_loadingFromLibrary;
+    bool m_entryUnitsDiffer = false; // while an entry in the other units is applied
 };
 
 // QENVYN.OUT beside the input file: every error with its line, and their
@@ -862,14 +878,15 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
         statements.clear();
         metric = model.Metric();
     }
+    // The defaults and limits the loader uses are in the file's units.
+    StoreInt32(unitFlags, metric ? 1 : 0);
+    model.SetMetric(metric);
     {
         Loader loader(model, diagnostics);
         loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
         loader.Load(statements);
     }
     std::memcpy(block.data() + block::SubCommand, subCommand.data(), subCommand.size());
-    StoreInt32(unitFlags, metric ? 1 : 0);
-    model.SetMetric(metric);
     block.SetInt32(block::ReadFlag, 0);
     std::stable_sort(diagnostics.begin(), diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
@@ -910,7 +927,7 @@ std::int32_t LoadLibraryEntry(Model& model)
         return 0;
     std::vector<Diagnostic> diagnostics;
     Loader loader(model, diagnostics);
-    loader.LoadEntryInto(g, r, *entry, line);
+    loader.LoadEntryInto(g, r, *entry, line, file);
     block.SetInt32(block::SubReference, r);
     return 1;
 }
