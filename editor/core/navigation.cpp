@@ -493,10 +493,15 @@ BOOL ThisDialogIsTheOne(CWnd* window, int16_t id)
     } else {
         return FALSE;
     }
+    // A dialog may close itself on any of these: it was the one all the same.
+    CWndProtector held(window);
     window->SendMessage(WM_REEVALUATE, 0, 0);
-    window->SendMessage(message, 0, 0);
-    window->SendMessage(WM_RELOADGRIDS, 1, 0);
-    window->SetFocus();
+    if (!held.Gone())
+        window->SendMessage(message, 0, 0);
+    if (!held.Gone())
+        window->SendMessage(WM_RELOADGRIDS, 1, 0);
+    if (!held.Gone())
+        window->SetFocus();
     return TRUE;
 }
 
