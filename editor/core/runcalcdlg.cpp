@@ -56,12 +56,19 @@ constexpr int DialogHeight = 405;
 // table lacks, hence an empty name.
 const char* MonthName(float month)
 {
+    // Outside the months (and for a value that is no number) any id past the
+    // table does; the conversion itself must stay within an int's range.
+    if (!(month > -1000.0f && month < 1000.0f))
+        return "";
     return SimRunString(118 + static_cast<int32_t>(month - 0.5f));
 }
 
-// A day or year to the nearest whole number.
+// A day or year to the nearest whole number; 0 for a value that is no number
+// or lies beyond any date, which no int conversion may be asked to hold.
 int Rounded(float value)
 {
+    if (!(value > -1.0e9f && value < 1.0e9f))
+        return 0;
     return static_cast<int>(value + 0.5f);
 }
 

@@ -475,6 +475,12 @@ TEST_F(SimulationRun, ARunPeriodLineNamesItsMonthsAndRoundsItsDays)
         {1.0f, 14.7f, 12.0f, 31.0f, "P  --  January 15, 2026  thru  December 31, 2026"},
         {1.4f, 1.2f, 11.6f, 30.4f, "P  --  January 1, 2026  thru  December 30, 2026"},
         {-99999.0f, 1.0f, 13.0f, 1.0f, "P  --   1, 2026  thru   1, 2026"},
+        // Values no whole number holds show as nothing or 0, never as what an
+        // overflowing conversion happened to give.
+        {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 3.0e38f, -3.0e38f,
+         "P  --   0, 2026  thru   0, 2026"},
+        {std::numeric_limits<float>::infinity(), 1.0e10f, 2.0f, 28.0f,
+         "P  --   0, 2026  thru  February 28, 2026"},
     };
     for (const auto& each : cases)
         EXPECT_EQ(std::string(RunPeriodLine("P", each.beginMonth, each.beginDay, 2026.0f, each.endMonth,
