@@ -17,7 +17,7 @@ add_library(rc_compiler STATIC
   ${VELORA_ROOT}/tools/rc/cursor.cpp
   ${VELORA_ROOT}/tools/rc/symbols.cpp
   ${VELORA_ROOT}/tools/rc/compiler.cpp
-  ${VELORA_ROOT}/platform/windows/user/dialogtemplate.cpp)
+  ${VELORA_ROOT}/platform/windows/user/dialogs/dialogtemplate.cpp)
 target_compile_options(rc_compiler PRIVATE ${VELORA_WARNINGS})
 target_include_directories(rc_compiler
   PUBLIC ${VELORA_ROOT}/tools/rc

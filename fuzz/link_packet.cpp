@@ -2,7 +2,7 @@
 // can connect to the entry, may send it: the first byte chooses a request or
 // a reply, the rest is the packet. A packet either decodes or is refused,
 // and one that decodes says the same thing encoded again, byte for byte.
-#include "linkprotocol.h"
+#include "link/linkprotocol.h"
 
 #include <algorithm>
 #include <cstddef>

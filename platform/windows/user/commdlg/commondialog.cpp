@@ -1,5 +1,5 @@
 // The machinery every common dialog runs on.
-#include "commondialog.h"
+#include "commdlg/commondialog.h"
 
 #include "win/modules.h"
 #include "win/resources.h"

@@ -3,7 +3,7 @@
 // double click, drives from a combo box. The dialog works in the program's
 // current drive and directory, which it leaves where the user ended unless
 // OFN_NOCHANGEDIR.
-#include "commondialog.h"
+#include "commdlg/commondialog.h"
 
 #include "win/dos.h"
 #include "win/filesystem.h"

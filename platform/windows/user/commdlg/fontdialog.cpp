@@ -1,7 +1,7 @@
 // Font: a face from the screen's fonts, a style, a size in points and, with
 // effects, underline, strike-out and one of sixteen colours; a sample shows
 // the choice. The answer fills the caller's LOGFONT.
-#include "commondialog.h"
+#include "commdlg/commondialog.h"
 
 #include "win/gdi.h"
 #include "win/text.h"

@@ -2,7 +2,7 @@
 // output is a file name; Print Setup chooses its paper, orientation and
 // output, Print the pages and copies. The caller keeps the choice in two
 // global blocks, a DEVMODE and a DEVNAMES, made here when it has none.
-#include "commondialog.h"
+#include "commdlg/commondialog.h"
 
 #include "win/gdi.h"
 #include "win/memory.h"

@@ -4,7 +4,7 @@
 // while the pointer stays on it) or with the space bar, and clicked when
 // released; the parent hears BN_CLICKED, and BN_DOUBLECLICKED from radio
 // and owner-drawn buttons.
-#include "controls.h"
+#include "controls/controls.h"
 
 #include <algorithm>
 

@@ -12,9 +12,9 @@
 // without one), then CBN_CLOSEUP once the list is hidden, then CBN_SELCHANGE
 // when the mouse changed the selection, so that a parent hearing it finds
 // the list closed.
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "../window.h"
+#include "windowmanager/window.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // What the system's controls share, and the classes the system registers
 // for every program.
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "../window.h"
+#include "windowmanager/window.h"
 
 namespace user::controls {
 

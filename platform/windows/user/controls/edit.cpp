@@ -3,9 +3,9 @@
 // and the clipboard. The parent hears EN_UPDATE before a change is shown and
 // EN_CHANGE after, EN_MAXTEXT when text did not fit, EN_ERRSPACE when the
 // heap had no room, and EN_SETFOCUS and EN_KILLFOCUS.
-#include "edit.h"
+#include "controls/edit.h"
 
-#include "../input.h"
+#include "input/input.h"
 
 #include "win/clipboard.h"
 #include "win/exports.h"

@@ -2,7 +2,7 @@
 // text is laid out in, and the state of one edit window.
 #pragma once
 
-#include "controls.h"
+#include "controls/controls.h"
 
 #include <cstddef>
 #include <string>

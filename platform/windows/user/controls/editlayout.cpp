@@ -1,6 +1,6 @@
 // How an edit's text is laid out in lines, where characters stand, and
 // how the edit draws itself.
-#include "edit.h"
+#include "controls/edit.h"
 
 #include <algorithm>
 

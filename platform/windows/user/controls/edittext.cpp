@@ -1,5 +1,5 @@
 // An edit's text in its local heap block.
-#include "edit.h"
+#include "controls/edit.h"
 
 #include "win/memory.h"
 

@@ -4,9 +4,9 @@
 // Ctrl), kept sorted when asked, scrolled by its own bars, driven by the
 // mouse and the keyboard, telling its parent LBN_* notifications. It also
 // serves as a pop-up list of its own (no parent; its owner hears).
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "../window.h"
+#include "windowmanager/window.h"
 
 #include "win/dos.h"
 #include "win/text.h"

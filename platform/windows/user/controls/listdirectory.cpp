@@ -1,7 +1,7 @@
 // Directory listings in list boxes: LB_DIR's files, subdirectories and
 // drives, and the dialog calls that fill a list from a path and read a
 // choice back.
-#include "controls.h"
+#include "controls/controls.h"
 
 #include "win/dos.h"
 #include "win/filesystem.h"

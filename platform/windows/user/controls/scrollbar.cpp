@@ -3,9 +3,9 @@
 // alignment styles fit it to the standard width along one side of the
 // rectangle it was created in. Focused, it takes the arrows, Page Up and
 // Down, Home and End.
-#include "controls.h"
+#include "controls/controls.h"
 
-#include "../scrollbar.h"
+#include "nonclient/scrollbar.h"
 
 #include "win/exports.h"
 

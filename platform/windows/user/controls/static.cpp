@@ -1,7 +1,7 @@
 // Static controls: text in its alignment (prefixes shown as underlines
 // unless SS_NOPREFIX), filled rectangles and frames in the system's
 // colours, and icons.
-#include "controls.h"
+#include "controls/controls.h"
 
 namespace user::controls {
 

@@ -1,0 +1,64 @@
+// The cross-program link inside the window manager: the link directory and
+// its entries, the program's own entry answering requests, and the windows
+// of other programs that the documented calls reach through it.
+#pragma once
+
+#include "link/linkprotocol.h"
+
+#include "win/linkinternal.h"
+#include "win/user.h"
+
+#include <optional>
+#include <string>
+
+namespace user::link {
+
+// The link directory and its entries (linkdirectory.cpp).
+void Log(const std::string& line);
+// The link directory when it is usable: a directory of this user's that no
+// one else may enter. `create` makes it (mode 0700) when it is missing.
+// Refusals are logged once per directory.
+std::optional<std::string> UsableDirectory(bool create);
+// Whether the program at the other end of a connected socket may be talked to.
+bool PeerAllowed(int socket, programlink::internal::PeerCredentials& credentials);
+// The entries of other programs in the directory, by name, in order.
+std::vector<std::string> EntryNames(const std::string& directory);
+
+// One request to the program of an entry, answered or not.
+enum class Reach {
+    Answered,
+    Gone,    // no program behind the entry any more (a stale entry is removed)
+    Refused, // the entry or the program at it failed the checks
+    Failed,  // no answer in time, or an answer that did not parse
+};
+struct Outcome {
+    Reach reach = Reach::Failed;
+    Reply reply;
+};
+Outcome Call(const std::string& entryName, const Request& request);
+
+// The program's own entry (linkserver.cpp).
+// Accepts connections and answers the requests waiting; never waits.
+void ServiceOwnEntry();
+// The same as the message loop does it: false, and nothing done, while an
+// answer of the entry's own runs further up (or there is no entry).
+bool PollOwnEntry();
+// The descriptor that becomes readable when a request comes, or -1.
+int OwnDescriptor();
+const std::string& OwnEntryName();
+
+// Windows of other programs (linkpeers.cpp).
+bool IsPeerWindow(HWND handle);
+HWND FindPeerWindow(LPCSTR className, LPCSTR windowName);
+BOOL PeerIsWindow(HWND handle);
+BOOL PeerIsIconic(HWND handle);
+HWND PeerLastActivePopup(HWND handle);
+BOOL PeerShowWindow(HWND handle, int command);
+BOOL PeerBringWindowToTop(HWND handle);
+BOOL PeerOpenIcon(HWND handle);
+BOOL PeerPostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+
+// This program's top-level window of a class and title (windows.cpp).
+HWND FindOwnWindow(LPCSTR className, LPCSTR windowName);
+
+} // namespace user::link

@@ -1,0 +1,342 @@
+// The program's own entry in the link directory: a listening socket,
+// serviced from the message loop (never by a thread of its own), that
+// answers other programs' requests about this program's top-level windows.
+#include "input/events.h"
+#include "link/link.h"
+#include "windowmanager/window.h"
+
+#include "win/link.h"
+#include "win/userinternal.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <sys/epoll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace user::link {
+
+namespace {
+
+// A connection that has said nothing for this long is dropped.
+constexpr auto QuietLimit = std::chrono::seconds(5);
+// Connections waiting for their request at most; more are turned away.
+constexpr std::size_t PendingLimit = 32;
+
+struct Pending {
+    std::uint64_t serial; // never reused, unlike the descriptor's number
+    int socket;
+    pid_t process;
+    std::chrono::steady_clock::time_point since;
+};
+
+struct Server {
+    int listener = -1;
+    int events = -1; // epoll: readable when a connection or a request waits
+    int sourceId = 0;
+    pid_t owner = 0; // the process that opened it (a forked child must not remove it)
+    std::string entryName;
+    std::string entryPath;
+    std::vector<Pending> pending;
+    std::uint64_t nextSerial = 1;
+    std::vector<programlink::AcceptedMessage> accepted;
+};
+
+Server& TheServer()
+{
+    static Server* server = new Server;
+    return *server;
+}
+
+void Drop(Server& server, int socket)
+{
+    std::erase_if(server.pending, [&](const Pending& pending) { return pending.socket == socket; });
+    ::close(socket);
+}
+
+void AcceptConnections(Server& server)
+{
+    for (;;) {
+        int socket = ::accept4(server.listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (socket < 0)
+            return;
+        programlink::internal::PeerCredentials credentials;
+        if (!PeerAllowed(socket, credentials)) {
+            Log("refused a connection from process " + std::to_string(credentials.process) + " (user " +
+                std::to_string(credentials.user) + "): it fails the credential check");
+            ::close(socket);
+            continue;
+        }
+        if (server.pending.size() >= PendingLimit) {
+            ::close(socket);
+            continue;
+        }
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.fd = socket;
+        ::epoll_ctl(server.events, EPOLL_CTL_ADD, socket, &event);
+        server.pending.push_back(
+            Pending{server.nextSerial++, socket, credentials.process, std::chrono::steady_clock::now()});
+    }
+}
+
+// A top-level window of this program, or null: requests reach nothing else.
+Window* TopLevel(WORD value)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(HWND(value));
+    return window && window->parent == &manager.Desktop() ? window : nullptr;
+}
+
+bool Accepted(const Server& server, const Request& request)
+{
+    for (const programlink::AcceptedMessage& accepted : server.accepted) {
+        if (accepted.message == request.number && (!accepted.wParam || *accepted.wParam == request.wParam))
+            return true;
+    }
+    return false;
+}
+
+std::string Hex(DWORD value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%04X", static_cast<unsigned>(value));
+    return text;
+}
+
+Reply Answer(Server& server, const Request& request, pid_t from)
+{
+    Reply reply;
+    HWND window(request.window);
+    if (request.operation == Operation::Find) {
+        reply.value = FindOwnWindow(request.className ? request.className->c_str() : nullptr,
+                                    request.title ? request.title->c_str() : nullptr)
+                          .value();
+        return reply;
+    }
+    if (!TopLevel(request.window))
+        return reply; // no such window: every answer is 0
+    switch (request.operation) {
+    case Operation::IsWindow:
+        reply.value = TRUE;
+        break;
+    case Operation::IsIconic:
+        reply.value = static_cast<DWORD>(IsIconic(window));
+        break;
+    case Operation::LastActivePopup:
+        reply.value = GetLastActivePopup(window).value();
+        break;
+    case Operation::Show:
+        reply.value = static_cast<DWORD>(ShowWindow(window, static_cast<int>(request.number)));
+        break;
+    case Operation::BringToTop:
+        reply.value = static_cast<DWORD>(BringWindowToTop(window));
+        break;
+    case Operation::OpenIcon:
+        reply.value = static_cast<DWORD>(OpenIcon(window));
+        break;
+    case Operation::Post:
+        if (!Accepted(server, request)) {
+            Log("dropped message " + Hex(request.number) + " (wParam " + std::to_string(request.wParam) +
+                ", lParam " + std::to_string(request.lParam) + ") for window " +
+                std::to_string(request.window) + " from process " + std::to_string(from) +
+                ": not taken from outside");
+            reply.status = Status::Refused;
+            break;
+        }
+        reply.value = static_cast<DWORD>(PostMessage(window, request.number, request.wParam, request.lParam));
+        break;
+    case Operation::Find:
+        break;
+    }
+    return reply;
+}
+
+// One connection at a time, each looked up again by its serial before it is
+// touched: answering runs window procedures, which may close the link or
+// accept connections, so a descriptor number taken from the list earlier may
+// by then belong to another connection or to a file.
+void AnswerWaitingRequests(Server& server)
+{
+    std::vector<std::uint64_t> serials;
+    for (const Pending& pending : server.pending)
+        serials.push_back(pending.serial);
+    for (std::uint64_t serial : serials) {
+        auto it = std::find_if(server.pending.begin(), server.pending.end(),
+                               [&](const Pending& pending) { return pending.serial == serial; });
+        if (it == server.pending.end())
+            continue; // answered or dropped meanwhile
+        const Pending connection = *it;
+        std::array<BYTE, MaxPacket + 1> packet;
+        ssize_t size = ::recv(connection.socket, packet.data(), packet.size(), MSG_DONTWAIT | MSG_TRUNC);
+        if (size < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (std::chrono::steady_clock::now() - connection.since > QuietLimit)
+                Drop(server, connection.socket);
+            continue;
+        }
+        // Off the list before it is answered: from here on the descriptor is
+        // this call's alone.
+        server.pending.erase(it);
+        std::optional<Request> request;
+        if (size > 0 && static_cast<std::size_t>(size) <= MaxPacket)
+            request = DecodeRequest(std::span<const BYTE>(packet.data(), static_cast<std::size_t>(size)));
+        Reply reply;
+        if (size > 0 && !request) {
+            Log("refused a malformed request from process " + std::to_string(connection.process));
+            reply.status = Status::Malformed;
+        } else if (request) {
+            reply = Answer(server, *request, connection.process);
+        }
+        if (size > 0) {
+            std::array<BYTE, ReplySize> answer = Encode(reply);
+            ::send(connection.socket, answer.data(), answer.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+        }
+        ::close(connection.socket);
+    }
+}
+
+void RemoveEntryAtExit()
+{
+    Server& server = TheServer();
+    if (server.listener >= 0 && server.owner == ::getpid())
+        ::unlink(server.entryPath.c_str());
+}
+
+std::string NewEntryName()
+{
+    std::random_device random;
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+    return std::to_string(::getpid()) + "-" + suffix;
+}
+
+} // namespace
+
+void ServiceOwnEntry()
+{
+    Server& server = TheServer();
+    if (server.listener < 0)
+        return;
+    AcceptConnections(server);
+    AnswerWaitingRequests(server);
+}
+
+bool PollOwnEntry()
+{
+    int sourceId = TheServer().sourceId;
+    return sourceId != 0 && user::PollEventSource(sourceId);
+}
+
+int OwnDescriptor()
+{
+    return TheServer().events;
+}
+
+const std::string& OwnEntryName()
+{
+    return TheServer().entryName;
+}
+
+} // namespace user::link
+
+namespace programlink {
+
+using namespace user::link;
+
+bool Open()
+{
+    Server& server = TheServer();
+    if (server.listener >= 0 && server.owner != ::getpid())
+        Close(); // a forked copy of another program's entry: that entry stays its own
+    if (server.listener >= 0)
+        return true;
+    std::optional<std::string> directory = UsableDirectory(true);
+    if (!directory)
+        return false;
+    std::string name = NewEntryName();
+    std::string path = *directory + "/" + name;
+    // Made under a dot name and renamed when it listens, so that no one
+    // takes it for the entry of a program that has ended.
+    std::string making = *directory + "/." + name;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (path.size() + 1 >= sizeof address.sun_path) {
+        Log("the link directory " + *directory + " has too long a path for an entry");
+        return false;
+    }
+    std::memcpy(address.sun_path, making.c_str(), making.size() + 1);
+    int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    int events = ::epoll_create1(EPOLL_CLOEXEC);
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.fd = listener;
+    if (listener < 0 || events < 0 ||
+        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listener, 16) != 0 || ::rename(making.c_str(), path.c_str()) != 0 ||
+        ::epoll_ctl(events, EPOLL_CTL_ADD, listener, &event) != 0) {
+        Log("the program's entry in " + *directory + " cannot be made: " + std::strerror(errno));
+        ::unlink(making.c_str());
+        if (listener >= 0)
+            ::close(listener);
+        if (events >= 0)
+            ::close(events);
+        return false;
+    }
+    server.listener = listener;
+    server.events = events;
+    server.owner = ::getpid();
+    server.entryName = name;
+    server.entryPath = path;
+    server.sourceId = user::internal::AddEventSource({events, [] { ServiceOwnEntry(); }});
+    static bool exitHookSet = false;
+    if (!exitHookSet)
+        exitHookSet = std::atexit(RemoveEntryAtExit) == 0;
+    return true;
+}
+
+void Close()
+{
+    Server& server = TheServer();
+    if (server.listener < 0)
+        return;
+    user::internal::RemoveEventSource(server.sourceId);
+    for (const Pending& pending : server.pending)
+        ::close(pending.socket);
+    server.pending.clear();
+    ::close(server.listener);
+    ::close(server.events);
+    if (server.owner == ::getpid())
+        ::unlink(server.entryPath.c_str());
+    server.listener = server.events = -1;
+    server.sourceId = 0;
+    server.entryName.clear();
+    server.entryPath.clear();
+}
+
+bool IsOpen()
+{
+    return TheServer().listener >= 0;
+}
+
+void AcceptFromOutside(std::vector<AcceptedMessage> messages)
+{
+    TheServer().accepted = std::move(messages);
+}
+
+} // namespace programlink
+
+namespace programlink::internal {
+
+std::string OwnEntry()
+{
+    return user::link::TheServer().entryPath;
+}
+
+} // namespace programlink::internal

@@ -1,0 +1,189 @@
+// The system's default handling of messages.
+#include "nonclient/nonclient.h"
+#include "windowmanager/position.h"
+#include "windowmanager/window.h"
+
+#include "win/text.h"
+#include "win/userinput.h"
+
+#include <cstring>
+
+using namespace user;
+
+namespace {
+
+// The class background is a brush or a system colour's index + 1, which
+// FillRect takes as they are.
+LRESULT EraseBackground(Window& window, HDC dc)
+{
+    HBRUSH brush = window.windowClass->background;
+    if (!brush)
+        return 0;
+    RECT clip{};
+    GetClipBox(dc, &clip);
+    return FillRect(dc, &clip, brush) ? 1 : 0;
+}
+
+} // namespace
+
+LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window)
+        return 0;
+    switch (message) {
+    case WM_NCCREATE: {
+        auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        if (create && create->lpszName && reinterpret_cast<std::uintptr_t>(create->lpszName) > 0xFFFF)
+            window->text = create->lpszName;
+        return TRUE;
+    }
+    case WM_NCCALCSIZE: {
+        auto* params = reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam);
+        if (params)
+            params->rgrc[0] = ToRECT(DefaultClientRect(*window, FromRECT(params->rgrc[0])));
+        return 0;
+    }
+    case WM_NCPAINT:
+        PaintFrame(*window, manager.active == TopLevelOf(*window));
+        return 0;
+    case WM_NCACTIVATE:
+        if (IsShown(*window))
+            PaintFrame(*window, wParam != 0);
+        return TRUE;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(handle, &paint);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_PAINTICON: {
+        // The class's icon, centred in the icon's place.
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(handle, &paint);
+        if ((window = manager.Find(handle)) && window->windowClass->icon)
+            DrawIcon(dc, (window->client.Width() - GetSystemMetrics(SM_CXICON)) / 2,
+                     (window->client.Height() - GetSystemMetrics(SM_CYICON)) / 2, window->windowClass->icon);
+        EndPaint(handle, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return EraseBackground(*window, HDC(static_cast<WORD>(wParam)));
+    case WM_SETTEXT: {
+        auto* text = reinterpret_cast<LPCSTR>(lParam);
+        Rgn oldTitle(IconTitleBox(*window));
+        window->text = text ? text : "";
+        if (!oldTitle.IsEmpty())
+            PaintDesktop(oldTitle); // an icon's title may have narrowed
+        if (((window->style & WS_CAPTION) == WS_CAPTION || (window->style & WS_MINIMIZE)) && IsShown(*window))
+            PaintFrame(*window, manager.active == TopLevelOf(*window));
+        return TRUE;
+    }
+    case WM_GETTEXT: {
+        auto* buffer = reinterpret_cast<LPSTR>(lParam);
+        if (!buffer || wParam == 0)
+            return 0;
+        lstrcpyn(buffer, window->text.c_str(), static_cast<int>(std::min<WPARAM>(wParam, 0x7FFF)));
+        return lstrlen(buffer);
+    }
+    case WM_GETTEXTLENGTH:
+        return static_cast<LRESULT>(window->text.size());
+    case WM_SETREDRAW:
+        // Drawing off: the window takes no part in painting until it is turned
+        // back on (the caller then invalidates what it changed).
+        if (wParam)
+            window->style |= WS_VISIBLE;
+        else
+            window->style &= ~WS_VISIBLE;
+        ForgetVisibility(*window);
+        return 0;
+    case WM_CLOSE:
+        DestroyWindow(handle);
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(lParam))
+            SetFocus(handle);
+        return 0;
+    case WM_WINDOWPOSCHANGED: {
+        auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        if (!pos)
+            return 0;
+        if (!(pos->flags & SWP_NOCLIENTSIZE)) {
+            WPARAM kind = (window->style & WS_MINIMIZE)   ? SIZE_MINIMIZED
+                          : (window->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED
+                                                          : SIZE_RESTORED;
+            Send(window, WM_SIZE, kind,
+                 MAKELPARAM(static_cast<WORD>(window->client.Width()),
+                            static_cast<WORD>(window->client.Height())));
+        }
+        if (!(pos->flags & SWP_NOCLIENTMOVE) && (window = manager.Find(handle)))
+            Send(window, WM_MOVE, 0,
+                 MAKELPARAM(static_cast<WORD>(window->rect.left + window->client.left),
+                            static_cast<WORD>(window->rect.top + window->client.top)));
+        return 0;
+    }
+    case WM_GETMINMAXINFO:
+    case WM_QUERYOPEN:
+    case WM_QUERYENDSESSION:
+        return message == WM_GETMINMAXINFO ? 0 : TRUE;
+    case WM_NCHITTEST:
+        return HitTestFrame(*window, MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_NCLBUTTONDOWN:
+        return NonClientButtonDown(*window, static_cast<int>(wParam),
+                                   MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_NCLBUTTONDBLCLK:
+        return NonClientDoubleClick(*window, static_cast<int>(wParam),
+                                    MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+    case WM_SYSCHAR:
+        return SystemKey(*window, message, wParam, lParam);
+    case WM_CANCELMODE:
+        CancelMode(*window);
+        return 0;
+    case WM_ICONERASEBKGND: {
+        RECT all = ToRECT(Box{0, 0, window->client.Width(), window->client.Height()});
+        FillRect(HDC(static_cast<WORD>(wParam)), &all, SystemColourBrush(COLOR_BACKGROUND));
+        return 1;
+    }
+    case WM_MOUSEACTIVATE:
+        // A child asks its parent first; a nonzero answer there stands.
+        if (window->IsChild() && window->parent) {
+            if (LRESULT answer = Send(window->parent, WM_MOUSEACTIVATE, wParam, lParam))
+                return answer;
+        }
+        return MA_ACTIVATE;
+    case WM_SETCURSOR: {
+        if (window->IsChild() && window->parent && Send(window->parent, WM_SETCURSOR, wParam, lParam))
+            return TRUE;
+        auto hit = static_cast<std::int16_t>(LOWORD(lParam));
+        if (hit == HTERROR) {
+            UINT press = HIWORD(lParam);
+            if (press == WM_LBUTTONDOWN || press == WM_RBUTTONDOWN || press == WM_MBUTTONDOWN)
+                MessageBeep(0);
+            return FALSE;
+        }
+        if (hit == HTCLIENT) {
+            if (window->windowClass->cursor)
+                SetCursor(window->windowClass->cursor);
+            return FALSE;
+        }
+        SetCursor(FrameCursor(hit));
+        return FALSE;
+    }
+    case WM_CTLCOLOR: {
+        HDC dc = HDC(static_cast<WORD>(wParam));
+        SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        // Scroll-bar controls are grey like the windows' own bars.
+        if (HIWORD(lParam) == CTLCOLOR_SCROLLBAR)
+            return SystemColourBrush(COLOR_SCROLLBAR).value();
+        return SystemColourBrush(COLOR_WINDOW).value();
+    }
+    case WM_SYSCOMMAND:
+        return SystemCommand(*window, wParam, lParam);
+    default:
+        return 0;
+    }
+}
