@@ -31,6 +31,7 @@ endif()
 get_filename_component(VELORA_ROOT ${CMAKE_CURRENT_LIST_DIR}/.. ABSOLUTE)
 include(${CMAKE_CURRENT_LIST_DIR}/TestSuites.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/Resources.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/Benchmarks.cmake)
 
 # exportlist: each shared module's version script, made from its export
 # macros, and the test that compares a built module with it. A host tool,

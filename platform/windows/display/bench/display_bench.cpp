@@ -1,7 +1,7 @@
 // Repainting a 1024 x 768 screen of fields and showing it in the host window
 // (SDL's dummy driver, a framebuffer in memory, unless VELORA_BENCH_DISPLAY
 // asks for the real display): the whole screen, and one field.
-#include "../platform/windows/display/hostwindow.h"
+#include "../hostwindow.h"
 
 #include "win/gdi.h"
 #include "win/user.h"
