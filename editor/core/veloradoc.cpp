@@ -129,6 +129,7 @@ using SettingStorage =
 // that has none.
 using SettingPointer = std::variant<std::monostate, int16_t*, int32_t*, float*, double*, CString*>;
 
+// A field of the document's settings.
 template <auto Member> constexpr SettingStorage Field()
 {
     return +[](ProjectSettings& settings) { return &(settings.*Member); };
@@ -139,6 +140,7 @@ template <typename T, std::size_t N> constexpr std::size_t LengthOf(T (ProjectSe
     return N;
 }
 
+// One element of an array field, checked against the array's length.
 template <auto Array, std::size_t Index> constexpr SettingStorage Element()
 {
     static_assert(Index < LengthOf(Array));
