@@ -43,13 +43,11 @@ private:
 
 } // namespace
 
-class ArraysAndLists : public ModelFixture {
+class ArraysAndLists : public SmallBuildingFixture {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        floor = CommandIndex("FLOOR");
-        space = CommandIndex("SPACE");
+        SmallBuildingFixture::SetUp();
         schedule = CommandIndex("SCHEDULE");
         polygon = CommandIndex("POLYGON");
         scheduleType = KeywordIndex("SCHEDULE", "TYPE");
@@ -62,10 +60,7 @@ protected:
         scheduleSymbols = GETSYMBOLTYPEFROMVYNCOMMAND(schedule);
         spaceSymbols = GETSYMBOLTYPEFROMVYNCOMMAND(space);
 
-        F1 = VYNCREATEOBJECT(floor, 0, "Level 1");
         F2 = VYNCREATEOBJECT(floor, 0, "Level 2");
-        S1 = VYNCREATEOBJECT(space, F1, "Office");
-        S2 = VYNCREATEOBJECT(space, F1, "Lobby");
         S3 = VYNCREATEOBJECT(space, F2, "Store");
         A = VYNCREATEOBJECT(schedule, 0, "Occupancy");
         B = VYNCREATEOBJECT(schedule, 0, "Lighting");
@@ -81,10 +76,10 @@ protected:
         ASSERT_EQ(Set(c, k, &value, r, 5, element), 5);
     }
 
-    int floor = 0, space = 0, schedule = 0, polygon = 0;
+    int schedule = 0, polygon = 0;
     int scheduleType = 0, spaces = 0, floorPolygon = 0, floorWidth = 0, people = 0, lights = 0, equipment = 0;
     LONG scheduleSymbols = 0, spaceSymbols = 0;
-    LONG F1 = 0, F2 = 0, S1 = 0, S2 = 0, S3 = 0, A = 0, B = 0;
+    LONG F2 = 0, S3 = 0, A = 0, B = 0;
 };
 
 TEST_F(ArraysAndLists, SubtypeCodesUnpackMostSignificantFirst)
@@ -155,7 +150,7 @@ TEST_F(ArraysAndLists, SymbolListsOfACommandAKeywordAndASubtype)
     list.SetCount(0);
     EXPECT_EQ(VYNLOADCOMMANDSYMBOLLIST(list.data(), floor, 1, 0, 0, 0, 0, 0), 2);
     EXPECT_EQ(VYNLOADCOMMANDSYMBOLLIST(list.data(), schedule, 0, 0, 0, 0, 0, 0), 4);
-    EXPECT_EQ(list.Indexes(), (std::vector<LONG>{SymbolOf(F1), SymbolOf(F2), SymbolOf(A), SymbolOf(B)}));
+    EXPECT_EQ(list.Indexes(), (std::vector<LONG>{SymbolOf(F), SymbolOf(F2), SymbolOf(A), SymbolOf(B)}));
 
     auto before = list.Bytes();
     EXPECT_EQ(VYNLOADCOMMANDSYMBOLLIST(list.data(), 0, 1, 0, 0, 0, 0, 0), 0);
@@ -192,7 +187,7 @@ TEST_F(ArraysAndLists, ComponentsOfAParentTypeAreOfferedFreeOrAlreadyAssigned)
     Keyword(floorPolygon).SetInt32(keyword::Minimum, spaceSymbols);
     LONG free = VYNCREATEOBJECT(space, 0, "Atrium");
     ASSERT_GT(free, 0);
-    Enter(floor, floorPolygon, F1, SymbolOf(S1));
+    Enter(floor, floorPolygon, F, SymbolOf(S1));
     CREATEVYNREFERENCELIST(floor, -1);
 
     struct Case {
@@ -203,10 +198,10 @@ TEST_F(ArraysAndLists, ComponentsOfAParentTypeAreOfferedFreeOrAlreadyAssigned)
         std::vector<LONG> expected;
     };
     const Case cases[] = {
-        {"the floor that holds Office", F1, 0, 1, {SymbolOf(S1), SymbolOf(free)}},
+        {"the floor that holds Office", F, 0, 1, {SymbolOf(S1), SymbolOf(free)}},
         {"its list position", 0, 1, 1, {SymbolOf(S1), SymbolOf(free)}},
         {"a floor that holds nothing", F2, 0, 1, {SymbolOf(free)}},
-        {"without resolving the reference", F1, 0, 0, {SymbolOf(free)}},
+        {"without resolving the reference", F, 0, 0, {SymbolOf(free)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -223,13 +218,13 @@ TEST_F(ArraysAndLists, SymbolsHeldByAComponentAndTheNextComponentThatHoldsOne)
     SetSymbol(space, lights, S1, SymbolOf(B));
     SetSymbol(space, equipment, S1, SymbolOf(A));
     SetSymbol(space, lights, S3, SymbolOf(A));
-    SetSymbol(floor, spaces, F1, SymbolOf(S2), 0);
-    SetSymbol(floor, spaces, F1, SymbolOf(S1), 1);
+    SetSymbol(floor, spaces, F, SymbolOf(S2), 0);
+    SetSymbol(floor, spaces, F, SymbolOf(S1), 1);
 
     SymbolList list;
     VYNLOADSYMBOLLISTFROMREF(list.data(), scheduleSymbols, static_cast<SHORT>(space), S1, 1);
     EXPECT_EQ(list.Indexes(), (std::vector<LONG>{SymbolOf(A), SymbolOf(B), SymbolOf(A)}));
-    VYNLOADSYMBOLLISTFROMREF(list.data(), spaceSymbols, static_cast<SHORT>(floor), F1, 1);
+    VYNLOADSYMBOLLISTFROMREF(list.data(), spaceSymbols, static_cast<SHORT>(floor), F, 1);
     EXPECT_EQ(list.Indexes(), (std::vector<LONG>{SymbolOf(S2)})) << "a list gives its first element";
     VYNLOADSYMBOLLISTFROMREF(list.data(), scheduleSymbols, static_cast<SHORT>(space), S2, 0);
     EXPECT_EQ(list.Count(), 1) << "appended nothing";
@@ -259,12 +254,12 @@ TEST_F(ArraysAndLists, ComponentNamesOfAKeywordGoToANewArrayFromItsFirstElement)
 {
     LONG first = GETFIRSTVYNKEYWORD(floor, 0);
     LONG position = spaces - first;
-    SetSymbol(floor, spaces, F1, SymbolOf(S2), 0);
-    SetSymbol(floor, spaces, F1, SymbolOf(S1), 1);
+    SetSymbol(floor, spaces, F, SymbolOf(S2), 0);
+    SetSymbol(floor, spaces, F, SymbolOf(S1), 1);
 
     LONG* names = nullptr;
     SHORT count = 3; // the caller's running count
-    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, position, F1, &names, &count), 1);
+    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, position, F, &names, &count), 1);
     ASSERT_TRUE(names);
     EXPECT_EQ(count, 5);
     EXPECT_EQ(names[0], SymbolOf(S2));
@@ -273,11 +268,11 @@ TEST_F(ArraysAndLists, ComponentNamesOfAKeywordGoToANewArrayFromItsFirstElement)
 
     // A defined count above the capacity is kept, but only the capacity is
     // read.
-    LONG capacity = VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F1, 1, 0, -1, 0);
-    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F1, 0, 0, capacity + 7, 0), capacity + 7);
-    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F1, 0, 0, -1, 0), capacity + 7);
+    LONG capacity = VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F, 1, 0, -1, 0);
+    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F, 0, 0, capacity + 7, 0), capacity + 7);
+    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(floor, spaces, F, 0, 0, -1, 0), capacity + 7);
     count = 0;
-    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, position, F1, &names, &count), 1);
+    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, position, F, &names, &count), 1);
     EXPECT_EQ(count, 2) << "the elements past the defined ones hold no names";
     DELETETESSARODATAPTR(names);
 
@@ -285,9 +280,9 @@ TEST_F(ArraysAndLists, ComponentNamesOfAKeywordGoToANewArrayFromItsFirstElement)
     LONG outline = VYNCREATEOBJECT(polygon, 0, "Outline");
     ASSERT_GT(outline, 0);
     ASSERT_EQ(floorPolygon, first) << "the floor's first keyword";
-    SetSymbol(floor, floorPolygon, F1, SymbolOf(outline));
+    SetSymbol(floor, floorPolygon, F, SymbolOf(outline));
     count = 0;
-    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, 0, F1, &names, &count), 1);
+    ASSERT_EQ(GETVYNCOMMANDREFERENCE(floor, 0, F, &names, &count), 1);
     ASSERT_EQ(count, 1);
     EXPECT_EQ(names[0], SymbolOf(outline));
     DELETETESSARODATAPTR(names);
@@ -297,11 +292,11 @@ TEST_F(ArraysAndLists, ComponentNamesOfAKeywordGoToANewArrayFromItsFirstElement)
         LONG command, position, reference;
     };
     const Case refused[] = {
-        {"a negative position", floor, -1, F1},
-        {"past the keywords", floor, 999, F1},
-        {"not a symbol keyword", floor, floorWidth - first, F1},
+        {"a negative position", floor, -1, F},
+        {"past the keywords", floor, 999, F},
+        {"not a symbol keyword", floor, floorWidth - first, F},
         {"nothing entered", floor, position, F2},
-        {"a bad command", 0, position, F1},
+        {"a bad command", 0, position, F},
     };
     for (const Case& c : refused) {
         SCOPED_TRACE(c.what);
@@ -319,8 +314,8 @@ TEST_F(ArraysAndLists, AListElementDesignatesANodeOfTheTargetCommandInTreeOrder)
     LONG commands[] = {2, floor, space};
     INITVYNTREECOMMANDS(commands);
     CREATEVYNTREE(nullptr);
-    SetSymbol(floor, spaces, F1, SymbolOf(S2), 0);
-    SetSymbol(floor, spaces, F1, SymbolOf(S1), 1);
+    SetSymbol(floor, spaces, F, SymbolOf(S2), 0);
+    SetSymbol(floor, spaces, F, SymbolOf(S1), 1);
 
     struct Case {
         LONG command, keyword, reference, target;
@@ -328,11 +323,9 @@ TEST_F(ArraysAndLists, AListElementDesignatesANodeOfTheTargetCommandInTreeOrder)
         LONG expected;
     };
     const Case cases[] = {
-        {floor, spaces, F1, space, 0, S2}, {floor, spaces, F1, space, 1, S1},
-        {floor, spaces, F1, space, 2, 0},  {floor, spaces, F1, floor, 0, F2},
-        {floor, spaces, F2, space, 0, 0},  {floor, spaces, F1, space, -1, 0},
-        {0, spaces, F1, space, 0, 0},      {floor, 0, F1, space, 0, 0},
-        {floor, 99999, F1, space, 0, 0},
+        {floor, spaces, F, space, 0, S2}, {floor, spaces, F, space, 1, S1}, {floor, spaces, F, space, 2, 0},
+        {floor, spaces, F, floor, 0, F2}, {floor, spaces, F2, space, 0, 0}, {floor, spaces, F, space, -1, 0},
+        {0, spaces, F, space, 0, 0},      {floor, 0, F, space, 0, 0},       {floor, 99999, F, space, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.command << " " << c.keyword << " " << c.element);

@@ -8,21 +8,13 @@
 
 using namespace qenvyn;
 
-class ComponentRelations : public ModelFixture {
+class ComponentRelations : public SmallBuildingFixture {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        floor = CommandIndex("FLOOR");
-        space = CommandIndex("SPACE");
-        wall = CommandIndex("EXTERIOR-WALL");
+        SmallBuildingFixture::SetUp();
         construction = CommandIndex("CONSTRUCTION");
         wallConstruction = KeywordIndex("EXTERIOR-WALL", "CONSTRUCTION");
-        F = VYNCREATEOBJECT(floor, 0, "Level 1");
-        A = VYNCREATEOBJECT(space, F, "A");
-        B = VYNCREATEOBJECT(space, F, "B");
-        C = VYNCREATEOBJECT(wall, A, "C");
-        ASSERT_GT(C, 0);
     }
 
     // The references a symbol list holds (the int32 at byte 34 of each entry).
@@ -52,8 +44,7 @@ protected:
         }
     }
 
-    int floor = 0, space = 0, wall = 0, construction = 0, wallConstruction = 0;
-    LONG F = 0, A = 0, B = 0, C = 0;
+    int construction = 0, wallConstruction = 0;
     std::vector<std::byte> list = std::vector<std::byte>(VynSymbolListSize);
 };
 
@@ -62,14 +53,14 @@ TEST_F(ComponentRelations, WhoMayBeLinked)
     LONG K1 = VYNCREATEOBJECT(construction, 0, "K1");
     int type = KeywordIndex("CONSTRUCTION", "TYPE");
     EXPECT_EQ(ISVYNCOMPONENTLINKABLE(floor, F), 0) << "a single instance";
-    EXPECT_EQ(ISVYNCOMPONENTLINKABLE(space, A), 1) << "two spaces, no TYPE";
+    EXPECT_EQ(ISVYNCOMPONENTLINKABLE(space, S1), 1) << "two spaces, no TYPE";
     EXPECT_EQ(ISVYNCOMPONENTLINKABLE(construction, K1), 0) << "a single construction";
     LONG K2 = VYNCREATEOBJECT(construction, 0, "K2");
     EXPECT_EQ(ISVYNCOMPONENTLINKABLE(construction, K1), 1) << "the same TYPE";
     ASSERT_EQ(StoreSymbol(construction, type, "U-VALUE", K2), 5);
     EXPECT_EQ(ISVYNCOMPONENTLINKABLE(construction, K1), 0) << "another TYPE";
     EXPECT_EQ(ISVYNCOMPONENTLINKABLE(space, 0), 1) << "0 is the first component";
-    EXPECT_EQ(ISVYNCOMPONENTLINKABLE(0, A), 0);
+    EXPECT_EQ(ISVYNCOMPONENTLINKABLE(0, S1), 0);
 }
 
 TEST_F(ComponentRelations, SettingAndReadingALinkage)
@@ -79,52 +70,52 @@ TEST_F(ComponentRelations, SettingAndReadingALinkage)
         LONG target, reference, result, linkageAfter;
     };
     const Case cases[] = {
-        {"set", A, B, B, A},
-        {"read", -1, B, A, A},
-        {"to itself: refused", B, B, 0, A},
-        {"to another type: refused", F, B, 0, A},
-        {"of a reference of another type: refused", A, C, 0, A},
-        {"cleared", 0, B, B, 0},
+        {"set", S1, S2, S2, S1},
+        {"read", -1, S2, S1, S1},
+        {"to itself: refused", S2, S2, 0, S1},
+        {"to another type: refused", F, S2, 0, S1},
+        {"of a reference of another type: refused", S1, W1, 0, S1},
+        {"cleared", 0, S2, S2, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(VYNGETSETLINKAGE(space, c.target, c.reference), c.result) << c.what;
-        EXPECT_EQ(Reference(B).Linkage(), c.linkageAfter) << c.what;
+        EXPECT_EQ(Reference(S2).Linkage(), c.linkageAfter) << c.what;
     }
 }
 
 // Linkages set one by one may close a loop, which a store passes round once.
 TEST_F(ComponentRelations, AStoreGoesRoundALoopOfLinkagesOnce)
 {
-    ASSERT_EQ(VYNGETSETLINKAGE(space, A, B), B);
-    ASSERT_EQ(VYNGETSETLINKAGE(space, B, A), A);
+    ASSERT_EQ(VYNGETSETLINKAGE(space, S1, S2), S2);
+    ASSERT_EQ(VYNGETSETLINKAGE(space, S2, S1), S1);
     const int height = KeywordIndex("SPACE", "HEIGHT");
     float value = 4.5f;
-    ASSERT_EQ(Set(space, height, &value, A, 0), 5);
+    ASSERT_EQ(Set(space, height, &value, S1, 0), 5);
     float held = 0;
-    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, B, -1, -1, 0, -1, -1, -1, -1, 0, 2), 9);
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, S2, -1, -1, 0, -1, -1, -1, -1, 0, 2), 9);
     EXPECT_EQ(held, 4.5f);
-    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, A, -1, -1, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, S1, -1, -1, 0, -1, -1, -1, -1, 0, 2), 5);
 }
 
 TEST_F(ComponentRelations, FollowersAndCandidates)
 {
     SHORT followers = -1;
     LONG linkage = -1;
-    // A precedes B under the same floor and is unlinked: a candidate.
-    EXPECT_EQ(VYNGETNUMLINKAGES(space, B, &followers, &linkage, list.data(), 1), 1);
-    EXPECT_EQ(Listed(), std::vector<LONG>{A});
+    // S1 precedes S2 under the same floor and is unlinked: a candidate.
+    EXPECT_EQ(VYNGETNUMLINKAGES(space, S2, &followers, &linkage, list.data(), 1), 1);
+    EXPECT_EQ(Listed(), std::vector<LONG>{S1});
     EXPECT_EQ(followers, 0);
-    // A follows B: a follower, no longer a candidate; with nothing left to
-    // take A's linkage the answer is 0.
-    ASSERT_EQ(VYNGETSETLINKAGE(space, B, A), A);
-    EXPECT_EQ(VYNGETNUMLINKAGES(space, B, &followers, &linkage, list.data(), 1), 0);
+    // S1 follows S2: a follower, no longer a candidate; with nothing left to
+    // take S1's linkage the answer is 0.
+    ASSERT_EQ(VYNGETSETLINKAGE(space, S2, S1), S1);
+    EXPECT_EQ(VYNGETNUMLINKAGES(space, S2, &followers, &linkage, list.data(), 1), 0);
     EXPECT_EQ(followers, 1);
     EXPECT_TRUE(Listed().empty());
-    EXPECT_EQ(VYNGETNUMLINKAGES(space, B, &followers, &linkage, list.data(), 0), 1);
-    EXPECT_EQ(Listed(), std::vector<LONG>{A});
-    EXPECT_EQ(VYNGETNUMLINKAGES(space, A, &followers, &linkage, list.data(), 0), 1);
-    EXPECT_EQ(linkage, B);
-    EXPECT_EQ(VYNGETNUMLINKAGES(space, A, &followers, &linkage, nullptr, 0), 0);
+    EXPECT_EQ(VYNGETNUMLINKAGES(space, S2, &followers, &linkage, list.data(), 0), 1);
+    EXPECT_EQ(Listed(), std::vector<LONG>{S1});
+    EXPECT_EQ(VYNGETNUMLINKAGES(space, S1, &followers, &linkage, list.data(), 0), 1);
+    EXPECT_EQ(linkage, S2);
+    EXPECT_EQ(VYNGETNUMLINKAGES(space, S1, &followers, &linkage, nullptr, 0), 0);
 }
 
 TEST_F(ComponentRelations, CandidatesThatWouldCloseALoopAreDropped)
@@ -145,7 +136,7 @@ TEST_F(ComponentRelations, CandidatesThatWouldCloseALoopAreDropped)
     EXPECT_EQ(VYNGETNUMLINKAGES(space, R, &followers, &linkage, list.data(), 1), 1);
     // The spaces of the first floor come before all of these; the unlinked
     // first, then the linked that keep the links free of loops.
-    EXPECT_EQ(Listed(), (std::vector<LONG>{A, B, Z, Y})) << "linking R to X would close R, X, Q, R";
+    EXPECT_EQ(Listed(), (std::vector<LONG>{S1, S2, Z, Y})) << "linking R to X would close R, X, Q, R";
     EXPECT_EQ(followers, 1);
 }
 
@@ -158,10 +149,10 @@ TEST_F(ComponentRelations, PrecedenceOfComponentsWithParentChainsOfUnequalLength
     SHORT followers = 0;
     LONG linkage = 0;
     ASSERT_EQ(VYNGETNUMLINKAGES(space, orphan, &followers, &linkage, list.data(), 1), 1);
-    EXPECT_TRUE(Listed().empty()) << "the floor at the root of A's and B's chains lies above the orphan";
-    ASSERT_EQ(VYNGETNUMLINKAGES(space, B, &followers, &linkage, list.data(), 1), 1);
-    EXPECT_EQ(Listed(), (std::vector<LONG>{A, orphan}));
-    ASSERT_EQ(VYNGETNUMLINKAGES(space, A, &followers, &linkage, list.data(), 1), 1);
+    EXPECT_TRUE(Listed().empty()) << "the floor at the root of S1's and S2's chains lies above the orphan";
+    ASSERT_EQ(VYNGETNUMLINKAGES(space, S2, &followers, &linkage, list.data(), 1), 1);
+    EXPECT_EQ(Listed(), (std::vector<LONG>{S1, orphan}));
+    ASSERT_EQ(VYNGETNUMLINKAGES(space, S1, &followers, &linkage, list.data(), 1), 1);
     EXPECT_EQ(Listed(), std::vector<LONG>{orphan});
 }
 
@@ -169,15 +160,16 @@ TEST_F(ComponentRelations, ChildrenAreCountedDirectlyAndSavedDepthFirst)
 {
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(floor, F, 0, 1, 0), 2);
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(floor, F, 0, 0, 1), 0);
-    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(space, A, 0, 1, 0), 1);
-    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(space, B, 0, 1, 0), 0);
+    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(space, S1, 0, 1, 0), 1);
+    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(space, S2, 0, 1, 0), 0);
 
     LONG children = -1, assignments = -1;
     EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(floor, F, 1, 0, &children, &assignments), 3);
     EXPECT_EQ(children, 3);
     EXPECT_EQ(assignments, 0);
-    EXPECT_EQ(SavedRelations(),
-              (std::vector<Saved>{{1, space, A, 0, 0, F}, {1, wall, C, 0, 0, A}, {1, space, B, 0, 0, F}}));
+    EXPECT_EQ(
+        SavedRelations(),
+        (std::vector<Saved>{{1, space, S1, 0, 0, F}, {1, wall, W1, 0, 0, S1}, {1, space, S2, 0, 0, F}}));
     // A direct count with the record flag still counts only the direct ones.
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(floor, F, 1, 1, 0), 2);
     EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(0, F, 1, 0, nullptr, nullptr), 0);
@@ -185,25 +177,25 @@ TEST_F(ComponentRelations, ChildrenAreCountedDirectlyAndSavedDepthFirst)
 
     LONG refs[2] = {0, 0};
     EXPECT_EQ(VYNGETCHILDREFS(floor, 1, refs, F), 0) << "two children, room for one";
-    EXPECT_EQ(refs[0], A);
+    EXPECT_EQ(refs[0], S1);
     EXPECT_EQ(refs[1], 0);
     EXPECT_EQ(VYNGETCHILDREFS(floor, 2, refs, F), 1);
-    EXPECT_EQ(refs[1], B);
+    EXPECT_EQ(refs[1], S2);
 }
 
 TEST_F(ComponentRelations, OnlyLiteralValuesAreAssignments)
 {
     LONG K = VYNCREATEOBJECT(construction, 0, "K");
-    LONG D = VYNCREATEOBJECT(wall, A, "D");
-    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", C, 0, 7), 7);
-    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(wall, C, 0, 0, 1), 0) << "the value of a user default";
+    LONG D = VYNCREATEOBJECT(wall, S1, "D");
+    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", W1, 0, 7), 7);
+    EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(wall, W1, 0, 0, 1), 0) << "the value of a user default";
     ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K", D), 5);
     EXPECT_EQ(VYNGETNUMCHILDRENANDORASSIGNMENTS(wall, D, 0, 0, 1), 1);
 
     LONG children = 0, assignments = 0;
-    EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(space, A, 1, 1, &children, &assignments), 3);
-    EXPECT_EQ(SavedRelations(), (std::vector<Saved>{{1, wall, C, 0, 0, A},
-                                                    {1, wall, D, 0, 0, A},
+    EXPECT_EQ(VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(space, S1, 1, 1, &children, &assignments), 3);
+    EXPECT_EQ(SavedRelations(), (std::vector<Saved>{{1, wall, W1, 0, 0, S1},
+                                                    {1, wall, D, 0, 0, S1},
                                                     {0, construction, K, wallConstruction, 0, D}}));
     EXPECT_EQ(children, 2);
     EXPECT_EQ(assignments, 1);
@@ -221,7 +213,7 @@ TEST_F(ComponentRelations, RecreationRefusedBeyondAnInstanceLimit)
 TEST_F(ComponentRelations, KeywordAssignmentsThatNameAComponent)
 {
     LONG K1 = VYNCREATEOBJECT(construction, 0, "K1");
-    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K1", C), 5);
+    ASSERT_EQ(StoreSymbol(wall, wallConstruction, "K1", W1), 5);
     SHORT counts[5] = {-1, -1, -1, -1, -1};
     std::vector<std::byte> records(10 * KeywordAssignmentSize);
     auto run = [&](LONG r, SHORT capacity) {
@@ -244,7 +236,7 @@ TEST_F(ComponentRelations, KeywordAssignmentsThatNameAComponent)
     EXPECT_EQ(word(4), wall);
     EXPECT_EQ(LoadInt32(records.data() + 6), wallConstruction);
     EXPECT_EQ(word(10), 0);
-    EXPECT_EQ(LoadInt32(records.data() + 12), C);
+    EXPECT_EQ(LoadInt32(records.data() + 12), W1);
 
     // With a second construction of the same TYPE the value may be replaced.
     VYNCREATEOBJECT(construction, 0, "K2");

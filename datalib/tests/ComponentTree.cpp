@@ -6,21 +6,12 @@
 
 using namespace qenvyn;
 
-class ComponentTree : public ModelFixture {
+class ComponentTree : public SmallBuildingFixture {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        floor = CommandIndex("FLOOR");
-        space = CommandIndex("SPACE");
-        wall = CommandIndex("EXTERIOR-WALL");
-        window = CommandIndex("WINDOW");
-        door = CommandIndex("DOOR");
+        SmallBuildingFixture::SetUp();
         // List order: F, S1, S2, W1, W2, W3, N1.
-        F = VYNCREATEOBJECT(floor, 0, "Level 1");
-        S1 = VYNCREATEOBJECT(space, F, "Office");
-        S2 = VYNCREATEOBJECT(space, F, "Lobby");
-        W1 = VYNCREATEOBJECT(wall, S1, "Office North");
         W2 = VYNCREATEOBJECT(wall, S1, "Office South");
         W3 = VYNCREATEOBJECT(wall, S2, "Lobby North");
         N1 = VYNCREATEOBJECT(window, W1, "Office Window");
@@ -45,8 +36,7 @@ protected:
 
     LONG SymbolOf(LONG r) const { return Reference(r).Symbol(); }
 
-    int floor = 0, space = 0, wall = 0, window = 0, door = 0;
-    LONG F = 0, S1 = 0, S2 = 0, W1 = 0, W2 = 0, W3 = 0, N1 = 0;
+    LONG W2 = 0, W3 = 0, N1 = 0;
 };
 
 TEST_F(ComponentTree, NodesFollowTheListOrderAndAreNumberedDepthFirst)

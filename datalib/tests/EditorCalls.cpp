@@ -15,23 +15,16 @@
 
 using namespace qenvyn;
 
-class EditorCalls : public ModelFixture {
+class EditorCalls : public SmallBuildingFixture {
 protected:
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        floor = CommandIndex("FLOOR");
-        space = CommandIndex("SPACE");
-        wall = CommandIndex("EXTERIOR-WALL");
+        SmallBuildingFixture::SetUp();
         polygon = CommandIndex("POLYGON");
         height = KeywordIndex("SPACE", "HEIGHT");
         depth = KeywordIndex("SPACE", "DEPTH");
         width = KeywordIndex("SPACE", "WIDTH");
         vertex1 = KeywordIndex("POLYGON", "V1");
-        F = VYNCREATEOBJECT(floor, 0, "Level 1");
-        S1 = VYNCREATEOBJECT(space, F, "Office");
-        S2 = VYNCREATEOBJECT(space, F, "Lobby");
-        ASSERT_GT(S2, 0);
         TESSARORESETMODSTRUCT();
     }
 
@@ -78,8 +71,7 @@ protected:
         CREATEVYNTREE(nullptr);
     }
 
-    int floor = 0, space = 0, wall = 0, polygon = 0, height = 0, depth = 0, width = 0, vertex1 = 0;
-    LONG F = 0, S1 = 0, S2 = 0;
+    int polygon = 0, height = 0, depth = 0, width = 0, vertex1 = 0;
 };
 
 // Each case is one fault the editor's calls met; it answers what went wrong,

@@ -112,3 +112,36 @@ protected:
     qenvyn::ProcessorBlock block;
     std::byte* work = nullptr;
 };
+
+// The small building the tests of components start from: the floor "Level
+// 1" with the spaces "Office" and "Lobby", and the office's wall "Office
+// North". A test adds what it needs beside it.
+class SmallBuildingFixture : public ModelFixture {
+protected:
+    // A metric building when asked (the model is made metric before any
+    // component is created).
+    explicit SmallBuildingFixture(bool metric = false) : metric(metric) {}
+
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        if (metric)
+            StartMetricModel();
+        floor = CommandIndex("FLOOR");
+        space = CommandIndex("SPACE");
+        wall = CommandIndex("EXTERIOR-WALL");
+        window = CommandIndex("WINDOW");
+        door = CommandIndex("DOOR");
+        F = VYNCREATEOBJECT(floor, 0, "Level 1");
+        S1 = VYNCREATEOBJECT(space, F, "Office");
+        S2 = VYNCREATEOBJECT(space, F, "Lobby");
+        W1 = VYNCREATEOBJECT(wall, S1, "Office North");
+        ASSERT_TRUE(F > 0 && S1 > 0 && S2 > 0 && W1 > 0);
+    }
+
+    const bool metric;
+    int floor = 0, space = 0, wall = 0, window = 0, door = 0;
+    LONG F = 0, S1 = 0, S2 = 0, W1 = 0;
+};

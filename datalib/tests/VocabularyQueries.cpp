@@ -7,23 +7,17 @@
 
 using namespace qenvyn;
 
-class VocabularyQueries : public ModelFixture {
+class VocabularyQueries : public SmallBuildingFixture {
 protected:
+    VocabularyQueries() : SmallBuildingFixture(true) {}
+
     void SetUp() override
     {
-        ModelFixture::SetUp();
-        StartMetricModel();
-        floor = CommandIndex("FLOOR");
-        space = CommandIndex("SPACE");
-        wall = CommandIndex("EXTERIOR-WALL");
+        SmallBuildingFixture::SetUp();
         roof = CommandIndex("ROOF");
         schedule = CommandIndex("SCHEDULE");
-        floor1 = VYNCREATEOBJECT(floor, 0, "Floor 1");
-        office = VYNCREATEOBJECT(space, floor1, "Office");
-        hall = VYNCREATEOBJECT(space, floor1, "Hall");
-        north = VYNCREATEOBJECT(wall, office, "North");
-        top = VYNCREATEOBJECT(roof, office, "Top");
-        ASSERT_TRUE(floor1 > 0 && office > 0 && hall > 0 && north > 0 && top > 0);
+        top = VYNCREATEOBJECT(roof, S1, "Top");
+        ASSERT_GT(top, 0);
     }
 
     // A schedule whose TYPE holds the symbol of `value`.
@@ -35,8 +29,8 @@ protected:
         return r;
     }
 
-    int floor = 0, space = 0, wall = 0, roof = 0, schedule = 0;
-    LONG floor1 = 0, office = 0, hall = 0, north = 0, top = 0;
+    int roof = 0, schedule = 0;
+    LONG top = 0;
 };
 
 TEST_F(VocabularyQueries, CommandsOfReferencesKeywordsAndSymbolTypes)
@@ -50,8 +44,7 @@ TEST_F(VocabularyQueries, CommandsOfReferencesKeywordsAndSymbolTypes)
     const struct {
         LONG reference;
         LONG command;
-    } references[] = {{floor1, floor}, {office, space}, {hall, space}, {north, wall},
-                      {top, wall},     {1000, 0},       {1, 0}};
+    } references[] = {{F, floor}, {S1, space}, {S2, space}, {W1, wall}, {top, wall}, {1000, 0}, {1, 0}};
     for (const auto& c : references)
         EXPECT_EQ(GETVYNCOMMANDFROMREFERENCE(c.reference), c.command) << c.reference;
 
@@ -69,7 +62,7 @@ TEST_F(VocabularyQueries, CommandsOfReferencesKeywordsAndSymbolTypes)
     EXPECT_EQ(GETVYNCOMMANDFROMSYMBOLIDX(vocabulary->FindSymbol(100, "YES")), 0);
     EXPECT_EQ(GETVYNCOMMANDFROMSYMBOLIDX(0), 0);
 
-    EXPECT_EQ(GETVYNFIRSTREFERENCEINDEX(space), office);
+    EXPECT_EQ(GETVYNFIRSTREFERENCEINDEX(space), S1);
     EXPECT_EQ(GETVYNFIRSTREFERENCEINDEX(0), 0);
     EXPECT_EQ(GETNUMKEYWORDSFROMVYNCOMMAND(schedule), vocabulary->CommandAt(schedule)->keywordsPerSet);
     EXPECT_EQ(VYNGETTYPECOMMANDKEYWORDIDX(schedule), KeywordIndex("SCHEDULE", "TYPE"));
@@ -118,7 +111,7 @@ TEST_F(VocabularyQueries, TheTypeOfAComponentChoosesItsKeywordSet)
     LONG count = GETNUMKEYWORDSFROMVYNCOMMAND(schedule);
     EXPECT_EQ(GETFIRSTVYNKEYWORD(schedule, weekly), first + 2 * count);
     EXPECT_EQ(GETFIRSTVYNKEYWORD(schedule, unset), 0) << "a required TYPE chooses no set";
-    EXPECT_EQ(GETFIRSTVYNKEYWORD(space, office), GETFIRSTVYNKEYWORD(space, 0));
+    EXPECT_EQ(GETFIRSTVYNKEYWORD(space, S1), GETFIRSTVYNKEYWORD(space, 0));
 
     LONG group = KeywordIndex("SCHEDULE", "GROUP");
     EXPECT_EQ(GETCOMMANDTYPEOFFSETKEYWORDINDEX(schedule, group, weekly),
@@ -162,27 +155,27 @@ TEST_F(VocabularyQueries, TheReferenceListFiltersByTypeValue)
 
 TEST_F(VocabularyQueries, ParentsErrorFlagsAndComponentsBySymbol)
 {
-    EXPECT_EQ(GETVYNPARENTREFIDX(office), floor1);
-    EXPECT_EQ(GETVYNPARENTREFIDX(floor1), 0);
+    EXPECT_EQ(GETVYNPARENTREFIDX(S1), F);
+    EXPECT_EQ(GETVYNPARENTREFIDX(F), 0);
     EXPECT_EQ(GETVYNPARENTREFIDX(500), 0);
-    EXPECT_EQ(GETVYNREFERRORFLAG(office), 2) << "new, not yet in the tree";
-    Reference(hall).SetInt32(reference::Flags, 131);
-    EXPECT_EQ(GETVYNREFERRORFLAG(hall), 3);
-    EXPECT_EQ(VYNREFERRORFLAGRESET(hall, 0), 128);
-    EXPECT_EQ(GETVYNREFERRORFLAG(hall), 0);
-    EXPECT_EQ(VYNREFERRORFLAGRESET(hall, 129), 129) << "the flag cannot reach the bits above";
+    EXPECT_EQ(GETVYNREFERRORFLAG(S1), 2) << "new, not yet in the tree";
+    Reference(S2).SetInt32(reference::Flags, 131);
+    EXPECT_EQ(GETVYNREFERRORFLAG(S2), 3);
+    EXPECT_EQ(VYNREFERRORFLAGRESET(S2, 0), 128);
+    EXPECT_EQ(GETVYNREFERRORFLAG(S2), 0);
+    EXPECT_EQ(VYNREFERRORFLAGRESET(S2, 129), 129) << "the flag cannot reach the bits above";
     EXPECT_EQ(VYNREFERRORFLAGRESET(12, 1), 0);
 
     // The second form: positions in the list, 0 and -1 for the command.
     CREATEVYNREFERENCELIST(space, -1);
-    EXPECT_EQ(GETVYNREFERRORFLAG(space, 1, 1), 1) << "position 1 is the hall";
+    EXPECT_EQ(GETVYNREFERRORFLAG(space, 1, 1), 1) << "position 1 is the lobby";
     EXPECT_EQ(GETVYNREFERRORFLAG(space, 0, 0), 2) << "the first space";
     EXPECT_EQ(GETVYNREFERRORFLAG(space, -1, 0), 2) << "no tree: the first space";
-    EXPECT_EQ(GETVYNREFERRORFLAG(space, hall, 0), 1);
+    EXPECT_EQ(GETVYNREFERRORFLAG(space, S2, 0), 1);
 
-    LONG hallSymbol = VYNCOMREFTOSYMBOLINDEX(space, hall, 0, -1, -1, 0, 0);
-    EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(space, hallSymbol), hall);
-    EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(floor, hallSymbol), 0);
+    LONG lobbySymbol = VYNCOMREFTOSYMBOLINDEX(space, S2, 0, -1, -1, 0, 0);
+    EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(space, lobbySymbol), S2);
+    EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(floor, lobbySymbol), 0);
     EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(roof, VYNCOMREFTOSYMBOLINDEX(wall, top, 0, -1, -1, 0, 0)), top);
 }
 
@@ -201,18 +194,18 @@ TEST_F(VocabularyQueries, SymbolsByIndexNameValueAndComponent)
     EXPECT_STREQ(name, "YES");
     EXPECT_EQ(VYNSYMBOLINDEXTONAME(-3, name), 0);
 
-    LONG hallSymbol = VYNCOMREFTOSYMBOLINDEX(space, hall, 0, -1, -1, 0, 0);
-    EXPECT_GT(hallSymbol, predefined);
+    LONG lobbySymbol = VYNCOMREFTOSYMBOLINDEX(space, S2, 0, -1, -1, 0, 0);
+    EXPECT_GT(lobbySymbol, predefined);
     const struct {
         const char* name;
         LONG type;
         LONG expected;
     } names[] = {
-        {"Hall", 0, hallSymbol},
-        {"Hall", GETSYMBOLTYPEFROMVYNCOMMAND(space), hallSymbol},
-        {"Hall", GETSYMBOLTYPEFROMVYNCOMMAND(floor), 0},
-        {"Hal", 0, 0},  // only the beginning of a name
-        {"hall", 0, 0}, // case counts
+        {"Lobby", 0, lobbySymbol},
+        {"Lobby", GETSYMBOLTYPEFROMVYNCOMMAND(space), lobbySymbol},
+        {"Lobby", GETSYMBOLTYPEFROMVYNCOMMAND(floor), 0},
+        {"Lob", 0, 0},   // only the beginning of a name
+        {"lobby", 0, 0}, // case counts
         {"YES", 100, yes},
         {"", 0, 0},
     };
@@ -229,7 +222,7 @@ TEST_F(VocabularyQueries, SymbolsByIndexNameValueAndComponent)
     // A component's name, through positions and the active component, and
     // through a keyword that names another component (the hop).
     CREATEVYNREFERENCELIST(space, -1);
-    EXPECT_EQ(VYNCOMREFTOSYMBOLINDEX(space, 1, 1, -1, -1, 0, 0), hallSymbol);
+    EXPECT_EQ(VYNCOMREFTOSYMBOLINDEX(space, 1, 1, -1, -1, 0, 0), lobbySymbol);
     EXPECT_EQ(VYNCOMREFTOSYMBOLINDEX(space, 0, 0, -1, -1, 0, 0), VYNSYMBOLNAMETOINDEX("Office", 0));
     EXPECT_EQ(VYNCOMREFTOSYMBOLINDEX(roof, top, 0, -1, -1, 0, 0), 0)
         << "an alias has no instances of its own";
@@ -238,7 +231,7 @@ TEST_F(VocabularyQueries, SymbolsByIndexNameValueAndComponent)
     LONG s = VYNCREATEOBJECT(site, 0, "Site");
     EXPECT_EQ(VYNCOMREFTOSYMBOLINDEX(site, s, 0, 1, daylight, 0, -1), yes) << "the default YES";
     EXPECT_EQ(ISVYNUSERSYMBOL(site, s, 0, 1, daylight, 0, -1), 0);
-    EXPECT_EQ(ISVYNUSERSYMBOL(space, hall, 0, -1, -1, 0, 0), 1);
+    EXPECT_EQ(ISVYNUSERSYMBOL(space, S2, 0, -1, -1, 0, 0), 1);
     EXPECT_EQ(ISVYNUSERSYMBOL(space, 99999, 0, -1, -1, 0, 0), 1) << "no symbol found";
 }
 

@@ -16,6 +16,9 @@
 #include "win/exports.h"
 
 #include <algorithm>
+#include <iterator>
+#include <type_traits>
+#include <variant>
 
 CString ProjectDirectory;
 CString ProjectName;
@@ -97,150 +100,193 @@ enum class SettingKind : int16_t {
     Day,
 };
 
-struct SettingRule {
+// The values SetProjectData accepts: any, or those from low to high.
+struct SettingRange {
+    bool ranged = false;
+    double low = 0;
+    double high = 0;
+
+    template <typename Number> bool Accepts(Number value) const
+    {
+        return !ranged || (value >= low && value <= high);
+    }
+};
+
+constexpr SettingRange AnyValue{};
+constexpr SettingRange Between(double low, double high)
+{
+    return {true, low, high};
+}
+
+// Where a setting's value lives: a function from the document's settings to
+// its storage. The storage's type is the function's own, so the type a
+// caller is told and the storage it is given cannot disagree.
+template <typename T> using Locator = T* (*)(ProjectSettings&);
+using SettingStorage =
+    std::variant<Locator<int16_t>, Locator<int32_t>, Locator<float>, Locator<double>, Locator<CString>>;
+
+// A setting's storage once located: a typed pointer, or nothing for an id
+// that has none.
+using SettingPointer = std::variant<std::monostate, int16_t*, int32_t*, float*, double*, CString*>;
+
+// A field of the document's settings.
+template <auto Member> constexpr SettingStorage Field()
+{
+    return +[](ProjectSettings& settings) { return &(settings.*Member); };
+}
+
+template <typename T, std::size_t N> constexpr std::size_t LengthOf(T (ProjectSettings::*)[N])
+{
+    return N;
+}
+
+// One element of an array field, checked against the array's length.
+template <auto Array, std::size_t Index> constexpr SettingStorage Element()
+{
+    static_assert(Index < LengthOf(Array));
+    return +[](ProjectSettings& settings) { return &(settings.*Array)[Index]; };
+}
+
+// A value kept outside the document.
+template <auto* Value> constexpr SettingStorage Kept()
+{
+    return +[](ProjectSettings&) { return Value; };
+}
+
+int16_t* FloorEditorSetting(ProjectSettings&)
+{
+    return GeometryShortSetting(10001);
+}
+
+struct ProjectSetting {
     int16_t id;
     SettingKind kind;
-    bool ranged;
-    double low;
-    double high;
+    SettingRange range;
+    SettingStorage storage;
 };
 
-constexpr SettingRule Any(int16_t id, SettingKind kind = SettingKind::Document)
-{
-    return {id, kind, false, 0, 0};
-}
-constexpr SettingRule Range(int16_t id, double low, double high)
-{
-    return {id, SettingKind::Document, true, low, high};
-}
+using Kind = SettingKind;
+using Doc = ProjectSettings;
 
-constexpr SettingRule Rules[] = {
-    Any(10),
-    Range(21, 2, 30),
-    Any(2001, SettingKind::Unmarked),
-    Any(110),
-    Any(100),
-    Range(123, -90, 90),
-    Range(133, -180, 180),
-    Range(151, -12, 12),
-    Range(161, 0, 200),
-    Range(172, 0, 3600000),
-    Range(182, -1800000, 1800000),
-    Range(192, 0, 3600000),
-    Range(202, -1800000, 1800000),
-    Any(251),
-    Range(271, 0, 100),
-    Range(301, 0, 360),
-    Range(311, 0, 180),
-    Range(321, 1, 179),
-    Range(331, 1, 32700),
-    Range(341, 0, 2),
-    Any(345),
-    Any(355),
-    Any(365),
-    Any(375),
-    Any(385),
-    Any(395),
-    Any(405),
-    Any(415),
-    Any(425),
-    Any(435),
-    Any(445),
-    Range(451, 0, 3),
-    Range(501, 0, 1),
-    Any(505),
-    Range(511, 0, 1),
-    Any(515),
-    Any(525),
-    Any(535),
-    Range(541, 0, 360),
-    Range(551, 0, 180),
-    Range(561, 1, 179),
-    Range(571, 1, 32700),
-    Range(581, 0, 2),
-    Range(701, 0, 1),
-    Any(705),
-    Range(591, 0, 2),
-    Range(801, 0, 6),
-    Any(901),
-    Any(911),
-    Any(921),
-    Any(931),
-    Any(941),
-    Any(951),
-    Any(961),
-    Any(971),
-    Any(1001),
-    Any(1601),
-    Any(1611),
-    Any(1621, SettingKind::Month),
-    Any(1631, SettingKind::Day),
-    Any(1101),
-    Any(1260, SettingKind::AddressOnly),
-    Any(1262, SettingKind::AddressOnly),
-    Any(1263, SettingKind::AddressOnly),
-    Any(1264, SettingKind::AddressOnly),
-    Any(20, SettingKind::AddressOnly),
-    Any(660),
-    Any(661),
-    Any(662),
-    Any(9991, SettingKind::Outside),
-    Any(10001, SettingKind::AddressOnly),
-    Any(10011, SettingKind::AddressOnly),
-    Any(10021, SettingKind::AddressOnly),
+// Every id the document answers for but the geometry editors' settings,
+// which that editor keeps, typed, itself.
+constexpr ProjectSetting Settings[] = {
+    {10, Kind::Document, AnyValue, Field<&Doc::m_strProjectTitle>()},
+    {21, Kind::Document, Between(2, 30), Field<&Doc::m_nMaxExprDependencies>()},
+    {2001, Kind::Unmarked, AnyValue, Field<&Doc::m_nSpareSetting>()},
+    {110, Kind::Document, AnyValue, Field<&Doc::m_strWeatherFile>()},
+    {100, Kind::Document, AnyValue, Field<&Doc::m_strWeatherLocation>()},
+    {123, Kind::Document, Between(-90, 90), Field<&Doc::m_fLatitude>()},
+    {133, Kind::Document, Between(-180, 180), Field<&Doc::m_fLongitude>()},
+    {151, Kind::Document, Between(-12, 12), Field<&Doc::m_nTimeZone>()},
+    {161, Kind::Document, Between(0, 200), Field<&Doc::m_nSelectedMap>()},
+    {172, Kind::Document, Between(0, 3600000), Field<&Doc::m_lMapEast>()},
+    {182, Kind::Document, Between(-1800000, 1800000), Field<&Doc::m_lMapNorth>()},
+    {192, Kind::Document, Between(0, 3600000), Field<&Doc::m_lMapWest>()},
+    {202, Kind::Document, Between(-1800000, 1800000), Field<&Doc::m_lMapSouth>()},
+    {251, Kind::Document, AnyValue, Field<&Doc::m_nBuildingMenu>()},
+    {271, Kind::Document, Between(0, 100), Field<&Doc::m_nComponentList>()},
+    {301, Kind::Document, Between(0, 360), Field<&Doc::m_n3DAzimuth>()},
+    {311, Kind::Document, Between(0, 180), Field<&Doc::m_n3DElevation>()},
+    {321, Kind::Document, Between(1, 179), Field<&Doc::m_n3DViewAngle>()},
+    {331, Kind::Document, Between(1, 32700), Field<&Doc::m_n3DDistance>()},
+    {341, Kind::Document, Between(0, 2), Field<&Doc::m_n3DRenderMode>()},
+    {345, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 0>()},
+    {355, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 1>()},
+    {365, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 2>()},
+    {375, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 3>()},
+    {385, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 4>()},
+    {395, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 5>()},
+    {405, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 6>()},
+    {415, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 7>()},
+    {425, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 8>()},
+    {435, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 9>()},
+    {445, Kind::Document, AnyValue, Element<&Doc::m_n3DDisplay, 10>()},
+    {451, Kind::Document, Between(0, 3), Field<&Doc::m_n3DSelectionMode>()},
+    {501, Kind::Document, Between(0, 1), Element<&Doc::m_nPlanSwitch, 0>()},
+    {505, Kind::Document, AnyValue, Element<&Doc::m_nPlanSwitch, 1>()},
+    {511, Kind::Document, Between(0, 1), Element<&Doc::m_nPlanSwitch, 2>()},
+    {515, Kind::Document, AnyValue, Element<&Doc::m_nPlanSwitch, 3>()},
+    {525, Kind::Document, AnyValue, Element<&Doc::m_nPlanSwitch, 4>()},
+    {535, Kind::Document, AnyValue, Element<&Doc::m_nPlanSwitch, 5>()},
+    {541, Kind::Document, Between(0, 360), Field<&Doc::m_nPlanAzimuth>()},
+    {551, Kind::Document, Between(0, 180), Field<&Doc::m_nPlanElevation>()},
+    {561, Kind::Document, Between(1, 179), Field<&Doc::m_nPlanViewAngle>()},
+    {571, Kind::Document, Between(1, 32700), Field<&Doc::m_nPlanDistance>()},
+    {581, Kind::Document, Between(0, 2), Field<&Doc::m_nPlanRenderMode>()},
+    {701, Kind::Document, Between(0, 1), Element<&Doc::m_nZoneLoads, 0>()},
+    {705, Kind::Document, AnyValue, Element<&Doc::m_nZoneLoads, 1>()},
+    {591, Kind::Document, Between(0, 2), Field<&Doc::m_nWallGraphMode>()},
+    {801, Kind::Document, Between(0, 6), Field<&Doc::m_nBuildingLoop>()},
+    {901, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 0>()},
+    {911, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 1>()},
+    {921, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 2>()},
+    {931, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 3>()},
+    {941, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 4>()},
+    {951, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 5>()},
+    {961, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 6>()},
+    {971, Kind::Document, AnyValue, Element<&Doc::m_nDialogSettings, 7>()},
+    {1001, Kind::Document, AnyValue, Field<&Doc::m_nDialogSetting>()},
+    {1601, Kind::Document, AnyValue, Element<&Doc::m_nCompareWeeks, 0>()},
+    {1611, Kind::Document, AnyValue, Element<&Doc::m_nCompareWeeks, 1>()},
+    {1621, Kind::Month, AnyValue, Field<&Doc::m_nScheduleMonth>()},
+    {1631, Kind::Day, AnyValue, Field<&Doc::m_nScheduleDay>()},
+    {1101, Kind::Document, AnyValue, Field<&Doc::m_nUtilityRate>()},
+    {1260, Kind::AddressOnly, AnyValue, Element<&Doc::m_nAddressOnly, 0>()},
+    {1262, Kind::AddressOnly, AnyValue, Element<&Doc::m_nAddressOnly, 1>()},
+    {1263, Kind::AddressOnly, AnyValue, Element<&Doc::m_nAddressOnly, 2>()},
+    {1264, Kind::AddressOnly, AnyValue, Element<&Doc::m_nAddressOnly, 3>()},
+    {20, Kind::AddressOnly, AnyValue, Field<&Doc::m_strUserLibrary>()},
+    {660, Kind::Document, AnyValue, Field<&Doc::m_nSnapToGrid>()},
+    {661, Kind::Document, AnyValue, Field<&Doc::m_dCurPolySnapRadius>()},
+    {662, Kind::Document, AnyValue, Field<&Doc::m_dBckPolySnapRadius>()},
+    {9991, Kind::Outside, AnyValue, Kept<&OutsideProjectSetting>()},
+    {10001, Kind::AddressOnly, AnyValue, &FloorEditorSetting},
+    {10011, Kind::AddressOnly, AnyValue, Kept<&UsableScreenHeight>()},
+    {10021, Kind::AddressOnly, AnyValue, Kept<&FullScreenWidth>()},
 };
 
-const SettingRule* FindRule(int16_t id)
+constexpr bool EachIdOnce()
 {
-    for (const SettingRule& rule : Rules)
-        if (rule.id == id)
-            return &rule;
-    static constexpr SettingRule GeometryRule = Any(0, SettingKind::Outside);
-    if (GeometryFloatSetting(id) || GeometryShortSetting(id))
-        return id == 10001 ? nullptr : &GeometryRule;
+    for (std::size_t i = 0; i < std::size(Settings); ++i)
+        for (std::size_t j = i + 1; j < std::size(Settings); ++j)
+            if (Settings[i].id == Settings[j].id)
+                return false;
+    return true;
+}
+static_assert(EachIdOnce(), "a project-data id stands twice in the settings table");
+
+const ProjectSetting* FindSetting(int16_t id)
+{
+    for (const ProjectSetting& setting : Settings)
+        if (setting.id == id)
+            return &setting;
     return nullptr;
 }
 
-bool IsTextId(int16_t id)
+SettingPointer GeometrySetting(int16_t id)
 {
-    return id == 10 || id == 110 || id == 100 || id == 20;
+    if (float* setting = GeometryFloatSetting(id))
+        return setting;
+    if (int16_t* setting = GeometryShortSetting(id))
+        return setting;
+    return std::monostate{};
 }
 
-double NumberAt(const void* value, ProjectDataType type)
+SettingPointer Locate(int16_t id, ProjectSettings& settings)
 {
-    switch (type) {
-    case ProjectDataType::Short:
-        return *static_cast<const int16_t*>(value);
-    case ProjectDataType::Long:
-        return *static_cast<const int32_t*>(value);
-    case ProjectDataType::Float:
-        return *static_cast<const float*>(value);
-    case ProjectDataType::Double:
-        return *static_cast<const double*>(value);
-    default:
-        return 0;
-    }
+    if (const ProjectSetting* setting = FindSetting(id))
+        return std::visit([&](auto locate) -> SettingPointer { return locate(settings); }, setting->storage);
+    return GeometrySetting(id);
 }
 
-void StoreNumber(void* storage, ProjectDataType type, const void* value)
-{
-    switch (type) {
-    case ProjectDataType::Short:
-        *static_cast<int16_t*>(storage) = *static_cast<const int16_t*>(value);
-        break;
-    case ProjectDataType::Long:
-        *static_cast<int32_t*>(storage) = *static_cast<const int32_t*>(value);
-        break;
-    case ProjectDataType::Float:
-        *static_cast<float*>(storage) = *static_cast<const float*>(value);
-        break;
-    case ProjectDataType::Double:
-        *static_cast<double*>(storage) = *static_cast<const double*>(value);
-        break;
-    default:
-        break;
-    }
-}
+// The type callers are told for storage of type T.
+template <typename T> constexpr ProjectDataType DataTypeOf = ProjectDataType::None;
+template <> constexpr ProjectDataType DataTypeOf<int16_t> = ProjectDataType::Short;
+template <> constexpr ProjectDataType DataTypeOf<int32_t> = ProjectDataType::Long;
+template <> constexpr ProjectDataType DataTypeOf<float> = ProjectDataType::Float;
+template <> constexpr ProjectDataType DataTypeOf<double> = ProjectDataType::Double;
+template <> constexpr ProjectDataType DataTypeOf<CString> = ProjectDataType::String;
 
 } // namespace
 
@@ -263,149 +309,22 @@ CVeloraDoc::~CVeloraDoc()
 
 ProjectDataType CVeloraDoc::GetProjectDataType(int16_t id)
 {
-    if (IsTextId(id))
-        return ProjectDataType::String;
-    switch (id) {
-    case 123:
-    case 133:
-        return ProjectDataType::Float;
-    case 172:
-    case 182:
-    case 192:
-    case 202:
-        return ProjectDataType::Long;
-    case 661:
-    case 662:
-        return ProjectDataType::Double;
-    default:
-        break;
-    }
-    if (GeometryFloatSetting(id))
-        return ProjectDataType::Float;
-    if (GeometryShortSetting(id) || FindRule(id) || id == 10001)
-        return ProjectDataType::Short;
-    return ProjectDataType::None;
+    if (const ProjectSetting* setting = FindSetting(id))
+        return std::visit([]<typename T>(Locator<T>) { return DataTypeOf<T>; }, setting->storage);
+    return std::visit([]<typename S>(S) { return DataTypeOf<std::remove_pointer_t<S>>; },
+                      GeometrySetting(id));
 }
 
 void* CVeloraDoc::GetProjectDataPtr(int16_t id)
 {
-    switch (id) {
-    case 10:
-        return &m_strProjectTitle;
-    case 20:
-        return &m_strUserLibrary;
-    case 21:
-        return &m_nMaxExprDependencies;
-    case 2001:
-        return &m_nSpareSetting;
-    case 110:
-        return &m_strWeatherFile;
-    case 100:
-        return &m_strWeatherLocation;
-    case 123:
-        return &m_fLatitude;
-    case 133:
-        return &m_fLongitude;
-    case 151:
-        return &m_nTimeZone;
-    case 161:
-        return &m_nSelectedMap;
-    case 172:
-        return &m_lMapEast;
-    case 182:
-        return &m_lMapNorth;
-    case 192:
-        return &m_lMapWest;
-    case 202:
-        return &m_lMapSouth;
-    case 251:
-        return &m_nBuildingMenu;
-    case 271:
-        return &m_nComponentList;
-    case 301:
-        return &m_n3DAzimuth;
-    case 311:
-        return &m_n3DElevation;
-    case 321:
-        return &m_n3DViewAngle;
-    case 331:
-        return &m_n3DDistance;
-    case 341:
-        return &m_n3DRenderMode;
-    case 451:
-        return &m_n3DSelectionMode;
-    case 501:
-        return &m_nPlanSwitch[0];
-    case 505:
-        return &m_nPlanSwitch[1];
-    case 511:
-        return &m_nPlanSwitch[2];
-    case 515:
-        return &m_nPlanSwitch[3];
-    case 525:
-        return &m_nPlanSwitch[4];
-    case 535:
-        return &m_nPlanSwitch[5];
-    case 541:
-        return &m_nPlanAzimuth;
-    case 551:
-        return &m_nPlanElevation;
-    case 561:
-        return &m_nPlanViewAngle;
-    case 571:
-        return &m_nPlanDistance;
-    case 581:
-        return &m_nPlanRenderMode;
-    case 591:
-        return &m_nWallGraphMode;
-    case 660:
-        return &m_nSnapToGrid;
-    case 661:
-        return &m_dCurPolySnapRadius;
-    case 662:
-        return &m_dBckPolySnapRadius;
-    case 701:
-        return &m_nZoneLoads[0];
-    case 705:
-        return &m_nZoneLoads[1];
-    case 801:
-        return &m_nBuildingLoop;
-    case 1001:
-        return &m_nDialogSetting;
-    case 1101:
-        return &m_nUtilityRate;
-    case 1601:
-        return &m_nCompareWeeks[0];
-    case 1611:
-        return &m_nCompareWeeks[1];
-    case 1621:
-        return &m_nScheduleMonth;
-    case 1631:
-        return &m_nScheduleDay;
-    case 1260:
-        return &m_nAddressOnly[0];
-    case 1262:
-        return &m_nAddressOnly[1];
-    case 1263:
-        return &m_nAddressOnly[2];
-    case 1264:
-        return &m_nAddressOnly[3];
-    case 9991:
-        return &OutsideProjectSetting;
-    case 10011:
-        return &UsableScreenHeight;
-    case 10021:
-        return &FullScreenWidth;
-    default:
-        break;
-    }
-    if (id >= 345 && id <= 445 && id % 10 == 5)
-        return &m_n3DDisplay[(id - 345) / 10];
-    if (id >= 901 && id <= 971 && id % 10 == 1)
-        return &m_nDialogSettings[(id - 901) / 10];
-    if (float* setting = GeometryFloatSetting(id))
-        return setting;
-    return GeometryShortSetting(id);
+    return std::visit(
+        [](auto storage) -> void* {
+            if constexpr (std::is_same_v<decltype(storage), std::monostate>)
+                return nullptr;
+            else
+                return storage;
+        },
+        Locate(id, *this));
 }
 
 BOOL CVeloraDoc::CheckScheduleMonth(int16_t month) const
@@ -436,14 +355,16 @@ BOOL CVeloraDoc::CheckScheduleDay(int16_t day) const
 
 int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
 {
-    const SettingRule* rule = FindRule(id);
-    if (!rule || rule->kind == SettingKind::AddressOnly)
+    // An id the table does not hold is a geometry editor's setting, kept
+    // outside the document, or unknown and stores nothing.
+    const ProjectSetting* setting = FindSetting(id);
+    const SettingKind kind = setting ? setting->kind : SettingKind::Outside;
+    if (kind == SettingKind::AddressOnly)
         return 1;
-    void* storage = GetProjectDataPtr(id);
-    ProjectDataType type = GetProjectDataType(id);
-    if (type == ProjectDataType::String) {
+    const SettingRange range = setting ? setting->range : AnyValue;
+
+    auto storeText = [&](CString& stored) -> int16_t {
         CString text = WithoutDoubleQuotes(*static_cast<const CString*>(value));
-        CString& stored = *static_cast<CString*>(storage);
         if (text == stored)
             return 0;
         stored = text;
@@ -457,30 +378,40 @@ int16_t CVeloraDoc::SetProjectData(const void* value, int16_t id)
         }
         SetModifiedFlag();
         return 1;
-    }
-    double number = NumberAt(value, type);
-    switch (rule->kind) {
-    case SettingKind::Month:
-        if (!CheckScheduleMonth(static_cast<int16_t>(number)))
-            return 0;
-        break;
-    case SettingKind::Day:
-        if (!CheckScheduleDay(static_cast<int16_t>(number)))
-            return 0;
-        break;
-    case SettingKind::Outside:
-        break;
-    default:
-        if (number == NumberAt(storage, type))
-            return 0;
-        if (rule->ranged && (number < rule->low || number > rule->high))
-            return 0;
-        break;
-    }
-    StoreNumber(storage, type, value);
-    if (rule->kind != SettingKind::Outside && rule->kind != SettingKind::Unmarked)
-        SetModifiedFlag();
-    return 1;
+    };
+    auto storeNumber = [&]<typename Number>(Number& stored) -> int16_t {
+        const Number number = *static_cast<const Number*>(value);
+        switch (kind) {
+        case SettingKind::Month:
+            if (!CheckScheduleMonth(static_cast<int16_t>(number)))
+                return 0;
+            break;
+        case SettingKind::Day:
+            if (!CheckScheduleDay(static_cast<int16_t>(number)))
+                return 0;
+            break;
+        case SettingKind::Outside:
+            break;
+        default:
+            if (number == stored || !range.Accepts(number))
+                return 0;
+            break;
+        }
+        stored = number;
+        if (kind != SettingKind::Outside && kind != SettingKind::Unmarked)
+            SetModifiedFlag();
+        return 1;
+    };
+    return std::visit(
+        [&](auto storage) -> int16_t {
+            if constexpr (std::is_same_v<decltype(storage), std::monostate>)
+                return 1;
+            else if constexpr (std::is_same_v<decltype(storage), CString*>)
+                return storeText(*storage);
+            else
+                return storeNumber(*storage);
+        },
+        Locate(id, *this));
 }
 
 BOOL CVeloraDoc::IsDiagramSettingId(int32_t id)
@@ -490,7 +421,7 @@ BOOL CVeloraDoc::IsDiagramSettingId(int32_t id)
 
 int16_t& CVeloraDoc::ViewSetting(int16_t threeD, int16_t plan)
 {
-    return *static_cast<int16_t*>(GetProjectDataPtr(CurrentModuleState == 4 ? threeD : plan));
+    return *std::get<int16_t*>(Locate(CurrentModuleState == 4 ? threeD : plan, *this));
 }
 
 void CVeloraDoc::RotateView(int16_t delta)

@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 using velora::testing::SettingsTest;
 
@@ -103,6 +108,9 @@ TEST(ProjectData, RangesAcceptTheirBoundsAndRefuseBeyondThemSilently)
         EXPECT_TRUE(doc.IsModified()) << c.id;
     }
     EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    CVeloraDoc doc;
+    EXPECT_EQ(SetNumber(doc, 123, std::nan("")), 0) << "a latitude that is no number lies in no range";
+    EXPECT_EQ(doc.m_fLatitude, 0.0f);
 }
 
 TEST(ProjectData, SettingsWithoutRangeTakeAnyValueOfTheirType)
@@ -236,6 +244,65 @@ TEST(ProjectData, EachIdNamesTheTypeOfItsStorage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CVeloraDoc::GetProjectDataType(c.id), c.type) << c.id;
+}
+
+// A caller casts the untyped pointer to the type the id names. Storage of
+// another type shows here as storage that overlaps another id's, is
+// misaligned for its type or runs over the document's edge.
+TEST(ProjectData, EveryIdsStorageHoldsExactlyTheTypeItNames)
+{
+    struct Extent {
+        int16_t id;
+        std::uintptr_t begin, end;
+    };
+    CVeloraDoc doc, other;
+    auto address = [](const void* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    const std::uintptr_t docBegin = address(&doc), docEnd = docBegin + sizeof doc;
+    std::vector<Extent> extents;
+    for (int i = INT16_MIN; i <= INT16_MAX; ++i) {
+        const auto id = static_cast<int16_t>(i);
+        void* storage = doc.GetProjectDataPtr(id);
+        std::size_t size = 0, alignment = 1;
+        switch (CVeloraDoc::GetProjectDataType(id)) {
+        case ProjectDataType::None:
+            EXPECT_EQ(storage, nullptr) << id;
+            continue;
+        case ProjectDataType::Short:
+            size = alignment = sizeof(int16_t);
+            break;
+        case ProjectDataType::Long:
+            size = alignment = sizeof(int32_t);
+            break;
+        case ProjectDataType::Float:
+            size = alignment = sizeof(float);
+            break;
+        case ProjectDataType::Double:
+            size = alignment = sizeof(double);
+            break;
+        case ProjectDataType::String:
+            size = sizeof(CString);
+            alignment = alignof(CString);
+            break;
+        }
+        ASSERT_NE(storage, nullptr) << id;
+        const std::uintptr_t begin = address(storage), end = begin + size;
+        EXPECT_EQ(begin % alignment, 0u) << id;
+        const bool inDocument = begin >= docBegin && end <= docEnd;
+        EXPECT_TRUE(inDocument || end <= docBegin || begin >= docEnd)
+            << id << " runs over the document's edge";
+        // A document field lies at one place in every document; a value
+        // kept outside is one for all of them.
+        const std::uintptr_t elsewhere = address(other.GetProjectDataPtr(id));
+        EXPECT_EQ(inDocument ? elsewhere - address(&other) : elsewhere, inDocument ? begin - docBegin : begin)
+            << id;
+        extents.push_back({id, begin, end});
+    }
+    ASSERT_FALSE(extents.empty());
+    std::sort(extents.begin(), extents.end(),
+              [](const Extent& a, const Extent& b) { return a.begin < b.begin; });
+    for (std::size_t i = 1; i < extents.size(); ++i)
+        EXPECT_LE(extents[i - 1].end, extents[i].begin)
+            << "ids " << extents[i - 1].id << " and " << extents[i].id << " share storage";
 }
 
 TEST(ProjectView, ChangesWrapTheAzimuthAndClampTheRestOnTheModulesSettings)
