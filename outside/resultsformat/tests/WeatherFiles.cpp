@@ -44,6 +44,16 @@ template <typename T> T FieldAt(const std::vector<std::byte>& bytes, std::size_t
     return value;
 }
 
+void ExpectFixtureHeader(const WeatherHeader& header)
+{
+    EXPECT_EQ(header.location, "Chicago IL synth");
+    EXPECT_EQ(header.latitude, 41.98f);
+    EXPECT_EQ(header.longitude, 87.90f);
+    EXPECT_EQ(header.timeZone, 6);
+    EXPECT_EQ(header.year, 0);
+    EXPECT_EQ(header.jan1Weekday, 3);
+}
+
 // The message of the FormatError that `read` throws; "read" when it reads.
 template <typename Read> std::string Refusal(Read read)
 {
@@ -63,12 +73,7 @@ TEST(WeatherFiles, ReadBackAsWritten)
     WeatherFile written = Fixture();
     WriteWeatherFile(scratch.File("CHICAGIL.BIN"), written);
     WeatherFile read = ReadWeatherFile(scratch.File("CHICAGIL.BIN"));
-    EXPECT_EQ(read.header.location, "Chicago IL synth");
-    EXPECT_EQ(read.header.latitude, 41.98f);
-    EXPECT_EQ(read.header.longitude, 87.90f);
-    EXPECT_EQ(read.header.timeZone, 6);
-    EXPECT_EQ(read.header.year, 0);
-    EXPECT_EQ(read.header.jan1Weekday, 3);
+    ExpectFixtureHeader(read.header);
     ASSERT_EQ(read.hours.size(), static_cast<std::size_t>(HoursPerYear));
     EXPECT_EQ(std::memcmp(read.hours.data(), written.hours.data(), HoursPerYear * sizeof(WeatherHour)), 0);
 }
@@ -142,13 +147,7 @@ TEST(WeatherFiles, TheHeaderAloneIsReadFromTheFileAndChecked)
         return path;
     };
 
-    WeatherHeader header = ReadWeatherHeader(write("GOOD.BIN", good));
-    EXPECT_EQ(header.location, "Chicago IL synth");
-    EXPECT_EQ(header.latitude, 41.98f);
-    EXPECT_EQ(header.longitude, 87.90f);
-    EXPECT_EQ(header.timeZone, 6);
-    EXPECT_EQ(header.year, 0);
-    EXPECT_EQ(header.jan1Weekday, 3);
+    ExpectFixtureHeader(ReadWeatherHeader(write("GOOD.BIN", good)));
 
     auto changed = [&](std::size_t at, char value) {
         std::vector<std::byte> bytes = good;
