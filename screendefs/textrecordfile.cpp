@@ -11,11 +11,6 @@ namespace panorix {
 
 namespace {
 
-bool IsBlank(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r' || ch == '\v' || ch == '\f';
-}
-
 bool IsDigit(char ch)
 {
     return ch >= '0' && ch <= '9';
@@ -32,83 +27,23 @@ CTextRecordFile::CTextRecordFile() = default;
 
 CTextRecordFile::~CTextRecordFile() = default;
 
-void CTextRecordFile::ResetLineState()
-{
-    m_nLineCount = 0;
-    m_nColumn = 0;
-    m_nLength = 0;
-    m_szLine[0] = '\0';
-}
-
 BOOL CTextRecordFile::Open(const char* path, UINT mode, CFileException* error)
 {
     m_strName = path;
-    ResetLineState();
-    if (mode == modeLoad) {
-        m_bLoading = 1;
-        return CStdioFile::Open(path, modeRead | typeText, error);
-    }
-    m_bLoading = 0;
-    return CStdioFile::Open(path, modeCreate | modeWrite | typeText, error);
-}
-
-void CTextRecordFile::Rewind()
-{
-    SeekToBegin();
-    ResetLineState();
+    return TextRecordStream::Open(path, mode, error);
 }
 
 // Reading -----------------------------------------------------------------
-
-void CTextRecordFile::ReadLine()
-{
-    if (!CStdioFile::ReadString(m_szLine, LineLimit)) {
-        m_szLine[0] = '\0';
-        m_nColumn = m_nLength = 0;
-        AfxThrowFileException(CFileException::endOfFile, -1, m_strName);
-    }
-    m_nColumn = 0;
-    m_nLength = static_cast<uint16_t>(std::strlen(m_szLine));
-    ++m_nLineCount;
-}
-
-char CTextRecordFile::GetChar()
-{
-    while (IsLineEnd())
-        ReadLine();
-    return m_szLine[m_nColumn++];
-}
-
-void CTextRecordFile::UngetChar()
-{
-    if (m_nColumn > 0)
-        --m_nColumn;
-}
 
 BOOL CTextRecordFile::IsEndOfFile() const
 {
     return GetPosition() == GetLength();
 }
 
-void CTextRecordFile::SkipBlanksAndComments()
-{
-    for (;;) {
-        char ch = GetChar();
-        while (IsBlank(ch))
-            ch = GetChar();
-        if (ch != ';') {
-            UngetChar();
-            return;
-        }
-        // A comment runs to the end of its line.
-        ReadLine();
-    }
-}
-
 bool CTextRecordFile::SkipToNextField()
 {
     for (;;) {
-        while (!IsLineEnd() && IsBlank(m_szLine[m_nColumn]))
+        while (!IsLineEnd() && IsWhiteSpace(m_szLine[m_nColumn]))
             ++m_nColumn;
         if (!IsLineEnd()) {
             if (m_szLine[m_nColumn] != ';')
@@ -127,19 +62,19 @@ void CTextRecordFile::ReadToken(CString& token, int16_t allowNumeric)
     token.Empty();
     char ch = GetChar();
     bool numeric = IsDigit(ch) || ch == '-';
-    while (!IsSeparator(ch) && !IsBlank(ch) && !IsLineEnd()) {
+    while (!IsSeparator(ch) && !IsWhiteSpace(ch) && !IsLineEnd()) {
         token += ch;
         ch = GetChar();
     }
     bool endedAtLineEnd = IsLineEnd();
-    if (endedAtLineEnd && !IsSeparator(ch) && !IsBlank(ch) && IsEndOfFile())
+    if (endedAtLineEnd && !IsSeparator(ch) && !IsWhiteSpace(ch) && IsEndOfFile())
         token += ch; // the last character of a file without a final line feed
     if (numeric && !allowNumeric)
         ThrowPXException(14, m_strName, token);
     // A token followed by blanks may still have its comma further on, after
     // comments and line breaks. The end of the file there is no error: the
     // token was the last field.
-    if (IsBlank(ch) && !endedAtLineEnd && SkipToNextField()) {
+    if (IsWhiteSpace(ch) && !endedAtLineEnd && SkipToNextField()) {
         if (!IsSeparator(GetChar()))
             UngetChar();
     }
@@ -150,27 +85,13 @@ void CTextRecordFile::ReadString(CString& text)
     SkipBlanksAndComments();
     text.Empty();
     char ch = GetChar();
-    bool quoted = ch == '"';
-    int limit = quoted ? QuotedLimit : UnquotedLimit;
-    if (!quoted)
+    if (ch != '"') {
         text += ch;
-
-    bool closed = false;
-    int collected = 0;
-    while (!IsLineEnd() && collected < limit) {
-        ch = GetChar();
-        if (ch == '"') {
-            closed = true;
-            break;
-        }
-        if (IsLineEnd() && ch == '\n')
-            break;
-        text += ch;
-        ++collected;
-    }
-    if (!quoted)
+        CollectText(text, UnquotedLimit);
         ThrowPXException(10, m_strName, text);
-    if (!closed && collected == limit && !IsLineEnd()) {
+    }
+    bool closed = CollectText(text, QuotedLimit);
+    if (!closed && text.GetLength() == QuotedLimit && !IsLineEnd()) {
         // The limit was reached: only a closing quote right after it will do.
         if (GetChar() == '"')
             closed = true;
@@ -180,27 +101,7 @@ void CTextRecordFile::ReadString(CString& text)
     if (!closed)
         ThrowPXException(11, m_strName, text);
     // Whatever follows the closing quote on its line, up to a comma, is dropped.
-    while (!IsLineEnd()) {
-        if (IsSeparator(GetChar()))
-            break;
-    }
-}
-
-CString CTextRecordFile::ReadNumberText(char first)
-{
-    CString text;
-    if (IsSeparator(first) || (first == '\n' && IsLineEnd()))
-        return text;
-    text += first;
-    while (!IsLineEnd()) {
-        char ch = GetChar();
-        if (IsSeparator(ch))
-            break;
-        if (ch == '\n' && IsLineEnd())
-            break;
-        text += ch;
-    }
-    return text;
+    SkipRestOfField();
 }
 
 int32_t CTextRecordFile::ReadInteger()
@@ -225,26 +126,6 @@ float CTextRecordFile::ReadReal()
 
 // Writing -------------------------------------------------------------------
 
-void CTextRecordFile::PutChar(char ch)
-{
-    Write(&ch, 1);
-    ++m_nColumn;
-}
-
-void CTextRecordFile::WriteLineFeed()
-{
-    char ch = '\n';
-    Write(&ch, 1);
-    m_nColumn = 0;
-    ++m_nLineCount;
-}
-
-void CTextRecordFile::EndLine()
-{
-    if (!m_bLoading)
-        WriteLineFeed();
-}
-
 void CTextRecordFile::WriteBlanks(int16_t count)
 {
     for (int16_t i = 0; i < count; ++i)
@@ -253,8 +134,7 @@ void CTextRecordFile::WriteBlanks(int16_t count)
 
 void CTextRecordFile::WriteFormatted(const char* text, int length)
 {
-    for (int i = 0; i < length; ++i)
-        PutChar(text[i]);
+    WriteRun(text, static_cast<size_t>(length));
 }
 
 int CTextRecordFile::StartField(const char* text, uint16_t width, int& fieldWidth)
@@ -321,30 +201,6 @@ void CTextRecordFile::WriteToken(const char* text, uint16_t width)
     WriteFormatted(text, length);
     WriteBlanks(static_cast<int16_t>(fieldWidth - 1 - length));
     PutChar(',');
-}
-
-void CTextRecordFile::WriteComment(const char* text)
-{
-    if (m_bLoading)
-        return;
-    PutChar(';');
-    WriteFormatted(text, static_cast<int>(std::strlen(text)));
-    WriteLineFeed();
-}
-
-void CTextRecordFile::WriteSection(const char* title)
-{
-    if (m_bLoading)
-        return;
-    if (m_nColumn != 0)
-        WriteLineFeed();
-    for (int i = 0; i < 79; ++i)
-        PutChar(';');
-    WriteLineFeed();
-    WriteFormatted(";; ", 3);
-    WriteFormatted(title, static_cast<int>(std::strlen(title)));
-    WriteLineFeed();
-    WriteLineFeed();
 }
 
 CTextRecordFile& CTextRecordFile::operator<<(const CString& text)

@@ -10,15 +10,20 @@
 #pragma once
 
 #include "classlib.h"
+#include "textrecordstream.h"
 
 #include <cstdint>
 
 namespace panorix {
 
-class CTextRecordFile : public CStdioFile {
+inline constexpr int TextRecordLineLimit = 300; // one fill reads at most 299 characters
+
+// Rewinding, the line state, the characters of a line, comments, line ends,
+// comment lines and section headers come from the shared text record
+// stream; reading, every call throws and none returns an error.
+class CTextRecordFile : public common::TextRecordStream<TextRecordLineLimit> {
 public:
-    enum { modeLoad = 1 };
-    static constexpr int LineLimit = 300;    // one fill reads at most LineLimit - 1 characters
+    static constexpr int LineLimit = TextRecordLineLimit;
     static constexpr int QuotedLimit = 130;  // characters of a quoted string
     static constexpr int UnquotedLimit = 15; // further characters shown of an unquoted one
 
@@ -28,21 +33,14 @@ public:
     // Mode 1 opens for reading; any other mode creates (or truncates) for
     // writing. The result is the file's; callers report a failure themselves.
     BOOL Open(const char* path, UINT mode, CFileException* error = nullptr) override;
-    void Rewind();
     const char* GetFileName() const { return m_strName; }
     BOOL IsLoading() const { return m_bLoading; }
     int16_t GetLineCount() const { return m_nLineCount; }
     // The line read last, as the file holds it (its line end included).
     const char* GetLine() const { return m_szLine; }
 
-    // Reading; every call throws, none returns an error.
-    void ReadLine();
-    char GetChar();
-    void UngetChar();
-    BOOL IsLineEnd() const { return m_nColumn >= m_nLength; }
     BOOL IsEndOfFile() const;
     static BOOL IsSeparator(char ch) { return ch == ','; }
-    void SkipBlanksAndComments();
     void ReadToken(CString& token, int16_t allowNumeric);
     void ReadString(CString& text);
     int32_t ReadInteger();
@@ -75,9 +73,6 @@ public:
     }
 
     // Writing.
-    void PutChar(char ch);
-    void WriteLineFeed();
-    void EndLine();
     void WriteSeparator() { PutChar(','); }
     void WriteBlanks(int16_t count);
     void WriteString(const char* text, uint16_t width, int16_t quoted);
@@ -87,8 +82,6 @@ public:
     void WriteShort(int16_t value, int16_t width) { WriteInteger(value, width, 0); }
     void WriteUShort(uint16_t value, int16_t width) { WriteInteger(value, width, 0); }
     void WriteToken(const char* text, uint16_t width);
-    void WriteComment(const char* text);
-    void WriteSection(const char* title);
 
     CTextRecordFile& operator<<(const CString& text);
     CTextRecordFile& operator<<(uint16_t value);
@@ -101,13 +94,9 @@ public:
     void ExchangeReal(float& value, int16_t width);
 
 private:
-    void ResetLineState();
     // Steps over blanks, comments and line ends to the next field; FALSE when
     // the file ends first.
     bool SkipToNextField();
-    // The text of a number field: from its first character up to the next
-    // comma or the end of the line.
-    CString ReadNumberText(char first);
     void WriteFormatted(const char* text, int length);
     // Caps the width, starts a new line when the field would reach column
     // 300, and gives how many characters of the text the field keeps.
@@ -115,11 +104,6 @@ private:
     void WriteNumberField(const char* formatted, int length, int16_t separator);
 
     CString m_strName;
-    int16_t m_bLoading = 0;
-    int16_t m_nLineCount = 0;
-    char m_szLine[LineLimit + 2] = {};
-    uint16_t m_nColumn = 0;
-    uint16_t m_nLength = 0;
 };
 
 // Whether the path can be opened for reading.

@@ -13,16 +13,6 @@ namespace {
 constexpr int QuotedTextLimit = 40;
 constexpr int BareTextLimit = 15;
 
-bool IsWhiteSpace(char ch)
-{
-    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
-}
-
-bool IsLineFeed(char ch)
-{
-    return ch == '\n' || ch == '\r';
-}
-
 } // namespace
 
 bool IsFieldSeparator(char ch)
@@ -39,65 +29,7 @@ CTextRecordFile::CTextRecordFile(const char* fileName, int mode)
         AfxThrowFileException(error.m_cause, error.m_lOsError, fileName);
 }
 
-BOOL CTextRecordFile::Open(const char* fileName, UINT mode, CFileException* error)
-{
-    ResetLineState();
-    m_bLoading = mode == modeLoad ? 1 : 0;
-    UINT flags = m_bLoading ? (modeRead | typeText) : (modeCreate | modeWrite | typeText);
-    return CStdioFile::Open(fileName, flags, error);
-}
-
-void CTextRecordFile::ResetLineState()
-{
-    m_nLine = 0;
-    m_nColumn = 0;
-    m_nLineLength = 0;
-    m_szLine[0] = '\0';
-}
-
-void CTextRecordFile::Rewind()
-{
-    SeekToBegin();
-    ResetLineState();
-}
-
 // ---- Reading ------------------------------------------------------------------
-
-void CTextRecordFile::ReadLine()
-{
-    if (!CStdioFile::ReadString(m_szLine, LineLimit))
-        AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
-    m_nColumn = 0;
-    m_nLineLength = static_cast<int16_t>(std::strlen(m_szLine));
-    ++m_nLine;
-}
-
-char CTextRecordFile::GetChar()
-{
-    while (IsLineEnd())
-        ReadLine();
-    return m_szLine[m_nColumn++];
-}
-
-void CTextRecordFile::UngetChar()
-{
-    if (m_nColumn > 0)
-        --m_nColumn;
-}
-
-void CTextRecordFile::SkipBlanksAndComments()
-{
-    for (;;) {
-        char ch = GetChar();
-        while (IsWhiteSpace(ch))
-            ch = GetChar();
-        if (ch != ';') {
-            UngetChar();
-            return;
-        }
-        ReadLine(); // the rest of the line is a comment
-    }
-}
 
 CString CTextRecordFile::ReadString()
 {
@@ -105,21 +37,11 @@ CString CTextRecordFile::ReadString()
     char ch = GetChar();
     if (ch == '"')
         return ReadQuotedText();
-    std::string text(1, ch);
-    int count = 0;
-    ch = GetChar();
-    while (ch != '"' && !IsLineEnd() && count < BareTextLimit) {
-        text += ch;
-        ++count;
-        ch = GetChar();
-    }
-    // The last character of a file without a final line feed belongs to the text.
-    if (ch != '"' && IsLineEnd() && !IsLineFeed(ch) && count < BareTextLimit)
-        text += ch;
-    // Skip the rest of the field, up to and including its comma.
-    while (!IsFieldSeparator(ch) && !IsLineEnd())
-        ch = GetChar();
-    return CString(text);
+    CString text;
+    text += ch;
+    CollectText(text, BareTextLimit);
+    SkipRestOfField();
+    return text;
 }
 
 // The closing quote of a text begun at `start`: the writer always pads a
@@ -128,7 +50,7 @@ CString CTextRecordFile::ReadString()
 // (older files). Failing that, a quote right before a comma, then any quote.
 uint16_t CTextRecordFile::FindClosingQuote(uint16_t start) const
 {
-    auto lineEnd = static_cast<uint16_t>(m_nLineLength);
+    uint16_t lineEnd = m_nLength;
     uint16_t beforeComma = lineEnd, anyQuote = lineEnd;
     for (uint16_t i = start; i < lineEnd; ++i) {
         if (m_szLine[i] != '"')
@@ -158,28 +80,14 @@ CString CTextRecordFile::ReadQuotedText()
     m_nColumn = end;
     if (!IsLineEnd())
         ++m_nColumn; // the closing quote
-    // The rest of the field, up to and including its comma.
-    while (!IsLineEnd() && !IsFieldSeparator(GetChar())) {
-    }
+    SkipRestOfField();
     return CString(text);
 }
 
 CString CTextRecordFile::ReadNumberText()
 {
     SkipBlanksAndComments();
-    std::string text;
-    char ch = GetChar();
-    for (;;) {
-        if (IsFieldSeparator(ch))
-            break;
-        bool lineUsedUp = IsLineEnd();
-        if (!(lineUsedUp && IsLineFeed(ch)))
-            text += ch;
-        if (lineUsedUp)
-            break;
-        ch = GetChar();
-    }
-    return CString(text);
+    return TextRecordStream::ReadNumberText(GetChar());
 }
 
 int32_t CTextRecordFile::ReadInteger()
@@ -203,35 +111,15 @@ float CTextRecordFile::ReadReal()
 
 // ---- Writing ------------------------------------------------------------------
 
-void CTextRecordFile::PutChar(char ch)
-{
-    Write(&ch, 1);
-    ++m_nColumn;
-}
-
 void CTextRecordFile::WriteField(const char* text, size_t length)
 {
-    Write(text, static_cast<UINT>(length));
-    m_nColumn = static_cast<uint16_t>(m_nColumn + length);
+    WriteRun(text, length);
     WriteSeparator();
-}
-
-void CTextRecordFile::WriteLineFeed()
-{
-    Write("\n", 1);
-    m_nColumn = 0;
-    ++m_nLine;
 }
 
 void CTextRecordFile::WriteSeparator()
 {
     PutChar(',');
-}
-
-void CTextRecordFile::EndLine()
-{
-    if (!m_bLoading)
-        WriteLineFeed();
 }
 
 void CTextRecordFile::WriteString(const CString& text, int width)
@@ -276,32 +164,6 @@ void CTextRecordFile::WriteReal(float value, int width)
     char buffer[320];
     int length = std::snprintf(buffer, sizeof buffer, "%*g", width, static_cast<double>(value));
     WriteNumber(buffer, length);
-}
-
-void CTextRecordFile::WriteComment(const char* text)
-{
-    if (m_bLoading)
-        return;
-    PutChar(';');
-    size_t length = std::strlen(text);
-    Write(text, static_cast<UINT>(length));
-    m_nColumn = static_cast<uint16_t>(m_nColumn + length);
-    EndLine();
-}
-
-void CTextRecordFile::WriteSection(const char* title)
-{
-    if (m_bLoading)
-        return;
-    if (m_nColumn != 0)
-        EndLine();
-    std::string rule(79, ';');
-    Write(rule.data(), static_cast<UINT>(rule.size()));
-    EndLine();
-    std::string heading = std::string(";; ") + title;
-    Write(heading.data(), static_cast<UINT>(heading.size()));
-    EndLine();
-    EndLine();
 }
 
 // ---- Operators and exchanges -----------------------------------------------------

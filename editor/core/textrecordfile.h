@@ -14,6 +14,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "textrecordstream.h"
 
 #include <cstdint>
 
@@ -21,43 +22,32 @@ namespace velora {
 
 bool IsFieldSeparator(char ch);
 
-class CTextRecordFile : public CStdioFile {
-public:
-    enum { modeLoad = 1 };
+// Lines of at most 255 characters and their line feed.
+inline constexpr int TextRecordLineLimit = 256;
 
+// Opening (mode 1 reads, any other writes), rewinding, the line state, the
+// characters of a line, comments, line ends, comment lines and section
+// headers come from the shared text record stream.
+class CTextRecordFile : public common::TextRecordStream<TextRecordLineLimit> {
+public:
     CTextRecordFile();
     // Opens at once; a failure raises the file exception of the failed open.
     CTextRecordFile(const char* fileName, int mode);
 
-    // Mode 1 reads; any other mode creates or truncates the file for writing.
-    BOOL Open(const char* fileName, UINT mode, CFileException* error = nullptr) override;
-    void ResetLineState();
-    void Rewind();
-
     const CString& GetName() const { return m_strFileName; }
     bool IsLoading() const { return m_bLoading != 0; }
-    int16_t GetLineNumber() const { return m_nLine; }
+    int16_t GetLineNumber() const { return m_nLineCount; }
 
     // Reading.
     CString ReadString();
     int32_t ReadInteger();
     float ReadReal();
-    void SkipBlanksAndComments();
-    char GetChar();
-    void UngetChar();
-    void ReadLine();
-    bool IsLineEnd() const { return m_nColumn >= static_cast<uint16_t>(m_nLineLength); }
 
     // Writing.
     void WriteString(const CString& text, int width);
     void WriteInteger(int32_t value, int width);
     void WriteReal(float value, int width);
-    void PutChar(char ch);
-    void WriteLineFeed();
     void WriteSeparator();
-    void EndLine();
-    void WriteComment(const char* text);
-    void WriteSection(const char* title);
 
     CTextRecordFile& operator<<(const CString& text);
     CTextRecordFile& operator<<(int16_t value);
@@ -77,11 +67,10 @@ public:
     void ExchangeReal(float& value, int width);
 
 private:
-    static constexpr int LineLimit = 256;
     // What a line may hold before its line feed: as much as the reader's
     // line buffer takes in one read. The line feed then arrives as a line of
     // its own, which the reader passes over as white space.
-    static constexpr int LineContentLimit = LineLimit - 1;
+    static constexpr int LineContentLimit = TextRecordLineLimit - 1;
 
     CString ReadNumberText();
     CString ReadQuotedText();
@@ -89,12 +78,6 @@ private:
     void WriteField(const char* text, size_t length);
     void WriteNumber(const char* text, int length);
     void StartLineFor(size_t length);
-
-    int16_t m_bLoading = 0;
-    int16_t m_nLine = 0;
-    char m_szLine[LineLimit] = {};
-    uint16_t m_nColumn = 0;
-    int16_t m_nLineLength = 0;
 };
 
 } // namespace velora

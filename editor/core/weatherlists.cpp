@@ -2,52 +2,15 @@
 
 #include "inifile.h"
 
+#include "resultsformat/weather.h"
 #include "win/dos.h"
+#include "win/filesystem.h"
 
-#include <bit>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
-constexpr UINT WeatherHeaderSize = 40;
-constexpr int LocationOffset = 4;
-constexpr int LocationLength = 20;
-constexpr int LatitudeOffset = 28;
-constexpr int LongitudeOffset = 32;
-constexpr int IntegerOffset = 36;
-
 const char* const UnexpectedWeatherError = "Unexpected error loading installed weather files";
-
-struct WeatherHeader {
-    CString location;
-    float latitude = 0;
-    float longitude = 0;
-    int16_t integer = 0;
-};
-
-uint32_t ReadLittleEndian32(const unsigned char* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-// False for a file shorter than its header, which is skipped.
-bool ReadWeatherHeader(const char* fileName, WeatherHeader& header)
-{
-    CFile file(fileName, CFile::modeRead | CFile::typeBinary);
-    unsigned char bytes[WeatherHeaderSize] = {};
-    if (file.Read(bytes, WeatherHeaderSize) < WeatherHeaderSize)
-        return false;
-    char location[LocationLength + 1] = {};
-    std::memcpy(location, bytes + LocationOffset, LocationLength);
-    header.location = location;
-    header.location.TrimLeft();
-    header.location.TrimRight();
-    header.latitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LatitudeOffset));
-    header.longitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LongitudeOffset));
-    header.integer = static_cast<int16_t>(ReadLittleEndian32(bytes + IntegerOffset) & 0xFFFF);
-    return true;
-}
 
 // Puts the process's current drive and its directory back when it goes,
 // whatever happened meanwhile.
@@ -108,19 +71,12 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
                              CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
                              float maxLongitude)
 {
-    WeatherHeader header;
+    // A file that cannot be opened, or that is short or no weather file of
+    // this format, is skipped as an unreadable file is.
+    resultsformat::WeatherHeader header;
     try {
-        if (!ReadWeatherHeader(fileName, header))
-            return -1;
-    } catch (CFileException* e) {
-        classlib::ExceptionOwner owner(e);
-        return -1;
-    } catch (CUserException* e) {
-        classlib::ExceptionOwner owner(e);
-        return -1;
-    } catch (CException* e) {
-        classlib::ExceptionOwner owner(e);
-        AfxMessageBox(UnexpectedWeatherError, MB_OK);
+        header = resultsformat::ReadWeatherHeader(dosfs::HostPath(fileName));
+    } catch (const resultsformat::FormatError&) {
         return -1;
     }
     if (!(minLatitude <= header.latitude && header.latitude <= maxLatitude &&
@@ -133,11 +89,14 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
     int index = 0;
     while (index < paths.GetSize() && paths[index].CompareNoCase(path) <= 0)
         ++index;
+    CString location(header.location.c_str());
+    location.TrimLeft();
+    location.TrimRight();
     paths.InsertAt(index, path);
-    locations.InsertAt(index, header.location);
+    locations.InsertAt(index, location);
     latitudes.InsertAt(static_cast<int16_t>(index), header.latitude);
     longitudes.InsertAt(static_cast<int16_t>(index), header.longitude);
-    integers.InsertAt(static_cast<int16_t>(index), header.integer);
+    integers.InsertAt(static_cast<int16_t>(index), static_cast<int16_t>(header.timeZone & 0xFFFF));
     return static_cast<int16_t>(index);
 }
 

@@ -210,10 +210,11 @@ void CWeatherView::ShowChosen()
         const InstalledWeatherFile& file = m_files[m_list.GetItemData(item)];
         m_problem = file.problem;
         if (m_problem.empty()) {
+            // The list read the headers only: damage in the hours shows here.
             try {
-                m_report = MakeReport(file.path, resultsformat::ReadWeatherFile(dosfs::HostPath(file.path)));
-            } catch (const resultsformat::FormatError&) {
-                m_problem = file.path + " cannot be read: it has changed since it was listed.";
+                m_report = MakeReport(file.path, ReadInstalledWeather(file.path));
+            } catch (const resultsformat::FormatError& error) {
+                m_problem = error.what();
             }
         }
         std::string title = std::string(ProgramTitle) + " - " + FileNameOf(file.path);

@@ -22,6 +22,21 @@ std::string WithBackslash(std::string path)
     return path;
 }
 
+// Reads the installed file with `read` (given its host path); a
+// FormatError names the file by its DOS path, as the user knows it.
+template <typename Read> auto ReadByDosPath(const std::string& dosPath, Read read)
+{
+    std::string hostPath = dosfs::HostPath(dosPath);
+    try {
+        return read(hostPath);
+    } catch (const resultsformat::FormatError& error) {
+        std::string problem = error.what();
+        if (!hostPath.empty() && problem.rfind(hostPath, 0) == 0)
+            problem.replace(0, hostPath.size(), dosPath);
+        throw resultsformat::FormatError(problem);
+    }
+}
+
 } // namespace
 
 std::string WeatherExtension(const std::string& iniPath)
@@ -58,19 +73,20 @@ std::vector<InstalledWeatherFile> ListInstalledWeather(const std::string& iniPat
             InstalledWeatherFile file;
             file.path = directory.path + found.name;
             file.type = directory.type;
-            std::string hostPath = dosfs::HostPath(file.path);
             try {
-                file.header = resultsformat::ReadWeatherFile(hostPath).header;
+                file.header = ReadByDosPath(file.path, resultsformat::ReadWeatherHeader);
             } catch (const resultsformat::FormatError& error) {
-                // The reader names the host file; the user knows it by its DOS path.
                 file.problem = error.what();
-                if (file.problem.rfind(hostPath, 0) == 0)
-                    file.problem.replace(0, hostPath.size(), file.path);
             }
             files.push_back(std::move(file));
         }
     }
     return files;
+}
+
+resultsformat::WeatherFile ReadInstalledWeather(const std::string& dosPath)
+{
+    return ReadByDosPath(dosPath, resultsformat::ReadWeatherFile);
 }
 
 } // namespace climavu

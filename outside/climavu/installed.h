@@ -21,8 +21,8 @@ struct InstalledWeatherFile {
     std::string path; // its DOS path
     std::string type; // the weather type of its directory
     resultsformat::WeatherHeader header;
-    // Why the file cannot be read, empty when it can; then only the path
-    // and type are known.
+    // Why the file cannot be listed (short, foreign, of another version or
+    // not whole), empty when it can; then only the path and type are known.
     std::string problem;
 };
 
@@ -31,8 +31,12 @@ struct InstalledWeatherFile {
 std::vector<WeatherDirectory> WeatherDirectories(const std::string& iniPath);
 
 // The weather files of the directories, directory by directory, each by
-// name.
+// name, with their headers; only the headers are read.
 std::vector<InstalledWeatherFile> ListInstalledWeather(const std::string& iniPath);
+
+// A year of weather from an installed file (a DOS path); a FormatError names
+// the file by that path.
+resultsformat::WeatherFile ReadInstalledWeather(const std::string& dosPath);
 
 // The weather file's extension that the INI file names (".bin" when it
 // names none).

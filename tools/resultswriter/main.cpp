@@ -1,5 +1,5 @@
 // resultswriter: writes a results or weather file from its text description
-// (outside/hourlux/format/FORMATS.md), for test fixtures and hand-made files.
+// (outside/resultsformat/FORMATS.md), for test fixtures and hand-made files.
 //
 //     resultswriter DESCRIPTION OUTPUT
 #include "resultsformat/description.h"

@@ -1,6 +1,8 @@
 #include "weatherlists.h"
 #include "editorcore.h"
 
+#include "resultsformat/weather.h"
+
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -9,22 +11,17 @@ using velora::testing::SettingsTest;
 
 namespace {
 
-// A weather file's 40-byte header (and a little of the data behind it).
-std::string WeatherHeader(const char* location, float latitude, float longitude, int32_t integer)
+// A whole weather file of the given header, a year of mild weather.
+std::string WeatherFile(const char* location, float latitude, float longitude, int32_t timeZone)
 {
-    std::string bytes(48, '\0');
-    std::memcpy(bytes.data(), "WTHR", 4);
-    std::string name(location);
-    name.resize(20, ' ');
-    std::memcpy(bytes.data() + 4, name.data(), 20);
-    auto put32 = [&](int at, uint32_t value) {
-        for (int i = 0; i < 4; ++i)
-            bytes[at + i] = static_cast<char>(value >> (8 * i));
-    };
-    put32(28, std::bit_cast<uint32_t>(latitude));
-    put32(32, std::bit_cast<uint32_t>(longitude));
-    put32(36, static_cast<uint32_t>(integer));
-    return bytes;
+    resultsformat::WeatherFile file;
+    file.header.location = location;
+    file.header.latitude = latitude;
+    file.header.longitude = longitude;
+    file.header.timeZone = timeZone;
+    file.hours.assign(resultsformat::HoursPerYear, {20, 15, 101.3f, 3, 180, 0, 0, 0, 5});
+    std::vector<std::byte> bytes = resultsformat::FormatWeatherFile(file);
+    return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
 }
 
 struct WeatherLists {
@@ -67,12 +64,17 @@ protected:
             "WthrSubDir4=TMY\n");
         for (const char* dir : {"WEATHER", "WEATHER/TMY", "WEATHER/TMY2"})
             std::filesystem::create_directories(scratch.File(dir));
-        scratch.Write("WEATHER/BASE.BIN", WeatherHeader("  Base town ", 40, 80, 5));
-        scratch.Write("WEATHER/README.TXT", WeatherHeader("Not weather", 40, 80, 5));
-        scratch.Write("WEATHER/TMY/DENVER.BIN", WeatherHeader("Denver, Colorado", 39.75f, 104.87f, 0x10007));
-        scratch.Write("WEATHER/TMY/ARCTIC.BIN", WeatherHeader("Arctic", 70, 100, 9));
-        scratch.Write("WEATHER/TMY2/ALBANY.BIN", WeatherHeader("Albany", 42.75f, 73.8f, -5));
-        scratch.Write("WEATHER/TMY2/SHORT.BIN", WeatherHeader("Short", 40, 80, 5).substr(0, 39));
+        scratch.Write("WEATHER/BASE.BIN", WeatherFile("  Base town ", 40, 80, 5));
+        scratch.Write("WEATHER/README.TXT", WeatherFile("Not weather", 40, 80, 5));
+        scratch.Write("WEATHER/TMY/DENVER.BIN", WeatherFile("Denver, Colorado", 39.75f, 104.87f, 0x10007));
+        scratch.Write("WEATHER/TMY/ARCTIC.BIN", WeatherFile("Arctic", 70, 100, 9));
+        scratch.Write("WEATHER/TMY2/ALBANY.BIN", WeatherFile("Albany", 42.75f, 73.8f, -5));
+        std::string cut = WeatherFile("Cut", 40, 80, 5);
+        scratch.Write("WEATHER/TMY2/SHORT.BIN", cut.substr(0, 39));
+        scratch.Write("WEATHER/TMY2/CUT.BIN", cut.substr(0, 1000));
+        std::string foreign = cut;
+        foreign[0] = 'X';
+        scratch.Write("WEATHER/TMY2/FOREIGN.BIN", foreign);
     }
 };
 
@@ -85,7 +87,8 @@ TEST_F(InstalledWeather, ListsTheFilesWithinTheBoundsInPathOrder)
     EXPECT_EQ(lists.Load(), 4);
     // The directory named twice gives paths that differ only in case: they
     // keep the order in which they were found. The arctic file lies outside
-    // the bounds and the short one holds no whole header.
+    // the bounds; the short, cut and foreign ones are left out without a
+    // message.
     EXPECT_EQ(lists.Text(), "BASE.BIN|Base town|40|80|5\n"
                             "tmy\\DENVER.BIN|Denver, Colorado|39.75|104.87|7\n"
                             "TMY\\DENVER.BIN|Denver, Colorado|39.75|104.87|7\n"

@@ -66,6 +66,9 @@ TEST(InstalledWeather, EveryFileOfTheDirectoriesIsListedAndAnUnreadableOneSaysWh
     harness::WriteHostFile(dosfs::HostPath("C:\\VELORA\\W\\TMY\\MIAMIFL.BIN"), shipped);
     harness::WriteHostFile(dosfs::HostPath("C:\\VELORA\\W\\TMY\\CUT.BIN"), shipped.substr(0, 1000));
     harness::WriteHostFile(dosfs::HostPath("C:\\VELORA\\W\\TMY\\NOTES.TXT"), "not weather");
+    std::string damaged = shipped;
+    damaged[damaged.size() - 2] ^= 0x11;
+    harness::WriteHostFile(dosfs::HostPath("C:\\VELORA\\W\\TMY\\DAMAGED.BIN"), damaged);
 
     std::vector<WeatherDirectory> directories = WeatherDirectories("C:\\VELORA\\VELORA.INI");
     ASSERT_EQ(directories.size(), 3u);
@@ -73,14 +76,28 @@ TEST(InstalledWeather, EveryFileOfTheDirectoriesIsListedAndAnUnreadableOneSaysWh
     EXPECT_EQ(directories[2].path, "C:\\VELORA\\W\\GONE\\");
 
     std::vector<InstalledWeatherFile> files = ListInstalledWeather("C:\\VELORA\\VELORA.INI");
-    ASSERT_EQ(files.size(), 3u);
+    ASSERT_EQ(files.size(), 4u);
     EXPECT_EQ(files[0].path, "C:\\VELORA\\W\\OWN.BIN");
     EXPECT_EQ(files[0].type, "");
     EXPECT_EQ(files[0].header.location, "Miami FL synth");
     EXPECT_EQ(files[1].path, "C:\\VELORA\\W\\TMY\\CUT.BIN");
-    EXPECT_NE(files[1].problem, "");
-    EXPECT_EQ(files[2].path, "C:\\VELORA\\W\\TMY\\MIAMIFL.BIN");
+    EXPECT_EQ(files[1].problem, "C:\\VELORA\\W\\TMY\\CUT.BIN: the file ends early (truncated)");
+    EXPECT_EQ(files[3].path, "C:\\VELORA\\W\\TMY\\MIAMIFL.BIN");
+    EXPECT_EQ(files[3].problem, "");
+
+    // The list reads the headers alone: damage in the hours shows when the
+    // file is read whole.
+    EXPECT_EQ(files[2].path, "C:\\VELORA\\W\\TMY\\DAMAGED.BIN");
     EXPECT_EQ(files[2].problem, "");
+    EXPECT_EQ(files[2].header.location, "Miami FL synth");
+    try {
+        ReadInstalledWeather(files[2].path);
+        ADD_FAILURE() << "a damaged file was read";
+    } catch (const resultsformat::FormatError& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  "C:\\VELORA\\W\\TMY\\DAMAGED.BIN: the results are damaged (checksum mismatch)");
+    }
+    EXPECT_EQ(ReadInstalledWeather(files[3].path).hours.size(), static_cast<std::size_t>(HoursPerYear));
 }
 
 TEST(WeatherSummaries, MonthsAndDaysComeToTheirHours)

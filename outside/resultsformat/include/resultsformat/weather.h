@@ -64,4 +64,12 @@ WeatherFile ParseWeatherFile(std::span<const std::byte> bytes, const std::string
 void WriteWeatherFile(const std::string& hostPath, const WeatherFile& file);
 WeatherFile ReadWeatherFile(const std::string& hostPath);
 
+// The header alone, for listing the installed files without reading a
+// year of weather: its first bytes are read and checked (the magic, the
+// version, the location's coordinates, the results header behind it and
+// the body size it gives against the file's size). Throws FormatError,
+// naming the file, when it is short, foreign, of another version or not
+// whole; damage inside the hours shows only when the file is read whole.
+WeatherHeader ReadWeatherHeader(const std::string& hostPath);
+
 } // namespace resultsformat

@@ -3,6 +3,7 @@
 #include "bytes.h"
 #include "layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -52,16 +53,42 @@ bool IsWeatherFile(std::span<const std::byte> bytes)
     return bytes.size() >= 4 && std::memcmp(bytes.data(), WeatherMagic, 4) == 0;
 }
 
-std::span<const std::byte> ResultsOfWeatherFile(std::span<const std::byte> bytes, const std::string& name)
+static_assert(WeatherHeadSize == layout::weather::Size + layout::header::Size);
+
+WeatherHeader ParseWeatherHeader(std::span<const std::byte> head, std::uintmax_t fileSize,
+                                 const std::string& name)
 {
-    ByteReader in(bytes, name);
-    if (in.Remaining() < layout::weather::Size)
+    ByteReader in(head, name);
+    if (!IsWeatherFile(head))
+        in.Fail("not a weather file");
+    if (head.size() < WeatherHeadSize)
         in.Fail("too short to be a weather file");
-    in.Take(layout::weather::Version);
+    WeatherHeader header;
+    in.Take(layout::weather::Location);
+    header.location = TrimTrailingBlanks(in.GetText(WeatherLocationLength, false));
     std::uint16_t version = in.Get<std::uint16_t>();
     if (version != WeatherVersion)
         in.Fail("weather format version " + std::to_string(version) + " is not supported");
-    return bytes.subspan(layout::weather::Size);
+    in.Take(layout::weather::Latitude - layout::weather::Reserved);
+    header.latitude = in.Get<float>();
+    header.longitude = in.Get<float>();
+    header.timeZone = in.Get<std::int32_t>();
+    if (!IsLatitude(header.latitude) || !IsLongitude(header.longitude))
+        in.Fail("the latitude or longitude is out of range");
+
+    ResultsHeader results;
+    ResultsHead resultsHead;
+    ParseResultsHeader(in, results, resultsHead);
+    if (results.kind != FileKind::Weather)
+        in.Fail("a weather file whose results are not weather");
+    std::uintmax_t body = fileSize - in.Position();
+    if (resultsHead.bodySize > body)
+        in.Fail("the file ends early (truncated)");
+    if (resultsHead.bodySize < body)
+        in.Fail("unexpected bytes after the results");
+    header.year = results.year;
+    header.jan1Weekday = results.jan1Weekday;
+    return header;
 }
 
 std::string WeatherHoursOf(const ResultsFile& results, std::vector<WeatherHour>& hours)
@@ -122,26 +149,12 @@ std::vector<std::byte> FormatWeatherFile(const WeatherFile& file)
 
 WeatherFile ParseWeatherFile(std::span<const std::byte> bytes, const std::string& name)
 {
-    ByteReader in(bytes, name);
-    if (!detail::IsWeatherFile(bytes))
-        in.Fail("not a weather file");
-    ResultsFile results = ParseResultsFile(bytes, name);
-
     WeatherFile file;
-    in.Take(layout::weather::Location);
-    file.header.location = TrimTrailingBlanks(in.GetText(WeatherLocationLength, false));
-    in.Take(layout::weather::Latitude - layout::weather::Version);
-    file.header.latitude = in.Get<float>();
-    file.header.longitude = in.Get<float>();
-    file.header.timeZone = in.Get<std::int32_t>();
-    if (!IsLatitude(file.header.latitude) || !IsLongitude(file.header.longitude))
-        in.Fail("the latitude or longitude is out of range");
-    file.header.year = results.header.year;
-    file.header.jan1Weekday = results.header.jan1Weekday;
-
+    file.header = detail::ParseWeatherHeader(bytes, bytes.size(), name);
+    ResultsFile results = ParseResultsFile(bytes.subspan(layout::weather::Size), name);
     std::string problem = detail::WeatherHoursOf(results, file.hours);
     if (!problem.empty())
-        in.Fail(problem);
+        throw FormatError(name + ": " + problem);
     return file;
 }
 
@@ -154,6 +167,15 @@ WeatherFile ReadWeatherFile(const std::string& hostPath)
 {
     std::vector<std::byte> bytes = ReadWholeFile(hostPath);
     return ParseWeatherFile(bytes, hostPath);
+}
+
+WeatherHeader ReadWeatherHeader(const std::string& hostPath)
+{
+    std::uintmax_t size = 0;
+    std::ifstream in = detail::OpenToRead(hostPath, size);
+    std::vector<std::byte> head = detail::ReadBytes(
+        in, static_cast<std::size_t>(std::min<std::uintmax_t>(size, detail::WeatherHeadSize)), hostPath);
+    return detail::ParseWeatherHeader(head, size, hostPath);
 }
 
 } // namespace resultsformat

@@ -44,6 +44,27 @@ template <typename T> T FieldAt(const std::vector<std::byte>& bytes, std::size_t
     return value;
 }
 
+void ExpectFixtureHeader(const WeatherHeader& header)
+{
+    EXPECT_EQ(header.location, "Chicago IL synth");
+    EXPECT_EQ(header.latitude, 41.98f);
+    EXPECT_EQ(header.longitude, 87.90f);
+    EXPECT_EQ(header.timeZone, 6);
+    EXPECT_EQ(header.year, 0);
+    EXPECT_EQ(header.jan1Weekday, 3);
+}
+
+// The message of the FormatError that `read` throws; "read" when it reads.
+template <typename Read> std::string Refusal(Read read)
+{
+    try {
+        read();
+        return "read";
+    } catch (const FormatError& error) {
+        return error.what();
+    }
+}
+
 } // namespace
 
 TEST(WeatherFiles, ReadBackAsWritten)
@@ -52,12 +73,7 @@ TEST(WeatherFiles, ReadBackAsWritten)
     WeatherFile written = Fixture();
     WriteWeatherFile(scratch.File("CHICAGIL.BIN"), written);
     WeatherFile read = ReadWeatherFile(scratch.File("CHICAGIL.BIN"));
-    EXPECT_EQ(read.header.location, "Chicago IL synth");
-    EXPECT_EQ(read.header.latitude, 41.98f);
-    EXPECT_EQ(read.header.longitude, 87.90f);
-    EXPECT_EQ(read.header.timeZone, 6);
-    EXPECT_EQ(read.header.year, 0);
-    EXPECT_EQ(read.header.jan1Weekday, 3);
+    ExpectFixtureHeader(read.header);
     ASSERT_EQ(read.hours.size(), static_cast<std::size_t>(HoursPerYear));
     EXPECT_EQ(std::memcmp(read.hours.data(), written.hours.data(), HoursPerYear * sizeof(WeatherHour)), 0);
 }
@@ -116,14 +132,53 @@ TEST(WeatherFiles, DamagedForeignAndIncompleteFilesAreRefused)
         {"a variable missing", missing, "variable 9 is missing"},
     };
     for (const Case& c : cases) {
-        try {
-            ParseWeatherFile(c.bytes, "C:\\W.BIN");
-            ADD_FAILURE() << c.what << " was read";
-        } catch (const FormatError& error) {
-            std::string message = error.what();
-            EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
-        }
+        std::string message = Refusal([&] { ParseWeatherFile(c.bytes, "C:\\W.BIN"); });
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
     }
+}
+
+TEST(WeatherFiles, TheHeaderAloneIsReadFromTheFileAndChecked)
+{
+    harness::TemporaryDirectory scratch;
+    std::vector<std::byte> good = FormatWeatherFile(Fixture());
+    auto write = [&](const char* name, std::vector<std::byte> bytes) {
+        std::string path = scratch.File(name);
+        WriteFileAtomically(path, bytes);
+        return path;
+    };
+
+    ExpectFixtureHeader(ReadWeatherHeader(write("GOOD.BIN", good)));
+
+    auto changed = [&](std::size_t at, char value) {
+        std::vector<std::byte> bytes = good;
+        bytes[at] = std::byte(value);
+        return bytes;
+    };
+    std::vector<std::byte> longer = good;
+    longer.push_back(std::byte{0});
+    struct Case {
+        const char* what;
+        std::vector<std::byte> bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a short file", std::vector<std::byte>(good.begin(), good.begin() + 60),
+         "too short to be a weather file"},
+        {"a wrong magic", changed(0, 'X'), "not a weather file"},
+        {"a results file", FormatResultsFile({}), "not a weather file"},
+        {"a later version", changed(24, 2), "weather format version 2 is not supported"},
+        {"a foreign results header", changed(40, 'X'), "not a results file"},
+        {"a file cut in its hours", std::vector<std::byte>(good.begin(), good.begin() + 1000), "ends early"},
+        {"a byte after the hours", longer, "unexpected bytes after the results"},
+    };
+    for (const Case& c : cases) {
+        std::string path = write("BAD.BIN", c.bytes);
+        std::string message = Refusal([&] { ReadWeatherHeader(path); });
+        EXPECT_EQ(message.rfind(path + ": ", 0), 0u) << c.what << ": " << message;
+        EXPECT_NE(message.find(c.message), std::string::npos) << c.what << ": " << message;
+    }
+    std::string missing = scratch.File("NONE.BIN");
+    EXPECT_EQ(Refusal([&] { ReadWeatherHeader(missing); }), missing + ": cannot be opened");
 }
 
 TEST(WeatherFiles, ContentOutsideTheLimitsIsNotWritten)

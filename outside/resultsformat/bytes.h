@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -63,10 +64,32 @@ private:
 
 std::uint32_t Crc32(std::span<const std::byte> bytes);
 
-// Whether bytes begin as a weather file does, and the results that follow a
-// weather file's header (throws FormatError when the header is damaged).
+// The results header's fields; the counts and sizes it gives for the body
+// are checked against the kind and the format's limits, not yet against the
+// bytes that follow. Throws FormatError.
+struct ResultsHead {
+    std::int32_t count = 0; // entries, or records of a non-hourly file
+    std::int32_t valuesPerEntry = 0;
+    std::uint32_t bodySize = 0;
+    std::uint32_t checksum = 0;
+};
+void ParseResultsHeader(ByteReader& in, ResultsHeader& header, ResultsHead& head);
+
+// Whether bytes begin as a weather file does.
 bool IsWeatherFile(std::span<const std::byte> bytes);
-std::span<const std::byte> ResultsOfWeatherFile(std::span<const std::byte> bytes, const std::string& name);
+// The header of a weather file from its first bytes (at least
+// WeatherHeadSize of them when the file has as many) and the size of the
+// whole file: the weather header and the results header behind it, with
+// the body size checked against the file's. Throws FormatError naming
+// `name` when the file is short, foreign, of another version or not whole.
+inline constexpr std::size_t WeatherHeadSize = 72;
+WeatherHeader ParseWeatherHeader(std::span<const std::byte> head, std::uintmax_t fileSize,
+                                 const std::string& name);
+
+// Opening a host file to read: the stream at its start and the file's size;
+// then as many of its bytes as asked for. Throws FormatError.
+std::ifstream OpenToRead(const std::string& hostPath, std::uintmax_t& size);
+std::vector<std::byte> ReadBytes(std::ifstream& in, std::size_t count, const std::string& hostPath);
 
 // The hours of weather results that hold each weather variable once; the
 // problem when they do not, else an empty text.

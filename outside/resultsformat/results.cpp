@@ -118,8 +118,9 @@ void PutBody(ByteWriter& out, const ResultsFile& file)
     }
 }
 
-void ParseHeader(ByteReader& in, ResultsHeader& header, std::int32_t& count, std::int32_t& valuesPerEntry,
-                 std::uint32_t& bodySize, std::uint32_t& checksum)
+} // namespace
+
+void detail::ParseResultsHeader(ByteReader& in, ResultsHeader& header, detail::ResultsHead& head)
 {
     if (in.Remaining() < layout::header::Size)
         in.Fail("too short to be a results file");
@@ -147,16 +148,18 @@ void ParseHeader(ByteReader& in, ResultsHeader& header, std::int32_t& count, std
     if (components < 0 || components > MaxComponents)
         in.Fail("the component count is out of range");
     header.componentNames.resize(components);
-    count = in.Get<std::int32_t>();
-    valuesPerEntry = in.Get<std::int32_t>();
-    bodySize = in.Get<std::uint32_t>();
-    checksum = in.Get<std::uint32_t>();
+    head.count = in.Get<std::int32_t>();
+    head.valuesPerEntry = in.Get<std::int32_t>();
+    head.bodySize = in.Get<std::uint32_t>();
+    head.checksum = in.Get<std::uint32_t>();
     bool hourly = IsHourlyKind(header.kind);
-    if (count < 0 || (hourly && count > MaxEntries))
+    if (head.count < 0 || (hourly && head.count > MaxEntries))
         in.Fail("the entry count is out of range");
-    if (valuesPerEntry != (hourly ? HoursPerYear : 0))
+    if (head.valuesPerEntry != (hourly ? HoursPerYear : 0))
         in.Fail("the values per entry do not fit the kind");
 }
+
+namespace {
 
 void ParseEntries(ByteReader& in, std::int32_t count, ResultsFile& file)
 {
@@ -243,21 +246,19 @@ std::vector<std::byte> FormatResultsFile(const ResultsFile& file)
 ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string& name)
 {
     if (detail::IsWeatherFile(bytes)) {
-        ResultsFile file = ParseResultsFile(detail::ResultsOfWeatherFile(bytes, name), name);
-        if (file.header.kind != FileKind::Weather)
-            throw FormatError(name + ": a weather file whose results are not weather");
-        return file;
+        // The weather header checked, the results behind it are read as any.
+        detail::ParseWeatherHeader(bytes, bytes.size(), name);
+        return ParseResultsFile(bytes.subspan(layout::weather::Size), name);
     }
     ByteReader in(bytes, name);
     ResultsFile file;
-    std::int32_t count = 0, valuesPerEntry = 0;
-    std::uint32_t bodySize = 0, checksum = 0;
-    ParseHeader(in, file.header, count, valuesPerEntry, bodySize, checksum);
-    if (bodySize > in.Remaining())
+    detail::ResultsHead head;
+    detail::ParseResultsHeader(in, file.header, head);
+    if (head.bodySize > in.Remaining())
         in.Fail("the file ends early (truncated)");
-    if (bodySize < in.Remaining())
+    if (head.bodySize < in.Remaining())
         in.Fail("unexpected bytes after the results");
-    if (detail::Crc32(bytes.subspan(in.Position())) != checksum)
+    if (detail::Crc32(bytes.subspan(in.Position())) != head.checksum)
         in.Fail("the results are damaged (checksum mismatch)");
     for (std::int16_t& day : file.header.holidays) {
         day = in.Get<std::int16_t>();
@@ -267,9 +268,9 @@ ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string
     for (std::string& component : file.header.componentNames)
         component = in.GetText(layout::ComponentNameSize, true);
     if (IsHourlyKind(file.header.kind))
-        ParseEntries(in, count, file);
+        ParseEntries(in, head.count, file);
     else
-        ParseRecords(in, count, file);
+        ParseRecords(in, head.count, file);
     if (in.Remaining() != 0)
         in.Fail("unexpected bytes after the results");
     return file;
@@ -281,19 +282,34 @@ void WriteFileAtomically(const std::string& hostPath, std::span<const std::byte>
         throw FormatError(hostPath + ": cannot be written: " + std::strerror(error));
 }
 
-std::vector<std::byte> ReadWholeFile(const std::string& hostPath)
+std::ifstream detail::OpenToRead(const std::string& hostPath, std::uintmax_t& size)
 {
     std::ifstream in(hostPath, std::ios::binary | std::ios::ate);
     if (!in)
         throw FormatError(hostPath + ": cannot be opened");
-    std::streamoff size = in.tellg();
-    if (size < 0 || static_cast<std::uintmax_t>(size) > LargestFile)
-        throw FormatError(hostPath + ": too large to be a results or weather file");
-    std::vector<std::byte> bytes(static_cast<std::size_t>(size));
+    std::streamoff end = in.tellg();
     in.seekg(0);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    if (end < 0 || !in)
+        throw FormatError(hostPath + ": cannot be read");
+    size = static_cast<std::uintmax_t>(end);
+    return in;
+}
+
+std::vector<std::byte> detail::ReadBytes(std::ifstream& in, std::size_t count, const std::string& hostPath)
+{
+    std::vector<std::byte> bytes(count);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count)))
         throw FormatError(hostPath + ": cannot be read");
     return bytes;
+}
+
+std::vector<std::byte> ReadWholeFile(const std::string& hostPath)
+{
+    std::uintmax_t size = 0;
+    std::ifstream in = detail::OpenToRead(hostPath, size);
+    if (size > LargestFile)
+        throw FormatError(hostPath + ": too large to be a results or weather file");
+    return detail::ReadBytes(in, static_cast<std::size_t>(size), hostPath);
 }
 
 void WriteResultsFile(const std::string& hostPath, const ResultsFile& file)

@@ -1,0 +1,206 @@
+// What the suite's text record files share: a text file of fields separated
+// by commas and line ends, with comments from ";" to the end of a line, read
+// one buffered line at a time and written with the column counted. Each
+// program's record file derives from this and adds its own field kinds;
+// the limits are each file's own: the line buffer's size here (a fill reads
+// at most LineLimit - 1 characters, so a longer line arrives as several),
+// the length of a text where a text is read.
+//
+// The line state: the current line is used up exactly when the column has
+// reached the buffered length, so a freshly opened stream fetches its first
+// line on the first read.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace common {
+
+template <int LineLimit> class TextRecordStream : public CStdioFile {
+public:
+    enum { modeLoad = 1 };
+
+    // Mode 1 reads; any other mode creates or truncates the file for
+    // writing. The line state starts afresh whatever the outcome.
+    BOOL Open(const char* path, UINT mode, CFileException* error = nullptr) override
+    {
+        ResetLineState();
+        m_bLoading = mode == modeLoad ? 1 : 0;
+        UINT flags = m_bLoading ? (modeRead | typeText) : (modeCreate | modeWrite | typeText);
+        return CStdioFile::Open(path, flags, error);
+    }
+    void ResetLineState()
+    {
+        m_nLineCount = 0;
+        ResetLineBuffer();
+    }
+    void Rewind()
+    {
+        SeekToBegin();
+        ResetLineState();
+    }
+
+    // ---- Reading ----
+
+    // The next buffered line, its line feed kept; at the end of the file the
+    // file exception with cause end-of-file.
+    void ReadLine()
+    {
+        if (!CStdioFile::ReadString(m_szLine, LineLimit)) {
+            ResetLineBuffer();
+            AfxThrowFileException(CFileException::endOfFile, -1, m_strFileName);
+        }
+        m_nColumn = 0;
+        m_nLength = static_cast<uint16_t>(std::strlen(m_szLine));
+        ++m_nLineCount;
+    }
+    char GetChar()
+    {
+        while (IsLineEnd())
+            ReadLine();
+        return m_szLine[m_nColumn++];
+    }
+    void UngetChar()
+    {
+        if (m_nColumn > 0)
+            --m_nColumn;
+    }
+    bool IsLineEnd() const { return m_nColumn >= m_nLength; }
+
+    // Steps over white space and line ends; a ";" where a field would begin
+    // makes the rest of its line a comment. Stops before the field's first
+    // character.
+    void SkipBlanksAndComments()
+    {
+        for (;;) {
+            char ch = GetChar();
+            while (IsWhiteSpace(ch))
+                ch = GetChar();
+            if (ch != ';') {
+                UngetChar();
+                return;
+            }
+            ReadLine(); // the rest of the line is a comment
+        }
+    }
+
+    // ---- Writing ----
+
+    void PutChar(char ch)
+    {
+        Write(&ch, 1);
+        ++m_nColumn;
+    }
+    void WriteLineFeed()
+    {
+        PutChar('\n');
+        m_nColumn = 0;
+        ++m_nLineCount;
+    }
+    // A line feed when writing; nothing when loading.
+    void EndLine()
+    {
+        if (!m_bLoading)
+            WriteLineFeed();
+    }
+    // ";" + text on a line of its own; nothing when loading.
+    void WriteComment(const char* text)
+    {
+        if (m_bLoading)
+            return;
+        PutChar(';');
+        WriteRun(text, std::strlen(text));
+        WriteLineFeed();
+    }
+    // A rule of 79 ";", ";; " + title and an empty line; nothing when loading.
+    void WriteSection(const char* title)
+    {
+        if (m_bLoading)
+            return;
+        if (m_nColumn != 0)
+            WriteLineFeed();
+        char rule[79];
+        std::memset(rule, ';', sizeof rule);
+        WriteRun(rule, sizeof rule);
+        WriteLineFeed();
+        WriteRun(";; ", 3);
+        WriteRun(title, std::strlen(title));
+        WriteLineFeed();
+        WriteLineFeed();
+    }
+
+protected:
+    static bool IsWhiteSpace(char ch)
+    {
+        return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+    }
+    static bool IsLineFeed(char ch) { return ch == '\n' || ch == '\r'; }
+    static bool IsFieldSeparator(char ch) { return ch == ','; }
+
+    // Collects the characters of a text, the field's first character already
+    // read, up to a double quote, the end of the line or `limit` characters,
+    // whichever comes first; the line feed that ends the line is no part of
+    // it, the last character of a file without one is. True when a double
+    // quote ended it (and was consumed).
+    bool CollectText(CString& text, int limit)
+    {
+        for (int collected = 0; !IsLineEnd() && collected < limit; ++collected) {
+            char ch = GetChar();
+            if (ch == '"')
+                return true;
+            if (IsLineEnd() && IsLineFeed(ch))
+                return false;
+            text += ch;
+        }
+        return false;
+    }
+    // Drops what is left of the field: up to and including the next comma of
+    // the line, or the rest of the line when none follows.
+    void SkipRestOfField()
+    {
+        while (!IsLineEnd() && !IsFieldSeparator(GetChar())) {
+        }
+    }
+    // The text of a number field from its first character up to the next
+    // comma (consumed) or the end of the line; the field does not end at
+    // blanks.
+    CString ReadNumberText(char first)
+    {
+        CString text;
+        if (IsFieldSeparator(first) || (IsLineEnd() && IsLineFeed(first)))
+            return text;
+        text += first;
+        while (!IsLineEnd()) {
+            char ch = GetChar();
+            if (IsFieldSeparator(ch) || (IsLineEnd() && IsLineFeed(ch)))
+                break;
+            text += ch;
+        }
+        return text;
+    }
+
+    void WriteRun(const char* text, size_t length)
+    {
+        if (length == 0)
+            return;
+        Write(text, static_cast<UINT>(length));
+        m_nColumn = static_cast<uint16_t>(m_nColumn + length);
+    }
+
+    int16_t m_bLoading = 0;
+    int16_t m_nLineCount = 0;
+    char m_szLine[LineLimit + 2] = {};
+    uint16_t m_nColumn = 0;
+    uint16_t m_nLength = 0;
+
+private:
+    void ResetLineBuffer()
+    {
+        m_szLine[0] = '\0';
+        m_nColumn = m_nLength = 0;
+    }
+};
+
+} // namespace common
