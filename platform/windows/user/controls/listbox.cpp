@@ -1049,7 +1049,7 @@ std::optional<LRESULT> WindowMessage(ListBox& list, UINT message, WPARAM wParam,
         if (!kept->OwnerDrawn()) {
             kept->itemHeight = FontHeight(window, kept->font);
             FitWholeRows(*kept);
-            kept = Find(window);
+            kept = Find(window); // the resize's handlers may have destroyed it
             if (!kept)
                 return 0;
         }
@@ -1086,7 +1086,7 @@ std::optional<LRESULT> InputMessage(ListBox& list, UINT message, WPARAM wParam, 
     case WM_KILLFOCUS: {
         list.focused = false;
         if (list.pressed)
-            OnButtonUp(list);
+            OnButtonUp(list); // its notification may destroy the list
         if (ListBox* kept = Find(window)) {
             RedrawItem(*kept, kept->caret, ODA_FOCUS);
             NotifyParent(window, LBN_KILLFOCUS);
