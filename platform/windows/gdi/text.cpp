@@ -47,8 +47,10 @@ private:
     Rect m_bounds;
 };
 
-void DrawGlyph(Surface& surface, const InkClip& clip, const fonts::Glyph& glyph, int penX, int penY,
-               Pixel ink)
+// Kept out of line: inlined into the loop over a run's glyphs, its pixel
+// loop compiles to some 7% more instructions (text_bench's labels).
+[[gnu::noinline]] void DrawGlyph(Surface& surface, const InkClip& clip, const fonts::Glyph& glyph, int penX,
+                                 int penY, Pixel ink)
 {
     int left = penX + glyph.left, top = penY - glyph.top;
     const Rect& bounds = clip.Bounds();
