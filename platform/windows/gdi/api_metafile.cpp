@@ -670,14 +670,12 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
     std::span<HGDIOBJ> slots = SlotsOf(table, objects);
     // Every record goes to the one family that plays it; records this
     // player does not draw are passed over.
-    using Family = std::optional<BOOL> (*)(HDC, const Parameters&, std::span<HGDIOBJ>);
-    static constexpr Family Families[] = {
-        PlayObjectRecord, PlayAttributeRecord, PlayMappingRecord, PlayClippingRecord,
-        PlayFigureRecord, PlayRegionRecord,    PlayPictureRecord, PlayEscapeRecord,
-    };
-    for (Family family : Families)
-        if (std::optional<BOOL> played = family(hdc, p, slots))
-            return *played;
+    std::optional<BOOL> played;
+    auto ask = [&](auto family) { return (played = family(hdc, p, slots)).has_value(); };
+    if (ask(PlayObjectRecord) || ask(PlayAttributeRecord) || ask(PlayMappingRecord) ||
+        ask(PlayClippingRecord) || ask(PlayFigureRecord) || ask(PlayRegionRecord) || ask(PlayPictureRecord) ||
+        ask(PlayEscapeRecord))
+        return *played;
     return TRUE;
 }
 

@@ -244,12 +244,10 @@ LRESULT DefWindowProc(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     // Every message goes to the one family that handles it; the rest are
     // answered 0.
-    using Family = std::optional<LRESULT> (*)(Window&, UINT, WPARAM, LPARAM);
-    static constexpr Family Families[] = {
-        NonClientMessage, SystemCommandMessage, PaintingMessage, TextMessage, StateMessage, MouseMessage,
-    };
-    for (Family family : Families)
-        if (std::optional<LRESULT> answer = family(*window, message, wParam, lParam))
-            return *answer;
+    std::optional<LRESULT> answer;
+    auto ask = [&](auto family) { return (answer = family(*window, message, wParam, lParam)).has_value(); };
+    if (ask(NonClientMessage) || ask(SystemCommandMessage) || ask(PaintingMessage) || ask(TextMessage) ||
+        ask(StateMessage) || ask(MouseMessage))
+        return *answer;
     return 0;
 }

@@ -1088,14 +1088,11 @@ std::optional<LRESULT> LayoutMessage(EditState& edit, UINT message, WPARAM wPara
 // default handling takes the rest.
 LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    using Family = std::optional<LRESULT> (*)(EditState&, UINT, WPARAM, LPARAM);
-    static constexpr Family Families[] = {
-        WindowMessage, TextMessage,      InputMessage,  ClipboardMessage,
-        ScrollMessage, SelectionMessage, LayoutMessage,
-    };
-    for (Family family : Families)
-        if (std::optional<LRESULT> answer = family(edit, message, wParam, lParam))
-            return *answer;
+    std::optional<LRESULT> answer;
+    auto ask = [&](auto family) { return (answer = family(edit, message, wParam, lParam)).has_value(); };
+    if (ask(WindowMessage) || ask(TextMessage) || ask(InputMessage) || ask(ClipboardMessage) ||
+        ask(ScrollMessage) || ask(SelectionMessage) || ask(LayoutMessage))
+        return *answer;
     return DefWindowProc(edit.window, message, wParam, lParam);
 }
 

@@ -1136,13 +1136,11 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         return DefWindowProc(window, message, wParam, lParam);
     // Every message goes to the one family that handles it; the system's
     // default handling takes the rest.
-    using Family = std::optional<LRESULT> (*)(ListBox&, UINT, WPARAM, LPARAM);
-    static constexpr Family Families[] = {
-        WindowMessage, InputMessage, ContentsMessage, SelectionMessage, ViewMessage,
-    };
-    for (Family family : Families)
-        if (std::optional<LRESULT> answer = family(*list, message, wParam, lParam))
-            return *answer;
+    std::optional<LRESULT> answer;
+    auto ask = [&](auto family) { return (answer = family(*list, message, wParam, lParam)).has_value(); };
+    if (ask(WindowMessage) || ask(InputMessage) || ask(ContentsMessage) || ask(SelectionMessage) ||
+        ask(ViewMessage))
+        return *answer;
     return DefWindowProc(window, message, wParam, lParam);
 }
 
