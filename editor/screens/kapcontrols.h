@@ -1,7 +1,7 @@
 // The editor's own controls: each a window of a superclass of a system
-// control class that keeps the system's window procedure. Coded dialogs
-// create them with explicit arguments; screens create them from their
-// definitions.
+// control class that keeps the system's window procedure, bound through
+// its BindingRecord. Coded dialogs create them from a record that names
+// their words; screens create them from their definitions.
 #pragma once
 
 #include "classlib.h"
