@@ -3,7 +3,7 @@
 // where it is first called, and completed with the geometry code.
 #pragma once
 
-#include "floorplanindex.h"
+#include "plan/floorplanindex.h"
 
 #include <cstdint>
 
