@@ -1,5 +1,5 @@
-// The lookups the screens, dialogs and geometry code share that the core
-// resets or fills: the name table of the component dialogs' current library
+// The lookups the screens, dialogs and geometry code share that the
+// application and the commands reset or fill: the name table of the component dialogs' current library
 // and the plan-point pool.
 #include "base/inifile.h"
 #include "plan/planpointpool.h"

@@ -1,4 +1,4 @@
-// An edit of the sample project on its way through the editor's core: kept
+// An edit of the sample project on its way through the edit commit: kept
 // or rolled back, confirmed, its required values asked for, and what its
 // modifications tell the views, dialogs and bars.
 #include "commands/editcommit.h"

@@ -1,4 +1,4 @@
-// What the core resets and fills of the lookups the screens share: the
+// What the application resets and fills of the lookups the screens share: the
 // plan-point pool handed out in blocks and rewound by every geometry reset,
 // and the processor's table of the current library's entry names.
 #include "plan/planpointpool.h"

@@ -1,4 +1,4 @@
-// The services of the screens and the geometry code that the core calls
+// The services of the screens and the plan code that the application calls
 // and that are built whole already: the control classes and the plan
 // code's index table.
 #include "base/drawing.h"
