@@ -1,4 +1,4 @@
 // VELORA.EXE: the editor's application object.
-#include "veloraapp.h"
+#include "app/veloraapp.h"
 
 CVeloraApp theApp;

@@ -7,11 +7,12 @@
 //      real in turn, up to its end.
 // Any text opens, or fails with the file exception of its first bad field;
 // nothing crashes, hangs or leaks.
-#include "drawing.h"
-#include "inifile.h"
+#include "app/veloradoc.h"
+#include "base/drawing.h"
+#include "base/inifile.h"
+#include "base/textrecordfile.h"
 #include "installation.h"
-#include "textrecordfile.h"
-#include "veloradoc.h"
+#include "screens/kapcontrols.h"
 
 #include "panorix/panorix.h"
 

@@ -5,9 +5,9 @@
 // simulated day, so this is what a run's display costs on top of the
 // simulation. The editor runs on the sample project; the status window is
 // made by the first, untimed report.
-#include "mainframe.h"
-#include "simrun.h"
-#include "veloraapp.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "run/simrun.h"
 
 #include "harness/headless.h"
 

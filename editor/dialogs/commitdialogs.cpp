@@ -1,6 +1,6 @@
-#include "commitdialogs.h"
+#include "dialogs/commitdialogs.h"
 
-#include "dialogservices.h"
+#include "dialogs/dialogservices.h"
 
 #include "tessaro/tessaro.h"
 #include "win/exports.h"

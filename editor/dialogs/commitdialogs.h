@@ -6,7 +6,7 @@
 // OK or Cancel.
 #pragma once
 
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
 #include <cstdint>
 

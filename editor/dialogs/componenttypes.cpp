@@ -1,4 +1,4 @@
-#include "componenttypes.h"
+#include "dialogs/componenttypes.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"

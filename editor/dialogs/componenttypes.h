@@ -5,6 +5,7 @@
 // maps between command index and type.
 #pragma once
 
+#include "app/appservices.h"
 #include "classlib.h"
 #include "tessaro/tessaro.h"
 
@@ -31,9 +32,6 @@ extern int16_t TitleCommandIndex;
 // lookup loads again.
 extern int16_t ComponentTypeTableLoaded;
 
-// Resolves every name through the keyword definitions; the new value of
-// ComponentTypeTableLoaded.
-int16_t LoadComponentTypeTable();
 // The first type whose command index is the command (HEAT-EXCHANGER gives
 // 30, never 38); -1 when none is, or when the catalogue cannot be loaded.
 int16_t CommandComponentType(int32_t command);

@@ -1,11 +1,11 @@
-#include "createdlgs.h"
+#include "dialogs/createdlgs.h"
 
-#include "componenttypes.h"
-#include "editcommit.h"
-#include "mainframe.h"
-#include "screenservices.h"
-#include "utilities.h"
-#include "veloradoc.h"
+#include "app/mainframe.h"
+#include "app/veloradoc.h"
+#include "base/utilities.h"
+#include "dialogs/componenttypes.h"
+#include "dialogs/dialogservices.h"
+#include "screens/screenservices.h"
 
 #include "panorix/panorix.h"
 #include "tessaro/tessaro.h"

@@ -6,7 +6,7 @@
 // would hold are the members a caller or a test sets before OK.
 #pragma once
 
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
 #include <cstdint>
 

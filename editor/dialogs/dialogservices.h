@@ -1,8 +1,10 @@
-// What the editor's core calls of the component dialogs. The classes are
-// declared here by name; each is defined, with its base, where it is first
-// called, and completed with the dialogs.
+// What the commands and the run call of the component dialogs, and what the
+// dialogs call of the edit commit above them. The classes are declared here
+// by name; each is defined, with its base, where it is first called, and
+// completed with the dialogs.
 #pragma once
 
+#include "app/appservices.h"
 #include "classlib.h"
 
 #include <cstdint>
@@ -25,19 +27,18 @@ class CDeleteDlg;         // 31940: delete a component
 class CViewDefDlg;        // 31980: a value's definition
 class CWeatherDlg;        // 31985: choose a weather file within bounds
 class CBadCompsDlg;       // 31100: invalid components
-class CSaveAsDlg;         // 31720: File Save As
-class CVYNErrorDlg;       // 31160: input-file errors, Continue or Exit
 class CStartDlg;          // 31740: the start-up overview
 struct RecreationEntry;   // one child or assignment to re-create
+class CMainFrame;
+class CWnd;
 
-// 1 when the list of components being asked for is not empty, the reference
-// is positive and in it.
-int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference);
-// Resolves the component-type catalogue once: 1 loaded, 0 not.
-int16_t LoadComponentTypeTable();
 // The component type (0-54) of a command, -1 when none.
 int16_t CommandComponentType(int32_t command);
 extern int16_t ComponentTypeCommandIndex[55];
 // Writes a free default name and returns the number used in it.
 int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);
+
+// The component tree's check of the command; defined with the edit commit.
+int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
+                                  CMainFrame* frame);

@@ -1,4 +1,4 @@
-#include "keyworddlgs.h"
+#include "dialogs/keyworddlgs.h"
 
 #include "win/exports.h"
 

@@ -4,8 +4,8 @@
 // template or its empty pages and closes with OK or Cancel.
 #pragma once
 
-#include "kapdlg.h"
-#include "kaptabdlg.h"
+#include "screens/kapdlg.h"
+#include "screens/kaptabdlg.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "librarydlgs.h"
+#include "dialogs/librarydlgs.h"
 
 #include "tessaro/tessaro.h"
 #include "win/exports.h"

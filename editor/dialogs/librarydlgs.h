@@ -6,7 +6,7 @@
 // closes with OK or Cancel, and the caller reads the members below.
 #pragma once
 
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
 #include <cstdint>
 

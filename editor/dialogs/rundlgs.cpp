@@ -1,4 +1,4 @@
-#include "rundlgs.h"
+#include "dialogs/rundlgs.h"
 
 #include "win/exports.h"
 

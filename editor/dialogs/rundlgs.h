@@ -4,7 +4,7 @@
 // or Cancel.
 #pragma once
 
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
 #include <cstdint>
 

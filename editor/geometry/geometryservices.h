@@ -1,9 +1,9 @@
-// What the editor's core calls of the building-geometry views and editors.
+// What the rooms above call of the building-geometry views and editors.
 // The classes are declared here by name; each is defined, with its base,
 // where it is first called, and completed with the geometry code.
 #pragma once
 
-#include "floorplanindex.h"
+#include "plan/floorplanindex.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "polyshapedlg.h"
+#include "geometry/polyshapedlg.h"
 
 #include "win/exports.h"
 

@@ -2,7 +2,7 @@
 // (flag 1) or to complete one whose vertices are still required.
 #pragma once
 
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
 #include <cstdint>
 

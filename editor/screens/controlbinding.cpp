@@ -1,8 +1,8 @@
-#include "controlbinding.h"
+#include "screens/controlbinding.h"
 
-#include "kapcombo.h"
-#include "kapcontrols.h"
-#include "kapspread.h"
+#include "screens/kapcombo.h"
+#include "screens/kapcontrols.h"
+#include "screens/kapspread.h"
 
 #include "tessaro/tessaro.h"
 

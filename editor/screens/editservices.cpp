@@ -1,9 +1,8 @@
-// What the screens offer the editor's core around an edit: the text of the
+// What the screens offer the edit commit around an edit: the text of the
 // data library's errors, the components an edit left with required values,
 // the first use of a predefined symbol and the site's re-evaluation.
-#include "dialogservices.h"
-#include "screenservices.h"
-#include "vynlists.h"
+#include "screens/screenservices.h"
+#include "screens/vynlists.h"
 
 #include "keyvant/keyvant.h"
 #include "qenvyn/records.h"

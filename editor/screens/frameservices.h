@@ -1,9 +1,26 @@
-// What the screens ask of the main frame; defined with the frame.
+// What the screens ask of the main frame and the open project; defined with
+// the frame.
 #pragma once
 
 #include <cstdint>
+
+class CDocument;
 
 // The navigation-bar flags of the current module (0 without a main frame).
 int16_t MainFrameNavBarFlags();
 // Whether the View menu's Data Window option is on.
 int16_t MainFrameDataWindowShown();
+
+// The module the main frame shows; 4 is the building's 3-D view.
+extern int16_t CurrentModuleState;
+// 1 while the component tree window of Tree List exists; the window clears
+// it when it goes.
+extern int16_t TreeWindowOpen;
+
+// The site's latitude and longitude of the project document a view shows;
+// false when the document is not the project's.
+bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude);
+// The project's 32-bit setting of the id (the map's bounds) in the project
+// document a view shows, and its change (as the document's SetProjectData).
+int32_t ProjectLongSetting(CDocument* document, int16_t id);
+int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id);

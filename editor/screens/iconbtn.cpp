@@ -1,6 +1,6 @@
-#include "iconbtn.h"
+#include "screens/iconbtn.h"
 
-#include "drawing.h"
+#include "base/drawing.h"
 
 #include "win/exports.h"
 

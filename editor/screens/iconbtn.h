@@ -4,7 +4,7 @@
 #pragma once
 
 #include "classlib.h"
-#include "controlbinding.h"
+#include "screens/controlbinding.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "kapcombo.h"
+#include "screens/kapcombo.h"
 
-#include "drawing.h"
-#include "screenservices.h"
+#include "base/drawing.h"
+#include "screens/screenservices.h"
 
 #include "win/exports.h"
 

@@ -3,7 +3,7 @@
 // active component of a type.
 #pragma once
 
-#include "kapcontrols.h"
+#include "screens/kapcontrols.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "kapcontrols.h"
+#include "screens/kapcontrols.h"
 
-#include "drawing.h"
-#include "kapdlg.h"
-#include "screenservices.h"
+#include "base/drawing.h"
+#include "screens/kapdlg.h"
+#include "screens/screenservices.h"
 
 #include "win/exports.h"
 #include "win/usercalls.h"
@@ -182,6 +182,14 @@ BOOL RegisterKapButtonClass()
 BOOL RegisterKapBitmapButtonClass()
 {
     return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc);
+}
+
+void RegisterControlClasses()
+{
+    RegisterKapBitmapButtonClass();
+    RegisterKapButtonClass();
+    RegisterKapEditClass();
+    RegisterKapComboBoxClass();
 }
 
 // CKAPButton

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "classlib.h"
-#include "controlbinding.h"
+#include "screens/controlbinding.h"
 
 #include <cstdint>
 
@@ -14,6 +14,8 @@ BOOL RegisterKapEditClass();         // "kapedit", of "edit"
 BOOL RegisterKapComboBoxClass();     // "kapcombobox", of "combobox"
 BOOL RegisterKapButtonClass();       // "kapbutton", of "button"
 BOOL RegisterKapBitmapButtonClass(); // "kapbitmapbutton", of "button"
+// All four, once by the main frame before the first screen.
+void RegisterControlClasses();
 
 // The system class's window procedure that each class keeps (null until
 // its class is registered).

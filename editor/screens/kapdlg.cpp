@@ -1,7 +1,7 @@
-#include "kapdlg.h"
+#include "screens/kapdlg.h"
 
-#include "drawing.h"
-#include "kapcontrols.h"
+#include "base/drawing.h"
+#include "screens/kapcontrols.h"
 
 #include "panorix/panorix.h"
 #include "win/exports.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "classlib.h"
-#include "screenservices.h"
+#include "screens/screenservices.h"
 #include "typedarrays.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
-#include "kapspread.h"
+#include "screens/kapspread.h"
 
-#include "kapcontrols.h"
-#include "kitentry.h"
+#include "screens/kapcontrols.h"
+#include "screens/kitentry.h"
 
 #include "panorix/panorix.h"
 #include "spread/spread.h"

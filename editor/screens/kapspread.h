@@ -6,7 +6,7 @@
 #pragma once
 
 #include "classlib.h"
-#include "controlbinding.h"
+#include "screens/controlbinding.h"
 #include "typedarrays.h"
 
 #include <cstdint>

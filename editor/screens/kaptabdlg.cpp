@@ -1,6 +1,6 @@
-#include "kaptabdlg.h"
+#include "screens/kaptabdlg.h"
 
-#include "screenservices.h"
+#include "screens/screenservices.h"
 
 #include "panorix/panorix.h"
 #include "win/exports.h"

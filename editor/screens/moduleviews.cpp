@@ -1,9 +1,8 @@
-#include "moduleviews.h"
+#include "screens/moduleviews.h"
 
-#include "frameservices.h"
-#include "kapcombo.h"
-#include "screenservices.h"
-#include "veloradoc.h"
+#include "screens/frameservices.h"
+#include "screens/kapcombo.h"
+#include "screens/screenservices.h"
 
 #include "panorix/panorix.h"
 #include "panorix/pxconfig.h"
@@ -45,18 +44,20 @@ CKAPComboBox* MapList(CWnd* view)
 
 void CLocateScrn::UpdateMapWindow()
 {
-    auto* document = dynamic_cast<CVeloraDoc*>(GetDocument());
-    if (!document)
+    CDocument* document = GetDocument();
+    float latitude = 0;
+    float longitude = 0;
+    if (!ProjectSiteLocation(document, latitude, longitude))
         return;
-    auto setting = [document](int16_t id) { return *static_cast<int32_t*>(document->GetProjectDataPtr(id)); };
+    auto setting = [document](int16_t id) { return ProjectLongSetting(document, id); };
     int32_t left = setting(MapLeftSetting);
     int32_t top = setting(MapTopSetting);
     int32_t right = setting(MapRightSetting);
     int32_t bottom = setting(MapBottomSetting);
     int32_t width = std::abs(left - right);
     int32_t height = std::abs(top - bottom);
-    auto siteLatitude = static_cast<int32_t>(document->m_fLatitude * 10000);
-    auto siteLongitude = static_cast<int32_t>(document->m_fLongitude * 10000);
+    auto siteLatitude = static_cast<int32_t>(latitude * 10000);
+    auto siteLongitude = static_cast<int32_t>(longitude * 10000);
     left = siteLongitude + width / 2;
     right = siteLongitude - width / 2;
     top = siteLatitude + height / 2;
@@ -82,16 +83,16 @@ void CLocateScrn::UpdateMapWindow()
             bottom = map->m_lTop - height;
         }
     }
-    document->SetProjectData(&left, MapLeftSetting);
-    document->SetProjectData(&top, MapTopSetting);
-    document->SetProjectData(&right, MapRightSetting);
-    document->SetProjectData(&bottom, MapBottomSetting);
+    SetProjectSetting(document, &left, MapLeftSetting);
+    SetProjectSetting(document, &top, MapTopSetting);
+    SetProjectSetting(document, &right, MapRightSetting);
+    SetProjectSetting(document, &bottom, MapBottomSetting);
 
     if (mapList) {
         auto last = static_cast<int16_t>(mapList->GetCount() - 1);
         if (mapList->GetCurSel() != last) {
             mapList->SetCurSel(last);
-            document->SetProjectData(&last, MapSelectionSetting);
+            SetProjectSetting(document, &last, MapSelectionSetting);
         }
     } else {
         win::SayUnfinished("VELORA", "CLocateScrn::UpdateMapWindow", "showing the map list's last entry");

@@ -4,7 +4,7 @@
 // and answers the navigation-bar flags of the current module.
 #pragma once
 
-#include "panorixformview.h"
+#include "screens/panorixformview.h"
 
 // The empty form every module view is made on, as the main menu is.
 inline constexpr UINT ModuleViewTemplate = 101;

@@ -1,4 +1,4 @@
-#include "navbars.h"
+#include "screens/navbars.h"
 
 #include "win/exports.h"
 

@@ -1,6 +1,6 @@
-#include "panorixformview.h"
+#include "screens/panorixformview.h"
 
-#include "screenservices.h"
+#include "screens/screenservices.h"
 
 #include "win/exports.h"
 

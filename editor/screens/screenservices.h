@@ -1,10 +1,12 @@
-// What the editor's core calls of the data screens and their controls. The
+// What the rooms above the screens call of the data screens and their
+// controls, and what the screens call of the rooms above them. The
 // classes are declared here by name; each is defined, with its base, where
 // it is first called, and completed with the screens.
 #pragma once
 
+#include "base/messages.h"
 #include "classlib.h"
-#include "kapcontrols.h"
+#include "screens/kapcontrols.h"
 
 #include <cstdint>
 
@@ -35,6 +37,9 @@ int16_t FormatVynErrors(CString& text);
 // After an edit: the components whose changed value now holds the required
 // marker, less those being asked for already.
 void CollectRequiredValueRefs(CLongArray& references);
+// 1 when the list of components being asked for is not empty, the reference
+// is positive and in it; defined with the dialogs that ask.
+int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference);
 int16_t UsePredefinedSymbol(int32_t symbolIndex);
 int16_t EvaluateSiteParameters();
 int16_t UsePredefinedSymbolAndEvalSite(int32_t reference);
@@ -50,22 +55,3 @@ extern int16_t SkipLocateRebuild;
 // 1 once a module view has painted its diagram or map; cleared by whatever
 // changes what the view must show.
 extern int16_t ViewPaintedFlag;
-
-// The editor's own window messages.
-inline constexpr UINT WM_GETNAVBARFLAGS = 0x8001;
-inline constexpr UINT WM_GETMENUID = 0x8002;
-inline constexpr UINT WM_DRAWCTRLFRAME = 0x8003;
-inline constexpr UINT WM_GETVALUESTATUS = 0x8004;
-inline constexpr UINT WM_RELOADGRIDS = 0x8006;
-inline constexpr UINT WM_REBUILDSCREEN = 0x8007;
-inline constexpr UINT WM_REFRESHVALUE = 0x8008;
-inline constexpr UINT WM_REFRESHALL = 0x8009;
-inline constexpr UINT WM_STOREVALUE = 0x800A;
-inline constexpr UINT WM_DATACHANGED = 0x800F;
-inline constexpr UINT WM_CTRLFOCUS = 0x8011;
-inline constexpr UINT WM_PRESSOK = 0x8012;
-inline constexpr UINT WM_PRESSCANCEL = 0x8013;
-inline constexpr UINT WM_REDRAWLABEL = 0x8014;
-inline constexpr UINT WM_QUERYSELCHANGE = 0x8015;
-inline constexpr UINT WM_EDITCHAR = 0x8016;
-inline constexpr UINT WM_REEVALUATE = 0x801C;

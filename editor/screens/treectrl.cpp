@@ -1,9 +1,8 @@
-#include "treectrl.h"
+#include "screens/treectrl.h"
 
-#include "kitentry.h"
-#include "mainframe.h"
-#include "screenservices.h"
-#include "veloradoc.h"
+#include "screens/frameservices.h"
+#include "screens/kitentry.h"
+#include "screens/screenservices.h"
 
 #include "win/exports.h"
 

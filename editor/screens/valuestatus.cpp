@@ -1,6 +1,6 @@
 // The long labels of the value statuses: a source word, and for the stored
 // values a suffix that says whether the value or an expression is stored.
-#include "screenservices.h"
+#include "screens/screenservices.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "vlmenu.h"
+#include "screens/vlmenu.h"
 
-#include "floorplanindex.h"
-#include "frameservices.h"
-#include "screenservices.h"
+#include "plan/floorplanindex.h"
+#include "screens/frameservices.h"
+#include "screens/screenservices.h"
 
 #include "win/exports.h"
 

@@ -2,10 +2,10 @@
 // follows a toggle moves the data window's controls with the view's bottom
 // edge, and a form view is fitted to what the bars leave.
 #include "apphost.h"
-#include "panorixformview.h"
-#include "screenservices.h"
-#include "veloraids.h"
-#include "vlmenu.h"
+#include "res/veloraids.h"
+#include "screens/panorixformview.h"
+#include "screens/screenservices.h"
+#include "screens/vlmenu.h"
 
 #include <map>
 #include <vector>

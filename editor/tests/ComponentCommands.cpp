@@ -3,12 +3,12 @@
 // the children and named components, and a creation from a library entry.
 #include "apphost.h"
 
-#include "componentcommands.h"
-#include "createdlgs.h"
-#include "inifile.h"
-#include "librarydlgs.h"
-#include "navigation.h"
-#include "veloraids.h"
+#include "base/inifile.h"
+#include "commands/componentcommands.h"
+#include "commands/navigation.h"
+#include "dialogs/createdlgs.h"
+#include "dialogs/librarydlgs.h"
+#include "res/veloraids.h"
 #include "vynnames.h"
 
 #include "harness/scratch.h"

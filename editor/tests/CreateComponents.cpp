@@ -3,12 +3,12 @@
 // name, as default components, and as the creations navigation offers; the
 // dialogs on the way answered as a user would.
 #include "apphost.h"
-#include "componentcommands.h"
-#include "componenttypes.h"
-#include "createdlgs.h"
-#include "inifile.h"
-#include "navigation.h"
-#include "veloraids.h"
+#include "base/inifile.h"
+#include "commands/componentcommands.h"
+#include "commands/navigation.h"
+#include "dialogs/componenttypes.h"
+#include "dialogs/createdlgs.h"
+#include "res/veloraids.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"

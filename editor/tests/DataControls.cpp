@@ -1,15 +1,15 @@
 // The data-bound controls on a view of the sample project: the bindings the
 // quick commands read, the grid's active cell through the spreadsheet kit
 // and its reload switch, and the icon button's highlight.
-#include "controlbinding.h"
-#include "editcommit.h"
-#include "iconbtn.h"
-#include "inifile.h"
-#include "kapcombo.h"
-#include "kapcontrols.h"
-#include "kapspread.h"
-#include "kitentry.h"
-#include "screenservices.h"
+#include "base/inifile.h"
+#include "commands/editcommit.h"
+#include "screens/controlbinding.h"
+#include "screens/iconbtn.h"
+#include "screens/kapcombo.h"
+#include "screens/kapcontrols.h"
+#include "screens/kapspread.h"
+#include "screens/kitentry.h"
+#include "screens/screenservices.h"
 #include "viewhost.h"
 #include "vynnames.h"
 

@@ -1,12 +1,12 @@
-// An edit of the sample project on its way through the editor's core: kept
+// An edit of the sample project on its way through the edit commit: kept
 // or rolled back, confirmed, its required values asked for, and what its
 // modifications tell the views, dialogs and bars.
-#include "editcommit.h"
+#include "commands/editcommit.h"
 #include "apphost.h"
-#include "inifile.h"
-#include "kapcontrols.h"
-#include "kapdlg.h"
-#include "screenservices.h"
+#include "base/inifile.h"
+#include "screens/kapcontrols.h"
+#include "screens/kapdlg.h"
+#include "screens/screenservices.h"
 
 #include "keyvant/keyvant.h"
 #include "qenvyn/records.h"

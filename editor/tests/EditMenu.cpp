@@ -2,7 +2,7 @@
 // shown but never enabled.
 #include "apphost.h"
 
-#include "veloraids.h"
+#include "res/veloraids.h"
 
 namespace {
 

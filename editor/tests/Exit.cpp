@@ -2,7 +2,7 @@
 // shut-down releases the model; an exit a failed load asked for that the user
 // refuses leaves the editor working.
 #include "apphost.h"
-#include "navigation.h"
+#include "commands/navigation.h"
 
 #include "tessaro/tessaro.h"
 

@@ -3,8 +3,8 @@
 // and what they read and write.
 #include "apphost.h"
 
-#include "inifile.h"
-#include "veloraids.h"
+#include "base/inifile.h"
+#include "res/veloraids.h"
 
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
@@ -74,7 +74,8 @@ protected:
     {
         paintedTexts = &painted;
         HWND bar = frame->m_wndStatusBar.m_hWnd;
-        statusBarProcedure = WNDPROC(SetWindowLong(bar, GWL_WNDPROC, WNDPROC(RecordingStatusBarProc).value()));
+        statusBarProcedure =
+            WNDPROC(SetWindowLong(bar, GWL_WNDPROC, WNDPROC(RecordingStatusBarProc).value()));
     }
     void StopRecording()
     {
@@ -87,7 +88,10 @@ protected:
         frame->SendMessage(WM_COMMAND, id);
         program.PumpUntilIdle();
     }
-    std::string HostPath(const std::string& underDriveC) { return program.Drives().DriveC() + "/" + underDriveC; }
+    std::string HostPath(const std::string& underDriveC)
+    {
+        return program.Drives().DriveC() + "/" + underDriveC;
+    }
     std::string CurrentDirectory()
     {
         char directory[_MAX_PATH] = {};
@@ -154,9 +158,9 @@ TEST_F(ImportAndTools, ImportReadsAnInputFileOfAnyCaseOfInpAndIgnoresOthers)
             continue;
         }
         EXPECT_TRUE(HasComponent("FLOOR", "Third floor"));
-        const std::vector<std::string> texts = {"Importing VYN input file: added.Inp",
-                                                "Generating building dependency tree",
-                                                "Generating expression dependency lists", PXGETSTRING(528), " "};
+        const std::vector<std::string> texts = {
+            "Importing VYN input file: added.Inp", "Generating building dependency tree",
+            "Generating expression dependency lists", PXGETSTRING(528), " "};
         EXPECT_EQ(painted, texts);
     }
 }
@@ -178,8 +182,8 @@ TEST_F(ImportAndTools, ReadingScreensAndLibrariesAgainSaysWhenItFails)
         int16_t* loaded;
         std::size_t boxes; // with those the data library shows itself
     } cases[] = {
-        {ID_TOOLS_READSCREENS, "Reading screen definitions", "VELORA/PANORIX/VYNSCRN.TXT", "Panorix Data Invalid",
-         "An error has occurred reading the screen data.", &ScreenDataLoaded, 1},
+        {ID_TOOLS_READSCREENS, "Reading screen definitions", "VELORA/PANORIX/VYNSCRN.TXT",
+         "Panorix Data Invalid", "An error has occurred reading the screen data.", &ScreenDataLoaded, 1},
         {ID_TOOLS_READLIBRARY, "Reading library data", "VELORA/QENZ/VYNLIB.LIB", "Library Data Invalid",
          "An error has occurred reading the library data.", &LibraryDataLoaded, 2},
     };
@@ -199,7 +203,8 @@ TEST_F(ImportAndTools, ReadingScreensAndLibrariesAgainSaysWhenItFails)
             program.AnswerMessageBox("", IDOK);
         Command(each.command);
         EXPECT_FALSE(*each.loaded);
-        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + each.boxes) << ::testing::PrintToString(BoxTexts());
+        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + each.boxes)
+            << ::testing::PrintToString(BoxTexts());
         const auto& box = program.MessageBoxesShown().back();
         EXPECT_EQ(box.caption + ": " + box.text, std::string(each.caption) + ": " + each.text);
         EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONSTOP));
@@ -215,7 +220,8 @@ TEST_F(ImportAndTools, ReadingLibrariesSaysWhenTheDefaultLibraryCannotBeMadeCurr
     program.AnswerMessageBox("", IDOK);
     Command(ID_TOOLS_READLIBRARY);
     EXPECT_TRUE(LibraryDataLoaded);
-    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Library Data Invalid: Error loading default library data."});
+    EXPECT_EQ(BoxTexts(),
+              std::vector<std::string>{"Library Data Invalid: Error loading default library data."});
 }
 
 // Weather File Utilities starts CLIMAVU from [paths] defaultPath, made the
@@ -228,7 +234,8 @@ TEST_F(ImportAndTools, WeatherFileUtilitiesStartsTheProgramInItsDirectoryOrSaysI
     fs::create_symlink(harness::ImageDirectory() + "/VELORA/VIEWPEER.EXE", HostPath("WTOOLS/CLIMAVU.EXE"));
     ASSERT_TRUE(WriteIniString("paths", "defaultPath", "C:\\WTOOLS\\"));
     Command(ID_TOOLS_WEATHERUTILITIES);
-    EXPECT_TRUE(program.PumpUntil([&] { return harness::ReadHostFile(log).find("started") != std::string::npos; }));
+    EXPECT_TRUE(
+        program.PumpUntil([&] { return harness::ReadHostFile(log).find("started") != std::string::npos; }));
     EXPECT_EQ(CurrentDirectory(), "C:\\WTOOLS");
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
     PostMessage(FindWindow(ViewerWindowClass, nullptr), WM_CLOSE, 0, 0);

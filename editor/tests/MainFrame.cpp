@@ -1,12 +1,12 @@
 // The main frame's tables: the status bar's panes for the pane widths, the
 // texts of the command, keyword and value-source panes, the navigation-bar
 // flags and the height the bars take.
-#include "drawing.h"
-#include "inifile.h"
-#include "mainframe.h"
-#include "vlmenu.h"
-#include "veloraapp.h"
-#include "veloradoc.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "app/veloradoc.h"
+#include "base/drawing.h"
+#include "base/inifile.h"
+#include "screens/vlmenu.h"
 
 #include "apphost.h"
 #include "harness/headless.h"
@@ -113,9 +113,9 @@ TEST_F(MainFrame, TheNavigationBarFlagsFollowTheModuleTheLayoutAndTheSwitches)
     const struct {
         int16_t state, alternative, navBars, dbBar, flags;
     } cases[] = {
-        {0, 0, 1, 1, 2},   {1, 0, 1, 1, 2},  {3, 0, 1, 1, 10}, {5, 0, 1, 1, 11}, {10, 1, 1, 1, 13},
-        {14, 0, 1, 1, 10}, {16, 0, 1, 1, 10}, {35, 0, 1, 1, 11}, {36, 0, 1, 1, 2}, {10, 0, 0, 1, 1},
-        {10, 0, 1, 0, 10}, {10, 0, 0, 0, 0},
+        {0, 0, 1, 1, 2},   {1, 0, 1, 1, 2},   {3, 0, 1, 1, 10},  {5, 0, 1, 1, 11},
+        {10, 1, 1, 1, 13}, {14, 0, 1, 1, 10}, {16, 0, 1, 1, 10}, {35, 0, 1, 1, 11},
+        {36, 0, 1, 1, 2},  {10, 0, 0, 1, 1},  {10, 0, 1, 0, 10}, {10, 0, 0, 0, 0},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.state);

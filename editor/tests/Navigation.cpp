@@ -2,17 +2,17 @@
 // states the targets give, the view each state shows, the component check
 // with its prompt and its refusals, dialogs already open, and the hand-off
 // to the results viewer.
-#include "navigation.h"
+#include "commands/navigation.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "app/veloradoc.h"
 #include "apphost.h"
-#include "componenttypes.h"
-#include "inifile.h"
-#include "kapdlg.h"
-#include "kaptabdlg.h"
-#include "mainframe.h"
-#include "moduleviews.h"
-#include "veloraapp.h"
-#include "veloradoc.h"
-#include "vlmenu.h"
+#include "base/inifile.h"
+#include "dialogs/componenttypes.h"
+#include "screens/kapdlg.h"
+#include "screens/kaptabdlg.h"
+#include "screens/moduleviews.h"
+#include "screens/vlmenu.h"
 #include "vynnames.h"
 
 #include "harness/headless.h"

@@ -3,14 +3,14 @@
 // status window's reports, the cancel and the other ways a run stops, and
 // the status window closed by the user while the run goes on.
 #include "apphost.h"
-#include "createdlgs.h"
-#include "inifile.h"
-#include "kapcontrols.h"
-#include "librarydlgs.h"
-#include "navigation.h"
-#include "runcalcdlg.h"
-#include "rundlgs.h"
-#include "simrun.h"
+#include "base/inifile.h"
+#include "commands/navigation.h"
+#include "dialogs/createdlgs.h"
+#include "dialogs/librarydlgs.h"
+#include "dialogs/rundlgs.h"
+#include "run/runcalcdlg.h"
+#include "run/simrun.h"
+#include "screens/kapcontrols.h"
 
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"

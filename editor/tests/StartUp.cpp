@@ -1,11 +1,11 @@
 // The editor's start-up and shut-down as a user meets them: the splash while
 // the definitions load, the project-open dialog, the first project opened,
 // and the results viewer started and closed only when the editor started it.
-#include "aboutdlg.h"
-#include "inifile.h"
-#include "mainframe.h"
-#include "veloraapp.h"
-#include "veloradoc.h"
+#include "app/aboutdlg.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "app/veloradoc.h"
+#include "base/inifile.h"
 
 #include "apphost.h"
 #include "harness/headless.h"
@@ -59,7 +59,8 @@ TEST_F(StartUp, TheSplashIsGoneWhenTheOpenDialogShowsAndOkOpensTheSampleInAMaxim
     EXPECT_NE(WindowText(frame->m_hWnd).find("(Sample) Office Building"), std::string::npos)
         << WindowText(frame->m_hWnd);
     ASSERT_NE(Document(), nullptr);
-    EXPECT_NE(Lower(Document()->GetPathName()).find("sample.vlp"), std::string::npos) << static_cast<const char*>(Document()->GetPathName());
+    EXPECT_NE(Lower(Document()->GetPathName()).find("sample.vlp"), std::string::npos)
+        << static_cast<const char*>(Document()->GetPathName());
     EXPECT_TRUE(GETVYNVALID());
     EXPECT_EQ(InStartup, 0);
 }
@@ -89,7 +90,8 @@ TEST_F(StartUp, CancellingTheOpenDialogLaterChangesNothing)
 {
     ASSERT_TRUE(Start(IDOK));
     CString before = Document()->GetPathName();
-    program.WhenWindowAppears("Open Velora Project", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    program.WhenWindowAppears("Open Velora Project",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
     app->OnFileOpen();
     program.PumpUntilIdle();
     EXPECT_EQ(Document()->GetPathName(), before);

@@ -1,14 +1,14 @@
 // The component tree window on the tree kit, whose going clears the Tree
 // List's flag, and the locate screen's map window centred on the site and
 // kept within the map.
-#include "drawing.h"
-#include "inifile.h"
-#include "kapcombo.h"
-#include "kitentry.h"
-#include "moduleviews.h"
-#include "screenservices.h"
-#include "treectrl.h"
-#include "veloradoc.h"
+#include "app/veloradoc.h"
+#include "base/drawing.h"
+#include "base/inifile.h"
+#include "screens/kapcombo.h"
+#include "screens/kitentry.h"
+#include "screens/moduleviews.h"
+#include "screens/screenservices.h"
+#include "screens/treectrl.h"
 #include "viewhost.h"
 
 #include "harness/headless.h"

@@ -4,7 +4,7 @@
 // viewer's window class plays the viewer.
 #include "apphost.h"
 
-#include "inifile.h"
+#include "base/inifile.h"
 
 #include "harness/scratch.h"
 #include "win/link.h"
@@ -33,7 +33,8 @@ protected:
         fs::create_symlink(harness::ImageDirectory() + "/VELORA/VIEWPEER.EXE",
                            program.Drives().DriveC() + "/VIEWER/LUMIRA.EXE");
         ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VIEWER\\"));
-        previousLog = programlink::internal::SetLogHandler([this](const std::string& line) { linkLog += line + "\n"; });
+        previousLog =
+            programlink::internal::SetLogHandler([this](const std::string& line) { linkLog += line + "\n"; });
     }
     void TearDown() override
     {

@@ -3,10 +3,10 @@
 // script), and shut down again so that a test can start it once more.
 #pragma once
 
-#include "inifile.h"
-#include "mainframe.h"
-#include "veloraapp.h"
-#include "veloradoc.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "app/veloradoc.h"
+#include "base/inifile.h"
 
 #include "harness/headless.h"
 

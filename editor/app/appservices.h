@@ -1,0 +1,29 @@
+// What the application object, the main frame and the project document call
+// of the rooms above them at start-up, after a load and at exit: each is
+// defined with its room (the component commands, the navigation, the edit
+// commit, the run, the dialogs).
+#pragma once
+
+#include "win/types.h"
+
+#include <cstdint>
+
+class CMainFrame;
+
+// Lists the components whose data is not valid (Edit, Invalid Components)
+// and goes to the one the user picks.
+void CheckComponents(CMainFrame* frame);
+// After the model was loaded or imported: a screen-built view shows it again
+// by moving to the current module once more, the database navigation bar's
+// selections cleared first with `resetSelections`.
+void ShowModelAgain(BOOL resetSelections);
+// LOADRIX's progress reports of a run: phase, sub-phase, month, day, year.
+// The first report makes the status window; 1 asks the run to stop, 0 lets
+// it go on. Phase -1 with the rest 0 is the editor's own closing call.
+LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
+// Resolves every name of the component-type catalogue through the keyword
+// definitions; the new value of ComponentTypeTableLoaded (1 loaded, 0 not).
+int16_t LoadComponentTypeTable();
+// 1 while the geometry and 3-D data are kept up to date after edits (the
+// edit commit's switch, which the Tools menu's recalculation obeys).
+extern int16_t GeometryUpdatesEnabled;

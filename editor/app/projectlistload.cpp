@@ -1,0 +1,132 @@
+// How the editor fills the project list: every project file in a directory
+// of its own at any depth below [paths] ProjectPath.
+#include "base/inifile.h"
+#include "base/textrecordfile.h"
+#include "base/utilities.h"
+#include "projectlist.h"
+
+#include "win/dos.h"
+#include "win/filesystem.h"
+
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+namespace {
+
+// The directories entered by the scan running now, by their host identity,
+// so that a directory linking to one of its ancestors is entered once.
+std::set<std::string>* EnteredDirectories = nullptr;
+
+bool EnterOnce(const CString& path)
+{
+    std::string host = dosfs::HostPath(static_cast<const char*>(path));
+    char resolved[PATH_MAX];
+    if (!realpath(host.c_str(), resolved))
+        return false;
+    return EnteredDirectories->insert(resolved).second;
+}
+
+} // namespace
+
+void CProjectList::Load()
+{
+    RemoveAll();
+    m_nSortMode = static_cast<int16_t>(GetIniInt("options", "SortProjectList", 0));
+    CString path;
+    GetIniString(path, "paths", "ProjectPath");
+    if (path.IsEmpty())
+        return; // no projects directory: nothing to list
+    path = path.Left(path.GetLength() - 1);
+    if (_chdir(path) != 0)
+        return;
+    if (path.GetLength() > 1 && path[1] == ':')
+        _chdrive(toupper(static_cast<unsigned char>(path[0])) - 64);
+    std::set<std::string> entered;
+    EnteredDirectories = &entered;
+    EnterOnce(path);
+    ScanDirectory(path);
+    EnteredDirectories = nullptr;
+    Sort(m_nSortMode);
+}
+
+int16_t CProjectList::ScanDirectory(const CString& path)
+{
+    int16_t entered = 0;
+    try {
+        find_t directory{};
+        for (unsigned result = _dos_findfirst("*", _A_SUBDIR, &directory); result == 0;
+             result = _dos_findnext(&directory)) {
+            CString name = directory.name;
+            if (!(directory.attrib & _A_SUBDIR) || name == "." || name == "..")
+                continue;
+            CString inner = path + "\\" + name;
+            if ((EnteredDirectories && !EnterOnce(inner)) || _chdir(inner) != 0)
+                continue;
+            entered = 1;
+            find_t project{};
+            for (unsigned found = _dos_findfirst("*.vlp", _A_NORMAL, &project); found == 0;
+                 found = _dos_findnext(&project))
+                ReadProjectFile(project.name, inner);
+            ScanDirectory(inner);
+            _chdir(path);
+        }
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox("Unexpected error Reading Project Data", MB_OK);
+    }
+    return entered;
+}
+
+void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
+{
+    // The file is read by the name it was found under, which the namespace
+    // resolves at once; the list keeps the path in lower case.
+    CString found = directory + "\\" + name;
+    CString full = found;
+    full.MakeLower();
+    velora::CTextRecordFile file;
+    CProjectListElement* element = nullptr;
+    try {
+        CFileException error;
+        if (!file.Open(found, velora::CTextRecordFile::modeLoad, &error))
+            AfxThrowFileException(error.m_cause, error.m_lOsError, full);
+        element = new CProjectListElement;
+        int16_t version = 0;
+        file >> version >> element->m_strTitle;
+        element->m_strPath = full;
+        file >> element->m_timeCreation;
+        CFileStatus status;
+        if (!CFile::GetStatus(found, status))
+            AfxThrowFileException(CFileException::generic, -1, full);
+        element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
+        AddTail(element);
+        file.Close();
+    } catch (CUserException* e) {
+        e->Delete();
+        file.Abort();
+        delete element;
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        delete element;
+        AfxMessageBox("Unexpected Error Reading Project File: " + full, MB_OK);
+    }
+}
+
+int16_t CProjectList::GetProjectPath(int16_t index, CString& path) const
+{
+    CProjectListElement* element = index >= 0 ? GetElement(index) : nullptr;
+    if (!element || element->m_strPath.IsEmpty())
+        return 0;
+    path = element->m_strPath;
+    if (path.Find(':') < 0 && path[0] != '\\') {
+        CString projects;
+        GetIniString(projects, "paths", "ProjectPath");
+        path = projects + path;
+    }
+    return FileExists(path) ? 1 : 0;
+}

@@ -1,0 +1,508 @@
+// The project file: the settings saved byte for byte in their sections with
+// the input file written beside it, files of every version read with the
+// documented values for what they lack and saved back as the current
+// version, and failures that lose nothing.
+#include "app/veloradoc.h"
+#include "base/inifile.h"
+#include "editorcore.h"
+#include "plan/planpointpool.h"
+#include "screens/screenservices.h"
+
+#include "harness/headless.h"
+#include "harness/messageboxes.h"
+#include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
+#include "panorix/panorix.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Fixture(const std::string& name)
+{
+    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/editor/app/tests/projects/" + name);
+}
+
+// Every setting the file holds away from its new-project value.
+void SetEverySavedSetting(CVeloraDoc& doc)
+{
+    doc.m_strProjectTitle = "Small \"Office\" Building";
+    doc.m_lCreationTime = 1700000000;
+    doc.m_strUserLibrary = "MYLIB.LIB";
+    doc.m_strInputFile = "PROJ.INP";
+    doc.m_strWeatherFile = "CHICAGO.BIN";
+    doc.m_strWeatherLocation = "CHICAGO, IL";
+    doc.m_fLatitude = 41.98f;
+    doc.m_fLongitude = -87.9f;
+    doc.m_nTimeZone = -6;
+    doc.m_nSelectedMap = 3;
+    doc.m_lMapEast = 2800000;
+    doc.m_lMapNorth = 500000;
+    doc.m_lMapWest = 2700000;
+    doc.m_lMapSouth = 400000;
+    doc.m_nBuildingMenu = 2;
+    doc.m_n3DAzimuth = 45;
+    doc.m_n3DElevation = 60;
+    doc.m_n3DViewAngle = 20;
+    doc.m_n3DDistance = 1500;
+    doc.m_n3DRenderMode = 2;
+    doc.m_n3DSelectionMode = 3;
+    for (int i = 0; i < 11; ++i)
+        doc.m_n3DDisplay[i] = static_cast<int16_t>(i % 2);
+    const int16_t plan[6] = {1, 0, 1, 0, 0, 1};
+    std::copy(std::begin(plan), std::end(plan), doc.m_nPlanSwitch);
+    doc.m_nPlanAzimuth = 90;
+    doc.m_nPlanElevation = 30;
+    doc.m_nPlanViewAngle = 15;
+    doc.m_nPlanDistance = 3000;
+    doc.m_nPlanRenderMode = 1;
+    doc.m_nZoneLoads[0] = 1;
+    doc.m_nZoneLoads[1] = 0;
+    doc.m_nWallGraphMode = 2;
+    doc.m_nBuildingLoop = 5;
+    doc.m_nScheduleMonth = 6;
+    doc.m_nScheduleDay = 15;
+    doc.m_nUtilityRate = 4;
+    doc.m_nSnapToGrid = 0;
+    doc.m_dCurPolySnapRadius = 6.5;
+    doc.m_dBckPolySnapRadius = 3.25;
+    doc.m_nMaxExprDependencies = 20;
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// A number as the file writes it, right-aligned, with its comma.
+std::string Field(double value, int width = 8)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%*g,", width, value);
+    return text;
+}
+
+// The entry count of the library table that GETVYNLIBRARYTABLE hands out.
+int32_t LibraryTableCount()
+{
+    int32_t count = 0;
+    std::memcpy(&count, GETVYNLIBRARYTABLE(), sizeof count);
+    return count;
+}
+
+} // namespace
+
+class ProjectFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        drives.Map('T', scratch.Path());
+        ASSERT_TRUE(AfxStartModules());
+        std::string keys = std::string(VELORA_SOURCE_DIR) + "/data/QENZ/VYNKEYS.DEF";
+        ASSERT_EQ(LOADVYNKEYFILE(keys.c_str(), "VYNKEYS.DEF", nullptr), 1);
+        ASSERT_EQ(TESSAROINITIALIZE(), 1);
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        LoadTemplateDirectory();
+    }
+    void TearDown() override { AfxStopModules(); }
+
+    // Saves the document as T:\PROJ.VLP beside its input file.
+    BOOL Save(CVeloraDoc& doc)
+    {
+        doc.m_strInputDir = "T:\\";
+        return doc.OnSaveDocument("T:\\PROJ.VLP");
+    }
+
+    harness::TestDrives drives;
+    harness::TemporaryDirectory scratch;
+};
+
+TEST_F(ProjectFile, SavesEverySettingInItsSectionWithTheInputFileBesideIt)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(Save(doc));
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), Fixture("SETTINGS.VLP"));
+    EXPECT_FALSE(scratch.Read("PROJ.INP").empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_STREQ(ProjectName, "PROJ");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+}
+
+TEST_F(ProjectFile, ReadsBackWhatItSavedAndSavesItAgainUnchanged)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    scratch.Write("PROJ.VLP", Fixture("SETTINGS.VLP"));
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_STREQ(doc.m_strProjectTitle, "Small 'Office' Building");
+    EXPECT_EQ(doc.m_nPlanDistance, 3000);
+    EXPECT_EQ(doc.m_dBckPolySnapRadius, 3.25);
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\");
+    ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), Fixture("SETTINGS.VLP"));
+}
+
+TEST_F(ProjectFile, ATitleOver40CharactersIsSavedWholeAndReadBackCut)
+{
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = std::string(45, 'T').c_str();
+    doc.m_strInputFile = "PROJ.INP";
+    ASSERT_TRUE(Save(doc));
+    EXPECT_NE(scratch.Read("PROJ.VLP").find("\"" + std::string(45, 'T') + "\""), std::string::npos);
+    CVeloraDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_STREQ(loaded.m_strProjectTitle, std::string(40, 'T').c_str());
+}
+
+TEST_F(ProjectFile, OlderAndNewerVersionsLoadWithTheDocumentedValuesAndSaveAsTheCurrentOne)
+{
+    struct Case {
+        const char* file;
+        int16_t utilityRate, snapToGrid;
+        double currentRadius, backgroundRadius;
+        int16_t maximum;
+    };
+    // The shipped VELORA.INI snaps to the grid with radii 5.5 and 4.5.
+    const Case cases[] = {
+        {"VERSION1.VLP", 0, 1, 5.5, 4.5, 12},
+        {"VERSION2.VLP", 4, 1, 5.5, 4.5, 12},
+        {"VERSION3.VLP", 4, 0, 6.5, 3.25, 12},
+        {"VERSION5.VLP", 4, 0, 6.5, 3.25, 20},
+    };
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    for (const Case& c : cases) {
+        scratch.Write("PROJ.VLP", Fixture(c.file));
+        CVeloraDoc doc;
+        doc.m_nUtilityRate = 9;
+        doc.m_nMaxExprDependencies = 9;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP")) << c.file;
+        EXPECT_EQ(doc.m_nScheduleDay, 15) << c.file;
+        EXPECT_EQ(doc.m_nUtilityRate, c.utilityRate) << c.file;
+        EXPECT_EQ(doc.m_nSnapToGrid, c.snapToGrid) << c.file;
+        EXPECT_EQ(doc.m_dCurPolySnapRadius, c.currentRadius) << c.file;
+        EXPECT_EQ(doc.m_dBckPolySnapRadius, c.backgroundRadius) << c.file;
+        EXPECT_EQ(doc.m_nMaxExprDependencies, c.maximum) << c.file;
+        ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        std::string expected = Fixture("SETTINGS.VLP");
+        Replace(expected, "Parameters\r\n\r\n       4,", "Parameters\r\n\r\n" + Field(c.utilityRate));
+        Replace(expected, "       0,      6.5,     3.25,",
+                Field(c.snapToGrid) + Field(c.currentRadius, 9) + Field(c.backgroundRadius, 9));
+        Replace(expected, "Dependencies\r\n\r\n      20,", "Dependencies\r\n\r\n" + Field(c.maximum));
+        EXPECT_EQ(scratch.Read("PROJ.VLP"), expected) << c.file;
+    }
+}
+
+TEST_F(ProjectFile, ValuesOutOfRangeInAFileAreBroughtIntoRange)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    std::string text = Fixture("SETTINGS.VLP");
+    Replace(text, "      45,      60,      20,", "     400,      60,       0,"); // azimuth, view angle
+    Replace(text, "       6,      15,", "       1,      30,");                   // 30 February
+    scratch.Write("PROJ.VLP", text);
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(doc.m_n3DAzimuth, 360);
+    EXPECT_EQ(doc.m_n3DViewAngle, 1);
+    EXPECT_EQ(doc.m_nScheduleMonth, 0);
+    EXPECT_EQ(doc.m_nScheduleDay, 1);
+}
+
+// A real that is not a number has no range to be brought into: the file is
+// refused and the document keeps what it held.
+TEST_F(ProjectFile, ARealThatIsNotANumberRefusesTheFile)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+    };
+    const Case cases[] = {
+        {"latitude", "    41.98,    -87.9,", "      nan,    -87.9,"},
+        {"longitude", "    41.98,    -87.9,", "    41.98,     -inf,"},
+        {"a longitude too large for a float", "    41.98,    -87.9,", "    41.98,   1e+300,"},
+        {"current polygon's snap radius", "      6.5,     3.25,", "      NAN,     3.25,"},
+        {"background snap radius", "      6.5,     3.25,", "      6.5,      inf,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = Fixture("SETTINGS.VLP");
+        Replace(text, c.from, c.to);
+        scratch.Write("PROJ.VLP", text);
+        CVeloraDoc doc;
+        doc.m_strProjectTitle = "Before";
+        doc.m_fLatitude = 12.5f;
+        doc.m_dCurPolySnapRadius = 2.0;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, "Unexpected file format.");
+        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+        EXPECT_EQ(doc.m_fLatitude, 12.5f);
+        EXPECT_EQ(doc.m_dCurPolySnapRadius, 2.0);
+    }
+}
+
+TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
+{
+    ASSERT_TRUE(WRITEVYNTOFILE("T:\\PROJ.INP"));
+    std::string text = Fixture("SETTINGS.VLP");
+    for (size_t length : {text.size() / 2, text.find("Weather File"), size_t{0}}) {
+        scratch.Write("PROJ.VLP", text.substr(0, length));
+        CVeloraDoc doc;
+        doc.m_strProjectTitle = "Before";
+        doc.m_n3DAzimuth = 99;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_FALSE(doc.OnOpenDocument("T:\\PROJ.VLP")) << length;
+        ASSERT_EQ(boxes.Shown().size(), 1u) << length;
+        EXPECT_EQ(boxes.Shown()[0].text, "Failed to open document.");
+        EXPECT_STREQ(doc.m_strProjectTitle, "Before");
+        EXPECT_EQ(doc.m_n3DAzimuth, 99);
+    }
+}
+
+TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    ASSERT_TRUE(Save(doc));
+    std::string before = scratch.Read("PROJ.VLP");
+    doc.m_strProjectTitle = "Changed";
+    doc.m_strInputFile = "OTHER.INP";
+    ASSERT_EQ(mkdir((scratch.Path() + "/OTHER.INP").c_str(), 0755), 0); // cannot be written as a file
+    doc.SetModifiedFlag();
+    harness::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text, "An unexpected error occurred while writing T:\\PROJ.VLP.")
+        << "the cause, with the project's file";
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
+    EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(ProjectFile, AFileThatCannotBeOpenedIsReportedWithItsCause)
+{
+    const std::string notFound =
+        "\nCannot find this file.\nPlease verify that the correct path and file name are given.";
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = "Kept";
+    harness::MessageBoxRecorder boxes;
+    EXPECT_FALSE(doc.OnOpenDocument("T:\\GONE.VLP"));
+    doc.m_strInputFile = "PROJ.INP";
+    doc.m_strInputDir = "T:\\NO\\SUCH\\";
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\NO\\SUCH\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 2u);
+    EXPECT_EQ(boxes.Shown()[0].text, "T:\\GONE.VLP" + notFound);
+    EXPECT_EQ(boxes.Shown()[1].text, "T:\\NO\\SUCH\\PROJ.VLP" + notFound);
+    EXPECT_STREQ(doc.m_strProjectTitle, "Kept");
+}
+
+TEST_F(ProjectFile, AnInputFileOutsideTheProjectsDirectoryIsWrittenOnlyWhenConfirmed)
+{
+    CVeloraDoc doc;
+    SetEverySavedSetting(doc);
+    ASSERT_TRUE(Save(doc));
+    std::string before = scratch.Read("PROJ.VLP");
+    ASSERT_EQ(mkdir((scratch.Path() + "/SUB").c_str(), 0755), 0);
+    doc.m_strInputDir = "T:\\SUB\\";
+    doc.m_strProjectTitle = "Changed";
+    harness::MessageBoxRecorder boxes; // answers No, the default
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_NE(boxes.Shown()[0].text.find("T:\\SUB\\PROJ.INP"), std::string::npos) << boxes.Texts();
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
+    EXPECT_EQ(scratch.Read("SUB/PROJ.INP"), "");
+}
+
+TEST_F(ProjectFile, AnInputFileBesideTheProjectOrAtAnAbsolutePath)
+{
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "A.INP"), "T:\\P\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "C:\\X\\A.INP"), "C:\\X\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", "\\X\\A.INP"), "\\X\\A.INP");
+    EXPECT_STREQ(CVeloraDoc::InputFilePath("T:\\P\\A.VLP", ""), "");
+}
+
+class ProjectLoad : public ProjectFile {
+protected:
+    void SetUp() override
+    {
+        ProjectFile::SetUp();
+        AbortProjectLoad = 0;
+        velora::testing::UseFloorAndSpaceTree(treeCommands);
+    }
+    void TearDown() override
+    {
+        AbortProjectLoad = 0;
+        ProjectFile::TearDown();
+    }
+    // The fixture's settings naming `inputName` as the input file.
+    void WriteProject(const std::string& inputName)
+    {
+        std::string text = Fixture("SETTINGS.VLP");
+        Replace(text, "\"PROJ.INP\" ,", "\"" + inputName + "\" ,");
+        scratch.Write("PROJ.VLP", text);
+    }
+    std::vector<LONG> treeCommands;
+
+    std::string SampleInput() const
+    {
+        return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/data/PROJECTS/SAMPLE/SAMPLE.INP");
+    }
+};
+
+TEST_F(ProjectLoad, ReadsTheInputFileBesideTheProjectAndBuildsTheTree)
+{
+    scratch.Write("PROJ.INP", SampleInput());
+    WriteProject("PROJ.INP");
+    CVeloraDoc doc;
+    doc.m_bNewProject = 1;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(GETVYNVALID(), 1);
+    EXPECT_EQ(GETVYNTREENUMNODES(), 6) << "two floors of two spaces";
+    EXPECT_EQ(ComponentTreeChangeCounter, 0);
+    EXPECT_EQ(doc.m_bNewProject, 0);
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+    EXPECT_STREQ(ProjectName, "PROJ");
+    EXPECT_EQ(AbortProjectLoad, 0);
+}
+
+// What the views built from the previous model: plan points are handed out
+// from the start again and the locate screen rebuilds again.
+TEST_F(ProjectLoad, ALoadResetsWhatTheViewsKeptOfThePreviousModel)
+{
+    scratch.Write("PROJ.INP", SampleInput());
+    WriteProject("PROJ.INP");
+    ResetGeometryPool();
+    PlanPoint* first = Get2DGeometryPtr(400);
+    ASSERT_NE(Get2DGeometryPtr(400), nullptr);
+    SkipLocateRebuild = 1;
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(SkipLocateRebuild, 0);
+    EXPECT_EQ(Get2DGeometryPtr(400), first);
+    EXPECT_EQ(ThePlanPointPool().BlockCount(), 2) << "rewound, not freed";
+    ResetGeometryPool();
+}
+
+TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
+{
+    ASSERT_EQ(mkdir((scratch.Path() + "/SUB").c_str(), 0755), 0);
+    scratch.Write("SUB/OTHER.INP", SampleInput());
+    WriteProject("T:\\SUB\\OTHER.INP");
+    CVeloraDoc doc;
+    doc.m_strInputDir = "C:\\ELSEWHERE\\";
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(GETVYNTREENUMNODES(), 6) << "two floors of two spaces";
+    EXPECT_STREQ(doc.m_strInputDir, "T:\\SUB\\");
+    EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
+    EXPECT_STREQ(ProjectDirectory, "T:\\");
+}
+
+TEST_F(ProjectLoad, InputErrorsDoWhatTheIniSays)
+{
+    struct Case {
+        int action;
+        int16_t aborted;
+    };
+    // 2 and 3 ask first: the notice's own tests.
+    const Case cases[] = {{4, 1}, {1, 0}, {0, 0}};
+    scratch.Write("PROJ.INP", "NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n");
+    WriteProject("PROJ.INP");
+    for (const Case& c : cases) {
+        AbortProjectLoad = 0;
+        ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", c.action));
+        CVeloraDoc doc;
+        doc.m_bNewProject = 1;
+        harness::MessageBoxRecorder boxes;
+        EXPECT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP")) << c.action;
+        EXPECT_EQ(AbortProjectLoad, c.aborted) << c.action;
+        EXPECT_EQ(doc.m_bNewProject, c.aborted) << "the rest of the load runs only when going on";
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    }
+}
+
+TEST_F(ProjectLoad, TheUserLibraryIsStoredInUpperCaseAndFoundInTheLibraryList)
+{
+    ASSERT_TRUE(PXINITLIBDATA(0));
+    CVeloraDoc doc;
+    harness::MessageBoxRecorder boxes;
+    doc.SetUserLibrary("userlib.lib");
+    EXPECT_STREQ(doc.m_strUserLibrary, "USERLIB.LIB");
+    int16_t expected = 0;
+    for (int16_t i = 1; i < PXGETNUMBEROFLIBRARIES(); ++i)
+        if (PXGETLIBRARY(i, 0)->m_strFileName.CompareNoCase("USERLIB.LIB") == 0)
+            expected = i;
+    EXPECT_GT(expected, 0) << "the shipped PANORIX.INI lists it";
+    EXPECT_EQ(doc.m_nUserLibraryIndex, expected);
+    EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(expected, 0)->m_entries.GetSize())
+        << "the component dialogs' library table holds its entries";
+    doc.SetUserLibrary("NONE.LIB");
+    EXPECT_EQ(doc.m_nUserLibraryIndex, 0);
+    EXPECT_EQ(LibraryTableCount(), PXGETLIBRARY(0, 0)->m_entries.GetSize()) << "the default library again";
+    EXPECT_TRUE(boxes.Shown().empty()) << "no component is linked: " << boxes.Texts();
+}
+
+namespace {
+
+// A main window with the status bar the program's main frame has.
+class CStatusFrame : public CFrameWnd {
+public:
+    CStatusBar m_wndStatusBar;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct)
+    {
+        static const UINT indicators[] = {ID_SEPARATOR};
+        if (CFrameWnd::OnCreate(lpCreateStruct) == -1 || !m_wndStatusBar.Create(this) ||
+            !m_wndStatusBar.SetIndicators(indicators, 1))
+            return -1;
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CStatusFrame, CFrameWnd)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+} // namespace
+
+// The load's progress goes to the first pane, drawn at once, while the
+// status bar is shown, and nowhere when it is hidden or there is none.
+TEST(ProjectStatusText, ShowsInTheFirstPaneOfAShownStatusBar)
+{
+    harness::HeadlessProgram program;
+    CWinApp app{"Status"};
+    CVeloraDoc::ShowStatusText("no main window yet");
+    auto* frame = new CStatusFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Status", WS_OVERLAPPEDWINDOW, CRect(0, 0, 640, 300)));
+    app.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOW);
+    program.PumpUntilIdle();
+
+    CVeloraDoc::ShowStatusText("Generating building dependency tree");
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(0), "Generating building dependency tree");
+    CRect pending;
+    EXPECT_FALSE(::GetUpdateRect(frame->m_wndStatusBar.m_hWnd, &pending, FALSE)) << "repainted at once";
+
+    frame->ShowControlBar(&frame->m_wndStatusBar, FALSE, FALSE);
+    CVeloraDoc::ShowStatusText(" ");
+    EXPECT_STREQ(frame->m_wndStatusBar.GetPaneText(0), "Generating building dependency tree");
+    frame->DestroyWindow();
+    program.PumpUntilIdle();
+}

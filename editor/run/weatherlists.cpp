@@ -1,0 +1,141 @@
+#include "run/weatherlists.h"
+
+#include "base/inifile.h"
+
+#include "resultsformat/weather.h"
+#include "win/dos.h"
+#include "win/filesystem.h"
+
+#include <cctype>
+
+namespace {
+
+const char* const UnexpectedWeatherError = "Unexpected error loading installed weather files";
+
+// Puts the process's current drive and its directory back when it goes,
+// whatever happened meanwhile.
+class CurrentDirectoryKeeper {
+public:
+    CurrentDirectoryKeeper() : m_drive(_getdrive())
+    {
+        char directory[_MAX_PATH] = {};
+        if (_getcwd(directory, sizeof directory))
+            m_directory = directory;
+    }
+    ~CurrentDirectoryKeeper()
+    {
+        _chdrive(m_drive);
+        if (!m_directory.IsEmpty())
+            _chdir(m_directory);
+    }
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+private:
+    int m_drive;
+    CString m_directory;
+};
+
+int16_t ScanCurrentDirectory(const CString& pattern, const CString& subDirectory, CStringArray& paths,
+                             CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
+                             CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
+                             float maxLongitude)
+{
+    int16_t count = 0;
+    try {
+        find_t found{};
+        for (unsigned result = _dos_findfirst(pattern, _A_NORMAL, &found); result == 0;
+             result = _dos_findnext(&found)) {
+            if (ScanWeatherDirectory(found.name, subDirectory, paths, locations, latitudes, longitudes,
+                                     integers, minLatitude, maxLatitude, minLongitude, maxLongitude) >= 0)
+                ++count;
+        }
+    } catch (CException* e) {
+        classlib::ExceptionOwner owner(e);
+        AfxMessageBox(UnexpectedWeatherError, MB_OK);
+    }
+    return count;
+}
+
+} // namespace
+
+void GetWeatherSubDir(int16_t k, CString& out)
+{
+    CString key;
+    key.Format("WthrSubDir%d", k);
+    GetIniString(out, "WeatherSubDirs", key);
+}
+
+int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CStringArray& paths,
+                             CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
+                             CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
+                             float maxLongitude)
+{
+    // A file that cannot be opened, or that is short or no weather file of
+    // this format, is skipped as an unreadable file is.
+    resultsformat::WeatherHeader header;
+    try {
+        header = resultsformat::ReadWeatherHeader(dosfs::HostPath(fileName));
+    } catch (const resultsformat::FormatError&) {
+        return -1;
+    }
+    if (!(minLatitude <= header.latitude && header.latitude <= maxLatitude &&
+          minLongitude <= header.longitude && header.longitude <= maxLongitude))
+        return -1;
+
+    CString path(fileName);
+    if (subDirectory && *subDirectory)
+        path = CString(subDirectory) + "\\" + path;
+    int index = 0;
+    while (index < paths.GetSize() && paths[index].CompareNoCase(path) <= 0)
+        ++index;
+    CString location(header.location.c_str());
+    location.TrimLeft();
+    location.TrimRight();
+    paths.InsertAt(index, path);
+    locations.InsertAt(index, location);
+    latitudes.InsertAt(static_cast<int16_t>(index), header.latitude);
+    longitudes.InsertAt(static_cast<int16_t>(index), header.longitude);
+    integers.InsertAt(static_cast<int16_t>(index), static_cast<int16_t>(header.timeZone & 0xFFFF));
+    return static_cast<int16_t>(index);
+}
+
+int16_t LoadInstalledWeatherFiles(CStringArray& paths, CStringArray& locations, CFloatArray& latitudes,
+                                  CFloatArray& longitudes, CIntArray& integers, float minLatitude,
+                                  float maxLatitude, float minLongitude, float maxLongitude)
+{
+    CurrentDirectoryKeeper keeper;
+
+    CString extension;
+    CString base;
+    GetIniString(extension, "extensions", "WeatherExt");
+    GetIniString(base, "paths", "WeatherPath");
+    CString pattern = "*" + extension;
+    if (!base.IsEmpty())
+        base = base.Left(base.GetLength() - 1);
+    int subDirectories = GetIniInt("WeatherSubDirs", "NumberOfSubDirs", 0);
+
+    CString sub;
+    CString dir = base;
+    int16_t count = 0;
+    bool driveChosen = false;
+    for (int16_t k = 0; !dir.IsEmpty();) {
+        if (_chdir(dir) == 0) {
+            if (!driveChosen && dir.GetLength() >= 2 && dir[1] == ':') {
+                _chdrive(std::toupper(static_cast<unsigned char>(dir[0])) - 'A' + 1);
+                driveChosen = true;
+            }
+            count = static_cast<int16_t>(
+                count + ScanCurrentDirectory(pattern, sub, paths, locations, latitudes, longitudes, integers,
+                                             minLatitude, maxLatitude, minLongitude, maxLongitude));
+        }
+        ++k;
+        if (k <= subDirectories) {
+            GetWeatherSubDir(k, sub);
+            dir = base + "\\" + sub;
+        } else {
+            dir.Empty();
+        }
+    }
+    return count;
+}
