@@ -13,7 +13,8 @@
 #   target's name in capitals with .EXE, so that the program is a module
 #   installed in C:\VELORA and finds its INI files beside it. DEPENDS names
 #   what must be built before it runs (the data image, the vocabulary's
-#   generated files, the weather files).
+#   generated files, the weather files). PairedRounds.h (tools/bench), on
+#   every benchmark's include path, times a work beside its floor.
 
 if(VELORA_BENCH)
   find_package(benchmark REQUIRED)
@@ -25,6 +26,8 @@ function(velora_benchmark target)
   target_compile_options(${target} PRIVATE ${VELORA_WARNINGS})
   target_link_libraries(${target} PRIVATE ${B_LINKS} harness_treepaths benchmark::benchmark
                         benchmark::benchmark_main)
+  # Every benchmark may time its work beside its floor (tools/bench).
+  target_include_directories(${target} PRIVATE ${VELORA_ROOT}/tools/bench)
   if(B_INCLUDES)
     target_include_directories(${target} PRIVATE ${B_INCLUDES})
   endif()

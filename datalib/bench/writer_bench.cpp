@@ -1,7 +1,9 @@
 // Writing a large model as an input file: 10 floors, 1,000 spaces with a
 // height each, 3,000 walls naming one construction and 989 windows
-// (5,000 components), in the installed order.
+// (5,000 components), in the installed order, paired with writing the same
+// lines through the same file class.
 #include "ModelStart.h"
+#include "PairedRounds.h"
 #include "classlib.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -10,7 +12,9 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -57,6 +61,32 @@ bool MakeModelToWrite()
     return true;
 }
 
+// The file's lines as the writer hands them on, without the carriage
+// returns the text mode adds.
+std::vector<std::string> LinesOf(const std::string& path)
+{
+    std::vector<std::string> lines;
+    std::ifstream file(path, std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line + "\n");
+    }
+    return lines;
+}
+
+// The floor: the same lines through the same file class.
+bool WriteLines(const std::string& dos, const std::vector<std::string>& lines)
+{
+    CStdioFile file;
+    if (!file.Open(dos.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText))
+        return false;
+    for (const std::string& line : lines)
+        file.Write(line.data(), static_cast<UINT>(line.size()));
+    file.Close();
+    return true;
+}
+
 void WriteInputFile(benchmark::State& state)
 {
     if (!MakeModelToWrite()) {
@@ -64,17 +94,26 @@ void WriteInputFile(benchmark::State& state)
         return;
     }
     std::string path = (std::filesystem::temp_directory_path() / "TESSARO_BENCH.INP").string();
+    std::string floorPath = (std::filesystem::temp_directory_path() / "TESSARO_FLOOR.INP").string();
     std::string dos = "Z:" + path;
-    for (auto _ : state) {
-        if (WRITEVYNTOFILE(dos.c_str()) != 1) {
-            state.SkipWithError("not written");
-            return;
+    if (WRITEVYNTOFILE(dos.c_str()) != 1) {
+        state.SkipWithError("not written");
+        return;
+    }
+    std::vector<std::string> lines = LinesOf(path);
+    {
+        PairedRounds rounds(state);
+        for (auto _ : state) {
+            if (!rounds.Round([&] { return WRITEVYNTOFILE(dos.c_str()) == 1; },
+                              [&] { return WriteLines("Z:" + floorPath, lines); }, "not written"))
+                break;
         }
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
     std::filesystem::remove(path);
+    std::filesystem::remove(floorPath);
 }
 
 } // namespace
 
-BENCHMARK(WriteInputFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteInputFile)->UseManualTime()->Unit(benchmark::kMillisecond);

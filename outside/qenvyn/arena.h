@@ -29,8 +29,8 @@ public:
     ArenaView View() const { return {m_base, m_size}; }
     std::byte* At(FarPointer handle) const { return m_base + handle; }
 
-    // Gives the pages of [offset, offset + bytes) back to the system; they read
-    // as zeros afterwards.
+    // Zeros [offset, offset + bytes). The pages stay committed, ready for
+    // the next model.
     void Clear(std::uint32_t offset, std::uint64_t bytes);
 
 private:

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace qenvyn {
 
@@ -114,13 +116,28 @@ std::optional<LibraryEntry> LibraryFile::Find(std::string_view name, std::string
 
 bool ReadDosFile(const std::string& dosPath, std::string& text)
 {
-    std::ifstream file(dosfs::HostPath(dosPath), std::ios::binary);
-    if (!file)
+    int fd = dosfs::Open(dosPath, O_RDONLY);
+    if (fd < 0)
         return false;
-    std::ostringstream content;
-    content << file.rdbuf();
-    text = content.str();
-    return !file.bad();
+    struct stat st {};
+    bool read = ::fstat(fd, &st) == 0;
+    // Read whole in one piece; a file that grows meanwhile is read to its end.
+    text.assign(read ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    std::size_t length = 0;
+    while (read) {
+        if (length == text.size())
+            text.resize(text.size() + 65536);
+        ssize_t n = ::read(fd, text.data() + length, text.size() - length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        read = n >= 0;
+        if (n <= 0)
+            break;
+        length += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    text.resize(length);
+    return read;
 }
 
 std::string DefaultLibraryPath()

@@ -89,6 +89,9 @@ public:
                 LoadParameters(statement);
         m_refs.assign(statements.size(), 0);
         m_state.assign(statements.size(), 0);
+        m_components.reserve(m_components.size() + statements.size());
+        m_anyType.reserve(m_anyType.size() + statements.size());
+        m_statementOf.reserve(statements.size());
         for (std::size_t i = 0; i < statements.size(); ++i)
             if (statements[i].kind == Statement::Kind::Component) {
                 m_refs[i] = CreateFromStatement(statements[i]);

@@ -22,9 +22,11 @@ enum class TokenKind {
     Finish
 };
 
+// A token's text points into the text being read (or, for a token that
+// cannot be finished, at the reason).
 struct Token {
     TokenKind kind = TokenKind::Finish;
-    std::string text;
+    std::string_view text;
     int line = 0;
 };
 
@@ -34,6 +36,14 @@ std::string Upper(std::string_view text)
     std::transform(out.begin(), out.end(), out.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
     return out;
+}
+
+bool EqualsUpper(std::string_view text, std::string_view upper)
+{
+    return text.size() == upper.size() &&
+           std::equal(text.begin(), text.end(), upper.begin(), [](char a, char b) {
+               return std::toupper(static_cast<unsigned char>(a)) == static_cast<unsigned char>(b);
+           });
 }
 
 bool IsBlank(char ch)
@@ -47,38 +57,34 @@ bool EndsWord(char ch)
            ch == '{';
 }
 
-// Splits the text into tokens, each with the line it starts on. A token that
-// cannot be finished (a quote or an asterisk without its partner on the
-// line, a brace never closed) is Broken, with the reason as its text.
+// Splits the text into tokens one at a time, each with the line it starts
+// on. A token that cannot be finished (a quote or an asterisk without its
+// partner on the line, a brace never closed) is Broken, with the reason as
+// its text. After the last token, Finish for ever.
 class Lexer {
 public:
     Lexer(std::string_view text, int firstLine) : m_text(text), m_line(firstLine) {}
 
-    std::vector<Token> Run()
+    Token Next()
     {
-        std::vector<Token> tokens;
-        bool lineStart = true;
         while (m_at < m_text.size()) {
             char ch = m_text[m_at];
             if (ch == '\n') {
                 ++m_line;
                 ++m_at;
-                lineStart = true;
+                m_lineStart = true;
                 continue;
             }
             if (IsBlank(ch)) {
                 ++m_at;
                 continue;
             }
-            if (ch == '$' && lineStart) {
-                tokens.push_back({TokenKind::Directive, std::string(RestOfLine()), m_line});
-                continue;
-            }
-            lineStart = false;
-            tokens.push_back(Next());
+            if (ch == '$' && m_lineStart)
+                return {TokenKind::Directive, RestOfLine(), m_line};
+            m_lineStart = false;
+            return Other();
         }
-        tokens.push_back({TokenKind::Finish, {}, m_line});
-        return tokens;
+        return {TokenKind::Finish, {}, m_line};
     }
 
 private:
@@ -95,7 +101,7 @@ private:
     }
 
     // Text up to `close` on the same line.
-    Token Delimited(TokenKind kind, char close, const char* broken)
+    Token Delimited(TokenKind kind, char close, std::string_view broken)
     {
         int line = m_line;
         std::size_t start = ++m_at;
@@ -107,16 +113,16 @@ private:
             return {TokenKind::Broken, broken, line};
         }
         m_at = end + 1;
-        return {kind, std::string(m_text.substr(start, end - start)), line};
+        return {kind, m_text.substr(start, end - start), line};
     }
 
     // An expression: up to the brace that closes it, over line ends, quoted
-    // names passed over whole; carriage returns are dropped.
+    // names passed over whole. Its text keeps any carriage returns; the
+    // parser drops them.
     Token Expression()
     {
         int line = m_line;
-        std::string text;
-        ++m_at;
+        std::size_t start = ++m_at;
         bool quoted = false;
         for (; m_at < m_text.size(); ++m_at) {
             char ch = m_text[m_at];
@@ -124,32 +130,24 @@ private:
                 ++m_line;
             if (ch == '"')
                 quoted = !quoted;
-            else if (ch == '}' && !quoted) {
-                ++m_at;
-                return {TokenKind::Expression, text, line};
-            }
-            if (ch != '\r')
-                text += ch;
+            else if (ch == '}' && !quoted)
+                return {TokenKind::Expression, m_text.substr(start, m_at++ - start), line};
         }
         return {TokenKind::Broken, "The expression has no closing brace.", line};
     }
 
-    Token Next()
+    Token Other()
     {
         char ch = m_text[m_at];
         switch (ch) {
         case '=':
-            ++m_at;
-            return {TokenKind::Equals, "=", m_line};
+            return Punctuation(TokenKind::Equals);
         case '(':
-            ++m_at;
-            return {TokenKind::Open, "(", m_line};
+            return Punctuation(TokenKind::Open);
         case ')':
-            ++m_at;
-            return {TokenKind::Close, ")", m_line};
+            return Punctuation(TokenKind::Close);
         case ',':
-            ++m_at;
-            return {TokenKind::Comma, ",", m_line};
+            return Punctuation(TokenKind::Comma);
         case '"':
             return Delimited(TokenKind::Quoted, '"', "A name has no closing quote.");
         case '*':
@@ -162,31 +160,58 @@ private:
         std::size_t start = m_at;
         while (m_at < m_text.size() && !EndsWord(m_text[m_at]))
             ++m_at;
-        std::string word(m_text.substr(start, m_at - start));
+        std::string_view word = m_text.substr(start, m_at - start);
         return {word == ".." ? TokenKind::End : TokenKind::Word, word, m_line};
     }
+
+    Token Punctuation(TokenKind kind) { return {kind, m_text.substr(m_at++, 1), m_line}; }
 
     std::string_view m_text;
     std::size_t m_at = 0;
     int m_line;
+    bool m_lineStart = true;
+};
+
+// The lexer's tokens with the few ahead that the parser looks at.
+class Tokens {
+public:
+    explicit Tokens(Lexer lexer) : m_lexer(lexer) {}
+
+    const Token& Peek(std::size_t ahead = 0)
+    {
+        while (m_count <= ahead)
+            m_ahead[(m_first + m_count++) % Lookahead] = m_lexer.Next();
+        return m_ahead[(m_first + ahead) % Lookahead];
+    }
+
+    void Skip(std::size_t count = 1)
+    {
+        Peek(count - 1);
+        m_first = (m_first + count) % Lookahead;
+        m_count -= count;
+    }
+
+private:
+    static constexpr std::size_t Lookahead = 4;
+    Lexer m_lexer;
+    Token m_ahead[Lookahead];
+    std::size_t m_first = 0;
+    std::size_t m_count = 0;
 };
 
 class Parser {
 public:
-    Parser(std::vector<Token> tokens, std::vector<Diagnostic>& diagnostics)
-        : m_tokens(std::move(tokens)), m_diagnostics(diagnostics)
-    {
-    }
+    Parser(Lexer lexer, std::vector<Diagnostic>& diagnostics) : m_tokens(lexer), m_diagnostics(diagnostics) {}
 
     std::vector<Statement> File(Units* units)
     {
         std::vector<Statement> statements;
         while (Peek().kind != TokenKind::Finish) {
-            const Token& token = Peek();
+            Token token = Peek();
             switch (token.kind) {
             case TokenKind::Directive:
                 Directive(token.text, units);
-                ++m_at;
+                Skip();
                 break;
             case TokenKind::Quoted:
                 if (Peek(1).kind == TokenKind::Equals && Peek(2).kind == TokenKind::Word) {
@@ -194,7 +219,7 @@ public:
                     statement.named = true;
                     statement.name = token.text;
                     statement.command = Upper(Peek(2).text);
-                    m_at += 3;
+                    Skip(3);
                     Body(statement);
                     statements.push_back(std::move(statement));
                 } else {
@@ -205,10 +230,10 @@ public:
                 statements.push_back(TopLevelWord());
                 break;
             case TokenKind::Broken:
-                Fail(token, token.text);
+                Fail(token, std::string(token.text));
                 break;
             default:
-                Fail(token, "\"" + token.text + "\" cannot begin a component.");
+                Fail(token, "\"" + std::string(token.text) + "\" cannot begin a component.");
                 break;
             }
         }
@@ -219,7 +244,7 @@ public:
     {
         int line = Peek().line;
         while (Peek().kind == TokenKind::Directive)
-            ++m_at;
+            Skip();
         Statement statement = Header(Statement::Kind::Component, line);
         // The entry's own header line, when the file has one.
         if (Peek().kind == TokenKind::Quoted && Peek(1).kind == TokenKind::Equals &&
@@ -227,17 +252,15 @@ public:
             statement.named = true;
             statement.name = Peek().text;
             statement.command = Upper(Peek(2).text);
-            m_at += 3;
+            Skip(3);
         }
         Body(statement);
         return statement;
     }
 
 private:
-    const Token& Peek(std::size_t ahead = 0) const
-    {
-        return m_tokens[std::min(m_at + ahead, m_tokens.size() - 1)];
-    }
+    const Token& Peek(std::size_t ahead = 0) { return m_tokens.Peek(ahead); }
+    void Skip(std::size_t count = 1) { m_tokens.Skip(count); }
 
     static Statement Header(Statement::Kind kind, int line)
     {
@@ -255,7 +278,7 @@ private:
         Report(token.line, std::move(message));
         int line = token.line;
         while (Peek().kind != TokenKind::Finish && Peek().line <= line)
-            ++m_at;
+            Skip();
     }
 
     static void Directive(std::string_view text, Units* units)
@@ -263,61 +286,58 @@ private:
         constexpr std::string_view UnitsWord = "$UNITS ";
         if (!units || units->given || text.substr(0, UnitsWord.size()) != UnitsWord)
             return; // the first units line counts
-        std::string word = Upper(text.substr(UnitsWord.size()));
+        std::string_view word = text.substr(UnitsWord.size());
         units->given = true;
-        units->metric = word.rfind("ENGLISH", 0) != 0;
+        units->metric = !EqualsUpper(word.substr(0, 7), "ENGLISH");
     }
 
     Statement TopLevelWord()
     {
-        const Token& token = Peek();
-        std::string word = Upper(token.text);
-        if (word == "SET-DEFAULT") {
+        Token token = Peek();
+        if (EqualsUpper(token.text, "SET-DEFAULT")) {
             Statement statement = Header(Statement::Kind::SetDefault, token.line);
-            ++m_at;
-            if (Peek().kind == TokenKind::Word && Upper(Peek().text) == "FOR" &&
+            Skip();
+            if (Peek().kind == TokenKind::Word && EqualsUpper(Peek().text, "FOR") &&
                 Peek(1).kind == TokenKind::Word) {
                 statement.command = Upper(Peek(1).text);
-                m_at += 2;
+                Skip(2);
             } else {
                 Report(token.line, "SET-DEFAULT must be followed by FOR and a command.");
             }
             Body(statement);
             return statement;
         }
-        if (word == "PARAMETER") {
+        if (EqualsUpper(token.text, "PARAMETER")) {
             Statement statement = Header(Statement::Kind::Parameters, token.line);
-            ++m_at;
+            Skip();
             Parameters(statement);
             return statement;
         }
         Statement statement = Header(Statement::Kind::Component, token.line);
-        statement.command = word;
-        ++m_at;
+        statement.command = Upper(token.text);
+        Skip();
         Body(statement);
         return statement;
     }
 
     // Whether the token begins a new statement: the file lost a "..".
-    bool BeginsStatement() const
+    bool BeginsStatement()
     {
-        const Token& token = Peek();
+        Token token = Peek();
         if (token.kind == TokenKind::Quoted)
             return Peek(1).kind == TokenKind::Equals && Peek(2).kind == TokenKind::Word &&
                    Peek(2).line == token.line;
-        if (token.kind == TokenKind::Word) {
-            std::string word = Upper(token.text);
-            return word == "SET-DEFAULT" || word == "PARAMETER";
-        }
+        if (token.kind == TokenKind::Word)
+            return EqualsUpper(token.text, "SET-DEFAULT") || EqualsUpper(token.text, "PARAMETER");
         return false;
     }
 
     void Body(Statement& statement)
     {
         for (;;) {
-            const Token& token = Peek();
+            Token token = Peek();
             if (token.kind == TokenKind::End) {
-                ++m_at;
+                Skip();
                 return;
             }
             if (token.kind == TokenKind::Finish || BeginsStatement()) {
@@ -327,11 +347,12 @@ private:
                 return;
             }
             if (token.kind == TokenKind::Directive) {
-                ++m_at;
+                Skip();
                 continue;
             }
             if (token.kind != TokenKind::Word) {
-                Fail(token, token.kind == TokenKind::Broken ? token.text : "A keyword was expected.");
+                Fail(token,
+                     token.kind == TokenKind::Broken ? std::string(token.text) : "A keyword was expected.");
                 continue;
             }
             std::string keyword = Upper(token.text);
@@ -343,11 +364,11 @@ private:
                 }
                 statement.entry = Peek(name).text;
                 statement.entryLine = token.line;
-                m_at += name + 1;
+                Skip(name + 1);
                 continue;
             }
             if (Peek(1).kind != TokenKind::Equals) {
-                Fail(token, "\"=\" was expected after " + token.text + ".");
+                Fail(token, "\"=\" was expected after " + std::string(token.text) + ".");
                 continue;
             }
             if (keyword == "LIKE") {
@@ -357,13 +378,13 @@ private:
                 }
                 statement.like = Peek(2).text;
                 statement.likeLine = token.line;
-                m_at += 3;
+                Skip(3);
                 continue;
             }
             Assignment assignment;
             assignment.keyword = keyword;
             assignment.line = token.line;
-            m_at += 2;
+            Skip(2);
             if (Value(assignment))
                 statement.assignments.push_back(std::move(assignment));
         }
@@ -371,11 +392,11 @@ private:
 
     bool Single(Element& element)
     {
-        const Token& token = Peek();
+        Token token = Peek();
         element.line = token.line;
         switch (token.kind) {
         case TokenKind::Word:
-            element.kind = Upper(token.text) == "&D" ? Element::Kind::Default : Element::Kind::Word;
+            element.kind = EqualsUpper(token.text, "&D") ? Element::Kind::Default : Element::Kind::Word;
             break;
         case TokenKind::Quoted:
             element.kind = Element::Kind::Quoted;
@@ -387,14 +408,16 @@ private:
             element.kind = Element::Kind::Expression;
             break;
         case TokenKind::Broken:
-            Fail(token, token.text);
+            Fail(token, std::string(token.text));
             return false;
         default:
             Fail(token, "A value was expected.");
             return false;
         }
         element.text = token.text;
-        ++m_at;
+        if (element.kind == Element::Kind::Expression)
+            std::erase(element.text, '\r');
+        Skip();
         return true;
     }
 
@@ -409,21 +432,21 @@ private:
         }
         assignment.parenthesized = true;
         int line = Peek().line;
-        ++m_at;
+        Skip();
         bool expectElement = true;
         for (;;) {
-            const Token& token = Peek();
+            Token token = Peek();
             if (token.kind == TokenKind::Close) {
                 if (expectElement && !assignment.elements.empty())
                     assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
-                ++m_at;
+                Skip();
                 return true;
             }
             if (token.kind == TokenKind::Comma) {
                 if (expectElement)
                     assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
                 expectElement = true;
-                ++m_at;
+                Skip();
                 continue;
             }
             if (!expectElement || token.kind == TokenKind::End || token.kind == TokenKind::Finish ||
@@ -444,9 +467,9 @@ private:
     void Parameters(Statement& statement)
     {
         for (;;) {
-            const Token& token = Peek();
+            Token token = Peek();
             if (token.kind == TokenKind::End) {
-                ++m_at;
+                Skip();
                 return;
             }
             if (token.kind == TokenKind::Finish || (token.kind == TokenKind::Word && BeginsStatement())) {
@@ -460,14 +483,13 @@ private:
             Parameter parameter;
             parameter.name = token.text;
             parameter.line = token.line;
-            m_at += 2;
+            Skip(2);
             if (Single(parameter.value))
                 statement.parameters.push_back(std::move(parameter));
         }
     }
 
-    std::vector<Token> m_tokens;
-    std::size_t m_at = 0;
+    Tokens m_tokens;
     std::vector<Diagnostic>& m_diagnostics;
 };
 
@@ -476,12 +498,12 @@ private:
 std::vector<Statement> Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
                              Units* units)
 {
-    return Parser(Lexer(text, firstLine).Run(), diagnostics).File(units);
+    return Parser(Lexer(text, firstLine), diagnostics).File(units);
 }
 
 Statement ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics)
 {
-    return Parser(Lexer(text, firstLine).Run(), diagnostics).EntryBody();
+    return Parser(Lexer(text, firstLine), diagnostics).EntryBody();
 }
 
 } // namespace qenvyn::vyn

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -260,6 +261,43 @@ TEST_F(InputFileReading, AListingThatCannotBeWrittenLeavesNoOlderOne)
     EXPECT_EQ(errors, 1);
     EXPECT_FALSE(std::filesystem::exists(scratch.File("QENVYN.OUT")));
     EXPECT_EQ(scratch.Count(), 1u) << "the input file alone, no temporary beside it";
+}
+
+// A model read after another starts from the same empty tables, though the
+// memory the first one filled stays with the process: every byte but the
+// block, the unit flags and the library table (which the caller keeps) is
+// as it was before the first read.
+TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
+{
+    auto kept = [&](std::size_t at) {
+        auto within = [&](std::size_t field, std::size_t bytes) {
+            std::size_t from = static_cast<std::size_t>(block.Int32(field));
+            return at >= from && at < from + bytes;
+        };
+        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
+        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
+               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
+               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
+    };
+    const std::size_t first = 4096; // the page before it cannot be read
+    std::vector<std::byte> empty(arena.base + first, arena.base + arena.size);
+
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+        std::string n = std::to_string(i);
+        text +=
+            "\"Material " + n + "\" = MATERIAL\n   THICKNESS = 0." + n + "\n   DENSITY = " + n + "\n   ..\n";
+    }
+    ASSERT_EQ(Read(text), 0) << Listing();
+    ASSERT_NE(Find("MATERIAL", "Material 999"), 0);
+    StartEmptyModel(true);
+
+    std::size_t differing = 0;
+    for (std::size_t at = first; at < arena.size; ++at)
+        if (arena.base[at] != empty[at - first] && !kept(at) && ++differing <= 5)
+            ADD_FAILURE() << "the byte at +" << at << " differs";
+    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(Find("MATERIAL", "Material 999"), 0);
 }
 
 TEST_F(InputFileReading, AMissingFileChangesNothing)

@@ -1,5 +1,6 @@
 #include "win/atomicfile.h"
 
+#include "namespace.h"
 #include "win/exports.h"
 
 #include <atomic>
@@ -69,7 +70,9 @@ int RenameIntoPlace(const std::string& temporary, const std::string& target)
     if (auto hook = commitHook.load())
         if (int error = hook(target))
             return error;
-    return ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    int error = ::rename(temporary.c_str(), target.c_str()) == 0 ? 0 : errno;
+    dosfs::detail::ListingChanged(target);
+    return error;
 }
 
 void Report(const std::string& hostPath, const std::string& what, int error)
@@ -250,8 +253,10 @@ int AtomicFileSet::MoveAside(const std::string& target)
     if (fd < 0)
         return errno;
     ::close(fd);
-    if (::rename(target.c_str(), backup.c_str()) != 0) {
-        int error = errno;
+    int moved = ::rename(target.c_str(), backup.c_str());
+    int error = errno;
+    dosfs::detail::ListingChanged(target);
+    if (moved != 0) {
         ::unlink(backup.c_str());
         return error;
     }
@@ -274,6 +279,7 @@ void AtomicFileSet::RollBack(std::size_t placed)
             if (error != 0)
                 Report(b.target, "the new copy could not be taken away", error);
         }
+        dosfs::detail::ListingChanged(b.target);
     }
     m_backups.clear();
 }

@@ -60,6 +60,15 @@ int Result(int rc)
     return rc == 0 ? 0 : errno;
 }
 
+// The result of a call that changed (or may have changed) the entry
+// `hostPath`, after the listings that show it are forgotten.
+int Changed(const std::string& hostPath, int rc)
+{
+    int error = Result(rc);
+    detail::ListingChanged(hostPath);
+    return error;
+}
+
 } // namespace
 
 int Stat(std::string_view path, FileStatus& status)
@@ -77,7 +86,7 @@ int Stat(std::string_view path, FileStatus& status)
 int MakeDirectory(std::string_view path)
 {
     std::string host = HostPath(path);
-    return host.empty() ? ENOENT : Result(::mkdir(host.c_str(), 0777));
+    return host.empty() ? ENOENT : Changed(host, ::mkdir(host.c_str(), 0777));
 }
 
 int RemoveDirectory(std::string_view path)
@@ -85,7 +94,7 @@ int RemoveDirectory(std::string_view path)
     std::string host;
     if (int error = ResolveExisting(path, host))
         return error;
-    return Result(::rmdir(host.c_str()));
+    return Changed(host, ::rmdir(host.c_str()));
 }
 
 int Remove(std::string_view path)
@@ -96,7 +105,7 @@ int Remove(std::string_view path)
     struct stat st {};
     if (::lstat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
         return EACCES; // a directory is not a file
-    return Result(::unlink(host.c_str()));
+    return Changed(host, ::unlink(host.c_str()));
 }
 
 int Rename(std::string_view from, std::string_view to)
@@ -117,7 +126,9 @@ int Rename(std::string_view from, std::string_view to)
     } else if (::stat(target.c_str(), &st) == 0) {
         return EACCES; // DOS never renames over an existing file
     }
-    return Result(::rename(source.c_str(), target.c_str()));
+    int error = Changed(source, ::rename(source.c_str(), target.c_str()));
+    detail::ListingChanged(target);
+    return error;
 }
 
 int Open(std::string_view path, int flags)
@@ -127,7 +138,13 @@ int Open(std::string_view path, int flags)
         errno = ENOENT;
         return -1;
     }
-    return ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    int fd = ::open(host.c_str(), flags | O_CLOEXEC, 0666);
+    if (flags & O_CREAT) {
+        int error = errno;
+        detail::ListingChanged(host);
+        errno = error;
+    }
+    return fd;
 }
 
 std::optional<std::uint64_t> FreeSpace(int drive)

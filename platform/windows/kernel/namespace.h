@@ -30,6 +30,11 @@ struct Resolved {
 Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string>& components);
 bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved);
 
+// The program made, removed or renamed the host entry `hostPath`: the
+// listings kept of its directory (and of it, when it is one) are read again
+// when next used.
+void ListingChanged(const std::string& hostPath);
+
 std::string JoinHost(const std::string& directory, const std::string& name);
 // Sorted host names of a directory, hidden names left out.
 std::vector<std::string> ListDirectory(const std::string& hostDirectory);

@@ -5,8 +5,13 @@
 #include "win/text.h"
 
 #include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace dosfs {
 
@@ -20,28 +25,132 @@ bool Exists(const std::string& hostPath)
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The entry of a host directory that a DOS component names: the host name
-// itself when it exists, else the first entry (in name order) whose DOS name
-// or 1252 name equals the component without case.
-bool FindEntry(const std::string& hostDirectory, const std::string& component, std::string& hostName)
-{
-    std::string exact = cp1252::ToUtf8(component);
-    if (Exists(JoinHost(hostDirectory, exact))) {
-        hostName = exact;
-        return true;
-    }
-    for (const std::string& entry : ListDirectory(hostDirectory)) {
-        std::string name;
-        if (text1252::EqualIgnoringCase(DosName(entry), component) ||
-            (cp1252::FromUtf8(entry, name) && text1252::EqualIgnoringCase(name, component))) {
-            hostName = entry;
+// Listings of host directories, so that a path is matched without reading
+// its directories again. A listing serves while its directory keeps its
+// identity and modification time. One read within the racy window of the
+// directory's last change is read again when next used: a change in the
+// same tick of the file system's clock leaves the time as it was. The
+// program's own changes forget the listings they touch at once.
+class Listings {
+public:
+    // The entry of a host directory that a DOS component names: the host
+    // name itself when it exists, else the first entry (in name order) whose
+    // DOS name or 1252 name equals the component without case.
+    bool Find(const std::string& hostDirectory, const std::string& component, std::string& hostName)
+    {
+        std::lock_guard lock(m_mutex);
+        struct stat st {};
+        if (::stat(hostDirectory.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+            m_listings.erase(hostDirectory);
+            return false;
+        }
+        std::string exact = cp1252::ToUtf8(component);
+        const Listing* listing = Kept(hostDirectory, st);
+        // The names listings leave out are looked up on the host.
+        bool exists = listing && !IsHiddenHostName(exact) ? listing->hostNames.contains(exact)
+                                                          : Exists(JoinHost(hostDirectory, exact));
+        if (exists) {
+            hostName = exact;
             return true;
         }
+        if (!listing)
+            listing = &Read(hostDirectory, st);
+        auto found = listing->byUpperName.find(UpperKey(component));
+        if (found == listing->byUpperName.end())
+            return false;
+        hostName = found->second;
+        return true;
     }
-    return false;
+
+    void Forget(const std::string& hostDirectory)
+    {
+        std::lock_guard lock(m_mutex);
+        m_listings.erase(hostDirectory);
+    }
+
+private:
+    // The coarsest time stamps of the file systems a drive may be on.
+    static constexpr std::int64_t RacyWindowNanoseconds = 2'000'000'000;
+    // Past this many, the listings kept are dropped and read again as used.
+    static constexpr std::size_t Limit = 4096;
+
+    struct Listing {
+        dev_t device = 0;
+        ino_t inode = 0;
+        std::int64_t modified = 0;
+        bool trusted = false;
+        std::unordered_set<std::string> hostNames;
+        // The host name of the first entry by its upper-case DOS or 1252 name.
+        std::unordered_map<std::string, std::string> byUpperName;
+    };
+
+    static std::string UpperKey(std::string_view name)
+    {
+        std::string key(name);
+        for (char& c : key)
+            c = text1252::Upper(c);
+        return key;
+    }
+
+    static std::int64_t Nanoseconds(const timespec& t)
+    {
+        return std::int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec;
+    }
+
+    // The listing kept of a directory that `st` describes, when it still serves.
+    const Listing* Kept(const std::string& hostDirectory, const struct stat& st) const
+    {
+        auto kept = m_listings.find(hostDirectory);
+        if (kept == m_listings.end())
+            return nullptr;
+        const Listing& listing = kept->second;
+        bool same = listing.trusted && listing.device == st.st_dev && listing.inode == st.st_ino &&
+                    listing.modified == Nanoseconds(st.st_mtim);
+        return same ? &listing : nullptr;
+    }
+
+    const Listing& Read(const std::string& hostDirectory, const struct stat& st)
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        Listing listing;
+        listing.device = st.st_dev;
+        listing.inode = st.st_ino;
+        listing.modified = Nanoseconds(st.st_mtim);
+        listing.trusted = listing.modified < Nanoseconds(now) - RacyWindowNanoseconds;
+        for (std::string& entry : ListDirectory(hostDirectory)) {
+            listing.byUpperName.emplace(UpperKey(DosName(entry)), entry);
+            if (std::string name; cp1252::FromUtf8(entry, name))
+                listing.byUpperName.emplace(UpperKey(name), entry);
+            listing.hostNames.insert(std::move(entry));
+        }
+        if (m_listings.size() >= Limit && !m_listings.contains(hostDirectory))
+            m_listings.clear();
+        return m_listings[hostDirectory] = std::move(listing);
+    }
+
+    std::mutex m_mutex;
+    std::unordered_map<std::string, Listing> m_listings;
+};
+
+Listings& TheListings()
+{
+    static Listings* listings = new Listings; // resolution may run while the process ends
+    return *listings;
 }
 
 } // namespace
+
+void ListingChanged(const std::string& hostPath)
+{
+    std::string path = hostPath;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    TheListings().Forget(path);
+    auto slash = path.rfind('/');
+    if (slash != std::string::npos)
+        TheListings().Forget(slash == 0 ? "/" : path.substr(0, slash));
+}
 
 bool Parse(std::string_view path, DosPath& out)
 {
@@ -98,10 +207,11 @@ Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string
 {
     Resolved resolved;
     resolved.hostPath = hostRoot;
-    resolved.exists = Exists(hostRoot);
+    // The first component's lookup finds out whether the root is there.
+    resolved.exists = !components.empty() || Exists(hostRoot);
     for (const std::string& component : components) {
         std::string hostName;
-        if (resolved.exists && FindEntry(resolved.hostPath, component, hostName)) {
+        if (resolved.exists && TheListings().Find(resolved.hostPath, component, hostName)) {
             resolved.dosNames.push_back(DosName(hostName));
         } else {
             resolved.exists = false;

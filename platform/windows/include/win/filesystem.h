@@ -11,7 +11,9 @@
 //   drive, one without a leading separator that drive's current directory.
 //   A path that starts with "/" is a host path: it names Z:.
 // - Each component is taken as it stands when the host has it, else matched
-//   without case against the DOS names of the directory's entries.
+//   without case against the DOS names of the directory's entries. The
+//   listings matched against are kept, and read again once the directory's
+//   modification time changes or the program itself changes the directory.
 // - Paths are Windows-1252; host names are UTF-8. A host name without a 1252
 //   form, with a character DOS paths cannot hold, or longer than 12
 //   characters shows as a short alias derived from a hash of the name, so it

@@ -1,4 +1,5 @@
 #include "harness/harness.h"
+#include "win/atomicfile.h"
 #include "win/kernel.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <vector>
@@ -224,6 +226,93 @@ TEST_F(FileNamespace, FilesAreMadeRenamedAndRemovedByDosNames)
     dosfs::FileStatus status;
     ASSERT_EQ(dosfs::Stat("C:\\VELORA\\CLIMATE", status), 0);
     EXPECT_EQ(status.attributes, _A_SUBDIR);
+}
+
+// What a directory's modification time says is checked against listings
+// kept from an earlier lookup: the host's names here are in lower case, so
+// every DOS path below is matched through a listing of its directory.
+class KeptListings : public FileNamespace {
+protected:
+    void SetUp() override { directory = fs::path(Make("VELORA/cache/notes.txt")).parent_path().string(); }
+
+    timespec Modified() const
+    {
+        struct stat st {};
+        EXPECT_EQ(::stat(directory.c_str(), &st), 0);
+        return st.st_mtim;
+    }
+
+    // As the file system's clock may leave the directory's time.
+    void SetModified(timespec when) const
+    {
+        timespec times[2] = {when, when};
+        ASSERT_EQ(::utimensat(AT_FDCWD, directory.c_str(), times, 0), 0);
+    }
+
+    std::string Host(const std::string& name) const { return directory + "/" + name; }
+
+    std::string directory;
+    // Long enough ago that a listing read now is kept.
+    const timespec old{std::time(nullptr) - 3600, 0};
+};
+
+TEST_F(KeptListings, ChangesMadeBehindTheProgramsBackAreSeen)
+{
+    SetModified(old);
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\CACHE\\NOTES.TXT"), Host("notes.txt"));
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\CACHE\\LATE.TXT"), Host("LATE.TXT"));
+    // Another program makes a file: the directory's time moves on.
+    Make("VELORA/cache/late.txt");
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\CACHE\\LATE.TXT"), Host("late.txt"));
+    // A listing read in the same tick as the directory's last change is read
+    // again, though a later change leaves the time as it was.
+    timespec changed = Modified();
+    fs::remove(Host("late.txt"));
+    SetModified(changed);
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\CACHE\\LATE.TXT"), Host("LATE.TXT"));
+    Make("VELORA/cache/late.txt");
+    SetModified(changed);
+    EXPECT_EQ(dosfs::HostPath("C:\\VELORA\\CACHE\\LATE.TXT"), Host("late.txt"));
+}
+
+TEST_F(KeptListings, TheProgramsOwnChangesAreSeenWhateverTheDirectorysTime)
+{
+    auto create = [] {
+        int fd = dosfs::Open("C:\\VELORA\\CACHE\\MADE.TXT", O_WRONLY | O_CREAT);
+        return fd >= 0 && ::close(fd) == 0 ? 0 : errno;
+    };
+    auto write = [] {
+        return hostfs::AtomicFile::WriteWhole(dosfs::HostPath("C:\\VELORA\\CACHE\\WRITTEN.TXT"), "x", 1);
+    };
+    // `name` differs in case from the host's `host`, so that it names the
+    // entry only through the directory's listing.
+    struct Change {
+        const char* what;
+        std::function<int()> change;
+        const char* name;
+        const char* host;
+        bool exists; // afterwards
+    } changes[] = {
+        {"create", create, "made.txt", "MADE.TXT", true},
+        {"atomic write", write, "written.txt", "WRITTEN.TXT", true},
+        {"rename",
+         [] { return dosfs::Rename("C:\\VELORA\\CACHE\\NOTES.TXT", "C:\\VELORA\\CACHE\\RENAMED.TXT"); },
+         "NOTES.TXT", "notes.txt", false},
+        {"remove", [] { return dosfs::Remove("C:\\VELORA\\CACHE\\MADE.TXT"); }, "made.txt", "MADE.TXT",
+         false},
+        {"make directory", [] { return dosfs::MakeDirectory("C:\\VELORA\\CACHE\\SUB"); }, "sub", "SUB", true},
+        {"remove directory", [] { return dosfs::RemoveDirectory("C:\\VELORA\\CACHE\\SUB"); }, "sub", "SUB",
+         false},
+    };
+    for (const Change& c : changes) {
+        std::string dos = std::string("C:\\VELORA\\CACHE\\") + c.name;
+        SetModified(old);
+        // A lookup that keeps the directory's listing.
+        EXPECT_EQ(dosfs::HostPath(dos), Host(c.exists ? c.name : c.host)) << c.what;
+        ASSERT_EQ(c.change(), 0) << c.what;
+        SetModified(old);
+        EXPECT_EQ(dosfs::HostPath(dos), Host(c.exists ? c.host : c.name)) << c.what;
+    }
 }
 
 TEST_F(FileNamespace, DrivesComeFromWinIniAndTheEnvironment)
