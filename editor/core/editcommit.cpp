@@ -145,9 +145,11 @@ void RefreshStatusPanes(CMainFrame* frame)
     CWnd* focus = CWnd::GetFocus();
     if (focus && focus->IsKindOf(RUNTIME_CLASS(CKAPEdit))) {
         auto* edit = static_cast<CKAPEdit*>(focus);
-        frame->UpdateStatusPanes(edit->m_lValueStatus, edit->m_nCommand, edit->m_nKeyword);
+        frame->UpdateStatusPanes(edit->m_binding.valueStatus, edit->m_binding.command,
+                                 edit->m_binding.keyword);
     } else if (auto* combo = dynamic_cast<CKAPComboBox*>(focus)) {
-        frame->UpdateStatusPanes(combo->m_lValueStatus, combo->m_nCommand, combo->m_nKeyword);
+        frame->UpdateStatusPanes(combo->m_binding.valueStatus, combo->m_binding.command,
+                                 combo->m_binding.keyword);
     } else if (ControlBinding cell; dynamic_cast<CKAPSpread*>(focus) && GetControlBinding(focus, cell)) {
         int32_t status = GETVYNDATATYPE(cell.command, cell.keyword, static_cast<SHORT>(cell.element),
                                         BindingReference(cell), 0);

@@ -119,12 +119,21 @@ BOOL CProjectOpenDlg::OnInitDialog()
         if (m_pProjectList->GetCount() > 0)
             m_pProjectList->SetCurSel(0);
 
-        m_pOkButton = new CKAPBmpButton;
-        m_pOkButton->Create("BUTTON", 1, CRect(435, 330, 535, 355), this, IDOK, IDOK, IDOK, FontNormal, 50,
-                            GetPanorixString(101), GetPanorixString(507), 1, 1, 0, 0);
-        m_pCancelButton = new CKAPBmpButton;
-        m_pCancelButton->Create("BUTTON", 0, CRect(435, 365, 535, 390), this, IDCANCEL, IDCANCEL, IDCANCEL,
-                                FontNormal, 50, GetPanorixString(102), GetPanorixString(508), 1, 1, 0, 0);
+        // The captions and status texts are strings of the screen library.
+        auto makeButton = [&](CKAPBmpButton*& button, DWORD style, const CRect& place, UINT id,
+                              int16_t caption, int16_t prompt) {
+            button = new CKAPBmpButton;
+            button->Create("BUTTON", style, place, this, id,
+                           {.fontFlags = FontNormal,
+                            .target = static_cast<int16_t>(id),
+                            .helpId = static_cast<int16_t>(id),
+                            .prompt = GetPanorixString(prompt),
+                            .deleteFlag = 1,
+                            .scaleFlag = 1},
+                           GetPanorixString(caption));
+        };
+        makeButton(m_pOkButton, 1, CRect(435, 330, 535, 355), IDOK, 101, 507);
+        makeButton(m_pCancelButton, 0, CRect(435, 365, 535, 390), IDCANCEL, 102, 508);
         m_bDetailsPending = 1;
         m_nFirstTime = 0;
     }

@@ -53,11 +53,11 @@ HelpContexts ControlHelpContexts(CWnd* control)
     if (ControlBinding binding; GetControlBinding(control, binding))
         return {binding.itemHelp, binding.topicHelp};
     if (auto* button = dynamic_cast<CKAPButton*>(control))
-        return {button->m_nHelpId, button->m_nStatusId};
+        return {button->m_binding.helpId, button->m_binding.statusId};
     if (auto* button = dynamic_cast<CKAPBmpButton*>(control))
-        return {button->m_nHelpId, button->m_nStatusId};
+        return {button->m_binding.helpId, button->m_binding.statusId};
     if (auto* button = dynamic_cast<CKAPIconBtn*>(control))
-        return {button->m_nItemHelpId, button->m_nTopicHelpId};
+        return {button->m_binding.helpId, button->m_binding.statusId};
     return {control->GetDlgCtrlID(), 0};
 }
 
@@ -145,7 +145,8 @@ BOOL GetFocusBinding(CWnd* window, FocusBinding& binding)
     if (!GetControlBinding(window, binding))
         return FALSE;
     auto* edit = dynamic_cast<CKAPEdit*>(window);
-    binding.reference = edit && edit->m_lReference > 0 ? edit->m_lReference : BindingReference(binding);
+    binding.reference =
+        edit && edit->m_binding.reference > 0 ? edit->m_binding.reference : BindingReference(binding);
     if (dynamic_cast<CKAPComboBox*>(window))
         binding.displayCode = 2; // the combo box shows no number
     return binding.command > 0 && binding.keyword >= 0 && binding.reference > 0 && binding.arrayIndex >= 0;

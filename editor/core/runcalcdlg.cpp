@@ -132,8 +132,14 @@ BOOL CRunCalcDlg::OnInitDialog()
             // Execute and Cancel end the dialog as its OK and Cancel do.
             auto target = static_cast<int16_t>(b.id == IDOK || b.id == IDCANCEL ? b.id : 0);
             b.button->Create(b.caption, b.id == IDOK ? 1 : 0, CRect(b.left, b.top, b.right, b.bottom), this,
-                             b.id, target, ControlTypeButton, FontNormal, 0, b.status ? b.status : b.caption,
-                             1, 1, 0, 0, 0, UnboundCommand, 0, 0);
+                             b.id,
+                             {.command = UnboundCommand,
+                              .controlType = ControlTypeButton,
+                              .fontFlags = FontNormal,
+                              .target = target,
+                              .prompt = b.status ? b.status : b.caption,
+                              .deleteFlag = 1,
+                              .scaleFlag = 1});
         }
         m_pRunPeriodList = new CListBox;
         m_pRunPeriodList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,

@@ -151,7 +151,7 @@ LRESULT EditPolygonVertex(UINT id, CMainFrame* frame)
     CKAPSpread* grid = FocusSiblingGrid(PolygonGridId);
     if (!grid)
         return 0;
-    SHORT result = VYNINSERTADDORREMOVEPOLYGONVERTEX(grid->m_nCellCommand, grid->m_nCellKeyword,
+    SHORT result = VYNINSERTADDORREMOVEPOLYGONVERTEX(grid->m_binding.command, grid->m_binding.keyword,
                                                      id == InsertVertexCommand ? InsertVertex : RemoveVertex,
                                                      EditTrackingOn, NoCoordinate, NoCoordinate);
     if (result != 0) {

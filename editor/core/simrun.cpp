@@ -138,8 +138,12 @@ BOOL CSimStatDlg::OnInitDialog()
         // The rectangle is in pixels already (scale flag 0).
         CRect place(width / 2 - ScaleX(65), ScaleY(65), width / 2 - ScaleX(65) + ScaleX(130),
                     ScaleY(65) + ScaleY(25));
-        if (m_pCancelButton->Create(caption, 1, place, this, SimCancelButtonId, 0, ControlTypeButton,
-                                    FontSemiBold, 0, caption, 1, 0, 0, 0, 0, UnboundCommand, 0, 0)) {
+        if (m_pCancelButton->Create(caption, 1, place, this, SimCancelButtonId,
+                                    {.command = UnboundCommand,
+                                     .controlType = ControlTypeButton,
+                                     .fontFlags = FontSemiBold,
+                                     .prompt = caption,
+                                     .deleteFlag = 1})) {
             m_pCancelButton->SetFocus();
         } else {
             delete m_pCancelButton; // no window was made to delete it

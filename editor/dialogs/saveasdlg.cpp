@@ -114,18 +114,31 @@ BOOL CSaveAsDlg::OnInitDialog()
         for (const auto& e : edits) {
             e.edit = new CKAPEdit;
             // A free-text edit: its text is this dialog's to read.
-            e.edit->Create(ES_AUTOHSCROLL, ScaleRect(295, e.top, 380, e.top + 20), this, e.id, ControlTypeEdit,
-                           0, FontNormal, NameLimit, e.prompt, UnboundCommand, 1, 1, 0, -1, -1, 0, 0, 0, 0);
+            e.edit->Create(ES_AUTOHSCROLL, ScaleRect(295, e.top, 380, e.top + 20), this, e.id,
+                           {.command = UnboundCommand,
+                            .keyword = 1,
+                            .elementCount = 1,
+                            .controlType = ControlTypeEdit,
+                            .fontFlags = FontNormal,
+                            .precisionOrLimit = NameLimit,
+                            .prompt = e.prompt});
         }
         CString ok = GetPanorixString(104);
         CString cancel = GetPanorixString(102);
-        m_pOkButton = new CKAPButton;
-        m_pOkButton->Create(ok, 1, CRect(220, 196, 295, 220), this, IDOK, IDOK, ControlTypeButton, FontNormal,
-                            0, ok, 1, 1, 0, 0, 0, UnboundCommand, 0, 0);
-        m_pCancelButton = new CKAPButton;
-        m_pCancelButton->Create(cancel, 0, CRect(305, 196, 380, 220), this, IDCANCEL, IDCANCEL,
-                                ControlTypeButton, FontNormal, 0, cancel, 1, 1, 0, 0, 0, UnboundCommand, 0,
-                                0);
+        auto makeButton = [&](CKAPButton*& button, const CString& caption, DWORD style, const CRect& place,
+                              UINT id) {
+            button = new CKAPButton;
+            button->Create(caption, style, place, this, id,
+                           {.command = UnboundCommand,
+                            .controlType = ControlTypeButton,
+                            .fontFlags = FontNormal,
+                            .target = static_cast<int16_t>(id),
+                            .prompt = caption,
+                            .deleteFlag = 1,
+                            .scaleFlag = 1});
+        };
+        makeButton(m_pOkButton, ok, 1, CRect(220, 196, 295, 220), IDOK);
+        makeButton(m_pCancelButton, cancel, 0, CRect(305, 196, 380, 220), IDCANCEL);
         FillDirectoryList();
         m_bFirstInit = 0;
     }

@@ -52,18 +52,24 @@ BOOL CVYNErrorDlg::OnInitDialog()
         SetWindowText(m_nErrorCount > 0 ? "VYN Error(s)" : "VYN Input File Not Found");
 
         // The default button is made first, so it is first in the tab order.
+        auto makeButton = [&](CKAPButton*& button, const char* caption, DWORD style, int left, UINT id,
+                              const char* prompt) {
+            button = new CKAPButton;
+            button->Create(caption, style, ButtonPlace(left, height, extra), this, id,
+                           {.command = UnboundCommand,
+                            .controlType = ControlTypeButton,
+                            .fontFlags = FontSemiBold,
+                            .target = static_cast<int16_t>(id),
+                            .prompt = prompt,
+                            .deleteFlag = 1,
+                            .scaleFlag = 1});
+        };
         auto makeContinue = [&](DWORD style) {
-            m_pContinueButton = new CKAPButton;
-            m_pContinueButton->Create("Continue", style, ButtonPlace(263, height, extra), this, IDOK, IDOK,
-                                      ControlTypeButton, FontSemiBold, 0,
-                                      "Press Continue to proceed with Velora.", 1, 1, 0, 0, 0, UnboundCommand,
-                                      0, 0);
+            makeButton(m_pContinueButton, "Continue", style, 263, IDOK,
+                       "Press Continue to proceed with Velora.");
         };
         auto makeExit = [&](DWORD style) {
-            m_pExitButton = new CKAPButton;
-            m_pExitButton->Create("Exit", style, ButtonPlace(348, height, extra), this, IDCANCEL, IDCANCEL,
-                                  ControlTypeButton, FontSemiBold, 0, "Press Exit to leave Velora.", 1, 1, 0,
-                                  0, 0, UnboundCommand, 0, 0);
+            makeButton(m_pExitButton, "Exit", style, 348, IDCANCEL, "Press Exit to leave Velora.");
         };
         if (m_nContinueIsDefault) {
             makeContinue(1);

@@ -8,52 +8,46 @@
 
 namespace {
 
-// The edit and the combo box keep their bindings alike.
-template <class Control> ControlBinding BindingOf(const Control& control)
+// The binding record of a data-bound control; null for any other window.
+const BindingRecord* DataBindingOf(CWnd* window)
 {
-    ControlBinding binding;
-    binding.command = control.m_nCommand;
-    binding.keyword = control.m_nKeyword;
-    binding.element = control.m_nArrayElement >= 0 ? control.m_nArrayElement : control.m_nListElement;
-    binding.arrayIndex = control.m_nArrayElement;
-    binding.label = control.m_strPrompt;
-    binding.itemHelp = control.m_nHelpId;
-    binding.topicHelp = control.m_nStatusId;
-    binding.valueStatus = control.m_lValueStatus;
-    return binding;
+    if (auto* edit = dynamic_cast<CKAPEdit*>(window))
+        return &edit->m_binding;
+    if (auto* combo = dynamic_cast<CKAPComboBox*>(window))
+        return &combo->m_binding;
+    if (auto* grid = dynamic_cast<CKAPSpread*>(window))
+        return &grid->m_binding;
+    return nullptr;
 }
 
 } // namespace
 
 BOOL GetControlBinding(CWnd* window, ControlBinding& binding)
 {
-    if (!window)
+    const BindingRecord* record = window ? DataBindingOf(window) : nullptr;
+    if (!record)
         return FALSE;
-    if (auto* edit = dynamic_cast<CKAPEdit*>(window)) {
-        binding = BindingOf(*edit);
-        binding.displayCode = edit->m_nPrecisionOrLimit;
-        return TRUE;
-    }
-    if (auto* combo = dynamic_cast<CKAPComboBox*>(window)) {
-        binding = BindingOf(*combo);
-        return TRUE;
-    }
+    binding = ControlBinding{};
+    binding.command = record->command;
+    binding.keyword = record->keyword;
+    binding.element = record->arrayElement >= 0 ? record->arrayElement : record->listElement;
+    binding.arrayIndex = record->arrayElement;
+    binding.displayCode = record->precisionOrLimit;
+    binding.label = record->prompt;
+    binding.itemHelp = record->helpId;
+    binding.topicHelp = record->statusId;
+    binding.valueStatus = record->valueStatus;
+    // A grid's column has help of its own, and its cell may address a row of
+    // the reference list.
     if (auto* grid = dynamic_cast<CKAPSpread*>(window)) {
-        binding = ControlBinding{};
-        binding.command = grid->m_nCellCommand;
-        binding.keyword = grid->m_nCellKeyword;
-        binding.element = grid->m_nCellElement;
-        binding.arrayIndex = grid->m_nCellElement;
-        binding.displayCode = grid->m_nCellPrecision;
-        binding.label = grid->m_strCellStatusText;
-        binding.itemHelp = grid->m_nColumnItemHelpId ? grid->m_nColumnItemHelpId : grid->m_nItemHelpId;
-        binding.topicHelp = grid->m_nColumnTopicHelpId ? grid->m_nColumnTopicHelpId : grid->m_nTopicHelpId;
-        binding.valueStatus = grid->m_lCellDataType;
+        if (grid->m_nColumnItemHelpId)
+            binding.itemHelp = grid->m_nColumnItemHelpId;
+        if (grid->m_nColumnTopicHelpId)
+            binding.topicHelp = grid->m_nColumnTopicHelpId;
         binding.boundToList = grid->m_nCellListFlag;
         binding.currentRow = grid->m_lCellPosition;
-        return TRUE;
     }
-    return FALSE;
+    return TRUE;
 }
 
 int32_t BindingReference(const ControlBinding& binding)

@@ -14,27 +14,35 @@ BOOL CKAPIconBtn::Create(const char* caption, DWORD style, const RECT& rect, CWn
                          int16_t labelOffsetX, int16_t enabled, int16_t selectSettingId,
                          int16_t activateSettingId)
 {
-    m_strStatusText = statusText ? statusText : "";
     m_nFlags = flags;
-    m_nTarget = target;
     m_nActivationTarget = activationTarget;
     m_nSelectSettingValue = selectSettingValue;
     m_nActivateSettingValue = activateSettingValue;
-    m_lReference = reference;
     m_nGroup = group;
     m_nListRows = listRows;
-    m_nItemHelpId = itemHelpId;
     m_nLabelPosition = labelPosition;
     const char* labels[] = {label1, label2, label3};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 3; ++i)
         m_strLabelLines[i] = labels[i] ? labels[i] : "";
-        m_strFaceLines[i] = "";
-    }
     m_nLabelOffsetX = labelOffsetX;
-    m_nLabelOffsetY = 0;
-    m_nEnabled = enabled;
     m_nSelectSettingId = selectSettingId;
     m_nActivateSettingId = activateSettingId;
+    return Create(caption, style, rect, parent, id,
+                  {.reference = reference,
+                   .target = target,
+                   .helpId = itemHelpId,
+                   .statusId = m_binding.statusId,
+                   .prompt = statusText ? statusText : "",
+                   .enabled = enabled});
+}
+
+BOOL CKAPIconBtn::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                         const BindingRecord& binding)
+{
+    m_binding = binding;
+    for (CString& line : m_strFaceLines)
+        line = "";
+    m_nLabelOffsetY = 0;
     m_dXFactor = m_dYFactor = 1.0;
     m_nInstallInfoId = 0;
     m_nInstalled = 1;
@@ -44,7 +52,7 @@ BOOL CKAPIconBtn::Create(const char* caption, DWORD style, const RECT& rect, CWn
     placed.InflateRect(m_nBorder, m_nBorder);
     if (!CWnd::Create("button", caption, style | BS_OWNERDRAW | WS_CHILD | WS_VISIBLE, placed, parent, id))
         return FALSE;
-    if (!enabled)
+    if (!m_binding.enabled)
         EnableWindow(FALSE);
     return TRUE;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "controlbinding.h"
 
 #include <cstdint>
 
@@ -12,7 +13,13 @@ class CKAPIconBtn : public CBitmapButton {
 public:
     // Creation in code (the plant schematic): the rectangle is in pixels and
     // grows by the border on every side; such a button is always installed.
-    // Nonzero when the window was made.
+    // The record gives the target, the component, the help ids, the status
+    // text and whether the button is enabled; the creator sets the stack,
+    // label and setting members before. Nonzero when the window was made.
+    BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                const BindingRecord& binding);
+    // Adapts the positional creation words: sets the members the record
+    // leaves out, then creates from the record (the topic help id stays).
     BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, const char* statusText,
                 int16_t flags, UINT id, int16_t target, int16_t activationTarget, int16_t selectSettingValue,
                 int16_t activateSettingValue, int32_t reference, int16_t group, int16_t listRows,
@@ -25,21 +32,16 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
     int16_t m_bAutoDelete = 1;
-    int16_t m_nTarget = 0;
+    BindingRecord m_binding{.reference = 0};
     int16_t m_nActivationTarget = 0;
-    int32_t m_lReference = 0;
     int16_t m_nGroup = 0;
     int16_t m_nListRows = 0;
     int16_t m_nSelectSettingId = 10000;
     int16_t m_nSelectSettingValue = 0;
     int16_t m_nActivateSettingId = 10000;
     int16_t m_nActivateSettingValue = 0;
-    int16_t m_nItemHelpId = 0;
-    int16_t m_nTopicHelpId = 0;
     int16_t m_nFlags = 1;
     int16_t m_nBorder = 0;
-    CString m_strStatusText;
-    int16_t m_nEnabled = 1;
     double m_dXFactor = 1.0;
     double m_dYFactor = 1.0;
     CString m_strBitmapName;

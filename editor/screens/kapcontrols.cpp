@@ -33,14 +33,43 @@ BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC&
 
 } // namespace
 
-LRESULT ControlValueStatus(int16_t enabled, int16_t notApplicable, int16_t keyword, int32_t valueStatus)
+LRESULT ControlValueStatus(const BindingRecord& binding)
 {
-    if (enabled <= 0 || notApplicable)
+    if (binding.enabled <= 0 || binding.notApplicable)
         return -1;
+    int16_t keyword = binding.keyword;
     if (keyword == 0 || (keyword >= 20000 && keyword <= 20003) || keyword == 20020 || keyword == 20021)
         return -2;
-    return valueStatus;
+    return binding.valueStatus;
 }
+
+// The message maps shared by the buttons and by the value controls; each
+// control's own map, where it has one, comes before them.
+
+template <class Base> const AFX_MSGMAP* KapButtonMessages<Base>::GetThisMessageMap()
+{
+    using ThisClass [[maybe_unused]] = KapButtonMessages;
+    static const AFX_MSGMAP_ENTRY entries[] = {ON_WM_GETDLGCODE() ON_WM_KEYDOWN() ON_WM_KEYUP()
+                                                   ON_WM_LBUTTONUP() ON_WM_SETFOCUS()
+                                                       ON_WM_KILLFOCUS(){0, 0, 0, 0, nullptr, nullptr}};
+    static const AFX_MSGMAP map = {&Base::GetThisMessageMap, entries};
+    return &map;
+}
+
+template <class Base> const AFX_MSGMAP* KapValueMessages<Base>::GetThisMessageMap()
+{
+    using ThisClass [[maybe_unused]] = KapValueMessages;
+    static const AFX_MSGMAP_ENTRY entries[] = {
+        ON_MESSAGE(WM_STOREVALUE, OnStoreValue) ON_MESSAGE(WM_REFRESHVALUE, OnRefreshValue)
+            ON_MESSAGE(WM_GETVALUESTATUS, OnGetValueStatus){0, 0, 0, 0, nullptr, nullptr}};
+    static const AFX_MSGMAP map = {&Base::GetThisMessageMap, entries};
+    return &map;
+}
+
+template class KapButtonMessages<CButton>;
+template class KapButtonMessages<CBitmapButton>;
+template class KapValueMessages<CEdit>;
+template class KapValueMessages<CComboBox>;
 
 CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag)
 {
@@ -159,37 +188,39 @@ BOOL RegisterKapBitmapButtonClass()
 
 IMPLEMENT_DYNAMIC(CKAPButton, CButton)
 
-BEGIN_MESSAGE_MAP(CKAPButton, CButton)
-ON_WM_GETDLGCODE()
-ON_WM_KEYDOWN()
-ON_WM_KEYUP()
-ON_WM_LBUTTONUP()
-ON_WM_SETFOCUS()
-ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
 BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         int16_t target, int16_t controlType, int32_t fontFlags, int16_t layoutWord,
                         const char* statusText, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag,
                         int16_t keyword, int32_t value, int16_t command, int16_t statusId, int16_t helpId)
 {
+    return Create(caption, style, rect, parent, id,
+                  {.command = command,
+                   .keyword = keyword,
+                   .value = value,
+                   .controlType = controlType,
+                   .fontFlags = fontFlags,
+                   .target = target,
+                   .helpId = helpId,
+                   .statusId = statusId,
+                   .prompt = statusText ? statusText : "",
+                   .deleteFlag = deleteFlag,
+                   .scaleFlag = scaleFlag,
+                   .stretchFlag = stretchFlag},
+                  layoutWord);
+}
+
+BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                        const BindingRecord& binding, int16_t layoutWord)
+{
     if (!RegisterKapButtonClass())
         return FALSE;
-    m_nTarget = target;
-    m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
-    m_nStatusId = statusId;
-    m_nControlType = controlType;
-    m_lFontFlags = fontFlags;
+    m_binding = binding;
+    if (!m_binding.helpId)
+        m_binding.helpId = static_cast<int16_t>(id);
     m_nLayoutWord = layoutWord;
-    m_nCommand = command;
-    m_nKeyword = keyword;
-    m_lValue = value;
-    m_strStatusText = statusText ? statusText : "";
-    m_nDeleteFlag = deleteFlag;
-    m_nStretchFlag = stretchFlag;
 
     DWORD kind;
-    switch (controlType) {
+    switch (m_binding.controlType) {
     case ControlTypeCheckBox:
         kind = BS_AUTOCHECKBOX;
         break;
@@ -204,10 +235,10 @@ BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd
         break;
     }
     DWORD windowStyle = (style & 0xFFFF0000) | kind | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
-    if (!CWnd::Create("kapbutton", caption, windowStyle, PlacedRect(rect, scaleFlag, stretchFlag), parent,
-                      id))
+    if (!CWnd::Create("kapbutton", caption, windowStyle,
+                      PlacedRect(rect, m_binding.scaleFlag, m_binding.stretchFlag), parent, id))
         return FALSE;
-    if (CFont* font = GetStyleFont(static_cast<int16_t>(fontFlags), 0, 0))
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, 0))
         SetFont(*font, FALSE);
     if (!IsPushButton())
         win::SayUnfinished("VELORA", "CKAPButton::Create", "check boxes and radio buttons bound to settings");
@@ -217,15 +248,15 @@ BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd
 void CKAPButton::PostNcDestroy()
 {
     CButton::PostNcDestroy();
-    if (m_nDeleteFlag || m_nTemplateDeleteFlag)
+    if (m_binding.deleteFlag || m_nTemplateDeleteFlag)
         delete this;
 }
 
 UINT CKAPButton::OnGetDlgCode()
 {
-    if (m_nControlType == ControlTypeRadioFirst || m_nControlType == ControlTypeRadioNext)
+    if (m_binding.controlType == ControlTypeRadioFirst || m_binding.controlType == ControlTypeRadioNext)
         return DLGC_RADIOBUTTON;
-    if (m_nControlType == ControlTypeCheckBox)
+    if (m_binding.controlType == ControlTypeCheckBox)
         return DLGC_BUTTON;
     return DLGC_WANTALLKEYS;
 }
@@ -241,7 +272,7 @@ void CKAPButton::OnKeyDown(UINT key, UINT, UINT)
                 Default();
             return;
         }
-        PressTarget(m_nTarget, id);
+        PressTarget(m_binding.target, id);
         return;
     }
     if (MoveFocusByKey(this, key))
@@ -251,18 +282,18 @@ void CKAPButton::OnKeyDown(UINT key, UINT, UINT)
 
 void CKAPButton::OnKeyUp(UINT key, UINT, UINT)
 {
-    if (key == VK_SPACE && IsPushButton() && PressTarget(m_nTarget, GetDlgCtrlID()))
+    if (key == VK_SPACE && IsPushButton() && PressTarget(m_binding.target, GetDlgCtrlID()))
         return;
     Default();
 }
 
 void CKAPButton::OnLButtonUp(UINT, CPoint)
 {
-    if (PressDialogOk(this, m_nTarget))
+    if (PressDialogOk(this, m_binding.target))
         return;
     Default();
     if (IsPushButton())
-        PressTarget(m_nTarget, GetDlgCtrlID());
+        PressTarget(m_binding.target, GetDlgCtrlID());
 }
 
 void CKAPButton::OnSetFocus(CWnd*)
@@ -288,33 +319,35 @@ void CKAPButton::OnKillFocus(CWnd*)
 
 IMPLEMENT_DYNAMIC(CKAPBmpButton, CBitmapButton)
 
-BEGIN_MESSAGE_MAP(CKAPBmpButton, CBitmapButton)
-ON_WM_GETDLGCODE()
-ON_WM_KEYDOWN()
-ON_WM_KEYUP()
-ON_WM_LBUTTONUP()
-ON_WM_SETFOCUS()
-ON_WM_KILLFOCUS()
-END_MESSAGE_MAP()
-
 BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                            int16_t helpId, int16_t target, int32_t fontFlags, int16_t captionPosition,
                            const char* caption, const char* statusText, int16_t deleteFlag, int16_t scaleFlag,
                            int16_t stretchFlag, int16_t statusId)
 {
+    return Create(bitmapName, style, rect, parent, id,
+                  {.fontFlags = fontFlags,
+                   .target = target,
+                   .helpId = helpId,
+                   .statusId = statusId,
+                   .prompt = statusText ? statusText : "",
+                   .deleteFlag = deleteFlag,
+                   .scaleFlag = scaleFlag,
+                   .stretchFlag = stretchFlag},
+                  caption, captionPosition);
+}
+
+BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                           const BindingRecord& binding, const char* caption, int16_t captionPosition)
+{
     if (!RegisterKapBitmapButtonClass())
         return FALSE;
-    m_nHelpId = helpId;
-    m_nStatusId = statusId;
-    m_nTarget = target;
-    m_lFontFlags = fontFlags;
+    // Unlike the other controls, a help id of 0 stays 0.
+    m_binding = binding;
     m_nCaptionPosition = captionPosition;
     m_strCaption = caption ? caption : "";
-    m_strStatusText = statusText ? statusText : "";
-    m_nDeleteFlag = deleteFlag;
     DWORD windowStyle = (style & 0xFFFF0000) | BS_OWNERDRAW | WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    if (!CWnd::Create("kapbitmapbutton", bitmapName, windowStyle, PlacedRect(rect, scaleFlag, stretchFlag),
-                      parent, id))
+    if (!CWnd::Create("kapbitmapbutton", bitmapName, windowStyle,
+                      PlacedRect(rect, m_binding.scaleFlag, m_binding.stretchFlag), parent, id))
         return FALSE;
     CString name = bitmapName;
     LoadBitmaps(name + "U", name + "D", name + "F");
@@ -324,7 +357,7 @@ BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect
 void CKAPBmpButton::PostNcDestroy()
 {
     CBitmapButton::PostNcDestroy();
-    if (m_nDeleteFlag || m_nTemplateDeleteFlag)
+    if (m_binding.deleteFlag || m_nTemplateDeleteFlag)
         delete this;
 }
 
@@ -394,10 +427,10 @@ void CKAPBmpButton::OnKeyDown(UINT key, UINT, UINT)
 {
     if (key == VK_RETURN) {
         CKAPDlg* dialog = ParentDialog(this);
-        if (m_nTarget == 1 && dialog)
+        if (m_binding.target == 1 && dialog)
             dialog->OnOK();
         else
-            PressTarget(m_nTarget, GetDlgCtrlID());
+            PressTarget(m_binding.target, GetDlgCtrlID());
         return;
     }
     if (MoveFocusByKey(this, key))
@@ -407,16 +440,16 @@ void CKAPBmpButton::OnKeyDown(UINT key, UINT, UINT)
 
 void CKAPBmpButton::OnKeyUp(UINT key, UINT, UINT)
 {
-    if (key == VK_SPACE && PressTarget(m_nTarget, GetDlgCtrlID()))
+    if (key == VK_SPACE && PressTarget(m_binding.target, GetDlgCtrlID()))
         return;
     Default();
 }
 
 void CKAPBmpButton::OnLButtonUp(UINT, CPoint)
 {
-    if (PressDialogOk(this, m_nTarget))
+    if (PressDialogOk(this, m_binding.target))
         return;
-    if (PressTarget(m_nTarget, GetDlgCtrlID())) {
+    if (PressTarget(m_binding.target, GetDlgCtrlID())) {
         ReleaseCapture();
         SetState(FALSE);
         return;
@@ -443,13 +476,10 @@ void CKAPBmpButton::OnKillFocus(CWnd*)
 
 IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
 
-BEGIN_MESSAGE_MAP(CKAPEdit, CEdit)
+BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
 ON_WM_CHAR()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
-ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
-ON_MESSAGE(WM_REFRESHVALUE, OnRefreshValue)
-ON_MESSAGE(WM_GETVALUESTATUS, OnGetValueStatus)
 END_MESSAGE_MAP()
 
 BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType,
@@ -458,22 +488,38 @@ BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int1
                       int16_t element, int32_t reference, int16_t helpId, int16_t statusId, int16_t nameField,
                       int16_t blankDefaults)
 {
+    BindingRecord binding{.command = command,
+                          .keyword = keyword,
+                          .reference = reference,
+                          .dataType = dataType,
+                          .symbolType = symbolType,
+                          .elementCount = elementCount,
+                          .controlType = controlType,
+                          .fontFlags = fontStyle,
+                          .precisionOrLimit = precisionOrLimit,
+                          .helpId = helpId,
+                          .statusId = statusId,
+                          .prompt = prompt ? prompt : ""};
+    SetBindingElement(binding, element);
+    return Create(style, rect, parent, id, binding, nameField, blankDefaults);
+}
+
+BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const BindingRecord& binding,
+                      int16_t nameField, int16_t blankDefaults)
+{
     if (!RegisterKapEditClass())
         return FALSE;
     if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
         return FALSE;
     m_bProgramCreated = 1;
-    TakeBinding(*this, id, dataType, prompt, command, keyword, elementCount, symbolType, element, helpId,
-                statusId);
-    m_nControlType = controlType;
-    m_nDisplayDataType = dataType;
-    m_lFontStyle = fontStyle;
-    m_nPrecisionOrLimit = precisionOrLimit;
-    m_lReference = reference;
-    m_lValueStatus = command == 0 ? 100 : 0;
+    m_binding = binding;
+    if (!m_binding.helpId)
+        m_binding.helpId = static_cast<int16_t>(id);
+    m_binding.valueStatus = binding.command == 0 ? 100 : 0;
+    m_nDisplayDataType = binding.dataType;
     m_bNameField = nameField;
     m_bBlankDefaults = blankDefaults;
-    if (CFont* font = GetStyleFont(static_cast<int16_t>(fontStyle), 0, 0))
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(binding.fontFlags), 0, 0))
         SetFont(*font, FALSE);
     OnRefreshValue();
     return TRUE;
@@ -490,9 +536,9 @@ BOOL CKAPEdit::TakesText() const
 {
     // Settings of the project and controls bound to nothing hold text as
     // data type 0; values of the model as its text types.
-    if (m_nCommand == 0 || m_nCommand == UnboundCommand)
-        return m_nDataType == 0;
-    return m_nDataType == 4 || m_nDataType == 14;
+    if (m_binding.command == 0 || m_binding.command == UnboundCommand)
+        return m_binding.dataType == 0;
+    return m_binding.dataType == 4 || m_binding.dataType == 14;
 }
 
 void CKAPEdit::OnChar(UINT key, UINT, UINT)
@@ -501,11 +547,11 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
         Default();
         return;
     }
-    if (m_nEnabled <= 0 || m_bNotApplicable || m_bNameLock) {
+    if (m_binding.enabled <= 0 || m_binding.notApplicable || m_bNameLock) {
         MessageBeep(0);
         return;
     }
-    bool navEdit = m_nControlType == ControlTypeNavEdit;
+    bool navEdit = m_binding.controlType == ControlTypeNavEdit;
     if (m_bNameField && !navEdit && key < 128 &&
         std::strchr(" !\"#$%&'()*+,/:;<=>?@[\\]^`{|}", static_cast<int>(key))) {
         MessageBeep(0);
@@ -516,8 +562,8 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
         passes = true;
     if (!passes) {
         if (key == '\r' && !IsFreeText()) {
-            if (navEdit && m_nNavigationTarget > 0)
-                PressTarget(m_nNavigationTarget, GetDlgCtrlID());
+            if (navEdit && m_binding.target > 0)
+                PressTarget(m_binding.target, GetDlgCtrlID());
             else if (GetModify())
                 StoreValue();
             return;
@@ -527,11 +573,11 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
             return;
         }
         if (TakesText()) {
-            if (GetWindowTextLength() >= m_nPrecisionOrLimit) {
+            if (GetWindowTextLength() >= m_binding.precisionOrLimit) {
                 MessageBeep(0);
                 return;
             }
-        } else if (m_nCommand != UnboundCommand) {
+        } else if (m_binding.command != UnboundCommand) {
             win::SayUnfinished("VELORA", "CKAPEdit", "typing numbers and symbols of bound values");
         }
     }
@@ -544,7 +590,7 @@ int16_t CKAPEdit::StoreValue()
 {
     if (!GetModify())
         return 1;
-    if (m_nCommand == UnboundCommand) {
+    if (m_binding.command == UnboundCommand) {
         SetModify(FALSE);
         return 1; // its dialog reads the text
     }
@@ -558,7 +604,7 @@ LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)
 {
     if (IsFreeText())
         return 1;
-    if (m_nCommand == UnboundCommand || m_nKeyword == UnboundCommand) {
+    if (m_binding.command == UnboundCommand || m_binding.keyword == UnboundCommand) {
         CString text;
         text.Format("NYI %d", GetDlgCtrlID());
         SetWindowText(text);
@@ -576,7 +622,7 @@ LRESULT CKAPEdit::OnStoreValue(WPARAM, LPARAM)
 
 LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
 {
-    return ControlValueStatus(m_nEnabled, m_bNotApplicable, m_nKeyword, m_lValueStatus);
+    return ControlValueStatus(m_binding);
 }
 
 void CKAPEdit::OnSetFocus(CWnd*)

@@ -1,10 +1,11 @@
 // The editor's own controls: each a window of a superclass of a system
-// control class that keeps the system's window procedure. Coded dialogs
-// create them with explicit arguments; screens create them from their
-// definitions.
+// control class that keeps the system's window procedure, bound through
+// its BindingRecord. Coded dialogs create them from a record that names
+// their words; screens create them from their definitions.
 #pragma once
 
 #include "classlib.h"
+#include "controlbinding.h"
 
 #include <cstdint>
 
@@ -37,116 +38,125 @@ inline constexpr int16_t UnboundCommand = 10000;
 // is set.
 CRect PlacedRect(const RECT& rect, int16_t scaleFlag, int16_t stretchFlag);
 
-// What the explicit creations give an edit and a combo box alike: the
-// binding with its element (the array element for data types up to 10,
-// else the list element), the help ids (a help id of 0 is the control id)
-// and the prompt; the control starts enabled.
-template <class Control>
-void TakeBinding(Control& control, UINT id, int16_t dataType, const char* prompt, int16_t command,
-                 int16_t keyword, int16_t elementCount, int16_t symbolType, int16_t element, int16_t helpId,
-                 int16_t statusId)
-{
-    control.m_nHelpId = helpId ? helpId : static_cast<int16_t>(id);
-    control.m_nStatusId = statusId;
-    control.m_nDataType = dataType;
-    control.m_strPrompt = prompt ? prompt : "";
-    control.m_nCommand = command;
-    control.m_nKeyword = keyword;
-    control.m_nElementCount = elementCount;
-    control.m_nSymbolType = symbolType;
-    control.m_nArrayElement = dataType <= 10 ? element : -1;
-    control.m_nListElement = dataType > 10 ? element : -1;
-    control.m_nEnabled = 1;
-}
-
 // What a data-bound control answers to WM_GETVALUESTATUS: -1 while it takes
 // no input or shows "n/a", -2 for the keywords that hold no value of their
 // own (none, the parent, the name, the linkage), else its value status.
-LRESULT ControlValueStatus(int16_t enabled, int16_t notApplicable, int16_t keyword, int32_t valueStatus);
+LRESULT ControlValueStatus(const BindingRecord& binding);
+
+// The messages the editor's buttons answer alike: the dialog code, the keys,
+// the release of the left button and the focus; each button class handles
+// them its own way.
+template <class Base> class KapButtonMessages : public Base {
+protected:
+    virtual UINT OnGetDlgCode() = 0;
+    virtual void OnKeyDown(UINT key, UINT repeat, UINT flags) = 0;
+    virtual void OnKeyUp(UINT key, UINT repeat, UINT flags) = 0;
+    virtual void OnLButtonUp(UINT flags, CPoint point) = 0;
+    virtual void OnSetFocus(CWnd* previous) = 0;
+    virtual void OnKillFocus(CWnd* next) = 0;
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
+};
+extern template class KapButtonMessages<CButton>;
+extern template class KapButtonMessages<CBitmapButton>;
+
+// The messages of a control bound to a value: store what was typed or
+// chosen, show the bound value again, and say the status of its value.
+template <class Base> class KapValueMessages : public Base {
+public:
+    // Shows the bound value again; 1.
+    virtual LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0) = 0;
+
+protected:
+    virtual LRESULT OnStoreValue(WPARAM, LPARAM) = 0;
+    virtual LRESULT OnGetValueStatus(WPARAM, LPARAM) = 0;
+
+    static const AFX_MSGMAP* GetThisMessageMap();
+    const AFX_MSGMAP* GetMessageMap() const override { return GetThisMessageMap(); }
+};
+extern template class KapValueMessages<CEdit>;
+extern template class KapValueMessages<CComboBox>;
 
 // A push button, check box or radio button of the "kapbutton" class. A push
 // button presses its target; ids 1 and 2 close the CKAPDlg they are on.
-class CKAPButton : public CButton {
+class CKAPButton : public KapButtonMessages<CButton> {
     DECLARE_DYNAMIC(CKAPButton)
 public:
     // The rectangle is in design units: converted by the stretch factors
-    // when `stretchFlag` is set, then by the character ratios when
-    // `scaleFlag` is set. A low word of 1 in `style` makes a default push
-    // button. Nonzero when the window was made.
+    // when the record's `stretchFlag` is set, then by the character ratios
+    // when its `scaleFlag` is set. A low word of 1 in `style` makes a default
+    // push button; a help id of 0 means the control id. Nonzero when the
+    // window was made.
+    BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                const BindingRecord& binding, int16_t layoutWord = 0);
+    // Adapts the positional creation words to the record.
     BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t target,
                 int16_t controlType, int32_t fontFlags, int16_t layoutWord, const char* statusText,
                 int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag, int16_t keyword, int32_t value,
                 int16_t command, int16_t statusId, int16_t helpId);
 
-    int16_t m_nTarget = 0;
-    int16_t m_nHelpId = 0;
-    int16_t m_nStatusId = 0;
-    int16_t m_nControlType = ControlTypeButton;
-    int32_t m_lFontFlags = 0;
+    BindingRecord m_binding{.controlType = ControlTypeButton};
     int16_t m_nLayoutWord = 0;
-    int16_t m_nCommand = 0;
-    int16_t m_nKeyword = 0;
-    int32_t m_lValue = 0;
-    CString m_strStatusText;
     int16_t m_nShownPressed = 0;
-    int16_t m_nDeleteFlag = 0;
     int16_t m_nTemplateDeleteFlag = 0;
-    int16_t m_nStretchFlag = 0;
 
 protected:
     void PostNcDestroy() override;
-    BOOL IsPushButton() const { return m_nControlType == ControlTypeButton; }
+    BOOL IsPushButton() const { return m_binding.controlType == ControlTypeButton; }
 
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonUp(UINT flags, CPoint point);
-    afx_msg void OnSetFocus(CWnd* previous);
-    afx_msg void OnKillFocus(CWnd* next);
-    DECLARE_MESSAGE_MAP()
+    UINT OnGetDlgCode() override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnSetFocus(CWnd* previous) override;
+    void OnKillFocus(CWnd* next) override;
 };
 
 // An owner-drawn push button of the "kapbitmapbutton" class showing the
 // bitmaps name + "U", "D" and "F" with an optional caption.
-class CKAPBmpButton : public CBitmapButton {
+class CKAPBmpButton : public KapButtonMessages<CBitmapButton> {
     DECLARE_DYNAMIC(CKAPBmpButton)
 public:
-    // The rectangle is in design units, converted as CKAPButton's.
+    // The rectangle is in design units, converted as CKAPButton's. The
+    // caption is centred at `captionPosition` percent of the width.
+    BOOL Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
+                const BindingRecord& binding, const char* caption = nullptr, int16_t captionPosition = 50);
+    // Adapts the positional creation words to the record.
     BOOL Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t helpId,
                 int16_t target, int32_t fontFlags, int16_t captionPosition, const char* caption,
                 const char* statusText, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag,
                 int16_t statusId);
     void DrawItem(LPDRAWITEMSTRUCT item) override;
 
-    int16_t m_nHelpId = 0;
-    int16_t m_nStatusId = 0;
-    int16_t m_nTarget = 0;
-    int32_t m_lFontFlags = 0;
+    BindingRecord m_binding;
     int16_t m_nCaptionPosition = 50; // the caption's centre, percent of the width
     CString m_strCaption;
-    CString m_strStatusText;
     int16_t m_nTemplateDeleteFlag = 0;
-    int16_t m_nDeleteFlag = 0;
 
 protected:
     void PostNcDestroy() override;
 
-    afx_msg UINT OnGetDlgCode();
-    afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnKeyUp(UINT key, UINT repeat, UINT flags);
-    afx_msg void OnLButtonUp(UINT flags, CPoint point);
-    afx_msg void OnSetFocus(CWnd* previous);
-    afx_msg void OnKillFocus(CWnd* next);
-    DECLARE_MESSAGE_MAP()
+    UINT OnGetDlgCode() override;
+    void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnKeyUp(UINT key, UINT repeat, UINT flags) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnSetFocus(CWnd* previous) override;
+    void OnKillFocus(CWnd* next) override;
 };
 
 // The data-bound edit. Bound to nothing (command 10000) it is a plain text
 // field of the dialog that made it, which reads its text itself.
-class CKAPEdit : public CEdit {
+class CKAPEdit : public KapValueMessages<CEdit> {
     DECLARE_DYNAMIC(CKAPEdit)
 public:
     // Explicit creation for coded dialogs; the rectangle is in pixels. A help
-    // id of 0 means the control id. Nonzero when the window was made.
+    // id of 0 means the control id; the record's data type is also the one
+    // shown. Nonzero when the window was made.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const BindingRecord& binding,
+                int16_t nameField = 0, int16_t blankDefaults = 0);
+    // Adapts the positional creation words to the record, placing the
+    // element by the data type.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType, int16_t dataType,
                 int32_t fontStyle, int16_t precisionOrLimit, const char* prompt, int16_t command,
                 int16_t keyword, int16_t elementCount, int16_t symbolType, int16_t element, int32_t reference,
@@ -154,32 +164,15 @@ public:
     // Stores a modified text where the edit is bound: 0 when a range check
     // refused it, or when the text was not stored (it stays modified).
     int16_t StoreValue();
-    // Shows the bound value again; 1.
-    LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0);
+    LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0) override;
 
     int16_t m_bClassCreated = 0;
     int16_t m_bProgramCreated = 0;
-    int16_t m_nHelpId = 0;
-    int16_t m_nStatusId = 0;
-    int16_t m_nCommand = 0;
-    int16_t m_nKeyword = 0;
-    int16_t m_nArrayElement = -1;
-    int16_t m_nListElement = -1;
-    int32_t m_lReference = -1;
-    int16_t m_nNavigationTarget = 0;
-    int16_t m_nControlType = ControlTypeEdit;
-    int16_t m_nDataType = 0;
-    int16_t m_nSymbolType = 0;
-    int16_t m_nElementCount = 0;
-    int32_t m_lFontStyle = 1;
-    int16_t m_nPrecisionOrLimit = 0;
-    CString m_strPrompt;
+    // The target is a NAVEDIT's navigation target.
+    BindingRecord m_binding{.controlType = ControlTypeEdit, .fontFlags = 1};
     int16_t m_nDisplayDataType = 0;
     CString m_strDisplayText;
-    int32_t m_lValueStatus = 0;
     int16_t m_bNameField = 0;
-    int16_t m_nEnabled = 1;
-    int16_t m_bNotApplicable = 0;
     int16_t m_bNameLock = 0;
     int16_t m_bBlankDefaults = 0;
     int16_t m_bCommas = 1;
@@ -189,12 +182,12 @@ protected:
     // Whether typed characters are text bounded by the limit.
     BOOL TakesText() const;
     // The free-text edit, where Enter is an ordinary character.
-    BOOL IsFreeText() const { return m_nCommand == UnboundCommand && m_nKeyword == 1; }
+    BOOL IsFreeText() const { return m_binding.command == UnboundCommand && m_binding.keyword == 1; }
 
     afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
     afx_msg void OnSetFocus(CWnd* previous);
     afx_msg void OnKillFocus(CWnd* next);
-    afx_msg LRESULT OnStoreValue(WPARAM, LPARAM);
-    afx_msg LRESULT OnGetValueStatus(WPARAM, LPARAM);
+    LRESULT OnStoreValue(WPARAM, LPARAM) override;
+    LRESULT OnGetValueStatus(WPARAM, LPARAM) override;
     DECLARE_MESSAGE_MAP()
 };

@@ -29,28 +29,43 @@ BOOL CKAPSpread::Create(const RECT& rect, CWnd* parent, UINT id, int16_t configC
                         int16_t autoDelete, int16_t scaled, int16_t designUnits, int16_t namingRows,
                         int16_t namingCount, const BYTE* namingRecords)
 {
-    m_bScaled = scaled;
-    m_bDesignUnits = designUnits;
     m_nNamingRows = namingRows;
     m_nNamingCount = namingCount;
     m_pNamingRecords = namingRecords;
-    CRect placed = PlacedRect(rect, scaled, designUnits);
+    return Create(rect, parent, id, spreadId, rowHeight,
+                  {.fontFlags = fontFlags,
+                   .helpId = itemHelpId,
+                   .statusId = topicHelpId,
+                   .deleteFlag = autoDelete,
+                   .scaleFlag = scaled,
+                   .stretchFlag = designUnits},
+                  configComboId);
+}
+
+BOOL CKAPSpread::Create(const RECT& rect, CWnd* parent, UINT id, int16_t spreadId, int16_t rowHeight,
+                        const BindingRecord& binding, int16_t configComboId)
+{
+    // The cell's binding is the loaded cell's: only the grid's own words are
+    // taken.
+    m_binding.scaleFlag = binding.scaleFlag;
+    m_binding.stretchFlag = binding.stretchFlag;
+    CRect placed = PlacedRect(rect, binding.scaleFlag, binding.stretchFlag);
     BOOL made = CWnd::Create(spread::ClassName, "", GridStyle, placed, parent, id);
     if (made) {
         m_nConfigComboId = configComboId;
         m_nSpreadId = spreadId;
-        m_lFontFlags = fontFlags;
+        m_binding.fontFlags = binding.fontFlags;
         m_nRowHeight = rowHeight;
         m_bDeferredEvaluation = 0;
-        m_bAutoDelete = autoDelete;
+        m_binding.deleteFlag = binding.deleteFlag;
         m_nWidth = static_cast<int16_t>(placed.Width());
         m_nRequestedHeight = m_nActualHeight = static_cast<int16_t>(placed.Height());
         m_nX = static_cast<int16_t>(placed.left);
         m_nY = static_cast<int16_t>(placed.top);
         Reload(parent, 1);
     }
-    m_nItemHelpId = itemHelpId ? itemHelpId : static_cast<int16_t>(id);
-    m_nTopicHelpId = topicHelpId;
+    m_binding.helpId = binding.helpId ? binding.helpId : static_cast<int16_t>(id);
+    m_binding.statusId = binding.statusId;
     return made;
 }
 
@@ -115,6 +130,6 @@ BOOL CKAPSpread::SetActiveCell(int32_t column, int32_t row)
 void CKAPSpread::PostNcDestroy()
 {
     CWnd::PostNcDestroy();
-    if (m_bAutoDelete)
+    if (m_binding.deleteFlag)
         delete this;
 }

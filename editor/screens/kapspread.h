@@ -6,6 +6,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "controlbinding.h"
 #include "typedarrays.h"
 
 #include <cstdint>
@@ -24,11 +25,14 @@ public:
     ~CKAPSpread() override;
 
     // Explicit creation: the rectangle gives position and size, by the
-    // program's unit factors when `designUnits` is set and by the character
-    // ratios when `scaled` is set. The naming block (rows, record count,
-    // records) serves the naming grid. An item help id of 0 means the
-    // control id. The grid is loaded once made; nonzero when the window was
-    // made.
+    // program's unit factors when the record's `stretchFlag` is set and by
+    // the character ratios when its `scaleFlag` is set. The record gives the
+    // fonts, the help ids (an item help id of 0 means the control id) and
+    // the delete flag; the naming grid's block is set in the naming members
+    // before. The grid is loaded once made; nonzero when the window was made.
+    BOOL Create(const RECT& rect, CWnd* parent, UINT id, int16_t spreadId, int16_t rowHeight,
+                const BindingRecord& binding, int16_t configComboId = 0);
+    // Adapts the positional creation words to the record.
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, int16_t configComboId, int16_t spreadId,
                 int32_t fontFlags, int16_t rowHeight, int16_t itemHelpId, int16_t topicHelpId,
                 int16_t autoDelete, int16_t scaled, int16_t designUnits, int16_t namingRows,
@@ -42,12 +46,13 @@ public:
     BOOL GetActiveCell(int16_t* column, int16_t* row);
     BOOL SetActiveCell(int32_t column, int32_t row);
 
-    int16_t m_bScaled = 0;
-    int16_t m_bDesignUnits = 0;
+    // The binding of the current cell (its element -1: the cell holds no
+    // value; its value status the cell value's), with the grid's help ids,
+    // fonts, delete flag and placement.
+    BindingRecord m_binding;
     int16_t m_nConfigComboId = 0;
     int16_t m_nSpreadId = 0;
     int16_t m_nWidth = 0;
-    int32_t m_lFontFlags = 0;
     int16_t m_nRowHeight = 0;
     int16_t m_nConfigIndex = 0;
     int16_t m_nLastConfigIndex = -1;
@@ -65,24 +70,14 @@ public:
     CLongArray m_choiceValues;
     int16_t m_nElementsPerComponent = 1;
     int16_t m_bDeferredEvaluation = 0;
-    int16_t m_bAutoDelete = 0;
     CPXVLSpread* m_pSpread = nullptr;
     CPXVLSpreadConfig* m_pConfig = nullptr;
     CPXVLSpreadCol* m_pColumn = nullptr;
-    // The binding of the current cell.
-    int16_t m_nCellCommand = 0;
-    int16_t m_nCellKeyword = 0;
-    int16_t m_nCellListFlag = 0; // 1: the component is m_lCellPosition of the reference list
-    int16_t m_nCellSymbolType = 0;
+    // The component of the current cell.
+    int16_t m_nCellListFlag = 0;  // 1: the component is m_lCellPosition of the reference list
     int32_t m_lCellPosition = -1; // -1: the active component
-    int16_t m_nCellElement = -1;  // -1: the cell holds no value
-    int32_t m_lCellDataType = 0;  // the value status of the cell's value
-    CString m_strCellStatusText;
-    int16_t m_nCellPrecision = 0;
     int16_t m_nCellCount = 0;
     CLongArray m_readOnlyCells;
-    int16_t m_nItemHelpId = 0;
-    int16_t m_nTopicHelpId = 0;
     int16_t m_nColumnTopicHelpId = 0;
     int16_t m_nColumnItemHelpId = 0;
     int16_t m_bDestroying = 0;

@@ -35,7 +35,7 @@ CKAPComboBox* MapList(CWnd* view)
     for (HWND child = ::GetWindow(view->GetSafeHwnd(), GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
         auto* combo = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(child));
-        if (combo && combo->m_nControlType == ControlTypeMapCombo)
+        if (combo && combo->m_binding.controlType == ControlTypeMapCombo)
             return combo;
     }
     return nullptr;
@@ -63,7 +63,7 @@ void CLocateScrn::UpdateMapWindow()
     bottom = siteLatitude - height / 2;
 
     CKAPComboBox* mapList = MapList(this);
-    int16_t mapId = mapList ? mapList->m_nKeyword : MapSelectionSetting;
+    int16_t mapId = mapList ? mapList->m_binding.keyword : MapSelectionSetting;
     if (const CPXVLMapCombo* map = PXGETVLMAPCOMBO(mapId)) {
         if (map->m_lRight > right) {
             right = map->m_lRight;

@@ -106,10 +106,10 @@ TEST_F(DataControls, DISABLED_AComponentListComboBoxListsTheComponentsOfItsType)
 TEST_F(DataControls, ADisabledOrNotApplicableComboBoxAnswersMinusOneAndOtherWindowsHaveNoBinding)
 {
     CKAPComboBox* combo = MakeCombo(31601, 1, 8, 5, 0, 0, 0);
-    combo->m_bNotApplicable = 1;
+    combo->m_binding.notApplicable = 1;
     EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -1);
-    combo->m_bNotApplicable = 0;
-    combo->m_nEnabled = 0;
+    combo->m_binding.notApplicable = 0;
+    combo->m_binding.enabled = 0;
     EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -1);
     combo->DestroyWindow();
 
@@ -125,12 +125,12 @@ TEST_F(DataControls, AGridsBindingIsItsCurrentCellsWithTheCellsListPositionAndHe
     CKAPSpread grid;
     ASSERT_TRUE(
         grid.Create(CRect(0, 0, 300, 200), view, 31602, 0, 11502, 4, 20, 0, 9, 0, 0, 0, 0, 0, nullptr));
-    grid.m_nCellCommand = 8;
-    grid.m_nCellKeyword = 12;
-    grid.m_nCellElement = 2;
+    grid.m_binding.command = 8;
+    grid.m_binding.keyword = 12;
+    grid.m_binding.arrayElement = 2;
     grid.m_nCellListFlag = 1;
     grid.m_lCellPosition = 4;
-    grid.m_lCellDataType = 5;
+    grid.m_binding.valueStatus = 5;
     ControlBinding binding;
     ASSERT_TRUE(GetControlBinding(&grid, binding));
     EXPECT_EQ(binding.command, 8);
@@ -213,7 +213,7 @@ TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
     auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
     ASSERT_GT(height, 0);
     CKAPComboBox* combo = MakeCombo(11601, 1, space, height, 0, 0, 0);
-    combo->m_lValueStatus = 7;
+    combo->m_binding.valueStatus = 7;
     combo->SetFocus();
     LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
     ApplyModifications(nullptr, view, 0, 0, frame);
@@ -233,9 +233,9 @@ TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
     CKAPSpread grid;
     ASSERT_TRUE(
         grid.Create(CRect(0, 0, 300, 200), view, 11602, 0, 11502, 4, 20, 0, 0, 0, 0, 0, 0, 0, nullptr));
-    grid.m_nCellCommand = space;
-    grid.m_nCellKeyword = height;
-    grid.m_nCellElement = 0;
+    grid.m_binding.command = space;
+    grid.m_binding.keyword = height;
+    grid.m_binding.arrayElement = 0;
     grid.m_nCellListFlag = 1;
     grid.m_lCellPosition = 1;
     grid.SetFocus();

@@ -450,7 +450,7 @@ TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
     ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800, ControlTypeEdit, 1, 1, 2,
                              "", static_cast<int16_t>(space), static_cast<int16_t>(height), 1, 0, -1, -1, 0,
                              0, 0, 0));
-    edit->m_lValueStatus = 5;
+    edit->m_binding.valueStatus = 5;
     CWnd plain;
     ASSERT_TRUE(plain.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 30, 50, 50), owner, 801));
 

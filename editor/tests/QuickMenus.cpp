@@ -235,19 +235,19 @@ TEST_F(QuickMenus, EachControlGivesItsBinding)
     ASSERT_NE(secondSpace, GETACTIVEVYNREFERENCE(space));
 
     CKAPEdit edit;
-    edit.m_nCommand = static_cast<int16_t>(space);
-    edit.m_nKeyword = static_cast<int16_t>(height);
-    edit.m_nArrayElement = 0;
-    edit.m_nPrecisionOrLimit = 1;
+    edit.m_binding.command = static_cast<int16_t>(space);
+    edit.m_binding.keyword = static_cast<int16_t>(height);
+    edit.m_binding.arrayElement = 0;
+    edit.m_binding.precisionOrLimit = 1;
     CKAPComboBox combo;
-    combo.m_nCommand = edit.m_nCommand;
-    combo.m_nKeyword = edit.m_nKeyword;
-    combo.m_nArrayElement = 0;
+    combo.m_binding.command = edit.m_binding.command;
+    combo.m_binding.keyword = edit.m_binding.keyword;
+    combo.m_binding.arrayElement = 0;
     CKAPSpread grid;
-    grid.m_nCellCommand = edit.m_nCommand;
-    grid.m_nCellKeyword = edit.m_nKeyword;
-    grid.m_nCellElement = 0;
-    grid.m_nCellPrecision = 4;
+    grid.m_binding.command = edit.m_binding.command;
+    grid.m_binding.keyword = edit.m_binding.keyword;
+    grid.m_binding.arrayElement = 0;
+    grid.m_binding.precisionOrLimit = 4;
     CWnd plain;
 
     const struct {
@@ -259,15 +259,16 @@ TEST_F(QuickMenus, EachControlGivesItsBinding)
         int16_t displayCode;
     } cases[] = {
         {"an edit of the active component", &edit, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 1},
-        {"an edit of one component", &edit, [&] { edit.m_lReference = secondSpace; }, TRUE, secondSpace, 1},
-        {"an edit of a list element", &edit, [&] { edit.m_nArrayElement = -1, edit.m_nListElement = 2; },
-         FALSE, secondSpace, 1},
-        {"an edit bound to nothing", &edit, [&] { edit.m_nCommand = UnboundCommand; }, FALSE, 0, 1},
+        {"an edit of one component", &edit, [&] { edit.m_binding.reference = secondSpace; }, TRUE,
+         secondSpace, 1},
+        {"an edit of a list element", &edit,
+         [&] { edit.m_binding.arrayElement = -1, edit.m_binding.listElement = 2; }, FALSE, secondSpace, 1},
+        {"an edit bound to nothing", &edit, [&] { edit.m_binding.command = UnboundCommand; }, FALSE, 0, 1},
         {"a combo box", &combo, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 2},
         {"a grid's cell of the active component", &grid, [] {}, TRUE, GETACTIVEVYNREFERENCE(space), 4},
         {"a grid's cell of a list row", &grid, [&] { grid.m_nCellListFlag = 1, grid.m_lCellPosition = 1; },
          TRUE, secondSpace, 4},
-        {"a grid's header cell", &grid, [&] { grid.m_nCellElement = -1; }, FALSE, secondSpace, 4},
+        {"a grid's header cell", &grid, [&] { grid.m_binding.arrayElement = -1; }, FALSE, secondSpace, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,7 +295,7 @@ TEST_F(QuickMenus, SetToDefaultResetsTheFocusedValueAndNeedsABinding)
     ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
 
     CKAPEdit* unbound = FocusedEdit(UnboundCommand);
-    unbound->m_nCommand = UnboundCommand;
+    unbound->m_binding.command = UnboundCommand;
     FocusBinding binding;
     EXPECT_FALSE(GetFocusBinding(unbound, binding));
     Command(ID_QUICK_SETDEFAULT);
@@ -385,7 +386,7 @@ TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
     auto* icon = new CKAPIconBtn;
     ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
                              0, 0, 0, 1530, 0, "", "", "", 0, 1, 10000, 10000));
-    icon->m_nTopicHelpId = 1540;
+    icon->m_binding.statusId = 1540;
     CWnd plain;
     ASSERT_TRUE(plain.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 40, 50, 60), owner, 802));
     const struct {

@@ -341,8 +341,8 @@ CKAPSpread* AddGrid(const PressedDialog& pressed, UINT id, int16_t command = 0, 
         return nullptr;
     setColumns(grid->m_hWnd, 2);
     setRows(grid->m_hWnd, 30);
-    grid->m_nCellCommand = command;
-    grid->m_nCellKeyword = keyword;
+    grid->m_binding.command = command;
+    grid->m_binding.keyword = keyword;
     return grid;
 }
 

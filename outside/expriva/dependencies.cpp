@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -353,31 +354,21 @@ private:
     const Site& m_site;
 };
 
-} // namespace
+// The sites to evaluate, each after what it reads: `roots` and, when
+// followed, what depends on them. A cycle among them is not followed: the
+// site that closes it is named instead.
+struct SiteOrder {
+    std::vector<std::size_t> sites;
+    std::optional<std::size_t> cycle;
+};
 
-// Evaluates `roots` and what depends on them, in dependency order.
-std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
-                                     const std::vector<std::size_t>& roots, std::int32_t direct,
-                                     Evaluation how)
+SiteOrder DependencyOrder(const Graph& graph, const std::vector<std::size_t>& roots, bool follow)
 {
-    Evaluator& ev = *this;
-    std::int32_t faults = 0;
-    if (roots.empty())
-        return 0;
-    auto report = [&](const Site& site, std::int32_t first, std::int32_t last, const std::string& message) {
-        ++faults;
-        if (!how.report)
-            return;
-        if (site.handle == direct)
-            ev.AddError(first, last, 0, message);
-        else
-            ev.AddError(site.keyword, site.element + 1, site.reference, "In its expression: " + message);
-    };
     // Depth-first over dependants, without recursion; the reverse of the
     // finishing order puts each site after what it reads.
     enum : std::uint8_t { Unseen, Open, Done };
     std::vector<std::uint8_t> state(graph.sites.size(), Unseen);
-    std::vector<std::size_t> finished;
+    SiteOrder order;
     std::vector<std::pair<std::size_t, std::size_t>> stack;
     static const std::vector<std::size_t> none;
     for (std::size_t root : roots) {
@@ -387,17 +378,13 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
         state[root] = Open;
         while (!stack.empty()) {
             auto& [i, next] = stack.back();
-            auto found = how.follow ? graph.dependants.find(graph.sites[i].node) : graph.dependants.end();
+            auto found = follow ? graph.dependants.find(graph.sites[i].node) : graph.dependants.end();
             const std::vector<std::size_t>& after = found == graph.dependants.end() ? none : found->second;
             if (next < after.size()) {
                 std::size_t j = after[next++];
                 if (state[j] == Open) {
-                    const Site& site = graph.sites[j];
-                    const Expression* expression = ev.FindExpression(site.handle);
-                    std::int32_t end =
-                        expression ? static_cast<std::int32_t>(expression->text.size()) - 1 : 0;
-                    report(site, 0, std::max(end, 0), "The expression depends on its own value.");
-                    return faults; // a cycle is not followed
+                    order.cycle = j;
+                    return order;
                 }
                 if (state[j] == Unseen) {
                     state[j] = Open;
@@ -405,71 +392,103 @@ std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
                 }
             } else {
                 state[i] = Done;
-                finished.push_back(i);
+                order.sites.push_back(i);
                 stack.pop_back();
             }
         }
     }
-    for (auto at = finished.rbegin(); at != finished.rend(); ++at) {
-        const Site& site = graph.sites[*at];
-        const Expression* expression = ev.FindExpression(site.handle);
-        // A site whose cell no longer holds its expression (changed behind
-        // the evaluator's back) is passed over.
-        std::byte* status = model.Cell(site.cell);
-        std::byte* held = model.Cell(site.cell + site.L);
-        if (!expression || !status || !held || LoadInt32(held) != site.handle ||
-            LoadInt32(status) % StatusModulus != expression->status)
-            continue;
-        if (m_dependencyLimit > 0 && ValuesRead(expression->program) > std::size_t(m_dependencyLimit)) {
-            report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
-                   "The expression reads more than " + std::to_string(m_dependencyLimit) + " values.");
-            continue;
-        }
-        SiteSource source(graph, site);
-        double value = 0;
-        if (auto fault = expr::Evaluate(expression->program, source, value)) {
+    std::reverse(order.sites.begin(), order.sites.end());
+    return order;
+}
+
+} // namespace
+
+// Evaluates `roots` and what depends on them, in dependency order.
+std::int32_t Evaluator::EvaluateFrom(const ModelView& model, Graph& graph,
+                                     const std::vector<std::size_t>& roots, std::int32_t direct,
+                                     Evaluation how)
+{
+    if (roots.empty())
+        return 0;
+    std::int32_t faults = 0;
+    auto report = [&](const Site& site, std::int32_t first, std::int32_t last, const std::string& message) {
+        ++faults;
+        if (!how.report)
+            return;
+        if (site.handle == direct)
+            AddError(first, last, 0, message);
+        else
+            AddError(site.keyword, site.element + 1, site.reference, "In its expression: " + message);
+    };
+    SiteOrder order = DependencyOrder(graph, roots, how.follow);
+    if (order.cycle) {
+        const Site& site = graph.sites[*order.cycle];
+        const Expression* expression = FindExpression(site.handle);
+        std::int32_t end = expression ? static_cast<std::int32_t>(expression->text.size()) - 1 : 0;
+        report(site, 0, std::max(end, 0), "The expression depends on its own value.");
+        return faults;
+    }
+    for (std::size_t i : order.sites) {
+        const Site& site = graph.sites[i];
+        if (std::optional<expr::Fault> fault = EvaluateSite(model, graph, site, how))
             report(site, fault->first, fault->last, fault->message);
-            continue;
-        }
-        auto single = static_cast<float>(value);
-        if (!std::isfinite(single)) {
-            report(site, 0, static_cast<std::int32_t>(expression->text.size()) - 1,
-                   "The result is too large for a value.");
-            continue;
-        }
-        if (ev.m_listing) {
-            std::fprintf(ev.m_listing.get(), "command %d reference %d keyword %d element %d = %.9g\n",
-                         site.command, site.reference, site.keyword, site.element, double{single});
-            if (ev.m_flushListing)
-                std::fflush(ev.m_listing.get());
-        }
-        std::byte* cell = model.Cell(site.cell + 2 * site.L);
-        auto bits = std::bit_cast<std::int32_t>(single);
-        if (cell && LoadInt32(cell) != bits) {
-            ev.Write(model, cell, bits);
-            std::int32_t status = LoadInt32(model.Cell(site.cell)) % StatusModulus;
-            if (how.record)
-                ev.AddModification(site.command, site.keyword, site.element, site.reference, status, status,
-                                   0);
-        }
-        // As a value entered: kept, with an error record that the caller
-        // sees before it keeps or rolls back the edit.
-        KeywordRecord keyword = model.Keyword(site.keyword);
-        float minimum = keyword.Minimum();
-        float maximum = keyword.Maximum();
-        if (!how.report || (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f))
-            continue;
-        char message[128] = "";
-        if (single < minimum)
-            std::snprintf(message, sizeof message, "The value %g is below the minimum of %g.", double{single},
-                          double{minimum});
-        else if (single > maximum)
-            std::snprintf(message, sizeof message, "The value %g is above the maximum of %g.", double{single},
-                          double{maximum});
-        if (message[0])
-            ev.AddError(site.keyword, site.element + 1, site.reference, message);
     }
     return faults;
+}
+
+std::optional<expr::Fault> Evaluator::EvaluateSite(const ModelView& model, const Graph& graph,
+                                                   const Site& site, Evaluation how)
+{
+    const Expression* expression = FindExpression(site.handle);
+    // A site whose cell no longer holds its expression (changed behind
+    // the evaluator's back) is passed over.
+    std::byte* status = model.Cell(site.cell);
+    std::byte* held = model.Cell(site.cell + site.L);
+    if (!expression || !status || !held || LoadInt32(held) != site.handle ||
+        LoadInt32(status) % StatusModulus != expression->status)
+        return std::nullopt;
+    auto last = static_cast<std::int32_t>(expression->text.size()) - 1;
+    if (m_dependencyLimit > 0 && ValuesRead(expression->program) > std::size_t(m_dependencyLimit))
+        return expr::Fault{
+            0, last, "The expression reads more than " + std::to_string(m_dependencyLimit) + " values."};
+    SiteSource source(graph, site);
+    double value = 0;
+    if (auto fault = expr::Evaluate(expression->program, source, value))
+        return fault;
+    auto single = static_cast<float>(value);
+    if (!std::isfinite(single))
+        return expr::Fault{0, last, "The result is too large for a value."};
+    if (m_listing) {
+        std::fprintf(m_listing.get(), "command %d reference %d keyword %d element %d = %.9g\n", site.command,
+                     site.reference, site.keyword, site.element, double{single});
+        if (m_flushListing)
+            std::fflush(m_listing.get());
+    }
+    std::byte* cell = model.Cell(site.cell + 2 * site.L);
+    auto bits = std::bit_cast<std::int32_t>(single);
+    if (cell && LoadInt32(cell) != bits) {
+        Write(model, cell, bits);
+        std::int32_t kept = LoadInt32(model.Cell(site.cell)) % StatusModulus;
+        if (how.record)
+            AddModification(site.command, site.keyword, site.element, site.reference, kept, kept, 0);
+    }
+    // As a value entered: kept, with an error record that the caller
+    // sees before it keeps or rolls back the edit.
+    KeywordRecord keyword = model.Keyword(site.keyword);
+    float minimum = keyword.Minimum();
+    float maximum = keyword.Maximum();
+    if (!how.report || (std::ceil(minimum) == 0.0f && std::ceil(maximum) == 0.0f))
+        return std::nullopt;
+    char message[128] = "";
+    if (single < minimum)
+        std::snprintf(message, sizeof message, "The value %g is below the minimum of %g.", double{single},
+                      double{minimum});
+    else if (single > maximum)
+        std::snprintf(message, sizeof message, "The value %g is above the maximum of %g.", double{single},
+                      double{maximum});
+    if (message[0])
+        AddError(site.keyword, site.element + 1, site.reference, message);
+    return std::nullopt;
 }
 
 bool Evaluator::DumpDependencies()

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -43,6 +44,7 @@ struct StoreRequest {
 };
 
 class Graph;
+struct Site;
 
 // An expression kept under its handle. Its text is kept as given.
 struct Expression {
@@ -190,6 +192,10 @@ private:
     // Evaluates the graph's sites `roots` and what depends on them.
     std::int32_t EvaluateFrom(const ModelView& model, Graph& graph, const std::vector<std::size_t>& roots,
                               std::int32_t direct, Evaluation how = {});
+    // Evaluates one site of the graph and stores its value; the fault that
+    // kept it from one, if any.
+    std::optional<expr::Fault> EvaluateSite(const ModelView& model, const Graph& graph, const Site& site,
+                                            Evaluation how);
     // The sites that own, or read, the nodes whose evaluation was put off;
     // they are no longer put off.
     void TakeDeferred(const Graph& graph, std::vector<std::size_t>& roots);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -300,6 +301,307 @@ template <class Each> BOOL Walk(HDC hdc, HMETAFILE metafile, Each&& each)
     return result;
 }
 
+// The slot of a record's object index, when the table has one.
+HGDIOBJ* SlotAt(std::span<HGDIOBJ> slots, WORD index)
+{
+    return index < slots.size() ? &slots[index] : nullptr;
+}
+
+// Each family of records below plays the records it knows, answering what
+// PlayMetaFileRecord does, and answers nothing for the others.
+
+// Objects: made into the first free slot of the table, selected and deleted.
+std::optional<BOOL> PlayObjectRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ> slots)
+{
+    if (IsCreation(p.function)) {
+        HGDIOBJ object = CreateObjectOf(p);
+        for (HGDIOBJ& free : slots)
+            if (!free) {
+                free = object;
+                return TRUE;
+            }
+        DeleteObject(object);
+        return FALSE;
+    }
+    switch (p.function) {
+    case META_SELECTOBJECT:
+        if (HGDIOBJ* object = SlotAt(slots, p.Word(0)); object && *object)
+            SelectObject(hdc, *object);
+        break;
+    case META_SELECTPALETTE:
+        if (HGDIOBJ* object = SlotAt(slots, p.Word(0)); object && *object)
+            SelectPalette(hdc, HPALETTE(*object), FALSE);
+        break;
+    case META_DELETEOBJECT:
+        if (HGDIOBJ* object = SlotAt(slots, p.Word(0)); object && *object)
+            DeleteObject(std::exchange(*object, HGDIOBJ()));
+        break;
+    case META_REALIZEPALETTE:
+        RealizePalette(hdc);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// The context's colours, modes and text settings, saved and restored.
+std::optional<BOOL> PlayAttributeRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ>)
+{
+    switch (p.function) {
+    case META_SETBKCOLOR:
+        SetBkColor(hdc, p.Double(0));
+        break;
+    case META_SETTEXTCOLOR:
+        SetTextColor(hdc, p.Double(0));
+        break;
+    case META_SETBKMODE:
+        SetBkMode(hdc, p.Int(0));
+        break;
+    case META_SETROP2:
+        SetROP2(hdc, p.Int(0));
+        break;
+    case META_SETPOLYFILLMODE:
+        SetPolyFillMode(hdc, p.Int(0));
+        break;
+    case META_SETSTRETCHBLTMODE:
+        SetStretchBltMode(hdc, p.Int(0));
+        break;
+    case META_SETTEXTCHAREXTRA:
+        SetTextCharacterExtra(hdc, p.Int(0));
+        break;
+    case META_SETTEXTALIGN:
+        SetTextAlign(hdc, p.Word(0));
+        break;
+    case META_SETTEXTJUSTIFICATION:
+        SetTextJustification(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SAVEDC:
+        SaveDC(hdc);
+        break;
+    case META_RESTOREDC:
+        RestoreDC(hdc, p.Int(0));
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// The mapping from the metafile's coordinates to the device's.
+std::optional<BOOL> PlayMappingRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ>)
+{
+    switch (p.function) {
+    case META_SETMAPMODE:
+        SetMapMode(hdc, p.Int(0));
+        break;
+    case META_SETWINDOWORG:
+        SetWindowOrg(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SETWINDOWEXT:
+        SetWindowExt(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SETVIEWPORTORG:
+        SetViewportOrg(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SETVIEWPORTEXT:
+        SetViewportExt(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETWINDOWORG:
+        OffsetWindowOrg(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETVIEWPORTORG:
+        OffsetViewportOrg(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SCALEWINDOWEXT:
+        ScaleWindowExt(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_SCALEVIEWPORTEXT:
+        ScaleViewportExt(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// The clipping region.
+std::optional<BOOL> PlayClippingRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ> slots)
+{
+    switch (p.function) {
+    case META_EXCLUDECLIPRECT:
+        ExcludeClipRect(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_INTERSECTCLIPRECT:
+        IntersectClipRect(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_OFFSETCLIPRGN:
+        OffsetClipRgn(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_SELECTCLIPREGION: {
+        // An index that names no region selects none.
+        HGDIOBJ* region = SlotAt(slots, p.Word(0));
+        SelectClipRgn(hdc, region ? HRGN(*region) : HRGN());
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+void PlayPolyPolygon(HDC hdc, const Parameters& p)
+{
+    int polygons = p.Int(0);
+    if (polygons <= 0 || static_cast<DWORD>(polygons) >= p.Count())
+        return;
+    std::vector<int> counts;
+    long total = 0;
+    for (int i = 0; i < polygons; ++i) {
+        counts.push_back(p.Int(1 + static_cast<DWORD>(i)));
+        total += std::max(counts.back(), 0);
+    }
+    std::vector<POINT> points = p.Points(1 + static_cast<DWORD>(polygons), static_cast<int>(total));
+    if (points.size() == static_cast<std::size_t>(total) && total > 0)
+        PolyPolygon(hdc, points.data(), counts.data(), polygons);
+}
+
+// Lines, shapes, pixels and fills.
+std::optional<BOOL> PlayFigureRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ>)
+{
+    switch (p.function) {
+    case META_LINETO:
+        LineTo(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_MOVETO:
+        MoveTo(hdc, p.Int(1), p.Int(0));
+        break;
+    case META_ARC:
+        Arc(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_PIE:
+        Pie(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_CHORD:
+        Chord(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_ELLIPSE:
+        Ellipse(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_RECTANGLE:
+        Rectangle(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_ROUNDRECT:
+        RoundRect(hdc, p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
+        break;
+    case META_PATBLT:
+        PatBlt(hdc, p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Double(0));
+        break;
+    case META_SETPIXEL:
+        SetPixel(hdc, p.Int(3), p.Int(2), p.Double(0));
+        break;
+    case META_FLOODFILL:
+        FloodFill(hdc, p.Int(3), p.Int(2), p.Double(0));
+        break;
+    case META_EXTFLOODFILL:
+        ExtFloodFill(hdc, p.Int(4), p.Int(3), p.Double(1), p.Word(0));
+        break;
+    case META_POLYGON:
+    case META_POLYLINE: {
+        std::vector<POINT> points = p.Points(1, p.Int(0));
+        if (points.empty())
+            break;
+        int count = static_cast<int>(points.size());
+        p.function == META_POLYGON ? Polygon(hdc, points.data(), count) : Polyline(hdc, points.data(), count);
+        break;
+    }
+    case META_POLYPOLYGON:
+        PlayPolyPolygon(hdc, p);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// Regions of the object table, filled, framed, inverted and painted.
+std::optional<BOOL> PlayRegionRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ> slots)
+{
+    switch (p.function) {
+    case META_FILLREGION:
+        if (HGDIOBJ* region = SlotAt(slots, p.Word(0)), *brush = SlotAt(slots, p.Word(1)); region && brush)
+            FillRgn(hdc, HRGN(*region), HBRUSH(*brush));
+        break;
+    case META_FRAMEREGION:
+        if (HGDIOBJ* region = SlotAt(slots, p.Word(0)), *brush = SlotAt(slots, p.Word(1)); region && brush)
+            FrameRgn(hdc, HRGN(*region), HBRUSH(*brush), p.Int(3), p.Int(2));
+        break;
+    case META_INVERTREGION:
+        if (HGDIOBJ* region = SlotAt(slots, p.Word(0)))
+            InvertRgn(hdc, HRGN(*region));
+        break;
+    case META_PAINTREGION:
+        if (HGDIOBJ* region = SlotAt(slots, p.Word(0)))
+            PaintRgn(hdc, HRGN(*region));
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// Bitmaps and text the records carry.
+std::optional<BOOL> PlayPictureRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ>)
+{
+    switch (p.function) {
+    case META_DIBSTRETCHBLT:
+        PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),
+                   p.Double(0));
+        break;
+    case META_STRETCHDIB:
+        PlayBitmap(hdc, p, 11, p.Int(10), p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4),
+                   p.Int(3), p.Double(0));
+        break;
+    case META_DIBBITBLT:
+        PlayBitmap(hdc, p, 8, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(5), p.Int(4),
+                   p.Double(0));
+        break;
+    case META_TEXTOUT:
+        PlayText(hdc, p, false);
+        break;
+    case META_EXTTEXTOUT:
+        PlayText(hdc, p, true);
+        break;
+    default:
+        return std::nullopt;
+    }
+    return TRUE;
+}
+
+// Escapes to the device, and the comments that carry the brush origin.
+std::optional<BOOL> PlayEscapeRecord(HDC hdc, const Parameters& p, std::span<HGDIOBJ>)
+{
+    if (p.function != META_ESCAPE)
+        return std::nullopt;
+    WORD escape = p.Word(0), count = p.Word(1);
+    const BYTE* data = p.Bytes(2, count);
+    if (!data)
+        return TRUE;
+    if (escape != MFCOMMENT) {
+        Escape(hdc, escape, count, reinterpret_cast<LPCSTR>(data), nullptr);
+        return TRUE;
+    }
+    // A comment is passed over, unless it carries the brush origin:
+    // that point is in the metafile's coordinates, so the pattern lines
+    // up with the figures drawn around it on any device.
+    if (count == BrushOriginCommentSize && std::memcmp(data, BrushOriginTag, sizeof BrushOriginTag) == 0) {
+        POINT origin{static_cast<std::int16_t>(p.Int(6)), static_cast<std::int16_t>(p.Int(7))};
+        LPtoDP(hdc, &origin, 1);
+        SetBrushOrg(hdc, origin.x, origin.y);
+    }
+    return TRUE;
+}
+
 } // namespace
 
 HDC CreateMetaFile(LPCSTR fileName)
@@ -366,226 +668,14 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         return FALSE;
     Parameters p(record);
     std::span<HGDIOBJ> slots = SlotsOf(table, objects);
-    auto slot = [&](WORD index) -> HGDIOBJ* { return index < slots.size() ? &slots[index] : nullptr; };
-    if (IsCreation(p.function)) {
-        HGDIOBJ object = CreateObjectOf(p);
-        for (HGDIOBJ& free : slots)
-            if (!free) {
-                free = object;
-                return TRUE;
-            }
-        DeleteObject(object);
-        return FALSE;
-    }
-    switch (p.function) {
-    case META_SELECTOBJECT:
-        if (HGDIOBJ* object = slot(p.Word(0)); object && *object)
-            SelectObject(hdc, *object);
-        break;
-    case META_SELECTPALETTE:
-        if (HGDIOBJ* object = slot(p.Word(0)); object && *object)
-            SelectPalette(hdc, HPALETTE(*object), FALSE);
-        break;
-    case META_DELETEOBJECT:
-        if (HGDIOBJ* object = slot(p.Word(0)); object && *object)
-            DeleteObject(std::exchange(*object, HGDIOBJ()));
-        break;
-    case META_SETBKCOLOR:
-        SetBkColor(hdc, p.Double(0));
-        break;
-    case META_SETTEXTCOLOR:
-        SetTextColor(hdc, p.Double(0));
-        break;
-    case META_SETBKMODE:
-        SetBkMode(hdc, p.Int(0));
-        break;
-    case META_SETMAPMODE:
-        SetMapMode(hdc, p.Int(0));
-        break;
-    case META_SETROP2:
-        SetROP2(hdc, p.Int(0));
-        break;
-    case META_SETPOLYFILLMODE:
-        SetPolyFillMode(hdc, p.Int(0));
-        break;
-    case META_SETSTRETCHBLTMODE:
-        SetStretchBltMode(hdc, p.Int(0));
-        break;
-    case META_SETTEXTCHAREXTRA:
-        SetTextCharacterExtra(hdc, p.Int(0));
-        break;
-    case META_SETTEXTALIGN:
-        SetTextAlign(hdc, p.Word(0));
-        break;
-    case META_SETTEXTJUSTIFICATION:
-        SetTextJustification(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_SETWINDOWORG:
-        SetWindowOrg(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_SETWINDOWEXT:
-        SetWindowExt(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_SETVIEWPORTORG:
-        SetViewportOrg(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_SETVIEWPORTEXT:
-        SetViewportExt(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_OFFSETWINDOWORG:
-        OffsetWindowOrg(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_OFFSETVIEWPORTORG:
-        OffsetViewportOrg(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_SCALEWINDOWEXT:
-        ScaleWindowExt(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_SCALEVIEWPORTEXT:
-        ScaleViewportExt(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_LINETO:
-        LineTo(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_MOVETO:
-        MoveTo(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_EXCLUDECLIPRECT:
-        ExcludeClipRect(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_INTERSECTCLIPRECT:
-        IntersectClipRect(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_OFFSETCLIPRGN:
-        OffsetClipRgn(hdc, p.Int(1), p.Int(0));
-        break;
-    case META_ARC:
-        Arc(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_PIE:
-        Pie(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_CHORD:
-        Chord(hdc, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_ELLIPSE:
-        Ellipse(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_RECTANGLE:
-        Rectangle(hdc, p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_ROUNDRECT:
-        RoundRect(hdc, p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(1), p.Int(0));
-        break;
-    case META_PATBLT:
-        PatBlt(hdc, p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Double(0));
-        break;
-    case META_SAVEDC:
-        SaveDC(hdc);
-        break;
-    case META_RESTOREDC:
-        RestoreDC(hdc, p.Int(0));
-        break;
-    case META_SETPIXEL:
-        SetPixel(hdc, p.Int(3), p.Int(2), p.Double(0));
-        break;
-    case META_FLOODFILL:
-        FloodFill(hdc, p.Int(3), p.Int(2), p.Double(0));
-        break;
-    case META_EXTFLOODFILL:
-        ExtFloodFill(hdc, p.Int(4), p.Int(3), p.Double(1), p.Word(0));
-        break;
-    case META_REALIZEPALETTE:
-        RealizePalette(hdc);
-        break;
-    case META_FILLREGION:
-        if (HGDIOBJ* region = slot(p.Word(0)), *brush = slot(p.Word(1)); region && brush)
-            FillRgn(hdc, HRGN(*region), HBRUSH(*brush));
-        break;
-    case META_FRAMEREGION:
-        if (HGDIOBJ* region = slot(p.Word(0)), *brush = slot(p.Word(1)); region && brush)
-            FrameRgn(hdc, HRGN(*region), HBRUSH(*brush), p.Int(3), p.Int(2));
-        break;
-    case META_INVERTREGION:
-        if (HGDIOBJ* region = slot(p.Word(0)))
-            InvertRgn(hdc, HRGN(*region));
-        break;
-    case META_PAINTREGION:
-        if (HGDIOBJ* region = slot(p.Word(0)))
-            PaintRgn(hdc, HRGN(*region));
-        break;
-    case META_SELECTCLIPREGION: {
-        // An index that names no region selects none.
-        HGDIOBJ* region = slot(p.Word(0));
-        SelectClipRgn(hdc, region ? HRGN(*region) : HRGN());
-        break;
-    }
-    case META_ESCAPE: {
-        WORD escape = p.Word(0), count = p.Word(1);
-        const BYTE* data = p.Bytes(2, count);
-        if (!data)
-            break;
-        if (escape != MFCOMMENT) {
-            Escape(hdc, escape, count, reinterpret_cast<LPCSTR>(data), nullptr);
-            break;
-        }
-        // A comment is passed over, unless it carries the brush origin:
-        // that point is in the metafile's coordinates, so the pattern lines
-        // up with the figures drawn around it on any device.
-        if (count == BrushOriginCommentSize &&
-            std::memcmp(data, BrushOriginTag, sizeof BrushOriginTag) == 0) {
-            POINT origin{static_cast<std::int16_t>(p.Int(6)), static_cast<std::int16_t>(p.Int(7))};
-            LPtoDP(hdc, &origin, 1);
-            SetBrushOrg(hdc, origin.x, origin.y);
-        }
-        break;
-    }
-    case META_DIBSTRETCHBLT:
-        PlayBitmap(hdc, p, 10, p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2),
-                   p.Double(0));
-        break;
-    case META_STRETCHDIB:
-        PlayBitmap(hdc, p, 11, p.Int(10), p.Int(9), p.Int(8), p.Int(7), p.Int(6), p.Int(5), p.Int(4),
-                   p.Int(3), p.Double(0));
-        break;
-    case META_DIBBITBLT:
-        PlayBitmap(hdc, p, 8, p.Int(7), p.Int(6), p.Int(5), p.Int(4), p.Int(3), p.Int(2), p.Int(5), p.Int(4),
-                   p.Double(0));
-        break;
-    case META_TEXTOUT:
-        PlayText(hdc, p, false);
-        break;
-    case META_EXTTEXTOUT:
-        PlayText(hdc, p, true);
-        break;
-    case META_POLYGON:
-    case META_POLYLINE: {
-        std::vector<POINT> points = p.Points(1, p.Int(0));
-        if (points.empty())
-            break;
-        int count = static_cast<int>(points.size());
-        p.function == META_POLYGON ? Polygon(hdc, points.data(), count) : Polyline(hdc, points.data(), count);
-        break;
-    }
-    case META_POLYPOLYGON: {
-        int polygons = p.Int(0);
-        if (polygons <= 0 || static_cast<DWORD>(polygons) >= p.Count())
-            break;
-        std::vector<int> counts;
-        long total = 0;
-        for (int i = 0; i < polygons; ++i) {
-            counts.push_back(p.Int(1 + static_cast<DWORD>(i)));
-            total += std::max(counts.back(), 0);
-        }
-        std::vector<POINT> points = p.Points(1 + static_cast<DWORD>(polygons), static_cast<int>(total));
-        if (points.size() == static_cast<std::size_t>(total) && total > 0)
-            PolyPolygon(hdc, points.data(), counts.data(), polygons);
-        break;
-    }
-    default:
-        // Records this player does not draw are passed over.
-        break;
-    }
+    // Every record goes to the one family that plays it; records this
+    // player does not draw are passed over.
+    std::optional<BOOL> played;
+    auto ask = [&](auto family) { return (played = family(hdc, p, slots)).has_value(); };
+    if (ask(PlayObjectRecord) || ask(PlayAttributeRecord) || ask(PlayMappingRecord) ||
+        ask(PlayClippingRecord) || ask(PlayFigureRecord) || ask(PlayRegionRecord) || ask(PlayPictureRecord) ||
+        ask(PlayEscapeRecord))
+        return *played;
     return TRUE;
 }
 

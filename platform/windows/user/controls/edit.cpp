@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 
 namespace user::controls {
@@ -767,7 +768,8 @@ LRESULT SetSelection(EditState& edit, WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
-LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+// The window itself: its creation and end, its size, painting and font.
+std::optional<LRESULT> WindowMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     HWND window = edit.window;
     switch (message) {
@@ -826,6 +828,16 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETFONT:
         return edit.font.value();
+    default:
+        return std::nullopt;
+    }
+}
+
+// The text as a whole: given, read, kept in a buffer of the caller's, and
+// whether it may change and has.
+std::optional<LRESULT> TextMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
     case WM_SETTEXT:
         return SetText(edit, reinterpret_cast<const char*>(lParam)) ? TRUE : FALSE;
     case WM_GETTEXT: {
@@ -839,6 +851,38 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(edit.text.Length());
+    case EM_GETHANDLE:
+        return edit.text.Handle().value();
+    case EM_SETHANDLE:
+        edit.text.Adopt(HLOCAL(static_cast<WORD>(wParam)));
+        StartOver(edit);
+        LayOut(edit);
+        Redraw(edit);
+        return 0;
+    case EM_LIMITTEXT:
+        edit.limit = wParam ? LOWORD(wParam) : 0xFFFF;
+        return 0;
+    case EM_GETMODIFY:
+        return edit.modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+        edit.modified = wParam != 0;
+        return 0;
+    case EM_SETREADONLY: {
+        LONG style = GetWindowLong(edit.window, GWL_STYLE);
+        SetWindowLong(edit.window, GWL_STYLE,
+                      wParam ? style | ES_READONLY : style & ~static_cast<LONG>(ES_READONLY));
+        return TRUE;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The focus, the keyboard and the mouse.
+std::optional<LRESULT> InputMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = edit.window;
+    switch (message) {
     case WM_GETDLGCODE:
         return DialogCode(edit, lParam);
     case WM_SETFOCUS:
@@ -873,15 +917,20 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         MouseMove(edit, lParam);
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() == window)
-            ReleaseCapture();
-        edit.tracking = false;
-        return 0;
     case WM_CANCELMODE:
         if (GetCapture() == window)
             ReleaseCapture();
         edit.tracking = false;
         return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The clipboard and undo.
+std::optional<LRESULT> ClipboardMessage(EditState& edit, UINT message, WPARAM, LPARAM)
+{
+    switch (message) {
     case WM_CUT:
         if (!ReadOnly(edit)) {
             Copy(edit);
@@ -900,6 +949,21 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_UNDO:
     case EM_UNDO:
         return Undo(edit) ? TRUE : FALSE;
+    case EM_CANUNDO:
+        return edit.undo.valid ? TRUE : FALSE;
+    case EM_EMPTYUNDOBUFFER:
+        edit.undo = EditUndo{};
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// Scrolling, by the scroll bars and by the caller.
+std::optional<LRESULT> ScrollMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = edit.window;
+    switch (message) {
     case WM_VSCROLL:
         NotifyParent(window, EN_VSCROLL);
         if (!Alive(edit))
@@ -913,25 +977,6 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         NotifyParent(window, EN_HSCROLL);
         if (Alive(edit))
             ScrollSideways(edit, LOWORD(wParam), LOWORD(lParam));
-        return 0;
-    case EM_GETSEL:
-        return MAKELONG(static_cast<WORD>(edit.SelectionStart()), static_cast<WORD>(edit.SelectionEnd()));
-    case EM_SETSEL:
-        return SetSelection(edit, wParam, lParam);
-    case EM_GETRECT:
-        if (auto* rect = reinterpret_cast<RECT*>(lParam))
-            *rect = edit.format;
-        return 0;
-    case EM_SETRECT:
-    case EM_SETRECTNP:
-        if (const auto* rect = reinterpret_cast<const RECT*>(lParam)) {
-            edit.format = *rect;
-            edit.formatGiven = true;
-            LayOut(edit);
-            ScrollToCaret(edit);
-            if (message == EM_SETRECT)
-                Redraw(edit);
-        }
         return 0;
     case EM_SCROLL: {
         if (!edit.Multiline())
@@ -952,10 +997,28 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return TRUE;
     }
-    case EM_GETMODIFY:
-        return edit.modified ? TRUE : FALSE;
-    case EM_SETMODIFY:
-        edit.modified = wParam != 0;
+    case EM_GETFIRSTVISIBLELINE:
+        if (edit.Multiline())
+            return edit.firstLine;
+        {
+            EditMeasure measure(edit);
+            return static_cast<LRESULT>(PositionInLine(edit, measure, 0, edit.format.left));
+        }
+    default:
+        return std::nullopt;
+    }
+}
+
+// The selection, and the lines of the text.
+std::optional<LRESULT> SelectionMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETSEL:
+        return MAKELONG(static_cast<WORD>(edit.SelectionStart()), static_cast<WORD>(edit.SelectionEnd()));
+    case EM_SETSEL:
+        return SetSelection(edit, wParam, lParam);
+    case EM_REPLACESEL:
+        ReplaceSelection(edit, lParam ? reinterpret_cast<const char*>(lParam) : "", Kind::Edited);
         return 0;
     case EM_GETLINECOUNT:
         return static_cast<LRESULT>(edit.lines.size());
@@ -973,38 +1036,30 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case EM_GETLINE:
         return GetLine(edit, wParam, lParam);
-    case EM_REPLACESEL:
-        ReplaceSelection(edit, lParam ? reinterpret_cast<const char*>(lParam) : "", Kind::Edited);
-        return 0;
-    case EM_LIMITTEXT:
-        edit.limit = wParam ? LOWORD(wParam) : 0xFFFF;
-        return 0;
-    case EM_CANUNDO:
-        return edit.undo.valid ? TRUE : FALSE;
-    case EM_EMPTYUNDOBUFFER:
-        edit.undo = EditUndo{};
-        return 0;
-    case EM_GETHANDLE:
-        return edit.text.Handle().value();
-    case EM_SETHANDLE:
-        edit.text.Adopt(HLOCAL(static_cast<WORD>(wParam)));
-        StartOver(edit);
-        LayOut(edit);
-        Redraw(edit);
-        return 0;
-    case EM_SETREADONLY: {
-        LONG style = GetWindowLong(window, GWL_STYLE);
-        SetWindowLong(window, GWL_STYLE,
-                      wParam ? style | ES_READONLY : style & ~static_cast<LONG>(ES_READONLY));
-        return TRUE;
+    default:
+        return std::nullopt;
     }
-    case EM_GETFIRSTVISIBLELINE:
-        if (edit.Multiline())
-            return edit.firstLine;
-        {
-            EditMeasure measure(edit);
-            return static_cast<LRESULT>(PositionInLine(edit, measure, 0, edit.format.left));
+}
+
+// How the text is laid out: its rectangle and tab stops.
+std::optional<LRESULT> LayoutMessage(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case EM_GETRECT:
+        if (auto* rect = reinterpret_cast<RECT*>(lParam))
+            *rect = edit.format;
+        return 0;
+    case EM_SETRECT:
+    case EM_SETRECTNP:
+        if (const auto* rect = reinterpret_cast<const RECT*>(lParam)) {
+            edit.format = *rect;
+            edit.formatGiven = true;
+            LayOut(edit);
+            ScrollToCaret(edit);
+            if (message == EM_SETRECT)
+                Redraw(edit);
         }
+        return 0;
     case EM_SETTABSTOPS: {
         // Dialog units; none gives the default stops, one a stop every so often.
         if (!edit.Multiline())
@@ -1025,8 +1080,20 @@ LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
                            "soft line breaks, password characters and word-break procedures are not kept");
         return 0;
     default:
-        return DefWindowProc(window, message, wParam, lParam);
+        return std::nullopt;
     }
+}
+
+// Every message goes to the one family that handles it; the system's
+// default handling takes the rest.
+LRESULT Message(EditState& edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    std::optional<LRESULT> answer;
+    auto ask = [&](auto family) { return (answer = family(edit, message, wParam, lParam)).has_value(); };
+    if (ask(WindowMessage) || ask(TextMessage) || ask(InputMessage) || ask(ClipboardMessage) ||
+        ask(ScrollMessage) || ask(SelectionMessage) || ask(LayoutMessage))
+        return *answer;
+    return DefWindowProc(edit.window, message, wParam, lParam);
 }
 
 LRESULT Create(HWND window, WPARAM wParam, LPARAM lParam)

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -838,7 +839,8 @@ LRESULT GetText(const ListBox& list, int index, char* buffer)
     return static_cast<LRESULT>(item.text.size());
 }
 
-LRESULT ListMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
+// The items: added, removed, counted, read and found.
+std::optional<LRESULT> ContentsMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
 {
     int index = static_cast<std::int16_t>(wParam);
     switch (message) {
@@ -866,6 +868,22 @@ LRESULT ListMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
             return LB_ERR;
         At(list, index).data = static_cast<DWORD>(lParam);
         return 0;
+    case LB_FINDSTRING:
+        return FindItem(list, index, lParam, false);
+    case LB_FINDSTRINGEXACT:
+        return FindItem(list, index, lParam, true);
+    case LB_DIR:
+        return ListDirectory(list.window, static_cast<UINT>(wParam), reinterpret_cast<const char*>(lParam));
+    default:
+        return std::nullopt;
+    }
+}
+
+// The selection: one item, or several in a list that takes several.
+std::optional<LRESULT> SelectionMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int index = static_cast<std::int16_t>(wParam);
+    switch (message) {
     case LB_SETCURSEL:
         if (list.AnyMultiple())
             return LB_ERR;
@@ -925,13 +943,20 @@ LRESULT ListMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
         LRESULT found = FindItem(list, index, lParam, false);
         if (found == LB_ERR)
             return LB_ERR;
-        ListMessage(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        SelectionMessage(list, LB_SETCURSEL, static_cast<WPARAM>(found), 0);
         return found;
     }
-    case LB_FINDSTRING:
-        return FindItem(list, index, lParam, false);
-    case LB_FINDSTRINGEXACT:
-        return FindItem(list, index, lParam, true);
+    default:
+        return std::nullopt;
+    }
+}
+
+// What is shown: the top item and the caret, the items' heights and
+// places, tab stops and the width scrolled sideways.
+std::optional<LRESULT> ViewMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    int index = static_cast<std::int16_t>(wParam);
+    switch (message) {
     case LB_GETTOPINDEX:
         return list.top;
     case LB_SETTOPINDEX:
@@ -984,12 +1009,117 @@ LRESULT ListMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
             std::clamp(list.horizontalOffset, 0, std::max(0, list.horizontalExtent - ClientWidth(list)));
         Relayout(list);
         return 0;
-    case LB_DIR:
-        return ListDirectory(list.window, static_cast<UINT>(wParam), reinterpret_cast<const char*>(lParam));
     case LB_SETCOLUMNWIDTH:
         return 0;
     default:
-        return DefWindowProc(list.window, message, wParam, lParam);
+        return std::nullopt;
+    }
+}
+
+// The window itself: its end, its size, painting, font and redrawing.
+std::optional<LRESULT> WindowMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = list.window;
+    switch (message) {
+    case WM_NCDESTROY:
+        Lists().erase(window.value());
+        return DefWindowProc(window, message, wParam, lParam);
+    case WM_DESTROY:
+        for (int i = 0; i < list.Count(); ++i)
+            TellDeleted(list, i);
+        list.items.clear();
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (list.redraw)
+            Paint(list, dc);
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1; // painted with the items
+    case WM_SIZE:
+        list.top = std::clamp(list.top, 0, LastTop(list));
+        UpdateScrollBars(list);
+        return 0;
+    case WM_SETFONT: {
+        ListBox* kept = &list;
+        kept->font = HFONT(static_cast<WORD>(wParam));
+        if (!kept->OwnerDrawn()) {
+            kept->itemHeight = FontHeight(window, kept->font);
+            FitWholeRows(*kept);
+            kept = Find(window); // the resize's handlers may have destroyed it
+            if (!kept)
+                return 0;
+        }
+        if (LOWORD(lParam))
+            Relayout(*kept);
+        return 0;
+    }
+    case WM_GETFONT:
+        return list.font.value();
+    case WM_SETREDRAW:
+        list.redraw = wParam != 0;
+        Relayout(list);
+        return 0;
+    case WM_ENABLE:
+        InvalidateRect(window, nullptr, TRUE);
+        return 0;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The focus, the mouse, the keyboard and the scroll bars.
+std::optional<LRESULT> InputMessage(ListBox& list, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND window = list.window;
+    switch (message) {
+    case WM_GETDLGCODE:
+        return DLGC_WANTARROWS | DLGC_WANTCHARS;
+    case WM_SETFOCUS:
+        list.focused = true;
+        RedrawItem(list, list.caret, ODA_FOCUS);
+        NotifyParent(window, LBN_SETFOCUS);
+        return 0;
+    case WM_KILLFOCUS: {
+        list.focused = false;
+        if (list.pressed)
+            OnButtonUp(list); // its notification may destroy the list
+        if (ListBox* kept = Find(window)) {
+            RedrawItem(*kept, kept->caret, ODA_FOCUS);
+            NotifyParent(window, LBN_KILLFOCUS);
+        }
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        OnButtonDown(list, lParam, message == WM_LBUTTONDBLCLK);
+        return 0;
+    case WM_MOUSEMOVE:
+        OnMouseMove(list, lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        OnButtonUp(list);
+        return 0;
+    case WM_CANCELMODE:
+        if (GetCapture() == window)
+            ReleaseCapture();
+        list.pressed = false;
+        return 0;
+    case WM_KEYDOWN:
+        OnKey(list, wParam);
+        return 0;
+    case WM_CHAR:
+        OnChar(list, wParam);
+        return 0;
+    case WM_VSCROLL:
+    case WM_HSCROLL:
+        OnScroll(list, message, static_cast<UINT>(wParam), static_cast<std::int16_t>(LOWORD(lParam)));
+        return 0;
+    default:
+        return std::nullopt;
     }
 }
 
@@ -1004,96 +1134,14 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     ListBox* list = Find(window);
     if (!list)
         return DefWindowProc(window, message, wParam, lParam);
-    switch (message) {
-    case WM_NCDESTROY:
-        Lists().erase(window.value());
-        return DefWindowProc(window, message, wParam, lParam);
-    case WM_DESTROY:
-        for (int i = 0; i < list->Count(); ++i)
-            TellDeleted(*list, i);
-        list->items.clear();
-        return 0;
-    case WM_GETDLGCODE:
-        return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        if (list->redraw)
-            Paint(*list, dc);
-        EndPaint(window, &paint);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1; // painted with the items
-    case WM_SIZE:
-        list->top = std::clamp(list->top, 0, LastTop(*list));
-        UpdateScrollBars(*list);
-        return 0;
-    case WM_SETFOCUS:
-        list->focused = true;
-        RedrawItem(*list, list->caret, ODA_FOCUS);
-        NotifyParent(window, LBN_SETFOCUS);
-        return 0;
-    case WM_KILLFOCUS:
-        list->focused = false;
-        if (list->pressed)
-            OnButtonUp(*list);
-        if ((list = Find(window))) {
-            RedrawItem(*list, list->caret, ODA_FOCUS);
-            NotifyParent(window, LBN_KILLFOCUS);
-        }
-        return 0;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        OnButtonDown(*list, lParam, message == WM_LBUTTONDBLCLK);
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(*list, lParam);
-        return 0;
-    case WM_LBUTTONUP:
-        OnButtonUp(*list);
-        return 0;
-    case WM_CANCELMODE:
-        if (GetCapture() == window)
-            ReleaseCapture();
-        list->pressed = false;
-        return 0;
-    case WM_KEYDOWN:
-        OnKey(*list, wParam);
-        return 0;
-    case WM_CHAR:
-        OnChar(*list, wParam);
-        return 0;
-    case WM_VSCROLL:
-    case WM_HSCROLL:
-        OnScroll(*list, message, static_cast<UINT>(wParam), static_cast<std::int16_t>(LOWORD(lParam)));
-        return 0;
-    case WM_SETFONT:
-        list->font = HFONT(static_cast<WORD>(wParam));
-        if (!list->OwnerDrawn()) {
-            list->itemHeight = FontHeight(window, list->font);
-            FitWholeRows(*list);
-            list = Find(window);
-            if (!list)
-                return 0;
-        }
-        if (LOWORD(lParam))
-            Relayout(*list);
-        return 0;
-    case WM_GETFONT:
-        return list->font.value();
-    case WM_SETREDRAW:
-        list->redraw = wParam != 0;
-        Relayout(*list);
-        return 0;
-    case WM_ENABLE:
-        InvalidateRect(window, nullptr, TRUE);
-        return 0;
-    default:
-        if (message >= LB_ADDSTRING && message <= LB_FINDSTRINGEXACT)
-            return ListMessage(*list, message, wParam, lParam);
-        return DefWindowProc(window, message, wParam, lParam);
-    }
+    // Every message goes to the one family that handles it; the system's
+    // default handling takes the rest.
+    std::optional<LRESULT> answer;
+    auto ask = [&](auto family) { return (answer = family(*list, message, wParam, lParam)).has_value(); };
+    if (ask(WindowMessage) || ask(InputMessage) || ask(ContentsMessage) || ask(SelectionMessage) ||
+        ask(ViewMessage))
+        return *answer;
+    return DefWindowProc(window, message, wParam, lParam);
 }
 
 } // namespace user::controls
