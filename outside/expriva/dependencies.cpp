@@ -74,6 +74,7 @@ std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
 void Evaluator::ClearExpressions()
 {
     StructureChanged();
+    LinkagesChanged();
     m_expressions.clear();
     m_tagged.clear();
     m_deferred.clear();
@@ -661,6 +662,7 @@ void Evaluator::ComponentRemoved(std::int32_t removed, std::int32_t last)
     }
     m_deferred = std::move(deferred);
     StructureChanged();
+    LinkagesChanged();
 }
 
 // Here, where the graph is complete.
