@@ -1,6 +1,7 @@
 // Linkages between components of one type, a component's children and the
 // keyword values that name it, and the relations saved to re-create a
 // component together with what belongs to it.
+#include "expriva/expriva.h"
 #include "processor.h"
 #include "relations.h"
 #include "tessaro/tessaro.h"
@@ -302,6 +303,7 @@ LONG VYNGETSETLINKAGE(LONG c, LONG t, LONG r)
         if (t == r || (t != 0 && !ComponentsOf(c).Contains(t)))
             return 0;
         record.SetInt32(reference::Linkage, t);
+        expriva::internal::ExprivaLinkageChanged();
         return r;
     });
 }

@@ -161,8 +161,48 @@ void StoreExpressions(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * expressions);
 }
 
+// One named expression stored at a time among `count` components: the
+// width of a wall in the first half of the model read from the height of
+// its partner in the second half, which holds no expression. Every store
+// touches two components whatever the model's size, so its cost should not
+// grow with the size; the sizes run side by side give the ratio. Once every
+// wall of the first half holds one, stores replace expressions.
+void StoreNamedExpression(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    std::vector<LONG> walls;
+    LONG wall = 0;
+    int width = 0, height = 0;
+    if (!MakeWalls(count + 1, walls, wall, width, height)) {
+        state.SkipWithError("no model");
+        return;
+    }
+    const std::size_t half = walls.size() / 2;
+    for (std::size_t at = half; at < walls.size(); ++at) {
+        float three = 3.0f;
+        VYNSETDATA(wall, height, &three, walls[at], 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    }
+    TESSAROINSTALLVALUES(1);
+    TESSARORESETMODSTRUCT();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::size_t at = i % half;
+        std::string text =
+            "key(" + std::to_string(height) + ", \"Wall " + std::to_string(at + half + 1) + "\") + 1";
+        if (VYNSETDATA(wall, width, text.data(), walls[at], 0, 0, 1, -1, 0, 6, 0, 0, 0,
+                       static_cast<SHORT>(text.size()), 0, 0, 0, 1, 1) != 6) {
+            state.SkipWithError("store refused");
+            return;
+        }
+        if (++i % 1000 == 0)
+            TESSAROINSTALLVALUES(1);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
 } // namespace
 
+BENCHMARK(StoreNamedExpression)->Arg(2500)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreUnrelatedValue)->Unit(benchmark::kMicrosecond);
 BENCHMARK(StoreExpressions)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(CreateComponentsWithDefaults)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -97,6 +97,27 @@ TEST_F(ComponentRelations, AStoreGoesRoundALoopOfLinkagesOnce)
     EXPECT_EQ(VYNRETRIEVEDATA(space, height, &held, S1, -1, -1, 0, -1, -1, -1, -1, 0, 2), 5);
 }
 
+// Stores before, between and after linkages are set reach the followers of
+// the moment.
+TEST_F(ComponentRelations, AStoreReachesTheComponentsThatFollowAtThatMoment)
+{
+    const int height = KeywordIndex("SPACE", "HEIGHT");
+    auto store = [&](float value) { return Set(space, height, &value, S1, 0); };
+    auto heightOfS2 = [&] {
+        float held = 0;
+        VYNRETRIEVEDATA(space, height, &held, S2, -1, -1, 0, -1, -1, -1, -1, 0, 2);
+        return held;
+    };
+    ASSERT_EQ(store(3.0f), 5);
+    EXPECT_NE(heightOfS2(), 3.0f) << "S2 follows no one yet";
+    ASSERT_EQ(VYNGETSETLINKAGE(space, S1, S2), S2);
+    ASSERT_EQ(store(4.5f), 5);
+    EXPECT_EQ(heightOfS2(), 4.5f) << "S2 follows S1";
+    ASSERT_EQ(VYNGETSETLINKAGE(space, 0, S2), S2);
+    ASSERT_EQ(store(6.0f), 5);
+    EXPECT_EQ(heightOfS2(), 4.5f) << "S2 follows no one again";
+}
+
 TEST_F(ComponentRelations, FollowersAndCandidates)
 {
     SHORT followers = -1;

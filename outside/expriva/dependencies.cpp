@@ -74,6 +74,7 @@ std::int32_t Evaluator::ExpressionText(std::int32_t handle, char* out) const
 void Evaluator::ClearExpressions()
 {
     StructureChanged();
+    LinkagesChanged();
     m_expressions.clear();
     m_tagged.clear();
     m_deferred.clear();
@@ -107,19 +108,31 @@ public:
     // The same model, seen through the view of the current call.
     void Rebind(const ModelView& model) { m_model = model; }
     // Adds the site of a component's own expression just stored, with what
-    // it reads; false when that cannot be done in place (its cell had a
-    // site, or it names components and no index of names was built).
+    // it reads, or gives the site its cell already had the new expression;
+    // false when that cannot be done in place (it names components and no
+    // index of names was built).
     bool AddComponentSite(std::int32_t handle)
     {
         const Expression* expression = m_evaluator.FindExpression(handle);
-        if (!expression || (Named(*expression) && !m_named))
+        Site site;
+        if (!expression || (Named(*expression) && !m_named) ||
+            !Locate(expression->command, expression->reference, handle, site))
             return false;
-        std::size_t before = sites.size();
-        Visit(expression->command, expression->reference, handle);
-        if (sites.size() == before)
-            return false;
-        for (std::uint64_t input : Inputs(sites[before], *expression))
-            dependants[input].push_back(before);
+        auto [seen, added] = m_seen.emplace(site.cell, sites.size());
+        std::size_t i = seen->second;
+        if (added) {
+            owners[site.node].push_back(i);
+            sites.push_back(site);
+        } else {
+            // What the expression it replaces read no longer leads here.
+            if (const Expression* replaced = m_evaluator.FindExpression(sites[i].handle))
+                for (std::uint64_t input : Inputs(sites[i], *replaced))
+                    if (auto found = dependants.find(input); found != dependants.end())
+                        std::erase(found->second, i);
+            sites[i] = site;
+        }
+        for (std::uint64_t input : Inputs(sites[i], *expression))
+            dependants[input].push_back(i);
         return true;
     }
 
@@ -263,16 +276,17 @@ private:
                     dependants[input].push_back(i);
     }
 
-    // Component r of command c holds the expression `handle` at its element.
-    void Visit(std::int32_t c, std::int32_t r, std::int32_t handle)
+    // The site where component r of command c holds the expression
+    // `handle` at its element; false when its cell does not hold it.
+    bool Locate(std::int32_t c, std::int32_t r, std::int32_t handle, Site& site) const
     {
         const Expression& expression = m_evaluator.m_expressions.at(handle);
         CommandRecord command = m_model.Command(c);
         CommandRecord governing = m_model.Command(m_model.Governing(c));
         if (!command || !governing || !m_model.OwnsKeyword(command, expression.keyword))
-            return;
+            return false;
         if (governing.SymbolType() > 0 && !m_model.IsComponentOf(c, r))
-            return;
+            return false;
         std::int64_t base =
             governing.SymbolType() > 0 ? m_model.Reference(r).StorageBase() : governing.FirstReference();
         KeywordRecord keyword = m_model.Keyword(expression.keyword);
@@ -282,16 +296,26 @@ private:
         std::byte* status = m_model.Cell(cell);
         std::byte* held = m_model.Cell(cell + L);
         if (base <= 0 || !status || !held || LoadInt32(held) != handle ||
-            LoadInt32(status) % StatusModulus != expression.status || !m_seen.insert(cell).second)
+            LoadInt32(status) % StatusModulus != expression.status)
+            return false;
+        site = Site{c,
+                    expression.keyword,
+                    expression.element,
+                    r,
+                    cell,
+                    L,
+                    handle,
+                    NodeKey(NodeReference(m_model, c, r), expression.keyword)};
+        return true;
+    }
+
+    // Component r of command c holds the expression `handle` at its
+    // element: a site, unless its cell has one.
+    void Visit(std::int32_t c, std::int32_t r, std::int32_t handle)
+    {
+        Site site;
+        if (!Locate(c, r, handle, site) || !m_seen.emplace(site.cell, sites.size()).second)
             return;
-        Site site{c,
-                  expression.keyword,
-                  expression.element,
-                  r,
-                  cell,
-                  L,
-                  handle,
-                  NodeKey(NodeReference(m_model, c, r), expression.keyword)};
         owners[site.node].push_back(sites.size());
         sites.push_back(site);
     }
@@ -301,7 +325,7 @@ private:
     std::unordered_map<std::string, std::pair<std::int32_t, std::int32_t>> m_names;
     std::unordered_map<std::string, std::int32_t> m_parameters; // upper-case name -> index
     bool m_named = false;
-    std::unordered_set<std::int64_t> m_seen;
+    std::unordered_map<std::int64_t, std::size_t> m_seen; // cell -> its site
 };
 
 namespace {
@@ -638,6 +662,7 @@ void Evaluator::ComponentRemoved(std::int32_t removed, std::int32_t last)
     }
     m_deferred = std::move(deferred);
     StructureChanged();
+    LinkagesChanged();
 }
 
 // Here, where the graph is complete.

@@ -249,6 +249,14 @@ void expriva::internal::ExprivaComponentRemoved(std::int32_t removed, std::int32
     });
 }
 
+void expriva::internal::ExprivaLinkageChanged() noexcept
+{
+    win::CallExport(ModuleName, __func__, 0, [] {
+        TheEvaluator().LinkagesChanged();
+        return 0;
+    });
+}
+
 std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
                                                       std::int32_t element, std::int32_t reference,
                                                       std::int32_t status, const char* text,

@@ -458,10 +458,14 @@ void Store::PassToFollowers()
     auto& passing = m_evaluator.m_passingOn;
     if (std::find(passing.begin(), passing.end(), m_request.reference) != passing.end())
         return;
+    // A copy: a store may change the model's shape (a new symbol) and with
+    // it the kept followers.
+    std::vector<std::int32_t> followers = m_evaluator.Followers(m_model, m_request.reference);
+    if (followers.empty())
+        return;
     passing.push_back(m_request.reference);
     std::int32_t errors = m_evaluator.m_errorCount;
-    std::int32_t first = governing.FirstReference();
-    for (std::int32_t r = first; r < first + governing.InstanceCount(); ++r) {
+    for (std::int32_t r : followers) {
         ReferenceRecord record = m_model.Reference(r);
         if (r != m_request.reference && record && record.Linkage() == m_request.reference &&
             std::find(passing.begin(), passing.end(), r) == passing.end() &&
@@ -470,6 +474,27 @@ void Store::PassToFollowers()
     }
     m_evaluator.m_errorCount = errors;
     passing.pop_back();
+}
+
+const std::vector<std::int32_t>& Evaluator::Followers(const ModelView& model, std::int32_t leader)
+{
+    Shape shape = ShapeOf(model);
+    if (!m_followers || shape != m_followersShape) {
+        m_followers = std::make_unique<std::unordered_map<std::int32_t, std::vector<std::int32_t>>>();
+        m_followersShape = shape;
+        for (std::int32_t c = 1; c <= model.CommandCount(); ++c) {
+            CommandRecord command = model.Command(c);
+            if (model.Governing(c) != c || command.SymbolType() <= 0)
+                continue;
+            std::int32_t first = command.FirstReference();
+            for (std::int32_t r = first; r < first + command.InstanceCount(); ++r)
+                if (ReferenceRecord record = model.Reference(r); record && record.Linkage() > 0)
+                    (*m_followers)[record.Linkage()].push_back(r);
+        }
+    }
+    static const std::vector<std::int32_t> none;
+    auto found = m_followers->find(leader);
+    return found == m_followers->end() ? none : found->second;
 }
 
 void Store::PassTo(std::int32_t follower)

@@ -170,6 +170,12 @@ public:
     // A component's own expression (4, 6, 10) now stands at its cell: added
     // to the kept graph in place where it can be.
     void SiteStored(std::int32_t handle);
+    // The components whose linkage (LIKE) names `leader`, in reference
+    // order. Found in one pass over the references and kept while the
+    // model's shape stays and no linkage is set.
+    const std::vector<std::int32_t>& Followers(const ModelView& model, std::int32_t leader);
+    // A component's linkage was set: the followers are found again.
+    void LinkagesChanged() { m_followers.reset(); }
     std::size_t EditMark() const { return m_log.size(); }
     void RollBackTo(const ModelView& model, std::size_t mark);
 
@@ -218,6 +224,8 @@ private:
     std::unique_ptr<Graph> m_graph;
     Shape m_shape;
     std::unordered_set<std::uint64_t> m_deferred;
+    std::unique_ptr<std::unordered_map<std::int32_t, std::vector<std::int32_t>>> m_followers; // leader ->
+    Shape m_followersShape;
     std::int32_t m_dependencyLimit = 0;
     struct FileCloser {
         void operator()(std::FILE* file) const { std::fclose(file); }

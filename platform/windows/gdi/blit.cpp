@@ -49,10 +49,10 @@ void CombineRow(unsigned index, Pixel* d, const Pixel* s, const Pixel* p, int n)
             d[i] = ~s[i] & PixelMask;
         return;
     case 0x00:
-        std::fill(d, d + n, Pixel{0});
+        FillPixels(d, static_cast<std::size_t>(n), Pixel{0});
         return;
     case 0xFF:
-        std::fill(d, d + n, PixelMask);
+        FillPixels(d, static_cast<std::size_t>(n), PixelMask);
         return;
     default:
         for (int i = 0; i < n; ++i)

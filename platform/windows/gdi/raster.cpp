@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 
 namespace gdi {
 
@@ -236,6 +237,12 @@ void DrawWidePolyline(DeviceContext& dc, const std::vector<Point>& points, bool 
 
 } // namespace
 
+void FillPixels(Pixel* out, std::size_t count, Pixel colour)
+{
+    static_assert(sizeof(wchar_t) == sizeof(Pixel));
+    std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(colour), count);
+}
+
 void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
 {
     if (paint.null || left >= right)
@@ -244,7 +251,7 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
     switch (paint.rop2) {
     case R2_COPYPEN:
         if (!paint.pattern) {
-            std::fill(row + left, row + right, paint.colour);
+            FillPixels(row + left, static_cast<std::size_t>(right - left), paint.colour);
             return;
         }
         if (paint.pattern->opaque[(y - paint.originY) & 7] == 0xFF) {
@@ -282,10 +289,10 @@ void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint)
         SpanLoop(row, left, right, paint, y, [](Pixel p, Pixel d) { return p | d; });
         return;
     case R2_BLACK:
-        std::fill(row + left, row + right, Pixel{0});
+        FillPixels(row + left, static_cast<std::size_t>(right - left), Pixel{0});
         return;
     case R2_WHITE:
-        std::fill(row + left, row + right, PixelMask);
+        FillPixels(row + left, static_cast<std::size_t>(right - left), PixelMask);
         return;
     default: {
         unsigned table = static_cast<unsigned>(paint.rop2 - 1) & 15;

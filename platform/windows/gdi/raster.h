@@ -32,6 +32,10 @@ Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2);
 // background colours for monochrome patterns and hatch gaps, its brush origin.
 Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2);
 
+// Sets `count` pixels from `out` on to `colour`, at the speed of the C
+// library's own fills (one pixel is one wide character here).
+void FillPixels(Pixel* out, std::size_t count, Pixel colour);
+
 void PaintSpan(Surface& surface, int y, int left, int right, const Paint& paint);
 
 // Spans painted within a clip region, row by row; a rectangular clip (the

@@ -120,6 +120,10 @@ namespace expriva::internal {
 // one reference. The expressions they hold follow them.
 extern "C" INTERNAL_API void ExprivaComponentRemoved(std::int32_t removed, std::int32_t last) noexcept;
 
+// TESSARO set a component's linkage (LIKE): which components follow which
+// is found again at the next store.
+extern "C" INTERNAL_API void ExprivaLinkageChanged() noexcept;
+
 // QENVYN read an expression from an input file or a library entry (TESSARO
 // hands QENVYN this entry, qenvyn::internal::ExpressionKeeper): its text
 // (`length` characters, without the braces) is kept under a fresh handle as
