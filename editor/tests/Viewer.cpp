@@ -33,7 +33,8 @@ protected:
         fs::create_symlink(harness::ImageDirectory() + "/VELORA/VIEWPEER.EXE",
                            program.Drives().DriveC() + "/VIEWER/LUMIRA.EXE");
         ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VIEWER\\"));
-        previousLog = programlink::internal::SetLogHandler([this](const std::string& line) { linkLog += line + "\n"; });
+        previousLog =
+            programlink::internal::SetLogHandler([this](const std::string& line) { linkLog += line + "\n"; });
     }
     void TearDown() override
     {
@@ -122,6 +123,21 @@ TEST_F(Viewer, TheViewersModuleMoveNavigatesTheEditor)
     Poke();
     EXPECT_TRUE(program.PumpUntil([] { return CurrentModuleState == 5; })) << CurrentModuleState;
     EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+} // namespace
+
+namespace {
+
+using InstalledViewer = AppHost;
+
+TEST_F(InstalledViewer, AnEditorTestThatDoesNotAskForTheViewerLeavesItAlone)
+{
+    ASSERT_TRUE(fs::exists(program.Drives().DriveC() + "/VELORA/LUMIRA.EXE"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ViewerStartResult, 0u);
+    Stop();
+    EXPECT_FALSE(FindWindow(ViewerWindowClass, nullptr));
 }
 
 } // namespace
