@@ -12,6 +12,7 @@
 #include "win/commdlg.h"
 #include "win/dos.h"
 #include "win/help.h"
+#include "win/link.h"
 #include "win/modules.h"
 #include "win/print.h"
 #include "win/profile.h"
@@ -124,6 +125,9 @@ BOOL CLumiraApp::InitInstance()
     } else {
         m_nCmdShow = SW_SHOWMAXIMIZED;
     }
+    // From other programs the viewer takes VELORA's Review Results and the
+    // close VELORA sends at its exit.
+    programlink::AcceptFromOutside({{WM_NAVIGATE, WPARAM(0)}, {WM_CLOSE, std::nullopt}});
     // 3-6.
     SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
     LoadStdProfileSettings();
