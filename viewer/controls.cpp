@@ -253,6 +253,8 @@ void CZREdit::SelectAll()
     SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(0, y));
     SendMessage(WM_LBUTTONDOWN, MK_SHIFT, MAKELPARAM(width + 1, y));
     SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(width + 1, y));
+    // A text longer than the edit shows is selected to its end too.
+    SetSel(0, -1);
 }
 
 HWND CZREdit::SetFocusAndSelect()

@@ -31,6 +31,8 @@ protected:
     BOOL Run(const char* commandLine, int show)
     {
         app->m_lpCmdLine = const_cast<LPSTR>(commandLine);
+        // The installed program's help file, whose topics the tests open.
+        app->m_pszHelpFilePath = "C:\\VELORA\\LUMIRA.HLP";
         app->m_nCmdShow = show;
         started = app->InitInstance();
         program.PumpUntilIdle();
