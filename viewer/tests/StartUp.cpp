@@ -65,6 +65,10 @@ TEST_F(StartUp, CompanionKeepsItsShowCommandAndShowsGoToAndTheNavigationBar)
         EXPECT_TRUE(frame->NavigationBar().IsWindowVisible());
         EXPECT_FALSE(IsWindowEnabled(review));
         EXPECT_TRUE(IsWindowEnabled(GetDlgItem(frame->NavigationBar().m_hWnd, IDC_NAV_MAIN)));
+        // The bar's separator, 105 text units from its left.
+        RECT bar = program.State(frame->NavigationBar().m_hWnd).window;
+        EXPECT_EQ(program.PixelAt(bar.left + 105, bar.top + 2), RGB(0, 0, 0));
+        EXPECT_NE(program.PixelAt(bar.left + 104, bar.top + 2), RGB(0, 0, 0));
         Stop();
     }
 }
