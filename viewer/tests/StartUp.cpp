@@ -6,7 +6,9 @@
 #include "mainview.h"
 #include "shared.h"
 
+#include "win/help.h"
 #include "win/menu.h"
+#include "win/print.h"
 
 #include <string>
 
@@ -78,6 +80,57 @@ TEST_F(StartUp, LowerCaseVlIsNoCompanion)
     ASSERT_TRUE(Start("/vl"));
     EXPECT_EQ(app->CompanionMode, 0);
     EXPECT_TRUE(program.State(frame->m_hWnd).zoomed);
+}
+
+TEST_F(StartUp, ThePrinterIsTheSystemsDefaultWhosePageIsReadAndSet)
+{
+    int16_t orientation = -1;
+    {
+        CLumiraApp unstarted;
+        EXPECT_FALSE(unstarted.GetPrinterPage(nullptr, &orientation, nullptr)) << "no printer yet";
+        unstarted.SetPrinterOrientation(DMORIENT_LANDSCAPE);
+        EXPECT_EQ(orientation, -1);
+    }
+
+    ASSERT_TRUE(Start());
+    app->SetPrinterOrientation(DMORIENT_LANDSCAPE);
+    app->SetPrinterPaperSize(DMPAPER_A4);
+    CSize size;
+    int16_t paper = 0;
+    ASSERT_TRUE(app->GetPrinterPage(&size, &orientation, &paper));
+    EXPECT_EQ(orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(paper, DMPAPER_A4);
+    // 297 x 210 mm in hundredths of an inch.
+    EXPECT_EQ(size.cx, 1169);
+    EXPECT_EQ(size.cy, 826);
+    EXPECT_TRUE(app->GetPrinterPage(nullptr, nullptr, nullptr));
+}
+
+TEST_F(StartUp, AboutShowsTheModesBoxAndSearchAsksHelpForItsIndex)
+{
+    const struct {
+        const char* commandLine;
+        const char* caption;
+    } cases[] = {{"", "About LUMIRA"}, {"/VL", "About VELORA"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.caption);
+        ASSERT_TRUE(Start(each.commandLine));
+        bool shown = false;
+        program.WhenWindowAppears(each.caption, [&](HWND box) {
+            shown = true;
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+        EXPECT_TRUE(shown);
+        Stop();
+    }
+    ASSERT_TRUE(Start());
+    HWND focus = GetFocus();
+    frame->SendMessage(WM_COMMAND, ID_HELP_SEARCH);
+    ASSERT_FALSE(help::Requests().empty());
+    EXPECT_EQ(help::Requests().back().command, HELP_PARTIALKEY);
+    EXPECT_EQ(help::Requests().back().key, "");
+    EXPECT_EQ(GetFocus(), focus);
 }
 
 // A graph kit whose start fails.
