@@ -126,3 +126,18 @@ TEST_F(Viewer, TheViewersModuleMoveNavigatesTheEditor)
 }
 
 } // namespace
+
+namespace {
+
+using InstalledViewer = AppHost;
+
+TEST_F(InstalledViewer, AnEditorTestThatDoesNotAskForTheViewerLeavesItAlone)
+{
+    ASSERT_TRUE(fs::exists(program.Drives().DriveC() + "/VELORA/LUMIRA.EXE"));
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(ViewerStartResult, 0u);
+    Stop();
+    EXPECT_FALSE(FindWindow(ViewerWindowClass, nullptr));
+}
+
+} // namespace

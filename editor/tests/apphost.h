@@ -17,7 +17,13 @@
 
 class AppHost : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(AfxStartModules()); }
+    // The installed viewer is left alone: VELORA looks for it in a folder
+    // without it, unless a test points LUMIRAPath elsewhere.
+    void SetUp() override
+    {
+        ASSERT_TRUE(AfxStartModules());
+        ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\NOVIEWER\\"));
+    }
     void TearDown() override
     {
         Stop();

@@ -1,0 +1,3 @@
+#include "lumiradoc.h"
+
+IMPLEMENT_DYNCREATE(CLumiraDoc, CDocument)

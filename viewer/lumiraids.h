@@ -1,0 +1,102 @@
+// LUMIRA's resource and command ids; written as #defines so that the
+// resource scripts include them too.
+#pragma once
+
+// Menus, accelerators, icons and document strings of the two templates.
+#define IDR_STANDALONE 2
+#define IDR_COMPANION 3
+#define IDR_REPORTPAGE 4
+#define IDR_HELPMENU 6
+
+// Forms and dialogs.
+#define IDD_MAINVIEW 100
+#define IDD_ABOUT_LUMIRA 107
+#define IDD_ABOUT_VELORA 108
+#define IDD_NAVBAR 109
+#define IDD_LISTBAR 110
+#define IDD_PAGEBAR 112
+
+// The navigation bar's buttons.
+#define IDC_NAV_MAIN 310
+#define IDC_NAV_LOCATE 311
+#define IDC_NAV_BUILDING 312
+#define IDC_NAV_CALCULATE 313
+#define IDC_NAV_REVIEW 314
+
+// The report-list bar's and the report-page bar's buttons.
+#define ID_VIEW_REPORT 408
+#define ID_PRINT_REPORT 409
+#define ID_EDIT_REPORT 410
+#define ID_PAGE_PRINT 411
+#define ID_NEW_REPORT 412
+#define ID_PAGE_RETURN 534
+#define ID_PAGE_NEXT 535
+#define ID_PAGE_PREVIOUS 536
+#define ID_PAGE_ADD 540
+#define ID_FORMAT_GRAPHS 539
+#define ID_FORMAT_TABLES 542
+#define ID_FORMAT_PAGE 543
+
+// The report list's controls.
+#define IDC_REPORT_LIST 500
+#define IDC_FILE_CHOICE_FIRST 504
+#define IDC_FILE_CHOICE_LAST 509
+
+// Tools of the companion menu.
+#define ID_TOOLS_SCREENDEFS 300
+#define ID_TOOLS_WEATHER 301
+
+// Go To: the first and last ids and Review Results.
+#define ID_GOTO_MAIN 250
+#define ID_GOTO_LOCATE 251
+#define ID_GOTO_BLDG_SPR 252
+#define ID_GOTO_BLDG_3D 253
+#define ID_GOTO_BLDG_FLR 254
+#define ID_GOTO_BLDG_FLR_SPC 255
+#define ID_GOTO_BLDG_FLR_XW 260
+#define ID_GOTO_BLDG_FLR_XW_W 261
+#define ID_GOTO_BLDG_FLR_XW_D 262
+#define ID_GOTO_BLDG_FLR_IW 263
+#define ID_GOTO_BLDG_FLR_IW_W 264
+#define ID_GOTO_BLDG_FLR_UW 265
+#define ID_GOTO_BLDG_ZON 266
+#define ID_GOTO_BLDG_LOP 270
+#define ID_GOTO_BLDG_LOP_SCL 272
+#define ID_GOTO_BLDG_LOP_ZCL 273
+#define ID_GOTO_BLDG_LOP_STMMTR 274
+#define ID_GOTO_BLDG_LOP_CHWMTR 275
+#define ID_GOTO_BLDG_LOP_CHL 276
+#define ID_GOTO_BLDG_LOP_BOI 277
+#define ID_GOTO_BLDG_LOP_DWH 278
+#define ID_GOTO_BLDG_LOP_HTR 279
+#define ID_GOTO_BLDG_LOP_TFC 280
+#define ID_GOTO_BLDG_LOP_ELG 281
+#define ID_GOTO_BLDG_LOP_STO 283
+#define ID_GOTO_BLDG_LOP_GLP 285
+#define ID_GOTO_BLDG_SEQ 286
+#define ID_GOTO_BLDG_SEQ_ZEQ 287
+#define ID_GOTO_BLDG_SRV 288
+#define ID_GOTO_CALCULATE 289
+#define ID_GOTO_REVIEW 290
+
+// The context-help pop-up and the viewer's own commands.
+#define ID_ITEM_HELP 32771
+#define ID_TOPIC_HELP 32772
+#define ID_VIEW_STATUSBAR 32773
+#define ID_VIEW_CONTROLBARS 32774
+#define ID_VIEW_100 32775
+#define ID_VIEW_200 32776
+#define ID_VIEW_75 32777
+#define ID_VIEW_BW 32778
+#define ID_HELP_SEARCH 32779
+#define ID_VIEW_WHOLEPAGE 32780
+#define ID_VIEW_PAGEWIDTH 32781
+#define ID_FILE_PRINT_BW 32782
+
+// Edit commands of the class library's numbering.
+#define ID_EDIT_COPY 0xE122
+#define ID_EDIT_CUT 0xE123
+#define ID_EDIT_PASTE 0xE125
+#define ID_EDIT_UNDO 0xE12B
+#define ID_NEXT_PANE 0xE150
+#define ID_PREV_PANE 0xE151

@@ -1,0 +1,87 @@
+// The viewer's frame: one view at a time (the report list or a report
+// page) with its menu and dialog bars, the status bar, and in companion
+// mode the navigation bar and the Go To menu that move VELORA.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+// VELORA's Review Results (wParam 0), and the viewer's Go To moves to VELORA
+// (wParam the module state).
+inline constexpr UINT WM_NAVIGATE = 0x8005;
+// Posted to the active view when the program-wide lists were read again.
+inline constexpr UINT WM_RELOADLISTS = 0x8006;
+
+// The dialog bars a view wants (its GetBarFlags).
+inline constexpr int16_t NavigationBarFlag = 1;
+inline constexpr int16_t ReportListBarFlag = 2;
+inline constexpr int16_t ReportPageBarFlag = 4;
+
+// The navigation bar: Review Results (314) stays checked and disabled.
+class CReviewNavBar : public CDialogBar {
+public:
+    void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
+
+    int16_t FirstButtonId = 0;
+    int16_t LastButtonId = 0;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
+class CMainFrame : public CFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+    // Replaces the active view by a new one of the class on the same
+    // document, with its menu and bars; FALSE when the old view's data do
+    // not validate or the new view cannot be made.
+    BOOL ShowView(CRuntimeClass* viewClass);
+    // Shows or hides (toggles) every bar in the flags; the navigation bar
+    // only in companion mode.
+    void ShowBars(int16_t flags, BOOL show);
+    void ToggleBars(int16_t flags);
+    // The heights of the status bar and the dialog bars that are visible.
+    int16_t GetVisibleBarsHeight();
+    // Sends VELORA to a module: WM_NAVIGATE with the state.
+    void GoToScreen(int16_t state);
+
+    CStatusBar& StatusBar() { return m_wndStatusBar; }
+    CReviewNavBar& NavigationBar() { return m_wndNavBar; }
+    CDialogBar& ReportListBar() { return m_wndListBar; }
+    CDialogBar& ReportPageBar() { return m_wndPageBar; }
+
+    int16_t ShowBarsFlag = 1;
+
+protected:
+    // The bar flags of a view: those of a form view of ours, else none.
+    static int16_t BarFlagsOf(CView* view);
+    CControlBar* BarOfFlag(int16_t flag);
+
+    CStatusBar m_wndStatusBar;
+    CReviewNavBar m_wndNavBar;
+    CDialogBar m_wndListBar;
+    CDialogBar m_wndPageBar;
+
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnDestroy();
+    afx_msg void OnToggleControlBars();
+    afx_msg void OnUpdateControlBars(CCmdUI* pCmdUI);
+    afx_msg void OnToggleStatusBar();
+    afx_msg void OnUpdateStatusBar(CCmdUI* pCmdUI);
+    afx_msg LRESULT OnReviewResults(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnNavBar(UINT id);
+    afx_msg void OnGoTo(UINT id);
+    DECLARE_MESSAGE_MAP()
+};
+
+// VELORA's module state of a Go To command, or -1 for an id that has none.
+int16_t GoToModuleState(UINT id);
+
+// Posts a message to VELORA's window after bringing it (restored) and its
+// last active pop-up to the top; 0 and nothing done when there is none.
+BOOL PostToMainProgram(UINT message, WPARAM wParam, LPARAM lParam);

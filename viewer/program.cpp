@@ -1,0 +1,4 @@
+// LUMIRA's program: its application object.
+#include "lumiraapp.h"
+
+CLumiraApp theApp;

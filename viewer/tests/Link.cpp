@@ -1,0 +1,149 @@
+// The viewer beside the editor: what it takes from other programs, and its
+// Go To, navigation bar and Exit reaching the editor's window. A stand-in
+// of the editor's window class plays the editor.
+#include "lumirahost.h"
+
+#include "lumiraids.h"
+#include "pageview.h"
+
+#include "harness/scratch.h"
+#include "win/link.h"
+#include "win/linkinternal.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr UINT WM_POKE = WM_USER + 1; // the stand-in posts its list
+
+class Link : public LumiraHost {
+protected:
+    void SetUp() override
+    {
+        LumiraHost::SetUp();
+        log = program.Drives().DriveC() + "/PEER.LOG";
+        ::setenv("VELORAPEER_LOG", log.c_str(), 1);
+        previousLog =
+            programlink::internal::SetLogHandler([this](const std::string& line) { linkLog += line + "\n"; });
+    }
+    void TearDown() override
+    {
+        LumiraHost::TearDown();
+        programlink::internal::SetLogHandler(std::move(previousLog));
+        for (const char* name : {"VELORAPEER_LOG", "VELORAPEER_POST", "VELORAPEER_DIALOG"})
+            ::unsetenv(name);
+    }
+
+    void StartEditor()
+    {
+        ASSERT_GE(WinExec("C:\\VELORA\\VELOPEER.EXE", SW_SHOWNORMAL), 32u);
+        ASSERT_TRUE(LogHas("started")) << Log();
+    }
+    std::string Log() const { return harness::ReadHostFile(log); }
+    bool LogHas(const std::string& line)
+    {
+        return program.PumpUntil([&] { return Log().find(line) != std::string::npos; });
+    }
+    // Has the editor post its list and waits until it has: what it posted
+    // is in the viewer's queue.
+    void Poke()
+    {
+        HWND editor = FindWindow(VeloraWindowClass, nullptr);
+        ASSERT_TRUE(editor);
+        ASSERT_TRUE(PostMessage(editor, WM_POKE, 0, 0));
+        ASSERT_TRUE(LogHas("poked")) << Log();
+        program.PumpUntilIdle();
+    }
+    void ClickButton(HWND bar, int id)
+    {
+        RECT r{};
+        HWND button = GetDlgItem(bar, id);
+        ASSERT_TRUE(button);
+        GetWindowRect(button, &r);
+        program.Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        program.PumpUntilIdle();
+    }
+
+    std::string log;
+    std::string linkLog;
+    programlink::internal::LogHandler previousLog;
+};
+
+TEST_F(Link, ReviewResultsReachesTheActiveViewAndAnyOtherMessageIsDropped)
+{
+    ::setenv("VELORAPEER_POST", "0x8005:0,0x8005:5,0x0111:57665,0x0111:57600,0x0400:0", 1);
+    ASSERT_TRUE(Start("/VL"));
+    ASSERT_TRUE(frame->ShowView(RUNTIME_CLASS(CTestPageView)));
+    auto* view = dynamic_cast<CTestPageView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    StartEditor();
+    Poke();
+    EXPECT_EQ(view->reloads, 1);
+    for (const char* dropped :
+         {"0x8005 (wParam 5,", "0x0111 (wParam 57665,", "0x0111 (wParam 57600,", "0x0400"})
+        EXPECT_NE(linkLog.find(std::string("dropped message ") + dropped), std::string::npos) << linkLog;
+    EXPECT_EQ(linkLog.find("0x8005 (wParam 0,"), std::string::npos) << linkLog;
+    EXPECT_NE(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(Link, TheEditorsCloseEndsTheViewer)
+{
+    ::setenv("VELORAPEER_POST", "0x0010:0", 1);
+    ASSERT_TRUE(Start("/VL", SW_SHOWMINNOACTIVE));
+    StartEditor();
+    Poke();
+    EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; }));
+}
+
+TEST_F(Link, GoToRestoresTheIconicEditorRaisesItsDialogAndPostsTheModule)
+{
+    ::setenv("VELORAPEER_DIALOG", "1", 1);
+    StartEditor();
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    frame->SendMessage(WM_COMMAND, ID_GOTO_BLDG_LOP_CHL);
+    ASSERT_TRUE(LogHas("navigated")) << Log();
+    EXPECT_NE(Log().find("navigated 21 iconic=0 top=Peer Dialog\n"), std::string::npos) << Log();
+}
+
+TEST_F(Link, NavigationButtonsPostTheirModulesAndReviewResultsStaysDisabled)
+{
+    StartEditor();
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    Idle();
+    HWND bar = frame->NavigationBar().m_hWnd;
+    ClickButton(bar, IDC_NAV_CALCULATE);
+    ClickButton(bar, IDC_NAV_BUILDING);
+    ClickButton(bar, IDC_NAV_REVIEW);
+    ClickButton(bar, IDC_NAV_MAIN);
+    ASSERT_TRUE(LogHas("navigated 0")) << Log();
+    EXPECT_NE(Log().find("navigated 36 iconic=0 top=Editor Stand-in\nnavigated 2 "), std::string::npos)
+        << Log();
+    EXPECT_EQ(Log().find("navigated 1 "), std::string::npos) << "Review Results sent nothing";
+    Idle();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, IDC_NAV_REVIEW)));
+}
+
+TEST_F(Link, ExitBesideTheEditorPostsItsExitAndTheViewerStays)
+{
+    StartEditor();
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    ASSERT_TRUE(LogHas("command 57665")) << Log();
+    program.PumpUntilIdle();
+    EXPECT_NE(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(Link, WithoutTheEditorGoToAndNavigationDoNothingAndExitEnds)
+{
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    EXPECT_FALSE(PostToMainProgram(WM_NAVIGATE, 21, 0));
+    frame->SendMessage(WM_COMMAND, ID_GOTO_BLDG_LOP_CHL);
+    frame->SendMessage(WM_COMMAND, IDC_NAV_CALCULATE);
+    program.PumpUntilIdle();
+    ASSERT_NE(app->m_pMainWnd, nullptr);
+    frame->SendMessage(WM_COMMAND, ID_APP_EXIT);
+    EXPECT_TRUE(program.PumpUntil([this] { return app->m_pMainWnd == nullptr; }));
+}
+
+} // namespace

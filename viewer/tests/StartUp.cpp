@@ -1,0 +1,153 @@
+// The viewer's start-up and shut-down: its two modes with their menus and
+// bars, and a graph kit that does not start.
+#include "lumirahost.h"
+
+#include "lumiraids.h"
+#include "mainview.h"
+#include "shared.h"
+
+#include "win/help.h"
+#include "win/menu.h"
+#include "win/print.h"
+
+#include <string>
+
+namespace {
+
+std::string MenuTitles(HWND window)
+{
+    HMENU menu = GetMenu(window);
+    std::string titles;
+    for (int i = 0; menu && i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuString(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        titles += std::string(i ? "," : "") + text;
+    }
+    return titles;
+}
+
+using StartUp = LumiraHost;
+
+TEST_F(StartUp, StandaloneShowsMaximisedWithTheReportListBarAndNoNavigation)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(app->CompanionMode, 0);
+    EXPECT_EQ(app->TemplateId, 2);
+    EXPECT_EQ(program.State(frame->m_hWnd).className, "ORVALUMIRA");
+    EXPECT_TRUE(program.State(frame->m_hWnd).zoomed);
+    EXPECT_EQ(MenuTitles(frame->m_hWnd), "&File,&Edit,&Window,&Help");
+    EXPECT_TRUE(frame->StatusBar().IsWindowVisible());
+    EXPECT_TRUE(frame->ReportListBar().IsWindowVisible());
+    EXPECT_FALSE(frame->ReportPageBar().IsWindowVisible());
+    EXPECT_EQ(frame->NavigationBar().m_hWnd, HWND());
+    EXPECT_NE(dynamic_cast<CMainView*>(frame->GetActiveView()), nullptr);
+    // The bar's buttons show shared font 2.
+    HWND viewReport = GetDlgItem(frame->ReportListBar().m_hWnd, ID_VIEW_REPORT);
+    ASSERT_TRUE(viewReport);
+    EXPECT_EQ(program.State(viewReport).className, "fontbutton");
+    EXPECT_EQ(HFONT(WORD(SendMessage(viewReport, WM_GETFONT, 0, 0))), HFONT(*GetSharedFont(2)));
+}
+
+TEST_F(StartUp, CompanionKeepsItsShowCommandAndShowsGoToAndTheNavigationBar)
+{
+    const char* lines[] = {"/VL", "C:\\X.RPT /VL", "-a/VLb"};
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(Start(line, SW_SHOWMINNOACTIVE));
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(app->CompanionMode, 1);
+        EXPECT_EQ(app->TemplateId, 3);
+        EXPECT_TRUE(program.State(frame->m_hWnd).iconic);
+        frame->ShowWindow(SW_RESTORE);
+        Idle();
+        EXPECT_EQ(MenuTitles(frame->m_hWnd), "&File,&Edit,&Tools,&Window,&Go To,&Help");
+        HWND review = GetDlgItem(frame->NavigationBar().m_hWnd, IDC_NAV_REVIEW);
+        ASSERT_TRUE(review);
+        EXPECT_TRUE(frame->NavigationBar().IsWindowVisible());
+        EXPECT_FALSE(IsWindowEnabled(review));
+        EXPECT_TRUE(IsWindowEnabled(GetDlgItem(frame->NavigationBar().m_hWnd, IDC_NAV_MAIN)));
+        // The bar's separator, 105 text units from its left.
+        RECT bar = program.State(frame->NavigationBar().m_hWnd).window;
+        EXPECT_EQ(program.PixelAt(bar.left + 105, bar.top + 2), RGB(0, 0, 0));
+        EXPECT_NE(program.PixelAt(bar.left + 104, bar.top + 2), RGB(0, 0, 0));
+        Stop();
+    }
+}
+
+TEST_F(StartUp, LowerCaseVlIsNoCompanion)
+{
+    ASSERT_TRUE(Start("/vl"));
+    EXPECT_EQ(app->CompanionMode, 0);
+    EXPECT_TRUE(program.State(frame->m_hWnd).zoomed);
+}
+
+TEST_F(StartUp, ThePrinterIsTheSystemsDefaultWhosePageIsReadAndSet)
+{
+    int16_t orientation = -1;
+    {
+        CLumiraApp unstarted;
+        EXPECT_FALSE(unstarted.GetPrinterPage(nullptr, &orientation, nullptr)) << "no printer yet";
+        unstarted.SetPrinterOrientation(DMORIENT_LANDSCAPE);
+        EXPECT_EQ(orientation, -1);
+    }
+
+    ASSERT_TRUE(Start());
+    app->SetPrinterOrientation(DMORIENT_LANDSCAPE);
+    app->SetPrinterPaperSize(DMPAPER_A4);
+    CSize size;
+    int16_t paper = 0;
+    ASSERT_TRUE(app->GetPrinterPage(&size, &orientation, &paper));
+    EXPECT_EQ(orientation, DMORIENT_LANDSCAPE);
+    EXPECT_EQ(paper, DMPAPER_A4);
+    // 297 x 210 mm in hundredths of an inch.
+    EXPECT_EQ(size.cx, 1169);
+    EXPECT_EQ(size.cy, 826);
+    EXPECT_TRUE(app->GetPrinterPage(nullptr, nullptr, nullptr));
+}
+
+TEST_F(StartUp, AboutShowsTheModesBoxAndSearchAsksHelpForItsIndex)
+{
+    const struct {
+        const char* commandLine;
+        const char* caption;
+    } cases[] = {{"", "About LUMIRA"}, {"/VL", "About VELORA"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.caption);
+        ASSERT_TRUE(Start(each.commandLine));
+        bool shown = false;
+        program.WhenWindowAppears(each.caption, [&](HWND box) {
+            shown = true;
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+        frame->SendMessage(WM_COMMAND, ID_APP_ABOUT);
+        EXPECT_TRUE(shown);
+        Stop();
+    }
+    ASSERT_TRUE(Start());
+    HWND focus = GetFocus();
+    frame->SendMessage(WM_COMMAND, ID_HELP_SEARCH);
+    ASSERT_FALSE(help::Requests().empty());
+    EXPECT_EQ(help::Requests().back().command, HELP_PARTIALKEY);
+    EXPECT_EQ(help::Requests().back().key, "");
+    EXPECT_EQ(GetFocus(), focus);
+}
+
+// A graph kit whose start fails.
+class NoGraphKit : public CLumiraApp {
+protected:
+    int16_t StartGraphKit() override { return -1; }
+};
+
+TEST_F(StartUp, AGraphKitThatDoesNotStartEndsTheProgram)
+{
+    app = std::make_unique<NoGraphKit>();
+    program.AnswerMessageBox("Cannot initialize graphics engine", IDOK);
+    EXPECT_FALSE(Run("", SW_SHOWNORMAL));
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, "Cannot initialize graphics engine");
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    EXPECT_EQ(app->ExitInstance(), 0);
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+// A stand-in for the editor beside the viewer: one main window of the
+// editor's class "VELORA", shown with the show command it was started with.
+// With VELORAPEER_DIALOG set it first opens an owned pop-up "Peer Dialog"
+// (as a modal dialog of the editor would stand) and then shows itself
+// minimised. It writes what happens to it, a line each, to the host file
+// that VELORAPEER_LOG names: "started" once shown, "navigated <wParam>
+// iconic=<0|1> top=<caption of its topmost window>" when WM_NAVIGATE
+// arrives, "command <wParam>" for WM_COMMAND, "poked" for WM_POKE. On
+// WM_POKE it first posts to the window of class "ORVALUMIRA" the messages
+// VELORAPEER_POST lists ("message:wParam" pairs, comma-separated, numbers
+// in C notation), in order.
+#include "peerwindow.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+namespace {
+
+constexpr UINT WM_POKE = WM_USER + 1;
+constexpr UINT WM_NAVIGATE = 0x8005;
+
+HWND MainWindow;
+
+std::string Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+void Log(const std::string& line)
+{
+    std::string file = Variable("VELORAPEER_LOG");
+    if (file.empty())
+        return;
+    if (FILE* out = std::fopen(file.c_str(), "a")) {
+        std::fprintf(out, "%s\n", line.c_str());
+        std::fclose(out);
+    }
+}
+
+std::string Caption(HWND window)
+{
+    char text[64] = {};
+    if (window)
+        GetWindowText(window, text, sizeof text);
+    return text;
+}
+
+void PostTheList()
+{
+    HWND viewer = FindWindow("ORVALUMIRA", nullptr);
+    std::stringstream list(Variable("VELORAPEER_POST"));
+    std::string pair;
+    while (std::getline(list, pair, ',')) {
+        std::size_t colon = pair.find(':');
+        if (colon == std::string::npos)
+            continue;
+        UINT message = static_cast<UINT>(std::strtoul(pair.substr(0, colon).c_str(), nullptr, 0));
+        WPARAM wParam = static_cast<WPARAM>(std::strtoul(pair.substr(colon + 1).c_str(), nullptr, 0));
+        if (viewer)
+            PostMessage(viewer, message, wParam, 0);
+    }
+}
+
+LRESULT EditorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_POKE:
+        PostTheList();
+        Log("poked");
+        return 0;
+    case WM_NAVIGATE:
+        Log("navigated " + std::to_string(wParam) + " iconic=" + (IsIconic(window) ? "1" : "0") +
+            " top=" + Caption(GetWindow(window, GW_HWNDFIRST)));
+        return 0;
+    case WM_COMMAND:
+        Log("command " + std::to_string(wParam));
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+} // namespace
+
+int main()
+{
+    MainWindow =
+        peerwindow::Open("VELORA", "Editor Stand-in", EditorProc,
+                         {{WM_POKE, std::nullopt}, {WM_NAVIGATE, std::nullopt}, {WM_COMMAND, std::nullopt}});
+    if (!MainWindow)
+        return 1;
+    return peerwindow::Run(MainWindow, [] {
+        if (!Variable("VELORAPEER_DIALOG").empty()) {
+            HWND dialog = CreateWindow("VELORA", "Peer Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, 100, 100,
+                                       200, 100, MainWindow, nullptr, nullptr, nullptr);
+            SetActiveWindow(dialog);
+            ShowWindow(MainWindow, SW_SHOWMINNOACTIVE);
+        }
+        Log("started");
+    });
+}
