@@ -50,6 +50,8 @@ public:
         return s.file.get();
     }
     const Calendar& CalendarOfSlot(int slot) const { return *m_slots[std::size_t(slot)].calendar; }
+    // Room for one series' year of values, each time overwritten whole.
+    std::span<float> Year() { return {m_year.get(), std::size_t(HoursPerYear)}; }
     std::int16_t Kind(int slot) const { return m_table[slot]->kind; }
 
 private:
@@ -60,6 +62,7 @@ private:
     };
     ResultsFileInfo* const* m_table;
     std::array<Slot, ResultsSlots> m_slots;
+    std::unique_ptr<float[]> m_year = std::make_unique_for_overwrite<float[]>(HoursPerYear);
 };
 
 // The entry an hourly series names: the first with its report and variable
@@ -123,7 +126,8 @@ std::vector<double> SeriesValues(OpenFiles& files, const DataRequest& request, c
     const auto* entry = FindEntry(content, series);
     if (!entry)
         return {};
-    const std::vector<float> year = file->Values(std::size_t(entry - content.entries.data()));
+    const std::span<float> year = files.Year();
+    file->Values(std::size_t(entry - content.entries.data()), year);
     return ApplyFilter(year, files.CalendarOfSlot(series.slot), request.filters[series.filterIndex]);
 }
 

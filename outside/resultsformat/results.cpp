@@ -448,13 +448,12 @@ ResultsReader::~ResultsReader()
     ::close(m_descriptor);
 }
 
-std::vector<float> ResultsReader::Values(std::size_t entry) const
+void ResultsReader::Values(std::size_t entry, std::span<float> values) const
 {
-    std::vector<float> values(HoursPerYear);
-    if (!ReadAt(m_descriptor, reinterpret_cast<std::byte*>(values.data()),
+    if (values.size() != HoursPerYear ||
+        !ReadAt(m_descriptor, reinterpret_cast<std::byte*>(values.data()),
                 HoursPerYear * layout::HourlyValueSize, m_index.valueOffsets.at(entry)))
         throw FormatError(m_hostPath + ": cannot be read");
-    return values;
 }
 
 ResultsFile ReadResultsFile(const std::string& hostPath)

@@ -236,10 +236,12 @@ TEST(ResultsFiles, AReaderKeptOpenReadsEachEntryAlone)
     ResultsReader reader(path);
     ExpectSameHeader(reader.Content().header, whole.header);
     ASSERT_EQ(reader.Content().entries.size(), whole.entries.size());
+    std::vector<float> values(HoursPerYear);
     for (std::size_t e = 0; e < whole.entries.size(); ++e) {
         EXPECT_EQ(reader.Content().entries[e].variableNumber, whole.entries[e].variableNumber);
         EXPECT_TRUE(reader.Content().entries[e].values.empty());
-        EXPECT_EQ(reader.Values(e), whole.entries[e].values) << e;
+        reader.Values(e, values);
+        EXPECT_EQ(values, whole.entries[e].values) << e;
     }
     FileStamp stamp;
     ASSERT_TRUE(StampOf(path, stamp));
@@ -247,7 +249,7 @@ TEST(ResultsFiles, AReaderKeptOpenReadsEachEntryAlone)
 
     // Cut behind its back, the file's values can no longer be read.
     std::filesystem::resize_file(path, 100);
-    EXPECT_THROW(reader.Values(2), FormatError);
+    EXPECT_THROW(reader.Values(2, values), FormatError);
 }
 
 // A damaged file is refused when a reader opens it, with the whole read's

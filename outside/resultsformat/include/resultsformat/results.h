@@ -146,8 +146,9 @@ public:
     const ResultsFile& Content() const { return m_index.content; }
     // The stamp of the version that was opened.
     const FileStamp& Stamp() const { return m_stamp; }
-    // The HoursPerYear values of entry `entry` of Content().entries.
-    std::vector<float> Values(std::size_t entry) const;
+    // The HoursPerYear values of entry `entry` of Content().entries, into
+    // `values` (HoursPerYear of them).
+    void Values(std::size_t entry, std::span<float> values) const;
 
 private:
     std::string m_hostPath;
