@@ -46,6 +46,20 @@ public:
     {
         return ((m_dayTypes >> calendar.DayType(hour / 24)) & (m_hours >> (hour % 24)) & 1u) != 0;
     }
+    // Calls `take(hour)` for each hour of [begin, end) that passes, in
+    // order: a day's type is looked up once for its hours.
+    template <typename Take>
+    void ForEachPassing(const Calendar& calendar, int begin, int end, Take take) const
+    {
+        for (int hour = begin; hour < end;) {
+            const int day = hour / 24, dayEnd = std::min(end, day * 24 + 24);
+            if ((m_dayTypes >> calendar.DayType(day)) & 1u)
+                for (; hour < dayEnd; ++hour)
+                    if ((m_hours >> (hour - day * 24)) & 1u)
+                        take(hour);
+            hour = dayEnd;
+        }
+    }
 
 private:
     std::uint32_t m_dayTypes = 0, m_hours = 0;
@@ -252,9 +266,8 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
     const HourChoice& described = choices.described;
     if (description <= 4) {
         Tally total;
-        for (int hour = begin; hour < end; ++hour)
-            if (described.Passes(calendar, hour))
-                total.Add(hour, year[std::size_t(hour)]);
+        described.ForEachPassing(calendar, begin, end,
+                                 [&](int hour) { total.Add(hour, year[std::size_t(hour)]); });
         return total.count ? Statistic(total, description - 1) : MissingValue;
     }
     // Daily, weekly, monthly or seasonal: the statistic over one span of
