@@ -40,9 +40,11 @@ int SeasonOf(int month)
 Calendar::Calendar(int jan1Weekday, const std::vector<std::int16_t>& holidays)
     : m_jan1Weekday(((jan1Weekday % 7) + 7) % 7)
 {
+    for (int day = 0; day < DaysPerYear; ++day)
+        m_dayType[std::size_t(day)] = std::uint8_t(Weekday(day));
     for (std::int16_t day : holidays)
         if (day >= 1 && day <= DaysPerYear)
-            m_holiday[std::size_t(day - 1)] = true;
+            m_dayType[std::size_t(day - 1)] = HolidayType;
 }
 
 int Calendar::Weekday(int day) const

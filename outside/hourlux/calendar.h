@@ -37,14 +37,14 @@ public:
     // 0 Sunday .. 6 Saturday for any day, also before or after the year.
     int Weekday(int day) const;
     // The weekday, or HolidayType for a holiday of the year.
-    int DayType(int day) const { return m_holiday[std::size_t(day)] ? HolidayType : Weekday(day); }
+    int DayType(int day) const { return m_dayType[std::size_t(day)]; }
     // The first day of the week that holds `day`, weeks beginning on
     // `weekStart`; before day 0 for the days of the first week.
     int WeekStart(int day, int weekStart) const;
 
 private:
     int m_jan1Weekday;
-    std::array<bool, DaysPerYear> m_holiday{};
+    std::array<std::uint8_t, DaysPerYear> m_dayType{}; // DayType of each day of the year
 };
 
 } // namespace hourlux

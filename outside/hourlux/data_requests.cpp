@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -29,9 +30,9 @@ class OpenFiles {
 public:
     explicit OpenFiles(ResultsFileInfo* const* table) : m_table(table) {}
 
-    // The content of the slot's file, or null when the slot is empty or its
-    // file cannot be read (said once on the failure channel).
-    const resultsformat::ResultsFile* File(int slot)
+    // The slot's file, or null when the slot is empty or its file cannot be
+    // read (said once on the failure channel).
+    const resultsformat::ResultsReader* File(int slot)
     {
         if (slot < 0 || slot >= ResultsSlots || !m_table[slot])
             return nullptr;
@@ -39,26 +40,29 @@ public:
         if (!s.tried) {
             s.tried = true;
             try {
-                s.file = ReadRecordFile(*m_table[slot]);
-                s.calendar.emplace(CalendarOf(*m_table[slot], s.file->header));
+                s.file = OpenRecordFile(*m_table[slot]);
+                s.calendar.emplace(CalendarOf(*m_table[slot], s.file->Content().header));
             } catch (const std::exception&) {
                 win::RecordCurrentFailure(ModuleName, "GETFILTEREDDATA");
                 s.file.reset();
             }
         }
-        return s.file ? &*s.file : nullptr;
+        return s.file.get();
     }
     const Calendar& CalendarOfSlot(int slot) const { return *m_slots[std::size_t(slot)].calendar; }
+    // Room for one series' year of values, each time overwritten whole.
+    std::span<float> Year() { return {m_year.get(), std::size_t(HoursPerYear)}; }
     std::int16_t Kind(int slot) const { return m_table[slot]->kind; }
 
 private:
     struct Slot {
         bool tried = false;
-        std::optional<resultsformat::ResultsFile> file;
+        std::shared_ptr<const resultsformat::ResultsReader> file;
         std::optional<Calendar> calendar;
     };
     ResultsFileInfo* const* m_table;
     std::array<Slot, ResultsSlots> m_slots;
+    std::unique_ptr<float[]> m_year = std::make_unique_for_overwrite<float[]>(HoursPerYear);
 };
 
 // The entry an hourly series names: the first with its report and variable
@@ -109,19 +113,22 @@ const resultsformat::NonHourlyRecord* FindRecord(const resultsformat::ResultsFil
 // nothing that is there.
 std::vector<double> SeriesValues(OpenFiles& files, const DataRequest& request, const SeriesSpec& series)
 {
-    const resultsformat::ResultsFile* file = files.File(series.slot);
+    const resultsformat::ResultsReader* file = files.File(series.slot);
     if (!file)
         return {};
+    const resultsformat::ResultsFile& content = file->Content();
     if (files.Kind(series.slot) == KindNonHourly) {
-        const auto* record = FindRecord(*file, series);
+        const auto* record = FindRecord(content, series);
         return record ? record->values : std::vector<double>{};
     }
     if (series.filterIndex < 0 || series.filterIndex >= FiltersPerRequest)
         return {};
-    const auto* entry = FindEntry(*file, series);
+    const auto* entry = FindEntry(content, series);
     if (!entry)
         return {};
-    return ApplyFilter(entry->values, files.CalendarOfSlot(series.slot), request.filters[series.filterIndex]);
+    const std::span<float> year = files.Year();
+    file->Values(std::size_t(entry - content.entries.data()), year);
+    return ApplyFilter(year, files.CalendarOfSlot(series.slot), request.filters[series.filterIndex]);
 }
 
 bool FillRequest(OpenFiles& files, DataRequest& request)
@@ -144,6 +151,9 @@ bool FillRequest(OpenFiles& files, DataRequest& request)
         try {
             values = SeriesValues(files, request, series);
         } catch (const FilterError&) {
+            win::RecordCurrentFailure(ModuleName, "GETFILTEREDDATA");
+        } catch (const resultsformat::FormatError&) {
+            // The file became shorter since it was opened.
             win::RecordCurrentFailure(ModuleName, "GETFILTEREDDATA");
         }
         if (values.empty())

@@ -17,8 +17,8 @@ SHORT GETREPORTINDICES(ResultsFileInfo* info)
             return SHORT{0};
         // Read first, so that a file that cannot be read leaves the record
         // as it was.
-        const resultsformat::ResultsFile file = hourlux::ReadRecordFile(*info);
-        hourlux::FillEntryTable(*info, file);
+        const auto file = hourlux::OpenRecordFile(*info);
+        hourlux::FillEntryTable(*info, file->Content());
         return SHORT{1};
     });
 }

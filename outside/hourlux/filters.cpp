@@ -29,16 +29,40 @@ bool HourInSpan(int hourOfDay, int start, int end)
     return start <= end ? hourOfDay >= start && hourOfDay <= end : hourOfDay >= start || hourOfDay <= end;
 }
 
-// One of the filter's three choices of hours: day types and an hour span.
-struct HourChoice {
-    const std::int16_t* days; // DayTypes flags
-    int start;
-    int end;
+// One of the filter's three choices of hours: day types and an hour span,
+// kept as one bit per day type and per hour of the day, since every hour
+// of a year may be asked.
+class HourChoice {
+public:
+    HourChoice(const std::int16_t* days, int start, int end) // DayTypes flags
+    {
+        for (int type = 0; type < DayTypes; ++type)
+            m_dayTypes |= (days[type] != 0 ? 1u : 0u) << type;
+        for (int hour = 0; hour < 24; ++hour)
+            m_hours |= (HourInSpan(hour, start, end) ? 1u : 0u) << hour;
+    }
 
     bool Passes(const Calendar& calendar, int hour) const
     {
-        return days[calendar.DayType(hour / 24)] != 0 && HourInSpan(hour % 24, start, end);
+        return ((m_dayTypes >> calendar.DayType(hour / 24)) & (m_hours >> (hour % 24)) & 1u) != 0;
     }
+    // Calls `take(hour)` for each hour of [begin, end) that passes, in
+    // order: a day's type is looked up once for its hours.
+    template <typename Take>
+    void ForEachPassing(const Calendar& calendar, int begin, int end, Take take) const
+    {
+        for (int hour = begin; hour < end;) {
+            const int day = hour / 24, dayEnd = std::min(end, day * 24 + 24);
+            if ((m_dayTypes >> calendar.DayType(day)) & 1u)
+                for (; hour < dayEnd; ++hour)
+                    if ((m_hours >> (hour - day * 24)) & 1u)
+                        take(hour);
+            hour = dayEnd;
+        }
+    }
+
+private:
+    std::uint32_t m_dayTypes = 0, m_hours = 0;
 };
 
 int GroupOf(Group group, int hour, const Calendar& calendar, int weekStart)
@@ -216,9 +240,20 @@ double Statistic(const Tally& tally, int statistic)
     }
 }
 
+// The hours a filter's data description takes, and those its description
+// filter chooses a span by; the same for every step.
+struct DescriptionChoices {
+    explicit DescriptionChoices(const HourlyFilter& f)
+        : described(f.descriptionDays, f.descriptionStartHour, f.descriptionEndHour),
+          filtered(f.descriptionFilterDays, f.descriptionFilterStartHour, f.descriptionFilterEndHour)
+    {
+    }
+    HourChoice described, filtered;
+};
+
 // The value a step shows by the filter's data description.
 double StepValue(std::span<const float> year, const Calendar& calendar, const HourlyFilter& f,
-                 HourRange range, int anchor)
+                 const DescriptionChoices& choices, HourRange range, int anchor)
 {
     const int begin = std::max(range.begin, 0), end = std::min(range.end, HoursPerYear);
     if (begin >= end)
@@ -228,12 +263,11 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
         return year[std::size_t(anchor >= begin && anchor < end ? anchor : begin)];
     if (description > 20)
         return MissingValue;
-    const HourChoice described{f.descriptionDays, f.descriptionStartHour, f.descriptionEndHour};
+    const HourChoice& described = choices.described;
     if (description <= 4) {
         Tally total;
-        for (int hour = begin; hour < end; ++hour)
-            if (described.Passes(calendar, hour))
-                total.Add(hour, year[std::size_t(hour)]);
+        described.ForEachPassing(calendar, begin, end,
+                                 [&](int hour) { total.Add(hour, year[std::size_t(hour)]); });
         return total.count ? Statistic(total, description - 1) : MissingValue;
     }
     // Daily, weekly, monthly or seasonal: the statistic over one span of
@@ -245,8 +279,7 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
         TallyGroups(year, calendar, group, f.weekStartDay, begin, end, [](int) { return true; });
     int chosen = spans.empty() ? 0 : spans.front().id;
     if (spans.size() > 1) {
-        const HourChoice filtered{f.descriptionFilterDays, f.descriptionFilterStartHour,
-                                  f.descriptionFilterEndHour};
+        const HourChoice& filtered = choices.filtered;
         const auto candidates = TallyGroups(year, calendar, group, f.weekStartDay, begin, end,
                                             [&](int hour) { return filtered.Passes(calendar, hour); });
         const int rule = std::clamp<int>(f.descriptionFilter, 0, 3);
@@ -309,8 +342,9 @@ std::vector<double> ApplyFilter(std::span<const float> year, const Calendar& cal
     const HourRange window = WindowOf(filter.displayPeriod, *anchor, calendar, filter.weekStartDay);
     std::vector<double> values;
     values.reserve(std::size_t(points));
+    const DescriptionChoices choices(filter);
     for (HourRange step : StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points))
-        values.push_back(StepValue(year, calendar, filter, step, *anchor));
+        values.push_back(StepValue(year, calendar, filter, choices, step, *anchor));
     return values;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <list>
+#include <mutex>
 #include <string>
 
 namespace hourlux {
@@ -38,16 +40,53 @@ void CopyName(char (&field)[NameSize], const std::string& name)
     std::memcpy(field, name.data(), std::min<std::size_t>(name.size(), NameSize - 1));
 }
 
+// The results files opened lately, by host path, the most recently used
+// first. The viewer shows a handful of files at a time (ResultsSlots), so a
+// few more than that are kept.
+class OpenedFiles {
+public:
+    std::shared_ptr<const resultsformat::ResultsReader> Open(const std::string& hostPath)
+    {
+        resultsformat::FileStamp stamp;
+        const bool stamped = resultsformat::StampOf(hostPath, stamp);
+        {
+            std::lock_guard lock(m_mutex);
+            auto kept = std::find_if(m_files.begin(), m_files.end(),
+                                     [&](const auto& file) { return file.first == hostPath; });
+            if (kept != m_files.end()) {
+                if (stamped && kept->second->Stamp() == stamp) {
+                    m_files.splice(m_files.begin(), m_files, kept);
+                    return kept->second;
+                }
+                m_files.erase(kept);
+            }
+        }
+        // Opened outside the lock: an opening reads the whole file.
+        auto opened = std::make_shared<const resultsformat::ResultsReader>(hostPath);
+        std::lock_guard lock(m_mutex);
+        m_files.emplace_front(hostPath, opened);
+        if (m_files.size() > KeptFiles)
+            m_files.pop_back();
+        return opened;
+    }
+
+private:
+    static constexpr std::size_t KeptFiles = 2 * ResultsSlots;
+    std::mutex m_mutex;
+    std::list<std::pair<std::string, std::shared_ptr<const resultsformat::ResultsReader>>> m_files;
+};
+
 } // namespace
 
-resultsformat::ResultsFile ReadRecordFile(const ResultsFileInfo& info)
+std::shared_ptr<const resultsformat::ResultsReader> OpenRecordFile(const ResultsFileInfo& info)
 {
+    static OpenedFiles opened;
     const std::string path = Field(info.path, sizeof info.path);
     const resultsformat::FileKind kind = FormatKindOf(info.kind, path);
-    resultsformat::ResultsFile file = resultsformat::ReadResultsFile(dosfs::HostPath(path));
-    if (file.header.kind != kind)
+    std::shared_ptr<const resultsformat::ResultsReader> file = opened.Open(dosfs::HostPath(path));
+    if (file->Content().header.kind != kind)
         throw resultsformat::FormatError(path + ": the file holds results of kind " +
-                                         std::to_string(int(file.header.kind)) + ", not of kind " +
+                                         std::to_string(int(file->Content().header.kind)) + ", not of kind " +
                                          std::to_string(info.kind) + " as its extension says");
     return file;
 }

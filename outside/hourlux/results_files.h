@@ -8,12 +8,16 @@
 
 #include "resultsformat/results.h"
 
+#include <memory>
+
 namespace hourlux {
 
-// The file a record names, read whole. Throws resultsformat::FormatError
-// when it is missing or damaged, or when its content is not of the
-// record's kind.
-resultsformat::ResultsFile ReadRecordFile(const ResultsFileInfo& info);
+// The file a record names, open for reading its series. A file is indexed
+// and its checksum checked once; later calls take it as it was opened while
+// its stamp (size, time, identity) stays the same, and open it anew when
+// that changes. Throws resultsformat::FormatError when it is missing or
+// damaged, or when its content is not of the record's kind.
+std::shared_ptr<const resultsformat::ResultsReader> OpenRecordFile(const ResultsFileInfo& info);
 
 // Fills the record's component names, entry table and weather year from
 // the file's content; its path, name and kind stay.

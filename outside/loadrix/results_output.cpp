@@ -80,10 +80,25 @@ ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const s
 
 } // namespace
 
-resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
-                                             const SystemResults& results, const HourlySelection& selection)
+int WriteHourlyFile(const HourlyFile& file, hostfs::AtomicFile& out)
 {
-    resultsformat::ResultsFile file;
+    auto fill = [&](std::size_t entry, std::span<float> values) {
+        const HourlySeries& source = *file.sources[entry];
+        if (file.kilowatts)
+            std::transform(source.begin(), source.end(), values.begin(), [](float w) { return w / 1000.0f; });
+        else
+            std::copy(source.begin(), source.end(), values.begin());
+    };
+    return resultsformat::WriteHourlyResults(
+        file.content, fill, out.Descriptor(),
+        [&](const void* data, std::size_t size) { return out.Write(data, size); });
+}
+
+HourlyFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
+                             const SystemResults& results, const HourlySelection& selection)
+{
+    HourlyFile hourly;
+    resultsformat::ResultsFile& file = hourly.content;
     file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
     for (std::size_t i = 0; i < systems.size(); ++i) {
         const auto chosen = selection.systems.find(static_cast<int>(i));
@@ -97,15 +112,11 @@ resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std
             if ((v == ElectricHeating && !systems[i].electricHeat) ||
                 (!selection.everything && !chosen->second.count(v + 1)))
                 continue;
-            resultsformat::HourlyEntry entry;
-            entry.reportNumber = AirSystemsReport;
-            entry.variableNumber = static_cast<std::int16_t>(v + 1);
-            entry.nameIndex = nameIndex;
-            entry.values = results.systems[i][std::size_t(v)];
-            file.entries.push_back(std::move(entry));
+            file.entries.push_back({AirSystemsReport, static_cast<std::int16_t>(v + 1), nameIndex, {}});
+            hourly.sources.push_back(&results.systems[i][std::size_t(v)]);
         }
     }
-    return file;
+    return hourly;
 }
 
 resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
@@ -160,24 +171,20 @@ resultsformat::ResultsFile EnergyReportFile(const Building& building, const Plan
     return file;
 }
 
-resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
-                                           const HourlySelection& selection)
+HourlyFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
+                           const HourlySelection& selection)
 {
-    resultsformat::ResultsFile file;
+    HourlyFile hourly;
+    hourly.kilowatts = true;
+    resultsformat::ResultsFile& file = hourly.content;
     file.header = HeaderOf(building, resultsformat::FileKind::Hourly);
     auto addEntries = [&](const std::array<HourlySeries, LoadComponentCount>& loads, std::int16_t nameIndex,
                           const std::set<int>* variables) {
         for (int c = 0; c < LoadComponentCount; ++c) {
             if (variables && !variables->count(c + 1))
                 continue;
-            resultsformat::HourlyEntry entry;
-            entry.reportNumber = SpaceLoadsReport;
-            entry.variableNumber = static_cast<std::int16_t>(c + 1);
-            entry.nameIndex = nameIndex;
-            entry.values.resize(HoursPerYear);
-            std::transform(loads[std::size_t(c)].begin(), loads[std::size_t(c)].end(), entry.values.begin(),
-                           [](float w) { return w / 1000.0f; });
-            file.entries.push_back(std::move(entry));
+            file.entries.push_back({SpaceLoadsReport, static_cast<std::int16_t>(c + 1), nameIndex, {}});
+            hourly.sources.push_back(&loads[std::size_t(c)]);
         }
     };
     // The building's loads carry no name; then the spaces, as many as a
@@ -194,7 +201,7 @@ resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const Loads
         file.header.componentNames.push_back(building.spaces[i].name);
         addEntries(results.spaces[i].components, nameIndex, selection.everything ? nullptr : &chosen->second);
     }
-    return file;
+    return hourly;
 }
 
 HourlySelection HourlySelectionFromInput(const StandardInput& input, const Building& building,

@@ -12,6 +12,7 @@
 #include "resultsformat/results.h"
 #include "resultsformat/weather.h"
 #include "verbix/numbering.h"
+#include "win/atomicfile.h"
 
 #include <map>
 #include <set>
@@ -68,14 +69,26 @@ struct HourlySelection {
 HourlySelection HourlySelectionFromInput(const StandardInput& input, const Building& building,
                                          const std::vector<AirSystem>& systems);
 
-resultsformat::ResultsFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
-                                           const HourlySelection& selection = {});
+// An hourly results file as the run writes it: its content without the
+// values, and the run's series each entry's values are taken from as the
+// file is written (in kW from W when `kilowatts`).
+struct HourlyFile {
+    resultsformat::ResultsFile content;
+    std::vector<const HourlySeries*> sources; // by entry
+    bool kilowatts = false;
+};
+// Writes the file through an atomic writer at its start; 0 or the error.
+// Throws resultsformat::FormatError when its content lies outside the
+// format's limits.
+[[nodiscard]] int WriteHourlyFile(const HourlyFile& file, hostfs::AtomicFile& out);
+
+HourlyFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
+                           const HourlySelection& selection = {});
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,
                                            const std::vector<DesignDay>& designDays,
                                            const std::vector<DesignLoads>& designLoads);
-resultsformat::ResultsFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
-                                             const SystemResults& results,
-                                             const HourlySelection& selection = {});
+HourlyFile HourlySystemsFile(const Building& building, const std::vector<AirSystem>& systems,
+                             const SystemResults& results, const HourlySelection& selection = {});
 resultsformat::ResultsFile SystemsReportFile(const Building& building, const std::vector<AirSystem>& systems,
                                              const SystemResults& results);
 

@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -53,13 +54,18 @@ class StagedFiles {
 public:
     void Add(const std::string& dosPath, const std::vector<std::byte>& bytes)
     {
+        Add(dosPath, [&](hostfs::AtomicFile& file) { return file.Write(bytes.data(), bytes.size()); });
+    }
+    // A file written as `write` produces it (0 or the error).
+    void Add(const std::string& dosPath, const std::function<int(hostfs::AtomicFile&)>& write)
+    {
         std::string hostPath = dosfs::HostPath(dosPath);
         m_members[hostPath] = {dosPath, "written"};
         int error = 0;
         hostfs::AtomicFile* file = m_set.Add(hostPath, error);
         if (!file)
             Fail(m_members[hostPath], error);
-        if (int failed = file->Write(bytes.data(), bytes.size()))
+        if (int failed = write(*file))
             Fail(m_members[hostPath], failed);
     }
     void Remove(const std::string& dosPath)
@@ -137,16 +143,16 @@ void WriteResults(const std::string& base, const StandardInput& input, const Bui
     const HourlySelection selection = HourlySelectionFromInput(input, building, systems);
     StagedFiles files;
     try {
-        files.Add(base + ".lin",
-                  resultsformat::FormatResultsFile(HourlyLoadsFile(building, *r.loads, selection)));
+        const HourlyFile loads = HourlyLoadsFile(building, *r.loads, selection);
+        files.Add(base + ".lin", [&](hostfs::AtomicFile& file) { return WriteHourlyFile(loads, file); });
         files.Add(base + ".lrp", resultsformat::FormatResultsFile(
                                      LoadsReportFile(building, *r.loads, r.designDays, r.designLoads)));
         files.Add(base + ".bin", resultsformat::FormatWeatherFile(weatherFile));
         files.Add(base + ".erp",
                   resultsformat::FormatResultsFile(EnergyReportFile(building, plant, *r.plant)));
         if (r.systems) {
-            files.Add(base + ".sin", resultsformat::FormatResultsFile(
-                                         HourlySystemsFile(building, systems, *r.systems, selection)));
+            const HourlyFile hourly = HourlySystemsFile(building, systems, *r.systems, selection);
+            files.Add(base + ".sin", [&](hostfs::AtomicFile& file) { return WriteHourlyFile(hourly, file); });
             files.Add(base + ".srp",
                       resultsformat::FormatResultsFile(SystemsReportFile(building, systems, *r.systems)));
         }

@@ -36,14 +36,23 @@ public:
             m_states.push_back(std::move(states));
         }
         m_ground = GroundTemperatures(building.site, weather);
+        // Every series is written day by day as the run goes; only the days
+        // outside the run period are zeroed here.
+        const RunPeriod& period = building.period;
+        auto make = [&](HourlySeries& series) {
+            series.resize(HoursPerYear);
+            std::fill(series.begin(), series.begin() + period.firstDay * 24, 0.0f);
+            std::fill(series.begin() + std::min(HoursPerYear, (period.lastDay + 1) * 24), series.end(), 0.0f);
+        };
         m_results.spaces.resize(building.spaces.size());
         for (SpaceLoads& loads : m_results.spaces) {
             for (HourlySeries& series : loads.components)
-                series.assign(HoursPerYear, 0.0f);
-            loads.temperature.assign(HoursPerYear, 0.0f);
+                make(series);
+            make(loads.temperature);
         }
         for (HourlySeries& series : m_results.building)
-            series.assign(HoursPerYear, 0.0f);
+            make(series);
+        m_day.resize(building.spaces.size() * SeriesPerSpace * 24);
         m_results.simulatedDay.assign(DaysPerYear, false);
         m_results.outsideTemperature.reserve(weather.hours.size());
         for (const WeatherHour& h : weather.hours)
@@ -61,15 +70,45 @@ public:
             if (progress && progress(day))
                 return std::nullopt;
             m_results.simulatedDay[std::size_t(day)] = true;
+            m_buildingDay = {};
             for (int hour = 1; hour <= 24; ++hour) {
                 SimulateHour(day, hour, first);
                 first = false;
             }
+            KeepDay(day);
         }
         return std::move(m_results);
     }
 
 private:
+    // A space's series in the day's buffer: its load components, then its
+    // temperature.
+    static constexpr std::size_t SeriesPerSpace = LoadComponentCount + 1;
+    static constexpr std::size_t TemperatureSeries = LoadComponentCount;
+
+    // The day's value of one series of a space at an hour (0-23).
+    float& DayValue(std::size_t space, std::size_t series, int hour)
+    {
+        return m_day[(space * SeriesPerSpace + series) * 24 + std::size_t(hour)];
+    }
+
+    // Puts the simulated day's hours in their places in the year's series.
+    // A day is gathered first so that each series takes its 24 hours at
+    // once, rather than every series of every space an hour at a time.
+    void KeepDay(int day)
+    {
+        const std::size_t at = std::size_t(day) * 24;
+        for (std::size_t i = 0; i < m_results.spaces.size(); ++i) {
+            SpaceLoads& loads = m_results.spaces[i];
+            for (std::size_t k = 0; k < SeriesPerSpace; ++k) {
+                HourlySeries& series = k == TemperatureSeries ? loads.temperature : loads.components[k];
+                std::copy_n(&DayValue(i, k, 0), 24, series.begin() + std::ptrdiff_t(at));
+            }
+        }
+        for (std::size_t k = 0; k < LoadComponentCount; ++k)
+            std::copy_n(m_buildingDay[k].begin(), 24, m_results.building[k].begin() + std::ptrdiff_t(at));
+    }
+
     void SimulateHour(int day, int hour, bool first)
     {
         const int index = day * 24 + hour - 1;
@@ -84,7 +123,9 @@ private:
             return schedule < 0 ? 1.0 : double(schedules.Value(schedule, index));
         };
 
-        std::vector<double> now(m_building.spaces.size());
+        const int h = hour - 1;
+        std::vector<double>& now = m_now;
+        now.resize(m_building.spaces.size());
         for (std::size_t i = 0; i < m_building.spaces.size(); ++i) {
             const Space& space = m_building.spaces[i];
             // Each component's gain is conductance x (source - inside) + fixed.
@@ -151,26 +192,28 @@ private:
             }
             now[i] = inside;
 
-            SpaceLoads& loads = m_results.spaces[i];
             double total = 0;
             for (int c = TotalLoad + 1; c < LoadComponentCount; ++c) {
                 const auto k = std::size_t(c);
                 const float gain = static_cast<float>(driving[k] - conductance[k] * inside + fixed[k]);
-                loads.components[k][std::size_t(index)] = gain;
-                m_results.building[k][std::size_t(index)] += static_cast<float>(gain * space.multiplier);
+                DayValue(i, k, h) = gain;
+                m_buildingDay[k][std::size_t(h)] += static_cast<float>(gain * space.multiplier);
                 total += gain;
             }
-            loads.components[TotalLoad][std::size_t(index)] = static_cast<float>(total);
-            m_results.building[TotalLoad][std::size_t(index)] += static_cast<float>(total * space.multiplier);
-            loads.temperature[std::size_t(index)] = static_cast<float>(inside);
+            DayValue(i, TotalLoad, h) = static_cast<float>(total);
+            m_buildingDay[TotalLoad][std::size_t(h)] += static_cast<float>(total * space.multiplier);
+            DayValue(i, TemperatureSeries, h) = static_cast<float>(inside);
         }
-        m_previous = std::move(now);
+        std::swap(m_previous, m_now);
     }
 
     const Building& m_building;
     const WeatherYear& m_weather;
     std::vector<std::vector<SurfaceState>> m_states;
     std::vector<double> m_previous; // each space's temperature the hour before
+    std::vector<double> m_now;      // and this hour, as it is worked out
+    std::vector<float> m_day;       // the day's hours of every space's series (DayValue)
+    std::array<std::array<float, 24>, LoadComponentCount> m_buildingDay{}; // the building's, summed
     std::array<double, 12> m_ground{};
     LoadsResults m_results;
 };

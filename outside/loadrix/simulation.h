@@ -4,9 +4,12 @@
 #pragma once
 
 #include "building.h"
+#include "series_memory.h"
 
 #include <array>
 #include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace loadrix {
@@ -24,7 +27,24 @@ struct WeatherYear {
     std::vector<WeatherHour> hours;
 };
 
-using HourlySeries = std::vector<float>; // HoursPerYear values
+// Room for values that are written before they are read: made without
+// being zeroed first, a year of them in the run's series memory.
+template <typename T> struct UnzeroedAllocator : std::allocator<T> {
+    template <typename U> struct rebind {
+        using other = UnzeroedAllocator<U>;
+    };
+    UnzeroedAllocator() = default;
+    template <typename U> UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t count) { return static_cast<T*>(AllocateSeries(count * sizeof(T))); }
+    void deallocate(T* at, std::size_t count) noexcept { FreeSeries(at, count * sizeof(T)); }
+    template <typename U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <typename U, typename... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+
+using HourlySeries = std::vector<float, UnzeroedAllocator<float>>; // HoursPerYear values
 
 struct SpaceLoads {
     std::array<HourlySeries, LoadComponentCount> components; // W, one space (no multiplier)

@@ -57,9 +57,9 @@ constexpr CrcTables MakeCrcTables()
 constexpr CrcTables Crc = MakeCrcTables();
 } // namespace
 
-std::uint32_t Crc32(std::span<const std::byte> bytes)
+std::uint32_t Crc32(std::span<const std::byte> bytes, std::uint32_t before)
 {
-    std::uint32_t c = 0xFFFFFFFFu;
+    std::uint32_t c = before ^ 0xFFFFFFFFu;
     const std::byte* p = bytes.data();
     std::size_t n = bytes.size();
     auto at = [&](std::size_t i) { return std::to_integer<std::uint32_t>(p[i]); };

@@ -22,6 +22,12 @@ public:
         const auto* bytes = reinterpret_cast<const std::byte*>(&value);
         m_bytes.insert(m_bytes.end(), bytes, bytes + sizeof(T));
     }
+    // Values one after another, in file order.
+    template <typename T> void PutAll(std::span<const T> values)
+    {
+        const auto bytes = std::as_bytes(values);
+        m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.end());
+    }
     // A text in a field of `width` bytes, the rest filled with `fill`.
     void PutText(std::string_view text, std::size_t width, char fill);
     // Puts a value at an offset already written.
@@ -62,7 +68,9 @@ private:
     const std::string& m_name;
 };
 
-std::uint32_t Crc32(std::span<const std::byte> bytes);
+// The CRC-32 of bytes; given the CRC of the bytes before them, that of the
+// two runs together.
+std::uint32_t Crc32(std::span<const std::byte> bytes, std::uint32_t before = 0);
 
 // The results header's fields; the counts and sizes it gives for the body
 // are checked against the kind and the format's limits, not yet against the

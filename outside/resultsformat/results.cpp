@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "win/atomicfile.h"
@@ -40,9 +42,8 @@ bool IsNameWritable(const std::string& name)
     return name.size() <= MaxComponentNameLength && name.find('\0') == std::string::npos;
 }
 
-void CheckWritable(const ResultsFile& file)
+void CheckHeaderWritable(const ResultsHeader& header)
 {
-    const ResultsHeader& header = file.header;
     if (header.kind < FileKind::Hourly || header.kind > FileKind::Eei)
         Refuse("unknown kind " + std::to_string(static_cast<int>(header.kind)));
     if (header.year != 0 && !IsValidYear(header.year))
@@ -59,17 +60,29 @@ void CheckWritable(const ResultsFile& file)
     for (const std::string& name : header.componentNames)
         if (!IsNameWritable(name))
             Refuse("component name \"" + name + "\" is longer than 32 characters");
+}
+
+// The entry table of an hourly file; the values are checked by the caller.
+void CheckEntriesWritable(const ResultsFile& file)
+{
+    if (!file.records.empty())
+        Refuse("non-hourly records in an hourly file");
+    if (file.entries.size() > MaxEntries)
+        Refuse("more than 1024 entries");
+    for (const HourlyEntry& entry : file.entries)
+        if (entry.nameIndex < -1 || entry.nameIndex >= static_cast<int>(file.header.componentNames.size()))
+            Refuse("an entry's name index " + std::to_string(entry.nameIndex) + " names no component");
+}
+
+void CheckWritable(const ResultsFile& file)
+{
+    const ResultsHeader& header = file.header;
+    CheckHeaderWritable(header);
     if (IsHourlyKind(header.kind)) {
-        if (!file.records.empty())
-            Refuse("non-hourly records in an hourly file");
-        if (file.entries.size() > MaxEntries)
-            Refuse("more than 1024 entries");
-        for (const HourlyEntry& entry : file.entries) {
+        for (const HourlyEntry& entry : file.entries)
             if (entry.values.size() != HoursPerYear)
                 Refuse("an entry holds " + std::to_string(entry.values.size()) + " values, not 8760");
-            if (entry.nameIndex < -1 || entry.nameIndex >= static_cast<int>(header.componentNames.size()))
-                Refuse("an entry's name index " + std::to_string(entry.nameIndex) + " names no component");
-        }
+        CheckEntriesWritable(file);
     } else {
         if (!file.entries.empty())
             Refuse("hourly entries in a non-hourly file");
@@ -89,7 +102,26 @@ void PutName(ByteWriter& out, const std::string& name)
     out.PutText(name, layout::ComponentNameSize, '\0');
 }
 
-void PutBody(ByteWriter& out, const ResultsFile& file)
+// The results header with its body's size and checksum.
+void PutHeader(ByteWriter& out, const ResultsFile& file, std::uint32_t bodySize, std::uint32_t checksum)
+{
+    const ResultsHeader& header = file.header;
+    const bool hourly = IsHourlyKind(header.kind);
+    out.PutText(std::string_view(ResultsMagic, 4), 4, '\0');
+    out.Put<std::uint16_t>(ResultsVersion);
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.kind));
+    out.Put<std::int16_t>(header.year);
+    out.Put<std::int16_t>(header.jan1Weekday);
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.holidays.size()));
+    out.Put<std::int16_t>(static_cast<std::int16_t>(header.componentNames.size()));
+    out.Put<std::int32_t>(static_cast<std::int32_t>(hourly ? file.entries.size() : file.records.size()));
+    out.Put<std::int32_t>(hourly ? HoursPerYear : 0);
+    out.Put<std::uint32_t>(bodySize);
+    out.Put<std::uint32_t>(checksum);
+}
+
+// The body up to the values of an hourly file; all of a non-hourly one.
+void PutBodyHead(ByteWriter& out, const ResultsFile& file)
 {
     for (std::int16_t day : file.header.holidays)
         out.Put<std::int16_t>(day);
@@ -102,9 +134,6 @@ void PutBody(ByteWriter& out, const ResultsFile& file)
             out.Put<std::int16_t>(entry.nameIndex);
             out.Put<std::int16_t>(0);
         }
-        for (const HourlyEntry& entry : file.entries)
-            for (float value : entry.values)
-                out.Put<float>(value);
         return;
     }
     for (const NonHourlyRecord& record : file.records) {
@@ -113,8 +142,7 @@ void PutBody(ByteWriter& out, const ResultsFile& file)
         PutName(out, record.componentName);
         out.Put<std::uint8_t>(0);
         out.Put<std::int32_t>(static_cast<std::int32_t>(record.values.size()));
-        for (double value : record.values)
-            out.Put<double>(value);
+        out.PutAll(std::span<const double>(record.values));
     }
 }
 
@@ -161,8 +189,11 @@ void detail::ParseResultsHeader(ByteReader& in, ResultsHeader& header, detail::R
 
 namespace {
 
-void ParseEntries(ByteReader& in, std::int32_t count, ResultsFile& file)
+// The entry table; the values are checked to be there and their offsets
+// noted, not copied.
+void ParseEntries(ByteReader& in, std::int32_t count, ResultsIndex& index)
 {
+    ResultsFile& file = index.content;
     int names = static_cast<int>(file.header.componentNames.size());
     file.entries.resize(count);
     for (HourlyEntry& entry : file.entries) {
@@ -173,13 +204,12 @@ void ParseEntries(ByteReader& in, std::int32_t count, ResultsFile& file)
         if (entry.nameIndex < -1 || entry.nameIndex >= names)
             in.Fail("an entry's name index is out of range");
     }
-    // Every entry's values must be there before any room is made for them.
     if (in.Remaining() < static_cast<std::size_t>(count) * HoursPerYear * layout::HourlyValueSize)
         in.Fail("the file ends early (truncated)");
-    for (HourlyEntry& entry : file.entries) {
-        std::span<const std::byte> values = in.Take(HoursPerYear * layout::HourlyValueSize);
-        entry.values.resize(HoursPerYear);
-        std::memcpy(entry.values.data(), values.data(), values.size());
+    index.valueOffsets.resize(file.entries.size());
+    for (std::uint64_t& offset : index.valueOffsets) {
+        offset = in.Position();
+        in.Take(HoursPerYear * layout::HourlyValueSize);
     }
 }
 
@@ -219,21 +249,12 @@ int Jan1Weekday(int year)
 std::vector<std::byte> FormatResultsFile(const ResultsFile& file)
 {
     CheckWritable(file);
-    const ResultsHeader& header = file.header;
-    bool hourly = IsHourlyKind(header.kind);
     ByteWriter out;
-    out.PutText(std::string_view(ResultsMagic, 4), 4, '\0');
-    out.Put<std::uint16_t>(ResultsVersion);
-    out.Put<std::int16_t>(static_cast<std::int16_t>(header.kind));
-    out.Put<std::int16_t>(header.year);
-    out.Put<std::int16_t>(header.jan1Weekday);
-    out.Put<std::int16_t>(static_cast<std::int16_t>(header.holidays.size()));
-    out.Put<std::int16_t>(static_cast<std::int16_t>(header.componentNames.size()));
-    out.Put<std::int32_t>(static_cast<std::int32_t>(hourly ? file.entries.size() : file.records.size()));
-    out.Put<std::int32_t>(hourly ? HoursPerYear : 0);
-    out.Put<std::uint32_t>(0); // body size, below
-    out.Put<std::uint32_t>(0); // body checksum, below
-    PutBody(out, file);
+    PutHeader(out, file, 0, 0); // the body's size and checksum, below
+    PutBodyHead(out, file);
+    if (IsHourlyKind(file.header.kind))
+        for (const HourlyEntry& entry : file.entries)
+            out.PutAll(std::span<const float>(entry.values));
     std::uintmax_t bodySize = out.Size() - layout::header::Size;
     if (bodySize > LargestFile)
         Refuse("the file would be larger than 512 MB");
@@ -243,15 +264,50 @@ std::vector<std::byte> FormatResultsFile(const ResultsFile& file)
     return std::move(out.Bytes());
 }
 
-ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string& name)
+int WriteHourlyResults(const ResultsFile& content, const FillEntryValues& fill, int descriptor,
+                       const WriteBytes& write)
+{
+    if (!IsHourlyKind(content.header.kind))
+        Refuse("a non-hourly file written as an hourly one");
+    CheckHeaderWritable(content.header);
+    CheckEntriesWritable(content);
+    ByteWriter head;
+    PutBodyHead(head, content);
+    const std::uint32_t bodySize = static_cast<std::uint32_t>(
+        head.Size() + content.entries.size() * HoursPerYear * layout::HourlyValueSize);
+    ByteWriter header;
+    PutHeader(header, content, bodySize, 0); // the checksum, once the values are written
+    std::uint32_t checksum = detail::Crc32(head.Bytes());
+    if (int error = write(header.Bytes().data(), header.Size()))
+        return error;
+    if (int error = write(head.Bytes().data(), head.Size()))
+        return error;
+    std::vector<float> values(HoursPerYear);
+    for (std::size_t e = 0; e < content.entries.size(); ++e) {
+        fill(e, values);
+        const auto bytes = std::as_bytes(std::span<const float>(values));
+        checksum = detail::Crc32(bytes, checksum);
+        if (int error = write(bytes.data(), bytes.size()))
+            return error;
+    }
+    if (::lseek(descriptor, layout::header::BodyChecksum, SEEK_SET) < 0)
+        return errno;
+    return write(&checksum, sizeof checksum);
+}
+
+ResultsIndex ParseResultsIndex(std::span<const std::byte> bytes, const std::string& name)
 {
     if (detail::IsWeatherFile(bytes)) {
         // The weather header checked, the results behind it are read as any.
         detail::ParseWeatherHeader(bytes, bytes.size(), name);
-        return ParseResultsFile(bytes.subspan(layout::weather::Size), name);
+        ResultsIndex index = ParseResultsIndex(bytes.subspan(layout::weather::Size), name);
+        for (std::uint64_t& offset : index.valueOffsets)
+            offset += layout::weather::Size;
+        return index;
     }
     ByteReader in(bytes, name);
-    ResultsFile file;
+    ResultsIndex index;
+    ResultsFile& file = index.content;
     detail::ResultsHead head;
     detail::ParseResultsHeader(in, file.header, head);
     if (head.bodySize > in.Remaining())
@@ -268,12 +324,24 @@ ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string
     for (std::string& component : file.header.componentNames)
         component = in.GetText(layout::ComponentNameSize, true);
     if (IsHourlyKind(file.header.kind))
-        ParseEntries(in, head.count, file);
+        ParseEntries(in, head.count, index);
     else
         ParseRecords(in, head.count, file);
     if (in.Remaining() != 0)
         in.Fail("unexpected bytes after the results");
-    return file;
+    return index;
+}
+
+ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string& name)
+{
+    ResultsIndex index = ParseResultsIndex(bytes, name);
+    for (std::size_t e = 0; e < index.content.entries.size(); ++e) {
+        std::vector<float>& values = index.content.entries[e].values;
+        values.resize(HoursPerYear);
+        std::memcpy(values.data(), bytes.data() + index.valueOffsets[e],
+                    HoursPerYear * layout::HourlyValueSize);
+    }
+    return std::move(index.content);
 }
 
 void WriteFileAtomically(const std::string& hostPath, std::span<const std::byte> bytes)
@@ -315,6 +383,77 @@ std::vector<std::byte> ReadWholeFile(const std::string& hostPath)
 void WriteResultsFile(const std::string& hostPath, const ResultsFile& file)
 {
     WriteFileAtomically(hostPath, FormatResultsFile(file));
+}
+
+namespace {
+
+FileStamp StampOfStatus(const struct stat& status)
+{
+    return {static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
+            static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// Reads `count` bytes at `offset`, going on after short reads; false when the
+// file ends before them or cannot be read.
+bool ReadAt(int descriptor, std::byte* into, std::size_t count, std::uint64_t offset)
+{
+    while (count > 0) {
+        const ssize_t got = ::pread(descriptor, into, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        into += got;
+        count -= static_cast<std::size_t>(got);
+        offset += static_cast<std::uint64_t>(got);
+    }
+    return true;
+}
+
+} // namespace
+
+bool StampOf(const std::string& hostPath, FileStamp& stamp)
+{
+    struct stat status {};
+    if (::stat(hostPath.c_str(), &status) != 0)
+        return false;
+    stamp = StampOfStatus(status);
+    return true;
+}
+
+ResultsReader::ResultsReader(const std::string& hostPath) : m_hostPath(hostPath)
+{
+    m_descriptor = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (m_descriptor < 0)
+        throw FormatError(hostPath + ": cannot be opened");
+    try {
+        struct stat status {};
+        if (::fstat(m_descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+            throw FormatError(hostPath + ": cannot be read");
+        m_stamp = StampOfStatus(status);
+        if (m_stamp.size > LargestFile)
+            throw FormatError(hostPath + ": too large to be a results or weather file");
+        std::vector<std::byte> bytes(static_cast<std::size_t>(m_stamp.size));
+        if (!ReadAt(m_descriptor, bytes.data(), bytes.size(), 0))
+            throw FormatError(hostPath + ": cannot be read");
+        m_index = ParseResultsIndex(bytes, hostPath);
+    } catch (...) {
+        ::close(m_descriptor);
+        throw;
+    }
+}
+
+ResultsReader::~ResultsReader()
+{
+    ::close(m_descriptor);
+}
+
+void ResultsReader::Values(std::size_t entry, std::span<float> values) const
+{
+    if (values.size() != HoursPerYear ||
+        !ReadAt(m_descriptor, reinterpret_cast<std::byte*>(values.data()),
+                HoursPerYear * layout::HourlyValueSize, m_index.valueOffsets.at(entry)))
+        throw FormatError(m_hostPath + ": cannot be read");
 }
 
 ResultsFile ReadResultsFile(const std::string& hostPath)

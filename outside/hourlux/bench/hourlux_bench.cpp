@@ -1,17 +1,22 @@
-// HOURLUX: one report page's data, twelve hourly series cut from a year of
-// hourly loads of a building of 100 spaces (the 64 a results file names and
-// the building: 845 entries), through GETFILTEREDDATA, reading the file each
-// time as the viewer's every load does.
+// HOURLUX: series cut from a year of hourly loads of a building of 100
+// spaces (the 64 a results file names and the building: 845 entries, 30 MB)
+// through GETFILTEREDDATA, as the viewer's every load of a page asks. Each
+// benchmark is paired with its floor in alternate rounds: the same series'
+// bytes read raw from the file (pread of an open descriptor), and gives the
+// ratio to it as "x_floor".
 #include "harness/scratch.h"
 #include "hourlux/hourlux.h"
 #include "resultsformat/results.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -22,6 +27,23 @@ constexpr int Variables = 13;
 struct Fixture {
     harness::TemporaryDirectory scratch;
     std::unique_ptr<ResultsFileInfo> info = std::make_unique<ResultsFileInfo>();
+    int descriptor = -1;
+
+    // The floor of `series` series: each one's year of values read raw from
+    // where the file keeps it.
+    void ReadRaw(int series) const
+    {
+        constexpr std::size_t bytes = resultsformat::HoursPerYear * sizeof(float);
+        static std::vector<float> values(resultsformat::HoursPerYear);
+        const off_t valuesStart = 32 + 2 * 2 + Spaces * 33 + (Spaces + 1) * Variables * 8;
+        for (int s = 0; s < series; ++s) {
+            const off_t entry = (5 * s + 1) * Variables + s % Variables; // as RunPage's row s
+            if (::pread(descriptor, values.data(), bytes, valuesStart + entry * off_t(bytes)) !=
+                ssize_t(bytes))
+                throw std::runtime_error("the floor's read failed");
+        }
+        benchmark::DoNotOptimize(values.data());
+    }
 
     Fixture()
     {
@@ -42,6 +64,7 @@ struct Fixture {
                 file.entries.push_back(std::move(entry));
             }
         resultsformat::WriteResultsFile(scratch.File("BIG.LIN"), file);
+        descriptor = ::open(scratch.File("BIG.LIN").c_str(), O_RDONLY | O_CLOEXEC);
         std::memset(info.get(), 0, sizeof(ResultsFileInfo));
         std::strcpy(info->path, ("Z:" + scratch.File("BIG.LIN")).c_str());
         info->kind = hourlux::KindHourly;
@@ -50,8 +73,9 @@ struct Fixture {
     }
 };
 
-// Twelve series of twelve spaces, all through filter 0.
-void RunPage(benchmark::State& state, int period, int step, int points, int description)
+// `series` series of as many spaces, all through filter 0, each round
+// paired with the floor.
+void RunPage(benchmark::State& state, int period, int step, int points, int description, int series = 12)
 {
     static Fixture fixture;
     auto request = std::make_unique<DataRequest>();
@@ -67,7 +91,7 @@ void RunPage(benchmark::State& state, int period, int step, int points, int desc
     f.periodFilterEndHour = f.descriptionEndHour = f.descriptionFilterEndHour = f.rangeEndHour = 23;
     f.rangeEndMonth = 11;
     f.rangeEndDay = 30;
-    for (int row = 0; row < 12; ++row) {
+    for (int row = 0; row < series; ++row) {
         SeriesSpec& s = request->series[row];
         s.slot = 0;
         s.filterIndex = 0;
@@ -75,38 +99,65 @@ void RunPage(benchmark::State& state, int period, int step, int points, int desc
         s.variableNumber = std::int16_t(row % Variables + 1);
         std::strcpy(s.secondName, fixture.info->componentNames[row * 5]);
     }
-    for (int row = 12; row < hourlux::SeriesRows; ++row)
+    for (int row = series; row < hourlux::SeriesRows; ++row)
         request->series[row].slot = -1;
     request->pointsPerSeries = std::int16_t(points);
-    request->assignedSeries = 12;
-    std::vector<double> values(std::size_t(points) * 12);
+    request->assignedSeries = std::int16_t(series);
+    std::vector<double> values(std::size_t(points) * std::size_t(series));
     request->values = values.data();
     ResultsFileInfo* table[hourlux::ResultsSlots] = {fixture.info.get()};
     DataRequest* list[] = {request.get()};
-    for (auto _ : state)
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> work{}, floor{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
         if (GETFILTEREDDATA(1, table, list) != 1)
             state.SkipWithError("GETFILTEREDDATA failed");
+        const auto worked = Clock::now();
+        fixture.ReadRaw(series);
+        const auto end = Clock::now();
+        work += worked - start;
+        floor += end - worked;
+        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
+    }
+    state.counters["floor_us"] = benchmark::Counter(floor.count() * 1e6 / double(state.iterations()));
+    state.counters["x_floor"] = work.count() / floor.count();
 }
 
-// The year day by day, each day's sum.
+// One series: the year month by month, each month's sum (every hour of the
+// year read and summed).
+void BM_OneSeriesYearByMonth(benchmark::State& state)
+{
+    RunPage(state, hourlux::PeriodYear, hourlux::StepMonthly, 12, 3, 1);
+}
+BENCHMARK(BM_OneSeriesYearByMonth)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// One series: the year day by day, each day's sum.
+void BM_OneSeriesYearOfDailySums(benchmark::State& state)
+{
+    RunPage(state, hourlux::PeriodYear, hourlux::StepDaily, 365, 3, 1);
+}
+BENCHMARK(BM_OneSeriesYearOfDailySums)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// A report page, twelve series: the year day by day, each day's sum.
 void BM_YearOfDailySums(benchmark::State& state)
 {
     RunPage(state, hourlux::PeriodYear, hourlux::StepDaily, 365, 3);
 }
-BENCHMARK(BM_YearOfDailySums)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearOfDailySums)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // The year month by month, each month's peak day's average.
 void BM_YearOfMonthlyPeakDays(benchmark::State& state)
 {
     RunPage(state, hourlux::PeriodYear, hourlux::StepMonthly, 12, 8);
 }
-BENCHMARK(BM_YearOfMonthlyPeakDays)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_YearOfMonthlyPeakDays)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // A week hour by hour.
 void BM_WeekOfHours(benchmark::State& state)
 {
     RunPage(state, hourlux::PeriodWeek, hourlux::StepHourly, 168, 0);
 }
-BENCHMARK(BM_WeekOfHours)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WeekOfHours)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

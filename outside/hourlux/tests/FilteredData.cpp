@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <filesystem>
 #include <random>
 
 namespace {
@@ -210,6 +212,39 @@ TEST_F(FilteredData, WhatIsNotThereIsMissing)
         EXPECT_EQ(request.Series(k)[96], MissingValue) << k;
     EXPECT_EQ(GETFILTEREDDATA(-1, table.slots, list), 0);
     EXPECT_EQ(GETFILTEREDDATA(1, nullptr, list), 0);
+}
+
+// A file written again under its name is indexed anew when its size or its
+// time changed: here its entries change places, so that an index kept from
+// before would read another entry's values.
+TEST_F(FilteredData, AFileWrittenAgainIsIndexedAnew)
+{
+    const HourlyFilter week = fixtures::DefaultFilter();
+    ASSERT_EQ(Values(week, 168, 2)[100], 1); // January
+    const std::string path = folder.Scratch().File("RAMP.LIN");
+    struct Case {
+        const char* what;
+        const char* description;
+        double expected;
+    };
+    const Case cases[] = {
+        {"the same size, a later time",
+         "KIND hourly\nYEAR 2026\nHOLIDAYS 1 359\nCOMPONENT \"SPACE-1\"\n"
+         "ENTRY 1 2 \"SPACE-1\" MONTHLY 7 2 3 4 5 6 7 8 9 10 11 12\nENTRY 1 1 \"SPACE-1\" RAMP 0 1\n",
+         7},
+        {"another size",
+         "KIND hourly\nYEAR 2026\nHOLIDAYS 1 359\nCOMPONENT \"SPACE-1\"\nENTRY 1 3 \"SPACE-1\" RAMP 0 1\n"
+         "ENTRY 1 2 \"SPACE-1\" MONTHLY 9 2 3 4 5 6 7 8 9 10 11 12\nENTRY 1 1 \"SPACE-1\" RAMP 0 1\n",
+         9},
+    };
+    for (const Case& c : cases) {
+        const auto before = std::filesystem::file_size(path);
+        const auto time = std::filesystem::last_write_time(path);
+        folder.Describe("RAMP.LIN", c.description);
+        if (std::filesystem::file_size(path) == before)
+            std::filesystem::last_write_time(path, time + std::chrono::seconds(1));
+        EXPECT_EQ(Values(week, 168, 2)[100], c.expected) << c.what;
+    }
 }
 
 // Rows 0 and 2 assigned, row 1 not: the block holds rows 0 and 2, one

@@ -1,15 +1,22 @@
-// LOADRIX: one annual hourly run of a generated building of 100 spaces
-// through RUNLOADSSIMULATION, from reading its standard input file to
-// writing its results files.
+// LOADRIX: annual hourly runs of generated buildings of 100 and 1,000
+// spaces through RUNLOADSSIMULATION, from reading its standard input file to
+// writing its results files. Each is paired with its floor in alternate
+// rounds: the bytes of the run's results files written raw through the same
+// file class (one whole write each), and gives the ratio to it as "x_floor"
+// and the time per space as "us_per_space".
 #include "harness/scratch.h"
 #include "loadrix/loadrix.h"
 #include "resultsformat/weather.h"
+#include "win/atomicfile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -107,16 +114,54 @@ resultsformat::WeatherFile Weather()
     return file;
 }
 
-void BM_AnnualRunOf100Spaces(benchmark::State& state)
+void AnnualRun(benchmark::State& state, int floors, int perFloor)
 {
     harness::TemporaryDirectory folder;
-    folder.Write("VYNSTD.INP", Building(10, 10));
+    folder.Write("VYNSTD.INP", Building(floors, perFloor));
     resultsformat::WriteWeatherFile(folder.File("SITE.BIN"), Weather());
     const std::string directory = "Z:" + folder.Path() + "/", weather = directory + "SITE.BIN";
-    for (auto _ : state)
-        if (RUNLOADSSIMULATION(directory.c_str(), "", "BENCH", weather.c_str(), nullptr, 1) != 0)
+    auto run = [&] {
+        return RUNLOADSSIMULATION(directory.c_str(), "", "BENCH", weather.c_str(), nullptr, 1);
+    };
+    if (run() != 0)
+        return state.SkipWithError("the run failed");
+    // The floor: the results' bytes, as the run wrote them, written again.
+    std::vector<std::pair<std::string, std::string>> results;
+    for (const char* extension : {".lin", ".lrp", ".bin", ".erp", ".sin", ".srp"})
+        if (std::filesystem::exists(folder.File(std::string("BENCH") + extension)))
+            results.emplace_back(folder.File(std::string("RAW") + extension),
+                                 folder.Read(std::string("BENCH") + extension));
+    using Clock = std::chrono::steady_clock;
+    std::chrono::duration<double> work{}, floor{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (run() != 0)
             state.SkipWithError("the run failed");
+        const auto ran = Clock::now();
+        for (const auto& [path, bytes] : results)
+            if (hostfs::AtomicFile::WriteWhole(path, bytes.data(), bytes.size()) != 0)
+                state.SkipWithError("the floor's write failed");
+        const auto end = Clock::now();
+        work += ran - start;
+        floor += end - ran;
+        state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
+    }
+    const double iterations = double(state.iterations());
+    state.counters["floor_ms"] = floor.count() * 1e3 / iterations;
+    state.counters["x_floor"] = work.count() / floor.count();
+    state.counters["us_per_space"] = work.count() * 1e6 / iterations / (floors * perFloor);
 }
-BENCHMARK(BM_AnnualRunOf100Spaces)->Unit(benchmark::kMillisecond);
+
+void BM_AnnualRunOf100Spaces(benchmark::State& state)
+{
+    AnnualRun(state, 10, 10);
+}
+BENCHMARK(BM_AnnualRunOf100Spaces)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_AnnualRunOf1000Spaces(benchmark::State& state)
+{
+    AnnualRun(state, 100, 10);
+}
+BENCHMARK(BM_AnnualRunOf1000Spaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace

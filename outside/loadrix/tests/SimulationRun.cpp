@@ -562,3 +562,44 @@ TEST_F(SimulationRun, TheKeptCallbackServesRunsHandedNone)
 }
 
 } // namespace
+
+namespace {
+
+// FNV-1a over a file's bytes: a fingerprint of a results file.
+std::uint64_t Fingerprint(const std::string& bytes)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char c : bytes)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return hash;
+}
+
+// The results files of a box with an air system, run from March 3 to
+// October 15, are byte for byte those the run has always written: the
+// hourly files' unsimulated days, the loads in kW, the checksums.
+TEST_F(SimulationRun, TheResultsBytesStayAsTheyWere)
+{
+    std::string text = boxmodel::Replaced(boxmodel::Text(), "BEGIN-MONTH = 1\r\n   BEGIN-DAY = 1",
+                                          "BEGIN-MONTH = 3\r\n   BEGIN-DAY = 3");
+    text = boxmodel::Replaced(text, "END-MONTH = 12\r\n   END-DAY = 31", "END-MONTH = 10\r\n   END-DAY = 15");
+    ASSERT_EQ(text.find("END-DAY = 31"), std::string::npos);
+    scratch.Write("VYNSTD.INP", boxmodel::WithSystem(text));
+    ASSERT_EQ(Run("BOX"), 0);
+    struct Expected {
+        const char* name;
+        std::size_t size;
+        std::uint64_t fingerprint;
+    };
+    const Expected files[] = {
+        {"BOX.lin", 911313, 6735403633382723629ull},  {"BOX.lrp", 1648, 18372626890656744329ull},
+        {"BOX.bin", 315504, 11079245192469597622ull}, {"BOX.erp", 512, 1442439836121815797ull},
+        {"BOX.sin", 210353, 11571691564315238065ull}, {"BOX.srp", 1152, 11447236837979731919ull},
+    };
+    for (const Expected& file : files) {
+        const std::string bytes = scratch.Read(file.name);
+        EXPECT_EQ(bytes.size(), file.size) << file.name;
+        EXPECT_EQ(Fingerprint(bytes), file.fingerprint) << file.name;
+    }
+}
+
+} // namespace

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <functional>
+#include <unistd.h>
 
 using namespace resultsformat;
 
@@ -220,4 +223,92 @@ TEST(ResultsFiles, Jan1WeekdayFollowsTheGregorianCalendar)
     EXPECT_EQ(Jan1Weekday(2001), 1);
     EXPECT_EQ(Jan1Weekday(2023), 0); // Sunday
     EXPECT_EQ(Jan1Weekday(1900), 1);
+}
+
+// A reader kept open gives each entry's values as the whole file's read
+// does, and its content without them.
+TEST(ResultsFiles, AReaderKeptOpenReadsEachEntryAlone)
+{
+    harness::TemporaryDirectory scratch;
+    const std::string path = scratch.File("P.lin");
+    WriteResultsFile(path, HourlyFixture());
+    const ResultsFile whole = ReadResultsFile(path);
+    ResultsReader reader(path);
+    ExpectSameHeader(reader.Content().header, whole.header);
+    ASSERT_EQ(reader.Content().entries.size(), whole.entries.size());
+    std::vector<float> values(HoursPerYear);
+    for (std::size_t e = 0; e < whole.entries.size(); ++e) {
+        EXPECT_EQ(reader.Content().entries[e].variableNumber, whole.entries[e].variableNumber);
+        EXPECT_TRUE(reader.Content().entries[e].values.empty());
+        reader.Values(e, values);
+        EXPECT_EQ(values, whole.entries[e].values) << e;
+    }
+    FileStamp stamp;
+    ASSERT_TRUE(StampOf(path, stamp));
+    EXPECT_EQ(reader.Stamp(), stamp);
+
+    // Cut behind its back, the file's values can no longer be read.
+    std::filesystem::resize_file(path, 100);
+    EXPECT_THROW(reader.Values(2, values), FormatError);
+}
+
+// A damaged file is refused when a reader opens it, with the whole read's
+// message.
+TEST(ResultsFiles, AReaderRefusesWhatTheWholeReadRefuses)
+{
+    harness::TemporaryDirectory scratch;
+    std::vector<std::byte> bytes = FormatResultsFile(HourlyFixture());
+    std::vector<std::byte> flipped = bytes, cut(bytes.begin(), bytes.end() - 1);
+    flipped[bytes.size() - 3] ^= std::byte{0x55};
+    auto write = [&](const char* name, const std::vector<std::byte>& content) {
+        scratch.Write(name, std::string_view(reinterpret_cast<const char*>(content.data()), content.size()));
+        return scratch.File(name);
+    };
+    for (const std::string& path :
+         {write("FLIPPED.lin", flipped), write("CUT.lin", cut), scratch.File("NONE.lin")}) {
+        std::string whole, opened;
+        try {
+            ReadResultsFile(path);
+        } catch (const FormatError& error) {
+            whole = error.what();
+        }
+        try {
+            ResultsReader reader(path);
+        } catch (const FormatError& error) {
+            opened = error.what();
+        }
+        EXPECT_FALSE(whole.empty()) << path;
+        EXPECT_EQ(opened, whole);
+    }
+}
+
+// An hourly file written as its values are produced holds the bytes of the
+// whole file's formatting; a failed write is answered.
+TEST(ResultsFiles, AFileWrittenAsProducedIsTheFormattedFile)
+{
+    const ResultsFile whole = HourlyFixture();
+    ResultsFile content = whole;
+    for (HourlyEntry& entry : content.entries)
+        entry.values.clear();
+    auto fill = [&](std::size_t e, std::span<float> values) {
+        std::copy(whole.entries[e].values.begin(), whole.entries[e].values.end(), values.begin());
+    };
+    harness::TemporaryDirectory scratch;
+    const std::string path = scratch.File("P.lin");
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(descriptor, 0);
+    auto write = [&](const void* data, std::size_t size) {
+        return ::write(descriptor, data, size) == ssize_t(size) ? 0 : EIO;
+    };
+    EXPECT_EQ(WriteHourlyResults(content, fill, descriptor, write), 0);
+    ::close(descriptor);
+    const std::vector<std::byte> expected = FormatResultsFile(whole);
+    EXPECT_EQ(scratch.Read("P.lin"),
+              std::string(reinterpret_cast<const char*>(expected.data()), expected.size()));
+
+    int writes = 0;
+    auto failing = [&](const void*, std::size_t) { return ++writes == 3 ? ENOSPC : 0; };
+    EXPECT_EQ(WriteHourlyResults(content, fill, -1, failing), ENOSPC);
+    content.entries[0].nameIndex = 5;
+    EXPECT_THROW((void)WriteHourlyResults(content, fill, -1, failing), FormatError);
 }

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -89,6 +90,72 @@ std::vector<std::byte> FormatResultsFile(const ResultsFile& file);
 // results are of kind Weather). Throws FormatError, naming `name`, when the
 // bytes are not a whole, undamaged results file.
 ResultsFile ParseResultsFile(std::span<const std::byte> bytes, const std::string& name);
+
+// An hourly results file written as its values are produced: the content
+// but the values, and a call that gives each entry's values in turn.
+// `fill(e, values)` puts the HoursPerYear values of entry e into `values`;
+// they go to the file through a buffer of one entry, the checksum taken on
+// the way, and the bytes are those FormatResultsFile makes of the same
+// content. `content` holds no values (its entries' are ignored).
+using FillEntryValues = std::function<void(std::size_t entry, std::span<float> values)>;
+// Writes the file to a descriptor open for writing at its start. Throws
+// FormatError when the content lies outside the format's limits (before
+// anything is written); answers 0 or the error of a failed write (through
+// `write`, which the atomic writer's Write suits) or seek.
+using WriteBytes = std::function<int(const void* data, std::size_t size)>;
+[[nodiscard]] int WriteHourlyResults(const ResultsFile& content, const FillEntryValues& fill, int descriptor,
+                                     const WriteBytes& write);
+
+// What a reader that cuts one series at a time keeps of a results file: its
+// content without the values of its hourly entries (non-hourly records stay
+// whole), and where each entry's HoursPerYear float32 values lie in the
+// file's bytes.
+struct ResultsIndex {
+    ResultsFile content;
+    std::vector<std::uint64_t> valueOffsets; // by entry of content.entries
+};
+// The index of a results file's bytes (or a weather file's), checked as
+// ParseResultsFile checks them, checksum included. Throws FormatError.
+ResultsIndex ParseResultsIndex(std::span<const std::byte> bytes, const std::string& name);
+
+// What tells one version of a host file from another: its size, time of
+// last change and identity on its device. A file replaced by another under
+// its name (results are written beside and renamed over) has another.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedSeconds = 0, modifiedNanoseconds = 0;
+    std::uint64_t device = 0, inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at a host path; false when it cannot be had.
+bool StampOf(const std::string& hostPath, FileStamp& stamp);
+
+// A results file kept open for reading one entry's values at a time: its
+// index is read and checked (checksum included) once, when it opens, and
+// each entry's values are then read alone. Opening throws FormatError as
+// ReadResultsFile does; so does reading values from a file that has since
+// become shorter.
+class ResultsReader {
+public:
+    explicit ResultsReader(const std::string& hostPath);
+    ~ResultsReader();
+    ResultsReader(const ResultsReader&) = delete;
+    ResultsReader& operator=(const ResultsReader&) = delete;
+
+    // The content, without the values of hourly entries.
+    const ResultsFile& Content() const { return m_index.content; }
+    // The stamp of the version that was opened.
+    const FileStamp& Stamp() const { return m_stamp; }
+    // The HoursPerYear values of entry `entry` of Content().entries, into
+    // `values` (HoursPerYear of them).
+    void Values(std::size_t entry, std::span<float> values) const;
+
+private:
+    std::string m_hostPath;
+    int m_descriptor = -1;
+    FileStamp m_stamp;
+    ResultsIndex m_index;
+};
 
 // Writes a results file whole: to a temporary beside the host path, renamed
 // over it at the end, so a failure leaves any earlier file as it was.
