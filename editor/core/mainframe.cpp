@@ -1,6 +1,7 @@
 #include "mainframe.h"
 
 #include "drawing.h"
+#include "editorstate.h"
 #include "inifile.h"
 #include "utilities.h"
 #include "veloraapp.h"
@@ -24,11 +25,11 @@
 #include <cstdio>
 #include <vector>
 
-int32_t LastPaneCommand = -1;
-int32_t LastPaneKeyword = -1;
-int32_t LastPaneValueStatus = -1;
-int16_t ExpressionListingSwitch = 0;
-int16_t FlushExpressionFileSwitch = 0;
+constinit int32_t& LastPaneCommand = TheCoreState.LastPaneCommand;
+constinit int32_t& LastPaneKeyword = TheCoreState.LastPaneKeyword;
+constinit int32_t& LastPaneValueStatus = TheCoreState.LastPaneValueStatus;
+constinit int16_t& ExpressionListingSwitch = TheCoreState.ExpressionListingSwitch;
+constinit int16_t& FlushExpressionFileSwitch = TheCoreState.FlushExpressionFileSwitch;
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 // 1 while the component tree window of Tree List exists; the window clears
 // it when it goes.
-extern int16_t TreeWindowOpen;
+extern int16_t& TreeWindowOpen;
 
 class CMainFrame : public CFrameWnd {
     DECLARE_DYNCREATE(CMainFrame)
@@ -148,12 +148,12 @@ inline constexpr const char* MainWindowClass = "VELORA";
 inline constexpr UINT WM_NAVIGATE = 0x8005;
 
 // The last command, keyword and value status shown in the panes (-1 before any).
-extern int32_t LastPaneCommand;
-extern int32_t LastPaneKeyword;
-extern int32_t LastPaneValueStatus;
+extern int32_t& LastPaneCommand;
+extern int32_t& LastPaneKeyword;
+extern int32_t& LastPaneValueStatus;
 // The Options menu's switches.
-extern int16_t ExpressionListingSwitch;
-extern int16_t FlushExpressionFileSwitch;
+extern int16_t& ExpressionListingSwitch;
+extern int16_t& FlushExpressionFileSwitch;
 // The first id of the data window's controls.
 inline constexpr UINT FirstDataWindowControlId = 800;
 

@@ -2,6 +2,7 @@
 
 #include "componentcommands.h"
 #include "componenttypes.h"
+#include "editorstate.h"
 #include "inifile.h"
 #include "mainframe.h"
 #include "simrun.h"
@@ -23,7 +24,7 @@
 #include <algorithm>
 #include <iterator>
 
-int16_t PlantDiagramState = 17;
+constinit int16_t& PlantDiagramState = TheCoreState.PlantDiagramState;
 
 namespace {
 

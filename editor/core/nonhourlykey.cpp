@@ -1,6 +1,7 @@
 #include "nonhourlykey.h"
 
 #include "drawing.h"
+#include "editorstate.h"
 #include "inifile.h"
 #include "utilities.h"
 #include "veloraapp.h"
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-int16_t NonHourlyKeyID = 0;
+constinit int16_t& NonHourlyKeyID = TheCoreState.NonHourlyKeyID;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "quickmenus.h"
 
+#include "editorstate.h"
 #include "keyworddlgs.h"
 #include "mainframe.h"
 #include "navigation.h"
@@ -30,7 +31,7 @@ constexpr int FloorDiagramId = 31155;
 // The screen dialog of the CURVE-FIT components.
 constexpr UINT CurveFitDialog = 2512;
 
-std::array<WORD, QuickMenuCommandCount> QuickMenuFlags{};
+constinit std::array<WORD, QuickMenuCommandCount>& QuickMenuFlags = TheCoreState.QuickMenuFlags;
 
 const char* const QuickMenuNames[] = {"QuickMenu", "QuickMenu1", "QuickMenu2", "QuickMenu3"};
 

@@ -3,6 +3,7 @@
 #include "componentcommands.h"
 #include "drawing.h"
 #include "editcommit.h"
+#include "editorstate.h"
 #include "mainframe.h"
 #include "navigation.h"
 #include "quickmenus.h"
@@ -26,10 +27,10 @@
 #include <cmath>
 #include <iterator>
 
-int16_t TreeWindowOpen = 0;
-int32_t HolidaysCommand = 0;
-int32_t HolidayMonthsKeyword = 0;
-int32_t HolidayDaysKeyword = 0;
+constinit int16_t& TreeWindowOpen = TheCoreState.TreeWindowOpen;
+constinit int32_t& HolidaysCommand = TheCoreState.HolidaysCommand;
+constinit int32_t& HolidayMonthsKeyword = TheCoreState.HolidayMonthsKeyword;
+constinit int32_t& HolidayDaysKeyword = TheCoreState.HolidayDaysKeyword;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "componentcommands.h"
 #include "drawing.h"
+#include "editorstate.h"
 #include "inifile.h"
 #include "kapcontrols.h"
 #include "mainframe.h"
@@ -21,8 +22,8 @@
 #include <limits>
 #include <vector>
 
-CSimStatDlg* SimStatusWindow = nullptr;
-int32_t SimStatusLastPhase = -1;
+constinit CSimStatDlg*& SimStatusWindow = TheCoreState.SimStatusWindow;
+constinit int32_t& SimStatusLastPhase = TheCoreState.SimStatusLastPhase;
 
 int16_t CSimStatDlg::m_bFirstInit = 0;
 CKAPButton* CSimStatDlg::m_pCancelButton = nullptr;

@@ -1,13 +1,14 @@
 // The splash window of the program's start-up.
 #include "aboutdlg.h"
 #include "drawing.h"
+#include "editorstate.h"
 #include "inifile.h"
 
 #include <new>
 
 IMPLEMENT_DYNAMIC(CSponsorWnd, CWnd)
 
-CString SponsorWndClassName;
+constinit CString& SponsorWndClassName = TheCoreState.SponsorWndClassName;
 
 namespace {
 

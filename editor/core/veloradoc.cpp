@@ -1,6 +1,7 @@
 #include "veloradoc.h"
 
 #include "drawing.h"
+#include "editorstate.h"
 #include "geometrysettings.h"
 #include "inifile.h"
 #include "kapdlg.h"
@@ -17,12 +18,12 @@
 
 #include <algorithm>
 
-CString ProjectDirectory;
-CString ProjectName;
-int16_t AbortProjectLoad = 0;
-int16_t OutsideProjectSetting = 0;
-int16_t CurrentModuleState = 0;
-int32_t ComponentTreeChangeCounter = 0;
+constinit CString& ProjectDirectory = TheCoreState.ProjectDirectory;
+constinit CString& ProjectName = TheCoreState.ProjectName;
+constinit int16_t& AbortProjectLoad = TheCoreState.AbortProjectLoad;
+constinit int16_t& OutsideProjectSetting = TheCoreState.OutsideProjectSetting;
+constinit int16_t& CurrentModuleState = TheCoreState.CurrentModuleState;
+constinit int32_t& ComponentTreeChangeCounter = TheCoreState.ComponentTreeChangeCounter;
 
 IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)
 

@@ -24,12 +24,12 @@ extern const char* const SectionCommandNames[SectionCommandCount];
 
 // The command indexes the names resolve to (positive once resolved), filled
 // by LoadComponentTypeTable.
-extern int16_t ComponentTypeCommandIndex[ComponentTypeCount];
-extern int16_t SectionCommandIndex[SectionCommandCount];
-extern int16_t TitleCommandIndex;
+extern int16_t (&ComponentTypeCommandIndex)[ComponentTypeCount];
+extern int16_t (&SectionCommandIndex)[SectionCommandCount];
+extern int16_t& TitleCommandIndex;
 // 1 once every name has resolved; a failed load leaves it 0 and the next
 // lookup loads again.
-extern int16_t ComponentTypeTableLoaded;
+extern int16_t& ComponentTypeTableLoaded;
 
 // Resolves every name through the keyword definitions; the new value of
 // ComponentTypeTableLoaded.
