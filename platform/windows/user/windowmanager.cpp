@@ -1,4 +1,5 @@
 #include "input.h"
+#include "link.h"
 #include "menus.h"
 #include "window.h"
 
@@ -129,6 +130,7 @@ void WindowManager::Reset()
     for (auto& windowClass : classes)
         ForgetClassDC(*windowClass);
     classes.clear();
+    link::ForgetPeerWindows();
     ResetMenus();
     ResetHelp();
     AddSystemClasses(*this);
