@@ -2,8 +2,9 @@
 // and shared object of the core that outlives a call. The names the rest of
 // the program reads and writes (InStartup, ProjectDirectory, SharedDrawing,
 // ...) are references to its members, declared beside the code they belong
-// to and bound where that code is defined; each member starts at the value
-// a new process has. The screens, dialogs and geometry keep records of their
+// to and bound where that code is defined, at constant initialisation
+// (constinit), so no initialiser of another file ever sees one unbound; each
+// member starts at the value a new process has. The screens, dialogs and geometry keep records of their
 // own (screenstate.h, dialogstate.h, geometrystate.h).
 #pragma once
 
