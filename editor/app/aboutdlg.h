@@ -46,7 +46,7 @@ public:
 };
 
 // The window class of the splash, registered on first use.
-extern CString SponsorWndClassName;
+extern CString& SponsorWndClassName;
 
 // The picture, the banner, the version and the credits: the About box's
 // layout (aboutBox TRUE) or the splash window's, in a window of the given

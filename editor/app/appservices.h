@@ -26,4 +26,4 @@ LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG y
 int16_t LoadComponentTypeTable();
 // 1 while the geometry and 3-D data are kept up to date after edits (the
 // edit commit's switch, which the Tools menu's recalculation obeys).
-extern int16_t GeometryUpdatesEnabled;
+extern int16_t& GeometryUpdatesEnabled;

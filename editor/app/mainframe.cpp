@@ -4,6 +4,7 @@
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
 
@@ -26,11 +27,11 @@
 #include <cstdio>
 #include <vector>
 
-int32_t LastPaneCommand = -1;
-int32_t LastPaneKeyword = -1;
-int32_t LastPaneValueStatus = -1;
-int16_t ExpressionListingSwitch = 0;
-int16_t FlushExpressionFileSwitch = 0;
+constinit int32_t& LastPaneCommand = TheCoreState.LastPaneCommand;
+constinit int32_t& LastPaneKeyword = TheCoreState.LastPaneKeyword;
+constinit int32_t& LastPaneValueStatus = TheCoreState.LastPaneValueStatus;
+constinit int16_t& ExpressionListingSwitch = TheCoreState.ExpressionListingSwitch;
+constinit int16_t& FlushExpressionFileSwitch = TheCoreState.FlushExpressionFileSwitch;
 
 namespace {
 

@@ -143,12 +143,12 @@ public:
 inline constexpr const char* MainWindowClass = "VELORA";
 
 // The last command, keyword and value status shown in the panes (-1 before any).
-extern int32_t LastPaneCommand;
-extern int32_t LastPaneKeyword;
-extern int32_t LastPaneValueStatus;
+extern int32_t& LastPaneCommand;
+extern int32_t& LastPaneKeyword;
+extern int32_t& LastPaneValueStatus;
 // The Options menu's switches.
-extern int16_t ExpressionListingSwitch;
-extern int16_t FlushExpressionFileSwitch;
+extern int16_t& ExpressionListingSwitch;
+extern int16_t& FlushExpressionFileSwitch;
 // The first id of the data window's controls.
 inline constexpr UINT FirstDataWindowControlId = 800;
 

@@ -1,13 +1,14 @@
 // The splash window of the program's start-up.
 #include "app/aboutdlg.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 
 #include <new>
 
 IMPLEMENT_DYNAMIC(CSponsorWnd, CWnd)
 
-CString SponsorWndClassName;
+constinit CString& SponsorWndClassName = TheCoreState.SponsorWndClassName;
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "app/veloraapp.h"
 
 #include "app/appservices.h"
+#include "base/editorstate.h"
 
 #include "app/mainframe.h"
 #include "app/projectopendlg.h"
@@ -31,19 +32,19 @@
 #include <cstring>
 #include <vector>
 
-int16_t InStartup = 0;
-int16_t AltNavBarLayout = 0;
-int16_t ScreenDataLoaded = 0;
-int16_t LibraryDataLoaded = 0;
-UINT ViewerStartResult = 0;
-int16_t LastBuildingModule = 4;
-HINSTANCE VeloraInstance;
-int16_t StatusCommandWidth = 0;
-int16_t StatusKeywordWidth = 0;
-int16_t StatusValueSourceWidth = 80;
-int16_t DrawIconButtons = 1;
-CString NonHourlyKeyCommand;
-CString NonHourlyKeyText;
+constinit int16_t& InStartup = TheCoreState.InStartup;
+constinit int16_t& AltNavBarLayout = TheCoreState.AltNavBarLayout;
+constinit int16_t& ScreenDataLoaded = TheCoreState.ScreenDataLoaded;
+constinit int16_t& LibraryDataLoaded = TheCoreState.LibraryDataLoaded;
+constinit UINT& ViewerStartResult = TheCoreState.ViewerStartResult;
+constinit int16_t& LastBuildingModule = TheCoreState.LastBuildingModule;
+constinit HINSTANCE& VeloraInstance = TheCoreState.VeloraInstance;
+constinit int16_t& StatusCommandWidth = TheCoreState.StatusCommandWidth;
+constinit int16_t& StatusKeywordWidth = TheCoreState.StatusKeywordWidth;
+constinit int16_t& StatusValueSourceWidth = TheCoreState.StatusValueSourceWidth;
+constinit int16_t& DrawIconButtons = TheCoreState.DrawIconButtons;
+constinit CString& NonHourlyKeyCommand = TheCoreState.NonHourlyKeyCommand;
+constinit CString& NonHourlyKeyText = TheCoreState.NonHourlyKeyText;
 
 namespace {
 

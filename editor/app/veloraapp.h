@@ -47,28 +47,28 @@ public:
 
 // 1 from just before the first File New until the project-open dialog of
 // start-up has returned.
-extern int16_t InStartup;
+extern int16_t& InStartup;
 // 1 when the command line holds "/R" or "/r" anywhere.
-extern int16_t AltNavBarLayout;
+extern int16_t& AltNavBarLayout;
 // What the screen and library definitions' loading answered.
-extern int16_t ScreenDataLoaded;
-extern int16_t LibraryDataLoaded;
+extern int16_t& ScreenDataLoaded;
+extern int16_t& LibraryDataLoaded;
 // WinExec's answer when start-up launched the viewer (32 or more: this
 // program started it), else 0.
-extern UINT ViewerStartResult;
+extern UINT& ViewerStartResult;
 // The building module the editor goes back to; 3 to BuildingModuleLimit.
-extern int16_t LastBuildingModule;
+extern int16_t& LastBuildingModule;
 inline constexpr int16_t BuildingModuleLimit = 35;
-extern HINSTANCE VeloraInstance;
+extern HINSTANCE& VeloraInstance;
 // The widths of the status bar's command, keyword and value-source panes
 // (0 hides the pane) and the icon buttons' drawing style.
-extern int16_t StatusCommandWidth;
-extern int16_t StatusKeywordWidth;
-extern int16_t StatusValueSourceWidth;
-extern int16_t DrawIconButtons;
+extern int16_t& StatusCommandWidth;
+extern int16_t& StatusKeywordWidth;
+extern int16_t& StatusValueSourceWidth;
+extern int16_t& DrawIconButtons;
 // The command name and key text of the non-hourly key entry last read.
-extern CString NonHourlyKeyCommand;
-extern CString NonHourlyKeyText;
+extern CString& NonHourlyKeyCommand;
+extern CString& NonHourlyKeyText;
 
 // The viewer's window class.
 inline constexpr const char* ViewerWindowClass = "ORVALUMIRA";

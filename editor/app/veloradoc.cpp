@@ -3,6 +3,7 @@
 #include "app/saveasdlg.h"
 #include "app/veloraapp.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
 #include "plan/geometrysettings.h"
@@ -20,12 +21,12 @@
 #include <type_traits>
 #include <variant>
 
-CString ProjectDirectory;
-CString ProjectName;
-int16_t AbortProjectLoad = 0;
-int16_t OutsideProjectSetting = 0;
-int16_t CurrentModuleState = 0;
-int32_t ComponentTreeChangeCounter = 0;
+constinit CString& ProjectDirectory = TheCoreState.ProjectDirectory;
+constinit CString& ProjectName = TheCoreState.ProjectName;
+constinit int16_t& AbortProjectLoad = TheCoreState.AbortProjectLoad;
+constinit int16_t& OutsideProjectSetting = TheCoreState.OutsideProjectSetting;
+constinit int16_t& CurrentModuleState = TheCoreState.CurrentModuleState;
+constinit int32_t& ComponentTreeChangeCounter = TheCoreState.ComponentTreeChangeCounter;
 
 IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)
 

@@ -31,14 +31,14 @@ enum class ProjectDataType : int16_t { None, Short, Long, Float, Double, String 
 
 // The project file's directory ("C:\VELORA\PROJECTS\OFFICE\") and its name
 // without directory and extension ("OFFICE").
-extern CString ProjectDirectory;
-extern CString ProjectName;
+extern CString& ProjectDirectory;
+extern CString& ProjectName;
 // Set to 1 when loading is to stop and the program to end.
-extern int16_t AbortProjectLoad;
+extern int16_t& AbortProjectLoad;
 // One setting kept outside the document (id 9991), not saved.
-extern int16_t OutsideProjectSetting;
+extern int16_t& OutsideProjectSetting;
 // Counts the changes of the component tree since it was last built.
-extern int32_t ComponentTreeChangeCounter;
+extern int32_t& ComponentTreeChangeCounter;
 
 // The project's settings, in declared order, with their values in a new
 // project.

@@ -1,5 +1,6 @@
 #include "base/drawing.h"
 
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "plan/floorplanindex.h"
 
@@ -12,28 +13,28 @@
 #include <cstdlib>
 #include <cstring>
 
-int16_t FullScreenWidth = 0;
-int16_t UsableScreenHeight = 0;
-int16_t ScreenCharWidth = 0;
-int16_t ScreenCharHeight = 0;
-int16_t ScreenScaleOn = 1;
-float ScreenSizeFactorX = 1;
-float ScreenSizeFactorY = 1;
-float CharWidthRatio = 1;
-float CharHeightRatio = 1;
+constinit int16_t& FullScreenWidth = TheCoreState.FullScreenWidth;
+constinit int16_t& UsableScreenHeight = TheCoreState.UsableScreenHeight;
+constinit int16_t& ScreenCharWidth = TheCoreState.ScreenCharWidth;
+constinit int16_t& ScreenCharHeight = TheCoreState.ScreenCharHeight;
+constinit int16_t& ScreenScaleOn = TheCoreState.ScreenScaleOn;
+constinit float& ScreenSizeFactorX = TheCoreState.ScreenSizeFactorX;
+constinit float& ScreenSizeFactorY = TheCoreState.ScreenSizeFactorY;
+constinit float& CharWidthRatio = TheCoreState.CharWidthRatio;
+constinit float& CharHeightRatio = TheCoreState.CharHeightRatio;
 
-int16_t DefaultDialogBackground = 1;
-int16_t BlackDiagramBackground = 1;
+constinit int16_t& DefaultDialogBackground = TheCoreState.DefaultDialogBackground;
+constinit int16_t& BlackDiagramBackground = TheCoreState.BlackDiagramBackground;
 
-BYTE* SymbolListBuffer = nullptr;
-SharedDrawingObjects* SharedDrawing = nullptr;
+constinit BYTE*& SymbolListBuffer = TheCoreState.SymbolListBuffer;
+constinit SharedDrawingObjects*& SharedDrawing = TheCoreState.SharedDrawing;
 
-int16_t TextColorRed[TextColorStates] = {};
-int16_t TextColorGreen[TextColorStates] = {};
-int16_t TextColorBlue[TextColorStates] = {};
+constinit int16_t (&TextColorRed)[TextColorStates] = TheCoreState.TextColorRed;
+constinit int16_t (&TextColorGreen)[TextColorStates] = TheCoreState.TextColorGreen;
+constinit int16_t (&TextColorBlue)[TextColorStates] = TheCoreState.TextColorBlue;
 
-int16_t BayWidth = 0;
-int16_t BayHeight = 0;
+constinit int16_t& BayWidth = TheCoreState.BayWidth;
+constinit int16_t& BayHeight = TheCoreState.BayHeight;
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr double Pi = 3.141592;
 
 // Plan colours: [kind][active][red, green, blue].
 constexpr int PlanElementKinds = 5;
-int16_t PlanColors[PlanElementKinds][2][3] = {};
+constinit int16_t (&PlanColors)[PlanElementKinds][2][3] = TheCoreState.PlanColors;
 
 struct FontSpec {
     const char* face;

@@ -15,15 +15,15 @@
 class CPXRect;
 
 // Screen metrics, set by InitSharedGdiObjects.
-extern int16_t FullScreenWidth;    // the full-screen client width
-extern int16_t UsableScreenHeight; // the full-screen client height less the menu bar
-extern int16_t ScreenCharWidth;    // the system font's average character width
-extern int16_t ScreenCharHeight;   // and its height; read once, by the first window that asks
-extern int16_t ScreenScaleOn;      // always 1
-extern float ScreenSizeFactorX;    // FullScreenWidth / 800
-extern float ScreenSizeFactorY;    // UsableScreenHeight / 562
-extern float CharWidthRatio;       // 7 x ScreenSizeFactorX / ScreenCharWidth
-extern float CharHeightRatio;      // 16 x ScreenSizeFactorY / ScreenCharHeight
+extern int16_t& FullScreenWidth;    // the full-screen client width
+extern int16_t& UsableScreenHeight; // the full-screen client height less the menu bar
+extern int16_t& ScreenCharWidth;    // the system font's average character width
+extern int16_t& ScreenCharHeight;   // and its height; read once, by the first window that asks
+extern int16_t& ScreenScaleOn;      // always 1
+extern float& ScreenSizeFactorX;    // FullScreenWidth / 800
+extern float& ScreenSizeFactorY;    // UsableScreenHeight / 562
+extern float& CharWidthRatio;       // 7 x ScreenSizeFactorX / ScreenCharWidth
+extern float& CharHeightRatio;      // 16 x ScreenSizeFactorY / ScreenCharHeight
 
 inline constexpr int DesignScreenWidth = 800;
 inline constexpr int DesignScreenHeight = 562;
@@ -47,12 +47,12 @@ inline CRect ScaleRect(int left, int top, int right, int bottom)
 }
 
 // The frame's View switches that these routines read; both start on.
-extern int16_t DefaultDialogBackground; // 0: dialogs and boxes on white, not button face
-extern int16_t BlackDiagramBackground;  // 1: diagrams on black
+extern int16_t& DefaultDialogBackground; // 0: dialogs and boxes on white, not button face
+extern int16_t& BlackDiagramBackground;  // 1: diagrams on black
 
 // The one symbol list the screens, the dialogs and the run share.
 inline constexpr int SymbolListBufferSize = 34204;
-extern BYTE* SymbolListBuffer;
+extern BYTE*& SymbolListBuffer;
 
 // Font-style flags of GetStyleFont, tested in this order.
 inline constexpr int16_t FontNormal = 0x0001;
@@ -82,17 +82,17 @@ struct SharedDrawingObjects {
         labelFont, verticalLabelFont, dialogFont, smallFont, smallVerticalFont, underlinedFont, italicFont,
         italicUnderlinedFont, fixedFont, bannerFont, bannerBoldFont;
 };
-extern SharedDrawingObjects* SharedDrawing;
+extern SharedDrawingObjects*& SharedDrawing;
 
 // Value-state text colours of the data-entry controls (14 states).
 inline constexpr int TextColorStates = 14;
-extern int16_t TextColorRed[TextColorStates];
-extern int16_t TextColorGreen[TextColorStates];
-extern int16_t TextColorBlue[TextColorStates];
+extern int16_t (&TextColorRed)[TextColorStates];
+extern int16_t (&TextColorGreen)[TextColorStates];
+extern int16_t (&TextColorBlue)[TextColorStates];
 
 // The floor editor's bay size in pixels.
-extern int16_t BayWidth;
-extern int16_t BayHeight;
+extern int16_t& BayWidth;
+extern int16_t& BayHeight;
 
 // Called once by the main frame: the symbol-list buffer, the metrics, the
 // shared objects, the text colours and the bay size.

@@ -1,5 +1,7 @@
 #include "base/inifile.h"
 
+#include "base/editorstate.h"
+
 #include "win/dos.h"
 #include "win/modules.h"
 #include "win/profile.h"
@@ -7,7 +9,7 @@
 #include <cctype>
 #include <cstdio>
 
-CString TemplateDirectory;
+constinit CString& TemplateDirectory = TheCoreState.TemplateDirectory;
 
 namespace {
 

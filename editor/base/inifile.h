@@ -21,7 +21,7 @@ void ChangeDirectoryFromIni(const char* section, const char* key);
 
 // The project templates' directory: [paths] ProjectPath followed by
 // TemplateSubDir, or by "Template\" when that is empty.
-extern CString TemplateDirectory;
+extern CString& TemplateDirectory;
 void LoadTemplateDirectory();
 // Whether a path lies in the template directory (compared without case).
 BOOL IsTemplatePath(const char* path);

@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/veloradoc.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/waitcursor.h"
 #include "commands/navigation.h"
@@ -28,13 +29,13 @@
 
 #include <cstring>
 
-int16_t EditTrackingOn = 1;
-int16_t ReevaluatingComponents = 0;
-int16_t RequiredPromptDepth = 0;
-int16_t DiagramDataChanged = 0;
-int16_t PlantDataChanged = 0;
-int16_t GeometryUpdatesEnabled = 1;
-CLongArray ChangedSymbolCommands;
+constinit int16_t& EditTrackingOn = TheCoreState.EditTrackingOn;
+constinit int16_t& ReevaluatingComponents = TheCoreState.ReevaluatingComponents;
+constinit int16_t& RequiredPromptDepth = TheCoreState.RequiredPromptDepth;
+constinit int16_t& DiagramDataChanged = TheCoreState.DiagramDataChanged;
+constinit int16_t& PlantDataChanged = TheCoreState.PlantDataChanged;
+constinit int16_t& GeometryUpdatesEnabled = TheCoreState.GeometryUpdatesEnabled;
+constinit CLongArray& ChangedSymbolCommands = TheCoreState.ChangedSymbolCommands;
 
 namespace {
 

@@ -15,18 +15,18 @@ class CMainFrame;
 
 // 1: edits are tracked and applied at once (handed to the data library with
 // every store and evaluation).
-extern int16_t EditTrackingOn;
+extern int16_t& EditTrackingOn;
 // 1 while one component is evaluated again: a commit then only installs.
-extern int16_t ReevaluatingComponents;
+extern int16_t& ReevaluatingComponents;
 // How many required-value prompts are open.
-extern int16_t RequiredPromptDepth;
+extern int16_t& RequiredPromptDepth;
 // Set when an edit touched the building diagram or the plant schematic; the
 // building view redraws that and clears it.
-extern int16_t DiagramDataChanged;
-extern int16_t PlantDataChanged;
+extern int16_t& DiagramDataChanged;
+extern int16_t& PlantDataChanged;
 // The commands of symbol types whose predefined symbol an edit used first,
 // from a commit to the next applying of its modifications.
-extern CLongArray ChangedSymbolCommands;
+extern CLongArray& ChangedSymbolCommands;
 
 // 1 when the edit is kept, 0 when it was rolled back.
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);

@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
 #include "commands/runservices.h"
@@ -23,7 +24,7 @@
 #include <algorithm>
 #include <iterator>
 
-int16_t PlantDiagramState = 17;
+constinit int16_t& PlantDiagramState = TheCoreState.PlantDiagramState;
 
 namespace {
 

@@ -14,7 +14,7 @@
 class CMainFrame;
 
 // The plant diagram the building view shows (17 to 32), initially 17.
-extern int16_t PlantDiagramState;
+extern int16_t& PlantDiagramState;
 
 // The number of the navigation-target table's rows.
 inline constexpr int NavTargetCount = 58;

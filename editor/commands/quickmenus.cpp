@@ -1,6 +1,7 @@
 #include "commands/quickmenus.h"
 
 #include "app/mainframe.h"
+#include "base/editorstate.h"
 #include "commands/editcommit.h"
 #include "commands/navigation.h"
 #include "dialogs/keyworddlgs.h"
@@ -31,7 +32,7 @@ constexpr int FloorDiagramId = 31155;
 // The screen dialog of the CURVE-FIT components.
 constexpr UINT CurveFitDialog = 2512;
 
-std::array<WORD, QuickMenuCommandCount> QuickMenuFlags{};
+constinit std::array<WORD, QuickMenuCommandCount>& QuickMenuFlags = TheCoreState.QuickMenuFlags;
 
 const char* const QuickMenuNames[] = {"QuickMenu", "QuickMenu1", "QuickMenu2", "QuickMenu3"};
 

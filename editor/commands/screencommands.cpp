@@ -4,6 +4,7 @@
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/utilities.h"
 #include "base/waitcursor.h"
 #include "commands/componentcommands.h"
@@ -26,10 +27,10 @@
 #include <cmath>
 #include <iterator>
 
-int16_t TreeWindowOpen = 0;
-int32_t HolidaysCommand = 0;
-int32_t HolidayMonthsKeyword = 0;
-int32_t HolidayDaysKeyword = 0;
+constinit int16_t& TreeWindowOpen = TheCoreState.TreeWindowOpen;
+constinit int32_t& HolidaysCommand = TheCoreState.HolidaysCommand;
+constinit int32_t& HolidayMonthsKeyword = TheCoreState.HolidayMonthsKeyword;
+constinit int32_t& HolidayDaysKeyword = TheCoreState.HolidayDaysKeyword;
 
 namespace {
 

@@ -12,9 +12,9 @@ inline constexpr int HolidayGridId = 11668;
 
 // The command index of HOLIDAYS and the keyword indexes of its lists MONTHS
 // and DAYS; 0 until LoadHolidayKeywords resolved them.
-extern int32_t HolidaysCommand;
-extern int32_t HolidayMonthsKeyword;
-extern int32_t HolidayDaysKeyword;
+extern int32_t& HolidaysCommand;
+extern int32_t& HolidayMonthsKeyword;
+extern int32_t& HolidayDaysKeyword;
 
 // Resolves the holiday indexes: 1 when both keywords were found, else 0.
 int16_t LoadHolidayKeywords();

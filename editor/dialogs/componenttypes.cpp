@@ -1,5 +1,7 @@
 #include "dialogs/componenttypes.h"
 
+#include "dialogs/dialogstate.h"
+
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
 
@@ -47,10 +49,11 @@ const char* const SectionCommandNames[SectionCommandCount] = {
 };
 // clang-format on
 
-int16_t ComponentTypeCommandIndex[ComponentTypeCount] = {};
-int16_t SectionCommandIndex[SectionCommandCount] = {};
-int16_t TitleCommandIndex = 0;
-int16_t ComponentTypeTableLoaded = 0;
+constinit int16_t (&ComponentTypeCommandIndex)[ComponentTypeCount] =
+    TheDialogsState.ComponentTypeCommandIndex;
+constinit int16_t (&SectionCommandIndex)[SectionCommandCount] = TheDialogsState.SectionCommandIndex;
+constinit int16_t& TitleCommandIndex = TheDialogsState.TitleCommandIndex;
+constinit int16_t& ComponentTypeTableLoaded = TheDialogsState.ComponentTypeTableLoaded;
 
 namespace {
 

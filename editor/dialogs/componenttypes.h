@@ -25,12 +25,12 @@ extern const char* const SectionCommandNames[SectionCommandCount];
 
 // The command indexes the names resolve to (positive once resolved), filled
 // by LoadComponentTypeTable.
-extern int16_t ComponentTypeCommandIndex[ComponentTypeCount];
-extern int16_t SectionCommandIndex[SectionCommandCount];
-extern int16_t TitleCommandIndex;
+extern int16_t (&ComponentTypeCommandIndex)[ComponentTypeCount];
+extern int16_t (&SectionCommandIndex)[SectionCommandCount];
+extern int16_t& TitleCommandIndex;
 // 1 once every name has resolved; a failed load leaves it 0 and the next
 // lookup loads again.
-extern int16_t ComponentTypeTableLoaded;
+extern int16_t& ComponentTypeTableLoaded;
 
 // The first type whose command index is the command (HEAT-EXCHANGER gives
 // 30, never 38); -1 when none is, or when the catalogue cannot be loaded.

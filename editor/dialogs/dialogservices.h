@@ -34,7 +34,7 @@ class CWnd;
 
 // The component type (0-54) of a command, -1 when none.
 int16_t CommandComponentType(int32_t command);
-extern int16_t ComponentTypeCommandIndex[55];
+extern int16_t (&ComponentTypeCommandIndex)[55];
 // Writes a free default name and returns the number used in it.
 int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);

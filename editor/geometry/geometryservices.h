@@ -16,4 +16,4 @@ struct PlanWall;
 struct PlanOpening;
 
 // The plant diagram the building view shows (17 to 32), initially 17.
-extern int16_t PlantDiagramState;
+extern int16_t& PlantDiagramState;

@@ -1,8 +1,10 @@
 #include "plan/floorplanindex.h"
 
+#include "plan/geometrystate.h"
+
 #include "keyvant/keyvant.h"
 
-int16_t FloorPlanIndexTable[FloorPlanIndexCount] = {};
+constinit int16_t (&FloorPlanIndexTable)[FloorPlanIndexCount] = TheGeometryState.FloorPlanIndexTable;
 
 namespace {
 

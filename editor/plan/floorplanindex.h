@@ -8,7 +8,7 @@
 
 inline constexpr int FloorPlanIndexCount = 59;
 // All 0 until LoadFloorKeywordIndices has run.
-extern int16_t FloorPlanIndexTable[FloorPlanIndexCount];
+extern int16_t (&FloorPlanIndexTable)[FloorPlanIndexCount];
 
 // Entries of the table.
 enum FloorPlanIndex : int {

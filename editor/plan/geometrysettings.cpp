@@ -1,17 +1,15 @@
 #include "plan/geometrysettings.h"
 
+#include "plan/geometrystate.h"
+
 namespace {
 
-// Indexed by id - 2011; the int16 settings keep an unused slot here.
-float FloatSettings[44] = {
-    0,    0,     0,     0,      0, 0, 0, 0, 0, 0, // 2011-2020: the shape's dimensions
-    2.0f, -4.0f, -4.0f, 160.0f, 0, 0, 0, 0, 0, 0, // 2021-2030
-    0,    0,     0,     0,      0, 0, 0, 0, 0, 0, // 2031-2040
-    0,    0,     0,     0,                        // 2041-2044
-};
-float FloorDiagramSettings[4] = {}; // 2051-2054: grid step, lower left x and y, width
-int16_t ShortSettings[4] = {};      // 2025, 2026, 2031, 2041
-int16_t FloorEditorSetting = 0;     // 10001
+// The float settings indexed by id - 2011 (the int16 settings keep an unused
+// slot there), the floor diagram's by id - 2051, and the int16 settings.
+constinit float (&FloatSettings)[44] = TheGeometryState.FloatSettings;
+constinit float (&FloorDiagramSettings)[4] = TheGeometryState.FloorDiagramSettings;
+constinit int16_t (&ShortSettings)[4] = TheGeometryState.ShortSettings;
+constinit int16_t& FloorEditorSetting = TheGeometryState.FloorEditorSetting;
 
 bool IsFloatSettingId(int16_t id)
 {

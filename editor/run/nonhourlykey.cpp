@@ -2,6 +2,7 @@
 
 #include "app/veloraapp.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
 
@@ -17,7 +18,7 @@
 #include <string>
 #include <vector>
 
-int16_t NonHourlyKeyID = 0;
+constinit int16_t& NonHourlyKeyID = TheCoreState.NonHourlyKeyID;
 
 namespace {
 

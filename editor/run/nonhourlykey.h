@@ -9,7 +9,7 @@
 
 // The key id of the non-hourly key entry last read; its command name and
 // key text are NonHourlyKeyCommand and NonHourlyKeyText (veloraapp.h).
-extern int16_t NonHourlyKeyID;
+extern int16_t& NonHourlyKeyID;
 
 // Writes directory + name + ".NHK"; 1 written, 0 failed.
 int16_t WriteNonHourlyKeyFile(const CString& directory, const CString& name);

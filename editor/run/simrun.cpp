@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
 #include "commands/componentcommands.h"
@@ -21,8 +22,8 @@
 #include <limits>
 #include <vector>
 
-CSimStatDlg* SimStatusWindow = nullptr;
-int32_t SimStatusLastPhase = -1;
+constinit CSimStatDlg*& SimStatusWindow = TheCoreState.SimStatusWindow;
+constinit int32_t& SimStatusLastPhase = TheCoreState.SimStatusLastPhase;
 
 int16_t CSimStatDlg::m_bFirstInit = 0;
 CKAPButton* CSimStatDlg::m_pCancelButton = nullptr;

@@ -66,6 +66,6 @@ private:
 
 // The one status window, null when none exists; cleared whichever way the
 // window goes.
-extern CSimStatDlg* SimStatusWindow;
+extern CSimStatDlg*& SimStatusWindow;
 // The phase the status window drew last; -1 before any.
-extern int32_t SimStatusLastPhase;
+extern int32_t& SimStatusLastPhase;

@@ -2,6 +2,7 @@
 // data library's errors, the components an edit left with required values,
 // the first use of a predefined symbol and the site's re-evaluation.
 #include "screens/screenservices.h"
+#include "screens/screenstate.h"
 #include "screens/vynlists.h"
 
 #include "keyvant/keyvant.h"
@@ -16,7 +17,7 @@ namespace {
 namespace lists = velora::vynlists;
 
 // The highest predefined symbol index marked used in this run.
-int32_t HighestUsedPredefinedSymbol = 0;
+constinit int32_t& HighestUsedPredefinedSymbol = TheScreensState.HighestUsedPredefinedSymbol;
 
 // The stored value of a modification as a float, its element taken as an
 // array element for data types below 11, else as a list element.

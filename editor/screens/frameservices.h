@@ -12,10 +12,10 @@ int16_t MainFrameNavBarFlags();
 int16_t MainFrameDataWindowShown();
 
 // The module the main frame shows; 4 is the building's 3-D view.
-extern int16_t CurrentModuleState;
+extern int16_t& CurrentModuleState;
 // 1 while the component tree window of Tree List exists; the window clears
 // it when it goes.
-extern int16_t TreeWindowOpen;
+extern int16_t& TreeWindowOpen;
 
 // The site's latitude and longitude of the project document a view shows;
 // false when the document is not the project's.

@@ -3,6 +3,7 @@
 #include "base/drawing.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
+#include "screens/screenstate.h"
 
 #include "win/exports.h"
 #include "win/usercalls.h"
@@ -10,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 
-WNDPROC KapEditSystemProc = nullptr;
-WNDPROC KapComboBoxSystemProc = nullptr;
-WNDPROC KapButtonSystemProc = nullptr;
-WNDPROC KapBitmapButtonSystemProc = nullptr;
+constinit WNDPROC& KapEditSystemProc = TheScreensState.KapEditSystemProc;
+constinit WNDPROC& KapComboBoxSystemProc = TheScreensState.KapComboBoxSystemProc;
+constinit WNDPROC& KapButtonSystemProc = TheScreensState.KapButtonSystemProc;
+constinit WNDPROC& KapBitmapButtonSystemProc = TheScreensState.KapBitmapButtonSystemProc;
 
 namespace {
 

@@ -19,10 +19,10 @@ void RegisterControlClasses();
 
 // The system class's window procedure that each class keeps (null until
 // its class is registered).
-extern WNDPROC KapEditSystemProc;
-extern WNDPROC KapComboBoxSystemProc;
-extern WNDPROC KapButtonSystemProc;
-extern WNDPROC KapBitmapButtonSystemProc;
+extern WNDPROC& KapEditSystemProc;
+extern WNDPROC& KapComboBoxSystemProc;
+extern WNDPROC& KapButtonSystemProc;
+extern WNDPROC& KapBitmapButtonSystemProc;
 
 // Control record types of the screen definitions that the controls take.
 inline constexpr int16_t ControlTypeEdit = 13;

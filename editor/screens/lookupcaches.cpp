@@ -1,6 +1,7 @@
 // The lookups the screens, dialogs and geometry code share that the
 // application and the commands reset or fill: the name table of the component dialogs' current library
 // and the plan-point pool.
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "plan/planpointpool.h"
 #include "screens/librarytable.h"
@@ -13,7 +14,7 @@
 #include <algorithm>
 #include <cstring>
 
-int16_t SkipLocateRebuild = 0;
+constinit int16_t& SkipLocateRebuild = TheCoreState.SkipLocateRebuild;
 
 namespace {
 
@@ -23,9 +24,9 @@ namespace table = velora::librarytable;
 // yet) and how many rows it got. A table at another address, or one whose
 // row count is not what was written, is a new processor's, which holds no
 // library's names yet.
-std::byte* BoundTable = nullptr;
-int16_t CurrentLibraryIndex = -1;
-int32_t WrittenRows = 0;
+constinit std::byte*& BoundTable = TheCoreState.BoundTable;
+constinit int16_t& CurrentLibraryIndex = TheCoreState.CurrentLibraryIndex;
+constinit int32_t& WrittenRows = TheCoreState.WrittenRows;
 
 void StoreInt32(std::byte* at, int32_t value)
 {

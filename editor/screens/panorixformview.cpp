@@ -1,10 +1,11 @@
 #include "screens/panorixformview.h"
 
 #include "screens/screenservices.h"
+#include "screens/screenstate.h"
 
 #include "win/exports.h"
 
-int16_t ViewPaintedFlag = 0;
+constinit int16_t& ViewPaintedFlag = TheScreensState.ViewPaintedFlag;
 
 IMPLEMENT_DYNAMIC(CPanorixFormView, CFormView)
 

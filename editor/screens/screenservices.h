@@ -51,7 +51,7 @@ void ResetGeometryPool();
 
 // 1 while the building views, the floor editor or the locate-site screen
 // rebuild or draw; the locate-site screen then ignores WM_REBUILDSCREEN.
-extern int16_t SkipLocateRebuild;
+extern int16_t& SkipLocateRebuild;
 // 1 once a module view has painted its diagram or map; cleared by whatever
 // changes what the view must show.
-extern int16_t ViewPaintedFlag;
+extern int16_t& ViewPaintedFlag;

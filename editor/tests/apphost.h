@@ -1,11 +1,14 @@
 // The editor run headless in a test: a new application object started
 // through its whole start-up (the project-open dialog answered by a
 // script), and shut down again so that a test can start it once more.
+// Every test leaves the editor's state as a new process has it, so the
+// tests of a suite share one process.
 #pragma once
 
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
+#include "base/editorstate.h"
 #include "base/inifile.h"
 
 #include "harness/headless.h"
@@ -28,6 +31,7 @@ protected:
     {
         Stop();
         AfxStopModules();
+        ResetEditorState();
     }
 
     // Runs the start-up, answering the project-open dialog with `button`

@@ -57,6 +57,9 @@ BOOL PeerShowWindow(HWND handle, int command);
 BOOL PeerBringWindowToTop(HWND handle);
 BOOL PeerOpenIcon(HWND handle);
 BOOL PeerPostMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam);
+// Frees the handles of every peer window this program has met, as its end
+// would: the window manager's reset between runs in one process.
+void ForgetPeerWindows();
 
 // This program's top-level window of a class and title (windows.cpp).
 HWND FindOwnWindow(LPCSTR className, LPCSTR windowName);

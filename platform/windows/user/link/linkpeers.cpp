@@ -1,8 +1,9 @@
 // Windows of other programs: each has a handle of its own kind in this
 // program's value space (so it never names a window of this program), kept
-// for as long as the program runs, and every call on it is a request to the
-// program behind the entry it came from. A program that has ended answers
-// nothing: its windows are no longer windows.
+// for as long as the program runs (or until the window manager's reset), and
+// every call on it is a request to the program behind the entry it came
+// from. A program that has ended answers nothing: its windows are no longer
+// windows.
 #include "link/link.h"
 
 #include "win/handles.h"
@@ -76,6 +77,15 @@ Request Of(Operation operation, DWORD number = 0)
 }
 
 } // namespace
+
+void ForgetPeerWindows()
+{
+    PeerWindows& windows = ThePeerWindows();
+    for (const auto& [remote, handle] : windows.byRemote)
+        handles::Free(handle.value());
+    windows.byRemote.clear();
+    windows.records.clear();
+}
 
 bool IsPeerWindow(HWND handle)
 {

@@ -122,6 +122,25 @@ protected:
     programlink::internal::LogHandler previousLog;
 };
 
+// The reset between two runs of a program in one process lets go of the
+// other programs' windows as the program's end would; the peer is found
+// again under a new handle.
+TEST_F(ProgramLink, TheWindowManagersResetFreesThePeersHandles)
+{
+    StartPeer();
+    const std::size_t inUseBefore = handles::CountInUse();
+    HWND peer = FindWindow("LINKPEER", nullptr);
+    ASSERT_EQ(handles::KindOf(peer.value()), handles::Kind::PeerWindow);
+    ASSERT_EQ(handles::CountInUse(), inUseBefore + 1);
+
+    user::internal::Reset();
+    EXPECT_EQ(handles::KindOf(peer.value()), handles::Kind::Free);
+    EXPECT_FALSE(IsWindow(peer));
+    HWND again = FindWindow("LINKPEER", nullptr);
+    EXPECT_TRUE(IsWindow(again));
+    EXPECT_NE(again, peer);
+}
+
 TEST_F(ProgramLink, OneProgramStartsFindsDrivesAndHearsFromTheOther)
 {
     StartPeer();

@@ -1,4 +1,5 @@
 #include "input/input.h"
+#include "link/link.h"
 #include "menus/menus.h"
 #include "windowmanager/window.h"
 
@@ -129,6 +130,7 @@ void WindowManager::Reset()
     for (auto& windowClass : classes)
         ForgetClassDC(*windowClass);
     classes.clear();
+    link::ForgetPeerWindows();
     ResetMenus();
     ResetHelp();
     AddSystemClasses(*this);

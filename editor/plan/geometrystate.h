@@ -1,0 +1,28 @@
+// The geometry views' and editors' program-wide state in one record, as the
+// core keeps its own (editorstate.h): the documented names are references
+// to its members.
+#pragma once
+
+#include "plan/floorplanindex.h"
+
+#include <cstdint>
+
+struct GeometryState {
+    int16_t FloorPlanIndexTable[FloorPlanIndexCount] = {}; // floorplanindex.h
+    // The polygon editor's and floor diagram's settings (geometrysettings.h),
+    // indexed as there.
+    float FloatSettings[44] = {
+        0,    0,     0,     0,      0, 0, 0, 0, 0, 0, // 2011-2020: the shape's dimensions
+        2.0f, -4.0f, -4.0f, 160.0f, 0, 0, 0, 0, 0, 0, // 2021-2030
+        0,    0,     0,     0,      0, 0, 0, 0, 0, 0, // 2031-2040
+        0,    0,     0,     0,                        // 2041-2044
+    };
+    float FloorDiagramSettings[4] = {}; // 2051-2054: grid step, lower left x and y, width
+    int16_t ShortSettings[4] = {};      // 2025, 2026, 2031, 2041
+    int16_t FloorEditorSetting = 0;     // 10001
+};
+
+extern GeometryState TheGeometryState;
+
+// The record back to its start values, and the plan points' pool freed.
+void ResetGeometryState();

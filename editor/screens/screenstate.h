@@ -1,0 +1,23 @@
+// The data screens' program-wide state in one record, as the core keeps its
+// own (editorstate.h): the documented names are references to its members.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+struct ScreensState {
+    int16_t ViewPaintedFlag = 0; // screenservices.h
+    // kapcontrols.h
+    WNDPROC KapEditSystemProc = nullptr;
+    WNDPROC KapComboBoxSystemProc = nullptr;
+    WNDPROC KapButtonSystemProc = nullptr;
+    WNDPROC KapBitmapButtonSystemProc = nullptr;
+    // The highest predefined symbol index marked used in this run.
+    int32_t HighestUsedPredefinedSymbol = 0;
+};
+
+extern ScreensState TheScreensState;
+
+// The record back to its start values.
+void ResetScreensState();
