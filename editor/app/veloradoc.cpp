@@ -148,10 +148,10 @@ template <auto Array, std::size_t Index> constexpr SettingStorage Element()
     return +[](ProjectSettings& settings) { return &(settings.*Array)[Index]; };
 }
 
-// A value kept outside the document.
-template <auto* Value> constexpr SettingStorage Kept()
+// A value kept outside the document, in the program-wide record.
+template <auto Member> constexpr SettingStorage Kept()
 {
-    return +[](ProjectSettings&) { return Value; };
+    return +[](ProjectSettings&) { return &(TheCoreState.*Member); };
 }
 
 int16_t* FloorEditorSetting(ProjectSettings&)
@@ -241,10 +241,10 @@ constexpr ProjectSetting Settings[] = {
     {660, Kind::Document, AnyValue, Field<&Doc::m_nSnapToGrid>()},
     {661, Kind::Document, AnyValue, Field<&Doc::m_dCurPolySnapRadius>()},
     {662, Kind::Document, AnyValue, Field<&Doc::m_dBckPolySnapRadius>()},
-    {9991, Kind::Outside, AnyValue, Kept<&OutsideProjectSetting>()},
+    {9991, Kind::Outside, AnyValue, Kept<&CoreState::OutsideProjectSetting>()},
     {10001, Kind::AddressOnly, AnyValue, &FloorEditorSetting},
-    {10011, Kind::AddressOnly, AnyValue, Kept<&UsableScreenHeight>()},
-    {10021, Kind::AddressOnly, AnyValue, Kept<&FullScreenWidth>()},
+    {10011, Kind::AddressOnly, AnyValue, Kept<&CoreState::UsableScreenHeight>()},
+    {10021, Kind::AddressOnly, AnyValue, Kept<&CoreState::FullScreenWidth>()},
 };
 
 constexpr bool EachIdOnce()
