@@ -140,6 +140,42 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
     return project ? project->SetProjectData(value, id) : 0;
 }
 
+void* CurrentProjectSetting(int16_t id)
+{
+    CVeloraDoc* project = GetCurrentDoc();
+    return project ? project->GetProjectDataPtr(id) : nullptr;
+}
+
+int16_t StoreCurrentProjectSetting(const char* text, int16_t id)
+{
+    CVeloraDoc* project = GetCurrentDoc();
+    if (!project || !project->GetProjectDataPtr(id))
+        return 0;
+    CString typed = text;
+    switch (CVeloraDoc::GetProjectDataType(id)) {
+    case ProjectDataType::String:
+        return project->SetProjectData(&typed, id);
+    case ProjectDataType::Short: {
+        auto value = static_cast<int16_t>(ParseNumberText(typed));
+        return project->SetProjectData(&value, id);
+    }
+    case ProjectDataType::Long: {
+        auto value = static_cast<int32_t>(ParseNumberText(typed));
+        return project->SetProjectData(&value, id);
+    }
+    case ProjectDataType::Float: {
+        float value = ParseNumberText(typed);
+        return project->SetProjectData(&value, id);
+    }
+    case ProjectDataType::Double: {
+        double value = ParseNumberText(typed);
+        return project->SetProjectData(&value, id);
+    }
+    default:
+        return 0;
+    }
+}
+
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)

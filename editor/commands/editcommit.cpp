@@ -5,9 +5,11 @@
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/waitcursor.h"
+#include "commands/componentcommands.h"
 #include "commands/navigation.h"
 
 #include "dialogs/commitdialogs.h"
+#include "dialogs/componenttypes.h"
 #include "dialogs/dialogservices.h"
 #include "geometry/polyshapedlg.h"
 #include "res/veloraids.h"
@@ -508,4 +510,38 @@ void NotifyDataChanged(CMainFrame* frame)
         view->PostMessage(WM_DATACHANGED);
     for (HWND dialog : ScreenDialogWindows())
         ::PostMessage(dialog, WM_DATACHANGED, 0, 0);
+}
+
+int16_t EditTrackingIsOn()
+{
+    return EditTrackingOn;
+}
+
+int16_t AskingForRequiredValues()
+{
+    return RequiredPromptDepth > 0 ? 1 : 0;
+}
+
+int16_t CommitControlEdit(CWnd* owner)
+{
+    return CommitEdit(owner, 1, GetMainFrame());
+}
+
+void ApplyControlModifications(CWnd* control, CWnd* parent)
+{
+    ApplyModifications(control, parent, 1, 0, GetMainFrame());
+}
+
+int16_t EnsureTitleComponent(int32_t command, CWnd* owner)
+{
+    CommandComponentType(command); // resolves TITLE with the catalogue
+    if (command != TitleCommandIndex || TitleCommandIndex <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) > 0)
+        return 1;
+    return CreateDefaultComponent(command, owner, GetMainFrame());
+}
+
+void MarkProjectModified()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        MarkDocumentModified(frame);
 }

@@ -3,6 +3,7 @@
 // the first use of a predefined symbol and the site's re-evaluation.
 #include "screens/screenservices.h"
 #include "screens/screenstate.h"
+#include "screens/valuetext.h"
 #include "screens/vynlists.h"
 
 #include "keyvant/keyvant.h"
@@ -11,13 +12,11 @@
 #include "typedarrays.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 namespace lists = velora::vynlists;
-
-// The highest predefined symbol index marked used in this run.
-constinit int32_t& HighestUsedPredefinedSymbol = TheScreensState.HighestUsedPredefinedSymbol;
 
 // The stored value of a modification as a float, its element taken as an
 // array element for data types below 11, else as a list element.
@@ -50,17 +49,14 @@ int16_t FormatVynErrors(CString& text)
     LONG shown = std::min<LONG>(count, static_cast<LONG>(expriva::errorlist::Capacity));
     for (LONG i = 0; i < shown; ++i) {
         lists::VynError error = lists::ErrorAt(i);
+        // An error inside an expression names no keyword of a component.
         LONG command = error.reference > 1000 ? GETVYNCOMMANDFROMKEYWORD(error.keyword) : 0;
         if (command > 0) {
-            if (error.reference != 0) {
-                char name[64] = {};
-                VYNSYMBOLINDEXTONAME(VYNCOMREFTOSYMBOLINDEX(command, error.reference, 0, 0, 0, 0, 0), name);
-                if (const char* commandName = KVTGETCOMMANDNAME(static_cast<SHORT>(command - 1), 1))
-                    text += commandName;
-                text += " '";
+            text += GetCommandLabel(command);
+            text += " '";
+            if (const char* name = GetComponentName(command, error.reference))
                 text += name;
-                text += "' ";
-            }
+            text += "' ";
             if (const char* keywordName = KVTGETKEYWORDNAME(static_cast<SHORT>(error.keyword - 1), 1))
                 text += keywordName;
             if (error.element > 1) {
@@ -97,9 +93,14 @@ void CollectRequiredValueRefs(CLongArray& references)
 
 int16_t UsePredefinedSymbol(int32_t symbolIndex)
 {
-    if (symbolIndex <= 0 || !GETVYNLIBRARYTABLE() || !VYNNEGATEPREDEFINEDSYMTABLEIDX(symbolIndex))
+    auto* table = static_cast<std::byte*>(GETVYNLIBRARYTABLE());
+    if (symbolIndex <= 0 || !table || !VYNNEGATEPREDEFINEDSYMTABLEIDX(symbolIndex))
         return 0;
-    HighestUsedPredefinedSymbol = std::max(HighestUsedPredefinedSymbol, symbolIndex);
+    // The table keeps the lowest index taken into use.
+    std::byte* lowest = table + qenvyn::librarytable::HighestWrite;
+    int32_t recorded = lists::LoadInt32(lowest);
+    if (recorded <= 0 || recorded > symbolIndex)
+        std::memcpy(lowest, &symbolIndex, sizeof symbolIndex);
     return 1;
 }
 
@@ -123,8 +124,10 @@ int16_t UsePredefinedSymbolAndEvalSite(int32_t reference)
     return EvaluateSiteParameters();
 }
 
-BOOL IsSymbolDataType(int16_t dataType, int16_t)
+BOOL IsSymbolDataType(int16_t dataType, int16_t boundToCommand)
 {
+    if (!boundToCommand) // no project setting holds a symbol
+        return FALSE;
     switch (dataType) {
     case 2:
     case 3:
@@ -138,4 +141,48 @@ BOOL IsSymbolDataType(int16_t dataType, int16_t)
     default:
         return FALSE;
     }
+}
+
+BOOL IsNumericDataType(int16_t dataType, BOOL boundToCommand)
+{
+    if (!boundToCommand) // a project setting: short, float or double
+        return dataType == 1 || dataType == 3 || dataType == 4;
+    switch (dataType) {
+    case 1:
+    case 5:
+    case 6:
+    case 11:
+    case 15:
+    case 16:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+BOOL IsTextDataType(int16_t dataType, int32_t keyword, BOOL boundToCommand)
+{
+    if (!boundToCommand)
+        return dataType == 0;
+    return keyword == 0 || dataType == 4 || dataType == 14;
+}
+
+BOOL IsListDataType(int16_t dataType)
+{
+    return dataType >= 11 && dataType <= 19;
+}
+
+BOOL IsVynBinding(int32_t command, int32_t keyword)
+{
+    return command != 0 && command != 10000 && keyword != 0 && keyword != 10000 && keyword != 20020;
+}
+
+BOOL CanResetToDefault(int32_t command, int32_t keyword, int16_t element, int32_t valueStatus,
+                       int32_t reference, int16_t listFlag)
+{
+    if (command == 0 || command == 10000 || keyword == 0 || keyword == 10000)
+        return FALSE;
+    if (VYNDEFAULTEQUALSREQUIRED(command, keyword, element, reference, listFlag, 0))
+        return VYNOBJECTISLINKED(command, reference, listFlag) ? TRUE : FALSE;
+    return valueStatus >= 3 && valueStatus <= 6;
 }

@@ -24,3 +24,10 @@ bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
 // document a view shows, and its change (as the document's SetProjectData).
 int32_t ProjectLongSetting(CDocument* document, int16_t id);
 int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id);
+// The storage of the current project document's setting of the id; null
+// without a document or such a setting.
+void* CurrentProjectSetting(int16_t id);
+// Stores a typed text as the current project document's setting of the id,
+// converted to the setting's own type: 1 when stored, 0 when unchanged,
+// refused or no such setting.
+int16_t StoreCurrentProjectSetting(const char* text, int16_t id);

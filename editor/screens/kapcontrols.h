@@ -34,6 +34,15 @@ inline constexpr int16_t ControlTypeRadioNext = 21;
 
 // The binding of a control to nothing: its command (and keyword).
 inline constexpr int16_t UnboundCommand = 10000;
+// The longest text an edit holds: its own heap is 4096 bytes.
+inline constexpr int EditTextLimit = 4095;
+
+// Whether a binding names a command of the model (not a project setting,
+// not nothing).
+inline BOOL IsBoundToCommand(const BindingRecord& binding)
+{
+    return binding.command != 0 && binding.command != UnboundCommand;
+}
 
 // A rectangle of design units in pixels: by the full-screen stretch factors
 // when `stretchFlag` is set, then by the character ratios when `scaleFlag`
@@ -183,6 +192,18 @@ protected:
     void PostNcDestroy() override;
     // Whether typed characters are text bounded by the limit.
     BOOL TakesText() const;
+    // Whether a typed character fits the value's data type.
+    BOOL TakesCharacter(UINT key) const;
+    BOOL StoreProjectSetting(const CString& text, UINT id);
+    // Checks, stores and commits a typed value of the model; FALSE when it
+    // was not kept, with `message` to show.
+    BOOL StoreModelValue(const CString& text, CString& message, BOOL& rangeRefused);
+    void ShowSettingNumber(CString& text, UINT id) const;
+    // The shown text of a value of the model; TRUE when it is not applicable.
+    BOOL ShowModelValue(CString& text, UINT id);
+    // Switches the italic "n/a" display and tells the parent to redraw its
+    // label.
+    void SetNotApplicable(BOOL notApplicable);
     // The free-text edit, where Enter is an ordinary character.
     BOOL IsFreeText() const { return m_binding.command == UnboundCommand && m_binding.keyword == 1; }
 

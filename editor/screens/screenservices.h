@@ -43,11 +43,45 @@ int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference);
 int16_t UsePredefinedSymbol(int32_t symbolIndex);
 int16_t EvaluateSiteParameters();
 int16_t UsePredefinedSymbolAndEvalSite(int32_t reference);
-BOOL IsSymbolDataType(int16_t dataType, int16_t flag);
+BOOL IsSymbolDataType(int16_t dataType, int16_t boundToCommand);
 CString& GetValueSourceText(CString& text, int32_t valueStatus);
 int16_t LoadLibraryNameTable(int16_t libraryIndex);
 void ResetLookupCaches(int16_t flag);
 void ResetGeometryPool();
+
+// AZIMUTH of the active BUILD-PARAMETERS, rounded; 0 when unread.
+int16_t GetBuildingAzimuth();
+// TYPE of the CIRCULATION-LOOP less 1 (0 to 8); -1 without a model, when
+// unread or outside 1 to 9.
+int16_t GetCirculationLoopType(int32_t loopReference);
+// Of the data-bound edit or combo box with the id on the parent (id 0: the
+// parent itself): kind 0 its not-applicable display, 1 its name lock, 2
+// either; 0 for any other window or none.
+int16_t GetCtrlLockFlags(CWnd* parent, int16_t id, int16_t kind);
+int16_t IsCtrlNotApplicable(CWnd* parent, int16_t id);
+int16_t IsCtrlLocked(CWnd* parent, int16_t id);
+// Whether the current edit's modification list holds the command and keyword.
+BOOL IsKeywordModified(int32_t command, int32_t keyword);
+
+// What a data-bound control asks of the edit commit when it stores a value;
+// defined with the commit, under the main frame.
+// 1 when edits are tracked and applied at once.
+int16_t EditTrackingIsOn();
+// 1 while required values are being asked for.
+int16_t AskingForRequiredValues();
+// The stored value is kept (1) or rolled back (0), confirmed with the owner.
+int16_t CommitControlEdit(CWnd* owner);
+// Tells everything concerned what the control's store changed.
+void ApplyControlModifications(CWnd* control, CWnd* parent);
+// Before a store into the command: the default TITLE component when the
+// command is TITLE and the model has none; 0 when it could not be made.
+int16_t EnsureTitleComponent(int32_t command, CWnd* owner);
+// Marks the open project changed.
+void MarkProjectModified();
+
+// The component type of a command in the type catalogue, -1 for none;
+// defined with the catalogue.
+int16_t CommandComponentType(int32_t command);
 
 // 1 while the building views, the floor editor or the locate-site screen
 // rebuild or draw; the locate-site screen then ignores WM_REBUILDSCREEN.

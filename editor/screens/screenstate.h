@@ -13,8 +13,6 @@ struct ScreensState {
     WNDPROC KapComboBoxSystemProc = nullptr;
     WNDPROC KapButtonSystemProc = nullptr;
     WNDPROC KapBitmapButtonSystemProc = nullptr;
-    // The highest predefined symbol index marked used in this run.
-    int32_t HighestUsedPredefinedSymbol = 0;
 };
 
 extern ScreensState TheScreensState;

@@ -36,29 +36,121 @@ protected:
     }
 };
 
-// A store answers what became of the typed text: a text of its dialog's is
-// taken (the dialog reads it); a bound value that is not stored is a store
-// that failed, and the text stays modified so that it is not taken for
-// stored.
-TEST_F(DataControls, AnEditsStoreAnswersWhetherItsTextWasTaken)
+// A text of its dialog's is taken as it is (the dialog reads it); a typed
+// number of the model is range-checked, stored with status 5 and shown
+// again, and one out of range is refused with its message and the stored
+// value shown again.
+TEST_F(DataControls, AnEditStoresATypedNumberAndRefusesOneOutOfRange)
 {
-    const struct {
-        int16_t command;
-        int16_t stored;
-    } cases[] = {{10000, 1}, {static_cast<int16_t>(VynCommandIndex("SPACE")), 0}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.command);
+    auto space = static_cast<int16_t>(VynCommandIndex("SPACE"));
+    auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
+    auto makeEdit = [this, height](int16_t command) {
         auto* edit = new CKAPEdit;
-        ASSERT_TRUE(edit->Create(
-            WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 800, ControlTypeEdit, 1, 1, 2, "", c.command,
-            static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT")), 1, 0, 0, -1, 0, 0, 0, 0));
-        edit->SetWindowText("4.5");
-        edit->SetModify(TRUE);
-        EXPECT_EQ(edit->StoreValue(), c.stored);
-        EXPECT_EQ(edit->GetModify() != FALSE, c.stored == 0);
-        EXPECT_EQ(edit->SendMessage(WM_STOREVALUE, 0, 0), c.stored);
-        edit->DestroyWindow(); // a coded edit deletes itself
+        EXPECT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 800, ControlTypeEdit, 1,
+                                 1, 2, "", command, height, 1, 0, 0, -1, 0, 0, 0, 0));
+        return edit;
+    };
+    CKAPEdit* unbound = makeEdit(10000);
+    unbound->SetWindowText("4.5");
+    unbound->SetModify(TRUE);
+    EXPECT_EQ(unbound->StoreValue(), 1);
+    EXPECT_FALSE(unbound->GetModify());
+    unbound->DestroyWindow(); // a coded edit deletes itself
+
+    CKAPEdit* edit = makeEdit(space);
+    edit->SetWindowText("4.5");
+    edit->SetModify(TRUE);
+    EXPECT_EQ(edit->SendMessage(WM_STOREVALUE, 0, 0), 1);
+    float stored = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &stored, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(stored, 4.5f);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "4.50");
+    EXPECT_FALSE(edit->GetModify());
+
+    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    program.AnswerMessageBox("Save Changes", IDNO);
+    edit->SetWindowText("-3");
+    edit->SetModify(TRUE);
+    EXPECT_EQ(edit->StoreValue(), 0);
+    ASSERT_FALSE(program.MessageBoxesShown().empty());
+    EXPECT_EQ(program.MessageBoxesShown()[0].text.rfind("Range Checking Violation for Space '", 0), 0u)
+        << program.MessageBoxesShown()[0].text;
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "4.50") << "the stored value again";
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &stored, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(stored, 4.5f);
+    edit->DestroyWindow();
+}
+
+// Typed characters by the value's data type: an integer takes digits, '-'
+// and '.', a value with decimals also an exponent, a symbol anything.
+TEST_F(DataControls, AnEditFiltersTypedCharactersByItsDataType)
+{
+    auto space = static_cast<int16_t>(VynCommandIndex("SPACE"));
+    auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
+    auto zoneType = static_cast<int16_t>(VynKeywordIndex("SPACE", "ZONE-TYPE"));
+    const struct {
+        int16_t dataType;
+        int16_t keyword;
+        int16_t precision;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {1, height, 0, "1-.ex", "1-."},
+        {1, height, 2, "1.5e2E-x", "1.5e2E-"},
+        {2, zoneType, 0, "x y", "x y"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto* edit = new CKAPEdit;
+        ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 801, ControlTypeEdit,
+                                 c.dataType, 1, c.precision, "", space, c.keyword, 1, 0, 0, -1, 0, 0, 0, 0));
+        edit->SetWindowText("");
+        for (const char* key = c.typed; *key; ++key)
+            edit->SendMessage(WM_CHAR, static_cast<WPARAM>(*key), 0);
+        CString text;
+        edit->GetWindowText(text);
+        EXPECT_STREQ(text, c.shown);
+        edit->SetModify(FALSE);
+        edit->DestroyWindow();
     }
+}
+
+// The run period's years show no thousands commas; other numbers do.
+TEST_F(DataControls, AnEditShowsTheYearWithoutACommaAndAnUnusedValueAsNotApplicable)
+{
+    auto runPeriod = static_cast<int16_t>(VynCommandIndex("RUN-PERIOD"));
+    auto year = static_cast<int16_t>(VynKeywordIndex("RUN-PERIOD", "BEGIN-YEAR"));
+    auto* edit = new CKAPEdit;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 802, ControlTypeEdit, 5, 1,
+                             0, "", runPeriod, year, 1, 0, 0, GETVYNFIRSTREFERENCEINDEX(runPeriod), 0, 0, 0,
+                             0));
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "2026");
+    edit->DestroyWindow();
+
+    auto space = static_cast<int16_t>(VynCommandIndex("SPACE"));
+    auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
+    float unused = -88888.0f;
+    ASSERT_GT(VYNSETDATA(space, height, &unused, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1), 0);
+    edit = new CKAPEdit;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 803, ControlTypeEdit, 1, 1,
+                             2, "", space, height, 1, 0, 0, -1, 0, 0, 0, 0));
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "n/a");
+    EXPECT_EQ(IsCtrlNotApplicable(view, 803), 1);
+    EXPECT_EQ(IsCtrlLocked(view, 803), 1);
+    EXPECT_EQ(edit->SendMessage(WM_GETVALUESTATUS, 0, 0), -1);
+    float value = 3.25f;
+    ASSERT_GT(VYNSETDATA(space, height, &value, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1), 0);
+    edit->SendMessage(WM_REFRESHVALUE, 0, 0);
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "3.25");
+    EXPECT_EQ(IsCtrlNotApplicable(view, 803), 0);
+    edit->DestroyWindow();
 }
 
 TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValueStatus)

@@ -125,7 +125,7 @@ TEST_F(EditCommit, AValueOutsideItsLimitsShowsItsErrorAndIsRolledBack)
     const std::string text = program.MessageBoxesShown()[0].text;
     const std::string lead =
         "The data just modified is being reset to its previous value due to the following 1 "
-        "error(s):\n\nSPACE 'Open office ground' HEIGHT:  ";
+        "error(s):\n\nSpace 'Open office ground' HEIGHT:  "; // the component type's name
     EXPECT_EQ(text.substr(0, lead.size()), lead) << text;
     EXPECT_EQ(text.back(), '\n');
 }
