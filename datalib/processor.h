@@ -112,6 +112,17 @@ struct CellValue {
 };
 CellValue ReadKeywordCell(LONG c, LONG k, LONG reference, int element, int listElement, int block);
 
+// The status of element `e` of a component's value of keyword `k` (the
+// list flag `f` as the queries take it), 0 when there is none: what
+// GETVYNDATATYPE answers, for callers inside the library.
+SHORT StatusOfValue(LONG c, LONG k, SHORT e, LONG r, SHORT f);
+// The same in two steps, for a caller that asks of many values of one
+// component: where component `r` of command `c` keeps its values (0 when
+// nowhere), and the status found there.
+LONG ValueStorageBase(LONG c, LONG r);
+SHORT StatusAt(const qenvyn::CommandRecord& command, LONG base, const qenvyn::KeywordRecord& keyword,
+               SHORT e);
+
 // True for the bits of one of the four reserved values.
 bool IsReservedBits(std::int32_t bits);
 

@@ -305,35 +305,53 @@ SHORT VYNRETRIEVEDEFAULT(SHORT secondPair, LONG c, LONG k, void* out, SHORT e, L
     });
 }
 
+namespace tessaro {
+
+LONG ValueStorageBase(LONG c, LONG r)
+{
+    CommandRecord command = CommandAt(c);
+    return command ? StorageOf(command, c, r, false).base : 0;
+}
+
+SHORT StatusAt(const CommandRecord& command, LONG base, const KeywordRecord& keyword, SHORT e)
+{
+    std::int64_t cell = ValueCell(command, keyword, base, 0);
+    if (cell < 0)
+        return SHORT{0};
+    LONG length = keyword.ValueLength();
+    LONG elementCells = keyword.TextElementCells();
+    if (e > 0) {
+        if (keyword.DataType() < 11 && !IsTextDataType(keyword.DataType()) && length > 1 && e < length)
+            cell += e;
+        else if (IsTextDataType(keyword.DataType()) && elementCells > 0 && length > elementCells &&
+                 e < length / elementCells)
+            cell += std::int64_t{e} * elementCells;
+    }
+    auto status = static_cast<SHORT>(Cell(cell) % StatusModulus);
+    return status >= StatusCommandDefault && status <= StatusLinkedExpression ? status : SHORT{0};
+}
+
+SHORT StatusOfValue(LONG c, LONG k, SHORT e, LONG r, SHORT f)
+{
+    if (!HasModel())
+        return SHORT{0};
+    if (c == parameter::Command)
+        return SHORT{StatusEntered};
+    if (!ValidCommand(c) || k < 1)
+        return SHORT{0};
+    CommandRecord command = CommandAt(c);
+    KeywordRecord keyword = KeywordAt(k);
+    Storage storage = StorageOf(command, c, r, f != 0);
+    if (!keyword)
+        return SHORT{0};
+    return StatusAt(command, storage.base, keyword, e);
+}
+
+} // namespace tessaro
+
 SHORT GETVYNDATATYPE(LONG c, LONG k, SHORT e, LONG r, SHORT f)
 {
-    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
-        if (!HasModel())
-            return SHORT{0};
-        if (c == parameter::Command)
-            return SHORT{StatusEntered};
-        if (!ValidCommand(c) || k < 1)
-            return SHORT{0};
-        CommandRecord command = CommandAt(c);
-        KeywordRecord keyword = KeywordAt(k);
-        Storage storage = StorageOf(command, c, r, f != 0);
-        if (!keyword)
-            return SHORT{0};
-        std::int64_t cell = ValueCell(command, keyword, storage.base, 0);
-        if (cell < 0)
-            return SHORT{0};
-        LONG length = keyword.ValueLength();
-        LONG elementCells = keyword.TextElementCells();
-        if (e > 0) {
-            if (keyword.DataType() < 11 && !IsTextDataType(keyword.DataType()) && length > 1 && e < length)
-                cell += e;
-            else if (IsTextDataType(keyword.DataType()) && elementCells > 0 && length > elementCells &&
-                     e < length / elementCells)
-                cell += std::int64_t{e} * elementCells;
-        }
-        auto status = static_cast<SHORT>(Cell(cell) % StatusModulus);
-        return status >= StatusCommandDefault && status <= StatusLinkedExpression ? status : SHORT{0};
-    });
+    return win::CallExport(ModuleName, __func__, SHORT{0}, [&] { return StatusOfValue(c, k, e, r, f); });
 }
 
 SHORT ISVYNRESERVEDVALUE(float value)

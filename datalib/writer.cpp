@@ -9,6 +9,7 @@
 #include "panorix/panorix.h"
 #include "processor.h"
 #include "tessaro/tessaro.h"
+#include "win/profilesection.h"
 
 #include <algorithm>
 #include <cctype>
@@ -153,10 +154,31 @@ std::int64_t StatusCell(LONG c, LONG k, LONG r)
                          command.BlockLength());
 }
 
-LONG ElementStatus(LONG c, LONG k, LONG r, LONG e)
-{
-    return GETVYNDATATYPE(c, k, static_cast<SHORT>(e), r, 0);
-}
+// The statuses of one component's values, as GETVYNDATATYPE gives them,
+// with the component's storage found once.
+class ComponentStatuses {
+public:
+    ComponentStatuses(LONG c, LONG r)
+        : m_parameters(c == parameter::Command), m_valid(ValidCommand(c)), m_command(CommandAt(c)),
+          m_base(m_valid ? ValueStorageBase(c, r) : 0)
+    {
+    }
+
+    LONG Of(const KeywordRecord& keyword, LONG e) const
+    {
+        if (m_parameters)
+            return HasModel() ? StatusEntered : 0;
+        if (!m_valid || !keyword)
+            return 0;
+        return StatusAt(m_command, m_base, keyword, static_cast<SHORT>(e));
+    }
+
+private:
+    bool m_parameters;
+    bool m_valid;
+    CommandRecord m_command;
+    LONG m_base;
+};
 
 // The values of a number or symbol keyword of a component: its elements, or
 // the defined elements of its list.
@@ -221,6 +243,7 @@ bool WritableStatuses::Admits(LONG status) const
 bool HasWritableValue(LONG c, LONG r, const WritableStatuses& flags)
 {
     KeywordBlock block = KeywordBlockOf(c, r);
+    ComponentStatuses statuses(c, r);
     for (LONG k = block.first; k < block.first + block.count; ++k) {
         KeywordRecord keyword = KeywordAt(k);
         if (!keyword)
@@ -229,7 +252,7 @@ bool HasWritableValue(LONG c, LONG r, const WritableStatuses& flags)
                             ? 1
                             : std::max<LONG>(keyword.ValueLength(), 1);
         for (LONG e = 0; e < elements; ++e)
-            if (flags.Admits(ElementStatus(c, k, r, e)))
+            if (flags.Admits(statuses.Of(keyword, e)))
                 return true;
     }
     return false;
@@ -277,6 +300,7 @@ std::string LibraryCommandWord(LONG written, LONG named)
 void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags)
 {
     KeywordBlock block = KeywordBlockOf(c, r);
+    ComponentStatuses statuses(c, r);
     Processor& p = TheProcessor();
     LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
     for (LONG j = 0; j < block.count; ++j) {
@@ -284,7 +308,7 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
         KeywordRecord keyword = KeywordAt(k);
         if (!keyword)
             continue;
-        std::string name = KeywordName(keyword);
+        std::string_view name = keyword.Text(0, command::NameWidth);
         if (name.starts_with('*'))
             continue;
         if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
@@ -300,11 +324,11 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
         // The last element to write, -1 for none.
         LONG last = -1;
         if (list || text || keyword.ValueLength() <= 1) {
-            if (flags.Admits(ElementStatus(c, k, r, 0)))
+            if (flags.Admits(statuses.Of(keyword, 0)))
                 last = 0;
         } else {
             for (LONG e = keyword.ValueLength() - 1; e >= 0 && last < 0; --e)
-                if (flags.Admits(ElementStatus(c, k, r, e)))
+                if (flags.Admits(statuses.Of(keyword, e)))
                     last = e;
         }
         if (last < 0)
@@ -323,7 +347,7 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
             if (literals > 1) {
                 ShowListOfLiterals("WriteReference()");
             } else {
-                LONG status = ElementStatus(c, k, r, 0);
+                LONG status = statuses.Of(keyword, 0);
                 if (status == StatusLibraryExpression || status == StatusEnteredExpression) {
                     line.Expression(ExpressionText(c, k, 0, r, status, -1), 0);
                 } else {
@@ -336,13 +360,13 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
                 line.text += " )";
         } else {
             std::vector<std::int32_t> values = ElementValues(c, k, r, keyword);
-            LONG listStatus = list ? ElementStatus(c, k, r, 0) : 0;
+            LONG listStatus = list ? statuses.Of(keyword, 0) : 0;
             LONG count = list ? static_cast<LONG>(values.size()) : last + 1;
             bool parenthesised = list || keyword.ValueLength() > 1;
             if (parenthesised)
                 line.text += "( ";
             for (LONG e = 0; e < count && e < static_cast<LONG>(values.size()); ++e) {
-                LONG status = list ? listStatus : ElementStatus(c, k, r, e);
+                LONG status = list ? listStatus : statuses.Of(keyword, e);
                 std::int32_t bits = values[static_cast<std::size_t>(e)];
                 // Every defined element keeps its place, a list's last one
                 // too when it holds no value of its own (&D below).
@@ -381,21 +405,24 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
 
 namespace {
 
-// TESSARO.INI as one write reads it: values are read once and kept for the
-// write, so a component's children are looked up without reading the file
+// TESSARO.INI as one write reads it: each section is read whole the first
+// time one of its keys is asked for and kept for the write, so a component's
+// children and the command order are looked up without reading the file
 // again.
 class WriterSettings {
 public:
     explicit WriterSettings(std::string path) : m_path(std::move(path)) {}
 
     // A string value; a missing or empty one takes the section's "default".
-    std::string String(const char* section, const std::string& key) const
+    // Values are cut as a profile read into a buffer of ProfileValueSize
+    // cuts them.
+    std::string String(const char* section, const std::string& key)
     {
-        char value[ProfileValueSize] = "";
-        GetPrivateProfileString(section, key.c_str(), "", value, sizeof value, m_path.c_str());
-        if (value[0] == '\0')
-            GetPrivateProfileString(section, "default", "", value, sizeof value, m_path.c_str());
-        return value;
+        const Section& entries = SectionNamed(section);
+        std::string_view value = ValueOf(entries, Upper(key));
+        if (value.empty())
+            value = ValueOf(entries, "DEFAULT");
+        return std::string(value.substr(0, ProfileValueSize - 1));
     }
     int Int(const char* section, const char* key) const
     {
@@ -448,7 +475,28 @@ public:
     }
 
 private:
+    // A section's values by upper-case key; the first of equal keys counts.
+    using Section = std::unordered_map<std::string, std::string>;
+
+    const Section& SectionNamed(const char* section)
+    {
+        auto found = m_sections.find(section);
+        if (found != m_sections.end())
+            return found->second;
+        Section entries;
+        for (auto& [key, value] : profile::SectionEntries(section, m_path.c_str()))
+            entries.try_emplace(Upper(key), std::move(value));
+        return m_sections.emplace(section, std::move(entries)).first->second;
+    }
+
+    static std::string_view ValueOf(const Section& entries, const std::string& key)
+    {
+        auto found = entries.find(key);
+        return found != entries.end() ? std::string_view(found->second) : std::string_view{};
+    }
+
     std::string m_path;
+    std::unordered_map<std::string, Section> m_sections;
     bool m_childrenRead = false;
     std::vector<std::string> m_children;
     std::unordered_map<std::string, std::vector<std::string>> m_parentChild;
@@ -910,7 +958,6 @@ SHORT WRITEVYNTOFILE(LPCSTR path)
             tessaro::InputFileWriter writer(out, settings);
             for (int i = 1; i <= n; ++i) {
                 writer.Entry(settings.String("CommandOrder", "Command" + std::to_string(i)));
-                file.Flush();
             }
         }
         // A write error raises the file exception; the old file then stays.

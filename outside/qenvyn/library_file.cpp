@@ -116,13 +116,19 @@ std::optional<LibraryEntry> LibraryFile::Find(std::string_view name, std::string
 
 bool ReadDosFile(const std::string& dosPath, std::string& text)
 {
-    int fd = dosfs::Open(dosPath, O_RDONLY);
+    return ReadOpenFile(dosfs::Open(dosPath, O_RDONLY), text);
+}
+
+bool ReadOpenFile(int fd, std::string& text)
+{
     if (fd < 0)
         return false;
     struct stat st {};
     bool read = ::fstat(fd, &st) == 0;
-    // Read whole in one piece; a file that grows meanwhile is read to its end.
-    text.assign(read ? static_cast<std::size_t>(st.st_size) : 0, '\0');
+    // Read whole in one piece, with a byte to spare so that the read that
+    // finds the end needs no larger buffer; a file that grows meanwhile is
+    // read to its end.
+    text.assign(read ? static_cast<std::size_t>(st.st_size) + 1 : 0, '\0');
     std::size_t length = 0;
     while (read) {
         if (length == text.size())

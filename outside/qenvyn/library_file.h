@@ -55,6 +55,8 @@ private:
 
 // The bytes of the file at a DOS path; false when it cannot be read.
 bool ReadDosFile(const std::string& dosPath, std::string& text);
+// The same for a file already open (closed when read); false for fd < 0.
+bool ReadOpenFile(int fd, std::string& text);
 
 // The default library's DOS path: PANORIX.INI (beside the processor)
 // names it, [libraries] Lib1 in [paths] qenzPath. Empty when it names none.

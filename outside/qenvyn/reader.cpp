@@ -8,6 +8,7 @@
 #include "win/filesystem.h"
 #include "win/modules.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -69,6 +70,22 @@ struct Site {
     std::int32_t blockLength = 0;
     bool userDefault = false;
     int set = 1;
+};
+
+// A component's symbol type and U-name. The name is read in place from the
+// model's symbol table, whose records stay where they are while a loader
+// lives.
+struct TypedName {
+    std::int32_t type = 0;
+    std::string_view name;
+    bool operator==(const TypedName&) const = default;
+};
+
+struct TypedNameHash {
+    std::size_t operator()(const TypedName& key) const noexcept
+    {
+        return std::hash<std::string_view>{}(key.name) * 31 + static_cast<std::size_t>(key.type);
+    }
 };
 
 // Loads statements into the model, listing what it cannot load.
@@ -148,9 +165,9 @@ private:
         std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0)
             return;
-        std::string name(TrimmedText(m_model.Symbol(s).Name()));
-        m_components.emplace(Key(type, name), r);
-        m_anyType.emplace(std::move(name), r);
+        std::string_view name = TrimmedText(m_model.Symbol(s).Name());
+        m_components.emplace(TypedName{type, name}, r);
+        m_anyType.emplace(name, r);
     }
 
     int CommandOfWord(std::string_view word) const
@@ -185,7 +202,7 @@ private:
         std::string base(TrimmedText(m_model.Command(g).Name()));
         std::int32_t type = m_model.Command(g).SymbolType();
         std::string name = base;
-        for (int n = 2; m_components.count(Key(type, name)) != 0; ++n)
+        for (int n = 2; m_components.count(TypedName{type, name}) != 0; ++n)
             name = base + " " + std::to_string(n);
         return name;
     }
@@ -369,7 +386,7 @@ private:
 
     std::int32_t ComponentNamed(std::int32_t type, const std::string& name, int line)
     {
-        if (auto it = m_components.find(Key(type, name)); it != m_components.end())
+        if (auto it = m_components.find(TypedName{type, name}); it != m_components.end())
             return it->second;
         if (type <= 0 || type > kv::MaxComponentSymbolType || m_typeCommand[type] == 0)
             return 0;
@@ -810,9 +827,9 @@ private:
     Model& m_model;
     const kv::Vocabulary& m_vocabulary;
     std::vector<Diagnostic>& m_diagnostics;
-    std::unordered_map<std::string, std::int32_t> m_components; // by symbol type and U-name
-    std::unordered_map<std::string, std::int32_t> m_anyType;    // by U-name
-    std::vector<int> m_typeCommand;                             // the command of each component symbol type
+    std::unordered_map<TypedName, std::int32_t, TypedNameHash> m_components;
+    std::unordered_map<std::string_view, std::int32_t> m_anyType; // by U-name
+    std::vector<int> m_typeCommand;                               // the command of each component symbol type
     std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
     const std::vector<Statement>* m_statements = nullptr;
     std::vector<std::int32_t> m_refs; // the component of each statement, 0 none
@@ -838,9 +855,14 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
         listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
     listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
     // A listing that cannot be written must not leave an older one to be
-    // read as this file's: the old one goes, and the cause is recorded.
+    // read as this file's: the old one goes, and the cause is recorded. One
+    // that says what the listing in place says already is not written again.
     std::string path = directory + ErrorListingName;
-    if (int error = hostfs::AtomicFile::WriteWhole(dosfs::HostPath(path), listing.data(), listing.size())) {
+    std::string hostPath = dosfs::HostPath(path);
+    std::string held;
+    if (ReadOpenFile(::open(hostPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC), held) && held == listing)
+        return;
+    if (int error = hostfs::AtomicFile::WriteWhole(hostPath, listing.data(), listing.size())) {
         win::DebugLine(win::FailureChannel, "QENVYN", "WriteErrorListing",
                        path + ": " + std::strerror(error));
         if (int removal = dosfs::Remove(path); removal != 0 && removal != ENOENT)

@@ -203,9 +203,10 @@ class Parser {
 public:
     Parser(Lexer lexer, std::vector<Diagnostic>& diagnostics) : m_tokens(lexer), m_diagnostics(diagnostics) {}
 
-    std::vector<Statement> File(Units* units)
+    std::vector<Statement> File(Units* units, std::size_t expected)
     {
         std::vector<Statement> statements;
+        statements.reserve(expected);
         while (Peek().kind != TokenKind::Finish) {
             Token token = Peek();
             switch (token.kind) {
@@ -493,12 +494,26 @@ private:
     std::vector<Diagnostic>& m_diagnostics;
 };
 
+// About as many statements as the text holds: each ends with "..", so
+// this rarely falls short (a ".." inside a text or an expression counts
+// too), and the statements are not moved as their list grows. A text of
+// little but dots reserves no more than a few megabytes.
+std::size_t ExpectedStatements(std::string_view text)
+{
+    constexpr std::size_t MostReserved = 32768;
+    std::size_t count = 0;
+    for (std::size_t at = text.find(".."); at != std::string_view::npos && count < MostReserved;
+         at = text.find("..", at + 2))
+        ++count;
+    return count;
+}
+
 } // namespace
 
 std::vector<Statement> Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
                              Units* units)
 {
-    return Parser(Lexer(text, firstLine), diagnostics).File(units);
+    return Parser(Lexer(text, firstLine), diagnostics).File(units, ExpectedStatements(text));
 }
 
 Statement ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics)

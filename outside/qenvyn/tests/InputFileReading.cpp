@@ -263,6 +263,27 @@ TEST_F(InputFileReading, AListingThatCannotBeWrittenLeavesNoOlderOne)
     EXPECT_EQ(scratch.Count(), 1u) << "the input file alone, no temporary beside it";
 }
 
+// A listing in place is kept only when it says what this read's would say:
+// one that differs in a character, or only in its length, is replaced.
+TEST_F(InputFileReading, AnOlderListingIsReplacedUnlessItSaysTheSame)
+{
+    const char* file = "\"A\" = MATERIAL\n   COLOUR = 3\n   ..\n";
+    ASSERT_EQ(Read(file), 1);
+    const std::string listing = Listing();
+    ASSERT_NE(listing.find("1 error(s)."), std::string::npos);
+
+    std::string oneCharacter = listing;
+    oneCharacter[oneCharacter.find("1 error")] = '2';
+    for (const std::string& older : {oneCharacter, listing + "\r\n", listing.substr(0, listing.size() - 1)}) {
+        scratch.Write("QENVYN.OUT", older);
+        ASSERT_EQ(Read(file), 1);
+        EXPECT_EQ(Listing(), listing);
+    }
+    ASSERT_EQ(Read(file), 1);
+    EXPECT_EQ(Listing(), listing) << "read again over its own listing";
+    EXPECT_EQ(scratch.Count(), 2u) << "the input file and its listing, no temporary beside them";
+}
+
 // A model read after another starts from the same empty tables, though the
 // memory the first one filled stays with the process: every byte but the
 // block, the unit flags and the library table (which the caller keeps) is

@@ -1,5 +1,6 @@
 // Profile files on the file namespace.
 #include "win/profile.h"
+#include "win/profilesection.h"
 
 #include "profilefile.h"
 #include "win/atomicfile.h"
@@ -373,6 +374,17 @@ BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value)
 {
     return WritePrivateProfileString(section, key, value, "WIN.INI");
 }
+
+namespace profile {
+
+std::vector<std::pair<std::string, std::string>> SectionEntries(LPCSTR section, LPCSTR fileName)
+{
+    if (!section)
+        return {};
+    return Read(ProfileHostPath(fileName))->Entries(section);
+}
+
+} // namespace profile
 
 namespace profile::internal {
 

@@ -1,5 +1,6 @@
 #include "harness/harness.h"
 #include "win/kernel.h"
+#include "win/profilesection.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -151,6 +154,23 @@ TEST_F(ProfileFiles, KeysAndSectionsAreListedWithZeros)
     length = GetPrivateProfileString(nullptr, nullptr, "", buffer, 9, "C:\\PROFILES\\SAMPLE.INI");
     EXPECT_EQ(length, 7) << "a cut list";
     EXPECT_EQ(std::string(buffer, 9), std::string("Paths\0p\0\0", 9));
+}
+
+TEST_F(ProfileFiles, ASectionsEntriesAreReadWholeAsTheKeysWouldBe)
+{
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(profile::SectionEntries("PATHS", "C:\\PROFILES\\SAMPLE.INI"),
+              (Entries{{"ProjectPath", "C:\\VELORA\\PROJECTS\\"},
+                       {"Empty", ""},
+                       {"Count", "12 files"},
+                       {"Negative", "-5"},
+                       {"Word", "abc"},
+                       {"Value", "a=b ; not a comment"}}))
+        << "the first section of the name, values trimmed, comments and lines without \"=\" left out";
+    EXPECT_EQ(profile::SectionEntries("Options", "C:\\PROFILES\\SAMPLE.INI"), (Entries{{"Units", "1"}}));
+    EXPECT_TRUE(profile::SectionEntries("None", "C:\\PROFILES\\SAMPLE.INI").empty());
+    EXPECT_TRUE(profile::SectionEntries("Paths", "C:\\PROFILES\\MISSING.INI").empty());
+    EXPECT_TRUE(profile::SectionEntries(nullptr, "C:\\PROFILES\\SAMPLE.INI").empty());
 }
 
 TEST_F(ProfileFiles, WritingChangesOnlyWhatItMust)
