@@ -2,20 +2,24 @@
 // window takes while it is open.
 #include "win/display.h"
 
-#include "hostwindow.h"
+#include "hostscreen.h"
 
+#include "win/besidesystem.h"
+#include "win/displayinternal.h"
 #include "win/user.h"
 #include "win/userinternal.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
+#include <memory>
 
 namespace display {
 
 namespace {
 
 struct Started {
-    std::unique_ptr<HostWindow> window;
+    std::unique_ptr<internal::HostScreen> window;
     bool tried = false;
     user::internal::PollHandler previousPoll;
     user::internal::WaitHandler previousWait;
@@ -27,6 +31,26 @@ Started& State()
 {
     static auto* state = new Started; // lives as long as the program
     return *state;
+}
+
+// Opens a host window through the library that holds it, loaded now and
+// kept to the program's end (the host's libraries it brings may keep
+// threads of their own).
+std::unique_ptr<internal::HostScreen> OpenHostScreen(std::string_view title, std::string* error)
+{
+    void* library = ::dlopen(BesideSystem(internal::HostScreenLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* cause = ::dlerror();
+        *error = cause ? cause : internal::HostScreenLibrary;
+        return nullptr;
+    }
+    auto open =
+        reinterpret_cast<internal::OpenHostScreenFunction>(::dlsym(library, internal::OpenHostScreenEntry));
+    if (!open) {
+        *error = std::string(internal::HostScreenLibrary) + " has no " + internal::OpenHostScreenEntry;
+        return nullptr;
+    }
+    return std::unique_ptr<internal::HostScreen>(open(std::string(title).c_str(), error));
 }
 
 } // namespace
@@ -45,13 +69,13 @@ Kind Start(std::string_view title)
     if (choice == internal::Choice::Headless)
         return Kind::Headless;
     std::string error;
-    state.window = HostWindow::Open(title, &error);
+    state.window = OpenHostScreen(title, &error);
     if (!state.window) {
         std::fprintf(stderr, "No display could be opened (%s): the program runs without a window.\n",
                      error.c_str());
         return Kind::Headless;
     }
-    HostWindow* window = state.window.get();
+    internal::HostScreen* window = state.window.get();
     state.previousPoll = user::internal::SetPollHandler([window] { window->Poll(); });
     state.previousWait = user::internal::SetWaitHandler([window] { window->Wait(); });
     state.previousPresent = user::internal::SetPresentHandler([window] { window->Present(); });

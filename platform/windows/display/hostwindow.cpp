@@ -539,3 +539,9 @@ std::optional<std::string> HostWindow::FetchText()
 }
 
 } // namespace display
+
+// The entry the display looks up when it loads this library.
+extern "C" INTERNAL_API display::internal::HostScreen* OpenHostScreen(const char* title, std::string* error)
+{
+    return display::HostWindow::Open(title, error).release();
+}

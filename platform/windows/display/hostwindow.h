@@ -5,6 +5,7 @@
 // clipboard text follow the host's.
 #pragma once
 
+#include "hostscreen.h"
 #include "waker.h"
 
 #include "win/displayinternal.h"
@@ -26,28 +27,23 @@ namespace display {
 // means nothing else).
 void WakeHostWait();
 
-class HostWindow {
+class HostWindow final : public internal::HostScreen {
 public:
     // Opens the host window, or says why not in `error`.
     static std::unique_ptr<HostWindow> Open(std::string_view title, std::string* error);
-    ~HostWindow();
+    ~HostWindow() override;
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
 
-    // Takes in what the host has (from every GetMessage and PeekMessage).
-    void Poll();
-    // Waits for the host, or until one of the program's event sources has
-    // something, when the program has nothing to do: no longer than until
-    // its next timer or caret blink is due.
-    void Wait();
-    // Shows what changed on the screen since it was last shown.
-    void Present();
+    void Poll() override;
+    // No longer than until the program's next timer or caret blink is due.
+    void Wait() override;
+    void Present() override;
 
     SDL_Window* Host() const { return m_window; }
 
-    // The clipboard's text in the host, both ways (Windows-1252, CR LF lines).
-    void PublishText(const std::string& text);
-    std::optional<std::string> FetchText();
+    void PublishText(const std::string& text) override;
+    std::optional<std::string> FetchText() override;
 
 private:
     HostWindow(SDL_Window* window);

@@ -1,30 +1,41 @@
-// PNG snapshots of surfaces, written with Cairo.
-#include "cairoimage.h"
+// PNG snapshots of surfaces, and the module that writes picture files.
 #include "dc.h"
+#include "picturefiles.h"
 
-#include <cairo.h>
+#include "win/besidesystem.h"
 
-#include <cstring>
+#include <dlfcn.h>
+
+#include <string>
 
 namespace gdi::internal {
 
-cairo_surface_t* CairoImageOf(const Surface& surface, const Rect& part)
+namespace {
+
+const PictureFiles* LoadedPictureFiles()
 {
-    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, part.Width(), part.Height());
-    if (cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
-        cairo_surface_destroy(image);
+    void* library = ::dlopen(BesideSystem(PictureFilesLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* cause = ::dlerror();
+        win::DebugLine(win::FailureChannel, "GDI", "picture files", cause ? cause : PictureFilesLibrary);
         return nullptr;
     }
-    cairo_surface_flush(image);
-    unsigned char* data = cairo_image_surface_get_data(image);
-    int stride = cairo_image_surface_get_stride(image);
-    for (int y = 0; y < part.Height(); ++y) {
-        // Cairo's RGB24 is a native-endian 0x00RRGGBB word, as our pixels are.
-        std::memcpy(data + static_cast<std::size_t>(y) * stride, surface.Row(part.top + y) + part.left,
-                    sizeof(Pixel) * static_cast<std::size_t>(part.Width()));
+    // Kept to the program's end: the library keeps caches of its own.
+    auto entry = reinterpret_cast<PictureFilesFunction>(::dlsym(library, PictureFilesEntry));
+    if (!entry) {
+        win::DebugLine(win::FailureChannel, "GDI", "picture files",
+                       std::string(PictureFilesLibrary) + " has no " + PictureFilesEntry);
+        return nullptr;
     }
-    cairo_surface_mark_dirty(image);
-    return image;
+    return entry();
+}
+
+} // namespace
+
+const PictureFiles* LoadPictureFiles()
+{
+    static const PictureFiles* files = LoadedPictureFiles();
+    return files;
 }
 
 BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string& hostPath)
@@ -33,12 +44,8 @@ BOOL WriteSurfacePng(const Surface& surface, const RECT& area, const std::string
         Rect{0, 0, surface.Width(), surface.Height()});
     if (part.IsEmpty())
         return FALSE;
-    cairo_surface_t* image = CairoImageOf(surface, part);
-    if (!image)
-        return FALSE;
-    cairo_status_t status = cairo_surface_write_to_png(image, hostPath.c_str());
-    cairo_surface_destroy(image);
-    return status == CAIRO_STATUS_SUCCESS ? TRUE : FALSE;
+    const PictureFiles* files = LoadPictureFiles();
+    return files && files->writePng(surface, part, hostPath.c_str()) ? TRUE : FALSE;
 }
 
 namespace {

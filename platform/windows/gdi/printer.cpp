@@ -2,12 +2,10 @@
 // the pages of a PDF file with Cairo.
 #include "printer.h"
 
-#include "cairoimage.h"
 #include "dc.h"
+#include "picturefiles.h"
 
 #include "win/filesystem.h"
-
-#include <cairo-pdf.h>
 
 #include <array>
 #include <cerrno>
@@ -67,10 +65,9 @@ int Dots(int tenthsMm)
     return MulDivRound(tenthsMm, PageSetup::DotsPerInch, 254);
 }
 
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length)
+int WriteToFile(void* closure, const unsigned char* data, unsigned int length)
 {
-    auto* file = static_cast<hostfs::AtomicFile*>(closure);
-    return file->Write(data, length) == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    return static_cast<hostfs::AtomicFile*>(closure)->Write(data, length);
 }
 
 } // namespace
@@ -135,11 +132,7 @@ void PrintJob::ClearPage()
 
 void PrintJob::Close()
 {
-    if (m_pdf) {
-        cairo_surface_finish(m_pdf);
-        cairo_surface_destroy(m_pdf);
-        m_pdf = nullptr;
-    }
+    m_pdf.reset();
     m_file.reset(); // discards an uncommitted file
     m_pageStarted = false;
 }
@@ -159,14 +152,18 @@ int PrintJob::StartDoc(const DOCINFO* info)
     if (!m_file)
         return SP_ERROR;
     m_writeFailed = false;
-    m_pdf = cairo_pdf_surface_create_for_stream(WriteToFile, m_file.get(), m_setup.WidthPoints(),
-                                                m_setup.LengthPoints());
-    if (cairo_surface_status(m_pdf) != CAIRO_STATUS_SUCCESS) {
+    const internal::PictureFiles* files = internal::LoadPictureFiles();
+    if (!files) {
+        Close();
+        return SP_ERROR;
+    }
+    m_pdf.reset(files->openPdf(m_setup.WidthPoints(), m_setup.LengthPoints(),
+                               info && info->lpszDocName ? info->lpszDocName : nullptr, WriteToFile,
+                               m_file.get()));
+    if (!m_pdf) {
         Close();
         return SP_OUTOFMEMORY;
     }
-    if (info && info->lpszDocName)
-        cairo_pdf_surface_set_metadata(m_pdf, CAIRO_PDF_METADATA_TITLE, info->lpszDocName);
     ClearPage();
     return 1;
 }
@@ -192,24 +189,15 @@ int PrintJob::EndPage(HDC self)
     }
     if (!m_pdf)
         return SP_APPABORT;
-    cairo_surface_t* image =
-        internal::CairoImageOf(m_page, internal::Rect{0, 0, m_page.Width(), m_page.Height()});
-    if (!image) {
+    internal::PdfDocument::Added added = m_pdf->AddPage(m_page, PageSetup::DotsPerInch);
+    if (added == internal::PdfDocument::Added::OutOfMemory) {
         AbortDoc();
         return SP_OUTOFMEMORY;
     }
-    cairo_t* page = cairo_create(m_pdf);
-    cairo_scale(page, 72.0 / PageSetup::DotsPerInch, 72.0 / PageSetup::DotsPerInch);
-    cairo_set_source_surface(page, image, 0, 0);
-    cairo_paint(page);
-    cairo_show_page(page);
-    cairo_status_t status = cairo_status(page);
-    cairo_destroy(page);
-    cairo_surface_destroy(image);
     ClearPage();
     m_pageStarted = false;
     m_bandGiven = false;
-    if (status != CAIRO_STATUS_SUCCESS) {
+    if (added != internal::PdfDocument::Added::Yes) {
         AbortDoc();
         return SP_OUTOFDISK;
     }
@@ -239,10 +227,8 @@ int PrintJob::EndDoc(HDC self)
         if (ended < 0)
             return ended;
     }
-    cairo_surface_finish(m_pdf);
-    bool written = cairo_surface_status(m_pdf) == CAIRO_STATUS_SUCCESS;
-    cairo_surface_destroy(m_pdf);
-    m_pdf = nullptr;
+    bool written = m_pdf->Finish();
+    m_pdf.reset();
     written = written && m_file->Commit() == 0;
     m_file.reset();
     return written ? 1 : SP_ERROR;

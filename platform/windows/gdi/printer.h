@@ -6,12 +6,14 @@
 #include "win/gdisurface.h"
 #include "win/print.h"
 
-#include <cairo.h>
-
 #include <memory>
 #include <string>
 
 namespace gdi {
+
+namespace internal {
+class PdfDocument;
+}
 
 // The paper a printer context prints on, from its DEVMODE.
 struct PageSetup {
@@ -57,13 +59,13 @@ public:
 
 private:
     void ClearPage();
-    void Close(); // ends Cairo's document without writing it
+    void Close(); // ends the document without writing it
 
     PageSetup m_setup;
     std::string m_defaultOutput;
     internal::Surface m_page;
     std::unique_ptr<hostfs::AtomicFile> m_file;
-    cairo_surface_t* m_pdf = nullptr;
+    std::unique_ptr<internal::PdfDocument> m_pdf;
     bool m_writeFailed = false;
     bool m_pageStarted = false;
     bool m_pageDrawn = false;

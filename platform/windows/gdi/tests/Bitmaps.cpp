@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <dlfcn.h>
 #include <fstream>
 
 namespace {
@@ -288,6 +289,28 @@ TEST(GdiSnapshots, PngOfABitmap)
     EXPECT_EQ(head[19], 7); // IHDR width
     EXPECT_EQ(head[23], 5); // IHDR height
     EXPECT_FALSE(gdi::internal::WriteDCPng(HDC(), path));
+}
+
+bool Loaded(const char* library)
+{
+    void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
+}
+
+// The drawing library is loaded with the module that writes picture files,
+// by the first file written, and not before.
+TEST(GdiPictureFiles, TheirModuleLoadsWithTheFirstFileWritten)
+{
+    if (Loaded("GDIFILES.DLL"))
+        GTEST_SKIP() << "a file was written earlier in this process";
+    Canvas canvas(3, 2, Red);
+    EXPECT_FALSE(Loaded("libcairo.so.2"));
+    harness::TemporaryDirectory directory;
+    ASSERT_TRUE(gdi::internal::WriteDCPng(canvas.dc, directory.File("SNAP.PNG")));
+    EXPECT_TRUE(Loaded("GDIFILES.DLL"));
+    EXPECT_TRUE(Loaded("libcairo.so.2"));
 }
 
 } // namespace
