@@ -3,13 +3,11 @@
 with a bar chart, and companion.ico, the same page before a building. Run it
 to rewrite both."""
 import os
-import struct
+import sys
 
-W = H = 32
-# The 16 standard colours, in palette order.
-PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
-           (0, 128, 128), (192, 192, 192), (128, 128, 128), (255, 0, 0), (0, 255, 0),
-           (255, 255, 0), (0, 0, 255), (255, 0, 255), (0, 255, 255), (255, 255, 255)]
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools', 'icons'))
+from icofile import blank, icon  # noqa: E402
+
 BLACK, MAROON, GREEN, NAVY, SILVER, GREY, RED, BLUE, YELLOW, WHITE = 0, 1, 2, 4, 7, 8, 9, 12, 11, 15
 
 
@@ -30,13 +28,13 @@ def page(pixels, x0, y0, x1, y1):
 
 
 def report():
-    pixels = [[None] * W for _ in range(H)]
+    pixels = blank()
     page(pixels, 6, 3, 25, 28)
     return pixels
 
 
 def companion():
-    pixels = [[None] * W for _ in range(H)]
+    pixels = blank()
     for y in range(2, 30):
         for x in range(2, 14):
             edge = x in (2, 13) or y in (2, 29)
@@ -47,29 +45,6 @@ def companion():
                 pixels[y][x] = YELLOW if floor % 2 else NAVY
     page(pixels, 12, 8, 29, 29)
     return pixels
-
-
-def icon(pixels):
-    xor = bytearray()
-    andmask = bytearray()
-    for y in reversed(range(H)):
-        row = pixels[y]
-        for x in range(0, W, 2):
-            a, b = row[x] or 0, row[x + 1] or 0
-            xor.append((a << 4) | b)
-        bits = 0
-        line = bytearray()
-        for x in range(W):
-            bits = (bits << 1) | (1 if row[x] is None else 0)
-            if x % 8 == 7:
-                line.append(bits)
-                bits = 0
-        andmask += line
-    header = struct.pack('<IiiHHIIiiII', 40, W, H * 2, 1, 4, 0, len(xor) + len(andmask), 0, 0, 16, 0)
-    palette = b''.join(struct.pack('BBBB', b, g, r, 0) for r, g, b in PALETTE)
-    image = header + palette + bytes(xor) + bytes(andmask)
-    directory = struct.pack('<HHH', 0, 1, 1) + struct.pack('<BBBBHHII', W, H, 16, 0, 1, 4, len(image), 22)
-    return directory + image
 
 
 if __name__ == '__main__':
