@@ -131,7 +131,9 @@ bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
 int32_t ProjectLongSetting(CDocument* document, int16_t id)
 {
     auto* project = dynamic_cast<CVeloraDoc*>(document);
-    return project ? *static_cast<int32_t*>(project->GetProjectDataPtr(id)) : 0;
+    if (!project || CVeloraDoc::GetProjectDataType(id) != ProjectDataType::Long)
+        return 0;
+    return *static_cast<int32_t*>(project->GetProjectDataPtr(id));
 }
 
 int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)

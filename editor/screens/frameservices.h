@@ -21,7 +21,8 @@ extern int16_t& TreeWindowOpen;
 // false when the document is not the project's.
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude);
 // The project's 32-bit setting of the id (the map's bounds) in the project
-// document a view shows, and its change (as the document's SetProjectData).
+// document a view shows (0 for an id that names no 32-bit setting), and its
+// change (as the document's SetProjectData).
 int32_t ProjectLongSetting(CDocument* document, int16_t id);
 int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id);
 // The storage of the current project document's setting of the id; null

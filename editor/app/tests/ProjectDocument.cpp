@@ -4,6 +4,7 @@
 #include "app/veloradoc.h"
 #include "editorcore.h"
 #include "plan/geometrysettings.h"
+#include "screens/frameservices.h"
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
@@ -244,6 +245,19 @@ TEST(ProjectData, EachIdNamesTheTypeOfItsStorage)
     };
     for (const Case& c : cases)
         EXPECT_EQ(CVeloraDoc::GetProjectDataType(c.id), c.type) << c.id;
+}
+
+// The map window reads the project's 32-bit settings through the frame; an
+// id of another type or of none answers 0 instead of being read as 32 bits.
+TEST(ProjectData, ALongSettingIsReadOnlyForAnIdOfThatType)
+{
+    CVeloraDoc doc;
+    const int32_t value = 123456;
+    ASSERT_TRUE(doc.SetProjectData(&value, 172));
+    EXPECT_EQ(ProjectLongSetting(&doc, 172), 123456);
+    for (int16_t id : {21, 123, 2017, 0})
+        EXPECT_EQ(ProjectLongSetting(&doc, id), 0) << id;
+    EXPECT_EQ(ProjectLongSetting(nullptr, 172), 0);
 }
 
 // A caller casts the untyped pointer to the type the id names. Storage of
