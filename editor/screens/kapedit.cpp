@@ -1,0 +1,377 @@
+#include "screens/kapedit.h"
+
+#include "base/drawing.h"
+#include "screens/frameservices.h"
+#include "screens/kapdlg.h"
+#include "screens/screenservices.h"
+#include "screens/screenstate.h"
+#include "screens/valuetext.h"
+#include "screens/vynindex.h"
+
+#include "base/utilities.h"
+#include "base/waitcursor.h"
+#include "qenvyn/records.h"
+#include "tessaro/tessaro.h"
+#include "win/exports.h"
+#include "win/usercalls.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// RUN-PERIOD's years, which are shown without thousands commas.
+BOOL IsRunPeriodYear(int16_t command, int16_t keyword)
+{
+    static VynIndex beginYear{"RUN-PERIOD", "BEGIN-YEAR"};
+    static VynIndex endYear{"RUN-PERIOD", "END-YEAR"};
+    BOOL resolved = beginYear.Resolve();
+    resolved = endYear.Resolve() && resolved;
+    return resolved && command == beginYear.command &&
+           (keyword == beginYear.keyword || keyword == endYear.keyword);
+}
+
+} // namespace
+
+// CKAPEdit
+
+IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
+
+BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
+ON_WM_CHAR()
+ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
+END_MESSAGE_MAP()
+
+BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType,
+                      int16_t dataType, int32_t fontStyle, int16_t precisionOrLimit, const char* prompt,
+                      int16_t command, int16_t keyword, int16_t elementCount, int16_t symbolType,
+                      int16_t element, int32_t reference, int16_t helpId, int16_t statusId, int16_t nameField,
+                      int16_t blankDefaults)
+{
+    BindingRecord binding{.command = command,
+                          .keyword = keyword,
+                          .reference = reference,
+                          .dataType = dataType,
+                          .symbolType = symbolType,
+                          .elementCount = elementCount,
+                          .controlType = controlType,
+                          .fontFlags = fontStyle,
+                          .precisionOrLimit = precisionOrLimit,
+                          .helpId = helpId,
+                          .statusId = statusId,
+                          .prompt = prompt ? prompt : ""};
+    SetBindingElement(binding, element);
+    return Create(style, rect, parent, id, binding, nameField, blankDefaults);
+}
+
+BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const BindingRecord& binding,
+                      int16_t nameField, int16_t blankDefaults)
+{
+    if (!RegisterKapEditClass())
+        return FALSE;
+    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+        return FALSE;
+    m_bProgramCreated = 1;
+    m_binding = binding;
+    if (!m_binding.helpId)
+        m_binding.helpId = static_cast<int16_t>(id);
+    m_binding.valueStatus = binding.command == 0 ? 100 : 0;
+    m_nDisplayDataType = binding.dataType;
+    m_bNameField = nameField;
+    m_bBlankDefaults = blankDefaults;
+    m_bCommas = IsRunPeriodYear(binding.command, binding.keyword) ? 0 : 1;
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(binding.fontFlags), 0, 0))
+        SetFont(*font, FALSE);
+    OnRefreshValue();
+    return TRUE;
+}
+
+void CKAPEdit::PostNcDestroy()
+{
+    CEdit::PostNcDestroy();
+    if (m_bProgramCreated || m_bClassCreated)
+        delete this;
+}
+
+BOOL CKAPEdit::TakesText() const
+{
+    // Settings of the project and controls bound to nothing hold text as
+    // data type 0; values of the model as its text types.
+    return IsTextDataType(m_binding.dataType, m_binding.keyword, IsBoundToCommand(m_binding));
+}
+
+void CKAPEdit::OnChar(UINT key, UINT, UINT)
+{
+    if (key == '\t' || key == 3) {
+        Default();
+        return;
+    }
+    if (m_binding.enabled <= 0 || m_binding.notApplicable || m_bNameLock) {
+        MessageBeep(0);
+        return;
+    }
+    bool navEdit = m_binding.controlType == ControlTypeNavEdit;
+    if (m_bNameField && !navEdit && key < 128 &&
+        std::strchr(" !\"#$%&'()*+,/:;<=>?@[\\]^`{|}", static_cast<int>(key))) {
+        MessageBeep(0);
+        return;
+    }
+    bool passes = std::strchr("#$%&'(", static_cast<int>(key)) && key != 0;
+    if (!navEdit && (key == '\b' || key == '.'))
+        passes = true;
+    if (!passes) {
+        if (key == '\r' && !IsFreeText()) {
+            if (navEdit && m_binding.target > 0)
+                PressTarget(m_binding.target, GetDlgCtrlID());
+            else if (GetModify())
+                StoreValue();
+            return;
+        }
+        if (navEdit) {
+            MessageBeep(0);
+            return;
+        }
+        if (!TakesCharacter(key)) {
+            MessageBeep(0);
+            return;
+        }
+    }
+    Default();
+    if (CWnd* parent = GetParent())
+        parent->SendMessage(WM_EDITCHAR, GetDlgCtrlID(), 0);
+}
+
+BOOL CKAPEdit::TakesCharacter(UINT key) const
+{
+    if (TakesText()) {
+        // A component's name may hold '*', no value of a keyword.
+        if (key == '*' && IsBoundToCommand(m_binding) && m_binding.keyword != 0)
+            return FALSE;
+        return GetWindowTextLength() < std::min<int>(m_binding.precisionOrLimit, EditTextLimit);
+    }
+    if (IsNumericDataType(m_nDisplayDataType, IsBoundToCommand(m_binding))) {
+        if ((key >= '0' && key <= '9') || key == '-')
+            return TRUE;
+        return m_binding.precisionOrLimit > 0 && (key == 'E' || key == 'e');
+    }
+    return TRUE; // a symbol's name
+}
+
+int16_t CKAPEdit::StoreValue()
+{
+    if (!GetModify())
+        return 1;
+    CString text;
+    GetWindowText(text);
+    SetModify(FALSE);
+    if (m_binding.command == UnboundCommand)
+        return 1; // its dialog reads the text
+    UINT id = GetDlgCtrlID();
+    CString message;
+    BOOL rangeRefused = FALSE;
+    BOOL stored = FALSE;
+    CWndProtector held(this);
+    if (m_binding.command == 0) {
+        stored = StoreProjectSetting(text, id);
+    } else if (ISVALIDVYNCOMMAND(m_binding.command)) {
+        stored = StoreModelValue(text, message, rangeRefused);
+        if (held.Gone())
+            return rangeRefused ? 0 : 1;
+    }
+    if (stored) {
+        MarkProjectModified();
+        CWnd* parent = GetParent();
+        if (EditTrackingIsOn() && parent)
+            ApplyControlModifications(this, parent);
+        if (held.Gone())
+            return 1;
+        parent = GetParent();
+        if (parent && id >= 31000 && id <= 31999)
+            parent->PostMessage(WM_STOREVALUE, id, 0);
+        return 1;
+    }
+    if (!message.IsEmpty())
+        AfxMessageBox(message);
+    if (!held.Gone())
+        OnRefreshValue();
+    return rangeRefused ? 0 : 1;
+}
+
+BOOL CKAPEdit::StoreProjectSetting(const CString& text, UINT id)
+{
+    // A setting a screen only shows, and the types no setting has.
+    int16_t type = m_binding.dataType;
+    if (id == 31606 || (type != 0 && type != 1 && type != 3 && type != 4))
+        return FALSE;
+    if (!StoreCurrentProjectSetting(text, m_binding.keyword))
+        return FALSE;
+    TESSAROADDVYNMOD(0, m_binding.keyword, 0, 0, 0, 1);
+    return TRUE;
+}
+
+BOOL CKAPEdit::StoreModelValue(const CString& text, CString& message, BOOL& rangeRefused)
+{
+    const BindingRecord& b = m_binding;
+    CWnd* owner = GetOwnerDialog(GetParent());
+    if (!EnsureTitleComponent(b.command, owner)) {
+        message = "Error encountered creating TITLE component.";
+        return FALSE;
+    }
+    if (IsNumericDataType(b.dataType, TRUE)) {
+        if (!CheckValueRange(b.command, b.keyword, ParseNumberText(text), b.precisionOrLimit, message, 0)) {
+            rangeRefused = TRUE;
+            return FALSE;
+        }
+        // A caution: shown, and the value kept.
+        if (!message.IsEmpty()) {
+            AfxMessageBox(message);
+            message.Empty();
+        }
+    }
+    {
+        WaitCursor wait;
+        VYNSETDATA(b.command, b.keyword, const_cast<char*>(static_cast<LPCSTR>(text)), -1, 0, 0,
+                   EditTrackingIsOn(), b.arrayElement, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    }
+    if (!CommitControlEdit(owner))
+        return FALSE;
+    m_binding.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
+    return TRUE;
+}
+
+LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)
+{
+    if (IsFreeText())
+        return 1;
+    const BindingRecord& b = m_binding;
+    UINT id = GetDlgCtrlID();
+    if (IsBoundToCommand(b) && b.keyword != UnboundCommand)
+        m_bNameLock = ISVYNUSERSYMBOL(b.command, b.reference, 0, -1, -1, -1, -1) ? 0 : 1;
+    CString text;
+    BOOL notApplicable = FALSE;
+    if (b.command == UnboundCommand || b.keyword == UnboundCommand) {
+        text.Format("NYI %d", id);
+    } else if (IsNumericDataType(m_nDisplayDataType, b.command != 0)) {
+        if (b.command == 0)
+            ShowSettingNumber(text, id);
+        else if (ISVALIDVYNCOMMAND(b.command))
+            notApplicable = ShowModelValue(text, id);
+        else
+            text = "---";
+    } else if (b.command == 0 && m_nDisplayDataType == 0) {
+        if (const void* setting = CurrentProjectSetting(b.keyword))
+            text = static_cast<const char*>(setting);
+        else if (id >= 31000 && id <= 31999)
+            GetWindowText(text);
+        else
+            text.Format("VL %d", id);
+    } else if (!ISVALIDVYNCOMMAND(b.command)) {
+        text.Format("NYI %d", id);
+    } else {
+        notApplicable = ShowModelValue(text, id);
+    }
+    SetNotApplicable(notApplicable);
+    Invalidate();
+    SetWindowText(text);
+    SetModify(FALSE);
+    m_strDisplayText = text;
+    return 1;
+}
+
+void CKAPEdit::ShowSettingNumber(CString& text, UINT id) const
+{
+    const void* setting = CurrentProjectSetting(m_binding.keyword);
+    if (!setting) {
+        text.Format("VL %d", id);
+        return;
+    }
+    if (m_nDisplayDataType == 1) {
+        int16_t value = 0;
+        std::memcpy(&value, setting, sizeof value);
+        text.Format("%d", value);
+    } else if (m_nDisplayDataType == 3) {
+        float value = 0;
+        std::memcpy(&value, setting, sizeof value);
+        FormatNumberText(text, value, m_binding.precisionOrLimit, FALSE);
+    } else {
+        double value = 0;
+        std::memcpy(&value, setting, sizeof value);
+        text.Format("%.*f", std::clamp<int>(m_binding.precisionOrLimit, 0, 7), value);
+    }
+}
+
+BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
+{
+    BindingRecord& b = m_binding;
+    // Room for a whole array or list, and never less than a text.
+    std::size_t count = b.arrayElement < 0 && b.listElement < 0 ? std::max<int>(1, b.elementCount) : 1;
+    std::vector<std::byte> buffer(std::max<std::size_t>(count * 4, 144), std::byte{0});
+    b.valueStatus = VYNRETRIEVEDATA(b.command, b.keyword, buffer.data(), b.reference, b.arrayElement,
+                                    b.listElement, 0, -1, -1, -1, -1, 0, 2);
+    int32_t word = 0;
+    std::memcpy(&word, buffer.data(), sizeof word);
+    float value = std::bit_cast<float>(word);
+    if (value == qenvyn::ValueUnused && !m_bBlankDefaults) {
+        text = "n/a";
+        return TRUE;
+    }
+    if (AskingForRequiredValues() && (b.valueStatus == 9 || b.valueStatus == 10))
+        return FALSE;
+    BOOL shown = b.valueStatus != 0 && !ISVYNRESERVEDVALUE(value) &&
+                 (!m_bBlankDefaults || (b.valueStatus != 1 && b.valueStatus != 2));
+    if (!shown)
+        return FALSE;
+    if (IsNumericDataType(m_nDisplayDataType, TRUE)) {
+        if (b.precisionOrLimit > 7)
+            b.precisionOrLimit = 7;
+        FormatNumberText(text, value, b.precisionOrLimit, m_bCommas);
+        // Hour values in narrow columns keep three characters.
+        if (id >= 31570 && id <= 31593 && CharWidthRatio < 1.2f && text.GetLength() > 3)
+            text = value > 0 && value < 1 ? text.Right(3) : text.Left(3);
+    } else if (TakesText()) {
+        const char* stored = reinterpret_cast<const char*>(buffer.data());
+        text = CString(stored, static_cast<int>(strnlen(stored, buffer.size() - 1)));
+    } else {
+        text = GetSymbolName(word, b.symbolType);
+    }
+    return FALSE;
+}
+
+void CKAPEdit::SetNotApplicable(BOOL notApplicable)
+{
+    if ((m_binding.notApplicable != 0) == (notApplicable != 0))
+        return;
+    m_binding.notApplicable = notApplicable ? 1 : 0;
+    auto style = static_cast<int16_t>(notApplicable ? FontItalic : m_binding.fontFlags);
+    if (CFont* font = GetStyleFont(style, 0, 0))
+        SetFont(*font, TRUE);
+    if (CWnd* parent = GetParent())
+        parent->PostMessage(WM_REDRAWLABEL, GetDlgCtrlID(), m_binding.notApplicable);
+}
+
+LRESULT CKAPEdit::OnStoreValue(WPARAM, LPARAM)
+{
+    return StoreValue();
+}
+
+LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
+{
+    return ControlValueStatus(m_binding);
+}
+
+void CKAPEdit::OnSetFocus(CWnd*)
+{
+    AnnounceFocus(this);
+    Default();
+}
+
+void CKAPEdit::OnKillFocus(CWnd*)
+{
+    if (GetModify())
+        StoreValue();
+    Default();
+}

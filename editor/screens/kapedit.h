@@ -1,0 +1,63 @@
+// The editor's data-bound edit.
+#pragma once
+
+#include "screens/kapcontrolbase.h"
+
+// The data-bound edit. Bound to nothing (command 10000) it is a plain text
+// field of the dialog that made it, which reads its text itself.
+class CKAPEdit : public KapValueMessages<CEdit> {
+    DECLARE_DYNAMIC(CKAPEdit)
+public:
+    // Explicit creation for coded dialogs; the rectangle is in pixels. A help
+    // id of 0 means the control id; the record's data type is also the one
+    // shown. Nonzero when the window was made.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const BindingRecord& binding,
+                int16_t nameField = 0, int16_t blankDefaults = 0);
+    // Adapts the positional creation words to the record, placing the
+    // element by the data type.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType, int16_t dataType,
+                int32_t fontStyle, int16_t precisionOrLimit, const char* prompt, int16_t command,
+                int16_t keyword, int16_t elementCount, int16_t symbolType, int16_t element, int32_t reference,
+                int16_t helpId, int16_t statusId, int16_t nameField, int16_t blankDefaults);
+    // Stores a modified text where the edit is bound: 0 when a range check
+    // refused it, or when the text was not stored (it stays modified).
+    int16_t StoreValue();
+    LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0) override;
+
+    int16_t m_bClassCreated = 0;
+    int16_t m_bProgramCreated = 0;
+    // The target is a NAVEDIT's navigation target.
+    BindingRecord m_binding{.controlType = ControlTypeEdit, .fontFlags = 1};
+    int16_t m_nDisplayDataType = 0;
+    CString m_strDisplayText;
+    int16_t m_bNameField = 0;
+    int16_t m_bNameLock = 0;
+    int16_t m_bBlankDefaults = 0;
+    int16_t m_bCommas = 1;
+
+protected:
+    void PostNcDestroy() override;
+    // Whether typed characters are text bounded by the limit.
+    BOOL TakesText() const;
+    // Whether a typed character fits the value's data type.
+    BOOL TakesCharacter(UINT key) const;
+    BOOL StoreProjectSetting(const CString& text, UINT id);
+    // Checks, stores and commits a typed value of the model; FALSE when it
+    // was not kept, with `message` to show.
+    BOOL StoreModelValue(const CString& text, CString& message, BOOL& rangeRefused);
+    void ShowSettingNumber(CString& text, UINT id) const;
+    // The shown text of a value of the model; TRUE when it is not applicable.
+    BOOL ShowModelValue(CString& text, UINT id);
+    // Switches the italic "n/a" display and tells the parent to redraw its
+    // label.
+    void SetNotApplicable(BOOL notApplicable);
+    // The free-text edit, where Enter is an ordinary character.
+    BOOL IsFreeText() const { return m_binding.command == UnboundCommand && m_binding.keyword == 1; }
+
+    afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSetFocus(CWnd* previous);
+    afx_msg void OnKillFocus(CWnd* next);
+    LRESULT OnStoreValue(WPARAM, LPARAM) override;
+    LRESULT OnGetValueStatus(WPARAM, LPARAM) override;
+    DECLARE_MESSAGE_MAP()
+};
