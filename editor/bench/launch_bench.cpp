@@ -8,7 +8,9 @@
 // of its own beside the editor). The first, untimed run writes the
 // definitions' caches, as any first start does.
 //
-// Counters: the floor's time and the ratio to it, and the launch's phases:
+// Counters: the floor's time and the ratio to it, the same for the
+// processor time each process took ("cpu_ratio", which leaves out waiting
+// for other programs), and the launch's phases:
 // "loader_ms" from the start of the process to the program and its
 // libraries mapped, "libraries_ms" the libraries' initialisers,
 // "to_dialog_ms" from there to the project-open dialog waiting (the
@@ -72,7 +74,9 @@ public:
         if (auto at = content.find("LUMIRAPath="); at != std::string::npos)
             content.replace(at, content.find_first_of("\r\n", at) - at, "LUMIRAPath=C:\\NOVIEWER\\");
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << content;
-        fs::create_directory(fs::path(m_folder.Path()) / "link");
+        const fs::path link = fs::path(m_folder.Path()) / "link"; // the programs' link, the user's alone
+        fs::create_directory(link);
+        fs::permissions(link, fs::perms::owner_all, fs::perm_options::replace);
     }
     std::string Path() const { return m_folder.Path(); }
 
@@ -153,7 +157,7 @@ void BM_LaunchToMainWindow(benchmark::State& state)
     if (!Run(drive, "velora_launch_probe"))
         return state.SkipWithError("the editor did not reach its main window on the sample project");
     double work = 0, floor = 0, loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
-    double objects = 0, floorObjects = 0;
+    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0;
     for (auto _ : state) {
         const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
         const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
@@ -168,6 +172,8 @@ void BM_LaunchToMainWindow(benchmark::State& state)
         toDialog += editor->Milliseconds("initialised", "dialog");
         toWindow += editor->Milliseconds("dialog", "window");
         fonts += withFonts->Milliseconds("main", "fonts");
+        workCpu += double(editor->reported.at("cpu"));
+        floorCpu += double(empty->reported.at("cpu"));
         objects = double(editor->reported.at("objects"));
         floorObjects = double(empty->reported.at("objects"));
         state.SetIterationTime(seconds);
@@ -175,6 +181,7 @@ void BM_LaunchToMainWindow(benchmark::State& state)
     const double rounds = double(state.iterations());
     state.counters["floor_ms"] = floor * 1e3 / rounds;
     state.counters["ratio"] = work / floor;
+    state.counters["cpu_ratio"] = workCpu / floorCpu;
     state.counters["loader_ms"] = loader / rounds;
     state.counters["libraries_ms"] = libraries / rounds;
     state.counters["to_dialog_ms"] = toDialog / rounds;

@@ -2,8 +2,8 @@
 // libraries VELORA.EXE loads on its way to its main window. It notes the
 // monotonic clock when the loader has mapped it and its libraries, when the
 // libraries' initialisers are done and when its main begins, and writes the
-// times and how many shared objects the process holds to the descriptor
-// named by VELORA_LAUNCH_REPORT. Given "fonts", it first takes the metrics
+// times, the processor time the process has taken and how many shared
+// objects it holds to the descriptor named by VELORA_LAUNCH_REPORT. Given "fonts", it first takes the metrics
 // of the fonts a dialog shows (the system font and an 8-point sans serif),
 // which opens the font engine and realises them, and notes when that is done.
 #include "win/gdicalls.h"
@@ -17,10 +17,10 @@
 
 namespace {
 
-long long Now()
+long long Now(clockid_t clock = CLOCK_MONOTONIC)
 {
     timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
@@ -73,7 +73,7 @@ int main(int argc, char** argv)
     }
     const std::string line = "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) +
                              " main=" + std::to_string(started) + " fonts=" + std::to_string(fonts) +
-                             " objects=" + std::to_string(SharedObjects()) + "\n";
+                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) + " objects=" + std::to_string(SharedObjects()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
     return 0;

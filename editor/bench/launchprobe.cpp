@@ -5,8 +5,9 @@
 // constructor), when the project-open dialog waits for the user (and answers
 // it with OK, as a user opening the sample project does), and when the main
 // window shows the opened project with nothing left to do. It then writes
-// the times and how many shared objects the process holds to the descriptor
-// named by VELORA_LAUNCH_REPORT and ends the program at once.
+// the times, the processor time the process has taken and how many shared
+// objects it holds to the descriptor named by VELORA_LAUNCH_REPORT and ends
+// the program at once.
 #include "app/mainframe.h"
 
 #include "win/user.h"
@@ -21,10 +22,10 @@
 
 namespace {
 
-long long Now()
+long long Now(clockid_t clock = CLOCK_MONOTONIC)
 {
     timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    ::clock_gettime(clock, &now);
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
@@ -50,7 +51,7 @@ int SharedObjects()
 {
     const std::string line = "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) +
                              " dialog=" + std::to_string(dialogShown) + " window=" + std::to_string(Now()) +
-                             " objects=" + std::to_string(SharedObjects()) + "\n";
+                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) + " objects=" + std::to_string(SharedObjects()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
     ::_exit(0);
