@@ -71,9 +71,11 @@ int main(int argc, char** argv)
             return 1;
         fonts = Now();
     }
-    const std::string line = "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) +
+    const std::string line = "loaded=" + std::to_string(loaded) +
+                             " initialised=" + std::to_string(initialised) +
                              " main=" + std::to_string(started) + " fonts=" + std::to_string(fonts) +
-                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) + " objects=" + std::to_string(SharedObjects()) + "\n";
+                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
+                             " objects=" + std::to_string(SharedObjects()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
     return 0;

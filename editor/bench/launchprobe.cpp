@@ -49,9 +49,11 @@ int SharedObjects()
 
 [[noreturn]] void Report()
 {
-    const std::string line = "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) +
+    const std::string line = "loaded=" + std::to_string(loaded) +
+                             " initialised=" + std::to_string(initialised) +
                              " dialog=" + std::to_string(dialogShown) + " window=" + std::to_string(Now()) +
-                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) + " objects=" + std::to_string(SharedObjects()) + "\n";
+                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
+                             " objects=" + std::to_string(SharedObjects()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
     ::_exit(0);

@@ -50,7 +50,8 @@ resultsformat::NonHourlyRecord Record(std::int16_t report, std::int16_t item, co
     return record;
 }
 
-std::vector<resultsformat::NonHourlyRecord> ReportRecords(const LoadsSummary& summary, const std::string& name)
+std::vector<resultsformat::NonHourlyRecord> ReportRecords(const LoadsSummary& summary,
+                                                          const std::string& name)
 {
     auto asList = [](const auto& sums) { return std::vector<double>(sums.begin(), sums.end()); };
     std::vector<resultsformat::NonHourlyRecord> records;
@@ -193,7 +194,8 @@ std::vector<bool> HourlySpaces(const Building& building, const HourlySelection& 
 {
     std::vector<bool> held(building.spaces.size(), false);
     std::size_t named = 0;
-    for (std::size_t i = 0; i < building.spaces.size() && named < std::size_t(resultsformat::MaxComponents); ++i)
+    for (std::size_t i = 0; i < building.spaces.size() && named < std::size_t(resultsformat::MaxComponents);
+         ++i)
         if (selection.everything || selection.spaces.count(static_cast<int>(i))) {
             held[i] = true;
             ++named;

@@ -230,7 +230,8 @@ private:
         // kind of window, once an hour for all of them.
         m_solar.resize(m_facings.size());
         for (std::size_t f = 0; f < m_facings.size(); ++f)
-            m_solar[f] = SolarOn(sun, w.directSolar, w.diffuseSolar, m_building.site.groundReflectance, m_facings[f]);
+            m_solar[f] =
+                SolarOn(sun, w.directSolar, w.diffuseSolar, m_building.site.groundReflectance, m_facings[f]);
         m_sunlit.resize(m_shadings.size());
         for (std::size_t g = 0; g < m_shadings.size(); ++g)
             m_sunlit[g] = SunlitFraction(sun, m_facings[m_shadings[g].facing], *m_shadings[g].window);
@@ -321,7 +322,7 @@ private:
         const Surface* window;
         std::size_t facing;
     };
-    std::vector<RunSurface> m_surfaces;     // every space's, in order
+    std::vector<RunSurface> m_surfaces;      // every space's, in order
     std::vector<std::size_t> m_firstSurface; // by space, and the end
     std::vector<double> m_airConductance;    // by space: its infiltration's, W/K
     std::vector<double> m_peopleGain;        // by space: its occupants' at full occupancy, W
@@ -329,9 +330,9 @@ private:
     std::vector<SolarOnSurface> m_solar;     // the hour's sun on each of them
     std::vector<Shading> m_shadings;         // every kind of window
     std::vector<double> m_sunlit;            // the hour's sunlit part of each
-    std::vector<double> m_previous; // each space's temperature the hour before
-    std::vector<double> m_now;      // and this hour, as it is worked out
-    std::vector<float> m_day;       // the day's hours of every space's series (DayValue)
+    std::vector<double> m_previous;          // each space's temperature the hour before
+    std::vector<double> m_now;               // and this hour, as it is worked out
+    std::vector<float> m_day;                // the day's hours of every space's series (DayValue)
     std::array<std::array<float, 24>, LoadComponentCount> m_buildingDay{}; // the building's, summed
     std::array<double, 12> m_ground{};
     LoadsResults m_results;

@@ -83,6 +83,7 @@ using DayProgress = std::function<bool(int dayOfYear)>;
 // hourly series of a space are kept when `keptSpaces` says so (by space;
 // empty: every space), its summary always.
 std::optional<LoadsResults> SimulateLoads(const Building& building, const WeatherYear& weather,
-                                          const DayProgress& progress, const std::vector<bool>& keptSpaces = {});
+                                          const DayProgress& progress,
+                                          const std::vector<bool>& keptSpaces = {});
 
 } // namespace loadrix

@@ -553,13 +553,14 @@ TEST_F(SimulationRun, ASpacesReportDoesNotDependOnItsHoursBeingKept)
 {
     scratch.Write("VYNSTD.INP", boxmodel::Text());
     ASSERT_EQ(Run("KEPT"), 0);
-    scratch.Write("VYNSTD.INP",
-                  boxmodel::Replaced(boxmodel::Text(), "END\r\n",
-                                     "COMPONENT HOURLY-REPORT \"Hourly\"\r\n"
-                                     "   REPORT-BLOCK = ( \"Building block\" )\r\n   ..\r\n"
-                                     "COMPONENT REPORT-BLOCK \"Building block\"\r\n"
-                                     "   VARIABLE-TYPE = BUILDING-LOADS\r\n   VARIABLE-LIST = ( 1 )\r\n   ..\r\n"
-                                     "END\r\n"));
+    scratch.Write(
+        "VYNSTD.INP",
+        boxmodel::Replaced(boxmodel::Text(), "END\r\n",
+                           "COMPONENT HOURLY-REPORT \"Hourly\"\r\n"
+                           "   REPORT-BLOCK = ( \"Building block\" )\r\n   ..\r\n"
+                           "COMPONENT REPORT-BLOCK \"Building block\"\r\n"
+                           "   VARIABLE-TYPE = BUILDING-LOADS\r\n   VARIABLE-LIST = ( 1 )\r\n   ..\r\n"
+                           "END\r\n"));
     ASSERT_EQ(Run("SUMMED"), 0);
     EXPECT_TRUE(Results("SUMMED.lin").header.componentNames.empty());
     const std::string kept = scratch.Read("KEPT.lrp"), summed = scratch.Read("SUMMED.lrp");

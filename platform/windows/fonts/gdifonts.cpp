@@ -5,6 +5,7 @@
 // The entry the drawing module looks up when it loads this one.
 extern "C" INTERNAL_API const fonts::internal::Engine* FontEngineOf()
 {
-    static const fonts::internal::Engine engine{fonts::Realize, fonts::OfferedFaces, fonts::SetSystemFontCell};
+    static const fonts::internal::Engine engine{fonts::Realize, fonts::OfferedFaces,
+                                                fonts::SetSystemFontCell};
     return &engine;
 }

@@ -423,10 +423,12 @@ const fonts::internal::Engine* LoadedEngine()
         return nullptr;
     }
     // Kept to the program's end: its realisations outlive any caller.
-    auto entry = reinterpret_cast<fonts::internal::EngineFunction>(::dlsym(library, fonts::internal::EngineEntry));
+    auto entry =
+        reinterpret_cast<fonts::internal::EngineFunction>(::dlsym(library, fonts::internal::EngineEntry));
     if (!entry) {
         win::DebugLine(win::FailureChannel, "GDI", "fonts",
-                       std::string(fonts::internal::EngineLibrary) + " has no " + fonts::internal::EngineEntry);
+                       std::string(fonts::internal::EngineLibrary) + " has no " +
+                           fonts::internal::EngineEntry);
         return nullptr;
     }
     const fonts::internal::Engine* engine = entry();
