@@ -50,31 +50,19 @@ resultsformat::NonHourlyRecord Record(std::int16_t report, std::int16_t item, co
     return record;
 }
 
-std::vector<resultsformat::NonHourlyRecord>
-ReportRecords(const std::array<HourlySeries, LoadComponentCount>& loads, const std::string& name)
+std::vector<resultsformat::NonHourlyRecord> ReportRecords(const LoadsSummary& summary,
+                                                          const std::string& name)
 {
-    std::vector<double> heating(12, 0.0), cooling(12, 0.0), peakHeating(12, 0.0), peakCooling(12, 0.0);
-    std::vector<double> annual(LoadComponentCount, 0.0);
-    int hour = 0;
-    for (int month = 0; month < 12; ++month)
-        for (int h = 0; h < MonthDays[month] * 24; ++h, ++hour) {
-            const double total = loads[TotalLoad][std::size_t(hour)] / 1000.0;
-            heating[std::size_t(month)] += std::max(0.0, -total);
-            cooling[std::size_t(month)] += std::max(0.0, total);
-            peakHeating[std::size_t(month)] = std::max(peakHeating[std::size_t(month)], -total);
-            peakCooling[std::size_t(month)] = std::max(peakCooling[std::size_t(month)], total);
-            for (int c = 0; c < LoadComponentCount; ++c)
-                annual[std::size_t(c)] += loads[std::size_t(c)][std::size_t(hour)] / 1000.0;
-        }
+    auto asList = [](const auto& sums) { return std::vector<double>(sums.begin(), sums.end()); };
     std::vector<resultsformat::NonHourlyRecord> records;
     auto add = [&](LoadsReportItem item, std::vector<double> values) {
         records.push_back(Record(SpaceLoadsReport, item, name, std::move(values)));
     };
-    add(MonthlyHeatingEnergy, std::move(heating));
-    add(MonthlyCoolingEnergy, std::move(cooling));
-    add(MonthlyPeakHeating, std::move(peakHeating));
-    add(MonthlyPeakCooling, std::move(peakCooling));
-    add(AnnualComponents, std::move(annual));
+    add(MonthlyHeatingEnergy, asList(summary.heating));
+    add(MonthlyCoolingEnergy, asList(summary.cooling));
+    add(MonthlyPeakHeating, asList(summary.peakHeating));
+    add(MonthlyPeakCooling, asList(summary.peakCooling));
+    add(AnnualComponents, asList(summary.annual));
     return records;
 }
 
@@ -187,21 +175,32 @@ HourlyFile HourlyLoadsFile(const Building& building, const LoadsResults& results
             hourly.sources.push_back(&loads[std::size_t(c)]);
         }
     };
-    // The building's loads carry no name; then the spaces, as many as a
-    // file can name.
+    // The building's loads carry no name; then the spaces.
     if (selection.everything || !selection.building.empty())
         addEntries(results.building, -1, selection.everything ? nullptr : &selection.building);
+    const std::vector<bool> held = HourlySpaces(building, selection);
     for (std::size_t i = 0; i < building.spaces.size(); ++i) {
-        const auto chosen = selection.spaces.find(static_cast<int>(i));
-        if (!selection.everything && chosen == selection.spaces.end())
+        if (!held[i])
             continue;
-        if (file.header.componentNames.size() == std::size_t(resultsformat::MaxComponents))
-            break;
         const auto nameIndex = static_cast<std::int16_t>(file.header.componentNames.size());
         file.header.componentNames.push_back(building.spaces[i].name);
-        addEntries(results.spaces[i].components, nameIndex, selection.everything ? nullptr : &chosen->second);
+        addEntries(results.spaces[i].components, nameIndex,
+                   selection.everything ? nullptr : &selection.spaces.at(static_cast<int>(i)));
     }
     return hourly;
+}
+
+std::vector<bool> HourlySpaces(const Building& building, const HourlySelection& selection)
+{
+    std::vector<bool> held(building.spaces.size(), false);
+    std::size_t named = 0;
+    for (std::size_t i = 0; i < building.spaces.size() && named < std::size_t(resultsformat::MaxComponents);
+         ++i)
+        if (selection.everything || selection.spaces.count(static_cast<int>(i))) {
+            held[i] = true;
+            ++named;
+        }
+    return held;
 }
 
 HourlySelection HourlySelectionFromInput(const StandardInput& input, const Building& building,
@@ -269,10 +268,10 @@ resultsformat::ResultsFile LoadsReportFile(const Building& building, const Loads
                                               std::move(peaks)));
         }
     };
-    file.records = ReportRecords(results.building, "");
+    file.records = ReportRecords(results.buildingSummary, "");
     addDesign(-1, "");
     for (std::size_t i = 0; i < building.spaces.size(); ++i) {
-        auto records = ReportRecords(results.spaces[i].components, building.spaces[i].name);
+        auto records = ReportRecords(results.spaces[i].summary, building.spaces[i].name);
         std::move(records.begin(), records.end(), std::back_inserter(file.records));
         addDesign(static_cast<int>(i), building.spaces[i].name);
     }

@@ -82,8 +82,11 @@ struct HourlyFile {
 // format's limits.
 [[nodiscard]] int WriteHourlyFile(const HourlyFile& file, hostfs::AtomicFile& out);
 
+// The spaces' hourly loads are those of the spaces `HourlySpaces` names, as
+// many as a file can name: their series must have been kept.
 HourlyFile HourlyLoadsFile(const Building& building, const LoadsResults& results,
                            const HourlySelection& selection = {});
+std::vector<bool> HourlySpaces(const Building& building, const HourlySelection& selection);
 resultsformat::ResultsFile LoadsReportFile(const Building& building, const LoadsResults& results,
                                            const std::vector<DesignDay>& designDays,
                                            const std::vector<DesignLoads>& designLoads);

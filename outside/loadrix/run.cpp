@@ -136,11 +136,10 @@ struct RunResults {
 // Writes the results files beside the project: all of them to temporaries,
 // then the whole set in place of the old one. Systems results of an earlier
 // run would describe systems the model no longer has: they go with it.
-void WriteResults(const std::string& base, const StandardInput& input, const Building& building,
+void WriteResults(const std::string& base, const HourlySelection& selection, const Building& building,
                   const std::vector<AirSystem>& systems, const Plant& plant,
                   const resultsformat::WeatherFile& weatherFile, const RunResults& r)
 {
-    const HourlySelection selection = HourlySelectionFromInput(input, building, systems);
     StagedFiles files;
     try {
         const HourlyFile loads = HourlyLoadsFile(building, *r.loads, selection);
@@ -207,7 +206,14 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
             return report(phase, SubPhaseOf(building.calendar.KindOf(dayOfYear)), dayOfYear, year);
         };
     };
-    r.loads = SimulateLoads(building, weather, dayReport(PhaseBuildingLoads));
+    // The hours of a space are kept for the hourly file and for the systems
+    // that serve it; the reports need only its sums.
+    const HourlySelection selection = HourlySelectionFromInput(input, building, systems);
+    std::vector<bool> keptSpaces = HourlySpaces(building, selection);
+    for (const AirSystem& system : systems)
+        for (const ServedZone& zone : system.zones)
+            keptSpaces[std::size_t(zone.space)] = true;
+    r.loads = SimulateLoads(building, weather, dayReport(PhaseBuildingLoads), keptSpaces);
     if (!r.loads)
         return RunOutcome::Stopped;
 
@@ -226,7 +232,7 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     // The results files.
     if (report(PhaseReports, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
-    WriteResults(projectDirectory + projectName, input, building, systems, plant, weatherFile, r);
+    WriteResults(projectDirectory + projectName, selection, building, systems, plant, weatherFile, r);
     return RunOutcome::Written;
 }
 

@@ -16,25 +16,68 @@ constexpr double AirHeatCapacity = 1.2 * 1006.0 / 3600.0;
 // sol-air temperature, m2-K/W.
 constexpr double OutsideSurfaceResistance = 0.04;
 
-// The state a surface carries from hour to hour: the outside temperature
-// its mass has taken up so far.
-struct SurfaceState {
+// A surface as the hourly balance reads it, the building's surfaces one
+// after the other in a run of their own, with the state it carries from
+// hour to hour: the outside temperature its mass has taken up so far.
+struct RunSurface {
+    SurfaceKind kind = SurfaceKind::Wall;
+    LoadComponent component = WallConduction;
+    double ua = 0; // u x area
+    double absorptance = 0;
+    double solarArea = 0; // windows: shgc x area
+    double weight = 1;    // share of the new sol-air temperature taken each hour
     double lagged = 0;
-    double weight = 1; // share of the new sol-air temperature taken each hour
-    Facing facing;
+    std::size_t facing = 0;  // in the run's facings
+    std::size_t shading = 0; // windows: in the run's window shadings
+    std::size_t adjacentSpace = 0;
 };
+
+// The load component a surface's conduction adds to.
+LoadComponent ComponentOf(SurfaceKind kind)
+{
+    switch (kind) {
+    case SurfaceKind::Roof:
+        return RoofConduction;
+    case SurfaceKind::Door:
+        return DoorConduction;
+    case SurfaceKind::Window:
+        return GlassConduction;
+    case SurfaceKind::Underground:
+        return UndergroundSurfaces;
+    case SurfaceKind::Interior:
+        return InteriorSurfaces;
+    case SurfaceKind::Wall:
+        break;
+    }
+    return WallConduction;
+}
 
 class LoadsRun {
 public:
-    LoadsRun(const Building& building, const WeatherYear& weather) : m_building(building), m_weather(weather)
+    LoadsRun(const Building& building, const WeatherYear& weather, const std::vector<bool>& keptSpaces)
+        : m_building(building), m_weather(weather)
     {
+        m_kept = keptSpaces;
+        m_kept.resize(building.spaces.size(), keptSpaces.empty());
         for (const Space& space : building.spaces) {
-            std::vector<SurfaceState> states;
-            for (const Surface& s : space.surfaces)
-                states.push_back(
-                    {0, s.lagHours > 0 ? 1 - std::exp(-1 / s.lagHours) : 1, FacingOf(s.azimuth, s.tilt)});
-            m_states.push_back(std::move(states));
+            m_firstSurface.push_back(m_surfaces.size());
+            for (const Surface& s : space.surfaces) {
+                RunSurface& r = m_surfaces.emplace_back();
+                r.kind = s.kind;
+                r.component = ComponentOf(s.kind);
+                r.ua = s.u * s.area;
+                r.absorptance = s.absorptance;
+                r.solarArea = s.shgc * s.area;
+                r.weight = s.lagHours > 0 ? 1 - std::exp(-1 / s.lagHours) : 1;
+                r.facing = FacingIndex(FacingOf(s.azimuth, s.tilt));
+                if (s.kind == SurfaceKind::Window)
+                    r.shading = ShadingIndex(s, r.facing);
+                r.adjacentSpace = std::size_t(std::max(0, s.adjacentSpace));
+            }
+            m_airConductance.push_back(AirHeatCapacity * space.airChanges * space.volume);
+            m_peopleGain.push_back(space.people * space.peopleGain);
         }
+        m_firstSurface.push_back(m_surfaces.size());
         m_ground = GroundTemperatures(building.site, weather);
         // Every series is written day by day as the run goes; only the days
         // outside the run period are zeroed here.
@@ -45,7 +88,10 @@ public:
             std::fill(series.begin() + std::min(HoursPerYear, (period.lastDay + 1) * 24), series.end(), 0.0f);
         };
         m_results.spaces.resize(building.spaces.size());
-        for (SpaceLoads& loads : m_results.spaces) {
+        for (std::size_t i = 0; i < m_results.spaces.size(); ++i) {
+            if (!m_kept[i])
+                continue;
+            SpaceLoads& loads = m_results.spaces[i];
             for (HourlySeries& series : loads.components)
                 make(series);
             make(loads.temperature);
@@ -81,6 +127,39 @@ public:
     }
 
 private:
+    // Where a facing is among the run's facings, added when new.
+    std::size_t FacingIndex(const Facing& facing)
+    {
+        auto same = [&](const Facing& f) {
+            return f.outEast == facing.outEast && f.outNorth == facing.outNorth && f.outUp == facing.outUp &&
+                   f.acrossEast == facing.acrossEast && f.acrossNorth == facing.acrossNorth &&
+                   f.upEast == facing.upEast && f.upNorth == facing.upNorth && f.upUp == facing.upUp;
+        };
+        const auto found = std::find_if(m_facings.begin(), m_facings.end(), same);
+        if (found != m_facings.end())
+            return std::size_t(found - m_facings.begin());
+        m_facings.push_back(facing);
+        return m_facings.size() - 1;
+    }
+
+    // Where a window's shading (its facing, size and shades) is among the
+    // run's, added when new.
+    std::size_t ShadingIndex(const Surface& window, std::size_t facing)
+    {
+        auto same = [&](const Shading& other) {
+            const Surface& s = *other.window;
+            return other.facing == facing && s.width == window.width && s.height == window.height &&
+                   s.shade.depth == window.shade.depth && s.shade.width == window.shade.width &&
+                   s.shade.above == window.shade.above && s.shade.leftFin == window.shade.leftFin &&
+                   s.shade.rightFin == window.shade.rightFin;
+        };
+        const auto found = std::find_if(m_shadings.begin(), m_shadings.end(), same);
+        if (found != m_shadings.end())
+            return std::size_t(found - m_shadings.begin());
+        m_shadings.push_back({&window, facing});
+        return m_shadings.size() - 1;
+    }
+
     // A space's series in the day's buffer: its load components, then its
     // temperature.
     static constexpr std::size_t SeriesPerSpace = LoadComponentCount + 1;
@@ -92,19 +171,43 @@ private:
         return m_day[(space * SeriesPerSpace + series) * 24 + std::size_t(hour)];
     }
 
-    // Puts the simulated day's hours in their places in the year's series.
-    // A day is gathered first so that each series takes its 24 hours at
-    // once, rather than every series of every space an hour at a time.
+    // Adds a simulated day's hours of a set of components to its summary;
+    // `value(component, hour)` gives them.
+    template <class Value> static void Summarise(LoadsSummary& summary, std::size_t month, const Value& value)
+    {
+        for (int h = 0; h < 24; ++h) {
+            const double total = value(std::size_t(TotalLoad), h) / 1000.0;
+            summary.heating[month] += std::max(0.0, -total);
+            summary.cooling[month] += std::max(0.0, total);
+            summary.peakHeating[month] = std::max(summary.peakHeating[month], -total);
+            summary.peakCooling[month] = std::max(summary.peakCooling[month], total);
+            for (std::size_t c = 0; c < LoadComponentCount; ++c)
+                summary.annual[c] += value(c, h) / 1000.0;
+        }
+    }
+
+    // Puts the simulated day's hours in their places in the year's series
+    // that are kept, and adds them to the summaries. A day is gathered first
+    // so that each series takes its 24 hours at once, rather than every
+    // series of every space an hour at a time.
     void KeepDay(int day)
     {
+        int month = 0, dayOfMonth = 0;
+        MonthAndDay(day, month, dayOfMonth);
+        const auto inMonth = std::size_t(month - 1);
         const std::size_t at = std::size_t(day) * 24;
         for (std::size_t i = 0; i < m_results.spaces.size(); ++i) {
             SpaceLoads& loads = m_results.spaces[i];
+            Summarise(loads.summary, inMonth, [&](std::size_t k, int h) { return DayValue(i, k, h); });
+            if (!m_kept[i])
+                continue;
             for (std::size_t k = 0; k < SeriesPerSpace; ++k) {
                 HourlySeries& series = k == TemperatureSeries ? loads.temperature : loads.components[k];
                 std::copy_n(&DayValue(i, k, 0), 24, series.begin() + std::ptrdiff_t(at));
             }
         }
+        Summarise(m_results.buildingSummary, inMonth,
+                  [&](std::size_t k, int h) { return m_buildingDay[k][std::size_t(h)]; });
         for (std::size_t k = 0; k < LoadComponentCount; ++k)
             std::copy_n(m_buildingDay[k].begin(), 24, m_results.building[k].begin() + std::ptrdiff_t(at));
     }
@@ -123,6 +226,16 @@ private:
             return schedule < 0 ? 1.0 : double(schedules.Value(schedule, index));
         };
 
+        // The sun on each way a surface faces and the sunlit part of each
+        // kind of window, once an hour for all of them.
+        m_solar.resize(m_facings.size());
+        for (std::size_t f = 0; f < m_facings.size(); ++f)
+            m_solar[f] =
+                SolarOn(sun, w.directSolar, w.diffuseSolar, m_building.site.groundReflectance, m_facings[f]);
+        m_sunlit.resize(m_shadings.size());
+        for (std::size_t g = 0; g < m_shadings.size(); ++g)
+            m_sunlit[g] = SunlitFraction(sun, m_facings[m_shadings[g].facing], *m_shadings[g].window);
+
         const int h = hour - 1;
         std::vector<double>& now = m_now;
         now.resize(m_building.spaces.size());
@@ -130,48 +243,42 @@ private:
             const Space& space = m_building.spaces[i];
             // Each component's gain is conductance x (source - inside) + fixed.
             std::array<double, LoadComponentCount> conductance{}, driving{}, fixed{};
-            for (std::size_t j = 0; j < space.surfaces.size(); ++j) {
-                const Surface& s = space.surfaces[j];
-                SurfaceState& state = m_states[i][j];
-                const double ua = s.u * s.area;
+            for (std::size_t j = m_firstSurface[i]; j < m_firstSurface[i + 1]; ++j) {
+                RunSurface& s = m_surfaces[j];
+                const double ua = s.ua;
+                const std::size_t c = s.component;
                 switch (s.kind) {
                 case SurfaceKind::Wall:
                 case SurfaceKind::Roof:
                 case SurfaceKind::Door: {
-                    const SolarOnSurface on = SolarOn(sun, w.directSolar, w.diffuseSolar,
-                                                      m_building.site.groundReflectance, state.facing);
+                    const SolarOnSurface& on = m_solar[s.facing];
                     const double solAir = outside + s.absorptance * on.Total() * OutsideSurfaceResistance;
-                    state.lagged = first ? solAir : state.lagged + state.weight * (solAir - state.lagged);
-                    const LoadComponent c = s.kind == SurfaceKind::Wall   ? WallConduction
-                                            : s.kind == SurfaceKind::Roof ? RoofConduction
-                                                                          : DoorConduction;
+                    s.lagged = first ? solAir : s.lagged + s.weight * (solAir - s.lagged);
                     conductance[c] += ua;
-                    driving[c] += ua * state.lagged;
+                    driving[c] += ua * s.lagged;
                     break;
                 }
                 case SurfaceKind::Window: {
-                    const SolarOnSurface on = SolarOn(sun, w.directSolar, w.diffuseSolar,
-                                                      m_building.site.groundReflectance, state.facing);
-                    conductance[GlassConduction] += ua;
-                    driving[GlassConduction] += ua * outside;
-                    fixed[GlassSolar] +=
-                        s.shgc * s.area * (on.beam * SunlitFraction(sun, state.facing, s) + on.diffuse);
+                    const SolarOnSurface& on = m_solar[s.facing];
+                    conductance[c] += ua;
+                    driving[c] += ua * outside;
+                    fixed[GlassSolar] += s.solarArea * (on.beam * m_sunlit[s.shading] + on.diffuse);
                     break;
                 }
                 case SurfaceKind::Underground:
-                    conductance[UndergroundSurfaces] += ua;
-                    driving[UndergroundSurfaces] += ua * ground;
+                    conductance[c] += ua;
+                    driving[c] += ua * ground;
                     break;
                 case SurfaceKind::Interior:
-                    conductance[InteriorSurfaces] += ua;
-                    driving[InteriorSurfaces] += ua * m_previous[std::size_t(s.adjacentSpace)];
+                    conductance[c] += ua;
+                    driving[c] += ua * m_previous[s.adjacentSpace];
                     break;
                 }
             }
-            const double air = AirHeatCapacity * space.airChanges * space.volume;
+            const double air = m_airConductance[i];
             conductance[Infiltration] += air;
             driving[Infiltration] += air * outside;
-            fixed[Occupants] = space.people * space.peopleGain * fraction(space.peopleSchedule);
+            fixed[Occupants] = m_peopleGain[i] * fraction(space.peopleSchedule);
             fixed[Lights] = space.lighting * fraction(space.lightSchedule);
             fixed[Equipment] = space.equipment * fraction(space.equipmentSchedule);
 
@@ -209,10 +316,23 @@ private:
 
     const Building& m_building;
     const WeatherYear& m_weather;
-    std::vector<std::vector<SurfaceState>> m_states;
-    std::vector<double> m_previous; // each space's temperature the hour before
-    std::vector<double> m_now;      // and this hour, as it is worked out
-    std::vector<float> m_day;       // the day's hours of every space's series (DayValue)
+    std::vector<bool> m_kept; // by space: its hourly series are kept
+    // A kind of window as its shades see the sun: one such window.
+    struct Shading {
+        const Surface* window;
+        std::size_t facing;
+    };
+    std::vector<RunSurface> m_surfaces;      // every space's, in order
+    std::vector<std::size_t> m_firstSurface; // by space, and the end
+    std::vector<double> m_airConductance;    // by space: its infiltration's, W/K
+    std::vector<double> m_peopleGain;        // by space: its occupants' at full occupancy, W
+    std::vector<Facing> m_facings;           // every way the building's surfaces face
+    std::vector<SolarOnSurface> m_solar;     // the hour's sun on each of them
+    std::vector<Shading> m_shadings;         // every kind of window
+    std::vector<double> m_sunlit;            // the hour's sunlit part of each
+    std::vector<double> m_previous;          // each space's temperature the hour before
+    std::vector<double> m_now;               // and this hour, as it is worked out
+    std::vector<float> m_day;                // the day's hours of every space's series (DayValue)
     std::array<std::array<float, 24>, LoadComponentCount> m_buildingDay{}; // the building's, summed
     std::array<double, 12> m_ground{};
     LoadsResults m_results;
@@ -233,11 +353,11 @@ std::array<double, 12> GroundTemperatures(const Site& site, const WeatherYear& w
 }
 
 std::optional<LoadsResults> SimulateLoads(const Building& building, const WeatherYear& weather,
-                                          const DayProgress& progress)
+                                          const DayProgress& progress, const std::vector<bool>& keptSpaces)
 {
     if (weather.hours.size() != std::size_t(HoursPerYear))
         throw InputError("The weather file does not hold a year of hours.");
-    return LoadsRun(building, weather).Run(progress);
+    return LoadsRun(building, weather, keptSpaces).Run(progress);
 }
 
 } // namespace loadrix

@@ -46,16 +46,29 @@ template <typename T> struct UnzeroedAllocator : std::allocator<T> {
 
 using HourlySeries = std::vector<float, UnzeroedAllocator<float>>; // HoursPerYear values
 
+// What the loads report gives of a set of load components, summed hour by
+// hour in the order of the year as the run produces them: by month the
+// heating and cooling energy (kWh) and peaks (kW) of the total load, and
+// each component's energy over the year (kWh). Hours outside the run
+// period add nothing.
+struct LoadsSummary {
+    std::array<double, 12> heating{}, cooling{}, peakHeating{}, peakCooling{};
+    std::array<double, LoadComponentCount> annual{};
+};
+
 struct SpaceLoads {
+    // Empty for a space whose hours the run was not asked to keep.
     std::array<HourlySeries, LoadComponentCount> components; // W, one space (no multiplier)
     HourlySeries temperature;                                // C, the space's air
+    LoadsSummary summary;                                    // of the components, every space
 };
 
 struct LoadsResults {
     std::vector<SpaceLoads> spaces;                        // in the building's order
     std::array<HourlySeries, LoadComponentCount> building; // W, every space times its multiplier
-    HourlySeries outsideTemperature;                       // C, the weather's dry-bulb
-    std::vector<bool> simulatedDay;                        // by day of the year
+    LoadsSummary buildingSummary;
+    HourlySeries outsideTemperature; // C, the weather's dry-bulb
+    std::vector<bool> simulatedDay;  // by day of the year
 };
 
 // The ground's temperature by month: the site's when the model gives it,
@@ -66,8 +79,11 @@ std::array<double, 12> GroundTemperatures(const Site& site, const WeatherYear& w
 // run.
 using DayProgress = std::function<bool(int dayOfYear)>;
 
-// The loads of the run period; nothing when `progress` stopped it.
+// The loads of the run period; nothing when `progress` stopped it. The
+// hourly series of a space are kept when `keptSpaces` says so (by space;
+// empty: every space), its summary always.
 std::optional<LoadsResults> SimulateLoads(const Building& building, const WeatherYear& weather,
-                                          const DayProgress& progress);
+                                          const DayProgress& progress,
+                                          const std::vector<bool>& keptSpaces = {});
 
 } // namespace loadrix

@@ -546,6 +546,28 @@ TEST_F(SimulationRun, HourlyReportsChooseTheHourlySeries)
     EXPECT_EQ(series(sin), (std::vector<std::array<int, 3>>{{2, 2, 0}}));
 }
 
+// A space whose hours no file holds (here the hourly report asks for the
+// building's only) keeps none, yet its loads report is byte for byte the
+// one a run that keeps them writes.
+TEST_F(SimulationRun, ASpacesReportDoesNotDependOnItsHoursBeingKept)
+{
+    scratch.Write("VYNSTD.INP", boxmodel::Text());
+    ASSERT_EQ(Run("KEPT"), 0);
+    scratch.Write(
+        "VYNSTD.INP",
+        boxmodel::Replaced(boxmodel::Text(), "END\r\n",
+                           "COMPONENT HOURLY-REPORT \"Hourly\"\r\n"
+                           "   REPORT-BLOCK = ( \"Building block\" )\r\n   ..\r\n"
+                           "COMPONENT REPORT-BLOCK \"Building block\"\r\n"
+                           "   VARIABLE-TYPE = BUILDING-LOADS\r\n   VARIABLE-LIST = ( 1 )\r\n   ..\r\n"
+                           "END\r\n"));
+    ASSERT_EQ(Run("SUMMED"), 0);
+    EXPECT_TRUE(Results("SUMMED.lin").header.componentNames.empty());
+    const std::string kept = scratch.Read("KEPT.lrp"), summed = scratch.Read("SUMMED.lrp");
+    ASSERT_FALSE(kept.empty());
+    EXPECT_TRUE(kept == summed);
+}
+
 // A run handed no callback reports to the one LOADRIXINIT kept, until
 // SIMCLEANUP forgets it.
 TEST_F(SimulationRun, TheKeptCallbackServesRunsHandedNone)

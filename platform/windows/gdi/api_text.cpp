@@ -132,7 +132,7 @@ int EnumerateFaces(HDC hdc, LPCSTR name, FONTENUMPROC proc, LPARAM data)
     if (!dc || !proc)
         return 0;
     std::vector<std::pair<std::string, int>> fonts; // face and weight-italic style
-    for (const std::string& face : fonts::OfferedFaces()) {
+    for (const std::string& face : OfferedFaces()) {
         if (name && ::strcasecmp(name, face.c_str()) != 0)
             continue;
         if (!name || !IsTrueTypeFace(face)) {
@@ -153,7 +153,7 @@ int EnumerateFaces(HDC hdc, LPCSTR name, FONTENUMPROC proc, LPARAM data)
         request.weight = record.lfWeight;
         request.italic = record.lfItalic != 0;
         request.height = face == "System" ? 0 : 13;
-        auto realized = fonts::Realize(request);
+        auto realized = RealizeFont(request);
         if (!realized)
             continue;
         const fonts::TextMetrics& m = realized->Metrics();

@@ -2,9 +2,16 @@
 
 #include "raster.h"
 
+#include "fontmodule.h"
+
+#include "win/besidesystem.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <dlfcn.h>
+#include <mutex>
 
 namespace gdi {
 
@@ -142,9 +149,9 @@ const fonts::RealizedFont* SelectedFont(DeviceContext& dc)
     request.height = std::clamp(LengthToDevice(dc, request.height, true), -4096, 4096);
     request.width = std::clamp(LengthToDevice(dc, request.width, false), 0, 4096);
     if (font->stockIndex == SYSTEM_FIXED_FONT || font->stockIndex == OEM_FIXED_FONT)
-        request.width = fonts::SystemFontWidth();
+        request.width = SystemFontWidth();
     auto& made = font->realizations;
-    int cellWidth = fonts::SystemFontWidth(), cellHeight = fonts::SystemFontHeight();
+    int cellWidth = SystemFontWidth(), cellHeight = SystemFontHeight();
     auto matches = [&](const FontObject::Realization& r) {
         return r.height == request.height && r.width == request.width && r.cellWidth == cellWidth &&
                r.cellHeight == cellHeight;
@@ -153,11 +160,11 @@ const fonts::RealizedFont* SelectedFont(DeviceContext& dc)
         std::rotate(made.begin(), it, it + 1);
         return made.front().font.get();
     }
-    auto realized = fonts::Realize(request);
+    auto realized = RealizeFont(request);
     if (!realized) {
         // A face that cannot be served falls back to the system font, so
         // that text is never silently lost.
-        realized = fonts::Realize(RequestOf(static_cast<FontObject*>(StockObject(SYSTEM_FONT))->logFont));
+        realized = RealizeFont(RequestOf(static_cast<FontObject*>(StockObject(SYSTEM_FONT))->logFont));
         if (!realized)
             return nullptr;
     }
@@ -392,11 +399,98 @@ void DrawTextRun(DeviceContext& dc, const TextOutput& output)
         MoveCurrentPosition(dc, placed);
 }
 
+namespace {
+
+// The system font's cell, kept here so that measuring with it needs no font
+// engine, and handed to the engine when it loads and whenever it changes.
+struct SystemCell {
+    std::mutex mutex;
+    int width = 7, height = 16;
+};
+
+SystemCell& TheSystemCell()
+{
+    static auto* cell = new SystemCell; // lives as long as the program
+    return *cell;
+}
+
+const fonts::internal::Engine* LoadedEngine()
+{
+    void* library = ::dlopen(BesideSystem(fonts::internal::EngineLibrary).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        const char* cause = ::dlerror();
+        win::DebugLine(win::FailureChannel, "GDI", "fonts", cause ? cause : fonts::internal::EngineLibrary);
+        return nullptr;
+    }
+    // Kept to the program's end: its realisations outlive any caller.
+    auto entry =
+        reinterpret_cast<fonts::internal::EngineFunction>(::dlsym(library, fonts::internal::EngineEntry));
+    if (!entry) {
+        win::DebugLine(win::FailureChannel, "GDI", "fonts",
+                       std::string(fonts::internal::EngineLibrary) + " has no " +
+                           fonts::internal::EngineEntry);
+        return nullptr;
+    }
+    const fonts::internal::Engine* engine = entry();
+    SystemCell& cell = TheSystemCell();
+    std::lock_guard lock(cell.mutex);
+    engine->setSystemFontCell(cell.width, cell.height);
+    return engine;
+}
+
+const fonts::internal::Engine* Engine()
+{
+    static const fonts::internal::Engine* engine = LoadedEngine();
+    return engine;
+}
+
+std::atomic<bool> engineLoaded{false};
+
+const fonts::internal::Engine* EngineNow()
+{
+    const fonts::internal::Engine* engine = Engine();
+    engineLoaded = engine != nullptr;
+    return engine;
+}
+
+} // namespace
+
+std::shared_ptr<const fonts::RealizedFont> RealizeFont(const fonts::LogicalFont& request)
+{
+    const fonts::internal::Engine* engine = EngineNow();
+    return engine ? engine->realize(request) : nullptr;
+}
+
+std::vector<std::string> OfferedFaces()
+{
+    const fonts::internal::Engine* engine = EngineNow();
+    return engine ? engine->offeredFaces() : std::vector<std::string>{};
+}
+
+int SystemFontWidth()
+{
+    SystemCell& cell = TheSystemCell();
+    std::lock_guard lock(cell.mutex);
+    return cell.width;
+}
+
+int SystemFontHeight()
+{
+    SystemCell& cell = TheSystemCell();
+    std::lock_guard lock(cell.mutex);
+    return cell.height;
+}
+
 namespace internal {
 
 void SetSystemFontCell(int width, int height)
 {
-    fonts::SetSystemFontCell(width, height);
+    SystemCell& cell = TheSystemCell();
+    std::lock_guard lock(cell.mutex);
+    cell.width = width > 0 ? width : 7;
+    cell.height = height > 0 ? height : 16;
+    if (engineLoaded)
+        Engine()->setSystemFontCell(cell.width, cell.height);
 }
 
 } // namespace internal

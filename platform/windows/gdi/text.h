@@ -4,10 +4,21 @@
 
 #include "dc.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
 namespace gdi {
+
+// The font engine, reached through its module, which is loaded the first
+// time one of these needs it (fontmodule.h): a realisation, null when no
+// installed face can serve the request or the module cannot be loaded; the
+// faces it offers; the system font's cell (7 x 16 unless set).
+std::shared_ptr<const fonts::RealizedFont> RealizeFont(const fonts::LogicalFont& request);
+std::vector<std::string> OfferedFaces();
+int SystemFontWidth();
+int SystemFontHeight();
 
 // The selected font at the context's scale; null only when no installed
 // face can serve it.

@@ -1,8 +1,10 @@
 #include "win/handles.h"
 
-#include <array>
+#include <cstdlib>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <new>
 
 namespace handles {
 
@@ -15,6 +17,14 @@ struct Entry {
 
 class HandleTable {
 public:
+    static Entry* Allocated()
+    {
+        void* entries = std::calloc(0x10000, sizeof(Entry));
+        if (!entries)
+            throw std::bad_alloc();
+        return static_cast<Entry*>(entries);
+    }
+
     WORD Allocate(Kind kind, void* object)
     {
         std::lock_guard lock(m_mutex);
@@ -57,7 +67,12 @@ public:
 
 private:
     std::mutex m_mutex;
-    std::array<Entry, 0x10000> m_entries{};
+    // Every value's entry, zeroed (free) by the system as its page is first
+    // touched: the pages of values never given out are never faulted in.
+    struct Release {
+        void operator()(Entry* entries) const { std::free(entries); }
+    };
+    std::unique_ptr<Entry[], Release> m_entries{Allocated()};
     unsigned m_nextFresh = FirstValue;
     std::deque<WORD> m_freed; // oldest first: reused as late as possible
     std::size_t m_inUse = 0;

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <dlfcn.h>
 #include <fstream>
 
 namespace {
@@ -289,14 +288,6 @@ TEST(GdiSnapshots, PngOfABitmap)
     EXPECT_EQ(head[19], 7); // IHDR width
     EXPECT_EQ(head[23], 5); // IHDR height
     EXPECT_FALSE(gdi::internal::WriteDCPng(HDC(), path));
-}
-
-bool Loaded(const char* library)
-{
-    void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
-    if (handle)
-        ::dlclose(handle);
-    return handle != nullptr;
 }
 
 // The drawing library is loaded with the module that writes picture files,

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <string>
 #include <vector>
 
@@ -106,4 +107,13 @@ inline RECT Rc(int left, int top, int right, int bottom)
 {
     return RECT{static_cast<std::int16_t>(left), static_cast<std::int16_t>(top),
                 static_cast<std::int16_t>(right), static_cast<std::int16_t>(bottom)};
+}
+
+// Whether the process has loaded a shared library (by its file name).
+inline bool Loaded(const char* library)
+{
+    void* handle = ::dlopen(library, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        ::dlclose(handle);
+    return handle != nullptr;
 }

@@ -129,6 +129,26 @@ TEST(Text, RunsPlacedAnExtentApartAbut)
     }
 }
 
+// The font engine and the host's font libraries are loaded with the first
+// font realised, and not before; a system font cell set before then is the
+// engine's when it loads.
+TEST(TextFontModule, LoadsWithTheFirstFontRealisedAndTakesTheCellSetBefore)
+{
+    if (Loaded("GDIFONTS.DLL"))
+        GTEST_SKIP() << "a font was realised earlier in this process";
+    Canvas canvas(10, 10);
+    gdi::internal::SetSystemFontCell(8, 20);
+    EXPECT_FALSE(Loaded("libfreetype.so.6"));
+    EXPECT_FALSE(Loaded("libfontconfig.so.1"));
+    TEXTMETRIC metrics{};
+    ASSERT_TRUE(GetTextMetrics(canvas.dc, &metrics));
+    EXPECT_EQ(metrics.tmHeight, 20);
+    EXPECT_EQ(metrics.tmAveCharWidth, 8);
+    EXPECT_TRUE(Loaded("GDIFONTS.DLL"));
+    EXPECT_TRUE(Loaded("libfreetype.so.6"));
+    gdi::internal::SetSystemFontCell(7, 16);
+}
+
 TEST(Text, TheSystemFontHasTheCellSetForTheRun)
 {
     struct Cell {

@@ -1,0 +1,195 @@
+// VELORA's launch from process start to its main window on the sample
+// project, headless, each round paired with its floor: an empty program
+// linked to the libraries VELORA loads on the way (launchfloor.cpp). The
+// editor runs as velora_launch_probe, VELORA.EXE's code with a probe that
+// answers the project-open dialog with OK and reports when the main window
+// shows the project (launchprobe.cpp); both run from a copy of the
+// installation image with the viewer left out (it would start as a program
+// of its own beside the editor). The first, untimed run writes the
+// definitions' caches, as any first start does.
+//
+// Counters: the floor's time and the ratio to it, the same for the
+// processor time each process took ("cpu_ratio", which leaves out waiting
+// for other programs), and the launch's phases:
+// "loader_ms" from the start of the process to the program and its
+// libraries mapped, "libraries_ms" the libraries' initialisers,
+// "to_dialog_ms" from there to the project-open dialog waiting (the
+// definitions, the kits, the frame), "to_window_ms" from the dialog's OK to
+// the main window showing the project; "fonts_ms" is what opening the font
+// engine and realising a dialog's two fonts costs in a fresh process (a part
+// of the last two phases), and "objects" / "floor_objects" the shared
+// objects each process held at its end.
+#include "harness/scratch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+long long Now()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+fs::path BenchDirectory()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path();
+}
+
+// A copy of the installation image that the launches may change (the
+// definitions' caches, the recent projects), with the viewer's path set to a
+// folder without it.
+class DriveC {
+public:
+    DriveC()
+    {
+        fs::copy(BenchDirectory().parent_path() / "drive_c", m_folder.Path(), fs::copy_options::recursive);
+        const fs::path ini = fs::path(m_folder.Path()) / "VELORA" / "VELORA.INI";
+        std::ifstream in(ini, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string content = text.str();
+        if (auto at = content.find("LUMIRAPath="); at != std::string::npos)
+            content.replace(at, content.find_first_of("\r\n", at) - at, "LUMIRAPath=C:\\NOVIEWER\\");
+        std::ofstream(ini, std::ios::binary | std::ios::trunc) << content;
+        const fs::path link = fs::path(m_folder.Path()) / "link"; // the programs' link, the user's alone
+        fs::create_directory(link);
+        fs::permissions(link, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    std::string Path() const { return m_folder.Path(); }
+
+private:
+    harness::TemporaryDirectory m_folder;
+};
+
+// One program's run: when it was started and the times and counts it
+// reported (empty when it failed).
+struct Launch {
+    long long started = 0;
+    std::map<std::string, long long> reported;
+    double Milliseconds(const std::string& from, const std::string& to) const
+    {
+        const long long start = from.empty() ? started : reported.at(from);
+        return double(reported.at(to) - start) / 1e6;
+    }
+};
+
+std::optional<Launch> Run(const DriveC& drive, const char* program, const char* argument = nullptr)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0)
+        return std::nullopt;
+    const int childEnd = ::dup(report[1]); // without close-on-exec: the program's to write
+    ::close(report[1]);
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry; ++entry)
+        if (!std::string_view(*entry).starts_with("VELORA_"))
+            variables.emplace_back(*entry);
+    variables.push_back("VELORA_DISPLAY=headless");
+    variables.push_back("VELORA_DRIVE_C=" + drive.Path());
+    variables.push_back("VELORA_LINK_DIR=" + drive.Path() + "/link");
+    variables.push_back("VELORA_LAUNCH_REPORT=" + std::to_string(childEnd));
+    std::vector<char*> env;
+    for (std::string& v : variables)
+        env.push_back(v.data());
+    env.push_back(nullptr);
+    const std::string path = (BenchDirectory() / program).string();
+    std::vector<char*> argv{const_cast<char*>(path.c_str())};
+    if (argument)
+        argv.push_back(const_cast<char*>(argument));
+    argv.push_back(nullptr);
+
+    Launch launch;
+    pid_t child = 0;
+    launch.started = Now();
+    const int spawned = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), env.data());
+    ::close(childEnd);
+    std::string line;
+    if (spawned == 0) {
+        char buffer[512];
+        pollfd wait{report[0], POLLIN, 0};
+        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 60000) > 0) {
+            const ssize_t got = ::read(report[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            line.append(buffer, std::size_t(got));
+        }
+        ::kill(child, SIGKILL); // one that did not report in time; no harm to one that ended
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(report[0]);
+    std::istringstream fields(line);
+    for (std::string field; fields >> field;)
+        if (auto equals = field.find('='); equals != std::string::npos)
+            launch.reported[field.substr(0, equals)] = std::atoll(field.c_str() + equals + 1);
+    if (line.find('\n') == std::string::npos)
+        return std::nullopt;
+    return launch;
+}
+
+void BM_LaunchToMainWindow(benchmark::State& state)
+{
+    DriveC drive;
+    if (!Run(drive, "velora_launch_probe"))
+        return state.SkipWithError("the editor did not reach its main window on the sample project");
+    double work = 0, floor = 0, loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
+    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0;
+    for (auto _ : state) {
+        const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
+        const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
+        const std::optional<Launch> withFonts = Run(drive, "velora_launch_floor", "fonts");
+        if (!editor || !empty || !withFonts)
+            return state.SkipWithError("a launch did not report");
+        const double seconds = editor->Milliseconds("", "window") / 1e3;
+        work += seconds;
+        floor += empty->Milliseconds("", "main") / 1e3;
+        loader += editor->Milliseconds("", "loaded");
+        libraries += editor->Milliseconds("loaded", "initialised");
+        toDialog += editor->Milliseconds("initialised", "dialog");
+        toWindow += editor->Milliseconds("dialog", "window");
+        fonts += withFonts->Milliseconds("main", "fonts");
+        workCpu += double(editor->reported.at("cpu"));
+        floorCpu += double(empty->reported.at("cpu"));
+        objects = double(editor->reported.at("objects"));
+        floorObjects = double(empty->reported.at("objects"));
+        state.SetIterationTime(seconds);
+    }
+    const double rounds = double(state.iterations());
+    state.counters["floor_ms"] = floor * 1e3 / rounds;
+    state.counters["ratio"] = work / floor;
+    state.counters["cpu_ratio"] = workCpu / floorCpu;
+    state.counters["loader_ms"] = loader / rounds;
+    state.counters["libraries_ms"] = libraries / rounds;
+    state.counters["to_dialog_ms"] = toDialog / rounds;
+    state.counters["to_window_ms"] = toWindow / rounds;
+    state.counters["fonts_ms"] = fonts / rounds;
+    state.counters["objects"] = objects;
+    state.counters["floor_objects"] = floorObjects;
+}
+BENCHMARK(BM_LaunchToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+} // namespace

@@ -1,0 +1,59 @@
+// What each of the launch benchmark's programs notes of its own start (its
+// one source includes this): the monotonic clock when the loader has mapped
+// the program and its libraries (before any library's initialisers run) and
+// when the libraries' initialisers are done (the program's first
+// constructor), and the report it writes to the descriptor named by
+// VELORA_LAUNCH_REPORT: those times, the times it adds, the processor time
+// the process has taken and how many shared objects it holds.
+#pragma once
+
+#include <cstdlib>
+#include <ctime>
+#include <link.h>
+#include <string>
+#include <unistd.h>
+
+namespace launchmarks {
+
+inline long long Now(clockid_t clock = CLOCK_MONOTONIC)
+{
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+inline long long loaded = 0, initialised = 0;
+
+static void MarkLoaded(int, char**, char**)
+{
+    loaded = Now();
+}
+// Runs before the initialisers of every shared object the program needs.
+[[gnu::section(".preinit_array"), gnu::used]] static void (*const markLoaded)(int, char**,
+                                                                              char**) = MarkLoaded;
+
+[[gnu::constructor(101)]] static void MarkInitialised()
+{
+    initialised = Now();
+}
+
+inline int SharedObjects()
+{
+    int count = 0;
+    ::dl_iterate_phdr([](dl_phdr_info*, size_t, void* counted) { return ++*static_cast<int*>(counted), 0; },
+                      &count);
+    return count;
+}
+
+// Writes the report; `times` are the program's own " name=nanoseconds".
+inline void Report(const std::string& times)
+{
+    const std::string line = "loaded=" + std::to_string(loaded) +
+                             " initialised=" + std::to_string(initialised) + times +
+                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
+                             " objects=" + std::to_string(SharedObjects()) + "\n";
+    if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
+        (void)!::write(std::atoi(descriptor), line.data(), line.size());
+}
+
+} // namespace launchmarks
