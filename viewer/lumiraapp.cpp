@@ -1,4 +1,5 @@
 #include "lumiraapp.h"
+#include "resultslists.h"
 
 #include "lumiradoc.h"
 #include "lumiraids.h"
@@ -162,6 +163,9 @@ int CLumiraApp::ExitInstance()
         if (auto shutDown =
                 modules::GetNumberedProc<graphkit::entry::ShutDownProc>(kit, graphkit::entry::ShutDown))
             shutDown();
+    // 5.
+    ProjectList.RemoveAll();
+    WeatherList.RemoveAll();
     DeleteSharedGdiObjects();
     return CWinApp::ExitInstance();
 }
