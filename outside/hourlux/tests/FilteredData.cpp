@@ -192,6 +192,69 @@ TEST_F(FilteredData, FilterRulesGiveTheValuesCountedByHand)
     EXPECT_EQ(byWeek[5], MissingValue);
 }
 
+// Peak, minimum, sum and average of every month, week and day of a year of
+// values with fractions over the hours chosen (weekdays but holidays, 8 AM
+// to 6 PM), against each step's hours taken one by one in order: the sums
+// are the same to the last bit, each step of whatever length (months of 28
+// to 31 days, weeks cut at the year's edges) holds its own hours, and a
+// step with none chosen is missing.
+TEST_F(FilteredData, StepStatisticsTakeTheChosenHoursInOrder)
+{
+    using namespace hourlux;
+    auto fractions = fixtures::FileInfo(folder.Describe("FRACTION.LIN", "KIND hourly\nYEAR 2026\nHOLIDAYS 1 359\n"
+                                                                          "COMPONENT \"SPACE-1\"\n"
+                                                                          "ENTRY 1 1 \"SPACE-1\" RAMP 0.1 0.37\n"),
+                                        KindHourly);
+    ASSERT_EQ(GETREPORTINDICES(fractions.get()), 1);
+    table.slots[0] = fractions.get();
+    auto chosen = [](int hour) {
+        const int day = hour / 24, weekday = (4 + day) % 7; // January 1 is a Thursday
+        return weekday != 0 && weekday != 6 && day != 0 && day != 358 && hour % 24 >= 8 && hour % 24 <= 17;
+    };
+    struct Step {
+        int firstDay, endDay;
+    };
+    std::vector<Step> months, weeks, days;
+    for (int m = 0; m < Months; ++m)
+        months.push_back({MonthStart(m), MonthStart(m) + MonthDays[std::size_t(m)]});
+    for (int week = -4; week < DaysPerYear; week += 7) // the week of January 1 begins on Sunday, day -4
+        weeks.push_back({std::max(week, 0), std::min(week + 7, DaysPerYear)});
+    for (int d = 0; d < DaysPerYear; ++d)
+        days.push_back({d, d + 1});
+    const std::pair<int, const std::vector<Step>*> steps[] = {
+        {StepMonthly, &months}, {StepWeekly, &weeks}, {StepDaily, &days}};
+    for (auto [step, cuts] : steps)
+        for (int description = 1; description <= 4; ++description) {
+            SCOPED_TRACE("step " + std::to_string(step) + ", description " + std::to_string(description));
+            HourlyFilter f = Filter(PeriodYear, step, 0, 0, 0, description);
+            f.descriptionDays[0] = f.descriptionDays[6] = f.descriptionDays[HolidayType] = 0;
+            f.descriptionStartHour = 8;
+            f.descriptionEndHour = 17;
+            const int points = PointsOf(PeriodYear, step);
+            const std::vector<double> values = Values(f, points);
+            for (int point = 0; point < points; ++point) {
+                double expected = MissingValue;
+                if (std::size_t(point) < cuts->size()) {
+                    double sum = 0, peak = -1e300, minimum = 1e300;
+                    int count = 0;
+                    for (int hour = (*cuts)[std::size_t(point)].firstDay * 24;
+                         hour < (*cuts)[std::size_t(point)].endDay * 24; ++hour)
+                        if (chosen(hour)) {
+                            const double value = float(0.1 + 0.37 * hour);
+                            sum += value;
+                            peak = std::max(peak, value);
+                            minimum = std::min(minimum, value);
+                            ++count;
+                        }
+                    const double statistics[] = {peak, minimum, sum, sum / count};
+                    if (count > 0)
+                        expected = statistics[description - 1];
+                }
+                ASSERT_EQ(values[std::size_t(point)], expected) << "point " << point;
+            }
+        }
+}
+
 // A pair the points table refuses, and an entry the file does not hold:
 // the call says data are missing and those values are missing, while the
 // other series of the request are filled.
