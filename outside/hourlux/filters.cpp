@@ -258,7 +258,8 @@ struct DescriptionChoices {
     HourChoice described, filtered;
 };
 
-// The value a step shows by the filter's data description.
+// The value a step shows by the filter's data description, other than a
+// statistic over the step's own hours (DescribedSteps gives those).
 double StepValue(std::span<const float> year, const Calendar& calendar, const HourlyFilter& f,
                  const DescriptionChoices& choices, HourRange range, int anchor)
 {
@@ -318,9 +319,10 @@ std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& 
         std::size_t Size() const { return to - from; }
     };
     std::vector<Slice> slices(count);
+    const bool whole = described.PassesAll();
     std::vector<float> gathered;
     std::span<const float> source = year;
-    if (!described.PassesAll()) {
+    if (!whole) {
         std::size_t hours = 0;
         for (const HourRange& step : steps)
             hours += std::size_t(std::max(0, std::min(step.end, HoursPerYear) - std::max(step.begin, 0)));
@@ -332,7 +334,7 @@ std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& 
         const int begin = std::max(steps[s].begin, 0), end = std::min(steps[s].end, HoursPerYear);
         if (begin >= end)
             continue;
-        if (gathered.empty() && described.PassesAll()) {
+        if (whole) {
             slices[s] = {std::size_t(begin), std::size_t(end)};
             continue;
         }

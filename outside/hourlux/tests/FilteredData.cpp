@@ -214,31 +214,37 @@ TEST_F(FilteredData, StepStatisticsTakeTheChosenHoursInOrder)
     struct Step {
         int firstDay, endDay;
     };
+    constexpr int Days = 365;
     std::vector<Step> months, weeks, days;
-    for (int m = 0; m < Months; ++m)
-        months.push_back({MonthStart(m), MonthStart(m) + MonthDays[std::size_t(m)]});
-    for (int week = -4; week < DaysPerYear; week += 7) // the week of January 1 begins on Sunday, day -4
-        weeks.push_back({std::max(week, 0), std::min(week + 7, DaysPerYear)});
-    for (int d = 0; d < DaysPerYear; ++d)
-        days.push_back({d, d + 1});
-    const std::pair<int, const std::vector<Step>*> steps[] = {
-        {StepMonthly, &months}, {StepWeekly, &weeks}, {StepDaily, &days}};
-    for (auto [step, cuts] : steps)
+    int monthStart = 0;
+    for (int length : {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}) {
+        months.push_back(Step{monthStart, monthStart + length});
+        monthStart += length;
+    }
+    for (int week = -4; week < Days; week += 7) // the week of January 1 begins on Sunday, day -4
+        weeks.push_back(Step{std::max(week, 0), std::min(week + 7, Days)});
+    for (int d = 0; d < Days; ++d)
+        days.push_back(Step{d, d + 1});
+    struct Cut {
+        int step, points;
+        const std::vector<Step>* steps;
+    };
+    const Cut cuts[] = {{StepMonthly, 12, &months}, {StepWeekly, 54, &weeks}, {StepDaily, Days, &days}};
+    for (const Cut& cut : cuts)
         for (int description = 1; description <= 4; ++description) {
-            SCOPED_TRACE("step " + std::to_string(step) + ", description " + std::to_string(description));
-            HourlyFilter f = Filter(PeriodYear, step, 0, 0, 0, description);
-            f.descriptionDays[0] = f.descriptionDays[6] = f.descriptionDays[HolidayType] = 0;
+            SCOPED_TRACE("step " + std::to_string(cut.step) + ", description " + std::to_string(description));
+            HourlyFilter f = Filter(PeriodYear, cut.step, 0, 0, 0, description);
+            f.descriptionDays[0] = f.descriptionDays[6] = f.descriptionDays[7] = 0; // Sunday, Saturday, holidays
             f.descriptionStartHour = 8;
             f.descriptionEndHour = 17;
-            const int points = PointsOf(PeriodYear, step);
-            const std::vector<double> values = Values(f, points);
-            for (int point = 0; point < points; ++point) {
+            const std::vector<double> values = Values(f, cut.points);
+            for (int point = 0; point < cut.points; ++point) {
                 double expected = MissingValue;
-                if (std::size_t(point) < cuts->size()) {
+                if (std::size_t(point) < cut.steps->size()) {
                     double sum = 0, peak = -1e300, minimum = 1e300;
                     int count = 0;
-                    for (int hour = (*cuts)[std::size_t(point)].firstDay * 24;
-                         hour < (*cuts)[std::size_t(point)].endDay * 24; ++hour)
+                    const Step& at = (*cut.steps)[std::size_t(point)];
+                    for (int hour = at.firstDay * 24; hour < at.endDay * 24; ++hour)
                         if (chosen(hour)) {
                             const double value = float(0.1 + 0.37 * hour);
                             sum += value;
