@@ -72,6 +72,13 @@ void ReadGeneratedInputFile(benchmark::State& state)
     std::ofstream(path, std::ios::binary) << generated::Building(static_cast<int>(state.range(0)));
     std::string directory = "Z:" + folder.string() + "/";
     TESSAROINITFILEDIRINFO(directory.c_str(), "C:\\VELORA\\QENZ\\", "GEN.INP");
+    // The first read of a process faults the model's memory in and loads
+    // the vocabulary and the libraries; the rounds time the reads after it,
+    // as a project opened again is read.
+    if (READQENVYNINPUTFILE(0, 0, 0, 0) != 0) {
+        state.SkipWithError("the file was not read without errors");
+        return;
+    }
     {
         PairedRounds rounds(state);
         for (auto _ : state) {

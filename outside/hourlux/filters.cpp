@@ -42,6 +42,7 @@ public:
             m_hours |= (HourInSpan(hour, start, end) ? 1u : 0u) << hour;
     }
 
+    bool PassesAll() const { return m_dayTypes == AllDayTypes && m_hours == AllHours; }
     bool Passes(const Calendar& calendar, int hour) const
     {
         return ((m_dayTypes >> calendar.DayType(hour / 24)) & (m_hours >> (hour % 24)) & 1u) != 0;
@@ -53,15 +54,21 @@ public:
     {
         for (int hour = begin; hour < end;) {
             const int day = hour / 24, dayEnd = std::min(end, day * 24 + 24);
-            if ((m_dayTypes >> calendar.DayType(day)) & 1u)
-                for (; hour < dayEnd; ++hour)
-                    if ((m_hours >> (hour - day * 24)) & 1u)
+            if ((m_dayTypes >> calendar.DayType(day)) & 1u) {
+                if (m_hours == AllHours)
+                    for (; hour < dayEnd; ++hour)
                         take(hour);
+                else
+                    for (; hour < dayEnd; ++hour)
+                        if ((m_hours >> (hour - day * 24)) & 1u)
+                            take(hour);
+            }
             hour = dayEnd;
         }
     }
 
 private:
+    static constexpr std::uint32_t AllDayTypes = (1u << DayTypes) - 1, AllHours = (1u << 24) - 1;
     std::uint32_t m_dayTypes = 0, m_hours = 0;
 };
 
@@ -251,7 +258,8 @@ struct DescriptionChoices {
     HourChoice described, filtered;
 };
 
-// The value a step shows by the filter's data description.
+// The value a step shows by the filter's data description, other than a
+// statistic over the step's own hours (DescribedSteps gives those).
 double StepValue(std::span<const float> year, const Calendar& calendar, const HourlyFilter& f,
                  const DescriptionChoices& choices, HourRange range, int anchor)
 {
@@ -264,12 +272,6 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
     if (description > 20)
         return MissingValue;
     const HourChoice& described = choices.described;
-    if (description <= 4) {
-        Tally total;
-        described.ForEachPassing(calendar, begin, end,
-                                 [&](int hour) { total.Add(hour, year[std::size_t(hour)]); });
-        return total.count ? Statistic(total, description - 1) : MissingValue;
-    }
     // Daily, weekly, monthly or seasonal: the statistic over one span of
     // the step, chosen by the description filter when the step holds more
     // than one.
@@ -293,6 +295,97 @@ double StepValue(std::span<const float> year, const Calendar& calendar, const Ho
         if (GroupOf(group, hour, calendar, f.weekStartDay) == chosen && described.Passes(calendar, hour))
             within.Add(hour, year[std::size_t(hour)]);
     return within.count ? Statistic(within, statistic) : MissingValue;
+}
+
+// Whether a step's value is a statistic over its hours that the data
+// description takes (Peak, Minimum, Sum or Average).
+bool DescribesStepHours(const HourlyFilter& f)
+{
+    return f.timeStep != StepHourly && f.dataDescription >= 1 && f.dataDescription <= 4;
+}
+
+// The values of steps whose filter DescribesStepHours. Each step's passing
+// hours are its span of the year when every hour passes, else gathered in
+// order; they are then reduced four steps side by side, so that the steps'
+// sums go on together rather than as one long chain of additions after
+// another, while each step's values are still added in the order of its
+// hours.
+std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& calendar, const HourChoice& described,
+                                   const std::vector<HourRange>& steps, int statistic)
+{
+    const std::size_t count = steps.size();
+    struct Slice {
+        std::size_t from = 0, to = 0;
+        std::size_t Size() const { return to - from; }
+    };
+    std::vector<Slice> slices(count);
+    const bool whole = described.PassesAll();
+    std::vector<float> gathered;
+    std::span<const float> source = year;
+    if (!whole) {
+        std::size_t hours = 0;
+        for (const HourRange& step : steps)
+            hours += std::size_t(std::max(0, std::min(step.end, HoursPerYear) - std::max(step.begin, 0)));
+        gathered.resize(hours);
+        source = gathered;
+    }
+    std::size_t taken = 0;
+    for (std::size_t s = 0; s < count; ++s) {
+        const int begin = std::max(steps[s].begin, 0), end = std::min(steps[s].end, HoursPerYear);
+        if (begin >= end)
+            continue;
+        if (whole) {
+            slices[s] = {std::size_t(begin), std::size_t(end)};
+            continue;
+        }
+        slices[s].from = taken;
+        described.ForEachPassing(calendar, begin, end,
+                                 [&](int hour) { gathered[taken++] = year[std::size_t(hour)]; });
+        slices[s].to = taken;
+    }
+    auto reduce = [&](double first, auto step) {
+        std::vector<double> value(count, first);
+        auto finish = [&](std::size_t s, std::size_t from) {
+            double a = value[s];
+            for (std::size_t i = slices[s].from + from; i < slices[s].to; ++i)
+                a = step(a, double(source[i]));
+            value[s] = a;
+        };
+        std::size_t s = 0;
+        for (; s + 4 <= count; s += 4) {
+            const float* at[4];
+            std::size_t common = slices[s].Size();
+            for (std::size_t l = 0; l < 4; ++l) {
+                at[l] = source.data() + slices[s + l].from;
+                common = std::min(common, slices[s + l].Size());
+            }
+            double a0 = first, a1 = first, a2 = first, a3 = first;
+            for (std::size_t i = 0; i < common; ++i) {
+                a0 = step(a0, double(at[0][i]));
+                a1 = step(a1, double(at[1][i]));
+                a2 = step(a2, double(at[2][i]));
+                a3 = step(a3, double(at[3][i]));
+            }
+            value[s] = a0, value[s + 1] = a1, value[s + 2] = a2, value[s + 3] = a3;
+            for (std::size_t l = 0; l < 4; ++l)
+                finish(s + l, common);
+        }
+        for (; s < count; ++s)
+            finish(s, 0);
+        return value;
+    };
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    std::vector<double> values = statistic == 0   ? reduce(-infinity, [](double a, double v) { return std::max(a, v); })
+                                 : statistic == 1 ? reduce(infinity, [](double a, double v) { return std::min(a, v); })
+                                                  : reduce(0.0, [](double a, double v) { return a + v; });
+    for (std::size_t s = 0; s < count; ++s) {
+        const std::size_t n = slices[s].Size();
+        if (n == 0)
+            values[s] = MissingValue;
+        else if (statistic == 3)
+            values[s] /= double(n);
+    }
+    return values;
 }
 
 } // namespace
@@ -340,10 +433,13 @@ std::vector<double> ApplyFilter(std::span<const float> year, const Calendar& cal
     if (!anchor)
         return std::vector<double>(std::size_t(points), MissingValue);
     const HourRange window = WindowOf(filter.displayPeriod, *anchor, calendar, filter.weekStartDay);
+    const DescriptionChoices choices(filter);
+    const std::vector<HourRange> steps = StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points);
+    if (DescribesStepHours(filter))
+        return DescribedSteps(year, calendar, choices.described, steps, filter.dataDescription - 1);
     std::vector<double> values;
     values.reserve(std::size_t(points));
-    const DescriptionChoices choices(filter);
-    for (HourRange step : StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points))
+    for (HourRange step : steps)
         values.push_back(StepValue(year, calendar, filter, choices, step, *anchor));
     return values;
 }

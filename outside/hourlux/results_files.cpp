@@ -8,6 +8,7 @@
 #include <list>
 #include <mutex>
 #include <string>
+#include <sys/stat.h>
 
 namespace hourlux {
 
@@ -45,16 +46,22 @@ void CopyName(char (&field)[NameSize], const std::string& name)
 // few more than that are kept.
 class OpenedFiles {
 public:
-    std::shared_ptr<const resultsformat::ResultsReader> Open(const std::string& hostPath)
+    // The file a DOS path names: the one kept while its stamp stays the
+    // same, else opened anew.
+    std::shared_ptr<const resultsformat::ResultsReader> Open(const std::string& path)
     {
-        resultsformat::FileStamp stamp;
-        const bool stamped = resultsformat::StampOf(hostPath, stamp);
+        std::string hostPath;
+        struct stat status {};
+        if (!dosfs::ExistingHostPath(path, hostPath, status))
+            // Opening says why it cannot be read.
+            return std::make_shared<const resultsformat::ResultsReader>(dosfs::HostPath(path));
+        const resultsformat::FileStamp stamp = resultsformat::StampOfStatus(status);
         {
             std::lock_guard lock(m_mutex);
             auto kept = std::find_if(m_files.begin(), m_files.end(),
                                      [&](const auto& file) { return file.first == hostPath; });
             if (kept != m_files.end()) {
-                if (stamped && kept->second->Stamp() == stamp) {
+                if (kept->second->Stamp() == stamp) {
                     m_files.splice(m_files.begin(), m_files, kept);
                     return kept->second;
                 }
@@ -83,7 +90,7 @@ std::shared_ptr<const resultsformat::ResultsReader> OpenRecordFile(const Results
     static OpenedFiles opened;
     const std::string path = Field(info.path, sizeof info.path);
     const resultsformat::FileKind kind = FormatKindOf(info.kind, path);
-    std::shared_ptr<const resultsformat::ResultsReader> file = opened.Open(dosfs::HostPath(path));
+    std::shared_ptr<const resultsformat::ResultsReader> file = opened.Open(path);
     if (file->Content().header.kind != kind)
         throw resultsformat::FormatError(path + ": the file holds results of kind " +
                                          std::to_string(int(file->Content().header.kind)) + ", not of kind " +

@@ -449,17 +449,20 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
         }
     }
     RefreshUserNames();
-    std::string key(field);
-    if (auto it = m_userNames.find(key); it != m_userNames.end()) {
-        SymbolRecord known = Symbol(it->second);
+    // One lookup finds the name or makes its entry, which a name whose
+    // symbol was retired or renamed takes over.
+    auto [named, inserted] = m_userNames.try_emplace(std::string(field), 0);
+    if (!inserted) {
+        SymbolRecord known = Symbol(named->second);
         if (known.Name() == field && known.Type() != symbol::RetiredType)
             return 0;
-        m_userNames.erase(it);
     }
     std::byte* counts = m_arena.At(m_layout.counts);
     std::int64_t next = std::int64_t{LoadInt32(counts + counts::Symbols)} + 1;
-    if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity)
+    if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity) {
+        m_userNames.erase(named);
         return 0;
+    }
     auto s = static_cast<std::int32_t>(next);
     SymbolRecord record = Symbol(s);
     std::memset(record.data(), 0, symbol::Size);
@@ -467,7 +470,7 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     record.SetInt32(symbol::Type, type);
     StoreInt32(counts + counts::Symbols, s);
     StoreInt32(counts + counts::SecondSymbolBound, s);
-    m_userNames.emplace(std::move(key), s);
+    named->second = s;
     added = true;
     return s;
 }

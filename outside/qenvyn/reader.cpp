@@ -17,10 +17,12 @@
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace qenvyn {
 
@@ -72,20 +74,96 @@ struct Site {
     int set = 1;
 };
 
-// A component's symbol type and U-name. The name is read in place from the
-// model's symbol table, whose records stay where they are while a loader
-// lives.
-struct TypedName {
-    std::int32_t type = 0;
-    std::string_view name;
-    bool operator==(const TypedName&) const = default;
-};
+// FNV-1a over a U-name (they are short, and a whole file's are hashed as
+// it loads) and `seed`, its bits mixed at the end so that the low ones a
+// table is probed by depend on every character.
+std::uint64_t NameHash(std::string_view name, std::uint64_t seed = 0)
+{
+    std::uint64_t hash = 14695981039346656037ull ^ seed;
+    for (char ch : name)
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
 
-struct TypedNameHash {
-    std::size_t operator()(const TypedName& key) const noexcept
+// References by U-name (and symbol type, when the table is typed), in one
+// table probed in place: a model of thousands of components is indexed for
+// every file read, so no node is allocated per component. The names are
+// viewed in place in the model's symbol table, whose records stay where
+// they are while a loader lives. The first reference inserted
+// for a key stays.
+template <bool Typed> class ReferenceIndex {
+public:
+    const std::int32_t* Find(std::string_view name, std::int32_t type = 0) const
     {
-        return std::hash<std::string_view>{}(key.name) * 31 + static_cast<std::size_t>(key.type);
+        if (m_slots.empty())
+            return nullptr;
+        const std::uint64_t hash = NameHash(name, Typed ? static_cast<std::uint32_t>(type) : 0);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.reference == 0)
+                return nullptr;
+            if (slot.Is(hash, name, type))
+                return &slot.reference;
+        }
     }
+    bool Contains(std::string_view name, std::int32_t type = 0) const { return Find(name, type) != nullptr; }
+
+    // `reference` is above 0.
+    void Insert(std::string_view name, std::int32_t reference, std::int32_t type = 0)
+    {
+        if ((m_count + 1) * 4 > m_slots.size() * 3)
+            Grow(std::max<std::size_t>(64, m_slots.size() * 2));
+        const std::uint64_t hash = NameHash(name, Typed ? static_cast<std::uint32_t>(type) : 0);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            Slot& slot = m_slots[at];
+            if (slot.reference == 0) {
+                slot = {name.data(), static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
+                        reference, type};
+                ++m_count;
+                return;
+            }
+            if (slot.Is(hash, name, type))
+                return;
+        }
+    }
+    // Room for `count` keys in all without growing.
+    void Reserve(std::size_t count)
+    {
+        std::size_t size = std::max<std::size_t>(64, m_slots.size());
+        while (size * 3 < count * 4)
+            size *= 2;
+        if (size > m_slots.size())
+            Grow(size);
+    }
+
+private:
+    struct Slot {
+        const char* name = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t hash = 0; // the low half of the key's hash
+        std::int32_t reference = 0;
+        std::int32_t type = 0;
+        bool Is(std::uint64_t keyHash, std::string_view key, std::int32_t keyType) const
+        {
+            return hash == static_cast<std::uint32_t>(keyHash) && (!Typed || type == keyType) &&
+                   std::string_view(name, size) == key;
+        }
+    };
+    void Grow(std::size_t size)
+    {
+        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        m_mask = size - 1;
+        m_count = 0;
+        for (const Slot& slot : old)
+            if (slot.reference != 0)
+                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type);
+    }
+    std::vector<Slot> m_slots;
+    std::size_t m_mask = 0;
+    std::size_t m_count = 0;
 };
 
 // Loads statements into the model, listing what it cannot load.
@@ -106,18 +184,22 @@ public:
                 LoadParameters(statement);
         m_refs.assign(statements.size(), 0);
         m_state.assign(statements.size(), 0);
-        m_components.reserve(m_components.size() + statements.size());
-        m_anyType.reserve(m_anyType.size() + statements.size());
-        m_statementOf.reserve(statements.size());
+        m_components.Reserve(m_componentCount + statements.size());
+        m_anyType.Reserve(m_componentCount + statements.size());
         for (std::size_t i = 0; i < statements.size(); ++i)
             if (statements[i].kind == Statement::Kind::Component) {
                 m_refs[i] = CreateFromStatement(statements[i]);
-                if (m_refs[i] > 0)
-                    m_statementOf[m_refs[i]] = i;
+                if (m_refs[i] > 0) {
+                    if (std::size_t(m_refs[i]) >= m_statementOf.size())
+                        m_statementOf.resize(std::size_t(m_refs[i]) + 1, NoStatement);
+                    m_statementOf[std::size_t(m_refs[i])] = i;
+                }
             }
         for (const Statement& statement : statements)
-            if (statement.kind == Statement::Kind::SetDefault)
+            if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
+                m_userDefaultsLoaded = true;
+            }
         m_statements = &statements;
         for (std::size_t i = 0; i < statements.size(); ++i)
             LoadValues(i);
@@ -166,8 +248,9 @@ private:
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        m_components.emplace(TypedName{type, name}, r);
-        m_anyType.emplace(name, r);
+        m_components.Insert(name, r, type);
+        m_anyType.Insert(name, r);
+        ++m_componentCount;
     }
 
     int CommandOfWord(std::string_view word) const
@@ -202,7 +285,7 @@ private:
         std::string base(TrimmedText(m_model.Command(g).Name()));
         std::int32_t type = m_model.Command(g).SymbolType();
         std::string name = base;
-        for (int n = 2; m_components.count(TypedName{type, name}) != 0; ++n)
+        for (int n = 2; m_components.Contains(name, type); ++n)
             name = base + " " + std::to_string(n);
         return name;
     }
@@ -235,14 +318,15 @@ private:
         } else if (command.LinkCode() > 0) {
             m_openParents.clear();
         }
-        std::string name = statement.named ? statement.name : NameFor(g);
+        const std::string made = statement.named ? std::string() : NameFor(g);
+        const std::string& name = statement.named ? statement.name : made;
         if (!IsWritableText(name) || TrimmedText(name).empty() || name.size() > symbol::NameWidth) {
             Report(statement.line, "\"" + name + "\" cannot be a U-name.");
             return 0;
         }
         std::int32_t r = Create(c, name, parent);
         if (r == 0) {
-            Report(statement.line, m_anyType.count(name) != 0
+            Report(statement.line, m_anyType.Contains(name)
                                        ? "The U-name \"" + name + "\" is used twice."
                                        : "No room for the " + std::string(TrimmedText(command.Name())) +
                                              " \"" + name + "\".");
@@ -376,8 +460,8 @@ private:
             if (r > 0)
                 return m_model.Reference(r).Symbol();
         }
-        if (auto it = m_anyType.find(element.text); it != m_anyType.end())
-            return m_model.Reference(it->second).Symbol();
+        if (const std::int32_t* r = m_anyType.Find(element.text))
+            return m_model.Reference(*r).Symbol();
         for (const kv::Symbol& symbol : m_vocabulary.symbols)
             if (symbol.name == Upper(element.text))
                 return symbol.index;
@@ -386,8 +470,8 @@ private:
 
     std::int32_t ComponentNamed(std::int32_t type, const std::string& name, int line)
     {
-        if (auto it = m_components.find(TypedName{type, name}); it != m_components.end())
-            return it->second;
+        if (const std::int32_t* r = m_components.Find(name, type))
+            return *r;
         if (type <= 0 || type > kv::MaxComponentSymbolType || m_typeCommand[type] == 0)
             return 0;
         return FromDefaultLibrary(m_typeCommand[type], name, line);
@@ -690,8 +774,10 @@ private:
             return;
         m_state[i] = 1;
         int g = Governing(CommandOfWord(statement.command));
-        // Defaults set by SET-DEFAULT reach it now.
-        m_model.FillComponentDefaults(g, r, true);
+        // Defaults set by SET-DEFAULT reach it now (without one, it holds
+        // the defaults it was created with).
+        if (m_userDefaultsLoaded)
+            m_model.FillComponentDefaults(g, r, true);
         if (!statement.entry.empty())
             LoadLinkedEntry(g, r, statement);
         if (!statement.like.empty())
@@ -761,12 +847,13 @@ private:
                                            (target == r ? "the component itself." : "which is not known."));
             return;
         }
-        if (auto it = m_statementOf.find(target); it != m_statementOf.end()) {
-            if (m_state[it->second] == 1) {
+        if (std::size_t(target) < m_statementOf.size() && m_statementOf[std::size_t(target)] != NoStatement) {
+            const std::size_t of = m_statementOf[std::size_t(target)];
+            if (m_state[of] == 1) {
                 Report(statement.likeLine, "LIKE \"" + statement.like + "\" goes round in a circle.");
                 return;
             }
-            LoadValues(it->second);
+            LoadValues(of);
         }
         m_model.Reference(r).SetInt32(reference::Linkage, target);
         Site from = ComponentSite(g, target);
@@ -827,14 +914,17 @@ private:
     Model& m_model;
     const kv::Vocabulary& m_vocabulary;
     std::vector<Diagnostic>& m_diagnostics;
-    std::unordered_map<TypedName, std::int32_t, TypedNameHash> m_components;
-    std::unordered_map<std::string_view, std::int32_t> m_anyType; // by U-name
+    ReferenceIndex<true> m_components; // by U-name and symbol type
+    ReferenceIndex<false> m_anyType;   // by U-name
+    std::size_t m_componentCount = 0;
     std::vector<int> m_typeCommand;                               // the command of each component symbol type
     std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
     const std::vector<Statement>* m_statements = nullptr;
     std::vector<std::int32_t> m_refs; // the component of each statement, 0 none
     std::vector<int> m_state;         // 0 values not loaded, 1 loading, 2 loaded
-    std::unordered_map<std::int32_t, std::size_t> m_statementOf;
+    static constexpr std::size_t NoStatement = SIZE_MAX;
+    std::vector<std::size_t> m_statementOf; // the statement of each reference, NoStatement for none
+    bool m_userDefaultsLoaded = false;      // a SET-DEFAULT of the file was loaded
     std::unordered_map<std::int32_t, std::string> m_expressionTexts;
     std::string m_userLibraryPath;
     LibraryFile m_userLibrary;

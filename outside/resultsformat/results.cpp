@@ -385,13 +385,13 @@ void WriteResultsFile(const std::string& hostPath, const ResultsFile& file)
     WriteFileAtomically(hostPath, FormatResultsFile(file));
 }
 
-namespace {
-
 FileStamp StampOfStatus(const struct stat& status)
 {
     return {static_cast<std::uint64_t>(status.st_size), status.st_mtim.tv_sec, status.st_mtim.tv_nsec,
             static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
+
+namespace {
 
 // Reads `count` bytes at `offset`, going on after short reads; false when the
 // file ends before them or cannot be read.

@@ -1,16 +1,15 @@
 // HOURLUX: series cut from a year of hourly loads of a building of 100
 // spaces (the 64 a results file names and the building: 845 entries, 30 MB)
 // through GETFILTEREDDATA, as the viewer's every load of a page asks. Each
-// benchmark is paired with its floor in alternate rounds: the same series'
-// bytes read raw from the file (pread of an open descriptor), and gives the
-// ratio to it as "x_floor".
+// round is paired with its floor (PairedRounds): the same series' bytes read
+// raw from the file (pread of an open descriptor).
+#include "PairedRounds.h"
 #include "harness/scratch.h"
 #include "hourlux/hourlux.h"
 #include "resultsformat/results.h"
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
@@ -31,7 +30,7 @@ struct Fixture {
 
     // The floor of `series` series: each one's year of values read raw from
     // where the file keeps it.
-    void ReadRaw(int series) const
+    bool ReadRaw(int series) const
     {
         constexpr std::size_t bytes = resultsformat::HoursPerYear * sizeof(float);
         static std::vector<float> values(resultsformat::HoursPerYear);
@@ -40,9 +39,10 @@ struct Fixture {
             const off_t entry = (5 * s + 1) * Variables + s % Variables; // as RunPage's row s
             if (::pread(descriptor, values.data(), bytes, valuesStart + entry * off_t(bytes)) !=
                 ssize_t(bytes))
-                throw std::runtime_error("the floor's read failed");
+                return false;
         }
         benchmark::DoNotOptimize(values.data());
+        return true;
     }
 
     Fixture()
@@ -107,21 +107,11 @@ void RunPage(benchmark::State& state, int period, int step, int points, int desc
     request->values = values.data();
     ResultsFileInfo* table[hourlux::ResultsSlots] = {fixture.info.get()};
     DataRequest* list[] = {request.get()};
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> work{}, floor{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (GETFILTEREDDATA(1, table, list) != 1)
-            state.SkipWithError("GETFILTEREDDATA failed");
-        const auto worked = Clock::now();
-        fixture.ReadRaw(series);
-        const auto end = Clock::now();
-        work += worked - start;
-        floor += end - worked;
-        state.SetIterationTime(std::chrono::duration<double>(worked - start).count());
-    }
-    state.counters["floor_us"] = benchmark::Counter(floor.count() * 1e6 / double(state.iterations()));
-    state.counters["x_floor"] = work.count() / floor.count();
+    PairedRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Round([&] { return GETFILTEREDDATA(1, table, list) == 1; },
+                          [&] { return fixture.ReadRaw(series); }, "GETFILTEREDDATA failed"))
+            break;
 }
 
 // One series: the year month by month, each month's sum (every hour of the

@@ -192,6 +192,75 @@ TEST_F(FilteredData, FilterRulesGiveTheValuesCountedByHand)
     EXPECT_EQ(byWeek[5], MissingValue);
 }
 
+// Peak, minimum, sum and average of every month, week and day of a year of
+// values with fractions over the hours chosen (weekdays but holidays, 8 AM
+// to 6 PM), against each step's hours taken one by one in order: the sums
+// are the same to the last bit, each step of whatever length (months of 28
+// to 31 days, weeks cut at the year's edges) holds its own hours, and a
+// step with none chosen is missing.
+TEST_F(FilteredData, StepStatisticsTakeTheChosenHoursInOrder)
+{
+    using namespace hourlux;
+    auto fractions = fixtures::FileInfo(folder.Describe("FRACTION.LIN", "KIND hourly\nYEAR 2026\nHOLIDAYS 1 359\n"
+                                                                          "COMPONENT \"SPACE-1\"\n"
+                                                                          "ENTRY 1 1 \"SPACE-1\" RAMP 0.1 0.37\n"),
+                                        KindHourly);
+    ASSERT_EQ(GETREPORTINDICES(fractions.get()), 1);
+    table.slots[0] = fractions.get();
+    auto chosen = [](int hour) {
+        const int day = hour / 24, weekday = (4 + day) % 7; // January 1 is a Thursday
+        return weekday != 0 && weekday != 6 && day != 0 && day != 358 && hour % 24 >= 8 && hour % 24 <= 17;
+    };
+    struct Step {
+        int firstDay, endDay;
+    };
+    constexpr int Days = 365;
+    std::vector<Step> months, weeks, days;
+    int monthStart = 0;
+    for (int length : {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31}) {
+        months.push_back(Step{monthStart, monthStart + length});
+        monthStart += length;
+    }
+    for (int week = -4; week < Days; week += 7) // the week of January 1 begins on Sunday, day -4
+        weeks.push_back(Step{std::max(week, 0), std::min(week + 7, Days)});
+    for (int d = 0; d < Days; ++d)
+        days.push_back(Step{d, d + 1});
+    struct Cut {
+        int step, points;
+        const std::vector<Step>* steps;
+    };
+    const Cut cuts[] = {{StepMonthly, 12, &months}, {StepWeekly, 54, &weeks}, {StepDaily, Days, &days}};
+    for (const Cut& cut : cuts)
+        for (int description = 1; description <= 4; ++description) {
+            SCOPED_TRACE("step " + std::to_string(cut.step) + ", description " + std::to_string(description));
+            HourlyFilter f = Filter(PeriodYear, cut.step, 0, 0, 0, description);
+            f.descriptionDays[0] = f.descriptionDays[6] = f.descriptionDays[7] = 0; // Sunday, Saturday, holidays
+            f.descriptionStartHour = 8;
+            f.descriptionEndHour = 17;
+            const std::vector<double> values = Values(f, cut.points);
+            for (int point = 0; point < cut.points; ++point) {
+                double expected = MissingValue;
+                if (std::size_t(point) < cut.steps->size()) {
+                    double sum = 0, peak = -1e300, minimum = 1e300;
+                    int count = 0;
+                    const Step& at = (*cut.steps)[std::size_t(point)];
+                    for (int hour = at.firstDay * 24; hour < at.endDay * 24; ++hour)
+                        if (chosen(hour)) {
+                            const double value = float(0.1 + 0.37 * hour);
+                            sum += value;
+                            peak = std::max(peak, value);
+                            minimum = std::min(minimum, value);
+                            ++count;
+                        }
+                    const double statistics[] = {peak, minimum, sum, sum / count};
+                    if (count > 0)
+                        expected = statistics[description - 1];
+                }
+                ASSERT_EQ(values[std::size_t(point)], expected) << "point " << point;
+            }
+        }
+}
+
 // A pair the points table refuses, and an entry the file does not hold:
 // the call says data are missing and those values are missing, while the
 // other series of the request are filled.

@@ -239,6 +239,29 @@ std::string HostPath(std::string_view path)
     return detail::Resolve(path, dos, resolved) ? resolved.hostPath : std::string();
 }
 
+bool ExistingHostPath(std::string_view path, std::string& hostPath, struct stat& status)
+{
+    detail::DosPath dos;
+    if (!detail::Parse(path, dos))
+        return false;
+    const std::string root = detail::RootOf(dos.drive);
+    // Resolution takes each component as it stands when the host has it, so
+    // when the whole path exists as given, that is the path it would find:
+    // one stat settles it, without a lookup per directory.
+    std::string exact = root;
+    for (const std::string& component : dos.components)
+        exact = detail::JoinHost(exact, cp1252::ToUtf8(component));
+    if (::stat(exact.c_str(), &status) == 0) {
+        hostPath = std::move(exact);
+        return true;
+    }
+    detail::Resolved resolved = detail::ResolveUnder(root, dos.components);
+    if (!resolved.exists || ::stat(resolved.hostPath.c_str(), &status) != 0)
+        return false;
+    hostPath = std::move(resolved.hostPath);
+    return true;
+}
+
 std::string FullPath(std::string_view path)
 {
     detail::DosPath dos;

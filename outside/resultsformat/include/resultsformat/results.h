@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace resultsformat {
 
 // A file that is damaged, foreign or cannot be read or written, or values
@@ -129,6 +131,8 @@ struct FileStamp {
 };
 // The stamp of the file at a host path; false when it cannot be had.
 bool StampOf(const std::string& hostPath, FileStamp& stamp);
+// The stamp of a file whose status (stat) is had.
+FileStamp StampOfStatus(const struct stat& status);
 
 // A results file kept open for reading one entry's values at a time: its
 // index is read and checked (checksum included) once, when it opens, and

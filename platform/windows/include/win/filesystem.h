@@ -29,12 +29,18 @@
 #include <string>
 #include <string_view>
 
+struct stat;
+
 namespace dosfs {
 
 // The host path of a file as a program names it. A name whose last
 // components do not exist keeps them as given (a file about to be created);
 // a path on a drive that is not mapped gives "", so the host call fails.
 PLATFORM_API std::string HostPath(std::string_view path);
+// The host path of an existing file or directory as a program names it, and
+// its status (stat, links followed); false when it does not exist. A path
+// whose every component is its host name as it stands costs one host call.
+PLATFORM_API bool ExistingHostPath(std::string_view path, std::string& hostPath, struct stat& status);
 // The full DOS path of a host file, with each component's DOS name; on the
 // mapped drive with the longest matching root, Z: when no other holds it.
 PLATFORM_API std::string DosPathOf(std::string_view hostPath);
