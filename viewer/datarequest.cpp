@@ -297,7 +297,10 @@ void SerializeSeriesSpecs(SeriesSpec& s, CReportFile& file, int16_t version)
         Exchange(file, *field);
     if (version < 6)
         SkipInteger(file);
-    Exchange(file, s.scale);
+    // The record is packed: its scale and factor are exchanged through copies.
+    double scale = s.scale;
+    Exchange(file, scale);
+    s.scale = scale;
     ExchangeChars(file, s.firstName, hourlux::NameSize);
     if (version >= 6) {
         Exchange(file, s.secondNameKey);
@@ -307,10 +310,10 @@ void SerializeSeriesSpecs(SeriesSpec& s, CReportFile& file, int16_t version)
     Exchange(file, s.w55);
     if (version >= 7)
         Exchange(file, s.decimals);
+    float factor = version >= 10 || !IsLoading(file) ? s.factor : 1.0f;
     if (version >= 10)
-        Exchange(file, s.factor);
-    else if (IsLoading(file))
-        s.factor = 1.0f;
+        Exchange(file, factor);
+    s.factor = factor;
 }
 
 void SerializeStrings(char* string, CReportFile& file)

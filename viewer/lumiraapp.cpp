@@ -1,5 +1,7 @@
 #include "lumiraapp.h"
 
+#include "datarequest.h"
+
 #include "lumiradoc.h"
 #include "lumiraids.h"
 #include "mainframe.h"
@@ -162,6 +164,8 @@ int CLumiraApp::ExitInstance()
         if (auto shutDown =
                 modules::GetNumberedProc<graphkit::entry::ShutDownProc>(kit, graphkit::entry::ShutDown))
             shutDown();
+    // 6.
+    CloseAllResultsFiles();
     DeleteSharedGdiObjects();
     return CWinApp::ExitInstance();
 }

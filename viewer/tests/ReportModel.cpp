@@ -506,7 +506,7 @@ TEST_F(ReportModel, GetNumberOfPointsForEveryPeriodAndStep)
         if (c.message) {
             EXPECT_EQ(boxes.Shown()[0].text, c.message);
             EXPECT_EQ(boxes.Shown()[0].caption, "EXTOBJCT - GetNumberOfPoints()");
-            EXPECT_TRUE(boxes.Shown()[0].style & MB_ICONSTOP);
+            EXPECT_TRUE(boxes.Shown()[0].type & MB_ICONSTOP);
         }
     }
 
@@ -534,8 +534,9 @@ TEST_F(ReportModel, GetNumberOfPointsForEveryPeriodAndStep)
         harness::MessageBoxRecorder boxes;
         EXPECT_EQ(GetNumberOfPoints(request), r.points);
         ASSERT_EQ(boxes.Shown().size(), r.message ? 1u : 0u);
-        if (r.message)
+        if (r.message) {
             EXPECT_EQ(boxes.Shown()[0].text, r.message);
+        }
     }
 }
 
