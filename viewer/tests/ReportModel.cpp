@@ -7,6 +7,7 @@
 #include "datarequest.h"
 #include "hourlyfilter.h"
 #include "lumiradoc.h"
+#include "lumiraids.h"
 #include "reportpage.h"
 
 #include "harness/messageboxes.h"
@@ -642,4 +643,48 @@ TEST_F(ReportModel, ANewReportTakesTheDefaultPrinterInLandscape)
     EXPECT_EQ(PaperSizeId("A4"), 9);
     EXPECT_EQ(PaperSizeId("a4"), 1);
     EXPECT_EQ(PaperSizeId("Poster"), 1);
+}
+
+TEST_F(ReportModel, PrintInBlackAndWhiteTogglesAndMarksTheReportChanged)
+{
+    CLumiraDoc doc;
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILE_PRINT_BW, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doc.m_nPrintInBW, 0);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILE_PRINT_BW, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(doc.m_nPrintInBW, 1);
+}
+
+TEST_F(ReportModel, ASavedReportPutsItsProjectsAndWeatherFirstInTheSelectedLists)
+{
+    const char* ini = "Lumira.INI";
+    ASSERT_TRUE(WritePrivateProfileString("SelectedResults", "NumEntries", "3", ini));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedResults", "Entry1", "C:\\P\\OLD\\OLD.VLP", ini));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedResults", "Entry2", "c:\\p\\a\\a.vlp", ini));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedResults", "Entry3", "C:\\P\\C\\C.VLP", ini));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedWeather", "NumEntries", "1", ini));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedWeather", "Entry1", "C:\\W\\OLD.BIN", ini));
+    ASSERT_TRUE(WriteReviewIniInt("options", "RecentResults", 4));
+    OpenResultsFile(*app, "C:\\P\\A\\A.LIN");
+    OpenResultsFile(*app, "C:\\P\\A\\A.LRP");
+    OpenResultsFile(*app, "C:\\W\\CHICAGO.BIN");
+    OpenResultsFile(*app, "C:\\P\\B\\B.SRP");
+    CLumiraDoc doc;
+    doc.SetPathName("C:\\VELORA\\REPORTS\\R.RPT", FALSE);
+    CLumiraDoc::UpdateSelectedFiles(&doc);
+    auto entry = [&](const char* section, const char* key) {
+        char value[261] = "";
+        GetPrivateProfileString(section, key, "", value, sizeof value, ini);
+        return std::string(value);
+    };
+    EXPECT_EQ(entry("SelectedReport", "FileName"), "C:\\VELORA\\REPORTS\\R.RPT");
+    EXPECT_EQ(entry("SelectedResults", "NumEntries"), "4");
+    EXPECT_EQ(entry("SelectedResults", "Entry1"), "C:\\P\\B\\B.vlp") << "from the last slot back";
+    EXPECT_EQ(entry("SelectedResults", "Entry2"), "C:\\P\\A\\A.vlp");
+    EXPECT_EQ(entry("SelectedResults", "Entry3"), "C:\\P\\OLD\\OLD.VLP");
+    EXPECT_EQ(entry("SelectedResults", "Entry4"), "C:\\P\\C\\C.VLP") << "A's older entry is not repeated";
+    EXPECT_EQ(entry("SelectedWeather", "NumEntries"), "2");
+    EXPECT_EQ(entry("SelectedWeather", "Entry1"), "C:\\W\\CHICAGO.bin");
+    EXPECT_EQ(entry("SelectedWeather", "Entry2"), "C:\\W\\OLD.BIN");
+    CloseAllResultsFiles();
 }
