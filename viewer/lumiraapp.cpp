@@ -1,7 +1,7 @@
 #include "lumiraapp.h"
+#include "resultslists.h"
 
 #include "datarequest.h"
-
 #include "lumiradoc.h"
 #include "lumiraids.h"
 #include "mainframe.h"
@@ -164,6 +164,9 @@ int CLumiraApp::ExitInstance()
         if (auto shutDown =
                 modules::GetNumberedProc<graphkit::entry::ShutDownProc>(kit, graphkit::entry::ShutDown))
             shutDown();
+    // 5.
+    ProjectList.RemoveAll();
+    WeatherList.RemoveAll();
     // 6.
     CloseAllResultsFiles();
     DeleteSharedGdiObjects();

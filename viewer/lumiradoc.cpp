@@ -19,48 +19,6 @@ using namespace reportio;
 
 namespace {
 
-constexpr const char* PaperNames[41] = {"Letter",
-                                        "Letter Small",
-                                        "Tabloid",
-                                        "Ledger",
-                                        "Legal",
-                                        "Statement",
-                                        "Executive",
-                                        "A3",
-                                        "A4",
-                                        "A4 Small",
-                                        "A5",
-                                        "B4",
-                                        "B5",
-                                        "Folio",
-                                        "Quarto",
-                                        "10 x 14 in.",
-                                        "11 x 17 in.",
-                                        "Note",
-                                        "Envelope #9",
-                                        "Envelope #10",
-                                        "Envelope #11",
-                                        "Envelope #12",
-                                        "Envelope #14",
-                                        "C size sheet",
-                                        "D size sheet",
-                                        "E size sheet",
-                                        "Envelope DL",
-                                        "Envelope C3",
-                                        "Envelope C4",
-                                        "Envelope C5",
-                                        "Envelope C6",
-                                        "Envelope C65",
-                                        "Envelope B4",
-                                        "Envelope B5",
-                                        "Envelope B6",
-                                        "Envelope, 110 x 230 mm",
-                                        "Envelope Monarch",
-                                        "Envelope",
-                                        "U.S. Standard Fanfold",
-                                        "German Standard Fanfold",
-                                        "German Legal Fanfold"};
-
 // The series rows that name a results file: the rows in use, and the key
 // series, which keeps its file through the packing as the others do.
 template <class F> void ForEachSeries(CLumiraDoc& doc, F visit)
@@ -74,104 +32,20 @@ template <class F> void ForEachSeries(CLumiraDoc& doc, F visit)
     });
 }
 
-template <class T> void EraseAt(std::vector<T>& list, int index)
+// Drops entry `index` of the header's per-file lists.
+void RemoveFileEntry(CLumiraDocHeader& h, int16_t index)
 {
-    if (index >= 0 && index < static_cast<int>(list.size()))
-        list.erase(list.begin() + index);
+    if (index < 0 || index >= h.FileSource.GetSize())
+        return;
+    h.FileSource.RemoveAt(index);
+    if (index < h.FileExtension.GetSize())
+        h.FileExtension.RemoveAt(index);
+    if (index < h.FileLabel.GetSize())
+        h.FileLabel.RemoveAt(index);
+    h.NumFiles = h.FileSource.GetSize();
 }
 
 } // namespace
-
-const char* PaperSizeName(int code)
-{
-    return code >= 1 && code <= 41 ? PaperNames[code - 1] : PaperNames[0];
-}
-
-int16_t PaperSizeId(const char* name)
-{
-    for (int16_t code = 1; code <= 41; ++code)
-        if (name && std::strcmp(PaperNames[code - 1], name) == 0)
-            return code;
-    return 1;
-}
-
-// ---- Header ----
-
-void CLumiraDocHeader::Clear()
-{
-    CLumiraDocHeader empty;
-    FilePath = empty.FilePath;
-    FileDate = FileTime = 0;
-    Name.Empty();
-    for (CString& line : Description)
-        line.Empty();
-    NumberOfSources = NumberOfFiles = WeatherYear = 0;
-    SourceLabels.clear();
-    FileSource.clear();
-    FileExtension.clear();
-    FileLabel.clear();
-}
-
-void CLumiraDocHeader::SerializeText(CReportFile& file, int16_t)
-{
-    const bool loading = IsLoading(file);
-    Exchange(file, Name);
-    ExchangeBounded(file, NumberOfSources, 0, hourlux::ResultsSlots);
-    for (CString& line : Description) {
-        Break(file);
-        Exchange(file, line);
-    }
-    Break(file);
-    if (loading) {
-        SourceLabels.assign(static_cast<size_t>(NumberOfSources), CString());
-        FileSource.clear();
-        FileExtension.clear();
-        FileLabel.clear();
-    }
-    size_t next = 0; // the next per-file entry
-    for (int16_t source = 1; source <= NumberOfSources; ++source) {
-        Exchange(file, SourceLabels[static_cast<size_t>(source - 1)]);
-        int16_t files = 0;
-        size_t first = next;
-        if (!loading) {
-            // The entries of this source up to the first of a higher one.
-            size_t end = next;
-            while (end < FileSource.size() && FileSource[end] <= source)
-                ++end;
-            for (size_t k = next; k < end; ++k)
-                if (FileSource[k] == source)
-                    ++files;
-            next = end;
-        }
-        ExchangeBounded(file, files, 0, hourlux::ResultsSlots - static_cast<int>(FileSource.size()));
-        Break(file);
-        if (loading) {
-            for (int16_t k = 0; k < files; ++k) {
-                int16_t extension = 0;
-                CString label;
-                Exchange(file, extension);
-                Exchange(file, label);
-                Break(file);
-                FileSource.push_back(source);
-                FileExtension.push_back(extension);
-                FileLabel.push_back(label);
-            }
-            continue;
-        }
-        for (size_t k = first; k < next; ++k) {
-            if (FileSource[k] != source)
-                continue;
-            Exchange(file, FileExtension[k]);
-            Exchange(file, FileLabel[k]);
-            Break(file);
-        }
-    }
-    if (loading)
-        NumberOfFiles = static_cast<int16_t>(FileSource.size());
-    Break(file);
-    Exchange(file, WeatherYear);
-    Break(file);
-}
 
 // ---- Document ----
 
@@ -265,11 +139,14 @@ BOOL CLumiraDoc::OnSaveDocument(LPCSTR lpszPathName)
 
 BOOL CLumiraDoc::SaveModified()
 {
-    if (IsModified() && GetPathName().IsEmpty())
+    const BOOL modified = IsModified();
+    if (modified && GetPathName().IsEmpty())
         ChangeToIniPath("paths", "ReportPath");
     if (!CDocument::SaveModified())
         return FALSE;
-    if (!IsModified())
+    // Only a report that was saved here names itself in the selected lists:
+    // an unchanged one would put an empty path over the list's selection.
+    if (modified && !IsModified())
         UpdateSelectedFiles(this);
     return TRUE;
 }
@@ -358,25 +235,24 @@ void CLumiraDoc::PackResultsFiles()
             if (s.slot > slot)
                 --s.slot;
         });
-        if (slot < static_cast<int>(h.FileSource.size())) {
-            EraseAt(h.FileSource, slot);
-            EraseAt(h.FileExtension, slot);
-            EraseAt(h.FileLabel, slot);
-            h.NumberOfFiles = static_cast<int16_t>(h.FileSource.size());
-        }
+        RemoveFileEntry(h, slot);
     }
 
     // 2. Sources no file uses.
-    for (int16_t source = 1; source <= h.NumberOfSources;) {
-        if (std::find(h.FileSource.begin(), h.FileSource.end(), source) != h.FileSource.end()) {
+    for (int16_t source = 1; source <= h.NumSources;) {
+        bool used = false;
+        for (int16_t k = 0; k < h.FileSource.GetSize(); ++k)
+            used = used || h.FileSource[k] == source;
+        if (used) {
             ++source;
             continue;
         }
-        for (int16_t& s : h.FileSource)
-            if (s > source)
-                --s;
-        EraseAt(h.SourceLabels, source - 1);
-        --h.NumberOfSources;
+        for (int16_t k = 0; k < h.FileSource.GetSize(); ++k)
+            if (h.FileSource[k] > source)
+                --h.FileSource[k];
+        if (source - 1 < h.SourceLabels.GetSize())
+            h.SourceLabels.RemoveAt(source - 1);
+        --h.NumSources;
     }
 
     // 3. The files of one project together, projects in the order of their
@@ -407,15 +283,22 @@ void CLumiraDoc::PackResultsFiles()
     }
     if (!moved)
         return;
-    ResultsFileTable before = table;
-    CLumiraDocHeader old = h;
+    const ResultsFileTable before = table;
+    std::vector<int16_t> sources, extensions;
+    std::vector<CString> labels;
+    for (int16_t k = 0; k < h.FileSource.GetSize(); ++k) {
+        sources.push_back(h.FileSource[k]);
+        extensions.push_back(k < h.FileExtension.GetSize() ? h.FileExtension[k] : int16_t(7));
+        labels.push_back(k < h.FileLabel.GetSize() ? h.FileLabel[k] : CString());
+    }
     for (int position = 0; position < files; ++position) {
         size_t from = static_cast<size_t>(order[static_cast<size_t>(position)]);
         table[static_cast<size_t>(position)] = before[from];
-        if (from < old.FileSource.size() && static_cast<size_t>(position) < h.FileSource.size()) {
-            h.FileSource[static_cast<size_t>(position)] = old.FileSource[from];
-            h.FileExtension[static_cast<size_t>(position)] = old.FileExtension[from];
-            h.FileLabel[static_cast<size_t>(position)] = old.FileLabel[from];
+        if (from < sources.size() && position < h.FileSource.GetSize()) {
+            const auto at = static_cast<int16_t>(position);
+            h.FileSource[at] = sources[from];
+            h.FileExtension.SetAtGrow(at, extensions[from]);
+            h.FileLabel.SetAtGrow(at, labels[from]);
         }
     }
     ForEachSeries(*this, [&](SeriesSpec& s) {

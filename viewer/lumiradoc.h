@@ -6,35 +6,11 @@
 #pragma once
 
 #include "classlib.h"
+#include "docheader.h"
 #include "reportpage.h"
 
 #include <cstdint>
 #include <vector>
-
-// The report's name and descriptions and its results files by source.
-class CLumiraDocHeader : public CObject {
-public:
-    // The report file's path and its packed date and time, set by the report
-    // list; not saved.
-    CString FilePath;
-    uint16_t FileDate = 0;
-    uint16_t FileTime = 0;
-    CString Name;
-    CString Description[4];
-    int16_t NumberOfSources = 0;
-    std::vector<CString> SourceLabels;
-    int16_t NumberOfFiles = 0;
-    // Per results file (parallel to the results-file table): its 1-based
-    // source, extension index and label.
-    std::vector<int16_t> FileSource;
-    std::vector<int16_t> FileExtension;
-    std::vector<CString> FileLabel;
-    int16_t WeatherYear = 0;
-
-    void Clear();
-    // Item 3 of the report file; the same in every version.
-    void SerializeText(CReportFile& file, int16_t version);
-};
 
 class CLumiraDoc : public CDocument {
     DECLARE_DYNCREATE(CLumiraDoc)
@@ -86,8 +62,3 @@ protected:
     afx_msg void OnUpdatePrintInBW(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };
-
-// The paper names of the report file, codes 1-41: "Letter" outside; the
-// code of the first name equal (with case), else 1.
-const char* PaperSizeName(int code);
-int16_t PaperSizeId(const char* name);

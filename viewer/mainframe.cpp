@@ -1,4 +1,5 @@
 #include "mainframe.h"
+#include "resultslists.h"
 
 #include "controls.h"
 #include "lumiraapp.h"
@@ -291,6 +292,10 @@ void CMainFrame::OnUpdateStatusBar(CCmdUI* pCmdUI)
 
 LRESULT CMainFrame::OnReviewResults(WPARAM, LPARAM)
 {
+    // The runs VELORA has made since are among the projects now.
+    WeatherList.Build();
+    ProjectList.Load();
+    MergeRecentEntries();
     if (CView* view = GetActiveView())
         view->PostMessage(WM_RELOADLISTS, 0, 0);
     return 0;

@@ -1,8 +1,11 @@
 // The report list: the view the viewer starts with, listing the report
-// files with the selected one's information and its results-file choices.
+// files with the selected one's information and, for each source of results
+// the report uses, a choice of the project run or weather file to take it
+// from this time.
 #pragma once
 
 #include "controls.h"
+#include "docheader.h"
 #include "ourformview.h"
 
 #include <cstdint>
@@ -10,24 +13,81 @@
 // Set when a report list is made and whenever it gets the focus.
 extern int16_t ReportSelectionPending;
 
+// A results file of the selected report that exists, as its line shows it.
+class CFileSpecsHeader : public CObject {
+    DECLARE_DYNAMIC(CFileSpecsHeader)
+public:
+    CFileSpecsHeader() = default;
+    CFileSpecsHeader(const char* path, const char* name, int16_t kind) : Path(path), Name(name), Kind(kind) {}
+
+    CString Path; // full, lower case
+    CString Name; // name and extension
+    int16_t Kind = 7; // the results kind of its extension
+};
+
+inline constexpr int FileChoiceCount = 6;
+
 class CMainView : public COurFormView {
     DECLARE_DYNCREATE(CMainView)
 public:
     CMainView();
+    ~CMainView() override;
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;
     int16_t GetBarFlags() override { return 3; }
 
     CHelpListBox& ReportList() { return m_reportList; }
+    CZRComboBox& FileChoice(int slot) { return m_fileChoices[slot]; }
+    // The entry of the report list's selected item; null when none is.
+    CLumiraDocHeader* GetSelectedReport() const;
+    CLumiraDocHeader* GetReportEntry(int index) const;
+    int GetReportCount() const { return ReportEntries.GetCount(); }
+    CFileSpecsHeader* GetAvailableFile(int index) const;
+
+    // Reads the leading part of every report file of [paths] ReportPath,
+    // sorts them by name and selects the one last selected.
+    void FillReportList();
+    void OnSelectReport();
+    void FillFileChoices();
+    void FillFileChoice(int slot, int extension);
+    void DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry);
+    void DrawReportInfo(CDC* dc, CLumiraDocHeader* entry);
+    // A file choice changed: remembers it when its file exists and redraws
+    // the results-file lines.
+    void SelectFile(int slot);
+    // The results-file line of a row as last drawn.
+    const CString& ResultsLine(int row) const { return m_lines[row]; }
 
     int16_t ControlsCreated = 0;
+    int16_t ChoicesPending = 0;
+    int16_t SlotKind[FileChoiceCount] = {};
+    int16_t SlotEntry[FileChoiceCount] = {};
+    int16_t SlotSelection[FileChoiceCount] = {};
 
 protected:
+    void CreateControls();
+    void DeleteReportEntries();
+    void DeleteAvailableFiles();
+    // The path a row's results file has with the choice it follows; empty
+    // when it has none.
+    CString ResultsFilePath(CLumiraDocHeader* entry, int row, int choice) const;
+
     CHelpListBox m_reportList;
+    CZRComboBox m_fileChoices[FileChoiceCount];
+    CObList ReportEntries;  // of CLumiraDocHeader, owned
+    CObList AvailableFiles; // of CFileSpecsHeader, owned
+    CString m_lines[FileChoiceCount];
 
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnTopicHelp();
     afx_msg void OnUpdateSave(CCmdUI* pCmdUI);
+    afx_msg void OnSelectFile0() { SelectFile(0); }
+    afx_msg void OnSelectFile1() { SelectFile(1); }
+    afx_msg void OnSelectFile2() { SelectFile(2); }
+    afx_msg void OnSelectFile3() { SelectFile(3); }
+    afx_msg void OnSelectFile4() { SelectFile(4); }
+    afx_msg void OnSelectFile5() { SelectFile(5); }
+    afx_msg LRESULT OnReloadLists(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };

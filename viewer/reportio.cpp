@@ -37,19 +37,10 @@ void Exchange(CReportFile& file, float& value)
 
 void Exchange(CReportFile& file, CString& text)
 {
-    if (file.IsLoading()) {
+    if (file.IsLoading())
         text = file.ReadString();
-        return;
-    }
-    if (text.Find('"') < 0) {
+    else
         file << text;
-        return;
-    }
-    CString written = text;
-    for (int i = 0; i < written.GetLength(); ++i)
-        if (written[i] == '"')
-            written.SetAt(i, '\'');
-    file << written;
 }
 
 void ExchangeChars(CReportFile& file, char* text, int size)

@@ -22,8 +22,6 @@ bool IsLoading(const CReportFile& file);
 void Exchange(CReportFile& file, int16_t& value);
 void Exchange(CReportFile& file, double& value);
 void Exchange(CReportFile& file, float& value);
-// A double quote would end the field when read back: it is written as an
-// apostrophe.
 void Exchange(CReportFile& file, CString& text);
 // Into a fixed field of `size` bytes: a longer text keeps what fits.
 void ExchangeChars(CReportFile& file, char* text, int size);

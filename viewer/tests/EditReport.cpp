@@ -17,7 +17,7 @@ namespace {
 
 std::string Golden(const std::string& name)
 {
-    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/viewer/tests/reports/" + name);
+    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/viewer/tests/reportfiles/" + name);
 }
 
 // A string field as the report file holds it.

@@ -4,7 +4,10 @@
 #include "lumirahost.h"
 
 #include "lumiraids.h"
+#include "mainview.h"
 #include "pageview.h"
+#include "reportdrive.h"
+#include "resultslists.h"
 
 #include "harness/scratch.h"
 #include "win/link.h"
@@ -85,6 +88,49 @@ TEST_F(Link, ReviewResultsReachesTheActiveViewAndAnyOtherMessageIsDropped)
         EXPECT_NE(linkLog.find(std::string("dropped message ") + dropped), std::string::npos) << linkLog;
     EXPECT_EQ(linkLog.find("0x8005 (wParam 0,"), std::string::npos) << linkLog;
     EXPECT_NE(app->m_pMainWnd, nullptr);
+}
+
+TEST_F(Link, ReviewResultsMergesTheEditorsNewRunsAndRefreshesTheChoices)
+{
+    reportdrive::Prepare(program.Drives().DriveC());
+    ASSERT_TRUE(WritePrivateProfileString("SelectedReport", "FileName", "c:\\velora\\reports\\v11.rpt", ExchangeIniName));
+    ::setenv("VELORAPEER_POST", "0x8005:0", 1);
+    ASSERT_TRUE(Start("/VL"));
+    auto* view = dynamic_cast<CMainView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    view->UpdateWindow();
+    program.PumpUntilIdle();
+    ASSERT_STREQ(view->GetSelectedReport()->Name, "Monthly Energy Use");
+
+    // Two runs made since: VERSION2 with DENVER, then the sample with PARIS.
+    const char* recent[][3] = {{"Entry1", reportdrive::Version2, "C:\\VELORA\\WEATHER\\USA\\DENVER.BIN"},
+                               {"Entry2", reportdrive::Sample, "C:\\VELORA\\WEATHER\\EUROPE\\PARIS.BIN"}};
+    for (const auto& run : recent) {
+        ASSERT_TRUE(WritePrivateProfileString("RecentResults", run[0], run[1], ExchangeIniName));
+        ASSERT_TRUE(WritePrivateProfileString("RecentWeather", run[0], run[2], ExchangeIniName));
+    }
+    ASSERT_TRUE(WritePrivateProfileString("RecentResults", "NumRecentResults", "2", ExchangeIniName));
+    ASSERT_TRUE(WritePrivateProfileString("RecentResults", "NewEntries", "2", ExchangeIniName));
+
+    StartEditor();
+    Poke();
+    view->UpdateWindow();
+    program.PumpUntilIdle();
+
+    // The new runs first, the sample once, then the earlier choice.
+    EXPECT_EQ(GetExchangeInt("SelectedResults", "NumEntries"), 6);
+    EXPECT_STREQ(GetExchangeEntry("SelectedResults", 1), reportdrive::Version2);
+    EXPECT_STREQ(GetExchangeEntry("SelectedResults", 2), reportdrive::Sample);
+    EXPECT_STREQ(GetExchangeEntry("SelectedResults", 3), reportdrive::Version1);
+    EXPECT_STREQ(GetExchangeEntry("SelectedWeather", 1), "C:\\VELORA\\WEATHER\\USA\\DENVER.BIN");
+    EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0);
+    // The later run's choice (Entry1) and the weather's follow.
+    CString text;
+    view->FileChoice(3).GetLBText(view->FileChoice(3).GetCurSel(), text);
+    EXPECT_STREQ(text, "Small 'Office' Building (version2)");
+    view->FileChoice(2).GetLBText(view->FileChoice(2).GetCurSel(), text);
+    EXPECT_STREQ(text, "USA\\DENVER.BIN");
+    EXPECT_EQ(std::string(view->ResultsLine(2)), "Weather:   c:\\velora\\weather\\usa\\denver.bin");
 }
 
 TEST_F(Link, TheEditorsCloseEndsTheViewer)

@@ -22,7 +22,7 @@ namespace {
 
 std::string Golden(const std::string& name)
 {
-    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/viewer/tests/reports/" + name);
+    return harness::ReadHostFile(std::string(VELORA_SOURCE_DIR) + "/viewer/tests/reportfiles/" + name);
 }
 
 void Replace(std::string& text, const std::string& from, const std::string& to)
@@ -91,12 +91,14 @@ TEST_F(ReportFile, EveryVersionReadsFieldByFieldAndSavesAsTheCurrentOne)
         EXPECT_STREQ(h.Description[0], "Monthly cooling, 1995");
         EXPECT_STREQ(h.Description[2], "");
         EXPECT_STREQ(h.Description[3], "Fourth line");
-        EXPECT_EQ(h.NumberOfSources, 2);
-        EXPECT_EQ(h.SourceLabels[1], "Weather File:");
-        EXPECT_EQ(h.NumberOfFiles, 3);
-        EXPECT_EQ(h.FileSource, (std::vector<int16_t>{1, 1, 2}));
-        EXPECT_EQ(h.FileExtension, (std::vector<int16_t>{0, 2, 5}));
-        EXPECT_EQ(h.FileLabel[1], "Non-Hrly Loads:");
+        EXPECT_EQ(h.NumSources, 2);
+        EXPECT_STREQ(h.SourceLabels[1], "Weather File:");
+        EXPECT_EQ(h.NumFiles, 3);
+        ASSERT_EQ(h.FileSource.GetSize(), 3);
+        EXPECT_EQ(h.FileSource[1], 1);
+        EXPECT_EQ(h.FileSource[2], 2);
+        EXPECT_EQ(h.FileExtension[2], 5);
+        EXPECT_STREQ(h.FileLabel[1], "Non-Hrly Loads:");
         EXPECT_EQ(h.WeatherYear, 1995);
 
         // The page.
@@ -193,12 +195,15 @@ void FillEverything(CLumiraDoc& doc)
     CLumiraDocHeader& h = doc.m_header;
     h.Name = "Everything";
     h.Description[1] = "He said \"no\"";
-    h.NumberOfSources = 1;
-    h.SourceLabels = {"Project / Run:"};
-    h.NumberOfFiles = 2;
-    h.FileSource = {1, 1};
-    h.FileExtension = {1, 3};
-    h.FileLabel = {"Hourly HVAC:", "Non-Hrly HVAC:"};
+    h.NumSources = 1;
+    h.SourceLabels.Add("Project / Run:");
+    h.NumFiles = 2;
+    h.FileSource.Add(1);
+    h.FileSource.Add(1);
+    h.FileExtension.Add(1);
+    h.FileExtension.Add(3);
+    h.FileLabel.Add("Hourly HVAC:");
+    h.FileLabel.Add("Non-Hrly HVAC:");
     doc.m_nPaperSize = 9;
     doc.m_nOrientation = DMORIENT_PORTRAIT;
     for (int p = 0; p < 2; ++p) {

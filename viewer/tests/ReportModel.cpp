@@ -30,6 +30,14 @@ ResultsFileInfo* OpenResultsFile(CLumiraApp& app, const char* path)
     return info;
 }
 
+std::vector<int16_t> Shorts(const CIntArray& array)
+{
+    std::vector<int16_t> values;
+    for (int16_t i = 0; i < array.GetSize(); ++i)
+        values.push_back(array[i]);
+    return values;
+}
+
 // Row `row` of the object's request names `slot`.
 void Assign(CLumiraObject& object, int row, int16_t slot)
 {
@@ -574,12 +582,19 @@ TEST_F(ReportModel, PackingKeepsEachSeriesOnItsFileAndProjectsTogether)
     OpenResultsFile(*app, "C:\\W\\CHICAGO.BIN");
     OpenResultsFile(*app, "C:\\P\\B\\B.LIN");
     OpenResultsFile(*app, "c:\\p\\a\\a.LRP");
-    h.NumberOfSources = 3;
-    h.SourceLabels = {"Project / Run:", "Weather File:", "Project / Run:"};
-    h.NumberOfFiles = 4;
-    h.FileSource = {1, 2, 3, 1};
-    h.FileExtension = {0, 5, 0, 2};
-    h.FileLabel = {"Hourly Loads:", "Weather:", "Hourly Loads:", "Non-Hrly Loads:"};
+    h.NumSources = 3;
+    for (const char* label : {"Project / Run:", "Weather File:", "Project / Run:"})
+        h.SourceLabels.Add(label);
+    const struct {
+        int16_t source, extension;
+        const char* label;
+    } files[] = {{1, 0, "Hourly Loads:"}, {2, 5, "Weather:"}, {3, 0, "Hourly Loads:"}, {1, 2, "Non-Hrly Loads:"}};
+    for (const auto& f : files) {
+        h.FileSource.Add(f.source);
+        h.FileExtension.Add(f.extension);
+        h.FileLabel.Add(f.label);
+    }
+    h.NumFiles = 4;
     auto* page = new CLumiraPage;
     doc.m_pages.Add(page);
     auto* graph = new CLumiraGraph("Graph1", 0, 0, 1, 1);
@@ -605,16 +620,17 @@ TEST_F(ReportModel, PackingKeepsEachSeriesOnItsFileAndProjectsTogether)
     EXPECT_EQ(graph->m_request.series[12].slot, 1) << "the key series keeps its file";
     EXPECT_EQ(table->m_request.series[0].slot, 2);
     EXPECT_EQ(table->m_request.series[1].slot, -1);
-    EXPECT_EQ(h.NumberOfSources, 2);
-    EXPECT_EQ(h.SourceLabels, (std::vector<CString>{"Project / Run:", "Project / Run:"}));
-    EXPECT_EQ(h.NumberOfFiles, 3);
-    EXPECT_EQ(h.FileSource, (std::vector<int16_t>{1, 1, 2}));
-    EXPECT_EQ(h.FileExtension, (std::vector<int16_t>{0, 2, 0}));
-    EXPECT_EQ(h.FileLabel[1], "Non-Hrly Loads:");
+    EXPECT_EQ(h.NumSources, 2);
+    ASSERT_EQ(h.SourceLabels.GetSize(), 2);
+    EXPECT_STREQ(h.SourceLabels[1], "Project / Run:");
+    EXPECT_EQ(h.NumFiles, 3);
+    EXPECT_EQ(Shorts(h.FileSource), (std::vector<int16_t>{1, 1, 2}));
+    EXPECT_EQ(Shorts(h.FileExtension), (std::vector<int16_t>{0, 2, 0}));
+    EXPECT_STREQ(h.FileLabel[1], "Non-Hrly Loads:");
 
     doc.PackResultsFiles();
     EXPECT_EQ(CountResultsFiles(), 3) << "packing twice changes nothing";
-    EXPECT_EQ(h.FileSource, (std::vector<int16_t>{1, 1, 2}));
+    EXPECT_EQ(Shorts(h.FileSource), (std::vector<int16_t>{1, 1, 2}));
     CloseAllResultsFiles();
 }
 
