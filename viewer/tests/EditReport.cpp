@@ -7,11 +7,15 @@
 #include "editreportdlg.h"
 #include "lumiradoc.h"
 #include "lumiraids.h"
+#include "mainview.h"
+#include "reportdrive.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -144,4 +148,90 @@ TEST_F(EditReport, ForTheOpenReportTheDocumentTakesTheTexts)
     EXPECT_EQ(quoteKept, 3) << "the double quotes are refused";
     EXPECT_STREQ(open->m_header.Name, "A B");
     EXPECT_STREQ(open->m_header.Description[3], "Fourth line");
+}
+
+namespace {
+
+// The report list on a drive of report fixtures with a whole report among
+// them, Office Loads.
+class EditFromTheList : public LumiraHost {
+protected:
+    void SetUp() override
+    {
+        LumiraHost::SetUp();
+        driveC = program.Drives().DriveC();
+        reportdrive::Prepare(driveC);
+        reportdrive::WriteFile(driveC + "/VELORA/REPORTS/OFFICE.RPT", Golden("OFFICE11.RPT"));
+        ASSERT_TRUE(Start());
+        view = dynamic_cast<CMainView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        program.PumpUntilIdle();
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < view->ReportList().GetCount(); ++i) {
+            CString text;
+            view->ReportList().GetText(i, text);
+            names.emplace_back(text);
+        }
+        return names;
+    }
+    void Select(int index)
+    {
+        view->ReportList().SetCurSel(index);
+        view->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(view->ReportList().m_hWnd.value(), LBN_SELCHANGE));
+        program.PumpUntilIdle();
+    }
+    // Edit Report from the list bar's button, `edit` run on the dialog.
+    void EditReport(const std::function<void(HWND)>& edit)
+    {
+        program.WhenWindowAppears("Edit Report", edit);
+        frame->SendMessage(WM_COMMAND, ID_EDIT_REPORT, 0);
+        program.PumpUntilIdle();
+    }
+    std::string Office() const { return harness::ReadHostFile(driveC + "/VELORA/REPORTS/OFFICE.RPT"); }
+
+    std::string driveC;
+    CMainView* view = nullptr;
+};
+
+} // namespace
+
+TEST_F(EditFromTheList, TheNewNameIsWrittenAndTheListSortsByIt)
+{
+    const std::vector<std::string> before = {"Annual Summary", "Monthly Energy Use", "Office Loads",     "Peak Loads",
+                                             "v0.rpt",         "Zone Temperatures",  "Zone Temperatures"};
+    ASSERT_EQ(Names(), before);
+    Select(2);
+    EditReport([](HWND dialog) {
+        SetWindowText(GetDlgItem(dialog, IDC_REPORT_NAME), "Cancelled");
+        SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(Names(), before);
+    EXPECT_EQ(Office(), Golden("OFFICE11.RPT")) << "Cancel changes nothing";
+
+    EditReport([](HWND dialog) {
+        SetWindowText(GetDlgItem(dialog, IDC_REPORT_NAME), "Zebra Loads");
+        SetWindowText(GetDlgItem(dialog, IDC_REPORT_DESCRIPTION4), "Renamed");
+        SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    const std::vector<std::string> after = {"Annual Summary", "Monthly Energy Use", "Peak Loads",       "v0.rpt",
+                                            "Zebra Loads",    "Zone Temperatures",  "Zone Temperatures"};
+    EXPECT_EQ(Names(), after);
+    EXPECT_EQ(view->ReportList().GetCurSel(), 4) << "the edited report stays selected";
+    EXPECT_STREQ(view->GetSelectedReport()->Description[3], "Renamed");
+    std::string expected = Golden("OFFICE11.RPT");
+    Replace(expected, Field("Office Loads"), Field("Zebra Loads"));
+    Replace(expected, Field("Fourth line"), Field("Renamed"));
+    EXPECT_EQ(Office(), expected) << "the rest of the file byte for byte";
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(EditFromTheList, WithoutASelectionItBeeps)
+{
+    view->ReportList().SetCurSel(-1);
+    frame->SendMessage(WM_COMMAND, ID_EDIT_REPORT, 0);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Office(), Golden("OFFICE11.RPT"));
 }
