@@ -2,6 +2,7 @@
 
 #include "lumiraapp.h"
 #include "lumiraids.h"
+#include "resultslists.h"
 #include "textrecordfile.h"
 
 #include <algorithm>
@@ -309,19 +310,15 @@ void CLumiraDoc::PackResultsFiles()
 
 void CLumiraDoc::UpdateSelectedFiles(CLumiraDoc* document)
 {
-    const char* ini = "Lumira.INI";
-    (void)WritePrivateProfileString("SelectedReport", "FileName", document ? document->GetPathName() : "", ini);
-    const int cap = GetReviewIniInt("options", "RecentResults", 6);
+    // The report's projects and weather files from its last results file to
+    // its first, each project once.
     std::vector<CString> projects, weather, stems;
-    auto holds = [](const std::vector<CString>& list, const CString& text) {
-        return std::any_of(list.begin(), list.end(), [&](const CString& e) { return e.CompareNoCase(text) == 0; });
-    };
     const ResultsFileTable& table = LumiraApp()->ResultsFiles;
     for (int slot = CountResultsFiles() - 1; slot >= 0; --slot) {
         const ResultsFileInfo* info = table[static_cast<size_t>(slot)];
         CString path(info->path);
         CString stem = path.Left(std::max(0, path.GetLength() - 4));
-        if (holds(stems, stem))
+        if (std::any_of(stems.begin(), stems.end(), [&](const CString& s) { return s.CompareNoCase(stem) == 0; }))
             continue;
         stems.push_back(stem);
         if (info->kind == hourlux::KindHourly || info->kind == hourlux::KindNonHourly)
@@ -329,37 +326,7 @@ void CLumiraDoc::UpdateSelectedFiles(CLumiraDoc* document)
         else if (info->kind == hourlux::KindWeather)
             weather.push_back(stem + ".bin");
     }
-    auto entry = [&](const char* section, int n) {
-        char key[16], value[261] = "";
-        std::snprintf(key, sizeof key, "Entry%d", n);
-        GetPrivateProfileString(section, key, "", value, sizeof value, ini);
-        return CString(value);
-    };
-    const int selectedResults = GetPrivateProfileInt("SelectedResults", "NumEntries", 0, ini);
-    for (int n = 1; n <= selectedResults && static_cast<int>(projects.size()) < cap; ++n) {
-        CString path = entry("SelectedResults", n);
-        if (!path.IsEmpty() && !holds(projects, path))
-            projects.push_back(path);
-    }
-    const int selectedWeather = GetPrivateProfileInt("SelectedWeather", "NumEntries", 0, ini);
-    for (int n = 1; n <= selectedWeather && static_cast<int>(weather.size()) < cap; ++n) {
-        CString path = entry("SelectedWeather", n);
-        if (!path.IsEmpty())
-            weather.push_back(path);
-    }
-    auto write = [&](const char* section, const std::vector<CString>& list) {
-        int count = std::min(static_cast<int>(list.size()), cap);
-        char number[16];
-        std::snprintf(number, sizeof number, "%d", count);
-        (void)WritePrivateProfileString(section, "NumEntries", number, ini);
-        for (int n = 1; n <= count; ++n) {
-            char key[16];
-            std::snprintf(key, sizeof key, "Entry%d", n);
-            (void)WritePrivateProfileString(section, key, list[static_cast<size_t>(n - 1)], ini);
-        }
-    };
-    write("SelectedResults", projects);
-    write("SelectedWeather", weather);
+    RememberSelectedFiles(document ? document->GetPathName() : "", projects, weather);
 }
 
 void CLumiraDoc::OnPrintInBW()
