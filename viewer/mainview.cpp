@@ -148,9 +148,13 @@ void CMainView::OnInitialUpdate()
 
 void CMainView::CreateControls()
 {
+    // The view paints around its controls, never over them: a repaint of
+    // the view (a report selected) leaves the list and the choices as they
+    // are drawn.
+    ModifyStyle(0, WS_CLIPCHILDREN);
     CRect listRect(TextUnitsX(30), TextUnitsY(45), TextUnitsX(220), TextUnitsY(250));
-    if (m_reportList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, listRect,
-                            this, IDC_REPORT_LIST)) {
+    if (m_reportList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
+                            listRect, this, IDC_REPORT_LIST)) {
         if (CFont* font = GetSharedFont(7))
             m_reportList.SetFont(*font, FALSE);
     }
@@ -158,8 +162,8 @@ void CMainView::CreateControls()
     for (int slot = 0; slot < FileChoiceCount; ++slot) {
         auto top = static_cast<int16_t>(300 + 25 * slot);
         m_fileChoices[slot].Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 125, top, 375,
-                                   static_cast<int16_t>(top + 120), this, static_cast<UINT>(IDC_FILE_CHOICE_FIRST + slot),
-                                   7, 21, 0, 1, "");
+                                   static_cast<int16_t>(top + 120), this,
+                                   static_cast<UINT>(IDC_FILE_CHOICE_FIRST + slot), 7, 21, 0, 1, "");
     }
     ControlsCreated = 1;
 }
@@ -301,7 +305,8 @@ void CMainView::FillFileChoices()
     }
     const int files = std::min<int>(entry->NumFiles, FileChoiceCount);
     for (int i = 0; i < files; ++i) {
-        if (i > 0 && entry->FileSource[static_cast<int16_t>(i)] == entry->FileSource[static_cast<int16_t>(i - 1)])
+        if (i > 0 &&
+            entry->FileSource[static_cast<int16_t>(i)] == entry->FileSource[static_cast<int16_t>(i - 1)])
             continue;
         int16_t extension = entry->FileExtension[static_cast<int16_t>(i)];
         if (extension >= 0 && extension <= 4)
@@ -374,7 +379,8 @@ CString CMainView::ResultsFilePath(CLumiraDocHeader* entry, int row, int choice)
         if (!project)
             return path;
         const CString& stored = project->m_strPath;
-        path = GetPathDrive(stored) + GetPathFolder(stored) + GetPathName(stored) + ResultsFileExtension(extension);
+        path = GetPathDrive(stored) + GetPathFolder(stored) + GetPathName(stored) +
+               ResultsFileExtension(extension);
         path = PathBelowRoot(path, "ProjectPath");
     } else if (extension == 5) {
         if (selection < 0)
@@ -426,8 +432,8 @@ void CMainView::DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry)
         if (!path.IsEmpty() && path.GetLength() <= ResultsPathLimit && name.GetLength() <= ResultsNameLimit &&
             CanOpenForReading(path)) {
             line += path;
-            AvailableFiles.AddTail(
-                new CFileSpecsHeader(path, name, ResultsFileKind(entry->FileExtension[static_cast<int16_t>(j)])));
+            AvailableFiles.AddTail(new CFileSpecsHeader(
+                path, name, ResultsFileKind(entry->FileExtension[static_cast<int16_t>(j)])));
         } else {
             line += NotAvailable;
         }
@@ -467,7 +473,8 @@ void CMainView::SelectFile(int slot)
     else if (SlotKind[slot] == 2)
         exists = WeatherList.GetFilePath(SlotSelection[slot], path);
     if (exists)
-        WriteExchangeEntry(SlotKind[slot] == 1 ? "SelectedResults" : "SelectedWeather", SlotEntry[slot], path);
+        WriteExchangeEntry(SlotKind[slot] == 1 ? "SelectedResults" : "SelectedWeather", SlotEntry[slot],
+                           path);
     if (CLumiraDocHeader* entry = GetSelectedReport()) {
         CClientDC dc(this);
         CFont* oldFont = PrepareDC(&dc, 7);

@@ -20,8 +20,8 @@ public:
     CFileSpecsHeader() = default;
     CFileSpecsHeader(const char* path, const char* name, int16_t kind) : Path(path), Name(name), Kind(kind) {}
 
-    CString Path; // full, lower case
-    CString Name; // name and extension
+    CString Path;     // full, lower case
+    CString Name;     // name and extension
     int16_t Kind = 7; // the results kind of its extension
 };
 

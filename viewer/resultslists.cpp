@@ -104,6 +104,37 @@ private:
 FolderScan* ProjectScan = nullptr;
 FolderScan* WeatherScan = nullptr;
 
+// Runs `step` on the list's scan: the one running, else a new one that ends
+// with the step.
+template <class Step>
+auto WithScan(FolderScan*& current, const char* pattern, const char* errorMessage,
+              std::function<void(const CString&, const CString&)> take, Step step)
+{
+    if (current)
+        return step(*current);
+    FolderScan scan(pattern, errorMessage, std::move(take));
+    struct Running {
+        FolderScan*& current;
+        ~Running() { current = nullptr; }
+    } running{current};
+    current = &scan;
+    return step(scan);
+}
+
+template <class Step> auto ProjectScanning(CProjectList* list, Step step)
+{
+    return WithScan(
+        ProjectScan, "*.vlp", "Unexpected error Reading Project Data",
+        [list](const CString& name, const CString& folder) { list->ReadProjectFile(name, folder); }, step);
+}
+
+template <class Step> auto WeatherScanning(CWeatherList* list, Step step)
+{
+    return WithScan(
+        WeatherScan, "*.bin", "Unexpected error Reading Weather Data",
+        [list](const CString& name, const CString& folder) { list->AddFile(name, folder); }, step);
+}
+
 // Appends `value` unless empty, or unless `unique` and already held
 // (without regard to case).
 void AppendEntry(std::vector<CString>& list, const CString& value, bool unique)
@@ -244,25 +275,19 @@ void CProjectList::Load()
 {
     RemoveAll();
     m_nSortMode = GetReviewIniInt("options", "ProjectListSort", 0);
-    FolderScan scan("*.vlp", "Unexpected error Reading Project Data",
-                    [this](const CString& name, const CString& folder) { ReadProjectFile(name, folder); });
-    ProjectScan = &scan;
-    scan.Run(ListRootFolder("ProjectPath"), [this](const CString& root) { return ScanDirectory(root); });
-    ProjectScan = nullptr;
+    CString root = ListRootFolder("ProjectPath");
+    ProjectScanning(this, [&](FolderScan& scan) {
+        return scan.Run(root, [this](const CString& folder) { return ScanDirectory(folder); });
+    });
     Sort(m_nSortMode);
 }
 
 int16_t CProjectList::ScanDirectory(const CString& path)
 {
-    if (!ProjectScan) {
-        FolderScan scan("*.vlp", "Unexpected error Reading Project Data",
-                        [this](const CString& name, const CString& folder) { ReadProjectFile(name, folder); });
-        ProjectScan = &scan;
-        int16_t entered = ScanDirectory(path);
-        ProjectScan = nullptr;
-        return entered;
-    }
-    return ProjectScan->Scan(path, [this](const CString& inner) { return ScanDirectory(inner); }) ? 1 : 0;
+    BOOL entered = ProjectScanning(this, [&](FolderScan& scan) {
+        return scan.Scan(path, [this](const CString& inner) { return ScanDirectory(inner) != 0; });
+    });
+    return entered ? 1 : 0;
 }
 
 void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
@@ -328,24 +353,16 @@ void CWeatherList::Build()
     RemoveAll();
     CString root = ListRootFolder("weatherPath");
     RootLength = static_cast<int16_t>(root.GetLength() + 1);
-    FolderScan scan("*.bin", "Unexpected error Reading Weather Data",
-                    [this](const CString& name, const CString& folder) { AddFile(name, folder); });
-    WeatherScan = &scan;
-    scan.Run(root, [this](const CString& folder) { return ScanDirectory(folder); });
-    WeatherScan = nullptr;
+    WeatherScanning(this, [&](FolderScan& scan) {
+        return scan.Run(root, [this](const CString& folder) { return ScanDirectory(folder); });
+    });
 }
 
 BOOL CWeatherList::ScanDirectory(const CString& path)
 {
-    if (!WeatherScan) {
-        FolderScan scan("*.bin", "Unexpected error Reading Weather Data",
-                        [this](const CString& name, const CString& folder) { AddFile(name, folder); });
-        WeatherScan = &scan;
-        BOOL entered = ScanDirectory(path);
-        WeatherScan = nullptr;
-        return entered;
-    }
-    return WeatherScan->Scan(path, [this](const CString& inner) { return ScanDirectory(inner); });
+    return WeatherScanning(this, [&](FolderScan& scan) {
+        return scan.Scan(path, [this](const CString& inner) { return ScanDirectory(inner); });
+    });
 }
 
 BOOL CWeatherList::AddFile(const CString& name, const CString& directory)

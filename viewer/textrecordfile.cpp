@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cfloat>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -247,7 +247,8 @@ void CTextRecordFile::WritePadded(const char* text, int width, bool quoted)
     if (m_bLoading)
         return;
     width = std::min(width, WidthLimit);
-    int length = static_cast<int>(std::min<size_t>(std::strlen(text), static_cast<size_t>(std::max(width - 2, 0))));
+    int length =
+        static_cast<int>(std::min<size_t>(std::strlen(text), static_cast<size_t>(std::max(width - 2, 0))));
     std::string field;
     if (quoted)
         field += '"';
@@ -277,7 +278,8 @@ void CTextRecordFile::WriteInteger(int32_t value, int width)
     if (m_bLoading)
         return;
     char buffer[WidthLimit + 16];
-    int length = std::snprintf(buffer, sizeof buffer, "%*ld", std::min(width, WidthLimit), static_cast<long>(value));
+    int length =
+        std::snprintf(buffer, sizeof buffer, "%*ld", std::min(width, WidthLimit), static_cast<long>(value));
     WriteField(buffer, length, length);
 }
 
@@ -286,7 +288,8 @@ void CTextRecordFile::WriteReal(float value, int width)
     if (m_bLoading)
         return;
     char buffer[WidthLimit + 16];
-    int length = std::snprintf(buffer, sizeof buffer, "%*g", std::min(width, WidthLimit), static_cast<double>(value));
+    int length =
+        std::snprintf(buffer, sizeof buffer, "%*g", std::min(width, WidthLimit), static_cast<double>(value));
     WriteField(buffer, length, length);
 }
 
@@ -370,28 +373,33 @@ void CTextRecordFile::ExchangeString(CString& text, int width)
         WriteString(text, width);
 }
 
+namespace {
+
+// An integer field into a value of 16 or 32 bits (truncated to them) when
+// loading, else written from it (widened with its sign or with zeros).
+template <class Integer> void ExchangeInteger(CTextRecordFile& file, Integer& value, int width)
+{
+    if (file.IsLoading())
+        value = static_cast<Integer>(file.ReadInteger());
+    else
+        file.WriteInteger(value, width);
+}
+
+} // namespace
+
 void CTextRecordFile::ExchangeShort(int16_t& value, int width)
 {
-    if (m_bLoading)
-        value = static_cast<int16_t>(ReadInteger());
-    else
-        WriteInteger(value, width);
+    ExchangeInteger(*this, value, width);
 }
 
 void CTextRecordFile::ExchangeUShort(uint16_t& value, int width)
 {
-    if (m_bLoading)
-        value = static_cast<uint16_t>(ReadInteger());
-    else
-        WriteInteger(value, width);
+    ExchangeInteger(*this, value, width);
 }
 
 void CTextRecordFile::ExchangeLong(int32_t& value, int width)
 {
-    if (m_bLoading)
-        value = ReadInteger();
-    else
-        WriteInteger(value, width);
+    ExchangeInteger(*this, value, width);
 }
 
 void CTextRecordFile::ExchangeReal(float& value, int width)

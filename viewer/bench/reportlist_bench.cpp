@@ -36,7 +36,8 @@ std::string Report(int i)
     return std::string("      11,\r\n") + std::string(79, ';') + "\r\n;; Report\r\n\r\n" +
            "\"Letter\"  ,       1,       1,\r\n\"" + name + "\" ,       2,\r\n" +
            "\"A description line\" ,\r\n\"\"        ,\r\n\"\"        ,\r\n\"\"        ,\r\n" +
-           "\"Project / Run:\" ,       2,\r\n       0,\"Hourly Loads:\" ,\r\n       2,\"Non-Hrly Loads:\" ,\r\n" +
+           "\"Project / Run:\" ,       2,\r\n       0,\"Hourly Loads:\" ,\r\n       2,\"Non-Hrly Loads:\" "
+           ",\r\n" +
            "\"Weather File:\" ,       1,\r\n       5,\"Weather:\" ,\r\n\r\n       0,\r\n";
 }
 

@@ -93,7 +93,8 @@ TEST_F(Link, ReviewResultsReachesTheActiveViewAndAnyOtherMessageIsDropped)
 TEST_F(Link, ReviewResultsMergesTheEditorsNewRunsAndRefreshesTheChoices)
 {
     reportdrive::Prepare(program.Drives().DriveC());
-    ASSERT_TRUE(WritePrivateProfileString("SelectedReport", "FileName", "c:\\velora\\reports\\v11.rpt", ExchangeIniName));
+    ASSERT_TRUE(WritePrivateProfileString("SelectedReport", "FileName", "c:\\velora\\reports\\v11.rpt",
+                                          ExchangeIniName));
     ::setenv("VELORAPEER_POST", "0x8005:0", 1);
     ASSERT_TRUE(Start("/VL"));
     auto* view = dynamic_cast<CMainView*>(frame->GetActiveView());

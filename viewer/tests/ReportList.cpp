@@ -71,8 +71,9 @@ protected:
         for (const char* folder : {"VELORA/REPORTS", "VELORA/PROJECTS", "VELORA/WEATHER"})
             for (const auto& entry : fs::recursive_directory_iterator(driveC + "/" + folder))
                 if (entry.is_regular_file())
-                    files[entry.path().string()] = harness::ReadHostFile(entry.path().string()) + "@" +
-                                                   std::to_string(entry.last_write_time().time_since_epoch().count());
+                    files[entry.path().string()] =
+                        harness::ReadHostFile(entry.path().string()) + "@" +
+                        std::to_string(entry.last_write_time().time_since_epoch().count());
         return files;
     }
 
@@ -88,8 +89,8 @@ TEST_F(ReportList, ReportsAreListedByNameAndTheSelectionComesBackAfterARestart)
     ASSERT_NE(view, nullptr);
     // The broken report is left out without a message; equal names keep the
     // order the search found them in; the nameless report shows its file.
-    const std::vector<std::string> expected = {"Annual Summary",    "Monthly Energy Use", "Peak Loads",
-                                               "v0.rpt",            "Zone Temperatures",  "Zone Temperatures"};
+    const std::vector<std::string> expected = {"Annual Summary", "Monthly Energy Use", "Peak Loads",
+                                               "v0.rpt",         "Zone Temperatures",  "Zone Temperatures"};
     EXPECT_EQ(Names(view), expected);
     EXPECT_TRUE(program.MessageBoxesShown().empty());
     EXPECT_STREQ(view->GetReportEntry(4)->Description[0], "found first");
@@ -207,8 +208,8 @@ TEST_F(ReportList, AResultsFileWhosePathTheTableCannotHoldIsNotAvailable)
         deep += "/LONGNAME";
         dos += "\\longname";
     }
-    reportdrive::WriteFile(driveC + deep + "/DEEP.VLP", harness::ReadHostFile(
-                                                             driveC + "/VELORA/PROJECTS/SAMPLE/SAMPLE.VLP"));
+    reportdrive::WriteFile(driveC + deep + "/DEEP.VLP",
+                           harness::ReadHostFile(driveC + "/VELORA/PROJECTS/SAMPLE/SAMPLE.VLP"));
     reportdrive::WriteFile(driveC + deep + "/DEEP.LIN", "hourly loads");
     reportdrive::WriteFile(driveC + "/WINDOWS/Lumira.INI",
                            "[SelectedResults]\r\nNumEntries=1\r\nEntry1=" + dos + "\\deep.vlp\r\n");
@@ -221,12 +222,14 @@ TEST_F(ReportList, AResultsFileWhosePathTheTableCannotHoldIsNotAvailable)
 
 TEST_F(ReportList, AMissingReportFolderGivesAnEmptyListAndAnUnreadableProjectIsReported)
 {
-    ASSERT_TRUE(WritePrivateProfileString("paths", "ReportPath", "C:\\VELORA\\NOREPORTS\\", "C:\\VELORA\\LUMIRA.INI"));
+    ASSERT_TRUE(WritePrivateProfileString("paths", "ReportPath", "C:\\VELORA\\NOREPORTS\\",
+                                          "C:\\VELORA\\LUMIRA.INI"));
     // A project file that is no project file: reported with its path, and
     // the scan goes on to the others.
     reportdrive::WriteFile(driveC + "/VELORA/PROJECTS/GOLDEN/BAD/BAD.VLP", "not a project,\r\n");
     // A folder that links back to its ancestor ends the scan there.
-    fs::create_directory_symlink(driveC + "/VELORA/PROJECTS/GOLDEN", driveC + "/VELORA/PROJECTS/GOLDEN/V1/LOOP");
+    fs::create_directory_symlink(driveC + "/VELORA/PROJECTS/GOLDEN",
+                                 driveC + "/VELORA/PROJECTS/GOLDEN/V1/LOOP");
     auto before = Snapshot();
     program.AnswerMessageBox("Unexpected Error Reading Project File", IDOK);
     CMainView* view = StartList();

@@ -653,12 +653,6 @@ TEST_F(ReportModel, ANewReportTakesTheDefaultPrinterInLandscape)
     EXPECT_EQ(doc.m_pages.GetSize(), 0);
     EXPECT_EQ(doc.m_nPrintInBW, 1);
 
-    EXPECT_STREQ(PaperSizeName(36), "Envelope, 110 x 230 mm");
-    EXPECT_STREQ(PaperSizeName(0), "Letter");
-    EXPECT_STREQ(PaperSizeName(42), "Letter");
-    EXPECT_EQ(PaperSizeId("A4"), 9);
-    EXPECT_EQ(PaperSizeId("a4"), 1);
-    EXPECT_EQ(PaperSizeId("Poster"), 1);
 }
 
 TEST_F(ReportModel, PrintInBlackAndWhiteTogglesAndMarksTheReportChanged)

@@ -1,8 +1,8 @@
 // The project and weather lists the viewer scans, and the merge of VELORA's
 // recent runs into the choices the viewer remembers in Lumira.INI.
+#include "resultslists.h"
 #include "lumiraapp.h"
 #include "reportdrive.h"
-#include "resultslists.h"
 
 #include "harness/headless.h"
 #include "harness/scratch.h"
@@ -139,17 +139,23 @@ TEST_F(ResultsLists, TheMergePutsNewRunsFirstThenEarlierChoicesThenTheNewestProj
           "c:\\p\\oldest.vlp"},
          {"c:\\w\\a.bin", "c:\\w\\b.bin", "c:\\w\\b.bin", "C:\\VELORA\\WEATHER\\EUROPE\\PARIS.BIN",
           "C:\\VELORA\\WEATHER\\USA\\CHICAGO.BIN", "C:\\VELORA\\WEATHER\\USA\\DENVER.BIN"}},
-        {"the cap of [options] RecentResults", recent, 2, {"c:\\p\\new.vlp", "c:\\p\\second.vlp"},
+        {"the cap of [options] RecentResults",
+         recent,
+         2,
+         {"c:\\p\\new.vlp", "c:\\p\\second.vlp"},
          {"c:\\w\\a.bin", "c:\\w\\b.bin"}},
         {"nothing new: the earlier choices and the lists",
-         "[SelectedResults]\r\nNumEntries=1\r\nEntry1=c:\\p\\old.vlp\r\n", 3,
+         "[SelectedResults]\r\nNumEntries=1\r\nEntry1=c:\\p\\old.vlp\r\n",
+         3,
          {"c:\\p\\old.vlp", "c:\\p\\newest.vlp", "c:\\p\\middle.vlp"},
          {"C:\\VELORA\\WEATHER\\EUROPE\\PARIS.BIN", "C:\\VELORA\\WEATHER\\USA\\CHICAGO.BIN",
           "C:\\VELORA\\WEATHER\\USA\\DENVER.BIN"}},
         {"empty entries are skipped, not carried",
-         "[RecentResults]\r\nNewEntries=2\r\nEntry1=c:\\p\\new.vlp\r\n[RecentWeather]\r\nEntry2=c:\\w\\b.bin\r\n"
+         "[RecentResults]\r\nNewEntries=2\r\nEntry1=c:\\p\\new.vlp\r\n[RecentWeather]\r\nEntry2=c:\\w\\b."
+         "bin\r\n"
          "[SelectedResults]\r\nNumEntries=3\r\nEntry1=c:\\p\\old.vlp\r\nEntry3=c:\\p\\third.vlp\r\n",
-         4, {"c:\\p\\new.vlp", "c:\\p\\old.vlp", "c:\\p\\third.vlp", "c:\\p\\newest.vlp"},
+         4,
+         {"c:\\p\\new.vlp", "c:\\p\\old.vlp", "c:\\p\\third.vlp", "c:\\p\\newest.vlp"},
          {"c:\\w\\b.bin", "C:\\VELORA\\WEATHER\\EUROPE\\PARIS.BIN", "C:\\VELORA\\WEATHER\\USA\\CHICAGO.BIN",
           "C:\\VELORA\\WEATHER\\USA\\DENVER.BIN"}},
     };
@@ -162,11 +168,13 @@ TEST_F(ResultsLists, TheMergePutsNewRunsFirstThenEarlierChoicesThenTheNewestProj
         AddProject("c:\\p\\oldest.vlp", 100, "B");
         AddProject("c:\\p\\newest.vlp", 300, "C");
         SetExchange(c.ini);
-        ASSERT_TRUE(WritePrivateProfileString("options", "RecentResults", std::to_string(c.cap).c_str(), ReviewIniPath()));
+        ASSERT_TRUE(WritePrivateProfileString("options", "RecentResults", std::to_string(c.cap).c_str(),
+                                              ReviewIniPath()));
         MergeRecentEntries();
         EXPECT_EQ(Entries("SelectedResults"), c.results);
         EXPECT_EQ(Entries("SelectedWeather"), c.weather);
         EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0);
-        EXPECT_STREQ(ProjectList.GetElement(0)->m_strPath, "c:\\p\\middle.vlp") << "the list's own order is back";
+        EXPECT_STREQ(ProjectList.GetElement(0)->m_strPath, "c:\\p\\middle.vlp")
+            << "the list's own order is back";
     }
 }

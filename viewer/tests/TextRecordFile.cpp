@@ -57,9 +57,10 @@ TEST_F(TextRecordFileTest, TheWriterPadsCutsAndSeparatesEachKindOfField)
     // 255 + 0 passes 254: even at the start of a line the line is ended first.
     const std::string cut253 = "\r\n\"" + std::string(253, 'x') + "\" ,";
     const Case cases[] = {
-        {"3 characters in width 10: 11 before the separator", [](CTextRecordFile& f) { f.WriteString("abc", 10); },
-         "\"abc\"      ,"},
-        {"the operator's width is at least 10", [](CTextRecordFile& f) { f << CString("A"); }, "\"A\"        ,"},
+        {"3 characters in width 10: 11 before the separator",
+         [](CTextRecordFile& f) { f.WriteString("abc", 10); }, "\"abc\"      ,"},
+        {"the operator's width is at least 10", [](CTextRecordFile& f) { f << CString("A"); },
+         "\"A\"        ,"},
         {"the operator's width is length + 2 past that",
          [](CTextRecordFile& f) { f << CString("Monthly loads"); }, "\"Monthly loads\" ,"},
         {"cut to width - 2", [](CTextRecordFile& f) { f.WriteString("ABCDEFGH", 6); }, "\"ABCD\" ,"},
@@ -175,10 +176,10 @@ TEST_F(TextRecordFileTest, TheReaderTakesFieldsPastBlanksEmptyFieldsAndComments)
     };
     const Case cases[] = {
         {"blanks and two empty fields before an integer, a comment line before them",
-         Lines({"; a comment, 7,", "  ,  , 42,"}), [](CTextRecordFile& f) { return std::to_string(f.ReadInteger()); },
-         "42"},
-        {"an integer's leading part", Lines({"12abc,"}), [](CTextRecordFile& f) { return std::to_string(f.ReadInteger()); },
-         "12"},
+         Lines({"; a comment, 7,", "  ,  , 42,"}),
+         [](CTextRecordFile& f) { return std::to_string(f.ReadInteger()); }, "42"},
+        {"an integer's leading part", Lines({"12abc,"}),
+         [](CTextRecordFile& f) { return std::to_string(f.ReadInteger()); }, "12"},
         {"a negative 16-bit integer through the operator", Lines({"  -300,"}),
          [](CTextRecordFile& f) {
              int16_t v = 0;
@@ -195,21 +196,23 @@ TEST_F(TextRecordFileTest, TheReaderTakesFieldsPastBlanksEmptyFieldsAndComments)
          "1"},
         {"a real reads back with six digits", Lines({" 0.123457,"}),
          [](CTextRecordFile& f) { return std::to_string(f.ReadReal()); }, "0.123457"},
-        {"a real may begin with '.'", Lines({".5,"}), [](CTextRecordFile& f) { return std::to_string(f.ReadReal()); },
-         "0.500000"},
-        {"a quoted string of 100 characters reads whole", Lines({"\"" + std::string(100, 'q') + "\",9,"}), two,
-         std::string(100, 'q') + "|9"},
+        {"a real may begin with '.'", Lines({".5,"}),
+         [](CTextRecordFile& f) { return std::to_string(f.ReadReal()); }, "0.500000"},
+        {"a quoted string of 100 characters reads whole", Lines({"\"" + std::string(100, 'q') + "\",9,"}),
+         two, std::string(100, 'q') + "|9"},
         {"a quoted string past 253 keeps 253, the rest of the field is skipped",
          Lines({"\"" + std::string(300, 'q') + "\",9,"}), two, std::string(253, 'q') + "|9"},
         {"an unquoted string of 20 letters keeps 16", Lines({"ABCDEFGHIJKLMNOPQRST,9,"}), two,
          "ABCDEFGHIJKLMNOP|9"},
         {"an unquoted string ends at its comma", Lines({"ABC,  5,"}), two, "ABC|5"},
         {"a quoted string keeps its commas and blanks", Lines({"\"a, b \"   ,5,"}), two, "a, b |5"},
-        {"a quoted string without its closing quote ends with its line", Lines({"\"open", "5,"}), two, "open|5"},
+        {"a quoted string without its closing quote ends with its line", Lines({"\"open", "5,"}), two,
+         "open|5"},
         {"fields on separate lines", Lines({"\"x\",", "", "  ; note", "  7,"}), two, "x|7"},
         {"a string is the empty text between quotes", Lines({"\"\"        ,3,"}), two, "|3"},
         {"the last field of a file without a line break", "\"last\",12", two, "last|12"},
-        {"a token followed by blanks and its comma leaves the next field whole", Lines({"KEYOBJ   ,", "NAME,"}),
+        {"a token followed by blanks and its comma leaves the next field whole",
+         Lines({"KEYOBJ   ,", "NAME,"}),
          [](CTextRecordFile& f) {
              std::string a(f.ReadToken());
              return a + "|" + std::string(f.ReadToken());
@@ -250,7 +253,8 @@ TEST_F(TextRecordFileTest, WhatTheWriterPutsOutReadsBackAsItWas)
     });
     std::string disk = harness::ReadHostFile(path);
     EXPECT_NE(disk.find("First line\rSecond line"), std::string::npos);
-    EXPECT_NE(disk.find("\"" + std::string(longest) + "\" ,\r\n"), std::string::npos) << "a 257-character line";
+    EXPECT_NE(disk.find("\"" + std::string(longest) + "\" ,\r\n"), std::string::npos)
+        << "a 257-character line";
 
     CTextRecordFile file(path.c_str(), 1);
     CString a, b, c, d;
@@ -297,12 +301,16 @@ TEST_F(TextRecordFileTest, AFieldOfTheWrongKindRaisesItsCodeWithFileAndText)
         const char* message;
     };
     const Case cases[] = {
-        {"ABC, 1,", [](CTextRecordFile& f) { f.ReadInteger(); }, 3, "ABC", "Invalid Parameter: 'ABC' Expecting integer."},
-        {"\"1.5\",", [](CTextRecordFile& f) { f.ReadReal(); }, 4, "\"1.5\"", "Invalid Parameter: '\"1.5\"' Expecting float."},
-        {"+2,", [](CTextRecordFile& f) { f.ReadReal(); }, 4, "+2", "Invalid Parameter: '+2' Expecting float."},
+        {"ABC, 1,", [](CTextRecordFile& f) { f.ReadInteger(); }, 3, "ABC",
+         "Invalid Parameter: 'ABC' Expecting integer."},
+        {"\"1.5\",", [](CTextRecordFile& f) { f.ReadReal(); }, 4, "\"1.5\"",
+         "Invalid Parameter: '\"1.5\"' Expecting float."},
+        {"+2,", [](CTextRecordFile& f) { f.ReadReal(); }, 4, "+2",
+         "Invalid Parameter: '+2' Expecting float."},
         {"-TOKEN,", [](CTextRecordFile& f) { f.ReadToken(); }, 5, "-TOKEN",
          "Invalid Parameter: '-TOKEN' Expecting character."},
-        {"42,", [](CTextRecordFile& f) { f.ReadToken(); }, 5, "42", "Invalid Parameter: '42' Expecting character."},
+        {"42,", [](CTextRecordFile& f) { f.ReadToken(); }, 5, "42",
+         "Invalid Parameter: '42' Expecting character."},
     };
     for (const Case& c : cases) {
         CTextRecordFile file;

@@ -29,6 +29,9 @@ void Prepare(const std::string& driveC)
     // of every version two levels down, one project in the root itself.
     const fs::path projects = velora / "PROJECTS";
     const fs::path goldens = source / "editor/app/tests/projects";
+    // The installation's own projects and weather files make way for these.
+    fs::remove_all(projects);
+    fs::remove_all(velora / "WEATHER");
     fs::create_directories(projects / "SAMPLE");
     fs::copy_file(source / "data/PROJECTS/SAMPLE/SAMPLE.VLP", projects / "SAMPLE/SAMPLE.VLP",
                   fs::copy_options::overwrite_existing);
@@ -36,15 +39,17 @@ void Prepare(const std::string& driveC)
         fs::path folder = projects / "GOLDEN" / (std::string("V") + version);
         fs::create_directories(folder);
         fs::copy_file(goldens / (std::string("VERSION") + version + ".VLP"),
-                      folder / (std::string("VERSION") + version + ".VLP"), fs::copy_options::overwrite_existing);
+                      folder / (std::string("VERSION") + version + ".VLP"),
+                      fs::copy_options::overwrite_existing);
     }
-    fs::copy_file(goldens / "SETTINGS.VLP", projects / "GOLDEN/SETTINGS.VLP", fs::copy_options::overwrite_existing);
+    fs::copy_file(goldens / "SETTINGS.VLP", projects / "GOLDEN/SETTINGS.VLP",
+                  fs::copy_options::overwrite_existing);
     fs::copy_file(goldens / "VERSION5.VLP", projects / "LOOSE.VLP", fs::copy_options::overwrite_existing);
 
     // Results of the sample's run: hourly loads and EEI data (the non-hourly
     // loads are missing); EEI data of VERSION1 too.
-    auto eei = resultsformat::FormatDescribedFile("KIND eei\nCOMPONENT \"BLDG\"\nENTRY 1 1 \"BLDG\" CONSTANT 1\n",
-                                                  "EEI");
+    auto eei = resultsformat::FormatDescribedFile(
+        "KIND eei\nCOMPONENT \"BLDG\"\nENTRY 1 1 \"BLDG\" CONSTANT 1\n", "EEI");
     std::string eeiBytes(reinterpret_cast<const char*>(eei.data()), eei.size());
     WriteFile((projects / "SAMPLE/SAMPLE.LIN").string(), "hourly loads");
     WriteFile((projects / "SAMPLE/SAMPLE.EEI").string(), eeiBytes);
@@ -55,8 +60,8 @@ void Prepare(const std::string& driveC)
         WriteFile((velora / "WEATHER" / file).string(), "weather");
 
     WriteFile((fs::path(driveC) / "WINDOWS/Lumira.INI").string(),
-              std::string("[SelectedResults]\r\nNumEntries=2\r\nEntry1=") + Version1 + "\r\nEntry2=" + Sample +
-                  "\r\n[SelectedWeather]\r\nNumEntries=1\r\nEntry1=" + Chicago + "\r\n");
+              std::string("[SelectedResults]\r\nNumEntries=2\r\nEntry1=") + Version1 + "\r\nEntry2=" +
+                  Sample + "\r\n[SelectedWeather]\r\nNumEntries=1\r\nEntry1=" + Chicago + "\r\n");
 }
 
 } // namespace reportdrive

@@ -12,6 +12,8 @@ drive=$(cd "$(dirname "$out")" && pwd)/reportlist_drive_c
 rm -rf "$drive"
 cp -a "$build/drive_c" "$drive"
 "$build/viewer/tests/lumira_reportdrive" "$drive"
+# The report with two runs, a weather file and EEI data selected.
+printf '[SelectedReport]\r\nFileName=%s\r\n' 'c:\velora\reports\v11.rpt' >>"$drive/WINDOWS/Lumira.INI"
 link=$(mktemp -d)
 trap 'rm -rf "$link"' EXIT
 export VELORA_DRIVE_C=$drive VELORA_LINK_DIR=$link
