@@ -85,6 +85,27 @@ void CLumiraDoc::DeleteContents()
     m_pages.DeleteAll();
 }
 
+BOOL CLumiraDoc::TransferText(lumira::CTextRecordFile& file, LPCSTR path, UINT failure)
+{
+    const bool loading = file.IsLoading();
+    BeginWaitCursor();
+    try {
+        SerializeText(file);
+        file.Close();
+    } catch (CException* e) {
+        file.Abort();
+        if (loading)
+            DeleteContents();
+        EndWaitCursor();
+        ReportSaveLoadException(path, e, !loading, failure);
+        e->Delete();
+        return FALSE;
+    }
+    EndWaitCursor();
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
 BOOL CLumiraDoc::OnOpenDocument(LPCSTR lpszPathName)
 {
     lumira::CTextRecordFile file;
@@ -95,21 +116,7 @@ BOOL CLumiraDoc::OnOpenDocument(LPCSTR lpszPathName)
     }
     DeleteContents();
     SetModifiedFlag();
-    BeginWaitCursor();
-    try {
-        SerializeText(file);
-        file.Close();
-    } catch (CException* e) {
-        file.Abort();
-        DeleteContents();
-        EndWaitCursor();
-        ReportSaveLoadException(lpszPathName, e, FALSE, AFX_IDP_FAILED_TO_OPEN_DOC);
-        e->Delete();
-        return FALSE;
-    }
-    EndWaitCursor();
-    SetModifiedFlag(FALSE);
-    return TRUE;
+    return TransferText(file, lpszPathName, AFX_IDP_FAILED_TO_OPEN_DOC);
 }
 
 BOOL CLumiraDoc::OnSaveDocument(LPCSTR lpszPathName)
@@ -122,20 +129,7 @@ BOOL CLumiraDoc::OnSaveDocument(LPCSTR lpszPathName)
         ReportSaveLoadException(lpszPathName, &error, TRUE, AFX_IDP_INVALID_FILENAME);
         return FALSE;
     }
-    BeginWaitCursor();
-    try {
-        SerializeText(file);
-        file.Close();
-    } catch (CException* e) {
-        file.Abort();
-        EndWaitCursor();
-        ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
-        e->Delete();
-        return FALSE;
-    }
-    EndWaitCursor();
-    SetModifiedFlag(FALSE);
-    return TRUE;
+    return TransferText(file, lpszPathName, AFX_IDP_FAILED_TO_SAVE_DOC);
 }
 
 BOOL CLumiraDoc::SaveModified()

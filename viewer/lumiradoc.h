@@ -55,6 +55,10 @@ public:
     int16_t m_nDataMissing = 0;
 
 protected:
+    // Reads or writes the report through the open file under the wait
+    // cursor; any exception aborts the file (a load then empties the
+    // document) and is reported with `failure`.
+    BOOL TransferText(lumira::CTextRecordFile& file, LPCSTR path, UINT failure);
     // Reads the paper, orientation and page size from the printer set-up.
     void ReadPrinterPage();
 
