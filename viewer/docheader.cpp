@@ -1,6 +1,7 @@
 #include "docheader.h"
 
 #include "hourlux/hourlux.h"
+#include "reportio.h"
 
 #include <cstring>
 
@@ -129,13 +130,16 @@ void CLumiraDocHeader::SerializeText(lumira::CTextRecordFile& file, int16_t /*ve
 {
     if (file.IsLoading()) {
         Clear();
-        file >> Name >> NumSources;
+        // Counts beyond the results-file table refuse the file.
+        file >> Name;
+        reportio::ExchangeBounded(file, NumSources, 0, hourlux::ResultsSlots);
         for (CString& line : Description)
             file >> line;
         for (int16_t source = 1; source <= NumSources; ++source) {
             CString label;
             int16_t count = 0;
-            file >> label >> count;
+            file >> label;
+            reportio::ExchangeBounded(file, count, 0, hourlux::ResultsSlots - FileSource.GetSize());
             SourceLabels.Add(label);
             for (int16_t k = 0; k < count; ++k) {
                 int16_t extension = 0;

@@ -1,6 +1,7 @@
 #include "lumiraapp.h"
 #include "resultslists.h"
 
+#include "datarequest.h"
 #include "lumiradoc.h"
 #include "lumiraids.h"
 #include "mainframe.h"
@@ -166,6 +167,8 @@ int CLumiraApp::ExitInstance()
     // 5.
     ProjectList.RemoveAll();
     WeatherList.RemoveAll();
+    // 6.
+    CloseAllResultsFiles();
     DeleteSharedGdiObjects();
     return CWinApp::ExitInstance();
 }

@@ -1,9 +1,68 @@
-// The report document: the report a report page shows. Until a report is
-// opened the document is empty.
+// The report document: the pages of graphs and tables a report holds, its
+// printer paper and orientation, the black-and-white print flag and the
+// header that names the report and lists the results files it draws on. It
+// is read and written as a report file *.rpt. Until a report is opened the
+// document is empty.
 #pragma once
 
 #include "classlib.h"
+#include "docheader.h"
+#include "reportpage.h"
+
+#include <cstdint>
+#include <vector>
 
 class CLumiraDoc : public CDocument {
     DECLARE_DYNCREATE(CLumiraDoc)
+public:
+    static constexpr int16_t CurrentVersion = 11;
+
+    CLumiraDoc();
+    ~CLumiraDoc() override;
+
+    void DeleteContents() override;
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    BOOL SaveModified() override;
+    // Reports are read and written only as text.
+    void Serialize(CArchive&) override {}
+
+    void SerializeText(CReportFile& file);
+    // Closes the results files no series uses, drops the sources no file
+    // uses and orders the files by their project, each series keeping its
+    // file.
+    void PackResultsFiles();
+    // [SelectedReport] and the selected lists of Lumira.INI after a save.
+    static void UpdateSelectedFiles(CLumiraDoc* document);
+
+    // Calls `visit` with every object of every page.
+    template <class F> void ForEachObject(F visit)
+    {
+        for (int p = 0; p < m_pages.GetSize(); ++p)
+            if (CLumiraPage* page = m_pages[p])
+                for (int o = 0; o < page->m_objects.GetSize(); ++o)
+                    if (CLumiraObject* object = page->m_objects[o])
+                        visit(*object);
+    }
+
+    int16_t m_nPageWidth = 0;
+    int16_t m_nPageHeight = 0;
+    int16_t m_nPaperSize = 1;
+    int16_t m_nOrientation = 2;
+    int16_t m_nPrintInBW = 1;
+    CLumiraDocHeader m_header;
+    CLumiraPageArray m_pages;
+    int16_t m_nDataMissing = 0;
+
+protected:
+    // Reads or writes the report through the open file under the wait
+    // cursor; any exception aborts the file (a load then empties the
+    // document) and is reported with `failure`.
+    BOOL TransferText(lumira::CTextRecordFile& file, LPCSTR path, UINT failure);
+    // Reads the paper, orientation and page size from the printer set-up.
+    void ReadPrinterPage();
+
+    afx_msg void OnPrintInBW();
+    afx_msg void OnUpdatePrintInBW(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
 };

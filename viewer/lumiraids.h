@@ -15,6 +15,7 @@
 #define IDD_NAVBAR 109
 #define IDD_LISTBAR 110
 #define IDD_PAGEBAR 112
+#define IDD_EDIT_REPORT 125
 
 // The navigation bar's buttons.
 #define IDC_NAV_MAIN 310
@@ -41,6 +42,13 @@
 #define IDC_REPORT_LIST 500
 #define IDC_FILE_CHOICE_FIRST 504
 #define IDC_FILE_CHOICE_LAST 509
+
+// Edit Report's edits: the name and the four description lines.
+#define IDC_REPORT_NAME 705
+#define IDC_REPORT_DESCRIPTION1 706
+#define IDC_REPORT_DESCRIPTION2 707
+#define IDC_REPORT_DESCRIPTION3 708
+#define IDC_REPORT_DESCRIPTION4 709
 
 // Tools of the companion menu.
 #define ID_TOOLS_SCREENDEFS 300

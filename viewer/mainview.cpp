@@ -1,5 +1,7 @@
 #include "mainview.h"
 
+#include "editreportdlg.h"
+
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainframe.h"
@@ -22,6 +24,7 @@ BEGIN_MESSAGE_MAP(CMainView, COurFormView)
 ON_WM_CTLCOLOR()
 ON_WM_SETFOCUS()
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+ON_COMMAND(ID_EDIT_REPORT, OnEditReport)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateSave)
 ON_LBN_SELCHANGE(IDC_REPORT_LIST, OnSelectReport)
@@ -502,6 +505,19 @@ void CMainView::OnSetFocus(CWnd* pOldWnd)
 void CMainView::OnTopicHelp()
 {
     ShowHelpTopic(IDD_MAINVIEW);
+}
+
+void CMainView::OnEditReport()
+{
+    CLumiraDocHeader* selected = GetSelectedReport();
+    if (!selected) {
+        MessageBeep(0);
+        return;
+    }
+    CEditReportDlg dialog(selected, 1, this);
+    if (dialog.DoModal() == IDOK)
+        FillReportList();
+    Invalidate();
 }
 
 void CMainView::OnUpdateSave(CCmdUI* pCmdUI)

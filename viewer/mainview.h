@@ -81,6 +81,9 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     afx_msg void OnTopicHelp();
+    // Edit Report on the selected report, whose file it rewrites; the list
+    // is filled again after OK.
+    afx_msg void OnEditReport();
     afx_msg void OnUpdateSave(CCmdUI* pCmdUI);
     afx_msg void OnSelectFile0() { SelectFile(0); }
     afx_msg void OnSelectFile1() { SelectFile(1); }

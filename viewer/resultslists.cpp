@@ -253,6 +253,22 @@ void MergeRecentEntries()
     WriteExchangeInt("RecentResults", "NewEntries", 0);
 }
 
+void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,
+                           const std::vector<CString>& weather)
+{
+    WriteExchangeString("SelectedReport", "FileName", reportPath);
+    const int cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
+    std::vector<CString> results = projects, weathers = weather;
+    for (int n = 1, count = GetExchangeInt("SelectedResults", "NumEntries");
+         n <= count && static_cast<int>(results.size()) < cap; ++n)
+        AppendEntry(results, GetExchangeEntry("SelectedResults", n), true);
+    for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries");
+         n <= count && static_cast<int>(weathers.size()) < cap; ++n)
+        AppendEntry(weathers, GetExchangeEntry("SelectedWeather", n), false);
+    WriteSelected("SelectedResults", results, cap);
+    WriteSelected("SelectedWeather", weathers, cap);
+}
+
 // ---- The project list -------------------------------------------------------------
 
 void CProjectList::Load()

@@ -16,6 +16,7 @@
 #include "projectlist.h"
 
 #include <cstdint>
+#include <vector>
 
 inline constexpr const char* ExchangeIniName = "Lumira.INI";
 
@@ -70,6 +71,13 @@ extern CWeatherList WeatherList;
 // [SelectedWeather], fills them up from the lists, and marks the recent
 // entries merged.
 void MergeRecentEntries();
+
+// After a report is saved: [SelectedReport] FileName is its path, and the
+// selected lists start with its projects and weather files (given in the
+// order found), followed by the entries they held, up to [options]
+// RecentResults each.
+void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,
+                           const std::vector<CString>& weather);
 
 // The root folder a [paths] key names, without its trailing backslash.
 CString ListRootFolder(const char* key);

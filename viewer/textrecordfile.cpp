@@ -253,8 +253,12 @@ void CTextRecordFile::WritePadded(const char* text, int width, bool quoted)
     if (quoted)
         field += '"';
     field.append(text, static_cast<size_t>(length));
-    if (quoted)
+    if (quoted) {
+        // A double quote inside would end the field when read back: the
+        // text keeps an apostrophe in its place.
+        std::replace(field.begin() + 1, field.end(), '"', '\'');
         field += '"';
+    }
     field.append(static_cast<size_t>(std::max(width - 1 - length, 0)), ' ');
     WriteField(field.data(), static_cast<int>(field.size()), width);
 }

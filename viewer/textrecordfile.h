@@ -87,7 +87,8 @@ public:
     // ---- Writing (nothing while loading) ----
 
     // A quoted field: the text cut to width - 2 characters, blanks until
-    // text and blanks make width - 1, then ","; widths above 255 are 255.
+    // text and blanks make width - 1, then ","; widths above 255 are 255. A
+    // double quote in the text is written as an apostrophe.
     void WriteString(const char* text, int width);
     // "%*ld" and ",".
     void WriteInteger(int32_t value, int width);
