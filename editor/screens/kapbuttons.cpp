@@ -168,7 +168,7 @@ void CKAPButton::OnSetFocus(CWnd*)
         SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         SetFont(GetFont(), TRUE);
     }
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
     Default();
 }
 
@@ -329,7 +329,7 @@ void CKAPBmpButton::OnSetFocus(CWnd*)
     // The dialog manager makes a focused push button its default one;
     // the button stays owner-drawn.
     SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
 }
 
 void CKAPBmpButton::OnKillFocus(CWnd*)

@@ -102,5 +102,3 @@ bool PressTarget(int16_t target, UINT id);
 // its setting, any other control none), then tells its parent
 // (WM_CTRLFOCUS).
 void AnnounceFocus(CWnd* control, const BindingRecord& binding);
-// A control that has no binding to show: its parent is told.
-void AnnounceFocus(CWnd* control);

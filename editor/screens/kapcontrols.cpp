@@ -163,11 +163,6 @@ void AnnounceFocus(CWnd* control, const BindingRecord& binding)
         parent->SendMessage(WM_CTRLFOCUS, control->GetDlgCtrlID(), 0);
 }
 
-void AnnounceFocus(CWnd* control)
-{
-    AnnounceFocus(control, BindingRecord{});
-}
-
 BOOL RegisterKapEditClass()
 {
     return RegisterSuperclass("kapedit", "edit", KapEditSystemProc, WNDPROC(KapEditClassProcedure));
