@@ -315,9 +315,13 @@ void CKAPBmpButton::OnLButtonUp(UINT, CPoint)
 {
     if (PressDialogOk(this, m_binding.target))
         return;
+    CWndProtector held(this);
     if (PressTarget(m_binding.target, GetDlgCtrlID())) {
-        ReleaseCapture();
-        SetState(FALSE);
+        // The press may have replaced the window the button was on.
+        if (!held.Gone()) {
+            ReleaseCapture();
+            SetState(FALSE);
+        }
         return;
     }
     Default();

@@ -266,6 +266,18 @@ TEST_F(DataEdit, APressedTargetGoesToTheFramesNavigation)
     program.PumpUntilIdle();
     EXPECT_EQ(CurrentModuleState, 5);
 
+    // A bitmap button whose press replaces the view it is on goes with it.
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    auto* button = new CKAPBmpButton;
+    ASSERT_TRUE(button->Create("NOBITMAP", 0, CRect(10, 10, 60, 40), frame->GetActiveView(), 10050, 0, 5, 1, 50,
+                               "", "", 1, 0, 0, 0));
+    HWND buttonWindow = button->m_hWnd;
+    ::SendMessage(buttonWindow, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    program.PumpUntilIdle();
+    EXPECT_EQ(CurrentModuleState, 5);
+    EXPECT_FALSE(::IsWindow(buttonWindow));
+
     CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(3135);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->m_nID, 3914);
