@@ -488,6 +488,8 @@ TEST_F(DataEdit, TheRunPeriodDialogStoresATypedDayAndRefusesOneOutOfRange)
 {
     LONG runPeriod = VynCommandIndex("RUN-PERIOD");
     LONG beginDay = VynKeywordIndex("RUN-PERIOD", "BEGIN-DAY");
+    // The run period is made the active one, as its creation does.
+    LONG changes = 0;
     CDocument* document = frame->GetActiveDocument();
     document->SetModifiedFlag(FALSE);
     auto log = std::make_shared<TextLog>();
@@ -498,6 +500,8 @@ TEST_F(DataEdit, TheRunPeriodDialogStoresATypedDayAndRefusesOneOutOfRange)
     BOOL modified = FALSE;
     std::vector<HWND> menuOwners;
     menus::Handler previous;
+    ASSERT_EQ(INSERTVYNTREENODE(0, runPeriod, GETVYNFIRSTREFERENCEINDEX(runPeriod), &changes), 1);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(runPeriod), 0, 1));
     auto dialogItem = [](int id) {
         auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
         return dialog ? dialog->GetDlgItem(id) : nullptr;
