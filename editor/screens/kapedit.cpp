@@ -539,7 +539,11 @@ UINT CKAPEdit::OnGetDlgCode()
     const auto* message = reinterpret_cast<const MSG*>(AfxGetCurrentMessage()->lParam);
     bool enter = message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
     bool navigates = m_binding.controlType == ControlTypeNavEdit && m_binding.target > 0;
-    if (enter && (m_binding.command != UnboundCommand || IsFreeText() || navigates))
+    // A number's edit is multi-line only to stand right-aligned: Enter takes
+    // its value rather than pressing the dialog's default button, as Enter
+    // in a one-line text does.
+    bool multiline = (GetStyle() & ES_MULTILINE) != 0;
+    if (enter && (navigates || (multiline && (m_binding.command != UnboundCommand || IsFreeText()))))
         code |= DLGC_WANTMESSAGE;
     return code;
 }
