@@ -118,6 +118,45 @@ int16_t MainFrameDataWindowShown()
     return frame ? frame->m_bDataWindowShown : 0;
 }
 
+long MainFrameNavigateTo(unsigned target)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? static_cast<long>(frame->NavigateTo(target)) : 0;
+}
+
+long MainFrameScreenButtonCommand(unsigned id)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? static_cast<long>(frame->ScreenButtonCommand(id)) : 0;
+}
+
+void MainFrameShowControlStatus(const char* prompt, int32_t valueStatus, int32_t command, int32_t keyword)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_bStatusBarShown || !frame->m_wndStatusBar.m_hWnd)
+        return;
+    frame->m_wndStatusBar.SetPaneText(0, prompt ? prompt : "");
+    frame->UpdateStatusPanes(valueStatus, command, keyword);
+}
+
+void RecalculateFrameGeometry()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SendMessage(WM_COMMAND, ID_TOOLS_RECALCGEOMETRY);
+}
+
+void ResetAfterComponentDeletion()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_bDBNavBarShown && frame->m_wndDBNavBar.m_hWnd) {
+        frame->m_wndDBNavBar.ResetSelections();
+        frame->m_wndDBNavBar.Invalidate();
+    }
+    VYNRECALCGEOMETRY();
+    THREEDRESETDATA();
+    ResetLookupCaches(0);
+}
+
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
 {
     auto* project = dynamic_cast<CVeloraDoc*>(document);
@@ -144,7 +183,12 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
 
 void* CurrentProjectSetting(int16_t id)
 {
-    CVeloraDoc* project = GetCurrentDoc();
+    return ProjectSettingOf(nullptr, id);
+}
+
+void* ProjectSettingOf(CDocument* document, int16_t id)
+{
+    CVeloraDoc* project = document ? dynamic_cast<CVeloraDoc*>(document) : GetCurrentDoc();
     return project ? project->GetProjectDataPtr(id) : nullptr;
 }
 

@@ -10,12 +10,37 @@ class CDocument;
 int16_t MainFrameNavBarFlags();
 // Whether the View menu's Data Window option is on.
 int16_t MainFrameDataWindowShown();
+// Goes to a module state (0-37), screen-defined dialog (2500-2999), tab
+// dialog (3000-3999) or screen command (31000-31999) as the frame's
+// navigation does; the result of its last step, 0 without a main frame.
+long MainFrameNavigateTo(unsigned target);
+// A screen button's command (31000-31999) through the main frame; 0
+// without one.
+long MainFrameScreenButtonCommand(unsigned id);
+// While the main frame shows its status bar: the focused control's prompt
+// in the first pane and the command, keyword and source of its value in
+// the others ("", 0, 0, 0 clears them).
+void MainFrameShowControlStatus(const char* prompt, int32_t valueStatus, int32_t command, int32_t keyword);
+
+// The quick menu of the data-bound controls and diagrams: bit i of the mask
+// enables command 220 + i; the menu "QuickMenu" (kind 0) or "QuickMenu1" to
+// "QuickMenu3" is tracked at a screen point for the main window. Defined
+// with the quick commands.
+void SetQuickMenuFlags(uint16_t mask);
+void ShowQuickMenu(int x, int y, unsigned trackFlags, int16_t kind);
 
 // The module the main frame shows; 4 is the building's 3-D view.
 extern int16_t& CurrentModuleState;
 // 1 while the component tree window of Tree List exists; the window clears
 // it when it goes.
 extern int16_t& TreeWindowOpen;
+
+// The frame's recalculation of the geometry, while updates are on.
+void RecalculateFrameGeometry();
+// After a component was deleted: the database navigation bar's selections
+// cleared (when shown), the geometry, the 3-D data and the lookup caches
+// made again.
+void ResetAfterComponentDeletion();
 
 // The site's latitude and longitude of the project document a view shows;
 // false when the document is not the project's.
@@ -28,6 +53,9 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id);
 // The storage of the current project document's setting of the id; null
 // without a document or such a setting.
 void* CurrentProjectSetting(int16_t id);
+// The storage of the setting of the id in the project document (null: the
+// current one); null without such a document or setting.
+void* ProjectSettingOf(CDocument* document, int16_t id);
 // Stores a typed text as the current project document's setting of the id,
 // converted to the setting's own type: 1 when stored, 0 when unchanged,
 // refused or no such setting.

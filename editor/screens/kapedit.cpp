@@ -10,6 +10,10 @@
 
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "panorix/pxcontrol.h"
+#include "panorix/pxdefdata.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
@@ -23,15 +27,41 @@
 
 namespace {
 
-// RUN-PERIOD's years, which are shown without thousands commas.
+// RUN-PERIOD's years, which are shown without thousands commas. TRUE once
+// both are known; an unresolved one is looked for again at the next call.
+VynIndex RunPeriodBeginYear{"RUN-PERIOD", "BEGIN-YEAR"};
+VynIndex RunPeriodEndYear{"RUN-PERIOD", "END-YEAR"};
+
+BOOL ResolveRunPeriodYears()
+{
+    BOOL resolved = RunPeriodBeginYear.Resolve();
+    return RunPeriodEndYear.Resolve() && resolved;
+}
+
 BOOL IsRunPeriodYear(int16_t command, int16_t keyword)
 {
-    static VynIndex beginYear{"RUN-PERIOD", "BEGIN-YEAR"};
-    static VynIndex endYear{"RUN-PERIOD", "END-YEAR"};
-    BOOL resolved = beginYear.Resolve();
-    resolved = endYear.Resolve() && resolved;
-    return resolved && command == beginYear.command &&
-           (keyword == beginYear.keyword || keyword == endYear.keyword);
+    return ResolveRunPeriodYears() && command == RunPeriodBeginYear.command &&
+           (keyword == RunPeriodBeginYear.keyword || keyword == RunPeriodEndYear.keyword);
+}
+
+// A record's keyword, moved into the keyword set of the active component's
+// TYPE when the record asks for it.
+int16_t RecordKeyword(int16_t command, int16_t keyword, int16_t keywordSet)
+{
+    if (!keywordSet)
+        return keyword;
+    return static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(command, keyword, -1));
+}
+
+// A design length in pixels: stretched by `factor` (truncated), then by the
+// character ratio.
+int ScaledX(int16_t value, float factor)
+{
+    return ScaleX(static_cast<int>(value * factor));
+}
+int ScaledY(int16_t value, float factor)
+{
+    return ScaleY(static_cast<int>(value * factor));
 }
 
 } // namespace
@@ -41,7 +71,12 @@ BOOL IsRunPeriodYear(int16_t command, int16_t keyword)
 IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
+ON_WM_CREATE()
+ON_WM_GETDLGCODE()
 ON_WM_CHAR()
+ON_WM_SYSKEYDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
@@ -73,28 +108,146 @@ BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, cons
 {
     if (!RegisterKapEditClass())
         return FALSE;
-    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id)) {
+        FreeHeap();
         return FALSE;
-    m_bProgramCreated = 1;
+    }
     m_binding = binding;
     if (!m_binding.helpId)
         m_binding.helpId = static_cast<int16_t>(id);
-    m_binding.valueStatus = binding.command == 0 ? 100 : 0;
+    m_second = {};
     m_nDisplayDataType = binding.dataType;
     m_bNameField = nameField;
     m_bBlankDefaults = blankDefaults;
-    m_bCommas = IsRunPeriodYear(binding.command, binding.keyword) ? 0 : 1;
-    if (CFont* font = GetStyleFont(static_cast<int16_t>(binding.fontFlags), 0, 0))
+    FinishCreation(0);
+    return TRUE;
+}
+
+BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset, int16_t floatScaling,
+                              int16_t nameField, int parentWidth, int parentHeight)
+{
+    if (!ResolveRunPeriodYears())
+        AfxMessageBox("CKAPEdit: Error retrieving VYN information");
+    if (!RegisterKapEditClass())
+        return FALSE;
+    bool navEdit = item.m_nType == ControlTypeNavEdit;
+    int16_t displayType = navEdit ? item.m_nDataType2 : item.m_nDataType;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    if (IsNumericDataType(displayType, item.m_nCommand != 0))
+        style |= ES_RIGHT | ES_MULTILINE;
+
+    float fx = floatScaling ? ScreenSizeFactorX : 1.0f;
+    float fy = floatScaling ? ScreenSizeFactorY : 1.0f;
+    int width = ScaledX(item.m_nWidth, fx) - 4;
+    int height = ScaledY(item.m_nHeight, fy) - 3;
+    int x = ScaledX(item.m_nX, fx) + 3;
+    int y = yOffset + ScaledY(item.m_nY, fy) + 2;
+    if (navEdit) {
+        width -= 5;
+        height -= 2;
+        x += 2;
+    }
+    if (item.m_nX < 0)
+        x += parentWidth;
+    if (item.m_nY < 0)
+        y += parentHeight;
+    if (item.m_nWidth < 0)
+        width += parentWidth - x;
+    if (item.m_nHeight < 0)
+        height += parentHeight - y;
+    if (!CWnd::Create("kapedit", "", style, CRect(x, y, x + width, y + height), parent,
+                      static_cast<uint16_t>(item.m_nID))) {
+        FreeHeap();
+        return FALSE;
+    }
+
+    BindingRecord binding{.command = item.m_nCommand,
+                          .keyword = RecordKeyword(item.m_nCommand, item.m_nKeyword, item.m_bKeywordSet),
+                          .dataType = item.m_nDataType,
+                          .symbolType = item.m_nSymbolType,
+                          .elementCount = item.m_nElementCount,
+                          .controlType = item.m_nType,
+                          .fontFlags = static_cast<int32_t>(item.m_dwFont),
+                          .precisionOrLimit = item.m_nPrecision,
+                          .target = navEdit ? item.m_nTarget : int16_t{0},
+                          .helpId = item.m_nID2,
+                          .statusId = item.m_nID3,
+                          .prompt = item.m_strText7,
+                          .enabled = item.m_bEnabled};
+    SetBindingElement(binding, item.m_nElement);
+    if (binding.prompt.IsEmpty() && IsBoundToCommand(binding) && binding.keyword > 0 &&
+        binding.keyword < UnboundCommand) {
+        if (const CPXDefData* defaults = PXGETDEFAULTDATA(binding.keyword))
+            binding.prompt = defaults->m_strPrompt;
+    }
+    m_binding = binding;
+    m_second = {};
+    if (navEdit) {
+        m_second.command = item.m_nCommand2;
+        m_second.keyword = RecordKeyword(item.m_nCommand2, item.m_nKeyword2, item.m_bKeywordSet2);
+        m_second.dataType = item.m_nDataType2;
+        m_second.arrayElement = item.m_nDataType2 <= 10 ? item.m_nElement2 : int16_t{-1};
+        m_second.listElement = item.m_nDataType2 > 10 ? item.m_nElement2 : int16_t{-1};
+    }
+    m_nDisplayDataType = displayType;
+    m_bNameField = nameField;
+    m_bBlankDefaults = 0;
+    FinishCreation(floatScaling);
+    return TRUE;
+}
+
+void CKAPEdit::FinishCreation(int16_t floatScaling)
+{
+    m_bProgramCreated = 1;
+    m_binding.valueStatus = m_binding.command == 0 ? 100 : 0;
+    m_bCommas = IsRunPeriodYear(m_binding.command, m_binding.keyword) ? 0 : 1;
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, floatScaling))
         SetFont(*font, FALSE);
     OnRefreshValue();
+}
+
+BOOL CKAPEdit::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CEdit::PreCreateWindow(cs))
+        return FALSE;
+    FreeHeap();
+    m_hHeap = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, EditHeapSize);
+    if (!m_hHeap || !LocalInit(m_hHeap.value(), 0, GlobalSize(m_hHeap) - 16)) {
+        FreeHeap();
+        return FALSE;
+    }
+    cs.hInstance = HINSTANCE(m_hHeap.value());
     return TRUE;
 }
 
 void CKAPEdit::PostNcDestroy()
 {
     CEdit::PostNcDestroy();
+    FreeHeap();
     if (m_bProgramCreated || m_bClassCreated)
         delete this;
+}
+
+void CKAPEdit::FreeHeap()
+{
+    if (m_hHeap)
+        GlobalFree(m_hHeap);
+    m_hHeap = HGLOBAL();
+}
+
+int CKAPEdit::OnCreate(LPCREATESTRUCT)
+{
+    if (Default() == -1)
+        return -1;
+    // Unbound until a creator binds it.
+    m_binding = BindingRecord{.controlType = ControlTypeEdit, .fontFlags = 1};
+    m_second = {};
+    m_nDisplayDataType = 0;
+    m_bNameField = m_bNameLock = m_bBlankDefaults = 0;
+    m_bCommas = 1;
+    LimitText(EditTextLimit);
+    OnRefreshValue();
+    return 0;
 }
 
 BOOL CKAPEdit::TakesText() const
@@ -125,9 +278,7 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
         passes = true;
     if (!passes) {
         if (key == '\r' && !IsFreeText()) {
-            if (navEdit && m_binding.target > 0)
-                PressTarget(m_binding.target, GetDlgCtrlID());
-            else if (GetModify())
+            if (!Navigate() && GetModify())
                 StoreValue();
             return;
         }
@@ -311,7 +462,8 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
     std::size_t count = b.arrayElement < 0 && b.listElement < 0 ? std::max<int>(1, b.elementCount) : 1;
     std::vector<std::byte> buffer(std::max<std::size_t>(count * 4, 144), std::byte{0});
     b.valueStatus = VYNRETRIEVEDATA(b.command, b.keyword, buffer.data(), b.reference, b.arrayElement,
-                                    b.listElement, 0, -1, -1, -1, -1, 0, 2);
+                                    b.listElement, 0, m_second.command, m_second.keyword,
+                                    m_second.arrayElement, m_second.listElement, 0, 2);
     int32_t word = 0;
     std::memcpy(&word, buffer.data(), sizeof word);
     float value = std::bit_cast<float>(word);
@@ -332,7 +484,7 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
         // Hour values in narrow columns keep three characters.
         if (id >= 31570 && id <= 31593 && CharWidthRatio < 1.2f && text.GetLength() > 3)
             text = value > 0 && value < 1 ? text.Right(3) : text.Left(3);
-    } else if (TakesText()) {
+    } else if (IsTextDataType(m_nDisplayDataType, m_second.command > 0 ? m_second.keyword : b.keyword, TRUE)) {
         const char* stored = reinterpret_cast<const char*>(buffer.data());
         text = CString(stored, static_cast<int>(strnlen(stored, buffer.size() - 1)));
     } else {
@@ -365,13 +517,111 @@ LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
 
 void CKAPEdit::OnSetFocus(CWnd*)
 {
-    AnnounceFocus(this);
-    Default();
+    CWndProtector held(this);
+    AnnounceFocus(this, m_binding);
+    if (!held.Gone())
+        Default();
 }
 
 void CKAPEdit::OnKillFocus(CWnd*)
 {
+    CWndProtector held(this);
     if (GetModify())
         StoreValue();
-    Default();
+    MainFrameShowControlStatus("", 0, 0, 0);
+    if (!held.Gone())
+        Default();
+}
+
+UINT CKAPEdit::OnGetDlgCode()
+{
+    auto code = static_cast<UINT>(Default());
+    const auto* message = reinterpret_cast<const MSG*>(AfxGetCurrentMessage()->lParam);
+    bool enter = message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
+    bool navigates = m_binding.controlType == ControlTypeNavEdit && m_binding.target > 0;
+    // A number's edit is multi-line only to stand right-aligned: Enter takes
+    // its value rather than pressing the dialog's default button, as Enter
+    // in a one-line text does.
+    bool multiline = (GetStyle() & ES_MULTILINE) != 0;
+    if (enter && (navigates || (multiline && (m_binding.command != UnboundCommand || IsFreeText()))))
+        code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+BOOL CKAPEdit::Navigate()
+{
+    if (m_binding.controlType != ControlTypeNavEdit || m_binding.target <= 0)
+        return FALSE;
+    MainFrameNavigateTo(static_cast<uint16_t>(m_binding.target));
+    return TRUE; // the edit may be gone
+}
+
+void CKAPEdit::OnLButtonDblClk(UINT, CPoint)
+{
+    if (!Navigate())
+        Default();
+}
+
+void CKAPEdit::OnRButtonDown(UINT, CPoint)
+{
+    CWndProtector held(this);
+    SetFocusSelectAll();
+    if (!held.Gone())
+        OpenQuickMenu();
+}
+
+void CKAPEdit::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_F1)
+        OpenQuickMenu();
+    else
+        Default();
+}
+
+void CKAPEdit::SetFocusSelectAll()
+{
+    CWndProtector held(this);
+    SetFocus();
+    if (held.Gone())
+        return;
+    // A press at the left edge and a shift-held one past the right edge:
+    // the whole text selected, its start in view.
+    CRect client;
+    GetClientRect(client);
+    int middle = client.Height() / 2;
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, middle));
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(client.right + 1, middle));
+    SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(client.right + 1, middle));
+}
+
+uint16_t CKAPEdit::QuickMenuMask() const
+{
+    const BindingRecord& b = m_binding;
+    uint16_t mask = 0x30; // item and topic help
+    if (b.command < 1 || b.command > KVTGETNUMCOMMANDS() || b.keyword == UnboundCommand)
+        return mask;
+    mask |= 0x06; // comment, default and range
+    if (!IsTextDataType(KVTGETKEYWORDTYPE(b.keyword), b.keyword, TRUE))
+        mask |= 0x200; // the user default
+    int16_t element = b.arrayElement >= 0 ? b.arrayElement : b.listElement;
+    if (CanResetToDefault(b.command, b.keyword, element, b.valueStatus, b.reference, 0))
+        mask |= 0x08;
+    static VynIndex curveFit{"CURVE-FIT"};
+    if (b.symbolType > 0 && curveFit.Resolve() && b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(curveFit.command))
+        mask |= 0x40;
+    mask |= 0x80; // the schedule editor
+    if (IsVynBinding(b.command, b.keyword) && !b.notApplicable && !IsListDataType(b.dataType))
+        mask |= 0x01; // an expression
+    return mask;
+}
+
+void CKAPEdit::OpenQuickMenu()
+{
+    CRect rect;
+    GetWindowRect(rect);
+    SetQuickMenuFlags(QuickMenuMask());
+    if (rect.right > FullScreenWidth / 2)
+        ShowQuickMenu(rect.left, rect.top, TPM_RIGHTALIGN, 0);
+    else
+        ShowQuickMenu(rect.right, rect.top, TPM_LEFTALIGN, 0);
 }

@@ -480,7 +480,7 @@ TEST_F(Navigation, AnOpenDialogComesForwardInsteadOfASecondOne)
     frame->SetFocus();
     frame->NavigateTo(2507);
     program.PumpUntilIdle();
-    EXPECT_EQ(GetFocus(), dialogs[0]);
+    EXPECT_TRUE(GetFocus() == dialogs[0] || IsChild(dialogs[0], GetFocus())) << "the dialog or its control";
     EXPECT_EQ(ScreenDialogs(), dialogs) << "no second dialog";
     using Sent = std::tuple<UINT, WPARAM, LPARAM>;
     EXPECT_EQ(SentLog::sent,

@@ -186,6 +186,9 @@ TEST_F(ScreenCommands, EachIdHasItsEffectOrGivesTheFocusBackToTheView)
         }
         EXPECT_EQ(CurrentModuleState, each.state);
     }
+    // The polygon dialog's closing evaluates and commits its command, which
+    // marks the project changed.
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
 }
 
 TEST_F(ScreenCommands, WithoutAModelTheModelsCommandsGiveTheFocusBackToTheView)

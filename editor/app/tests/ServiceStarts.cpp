@@ -25,23 +25,34 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
         const char* name;
         const char* system;
         WNDPROC kept;
+        bool ownProcedure; // attaches an object to a window made without one
     };
     const Case cases[] = {
-        {"kapedit", "edit", KapEditSystemProc},
-        {"kapcombobox", "combobox", KapComboBoxSystemProc},
-        {"kapbutton", "button", KapButtonSystemProc},
-        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc},
+        {"kapedit", "edit", KapEditSystemProc, true},
+        {"kapcombobox", "combobox", KapComboBoxSystemProc, false},
+        {"kapbutton", "button", KapButtonSystemProc, false},
+        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, false},
     };
     for (const Case& c : cases) {
         WNDCLASS ours{}, system{};
         ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), c.name, &ours)) << c.name;
         ASSERT_TRUE(GetClassInfo(HINSTANCE{}, c.system, &system));
-        EXPECT_TRUE(ours.lpfnWndProc == system.lpfnWndProc) << c.name;
+        EXPECT_EQ(ours.lpfnWndProc == system.lpfnWndProc, !c.ownProcedure) << c.name;
         EXPECT_TRUE(c.kept == system.lpfnWndProc) << c.name;
         HWND control = CreateWindow(c.name, "x", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{},
                                     AfxGetInstanceHandle(), nullptr);
         EXPECT_TRUE(control) << c.name;
-        DestroyWindow(control);
+        if (c.ownProcedure) {
+            auto* edit = dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(control));
+            ASSERT_NE(edit, nullptr);
+            EXPECT_EQ(edit->m_bClassCreated, 1);
+            EXPECT_EQ(edit->m_binding.command, 0) << "unbound";
+            CString text;
+            edit->GetWindowText(text);
+            EXPECT_STREQ(text, "VL 0") << "no project setting 0";
+        }
+        DestroyWindow(control); // the object goes with it
+        EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
     }
 }
 
