@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace qenvyn {
 
@@ -105,7 +106,12 @@ int KeywordIndex(const Model& model, int command, std::string_view name)
 
 void SymbolReferences::Build(const Model& model, std::initializer_list<int> commands)
 {
-    m_references.assign(static_cast<std::size_t>(model.GetLayout().symbolCapacity) + 1, 0);
+    const std::size_t size = static_cast<std::size_t>(model.GetLayout().symbolCapacity) + 1;
+    m_size = 0;
+    m_references.reset(static_cast<std::int32_t*>(std::calloc(size, sizeof(std::int32_t))));
+    if (!m_references)
+        throw std::bad_alloc();
+    m_size = size;
     for (int c : commands) {
         int g = GoverningCommandOf(model, c);
         if (g == 0)
@@ -114,7 +120,7 @@ void SymbolReferences::Build(const Model& model, std::initializer_list<int> comm
         std::int32_t count = std::clamp(model.Command(g).InstanceCount(), 0, place.referenceCount);
         for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
             std::int32_t s = model.Reference(r).Symbol();
-            if (s >= 1 && static_cast<std::size_t>(s) < m_references.size())
+            if (s >= 1 && static_cast<std::size_t>(s) < m_size)
                 m_references[static_cast<std::size_t>(s)] = r;
         }
     }
@@ -122,7 +128,7 @@ void SymbolReferences::Build(const Model& model, std::initializer_list<int> comm
 
 std::int32_t SymbolReferences::Of(std::int32_t symbol) const
 {
-    return symbol >= 1 && static_cast<std::size_t>(symbol) < m_references.size()
+    return symbol >= 1 && static_cast<std::size_t>(symbol) < m_size
                ? m_references[static_cast<std::size_t>(symbol)]
                : 0;
 }

@@ -5,6 +5,8 @@
 
 #include "model.h"
 
+#include <cstdlib>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -49,7 +51,13 @@ public:
     std::int32_t Of(std::int32_t symbol) const;
 
 private:
-    std::vector<std::int32_t> m_references;
+    // Zeroed by calloc: fresh pages from the system are not written, and only
+    // the pages of the symbols set or asked for are touched.
+    struct Free {
+        void operator()(std::int32_t* references) const { std::free(references); }
+    };
+    std::unique_ptr<std::int32_t[], Free> m_references;
+    std::size_t m_size = 0;
 };
 
 } // namespace qenvyn

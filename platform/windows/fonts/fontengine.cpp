@@ -363,12 +363,167 @@ int HintedAdvance(FT_Face face, unsigned char ch)
 
 // The system's measure of a font's average width: the extent of the 52
 // letters, halved from the width of 26 and rounded.
-int MeasuredAverageWidth(FT_Face face)
+int AverageOfExtent(int extent)
+{
+    return (extent / 26 + 1) / 2;
+}
+
+int LettersExtent(FT_Face face)
 {
     int extent = 0;
     for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
         extent += HintedAdvance(face, ch) + HintedAdvance(face, static_cast<unsigned char>(ch + 'a' - 'A'));
-    return (extent / 26 + 1) / 2;
+    return extent;
+}
+
+int MeasuredAverageWidth(FT_Face face)
+{
+    return AverageOfExtent(LettersExtent(face));
+}
+
+// The horizontal scales the system font's width is sought among: steps of
+// 0.005 either side of 1, down to above 0.3 and up to 2.
+constexpr double ScaleStep = 0.005;
+constexpr int MostSteps = 200;
+double ScaleAt(int step)
+{
+    return 1.0 + step * ScaleStep;
+}
+bool ScaleAllowed(int step)
+{
+    return ScaleAt(step) > 0.3;
+}
+
+// The Liberation Sans face of a weight, sized at the height of the system
+// font's cell and at horizontal scales asked for, measured by the letters'
+// hinted advances.
+class ScaleProbe {
+public:
+    ScaleProbe(FT_Face face, int height) : m_face(face)
+    {
+        WindowsMetrics m = MetricsOf(face);
+        m_em = static_cast<double>(height) * m.unitsPerEm / (m.winAscent + m.winDescent);
+    }
+    // The letters' extent at the scale of a step.
+    int Extent(int step)
+    {
+        if (auto it = m_extents.find(step); it != m_extents.end())
+            return it->second;
+        ApplySize(m_face, {static_cast<FT_F26Dot6>(std::lround(m_em * ScaleAt(step) * 64)),
+                           static_cast<FT_F26Dot6>(std::lround(m_em * 64))});
+        int extent = LettersExtent(m_face);
+        m_extents.emplace(step, extent);
+        return extent;
+    }
+    int Average(int step) { return AverageOfExtent(Extent(step)); }
+    int Measured() const { return static_cast<int>(m_extents.size()); }
+
+private:
+    FT_Face m_face;
+    double m_em;
+    std::map<int, int> m_extents;
+};
+
+// Tries every step, nearest 1 first (above before below), and keeps the
+// scale nearest 1 that hits the width, or failing that the nearest miss.
+double ScaleByEveryStep(ScaleProbe& probe, int width)
+{
+    double best = 1.0;
+    int bestError = 1 << 30;
+    for (int step = 0; step <= MostSteps; ++step) {
+        for (int sign : {1, -1}) {
+            if (!ScaleAllowed(sign * step))
+                continue;
+            int error = std::abs(probe.Average(sign * step) - width);
+            if (error < bestError) {
+                bestError = error;
+                best = ScaleAt(sign * step);
+            }
+        }
+        if (bestError == 0)
+            break;
+    }
+    return best;
+}
+
+// The least n in [1, last] for which `reaches(n)` holds, where it holds for
+// every n after the first that does; 0 when none does. Starts from a guess
+// and widens the bracket around it before halving it.
+template <typename Reaches>
+int FirstReaching(int last, int guess, Reaches reaches)
+{
+    int below = 0, at = last + 1; // reaches(below) fails (or below is 0); reaches(at) holds (or at is past last)
+    guess = std::clamp(guess, 1, last);
+    if (reaches(guess)) {
+        at = guess;
+        for (int stride = 1; at - stride >= 1; stride *= 2) {
+            if (!reaches(at - stride)) {
+                below = at - stride;
+                break;
+            }
+            at -= stride;
+        }
+    } else {
+        below = guess;
+        for (int stride = 1;; stride *= 2) {
+            int next = std::min(below + stride, last);
+            if (reaches(next)) {
+                at = next;
+                break;
+            }
+            below = next;
+            if (next == last)
+                return 0;
+        }
+    }
+    while (at - below > 1) {
+        int middle = below + (at - below) / 2;
+        (reaches(middle) ? at : below) = middle;
+    }
+    return at;
+}
+
+// The scale every step's trial would keep, found from a few trials: the
+// measured width grows with the scale, so the scale nearest 1 that hits the
+// width is the first step, going towards it, at which the width is reached.
+// The extent at scale 1 guesses that step. Where no step hits the width
+// exactly, every step is tried.
+double ScaleBySearch(ScaleProbe& probe, int width)
+{
+    int average = probe.Average(0);
+    if (average == width)
+        return 1.0;
+    int direction = average < width ? 1 : -1;
+    int last = MostSteps;
+    while (!ScaleAllowed(direction * last))
+        --last;
+    // The extent the width needs at its edge nearest scale 1.
+    double wanted = direction > 0 ? 26.0 * (2 * width - 1) : 26.0 * (2 * width + 1) - 1;
+    int extent = probe.Extent(0);
+    int guess = extent > 0 ? static_cast<int>(std::lround(std::abs(wanted / extent - 1.0) / ScaleStep)) : 1;
+    int step = FirstReaching(last, guess, [&](int n) {
+        int at = probe.Average(direction * n);
+        return direction > 0 ? at >= width : at <= width;
+    });
+    if (step != 0 && probe.Average(direction * step) == width)
+        return ScaleAt(direction * step);
+    return ScaleByEveryStep(probe, width);
+}
+
+// The scale for a cell and weight, measured by `find` on a face of its own.
+template <typename Find>
+double MeasureSystemScale(int width, int height, bool bold, Find find)
+{
+    FaceFile* file = OpenFace("Liberation Sans", bold ? "Bold" : "Regular");
+    if (!file)
+        return 1.0;
+    std::lock_guard lock(file->mutex);
+    SizeOnFace size(file->face);
+    if (!size.Valid())
+        return 1.0;
+    size.Activate();
+    ScaleProbe probe(file->face, height);
+    return find(probe, width);
 }
 
 // The horizontal scale that gives the system font its configured width in
@@ -379,37 +534,9 @@ double SystemScale(bool bold)
     auto key = std::make_tuple(systemWidth, systemHeight, bold);
     if (auto it = scales.find(key); it != scales.end())
         return it->second;
-    double best = 1.0;
-    if (FaceFile* file = OpenFace("Liberation Sans", bold ? "Bold" : "Regular")) {
-        FT_Face face = file->face;
-        std::lock_guard lock(file->mutex);
-        SizeOnFace size(face);
-        if (!size.Valid())
-            return best;
-        size.Activate();
-        WindowsMetrics m = MetricsOf(face);
-        double em = static_cast<double>(systemHeight) * m.unitsPerEm / (m.winAscent + m.winDescent);
-        FT_F26Dot6 y = static_cast<FT_F26Dot6>(std::lround(em * 64));
-        int bestError = 1 << 30;
-        // Try scales in small steps and keep the one nearest 1 that hits the width.
-        for (int step = 0; step <= 200; ++step) {
-            for (int sign : {1, -1}) {
-                double scale = 1.0 + sign * step * 0.005;
-                if (scale <= 0.3)
-                    continue;
-                ApplySize(face, {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)), y});
-                int error = std::abs(MeasuredAverageWidth(face) - systemWidth);
-                if (error < bestError) {
-                    bestError = error;
-                    best = scale;
-                }
-            }
-            if (bestError == 0)
-                break;
-        }
-    }
-    scales[key] = best;
-    return best;
+    double scale = MeasureSystemScale(systemWidth, systemHeight, bold, ScaleBySearch);
+    scales[key] = scale;
+    return scale;
 }
 
 // The em, cell and ascent of a request: a positive height is the cell, a
@@ -776,5 +903,21 @@ std::vector<std::string> OfferedFaces()
 {
     return {"Arial", "Courier New", "MS Sans Serif", "System", "Times New Roman"};
 }
+
+namespace internal {
+
+ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep)
+{
+    std::lock_guard lock(EngineMutex());
+    ScaleFound found;
+    found.scale = MeasureSystemScale(width, height, bold, [&](ScaleProbe& probe, int w) {
+        double scale = everyStep ? ScaleByEveryStep(probe, w) : ScaleBySearch(probe, w);
+        found.trials = probe.Measured();
+        return scale;
+    });
+    return found;
+}
+
+} // namespace internal
 
 } // namespace fonts

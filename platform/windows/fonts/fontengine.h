@@ -124,4 +124,16 @@ int SystemFontHeight();
 // The face names the engine offers, for font enumeration.
 std::vector<std::string> OfferedFaces();
 
+namespace internal {
+
+// The system font's horizontal scale for a cell in a weight, as the engine
+// finds it or by trying every scale step, and how many scales were measured.
+struct ScaleFound {
+    double scale = 1.0;
+    int trials = 0;
+};
+ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
+
+} // namespace internal
+
 } // namespace fonts

@@ -119,20 +119,29 @@ void DecodeRow(const BYTE* row, const DibLayout& layout, Pixel* out)
 }
 
 // Rows [first, first + count) of a DIB counted from the bottom, decoded into
-// a top-down surface of the DIB's full height. Other rows stay black.
-Surface Decode(const void* bits, const DibLayout& layout, int first, int count)
+// the rows of a top-down colour surface at least as wide as the DIB, where
+// they lie in the DIB; rows below the surface's bottom are left out.
+void DecodeInto(Surface& image, const void* bits, const DibLayout& layout, int first, int count)
 {
-    Surface image(layout.width, layout.height, false);
     const BYTE* data = static_cast<const BYTE*>(bits);
     for (int k = 0; k < count; ++k) {
         int fromBottom = first + k;
         if (fromBottom < 0 || fromBottom >= layout.height)
             continue;
         int y = layout.height - 1 - fromBottom;
+        if (y >= image.Height())
+            continue;
         int stored = layout.topDown ? y : fromBottom; // where the row lies in the bits
         int index = layout.topDown ? stored : k;
         DecodeRow(data + static_cast<std::size_t>(index) * layout.stride, layout, image.Row(y));
     }
+}
+
+// The same into a surface of the DIB's full size; other rows stay black.
+Surface Decode(const void* bits, const DibLayout& layout, int first, int count)
+{
+    Surface image(layout.width, layout.height, false);
+    DecodeInto(image, bits, layout, first, count);
     return image;
 }
 
@@ -383,17 +392,22 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, const voi
     if (!object || !bits || !layout || startScan >= static_cast<UINT>(layout->height))
         return 0;
     int lines = static_cast<int>(std::min<UINT>(scanLines, layout->height - startScan));
-    Surface image = Decode(bits, *layout, static_cast<int>(startScan), lines);
     Surface& target = object->surface;
-    for (int k = 0; k < lines; ++k) {
-        int y = layout->height - 1 - (static_cast<int>(startScan) + k);
-        if (y >= target.Height())
-            continue;
-        int width = std::min(layout->width, target.Width());
-        const Pixel* in = image.Row(y);
-        Pixel* out = target.Row(y);
-        for (int x = 0; x < width; ++x)
-            out[x] = target.IsMonochrome() ? ToMono(in[x]) : in[x];
+    if (!target.IsMonochrome() && layout->width <= target.Width()) {
+        // Colours as they are: straight into the bitmap's rows.
+        DecodeInto(target, bits, *layout, static_cast<int>(startScan), lines);
+    } else {
+        Surface image = Decode(bits, *layout, static_cast<int>(startScan), lines);
+        for (int k = 0; k < lines; ++k) {
+            int y = layout->height - 1 - (static_cast<int>(startScan) + k);
+            if (y >= target.Height())
+                continue;
+            int width = std::min(layout->width, target.Width());
+            const Pixel* in = image.Row(y);
+            Pixel* out = target.Row(y);
+            for (int x = 0; x < width; ++x)
+                out[x] = target.IsMonochrome() ? ToMono(in[x]) : in[x];
+        }
     }
     if (dc)
         dc->Trace("SetDIBits", bitmap, startScan, scanLines);

@@ -257,3 +257,22 @@ TEST(FontEngine, TheRasterSansSerifDrawsItsSmallSizesCrisp)
             }
     }
 }
+
+// The system font's scale is found from a few measured scales (each costs
+// the 52 letters' hinted loads); it is the one trying every scale step finds,
+// for the cells programs and tests set and a few beside them.
+TEST(FontEngine, TheSystemFontScaleSearchFindsWhatTryingEveryStepFinds)
+{
+    struct Cell {
+        int width, height;
+    };
+    for (Cell cell : {Cell{7, 16}, Cell{8, 20}, Cell{8, 18}, Cell{9, 16}, Cell{6, 12}, Cell{5, 10},
+                      Cell{10, 20}, Cell{12, 24}, Cell{7, 13}, Cell{4, 16}})
+        for (bool bold : {true, false}) {
+            SCOPED_TRACE(testing::Message() << cell.width << " x " << cell.height << (bold ? " bold" : ""));
+            auto found = fonts::internal::SystemScaleFor(cell.width, cell.height, bold, false);
+            auto everyStep = fonts::internal::SystemScaleFor(cell.width, cell.height, bold, true);
+            EXPECT_EQ(found.scale, everyStep.scale);
+            EXPECT_LE(found.trials, 10) << "of " << everyStep.trials << " scales tried one by one";
+        }
+}

@@ -6,8 +6,13 @@
 
 #include "win/gdidefs.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <utility>
 
 namespace gdi::internal {
 
@@ -24,6 +29,58 @@ constexpr COLORREF RgbFromPixel(Pixel pixel)
 {
     return ((pixel >> 16) & 0xFF) | (pixel & 0xFF00) | ((pixel & 0xFF) << 16);
 }
+
+// A surface's pixels. Black ones come from calloc, which hands out fresh
+// pages from the system (already zero) without writing them: a large screen
+// or bitmap costs only the pages that are drawn on.
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    PixelBuffer(std::size_t count, Pixel fill) : m_pixels(Allocate(count, fill == 0)), m_count(count)
+    {
+        if (fill != 0)
+            std::fill_n(data(), count, fill);
+    }
+    PixelBuffer(const PixelBuffer& other) : m_pixels(Allocate(other.m_count, false)), m_count(other.m_count)
+    {
+        std::copy_n(other.data(), m_count, data());
+    }
+    PixelBuffer(PixelBuffer&& other) noexcept
+        : m_pixels(std::move(other.m_pixels)), m_count(std::exchange(other.m_count, 0))
+    {
+    }
+    PixelBuffer& operator=(const PixelBuffer& other)
+    {
+        if (this != &other)
+            *this = PixelBuffer(other);
+        return *this;
+    }
+    PixelBuffer& operator=(PixelBuffer&& other) noexcept
+    {
+        m_pixels = std::move(other.m_pixels);
+        m_count = std::exchange(other.m_count, 0);
+        return *this;
+    }
+
+    Pixel* data() { return m_pixels.get(); }
+    const Pixel* data() const { return m_pixels.get(); }
+
+private:
+    struct Free {
+        void operator()(Pixel* pixels) const { std::free(pixels); }
+    };
+    static std::unique_ptr<Pixel[], Free> Allocate(std::size_t count, bool zeroed)
+    {
+        if (count == 0)
+            return nullptr;
+        void* pixels = zeroed ? std::calloc(count, sizeof(Pixel)) : std::malloc(count * sizeof(Pixel));
+        if (!pixels)
+            throw std::bad_alloc();
+        return std::unique_ptr<Pixel[], Free>(static_cast<Pixel*>(pixels));
+    }
+    std::unique_ptr<Pixel[], Free> m_pixels;
+    std::size_t m_count = 0;
+};
 
 class Surface {
 public:
@@ -49,7 +106,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_monochrome = false;
-    std::vector<Pixel> m_pixels;
+    PixelBuffer m_pixels;
 };
 
 } // namespace gdi::internal
