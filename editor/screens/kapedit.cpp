@@ -72,7 +72,6 @@ IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
 ON_WM_CREATE()
-ON_WM_GETDLGCODE()
 ON_WM_CHAR()
 ON_WM_SYSKEYDOWN()
 ON_WM_RBUTTONDOWN()
@@ -531,17 +530,6 @@ void CKAPEdit::OnKillFocus(CWnd*)
     MainFrameShowControlStatus("", 0, 0, 0);
     if (!held.Gone())
         Default();
-}
-
-UINT CKAPEdit::OnGetDlgCode()
-{
-    auto code = static_cast<UINT>(Default());
-    const auto* message = reinterpret_cast<const MSG*>(AfxGetCurrentMessage()->lParam);
-    bool enter = message && message->message == WM_KEYDOWN && message->wParam == VK_RETURN;
-    bool navigates = m_binding.controlType == ControlTypeNavEdit && m_binding.target > 0;
-    if (enter && (m_binding.command != UnboundCommand || IsFreeText() || navigates))
-        code |= DLGC_WANTMESSAGE;
-    return code;
 }
 
 BOOL CKAPEdit::Navigate()

@@ -94,9 +94,6 @@ protected:
     BOOL Navigate();
 
     afx_msg int OnCreate(LPCREATESTRUCT create);
-    // Enter is the edit's own where it stores, navigates or is a character
-    // of a free text; elsewhere it stays its dialog's.
-    afx_msg UINT OnGetDlgCode();
     afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
     afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);

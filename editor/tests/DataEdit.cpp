@@ -7,7 +7,6 @@
 #include "commands/quickmenus.h"
 #include "screens/frameservices.h"
 #include "screens/kapcontrols.h"
-#include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 #include "screens/screenservices.h"
 #include "viewhost.h"
@@ -18,15 +17,11 @@
 #include "panorix/pxcontrol.h"
 #include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
-#include "win/gdiinternal.h"
 #include "win/memory.h"
-#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,25 +42,6 @@ protected:
             focused.push_back(wParam);
         return CWnd::WindowProc(message, wParam, lParam);
     }
-};
-
-// The texts drawn on a window's device contexts, with where they stand.
-class TextLog : public gdi::internal::DcRecorder {
-public:
-    struct Drawn {
-        int x, y;
-        std::string text;
-    };
-    void Record(HDC, std::string_view call, std::string_view arguments) override
-    {
-        if (call != "TextOut")
-            return;
-        std::string args(arguments);
-        int x = 0, y = 0, at = 0;
-        std::sscanf(args.c_str(), "%d, %d, %n", &x, &y, &at);
-        texts.push_back({x, y, args.substr(at, args.rfind(", ") - at)});
-    }
-    std::vector<Drawn> texts;
 };
 
 class DataEdit : public ViewHost {
@@ -477,107 +453,6 @@ TEST_F(DataEdit, TheErrorListNamesTheComponentAndKeywordOfEachError)
     EXPECT_EQ(FormatVynErrors(text), 0);
     EXPECT_STREQ(text, "kept");
     TESSAROINSTALLVALUES(0);
-}
-
-// The run period's dialog as navigation opens it: 15 typed into its begin
-// day with Enter is the model's entered value, drawn "E" over "V" beside
-// the edit, the project modified; 32 typed and the field left is refused
-// with the range message and both edit and model keep 15; the year has no
-// thousands comma; a right click opens the quick menu.
-TEST_F(DataEdit, TheRunPeriodDialogStoresATypedDayAndRefusesOneOutOfRange)
-{
-    LONG runPeriod = VynCommandIndex("RUN-PERIOD");
-    LONG beginDay = VynKeywordIndex("RUN-PERIOD", "BEGIN-DAY");
-    // The run period is made the active one, as its creation does.
-    LONG changes = 0;
-    CDocument* document = frame->GetActiveDocument();
-    document->SetModifiedFlag(FALSE);
-    auto log = std::make_shared<TextLog>();
-    CString caption, dayShown, dayKept, yearShown;
-    CRect dayRect;
-    SHORT status = 0;
-    float stored = 0, kept = 0;
-    BOOL modified = FALSE;
-    std::vector<HWND> menuOwners;
-    menus::Handler previous;
-    ASSERT_EQ(INSERTVYNTREENODE(0, runPeriod, GETVYNFIRSTREFERENCEINDEX(runPeriod), &changes), 1);
-    ASSERT_TRUE(SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(runPeriod), 0, 1));
-    auto dialogItem = [](int id) {
-        auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
-        return dialog ? dialog->GetDlgItem(id) : nullptr;
-    };
-    auto typeInto = [this](CWnd* edit, const char* text, int leave) {
-        edit->SetFocus();
-        edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
-        program.TypeText(text);
-        program.Key(leave);
-    };
-    program.AnswerMessageBox("Range Checking Violation", IDOK);
-    program.WhenIdle([&] {
-        CWnd* day = dialogItem(12329);
-        ASSERT_NE(day, nullptr);
-        day->GetParent()->GetWindowText(caption);
-        day->GetWindowRect(dayRect);
-        day->GetParent()->ScreenToClient(dayRect);
-        ASSERT_TRUE(user::internal::AttachWindowRecorder(day->GetParent()->m_hWnd, log));
-        typeInto(day, "15", VK_RETURN);
-    });
-    program.WhenIdle([&] {
-        CWnd* day = dialogItem(12329);
-        ASSERT_NE(day, nullptr);
-        user::internal::AttachWindowRecorder(day->GetParent()->m_hWnd, nullptr);
-        status = VYNRETRIEVEDATA(runPeriod, beginDay, &stored, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
-        modified = frame->GetActiveDocument()->IsModified();
-        day->GetWindowText(dayShown);
-        typeInto(day, "32", VK_TAB);
-    });
-    program.WhenIdle([&] {
-        CWnd* day = dialogItem(12329);
-        ASSERT_NE(day, nullptr);
-        day->GetWindowText(dayKept);
-        VYNRETRIEVEDATA(runPeriod, beginDay, &kept, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
-        dialogItem(12330)->GetWindowText(yearShown);
-        previous = menus::SetHandler([&](const menus::Request& request) {
-            menuOwners.push_back(request.owner);
-            request.close();
-            return true;
-        });
-        CRect screen;
-        day->GetWindowRect(screen);
-        program.Click(screen.CenterPoint().x, screen.CenterPoint().y, VK_RBUTTON);
-    });
-    program.WhenIdle([&] {
-        menus::SetHandler(previous);
-        if (CWnd* day = dialogItem(12329))
-            day->GetParent()->PostMessage(WM_PRESSOK);
-    });
-    frame->NavigateTo(2600);
-
-    EXPECT_STREQ(caption, "Run Period: Year");
-    EXPECT_EQ(status, 5);
-    EXPECT_EQ(stored, 15.0f);
-    EXPECT_STREQ(dayShown, "15.00");
-    EXPECT_TRUE(modified);
-    int sourceY = -1, kindY = -1;
-    for (const TextLog::Drawn& drawn : log->texts)
-        if (drawn.x < dayRect.left && drawn.y >= dayRect.top - 4 && drawn.y < dayRect.bottom) {
-            if (drawn.text == "E")
-                sourceY = drawn.y;
-            else if (drawn.text == "V")
-                kindY = drawn.y;
-        }
-    EXPECT_GE(sourceY, 0) << "\"E\" drawn beside the edit";
-    EXPECT_GT(kindY, sourceY) << "\"V\" below it";
-
-    const auto& boxes = program.MessageBoxesShown();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Range Checking Violation for Run Period 'Year' BEGIN-DAY:\n"
-                             "Error:  Input value must be <= 31.00");
-    EXPECT_STREQ(dayKept, "15.00");
-    EXPECT_EQ(kept, 15.0f);
-    EXPECT_EQ(yearShown.Find(','), -1) << yearShown;
-    EXPECT_EQ(menuOwners, std::vector<HWND>{frame->m_hWnd});
-    document->SetModifiedFlag(FALSE);
 }
 
 } // namespace
