@@ -78,8 +78,8 @@ protected:
         return present;
     }
     // Replaces the text of the dialog's edit as a user does: the whole text
-    // selected, the new one typed, then Tab to the next control (Enter would
-    // press the dialog's OK).
+    // selected, the new one typed, then Tab to the next control, which
+    // stores it.
     void TypeInto(CWnd* dialog, int id, const char* text)
     {
         CWnd* edit = dialog->GetDlgItem(id);

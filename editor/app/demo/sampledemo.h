@@ -25,12 +25,17 @@ inline void CALLBACK AnswerOpenDialog(HWND, UINT, UINT id, DWORD)
 // Starts `app` on the sample project with [options] ConfirmExistence set to
 // `confirmExistence` (left as it is when negative), calls `started` with the
 // main frame and runs the editor: its exit code, 1 when it did not start.
-inline int RunOnSample(CVeloraApp& app, int confirmExistence, const std::function<void(CMainFrame*)>& started)
+// Without `viewer` the results viewer is not found, so that its window does
+// not cover the editor's.
+inline int RunOnSample(CVeloraApp& app, int confirmExistence, const std::function<void(CMainFrame*)>& started,
+                       bool viewer = true)
 {
     display::Start("Velora");
     if (!AfxStartModules())
         return 1;
     if (confirmExistence >= 0 && !WriteIniInt("options", "ConfirmExistence", confirmExistence))
+        return 1;
+    if (!viewer && !WriteIniString("paths", "LUMIRAPath", "C:\\NOVIEWER\\"))
         return 1;
     SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
     int result = 1;

@@ -14,11 +14,30 @@
 #include "demodrive.h"
 #include "sampledemo.h"
 
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+
 #include <cstdlib>
 
 namespace {
 
 CVeloraApp demoApp;
+int ScreenId = 2600;
+
+// Once the project is open: its run period made the active one of its type,
+// as a selection makes it, and the dialog opened.
+void CALLBACK ShowDialog(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(HWND{}, id);
+    VynInfo runPeriod;
+    runPeriod.commandName = "RUN-PERIOD";
+    if (GETVYNINFO(&runPeriod, 0)) {
+        LONG changes = 0;
+        INSERTVYNTREENODE(0, runPeriod.command, GETVYNFIRSTREFERENCEINDEX(runPeriod.command), &changes);
+    }
+    if (CMainFrame* frame = GetMainFrame())
+        frame->PostMessage(WM_NAVIGATE, static_cast<WPARAM>(ScreenId));
+}
 
 } // namespace
 
@@ -27,8 +46,8 @@ int main(int argc, char** argv)
     DemoDriveC driveC("scrndemo");
     if (!driveC.Made())
         return 1;
-    int screenId = argc > 1 ? std::atoi(argv[1]) : 2600;
-    return RunOnSample(demoApp, 0, [screenId](CMainFrame* frame) {
-        frame->PostMessage(WM_NAVIGATE, static_cast<WPARAM>(screenId));
-    });
+    if (argc > 1)
+        ScreenId = std::atoi(argv[1]);
+    return RunOnSample(
+        demoApp, 0, [](CMainFrame*) { SetTimer(HWND{}, 1, 3000, ShowDialog); }, false);
 }
