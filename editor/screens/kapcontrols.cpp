@@ -2,6 +2,7 @@
 
 #include "base/drawing.h"
 #include "screens/frameservices.h"
+#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
 #include "screens/screenstate.h"
@@ -28,15 +29,20 @@ constinit WNDPROC& KapBitmapButtonSystemProc = TheScreensState.KapBitmapButtonSy
 
 namespace {
 
-BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC& systemProc)
+// With `ownProc` the class's windows go to it first (an existing class
+// answers whether they do), else to the system class's procedure.
+BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC& systemProc,
+                        WNDPROC ownProc = WNDPROC())
 {
     HINSTANCE instance = AfxGetInstanceHandle();
     WNDCLASS windowClass{};
     if (GetClassInfo(instance, className, &windowClass))
-        return TRUE;
+        return !ownProc || windowClass.lpfnWndProc == ownProc;
     if (!GetClassInfo(HINSTANCE{}, systemClass, &windowClass))
         return FALSE;
     systemProc = windowClass.lpfnWndProc;
+    if (ownProc)
+        windowClass.lpfnWndProc = ownProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = className;
     return RegisterClass(&windowClass) != 0;
@@ -145,17 +151,18 @@ BOOL RegisterKapEditClass()
 
 BOOL RegisterKapComboBoxClass()
 {
-    return RegisterSuperclass("kapcombobox", "combobox", KapComboBoxSystemProc);
+    return RegisterSuperclass("kapcombobox", "combobox", KapComboBoxSystemProc, WNDPROC(KapComboBoxWndProc));
 }
 
 BOOL RegisterKapButtonClass()
 {
-    return RegisterSuperclass("kapbutton", "button", KapButtonSystemProc);
+    return RegisterSuperclass("kapbutton", "button", KapButtonSystemProc, WNDPROC(KapButtonWndProc));
 }
 
 BOOL RegisterKapBitmapButtonClass()
 {
-    return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc);
+    return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc,
+                              WNDPROC(KapBitmapButtonWndProc));
 }
 
 void RegisterControlClasses()

@@ -5,6 +5,7 @@
 #include "dialogs/dialogservices.h"
 #include "geometry/geometryservices.h"
 #include "plan/floorplanindex.h"
+#include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/screenservices.h"
 
@@ -25,23 +26,35 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
         const char* name;
         const char* system;
         WNDPROC kept;
+        WNDPROC own; // null: the system class's
     };
     const Case cases[] = {
-        {"kapedit", "edit", KapEditSystemProc},
-        {"kapcombobox", "combobox", KapComboBoxSystemProc},
-        {"kapbutton", "button", KapButtonSystemProc},
-        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc},
+        {"kapedit", "edit", KapEditSystemProc, WNDPROC()},
+        {"kapcombobox", "combobox", KapComboBoxSystemProc, WNDPROC(KapComboBoxWndProc)},
+        {"kapbutton", "button", KapButtonSystemProc, WNDPROC(KapButtonWndProc)},
+        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, WNDPROC(KapBitmapButtonWndProc)},
     };
     for (const Case& c : cases) {
         WNDCLASS ours{}, system{};
         ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), c.name, &ours)) << c.name;
         ASSERT_TRUE(GetClassInfo(HINSTANCE{}, c.system, &system));
-        EXPECT_TRUE(ours.lpfnWndProc == system.lpfnWndProc) << c.name;
+        EXPECT_TRUE(ours.lpfnWndProc == (c.own ? c.own : system.lpfnWndProc)) << c.name;
         EXPECT_TRUE(c.kept == system.lpfnWndProc) << c.name;
         HWND control = CreateWindow(c.name, "x", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{},
                                     AfxGetInstanceHandle(), nullptr);
         EXPECT_TRUE(control) << c.name;
+        // A window made without an object (as a dialog template makes it)
+        // gets one of its class that goes with the window.
+        if (c.own) {
+            CWnd* object = CWnd::FromHandlePermanent(control);
+            ASSERT_TRUE(object) << c.name;
+            EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName,
+                         c.own == WNDPROC(KapComboBoxWndProc) ? "CKAPComboBox"
+                         : c.own == WNDPROC(KapButtonWndProc) ? "CKAPButton"
+                                                              : "CKAPBmpButton");
+        }
         DestroyWindow(control);
+        EXPECT_FALSE(CWnd::FromHandlePermanent(control)) << c.name;
     }
 }
 
