@@ -81,6 +81,15 @@ int16_t SetCurrentProjectSetting(const void* value, int16_t id)
     return project && project->GetProjectDataPtr(id) ? project->SetProjectData(value, id) : 0;
 }
 
+CString CurrentProjectSettingText(int16_t id)
+{
+    CVeloraDoc* project = GetCurrentDoc();
+    if (!project || CVeloraDoc::GetProjectDataType(id) != ProjectDataType::String)
+        return CString();
+    const auto* text = static_cast<const CString*>(project->GetProjectDataPtr(id));
+    return text ? *text : CString();
+}
+
 void ShowControlQuickMenu(CWnd* control, WORD mask, int16_t kind)
 {
     SetQuickMenuFlags(mask);

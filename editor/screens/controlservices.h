@@ -34,6 +34,8 @@ void ResetDBNavBarSelections();
 int16_t ProjectUserLibraryExists();
 void SetProjectUserLibrary(const char* name);
 int16_t SetCurrentProjectSetting(const void* value, int16_t id);
+// The text of a setting that holds one; empty for any other id.
+CString CurrentProjectSettingText(int16_t id);
 
 // Enables the quick commands of the mask (bit i: command 220 + i) and opens
 // the quick menu of the kind (0 "QuickMenu", 1 "QuickMenu1") at the

@@ -382,8 +382,7 @@ void CKAPComboBox::RefreshProjectSetting()
     if (setting && (id == 31563 || m_binding.dataType == 1))
         std::memcpy(&index, setting, sizeof index);
     if (id == 31515) {
-        if (setting)
-            SelectString(-1, *static_cast<const CString*>(setting));
+        SelectString(-1, CurrentProjectSettingText(m_binding.keyword));
     } else if (id == 31563) {
         SetCurSel(index);
     } else if (IsCodedDialogId(id)) {

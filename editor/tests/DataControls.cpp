@@ -188,10 +188,14 @@ TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValu
     }
 }
 
-TEST_F(DataControls, DISABLED_AComponentListComboBoxListsTheComponentsOfItsType)
+TEST_F(DataControls, AComponentListComboBoxListsTheComponentsOfItsType)
 {
     CKAPComboBox* combo = MakeCombo(11600, 2, 8, 0, 0, 0, 0); // the spaces of the sample project
     EXPECT_GT(combo->GetCount(), 0);
+    int active = combo->GetCurSel();
+    ASSERT_GE(active, 0);
+    EXPECT_EQ(static_cast<LONG>(combo->GetItemData(active)), GETACTIVEVYNREFERENCE(8));
+    EXPECT_NE(combo->FindStringExact(-1, "Open office ground"), -1);
     combo->DestroyWindow();
 }
 
