@@ -697,8 +697,8 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
         return;
     {
         WaitCursor wait;
-        VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(), b.arrayElement, 0, kind, 0, 0, 0, 0,
-                   0, 0, 0, 1, 1);
+        VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(),
+                   b.arrayElement >= 0 ? b.arrayElement : b.listElement, 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
     if (CommitControlEdit(owner)) {
         outcome.stored = true;
