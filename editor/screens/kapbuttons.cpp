@@ -7,7 +7,9 @@
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
 
+#include "panorix/panorix.h"
 #include "panorix/pxcontrol.h"
+#include "panorix/pxdefdata.h"
 #include "tessaro/tessaro.h"
 #include "win/usercalls.h"
 
@@ -89,6 +91,59 @@ CRect PlacedRecordRect(const CPXControl& record, int16_t yOffset, int16_t scaleF
     if (height < 0)
         height += parentHeight - y;
     return CRect(x, y, x + width, y + height);
+}
+
+BindingRecord RecordBinding(const CPXControl& record, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag)
+{
+    BindingRecord binding{.command = record.m_nCommand,
+                          .keyword = record.m_nKeyword,
+                          .dataType = record.m_nDataType,
+                          .symbolType = record.m_nSymbolType,
+                          .elementCount = record.m_nElementCount,
+                          .value = record.m_lValue,
+                          .controlType = record.m_nType,
+                          .fontFlags = static_cast<int32_t>(record.m_dwFont),
+                          .target = record.m_nTarget,
+                          .helpId = record.m_nID2 ? record.m_nID2 : record.m_nID,
+                          .statusId = record.m_nID3,
+                          .prompt = record.m_strText7,
+                          .enabled = record.m_bEnabled,
+                          .deleteFlag = deleteFlag,
+                          .scaleFlag = scaleFlag,
+                          .stretchFlag = stretchFlag};
+    if (record.m_bKeywordSet && IsBoundToCommand(binding))
+        binding.keyword =
+            static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(record.m_nCommand, record.m_nKeyword, -1));
+    SetBindingElement(binding, record.m_nElement);
+    return binding;
+}
+
+void DefaultPrompt(BindingRecord& binding)
+{
+    if (binding.prompt.IsEmpty() && IsVynBinding(binding.command, binding.keyword))
+        if (const CPXDefData* data = PXGETDEFAULTDATA(binding.keyword))
+            binding.prompt = data->m_strPrompt;
+}
+
+BindingRecord ValueBinding(int16_t command, int16_t keyword, int16_t dataType, int16_t symbolType,
+                           int16_t elementCount, int16_t element, int32_t fontFlags, const char* prompt,
+                           int16_t helpId, int16_t statusId, int16_t deleteFlag, int16_t scaleFlag,
+                           int16_t stretchFlag)
+{
+    BindingRecord binding{.command = command,
+                          .keyword = keyword,
+                          .dataType = dataType,
+                          .symbolType = symbolType,
+                          .elementCount = elementCount,
+                          .fontFlags = fontFlags,
+                          .helpId = helpId,
+                          .statusId = statusId,
+                          .prompt = prompt ? prompt : "",
+                          .deleteFlag = deleteFlag,
+                          .scaleFlag = scaleFlag,
+                          .stretchFlag = stretchFlag};
+    SetBindingElement(binding, element);
+    return binding;
 }
 
 BOOL ButtonKeyDown(CButton* button, UINT key, int16_t target, BOOL closesDialog)
@@ -180,22 +235,7 @@ BOOL CKAPButton::CreateFromItem(CWnd* parent, const CPXControl& record, int16_t 
 {
     if (!RegisterKapButtonClass())
         return FALSE;
-    m_binding = BindingRecord{.command = record.m_nCommand,
-                              .keyword = record.m_nKeyword,
-                              .value = record.m_lValue,
-                              .controlType = record.m_nType,
-                              .fontFlags = static_cast<int32_t>(record.m_dwFont),
-                              .target = record.m_nTarget,
-                              .helpId = record.m_nID2 ? record.m_nID2 : record.m_nID,
-                              .statusId = record.m_nID3,
-                              .prompt = record.m_strText7,
-                              .enabled = record.m_bEnabled,
-                              .deleteFlag = deleteFlag,
-                              .scaleFlag = scaleFlag,
-                              .stretchFlag = stretchFlag};
-    if (record.m_bKeywordSet && IsBoundToCommand(m_binding))
-        m_binding.keyword =
-            static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(record.m_nCommand, record.m_nKeyword, -1));
+    m_binding = RecordBinding(record, deleteFlag, scaleFlag, stretchFlag);
     m_nLayoutWord = record.m_nPrecision;
     DWORD kind = BS_PUSHBUTTON;
     if (record.m_nType == ControlTypeCheckBox)
@@ -418,17 +458,9 @@ BOOL CKAPBmpButton::CreateFromItem(CWnd* parent, const CPXControl& record, int16
                                    int16_t stretchFlag)
 {
     CRect place(record.m_nX, record.m_nY, record.m_nX + record.m_nWidth, record.m_nY + record.m_nHeight);
-    if (!Create(record.m_strText8, 0, place, parent, record.m_nID,
-                {.fontFlags = static_cast<int32_t>(record.m_dwFont),
-                 .target = record.m_nTarget,
-                 .helpId = record.m_nID2,
-                 .statusId = record.m_nID3,
-                 .prompt = record.m_strText7,
-                 .enabled = record.m_bEnabled,
-                 .deleteFlag = deleteFlag,
-                 .scaleFlag = scaleFlag,
-                 .stretchFlag = stretchFlag},
-                record.m_strText1, record.m_nPrecision))
+    BindingRecord binding = RecordBinding(record, deleteFlag, scaleFlag, stretchFlag);
+    binding.helpId = record.m_nID2; // a help id of 0 stays 0
+    if (!Create(record.m_strText8, 0, place, parent, record.m_nID, binding, record.m_strText1, record.m_nPrecision))
         return FALSE;
     if (!record.m_bEnabled)
         EnableWindow(FALSE);

@@ -13,6 +13,21 @@ class CPXControl;
 CRect PlacedRecordRect(const CPXControl& record, int16_t yOffset, int16_t scaleFlag, int16_t stretchFlag,
                        int16_t parentWidth, int16_t parentHeight);
 
+// The binding words a control record of a screen definition gives every
+// control: command, keyword (moved into the keyword set of the component's
+// TYPE when the record asks), element by data type, value, type, fonts,
+// target, help ids (the item help falls back to the id), the default text
+// as prompt or status text, and the enabled flag.
+BindingRecord RecordBinding(const CPXControl& record, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag);
+// A control bound to a stored value without a prompt of its own takes the
+// keyword's prompt of the default data.
+void DefaultPrompt(BindingRecord& binding);
+// The binding of a value control created with positional words.
+BindingRecord ValueBinding(int16_t command, int16_t keyword, int16_t dataType, int16_t symbolType,
+                           int16_t elementCount, int16_t element, int32_t fontFlags, const char* prompt,
+                           int16_t helpId, int16_t statusId, int16_t deleteFlag, int16_t scaleFlag,
+                           int16_t stretchFlag);
+
 // The keys both button classes take alike: Enter presses the button (its
 // target, or for a button that `closesDialog` its CKAPDlg's OK), Tab,
 // Shift+Tab and the arrows move the focus; TRUE when the key was taken.

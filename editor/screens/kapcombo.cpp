@@ -107,27 +107,8 @@ BOOL CKAPComboBox::CreateFromItem(CWnd* parent, const CPXControl& record, int16_
 {
     if (!RegisterKapComboBoxClass())
         return FALSE;
-    m_binding = BindingRecord{.command = record.m_nCommand,
-                              .keyword = record.m_nKeyword,
-                              .dataType = record.m_nDataType,
-                              .symbolType = record.m_nSymbolType,
-                              .elementCount = record.m_nElementCount,
-                              .controlType = record.m_nType,
-                              .fontFlags = static_cast<int32_t>(record.m_dwFont),
-                              .helpId = record.m_nID2 ? record.m_nID2 : record.m_nID,
-                              .statusId = record.m_nID3,
-                              .prompt = record.m_strText7,
-                              .enabled = record.m_bEnabled,
-                              .deleteFlag = deleteFlag,
-                              .scaleFlag = scaleFlag,
-                              .stretchFlag = stretchFlag};
-    if (record.m_bKeywordSet && IsBoundToCommand(m_binding))
-        m_binding.keyword =
-            static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(record.m_nCommand, record.m_nKeyword, -1));
-    SetBindingElement(m_binding, record.m_nElement);
-    if (m_binding.prompt.IsEmpty() && IsVynBinding(m_binding.command, m_binding.keyword))
-        if (const CPXDefData* data = PXGETDEFAULTDATA(m_binding.keyword))
-            m_binding.prompt = data->m_strPrompt;
+    m_binding = RecordBinding(record, deleteFlag, scaleFlag, stretchFlag);
+    DefaultPrompt(m_binding);
     m_nItemHeight = record.m_nPrecision;
     m_nParentWidth = parentWidth;
     CRect place;
@@ -154,20 +135,9 @@ BOOL CKAPComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, 
                           int16_t element, int16_t helpId, int16_t statusId, int16_t fillFlag,
                           int16_t requiredEntry)
 {
-    BindingRecord binding{.command = command,
-                          .keyword = keyword,
-                          .dataType = dataType,
-                          .symbolType = symbolType,
-                          .elementCount = elementCount,
-                          .controlType = controlType,
-                          .fontFlags = fontFlags,
-                          .helpId = helpId,
-                          .statusId = statusId,
-                          .prompt = prompt ? prompt : "",
-                          .deleteFlag = deleteFlag,
-                          .scaleFlag = scaleFlag,
-                          .stretchFlag = stretchFlag};
-    SetBindingElement(binding, element);
+    BindingRecord binding = ValueBinding(command, keyword, dataType, symbolType, elementCount, element, fontFlags,
+                                         prompt, helpId, statusId, deleteFlag, scaleFlag, stretchFlag);
+    binding.controlType = controlType;
     return Create(style, rect, parent, id, binding, itemHeight, parentWidth, fillFlag, requiredEntry);
 }
 
@@ -182,9 +152,7 @@ BOOL CKAPComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, 
     m_nItemHeight = itemHeight;
     m_nParentWidth = parentWidth;
     m_bRequiredEntry = requiredEntry;
-    if (m_binding.prompt.IsEmpty() && IsVynBinding(m_binding.command, m_binding.keyword))
-        if (const CPXDefData* data = PXGETDEFAULTDATA(m_binding.keyword))
-            m_binding.prompt = data->m_strPrompt;
+    DefaultPrompt(m_binding);
     DWORD windowStyle =
         style | WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_AUTOHSCROLL;
     int16_t stretchFlag = binding.stretchFlag;

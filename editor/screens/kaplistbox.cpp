@@ -43,19 +43,10 @@ BOOL CKAPListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, i
                          int16_t elementCount, int32_t typeAndSymbol, int16_t deleteFlag, int16_t scaleFlag,
                          int16_t stretchFlag, int16_t element, int16_t helpId, int16_t statusId)
 {
-    BindingRecord binding{.command = command,
-                          .keyword = keyword,
-                          .dataType = static_cast<int16_t>(LOWORD(typeAndSymbol)),
-                          .symbolType = static_cast<int16_t>(HIWORD(typeAndSymbol)),
-                          .elementCount = elementCount,
-                          .fontFlags = fontFlags,
-                          .helpId = helpId,
-                          .statusId = statusId,
-                          .prompt = prompt ? prompt : "",
-                          .deleteFlag = deleteFlag,
-                          .scaleFlag = scaleFlag,
-                          .stretchFlag = stretchFlag};
-    SetBindingElement(binding, element);
+    BindingRecord binding =
+        ValueBinding(command, keyword, static_cast<int16_t>(LOWORD(typeAndSymbol)),
+                     static_cast<int16_t>(HIWORD(typeAndSymbol)), elementCount, element, fontFlags, prompt, helpId,
+                     statusId, deleteFlag, scaleFlag, stretchFlag);
     return Create(style, rect, parent, id, binding, fontStretch);
 }
 
@@ -66,9 +57,7 @@ BOOL CKAPListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, c
     if (!m_binding.helpId)
         m_binding.helpId = static_cast<int16_t>(id);
     m_binding.valueStatus = binding.command == 0 ? 100 : 0;
-    if (m_binding.prompt.IsEmpty() && IsVynBinding(m_binding.command, m_binding.keyword))
-        if (const CPXDefData* data = PXGETDEFAULTDATA(m_binding.keyword))
-            m_binding.prompt = data->m_strPrompt;
+    DefaultPrompt(m_binding);
     if (!CListBox::Create(style, PlacedRect(rect, binding.scaleFlag, binding.stretchFlag), parent, id))
         return FALSE;
     if (CFont* font = GetStyleFont(static_cast<int16_t>(binding.fontFlags), 0, fontStretch))

@@ -1,11 +1,15 @@
-// A program for looking at the bitmap buttons in the real window: the main
-// menu's component-tree button "dbntree" up, pressed and focused, first
-// without a caption (as the main menu has it), then with one. Built beside
-// the image, never installed; it reads the image's VELORA.INI. A picture on
-// a machine without a screen:
+// A program for looking at the bitmap buttons in the real window:
 //
-//     scripts/snap bmpbuttons.png 4 build/asan/demo/BMPBTNDEMO.EXE
+//     BMPBTNDEMO.EXE [caption]
+//
+// The main menu's component-tree button "dbntree" up, pressed and focused,
+// without a caption (as the main menu has it) or with the one given. Built
+// beside the image, never installed; it reads the image's VELORA.INI. A
+// picture on a machine without a screen:
+//
+//     scripts/snap bmpbuttons.png 4 build/release/demo/BMPBTNDEMO.EXE
 #include "base/drawing.h"
+#include "demowindow.h"
 #include "screens/kapcontrols.h"
 
 #include "classlib.h"
@@ -33,7 +37,7 @@ void Paint(HWND window)
     dc.SetBkMode(TRANSPARENT);
     dc.SelectObject(GetStyleFont(FontLabel, 0, 0));
     for (int i = 0; i < 3; ++i)
-        dc.TextOut(40 + i * 120, 120, StateNames[i], static_cast<int>(std::strlen(StateNames[i])));
+        dc.TextOut(50 + i * 120, 120, StateNames[i], static_cast<int>(std::strlen(StateNames[i])));
     dc.Detach();
     EndPaint(window, &paint);
 }
@@ -60,50 +64,22 @@ LRESULT CALLBACK DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     setenv("VELORA_DRIVE_C", DEMO_DRIVE_C, 0);
-    display::Start("Bitmap buttons");
-    if (!AfxStartModules())
-        return 1;
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DemoProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = DemoClass;
-    if (!RegisterClass(&wc))
-        return 1;
-    HWND main = CreateWindow(DemoClass, "Bitmap buttons", WS_OVERLAPPEDWINDOW, 30, 30, 400, 300, nullptr, nullptr,
-                             nullptr, nullptr);
-    if (!main)
-        return 1;
-    InitSharedGdiObjects(CWnd::FromHandle(main));
-    RegisterControlClasses();
-    CWnd* parent = CWnd::FromHandle(main);
-    // Each button three times its design size, so that its pixels show.
-    CKAPBmpButton* buttons[2][3] = {};
-    for (int row = 0; row < 2; ++row)
+    const char* caption = argc > 1 ? argv[1] : nullptr;
+    return RunDemoWindow(DemoClass, "Bitmap buttons", 400, 200, DemoProc, [caption](HWND main) {
+        RegisterControlClasses();
+        CWnd* parent = CWnd::FromHandle(main);
+        // Each button three times its design size, so that its pixels show.
         for (int i = 0; i < 3; ++i) {
             auto* button = new CKAPBmpButton;
-            CRect place(30 + i * 120, 30 + row * 130, 30 + i * 120 + 72, 30 + row * 130 + 72);
-            button->Create("dbntree", 0, place, parent, static_cast<UINT>(100 + row * 3 + i),
-                           {.fontFlags = FontLabel, .deleteFlag = 1}, row ? "Tree" : nullptr, 50);
-            buttons[row][i] = button;
+            button->Create("dbntree", 0, CRect(30 + i * 120, 30, 102 + i * 120, 102), parent,
+                           static_cast<UINT>(100 + i), {.fontFlags = FontLabel, .deleteFlag = 1}, caption, 50);
+            if (i == 1)
+                button->SetState(TRUE);
+            else if (i == 2)
+                button->SetFocus();
         }
-    ShowWindow(main, SW_SHOWNORMAL);
-    for (auto& row : buttons) {
-        row[1]->SetState(TRUE);
-        row[2]->SetFocus();
-    }
-    // Both focused buttons are drawn with the focus: the first row's as it
-    // was when the second took the focus.
-    UpdateWindow(main);
-    MSG message;
-    while (GetMessage(&message, nullptr, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    DeleteSharedGdiObjects();
-    display::Stop();
-    return static_cast<int>(message.wParam);
+    });
 }
