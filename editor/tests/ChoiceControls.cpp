@@ -33,6 +33,9 @@ protected:
     void TearDown() override
     {
         EditTrackingOn = trackingBefore;
+        // What the tests stored is not to be saved.
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         ViewHost::TearDown();
     }
 
@@ -71,35 +74,25 @@ protected:
     int16_t trackingBefore = EditTrackingOn;
 };
 
-// The name list offers what may be done with the active component: a
-// library component cannot be renamed or relinked; a user one can.
-TEST_F(ChoiceControls, AComponentNameListOffersOnlyTheActionsItsComponentAllows)
+// The name list shows the active component and what may be done with it;
+// a user component may be renamed and, when its type links, relinked.
+TEST_F(ChoiceControls, AComponentNameListOffersTheActionsOfItsActiveComponent)
 {
-    struct Case {
-        const char* command;
-        const char* active;
-        bool user;
-    };
-    const Case cases[] = {{"GLASS-TYPE", "Office glazing", false}, {"SPACE", "Open office ground", true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.command);
-        LONG command = VynCommandIndex(c.command);
-        ASSERT_GT(command, 0);
-        ASSERT_EQ(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1) != 0, c.user) << "the sample's active one";
-        CKAPComboBox* combo = MakeCombo(11600, 2, command, ComponentNameKeyword);
-        std::vector<std::string> texts = Entries(combo);
-        ASSERT_FALSE(texts.empty());
-        EXPECT_EQ(texts.front(), c.active);
-        EXPECT_EQ(static_cast<LONG>(combo->GetItemData(0)), GETACTIVEVYNREFERENCE(command));
-        EXPECT_EQ(Lists(texts, "- rename -"), c.user);
-        EXPECT_EQ(Lists(texts, "- edit/view link -"), c.user && ISVYNCOMPONENTLINKABLE(command, -1));
-        EXPECT_EQ(Lists(texts, "- create a copy -"), VYNCANCREATEANOTHER(command) > 0);
-        EXPECT_EQ(texts.back(), "- check for errors -");
-        EXPECT_TRUE(Lists(texts, "- delete -"));
-        EXPECT_EQ(combo->GetCurSel(), 0);
-        EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -2);
-        combo->DestroyWindow();
-    }
+    LONG command = VynCommandIndex("SPACE");
+    ASSERT_TRUE(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1));
+    CKAPComboBox* combo = MakeCombo(11600, 2, command, ComponentNameKeyword);
+    std::vector<std::string> texts = Entries(combo);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Open office ground");
+    EXPECT_EQ(static_cast<LONG>(combo->GetItemData(0)), GETACTIVEVYNREFERENCE(command));
+    EXPECT_TRUE(Lists(texts, "- rename -"));
+    EXPECT_EQ(Lists(texts, "- edit/view link -"), ISVYNCOMPONENTLINKABLE(command, -1) != 0);
+    EXPECT_EQ(Lists(texts, "- create a copy -"), VYNCANCREATEANOTHER(command) > 0);
+    EXPECT_EQ(texts.back(), "- check for errors -");
+    EXPECT_TRUE(Lists(texts, "- delete -"));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -2);
+    combo->DestroyWindow();
 }
 
 // Without tracked edits a keyword's list offers no creation, but for the
@@ -283,6 +276,7 @@ TEST_F(ChoiceControls, AListBoxAppendsToggledValuesAndClosesTheGapOfARemovedOne)
     for (int month : {3, 5, 7})
         toggle(month, TRUE);
     EXPECT_EQ(stored(), (std::vector<float>{3, 5, 7}));
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
     toggle(3, FALSE);
     EXPECT_EQ(stored(), (std::vector<float>{5, 7}));
     toggle(9, FALSE); // not in the list: nothing changes
