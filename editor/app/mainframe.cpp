@@ -118,6 +118,24 @@ int16_t MainFrameDataWindowShown()
     return frame ? frame->m_bDataWindowShown : 0;
 }
 
+void RecalculateFrameGeometry()
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SendMessage(WM_COMMAND, ID_TOOLS_RECALCGEOMETRY);
+}
+
+void ResetAfterComponentDeletion()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame && frame->m_bDBNavBarShown && frame->m_wndDBNavBar.m_hWnd) {
+        frame->m_wndDBNavBar.ResetSelections();
+        frame->m_wndDBNavBar.Invalidate();
+    }
+    VYNRECALCGEOMETRY();
+    THREEDRESETDATA();
+    ResetLookupCaches(0);
+}
+
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
 {
     auto* project = dynamic_cast<CVeloraDoc*>(document);
@@ -144,7 +162,12 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
 
 void* CurrentProjectSetting(int16_t id)
 {
-    CVeloraDoc* project = GetCurrentDoc();
+    return ProjectSettingOf(nullptr, id);
+}
+
+void* ProjectSettingOf(CDocument* document, int16_t id)
+{
+    CVeloraDoc* project = document ? dynamic_cast<CVeloraDoc*>(document) : GetCurrentDoc();
     return project ? project->GetProjectDataPtr(id) : nullptr;
 }
 

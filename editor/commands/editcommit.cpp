@@ -522,9 +522,17 @@ int16_t AskingForRequiredValues()
     return RequiredPromptDepth > 0 ? 1 : 0;
 }
 
-int16_t CommitControlEdit(CWnd* owner)
+int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
 {
-    return CommitEdit(owner, 1, GetMainFrame());
+    return CommitEdit(owner, confirm, GetMainFrame());
+}
+
+void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
+{
+    int32_t command = NavTargetToCommand(static_cast<uint16_t>(screenId));
+    CMainFrame* frame = GetMainFrame();
+    if (command > 0 && frame)
+        ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
 }
 
 void ApplyControlModifications(CWnd* control, CWnd* parent)

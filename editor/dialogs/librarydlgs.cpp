@@ -1,14 +1,10 @@
 #include "dialogs/librarydlgs.h"
+#include "screens/screenservices.h"
 
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
-#include <vector>
-
 namespace {
-
-// The keyword assignments the delete dialog looks through.
-constexpr SHORT AssignmentCapacity = 100;
 
 // Opens a dialog whose contents are still to come, saying so.
 BOOL OpenUnfinished(CKAPDlg* dialog, const char* function, const char* contents)
@@ -81,18 +77,7 @@ void CDeleteDlg::OnOK()
     // Only a component that nothing else depends on goes: no child, no
     // component that follows it and no keyword of another component that
     // names it. What its own keywords name does not hold it back.
-    SHORT followers = 0;
-    LONG linkage = 0;
-    std::vector<std::byte> list(VynSymbolListSize);
-    SHORT referring = 0, required = 0, optional = 0, requiredFixed = 0, optionalFixed = 0;
-    std::vector<std::byte> assignments(std::size_t{AssignmentCapacity} * KeywordAssignmentSize);
-    BOOL alone =
-        reference > 0 && VYNGETNUMCHILDRENANDORASSIGNMENTS(m_lCommand, reference, 0, 1, 0) == 0 &&
-        VYNGETNUMLINKAGES(m_lCommand, reference, &followers, &linkage, list.data(), 0) >= 0 &&
-        followers == 0 &&
-        VYNGETNUMKEYWORDASSIGNMENTS(m_lCommand, reference, &referring, &required, &optional, &requiredFixed,
-                                    &optionalFixed, assignments.data(), AssignmentCapacity) == 0 &&
-        required + optional == 0;
+    BOOL alone = reference > 0 && ComponentDependents(m_lCommand, reference, FALSE) == 0;
     if (alone) {
         if (DELETEVYNCOMPONENT(m_lCommand, reference) == 0)
             CKAPDlg::OnOK();

@@ -17,6 +17,13 @@ extern int16_t& CurrentModuleState;
 // it when it goes.
 extern int16_t& TreeWindowOpen;
 
+// The frame's recalculation of the geometry, while updates are on.
+void RecalculateFrameGeometry();
+// After a component was deleted: the database navigation bar's selections
+// cleared (when shown), the geometry, the 3-D data and the lookup caches
+// made again.
+void ResetAfterComponentDeletion();
+
 // The site's latitude and longitude of the project document a view shows;
 // false when the document is not the project's.
 bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude);
@@ -28,6 +35,9 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id);
 // The storage of the current project document's setting of the id; null
 // without a document or such a setting.
 void* CurrentProjectSetting(int16_t id);
+// The storage of the setting of the id in the project document (null: the
+// current one); null without such a document or setting.
+void* ProjectSettingOf(CDocument* document, int16_t id);
 // Stores a typed text as the current project document's setting of the id,
 // converted to the setting's own type: 1 when stored, 0 when unchanged,
 // refused or no such setting.

@@ -1,8 +1,11 @@
 // CKAPDlg: the dialog every dialog of the editor derives from. Screen
-// dialogs (2500-2999) take their caption and size from a PANORIX dialog
-// definition; coded dialogs (31000-31999) place their controls in code on
-// the same empty template 102. Every dialog closes through FinalProcessing:
-// OK with 1, Cancel with 2, a dismissal with 3.
+// dialogs (2500-2999) take their caption, size, controls, labels, lines and
+// boxes from a PANORIX dialog definition, walking its display conditions;
+// coded dialogs (31000-31999) place their controls in code on the same empty
+// template 102. The base colours its data-bound children by value status,
+// draws their labels, frames and status letters, keeps them current through
+// the editor's own messages, and closes every dialog through
+// FinalProcessing: OK with 1, Cancel with 2, a dismissal with 3.
 #pragma once
 
 #include "classlib.h"
@@ -10,6 +13,9 @@
 #include "typedarrays.h"
 
 #include <cstdint>
+
+class CPXControl;
+class CPXCase;
 
 // The empty dialog template every CKAPDlg is made on.
 inline constexpr UINT KapDialogTemplate = 102;
@@ -30,15 +36,28 @@ public:
     BOOL OnInitDialog() override;
     void OnOK() override;
     void OnCancel() override;
-    // The close of a dialog without OK or Cancel.
-    virtual void OnDismiss();
-    // Places and captions a screen dialog from its definition: the window
+    // A selection change of a data-bound combo box is stored at once.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+    // The status letters of the child with the id beside it; a flag word of
+    // 0 clears their box first.
+    virtual void DrawControlFrame(int16_t id, int16_t flagWord);
+    // Draws again the label of the control record with the id.
+    virtual void RedrawControlLabel(int16_t id, int16_t notApplicable);
+    // The label and units of a control record, and the frame of its edit.
+    virtual void DrawItemLabel(CDC* dc, const CPXControl* control, BOOL locked, BOOL notApplicable);
+    // Places and captions a screen dialog from its definition the first
+    // time, and creates the controls of the cases that apply: the window
     // that received the focus, else null. Ids outside the definitions
     // create nothing.
     virtual CWnd* CreateScreenControls(int16_t firstTime);
+    // The close of a dialog without OK or Cancel.
+    virtual void OnDismiss();
 
     // The EDIT frame drawn around an edit in the dialog's client area.
     static void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked);
+    // The raised frame of a NAVEDIT.
+    static void DrawNavEditFrame(CDC* dc, CWnd* edit);
     // Centres a coded dialog of the design size horizontally on the screen,
     // its centre 20 design units below the usable screen's centre.
     void PlaceCodedDialog(int designWidth, int designHeight);
@@ -47,27 +66,47 @@ public:
     int16_t m_nModal = 1;
     int16_t m_nScreenId = 0;
     int16_t m_nSecondId = 0;
+    // The command evaluated and committed as one edit on closing; 0: none.
     int16_t m_nEvaluationCommand = 0;
-    int16_t m_nGeometryRestored = 1;
+    int16_t m_nGeometryRestored = 1; // 0 while this dialog holds geometry updates off
+    int16_t m_bTrackingHeld = 0;     // 1 while this dialog holds edit tracking off
+    // The (command, keyword) pairs the display conditions read; they only grow.
     CIntArray m_aConditionCommands;
     CIntArray m_aConditionKeywords;
     CString m_strCaptionSuffix;
 
 protected:
-    // Closes the dialog: a modal one ends with `kind`, a modeless one is
+    // Closes the dialog unless the closing evaluation or the required data
+    // keep it open: a modal one ends with `kind`, a modeless one is
     // destroyed.
     void FinalProcessing(int16_t kind);
     void PostNcDestroy() override;
     // The client area in white, unless dialogs keep the default background.
     void FillBackground(CDC* dc);
+    // Calls `visit` for each case of the definition that applies, the root
+    // first; false when the dialog has no definition.
+    template <class Visit> bool ForEachScreenCase(Visit visit);
+    // A STATIC record's text: its label, bound value, suffix and units.
+    void DrawStaticValue(CDC* dc, const CPXControl* control, const CRect& window);
 
     afx_msg void OnPaint();
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
     afx_msg LRESULT OnPressOk(WPARAM, LPARAM);
     afx_msg LRESULT OnPressCancel(WPARAM, LPARAM);
     afx_msg LRESULT OnQuerySelChange(WPARAM, LPARAM);
     afx_msg LRESULT OnRefreshAll(WPARAM, LPARAM);
+    afx_msg LRESULT OnDataChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnDrawCtrlFrame(WPARAM, LPARAM);
+    afx_msg LRESULT OnRedrawLabel(WPARAM, LPARAM);
+    afx_msg LRESULT OnReloadGrids(WPARAM, LPARAM);
+    afx_msg LRESULT OnReevaluate(WPARAM, LPARAM);
+    afx_msg LRESULT OnRebuildScreen(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
     void ApplyScreenIdRules();
+    // The walk of a required-data dialog's controls: whether it may close.
+    BOOL RequiredDataComplete(int16_t kind);
+    // Cancel on incomplete required data: delete the component, or leave it.
+    BOOL ConfirmLeavingRequiredData(int32_t command);
 };

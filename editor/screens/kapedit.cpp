@@ -10,6 +10,9 @@
 
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "panorix/panorix.h"
+#include "panorix/pxcontrol.h"
+#include "panorix/pxdefdata.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
@@ -23,15 +26,41 @@
 
 namespace {
 
-// RUN-PERIOD's years, which are shown without thousands commas.
+// RUN-PERIOD's years, which are shown without thousands commas. TRUE once
+// both are known; an unresolved one is looked for again at the next call.
+VynIndex RunPeriodBeginYear{"RUN-PERIOD", "BEGIN-YEAR"};
+VynIndex RunPeriodEndYear{"RUN-PERIOD", "END-YEAR"};
+
+BOOL ResolveRunPeriodYears()
+{
+    BOOL resolved = RunPeriodBeginYear.Resolve();
+    return RunPeriodEndYear.Resolve() && resolved;
+}
+
 BOOL IsRunPeriodYear(int16_t command, int16_t keyword)
 {
-    static VynIndex beginYear{"RUN-PERIOD", "BEGIN-YEAR"};
-    static VynIndex endYear{"RUN-PERIOD", "END-YEAR"};
-    BOOL resolved = beginYear.Resolve();
-    resolved = endYear.Resolve() && resolved;
-    return resolved && command == beginYear.command &&
-           (keyword == beginYear.keyword || keyword == endYear.keyword);
+    return ResolveRunPeriodYears() && command == RunPeriodBeginYear.command &&
+           (keyword == RunPeriodBeginYear.keyword || keyword == RunPeriodEndYear.keyword);
+}
+
+// A record's keyword, moved into the keyword set of the active component's
+// TYPE when the record asks for it.
+int16_t RecordKeyword(int16_t command, int16_t keyword, int16_t keywordSet)
+{
+    if (!keywordSet)
+        return keyword;
+    return static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(command, keyword, -1));
+}
+
+// A design length in pixels: stretched by `factor` (truncated), then by the
+// character ratio.
+int ScaledX(int16_t value, float factor)
+{
+    return ScaleX(static_cast<int>(value * factor));
+}
+int ScaledY(int16_t value, float factor)
+{
+    return ScaleY(static_cast<int>(value * factor));
 }
 
 } // namespace
@@ -75,19 +104,96 @@ BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, cons
         return FALSE;
     if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
         return FALSE;
-    m_bProgramCreated = 1;
     m_binding = binding;
     if (!m_binding.helpId)
         m_binding.helpId = static_cast<int16_t>(id);
-    m_binding.valueStatus = binding.command == 0 ? 100 : 0;
+    m_second = {};
     m_nDisplayDataType = binding.dataType;
     m_bNameField = nameField;
     m_bBlankDefaults = blankDefaults;
-    m_bCommas = IsRunPeriodYear(binding.command, binding.keyword) ? 0 : 1;
-    if (CFont* font = GetStyleFont(static_cast<int16_t>(binding.fontFlags), 0, 0))
+    FinishCreation(0);
+    return TRUE;
+}
+
+BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset, int16_t floatScaling,
+                              int16_t nameField, int parentWidth, int parentHeight)
+{
+    if (!ResolveRunPeriodYears())
+        AfxMessageBox("CKAPEdit: Error retrieving VYN information");
+    if (!RegisterKapEditClass())
+        return FALSE;
+    bool navEdit = item.m_nType == ControlTypeNavEdit;
+    int16_t displayType = navEdit ? item.m_nDataType2 : item.m_nDataType;
+    DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
+    if (IsNumericDataType(displayType, item.m_nCommand != 0))
+        style |= ES_RIGHT | ES_MULTILINE;
+
+    float fx = floatScaling ? ScreenSizeFactorX : 1.0f;
+    float fy = floatScaling ? ScreenSizeFactorY : 1.0f;
+    int width = ScaledX(item.m_nWidth, fx) - 4;
+    int height = ScaledY(item.m_nHeight, fy) - 3;
+    int x = ScaledX(item.m_nX, fx) + 3;
+    int y = yOffset + ScaledY(item.m_nY, fy) + 2;
+    if (navEdit) {
+        width -= 5;
+        height -= 2;
+        x += 2;
+    }
+    if (item.m_nX < 0)
+        x += parentWidth;
+    if (item.m_nY < 0)
+        y += parentHeight;
+    if (item.m_nWidth < 0)
+        width += parentWidth - x;
+    if (item.m_nHeight < 0)
+        height += parentHeight - y;
+    if (!CWnd::Create("kapedit", "", style, CRect(x, y, x + width, y + height), parent,
+                      static_cast<uint16_t>(item.m_nID)))
+        return FALSE;
+
+    BindingRecord binding{.command = item.m_nCommand,
+                          .keyword = RecordKeyword(item.m_nCommand, item.m_nKeyword, item.m_bKeywordSet),
+                          .dataType = item.m_nDataType,
+                          .symbolType = item.m_nSymbolType,
+                          .elementCount = item.m_nElementCount,
+                          .controlType = item.m_nType,
+                          .fontFlags = static_cast<int32_t>(item.m_dwFont),
+                          .precisionOrLimit = item.m_nPrecision,
+                          .target = navEdit ? item.m_nTarget : int16_t{0},
+                          .helpId = item.m_nID2,
+                          .statusId = item.m_nID3,
+                          .prompt = item.m_strText7,
+                          .enabled = item.m_bEnabled};
+    SetBindingElement(binding, item.m_nElement);
+    if (binding.prompt.IsEmpty() && IsBoundToCommand(binding) && binding.keyword > 0 &&
+        binding.keyword < UnboundCommand) {
+        if (const CPXDefData* defaults = PXGETDEFAULTDATA(binding.keyword))
+            binding.prompt = defaults->m_strPrompt;
+    }
+    m_binding = binding;
+    m_second = {};
+    if (navEdit) {
+        m_second.command = item.m_nCommand2;
+        m_second.keyword = RecordKeyword(item.m_nCommand2, item.m_nKeyword2, item.m_bKeywordSet2);
+        m_second.dataType = item.m_nDataType2;
+        m_second.arrayElement = item.m_nDataType2 <= 10 ? item.m_nElement2 : int16_t{-1};
+        m_second.listElement = item.m_nDataType2 > 10 ? item.m_nElement2 : int16_t{-1};
+    }
+    m_nDisplayDataType = displayType;
+    m_bNameField = nameField;
+    m_bBlankDefaults = 0;
+    FinishCreation(floatScaling);
+    return TRUE;
+}
+
+void CKAPEdit::FinishCreation(int16_t floatScaling)
+{
+    m_bProgramCreated = 1;
+    m_binding.valueStatus = m_binding.command == 0 ? 100 : 0;
+    m_bCommas = IsRunPeriodYear(m_binding.command, m_binding.keyword) ? 0 : 1;
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, floatScaling))
         SetFont(*font, FALSE);
     OnRefreshValue();
-    return TRUE;
 }
 
 void CKAPEdit::PostNcDestroy()
@@ -311,7 +417,8 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
     std::size_t count = b.arrayElement < 0 && b.listElement < 0 ? std::max<int>(1, b.elementCount) : 1;
     std::vector<std::byte> buffer(std::max<std::size_t>(count * 4, 144), std::byte{0});
     b.valueStatus = VYNRETRIEVEDATA(b.command, b.keyword, buffer.data(), b.reference, b.arrayElement,
-                                    b.listElement, 0, -1, -1, -1, -1, 0, 2);
+                                    b.listElement, 0, m_second.command, m_second.keyword,
+                                    m_second.arrayElement, m_second.listElement, 0, 2);
     int32_t word = 0;
     std::memcpy(&word, buffer.data(), sizeof word);
     float value = std::bit_cast<float>(word);
@@ -332,7 +439,7 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
         // Hour values in narrow columns keep three characters.
         if (id >= 31570 && id <= 31593 && CharWidthRatio < 1.2f && text.GetLength() > 3)
             text = value > 0 && value < 1 ? text.Right(3) : text.Left(3);
-    } else if (TakesText()) {
+    } else if (IsTextDataType(m_nDisplayDataType, m_second.command > 0 ? m_second.keyword : b.keyword, TRUE)) {
         const char* stored = reinterpret_cast<const char*>(buffer.data());
         text = CString(stored, static_cast<int>(strnlen(stored, buffer.size() - 1)));
     } else {

@@ -3,6 +3,8 @@
 
 #include "screens/kapcontrolbase.h"
 
+class CPXControl;
+
 // The data-bound edit. Bound to nothing (command 10000) it is a plain text
 // field of the dialog that made it, which reads its text itself.
 class CKAPEdit : public KapValueMessages<CEdit> {
@@ -13,6 +15,14 @@ public:
     // shown. Nonzero when the window was made.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, const BindingRecord& binding,
                 int16_t nameField = 0, int16_t blankDefaults = 0);
+    // Creation from an EDIT or NAVEDIT record of a screen definition: the
+    // record's design units in pixels, `yOffset` pixels lower, stretched by
+    // the full-screen factors first when `floatScaling` is set; negative
+    // positions and sizes count from the parent's right or bottom edge
+    // (`parentWidth`, `parentHeight` in pixels). Nonzero when the window
+    // was made.
+    BOOL CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset, int16_t floatScaling,
+                        int16_t nameField, int parentWidth, int parentHeight);
     // Adapts the positional creation words to the record, placing the
     // element by the data type.
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t controlType, int16_t dataType,
@@ -28,6 +38,15 @@ public:
     int16_t m_bProgramCreated = 0;
     // The target is a NAVEDIT's navigation target.
     BindingRecord m_binding{.controlType = ControlTypeEdit, .fontFlags = 1};
+    // A NAVEDIT shows the value that this second binding reaches through
+    // the first; all 0 for an EDIT.
+    struct SecondBinding {
+        int16_t command = 0;
+        int16_t keyword = 0;
+        int16_t arrayElement = 0;
+        int16_t listElement = 0;
+        int16_t dataType = 0;
+    } m_second;
     int16_t m_nDisplayDataType = 0;
     CString m_strDisplayText;
     int16_t m_bNameField = 0;
@@ -37,6 +56,8 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // What both creators do once the window exists and is bound.
+    void FinishCreation(int16_t floatScaling);
     // Whether typed characters are text bounded by the limit.
     BOOL TakesText() const;
     // Whether a typed character fits the value's data type.

@@ -60,6 +60,10 @@ int16_t GetCirculationLoopType(int32_t loopReference);
 int16_t GetCtrlLockFlags(CWnd* parent, int16_t id, int16_t kind);
 int16_t IsCtrlNotApplicable(CWnd* parent, int16_t id);
 int16_t IsCtrlLocked(CWnd* parent, int16_t id);
+// What holds a component in the model: the components that follow its
+// link, the keyword values elsewhere that name it and, with
+// `withRelations`, its children and the assignments of its own keywords.
+int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelations);
 // Whether the current edit's modification list holds the command and keyword.
 BOOL IsKeywordModified(int32_t command, int32_t keyword);
 
@@ -69,8 +73,9 @@ BOOL IsKeywordModified(int32_t command, int32_t keyword);
 int16_t EditTrackingIsOn();
 // 1 while required values are being asked for.
 int16_t AskingForRequiredValues();
-// The stored value is kept (1) or rolled back (0), confirmed with the owner.
-int16_t CommitControlEdit(CWnd* owner);
+// The stored value is kept (1) or rolled back (0), confirmed with the owner
+// when `confirm` is set.
+int16_t CommitControlEdit(CWnd* owner, int16_t confirm = 1);
 // Tells everything concerned what the control's store changed.
 void ApplyControlModifications(CWnd* control, CWnd* parent);
 // Before a store into the command: the default TITLE component when the
@@ -78,6 +83,9 @@ void ApplyControlModifications(CWnd* control, CWnd* parent);
 int16_t EnsureTitleComponent(int32_t command, CWnd* owner);
 // Marks the open project changed.
 void MarkProjectModified();
+// Evaluates the active component of the command a screen id belongs to
+// again, and refreshes what depends on it.
+void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
 
 // The component type of a command in the type catalogue, -1 for none;
 // defined with the catalogue.

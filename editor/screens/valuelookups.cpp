@@ -10,6 +10,8 @@
 #include "tessaro/tessaro.h"
 
 #include <bit>
+#include <cstddef>
+#include <vector>
 
 namespace lists = velora::vynlists;
 
@@ -69,6 +71,23 @@ int16_t IsCtrlNotApplicable(CWnd* parent, int16_t id)
 int16_t IsCtrlLocked(CWnd* parent, int16_t id)
 {
     return GetCtrlLockFlags(parent, id, 2);
+}
+
+int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelations)
+{
+    constexpr SHORT Capacity = 100;
+    int32_t count = VYNGETNUMCHILDRENANDORASSIGNMENTS(command, reference, 0, 1, withRelations ? 1 : 0);
+    SHORT followers = 0;
+    LONG linkage = 0;
+    std::vector<std::byte> list(VynSymbolListSize);
+    SHORT referring = 0, required = 0, optional = 0, requiredFixed = 0, optionalFixed = 0;
+    std::vector<std::byte> assignments(std::size_t{Capacity} * KeywordAssignmentSize);
+    // An answer that is not whole counts as a dependent.
+    if (VYNGETNUMLINKAGES(command, reference, &followers, &linkage, list.data(), 0) < 0 ||
+        VYNGETNUMKEYWORDASSIGNMENTS(command, reference, &referring, &required, &optional, &requiredFixed,
+                                    &optionalFixed, assignments.data(), Capacity) != 0)
+        return count + 1;
+    return count + followers + required + optional;
 }
 
 BOOL IsKeywordModified(int32_t command, int32_t keyword)

@@ -9,6 +9,7 @@
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "demodrive.h"
+#include "sampledemo.h"
 
 #include "classlib.h"
 #include "win/display.h"
@@ -16,20 +17,11 @@
 
 namespace {
 
-constexpr UINT OpenTimer = 1;
 constexpr UINT MenuTimer = 2;
 // Go To, Exterior Walls.
 constexpr UINT GoToExteriorWalls = 263;
 
 CVeloraApp demoApp;
-
-void CALLBACK AnswerOpenDialog(HWND, UINT, UINT id, DWORD)
-{
-    if (HWND dialog = FindWindow(nullptr, "Open Velora Project")) {
-        KillTimer(HWND{}, id);
-        PostMessage(dialog, WM_COMMAND, IDOK, 0);
-    }
-}
 
 void CALLBACK OpenEditMenu(HWND, UINT, UINT id, DWORD)
 {
@@ -47,17 +39,8 @@ int main(int argc, char** argv)
     DemoDriveC driveC("compdemo");
     if (!driveC.Made())
         return 1;
-    display::Start("Velora");
-    if (!AfxStartModules())
-        return 1;
-    SetTimer(HWND{}, OpenTimer, 200, AnswerOpenDialog);
-    int result = 1;
-    if (demoApp.InitInstance()) {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->PostMessage(WM_COMMAND, GoToExteriorWalls);
+    return RunOnSample(demoApp, -1, [](CMainFrame* frame) {
+        frame->PostMessage(WM_COMMAND, GoToExteriorWalls);
         SetTimer(HWND{}, MenuTimer, 1500, OpenEditMenu);
-        result = demoApp.Run();
-    }
-    display::Stop();
-    return result;
+    });
 }

@@ -11,6 +11,7 @@
 #include "app/veloraapp.h"
 #include "base/inifile.h"
 #include "demodrive.h"
+#include "sampledemo.h"
 
 #include "classlib.h"
 #include "win/display.h"
@@ -25,14 +26,6 @@ namespace {
 
 CVeloraApp demoApp;
 
-void AnswerOpenDialog(HWND, UINT, UINT id, DWORD)
-{
-    if (HWND dialog = FindWindow(nullptr, "Open Velora Project")) {
-        KillTimer(HWND{}, id);
-        PostMessage(dialog, WM_COMMAND, IDOK, 0);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -41,18 +34,6 @@ int main(int argc, char** argv)
     if (!driveC.Made())
         return 1;
     bool prompt = argc > 1 && std::strcmp(argv[1], "prompt") == 0;
-    display::Start("Velora");
-    if (!AfxStartModules())
-        return 1;
-    if (!WriteIniInt("options", "ConfirmExistence", prompt ? 1 : 0))
-        return 1;
-    SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
-    int result = 1;
-    if (demoApp.InitInstance()) {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->PostMessage(WM_COMMAND, prompt ? 274 : 263);
-        result = demoApp.Run();
-    }
-    display::Stop();
-    return result;
+    return RunOnSample(demoApp, prompt ? 1 : 0,
+                       [prompt](CMainFrame* frame) { frame->PostMessage(WM_COMMAND, prompt ? 274 : 263); });
 }

@@ -17,6 +17,7 @@
 #include "base/inifile.h"
 #include "commands/quickmenus.h"
 #include "demodrive.h"
+#include "sampledemo.h"
 
 #include "screens/kapcontrols.h"
 
@@ -34,14 +35,6 @@ int16_t Kind = 0;
 
 // The commands each kind's control enables (bit i: command 220 + i).
 constexpr WORD KindMasks[] = {0x03BF, 0x0030, 0x0030, 0x1C00};
-
-void AnswerOpenDialog(HWND, UINT, UINT id, DWORD)
-{
-    if (HWND dialog = FindWindow(nullptr, "Open Velora Project")) {
-        KillTimer(HWND{}, id);
-        PostMessage(dialog, WM_COMMAND, IDOK, 0);
-    }
-}
 
 // The first data-bound edit among the window's children, depth first.
 CKAPEdit* FirstEdit(CWnd* window)
@@ -82,19 +75,8 @@ int main(int argc, char** argv)
     if (!driveC.Made())
         return 1;
     Kind = static_cast<int16_t>(argc > 1 ? std::atoi(argv[1]) & 3 : 0);
-    display::Start("Velora");
-    if (!AfxStartModules())
-        return 1;
-    if (!WriteIniInt("options", "ConfirmExistence", 0))
-        return 1;
-    SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
-    int result = 1;
-    if (demoApp.InitInstance()) {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->PostMessage(WM_NAVIGATE, Kind == 3 ? 14 : 5);
+    return RunOnSample(demoApp, 0, [](CMainFrame* frame) {
+        frame->PostMessage(WM_NAVIGATE, Kind == 3 ? 14 : 5);
         SetTimer(HWND{}, 1, 1500, OpenQuickMenu);
-        result = demoApp.Run();
-    }
-    display::Stop();
-    return result;
+    });
 }
