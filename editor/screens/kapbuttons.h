@@ -5,6 +5,9 @@
 
 class CPXControl;
 
+// The control record type of the bitmap buttons.
+inline constexpr int16_t ControlTypeBmpButton = 17;
+
 // The place of a control record of a screen definition in pixels: its
 // design units by the full-screen stretch factors when `stretchFlag` is set,
 // then by the character ratios when `scaleFlag` is set, the y offset added;

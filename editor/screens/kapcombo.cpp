@@ -526,8 +526,12 @@ LRESULT CKAPComboBox::ApplySelection(WPARAM, LPARAM)
     } else {
         ApplyKeywordValue(data, outcome);
     }
-    if (held.Gone())
+    if (held.Gone()) {
+        // The screen was rebuilt under the box; what it stored stays stored.
+        if (outcome.stored)
+            MarkProjectModified();
         return 1;
+    }
     FinishSelection(outcome);
     return 1;
 }
@@ -624,12 +628,15 @@ void CKAPComboBox::ApplyComponentChoice(int32_t data, Outcome& outcome)
 
 void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
 {
-    BindingRecord& b = m_binding;
+    // A copy: a creation may rebuild the screen and take this box with it,
+    // and the choice is stored all the same.
+    const BindingRecord b = m_binding;
     int32_t value = data;
     int16_t kind = 5;
     CWnd* parent = GetParent();
     CWnd* owner = GetOwnerDialog(parent);
     CWndProtector held(this);
+    CWndProtector ownerHeld(owner);
     if (data == ComboUndefined) {
         value = WordOf(qenvyn::ValueRequired);
         kind = 0;
@@ -650,28 +657,26 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
             made = CreateComponentsFor(type, owner, 0, 0);
         else if (!create)
             made = CreateComponentFromLibraryFor(type, owner, 0, parentReference);
-        if (held.Gone())
-            return;
         if (!made)
             return;
         value = VYNCOMREFTOSYMBOLINDEX(type, -1, 0, -1, -1, -1, -1);
-        AddEntry(GetComponentName(type, -1), value);
+        if (!held.Gone())
+            AddEntry(GetComponentName(type, -1), value);
         outcome.redisplay = outcome.notify = true;
     }
-    if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) &&
-        !ConfirmActiveTypeChange(b.command, value, parent))
-        return;
-    if (held.Gone())
+    if (ownerHeld.Gone())
+        owner = nullptr;
+    if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) && !ConfirmActiveTypeChange(b.command, value, owner))
         return;
     {
         WaitCursor wait;
         VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(),
                    b.arrayElement >= 0 ? b.arrayElement : b.listElement, 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (CommitControlEdit(owner)) {
+    if (CommitControlEdit(ownerHeld.Gone() ? nullptr : owner)) {
         outcome.stored = true;
         if (!held.Gone())
-            b.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
+            m_binding.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
     }
 }
 

@@ -2,9 +2,12 @@
 // project: what a combo box lists for its binding and which entry it shows,
 // its widening while dropped down, a list box editing a list keyword, and a
 // check box storing its project setting.
+#include "apphost.h"
 #include "commands/editcommit.h"
+#include "dialogs/createdlgs.h"
 #include "plan/floorplanindex.h"
 #include "screens/kapcombo.h"
+#include "screens/kapdlg.h"
 #include "screens/kapcontrols.h"
 #include "screens/kaplistbox.h"
 #include "screens/screenservices.h"
@@ -318,6 +321,154 @@ TEST_F(ChoiceControls, ACheckBoxClickStoresTheOppositeOfItsStateAndShowsIt)
         EXPECT_EQ(last.keyword, setting);
         box->DestroyWindow();
     }
+}
+
+} // namespace
+
+namespace {
+
+// Screen dialogs of the sample project driven as a user drives them.
+class ScreenChoices : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+    static CKAPDlg* ActiveDialog()
+    {
+        return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    }
+    // Chooses the entry of the item data in the dialog's combo box and has
+    // it applied, as the dialog does on the change of selection; returns
+    // when the choice and what it ran are done.
+    static void Choose(CWnd* dialog, int id, int32_t data)
+    {
+        auto* combo = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(id));
+        ASSERT_NE(combo, nullptr);
+        int index = combo->FindItemData(data);
+        ASSERT_GE(index, 0) << data;
+        combo->SetCurSel(index);
+        combo->SendMessage(WM_STOREVALUE);
+    }
+    // Clicks the middle of the dialog's control.
+    void ClickOn(CWnd* dialog, int id)
+    {
+        CWnd* control = dialog->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        CRect place;
+        control->GetWindowRect(&place);
+        program.Click(place.left + 4, place.CenterPoint().y);
+    }
+};
+
+// The building's holidays: "- create -" runs the creation (the sample has
+// none), the new component is chosen and stored as entered; "- undefined -"
+// takes the choice back. Unfinished: after the navigation and the creation
+// the building's one parameters component is no longer the active one, so
+// nothing the dialog's controls store reaches it.
+TEST_F(ScreenChoices, DISABLED_TheHolidaysBoxCreatesAndStoresANewComponentAndUndefinedResetsIt)
+{
+    LONG build = VynCommandIndex("BUILD-PARAMETERS");
+    LONG holidays = VynKeywordIndex("BUILD-PARAMETERS", "HOLIDAYS");
+    LONG holidaysCommand = VynCommandIndex("HOLIDAYS");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(holidaysCommand), 0);
+    // The building's parameters are the dialog's component.
+    ASSERT_EQ(CREATEVYNREFERENCELIST(build, -1), 1);
+    LONG building = GETVYNREFERENCEINLIST(0);
+    ASSERT_GT(building, 0);
+    auto storedWord = [&] {
+        int32_t word = 0;
+        VYNRETRIEVEDATA(build, holidays, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return word;
+    };
+    CKAPDlg* dialog = nullptr;
+    CString shown;
+    int32_t created = 0, stored = 0;
+    SHORT createdStatus = 0, undefinedStatus = 0;
+    int undefinedSelection = -1;
+    // The creation's dialog, answered while the choice runs.
+    program.WhenIdle([&] {
+        dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        // Navigation leaves the one building-parameters component inactive
+        // today; the dialog edits it.
+        SETACTIVEVYNREFERENCE(building, 0, 1);
+        dialog->SendMessageToDescendants(WM_REFRESHVALUE);
+        program.WhenWindowAppears("Create Holidays", [](HWND window) {
+            auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(create, nullptr);
+            create->m_strName = "Public holidays";
+            create->PostMessage(WM_PRESSOK);
+        });
+        Choose(dialog, 12337, ComboCreate);
+        created = GETACTIVEVYNREFERENCE(holidaysCommand);
+        stored = storedWord();
+        createdStatus = GETVYNDATATYPE(build, holidays, 0, -1, 0);
+        auto* combo = static_cast<CKAPComboBox*>(dialog->GetDlgItem(12337));
+        combo->GetLBText(combo->GetCurSel(), shown);
+        Choose(dialog, 12337, ComboUndefined);
+        undefinedStatus = GETVYNDATATYPE(build, holidays, 0, -1, 0);
+        undefinedSelection = combo->GetCurSel();
+        dialog->PostMessage(WM_PRESSOK);
+    });
+    frame->NavigateTo(2505);
+    ASSERT_GT(created, 0);
+    EXPECT_EQ(stored, VYNCOMREFTOSYMBOLINDEX(holidaysCommand, created, 0, 0, 0, 0, 0));
+    EXPECT_EQ(createdStatus, 5);
+    EXPECT_STREQ(shown, "Public holidays");
+    EXPECT_NE(undefinedStatus, 5);
+    EXPECT_EQ(undefinedSelection, 0) << "- undefined -";
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+}
+
+// The project data's check box and radio button store their settings with
+// a modification record of command 0; Done closes the dialog.
+TEST_F(ScreenChoices, TheProjectDataCheckBoxAndRadioButtonStoreTheirSettings)
+{
+    auto* project = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+    int16_t checkSetting = 0, radioSetting = 0, checkBefore = 0, checkAfter = 0, radioAfter = -1;
+    bool checkShown = false, radioShown = false, recorded = false;
+    auto setting = [project](int16_t id) { return *static_cast<int16_t*>(project->GetProjectDataPtr(id)); };
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dynamic_cast<CKAPButton*>(dialog->GetDlgItem(29011));
+        auto* radio = dynamic_cast<CKAPButton*>(dialog->GetDlgItem(29018));
+        ASSERT_TRUE(box && radio);
+        checkSetting = box->m_binding.keyword;
+        radioSetting = radio->m_binding.keyword;
+        ASSERT_TRUE(project->GetProjectDataPtr(checkSetting) && project->GetProjectDataPtr(radioSetting));
+        checkBefore = setting(checkSetting);
+        EXPECT_EQ(box->GetCheck(), checkBefore ? 1 : 0) << "shows its setting";
+        ClickOn(dialog, 29011);
+        ClickOn(dialog, 29018);
+    });
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        checkAfter = setting(checkSetting);
+        radioAfter = setting(radioSetting);
+        checkShown = static_cast<CButton*>(dialog->GetDlgItem(29011))->GetCheck() == (checkAfter ? 1 : 0);
+        radioShown = static_cast<CButton*>(dialog->GetDlgItem(29018))->GetCheck() == 1;
+        using namespace velora::vynlists;
+        for (int32_t i = 0, n = ModificationCount(); i < n; ++i)
+            recorded = recorded || (ModificationAt(i).command == 0 && ModificationAt(i).keyword == radioSetting);
+        ClickOn(dialog, IDOK);
+    });
+    frame->NavigateTo(2517);
+    EXPECT_EQ(checkAfter, checkBefore ? 0 : 1);
+    EXPECT_EQ(radioAfter, 1);
+    EXPECT_TRUE(checkShown);
+    EXPECT_TRUE(radioShown);
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(ActiveDialog(), nullptr) << "Done closed it";
 }
 
 } // namespace
