@@ -20,13 +20,15 @@
 
 namespace {
 
-// The frame's procedure with a count of the WM_REFRESHALL it is sent.
+// The frame's procedure with a count of the WM_REFRESHALL it is sent while
+// a dialog is still there.
 struct RefreshCount {
     static inline int count = 0;
+    static inline HWND dialog;
     static inline WNDPROC original;
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     {
-        if (message == WM_REFRESHALL)
+        if (message == WM_REFRESHALL && IsWindow(dialog))
             ++count;
         return CallWindowProc(original, window, message, wParam, lParam);
     }
@@ -52,6 +54,15 @@ protected:
             frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         AppHost::TearDown();
     }
+    // A component of a type outside the tree given a node, as its creation
+    // gives it, and so made the active one of its type.
+    static void MakeActive(LONG command, LONG reference)
+    {
+        LONG changes = 0;
+        ASSERT_EQ(INSERTVYNTREENODE(0, command, reference, &changes), 1);
+        ASSERT_TRUE(SETACTIVEVYNREFERENCE(reference, 0, 1));
+        ASSERT_EQ(GETACTIVEVYNREFERENCE(command), reference);
+    }
     // The screen dialog that is active, null when none is.
     static CKAPDlg* ActiveDialog()
     {
@@ -67,16 +78,16 @@ protected:
         return present;
     }
     // Replaces the text of the dialog's edit as a user does: the whole text
-    // selected, the new one typed, then the key that leaves it (Enter in a
-    // number's edit, Tab to the next control from a text).
-    void TypeInto(CWnd* dialog, int id, const char* text, int leave = VK_RETURN)
+    // selected, the new one typed, then Tab to the next control (Enter would
+    // press the dialog's OK).
+    void TypeInto(CWnd* dialog, int id, const char* text)
     {
         CWnd* edit = dialog->GetDlgItem(id);
         ASSERT_NE(edit, nullptr) << id;
         edit->SetFocus();
         edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
         program.TypeText(text);
-        program.Key(leave);
+        program.Key(VK_TAB);
     }
 };
 
@@ -86,6 +97,8 @@ protected:
 // and a default value in the default's colour.
 TEST_F(ScreenDialogs, TheRunPeriodDialogDrawsFramesStatusLettersAndValuesByStatus)
 {
+    LONG runPeriod = VynCommandIndex("RUN-PERIOD");
+    ASSERT_NO_FATAL_FAILURE(MakeActive(runPeriod, GETVYNFIRSTREFERENCEINDEX(runPeriod)));
     CString caption;
     CRect month, year;
     int monthBlue = 0, monthLetters = 0, yearLetters = 0, yearWithout = 0;
@@ -141,7 +154,7 @@ TEST_F(ScreenDialogs, RaisingTheNumberOfPanesRebuildsTheDialogWithBothCases)
     LONG layers = VynKeywordIndex("GLASS-TYPE-CODE", "NLAYER");
     LONG reference = VYNCREATEOBJECT(glass, 0, "Triple pane");
     ASSERT_GT(reference, 0);
-    ASSERT_TRUE(SETACTIVEVYNREFERENCE(reference, 0, 1));
+    ASSERT_NO_FATAL_FAILURE(MakeActive(glass, reference));
     // The transmittances it requires, at normal incidence and beyond.
     for (const char* name : {"TSOL", "TVIS"})
         for (SHORT element = 0; element < 10; ++element) {
@@ -186,7 +199,6 @@ TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
     document->SetModifiedFlag(FALSE);
     TESSARORESETMODSTRUCT();
     int16_t titleId = 0;
-    int refreshes = -1;
     BOOL recorded = FALSE;
     std::unique_ptr<RefreshCount> counting;
     program.WhenIdle([&] {
@@ -195,21 +207,21 @@ TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
         auto* edit = dynamic_cast<CKAPEdit*>(dialog->GetDlgItem(29002));
         ASSERT_NE(edit, nullptr);
         titleId = edit->m_binding.keyword;
-        TypeInto(dialog, 29002, "Annex", VK_TAB);
+        TypeInto(dialog, 29002, "Annex");
     });
     program.WhenIdle([&] {
         recorded = IsKeywordModified(0, titleId);
         counting = std::make_unique<RefreshCount>(frame->m_hWnd);
+        RefreshCount::dialog = GetActiveWindow();
         program.Key(VK_ESCAPE);
     });
-    program.WhenIdle([&] { refreshes = RefreshCount::count; });
     EXPECT_EQ(frame->NavigateTo(2517), IDCANCEL) << "FinalProcessing(2)";
-    program.PumpUntilIdle();
+    int refreshes = RefreshCount::count;
     counting.reset();
     EXPECT_STREQ(document->m_strProjectTitle, "Annex");
     EXPECT_TRUE(document->IsModified());
     EXPECT_TRUE(recorded) << "a modification record of command 0 and the setting's id";
-    EXPECT_GE(refreshes, 1);
+    EXPECT_EQ(refreshes, 1) << "sent by the closing dialog";
 }
 
 // A new luminaire type asks for its required values: OK with the power still
@@ -220,6 +232,7 @@ TEST_F(ScreenDialogs, RequiredValuesKeepTheDialogAndCancelDeletesTheNewComponent
     LONG luminaire = VynCommandIndex("LUMINAIRE-TYPE");
     LONG reference = VYNCREATEOBJECT(luminaire, 0, "New luminaire");
     ASSERT_GT(reference, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeActive(luminaire, reference));
     LONG before = GETNUMVYNCOMMANDOCCURENCES(luminaire);
     bool stayed = false;
     int16_t screen = 0;

@@ -28,7 +28,7 @@ protected:
         const char* sample = "C:\\VELORA\\PROJECTS\\SAMPLE\\";
         ASSERT_EQ(TESSAROINITFILEDIRINFO(sample, sample, "SAMPLE.INP"), 1);
         ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0);
-        ASSERT_TRUE(runPeriod.Resolve() && beginMonth.Resolve() && beginDay.Resolve());
+        ASSERT_TRUE(runPeriod.Resolve() && beginMonth.Resolve() && beginDay.Resolve() && beginYear.Resolve());
         tree = {1, runPeriod.command};
         INITVYNTREECOMMANDS(tree.data());
         LONG changes = 0;
@@ -36,10 +36,10 @@ protected:
     }
     void TearDown() override { AfxStopModules(); }
 
-    void SetBeginDay(float value)
+    void Store(const VynIndex& keyword, float value)
     {
-        ASSERT_GT(VYNSETDATA(runPeriod.command, beginDay.keyword, &value, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0,
-                             0, 0, 1, 0, 1),
+        ASSERT_GT(VYNSETDATA(runPeriod.command, keyword.keyword, &value, -1, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0,
+                             0, 1, 0, 1),
                   0);
     }
 
@@ -63,6 +63,7 @@ protected:
     static inline VynIndex runPeriod{"RUN-PERIOD"};
     static inline VynIndex beginMonth{"RUN-PERIOD", "BEGIN-MONTH"};
     static inline VynIndex beginDay{"RUN-PERIOD", "BEGIN-DAY"};
+    static inline VynIndex beginYear{"RUN-PERIOD", "BEGIN-YEAR"};
 
     harness::TestDrives drives;
     std::vector<LONG> tree;
@@ -100,25 +101,29 @@ TEST_F(ScreenCases, EachCodeComparesTheValueWithAnyOfItsList)
 }
 
 // Code 1 with the values 3 and 5 holds for 4; the unused marker compares,
-// the required marker fails every code.
+// the required marker (a year reset to its default) fails every code.
 TEST_F(ScreenCases, TheUnusedMarkerComparesAndTheRequiredOneFails)
 {
     struct Case {
-        float day;
+        VynIndex* keyword;
+        float stored; // the required marker resets the keyword to its default
         int16_t code;
         std::initializer_list<float> values;
         bool holds;
     };
     const Case cases[] = {
-        {4, 1, {3, 5}, true},       {-88888.0f, 0, {-88888.0f}, true},  {-88888.0f, 1, {0}, true},
-        {-99999.0f, 5, {3}, false}, {-99999.0f, 0, {-99999.0f}, false},
+        {&beginDay, 4, 1, {3, 5}, true},
+        {&beginDay, -88888.0f, 0, {-88888.0f}, true},
+        {&beginDay, -88888.0f, 1, {0}, true},
+        {&beginYear, -99999.0f, 5, {3}, false},
+        {&beginYear, -99999.0f, 0, {-99999.0f}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.day);
-        ASSERT_NO_FATAL_FAILURE(SetBeginDay(c.day));
+        SCOPED_TRACE(testing::Message() << c.keyword->keywordName << " " << c.stored << " code " << c.code);
+        ASSERT_NO_FATAL_FAILURE(Store(*c.keyword, c.stored));
         CPXCase root;
         root.m_bHasSubCases = 1;
-        CPXCase* sub = SubCase(beginDay.keyword, c.code, c.values);
+        CPXCase* sub = SubCase(c.keyword->keyword, c.code, c.values);
         root.m_subCases.Add(sub);
         CIntArray commands, keywords;
         EXPECT_EQ(SelectScreenCase(nullptr, &root, commands, keywords), c.holds ? sub : nullptr);
