@@ -118,6 +118,27 @@ int16_t MainFrameDataWindowShown()
     return frame ? frame->m_bDataWindowShown : 0;
 }
 
+long MainFrameNavigateTo(unsigned target)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? static_cast<long>(frame->NavigateTo(target)) : 0;
+}
+
+long MainFrameScreenButtonCommand(unsigned id)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? static_cast<long>(frame->ScreenButtonCommand(id)) : 0;
+}
+
+void MainFrameShowControlStatus(const char* prompt, int32_t valueStatus, int32_t command, int32_t keyword)
+{
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !frame->m_bStatusBarShown || !frame->m_wndStatusBar.m_hWnd)
+        return;
+    frame->m_wndStatusBar.SetPaneText(0, prompt ? prompt : "");
+    frame->UpdateStatusPanes(valueStatus, command, keyword);
+}
+
 void RecalculateFrameGeometry()
 {
     if (CMainFrame* frame = GetMainFrame())

@@ -4,17 +4,15 @@
 
 #include "classlib.h"
 #include "screens/controlbinding.h"
+#include "screens/frameservices.h"
 
 #include <cstdint>
 
 class CMainFrame;
 
-// Flag i enables command 220 + i: set to mask AND 2^i, or all to value.
-void SetQuickMenuFlags(WORD mask);
+// Flag i enables command 220 + i: SetQuickMenuFlags (screens/frameservices.h)
+// sets each to the mask AND 2^i, this one all to the value.
 void SetAllQuickMenuFlags(WORD value);
-// Tracks the first pop-up of menu "QuickMenu" (kind 0) or "QuickMenu1" to
-// "QuickMenu3" at the screen point, owned by the main window.
-void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind);
 // The schedule editor on a start page (31780 annual, 31556 and 31744 week,
 // 31536 and 31537 day), once the schedules the page needs exist.
 void OpenScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage);

@@ -10,6 +10,24 @@ class CDocument;
 int16_t MainFrameNavBarFlags();
 // Whether the View menu's Data Window option is on.
 int16_t MainFrameDataWindowShown();
+// Goes to a module state (0-37), screen-defined dialog (2500-2999), tab
+// dialog (3000-3999) or screen command (31000-31999) as the frame's
+// navigation does; the result of its last step, 0 without a main frame.
+long MainFrameNavigateTo(unsigned target);
+// A screen button's command (31000-31999) through the main frame; 0
+// without one.
+long MainFrameScreenButtonCommand(unsigned id);
+// While the main frame shows its status bar: the focused control's prompt
+// in the first pane and the command, keyword and source of its value in
+// the others ("", 0, 0, 0 clears them).
+void MainFrameShowControlStatus(const char* prompt, int32_t valueStatus, int32_t command, int32_t keyword);
+
+// The quick menu of the data-bound controls and diagrams: bit i of the mask
+// enables command 220 + i; the menu "QuickMenu" (kind 0) or "QuickMenu1" to
+// "QuickMenu3" is tracked at a screen point for the main window. Defined
+// with the quick commands.
+void SetQuickMenuFlags(uint16_t mask);
+void ShowQuickMenu(int x, int y, unsigned trackFlags, int16_t kind);
 
 // The module the main frame shows; 4 is the building's 3-D view.
 extern int16_t& CurrentModuleState;

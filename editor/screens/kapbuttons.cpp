@@ -397,7 +397,7 @@ void CKAPButton::OnSetFocus(CWnd*)
         SendMessage(BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
         SetFont(GetFont(), TRUE);
     }
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
     Default();
 }
 
@@ -567,9 +567,13 @@ void CKAPBmpButton::OnLButtonUp(UINT, CPoint)
 {
     if (PressDialogOk(this, m_binding.target))
         return;
+    CWndProtector held(this);
     if (PressTarget(m_binding.target, GetDlgCtrlID())) {
-        ReleaseCapture();
-        SetState(FALSE);
+        // The press may have replaced the window the button was on.
+        if (!held.Gone()) {
+            ReleaseCapture();
+            SetState(FALSE);
+        }
         return;
     }
     Default();
@@ -581,7 +585,7 @@ void CKAPBmpButton::OnSetFocus(CWnd*)
     // The dialog manager makes a focused push button its default one;
     // the button stays owner-drawn.
     SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
 }
 
 void CKAPBmpButton::OnKillFocus(CWnd*)

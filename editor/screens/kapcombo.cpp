@@ -891,7 +891,7 @@ void CKAPComboBox::ShowQuickMenu()
 
 void CKAPComboBox::OnSetFocus(CWnd*)
 {
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
     Default();
 }
 

@@ -35,7 +35,8 @@ inline constexpr int16_t ControlTypeRadioNext = 21;
 // The binding of a control to nothing: its command (and keyword).
 inline constexpr int16_t UnboundCommand = 10000;
 // The longest text an edit holds: its own heap is 4096 bytes.
-inline constexpr int EditTextLimit = 4095;
+inline constexpr int EditHeapSize = 4096;
+inline constexpr int EditTextLimit = EditHeapSize - 1;
 
 // Whether a binding names a command of the model (not a project setting,
 // not nothing).
@@ -89,8 +90,15 @@ protected:
 extern template class KapValueMessages<CEdit>;
 extern template class KapValueMessages<CComboBox>;
 
-// Presses a navigation target (a module state, a screen-defined or tab
-// dialog) or a screen button command; false when the target is neither.
+// Presses a target through the main frame: a navigation target (a
+// screen-defined or tab dialog, or a module state 0-37 pressed on a control
+// whose id lies in 10000-10199) or a screen button command (31000-31999);
+// false when the target is neither. The control that pressed it may be gone
+// on return.
 bool PressTarget(int16_t target, UINT id);
-// A control that took the focus shows its prompt and tells its parent.
-void AnnounceFocus(CWnd* control);
+// A control that took the focus shows its prompt in the status bar's first
+// pane and, for an edit or combo box, its value's command, keyword and
+// source in the others (a check box or radio button of a project setting
+// its setting, any other control none), then tells its parent
+// (WM_CTRLFOCUS).
+void AnnounceFocus(CWnd* control, const BindingRecord& binding);

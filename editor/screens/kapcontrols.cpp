@@ -29,23 +29,41 @@ constinit WNDPROC& KapBitmapButtonSystemProc = TheScreensState.KapBitmapButtonSy
 
 namespace {
 
-// With `ownProc` the class's windows go to it first (an existing class
-// answers whether they do), else to the system class's procedure.
+// Registers a copy of a system class under the program's name for it,
+// remembering the system's procedure. With `classProc` the copy's windows
+// go to it first, and a class of that name counts only with it.
 BOOL RegisterSuperclass(const char* className, const char* systemClass, WNDPROC& systemProc,
-                        WNDPROC ownProc = WNDPROC())
+                        WNDPROC classProc = WNDPROC())
 {
     HINSTANCE instance = AfxGetInstanceHandle();
     WNDCLASS windowClass{};
     if (GetClassInfo(instance, className, &windowClass))
-        return !ownProc || windowClass.lpfnWndProc == ownProc;
+        return !classProc || windowClass.lpfnWndProc == classProc;
     if (!GetClassInfo(HINSTANCE{}, systemClass, &windowClass))
         return FALSE;
     systemProc = windowClass.lpfnWndProc;
-    if (ownProc)
-        windowClass.lpfnWndProc = ownProc;
+    if (classProc)
+        windowClass.lpfnWndProc = classProc;
     windowClass.hInstance = instance;
     windowClass.lpszClassName = className;
     return RegisterClass(&windowClass) != 0;
+}
+
+// The procedure of "kapedit": a window made under the name without an
+// object of its own (from a dialog template) gets a CKAPEdit, which deletes
+// itself with the window; the messages of a window with its object go on
+// to the system's edit.
+LRESULT KapEditClassProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (CWnd::FromHandlePermanent(window))
+        return CallWindowProc(KapEditSystemProc, window, message, wParam, lParam);
+    auto* edit = new CKAPEdit;
+    edit->m_bClassCreated = 1;
+    if (!edit->SubclassWindow(window)) {
+        delete edit;
+        return CallWindowProc(KapEditSystemProc, window, message, wParam, lParam);
+    }
+    return AfxWndProc(window, message, wParam, lParam);
 }
 
 } // namespace
@@ -117,36 +135,37 @@ bool IsCommandTarget(int16_t target)
 
 } // namespace
 
-// Presses a navigation or command target; false when the target is
-// neither.
 bool PressTarget(int16_t target, UINT id)
 {
-    if (!IsNavigationTarget(target, id) && !IsCommandTarget(target))
+    if (IsNavigationTarget(target, id))
+        MainFrameNavigateTo(static_cast<uint16_t>(target));
+    else if (IsCommandTarget(target))
+        MainFrameScreenButtonCommand(static_cast<uint16_t>(target));
+    else
         return false;
-    win::SayUnfinished("VELORA", "CKAPButton", "navigation and screen button commands of the main frame");
     return true;
 }
 
-namespace {
-
-void ShowStatusPrompt()
+void AnnounceFocus(CWnd* control, const BindingRecord& binding)
 {
-    win::SayUnfinished("VELORA", "the editor's controls", "their prompt in the main frame's status bar");
-}
-
-} // namespace
-
-// A control that took the focus shows its prompt and tells its parent.
-void AnnounceFocus(CWnd* control)
-{
-    ShowStatusPrompt();
+    int16_t type = binding.controlType;
+    bool valueControl = type == ControlTypeEdit || type == ControlTypeNavEdit || type == ControlTypeCombo;
+    bool settingButton = (type == ControlTypeCheckBox || type == ControlTypeRadioFirst ||
+                          type == ControlTypeRadioNext) &&
+                         binding.command == 0;
+    if (valueControl)
+        MainFrameShowControlStatus(binding.prompt, binding.valueStatus, binding.command, binding.keyword);
+    else if (settingButton)
+        MainFrameShowControlStatus(binding.prompt, 100, binding.command, binding.keyword);
+    else
+        MainFrameShowControlStatus(binding.prompt, 0, 0, 0);
     if (CWnd* parent = control->GetParent())
         parent->SendMessage(WM_CTRLFOCUS, control->GetDlgCtrlID(), 0);
 }
 
 BOOL RegisterKapEditClass()
 {
-    return RegisterSuperclass("kapedit", "edit", KapEditSystemProc);
+    return RegisterSuperclass("kapedit", "edit", KapEditSystemProc, WNDPROC(KapEditClassProcedure));
 }
 
 BOOL RegisterKapComboBoxClass()

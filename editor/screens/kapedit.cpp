@@ -10,6 +10,7 @@
 
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
 #include "panorix/pxcontrol.h"
 #include "panorix/pxdefdata.h"
@@ -70,7 +71,11 @@ int ScaledY(int16_t value, float factor)
 IMPLEMENT_DYNAMIC(CKAPEdit, CEdit)
 
 BEGIN_MESSAGE_MAP(CKAPEdit, KapValueMessages<CEdit>)
+ON_WM_CREATE()
 ON_WM_CHAR()
+ON_WM_SYSKEYDOWN()
+ON_WM_RBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 END_MESSAGE_MAP()
@@ -102,8 +107,10 @@ BOOL CKAPEdit::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, cons
 {
     if (!RegisterKapEditClass())
         return FALSE;
-    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id))
+    if (!CWnd::Create("kapedit", "", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP, rect, parent, id)) {
+        FreeHeap();
         return FALSE;
+    }
     m_binding = binding;
     if (!m_binding.helpId)
         m_binding.helpId = static_cast<int16_t>(id);
@@ -148,8 +155,10 @@ BOOL CKAPEdit::CreateFromItem(CWnd* parent, const CPXControl& item, int yOffset,
     if (item.m_nHeight < 0)
         height += parentHeight - y;
     if (!CWnd::Create("kapedit", "", style, CRect(x, y, x + width, y + height), parent,
-                      static_cast<uint16_t>(item.m_nID)))
+                      static_cast<uint16_t>(item.m_nID))) {
+        FreeHeap();
         return FALSE;
+    }
 
     BindingRecord binding{.command = item.m_nCommand,
                           .keyword = RecordKeyword(item.m_nCommand, item.m_nKeyword, item.m_bKeywordSet),
@@ -196,11 +205,48 @@ void CKAPEdit::FinishCreation(int16_t floatScaling)
     OnRefreshValue();
 }
 
+BOOL CKAPEdit::PreCreateWindow(CREATESTRUCT& cs)
+{
+    if (!CEdit::PreCreateWindow(cs))
+        return FALSE;
+    FreeHeap();
+    m_hHeap = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT | GMEM_SHARE, EditHeapSize);
+    if (!m_hHeap || !LocalInit(m_hHeap.value(), 0, GlobalSize(m_hHeap) - 16)) {
+        FreeHeap();
+        return FALSE;
+    }
+    cs.hInstance = HINSTANCE(m_hHeap.value());
+    return TRUE;
+}
+
 void CKAPEdit::PostNcDestroy()
 {
     CEdit::PostNcDestroy();
+    FreeHeap();
     if (m_bProgramCreated || m_bClassCreated)
         delete this;
+}
+
+void CKAPEdit::FreeHeap()
+{
+    if (m_hHeap)
+        GlobalFree(m_hHeap);
+    m_hHeap = HGLOBAL();
+}
+
+int CKAPEdit::OnCreate(LPCREATESTRUCT)
+{
+    if (Default() == -1)
+        return -1;
+    // Unbound until a creator binds it.
+    m_binding = BindingRecord{.controlType = ControlTypeEdit, .fontFlags = 1};
+    m_second = {};
+    m_nDisplayDataType = 0;
+    m_bNameField = m_bNameLock = m_bBlankDefaults = 0;
+    m_bCommas = 1;
+    LimitText(EditTextLimit);
+    OnRefreshValue();
+    return 0;
 }
 
 BOOL CKAPEdit::TakesText() const
@@ -231,9 +277,7 @@ void CKAPEdit::OnChar(UINT key, UINT, UINT)
         passes = true;
     if (!passes) {
         if (key == '\r' && !IsFreeText()) {
-            if (navEdit && m_binding.target > 0)
-                PressTarget(m_binding.target, GetDlgCtrlID());
-            else if (GetModify())
+            if (!Navigate() && GetModify())
                 StoreValue();
             return;
         }
@@ -472,13 +516,96 @@ LRESULT CKAPEdit::OnGetValueStatus(WPARAM, LPARAM)
 
 void CKAPEdit::OnSetFocus(CWnd*)
 {
-    AnnounceFocus(this);
-    Default();
+    CWndProtector held(this);
+    AnnounceFocus(this, m_binding);
+    if (!held.Gone())
+        Default();
 }
 
 void CKAPEdit::OnKillFocus(CWnd*)
 {
+    CWndProtector held(this);
     if (GetModify())
         StoreValue();
-    Default();
+    MainFrameShowControlStatus("", 0, 0, 0);
+    if (!held.Gone())
+        Default();
+}
+
+BOOL CKAPEdit::Navigate()
+{
+    if (m_binding.controlType != ControlTypeNavEdit || m_binding.target <= 0)
+        return FALSE;
+    MainFrameNavigateTo(static_cast<uint16_t>(m_binding.target));
+    return TRUE; // the edit may be gone
+}
+
+void CKAPEdit::OnLButtonDblClk(UINT, CPoint)
+{
+    if (!Navigate())
+        Default();
+}
+
+void CKAPEdit::OnRButtonDown(UINT, CPoint)
+{
+    CWndProtector held(this);
+    SetFocusSelectAll();
+    if (!held.Gone())
+        OpenQuickMenu();
+}
+
+void CKAPEdit::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_F1)
+        OpenQuickMenu();
+    else
+        Default();
+}
+
+void CKAPEdit::SetFocusSelectAll()
+{
+    CWndProtector held(this);
+    SetFocus();
+    if (held.Gone())
+        return;
+    // A press at the left edge and a shift-held one past the right edge:
+    // the whole text selected, its start in view.
+    CRect client;
+    GetClientRect(client);
+    int middle = client.Height() / 2;
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, middle));
+    SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(client.right + 1, middle));
+    SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(client.right + 1, middle));
+}
+
+uint16_t CKAPEdit::QuickMenuMask() const
+{
+    const BindingRecord& b = m_binding;
+    uint16_t mask = 0x30; // item and topic help
+    if (b.command < 1 || b.command > KVTGETNUMCOMMANDS() || b.keyword == UnboundCommand)
+        return mask;
+    mask |= 0x06; // comment, default and range
+    if (!IsTextDataType(KVTGETKEYWORDTYPE(b.keyword), b.keyword, TRUE))
+        mask |= 0x200; // the user default
+    int16_t element = b.arrayElement >= 0 ? b.arrayElement : b.listElement;
+    if (CanResetToDefault(b.command, b.keyword, element, b.valueStatus, b.reference, 0))
+        mask |= 0x08;
+    static VynIndex curveFit{"CURVE-FIT"};
+    if (b.symbolType > 0 && curveFit.Resolve() && b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(curveFit.command))
+        mask |= 0x40;
+    mask |= 0x80; // the schedule editor
+    if (IsVynBinding(b.command, b.keyword) && !b.notApplicable && !IsListDataType(b.dataType))
+        mask |= 0x01; // an expression
+    return mask;
+}
+
+void CKAPEdit::OpenQuickMenu()
+{
+    CRect rect;
+    GetWindowRect(rect);
+    SetQuickMenuFlags(QuickMenuMask());
+    if (rect.right > FullScreenWidth / 2)
+        ShowQuickMenu(rect.left, rect.top, TPM_RIGHTALIGN, 0);
+    else
+        ShowQuickMenu(rect.right, rect.top, TPM_LEFTALIGN, 0);
 }

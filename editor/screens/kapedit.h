@@ -33,6 +33,15 @@ public:
     // refused it, or when the text was not stored (it stays modified).
     int16_t StoreValue();
     LRESULT OnRefreshValue(WPARAM = 0, LPARAM = 0) override;
+    // Gives the edit the focus and selects its whole text.
+    void SetFocusSelectAll();
+    // The quick-menu commands the edit enables: bit i enables command
+    // 220 + i.
+    uint16_t QuickMenuMask() const;
+
+    // The global block whose local heap holds the text of an edit made by
+    // Create or CreateFromItem; freed with the window.
+    HGLOBAL m_hHeap{};
 
     int16_t m_bClassCreated = 0;
     int16_t m_bProgramCreated = 0;
@@ -55,7 +64,11 @@ public:
     int16_t m_bCommas = 1;
 
 protected:
+    // Makes the block of the edit's own heap and creates the window with it
+    // as its data segment.
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
+    void FreeHeap();
     // What both creators do once the window exists and is bound.
     void FinishCreation(int16_t floatScaling);
     // Whether typed characters are text bounded by the limit.
@@ -75,7 +88,16 @@ protected:
     // The free-text edit, where Enter is an ordinary character.
     BOOL IsFreeText() const { return m_binding.command == UnboundCommand && m_binding.keyword == 1; }
 
+    // Opens the quick menu beside the edit.
+    void OpenQuickMenu();
+    // Goes to a NAVEDIT's target; FALSE for an edit without one.
+    BOOL Navigate();
+
+    afx_msg int OnCreate(LPCREATESTRUCT create);
     afx_msg void OnChar(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
+    afx_msg void OnRButtonDown(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     afx_msg void OnSetFocus(CWnd* previous);
     afx_msg void OnKillFocus(CWnd* next);
     LRESULT OnStoreValue(WPARAM, LPARAM) override;

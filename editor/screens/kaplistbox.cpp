@@ -251,7 +251,7 @@ LRESULT CKAPListBox::OnGetValueStatus(WPARAM, LPARAM)
 
 void CKAPListBox::OnSetFocus(CWnd*)
 {
-    AnnounceFocus(this);
+    AnnounceFocus(this, m_binding);
     Default();
 }
 

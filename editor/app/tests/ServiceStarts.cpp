@@ -26,35 +26,39 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
         const char* name;
         const char* system;
         WNDPROC kept;
-        WNDPROC own; // null: the system class's
+        const char* objectClass; // what a window made without an object gets; null: none
     };
     const Case cases[] = {
-        {"kapedit", "edit", KapEditSystemProc, WNDPROC()},
-        {"kapcombobox", "combobox", KapComboBoxSystemProc, WNDPROC(KapComboBoxWndProc)},
-        {"kapbutton", "button", KapButtonSystemProc, WNDPROC(KapButtonWndProc)},
-        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, WNDPROC(KapBitmapButtonWndProc)},
+        {"kapedit", "edit", KapEditSystemProc, "CKAPEdit"},
+        {"kapcombobox", "combobox", KapComboBoxSystemProc, "CKAPComboBox"},
+        {"kapbutton", "button", KapButtonSystemProc, "CKAPButton"},
+        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, "CKAPBmpButton"},
     };
     for (const Case& c : cases) {
         WNDCLASS ours{}, system{};
         ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), c.name, &ours)) << c.name;
         ASSERT_TRUE(GetClassInfo(HINSTANCE{}, c.system, &system));
-        EXPECT_TRUE(ours.lpfnWndProc == (c.own ? c.own : system.lpfnWndProc)) << c.name;
+        EXPECT_EQ(ours.lpfnWndProc == system.lpfnWndProc, !c.objectClass) << c.name;
         EXPECT_TRUE(c.kept == system.lpfnWndProc) << c.name;
         HWND control = CreateWindow(c.name, "x", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{},
                                     AfxGetInstanceHandle(), nullptr);
         EXPECT_TRUE(control) << c.name;
         // A window made without an object (as a dialog template makes it)
         // gets one of its class that goes with the window.
-        if (c.own) {
+        if (c.objectClass) {
             CWnd* object = CWnd::FromHandlePermanent(control);
             ASSERT_TRUE(object) << c.name;
-            EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName,
-                         c.own == WNDPROC(KapComboBoxWndProc) ? "CKAPComboBox"
-                         : c.own == WNDPROC(KapButtonWndProc) ? "CKAPButton"
-                                                              : "CKAPBmpButton");
+            EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, c.objectClass);
         }
-        DestroyWindow(control);
-        EXPECT_FALSE(CWnd::FromHandlePermanent(control)) << c.name;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(control))) {
+            EXPECT_EQ(edit->m_bClassCreated, 1);
+            EXPECT_EQ(edit->m_binding.command, 0) << "unbound";
+            CString text;
+            edit->GetWindowText(text);
+            EXPECT_STREQ(text, "VL 0") << "no project setting 0";
+        }
+        DestroyWindow(control); // the object goes with it
+        EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr) << c.name;
     }
 }
 
