@@ -370,19 +370,21 @@ protected:
 
 // The building's holidays: "- create -" runs the creation (the sample has
 // none), the new component is chosen and stored as entered; "- undefined -"
-// takes the choice back. Unfinished: after the navigation and the creation
-// the building's one parameters component is no longer the active one, so
-// nothing the dialog's controls store reaches it.
-TEST_F(ScreenChoices, DISABLED_TheHolidaysBoxCreatesAndStoresANewComponentAndUndefinedResetsIt)
+// takes the choice back.
+TEST_F(ScreenChoices, TheHolidaysBoxCreatesAndStoresANewComponentAndUndefinedResetsIt)
 {
     LONG build = VynCommandIndex("BUILD-PARAMETERS");
     LONG holidays = VynKeywordIndex("BUILD-PARAMETERS", "HOLIDAYS");
     LONG holidaysCommand = VynCommandIndex("HOLIDAYS");
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(holidaysCommand), 0);
     // The building's parameters are the dialog's component.
+    // The building's parameters, outside the tree, given the node their
+    // creation gives them: the dialog's component.
     ASSERT_EQ(CREATEVYNREFERENCELIST(build, -1), 1);
     LONG building = GETVYNREFERENCEINLIST(0);
-    ASSERT_GT(building, 0);
+    LONG changes = 0;
+    ASSERT_EQ(INSERTVYNTREENODE(0, build, building, &changes), 1);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(building, 0, 1));
     auto storedWord = [&] {
         int32_t word = 0;
         VYNRETRIEVEDATA(build, holidays, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
@@ -397,10 +399,6 @@ TEST_F(ScreenChoices, DISABLED_TheHolidaysBoxCreatesAndStoresANewComponentAndUnd
     program.WhenIdle([&] {
         dialog = ActiveDialog();
         ASSERT_NE(dialog, nullptr);
-        // Navigation leaves the one building-parameters component inactive
-        // today; the dialog edits it.
-        SETACTIVEVYNREFERENCE(building, 0, 1);
-        dialog->SendMessageToDescendants(WM_REFRESHVALUE);
         program.WhenWindowAppears("Create Holidays", [](HWND window) {
             auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
             ASSERT_NE(create, nullptr);
