@@ -42,33 +42,13 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        Paint(window);
-        return 0;
-    case WM_DRAWITEM: {
-        auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
-        if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandlePermanent(item->hwndItem)))
-            button->DrawItem(item);
-        return TRUE;
-    }
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
     setenv("VELORA_DRIVE_C", DEMO_DRIVE_C, 0);
     const char* caption = argc > 1 ? argv[1] : nullptr;
-    return RunDemoWindow(DemoClass, "Bitmap buttons", 400, 200, DemoProc, [caption](HWND main) {
+    return RunDemoWindow(DemoClass, "Bitmap buttons", 400, 200, Paint, [caption](HWND main) {
         RegisterControlClasses();
         CWnd* parent = CWnd::FromHandle(main);
         // Each button three times its design size, so that its pixels show.

@@ -11,17 +11,47 @@
 
 #include <functional>
 
-// Opens the window at (30, 30) with the size given, lets `setUp` add to it
-// once it is shown and runs until it closes: the program's exit code.
-inline int RunDemoWindow(const char* className, const char* title, int width, int height, WNDPROC proc,
+namespace demowindow {
+
+inline void (*Paint)(HWND) = nullptr;
+
+// The demo window's procedure: its painting, the owner-drawn buttons on it
+// drawing themselves, and the end of the program with the window.
+inline LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_PAINT:
+        Paint(window);
+        return 0;
+    case WM_DRAWITEM: {
+        auto* item = reinterpret_cast<LPDRAWITEMSTRUCT>(lParam);
+        if (auto* button = dynamic_cast<CButton*>(CWnd::FromHandlePermanent(item->hwndItem)))
+            button->DrawItem(item);
+        return TRUE;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+} // namespace demowindow
+
+// Opens the window at (30, 30) with the size given, painted by `paint`, lets
+// `setUp` add to it once it is shown and runs until it closes: the
+// program's exit code.
+inline int RunDemoWindow(const char* className, const char* title, int width, int height, void (*paint)(HWND),
                          const std::function<void(HWND)>& setUp = {})
 {
+    demowindow::Paint = paint;
     display::Start(title);
     if (!AfxStartModules())
         return 1;
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
+    wc.lpfnWndProc = demowindow::Procedure;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = className;
     if (!RegisterClass(&wc))

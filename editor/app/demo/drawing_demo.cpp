@@ -122,25 +122,11 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        Paint(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-}
-
 } // namespace
 
 int main()
 {
     // Drive C is the build's installation image.
     setenv("VELORA_DRIVE_C", DEMO_DRIVE_C, 0);
-    return RunDemoWindow(DemoClass, "Drawing helpers", 760, 460, DemoProc);
+    return RunDemoWindow(DemoClass, "Drawing helpers", 760, 460, Paint);
 }
