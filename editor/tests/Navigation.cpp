@@ -480,7 +480,8 @@ TEST_F(Navigation, AnOpenDialogComesForwardInsteadOfASecondOne)
     frame->SetFocus();
     frame->NavigateTo(2507);
     program.PumpUntilIdle();
-    EXPECT_EQ(GetFocus(), dialogs[0]);
+    // The dialog, or its control that takes the focus.
+    EXPECT_TRUE(GetFocus() == dialogs[0] || IsChild(dialogs[0], GetFocus()));
     EXPECT_EQ(ScreenDialogs(), dialogs) << "no second dialog";
     using Sent = std::tuple<UINT, WPARAM, LPARAM>;
     EXPECT_EQ(SentLog::sent,

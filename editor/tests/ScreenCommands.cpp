@@ -95,6 +95,14 @@ protected:
         AppHost::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartOnSample());
     }
+    // What the dialogs' closes committed (the modification records of the
+    // required values their controls show) is not to be saved.
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
     // The frame hands the focus it is given on to its active view.
     bool FocusIsOnTheView() const
     {
