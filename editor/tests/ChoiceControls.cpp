@@ -328,19 +328,8 @@ TEST_F(ChoiceControls, ACheckBoxClickStoresTheOppositeOfItsStateAndShowsIt)
 namespace {
 
 // Screen dialogs of the sample project driven as a user drives them.
-class ScreenChoices : public AppHost {
+class ScreenChoices : public SampleHost {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetActiveDocument())
-            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
-        AppHost::TearDown();
-    }
     static CKAPDlg* ActiveDialog()
     {
         return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
