@@ -58,7 +58,7 @@ CString TextOf(CWnd* control)
 
 } // namespace
 
-CListBox* CSaveAsDlg::m_pDirectoryList = nullptr;
+CKAPElemListBox* CSaveAsDlg::m_pDirectoryList = nullptr;
 CKAPEdit* CSaveAsDlg::m_pDirectoryEdit = nullptr;
 CKAPEdit* CSaveAsDlg::m_pFileEdit = nullptr;
 CKAPEdit* CSaveAsDlg::m_pInputFileEdit = nullptr;
@@ -97,10 +97,10 @@ BOOL CSaveAsDlg::OnInitDialog()
     if (m_bFirstInit) {
         PlaceCodedDialog(410, 260);
         SetWindowText("Save Project As");
-        m_pDirectoryList = new CListBox;
+        // A list that stays open when it loses the focus.
+        m_pDirectoryList = new CKAPElemListBox;
         m_pDirectoryList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                                 ScaleRect(20, 40, 150, 220), this, DirectoryListId);
-        m_pDirectoryList->SetFont(*GetStyleFont(FontNormal, 0, 0), FALSE);
+                                 ScaleRect(20, 40, 150, 220), this, DirectoryListId, 2, 0, FontNormal, 0, 0, 0);
         const struct {
             CKAPEdit*& edit;
             UINT id;

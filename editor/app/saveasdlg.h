@@ -6,6 +6,7 @@
 
 #include "screens/kapcontrols.h"
 #include "screens/kapdlg.h"
+#include "screens/kaplistbox.h"
 
 #include <cstdint>
 
@@ -26,7 +27,7 @@ public:
     static BOOL IsValidName(const CString& name);
 
     // The controls of the one dialog that is open.
-    static CListBox* m_pDirectoryList;
+    static CKAPElemListBox* m_pDirectoryList;
     static CKAPEdit* m_pDirectoryEdit;
     static CKAPEdit* m_pFileEdit;
     static CKAPEdit* m_pInputFileEdit;

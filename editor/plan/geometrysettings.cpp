@@ -2,6 +2,9 @@
 
 #include "plan/geometrystate.h"
 
+constinit int16_t& PolygonAssignmentMode = TheGeometryState.PolygonAssignmentMode;
+constinit int16_t& PopupListOpen = TheGeometryState.PopupListOpen;
+
 namespace {
 
 // The float settings indexed by id - 2011 (the int16 settings keep an unused

@@ -6,8 +6,30 @@
 
 #include <cstdint>
 
+class CWnd;
+
 // The storage of a float setting, null when the id is not one.
 float* GeometryFloatSetting(int16_t id);
 // The storage of an int16 setting (2025, 2026, 2031, 2041, 10001), null
 // when the id is not one.
 int16_t* GeometryShortSetting(int16_t id);
+
+// While a new POLYGON is made for the POLYGON keyword of a component: 1 a
+// FLOOR, 2 a SPACE, 3 a wall; 0 otherwise. Set and cleared by the combo box
+// that creates it, read by the polygon dialog the creation opens.
+extern int16_t& PolygonAssignmentMode;
+// 1 while a pop-up element list of the building view is open: the view skips
+// redrawing; the list clears it when it closes itself.
+extern int16_t& PopupListOpen;
+
+// The polygon assignment's steps, defined with the geometry views:
+// keeps the polygon diagram's settings 2025-2029 and sets them for the
+// assignment of PolygonAssignmentMode; puts the kept ones back.
+void SavePolygonDiagramSettings();
+void RestorePolygonDiagramSettings();
+// LOCATION, X, Y and AZIMUTH of the SPACE (-1: the active one) back to their
+// defaults; the last reset refreshes the windows for the control.
+void ResetSpacePlacement(CWnd* frame, CWnd* control, int32_t space);
+// After a POLYGON was assigned to a SPACE: moves the polygon's origin to 0,0
+// keeping the space in place, when the user agrees; 1 when done.
+int16_t ShiftAndRotatePoly(CWnd* frame, CWnd* control, int32_t floor, int32_t space);

@@ -2,7 +2,9 @@
 """Draws the About box's and the splash window's two pictures as 16-colour
 bitmaps beside this script: BUILDING.BMP (160 x 331), a tall building with
 its floors outlined in colour, and BANNER.BMP (227 x 40), the product's name
-as a banner. Run it again after changing a drawing; the files are kept in
+as a banner; and the three faces of the main menu's component-tree button,
+dbntreeu.bmp, dbntreed.bmp and dbntreef.bmp (24 x 24: up, down, focused), a
+small tree of components on a button face. Run it again after changing a drawing; the files are kept in
 the tree, so the build needs no Python."""
 import os
 import struct
@@ -146,7 +148,44 @@ def banner():
     return c
 
 
+def tree_button(state):
+    """A 24 x 24 button face with a tree of three components: state "U" is
+    raised, "D" pressed (sunken, the picture one pixel down and right) and
+    "F" raised with a dotted focus frame."""
+    size = 24
+    c = Canvas(size, size, SILVER)
+    last = size - 1
+    light, dark = (GREY, WHITE) if state == "D" else (WHITE, BLACK)
+    for i in range(size):
+        c.put(i, 0, light), c.put(0, i, light)
+        c.put(i, last, dark), c.put(last, i, dark)
+    if state != "D":
+        for i in range(1, last):
+            c.put(i, last - 1, GREY), c.put(last - 1, i, GREY)
+    d = 1 if state == "D" else 0
+    # The root with its two children, joined by the tree's lines.
+    for x in range(7 + d, 8 + d):
+        for y in range(8 + d, 18 + d):
+            c.put(x, y, BLACK)
+    for y in (11 + d, 17 + d):
+        for x in range(7 + d, 13 + d):
+            c.put(x, y, BLACK)
+    boxes = [(4, 4, 10, 8, NAVY), (12, 9, 18, 13, TEAL), (12, 15, 18, 19, GREEN)]
+    for x1, y1, x2, y2, colour in boxes:
+        for y in range(y1 + d, y2 + d + 1):
+            for x in range(x1 + d, x2 + d + 1):
+                edge = x in (x1 + d, x2 + d) or y in (y1 + d, y2 + d)
+                c.put(x, y, BLACK if edge else colour)
+    if state == "F":
+        for i in range(3, size - 3, 2):
+            c.put(i, 2, BLACK), c.put(i, size - 3, BLACK)
+            c.put(2, i, BLACK), c.put(size - 3, i, BLACK)
+    return c
+
+
 if __name__ == "__main__":
     here = os.path.dirname(os.path.abspath(__file__))
     building().write_bmp(os.path.join(here, "BUILDING.BMP"))
     banner().write_bmp(os.path.join(here, "BANNER.BMP"))
+    for state in "UDF":
+        tree_button(state).write_bmp(os.path.join(here, "dbntree%s.bmp" % state.lower()))

@@ -1,9 +1,19 @@
 #include "screens/kapbuttons.h"
 
 #include "base/drawing.h"
+#include "screens/controlservices.h"
+#include "screens/frameservices.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
+#include "screens/valuetext.h"
+
+#include "panorix/panorix.h"
+#include "panorix/pxcontrol.h"
+#include "panorix/pxdefdata.h"
+#include "tessaro/tessaro.h"
 #include "win/usercalls.h"
+
+#include <cstring>
 
 namespace {
 
@@ -48,11 +58,123 @@ BOOL PressDialogOk(CButton* button, int16_t target)
     return TRUE;
 }
 
+// A button of a project setting bound to anything else.
+void SayNoModelAccess()
+{
+    AfxMessageBox("No button control access to VYN data implemented.");
+}
+
 } // namespace
+
+CRect PlacedRecordRect(const CPXControl& record, int16_t yOffset, int16_t scaleFlag, int16_t stretchFlag,
+                       int16_t parentWidth, int16_t parentHeight)
+{
+    float sx = stretchFlag ? ScreenSizeFactorX : 1.0f;
+    float sy = stretchFlag ? ScreenSizeFactorY : 1.0f;
+    int x = static_cast<int>(record.m_nX * sx);
+    int y = static_cast<int>(record.m_nY * sy);
+    int width = static_cast<int>(record.m_nWidth * sx);
+    int height = static_cast<int>(record.m_nHeight * sy);
+    if (scaleFlag) {
+        x = ScaleX(x);
+        y = ScaleY(y);
+        width = ScaleX(width);
+        height = ScaleY(height);
+    }
+    y += yOffset;
+    if (x < 0)
+        x += parentWidth;
+    if (y < 0)
+        y += parentHeight;
+    if (width < 0)
+        width += parentWidth - x;
+    if (height < 0)
+        height += parentHeight - y;
+    return CRect(x, y, x + width, y + height);
+}
+
+BindingRecord RecordBinding(const CPXControl& record, int16_t deleteFlag, int16_t scaleFlag, int16_t stretchFlag)
+{
+    BindingRecord binding{.command = record.m_nCommand,
+                          .keyword = record.m_nKeyword,
+                          .dataType = record.m_nDataType,
+                          .symbolType = record.m_nSymbolType,
+                          .elementCount = record.m_nElementCount,
+                          .value = record.m_lValue,
+                          .controlType = record.m_nType,
+                          .fontFlags = static_cast<int32_t>(record.m_dwFont),
+                          .target = record.m_nTarget,
+                          .helpId = record.m_nID2 ? record.m_nID2 : record.m_nID,
+                          .statusId = record.m_nID3,
+                          .prompt = record.m_strText7,
+                          .enabled = record.m_bEnabled,
+                          .deleteFlag = deleteFlag,
+                          .scaleFlag = scaleFlag,
+                          .stretchFlag = stretchFlag};
+    if (record.m_bKeywordSet && IsBoundToCommand(binding))
+        binding.keyword =
+            static_cast<int16_t>(GETCOMMANDTYPEOFFSETKEYWORDINDEX(record.m_nCommand, record.m_nKeyword, -1));
+    SetBindingElement(binding, record.m_nElement);
+    return binding;
+}
+
+void DefaultPrompt(BindingRecord& binding)
+{
+    if (binding.prompt.IsEmpty() && IsVynBinding(binding.command, binding.keyword))
+        if (const CPXDefData* data = PXGETDEFAULTDATA(binding.keyword))
+            binding.prompt = data->m_strPrompt;
+}
+
+BindingRecord ValueBinding(int16_t command, int16_t keyword, int16_t dataType, int16_t symbolType,
+                           int16_t elementCount, int16_t element, int32_t fontFlags, const char* prompt,
+                           int16_t helpId, int16_t statusId, int16_t deleteFlag, int16_t scaleFlag,
+                           int16_t stretchFlag)
+{
+    BindingRecord binding{.command = command,
+                          .keyword = keyword,
+                          .dataType = dataType,
+                          .symbolType = symbolType,
+                          .elementCount = elementCount,
+                          .fontFlags = fontFlags,
+                          .helpId = helpId,
+                          .statusId = statusId,
+                          .prompt = prompt ? prompt : "",
+                          .deleteFlag = deleteFlag,
+                          .scaleFlag = scaleFlag,
+                          .stretchFlag = stretchFlag};
+    SetBindingElement(binding, element);
+    return binding;
+}
+
+BOOL ButtonKeyDown(CButton* button, UINT key, int16_t target, BOOL closesDialog)
+{
+    if (key == VK_RETURN) {
+        CKAPDlg* dialog = ParentDialog(button);
+        UINT id = button->GetDlgCtrlID();
+        if (closesDialog && (id == IDOK || id == IDCANCEL)) {
+            // Such a button never follows its target on Enter.
+            if (!dialog)
+                return FALSE;
+            dialog->PostMessage(id == IDOK ? WM_PRESSOK : WM_PRESSCANCEL, 0, 0);
+        } else if (!closesDialog && target == 1 && dialog) {
+            dialog->OnOK();
+        } else {
+            PressTarget(target, id);
+        }
+        return TRUE;
+    }
+    return MoveFocusByKey(button, key) ? TRUE : FALSE;
+}
 
 // CKAPButton
 
 IMPLEMENT_DYNAMIC(CKAPButton, CButton)
+
+BEGIN_MESSAGE_MAP(CKAPButton, KapButtonMessages<CButton>)
+ON_WM_CREATE()
+ON_WM_SYSKEYDOWN()
+ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
 
 BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                         int16_t target, int16_t controlType, int32_t fontFlags, int16_t layoutWord,
@@ -104,11 +226,103 @@ BOOL CKAPButton::Create(const char* caption, DWORD style, const RECT& rect, CWnd
     if (!CWnd::Create("kapbutton", caption, windowStyle,
                       PlacedRect(rect, m_binding.scaleFlag, m_binding.stretchFlag), parent, id))
         return FALSE;
-    if (CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, 0))
-        SetFont(*font, FALSE);
-    if (!IsPushButton())
-        win::SayUnfinished("VELORA", "CKAPButton::Create", "check boxes and radio buttons bound to settings");
+    FinishCreation(0);
     return TRUE;
+}
+
+BOOL CKAPButton::CreateFromItem(CWnd* parent, const CPXControl& record, int16_t yOffset, int16_t deleteFlag,
+                                int16_t scaleFlag, int16_t stretchFlag, int16_t parentWidth, int16_t parentHeight)
+{
+    if (!RegisterKapButtonClass())
+        return FALSE;
+    m_binding = RecordBinding(record, deleteFlag, scaleFlag, stretchFlag);
+    m_nLayoutWord = record.m_nPrecision;
+    DWORD kind = BS_PUSHBUTTON;
+    if (record.m_nType == ControlTypeCheckBox)
+        kind = BS_AUTOCHECKBOX;
+    else if (record.m_nType == ControlTypeRadioFirst)
+        kind = BS_AUTORADIOBUTTON | WS_GROUP;
+    else if (record.m_nType == ControlTypeRadioNext)
+        kind = BS_AUTORADIOBUTTON;
+    DWORD style = kind | WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_TABSTOP;
+    if (!CWnd::Create("kapbutton", record.m_strText1, style,
+                      PlacedRecordRect(record, yOffset, scaleFlag, stretchFlag, parentWidth, parentHeight), parent,
+                      record.m_nID))
+        return FALSE;
+    FinishCreation(stretchFlag);
+    return TRUE;
+}
+
+void CKAPButton::FinishCreation(int16_t stretchFlag)
+{
+    if (CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, stretchFlag))
+        SetFont(*font, FALSE);
+    if (!m_binding.enabled)
+        EnableWindow(FALSE);
+    if (IsSettingButton())
+        ShowValue();
+}
+
+int CKAPButton::OnCreate(LPCREATESTRUCT)
+{
+    auto result = static_cast<int>(Default());
+    if (result != -1 && m_nTemplateDeleteFlag) {
+        m_binding.target = static_cast<int16_t>(GetDlgCtrlID());
+        m_binding.controlType = ControlTypeButton;
+        m_binding.fontFlags = FontLabel;
+        m_binding.command = m_binding.keyword = -1;
+        m_binding.value = -1;
+        m_binding.deleteFlag = 0;
+        // Without the program's drawing objects (a window of another
+        // program's making) the system font stays.
+        if (CFont* font = SharedDrawing ? GetStyleFont(FontLabel, 0, 0) : nullptr)
+            SetFont(*font, FALSE);
+    }
+    return result;
+}
+
+void CKAPButton::ShowValue()
+{
+    if (m_binding.command != 0) {
+        SayNoModelAccess();
+        return;
+    }
+    const void* setting = CurrentProjectSetting(m_binding.keyword);
+    if (!setting)
+        return;
+    int16_t value = 0;
+    std::memcpy(&value, setting, sizeof value);
+    bool radio = m_binding.controlType == ControlTypeRadioFirst || m_binding.controlType == ControlTypeRadioNext;
+    if ((radio && value == static_cast<int16_t>(m_binding.value)) || (!radio && value != 0))
+        SetCheck(1);
+}
+
+void CKAPButton::StoreValue()
+{
+    if (m_binding.command != 0) {
+        SayNoModelAccess();
+        return;
+    }
+    bool radio = m_binding.controlType == ControlTypeRadioFirst || m_binding.controlType == ControlTypeRadioNext;
+    // The state the click or space bar is about to give the button.
+    auto value = static_cast<int16_t>(radio ? m_binding.value & 0xFFFF : (GetCheck() ? 0 : 1));
+    BOOL stored = SetCurrentProjectSetting(&value, m_binding.keyword);
+    if (stored)
+        TESSAROADDVYNMOD(0, m_binding.keyword, 0, 0, 0, 1);
+    UINT id = GetDlgCtrlID();
+    bool notify = id >= 31000 && id <= 31999;
+    CWndProtector held(this);
+    CWnd* parent = GetParent();
+    if (stored && parent && EditTrackingIsOn()) {
+        ApplyControlModifications(this, parent);
+        if (held.Gone())
+            return;
+        parent = GetParent();
+        if (CWnd* redrawn = parent && m_binding.target ? parent->GetDlgItem(m_binding.target) : nullptr)
+            ::RedrawWindow(redrawn->GetSafeHwnd(), nullptr, HRGN(), RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+    }
+    if (notify && parent)
+        parent->PostMessage(WM_STOREVALUE, id, 0);
 }
 
 void CKAPButton::PostNcDestroy()
@@ -129,26 +343,19 @@ UINT CKAPButton::OnGetDlgCode()
 
 void CKAPButton::OnKeyDown(UINT key, UINT, UINT)
 {
-    UINT id = GetDlgCtrlID();
-    if (key == VK_RETURN) {
-        if (id == IDOK || id == IDCANCEL) {
-            if (CKAPDlg* dialog = ParentDialog(this))
-                dialog->PostMessage(id == IDOK ? WM_PRESSOK : WM_PRESSCANCEL, 0, 0);
-            else
-                Default();
-            return;
-        }
-        PressTarget(m_binding.target, id);
-        return;
-    }
-    if (MoveFocusByKey(this, key))
-        return;
-    Default();
+    if (!ButtonKeyDown(this, key, m_binding.target, TRUE))
+        Default();
 }
 
 void CKAPButton::OnKeyUp(UINT key, UINT, UINT)
 {
-    if (key == VK_SPACE && IsPushButton() && PressTarget(m_binding.target, GetDlgCtrlID()))
+    if (key == VK_SPACE && IsSettingButton()) {
+        StoreValue();
+        if (m_hWnd)
+            Default();
+        return;
+    }
+    if (key == VK_SPACE && PressTarget(m_binding.target, GetDlgCtrlID()))
         return;
     Default();
 }
@@ -157,9 +364,31 @@ void CKAPButton::OnLButtonUp(UINT, CPoint)
 {
     if (PressDialogOk(this, m_binding.target))
         return;
+    if (IsSettingButton()) {
+        CWndProtector held(this);
+        StoreValue();
+        if (!held.Gone())
+            Default();
+        return;
+    }
+    CWndProtector held(this);
     Default();
-    if (IsPushButton())
+    if (!held.Gone())
         PressTarget(m_binding.target, GetDlgCtrlID());
+}
+
+void CKAPButton::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_F1)
+        ShowControlQuickMenu(this, 0x30, IsPushButton() ? 1 : 0);
+    else
+        Default();
+}
+
+void CKAPButton::OnRButtonDown(UINT, CPoint)
+{
+    SetFocus();
+    ShowControlQuickMenu(this, 0x30, IsPushButton() ? 1 : 0);
 }
 
 void CKAPButton::OnSetFocus(CWnd*)
@@ -184,6 +413,11 @@ void CKAPButton::OnKillFocus(CWnd*)
 // CKAPBmpButton
 
 IMPLEMENT_DYNAMIC(CKAPBmpButton, CBitmapButton)
+
+BEGIN_MESSAGE_MAP(CKAPBmpButton, KapButtonMessages<CBitmapButton>)
+ON_WM_SYSKEYDOWN()
+ON_WM_RBUTTONDOWN()
+END_MESSAGE_MAP()
 
 BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect, CWnd* parent, UINT id,
                            int16_t helpId, int16_t target, int32_t fontFlags, int16_t captionPosition,
@@ -217,6 +451,19 @@ BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect
         return FALSE;
     CString name = bitmapName;
     LoadBitmaps(name + "U", name + "D", name + "F");
+    return TRUE;
+}
+
+BOOL CKAPBmpButton::CreateFromItem(CWnd* parent, const CPXControl& record, int16_t deleteFlag, int16_t scaleFlag,
+                                   int16_t stretchFlag)
+{
+    CRect place(record.m_nX, record.m_nY, record.m_nX + record.m_nWidth, record.m_nY + record.m_nHeight);
+    BindingRecord binding = RecordBinding(record, deleteFlag, scaleFlag, stretchFlag);
+    binding.helpId = record.m_nID2; // a help id of 0 stays 0
+    if (!Create(record.m_strText8, 0, place, parent, record.m_nID, binding, record.m_strText1, record.m_nPrecision))
+        return FALSE;
+    if (!record.m_bEnabled)
+        EnableWindow(FALSE);
     return TRUE;
 }
 
@@ -291,17 +538,22 @@ UINT CKAPBmpButton::OnGetDlgCode()
 
 void CKAPBmpButton::OnKeyDown(UINT key, UINT, UINT)
 {
-    if (key == VK_RETURN) {
-        CKAPDlg* dialog = ParentDialog(this);
-        if (m_binding.target == 1 && dialog)
-            dialog->OnOK();
-        else
-            PressTarget(m_binding.target, GetDlgCtrlID());
-        return;
-    }
-    if (MoveFocusByKey(this, key))
-        return;
-    Default();
+    if (!ButtonKeyDown(this, key, m_binding.target, FALSE))
+        Default();
+}
+
+void CKAPBmpButton::OnSysKeyDown(UINT key, UINT, UINT)
+{
+    if (key == VK_F1)
+        ShowControlQuickMenu(this, 0x30, 1);
+    else
+        Default();
+}
+
+void CKAPBmpButton::OnRButtonDown(UINT, CPoint)
+{
+    SetFocus();
+    ShowControlQuickMenu(this, 0x30, 1);
 }
 
 void CKAPBmpButton::OnKeyUp(UINT key, UINT, UINT)
@@ -340,4 +592,14 @@ void CKAPBmpButton::OnKillFocus(CWnd*)
 {
     Default();
     SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
+}
+
+LRESULT KapButtonWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return AttachTemplateWindow<CKAPButton>(window, message, wParam, lParam, KapButtonSystemProc);
+}
+
+LRESULT KapBitmapButtonWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return AttachTemplateWindow<CKAPBmpButton>(window, message, wParam, lParam, KapBitmapButtonSystemProc);
 }

@@ -170,17 +170,18 @@ BOOL RegisterKapEditClass()
 
 BOOL RegisterKapComboBoxClass()
 {
-    return RegisterSuperclass("kapcombobox", "combobox", KapComboBoxSystemProc);
+    return RegisterSuperclass("kapcombobox", "combobox", KapComboBoxSystemProc, WNDPROC(KapComboBoxWndProc));
 }
 
 BOOL RegisterKapButtonClass()
 {
-    return RegisterSuperclass("kapbutton", "button", KapButtonSystemProc);
+    return RegisterSuperclass("kapbutton", "button", KapButtonSystemProc, WNDPROC(KapButtonWndProc));
 }
 
 BOOL RegisterKapBitmapButtonClass()
 {
-    return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc);
+    return RegisterSuperclass("kapbitmapbutton", "button", KapBitmapButtonSystemProc,
+                              WNDPROC(KapBitmapButtonWndProc));
 }
 
 void RegisterControlClasses()

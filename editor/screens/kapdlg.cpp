@@ -6,6 +6,7 @@
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
+#include "screens/kaplistbox.h"
 #include "screens/kapspread.h"
 #include "screens/screencases.h"
 #include "screens/valuetext.h"
@@ -258,9 +259,33 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                     delete edit;
                 break;
             }
+            case ControlTypeCombo:
+            case ControlTypeMapCombo: {
+                auto* combo = new (std::nothrow) CKAPComboBox;
+                if (combo && !combo->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
+                                                    static_cast<int16_t>(height)))
+                    delete combo;
+                break;
+            }
+            case ControlTypeButton:
+            case ControlTypeCheckBox:
+            case ControlTypeRadioFirst:
+            case ControlTypeRadioNext: {
+                auto* button = new (std::nothrow) CKAPButton;
+                if (button && !button->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
+                                                      static_cast<int16_t>(height)))
+                    delete button;
+                break;
+            }
+            case ControlTypeBmpButton: {
+                auto* button = new (std::nothrow) CKAPBmpButton;
+                if (button && !button->CreateFromItem(this, *record, 1, 1, 0))
+                    delete button;
+                break;
+            }
             default:
-                // Combo boxes, buttons, grids, pictures and graphs come with
-                // their own classes; their labels are painted meanwhile.
+                // Grids, pictures and graphs come with their own classes;
+                // their labels are painted meanwhile.
                 break;
             }
         }
@@ -309,7 +334,8 @@ BOOL CKAPDlg::OnCommand(WPARAM wParam, LPARAM lParam)
     UINT id = LOWORD(wParam);
     if (HIWORD(lParam) == SelectionChange) {
         CWnd* child = CWnd::FromHandlePermanent(HWND(LOWORD(lParam)));
-        if (dynamic_cast<CKAPComboBox*>(child) && id >= 11500 && id <= 31999) {
+        if ((dynamic_cast<CKAPComboBox*>(child) && id >= 11500 && id <= 31999) ||
+            dynamic_cast<CKAPListBox*>(child)) {
             child->PostMessage(WM_STOREVALUE, 0, 0);
             return TRUE;
         }

@@ -188,10 +188,14 @@ TEST_F(DataControls, AComboBoxBindingReadsBackWithItsElementByDataTypeAndItsValu
     }
 }
 
-TEST_F(DataControls, DISABLED_AComponentListComboBoxListsTheComponentsOfItsType)
+TEST_F(DataControls, AComponentListComboBoxListsTheComponentsOfItsType)
 {
     CKAPComboBox* combo = MakeCombo(11600, 2, 8, 0, 0, 0, 0); // the spaces of the sample project
     EXPECT_GT(combo->GetCount(), 0);
+    int active = combo->GetCurSel();
+    ASSERT_GE(active, 0);
+    EXPECT_EQ(static_cast<LONG>(combo->GetItemData(active)), GETACTIVEVYNREFERENCE(8));
+    EXPECT_NE(combo->FindStringExact(-1, "Open office ground"), -1);
     combo->DestroyWindow();
 }
 
@@ -305,13 +309,13 @@ TEST_F(DataControls, ThePanesFollowAFocusedComboBoxAndTheComponentOfAGridsRow)
     auto height = static_cast<int16_t>(VynKeywordIndex("SPACE", "HEIGHT"));
     ASSERT_GT(height, 0);
     CKAPComboBox* combo = MakeCombo(11601, 1, space, height, 0, 0, 0);
-    combo->m_binding.valueStatus = 7;
     combo->SetFocus();
     LastPaneCommand = LastPaneKeyword = LastPaneValueStatus = -1;
     ApplyModifications(nullptr, view, 0, 0, frame);
     EXPECT_EQ(LastPaneCommand, space);
     EXPECT_EQ(LastPaneKeyword, height);
-    EXPECT_EQ(LastPaneValueStatus, 7);
+    // The status the combo box read of its value.
+    EXPECT_EQ(LastPaneValueStatus, GETVYNDATATYPE(space, height, 0, GETACTIVEVYNREFERENCE(space), 0));
     combo->DestroyWindow();
 
     ASSERT_GE(CREATEVYNREFERENCELIST(space, -1), 2);

@@ -88,13 +88,10 @@ struct ViewLog {
     }
 };
 
-class ScreenCommands : public AppHost {
+// What the dialogs' closes commit (the modification records of the
+// required values their controls show) is not saved.
+class ScreenCommands : public SampleHost {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        ASSERT_NO_FATAL_FAILURE(StartOnSample());
-    }
     // The frame hands the focus it is given on to its active view.
     bool FocusIsOnTheView() const
     {

@@ -247,16 +247,18 @@ TEST_F(MapWindow, AfterCentringAMapListShowsItsLastEntry)
     auto* mapList = new CKAPComboBox;
     ASSERT_TRUE(mapList->Create(0, CRect(10, 10, 150, 120), locate, 11001, ControlTypeMapCombo, 1, 1, 21, "",
                                 0, MapSelectionSetting, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0));
-    for (const char* entry : {"North", "South", "Chosen"})
-        mapList->AddString(entry);
+    // Filled from the map list of its setting, with one more entry last.
+    mapList->AddString("Chosen");
+    auto last = static_cast<int16_t>(mapList->GetCount() - 1);
+    ASSERT_GT(last, 0);
     const int16_t none = 0;
-    for (int16_t shown : {int16_t{0}, int16_t{2}}) {
+    for (int16_t shown : {int16_t{0}, last}) {
         SCOPED_TRACE(shown);
         document->SetProjectData(&none, MapSelectionSetting);
         mapList->SetCurSel(shown);
         locate->UpdateMapWindow();
-        EXPECT_EQ(mapList->GetCurSel(), 2);
-        EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)), shown ? 0 : 2)
+        EXPECT_EQ(mapList->GetCurSel(), last);
+        EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)), shown ? 0 : last)
             << "stored only when the list changed";
     }
     mapList->DestroyWindow();

@@ -80,3 +80,20 @@ protected:
     BOOL started = FALSE;
     CMainFrame* frame = nullptr;
 };
+
+// The sample project open for a test that changes it: what the test stored
+// is not saved when the editor closes.
+class SampleHost : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+    }
+};

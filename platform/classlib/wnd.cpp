@@ -1,4 +1,5 @@
 #include "classlib/wnd.h"
+#include "classlib/reflect.h"
 
 #include "classlib/app.h"
 #include "classlib/cmdui.h"
@@ -329,6 +330,8 @@ LRESULT CWnd::Default()
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     if (message == WM_COMMAND) {
+        if (HWND control(LOWORD(lParam)); control && FromHandlePermanent(control))
+            ::SendMessage(control, WM_REFLECTCOMMAND, wParam, lParam);
         if (!OnCommand(wParam, lParam))
             return FALSE;
         *pResult = 1;

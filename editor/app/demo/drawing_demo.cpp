@@ -4,6 +4,7 @@
 // drawn with the helpers and the shared objects. Built beside the image,
 // never installed; it reads the image's VELORA.INI.
 #include "base/drawing.h"
+#include "demowindow.h"
 
 #include "classlib.h"
 #include "panorix/pxcase.h"
@@ -121,49 +122,11 @@ void Paint(HWND window)
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK DemoProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        Paint(window);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
-    }
-}
-
 } // namespace
 
 int main()
 {
     // Drive C is the build's installation image.
     setenv("VELORA_DRIVE_C", DEMO_DRIVE_C, 0);
-    display::Start("Drawing helpers");
-    if (!AfxStartModules())
-        return 1;
-    WNDCLASS wc{};
-    wc.style = CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = DemoProc;
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = DemoClass;
-    if (!RegisterClass(&wc))
-        return 1;
-    HWND main = CreateWindow(DemoClass, "Drawing helpers", WS_OVERLAPPEDWINDOW, 30, 30, 760, 460, nullptr,
-                             nullptr, nullptr, nullptr);
-    if (!main)
-        return 1;
-    InitSharedGdiObjects(CWnd::FromHandle(main));
-    ShowWindow(main, SW_SHOWNORMAL);
-    UpdateWindow(main);
-    MSG message;
-    while (GetMessage(&message, nullptr, 0, 0)) {
-        TranslateMessage(&message);
-        DispatchMessage(&message);
-    }
-    DeleteSharedGdiObjects();
-    display::Stop();
-    return static_cast<int>(message.wParam);
+    return RunDemoWindow(DemoClass, "Drawing helpers", 760, 460, Paint);
 }

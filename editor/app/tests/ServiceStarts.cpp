@@ -5,6 +5,7 @@
 #include "dialogs/dialogservices.h"
 #include "geometry/geometryservices.h"
 #include "plan/floorplanindex.h"
+#include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/screenservices.h"
 
@@ -25,26 +26,31 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
         const char* name;
         const char* system;
         WNDPROC kept;
-        bool ownProcedure; // attaches an object to a window made without one
+        const char* objectClass; // what a window made without an object gets; null: none
     };
     const Case cases[] = {
-        {"kapedit", "edit", KapEditSystemProc, true},
-        {"kapcombobox", "combobox", KapComboBoxSystemProc, false},
-        {"kapbutton", "button", KapButtonSystemProc, false},
-        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, false},
+        {"kapedit", "edit", KapEditSystemProc, "CKAPEdit"},
+        {"kapcombobox", "combobox", KapComboBoxSystemProc, "CKAPComboBox"},
+        {"kapbutton", "button", KapButtonSystemProc, "CKAPButton"},
+        {"kapbitmapbutton", "button", KapBitmapButtonSystemProc, "CKAPBmpButton"},
     };
     for (const Case& c : cases) {
         WNDCLASS ours{}, system{};
         ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), c.name, &ours)) << c.name;
         ASSERT_TRUE(GetClassInfo(HINSTANCE{}, c.system, &system));
-        EXPECT_EQ(ours.lpfnWndProc == system.lpfnWndProc, !c.ownProcedure) << c.name;
+        EXPECT_EQ(ours.lpfnWndProc == system.lpfnWndProc, !c.objectClass) << c.name;
         EXPECT_TRUE(c.kept == system.lpfnWndProc) << c.name;
         HWND control = CreateWindow(c.name, "x", WS_POPUP, 0, 0, 10, 10, HWND{}, HMENU{},
                                     AfxGetInstanceHandle(), nullptr);
         EXPECT_TRUE(control) << c.name;
-        if (c.ownProcedure) {
-            auto* edit = dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(control));
-            ASSERT_NE(edit, nullptr);
+        // A window made without an object (as a dialog template makes it)
+        // gets one of its class that goes with the window.
+        if (c.objectClass) {
+            CWnd* object = CWnd::FromHandlePermanent(control);
+            ASSERT_TRUE(object) << c.name;
+            EXPECT_STREQ(object->GetRuntimeClass()->m_lpszClassName, c.objectClass);
+        }
+        if (auto* edit = dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(control))) {
             EXPECT_EQ(edit->m_bClassCreated, 1);
             EXPECT_EQ(edit->m_binding.command, 0) << "unbound";
             CString text;
@@ -52,7 +58,7 @@ TEST(ControlClasses, AreSuperclassesOfTheSystemControlsKeepingTheirProcedures)
             EXPECT_STREQ(text, "VL 0") << "no project setting 0";
         }
         DestroyWindow(control); // the object goes with it
-        EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr);
+        EXPECT_EQ(CWnd::FromHandlePermanent(control), nullptr) << c.name;
     }
 }
 

@@ -1,0 +1,461 @@
+// The controls through which a value is chosen, on a view of the sample
+// project: what a combo box lists for its binding and which entry it shows,
+// its widening while dropped down, a list box editing a list keyword, and a
+// check box storing its project setting.
+#include "apphost.h"
+#include "commands/editcommit.h"
+#include "dialogs/createdlgs.h"
+#include "plan/floorplanindex.h"
+#include "screens/kapcombo.h"
+#include "screens/kapdlg.h"
+#include "screens/kapcontrols.h"
+#include "screens/kaplistbox.h"
+#include "screens/screenservices.h"
+#include "screens/vynlists.h"
+#include "viewhost.h"
+#include "vynnames.h"
+
+#include "panorix/panorix.h"
+#include "panorix/pxlibrary.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class ChoiceControls : public ViewHost {
+protected:
+    void SetUp() override
+    {
+        ViewHost::SetUp();
+        LoadFloorKeywordIndices(nullptr);
+    }
+    void TearDown() override
+    {
+        EditTrackingOn = trackingBefore;
+        // What the tests stored is not to be saved.
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        ViewHost::TearDown();
+    }
+
+    CKAPComboBox* MakeCombo(UINT id, int16_t dataType, LONG command, LONG keyword, int16_t symbolType = 0,
+                            int16_t requiredEntry = 0)
+    {
+        auto* combo = new CKAPComboBox;
+        EXPECT_TRUE(combo->Create(0, CRect(10, 10, 150, 120), view, id, ControlTypeCombo, dataType, 1, 21, "",
+                                  static_cast<int16_t>(command), static_cast<int16_t>(keyword), 1, symbolType, 1,
+                                  0, 0, 0, 0, 0, 0, 1, requiredEntry));
+        return combo;
+    }
+    static std::vector<std::string> Entries(CComboBox* combo)
+    {
+        std::vector<std::string> texts;
+        for (int i = 0; i < combo->GetCount(); ++i) {
+            CString text;
+            combo->GetLBText(i, text);
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+    static bool Lists(const std::vector<std::string>& texts, const char* text)
+    {
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
+    }
+    // The symbol type of the keyword's values.
+    static int16_t SymbolTypeOf(LONG command, LONG keyword)
+    {
+        VynInfo info;
+        info.command = static_cast<SHORT>(command);
+        info.keyword = static_cast<SHORT>(keyword);
+        return GETVYNINFOFROMKEYIDX(&info) ? info.symbolType : int16_t{0};
+    }
+
+    int16_t trackingBefore = EditTrackingOn;
+};
+
+// The name list shows the active component and what may be done with it;
+// a user component may be renamed and, when its type links, relinked.
+TEST_F(ChoiceControls, AComponentNameListOffersTheActionsOfItsActiveComponent)
+{
+    LONG command = VynCommandIndex("SPACE");
+    ASSERT_TRUE(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1));
+    CKAPComboBox* combo = MakeCombo(11600, 2, command, ComponentNameKeyword);
+    std::vector<std::string> texts = Entries(combo);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "Open office ground");
+    EXPECT_EQ(static_cast<LONG>(combo->GetItemData(0)), GETACTIVEVYNREFERENCE(command));
+    EXPECT_TRUE(Lists(texts, "- rename -"));
+    EXPECT_EQ(Lists(texts, "- edit/view link -"), ISVYNCOMPONENTLINKABLE(command, -1) != 0);
+    EXPECT_EQ(Lists(texts, "- create a copy -"), VYNCANCREATEANOTHER(command) > 0);
+    EXPECT_EQ(texts.back(), "- check for errors -");
+    EXPECT_TRUE(Lists(texts, "- delete -"));
+    EXPECT_EQ(combo->GetCurSel(), 0);
+    EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -2);
+    combo->DestroyWindow();
+}
+
+// Without tracked edits a keyword's list offers no creation, but for the
+// POLYGON of a SPACE, whose creation assigns the polygon. Names that begin
+// with '*' are never listed; the action entries stay.
+TEST_F(ChoiceControls, AKeywordListOffersCreationWhileTrackedAndHidesStarredNames)
+{
+    LONG holidays = VynCommandIndex("HOLIDAYS");
+    LONG made = VYNCREATEOBJECT(holidays, 0, "*Hidden days");
+    LONG changes = 0;
+    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, holidays, made, &changes));
+    struct Case {
+        const char* command;
+        const char* keyword;
+        int16_t tracking;
+        bool create;
+    };
+    const Case cases[] = {
+        {"WINDOW", "GLASS-TYPE", 1, true},
+        {"WINDOW", "GLASS-TYPE", 0, false},
+        {"SPACE", "POLYGON", 0, true},
+        {"FLOOR", "POLYGON", 0, false},
+        {"BUILD-PARAMETERS", "HOLIDAYS", 1, true}, // its one component's name is starred
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.keyword + (c.tracking ? " tracked" : ""));
+        EditTrackingOn = c.tracking;
+        LONG command = VynCommandIndex(c.command);
+        LONG keyword = VynKeywordIndex(c.command, c.keyword);
+        CKAPComboBox* combo = MakeCombo(11601, 3, command, keyword, SymbolTypeOf(command, keyword));
+        std::vector<std::string> texts = Entries(combo);
+        EXPECT_EQ(Lists(texts, "- create -"), c.create);
+        for (const std::string& text : texts)
+            EXPECT_NE(text.front(), '*');
+        if (holidays == command || keyword == VynKeywordIndex("BUILD-PARAMETERS", "HOLIDAYS")) {
+            for (const std::string& text : texts)
+                EXPECT_EQ(text.substr(0, 2), "- ") << "only action entries";
+            EXPECT_TRUE(Lists(texts, "- undefined -"));
+        }
+        combo->DestroyWindow();
+    }
+}
+
+// A symbol list is filled in the order: undefined, create, the symbols; the
+// stored symbol is shown, and a control asking for required entries shows
+// no default.
+TEST_F(ChoiceControls, AKeywordListShowsItsStoredSymbolButNoDefaultWhenAskingForRequiredEntries)
+{
+    LONG window = VynCommandIndex("WINDOW");
+    LONG glass = VynKeywordIndex("WINDOW", "GLASS-TYPE");
+    EditTrackingOn = 1;
+    CKAPComboBox* combo = MakeCombo(11602, 3, window, glass, SymbolTypeOf(window, glass));
+    std::vector<std::string> texts = Entries(combo);
+    ASSERT_GE(texts.size(), 3u);
+    int32_t stored = 0;
+    ASSERT_GT(VYNRETRIEVEDATA(window, glass, &stored, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2), 0);
+    int selected = combo->GetCurSel();
+    ASSERT_GE(selected, 0);
+    EXPECT_EQ(static_cast<int32_t>(combo->GetItemData(selected)), stored);
+    EXPECT_EQ(texts[static_cast<std::size_t>(selected)], "Office glazing");
+    if (combo->m_bUndefinedAllowed) {
+        EXPECT_EQ(texts[0], "- undefined -");
+    }
+    combo->DestroyWindow();
+
+    // ZONE-TYPE of the space is its default.
+    LONG space = VynCommandIndex("SPACE");
+    LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    ASSERT_GT(zoneType, 0);
+    SHORT status = GETVYNDATATYPE(space, zoneType, 0, -1, 0);
+    ASSERT_TRUE(status == 1 || status == 2) << "a default in the sample";
+    for (int16_t required : {0, 1}) {
+        SCOPED_TRACE(required);
+        CKAPComboBox* zone = MakeCombo(11603, 2, space, zoneType, SymbolTypeOf(space, zoneType), required);
+        ASSERT_GT(zone->GetCount(), 0);
+        if (required) {
+            EXPECT_EQ(zone->GetCurSel(), -1);
+        } else {
+            ASSERT_GE(zone->GetCurSel(), 0);
+            CString shown;
+            zone->GetLBText(zone->GetCurSel(), shown);
+            EXPECT_STREQ(shown, "CONDITIONED");
+        }
+        zone->DestroyWindow();
+    }
+}
+
+// The library list of the project settings never lists the program's own
+// library, the first.
+TEST_F(ChoiceControls, TheLibraryListLeavesOutTheFirstLibrary)
+{
+    auto* combo = new CKAPComboBox;
+    ASSERT_TRUE(combo->Create(0, CRect(10, 10, 150, 120), view, 31515, ControlTypeCombo, 0, 1, 21, "", 0, 20,
+                              1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0));
+    int16_t libraries = PXGETNUMBEROFLIBRARIES();
+    ASSERT_GE(libraries, 1);
+    EXPECT_EQ(combo->GetCount(), libraries - 1);
+    CString first = PXGETLIBRARY(0, 0)->m_strName;
+    first.MakeUpper();
+    EXPECT_EQ(combo->FindStringExact(-1, first), -1);
+    combo->DestroyWindow();
+}
+
+// An entry too wide for the box opens the list wider and moved left to end
+// 3 pixels inside the parent, never left of 3; closing puts it back.
+TEST_F(ChoiceControls, ADropDownTooNarrowForItsWidestEntryOpensWiderInsideTheParent)
+{
+    struct Case {
+        std::size_t length;
+        bool clipped; // the box reaches from 3 to 3 short of the parent's right
+    };
+    const Case cases[] = {{25, false}, {90, true}};
+    const int16_t parentWidth = 400;
+    for (const Case& c : cases) {
+        std::string entry(c.length, 'W');
+        SCOPED_TRACE(c.length);
+        auto* combo = new CKAPComboBox;
+        ASSERT_TRUE(combo->Create(0, CRect(300, 10, 340, 200), view, 11604, ControlTypeCombo, 0, 1, 21, "", 10000,
+                                  10000, 1, 0, 1, 0, 0, parentWidth, 0, 0, 0, 0, 0));
+        combo->AddString("Short");
+        combo->AddString(entry.c_str());
+        CRect home;
+        combo->GetWindowRect(&home);
+        view->ScreenToClient(&home);
+        combo->ShowDropDown(TRUE);
+        CRect open;
+        combo->GetWindowRect(&open);
+        view->ScreenToClient(&open);
+        EXPECT_EQ(combo->SendMessage(WM_ISDROPPEDDOWN), 1);
+        EXPECT_GT(open.Width(), home.Width());
+        EXPECT_EQ(open.right, parentWidth - 3);
+        if (c.clipped)
+            EXPECT_EQ(open.left, 3);
+        else
+            EXPECT_GT(open.left, 3);
+        combo->ShowDropDown(FALSE);
+        CRect closed;
+        combo->GetWindowRect(&closed);
+        view->ScreenToClient(&closed);
+        EXPECT_EQ(closed, home);
+        EXPECT_EQ(combo->SendMessage(WM_ISDROPPEDDOWN), 0);
+        combo->DestroyWindow();
+    }
+}
+
+// Toggling entries of a list box appends their values to the list keyword;
+// toggling off the first of three moves the other two down and leaves two.
+TEST_F(ChoiceControls, AListBoxAppendsToggledValuesAndClosesTheGapOfARemovedOne)
+{
+    LONG holidays = VynCommandIndex("HOLIDAYS");
+    LONG months = VynKeywordIndex("HOLIDAYS", "MONTHS");
+    LONG made = VYNCREATEOBJECT(holidays, 0, "Holidays");
+    LONG changes = 0;
+    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, holidays, made, &changes));
+    SETACTIVEVYNREFERENCE(made, 0, 1);
+    VYNPOSTCREATEOBJECT(holidays, made);
+
+    // A coded dialog's list, which the dialog fills: the months by number.
+    auto* list = new CKAPListBox;
+    ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL,
+                             CRect(10, 10, 150, 200), view, 31950, 1, 0, "", static_cast<int16_t>(holidays),
+                             static_cast<int16_t>(months), 30, 11, 1, 0, 0, -1, 0, 0));
+    EXPECT_EQ(list->GetCount(), 0) << "a coded dialog's list is filled by its dialog";
+    for (int month = 1; month <= 12; ++month)
+        list->SetItemData(list->AddString(std::to_string(month).c_str()), static_cast<DWORD>(month));
+    auto toggle = [list](int month, BOOL on) {
+        list->SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(month - 1), 0);
+        list->SetSel(month - 1, on);
+        list->StoreValue();
+    };
+    auto stored = [&] {
+        std::vector<float> values;
+        LONG count = VYNARRAYORLISTMAXORNUMDEFINED(holidays, months, -1, 0, 0, -1, 0);
+        for (LONG i = 0; i < count; ++i) {
+            float value = 0;
+            VYNRETRIEVEDATA(holidays, months, &value, -1, -1, static_cast<SHORT>(i), 0, -1, -1, -1, -1, 0, 2);
+            values.push_back(value);
+        }
+        return values;
+    };
+    for (int month : {3, 5, 7})
+        toggle(month, TRUE);
+    EXPECT_EQ(stored(), (std::vector<float>{3, 5, 7}));
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+    toggle(3, FALSE);
+    EXPECT_EQ(stored(), (std::vector<float>{5, 7}));
+    toggle(9, FALSE); // not in the list: nothing changes
+    EXPECT_EQ(stored(), (std::vector<float>{5, 7}));
+
+    list->SetSel(-1, TRUE);
+    list->OnRefreshValue();
+    EXPECT_EQ(list->GetSelCount(), 2);
+    EXPECT_GT(list->GetSel(4), 0);
+    EXPECT_GT(list->GetSel(6), 0);
+    list->DestroyWindow();
+}
+
+// A click on a check box stores the state the click gives it, records the
+// change as a project setting's, and leaves the box showing it.
+TEST_F(ChoiceControls, ACheckBoxClickStoresTheOppositeOfItsStateAndShowsIt)
+{
+    constexpr int16_t setting = 501; // a switch of the plan view, 0 or 1
+    for (int16_t before : {0, 1}) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(frame->GetActiveDocument());
+        auto* project = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+        ASSERT_TRUE(project->SetProjectData(&before, setting) || *static_cast<int16_t*>(
+                                                                     project->GetProjectDataPtr(setting)) == before);
+        auto* box = new CKAPButton;
+        ASSERT_TRUE(box->Create("Switch", 0, CRect(10, 10, 120, 30), view, 11605, 0, ControlTypeCheckBox, 1, 0, "",
+                                1, 0, 0, setting, 0, 0, 0, 0));
+        EXPECT_EQ(box->GetCheck(), before) << "shows the setting";
+        box->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELONG(5, 5));
+        box->SendMessage(WM_LBUTTONUP, 0, MAKELONG(5, 5));
+        int16_t after = *static_cast<int16_t*>(project->GetProjectDataPtr(setting));
+        EXPECT_EQ(after, before ? 0 : 1);
+        EXPECT_EQ(box->GetCheck(), after);
+        using namespace velora::vynlists;
+        int32_t count = ModificationCount();
+        ASSERT_GT(count, 0);
+        Modification last = ModificationAt(count - 1);
+        EXPECT_EQ(last.command, 0);
+        EXPECT_EQ(last.keyword, setting);
+        box->DestroyWindow();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Screen dialogs of the sample project driven as a user drives them.
+class ScreenChoices : public SampleHost {
+protected:
+    static CKAPDlg* ActiveDialog()
+    {
+        return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    }
+    // Chooses the entry of the item data in the dialog's combo box and has
+    // it applied, as the dialog does on the change of selection; returns
+    // when the choice and what it ran are done.
+    static void Choose(CWnd* dialog, int id, int32_t data)
+    {
+        auto* combo = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(id));
+        ASSERT_NE(combo, nullptr);
+        int index = combo->FindItemData(data);
+        ASSERT_GE(index, 0) << data;
+        combo->SetCurSel(index);
+        combo->SendMessage(WM_STOREVALUE);
+    }
+    // Clicks the middle of the dialog's control.
+    void ClickOn(CWnd* dialog, int id)
+    {
+        CWnd* control = dialog->GetDlgItem(id);
+        ASSERT_NE(control, nullptr) << id;
+        CRect place;
+        control->GetWindowRect(&place);
+        program.Click(place.left + 4, place.CenterPoint().y);
+    }
+};
+
+// The building's holidays: "- create -" runs the creation (the sample has
+// none), the new component is chosen and stored as entered; "- undefined -"
+// takes the choice back.
+TEST_F(ScreenChoices, TheHolidaysBoxCreatesAndStoresANewComponentAndUndefinedResetsIt)
+{
+    LONG build = VynCommandIndex("BUILD-PARAMETERS");
+    LONG holidays = VynKeywordIndex("BUILD-PARAMETERS", "HOLIDAYS");
+    LONG holidaysCommand = VynCommandIndex("HOLIDAYS");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(holidaysCommand), 0);
+    // The building's parameters are the dialog's component.
+    // The building's parameters, outside the tree, given the node their
+    // creation gives them: the dialog's component.
+    ASSERT_EQ(CREATEVYNREFERENCELIST(build, -1), 1);
+    LONG building = GETVYNREFERENCEINLIST(0);
+    LONG changes = 0;
+    ASSERT_EQ(INSERTVYNTREENODE(0, build, building, &changes), 1);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(building, 0, 1));
+    auto storedWord = [&] {
+        int32_t word = 0;
+        VYNRETRIEVEDATA(build, holidays, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return word;
+    };
+    CKAPDlg* dialog = nullptr;
+    CString shown;
+    int32_t created = 0, stored = 0;
+    SHORT createdStatus = 0, undefinedStatus = 0;
+    int undefinedSelection = -1;
+    // The creation's dialog, answered while the choice runs.
+    program.WhenIdle([&] {
+        dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        program.WhenWindowAppears("Create Holidays", [](HWND window) {
+            auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(create, nullptr);
+            create->m_strName = "Public holidays";
+            create->PostMessage(WM_PRESSOK);
+        });
+        Choose(dialog, 12337, ComboCreate);
+        created = GETACTIVEVYNREFERENCE(holidaysCommand);
+        stored = storedWord();
+        createdStatus = GETVYNDATATYPE(build, holidays, 0, -1, 0);
+        auto* combo = static_cast<CKAPComboBox*>(dialog->GetDlgItem(12337));
+        combo->GetLBText(combo->GetCurSel(), shown);
+        Choose(dialog, 12337, ComboUndefined);
+        undefinedStatus = GETVYNDATATYPE(build, holidays, 0, -1, 0);
+        undefinedSelection = combo->GetCurSel();
+        dialog->PostMessage(WM_PRESSOK);
+    });
+    frame->NavigateTo(2505);
+    ASSERT_GT(created, 0);
+    EXPECT_EQ(stored, VYNCOMREFTOSYMBOLINDEX(holidaysCommand, created, 0, 0, 0, 0, 0));
+    EXPECT_EQ(createdStatus, 5);
+    EXPECT_STREQ(shown, "Public holidays");
+    EXPECT_NE(undefinedStatus, 5);
+    EXPECT_EQ(undefinedSelection, 0) << "- undefined -";
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+}
+
+// The project data's check box and radio button store their settings with
+// a modification record of command 0; Done closes the dialog.
+TEST_F(ScreenChoices, TheProjectDataCheckBoxAndRadioButtonStoreTheirSettings)
+{
+    auto* project = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+    int16_t checkSetting = 0, radioSetting = 0, checkBefore = 0, checkAfter = 0, radioAfter = -1;
+    bool checkShown = false, radioShown = false, recorded = false;
+    auto setting = [project](int16_t id) { return *static_cast<int16_t*>(project->GetProjectDataPtr(id)); };
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dynamic_cast<CKAPButton*>(dialog->GetDlgItem(29011));
+        auto* radio = dynamic_cast<CKAPButton*>(dialog->GetDlgItem(29018));
+        ASSERT_TRUE(box && radio);
+        checkSetting = box->m_binding.keyword;
+        radioSetting = radio->m_binding.keyword;
+        ASSERT_TRUE(project->GetProjectDataPtr(checkSetting) && project->GetProjectDataPtr(radioSetting));
+        checkBefore = setting(checkSetting);
+        EXPECT_EQ(box->GetCheck(), checkBefore ? 1 : 0) << "shows its setting";
+        ClickOn(dialog, 29011);
+        ClickOn(dialog, 29018);
+    });
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        checkAfter = setting(checkSetting);
+        radioAfter = setting(radioSetting);
+        checkShown = static_cast<CButton*>(dialog->GetDlgItem(29011))->GetCheck() == (checkAfter ? 1 : 0);
+        radioShown = static_cast<CButton*>(dialog->GetDlgItem(29018))->GetCheck() == 1;
+        using namespace velora::vynlists;
+        for (int32_t i = 0, n = ModificationCount(); i < n; ++i)
+            recorded = recorded || (ModificationAt(i).command == 0 && ModificationAt(i).keyword == radioSetting);
+        ClickOn(dialog, IDOK);
+    });
+    frame->NavigateTo(2517);
+    EXPECT_EQ(checkAfter, checkBefore ? 0 : 1);
+    EXPECT_EQ(radioAfter, 1);
+    EXPECT_TRUE(checkShown);
+    EXPECT_TRUE(radioShown);
+    EXPECT_TRUE(recorded);
+    EXPECT_EQ(ActiveDialog(), nullptr) << "Done closed it";
+}
+
+} // namespace
