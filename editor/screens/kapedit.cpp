@@ -1,6 +1,7 @@
 #include "screens/kapedit.h"
 
 #include "base/drawing.h"
+#include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
@@ -414,8 +415,8 @@ LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)
         else
             text = "---";
     } else if (b.command == 0 && m_nDisplayDataType == 0) {
-        if (const void* setting = CurrentProjectSetting(b.keyword))
-            text = static_cast<const char*>(setting);
+        if (CurrentProjectSetting(b.keyword))
+            text = CurrentProjectSettingText(b.keyword);
         else if (id >= 31000 && id <= 31999)
             GetWindowText(text);
         else

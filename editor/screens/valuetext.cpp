@@ -2,6 +2,7 @@
 // labels of the reserved values, the values bound by screen definitions,
 // the range check of a typed number, and the labels of components.
 #include "screens/valuetext.h"
+#include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/screenservices.h"
 #include "screens/vynindex.h"
@@ -125,7 +126,7 @@ void FormatProjectSetting(CString& text, int16_t id, int16_t dataType, int16_t p
         return;
     }
     if (dataType == 0) {
-        text = static_cast<const char*>(setting);
+        text = CurrentProjectSettingText(id);
     } else if (dataType == 1) {
         int16_t value = 0;
         std::memcpy(&value, setting, sizeof value);

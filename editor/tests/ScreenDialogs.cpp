@@ -207,6 +207,9 @@ TEST_F(ScreenDialogs, ATypedProjectTitleIsTheDocumentsAndEscClosesTheDialog)
         auto* edit = dynamic_cast<CKAPEdit*>(dialog->GetDlgItem(29002));
         ASSERT_NE(edit, nullptr);
         titleId = edit->m_binding.keyword;
+        CString shown;
+        edit->GetWindowText(shown);
+        EXPECT_STREQ(shown, document->m_strProjectTitle) << "the title the project holds";
         TypeInto(dialog, 29002, "Annex");
     });
     program.WhenIdle([&] {
