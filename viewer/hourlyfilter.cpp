@@ -82,7 +82,7 @@ void CopyFilter(HourlyFilter* destination, const HourlyFilter* source)
     HourlyFilter copy = *source;
     // The description as text: what follows its terminator is not carried.
     std::memset(copy.description, 0, sizeof copy.description);
-    std::strncpy(copy.description, source->description, FilterDescriptionLength);
+    std::memcpy(copy.description, source->description, strnlen(source->description, FilterDescriptionLength));
     *destination = copy;
 }
 
