@@ -618,11 +618,5 @@ uint16_t CKAPEdit::QuickMenuMask() const
 
 void CKAPEdit::OpenQuickMenu()
 {
-    CRect rect;
-    GetWindowRect(rect);
-    SetQuickMenuFlags(QuickMenuMask());
-    if (rect.right > FullScreenWidth / 2)
-        ShowQuickMenu(rect.left, rect.top, TPM_RIGHTALIGN, 0);
-    else
-        ShowQuickMenu(rect.right, rect.top, TPM_LEFTALIGN, 0);
+    ShowControlQuickMenu(this, QuickMenuMask(), 0);
 }
