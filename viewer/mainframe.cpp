@@ -226,17 +226,7 @@ BOOL CMainFrame::ShowView(CRuntimeClass* viewClass)
             return FALSE;
         oldFlags = BarFlagsOf(old);
         document = old->GetDocument();
-        // The document stays while its last view goes.
-        BOOL autoDelete = document ? document->m_bAutoDelete : FALSE;
-        if (document)
-            document->m_bAutoDelete = FALSE;
-        MSG pending;
-        while (::PeekMessage(&pending, old->m_hWnd, 0, 0, PM_REMOVE))
-            ::DispatchMessage(&pending);
-        SetActiveView(nullptr);
-        old->DestroyWindow();
-        if (document)
-            document->m_bAutoDelete = autoDelete;
+        DestroyViewKeepingDocument(old);
     }
     auto* view = static_cast<CView*>(viewClass->CreateObject());
     if (!view)

@@ -376,16 +376,7 @@ void CMainFrame::SwitchView(CRuntimeClass* viewClass)
         oldMenu = old->SendMessage(WM_GETMENUID);
         oldFlags = static_cast<int16_t>(old->SendMessage(WM_GETNAVBARFLAGS));
         document = old->GetDocument();
-        BOOL autoDelete = document ? document->m_bAutoDelete : FALSE;
-        if (document)
-            document->m_bAutoDelete = FALSE;
-        MSG pending;
-        while (::PeekMessage(&pending, old->m_hWnd, 0, 0, PM_REMOVE))
-            ::DispatchMessage(&pending);
-        SetActiveView(nullptr);
-        old->DestroyWindow();
-        if (document)
-            document->m_bAutoDelete = autoDelete;
+        DestroyViewKeepingDocument(old);
     }
 
     CView* view = static_cast<CView*>(viewClass->CreateObject());

@@ -173,6 +173,21 @@ CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
     return view;
 }
 
+void CFrameWnd::DestroyViewKeepingDocument(CView* pView)
+{
+    CDocument* document = pView->GetDocument();
+    BOOL autoDelete = document ? document->m_bAutoDelete : FALSE;
+    if (document)
+        document->m_bAutoDelete = FALSE;
+    MSG pending;
+    while (::PeekMessage(&pending, pView->m_hWnd, 0, 0, PM_REMOVE))
+        ::DispatchMessage(&pending);
+    SetActiveView(nullptr);
+    pView->DestroyWindow();
+    if (document)
+        document->m_bAutoDelete = autoDelete;
+}
+
 void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
 {
     CView* old = m_pViewActive;

@@ -56,6 +56,10 @@ public:
 
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    // Destroys the view, which stops being the active one, after the
+    // messages already posted to it; its document stays even when this
+    // was its last view.
+    void DestroyViewKeepingDocument(CView* pView);
     virtual CDocument* GetActiveDocument();
     // Makes the context's view as the frame's pane.
     CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
