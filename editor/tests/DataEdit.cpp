@@ -556,7 +556,7 @@ TEST_F(DataEdit, TheRunPeriodDialogStoresATypedDayAndRefusesOneOutOfRange)
     EXPECT_STREQ(caption, "Run Period: Year");
     EXPECT_EQ(status, 5);
     EXPECT_EQ(stored, 15.0f);
-    EXPECT_STREQ(dayShown, "15.00");
+    EXPECT_STREQ(dayShown, "15");
     EXPECT_TRUE(modified);
     int sourceY = -1, kindY = -1;
     for (const TextLog::Drawn& drawn : log->texts)
@@ -572,8 +572,8 @@ TEST_F(DataEdit, TheRunPeriodDialogStoresATypedDayAndRefusesOneOutOfRange)
     const auto& boxes = program.MessageBoxesShown();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Range Checking Violation for Run Period 'Year' BEGIN-DAY:\n"
-                             "Error:  Input value must be <= 31.00");
-    EXPECT_STREQ(dayKept, "15.00");
+                             "Error:  Input value must be <= 31");
+    EXPECT_STREQ(dayKept, "15");
     EXPECT_EQ(kept, 15.0f);
     EXPECT_EQ(yearShown.Find(','), -1) << yearShown;
     EXPECT_EQ(menuOwners, std::vector<HWND>{frame->m_hWnd});
