@@ -2,6 +2,7 @@
 
 #include "hourlux/hourlux.h"
 #include "reportio.h"
+#include "win/print.h"
 
 #include <cstring>
 
@@ -31,51 +32,6 @@ const ExtensionRow& ExtensionAt(int index)
     return Extensions[index >= 0 && index < ResultsExtensionCount ? index : ResultsExtensionCount - 1];
 }
 
-const char* const PaperNames[] = {
-    "Letter",
-    "Letter Small",
-    "Tabloid",
-    "Ledger",
-    "Legal",
-    "Statement",
-    "Executive",
-    "A3",
-    "A4",
-    "A4 Small",
-    "A5",
-    "B4",
-    "B5",
-    "Folio",
-    "Quarto",
-    "10 x 14 in.",
-    "11 x 17 in.",
-    "Note",
-    "Envelope #9",
-    "Envelope #10",
-    "Envelope #11",
-    "Envelope #12",
-    "Envelope #14",
-    "C size sheet",
-    "D size sheet",
-    "E size sheet",
-    "Envelope DL",
-    "Envelope C3",
-    "Envelope C4",
-    "Envelope C5",
-    "Envelope C6",
-    "Envelope C65",
-    "Envelope B4",
-    "Envelope B5",
-    "Envelope B6",
-    "Envelope, 110 x 230 mm",
-    "Envelope Monarch",
-    "Envelope",
-    "U.S. Standard Fanfold",
-    "German Standard Fanfold",
-    "German Legal Fanfold",
-};
-constexpr int PaperCount = static_cast<int>(std::size(PaperNames));
-static_assert(PaperCount == 41);
 
 } // namespace
 
@@ -94,17 +50,19 @@ int16_t ResultsFileKind(int index)
     return ExtensionAt(index).kind;
 }
 
+// The report keeps its paper by the printer's name for it.
 const char* PaperSizeName(int code)
 {
-    return code >= 1 && code <= PaperCount ? PaperNames[code - 1] : PaperNames[0];
+    const char* name = PrinterPaperName(code);
+    return name ? name : PrinterPaperName(DMPAPER_LETTER);
 }
 
 int16_t PaperSizeId(const char* name)
 {
-    for (int code = 1; code <= PaperCount; ++code)
-        if (std::strcmp(PaperNames[code - 1], name) == 0)
+    for (int code = DMPAPER_FIRST; code <= DMPAPER_LAST; ++code)
+        if (std::strcmp(PrinterPaperName(code), name) == 0)
             return static_cast<int16_t>(code);
-    return 1;
+    return DMPAPER_LETTER;
 }
 
 CString CLumiraDocHeader::FormatFileTime(const char* format) const

@@ -15,49 +15,54 @@ namespace gdi {
 
 namespace {
 
-// The 41 paper sizes, portrait, in tenths of a millimetre, by code.
-constexpr std::array<PaperDimensions, DMPAPER_LAST> Papers = {{
-    {2159, 2794},  // 1 Letter
-    {2159, 2794},  // 2 Letter Small
-    {2794, 4318},  // 3 Tabloid
-    {4318, 2794},  // 4 Ledger
-    {2159, 3556},  // 5 Legal
-    {1397, 2159},  // 6 Statement
-    {1842, 2667},  // 7 Executive
-    {2970, 4200},  // 8 A3
-    {2100, 2970},  // 9 A4
-    {2100, 2970},  // 10 A4 Small
-    {1480, 2100},  // 11 A5
-    {2500, 3540},  // 12 B4
-    {1820, 2570},  // 13 B5
-    {2159, 3302},  // 14 Folio
-    {2150, 2750},  // 15 Quarto
-    {2540, 3556},  // 16 10 x 14 in.
-    {2794, 4318},  // 17 11 x 17 in.
-    {2159, 2794},  // 18 Note
-    {984, 2254},   // 19 Envelope #9
-    {1048, 2413},  // 20 Envelope #10
-    {1143, 2635},  // 21 Envelope #11
-    {1207, 2794},  // 22 Envelope #12
-    {1270, 2921},  // 23 Envelope #14
-    {4318, 5588},  // 24 C size sheet
-    {5588, 8636},  // 25 D size sheet
-    {8636, 11176}, // 26 E size sheet
-    {1100, 2200},  // 27 Envelope DL
-    {3240, 4580},  // 28 Envelope C3
-    {2290, 3240},  // 29 Envelope C4
-    {1620, 2290},  // 30 Envelope C5
-    {1140, 1620},  // 31 Envelope C6
-    {1140, 2290},  // 32 Envelope C65
-    {2500, 3530},  // 33 Envelope B4
-    {1760, 2500},  // 34 Envelope B5
-    {1760, 1250},  // 35 Envelope B6
-    {1100, 2300},  // 36 Envelope, 110 x 230 mm
-    {984, 1905},   // 37 Envelope Monarch
-    {921, 1651},   // 38 Envelope
-    {3778, 2794},  // 39 U.S. Standard Fanfold
-    {2159, 3048},  // 40 German Standard Fanfold
-    {2159, 3302},  // 41 German Legal Fanfold
+// The 41 paper sizes by code: the name the printer gives each and its
+// size, portrait, in tenths of a millimetre.
+struct PaperRow {
+    const char* name;
+    PaperDimensions size;
+};
+constexpr std::array<PaperRow, DMPAPER_LAST> Papers = {{
+    {"Letter", {2159, 2794}},
+    {"Letter Small", {2159, 2794}},
+    {"Tabloid", {2794, 4318}},
+    {"Ledger", {4318, 2794}},
+    {"Legal", {2159, 3556}},
+    {"Statement", {1397, 2159}},
+    {"Executive", {1842, 2667}},
+    {"A3", {2970, 4200}},
+    {"A4", {2100, 2970}},
+    {"A4 Small", {2100, 2970}},
+    {"A5", {1480, 2100}},
+    {"B4", {2500, 3540}},
+    {"B5", {1820, 2570}},
+    {"Folio", {2159, 3302}},
+    {"Quarto", {2150, 2750}},
+    {"10 x 14 in.", {2540, 3556}},
+    {"11 x 17 in.", {2794, 4318}},
+    {"Note", {2159, 2794}},
+    {"Envelope #9", {984, 2254}},
+    {"Envelope #10", {1048, 2413}},
+    {"Envelope #11", {1143, 2635}},
+    {"Envelope #12", {1207, 2794}},
+    {"Envelope #14", {1270, 2921}},
+    {"C size sheet", {4318, 5588}},
+    {"D size sheet", {5588, 8636}},
+    {"E size sheet", {8636, 11176}},
+    {"Envelope DL", {1100, 2200}},
+    {"Envelope C3", {3240, 4580}},
+    {"Envelope C4", {2290, 3240}},
+    {"Envelope C5", {1620, 2290}},
+    {"Envelope C6", {1140, 1620}},
+    {"Envelope C65", {1140, 2290}},
+    {"Envelope B4", {2500, 3530}},
+    {"Envelope B5", {1760, 2500}},
+    {"Envelope B6", {1760, 1250}},
+    {"Envelope, 110 x 230 mm", {1100, 2300}},
+    {"Envelope Monarch", {984, 1905}},
+    {"Envelope", {921, 1651}},
+    {"U.S. Standard Fanfold", {3778, 2794}},
+    {"German Standard Fanfold", {2159, 3048}},
+    {"German Legal Fanfold", {2159, 3302}},
 }};
 
 int Dots(int tenthsMm)
@@ -250,7 +255,14 @@ PaperDimensions PaperSizeDimensions(int paperSize)
 {
     if (paperSize < DMPAPER_FIRST || paperSize > DMPAPER_LAST)
         return {};
-    return Papers[static_cast<std::size_t>(paperSize - 1)];
+    return Papers[static_cast<std::size_t>(paperSize - 1)].size;
+}
+
+const char* PrinterPaperName(int paperSize)
+{
+    if (paperSize < DMPAPER_FIRST || paperSize > DMPAPER_LAST)
+        return nullptr;
+    return Papers[static_cast<std::size_t>(paperSize - 1)].name;
 }
 
 namespace {

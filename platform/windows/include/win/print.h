@@ -117,6 +117,9 @@ struct PaperDimensions {
 };
 // DMPAPER_FIRST to DMPAPER_LAST; zeros for any other code.
 PLATFORM_API PaperDimensions PaperSizeDimensions(int paperSize);
+// The name the printer gives a paper size ("Letter", "A4", ...); null for a
+// code outside DMPAPER_FIRST to DMPAPER_LAST.
+PLATFORM_API const char* PrinterPaperName(int paperSize);
 
 // A job number above 0, or SP_ERROR (no output named, or it cannot be
 // written, or a document is already open on the context).

@@ -18,51 +18,6 @@ namespace user::commdlg {
 
 namespace {
 
-// The paper sizes by code, as the printer names them.
-constexpr std::array<const char*, DMPAPER_LAST> PaperNames = {
-    "Letter",
-    "Letter Small",
-    "Tabloid",
-    "Ledger",
-    "Legal",
-    "Statement",
-    "Executive",
-    "A3",
-    "A4",
-    "A4 Small",
-    "A5",
-    "B4",
-    "B5",
-    "Folio",
-    "Quarto",
-    "10 x 14 in.",
-    "11 x 17 in.",
-    "Note",
-    "Envelope #9",
-    "Envelope #10",
-    "Envelope #11",
-    "Envelope #12",
-    "Envelope #14",
-    "C size sheet",
-    "D size sheet",
-    "E size sheet",
-    "Envelope DL",
-    "Envelope C3",
-    "Envelope C4",
-    "Envelope C5",
-    "Envelope C6",
-    "Envelope C65",
-    "Envelope B4",
-    "Envelope B5",
-    "Envelope B6",
-    "Envelope, 110 x 230 mm",
-    "Envelope Monarch",
-    "Envelope",
-    "U.S. Standard Fanfold",
-    "German Standard Fanfold",
-    "German Legal Fanfold",
-};
-
 // What the caller's blocks hold, read into values and written back.
 struct PrinterChoice {
     DEVMODE mode{};
@@ -200,8 +155,8 @@ protected:
         SendDlgItemMessage(dialog, cmb1, CB_SETCURSEL, 0, 0);
         EnableItem(dialog, cmb1, false);
         CheckRadioButton(dialog, rad1, rad2, m_choice.mode.dmOrientation == DMORIENT_LANDSCAPE ? rad2 : rad1);
-        for (std::size_t i = 0; i < PaperNames.size(); ++i) {
-            SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PaperNames[i]));
+        for (int paper = DMPAPER_FIRST; paper <= DMPAPER_LAST; ++paper) {
+            SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PrinterPaperName(paper)));
             SendDlgItemMessage(dialog, cmb2, CB_SETITEMDATA, i, static_cast<LPARAM>(i + 1));
         }
         SendDlgItemMessage(dialog, cmb2, CB_SETCURSEL, static_cast<WPARAM>(m_choice.mode.dmPaperSize - 1), 0);
