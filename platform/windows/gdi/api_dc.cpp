@@ -34,12 +34,7 @@ HDC CreatePrinterDC(LPCSTR output, const void* initData)
     PageSetup setup;
     if (!PageSetup::From(static_cast<const DEVMODE*>(initData), setup))
         return nullptr; // a paper or orientation this printer does not have
-    std::unique_ptr<PrintJob> job;
-    try {
-        job = std::make_unique<PrintJob>(setup, output ? output : "");
-    } catch (const std::bad_alloc&) {
-        return nullptr; // no memory for a page that size
-    }
+    auto job = std::make_unique<PrintJob>(setup, output ? output : "");
     DeviceContext* dc = NewDC(DcKind::Printer);
     if (!dc)
         return nullptr;

@@ -118,8 +118,7 @@ int PageSetup::LengthDots() const
 }
 
 PrintJob::PrintJob(const PageSetup& setup, std::string output)
-    : m_setup(setup), m_defaultOutput(std::move(output)),
-      m_page(setup.WidthDots(), setup.LengthDots(), false, internal::WhitePixel)
+    : m_setup(setup), m_defaultOutput(std::move(output))
 {
 }
 
@@ -128,11 +127,21 @@ PrintJob::~PrintJob()
     Close();
 }
 
+internal::Surface& PrintJob::Page()
+{
+    if (!m_pageMade) {
+        m_page = internal::Surface(m_setup.WidthDots(), m_setup.LengthDots(), false, internal::WhitePixel);
+        m_pageMade = true;
+    }
+    return m_page;
+}
+
 void PrintJob::ClearPage()
 {
-    std::fill(m_page.Data(), m_page.Data() + static_cast<std::size_t>(m_page.Width()) * m_page.Height(),
-              internal::WhitePixel);
-    m_pageDrawn = false;
+    // A page not made yet is white when it is.
+    if (m_pageMade)
+        std::fill(m_page.Data(), m_page.Data() + static_cast<std::size_t>(m_page.Width()) * m_page.Height(),
+                  internal::WhitePixel);
 }
 
 void PrintJob::Close()
@@ -194,7 +203,7 @@ int PrintJob::EndPage(HDC self)
     }
     if (!m_pdf)
         return SP_APPABORT;
-    internal::PdfDocument::Added added = m_pdf->AddPage(m_page, PageSetup::DotsPerInch);
+    internal::PdfDocument::Added added = m_pdf->AddPage(Page(), PageSetup::DotsPerInch);
     if (added == internal::PdfDocument::Added::OutOfMemory) {
         AbortDoc();
         return SP_OUTOFMEMORY;
@@ -215,8 +224,8 @@ int PrintJob::NextBand(HDC self, RECT* band)
         return SP_ERROR;
     if (!m_bandGiven) {
         m_bandGiven = true;
-        *band = RECT{0, 0, static_cast<std::int16_t>(std::min(m_page.Width(), 0x7FFF)),
-                     static_cast<std::int16_t>(std::min(m_page.Height(), 0x7FFF))};
+        *band = RECT{0, 0, static_cast<std::int16_t>(std::min(m_setup.WidthDots(), 0x7FFF)),
+                     static_cast<std::int16_t>(std::min(m_setup.LengthDots(), 0x7FFF))};
         return 1;
     }
     *band = RECT{};

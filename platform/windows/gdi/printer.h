@@ -41,8 +41,10 @@ public:
     PrintJob& operator=(const PrintJob&) = delete;
 
     const PageSetup& Setup() const { return m_setup; }
-    // What the context draws on: the page at the printer's resolution.
-    internal::Surface& Page() { return m_page; }
+    // What the context draws on: the page at the printer's resolution,
+    // white. It is made when first asked for: a context made only to read
+    // the printer's measures never fills one.
+    internal::Surface& Page();
 
     // The calls' results (above 0, or an SP_ code). `self` is the context
     // the abort procedure is told of.
@@ -68,7 +70,7 @@ private:
     std::unique_ptr<internal::PdfDocument> m_pdf;
     bool m_writeFailed = false;
     bool m_pageStarted = false;
-    bool m_pageDrawn = false;
+    bool m_pageMade = false;
     bool m_bandGiven = false;
     ABORTPROC m_abortProc = nullptr;
 };

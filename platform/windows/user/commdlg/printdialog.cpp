@@ -157,7 +157,8 @@ protected:
         CheckRadioButton(dialog, rad1, rad2, m_choice.mode.dmOrientation == DMORIENT_LANDSCAPE ? rad2 : rad1);
         for (int paper = DMPAPER_FIRST; paper <= DMPAPER_LAST; ++paper) {
             SendDlgItemMessage(dialog, cmb2, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PrinterPaperName(paper)));
-            SendDlgItemMessage(dialog, cmb2, CB_SETITEMDATA, i, static_cast<LPARAM>(i + 1));
+            SendDlgItemMessage(dialog, cmb2, CB_SETITEMDATA, static_cast<WPARAM>(paper - DMPAPER_FIRST),
+                               static_cast<LPARAM>(paper));
         }
         SendDlgItemMessage(dialog, cmb2, CB_SETCURSEL, static_cast<WPARAM>(m_choice.mode.dmPaperSize - 1), 0);
         SetDlgItemText(dialog, edt1, m_choice.output.c_str());
