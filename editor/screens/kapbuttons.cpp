@@ -407,6 +407,7 @@ void CKAPButton::OnKillFocus(CWnd*)
         SendMessage(BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         SetFont(GetFont(), FALSE);
     }
+    ClearControlStatus();
     Default();
 }
 
@@ -592,6 +593,7 @@ void CKAPBmpButton::OnKillFocus(CWnd*)
 {
     Default();
     SendMessage(BM_SETSTYLE, BS_OWNERDRAW, FALSE);
+    ClearControlStatus();
 }
 
 LRESULT KapButtonWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

@@ -897,6 +897,7 @@ void CKAPComboBox::OnSetFocus(CWnd*)
 
 void CKAPComboBox::OnKillFocus(CWnd*)
 {
+    ClearControlStatus();
     Default();
 }
 

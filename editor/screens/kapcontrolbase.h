@@ -102,3 +102,6 @@ bool PressTarget(int16_t target, UINT id);
 // its setting, any other control none), then tells its parent
 // (WM_CTRLFOCUS).
 void AnnounceFocus(CWnd* control, const BindingRecord& binding);
+// A control that lost the focus takes its status back: the first pane shows
+// `firstPane` and the others nothing.
+void ClearControlStatus(const char* firstPane = " ");

@@ -163,6 +163,11 @@ void AnnounceFocus(CWnd* control, const BindingRecord& binding)
         parent->SendMessage(WM_CTRLFOCUS, control->GetDlgCtrlID(), 0);
 }
 
+void ClearControlStatus(const char* firstPane)
+{
+    MainFrameShowControlStatus(firstPane, 0, 0, 0);
+}
+
 BOOL RegisterKapEditClass()
 {
     return RegisterSuperclass("kapedit", "edit", KapEditSystemProc, WNDPROC(KapEditClassProcedure));

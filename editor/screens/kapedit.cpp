@@ -529,7 +529,7 @@ void CKAPEdit::OnKillFocus(CWnd*)
     CWndProtector held(this);
     if (GetModify())
         StoreValue();
-    MainFrameShowControlStatus("", 0, 0, 0);
+    ClearControlStatus("");
     if (!held.Gone())
         Default();
 }

@@ -34,6 +34,7 @@ ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
 ON_MESSAGE(WM_REFRESHVALUE, OnRefreshValue)
 ON_MESSAGE(WM_GETVALUESTATUS, OnGetValueStatus)
 ON_WM_SETFOCUS()
+ON_WM_KILLFOCUS()
 ON_WM_SYSKEYDOWN()
 ON_WM_RBUTTONDOWN()
 END_MESSAGE_MAP()
@@ -252,6 +253,12 @@ LRESULT CKAPListBox::OnGetValueStatus(WPARAM, LPARAM)
 void CKAPListBox::OnSetFocus(CWnd*)
 {
     AnnounceFocus(this, m_binding);
+    Default();
+}
+
+void CKAPListBox::OnKillFocus(CWnd*)
+{
+    ClearControlStatus();
     Default();
 }
 

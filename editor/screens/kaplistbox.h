@@ -54,6 +54,7 @@ protected:
     afx_msg LRESULT OnStoreValue(WPARAM, LPARAM);
     afx_msg LRESULT OnGetValueStatus(WPARAM, LPARAM);
     afx_msg void OnSetFocus(CWnd* previous);
+    afx_msg void OnKillFocus(CWnd* next);
     afx_msg void OnSysKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()

@@ -1,14 +1,16 @@
-// The controls through which a value is chosen, on a view of the sample
-// project: what a combo box lists for its binding and which entry it shows,
-// its widening while dropped down, a list box editing a list keyword, and a
-// check box storing its project setting.
+// The controls through which a value is chosen, on the sample project: what
+// a combo box lists for its binding and which entry it shows, its widening
+// while dropped down, its refusal on a library component, a check box
+// storing its project setting, the status panes while a control has the
+// focus; screen dialogs and a coded one with a list box editing a list
+// keyword, driven as a user drives them.
 #include "apphost.h"
 #include "commands/editcommit.h"
 #include "dialogs/createdlgs.h"
 #include "plan/floorplanindex.h"
 #include "screens/kapcombo.h"
-#include "screens/kapdlg.h"
 #include "screens/kapcontrols.h"
+#include "screens/kapdlg.h"
 #include "screens/kaplistbox.h"
 #include "screens/screenservices.h"
 #include "screens/vynlists.h"
@@ -17,14 +19,65 @@
 
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
+#include "qenvyn/qenvyn.h"
+#include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
+#include "win/messagebox.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
+
+// A component of a library, named by one of the processor's predefined
+// symbols, stood in for by the component given: while this lives the
+// processor counts every symbol up to its name's as predefined. (The
+// vocabulary gives its predefined symbols value types only, so no component
+// of the sample can be named by one.)
+class LibraryComponent {
+public:
+    LibraryComponent(LONG command, LONG reference)
+    {
+        using namespace qenvyn;
+        HINSTANCE processor = GetModuleHandle("QENVYN");
+        auto entry = reinterpret_cast<std::int32_t (*)(std::int16_t) noexcept>(
+            GetProcAddress(processor, "Win386LibEntry"));
+        auto view = reinterpret_cast<void (*)(ArenaView*) noexcept>(
+            GetProcAddress(processor, qenvyn::internal::ArenaViewEntry));
+        LONG symbol = VYNCOMREFTOSYMBOLINDEX(command, reference, 0, -1, -1, 0, 0);
+        if (!entry || !view || symbol <= 0)
+            return;
+        ArenaView arena;
+        view(&arena);
+        // Started already: the answer is the block's handle.
+        std::byte* block =
+            ResolveFarPointer(arena, static_cast<FarPointer>(entry(FnInitialize)), block::Size);
+        if (!block)
+            return;
+        counts =
+            ResolveFarPointer(arena, static_cast<FarPointer>(LoadInt32(block + block::Counts)), counts::Size);
+        if (!counts)
+            return;
+        before = LoadInt32(counts + counts::PredefinedSymbols);
+        StoreInt32(counts + counts::PredefinedSymbols, symbol);
+    }
+    ~LibraryComponent()
+    {
+        if (counts)
+            qenvyn::StoreInt32(counts + qenvyn::counts::PredefinedSymbols, before);
+    }
+    LibraryComponent(const LibraryComponent&) = delete;
+    LibraryComponent& operator=(const LibraryComponent&) = delete;
+
+private:
+    std::byte* counts = nullptr;
+    std::int32_t before = 0;
+};
 
 class ChoiceControls : public ViewHost {
 protected:
@@ -78,23 +131,70 @@ protected:
 };
 
 // The name list shows the active component and what may be done with it;
-// a user component may be renamed and, when its type links, relinked.
+// a user component may be renamed and, when its type links, relinked, a
+// library component neither.
 TEST_F(ChoiceControls, AComponentNameListOffersTheActionsOfItsActiveComponent)
 {
     LONG command = VynCommandIndex("SPACE");
-    ASSERT_TRUE(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1));
-    CKAPComboBox* combo = MakeCombo(11600, 2, command, ComponentNameKeyword);
-    std::vector<std::string> texts = Entries(combo);
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.front(), "Open office ground");
-    EXPECT_EQ(static_cast<LONG>(combo->GetItemData(0)), GETACTIVEVYNREFERENCE(command));
-    EXPECT_TRUE(Lists(texts, "- rename -"));
-    EXPECT_EQ(Lists(texts, "- edit/view link -"), ISVYNCOMPONENTLINKABLE(command, -1) != 0);
-    EXPECT_EQ(Lists(texts, "- create a copy -"), VYNCANCREATEANOTHER(command) > 0);
-    EXPECT_EQ(texts.back(), "- check for errors -");
-    EXPECT_TRUE(Lists(texts, "- delete -"));
-    EXPECT_EQ(combo->GetCurSel(), 0);
-    EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -2);
+    auto* project = static_cast<CVeloraDoc*>(frame->GetActiveDocument());
+    ASSERT_TRUE(ISVYNCOMPONENTLINKABLE(command, -1)) << "a SPACE links";
+    for (bool library : {false, true}) {
+        SCOPED_TRACE(library ? "library component" : "user component");
+        std::optional<LibraryComponent> predefined;
+        if (library)
+            predefined.emplace(command, GETACTIVEVYNREFERENCE(command));
+        ASSERT_EQ(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1) == 0, library);
+        CKAPComboBox* combo = MakeCombo(11600, 2, command, ComponentNameKeyword);
+        std::vector<std::string> texts = Entries(combo);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), "Open office ground");
+        EXPECT_EQ(static_cast<LONG>(combo->GetItemData(0)), GETACTIVEVYNREFERENCE(command));
+        EXPECT_EQ(Lists(texts, "- rename -"), !library);
+        EXPECT_EQ(Lists(texts, "- edit/view link -"), !library);
+        EXPECT_EQ(Lists(texts, "- create a copy -"), VYNCANCREATEANOTHER(command) > 0);
+        EXPECT_EQ(Lists(texts, "- save to library -"), project->UserLibraryFileExists() != 0);
+        EXPECT_EQ(texts.back(), "- check for errors -");
+        EXPECT_TRUE(Lists(texts, "- delete -"));
+        EXPECT_EQ(combo->GetCurSel(), 0);
+        EXPECT_EQ(combo->SendMessage(WM_GETVALUESTATUS), -2);
+        combo->DestroyWindow();
+    }
+    EXPECT_TRUE(ISVYNUSERSYMBOL(command, -1, 0, -1, -1, -1, -1)) << "a user component again";
+}
+
+// A choice on a component of a library is refused with a beep: the stored
+// value stays, in the model and in the box.
+TEST_F(ChoiceControls, AChoiceOnALibraryComponentBeepsAndLeavesItsValue)
+{
+    LONG space = VynCommandIndex("SPACE");
+    LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    auto stored = [&] {
+        int32_t word = 0;
+        VYNRETRIEVEDATA(space, zoneType, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return std::pair{word, GETVYNDATATYPE(space, zoneType, 0, -1, 0)};
+    };
+    const auto before = stored();
+    EditTrackingOn = 1;
+    TESSARORESETMODSTRUCT();
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    LibraryComponent predefined(space, GETACTIVEVYNREFERENCE(space));
+    CKAPComboBox* combo = MakeCombo(11606, 2, space, zoneType, SymbolTypeOf(space, zoneType));
+    int shown = combo->GetCurSel();
+    ASSERT_GE(shown, 0);
+    EXPECT_EQ(static_cast<int32_t>(combo->GetItemData(shown)), before.first);
+    int other = -1;
+    for (int i = 0; i < combo->GetCount() && other < 0; ++i)
+        if (i != shown && static_cast<int32_t>(combo->GetItemData(i)) < ComboRename)
+            other = i;
+    ASSERT_GE(other, 0) << "another zone type to choose";
+    int beeps = messagebox::BeepCount();
+    combo->SetCurSel(other);
+    combo->SendMessage(WM_STOREVALUE);
+    EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(combo->GetCurSel(), shown) << "the stored value shown again";
+    EXPECT_EQ(velora::vynlists::ModificationCount(), 0);
+    EXPECT_FALSE(frame->GetActiveDocument()->IsModified());
     combo->DestroyWindow();
 }
 
@@ -241,56 +341,55 @@ TEST_F(ChoiceControls, ADropDownTooNarrowForItsWidestEntryOpensWiderInsideThePar
     }
 }
 
-// Toggling entries of a list box appends their values to the list keyword;
-// toggling off the first of three moves the other two down and leaves two.
-TEST_F(ChoiceControls, AListBoxAppendsToggledValuesAndClosesTheGapOfARemovedOne)
+// A choice control shows its prompt in the status bar's first pane while it
+// has the focus, and takes the panes back when it loses it.
+TEST_F(ChoiceControls, AChoiceControlClearsTheStatusPanesWhenItLosesTheFocus)
 {
-    LONG holidays = VynCommandIndex("HOLIDAYS");
-    LONG months = VynKeywordIndex("HOLIDAYS", "MONTHS");
-    LONG made = VYNCREATEOBJECT(holidays, 0, "Holidays");
-    LONG changes = 0;
-    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, holidays, made, &changes));
-    SETACTIVEVYNREFERENCE(made, 0, 1);
-    VYNPOSTCREATEOBJECT(holidays, made);
-
-    // A coded dialog's list, which the dialog fills: the months by number.
+    Stop();
+    ASSERT_TRUE(WriteIniInt("options", "StatusVYNComWd", 60));
+    ASSERT_TRUE(WriteIniInt("options", "StatusVYNKeyWd", 70));
+    ASSERT_TRUE(Start());
+    view = frame->GetActiveView();
+    LONG space = VynCommandIndex("SPACE");
+    LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    CKAPComboBox* combo = MakeCombo(11607, 2, space, zoneType, SymbolTypeOf(space, zoneType));
+    combo->m_binding.prompt = "The zone type";
+    auto* box = new CKAPButton;
+    ASSERT_TRUE(box->Create("Switch", 0, CRect(10, 40, 120, 60), view, 11608, 0, ControlTypeCheckBox, 1, 0,
+                            "The switch", 1, 0, 0, 501, 0, 0, 0, 0));
+    auto* push = new CKAPButton;
+    ASSERT_TRUE(push->Create("Push", 0, CRect(10, 70, 120, 90), view, 11609, 0, ControlTypeButton, 1, 0,
+                             "The button", 1, 0, 0, 0, 0, 10000, 0, 0));
     auto* list = new CKAPListBox;
-    ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL,
-                             CRect(10, 10, 150, 200), view, 31950, 1, 0, "", static_cast<int16_t>(holidays),
-                             static_cast<int16_t>(months), 30, 11, 1, 0, 0, -1, 0, 0));
-    EXPECT_EQ(list->GetCount(), 0) << "a coded dialog's list is filled by its dialog";
-    for (int month = 1; month <= 12; ++month)
-        list->SetItemData(list->AddString(std::to_string(month).c_str()), static_cast<DWORD>(month));
-    auto toggle = [list](int month, BOOL on) {
-        list->SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(month - 1), 0);
-        list->SetSel(month - 1, on);
-        list->StoreValue();
-    };
-    auto stored = [&] {
-        std::vector<float> values;
-        LONG count = VYNARRAYORLISTMAXORNUMDEFINED(holidays, months, -1, 0, 0, -1, 0);
-        for (LONG i = 0; i < count; ++i) {
-            float value = 0;
-            VYNRETRIEVEDATA(holidays, months, &value, -1, -1, static_cast<SHORT>(i), 0, -1, -1, -1, -1, 0, 2);
-            values.push_back(value);
-        }
-        return values;
-    };
-    for (int month : {3, 5, 7})
-        toggle(month, TRUE);
-    EXPECT_EQ(stored(), (std::vector<float>{3, 5, 7}));
-    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
-    toggle(3, FALSE);
-    EXPECT_EQ(stored(), (std::vector<float>{5, 7}));
-    toggle(9, FALSE); // not in the list: nothing changes
-    EXPECT_EQ(stored(), (std::vector<float>{5, 7}));
-
-    list->SetSel(-1, TRUE);
-    list->OnRefreshValue();
-    EXPECT_EQ(list->GetSelCount(), 2);
-    EXPECT_GT(list->GetSel(4), 0);
-    EXPECT_GT(list->GetSel(6), 0);
-    list->DestroyWindow();
+    ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LBS_NOTIFY | LBS_MULTIPLESEL,
+                             CRect(160, 10, 260, 100), view, 11610, 1, 0, "The list", 10000, 10000, 1, 0, 1,
+                             0, 0, -1, 0, 0));
+    const struct {
+        CWnd* control;
+        const char* prompt;
+        LONG command; // shown in the panes while focused
+    } cases[] = {{combo, "The zone type", space},
+                 {box, "The switch", 0},
+                 {push, "The button", 0},
+                 {list, "The list", 0}};
+    // A plain window that takes the focus from them.
+    CWnd elsewhere;
+    ASSERT_TRUE(
+        elsewhere.Create(nullptr, "elsewhere", WS_CHILD | WS_VISIBLE, CRect(300, 10, 340, 40), view, 11611));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.prompt);
+        c.control->SetFocus();
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), c.prompt);
+        EXPECT_EQ(LastPaneCommand, c.command);
+        LastPaneCommand = LastPaneKeyword = -1;
+        elsewhere.SetFocus();
+        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+        EXPECT_EQ(LastPaneCommand, 0);
+        EXPECT_EQ(LastPaneKeyword, 0);
+    }
+    for (const auto& c : cases)
+        c.control->DestroyWindow();
+    elsewhere.DestroyWindow();
 }
 
 // A click on a check box stores the state the click gives it, records the
@@ -326,6 +425,33 @@ TEST_F(ChoiceControls, ACheckBoxClickStoresTheOppositeOfItsStateAndShowsIt)
 } // namespace
 
 namespace {
+
+// A coded dialog of the tests: the months of the active HOLIDAYS, by number,
+// in a list box bound to its MONTHS.
+class CHolidayMonthsDlg : public CKAPDlg {
+public:
+    CHolidayMonthsDlg(int16_t command, int16_t keyword)
+        : CKAPDlg(31999, 31999, nullptr), command(command), keyword(keyword)
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CKAPDlg::OnInitDialog();
+        PlaceCodedDialog(200, 300);
+        list = new CKAPListBox;
+        list->Create(
+            WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_MULTIPLESEL,
+            CRect(10, 10, 150, 280), this, 31950, 1, 0, "", command, keyword, 30, 11, 1, 1, 0, -1, 0, 0);
+        for (int month = 1; month <= 12; ++month)
+            list->SetItemData(list->AddString(std::to_string(month).c_str()), static_cast<DWORD>(month));
+        list->OnRefreshValue();
+        return TRUE;
+    }
+
+    int16_t command;
+    int16_t keyword;
+    CKAPListBox* list = nullptr;
+};
 
 // Screen dialogs of the sample project driven as a user drives them.
 class ScreenChoices : public SampleHost {
@@ -456,6 +582,62 @@ TEST_F(ScreenChoices, TheProjectDataCheckBoxAndRadioButtonStoreTheirSettings)
     EXPECT_TRUE(radioShown);
     EXPECT_TRUE(recorded);
     EXPECT_EQ(ActiveDialog(), nullptr) << "Done closed it";
+}
+
+// Clicks on the months of a list box in a coded dialog add them to the list
+// keyword in the order clicked; a click on a chosen one removes it and moves
+// the later ones down; the list shows what is stored.
+TEST_F(ScreenChoices, AListBoxInACodedDialogAddsAndRemovesTheElementsClicked)
+{
+    LONG holidays = VynCommandIndex("HOLIDAYS");
+    LONG months = VynKeywordIndex("HOLIDAYS", "MONTHS");
+    LONG made = VYNCREATEOBJECT(holidays, 0, "Holidays");
+    LONG changes = 0;
+    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, holidays, made, &changes));
+    SETACTIVEVYNREFERENCE(made, 0, 1);
+    VYNPOSTCREATEOBJECT(holidays, made);
+    auto stored = [&] {
+        std::vector<float> values;
+        LONG count = VYNARRAYORLISTMAXORNUMDEFINED(holidays, months, -1, 0, 0, -1, 0);
+        for (LONG i = 0; i < count; ++i) {
+            float value = 0;
+            VYNRETRIEVEDATA(holidays, months, &value, -1, -1, static_cast<SHORT>(i), 0, -1, -1, -1, -1, 0, 2);
+            values.push_back(value);
+        }
+        return values;
+    };
+    CHolidayMonthsDlg dialog(static_cast<int16_t>(holidays), static_cast<int16_t>(months));
+    auto click = [&](int month) {
+        ASSERT_NE(dialog.list, nullptr);
+        CRect item;
+        dialog.list->SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(month - 1), reinterpret_cast<LPARAM>(&item));
+        dialog.list->ClientToScreen(&item);
+        program.Click(item.left + 4, item.CenterPoint().y);
+    };
+    std::vector<float> added, removed;
+    std::vector<int> shown;
+    // One click at a time, each stored before the next.
+    for (int month : {3, 5, 7})
+        program.WhenIdle([&click, month] { click(month); });
+    program.WhenIdle([&] {
+        added = stored();
+        click(3);
+    });
+    program.WhenIdle([&] {
+        removed = stored();
+        // What the list shows after a refresh: the elements stored.
+        dialog.list->SetSel(-1, TRUE);
+        dialog.list->OnRefreshValue();
+        for (int i = 0; i < dialog.list->GetCount(); ++i)
+            if (dialog.list->GetSel(i) > 0)
+                shown.push_back(i + 1);
+        dialog.PostMessage(WM_PRESSOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(added, (std::vector<float>{3, 5, 7}));
+    EXPECT_EQ(removed, (std::vector<float>{5, 7}));
+    EXPECT_EQ(shown, (std::vector<int>{5, 7}));
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
 }
 
 } // namespace
