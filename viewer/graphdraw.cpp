@@ -12,12 +12,12 @@
 #include <cstdlib>
 #include <vector>
 
-namespace {
-
-bool IsMissing(double value)
+bool IsMissingValue(double value)
 {
     return value == hourlux::MissingValue || !std::isfinite(value);
 }
+
+namespace {
 
 // A graph's view of its request's value block: P points of n series, the
 // block regrouped into `pointGroups` points when that is above 1. Values
@@ -200,7 +200,7 @@ AxisScales ScaleAxes(const CLumiraGraph& graph, const GraphValues& values, int16
             double sumY = 0.0, sumY2 = 0.0;
             for (int k = 0; k < values.Series(); ++k) {
                 const double v = values.Value(i, k);
-                if (IsMissing(v))
+                if (IsMissingValue(v))
                     continue;
                 const bool second = values.OnY2(i, k);
                 if (stacked)
@@ -248,17 +248,17 @@ bool ApplyLabelsToGraph(double W, double H, int16_t decimals, const LabelSet& se
         return GraphKit::StringsAcross(W * set.offset, W * set.extent, 0.0, 0.0, set.count, set.kitWord, kind,
                                        alignment, colour, pointers.data()) == 0;
     case 3:
-        return GraphKit::NumbersAlongX(W * set.x, H * set.y, W * set.spacing, 0.0, 0.0, set.firstValue, set.step,
-                                       decimals, set.count, kind, alignment, colour) == 0;
+        return GraphKit::NumbersAlongX(W * set.x, H * set.y, W * set.spacing, 0.0, 0.0, set.firstValue,
+                                       set.step, decimals, set.count, kind, alignment, colour) == 0;
     case 4:
-        return GraphKit::StringsAlongX(W * set.x, H * set.y, W * set.spacing, 0.0, 0.0, count, kind, alignment,
-                                       colour, pointers.data()) == 0;
+        return GraphKit::StringsAlongX(W * set.x, H * set.y, W * set.spacing, 0.0, 0.0, count, kind,
+                                       alignment, colour, pointers.data()) == 0;
     case 5:
-        return GraphKit::NumbersAlongY(W * set.x, H * set.y, H * set.spacing, 0.0, 0.0, set.firstValue, set.step,
-                                       decimals, set.count, kind, alignment, colour) == 0;
+        return GraphKit::NumbersAlongY(W * set.x, H * set.y, H * set.spacing, 0.0, 0.0, set.firstValue,
+                                       set.step, decimals, set.count, kind, alignment, colour) == 0;
     case 6:
-        return GraphKit::StringsAlongY(W * set.x, H * set.y, H * set.spacing, 0.0, 0.0, count, kind, alignment,
-                                       colour, pointers.data()) == 0;
+        return GraphKit::StringsAlongY(W * set.x, H * set.y, H * set.spacing, 0.0, 0.0, count, kind,
+                                       alignment, colour, pointers.data()) == 0;
     default:
         return false;
     }
@@ -269,29 +269,34 @@ bool ApplyAxisToGraph(double W, double H, int16_t divisions, int16_t minorTicks,
 {
     const double along = isXAxis ? W : H;
     const double across = isXAxis ? H : W;
-    const auto flags = static_cast<int32_t>(static_cast<uint16_t>(axis.flags) |
-                                            (static_cast<uint32_t>(static_cast<uint16_t>(axis.flags2)) << 16));
+    const auto flags =
+        static_cast<int32_t>(static_cast<uint16_t>(axis.flags) |
+                             (static_cast<uint32_t>(static_cast<uint16_t>(axis.flags2)) << 16));
     const double x = W * axis.x, y = H * axis.y;
     switch (axis.axisType) {
     case 0:
         return GraphKit::Axis(x, y, along * axis.length, across * axis.tick, divisions, minorTicks, axis.kind,
                               flags) == 0;
     case 1: {
-        const auto counts = static_cast<int32_t>(static_cast<uint16_t>(axis.count3d1) |
-                                                 (static_cast<uint32_t>(static_cast<uint16_t>(axis.count3d2)) << 16));
-        return GraphKit::Axis3D(x, y, W * axis.length, H * axis.depth, axis.angle1, axis.angle2, W * axis.depthStep,
-                                counts, axis.flag3d, axis.kind, axis.flags, axis.style3d) == 0;
+        const auto counts =
+            static_cast<int32_t>(static_cast<uint16_t>(axis.count3d1) |
+                                 (static_cast<uint32_t>(static_cast<uint16_t>(axis.count3d2)) << 16));
+        return GraphKit::Axis3D(x, y, W * axis.length, H * axis.depth, axis.angle1, axis.angle2,
+                                W * axis.depthStep, counts, axis.flag3d, axis.kind, axis.flags,
+                                axis.style3d) == 0;
     }
     case 2:
-        return GraphKit::AxisFramed(x, y, along * axis.length, across * axis.length, divisions, axis.kind, flags) ==
-               0;
+        return GraphKit::AxisFramed(x, y, along * axis.length, across * axis.length, divisions, axis.kind,
+                                    flags) == 0;
     case 3:
-        return GraphKit::AxisOneSided(x, y, along * axis.length, across * axis.tick, divisions, axis.kind, flags) ==
-               0;
+        return GraphKit::AxisOneSided(x, y, along * axis.length, across * axis.tick, divisions, axis.kind,
+                                      flags) == 0;
     case 4:
-        return GraphKit::AxisGrid(x, y, along * axis.length, across * axis.length, divisions, axis.kind, flags) == 0;
+        return GraphKit::AxisGrid(x, y, along * axis.length, across * axis.length, divisions, axis.kind,
+                                  flags) == 0;
     case 5:
-        return GraphKit::AxisPolar(x, y, axis.radius * std::min(W, H), divisions, minorTicks, axis.kind, flags) == 0;
+        return GraphKit::AxisPolar(x, y, axis.radius * std::min(W, H), divisions, minorTicks, axis.kind,
+                                   flags) == 0;
     case 6:
         return true;
     default:
@@ -343,7 +348,7 @@ void AxisFallbacks(AxisRecord& axis, double length, double tick)
 
 // A value axis's labels: numbers from its minimum at each division, in
 // thousands or millions where the values are large, with a note saying so.
-void DrawValueLabels(double W, double H, double ch, int16_t type, double x, const AxisScale& scale,
+void DrawValueLabels(double W, double H, double ch, int16_t type, double x, double y, const AxisScale& scale,
                      const AxisRecord& axis, LabelSet& labels)
 {
     double divisor = 1.0;
@@ -353,7 +358,7 @@ void DrawValueLabels(double W, double H, double ch, int16_t type, double x, cons
         divisor = 1000.0;
     labels.style = (type == 9 || type == 10) ? 0 : 5;
     labels.x = x;
-    labels.y = axis.y - FontRatio(labels.font) * ch * 0.5;
+    labels.y = y - FontRatio(labels.font) * ch * 0.5;
     labels.font.alignment = static_cast<int16_t>(labels.font.alignment & ~(8 | 16));
     labels.firstValue = scale.minimum / divisor;
     labels.step = scale.step / divisor;
@@ -363,8 +368,9 @@ void DrawValueLabels(double W, double H, double ch, int16_t type, double x, cons
         labels.decimals == -999 ? DecimalPlaces(scale.maximum, scale.minimum, 2) : labels.decimals;
     ApplyLabelsToGraph(W, H, decimals, labels);
     if (divisor > 1.0 && labels.style != 0)
-        GraphKit::Text(axis.x * W, (axis.y + axis.length + FontRatio(labels.font) * ch) * H, labels.font.textKind,
-                       266, labels.font.color, divisor == 1000.0 ? "(x000)" : "(x000,000)");
+        GraphKit::Text(axis.x * W, (axis.y + axis.length + FontRatio(labels.font) * ch) * H,
+                       labels.font.textKind, 266, labels.font.color,
+                       divisor == 1000.0 ? "(x000)" : "(x000,000)");
 }
 
 } // namespace
@@ -488,10 +494,11 @@ BOOL CLumiraGraph::Draw()
         ApplyLabelsToGraph(W, H, m_xLabels.decimals == -999 ? int16_t(0) : m_xLabels.decimals, m_xLabels);
     }
     // 11-12.
-    DrawValueLabels(W, H, ch, t, m_originX - m_yAxis.tick - (xIs3D ? 1.5 * m_xAxis.depthStep : 0.0), scales.y,
-                    m_yAxis, m_yLabels);
+    DrawValueLabels(W, H, ch, t, m_originX - m_yAxis.tick - (xIs3D ? 1.5 * m_xAxis.depthStep : 0.0),
+                    m_originY, scales.y, m_yAxis, m_yLabels);
     if (m_hasY2Axis)
-        DrawValueLabels(W, H, ch, t, m_originX + m_xAxis.length + m_y2Axis.tick, scales.y2, m_y2Axis, m_y2Labels);
+        DrawValueLabels(W, H, ch, t, m_originX + m_xAxis.length + m_y2Axis.tick, m_originY, scales.y2,
+                        m_y2Axis, m_y2Labels);
     // 13. A 3-D bar chart marks its colours and clears its aux words' mark
     // on the copies handed to the kit; the graph's own arrays stay as stored.
     std::array<int16_t, 13> colours = m_seriesColor;
@@ -510,12 +517,14 @@ BOOL CLumiraGraph::Draw()
         GraphKit::DataSize(static_cast<int16_t>(n), static_cast<int16_t>(P));
     else
         GraphKit::DataSize(static_cast<int16_t>(P), static_cast<int16_t>(n));
-    const auto at = [&](int i, int k) { return pie ? size_t(k) * size_t(P) + size_t(i) : size_t(i) * size_t(n) + size_t(k); };
+    const auto at = [&](int i, int k) {
+        return pie ? size_t(k) * size_t(P) + size_t(i) : size_t(i) * size_t(n) + size_t(k);
+    };
     std::vector<double> block(size_t(P) * size_t(n));
     for (int i = 0; i < P; ++i)
         for (int k = 0; k < n; ++k) {
             double v = values.Value(i, k);
-            if ((t == 0 || t == 2 || t == 3) && IsMissing(v))
+            if ((t == 0 || t == 2 || t == 3) && IsMissingValue(v))
                 v = scales.y.minimum;
             block[at(i, k)] = v;
         }
@@ -528,7 +537,7 @@ BOOL CLumiraGraph::Draw()
     } else if ((t == 5 || t == 14) && int32_t(P) * n <= INT16_MAX) {
         std::vector<int16_t> missing(block.size());
         for (size_t e = 0; e < block.size(); ++e)
-            missing[e] = IsMissing(block[e]) ? int16_t(256) : int16_t(0);
+            missing[e] = IsMissingValue(block[e]) ? int16_t(256) : int16_t(0);
         GraphKit::Flags(static_cast<int16_t>(missing.size()), missing.data());
     }
     // 17.
@@ -546,7 +555,7 @@ BOOL CLumiraGraph::Draw()
                     continue;
                 double& v = block[at(i, k)];
                 const bool second = values.OnY2(i, k);
-                if (IsMissing(v))
+                if (IsMissingValue(v))
                     continue;
                 v += second ? offsetY2 : offsetY;
                 if (second)
@@ -582,15 +591,15 @@ BOOL CLumiraGraph::Draw()
         GraphKit::Area(W * x0, H * y0, W * m_pointSpacing, 0.0, s, series);
         break;
     case 1:
-        GraphKit::Area3D(W * x0, H * (b + f * m_xAxis.depth), W * m_pointSpacing, 0.0, m_viewParam1, m_viewParam2,
-                         s);
+        GraphKit::Area3D(W * x0, H * (b + f * m_xAxis.depth), W * m_pointSpacing, 0.0, m_viewParam1,
+                         m_viewParam2, s);
         break;
     case 2:
         GraphKit::Bars(W * x0, H * y0, W * m_pointSpacing, m_barWidth, 0.0, s, series);
         break;
     case 3:
-        GraphKit::Bars3D(W * x0, H * (b + f * m_xAxis.length), W * m_pointSpacing, m_barWidth, 0.0, m_viewParam1,
-                         m_viewParam2, s, series);
+        GraphKit::Bars3D(W * x0, H * (b + f * m_xAxis.length), W * m_pointSpacing, m_barWidth, 0.0,
+                         m_viewParam1, m_viewParam2, s, series);
         break;
     case 4:
         GraphKit::HighLowClose(W * x0, H * y0, W * m_pointSpacing, s, c0);

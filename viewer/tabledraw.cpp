@@ -1,6 +1,7 @@
 #include "tabledraw.h"
 
 #include "datarequest.h"
+#include "graphdraw.h"
 #include "graphkitcalls.h"
 #include "textitems.h"
 
@@ -27,11 +28,6 @@ struct Rect {
 int Truncated(double value)
 {
     return static_cast<int>(value);
-}
-
-bool IsMissing(double value)
-{
-    return value == hourlux::MissingValue || !std::isfinite(value);
 }
 
 CString Formatted(double value, int decimals)
@@ -61,7 +57,7 @@ struct Total {
     // value; missing values join no total.
     void Add(int16_t kind, double v)
     {
-        if (IsMissing(v))
+        if (IsMissingValue(v))
             return;
         ++count;
         switch (kind) {
@@ -175,8 +171,8 @@ BOOL CLumiraTable::Draw()
     DrawTextLabels(static_cast<int16_t>(F.left + Truncated(1.2 * M) + shiftX + cw),
                    static_cast<int16_t>(topLabelsY), AlignTopRight, true, topLabels);
     const int leftLabelsX = F.left;
-    DrawTextLabels(static_cast<int16_t>(leftLabelsX), static_cast<int16_t>(F.top + shiftY - Truncated(1.2 * N)),
-                   AlignTop, false, leftLabels);
+    DrawTextLabels(static_cast<int16_t>(leftLabelsX),
+                   static_cast<int16_t>(F.top + shiftY - Truncated(1.2 * N)), AlignTop, false, leftLabels);
 
     // 9.
     if (m_showGrandTotal) {
@@ -217,7 +213,7 @@ BOOL CLumiraTable::Draw()
                 bool any = false;
                 for (int i = 0; i < blockPoints; ++i) {
                     const double v = hourlux::SeriesValue(request, assigned, i);
-                    if (IsMissing(v))
+                    if (IsMissingValue(v))
                         continue;
                     largest = any ? std::max(largest, v) : v;
                     smallest = any ? std::min(smallest, v) : v;
@@ -247,8 +243,8 @@ BOOL CLumiraTable::Draw()
     // 5.
     if (m_showGrandTotal) {
         for (int k = 0; k < c; ++k) {
-            const CString text =
-                Formatted(totals[static_cast<size_t>(k)].Result(kind), std::max(decimals[static_cast<size_t>(k)], 0));
+            const CString text = Formatted(totals[static_cast<size_t>(k)].Result(kind),
+                                           std::max(decimals[static_cast<size_t>(k)], 0));
             if (m_transpose)
                 GraphKit::Text(D.left + double(cw) * (p + 1), D.top - double(ch) * k, bodyKind, AlignTopRight,
                                bodyColour, text);

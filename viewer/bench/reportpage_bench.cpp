@@ -95,7 +95,8 @@ struct Page {
     explicit Page(const ResultsFileInfo& info)
     {
         for (int g = 0; g < Graphs; ++g) {
-            auto graph = std::make_unique<CLumiraGraph>("Graph", (g % 2) * 0.5, 0.5 + (g / 2) * 0.25, 0.5, 0.25);
+            auto graph =
+                std::make_unique<CLumiraGraph>("Graph", (g % 2) * 0.5, 0.5 + (g / 2) * 0.25, 0.5, 0.25);
             graph->m_title1.text = "Daily loads";
             graph->SetGraphType(g % 2 ? 5 : 2);
             Request(*graph, hourlux::StepDaily, 365, info);

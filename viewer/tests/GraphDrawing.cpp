@@ -115,8 +115,8 @@ TEST_F(GraphDrawing, ALineGraphDrawsItsPartsInOrder)
         if (call.entry != Font && call.entry != FontFace && call.entry != ViewportWidth &&
             call.entry != ViewportHeight && call.entry != CharacterHeight)
             order.push_back(call.entry);
-    const std::vector<WORD> expected{Text, NumbersAlongY, Legend, DataSize, Flags, ValueScale, Patterns,
-                                     Colours, Symbols, Values, Lines, Axis, Axis};
+    const std::vector<WORD> expected{Text,    NumbersAlongY, Legend, DataSize, Flags, ValueScale, Patterns,
+                                     Colours, Symbols,       Values, Lines,    Axis,  Axis};
     EXPECT_EQ(order, expected);
 
     // -6 to 1: the X axis stands on the zero line, 6/7 up the Y axis.

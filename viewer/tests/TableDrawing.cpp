@@ -67,12 +67,9 @@ TEST_F(TableDrawing, GrandTotalsByKind)
         std::vector<double> values;
         const char* total;
     } cases[] = {
-        {0, {2, 4, 9}, "        15"},
-        {1, {2, 4, 9}, "         5"},
-        {2, {3, -2, 8}, "        -2"},
-        {3, {3, -2, 8}, "         8"},
-        {4, {-7, 3, 5}, "        -7"},
-        {0, {2, -99999.0, 9}, "        11"}, // a missing value joins no total
+        {0, {2, 4, 9}, "        15"},  {1, {2, 4, 9}, "         5"},
+        {2, {3, -2, 8}, "        -2"}, {3, {3, -2, 8}, "         8"},
+        {4, {-7, 3, 5}, "        -7"}, {0, {2, -99999.0, 9}, "        11"}, // a missing value joins no total
     };
     for (const auto& c : cases) {
         auto table = Table();

@@ -81,7 +81,8 @@ TEST_F(TextItems, TheRectangleFollowsTheAlignment)
     ASSERT_GT(h, 0);
     const auto x = int16_t(0.5 * W), y = int16_t(0.9 * H);
     // Centred and hanging from its point (274), then left and on it (0).
-    EXPECT_EQ(GetTextItemRect(W, H, item), (KitRect{int16_t(x - w / 2), y, int16_t(x - w / 2 + w), int16_t(y - h)}));
+    EXPECT_EQ(GetTextItemRect(W, H, item),
+              (KitRect{int16_t(x - w / 2), y, int16_t(x - w / 2 + w), int16_t(y - h)}));
     item.font.alignment = 4; // right-aligned, bottom
     EXPECT_EQ(GetTextItemRect(W, H, item), (KitRect{int16_t(x - w), int16_t(y + h), x, y}));
     EXPECT_EQ(GetTextItemSize(item), (KitSize{w, h}));
@@ -104,8 +105,8 @@ TEST_F(TextItems, ALegendHandsItsLabelsWithTheGraphsColoursAndPatterns)
     legend.rows = 1;
     EXPECT_TRUE(DrawLegend(W, H, colours, patterns, legend));
     const KitCall call = Calls(Legend).at(0);
-    EXPECT_EQ(call.numbers, (std::vector<double>{0.1 * W, 0.02 * H, 0.8 * W, 0.05 * H, 2, 1, 8, 3, 8, 0, 9, 12,
-                                                 0, 1}));
+    EXPECT_EQ(call.numbers,
+              (std::vector<double>{0.1 * W, 0.02 * H, 0.8 * W, 0.05 * H, 2, 1, 8, 3, 8, 0, 9, 12, 0, 1}));
     EXPECT_EQ(call.texts, (std::vector<std::string>{"Cooling", "Heating"}));
 
     // More labels than series colours: the kit gets as many as there are.
@@ -148,7 +149,8 @@ TEST_F(TextItems, TheLabelsExtentSumsAlongAndTakesTheLargestAcross)
     labels.labels = {"Jan", "February\rPeak"};
     ASSERT_TRUE(ApplyFontToGraph(labels.font));
     const double w1 = GraphKit::TextWidth(3, 274, "Jan"), w2 = GraphKit::TextWidth(3, 274, "February\rPeak");
-    const double h1 = GraphKit::TextHeight(3, 274, "Jan"), h2 = GraphKit::TextHeight(3, 274, "February\rPeak");
+    const double h1 = GraphKit::TextHeight(3, 274, "Jan"),
+                 h2 = GraphKit::TextHeight(3, 274, "February\rPeak");
     EXPECT_EQ(GetTextLabelsExtent(true, labels),
               (KitSize{int16_t(1.1 * w1 + 1.1 * w2), int16_t(std::max(1.1 * h1, 2 * 1.1 * h2))}));
     EXPECT_EQ(GetTextLabelsExtent(false, labels),
