@@ -93,18 +93,35 @@ std::uint64_t NameHash(std::string_view name)
 // model of thousands of components is indexed for every file read, so no
 // node is allocated per component. The names are viewed in place in the
 // model's symbol table, whose records stay where they are while a loader
-// lives. The first reference inserted for a name and type stays; the
+// lives; with each reference goes the statement of the file that made it.
+// The first reference inserted for a name and type stays; the
 // entries of one name lie along one probe sequence in the order they were
 // inserted, so the first found for a name of any type is the first
 // inserted.
 class ReferenceIndex {
 public:
-    const std::int32_t* Find(std::string_view name, std::int32_t type) const { return Probe(name, &type); }
-    const std::int32_t* FindAny(std::string_view name) const { return Probe(name, nullptr); }
+    static constexpr std::uint32_t NoStatement = UINT32_MAX;
+
+    const std::int32_t* Find(std::string_view name, std::int32_t type) const
+    {
+        const Slot* slot = Probe(name, &type);
+        return slot ? &slot->reference : nullptr;
+    }
+    const std::int32_t* FindAny(std::string_view name) const
+    {
+        const Slot* slot = Probe(name, nullptr);
+        return slot ? &slot->reference : nullptr;
+    }
+    // The statement that made the reference Find gives, NoStatement for none.
+    std::uint32_t StatementOf(std::string_view name, std::int32_t type) const
+    {
+        const Slot* slot = Probe(name, &type);
+        return slot ? slot->statement : NoStatement;
+    }
     bool Contains(std::string_view name, std::int32_t type) const { return Find(name, type) != nullptr; }
 
     // `reference` is above 0.
-    void Insert(std::string_view name, std::int32_t reference, std::int32_t type)
+    void Insert(std::string_view name, std::int32_t reference, std::int32_t type, std::uint32_t statement)
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             Grow(std::max<std::size_t>(64, m_slots.size() * 2));
@@ -112,8 +129,12 @@ public:
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot& slot = m_slots[at];
             if (slot.reference == 0) {
-                slot = {name.data(), static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
-                        reference, type};
+                slot = {name.data(),
+                        static_cast<std::uint32_t>(name.size()),
+                        static_cast<std::uint32_t>(hash),
+                        reference,
+                        type,
+                        statement};
                 ++m_count;
                 return;
             }
@@ -144,13 +165,14 @@ private:
         std::uint32_t hash = 0; // the low half of the key's hash
         std::int32_t reference = 0;
         std::int32_t type = 0;
+        std::uint32_t statement = NoStatement;
         bool Is(std::uint64_t keyHash, std::string_view key) const
         {
             return hash == static_cast<std::uint32_t>(keyHash) && std::string_view(name, size) == key;
         }
     };
     // The first entry of the name (and of `*type`, when given).
-    const std::int32_t* Probe(std::string_view name, const std::int32_t* type) const
+    const Slot* Probe(std::string_view name, const std::int32_t* type) const
     {
         if (m_slots.empty())
             return nullptr;
@@ -160,7 +182,7 @@ private:
             if (slot.reference == 0)
                 return nullptr;
             if (slot.Is(hash, name) && (!type || slot.type == *type))
-                return &slot.reference;
+                return &slot;
         }
     }
     void Grow(std::size_t size)
@@ -176,7 +198,7 @@ private:
         for (std::size_t i = 0; i < old.size(); ++i) {
             const Slot& slot = old[(start + i) % old.size()];
             if (slot.reference != 0)
-                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type);
+                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type, slot.statement);
         }
     }
     std::vector<Slot> m_slots;
@@ -191,8 +213,6 @@ struct LoaderTables {
     std::vector<std::int32_t> refs;  // the component of each statement, 0 none
     std::vector<int> governing;      // the governing command of each statement's component
     std::vector<int> state;          // 0 values not loaded, 1 loading, 2 loaded
-    std::vector<std::size_t> statementOf; // the statement of each reference, NoStatement for none
-    static constexpr std::size_t NoStatement = SIZE_MAX;
 };
 
 // Loads statements into the model, listing what it cannot load.
@@ -201,13 +221,12 @@ public:
     Loader(Model& model, std::vector<Diagnostic>& diagnostics, LoaderTables& tables)
         : m_model(model), m_vocabulary(model.GetVocabulary()), m_diagnostics(diagnostics),
           m_components(tables.components), m_refs(tables.refs), m_governing(tables.governing),
-          m_state(tables.state), m_statementOf(tables.statementOf)
+          m_state(tables.state)
     {
         m_components.Clear();
         m_refs.clear();
         m_governing.clear();
         m_state.clear();
-        m_statementOf.clear();
         IndexComponents();
     }
 
@@ -224,12 +243,7 @@ public:
         m_components.Reserve(m_componentCount + statements.size());
         for (std::size_t i = 0; i < statements.size(); ++i)
             if (statements[i].kind == Statement::Kind::Component) {
-                m_refs[i] = CreateFromStatement(statements[i], m_governing[i]);
-                if (m_refs[i] > 0) {
-                    if (std::size_t(m_refs[i]) >= m_statementOf.size())
-                        m_statementOf.resize(std::size_t(m_refs[i]) + 1, NoStatement);
-                    m_statementOf[std::size_t(m_refs[i])] = i;
-                }
+                m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
             }
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::SetDefault) {
@@ -274,17 +288,17 @@ private:
                 m_typeCommand[type] = c;
             for (std::int32_t r = command.FirstReference();
                  r < command.FirstReference() + command.InstanceCount(); ++r)
-                Remember(type, r);
+                Remember(type, r, ReferenceIndex::NoStatement);
         }
     }
 
-    void Remember(std::int32_t type, std::int32_t r)
+    void Remember(std::int32_t type, std::int32_t r, std::uint32_t statement)
     {
         std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        m_components.Insert(name, r, type);
+        m_components.Insert(name, r, type, statement);
         ++m_componentCount;
     }
 
@@ -300,7 +314,8 @@ private:
     int Governing(int c) const { return GoverningCommandOf(m_model, c); }
 
     // Sub-command 5 through the block, as the editor creates components.
-    std::int32_t Create(int c, std::string_view name, std::int32_t parent)
+    // `statement`: the file's statement that makes it, NoStatement for none.
+    std::int32_t Create(int c, std::string_view name, std::int32_t parent, std::uint32_t statement)
     {
         ProcessorBlock block = m_model.Block();
         block.SetInt32(block::SubCommandIndex, c);
@@ -309,7 +324,7 @@ private:
         if (m_model.CreateComponent() != 1)
             return 0;
         std::int32_t r = block.Int32(block::SubReference);
-        Remember(m_model.Command(Governing(c)).SymbolType(), r);
+        Remember(m_model.Command(Governing(c)).SymbolType(), r, statement);
         return r;
     }
 
@@ -325,8 +340,8 @@ private:
         return name;
     }
 
-    // The component made, and its governing command in `g`.
-    std::int32_t CreateFromStatement(const Statement& statement, int& g)
+    // The component statement `index` makes, and its governing command in `g`.
+    std::int32_t CreateFromStatement(const Statement& statement, std::uint32_t index, int& g)
     {
         int c = CommandOfWord(statement.command);
         if (c == 0) {
@@ -360,7 +375,7 @@ private:
             Report(statement.line, "\"" + std::string(name) + "\" cannot be a U-name.");
             return 0;
         }
-        std::int32_t r = Create(c, name, parent);
+        std::int32_t r = Create(c, name, parent, index);
         if (r == 0) {
             Report(statement.line, m_components.FindAny(name)
                                        ? "The U-name \"" + std::string(name) + "\" is used twice."
@@ -543,7 +558,7 @@ private:
         if (!entry)
             return 0;
         m_loadingFromLibrary.insert(key);
-        std::int32_t r = Create(g, name, 0);
+        std::int32_t r = Create(g, name, 0, ReferenceIndex::NoStatement);
         if (r > 0)
             ApplyEntry(g, r, *entry, line, m_defaultLibrary);
         else
@@ -897,8 +912,8 @@ private:
                                            (target == r ? "the component itself." : "which is not known."));
             return;
         }
-        if (std::size_t(target) < m_statementOf.size() && m_statementOf[std::size_t(target)] != NoStatement) {
-            const std::size_t of = m_statementOf[std::size_t(target)];
+        if (const std::uint32_t of = m_components.StatementOf(statement.like, command.SymbolType());
+            of != ReferenceIndex::NoStatement) {
             if (m_state[of] == 1) {
                 Report(statement.likeLine, "LIKE \"" + std::string(statement.like) + "\" goes round in a circle.");
                 return;
@@ -972,8 +987,6 @@ private:
     std::vector<std::int32_t>& m_refs;
     std::vector<int>& m_governing;
     std::vector<int>& m_state;
-    static constexpr std::size_t NoStatement = LoaderTables::NoStatement;
-    std::vector<std::size_t>& m_statementOf;
     bool m_userDefaultsLoaded = false;      // a SET-DEFAULT of the file was loaded
     std::unordered_map<std::int32_t, std::string> m_expressionTexts;
     std::string m_userLibraryPath;
