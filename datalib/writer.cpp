@@ -775,9 +775,13 @@ private:
     // TYPE, then those of its child commands; once per command and write.
     void WriteVYNDefaults(LONG c)
     {
-        if (std::find(m_writtenDefaults.begin(), m_writtenDefaults.end(), c) != m_writtenDefaults.end())
+        if (c < 0)
             return;
-        m_writtenDefaults.push_back(c);
+        if (std::size_t(c) >= m_writtenDefaults.size())
+            m_writtenDefaults.resize(std::size_t(c) + 1);
+        if (m_writtenDefaults[std::size_t(c)])
+            return;
+        m_writtenDefaults[std::size_t(c)] = true;
         CommandRecord command = CommandAt(c);
         if (!command)
             return;
@@ -971,7 +975,7 @@ private:
 
     VynOutput& m_out;
     WriterSettings& m_settings;
-    std::vector<LONG> m_writtenDefaults;
+    std::vector<bool> m_writtenDefaults; // by command: its defaults are written
     LineKeywords m_lineKeywords;
     std::vector<bool> m_written; // by reference: written already
     std::vector<Child> m_children; // by parent

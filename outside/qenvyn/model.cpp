@@ -34,20 +34,23 @@ bool AcceptableName(std::string_view field)
     return !name.empty() && IsWritableText(name);
 }
 
-// FNV-1a over a name field, its bits mixed at the end so that the low ones
-// a table is probed by depend on every character.
 std::uint32_t FieldHash(std::string_view field)
 {
+    return static_cast<std::uint32_t>(NameHash(field));
+}
+
+} // namespace
+
+std::uint64_t NameHash(std::string_view name)
+{
     std::uint64_t hash = 14695981039346656037ull;
-    for (char ch : field)
+    for (char ch : name)
         hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;
-    return static_cast<std::uint32_t>(hash);
+    return hash;
 }
-
-} // namespace
 
 bool Model::Start(const Vocabulary& vocabulary)
 {

@@ -122,6 +122,11 @@ private:
     friend class GeometryBuilder;
 };
 
+// FNV-1a over a name (U-names are short, and a whole file's are hashed as
+// it loads), its bits mixed at the end so that the low ones a table is
+// probed by depend on every character.
+std::uint64_t NameHash(std::string_view name);
+
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain
 // does not end at a command with a limit of its own.
 int GoverningCommandOf(const Model& model, int command);

@@ -75,20 +75,6 @@ struct Site {
     int set = 1;
 };
 
-// FNV-1a over a U-name (they are short, and a whole file's are hashed as
-// it loads), its bits mixed at the end so that the low ones a table is
-// probed by depend on every character.
-std::uint64_t NameHash(std::string_view name)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char ch : name)
-        hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    return hash;
-}
-
 // References by U-name and symbol type, in one table probed in place: a
 // model of thousands of components is indexed for every file read, so no
 // node is allocated per component. The names are viewed in place in the
