@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -297,29 +299,39 @@ std::string LibraryCommandWord(LONG written, LONG named)
     return std::string(field);
 }
 
-void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags)
+const std::vector<LONG>& LineKeywords::Of(const KeywordBlock& block)
+{
+    auto [found, added] = m_blocks.try_emplace({block.first, block.count});
+    if (!added)
+        return found->second;
+    for (LONG j = 0; j < block.count; ++j) {
+        LONG k = block.first + j;
+        KeywordRecord keyword = KeywordAt(k);
+        if (!keyword || keyword.Text(0, command::NameWidth).starts_with('*'))
+            continue;
+        if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
+            continue;
+        std::int32_t type = keyword.DataType();
+        if (IsNumberDataType(type) || IsComponentSymbolDataType(type) || IsTextDataType(type))
+            found->second.push_back(k);
+    }
+    return found->second;
+}
+
+void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags, LineKeywords* keywords)
 {
     KeywordBlock block = KeywordBlockOf(c, r);
     ComponentStatuses statuses(c, r);
     Processor& p = TheProcessor();
     LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
-    for (LONG j = 0; j < block.count; ++j) {
-        LONG k = block.first + j;
+    LineKeywords own;
+    for (LONG k : (keywords ? *keywords : own).Of(block)) {
         KeywordRecord keyword = KeywordAt(k);
-        if (!keyword)
-            continue;
         std::string_view name = keyword.Text(0, command::NameWidth);
-        if (name.starts_with('*'))
-            continue;
-        if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
-            continue;
         std::int32_t type = keyword.DataType();
         bool list = IsListDataType(type);
         bool number = IsNumberDataType(type);
-        bool symbolic = IsComponentSymbolDataType(type);
         bool text = IsTextDataType(type);
-        if (!number && !symbolic && !text)
-            continue;
 
         // The last element to write, -1 for none.
         LONG last = -1;
@@ -519,6 +531,7 @@ public:
     {
         FindLoopPass();
         IndexComponents();
+        m_childCommands.resize(std::size_t(std::max<LONG>(TheProcessor().commandCount, 0)) + 1);
     }
 
     void Entry(const std::string& entry)
@@ -561,10 +574,10 @@ private:
                         if (record.Parent() == 0 || (record.Parent() > 0 && !child))
                             WriteWithChildren(c, r, named);
                     }
-                } else if (auto found = m_byParent.find(Key(c, parent)); found != m_byParent.end()) {
-                    for (LONG r : found->second)
-                        if (passes == 1 || IsInLoopPass(r, pass))
-                            WriteWithChildren(c, r, named);
+                } else {
+                    for (const Child& entry : ChildrenOf(parent))
+                        if (entry.command == c && (passes == 1 || IsInLoopPass(entry.reference, pass)))
+                            WriteWithChildren(c, entry.reference, named);
                 }
             }
         } else if (command.FirstReference() > 0) {
@@ -576,12 +589,35 @@ private:
     {
         // A component is written once, wherever else the order would reach
         // it again.
-        if (!m_written.insert(r).second)
+        if (r < 0)
             return;
+        if (std::size_t(r) >= m_written.size())
+            m_written.resize(std::size_t(r) + 1);
+        if (m_written[std::size_t(r)])
+            return;
+        m_written[std::size_t(r)] = true;
         WriteComponent(c, r, named);
-        for (const std::string& childName : m_settings.ChildNames(CommandAt(named).Name()))
-            if (LONG child = m_settings.CommandIndex(childName))
-                WriteVYNCommand(child, childName, r);
+        for (const auto& [child, childName] : ChildCommands(named))
+            WriteVYNCommand(child, childName, r);
+    }
+
+    // The child commands of a command as TESSARO.INI orders them, with the
+    // names they are written under; found once per command and write (the
+    // table has a place for every command from the start, so that the lists
+    // stay where they are while they are walked).
+    const std::vector<std::pair<LONG, std::string>>& ChildCommands(LONG named)
+    {
+        static const std::vector<std::pair<LONG, std::string>> none;
+        if (named < 0 || std::size_t(named) >= m_childCommands.size())
+            return none;
+        auto& children = m_childCommands[std::size_t(named)];
+        if (!children) {
+            children.emplace();
+            for (const std::string& childName : m_settings.ChildNames(CommandAt(named).Name()))
+                if (LONG child = m_settings.CommandIndex(childName))
+                    children->emplace_back(child, childName);
+        }
+        return *children;
     }
 
     void WriteComponent(LONG c, LONG r, LONG named)
@@ -618,14 +654,14 @@ private:
         WritableStatuses flags;
         flags.entered = true;
         flags.library = link == 0;
-        WriteReference(m_out, c, r, flags);
+        WriteReference(m_out, c, r, flags, &m_lineKeywords);
     }
 
     // Whether a component differs from what the processor would find by
     // its name in the default library.
     bool ShouldWrite(LONG c, LONG r, const ReferenceRecord& record, const std::string& uName, LONG link)
     {
-        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || m_hasChildren.contains(r))
+        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || HasChildren(r))
             return true;
         // One entered element of an array makes the component differ from
         // its library entry.
@@ -739,9 +775,13 @@ private:
     // TYPE, then those of its child commands; once per command and write.
     void WriteVYNDefaults(LONG c)
     {
-        if (std::find(m_writtenDefaults.begin(), m_writtenDefaults.end(), c) != m_writtenDefaults.end())
+        if (c < 0)
             return;
-        m_writtenDefaults.push_back(c);
+        if (std::size_t(c) >= m_writtenDefaults.size())
+            m_writtenDefaults.resize(std::size_t(c) + 1);
+        if (m_writtenDefaults[std::size_t(c)])
+            return;
+        m_writtenDefaults[std::size_t(c)] = true;
         CommandRecord command = CommandAt(c);
         if (!command)
             return;
@@ -896,10 +936,16 @@ private:
         return (value.bits == m_loopPrimary) == (pass == 0);
     }
 
-    static std::int64_t Key(LONG c, LONG parent) { return std::int64_t{c} << 32 | std::uint32_t(parent); }
+    // A component under a parent: its command and reference.
+    struct Child {
+        LONG parent = 0;
+        LONG command = 0;
+        LONG reference = 0;
+    };
 
-    // Each command's components by parent, in reference order, and the
-    // components that have children.
+    // Every component that has a parent, sorted by parent, and within a
+    // parent by command and reference as the tables hold them; a parent's
+    // children are found by a search for its reference.
     void IndexComponents()
     {
         LONG n = TheProcessor().commandCount;
@@ -910,20 +956,30 @@ private:
             for (LONG i = 0; i < command.InstanceCount(); ++i) {
                 LONG r = command.FirstReference() + i;
                 ReferenceRecord record = ReferenceAt(r);
-                if (record && record.Parent() > 0) {
-                    m_byParent[Key(c, record.Parent())].push_back(r);
-                    m_hasChildren.insert(record.Parent());
-                }
+                if (record && record.Parent() > 0)
+                    m_children.push_back({record.Parent(), c, r});
             }
         }
+        std::stable_sort(m_children.begin(), m_children.end(), ByParent);
     }
+
+    static bool ByParent(const Child& a, const Child& b) { return a.parent < b.parent; }
+
+    std::span<const Child> ChildrenOf(LONG parent) const
+    {
+        auto [first, end] = std::equal_range(m_children.begin(), m_children.end(), Child{parent}, ByParent);
+        return {first, end};
+    }
+
+    bool HasChildren(LONG r) const { return !ChildrenOf(r).empty(); }
 
     VynOutput& m_out;
     WriterSettings& m_settings;
-    std::vector<LONG> m_writtenDefaults;
-    std::unordered_set<LONG> m_written;
-    std::unordered_map<std::int64_t, std::vector<LONG>> m_byParent;
-    std::unordered_set<LONG> m_hasChildren;
+    std::vector<bool> m_writtenDefaults; // by command: its defaults are written
+    LineKeywords m_lineKeywords;
+    std::vector<bool> m_written; // by reference: written already
+    std::vector<Child> m_children; // by parent
+    std::vector<std::optional<std::vector<std::pair<LONG, std::string>>>> m_childCommands; // by command
     LONG m_loopCommand = 0;
     LONG m_loopSubtype = 0;
     LONG m_loopPrimary = 0;

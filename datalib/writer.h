@@ -6,8 +6,11 @@
 
 #include "win/types.h"
 
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 class CStdioFile;
 
@@ -40,9 +43,31 @@ struct WritableStatuses {
 // Whether any element of the component's keywords has a writable status.
 bool HasWritableValue(LONG c, LONG r, const WritableStatuses& flags);
 
+// The first keyword (global index) and the number of keywords of the block
+// the component's keywords come from.
+struct KeywordBlock {
+    LONG first = 0;
+    LONG count = 0;
+};
+KeywordBlock KeywordBlockOf(LONG c, LONG r);
+
+// The keywords of a block that may have a line of their own (a name not
+// beginning with "*", a value position after the keyword before it, a
+// number, component symbol or text value), found once per block for a
+// writer that writes many components while the tables stay as they are.
+class LineKeywords {
+public:
+    const std::vector<LONG>& Of(const KeywordBlock& block);
+
+private:
+    std::map<std::pair<LONG, LONG>, std::vector<LONG>> m_blocks;
+};
+
 // The keyword lines of component `r` (1-based reference) of command `c` and
-// its closing line.
-void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags);
+// its closing line; `keywords` keeps what was found of its block for the
+// next component (none: found for this one alone).
+void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flags,
+                    LineKeywords* keywords = nullptr);
 
 // The word that names the command of a component of command `written`
 // saved for command `named` (the same, or an alias of it): the name, or its
@@ -51,13 +76,5 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
 // header always fills 16 characters.
 std::string ComponentCommandWord(LONG written, LONG named);
 std::string LibraryCommandWord(LONG written, LONG named);
-
-// The first keyword (global index) and the number of keywords of the block
-// the component's keywords come from.
-struct KeywordBlock {
-    LONG first = 0;
-    LONG count = 0;
-};
-KeywordBlock KeywordBlockOf(LONG c, LONG r);
 
 } // namespace tessaro

@@ -127,8 +127,9 @@ bool ReadOpenFile(int fd, std::string& text)
     bool read = ::fstat(fd, &st) == 0;
     // Read whole in one piece, with a byte to spare so that the read that
     // finds the end needs no larger buffer; a file that grows meanwhile is
-    // read to its end.
-    text.assign(read ? static_cast<std::size_t>(st.st_size) + 1 : 0, '\0');
+    // read to its end. A buffer read into before is overwritten, not
+    // cleared first.
+    text.resize(read ? static_cast<std::size_t>(st.st_size) + 1 : 0);
     std::size_t length = 0;
     while (read) {
         if (length == text.size())

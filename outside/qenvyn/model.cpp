@@ -34,7 +34,23 @@ bool AcceptableName(std::string_view field)
     return !name.empty() && IsWritableText(name);
 }
 
+std::uint32_t FieldHash(std::string_view field)
+{
+    return static_cast<std::uint32_t>(NameHash(field));
+}
+
 } // namespace
+
+std::uint64_t NameHash(std::string_view name)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (char ch : name)
+        hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
 
 bool Model::Start(const Vocabulary& vocabulary)
 {
@@ -55,6 +71,7 @@ void Model::Release()
     m_layout = Layout{};
     m_vocabulary = nullptr;
     m_userNames.clear();
+    m_userNameCount = 0;
     m_slotsHandedOut.clear();
     m_predefinedTypes.clear();
     m_geometryErrors.clear();
@@ -128,7 +145,7 @@ void Model::Reset()
           {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
           {m_layout.workArray, m_layout.workArrayBytes}})
         m_arena.Clear(offset, bytes);
-    m_userNames.clear();
+    ClearUserNames();
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
     m_predefinedTypes.clear();
@@ -321,7 +338,7 @@ int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) 
     return value >= 1 && value <= sets ? value : 1;
 }
 
-bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
+bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, bool zeroed)
 {
     if (!Started() || c < 1 || c > m_layout.commandCount)
         return false;
@@ -343,7 +360,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues)
     if (L != place.blockLength || base < place.storageCell ||
         std::int64_t{base} + ComponentBlocks * L > place.storageCell + slots * place.storageStride)
         return false;
-    if (!keepOwnValues)
+    if (!keepOwnValues && !zeroed)
         std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
 
     int set = KeywordSetOf(command, base);
@@ -410,14 +427,17 @@ bool Model::IsLiveReference(std::int32_t r) const
 }
 
 // The first storage slot of the command that no live component uses.
-std::int32_t Model::FreeStorage(int g) const
+std::int32_t Model::FreeStorage(int g, bool& fresh) const
 {
+    fresh = false;
     const CommandLayout& place = m_layout.Command(g);
     CommandRecord command = Command(g);
     std::int32_t limit = place.referenceCount; // the room laid out, whatever the record says now
     std::int32_t handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
-    if (handedOut < limit)
+    if (handedOut < limit) {
+        fresh = true;
         return place.storageCell + handedOut * place.storageStride;
+    }
     std::vector<char> used(static_cast<std::size_t>(std::max(limit, 0)), 0);
     std::int32_t count = std::clamp(command.InstanceCount(), 0, limit);
     for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
@@ -449,20 +469,16 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
         }
     }
     RefreshUserNames();
-    // One lookup finds the name or makes its entry, which a name whose
-    // symbol was retired or renamed takes over.
-    auto [named, inserted] = m_userNames.try_emplace(std::string(field), 0);
-    if (!inserted) {
-        SymbolRecord known = Symbol(named->second);
-        if (known.Name() == field && known.Type() != symbol::RetiredType)
-            return 0;
-    }
+    // One probe finds the name or the place of its entry; an entry whose
+    // symbol was retired is taken over.
+    const std::uint32_t hash = FieldHash(field);
+    NameSlot& named = UserNameSlot(field, hash);
+    if (named.symbol != 0 && Symbol(named.symbol).Type() != symbol::RetiredType)
+        return 0;
     std::byte* counts = m_arena.At(m_layout.counts);
     std::int64_t next = std::int64_t{LoadInt32(counts + counts::Symbols)} + 1;
-    if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity) {
-        m_userNames.erase(named);
+    if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity)
         return 0;
-    }
     auto s = static_cast<std::int32_t>(next);
     SymbolRecord record = Symbol(s);
     std::memset(record.data(), 0, symbol::Size);
@@ -470,23 +486,64 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     record.SetInt32(symbol::Type, type);
     StoreInt32(counts + counts::Symbols, s);
     StoreInt32(counts + counts::SecondSymbolBound, s);
-    named->second = s;
+    if (named.symbol != 0) {
+        named.symbol = s;
+    } else {
+        named = {hash, s};
+        ++m_userNameCount;
+        if (m_userNameCount * 4 > m_userNames.size() * 3)
+            RefreshUserNames(true);
+    }
     added = true;
     return s;
 }
 
-void Model::RefreshUserNames()
+Model::NameSlot& Model::UserNameSlot(std::string_view field, std::uint32_t hash)
 {
-    if (!m_namesStale)
+    const std::size_t mask = m_userNames.size() - 1;
+    for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+        NameSlot& slot = m_userNames[at];
+        if (slot.symbol == 0 || (slot.hash == hash && Symbol(slot.symbol).Name() == field))
+            return slot;
+    }
+}
+
+void Model::ClearUserNames()
+{
+    constexpr std::size_t FirstSlots = 1024;
+    if (m_userNames.empty())
+        m_userNames.resize(FirstSlots);
+    else
+        std::fill(m_userNames.begin(), m_userNames.end(), NameSlot{});
+    m_userNameCount = 0;
+}
+
+void Model::RefreshUserNames(bool grow)
+{
+    if (!m_namesStale && !grow)
         return;
     m_namesStale = false;
-    m_userNames.clear();
     std::int32_t count =
         std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
+    // Room for every symbol at three quarters full at most.
+    std::size_t size = std::max<std::size_t>(m_userNames.size(), 1024);
+    while (size * 3 < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 4)
+        size *= 2;
+    if (size > m_userNames.size())
+        m_userNames.assign(size, NameSlot{});
+    else
+        std::fill(m_userNames.begin(), m_userNames.end(), NameSlot{});
+    m_userNameCount = 0;
     for (std::int32_t s = m_layout.predefinedSymbols + 1; s <= count; ++s) {
         SymbolRecord record = Symbol(s);
-        if (record.Type() != symbol::RetiredType)
-            m_userNames.emplace(std::string(record.Name()), s);
+        if (record.Type() == symbol::RetiredType)
+            continue;
+        const std::uint32_t hash = FieldHash(record.Name());
+        NameSlot& slot = UserNameSlot(record.Name(), hash);
+        if (slot.symbol == 0) {
+            slot = {hash, s};
+            ++m_userNameCount;
+        }
     }
 }
 
@@ -505,7 +562,8 @@ std::int32_t Model::CreateComponent()
         return 0;
     if (parent != 0 && !MayBeParentOf(parent, g))
         return 0;
-    std::int32_t storage = FreeStorage(g);
+    bool fresh = false;
+    std::int32_t storage = FreeStorage(g, fresh);
     if (storage == 0)
         return 0;
     bool added = false;
@@ -527,7 +585,7 @@ std::int32_t Model::CreateComponent()
     std::int32_t& handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
     handedOut = std::max(handedOut,
                          (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride + 1);
-    FillComponentDefaults(g, r, false);
+    FillComponentDefaults(g, r, false, fresh);
     b.SetInt32(block::SubReference, r);
     return 1;
 }

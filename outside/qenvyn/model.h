@@ -8,7 +8,6 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace qenvyn {
@@ -57,7 +56,9 @@ public:
 
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
-    bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues);
+    // `zeroed`: its storage is known to hold only zeros (a slot not handed
+    // out since the model was emptied), and is not cleared again.
+    bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues, bool zeroed = false);
 
     // The keyword set (1-based) that the TYPE value of the component whose
     // storage starts at `storageBase` chooses; 1 when it chooses none.
@@ -80,19 +81,33 @@ private:
     void WriteDefaults(bool unitsChanged = false);
     void WriteDefault(const keyvant::internal::Keyword& keyword, std::int32_t setCell,
                       std::int32_t blockLength);
-    std::int32_t FreeStorage(int governing) const;
+    // `fresh` says whether the slot was never handed out since the model
+    // was emptied.
+    std::int32_t FreeStorage(int governing, bool& fresh) const;
     bool IsLiveReference(std::int32_t r) const;
     bool MayBeParentOf(std::int32_t parent, int governing) const;
     int CommandOfReference(std::int32_t r) const;
-    // Rebuilds the index of U-names when names changed since it was built.
-    void RefreshUserNames();
+    // Rebuilds the index of U-names when names changed since it was built,
+    // or (`grow`) in a larger table when it is three quarters full.
+    void RefreshUserNames(bool grow = false);
     std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
 
     Arena m_arena;
     Layout m_layout;
     const keyvant::internal::Vocabulary* m_vocabulary = nullptr;
-    // U-names by their 32-character field; a hit is checked against the record.
-    std::unordered_map<std::string, std::int32_t> m_userNames;
+    // User symbols by the hash of their 32-character name field, in one
+    // table probed in place that keeps its room from model to model; a hit
+    // is checked against the symbol's record.
+    struct NameSlot {
+        std::uint32_t hash = 0;
+        std::int32_t symbol = 0; // 0: empty
+    };
+    std::vector<NameSlot> m_userNames;
+    std::size_t m_userNameCount = 0;
+    // The slot of the user symbol whose record is named `field` (a symbol
+    // above 0), else the empty slot where that name goes.
+    NameSlot& UserNameSlot(std::string_view field, std::uint32_t hash);
+    void ClearUserNames();
     bool m_namesStale = false;
     bool m_metric = false;
     // Per command, the storage slots handed out so far in this model: those
@@ -106,6 +121,11 @@ private:
     std::vector<std::byte> m_geometryErrors;
     friend class GeometryBuilder;
 };
+
+// FNV-1a over a name (U-names are short, and a whole file's are hashed as
+// it loads), its bits mixed at the end so that the low ones a table is
+// probed by depend on every character.
+std::uint64_t NameHash(std::string_view name);
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain
 // does not end at a command with a limit of its own.

@@ -22,6 +22,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <unordered_set>
+#include <span>
 #include <utility>
 
 namespace qenvyn {
@@ -74,58 +75,56 @@ struct Site {
     int set = 1;
 };
 
-// FNV-1a over a U-name (they are short, and a whole file's are hashed as
-// it loads) and `seed`, its bits mixed at the end so that the low ones a
-// table is probed by depend on every character.
-std::uint64_t NameHash(std::string_view name, std::uint64_t seed = 0)
-{
-    std::uint64_t hash = 14695981039346656037ull ^ seed;
-    for (char ch : name)
-        hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    return hash;
-}
-
-// References by U-name (and symbol type, when the table is typed), in one
-// table probed in place: a model of thousands of components is indexed for
-// every file read, so no node is allocated per component. The names are
-// viewed in place in the model's symbol table, whose records stay where
-// they are while a loader lives. The first reference inserted
-// for a key stays.
-template <bool Typed> class ReferenceIndex {
+// References by U-name and symbol type, in one table probed in place: a
+// model of thousands of components is indexed for every file read, so no
+// node is allocated per component. The names are viewed in place in the
+// model's symbol table, whose records stay where they are while a loader
+// lives; with each reference goes the statement of the file that made it.
+// The first reference inserted for a name and type stays; the
+// entries of one name lie along one probe sequence in the order they were
+// inserted, so the first found for a name of any type is the first
+// inserted.
+class ReferenceIndex {
 public:
-    const std::int32_t* Find(std::string_view name, std::int32_t type = 0) const
+    static constexpr std::uint32_t NoStatement = UINT32_MAX;
+
+    const std::int32_t* Find(std::string_view name, std::int32_t type) const
     {
-        if (m_slots.empty())
-            return nullptr;
-        const std::uint64_t hash = NameHash(name, Typed ? static_cast<std::uint32_t>(type) : 0);
-        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
-            const Slot& slot = m_slots[at];
-            if (slot.reference == 0)
-                return nullptr;
-            if (slot.Is(hash, name, type))
-                return &slot.reference;
-        }
+        const Slot* slot = Probe(name, &type);
+        return slot ? &slot->reference : nullptr;
     }
-    bool Contains(std::string_view name, std::int32_t type = 0) const { return Find(name, type) != nullptr; }
+    const std::int32_t* FindAny(std::string_view name) const
+    {
+        const Slot* slot = Probe(name, nullptr);
+        return slot ? &slot->reference : nullptr;
+    }
+    // The statement that made the reference Find gives, NoStatement for none.
+    std::uint32_t StatementOf(std::string_view name, std::int32_t type) const
+    {
+        const Slot* slot = Probe(name, &type);
+        return slot ? slot->statement : NoStatement;
+    }
+    bool Contains(std::string_view name, std::int32_t type) const { return Find(name, type) != nullptr; }
 
     // `reference` is above 0.
-    void Insert(std::string_view name, std::int32_t reference, std::int32_t type = 0)
+    void Insert(std::string_view name, std::int32_t reference, std::int32_t type, std::uint32_t statement)
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             Grow(std::max<std::size_t>(64, m_slots.size() * 2));
-        const std::uint64_t hash = NameHash(name, Typed ? static_cast<std::uint32_t>(type) : 0);
+        const std::uint64_t hash = NameHash(name);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot& slot = m_slots[at];
             if (slot.reference == 0) {
-                slot = {name.data(), static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(hash),
-                        reference, type};
+                slot = {name.data(),
+                        static_cast<std::uint32_t>(name.size()),
+                        static_cast<std::uint32_t>(hash),
+                        reference,
+                        type,
+                        statement};
                 ++m_count;
                 return;
             }
-            if (slot.Is(hash, name, type))
+            if (slot.Is(hash, name) && slot.type == type)
                 return;
         }
     }
@@ -138,6 +137,12 @@ public:
         if (size > m_slots.size())
             Grow(size);
     }
+    // Empties the table; it keeps its room.
+    void Clear()
+    {
+        std::fill(m_slots.begin(), m_slots.end(), Slot{});
+        m_count = 0;
+    }
 
 private:
     struct Slot {
@@ -146,61 +151,92 @@ private:
         std::uint32_t hash = 0; // the low half of the key's hash
         std::int32_t reference = 0;
         std::int32_t type = 0;
-        bool Is(std::uint64_t keyHash, std::string_view key, std::int32_t keyType) const
+        std::uint32_t statement = NoStatement;
+        bool Is(std::uint64_t keyHash, std::string_view key) const
         {
-            return hash == static_cast<std::uint32_t>(keyHash) && (!Typed || type == keyType) &&
-                   std::string_view(name, size) == key;
+            return hash == static_cast<std::uint32_t>(keyHash) && std::string_view(name, size) == key;
         }
     };
+    // The first entry of the name (and of `*type`, when given).
+    const Slot* Probe(std::string_view name, const std::int32_t* type) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const std::uint64_t hash = NameHash(name);
+        for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
+            const Slot& slot = m_slots[at];
+            if (slot.reference == 0)
+                return nullptr;
+            if (slot.Is(hash, name) && (!type || slot.type == *type))
+                return &slot;
+        }
+    }
     void Grow(std::size_t size)
     {
         std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
         m_mask = size - 1;
         m_count = 0;
-        for (const Slot& slot : old)
+        // From an empty slot on, round the table: the entries of each probe
+        // sequence are inserted again in the order they lie in it.
+        std::size_t start = 0;
+        while (start < old.size() && old[start].reference != 0)
+            ++start;
+        for (std::size_t i = 0; i < old.size(); ++i) {
+            const Slot& slot = old[(start + i) % old.size()];
             if (slot.reference != 0)
-                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type);
+                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type, slot.statement);
+        }
     }
     std::vector<Slot> m_slots;
     std::size_t m_mask = 0;
     std::size_t m_count = 0;
 };
 
+// The tables a loader indexes the model and the statements in; kept from
+// one read to the next, they keep their room.
+struct LoaderTables {
+    ReferenceIndex components;       // by U-name and symbol type
+    std::vector<std::int32_t> refs;  // the component of each statement, 0 none
+    std::vector<int> governing;      // the governing command of each statement's component
+    std::vector<int> state;          // 0 values not loaded, 1 loading, 2 loaded
+};
+
 // Loads statements into the model, listing what it cannot load.
 class Loader {
 public:
-    Loader(Model& model, std::vector<Diagnostic>& diagnostics)
-        : m_model(model), m_vocabulary(model.GetVocabulary()), m_diagnostics(diagnostics)
+    Loader(Model& model, std::vector<Diagnostic>& diagnostics, LoaderTables& tables)
+        : m_model(model), m_vocabulary(model.GetVocabulary()), m_diagnostics(diagnostics),
+          m_components(tables.components), m_refs(tables.refs), m_governing(tables.governing),
+          m_state(tables.state)
     {
+        m_components.Clear();
+        m_refs.clear();
+        m_governing.clear();
+        m_state.clear();
         IndexComponents();
     }
 
     void SetUserLibrary(std::string path) { m_userLibraryPath = std::move(path); }
 
-    void Load(const std::vector<Statement>& statements)
+    void Load(std::span<const Statement> statements)
     {
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::Parameters)
                 LoadParameters(statement);
         m_refs.assign(statements.size(), 0);
+        m_governing.assign(statements.size(), 0);
         m_state.assign(statements.size(), 0);
         m_components.Reserve(m_componentCount + statements.size());
-        m_anyType.Reserve(m_componentCount + statements.size());
         for (std::size_t i = 0; i < statements.size(); ++i)
             if (statements[i].kind == Statement::Kind::Component) {
-                m_refs[i] = CreateFromStatement(statements[i]);
-                if (m_refs[i] > 0) {
-                    if (std::size_t(m_refs[i]) >= m_statementOf.size())
-                        m_statementOf.resize(std::size_t(m_refs[i]) + 1, NoStatement);
-                    m_statementOf[std::size_t(m_refs[i])] = i;
-                }
+                m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
             }
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
                 m_userDefaultsLoaded = true;
             }
-        m_statements = &statements;
+        m_statements = statements;
         for (std::size_t i = 0; i < statements.size(); ++i)
             LoadValues(i);
     }
@@ -238,18 +274,17 @@ private:
                 m_typeCommand[type] = c;
             for (std::int32_t r = command.FirstReference();
                  r < command.FirstReference() + command.InstanceCount(); ++r)
-                Remember(type, r);
+                Remember(type, r, ReferenceIndex::NoStatement);
         }
     }
 
-    void Remember(std::int32_t type, std::int32_t r)
+    void Remember(std::int32_t type, std::int32_t r, std::uint32_t statement)
     {
         std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        m_components.Insert(name, r, type);
-        m_anyType.Insert(name, r);
+        m_components.Insert(name, r, type, statement);
         ++m_componentCount;
     }
 
@@ -265,7 +300,8 @@ private:
     int Governing(int c) const { return GoverningCommandOf(m_model, c); }
 
     // Sub-command 5 through the block, as the editor creates components.
-    std::int32_t Create(int c, std::string_view name, std::int32_t parent)
+    // `statement`: the file's statement that makes it, NoStatement for none.
+    std::int32_t Create(int c, std::string_view name, std::int32_t parent, std::uint32_t statement)
     {
         ProcessorBlock block = m_model.Block();
         block.SetInt32(block::SubCommandIndex, c);
@@ -274,7 +310,7 @@ private:
         if (m_model.CreateComponent() != 1)
             return 0;
         std::int32_t r = block.Int32(block::SubReference);
-        Remember(m_model.Command(Governing(c)).SymbolType(), r);
+        Remember(m_model.Command(Governing(c)).SymbolType(), r, statement);
         return r;
     }
 
@@ -290,16 +326,17 @@ private:
         return name;
     }
 
-    std::int32_t CreateFromStatement(const Statement& statement)
+    // The component statement `index` makes, and its governing command in `g`.
+    std::int32_t CreateFromStatement(const Statement& statement, std::uint32_t index, int& g)
     {
         int c = CommandOfWord(statement.command);
         if (c == 0) {
-            Report(statement.line, "Unknown command " + statement.command + ".");
+            Report(statement.line, "Unknown command " + std::string(statement.command) + ".");
             return 0;
         }
-        int g = Governing(c);
+        g = Governing(c);
         if (c == parameter::Command || g == 0 || m_model.Command(g).SymbolType() <= 0) {
-            Report(statement.line, statement.command + " cannot be written as a component.");
+            Report(statement.line, std::string(statement.command) + " cannot be written as a component.");
             return 0;
         }
         CommandRecord command = m_model.Command(g);
@@ -319,17 +356,17 @@ private:
             m_openParents.clear();
         }
         const std::string made = statement.named ? std::string() : NameFor(g);
-        const std::string& name = statement.named ? statement.name : made;
+        const std::string_view name = statement.named ? statement.name : made;
         if (!IsWritableText(name) || TrimmedText(name).empty() || name.size() > symbol::NameWidth) {
-            Report(statement.line, "\"" + name + "\" cannot be a U-name.");
+            Report(statement.line, "\"" + std::string(name) + "\" cannot be a U-name.");
             return 0;
         }
-        std::int32_t r = Create(c, name, parent);
+        std::int32_t r = Create(c, name, parent, index);
         if (r == 0) {
-            Report(statement.line, m_anyType.Contains(name)
-                                       ? "The U-name \"" + name + "\" is used twice."
+            Report(statement.line, m_components.FindAny(name)
+                                       ? "The U-name \"" + std::string(name) + "\" is used twice."
                                        : "No room for the " + std::string(TrimmedText(command.Name())) +
-                                             " \"" + name + "\".");
+                                             " \"" + std::string(name) + "\".");
             return 0;
         }
         if (command.LinkCode() > 0)
@@ -347,7 +384,7 @@ private:
             std::int32_t count = LoadInt32(table + parameter::TableCount);
             if (parameter.name.empty() || parameter.name.size() > parameter::NameWidth ||
                 !IsWritableText(parameter.name)) {
-                Report(parameter.line, "\"" + parameter.name + "\" cannot be a parameter's name.");
+                Report(parameter.line, "\"" + std::string(parameter.name) + "\" cannot be a parameter's name.");
                 continue;
             }
             bool known = false;
@@ -356,11 +393,11 @@ private:
                             ParameterRecord(table + parameter::FirstRecord + std::size_t(i) * parameter::Size)
                                 .Name()) == parameter.name;
             if (known) {
-                Report(parameter.line, "The parameter \"" + parameter.name + "\" is defined twice.");
+                Report(parameter.line, "The parameter \"" + std::string(parameter.name) + "\" is defined twice.");
                 continue;
             }
             if (count >= layout.parameterCapacity) {
-                Report(parameter.line, "No room for the parameter \"" + parameter.name + "\".");
+                Report(parameter.line, "No room for the parameter \"" + std::string(parameter.name) + "\".");
                 continue;
             }
             ParameterRecord record(table + parameter::FirstRecord + std::size_t(count) * parameter::Size);
@@ -377,7 +414,7 @@ private:
                 record.SetText(parameter::Value, parameter::ValueWidth, value.text);
             } else {
                 Report(parameter.line,
-                       "The parameter \"" + parameter.name + "\" needs a number or a text in quotes.");
+                       "The parameter \"" + std::string(parameter.name) + "\" needs a number or a text in quotes.");
                 continue;
             }
             StoreInt32(table + parameter::TableCount, count + 1);
@@ -388,13 +425,25 @@ private:
 
     // ---------------------------------------------------------------- values
 
-    static bool ParseNumber(const std::string& text, float& out)
+    static bool ParseNumber(std::string_view text, float& out)
     {
         if (text.empty())
             return false;
+        // strtod reads up to a terminating zero: short words are copied to
+        // the stack, longer ones to the heap.
+        char shortCopy[64];
+        std::string longCopy;
+        const char* start = shortCopy;
+        if (text.size() < sizeof shortCopy) {
+            std::memcpy(shortCopy, text.data(), text.size());
+            shortCopy[text.size()] = '\0';
+        } else {
+            longCopy.assign(text);
+            start = longCopy.c_str();
+        }
         char* end = nullptr;
-        double value = std::strtod(text.c_str(), &end);
-        if (end != text.c_str() + text.size() || !std::isfinite(value) || std::fabs(value) > 3.4e38)
+        double value = std::strtod(start, &end);
+        if (end != start + text.size() || !std::isfinite(value) || std::fabs(value) > 3.4e38)
             return false;
         out = static_cast<float>(value);
         return true;
@@ -460,15 +509,16 @@ private:
             if (r > 0)
                 return m_model.Reference(r).Symbol();
         }
-        if (const std::int32_t* r = m_anyType.Find(element.text))
+        if (const std::int32_t* r = m_components.FindAny(element.text))
             return m_model.Reference(*r).Symbol();
+        const std::string upper = Upper(element.text);
         for (const kv::Symbol& symbol : m_vocabulary.symbols)
-            if (symbol.name == Upper(element.text))
+            if (symbol.name == upper)
                 return symbol.index;
         return 0;
     }
 
-    std::int32_t ComponentNamed(std::int32_t type, const std::string& name, int line)
+    std::int32_t ComponentNamed(std::int32_t type, std::string_view name, int line)
     {
         if (const std::int32_t* r = m_components.Find(name, type))
             return *r;
@@ -479,7 +529,7 @@ private:
 
     // An unchanged component of the default library, which the files the
     // editor writes leave out: created from its entry.
-    std::int32_t FromDefaultLibrary(int g, const std::string& name, int line)
+    std::int32_t FromDefaultLibrary(int g, std::string_view name, int line)
     {
         if (!m_defaultLibraryTried) {
             m_defaultLibraryTried = true;
@@ -494,11 +544,11 @@ private:
         if (!entry)
             return 0;
         m_loadingFromLibrary.insert(key);
-        std::int32_t r = Create(g, name, 0);
+        std::int32_t r = Create(g, name, 0, ReferenceIndex::NoStatement);
         if (r > 0)
             ApplyEntry(g, r, *entry, line, m_defaultLibrary);
         else
-            Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" + name +
+            Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" + std::string(name) +
                              "\" of the default library cannot be added: its U-name is taken.");
         m_loadingFromLibrary.erase(key);
         return r;
@@ -512,13 +562,13 @@ private:
                 return Refuse(line, keyword, "takes a name, not a text");
             std::int32_t s = SymbolFor(element, keyword.symbolType, line);
             if (s == 0)
-                return Refuse(line, keyword, "names \"" + element.text + "\", which is not known");
+                return Refuse(line, keyword, "names \"" + std::string(element.text) + "\", which is not known");
             bits = s;
             return true;
         }
         float number = 0;
         if (element.kind != Element::Kind::Word || !ParseNumber(element.text, number))
-            return Refuse(line, keyword, "takes a number, not " + element.text);
+            return Refuse(line, keyword, "takes a number, not " + std::string(element.text));
         if (kv::IsNumberType(type)) {
             if (m_entryUnitsDiffer && std::find(std::begin(ReservedValues), std::end(ReservedValues),
                                                 number) == std::end(ReservedValues))
@@ -529,7 +579,7 @@ private:
             KeywordRecord limits = m_model.Keyword(keyword.index);
             if ((keyword.minimum != 0 || keyword.maximum != 0) &&
                 (number < limits.Minimum() || number > limits.Maximum()))
-                Report(line, keyword.name + " = " + element.text + " lies outside its limits.");
+                Report(line, keyword.name + " = " + std::string(element.text) + " lies outside its limits.");
             return true;
         }
         if (number != std::trunc(number))
@@ -545,7 +595,7 @@ private:
     }
 
     std::int32_t KeepExpression(const Site& site, int k, int element, std::int32_t status,
-                                const std::string& text, int line)
+                                std::string_view text, int line)
     {
         internal::ExpressionKeeper keep = Keeper();
         if (!keep) {
@@ -597,7 +647,7 @@ private:
         int k = m_vocabulary.FindKeyword(command, site.set, assignment.keyword);
         const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
         if (!keyword || keyword->Hidden()) {
-            Report(assignment.line, assignment.keyword + " is not a keyword of " + command.name + ".");
+            Report(assignment.line, std::string(assignment.keyword) + " is not a keyword of " + command.name + ".");
             return;
         }
         const auto& elements = assignment.elements;
@@ -630,18 +680,18 @@ private:
         if (kv::IsTextType(type)) {
             if (elements.size() != 1 || elements[0].kind != Element::Kind::Literal)
                 return Report(assignment.line, keyword->name + " takes one text between asterisks.");
-            const std::string& text = elements[0].text;
+            const std::string_view text = elements[0].text;
             if (text.size() > static_cast<std::size_t>(keyword->textLength))
                 Report(assignment.line, keyword->name + " holds at most " +
                                             std::to_string(keyword->textLength) +
                                             " characters; the rest is left out.");
             if (site.userDefault)
                 return Report(assignment.line, keyword->name + ": a text has no default of its own.");
-            std::string padded = text.substr(0, std::size_t(keyword->textLength));
+            std::string_view padded = text.substr(0, std::size_t(keyword->textLength));
             for (int cell = 0; cell < keyword->valueLength; ++cell) {
                 std::byte word[4];
                 StoreText(word, 4,
-                          std::string_view(padded).substr(std::min<std::size_t>(padded.size(), 4u * cell)));
+                          padded.substr(std::min<std::size_t>(padded.size(), 4u * cell)));
                 Put(site, k, cell, status, LoadInt32(word));
             }
             return;
@@ -679,7 +729,7 @@ private:
     }
 
     // The TYPE line first: it chooses the keyword set of the others.
-    void AssignAll(int g, std::int32_t r, const std::vector<Assignment>& assignments, std::int32_t status)
+    void AssignAll(int g, std::int32_t r, std::span<const Assignment> assignments, std::int32_t status)
     {
         Site site = ComponentSite(g, r);
         const kv::Keyword* type = TypeKeyword(g);
@@ -717,7 +767,8 @@ private:
     bool ApplyEntry(int g, std::int32_t r, const LibraryEntry& entry, int line, const LibraryFile& file)
     {
         std::vector<Diagnostic> found;
-        Statement body = vyn::ParseEntryBody(entry.body, entry.bodyLine, found);
+        vyn::Script script;
+        const Statement& body = vyn::ParseEntryBody(entry.body, entry.bodyLine, found, script);
         std::size_t before = m_diagnostics.size();
         m_entryUnitsDiffer = file.Metric() != m_model.Metric();
         AssignAll(g, r, body.assignments, StatusLibrary);
@@ -738,7 +789,7 @@ private:
         int c = CommandOfWord(statement.command);
         int g = c ? Governing(c) : 0;
         if (g == 0) {
-            Report(statement.line, "Unknown command " + statement.command + ".");
+            Report(statement.line, "Unknown command " + std::string(statement.command) + ".");
             return;
         }
         CommandRecord command = m_model.Command(g);
@@ -768,12 +819,12 @@ private:
 
     void LoadValues(std::size_t i)
     {
-        const Statement& statement = (*m_statements)[i];
+        const Statement& statement = m_statements[i];
         std::int32_t r = m_refs[i];
         if (m_state[i] != 0 || r == 0)
             return;
         m_state[i] = 1;
-        int g = Governing(CommandOfWord(statement.command));
+        int g = m_governing[i];
         // Defaults set by SET-DEFAULT reach it now (without one, it holds
         // the defaults it was created with).
         if (m_userDefaultsLoaded)
@@ -808,16 +859,16 @@ private:
             entry = m_defaultLibrary.Find(statement.entry, command);
         }
         if (!entry) {
-            Report(statement.entryLine, "The library entry \"" + statement.entry + "\" is in no library.");
+            Report(statement.entryLine, "The library entry \"" + std::string(statement.entry) + "\" is in no library.");
             return;
         }
         ApplyEntry(g, r, *entry, statement.entryLine, user ? m_userLibrary : m_defaultLibrary);
         if (!Link(r, statement.entry, user))
             Report(statement.entryLine,
-                   "No room for the link to the library entry \"" + statement.entry + "\".");
+                   "No room for the link to the library entry \"" + std::string(statement.entry) + "\".");
     }
 
-    bool Link(std::int32_t r, const std::string& name, bool user)
+    bool Link(std::int32_t r, std::string_view name, bool user)
     {
         const Layout& layout = m_model.GetLayout();
         std::byte* counts = m_model.View().base + layout.libraryLinkCounts;
@@ -843,14 +894,14 @@ private:
         CommandRecord command = m_model.Command(g);
         std::int32_t target = ComponentNamed(command.SymbolType(), statement.like, statement.likeLine);
         if (target == r || target == 0) {
-            Report(statement.likeLine, "LIKE names \"" + statement.like + "\", " +
+            Report(statement.likeLine, "LIKE names \"" + std::string(statement.like) + "\", " +
                                            (target == r ? "the component itself." : "which is not known."));
             return;
         }
-        if (std::size_t(target) < m_statementOf.size() && m_statementOf[std::size_t(target)] != NoStatement) {
-            const std::size_t of = m_statementOf[std::size_t(target)];
+        if (const std::uint32_t of = m_components.StatementOf(statement.like, command.SymbolType());
+            of != ReferenceIndex::NoStatement) {
             if (m_state[of] == 1) {
-                Report(statement.likeLine, "LIKE \"" + statement.like + "\" goes round in a circle.");
+                Report(statement.likeLine, "LIKE \"" + std::string(statement.like) + "\" goes round in a circle.");
                 return;
             }
             LoadValues(of);
@@ -914,16 +965,14 @@ private:
     Model& m_model;
     const kv::Vocabulary& m_vocabulary;
     std::vector<Diagnostic>& m_diagnostics;
-    ReferenceIndex<true> m_components; // by U-name and symbol type
-    ReferenceIndex<false> m_anyType;   // by U-name
+    ReferenceIndex& m_components;
     std::size_t m_componentCount = 0;
     std::vector<int> m_typeCommand;                               // the command of each component symbol type
     std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
-    const std::vector<Statement>* m_statements = nullptr;
-    std::vector<std::int32_t> m_refs; // the component of each statement, 0 none
-    std::vector<int> m_state;         // 0 values not loaded, 1 loading, 2 loaded
-    static constexpr std::size_t NoStatement = SIZE_MAX;
-    std::vector<std::size_t> m_statementOf; // the statement of each reference, NoStatement for none
+    std::span<const Statement> m_statements;
+    std::vector<std::int32_t>& m_refs;
+    std::vector<int>& m_governing;
+    std::vector<int>& m_state;
     bool m_userDefaultsLoaded = false;      // a SET-DEFAULT of the file was loaded
     std::unordered_map<std::int32_t, std::string> m_expressionTexts;
     std::string m_userLibraryPath;
@@ -970,7 +1019,12 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     std::string fileName = BlockText(block, block::ThirdNameWords, block::ThirdName);
     if (!directory.empty() && directory.back() != '\\' && directory.back() != '/')
         directory += '\\';
-    std::string text;
+    // The file's text and its statements are read into buffers kept from
+    // the last read, so that reading a model again allocates and touches no
+    // fresh memory; the statements view the text.
+    static std::string text;
+    static vyn::Script script;
+    static LoaderTables tables;
     if (fileName.empty() || !ReadDosFile(directory + fileName, text))
         return -1;
     // The sub-command fields are the editor's; they are put back as they were.
@@ -980,7 +1034,8 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
         model.Reset();
     std::vector<Diagnostic> diagnostics;
     vyn::Units units;
-    std::vector<Statement> statements = vyn::Parse(text, 1, diagnostics, &units);
+    vyn::Parse(text, 1, diagnostics, script, &units);
+    std::span<const Statement> statements = script.Statements();
     // A file that does not say its units is in those the caller wrote.
     std::byte* unitFlags = model.View().base + model.GetLayout().unitFlags;
     bool metric = units.given ? units.metric : LoadInt32(unitFlags) == 1;
@@ -990,14 +1045,14 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
         auto name = [](bool m) { return std::string(m ? "metric" : "English"); };
         diagnostics.push_back({1, "The file is in " + name(metric) + " units and the model in " +
                                       name(model.Metric()) + " units: nothing was imported."});
-        statements.clear();
+        statements = {};
         metric = model.Metric();
     }
     // The defaults and limits the loader uses are in the file's units.
     StoreInt32(unitFlags, metric ? 1 : 0);
     model.SetMetric(metric);
     {
-        Loader loader(model, diagnostics);
+        Loader loader(model, diagnostics, tables);
         loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
         loader.Load(statements);
     }
@@ -1041,7 +1096,8 @@ std::int32_t LoadLibraryEntry(Model& model)
     if (!entry || entry->name != name)
         return 0;
     std::vector<Diagnostic> diagnostics;
-    Loader loader(model, diagnostics);
+    LoaderTables tables;
+    Loader loader(model, diagnostics, tables);
     loader.LoadEntryInto(g, r, *entry, line, file);
     block.SetInt32(block::SubReference, r);
     return 1;

@@ -1,6 +1,7 @@
 #include "vyn_syntax.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 
 namespace qenvyn::vyn {
@@ -30,14 +31,6 @@ struct Token {
     int line = 0;
 };
 
-std::string Upper(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
-    return out;
-}
-
 bool EqualsUpper(std::string_view text, std::string_view upper)
 {
     return text.size() == upper.size() &&
@@ -46,15 +39,27 @@ bool EqualsUpper(std::string_view text, std::string_view upper)
            });
 }
 
+// What each character is to the lexer, looked up rather than compared
+// character by character.
+enum CharClass : unsigned char { Blank = 1, EndsWordClass = 2 };
+
+constexpr std::array<unsigned char, 256> CharClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char ch : {' ', '\t', '\r', '\f', '\v'})
+        classes[ch] = Blank | EndsWordClass;
+    for (unsigned char ch : {'\n', '=', '(', ')', ',', '"', '{'})
+        classes[ch] = EndsWordClass;
+    return classes;
+}();
+
 bool IsBlank(char ch)
 {
-    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\f' || ch == '\v';
+    return CharClasses[static_cast<unsigned char>(ch)] & Blank;
 }
 
 bool EndsWord(char ch)
 {
-    return IsBlank(ch) || ch == '\n' || ch == '=' || ch == '(' || ch == ')' || ch == ',' || ch == '"' ||
-           ch == '{';
+    return CharClasses[static_cast<unsigned char>(ch)] & EndsWordClass;
 }
 
 // Splits the text into tokens one at a time, each with the line it starts
@@ -199,14 +204,34 @@ private:
     std::size_t m_count = 0;
 };
 
+// About as many statements as the text holds: each ends with "..", so
+// this rarely falls short (a ".." inside a text or an expression counts
+// too), and the statements are not moved as their list grows. A text of
+// little but dots reserves no more than a few megabytes.
+std::size_t ExpectedStatements(std::string_view text)
+{
+    constexpr std::size_t MostReserved = 32768;
+    std::size_t count = 0;
+    for (std::size_t at = text.find(".."); at != std::string_view::npos && count < MostReserved;
+         at = text.find("..", at + 2))
+        ++count;
+    return count;
+}
+
+} // namespace
+
 class Parser {
 public:
-    Parser(Lexer lexer, std::vector<Diagnostic>& diagnostics) : m_tokens(lexer), m_diagnostics(diagnostics) {}
-
-    std::vector<Statement> File(Units* units, std::size_t expected)
+    Parser(Lexer lexer, std::vector<Diagnostic>& diagnostics, Script& script)
+        : m_tokens(lexer), m_diagnostics(diagnostics), m_script(script)
     {
-        std::vector<Statement> statements;
-        statements.reserve(expected);
+        m_script.Clear();
+    }
+
+    void File(Units* units, std::size_t expected)
+    {
+        m_script.m_statements.reserve(expected);
+        m_script.m_starts.reserve(expected);
         while (Peek().kind != TokenKind::Finish) {
             Token token = Peek();
             switch (token.kind) {
@@ -216,19 +241,18 @@ public:
                 break;
             case TokenKind::Quoted:
                 if (Peek(1).kind == TokenKind::Equals && Peek(2).kind == TokenKind::Word) {
-                    Statement statement = Header(Statement::Kind::Component, token.line);
+                    Statement& statement = Begin(Statement::Kind::Component, token.line);
                     statement.named = true;
                     statement.name = token.text;
                     statement.command = Upper(Peek(2).text);
                     Skip(3);
                     Body(statement);
-                    statements.push_back(std::move(statement));
                 } else {
                     Fail(token, "A U-name must be followed by \"=\" and a command.");
                 }
                 break;
             case TokenKind::Word:
-                statements.push_back(TopLevelWord());
+                TopLevelWord();
                 break;
             case TokenKind::Broken:
                 Fail(token, std::string(token.text));
@@ -238,15 +262,15 @@ public:
                 break;
             }
         }
-        return statements;
+        m_script.Finish();
     }
 
-    Statement EntryBody()
+    void EntryBody()
     {
         int line = Peek().line;
         while (Peek().kind == TokenKind::Directive)
             Skip();
-        Statement statement = Header(Statement::Kind::Component, line);
+        Statement& statement = Begin(Statement::Kind::Component, line);
         // The entry's own header line, when the file has one.
         if (Peek().kind == TokenKind::Quoted && Peek(1).kind == TokenKind::Equals &&
             Peek(2).kind == TokenKind::Word) {
@@ -256,19 +280,36 @@ public:
             Skip(3);
         }
         Body(statement);
-        return statement;
+        m_script.Finish();
     }
 
 private:
     const Token& Peek(std::size_t ahead = 0) { return m_tokens.Peek(ahead); }
     void Skip(std::size_t count = 1) { m_tokens.Skip(count); }
 
-    static Statement Header(Statement::Kind kind, int line)
+    // A new statement at the end of the script; it stays where it is while
+    // its assignments are read.
+    Statement& Begin(Statement::Kind kind, int line)
     {
-        Statement statement;
+        Statement& statement = m_script.m_statements.emplace_back();
         statement.kind = kind;
         statement.line = line;
+        m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),
+                                               static_cast<std::uint32_t>(m_script.m_parameters.size())});
         return statement;
+    }
+
+    // The word in upper case: the text as written when it is so already.
+    std::string_view Upper(std::string_view text)
+    {
+        // Only a to z change (the C locale's case).
+        auto lower = [](char ch) { return ch >= 'a' && ch <= 'z'; };
+        if (std::none_of(text.begin(), text.end(), lower))
+            return text;
+        std::string& copy = m_script.m_copies.emplace_back(text);
+        std::transform(copy.begin(), copy.end(), copy.begin(),
+                       [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
+        return copy;
     }
 
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
@@ -292,11 +333,11 @@ private:
         units->metric = !EqualsUpper(word.substr(0, 7), "ENGLISH");
     }
 
-    Statement TopLevelWord()
+    void TopLevelWord()
     {
         Token token = Peek();
         if (EqualsUpper(token.text, "SET-DEFAULT")) {
-            Statement statement = Header(Statement::Kind::SetDefault, token.line);
+            Statement& statement = Begin(Statement::Kind::SetDefault, token.line);
             Skip();
             if (Peek().kind == TokenKind::Word && EqualsUpper(Peek().text, "FOR") &&
                 Peek(1).kind == TokenKind::Word) {
@@ -306,19 +347,18 @@ private:
                 Report(token.line, "SET-DEFAULT must be followed by FOR and a command.");
             }
             Body(statement);
-            return statement;
+            return;
         }
         if (EqualsUpper(token.text, "PARAMETER")) {
-            Statement statement = Header(Statement::Kind::Parameters, token.line);
+            Begin(Statement::Kind::Parameters, token.line);
             Skip();
-            Parameters(statement);
-            return statement;
+            Parameters();
+            return;
         }
-        Statement statement = Header(Statement::Kind::Component, token.line);
+        Statement& statement = Begin(Statement::Kind::Component, token.line);
         statement.command = Upper(token.text);
         Skip();
         Body(statement);
-        return statement;
     }
 
     // Whether the token begins a new statement: the file lost a "..".
@@ -356,7 +396,7 @@ private:
                      token.kind == TokenKind::Broken ? std::string(token.text) : "A keyword was expected.");
                 continue;
             }
-            std::string keyword = Upper(token.text);
+            std::string_view keyword = Upper(token.text);
             if (keyword == "LIBRARY-ENTRY") {
                 std::size_t name = Peek(1).kind == TokenKind::Equals ? 2 : 1;
                 if (Peek(name).kind != TokenKind::Quoted) {
@@ -386,8 +426,14 @@ private:
             assignment.keyword = keyword;
             assignment.line = token.line;
             Skip(2);
-            if (Value(assignment))
-                statement.assignments.push_back(std::move(assignment));
+            auto begin = static_cast<std::uint32_t>(m_script.m_elements.size());
+            if (Value(assignment, begin)) {
+                m_script.m_assignments.push_back(assignment);
+                m_script.m_elementRanges.push_back(
+                    {begin, static_cast<std::uint32_t>(m_script.m_elements.size())});
+            } else {
+                m_script.m_elements.resize(begin);
+            }
         }
     }
 
@@ -416,19 +462,25 @@ private:
             return false;
         }
         element.text = token.text;
-        if (element.kind == Element::Kind::Expression)
-            std::erase(element.text, '\r');
+        if (element.kind == Element::Kind::Expression && element.text.find('\r') != std::string_view::npos) {
+            std::string& copy = m_script.m_copies.emplace_back(element.text);
+            std::erase(copy, '\r');
+            element.text = copy;
+        }
         Skip();
         return true;
     }
 
-    bool Value(Assignment& assignment)
+    // One value or a list of them, as elements from `begin` on; false when
+    // there is none.
+    bool Value(Assignment& assignment, std::size_t begin)
     {
+        std::vector<Element>& elements = m_script.m_elements;
         if (Peek().kind != TokenKind::Open) {
             Element element;
             if (!Single(element))
                 return false;
-            assignment.elements.push_back(std::move(element));
+            elements.push_back(element);
             return true;
         }
         assignment.parenthesized = true;
@@ -438,14 +490,14 @@ private:
         for (;;) {
             Token token = Peek();
             if (token.kind == TokenKind::Close) {
-                if (expectElement && !assignment.elements.empty())
-                    assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
+                if (expectElement && elements.size() > begin)
+                    elements.push_back({Element::Kind::Empty, {}, token.line});
                 Skip();
                 return true;
             }
             if (token.kind == TokenKind::Comma) {
                 if (expectElement)
-                    assignment.elements.push_back({Element::Kind::Empty, {}, token.line});
+                    elements.push_back({Element::Kind::Empty, {}, token.line});
                 expectElement = true;
                 Skip();
                 continue;
@@ -453,20 +505,21 @@ private:
             if (!expectElement || token.kind == TokenKind::End || token.kind == TokenKind::Finish ||
                 token.kind == TokenKind::Equals || token.kind == TokenKind::Open) {
                 Report(token.kind == TokenKind::Finish ? line : token.line,
-                       "The list of values of " + assignment.keyword + " is not closed by \")\".");
+                       "The list of values of " + std::string(assignment.keyword) + " is not closed by \")\".");
                 // What was read stays; the statement goes on from here.
-                return !assignment.elements.empty();
+                return elements.size() > begin;
             }
             Element element;
             if (!Single(element))
-                return !assignment.elements.empty();
-            assignment.elements.push_back(std::move(element));
+                return elements.size() > begin;
+            elements.push_back(element);
             expectElement = false;
         }
     }
 
-    void Parameters(Statement& statement)
+    void Parameters()
     {
+        int line = m_script.m_statements.back().line;
         for (;;) {
             Token token = Peek();
             if (token.kind == TokenKind::End) {
@@ -474,7 +527,7 @@ private:
                 return;
             }
             if (token.kind == TokenKind::Finish || (token.kind == TokenKind::Word && BeginsStatement())) {
-                Report(statement.line, "The PARAMETER block has no closing \"..\".");
+                Report(line, "The PARAMETER block has no closing \"..\".");
                 return;
             }
             if (token.kind != TokenKind::Quoted || Peek(1).kind != TokenKind::Equals) {
@@ -486,39 +539,59 @@ private:
             parameter.line = token.line;
             Skip(2);
             if (Single(parameter.value))
-                statement.parameters.push_back(std::move(parameter));
+                m_script.m_parameters.push_back(parameter);
         }
     }
 
     Tokens m_tokens;
     std::vector<Diagnostic>& m_diagnostics;
+    Script& m_script;
 };
 
-// About as many statements as the text holds: each ends with "..", so
-// this rarely falls short (a ".." inside a text or an expression counts
-// too), and the statements are not moved as their list grows. A text of
-// little but dots reserves no more than a few megabytes.
-std::size_t ExpectedStatements(std::string_view text)
+void Script::Clear()
 {
-    constexpr std::size_t MostReserved = 32768;
-    std::size_t count = 0;
-    for (std::size_t at = text.find(".."); at != std::string_view::npos && count < MostReserved;
-         at = text.find("..", at + 2))
-        ++count;
-    return count;
+    m_statements.clear();
+    m_starts.clear();
+    m_assignments.clear();
+    m_elementRanges.clear();
+    m_elements.clear();
+    m_parameters.clear();
+    m_copies.clear();
 }
 
-} // namespace
-
-std::vector<Statement> Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
-                             Units* units)
+// The tables have stopped growing: each statement and assignment is given
+// the part of them that is its own.
+void Script::Finish()
 {
-    return Parser(Lexer(text, firstLine), diagnostics).File(units, ExpectedStatements(text));
+    for (std::size_t i = 0; i < m_statements.size(); ++i) {
+        const Starts& first = m_starts[i];
+        bool last = i + 1 == m_statements.size();
+        std::uint32_t assignmentsEnd =
+            last ? static_cast<std::uint32_t>(m_assignments.size()) : m_starts[i + 1].assignments;
+        std::uint32_t parametersEnd =
+            last ? static_cast<std::uint32_t>(m_parameters.size()) : m_starts[i + 1].parameters;
+        m_statements[i].assignments =
+            std::span(m_assignments).subspan(first.assignments, assignmentsEnd - first.assignments);
+        m_statements[i].parameters =
+            std::span(m_parameters).subspan(first.parameters, parametersEnd - first.parameters);
+    }
+    for (std::size_t i = 0; i < m_assignments.size(); ++i) {
+        const Range& range = m_elementRanges[i];
+        m_assignments[i].elements = std::span(m_elements).subspan(range.begin, range.end - range.begin);
+    }
 }
 
-Statement ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics)
+void Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics, Script& script,
+           Units* units)
 {
-    return Parser(Lexer(text, firstLine), diagnostics).EntryBody();
+    Parser(Lexer(text, firstLine), diagnostics, script).File(units, ExpectedStatements(text));
+}
+
+const Statement& ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
+                                Script& script)
+{
+    Parser(Lexer(text, firstLine), diagnostics, script).EntryBody();
+    return script.Statements().front();
 }
 
 } // namespace qenvyn::vyn

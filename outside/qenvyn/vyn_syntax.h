@@ -25,6 +25,8 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,22 +38,25 @@ struct Diagnostic {
     std::string message;
 };
 
+// The texts of a parse view the text parsed (or, for a word that had to be
+// put in upper case or an expression that lost its carriage returns, the
+// script's own copy): that text must outlive the script's use.
 struct Element {
     enum class Kind { Empty, Default, Word, Quoted, Literal, Expression };
     Kind kind = Kind::Empty;
-    std::string text; // the word, the name, the literal or the expression, without delimiters
+    std::string_view text; // the word, the name, the literal or the expression, without delimiters
     int line = 0;
 };
 
 struct Assignment {
-    std::string keyword; // upper case
+    std::string_view keyword; // upper case
     int line = 0;
     bool parenthesized = false;
-    std::vector<Element> elements;
+    std::span<const Element> elements;
 };
 
 struct Parameter {
-    std::string name;
+    std::string_view name;
     Element value;
     int line = 0;
 };
@@ -61,14 +66,14 @@ struct Statement {
     Kind kind = Kind::Component;
     int line = 0;
     bool named = false;
-    std::string name;    // the U-name, when named
-    std::string command; // the command word, upper case, as written
-    std::string like;    // LIKE's U-name, empty for none
+    std::string_view name;    // the U-name, when named
+    std::string_view command; // the command word, upper case, as written
+    std::string_view like;    // LIKE's U-name, empty for none
     int likeLine = 0;
-    std::string entry; // LIBRARY-ENTRY's name, empty for none
+    std::string_view entry; // LIBRARY-ENTRY's name, empty for none
     int entryLine = 0;
-    std::vector<Assignment> assignments;
-    std::vector<Parameter> parameters;
+    std::span<const Assignment> assignments;
+    std::span<const Parameter> parameters;
 };
 
 struct Units {
@@ -76,14 +81,49 @@ struct Units {
     bool metric = false;
 };
 
-// Splits `text` into statements; what cannot be read is listed in
-// `diagnostics` with its line (counted from `firstLine`), and reading goes
-// on with the next line, so that nothing readable is lost.
-std::vector<Statement> Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
-                             Units* units = nullptr);
+// The statements of one parse, in tables that a script parsed again reuses:
+// reading file after file allocates nothing once the tables are as large as
+// the files need.
+class Script {
+public:
+    const std::vector<Statement>& Statements() const { return m_statements; }
+    // Empties the script; its tables keep their room.
+    void Clear();
 
-// The statement of one library entry's body: its keyword lines up to "..",
-// after an optional header line of the entry's own name and command.
-Statement ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics);
+private:
+    friend class Parser;
+    // Where a statement's assignments and parameters begin, and where an
+    // assignment's elements begin and end, in the tables while these grow.
+    struct Starts {
+        std::uint32_t assignments = 0;
+        std::uint32_t parameters = 0;
+    };
+    struct Range {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    void Finish();
+
+    std::vector<Statement> m_statements;
+    std::vector<Starts> m_starts; // one a statement
+    std::vector<Assignment> m_assignments;
+    std::vector<Range> m_elementRanges; // one an assignment
+    std::vector<Element> m_elements;
+    std::vector<Parameter> m_parameters;
+    std::deque<std::string> m_copies; // texts that differ from what was written
+};
+
+// Splits `text` into the statements of `script` (emptied first); what
+// cannot be read is listed in `diagnostics` with its line (counted from
+// `firstLine`), and reading goes on with the next line, so that nothing
+// readable is lost.
+void Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics, Script& script,
+           Units* units = nullptr);
+
+// The statement of one library entry's body (the one statement of `script`):
+// its keyword lines up to "..", after an optional header line of the entry's
+// own name and command.
+const Statement& ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,
+                                Script& script);
 
 } // namespace qenvyn::vyn

@@ -18,6 +18,8 @@
 #include <tuple>
 #include <utility>
 
+#include <unistd.h>
+
 namespace fonts {
 
 namespace {
@@ -241,18 +243,52 @@ FaceFile* OpenFile(const std::string& file, const std::string& what)
     return it->second.get();
 }
 
+// The folders the system's packages install the faces in, the newer
+// release first (fontconfig too ranks the higher font version first).
+constexpr const char* FaceFolders[] = {"/usr/share/fonts/truetype/liberation2/",
+                                       "/usr/share/fonts/truetype/liberation/"};
+
+// The file of a face in its package's folder under its usual name (the
+// family and the style without blanks: "LiberationSans-BoldItalic.ttf"),
+// empty when none is there. Looking there first spares a start-up
+// fontconfig's configuration and cache.
+std::string PackagedFile(const char* family, const char* style)
+{
+    std::string name;
+    for (const char* part : {family, "-", style})
+        for (const char* ch = part; *ch; ++ch)
+            if (*ch != ' ')
+                name += *ch;
+    name += ".ttf";
+    for (const char* folder : FaceFolders) {
+        std::string path = folder + name;
+        if (::access(path.c_str(), R_OK) == 0)
+            return path;
+    }
+    return {};
+}
+
+bool IsFace(FT_Face face, const char* family, const char* style)
+{
+    return face->family_name && face->style_name && std::string(face->family_name) == family &&
+           std::string(face->style_name) == style;
+}
+
 // The face of a family and style, checked to be that face: a match that
-// fontconfig substituted from elsewhere is refused.
+// fontconfig substituted from elsewhere is refused. The face in its
+// package's folder serves when it is that face; fontconfig finds any other.
 FaceFile* OpenFace(const char* family, const char* style)
 {
+    const std::string what = std::string(family) + " " + style;
+    if (std::string packaged = PackagedFile(family, style); !packaged.empty())
+        if (FaceFile* opened = OpenFile(packaged, what); opened && IsFace(opened->face, family, style))
+            return opened;
     std::string file = FindFile(family, style);
-    FaceFile* opened = OpenFile(file, std::string(family) + " " + style);
+    FaceFile* opened = OpenFile(file, what);
     if (!opened)
         return nullptr;
-    FT_Face face = opened->face;
-    if (!face->family_name || !face->style_name || std::string(face->family_name) != family ||
-        std::string(face->style_name) != style) {
-        lastError = std::string("font ") + family + " " + style + " is not installed (found " + file + ")";
+    if (!IsFace(opened->face, family, style)) {
+        lastError = "font " + what + " is not installed (found " + file + ")";
         return nullptr;
     }
     return opened;
@@ -905,6 +941,12 @@ std::vector<std::string> OfferedFaces()
 }
 
 namespace internal {
+
+FaceFiles FaceFilesOf(const char* family, const char* style)
+{
+    std::lock_guard lock(EngineMutex());
+    return {PackagedFile(family, style), FindFile(family, style)};
+}
 
 ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep)
 {

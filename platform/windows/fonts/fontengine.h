@@ -134,6 +134,14 @@ struct ScaleFound {
 };
 ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
 
+// The file of a face as the engine looks for it first (in its package's
+// folder, empty when it is not there) and as fontconfig finds it.
+struct FaceFiles {
+    std::string packaged;
+    std::string fontconfig;
+};
+FaceFiles FaceFilesOf(const char* family, const char* style);
+
 } // namespace internal
 
 } // namespace fonts

@@ -276,3 +276,17 @@ TEST(FontEngine, TheSystemFontScaleSearchFindsWhatTryingEveryStepFinds)
             EXPECT_LE(found.trials, 10) << "of " << everyStep.trials << " scales tried one by one";
         }
 }
+
+// The faces are looked for in their packages' folders before fontconfig is
+// asked: what is found there is the file fontconfig gives for every face the
+// engine draws with.
+TEST(FontEngine, TheFacesFoundInTheirFoldersAreTheOnesFontconfigFinds)
+{
+    for (const char* family : {"Liberation Sans", "Liberation Serif", "Liberation Mono"})
+        for (const char* style : {"Regular", "Bold", "Italic", "Bold Italic"}) {
+            SCOPED_TRACE(testing::Message() << family << " " << style);
+            fonts::internal::FaceFiles files = fonts::internal::FaceFilesOf(family, style);
+            EXPECT_FALSE(files.packaged.empty());
+            EXPECT_EQ(files.packaged, files.fontconfig);
+        }
+}

@@ -215,6 +215,32 @@ TEST(GdiBitmaps, DibBitsRoundTripThroughABitmap)
     SelectObject(canvas.dc, canvas.bitmap);
 }
 
+// Bitmaps of a few megabytes have pixels mapped on their own: each starts
+// black, keeps what is drawn to its last pixel, and one made after another
+// is gone starts black again.
+TEST(GdiBitmaps, LargeBitmapsStartBlackAndKeepWhatIsDrawn)
+{
+    const int width = 1000, height = 700; // 2.8 MB of pixels, not whole huge pages
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+        ASSERT_TRUE(bitmap);
+        HGDIOBJ previous = SelectObject(dc, bitmap);
+        for (POINT at : {POINT{0, 0}, POINT{width / 2, height / 2}, POINT{width - 1, height - 1}})
+            EXPECT_EQ(GetPixel(dc, at.x, at.y), RGB(0, 0, 0));
+        SetPixel(dc, width - 1, height - 1, RGB(10, 20, 30));
+        SetPixel(dc, 0, 0, RGB(40, 50, 60));
+        EXPECT_EQ(GetPixel(dc, width - 1, height - 1), RGB(10, 20, 30));
+        EXPECT_EQ(GetPixel(dc, 0, 0), RGB(40, 50, 60));
+        SelectObject(dc, previous);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(dc);
+    DeleteDC(screen);
+}
+
 TEST(GdiBitmaps, MonochromeBitmapsReadAsOneBitDibs)
 {
     Canvas mono(10, 2, White, true);

@@ -14,6 +14,8 @@
 #include <new>
 #include <utility>
 
+#include <sys/mman.h>
+
 namespace gdi::internal {
 
 using Pixel = std::uint32_t;
@@ -32,7 +34,10 @@ constexpr COLORREF RgbFromPixel(Pixel pixel)
 
 // A surface's pixels. Black ones come from calloc, which hands out fresh
 // pages from the system (already zero) without writing them: a large screen
-// or bitmap costs only the pages that are drawn on.
+// or bitmap costs only the pages that are drawn on. Black buffers of a huge
+// page or more (a screen) are mapped on their own at a huge page's boundary
+// and asked for in huge pages: a window drawn on one faults in a page or
+// two, not a page for each row it touches.
 class PixelBuffer {
 public:
     PixelBuffer() = default;
@@ -66,17 +71,49 @@ public:
     const Pixel* data() const { return m_pixels.get(); }
 
 private:
+    static constexpr std::size_t HugePage = std::size_t(2) << 20;
+
+    // The bytes of a mapping of their own, 0 for pixels from the heap
+    // (a deleter made without them holds 0).
     struct Free {
-        void operator()(Pixel* pixels) const { std::free(pixels); }
+        std::size_t mapped;
+        void operator()(Pixel* pixels) const
+        {
+            if (mapped)
+                ::munmap(pixels, mapped);
+            else
+                std::free(pixels);
+        }
     };
     static std::unique_ptr<Pixel[], Free> Allocate(std::size_t count, bool zeroed)
     {
         if (count == 0)
-            return nullptr;
+            return {nullptr, Free{0}};
+        if (zeroed && count <= SIZE_MAX / sizeof(Pixel) - 2 * HugePage && count * sizeof(Pixel) >= HugePage) {
+            std::size_t bytes = (count * sizeof(Pixel) + HugePage - 1) / HugePage * HugePage;
+            if (Pixel* pixels = MapHuge(bytes))
+                return std::unique_ptr<Pixel[], Free>(pixels, Free{bytes});
+        }
         void* pixels = zeroed ? std::calloc(count, sizeof(Pixel)) : std::malloc(count * sizeof(Pixel));
         if (!pixels)
             throw std::bad_alloc();
-        return std::unique_ptr<Pixel[], Free>(static_cast<Pixel*>(pixels));
+        return std::unique_ptr<Pixel[], Free>(static_cast<Pixel*>(pixels), Free{0});
+    }
+    // `bytes` (whole huge pages) of zeros at a huge page's boundary; null
+    // when the system refuses.
+    static Pixel* MapHuge(std::size_t bytes)
+    {
+        void* mapped = ::mmap(nullptr, bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
+            return nullptr;
+        const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+        const std::uintptr_t aligned = (start + HugePage - 1) & ~(HugePage - 1);
+        if (aligned > start)
+            ::munmap(mapped, aligned - start);
+        if (const std::uintptr_t end = start + bytes + HugePage; end > aligned + bytes)
+            ::munmap(reinterpret_cast<void*>(aligned + bytes), end - aligned - bytes);
+        ::madvise(reinterpret_cast<void*>(aligned), bytes, MADV_HUGEPAGE); // advice: fine if refused
+        return reinterpret_cast<Pixel*>(aligned);
     }
     std::unique_ptr<Pixel[], Free> m_pixels;
     std::size_t m_count = 0;
