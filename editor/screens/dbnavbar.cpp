@@ -236,6 +236,8 @@ BOOL CVLDBNavBar::Create(CWnd* parent, UINT style, UINT id)
             delete combo;
             continue;
         }
+        // Made visible by its class; a list waits for its type.
+        combo->ShowWindow(SW_HIDE);
         slot.combo = combo;
     }
 
