@@ -231,8 +231,8 @@ BOOL CVLDBNavBar::Create(CWnd* parent, UINT style, UINT id)
         int left = SlotPitch * i + FirstSlotX + ComboOffset;
         CRect place(left, ComboTop, left + ComboWidth, ComboBottom);
         if (!combo || !combo->Create(CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, place, this, FirstSlotId + i,
-                                     ControlTypeCombo, 1, 1, 21, "", 0, 0, 1, 0, 1, 1, 0, FullScreenWidth, -1, 0,
-                                     0, 1, 0)) {
+                                     ControlTypeCombo, 1, 1, 21, "", 0, 0, 1, 0, 1, 1, 0, FullScreenWidth, -1,
+                                     0, 0, 1, 0)) {
             delete combo;
             continue;
         }
@@ -399,7 +399,8 @@ void CVLDBNavBar::PlaceCreateButtons(int shownSlots)
         if (!button)
             continue;
         int left = origin + CreatePitch * k++;
-        button->MoveWindow(PlacedRect(CRect(left, ButtonTop, left + ButtonWidth, ButtonTop + ButtonHeight), 1, 0));
+        button->MoveWindow(
+            PlacedRect(CRect(left, ButtonTop, left + ButtonWidth, ButtonTop + ButtonHeight), 1, 0));
         button->EnableWindow(TRUE);
         button->ShowWindow(SW_SHOW);
         m_shownCreateButtons.push_back(button);

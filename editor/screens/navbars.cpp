@@ -134,6 +134,7 @@ void CVLNavBar::OnPaint()
             continue;
         CPen pen(line->m_nStyle < 0 ? PS_SOLID : line->m_nStyle, line->m_nWidth,
                  RGB(line->m_nRed, line->m_nGreen, line->m_nBlue));
-        DrawLine(&dc, &pen, ScaleX(line->m_nX1), ScaleY(line->m_nY1), ScaleX(line->m_nX2), ScaleY(line->m_nY2));
+        DrawLine(&dc, &pen, ScaleX(line->m_nX1), ScaleY(line->m_nY1), ScaleX(line->m_nX2),
+                 ScaleY(line->m_nY2));
     }
 }

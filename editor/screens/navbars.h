@@ -62,10 +62,10 @@ public:
     // One combo box of the row: what it lists and which entry it shows.
     struct Slot {
         CKAPComboBox* combo = nullptr;
-        int selected = -1;       // the entry shown, -1 for none
-        int32_t listedType = 0;  // the command listed, 0 for none
-        int16_t hasCreate = 0;   // its first entry is "- create -"
-        int16_t hasLibrary = 0;  // then "- library -"
+        int selected = -1;      // the entry shown, -1 for none
+        int32_t listedType = 0; // the command listed, 0 for none
+        int16_t hasCreate = 0;  // its first entry is "- create -"
+        int16_t hasLibrary = 0; // then "- library -"
     };
     // One link of the chain: a component (reference 0: none) of a command.
     struct ChainLink {
