@@ -2,11 +2,11 @@
 // the current module's button; the database bar chains the active
 // component's parents into its lists, places the module's create buttons
 // and activates or creates what is chosen in a list.
+#include "screens/navbars.h"
 #include "apphost.h"
 #include "screens/frameservices.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
-#include "screens/navbars.h"
 #include "screens/valuetext.h"
 #include "vynnames.h"
 
@@ -67,7 +67,8 @@ protected:
             if (slot.combo->GetCurSel() >= 0)
                 slot.combo->GetLBText(slot.combo->GetCurSel(), selected);
             EXPECT_EQ(slot.selected, slot.combo->GetCurSel()) << "slot " << f;
-            row.push_back({KVTGETCOMMANDNAME(static_cast<SHORT>(slot.listedType - 1), 1), static_cast<LPCSTR>(selected)});
+            row.push_back({KVTGETCOMMANDNAME(static_cast<SHORT>(slot.listedType - 1), 1),
+                           static_cast<LPCSTR>(selected)});
         }
         return row;
     }
@@ -162,6 +163,8 @@ TEST_F(NavBars, TheCurrentModulesButtonIsPressedAndDisabledOnBothBars)
 TEST_F(NavBars, TheRowChainsTheActiveComponentsParentsOutermostFirst)
 {
     ASSERT_EQ(Bar().m_nSlotCount, 5) << "(1024 - 70) / 180 lists";
+    for (const CVLDBNavBar::Slot& slot : Bar().m_slots)
+        EXPECT_FALSE(slot.combo && (slot.combo->GetStyle() & WS_VISIBLE)) << "no list before its type";
     ASSERT_NO_FATAL_FAILURE(Activate("WINDOW", "Window N1 first"));
     EXPECT_EQ(RowFor(8), (std::vector<Shown>{{"FLOOR", "First floor"},
                                              {"SPACE", "Open office first"},
@@ -190,7 +193,8 @@ TEST_F(NavBars, TheRowChainsTheActiveComponentsParentsOutermostFirst)
     ASSERT_GT(Make("CHILLER", "Chiller 1"), 0);
     ASSERT_NO_FATAL_FAILURE(Activate("CIRCULATION-LOOP", "Chilled water"));
     ASSERT_NO_FATAL_FAILURE(Activate("CHILLER", "Chiller 1"));
-    EXPECT_EQ(RowFor(21), (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}, {"CHILLER", "Chiller 1"}}));
+    EXPECT_EQ(RowFor(21),
+              (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}, {"CHILLER", "Chiller 1"}}));
     EXPECT_EQ(RowFor(20), (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}}));
 
     // No window left: the WINDOW list alone, nothing selected.
@@ -209,7 +213,8 @@ TEST_F(NarrowNavBars, OnAScreenStretchedBelowTheDesignTheWallModulesUseOneListFe
     EXPECT_EQ(RowFor(8), (std::vector<Shown>{{"SPACE", "Open office first"},
                                              {"EXTERIOR-WALL", "North wall first"},
                                              {"WINDOW", "Window N1 first"}}));
-    EXPECT_EQ(RowFor(7), (std::vector<Shown>{{"SPACE", "Open office first"}, {"EXTERIOR-WALL", "North wall first"}}));
+    EXPECT_EQ(RowFor(7),
+              (std::vector<Shown>{{"SPACE", "Open office first"}, {"EXTERIOR-WALL", "North wall first"}}));
 }
 
 TEST_F(NavBars, TheCreateButtonsFollowTheModuleAndTheLoopsType)
@@ -218,9 +223,9 @@ TEST_F(NavBars, TheCreateButtonsFollowTheModuleAndTheLoopsType)
         int16_t state;
         std::vector<UINT> buttons;
     };
-    const Case cases[] = {{5, {31831, 31832, 31833}}, {6, {31830}}, {7, {31834, 31835}},
-                          {8, {}},                    {10, {31834}}, {33, {31840}},
-                          {35, {31853, 31854}},       {17, {}}};
+    const Case cases[] = {
+        {5, {31831, 31832, 31833}}, {6, {31830}}, {7, {31834, 31835}}, {8, {}}, {10, {31834}}, {33, {31840}},
+        {35, {31853, 31854}},       {17, {}}};
     for (const Case& c : cases)
         EXPECT_EQ(CreateButtonsFor(c.state), c.buttons) << "state " << c.state;
 
@@ -251,10 +256,11 @@ TEST_F(NavBars, TheCreateButtonsFollowTheModuleAndTheLoopsType)
     };
     for (const LoopCase& c : loops) {
         SCOPED_TRACE(c.type);
-        int32_t symbol = GETVYNSYMBOLINDEX(GETVYNSYMBOLTYPE(static_cast<SHORT>(command), static_cast<SHORT>(keyword)),
-                                           c.type);
+        int32_t symbol = GETVYNSYMBOLINDEX(
+            GETVYNSYMBOLTYPE(static_cast<SHORT>(command), static_cast<SHORT>(keyword)), c.type);
         ASSERT_GT(symbol, 0);
-        ASSERT_GT(VYNSETDATA(command, keyword, &symbol, loop, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1), 0);
+        ASSERT_GT(VYNSETDATA(command, keyword, &symbol, loop, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+                  0);
         EXPECT_EQ(CreateButtonsFor(17), c.buttons);
         EXPECT_EQ(CreateButtonsFor(18), c.buttons);
         EXPECT_TRUE(CreateButtonsFor(19).empty());
@@ -281,7 +287,8 @@ TEST_F(NavBars, AChoiceInTheRowActivatesTheComponentAndGoesToItsModule)
 
     // Another space: it is active and its module shown.
     ASSERT_NO_FATAL_FAILURE(choose(1, "Meeting room ground"));
-    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("SPACE")), ReferenceNamed("SPACE", "Meeting room ground"));
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("SPACE")),
+              ReferenceNamed("SPACE", "Meeting room ground"));
     EXPECT_EQ(CurrentModuleState, 5);
     EXPECT_EQ(RowFor(5), (std::vector<Shown>{{"FLOOR", "Ground floor"}, {"SPACE", "Meeting room ground"}}));
 
@@ -293,12 +300,36 @@ TEST_F(NavBars, AChoiceInTheRowActivatesTheComponentAndGoesToItsModule)
     RowFor(6);
     const LONG floors[] = {1, VynCommandIndex("FLOOR")};
     SHORT before = GETNUMVYNOBJECTSINLIST(floors);
-    program.WhenWindowAppears("Create Floor", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    program.WhenWindowAppears("Create Floor",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
     ASSERT_NO_FATAL_FAILURE(choose(0, "- create -"));
     CString shown;
     Bar().m_slots[0].combo->GetLBText(Bar().m_slots[0].combo->GetCurSel(), shown);
     EXPECT_EQ(shown, "Ground floor");
     EXPECT_EQ(GETNUMVYNOBJECTSINLIST(floors), before);
+}
+
+TEST_F(NavBars, AtTheTypesLimitTheLibraryEntryMakesNothingAndTheListShowsTheComponentAgain)
+{
+    LONG boiler = VynCommandIndex("BOILER");
+    for (int n = 1; VYNCANCREATEANOTHER(boiler) > 0; ++n)
+        ASSERT_GT(Make("BOILER", ("Boiler " + std::to_string(n)).c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(Activate("BOILER", "Boiler 7"));
+    ASSERT_EQ(RowFor(22), (std::vector<Shown>{{"BOILER", "Boiler 7"}}));
+    CVLDBNavBar::Slot& slot = Bar().m_slots[0];
+    ASSERT_FALSE(slot.hasCreate) << "no \"- create -\" at the limit";
+    ASSERT_TRUE(slot.hasLibrary);
+
+    // No library dialog opens (the harness fails a dialog nobody answers).
+    slot.combo->SetFocus();
+    slot.combo->SetCurSel(0);
+    frame->SendMessage(WM_COMMAND, slot.combo->GetDlgCtrlID(),
+                       MAKELPARAM(slot.combo->m_hWnd.value(), CBN_SELCHANGE));
+    program.PumpUntilIdle();
+    CString shown;
+    slot.combo->GetLBText(slot.combo->GetCurSel(), shown);
+    EXPECT_EQ(shown, "Boiler 7");
+    EXPECT_LE(VYNCANCREATEANOTHER(boiler), 0);
 }
 
 TEST_F(NavBars, TheListsForwardTheirStoreAndRefreshToTheBar)
@@ -340,9 +371,9 @@ TEST_F(NavBars, EveryTypeIconAndButtonFaceIsThere)
         ASSERT_TRUE(bitmap.LoadBitmap(id)) << id;
         EXPECT_EQ(size(bitmap), CSize(17, 15)) << id;
     }
-    for (const char* name : {"dbnatch", "dbncrsp", "dbncrew", "dbncriw", "dbncruw", "dbncrw", "dbncrd", "dbncpmp",
-                             "dbncchl", "dbncbol", "dbnctes", "dbncctw", "dbncdwh", "dbncstm", "dbncchm", "dbncelm",
-                             "dbncfum", "dbncglp"})
+    for (const char* name :
+         {"dbnatch", "dbncrsp", "dbncrew", "dbncriw", "dbncruw", "dbncrw", "dbncrd", "dbncpmp", "dbncchl",
+          "dbncbol", "dbnctes", "dbncctw", "dbncdwh", "dbncstm", "dbncchm", "dbncelm", "dbncfum", "dbncglp"})
         for (const char* state : {"U", "D", "F"}) {
             CBitmap bitmap;
             ASSERT_TRUE(bitmap.LoadBitmap((std::string(name) + state).c_str())) << name << state;
