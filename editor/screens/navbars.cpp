@@ -3,13 +3,10 @@
 #include "base/drawing.h"
 #include "screens/frameservices.h"
 #include "screens/kapbuttons.h"
-#include "screens/kapcombo.h"
-#include "screens/kapedit.h"
+#include "screens/kapdlg.h"
 
 #include "panorix/panorix.h"
 #include "panorix/pxwindows.h"
-
-#include <new>
 
 int16_t NavBarMarkedState(UINT barId, int16_t state)
 {
@@ -56,34 +53,8 @@ BOOL CVLNavBar::Create(CWnd* parent, int16_t number, UINT style, UINT id)
         return TRUE;
     CPXCase& root = bar->m_rootCase;
     for (int i = 0; i < root.m_controls.GetSize(); ++i) {
-        const CPXControl* record = root.m_controls.GetAt(i);
-        if (!record)
-            continue;
-        switch (record->m_nType) {
-        case ControlTypeEdit: {
-            auto* edit = new (std::nothrow) CKAPEdit;
-            if (edit && !edit->CreateFromItem(this, *record, 0, 0, 0, 0, 0))
-                delete edit;
-            break;
-        }
-        case ControlTypeCombo: {
-            auto* combo = new (std::nothrow) CKAPComboBox;
-            if (combo && !combo->CreateFromItem(this, *record, 0, 1, 1, 0, FullScreenWidth, 0))
-                delete combo;
-            break;
-        }
-        case ControlTypeButton:
-        case ControlTypeCheckBox:
-        case ControlTypeRadioFirst:
-        case ControlTypeRadioNext: {
-            auto* button = new (std::nothrow) CKAPButton;
-            if (button && !button->CreateFromItem(this, *record, 0, 1, 1, 0, 0, 0))
-                delete button;
-            break;
-        }
-        default:
-            break;
-        }
+        if (const CPXControl* record = root.m_controls.GetAt(i))
+            CreateRecordControl(this, *record, FullScreenWidth, 0, false);
     }
     return TRUE;
 }
