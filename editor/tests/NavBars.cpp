@@ -354,6 +354,27 @@ TEST_F(NavBars, TheListsForwardTheirStoreAndRefreshToTheBar)
     EXPECT_EQ(Bar().SendMessage(WM_QUERYSELCHANGE, combo.GetDlgCtrlID()), 1);
 }
 
+TEST_F(NavBars, EachListHasItsTypesIconBeforeItOnTheBarsFace)
+{
+    ASSERT_NO_FATAL_FAILURE(Activate("WINDOW", "Window S1 ground"));
+    frame->NavigateTo(8);
+    frame->ShowControlBar(&Bar(), TRUE, FALSE);
+    frame->RecalcLayout();
+    Bar().Invalidate();
+    program.PumpUntilIdle();
+    ASSERT_EQ(Bar().m_nUsedSlots, 4);
+    CPoint origin(0, 0);
+    Bar().ClientToScreen(&origin);
+    auto iconAt = [&](int slot, int x, int y) {
+        return program.PixelAt(origin.x + ScaleX(70 + 180 * slot + 5) + x, origin.y + ScaleY(4) + y);
+    };
+    const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(iconAt(3, 0, 0), face) << "the window's corner lets the face through";
+    EXPECT_EQ(iconAt(3, 5, 4), RGB(0, 255, 255)) << "a pane of the window";
+    EXPECT_EQ(iconAt(2, 2, 3), RGB(255, 0, 0)) << "a brick of the wall";
+    EXPECT_EQ(iconAt(0, 8, 5), RGB(255, 255, 0)) << "the floor's top";
+}
+
 TEST_F(NavBars, EveryTypeIconAndButtonFaceIsThere)
 {
     auto size = [](CBitmap& bitmap) {
