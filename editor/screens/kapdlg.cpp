@@ -215,6 +215,46 @@ BOOL CKAPDlg::OnInitDialog()
     return CDialog::OnInitDialog();
 }
 
+void CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t parentWidth, int16_t parentHeight,
+                         bool bitmapButtons)
+{
+    switch (record.m_nType) {
+    case ControlTypeEdit:
+    case ControlTypeNavEdit: {
+        auto* edit = new (std::nothrow) CKAPEdit;
+        if (edit && !edit->CreateFromItem(parent, record, 0, 0, 0, parentWidth, parentHeight))
+            delete edit;
+        break;
+    }
+    case ControlTypeCombo:
+    case ControlTypeMapCombo: {
+        auto* combo = new (std::nothrow) CKAPComboBox;
+        if (combo && !combo->CreateFromItem(parent, record, 0, 1, 1, 0, parentWidth, parentHeight))
+            delete combo;
+        break;
+    }
+    case ControlTypeButton:
+    case ControlTypeCheckBox:
+    case ControlTypeRadioFirst:
+    case ControlTypeRadioNext: {
+        auto* button = new (std::nothrow) CKAPButton;
+        if (button && !button->CreateFromItem(parent, record, 0, 1, 1, 0, parentWidth, parentHeight))
+            delete button;
+        break;
+    }
+    case ControlTypeBmpButton: {
+        auto* button = bitmapButtons ? new (std::nothrow) CKAPBmpButton : nullptr;
+        if (button && !button->CreateFromItem(parent, record, 1, 1, 0))
+            delete button;
+        break;
+    }
+    default:
+        // Grids, pictures and graphs come with their own classes; their
+        // labels are painted meanwhile.
+        break;
+    }
+}
+
 CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
 {
     CPXDlgWin* definition = PXGETDLGWINDOW(m_nScreenId);
@@ -251,43 +291,8 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                 focusId = record->m_nID;
                 focusChosen = true;
             }
-            switch (record->m_nType) {
-            case ControlTypeEdit:
-            case ControlTypeNavEdit: {
-                auto* edit = new (std::nothrow) CKAPEdit;
-                if (edit && !edit->CreateFromItem(this, *record, 0, 0, 0, width, height))
-                    delete edit;
-                break;
-            }
-            case ControlTypeCombo:
-            case ControlTypeMapCombo: {
-                auto* combo = new (std::nothrow) CKAPComboBox;
-                if (combo && !combo->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
-                                                    static_cast<int16_t>(height)))
-                    delete combo;
-                break;
-            }
-            case ControlTypeButton:
-            case ControlTypeCheckBox:
-            case ControlTypeRadioFirst:
-            case ControlTypeRadioNext: {
-                auto* button = new (std::nothrow) CKAPButton;
-                if (button && !button->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
-                                                      static_cast<int16_t>(height)))
-                    delete button;
-                break;
-            }
-            case ControlTypeBmpButton: {
-                auto* button = new (std::nothrow) CKAPBmpButton;
-                if (button && !button->CreateFromItem(this, *record, 1, 1, 0))
-                    delete button;
-                break;
-            }
-            default:
-                // Grids, pictures and graphs come with their own classes;
-                // their labels are painted meanwhile.
-                break;
-            }
+            CreateRecordControl(this, *record, static_cast<int16_t>(width), static_cast<int16_t>(height),
+                                true);
         }
     });
     if (!focusChosen)

@@ -17,6 +17,14 @@
 class CPXControl;
 class CPXCase;
 
+// Makes the data-bound control of a control record on `parent`, deleted
+// with its window and placed by the character ratios within a parent of
+// that size: an edit, combo box, push button, check box or radio button,
+// and a bitmap button when `bitmapButtons` is set. Other records are
+// painted, not made.
+void CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t parentWidth, int16_t parentHeight,
+                         bool bitmapButtons);
+
 // The empty dialog template every CKAPDlg is made on.
 inline constexpr UINT KapDialogTemplate = 102;
 
