@@ -2,11 +2,14 @@
 #include "resultslists.h"
 
 #include "controls.h"
+#include "datarequest.h"
+#include "reportview.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainview.h"
 #include "ourformview.h"
 #include "shared.h"
+#include "viewhelpers.h"
 
 #include "win/help.h"
 
@@ -15,14 +18,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 namespace {
 
 constexpr UINT BarStyle = WS_CHILD | WS_VISIBLE;
-
-// The wait cursor while a scope runs.
-struct WaitCursor {
-    WaitCursor() { AfxGetApp()->BeginWaitCursor(); }
-    ~WaitCursor() { AfxGetApp()->EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // VELORA's module states of the Go To menu.
 constexpr struct {
@@ -120,6 +115,8 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateStatusBar)
 ON_MESSAGE(WM_NAVIGATE, OnReviewResults)
 ON_COMMAND_RANGE(IDC_NAV_MAIN, IDC_NAV_REVIEW, OnNavBar)
 ON_COMMAND_RANGE(ID_GOTO_MAIN, ID_GOTO_CALCULATE, OnGoTo)
+ON_COMMAND(ID_PAGE_RETURN, OnReturn)
+ON_COMMAND(ID_PRINT_REPORT, OnPrintReport)
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -320,4 +317,69 @@ void CMainFrame::OnGoTo(UINT id)
 void CMainFrame::GoToScreen(int16_t state)
 {
     PostToMainProgram(WM_NAVIGATE, static_cast<WPARAM>(state), 0);
+}
+
+void CMainFrame::OnReturn()
+{
+    if (CView* view = GetActiveView()) {
+        CDocument* document = view->GetDocument();
+        if (document) {
+            if (!document->SaveModified())
+                return;
+            document->SetModifiedFlag(FALSE);
+        }
+    }
+    if (!ShowView(RUNTIME_CLASS(CMainView)))
+        return;
+    // File New in this frame: the template's single document made empty.
+    if (CWinApp* app = AfxGetApp())
+        app->OnFileNew();
+}
+
+void CMainFrame::OnPrintReport()
+{
+    auto* list = dynamic_cast<CMainView*>(GetActiveView());
+    if (!list)
+        return;
+    list->OnViewReport();
+    if (auto* page = dynamic_cast<CReportView*>(GetActiveView())) {
+        page->PrintReport();
+        OnReturn();
+    }
+}
+
+void ReplaceRunNames(CString& label)
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (!frame || !frame->GetActiveView())
+        return;
+    static constexpr const char Mark[] = "##RUN";
+    constexpr int MarkLength = sizeof Mark - 1;
+    const ResultsFileTable& table = LumiraApp()->ResultsFiles;
+    for (int from = 0;;) {
+        const int found = label.Mid(from).Find(Mark);
+        if (found < 0)
+            return;
+        const int at = from + found;
+        from = at + 1;
+        if (label.GetLength() < at + MarkLength + 1)
+            return;
+        const int n = label[at + MarkLength] - '1';
+        if (n < 0 || n >= hourlux::ResultsSlots || !table[static_cast<size_t>(n)])
+            continue;
+        const CString path(table[static_cast<size_t>(n)]->path);
+        if (path.GetLength() <= 4)
+            continue;
+        const CString base = path.Left(path.GetLength() - 4);
+        for (int i = 0; i < ProjectList.GetCount(); ++i) {
+            const CProjectListElement* project = ProjectList.GetElement(i);
+            const CString& projectPath = project->m_strPath;
+            if (projectPath.GetLength() < 4 ||
+                projectPath.Left(projectPath.GetLength() - 4).CompareNoCase(base) != 0)
+                continue;
+            label = label.Left(at) + project->m_strTitle + label.Mid(at + MarkLength + 1);
+            from = at + project->m_strTitle.GetLength();
+            break;
+        }
+    }
 }
