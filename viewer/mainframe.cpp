@@ -347,39 +347,3 @@ void CMainFrame::OnPrintReport()
         OnReturn();
     }
 }
-
-void ReplaceRunNames(CString& label)
-{
-    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
-    if (!frame || !frame->GetActiveView())
-        return;
-    static constexpr const char Mark[] = "##RUN";
-    constexpr int MarkLength = sizeof Mark - 1;
-    const ResultsFileTable& table = LumiraApp()->ResultsFiles;
-    for (int from = 0;;) {
-        const int found = label.Mid(from).Find(Mark);
-        if (found < 0)
-            return;
-        const int at = from + found;
-        from = at + 1;
-        if (label.GetLength() < at + MarkLength + 1)
-            return;
-        const int n = label[at + MarkLength] - '1';
-        if (n < 0 || n >= hourlux::ResultsSlots || !table[static_cast<size_t>(n)])
-            continue;
-        const CString path(table[static_cast<size_t>(n)]->path);
-        if (path.GetLength() <= 4)
-            continue;
-        const CString base = path.Left(path.GetLength() - 4);
-        for (int i = 0; i < ProjectList.GetCount(); ++i) {
-            const CProjectListElement* project = ProjectList.GetElement(i);
-            const CString& projectPath = project->m_strPath;
-            if (projectPath.GetLength() < 4 ||
-                projectPath.Left(projectPath.GetLength() - 4).CompareNoCase(base) != 0)
-                continue;
-            label = label.Left(at) + project->m_strTitle + label.Mid(at + MarkLength + 1);
-            from = at + project->m_strTitle.GetLength();
-            break;
-        }
-    }
-}

@@ -92,9 +92,3 @@ int16_t GoToModuleState(UINT id);
 // last active pop-up to the top; 0 and nothing done when there is none.
 BOOL PostToMainProgram(UINT message, WPARAM wParam, LPARAM lParam);
 
-// Puts the title of the project a "##RUNn" reference names (n from 1 to 8:
-// the results file of slot n - 1, through the project of the same path) in
-// place of each reference of the label; references to no open file or to no
-// listed project stay as they are. Nothing changes while the frame shows no
-// view.
-void ReplaceRunNames(CString& label);
