@@ -22,7 +22,8 @@ public:
     CLumiraObject& operator=(const CLumiraObject&) = delete;
     ~CLumiraObject() override;
 
-    // Whether data were drawn. Drawing is the report page's.
+    // Draws the object into the graph kit's selected viewport (the page view
+    // selects the object's own); whether data were drawn.
     virtual BOOL Draw() { return FALSE; }
     virtual void SerializeText(CReportFile& file, int16_t version) = 0;
     virtual int16_t ObjectType() const = 0;
@@ -61,6 +62,9 @@ public:
     void ApplyGraphTypeDefaults(int16_t flags);
     void ResetYRanges();
 
+    // Titles, axes, labels, legend and the chart of the loaded values; FALSE
+    // when the request held no data (titles and bare axes drawn).
+    BOOL Draw() override;
     void SerializeText(CReportFile& file, int16_t version) override;
     int16_t ObjectType() const override { return TypeGraph; }
     CLumiraObject* Clone() const override;
@@ -124,6 +128,9 @@ public:
     // Everything, the object titles included.
     void CopyFrom(const CLumiraTable& other);
 
+    // Titles, labels, lines, values and totals; FALSE when the request held
+    // no data (titles and the two lines drawn).
+    BOOL Draw() override;
     void SerializeText(CReportFile& file, int16_t version) override;
     int16_t ObjectType() const override { return TypeTable; }
     CLumiraObject* Clone() const override;

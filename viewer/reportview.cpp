@@ -1,13 +1,12 @@
 #include "reportview.h"
 
 #include "editreportdlg.h"
+#include "graphkitcalls.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainframe.h"
+#include "textitems.h"
 #include "viewhelpers.h"
-
-#include "graphkit/graphkit.h"
-#include "win/modules.h"
 
 #include <algorithm>
 #include <array>
@@ -38,15 +37,6 @@ ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 END_MESSAGE_MAP()
 
 namespace {
-
-namespace entry = graphkit::entry;
-
-// The graph kit's numbered entry; null when the kit or the entry is missing.
-template <class Procedure> Procedure Kit(WORD number)
-{
-    HINSTANCE module = GetModuleHandle(graphkit::ModuleName);
-    return module ? modules::GetNumberedProc<Procedure>(module, number) : nullptr;
-}
 
 // The palette's colours, and the grey level each prints as in black and white.
 struct PaletteEntry {
@@ -88,13 +78,6 @@ int16_t ZoomModeOf(UINT id)
     }
 }
 
-double KitSize(WORD number)
-{
-    auto size = Kit<entry::ViewportSizeProc>(number);
-    const double* value = size ? size(nullptr) : nullptr;
-    return value ? *value : 0.0;
-}
-
 } // namespace
 
 CReportView::CReportView() : COurFormView(IDD_REPORTVIEW) {}
@@ -132,8 +115,7 @@ void CReportView::OnInitialUpdate()
 void CReportView::OnDestroy()
 {
     if (kitPage >= 0)
-        if (auto close = Kit<entry::ClosePageProc>(entry::ClosePage))
-            close(kitPage);
+        GraphKit::ClosePage(kitPage);
     kitPage = -1;
     COurFormView::OnDestroy();
 }
@@ -193,16 +175,15 @@ void CReportView::OnPrepareDC(CDC* pDC, CPrintInfo* pInfo)
     pDC->SetMapMode(MM_ISOTROPIC);
     // The kit's page units, y upwards from the lower-left corner, as the
     // page's metafile sets them again when it is played.
-    if (kitPage >= 0)
-        if (auto select = Kit<entry::SelectViewportProc>(entry::SelectViewport)) {
-            select(kitPage, 0);
-            const int width = static_cast<int>(KitSize(entry::ViewportWidth));
-            const int height = static_cast<int>(KitSize(entry::ViewportHeight));
-            if (width > 0 && height > 0) {
-                pDC->SetWindowExt(width, -height);
-                pDC->SetWindowOrg(0, height);
-            }
+    if (kitPage >= 0) {
+        GraphKit::SelectViewport(kitPage, 0);
+        const int width = static_cast<int>(GraphKit::ViewportWidth());
+        const int height = static_cast<int>(GraphKit::ViewportHeight());
+        if (width > 0 && height > 0) {
+            pDC->SetWindowExt(width, -height);
+            pDC->SetWindowOrg(0, height);
         }
+    }
     CLumiraDoc* document = GetDocument();
     const double zoom = GetZoomFactor(pDC);
     pDC->SetViewportExt(
@@ -221,27 +202,17 @@ BOOL CReportView::BuildPage()
         AfxMessageBox("Invalid page sizes.");
         return FALSE;
     }
-    auto open = Kit<entry::OpenPageProc>(entry::OpenPage);
-    auto add = Kit<entry::AddViewportProc>(entry::AddViewport);
-    if (!open || !add)
-        return FALSE;
-    kitPage = open(0.0, 0.0, double(width) / double(height), 1.0, 1000.0, 128, 3, "");
+    kitPage = GraphKit::OpenPage(0.0, 0.0, double(width) / double(height), 1.0, 1000.0, 128, 3, "");
     if (kitPage < 0)
         return FALSE;
     lastViewport = 0;
-    auto pageSize = Kit<entry::PageSizeProc>(entry::PageWidth);
-    auto pageHeight = Kit<entry::PageSizeProc>(entry::PageHeight);
-    const double* px = pageSize ? pageSize(0, 0) : nullptr;
-    const double x = px ? *px : 0.0;
-    const double* py = pageHeight ? pageHeight(0, 0) : nullptr;
-    const double y = py ? *py : 0.0;
+    const double x = GraphKit::PageWidth(0, 0), y = GraphKit::PageHeight(0, 0);
     if (page)
         for (int k = 0; k < page->m_objects.GetSize(); ++k) {
             const CLumiraObject* object = page->m_objects[k];
-            if (!object)
-                continue;
-            lastViewport = add(kitPage, object->m_x * x, object->m_y * y, object->m_width * x,
-                               object->m_height * y, 1000.0);
+            if (object)
+                lastViewport = GraphKit::AddViewport(kitPage, object->m_x * x, object->m_y * y,
+                                                     object->m_width * x, object->m_height * y, 1000.0);
         }
     pageDrawn = 0;
     return TRUE;
@@ -249,32 +220,36 @@ BOOL CReportView::BuildPage()
 
 void CReportView::DrawPageContents(bool grey)
 {
-    auto select = Kit<entry::SelectViewportProc>(entry::SelectViewport);
-    auto clear = Kit<entry::ClearViewportProc>(entry::ClearViewport);
-    auto palette = Kit<entry::SetPaletteEntryProc>(entry::SetPaletteEntry);
-    if (!select || !clear || !palette)
-        return;
     for (int16_t viewport = 0; viewport <= lastViewport; ++viewport) {
-        select(kitPage, viewport);
-        clear(1);
+        GraphKit::SelectViewport(kitPage, viewport);
+        GraphKit::ClearViewport(1);
     }
     for (int16_t index = 0; index < int16_t(Palette.size()); ++index) {
         const PaletteEntry& colour = Palette[static_cast<size_t>(index)];
         if (grey)
-            palette(index, colour.grey, colour.grey, colour.grey);
+            GraphKit::SetPaletteEntry(index, colour.grey, colour.grey, colour.grey);
         else
-            palette(index, colour.red, colour.green, colour.blue);
+            GraphKit::SetPaletteEntry(index, colour.red, colour.green, colour.blue);
     }
     Invalidate();
-    select(kitPage, 0);
+    GraphKit::SelectViewport(kitPage, 0);
     CLumiraDoc* document = GetDocument();
     CLumiraPage* page = currentPage < PageCount() ? document->m_pages[currentPage] : nullptr;
-    if (page)
+    if (page) {
+        const double W = GraphKit::ViewportWidth(), H = GraphKit::ViewportHeight();
+        DrawTextItem(W, H, page->m_title1);
+        DrawTextItem(W, H, page->m_title2);
+        // The page legend tells the series of the page's first object, when
+        // that is a graph.
+        if (page->m_objects.GetSize() > 0)
+            if (const auto* graph = dynamic_cast<const CLumiraGraph*>(page->m_objects[0]))
+                DrawLegend(W, H, graph->m_seriesColor, graph->m_seriesPattern, page->m_legend);
         for (int k = 0; k < page->m_objects.GetSize(); ++k) {
-            select(kitPage, static_cast<int16_t>(k + 1));
+            GraphKit::SelectViewport(kitPage, static_cast<int16_t>(k + 1));
             if (CLumiraObject* object = page->m_objects[k])
                 object->Draw();
         }
+    }
     pageDrawn = 1;
 }
 
@@ -294,8 +269,7 @@ void CReportView::DrawPage(CDC* dc)
     // paint plays it.
     if (madeNow && !dc->IsPrinting())
         return;
-    auto take = Kit<entry::TakeDrawingProc>(entry::TakeDrawing);
-    HMETAFILE metafile = take ? take(0) : HMETAFILE();
+    HMETAFILE metafile = GraphKit::TakeDrawing(0);
     if (!metafile)
         return;
     PlayMetafileThroughDC(dc, metafile);
@@ -310,8 +284,7 @@ void CReportView::OnDraw(CDC* pDC)
 void CReportView::DiscardPage()
 {
     if (kitPage >= 0)
-        if (auto close = Kit<entry::ClosePageProc>(entry::ClosePage))
-            close(kitPage);
+        GraphKit::ClosePage(kitPage);
     kitPage = -1;
     Invalidate();
 }
@@ -458,8 +431,7 @@ void CReportView::OnUpdateZoom(CCmdUI* pCmdUI)
 
 void CReportView::OnEditCopy()
 {
-    if (auto copy = Kit<entry::CopyToClipboardProc>(entry::CopyToClipboard))
-        copy(0.0, 0.0, 0.0, 0.0, 7, 0);
+    GraphKit::CopyToClipboard(0.0, 0.0, 0.0, 0.0, 7, 0);
 }
 
 void CReportView::OnPrintSetup()

@@ -13,7 +13,7 @@
 #include "app/aboutdlg.h"
 #include "res/veloraids.h"
 #include "screens/kapdlg.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"
 

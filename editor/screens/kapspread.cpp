@@ -1,7 +1,7 @@
 #include "screens/kapspread.h"
 
 #include "screens/kapcontrols.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 
 #include "panorix/panorix.h"
 #include "spread/spread.h"

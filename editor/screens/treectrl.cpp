@@ -1,7 +1,7 @@
 #include "screens/treectrl.h"
 
 #include "screens/frameservices.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 #include "screens/screenservices.h"
 
 #include "win/exports.h"

@@ -8,7 +8,7 @@
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/kapspread.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 #include "screens/screenservices.h"
 #include "viewhost.h"
 #include "vynnames.h"

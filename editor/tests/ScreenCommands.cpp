@@ -13,7 +13,7 @@
 #include "dialogs/rundlgs.h"
 #include "screens/kapdlg.h"
 #include "screens/kapspread.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 #include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"

@@ -5,7 +5,7 @@
 #include "base/drawing.h"
 #include "base/inifile.h"
 #include "screens/kapcombo.h"
-#include "screens/kitentry.h"
+#include "kitentry.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
 #include "screens/treectrl.h"

@@ -8,6 +8,7 @@
 #include "lumiraids.h"
 #include "mainframe.h"
 #include "resultslists.h"
+#include "runnames.h"
 
 #include <string>
 #include <vector>

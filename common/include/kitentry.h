@@ -1,4 +1,4 @@
-// The outside kits' numbered entries, as the editor reaches them: by the
+// The outside kits' numbered entries, as the programs reach them: by the
 // kit's module name and the entry's number.
 #pragma once
 
