@@ -199,6 +199,7 @@ BOOL CReportView::BuildPage()
     CLumiraPage* page = currentPage < PageCount() ? document->m_pages[currentPage] : nullptr;
     const int16_t width = document->m_nPageWidth, height = document->m_nPageHeight;
     if (width <= 0 || height <= 0) {
+        m_pageRefused = true;
         AfxMessageBox("Invalid page sizes.");
         return FALSE;
     }
@@ -257,6 +258,8 @@ void CReportView::DrawPage(CDC* dc)
 {
     bool madeNow = false;
     if (kitPage < 0) {
+        if (m_pageRefused)
+            return;
         if (!BuildPage())
             return;
         madeNow = true;
@@ -286,6 +289,7 @@ void CReportView::DiscardPage()
     if (kitPage >= 0)
         GraphKit::ClosePage(kitPage);
     kitPage = -1;
+    m_pageRefused = false;
     Invalidate();
 }
 

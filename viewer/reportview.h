@@ -42,6 +42,10 @@ public:
     // earlier one.
     BOOL CanEditPage();
 
+    // "<<<" and ">>>": a beep at either end (where the buttons are disabled).
+    afx_msg void OnPrevPage();
+    afx_msg void OnNextPage();
+
     int16_t currentPage = 0;
     int16_t savedPage = 0;
     int16_t kitPage = -1;
@@ -63,10 +67,12 @@ protected:
     // Clears the viewports and draws the titles, the legend and the objects.
     void DrawPageContents(bool grey);
 
+    // The page could not be built (paper without a size, told once): no
+    // page is shown until the page is discarded.
+    bool m_pageRefused = false;
+
     afx_msg void OnDestroy();
     afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnPrevPage();
-    afx_msg void OnNextPage();
     afx_msg void OnUpdatePrevPage(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNextPage(CCmdUI* pCmdUI);
     afx_msg void OnViewBlackWhite();
