@@ -7,6 +7,9 @@
 
 #include <cstdint>
 
+// A value the results library left without data, or one that is no number.
+bool IsMissingValue(double value);
+
 // A label set to the kit by its style, with `decimals` for the numbers;
 // false when the font is refused, a string style has no strings or the kit
 // fails. Style 0 draws nothing and answers true.

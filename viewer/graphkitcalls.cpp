@@ -171,7 +171,8 @@ HMETAFILE GraphKit::TakeDrawing(int16 word)
     return Call<TakeDrawingProc>(graphkit::entry::TakeDrawing, word);
 }
 
-GraphKit::int16 GraphKit::Line(double x1, double y1, double x2, double y2, int16 kind, int16 width, int16 colour)
+GraphKit::int16 GraphKit::Line(double x1, double y1, double x2, double y2, int16 kind, int16 width,
+                               int16 colour)
 {
     return Call<LineProc>(graphkit::entry::Line, x1, y1, x2, y2, kind, width, colour);
 }
@@ -181,8 +182,8 @@ GraphKit::int16 GraphKit::Rectangle(double x1, double y1, double x2, double y2, 
     return Call<RectangleProc>(graphkit::entry::Rectangle, x1, y1, x2, y2, kind, colour);
 }
 
-GraphKit::int16 GraphKit::Axis(double x, double y, double length, double tick, int16 divisions, int16 minorTicks,
-                               int16 kind, int32 flags)
+GraphKit::int16 GraphKit::Axis(double x, double y, double length, double tick, int16 divisions,
+                               int16 minorTicks, int16 kind, int32 flags)
 {
     return Call<AxisProc>(graphkit::entry::Axis, x, y, length, tick, divisions, minorTicks, kind, flags);
 }
@@ -199,8 +200,8 @@ GraphKit::int16 GraphKit::AxisFramed(double x, double y, double length, double a
     return Call<AxisPlainProc>(graphkit::entry::AxisFramed, x, y, length, across, divisions, kind, flags);
 }
 
-GraphKit::int16 GraphKit::AxisGrid(double x, double y, double length, double across, int16 divisions, int16 kind,
-                                   int32 flags)
+GraphKit::int16 GraphKit::AxisGrid(double x, double y, double length, double across, int16 divisions,
+                                   int16 kind, int32 flags)
 {
     return Call<AxisPlainProc>(graphkit::entry::AxisGrid, x, y, length, across, divisions, kind, flags);
 }
@@ -211,11 +212,12 @@ GraphKit::int16 GraphKit::AxisPolar(double x, double y, double radius, int16 div
     return Call<AxisPolarProc>(graphkit::entry::AxisPolar, x, y, radius, divisions, minorTicks, kind, flags);
 }
 
-GraphKit::int16 GraphKit::Axis3D(double x, double y, double length, double depth, double angle1, double angle2,
-                                 double depthStep, int32 counts, int16 flag, int16 kind, int16 flags, int16 style)
+GraphKit::int16 GraphKit::Axis3D(double x, double y, double length, double depth, double angle1,
+                                 double angle2, double depthStep, int32 counts, int16 flag, int16 kind,
+                                 int16 flags, int16 style)
 {
-    return Call<Axis3DProc>(graphkit::entry::Axis3D, x, y, length, depth, angle1, angle2, depthStep, counts, flag,
-                            kind, flags, style);
+    return Call<Axis3DProc>(graphkit::entry::Axis3D, x, y, length, depth, angle1, angle2, depthStep, counts,
+                            flag, kind, flags, style);
 }
 
 GraphKit::int16 GraphKit::ValueScale(double unitsPerValue)
@@ -278,8 +280,8 @@ GraphKit::int16 GraphKit::Pie3D(double a, double b, double radius, double view1,
     return Call<Pie3DProc>(graphkit::entry::Pie3D, a, b, radius, view1, view2, style);
 }
 
-GraphKit::int16 GraphKit::Bars(double x0, double y0, double spacing, double barWidth, double unused, int16 style,
-                               int16 series)
+GraphKit::int16 GraphKit::Bars(double x0, double y0, double spacing, double barWidth, double unused,
+                               int16 style, int16 series)
 {
     return Call<BarsProc>(graphkit::entry::Bars, x0, y0, spacing, barWidth, unused, style, series);
 }
@@ -334,8 +336,8 @@ GraphKit::int16 GraphKit::Tape(double x0, double y0, double spacing, double view
     return Call<TapeProc>(graphkit::entry::Tape, x0, y0, spacing, view1, view2, style, colour);
 }
 
-GraphKit::int16 GraphKit::Area3D(double x0, double y0, double spacing, double unused, double view1, double view2,
-                                 int16 style)
+GraphKit::int16 GraphKit::Area3D(double x0, double y0, double spacing, double unused, double view1,
+                                 double view2, int16 style)
 {
     return Call<Area3DProc>(graphkit::entry::Area3D, x0, y0, spacing, unused, view1, view2, style);
 }
@@ -343,26 +345,28 @@ GraphKit::int16 GraphKit::Area3D(double x0, double y0, double spacing, double un
 GraphKit::int16 GraphKit::StringsAlongX(double x, double y, double spacing, double a, double b, int16 count,
                                         int16 kind, int16 alignment, int16 colour, Strings strings)
 {
-    NoteTexts(Begin(graphkit::entry::StringsAlongX, x, y, spacing, a, b, count, kind, alignment, colour), count,
-              strings);
-    return Invoke<StringLabelsProc>(graphkit::entry::StringsAlongX, x, y, spacing, a, b, count, kind, alignment,
-                                    colour, strings);
+    NoteTexts(Begin(graphkit::entry::StringsAlongX, x, y, spacing, a, b, count, kind, alignment, colour),
+              count, strings);
+    return Invoke<StringLabelsProc>(graphkit::entry::StringsAlongX, x, y, spacing, a, b, count, kind,
+                                    alignment, colour, strings);
 }
 
 GraphKit::int16 GraphKit::StringsAlongY(double x, double y, double spacing, double a, double b, int16 count,
                                         int16 kind, int16 alignment, int16 colour, Strings strings)
 {
-    NoteTexts(Begin(graphkit::entry::StringsAlongY, x, y, spacing, a, b, count, kind, alignment, colour), count,
-              strings);
-    return Invoke<StringLabelsProc>(graphkit::entry::StringsAlongY, x, y, spacing, a, b, count, kind, alignment,
-                                    colour, strings);
+    NoteTexts(Begin(graphkit::entry::StringsAlongY, x, y, spacing, a, b, count, kind, alignment, colour),
+              count, strings);
+    return Invoke<StringLabelsProc>(graphkit::entry::StringsAlongY, x, y, spacing, a, b, count, kind,
+                                    alignment, colour, strings);
 }
 
-GraphKit::int16 GraphKit::StringsAcross(double offset, double extent, double a, double b, int16 count, int16 word,
-                                        int16 kind, int16 alignment, int16 colour, Strings strings)
+GraphKit::int16 GraphKit::StringsAcross(double offset, double extent, double a, double b, int16 count,
+                                        int16 word, int16 kind, int16 alignment, int16 colour,
+                                        Strings strings)
 {
-    NoteTexts(Begin(graphkit::entry::StringsAcross, offset, extent, a, b, count, word, kind, alignment, colour),
-              count, strings);
+    NoteTexts(
+        Begin(graphkit::entry::StringsAcross, offset, extent, a, b, count, word, kind, alignment, colour),
+        count, strings);
     return Invoke<StringsAcrossProc>(graphkit::entry::StringsAcross, offset, extent, a, b, count, word, kind,
                                      alignment, colour, strings);
 }
@@ -394,12 +398,13 @@ GraphKit::int16 GraphKit::Legend(double x, double y, double width, double height
                                  int16 flags, int16 kind, int16 alignment, int16 colour, Words colours,
                                  Words patterns, Strings labels)
 {
-    KitCall* call = Begin(graphkit::entry::Legend, x, y, width, height, count, rows, flags, kind, alignment, colour);
+    KitCall* call =
+        Begin(graphkit::entry::Legend, x, y, width, height, count, rows, flags, kind, alignment, colour);
     NoteArray(call, count, colours);
     NoteArray(call, count, patterns);
     NoteTexts(call, count, labels);
-    return Invoke<LegendProc>(graphkit::entry::Legend, x, y, width, height, count, rows, flags, kind, alignment,
-                              colour, colours, patterns, labels);
+    return Invoke<LegendProc>(graphkit::entry::Legend, x, y, width, height, count, rows, flags, kind,
+                              alignment, colour, colours, patterns, labels);
 }
 
 GraphKit::int16 GraphKit::FontFace(int16 family, const char* face)
@@ -412,7 +417,8 @@ GraphKit::int16 GraphKit::Font(int16 family, int16 style, int16 percent, int16 p
     return Call<FontProc>(graphkit::entry::Font, family, style, percent, pitch);
 }
 
-GraphKit::int16 GraphKit::Text(double x, double y, int16 kind, int16 alignment, int16 colour, const char* text)
+GraphKit::int16 GraphKit::Text(double x, double y, int16 kind, int16 alignment, int16 colour,
+                               const char* text)
 {
     return Call<TextProc>(graphkit::entry::Text, x, y, kind, alignment, colour, text);
 }

@@ -2,14 +2,13 @@
 #include "resultslists.h"
 
 #include "datarequest.h"
+#include "graphkitcalls.h"
 #include "lumiradoc.h"
 #include "lumiraids.h"
 #include "mainframe.h"
 #include "mainview.h"
 #include "shared.h"
 #include "viewhelpers.h"
-
-#include "graphkit/graphkit.h"
 
 #include "win/commdlg.h"
 #include "win/dos.h"
@@ -149,21 +148,14 @@ BOOL CLumiraApp::InitInstance()
 
 int16_t CLumiraApp::StartGraphKit()
 {
-    HINSTANCE kit = GetModuleHandle(graphkit::ModuleName);
-    auto start =
-        kit ? modules::GetNumberedProc<graphkit::entry::InitialiseProc>(kit, graphkit::entry::Initialise)
-            : nullptr;
-    return start ? start() : int16_t(-1);
+    return GraphKit::Initialise();
 }
 
 int CLumiraApp::ExitInstance()
 {
     // 1-2.
     SaveReviewOptions();
-    if (HINSTANCE kit = GetModuleHandle(graphkit::ModuleName))
-        if (auto shutDown =
-                modules::GetNumberedProc<graphkit::entry::ShutDownProc>(kit, graphkit::entry::ShutDown))
-            shutDown();
+    GraphKit::ShutDown();
     // 5.
     ProjectList.RemoveAll();
     WeatherList.RemoveAll();

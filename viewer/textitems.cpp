@@ -89,8 +89,8 @@ KitSize GetTextItemSize(const TextItem& item)
             Truncated(GraphKit::TextHeight(font.textKind, font.alignment, item.text))};
 }
 
-bool DrawLegend(double W, double H, const std::array<int16_t, 13>& colors, const std::array<int16_t, 13>& patterns,
-                const LegendRecord& legend)
+bool DrawLegend(double W, double H, const std::array<int16_t, 13>& colors,
+                const std::array<int16_t, 13>& patterns, const LegendRecord& legend)
 {
     if (!legend.visible || legend.labels.empty() || !ApplyFontToGraph(legend.font))
         return false;
@@ -100,9 +100,9 @@ bool DrawLegend(double W, double H, const std::array<int16_t, 13>& colors, const
     for (const CString& label : legend.labels)
         texts.push_back(label);
     const FontRecord& font = legend.font;
-    return GraphKit::Legend(legend.x * W, legend.y * H, legend.width * W, legend.height * H, count, legend.rows,
-                            legend.flags, font.textKind, font.alignment, font.color, colors.data(), patterns.data(),
-                            texts.data()) == 0;
+    return GraphKit::Legend(legend.x * W, legend.y * H, legend.width * W, legend.height * H, count,
+                            legend.rows, legend.flags, font.textKind, font.alignment, font.color,
+                            colors.data(), patterns.data(), texts.data()) == 0;
 }
 
 bool DrawTextLabels(int16_t px, int16_t py, int16_t alignment, bool horizontal, const TextLabels& labels)

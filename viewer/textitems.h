@@ -43,8 +43,8 @@ KitSize GetTextItemSize(const TextItem& item);
 
 // A legend in the box with a graph's 13 series colours and patterns; false
 // when it is hidden, has no labels or its font is refused.
-bool DrawLegend(double W, double H, const std::array<int16_t, 13>& colors, const std::array<int16_t, 13>& patterns,
-                const LegendRecord& legend);
+bool DrawLegend(double W, double H, const std::array<int16_t, 13>& colors,
+                const std::array<int16_t, 13>& patterns, const LegendRecord& legend);
 
 // A table's labels from (px, py): along x when `horizontal`, else downwards,
 // each label's lines one under another, run references replaced. False

@@ -327,10 +327,19 @@ int16 NumbersAlongYEntry(double x, double y, double spacing, double, double, dou
     });
 }
 
-int16 NumbersAcrossEntry(double, double, double, double, int16, int16, int16, int16, int16)
+// The numbers of the value scale the kit holds (entry 48), across the
+// viewport's foot from `offset` over `extent`: eleven numbers at ten equal
+// steps, the first 0, each the distance from `offset` in data units.
+int16 NumbersAcrossEntry(double offset, double extent, double, double, int16 decimals, int16, int16 kind,
+                         int16 alignment, int16 colour)
 {
-    win::SayUnfinished(Module, "NumbersAcross", "numbers without a first value or step are not drawn");
-    return 0;
+    return Run("NumbersAcross", [&](Kit& kit) {
+        constexpr int Steps = 10;
+        const double step = extent / Steps;
+        const double scale = kit.data.scale != 0 && std::isfinite(kit.data.scale) ? kit.data.scale : 1.0;
+        DrawLabels(kit, {offset, 0}, {step, 0}, NumberTexts(0.0, step / scale, decimals, Steps + 1),
+                   {kind, alignment, colour});
+    });
 }
 
 int16 LegendEntry(double x, double y, double width, double height, int16 count, int16 rows, int16 flags,

@@ -676,11 +676,19 @@ TEST_F(Graphs, APageWithAGraphAndATablePrintsToPdf)
 
 namespace {
 
-TEST_F(Graphs, DISABLED_NumbersAcrossTheViewportAreDrawn)
+// Eleven numbers of the value scale held (entry 48) from the offset over
+// the extent, left to right.
+TEST_F(Graphs, NumbersAcrossTheViewportAreDrawn)
 {
     OpenReportPage(0, 0, 1, 1);
+    ASSERT_EQ(Call<ValueScaleProc>(ValueScale)(2.0), 0);
     ASSERT_EQ(Call<NumbersAcrossProc>(NumbersAcross)(1000, 5000, 0.0, 0.0, 1, 0, 3, 2, 0), 0);
-    EXPECT_FALSE(TakeDrawing().texts.empty());
+    Drawing drawing = TakeDrawing();
+    ASSERT_EQ(drawing.texts.size(), 11u);
+    EXPECT_EQ(drawing.texts.front(), "0.0");
+    EXPECT_EQ(drawing.texts[1], "250.0");
+    EXPECT_EQ(drawing.texts.back(), "2500.0");
+    EXPECT_LT(drawing.textPlaces.front().x, drawing.textPlaces.back().x);
 }
 
 } // namespace
