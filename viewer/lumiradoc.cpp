@@ -379,6 +379,11 @@ BOOL CLumiraDoc::LoadData(int16_t page)
         SettleWeatherYear(m_header);
         ResultsFileTable& table = LumiraApp()->ResultsFiles;
         loaded = GETFILTEREDDATA(static_cast<SHORT>(requests.size()), table.data(), requests.data()) != 0;
+        // The graphs and tables draw the values of a request whose status
+        // says they were filled.
+        if (loaded)
+            for (DataRequest* request : requests)
+                request->status = 1;
     } catch (CException* e) {
         e->Delete();
         loaded = FALSE;

@@ -107,6 +107,12 @@ void SetGraph(CLumiraGraph& graph, int16_t type, const char* title, std::initial
 {
     SetSeries(graph.m_request, series, points, hourly);
     graph.SetGraphType(type);
+    // The legend in one row along the foot of the graph's box.
+    graph.m_legend.x = 0.05;
+    graph.m_legend.y = 0.02;
+    graph.m_legend.width = 0.9;
+    graph.m_legend.height = 0.06;
+    graph.m_legend.rows = 1;
     graph.ApplyGraphTypeDefaults(0);
     graph.m_title1.text = title;
     graph.m_legend.labels = Labels(series);
@@ -117,10 +123,12 @@ void SetTable(CLumiraTable& table, const char* title, std::initializer_list<Seri
 {
     SetSeries(table.m_request, series, points, false);
     table.m_title1.text = title;
-    table.m_rowLabels.labels = Labels(series);
+    // A column per series, a row per month.
+    table.m_columnLabels.labels = Labels(series);
     LabelSet months;
     SetDefaultLabels(MonthAbbreviations, 0, months);
-    table.m_columnLabels.labels = months.labels;
+    table.m_rowLabels.labels = months.labels;
+    table.m_topLeftLabel.text = "Month";
     table.m_showGrandTotal = 1;
 }
 

@@ -162,6 +162,7 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
     for (int object = 0; object < 2; ++object) {
         const DataRequest& request = document->m_pages[0]->m_objects[object]->m_request;
         ASSERT_NE(request.values, nullptr);
+        EXPECT_EQ(request.status, 1) << "filled";
         for (int item = 1; item <= 2; ++item) {
             std::vector<double> shown;
             for (int month = 0; month < 12; ++month)
