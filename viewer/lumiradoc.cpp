@@ -356,6 +356,8 @@ BOOL CLumiraDoc::LoadData(int16_t page)
     // Pages repeated per component are built here once the key files are
     // read; until then the page changed needs nothing of its own.
     (void)page;
+    if (!LumiraApp())
+        return FALSE;
     WaitCursor wait;
     BOOL loaded = FALSE;
     try {

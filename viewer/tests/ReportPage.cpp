@@ -10,6 +10,7 @@
 #include "mainview.h"
 #include "reportdrive.h"
 #include "reportview.h"
+#include "resultslists.h"
 #include "samplerun.h"
 #include "reportgen/shippedreports.h"
 
@@ -376,4 +377,51 @@ TEST_F(ReportView, BadInputIsToldAndLosesNothing)
 
     Command(ID_PAGE_RETURN);
     EXPECT_EQ(Snapshot(), before) << "nothing was written";
+}
+
+TEST_F(ReportView, PrintReportPrintsEveryPageAtOnceAndComesBackToTheList)
+{
+    Select("Monthly Loads");
+    Command(ID_PRINT_REPORT);
+    const auto pages = MediaBoxes(harness::ReadHostFile(Host("C:\\PAGE.PDF")));
+    EXPECT_EQ(pages.size(), 2u) << "no dialog: the whole report";
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(CountResultsFiles(), 1) << "the report's files stay open until another is viewed";
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(ReportView, SaveNamesTheReportAndWritesItIntoTheReportFolder)
+{
+    CReportView* view = View("Weather Day");
+    ASSERT_NE(view, nullptr);
+    // Print Setup: portrait paper is the report's now, and a change.
+    program.WhenWindowAppears("Print Setup", [](HWND dialog) {
+        CheckRadioButton(dialog, rad1, rad2, rad1);
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_FILE_PRINT_SETUP);
+    CLumiraDoc* document = Document();
+    EXPECT_EQ(document->m_nOrientation, DMORIENT_PORTRAIT);
+    EXPECT_GT(document->m_nPageHeight, document->m_nPageWidth) << "upright";
+    EXPECT_TRUE(document->IsModified());
+
+    // Cancel in Edit Report saves nothing.
+    const auto before = Snapshot();
+    program.WhenWindowAppears("Edit Report", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(Snapshot(), before);
+
+    program.WhenWindowAppears("Edit Report", [](HWND dialog) {
+        SetDlgItemText(dialog, IDC_REPORT_NAME, "My Weather Day");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.WhenWindowAppears("Save As", [&](HWND) { program.TypeText("C:\\VELORA\\REPORTS\\MINE.RPT\n"); });
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(document->IsModified());
+    const std::string saved = harness::ReadHostFile(Host("C:\\VELORA\\REPORTS\\MINE.RPT"));
+    EXPECT_NE(saved.find("\"My Weather Day\""), std::string::npos);
+    EXPECT_STRCASEEQ(GetExchangeString("SelectedReport", "FileName"), "C:\\VELORA\\REPORTS\\MINE.RPT");
+    EXPECT_EQ(harness::ReadHostFile(Host("C:\\VELORA\\REPORTS\\WEATHER.RPT")),
+              harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/WEATHER.RPT"))
+        << "the shipped report stays as it was";
 }
