@@ -368,6 +368,13 @@ TEST_F(ReportView, BadInputIsToldAndLosesNothing)
     EXPECT_EQ(view->currentPage, 0);
     EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
 
+    // A page repeated from another cannot be edited.
+    EXPECT_TRUE(view->CanEditPage());
+    Document()->m_pages[0]->m_isDuplicate = 1;
+    program.AnswerMessageBox("will get propogated to this page.", IDOK);
+    EXPECT_FALSE(view->CanEditPage());
+    Document()->m_pages[0]->m_isDuplicate = 0;
+
     // Paper without a size: told, and no kit page.
     Document()->m_nPageWidth = 0;
     view->DiscardPage();
