@@ -3,11 +3,11 @@
 
 #include "controls.h"
 #include "datarequest.h"
-#include "reportview.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainview.h"
 #include "ourformview.h"
+#include "reportview.h"
 #include "shared.h"
 #include "viewhelpers.h"
 

@@ -396,7 +396,8 @@ void CReportView::OnUpdateNextPage(CCmdUI* pCmdUI)
 
 BOOL CReportView::CanEditPage()
 {
-    CLumiraPage* page = currentPage >= 0 && currentPage < PageCount() ? GetDocument()->m_pages[currentPage] : nullptr;
+    CLumiraPage* page =
+        currentPage >= 0 && currentPage < PageCount() ? GetDocument()->m_pages[currentPage] : nullptr;
     if (!page) {
         AfxMessageBox("Error loading page data.");
         return FALSE;

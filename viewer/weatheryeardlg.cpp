@@ -17,8 +17,8 @@ CWeatherYearDlg::CWeatherYearDlg(int year, CWnd* parent) : CDialog(IDD_WEATHER_Y
 
 BOOL CWeatherYearDlg::OnInitDialog()
 {
-    m_yearEdit.Create(EditLeft, EditTop, EditLeft + EditWidth, EditTop + EditHeight, this, IDC_WEATHER_YEAR, 7, 0,
-                      nullptr);
+    m_yearEdit.Create(EditLeft, EditTop, EditLeft + EditWidth, EditTop + EditHeight, this, IDC_WEATHER_YEAR,
+                      7, 0, nullptr);
     CDialog::OnInitDialog();
     CenterWindow();
     return TRUE;

@@ -161,7 +161,8 @@ std::unique_ptr<CLumiraDoc> MonthlyLoads()
                    {LoadsReport, HeatingEnergy, "Heating energy (kWh)"},
                    {LoadsReport, CoolingEnergy, "Cooling energy (kWh)"});
     AddMonthlyPage(*document, "Monthly Peak Heating and Cooling Loads", "kW",
-                   {LoadsReport, PeakHeating, "Peak heating (kW)"}, {LoadsReport, PeakCooling, "Peak cooling (kW)"});
+                   {LoadsReport, PeakHeating, "Peak heating (kW)"},
+                   {LoadsReport, PeakCooling, "Peak cooling (kW)"});
     return document;
 }
 
@@ -185,17 +186,18 @@ std::unique_ptr<CLumiraDoc> PeakWeek()
 
 std::unique_ptr<CLumiraDoc> WeatherDay()
 {
-    auto document = NewReport("Weather Day", {"Temperatures and sun, hour by hour, on July 21",
-                                              "in the weather file chosen."});
+    auto document = NewReport(
+        "Weather Day", {"Temperatures and sun, hour by hour, on July 21", "in the weather file chosen."});
     AddSource(*document, WeatherSourceLabel, 5);
-    CLumiraPage* page = AddPage(*document, 2, {PageLayout::Graph, PageLayout::Graph}, "Weather on July 21",
-                                "Hourly");
+    CLumiraPage* page =
+        AddPage(*document, 2, {PageLayout::Graph, PageLayout::Graph}, "Weather on July 21", "Hourly");
     auto* temperatures = static_cast<CLumiraGraph*>(page->m_objects[0]);
     auto* sun = static_cast<CLumiraGraph*>(page->m_objects[1]);
-    SetGraph(*temperatures, 5, "Temperatures (C)",
-             {{DryBulb, 1, "Dry bulb"}, {WetBulb, 1, "Wet bulb"}}, 24, true, HourLabels);
+    SetGraph(*temperatures, 5, "Temperatures (C)", {{DryBulb, 1, "Dry bulb"}, {WetBulb, 1, "Wet bulb"}}, 24,
+             true, HourLabels);
     SetGraph(*sun, 5, "Solar radiation (W/m2)",
-             {{GlobalSolar, 1, "Global horizontal"}, {DirectSolar, 1, "Direct normal"},
+             {{GlobalSolar, 1, "Global horizontal"},
+              {DirectSolar, 1, "Direct normal"},
               {DiffuseSolar, 1, "Diffuse horizontal"}},
              24, true, HourLabels);
     for (CLumiraGraph* graph : {temperatures, sun}) {

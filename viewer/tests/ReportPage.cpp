@@ -9,10 +9,10 @@
 #include "lumiraids.h"
 #include "mainview.h"
 #include "reportdrive.h"
+#include "reportgen/shippedreports.h"
 #include "reportview.h"
 #include "resultslists.h"
 #include "samplerun.h"
-#include "reportgen/shippedreports.h"
 
 #include "classlib/preview.h"
 #include "harness/scratch.h"
@@ -38,7 +38,8 @@ std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf)
     std::vector<std::pair<double, double>> boxes;
     for (size_t at = pdf.find("/MediaBox"); at != std::string::npos; at = pdf.find("/MediaBox", at + 9)) {
         double left = 0, bottom = 0, width = 0, height = 0;
-        if (std::sscanf(pdf.c_str() + at, "/MediaBox [ %lf %lf %lf %lf", &left, &bottom, &width, &height) == 4)
+        if (std::sscanf(pdf.c_str() + at, "/MediaBox [ %lf %lf %lf %lf", &left, &bottom, &width, &height) ==
+            4)
             boxes.emplace_back(width - left, height - bottom);
     }
     return boxes;
@@ -143,7 +144,8 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
 {
     const auto before = Snapshot();
     CReportView* view = View("Monthly Loads");
-    ASSERT_NE(view, nullptr) << (program.MessageBoxesShown().empty() ? "" : program.MessageBoxesShown()[0].text);
+    ASSERT_NE(view, nullptr) << (program.MessageBoxesShown().empty() ? ""
+                                                                     : program.MessageBoxesShown()[0].text);
     CLumiraDoc* document = Document();
     ASSERT_EQ(document->m_pages.GetSize(), 2);
     EXPECT_EQ(document->m_nDataMissing, 0);
@@ -153,7 +155,8 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
     EXPECT_EQ(view->pageDrawn, 1);
 
     // The graph and the table show the run's monthly energy of the building.
-    const resultsformat::ResultsFile report = resultsformat::ReadResultsFile(Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP"));
+    const resultsformat::ResultsFile report =
+        resultsformat::ReadResultsFile(Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP"));
     auto record = [&](int16_t item) {
         for (const auto& r : report.records)
             if (r.key[0] == 1 && r.key[1] == item && r.componentName.empty())
@@ -282,8 +285,9 @@ TEST_F(ReportView, TheShippedReportsAreTheGeneratorsOwn)
 {
     for (ShippedReport& report : MakeShippedReports()) {
         ASSERT_TRUE(report.document->OnSaveDocument("C:\\WRITTEN.RPT"));
-        EXPECT_EQ(harness::ReadHostFile(Host("C:\\WRITTEN.RPT")),
-                  harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/" + report.fileName))
+        EXPECT_EQ(
+            harness::ReadHostFile(Host("C:\\WRITTEN.RPT")),
+            harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/" + report.fileName))
             << report.fileName << ": run lumira_reportgen <repository>/data/REPORTS";
     }
 }
@@ -303,9 +307,11 @@ TEST_F(ReportView, ZoomGivesThePapersSizeAtTheScreensResolution)
         CSize size;
     };
     const Case cases[] = {
-        {CReportView::Zoom200, CSize(1632, 2112)}, {CReportView::Zoom100, CSize(816, 1056)},
-        {CReportView::Zoom75, CSize(612, 792)},    {-3, CSize(1632, 2112)}, // below 0: 200 %
-        {9, view->GetTotalSize()},                                          // above 4: whole page
+        {CReportView::Zoom200, CSize(1632, 2112)},
+        {CReportView::Zoom100, CSize(816, 1056)},
+        {CReportView::Zoom75, CSize(612, 792)},
+        {-3, CSize(1632, 2112)},   // below 0: 200 %
+        {9, view->GetTotalSize()}, // above 4: whole page
     };
     for (const Case& c : cases) {
         view->SetZoom(c.mode);
@@ -414,7 +420,8 @@ TEST_F(ReportView, SaveNamesTheReportAndWritesItIntoTheReportFolder)
 
     // Cancel in Edit Report saves nothing.
     const auto before = Snapshot();
-    program.WhenWindowAppears("Edit Report", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    program.WhenWindowAppears("Edit Report",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
     Command(ID_FILE_SAVE);
     EXPECT_EQ(Snapshot(), before);
 
