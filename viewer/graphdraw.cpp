@@ -245,8 +245,9 @@ bool ApplyLabelsToGraph(double W, double H, int16_t decimals, const LabelSet& se
         return GraphKit::NumbersAcross(W * set.offset, W * set.extent, 0.0, 0.0, decimals, set.kitWord, kind,
                                        alignment, colour) == 0;
     case 2:
-        return GraphKit::StringsAcross(W * set.offset, W * set.extent, 0.0, 0.0, set.count, set.kitWord, kind,
-                                       alignment, colour, pointers.data()) == 0;
+        // The kit reads as many strings as the count says: no more than are held.
+        return GraphKit::StringsAcross(W * set.offset, W * set.extent, 0.0, 0.0, std::min(set.count, count),
+                                       set.kitWord, kind, alignment, colour, pointers.data()) == 0;
     case 3:
         return GraphKit::NumbersAlongX(W * set.x, H * set.y, W * set.spacing, 0.0, 0.0, set.firstValue,
                                        set.step, decimals, set.count, kind, alignment, colour) == 0;

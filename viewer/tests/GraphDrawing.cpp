@@ -270,6 +270,10 @@ TEST_F(GraphDrawing, LabelsAndAxesGoToTheKitByStyleAndType)
     set.style = 1;
     EXPECT_TRUE(ApplyLabelsToGraph(W, H, 2, set));
     EXPECT_EQ(Calls(NumbersAcross).size(), 1u);
+    set.style = 2;
+    set.count = 5; // more than the strings held: the kit gets those there are
+    EXPECT_TRUE(ApplyLabelsToGraph(W, H, 0, set));
+    EXPECT_EQ(Calls(StringsAcross).at(0).numbers[4], 2);
 
     AxisRecord axis;
     axis.length = 0.5;
