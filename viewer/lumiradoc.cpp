@@ -4,6 +4,8 @@
 #include "lumiraids.h"
 #include "resultslists.h"
 #include "textrecordfile.h"
+#include "viewhelpers.h"
+#include "weatheryeardlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -300,6 +302,98 @@ void CLumiraDoc::PackResultsFiles()
         if (s.slot >= 0 && s.slot < files)
             s.slot = newSlot[static_cast<size_t>(s.slot)];
     });
+}
+
+namespace {
+
+bool ValidYear(int year)
+{
+    return year >= hourlux::FirstValidYear && year <= hourlux::LastValidYear;
+}
+
+// The weather year: the report's, else the first results file's that has
+// one; weather files without a year of their own are given it. When none
+// is known and a weather file needs one, the user is asked (1996 offered);
+// after Cancel those files keep their invalid years.
+void SettleWeatherYear(CLumiraDocHeader& header)
+{
+    ResultsFileTable& table = LumiraApp()->ResultsFiles;
+    const int files = CountResultsFiles();
+    bool known = ValidYear(header.WeatherYear);
+    bool needed = false;
+    for (int slot = 0; slot < files; ++slot) {
+        ResultsFileInfo& info = *table[static_cast<size_t>(slot)];
+        if (!known && ValidYear(info.weatherYear)) {
+            header.WeatherYear = info.weatherYear;
+            known = true;
+        }
+        if (info.kind == hourlux::KindWeather && !ValidYear(info.weatherYear)) {
+            if (known)
+                info.weatherYear = header.WeatherYear;
+            else
+                needed = true;
+        }
+    }
+    if (!needed)
+        return;
+    if (!known) {
+        CWeatherYearDlg dialog(1996, AfxGetMainWnd());
+        if (dialog.DoModal() != IDOK)
+            return;
+        header.WeatherYear = static_cast<int16_t>(dialog.m_nYear);
+    }
+    for (int slot = 0; slot < files; ++slot) {
+        ResultsFileInfo& info = *table[static_cast<size_t>(slot)];
+        if (info.kind == hourlux::KindWeather && !ValidYear(info.weatherYear))
+            info.weatherYear = header.WeatherYear;
+    }
+}
+
+} // namespace
+
+BOOL CLumiraDoc::LoadData(int16_t page)
+{
+    // Pages repeated per component are built here once the key files are
+    // read; until then the page changed needs nothing of its own.
+    (void)page;
+    if (!LumiraApp())
+        return FALSE;
+    WaitCursor wait;
+    BOOL loaded = FALSE;
+    try {
+        ForEachObject([](CLumiraObject& object) { FreeRequestValues(object.m_request); });
+        // A block's size is not bounded by 16 bits: 12 series of a year of
+        // hours take 105,120 values.
+        std::vector<DataRequest*> requests;
+        ForEachObject([&](CLumiraObject& object) {
+            DataRequest& request = object.m_request;
+            request.status = 0;
+            const long values = long(request.pointsPerSeries) * long(request.assignedSeries);
+            if (values > 0 && request.pointsPerSeries > 0) {
+                request.values = new double[static_cast<size_t>(values)]();
+                requests.push_back(&request);
+            }
+        });
+        if (requests.empty()) {
+            m_nDataMissing = 0;
+            return TRUE;
+        }
+        SettleWeatherYear(m_header);
+        ResultsFileTable& table = LumiraApp()->ResultsFiles;
+        loaded = GETFILTEREDDATA(static_cast<SHORT>(requests.size()), table.data(), requests.data()) != 0;
+        // The graphs and tables draw the values of a request whose status
+        // says they were filled.
+        if (loaded)
+            for (DataRequest* request : requests)
+                request->status = 1;
+    } catch (CException* e) {
+        e->Delete();
+        loaded = FALSE;
+    } catch (const std::exception&) {
+        loaded = FALSE;
+    }
+    m_nDataMissing = loaded ? 0 : 1;
+    return loaded;
 }
 
 void CLumiraDoc::UpdateSelectedFiles(CLumiraDoc* document)

@@ -32,6 +32,13 @@ public:
     // uses and orders the files by their project, each series keeping its
     // file.
     void PackResultsFiles();
+    // Fetches the values of every graph and table through the results
+    // library, after settling the weather year (asked for once when neither
+    // the report nor a results file has one). `page` is the page that changed,
+    // -1 for the whole report as it is opened. TRUE when the values were
+    // loaded or none were needed; FALSE sets the data-missing flag. Nothing
+    // it meets is thrown on.
+    BOOL LoadData(int16_t page);
     // [SelectedReport] and the selected lists of Lumira.INI after a save.
     static void UpdateSelectedFiles(CLumiraDoc* document);
 

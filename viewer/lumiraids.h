@@ -16,6 +16,10 @@
 #define IDD_LISTBAR 110
 #define IDD_PAGEBAR 112
 #define IDD_EDIT_REPORT 125
+#define IDD_REPORTVIEW 111
+#define IDD_WEATHER_YEAR 127
+// The program's Print dialog: "C&urrent Page" as its selection choice.
+#define IDD_PRINT 104
 
 // The navigation bar's buttons.
 #define IDC_NAV_MAIN 310
@@ -49,6 +53,9 @@
 #define IDC_REPORT_DESCRIPTION2 707
 #define IDC_REPORT_DESCRIPTION3 708
 #define IDC_REPORT_DESCRIPTION4 709
+
+// The Weather Data Year dialog's edit.
+#define IDC_WEATHER_YEAR 743
 
 // Tools of the companion menu.
 #define ID_TOOLS_SCREENDEFS 300

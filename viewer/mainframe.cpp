@@ -2,11 +2,14 @@
 #include "resultslists.h"
 
 #include "controls.h"
+#include "datarequest.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainview.h"
 #include "ourformview.h"
+#include "reportview.h"
 #include "shared.h"
+#include "viewhelpers.h"
 
 #include "win/help.h"
 
@@ -15,14 +18,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 namespace {
 
 constexpr UINT BarStyle = WS_CHILD | WS_VISIBLE;
-
-// The wait cursor while a scope runs.
-struct WaitCursor {
-    WaitCursor() { AfxGetApp()->BeginWaitCursor(); }
-    ~WaitCursor() { AfxGetApp()->EndWaitCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // VELORA's module states of the Go To menu.
 constexpr struct {
@@ -120,6 +115,8 @@ ON_UPDATE_COMMAND_UI(ID_VIEW_STATUSBAR, OnUpdateStatusBar)
 ON_MESSAGE(WM_NAVIGATE, OnReviewResults)
 ON_COMMAND_RANGE(IDC_NAV_MAIN, IDC_NAV_REVIEW, OnNavBar)
 ON_COMMAND_RANGE(ID_GOTO_MAIN, ID_GOTO_CALCULATE, OnGoTo)
+ON_COMMAND(ID_PAGE_RETURN, OnReturn)
+ON_COMMAND(ID_PRINT_REPORT, OnPrintReport)
 END_MESSAGE_MAP()
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
@@ -320,4 +317,33 @@ void CMainFrame::OnGoTo(UINT id)
 void CMainFrame::GoToScreen(int16_t state)
 {
     PostToMainProgram(WM_NAVIGATE, static_cast<WPARAM>(state), 0);
+}
+
+void CMainFrame::OnReturn()
+{
+    if (CView* view = GetActiveView()) {
+        CDocument* document = view->GetDocument();
+        if (document) {
+            if (!document->SaveModified())
+                return;
+            document->SetModifiedFlag(FALSE);
+        }
+    }
+    if (!ShowView(RUNTIME_CLASS(CMainView)))
+        return;
+    // File New in this frame: the template's single document made empty.
+    if (CWinApp* app = AfxGetApp())
+        app->OnFileNew();
+}
+
+void CMainFrame::OnPrintReport()
+{
+    auto* list = dynamic_cast<CMainView*>(GetActiveView());
+    if (!list)
+        return;
+    list->OnViewReport();
+    if (auto* page = dynamic_cast<CReportView*>(GetActiveView())) {
+        page->PrintReport();
+        OnReturn();
+    }
 }

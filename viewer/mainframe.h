@@ -76,6 +76,12 @@ protected:
     afx_msg LRESULT OnReviewResults(WPARAM wParam, LPARAM lParam);
     afx_msg void OnNavBar(UINT id);
     afx_msg void OnGoTo(UINT id);
+    // Return (534): the report saved when the user wants, the report list
+    // shown on a new empty report.
+    afx_msg void OnReturn();
+    // Print Report (409): the selected report viewed, printed at once and
+    // left again.
+    afx_msg void OnPrintReport();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -85,3 +91,4 @@ int16_t GoToModuleState(UINT id);
 // Posts a message to VELORA's window after bringing it (restored) and its
 // last active pop-up to the top; 0 and nothing done when there is none.
 BOOL PostToMainProgram(UINT message, WPARAM wParam, LPARAM lParam);
+

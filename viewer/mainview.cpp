@@ -1,6 +1,9 @@
 #include "mainview.h"
 
+#include "datarequest.h"
 #include "editreportdlg.h"
+#include "lumiradoc.h"
+#include "reportview.h"
 
 #include "lumiraapp.h"
 #include "lumiraids.h"
@@ -13,7 +16,9 @@
 #include "win/dos.h"
 #include "win/text.h"
 
+#include <algorithm>
 #include <cstring>
+#include <stdexcept>
 
 int16_t ReportSelectionPending = 0;
 
@@ -25,6 +30,7 @@ ON_WM_CTLCOLOR()
 ON_WM_SETFOCUS()
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 ON_COMMAND(ID_EDIT_REPORT, OnEditReport)
+ON_COMMAND(ID_VIEW_REPORT, OnViewReport)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateSave)
 ON_LBN_SELCHANGE(IDC_REPORT_LIST, OnSelectReport)
@@ -523,4 +529,80 @@ void CMainView::OnEditReport()
 void CMainView::OnUpdateSave(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+void CMainView::OnViewReport()
+{
+    CLumiraDocHeader* entry = GetSelectedReport();
+    if (!entry) {
+        MessageBeep(static_cast<UINT>(-1));
+        return;
+    }
+    auto* document = dynamic_cast<CLumiraDoc*>(GetDocument());
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (!document || !frame)
+        return;
+    WaitCursor wait;
+
+    // The results files as the file choices name them now: every one must
+    // open.
+    {
+        CClientDC dc(this);
+        CFont* oldFont = PrepareDC(&dc, 7);
+        DrawResultsFiles(&dc, entry);
+        if (oldFont)
+            dc.SelectObject(oldFont);
+    }
+    if (AvailableFiles.GetCount() < std::min<int>(entry->NumFiles, FileChoiceCount)) {
+        AfxMessageBox("One or more results files are unavailable.");
+        return;
+    }
+
+    const BOOL modified = document->IsModified();
+    document->SetModifiedFlag(FALSE);
+    if (!document->OnOpenDocument(entry->FilePath)) {
+        if (document->IsModified())
+            document->DeleteContents();
+        else
+            document->SetModifiedFlag(modified);
+        return;
+    }
+    document->SetPathName(entry->FilePath, FALSE);
+    CloseAllResultsFiles();
+
+    auto giveUp = [&] {
+        CloseAllResultsFiles();
+        document->DeleteContents();
+    };
+    try {
+        ResultsFileTable& table = LumiraApp()->ResultsFiles;
+        int slot = 0;
+        for (POSITION position = AvailableFiles.GetHeadPosition(); position && slot < hourlux::ResultsSlots;
+             ++slot) {
+            const auto* file = static_cast<CFileSpecsHeader*>(AvailableFiles.GetNext(position));
+            auto* info = new ResultsFileInfo{};
+            table[static_cast<size_t>(slot)] = info;
+            lstrcpyn(info->fileName, file->Name, sizeof info->fileName);
+            lstrcpyn(info->path, file->Path, sizeof info->path);
+            info->kind = file->Kind;
+            if (!GETREPORTINDICES(info))
+                throw std::runtime_error("a results file was refused");
+        }
+        if (!document->LoadData(-1)) {
+            giveUp();
+            return;
+        }
+        if (!frame->ShowView(RUNTIME_CLASS(CReportView)))
+            throw std::runtime_error("the report page cannot be shown");
+    } catch (CException* e) {
+        // The class library's cancellation has been told to the user.
+        const bool cancelled = e->IsKindOf(RUNTIME_CLASS(CUserException));
+        e->Delete();
+        giveUp();
+        if (!cancelled)
+            AfxMessageBox("Unexpected Error Occured");
+    } catch (const std::exception&) {
+        giveUp();
+        AfxMessageBox("Unexpected Error Occured");
+    }
 }

@@ -52,6 +52,10 @@ public:
     void FillFileChoice(int slot, int extension);
     void DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry);
     void DrawReportInfo(CDC* dc, CLumiraDocHeader* entry);
+    // View Report (408): the selected report read into the document, its
+    // results files opened into the slots, its values loaded and its first
+    // page shown; a report that cannot be shown leaves the list as it was.
+    afx_msg void OnViewReport();
     // A file choice changed: remembers it when its file exists and redraws
     // the results-file lines.
     void SelectFile(int slot);

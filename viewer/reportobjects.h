@@ -37,7 +37,7 @@ public:
     double m_height = 0.0;
     TextItem m_title1{NotSet, NotSet};
     TextItem m_title2{NotSet, NotSet};
-    DataRequest m_request;
+    DataRequest m_request{}; // zeroed first: InitDataRequest leaves some words as they are
 
 protected:
     // Name, rectangle and the whole request (the value pointer with it: copies

@@ -48,3 +48,11 @@ int PlayMetafileThroughDC(CDC* dc, HMETAFILE metafile);
 // 0 client, 1 client on the screen, 2 window (screen), 3 window converted
 // by the window's screen-to-client mapping, 4 window of its first child.
 void GetRectByKind(CWnd* window, int kind, CRect& rect);
+
+// The wait cursor while a scope runs.
+struct WaitCursor {
+    WaitCursor() { AfxGetApp()->BeginWaitCursor(); }
+    ~WaitCursor() { AfxGetApp()->EndWaitCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};

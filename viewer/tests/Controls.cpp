@@ -11,6 +11,7 @@
 
 #include "win/help.h"
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -46,6 +47,9 @@ protected:
     void SetUp() override
     {
         LumiraHost::SetUp();
+        // No report selected: the list shows no file choices where the
+        // tests place their own controls.
+        std::filesystem::remove_all(program.Drives().DriveC() + "/VELORA/REPORTS");
         ASSERT_TRUE(Start());
         view = frame->GetActiveView();
     }

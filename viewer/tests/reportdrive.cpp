@@ -20,6 +20,8 @@ void Prepare(const std::string& driveC)
 {
     const fs::path velora = fs::path(driveC) / "VELORA";
     const fs::path source = harness::SourceTree();
+    // The installation's reports make way for the fixtures.
+    fs::remove_all(velora / "REPORTS");
     fs::create_directories(velora / "REPORTS");
     for (const auto& report : fs::directory_iterator(source / "viewer/tests/reports"))
         fs::copy_file(report.path(), velora / "REPORTS" / report.path().filename(),

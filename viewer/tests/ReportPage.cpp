@@ -1,0 +1,441 @@
+// The report page over the results of a real run of the sample project, as
+// a new user meets it: View Report on a shipped report, paging, printing
+// the page shown into a PDF, the print preview, the zooms, Black + White,
+// Copy and Return; and the bad input the view must survive.
+#include "lumirahost.h"
+
+#include "graphkitcalls.h"
+#include "lumiradoc.h"
+#include "lumiraids.h"
+#include "mainview.h"
+#include "reportdrive.h"
+#include "reportgen/shippedreports.h"
+#include "reportview.h"
+#include "resultslists.h"
+#include "samplerun.h"
+
+#include "classlib/preview.h"
+#include "harness/scratch.h"
+#include "resultsformat/results.h"
+#include "win/clipboard.h"
+#include "win/commdlg.h"
+#include "win/filesystem.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The pages of a PDF file, each as its media box's width and height.
+std::vector<std::pair<double, double>> MediaBoxes(const std::string& pdf)
+{
+    std::vector<std::pair<double, double>> boxes;
+    for (size_t at = pdf.find("/MediaBox"); at != std::string::npos; at = pdf.find("/MediaBox", at + 9)) {
+        double left = 0, bottom = 0, width = 0, height = 0;
+        if (std::sscanf(pdf.c_str() + at, "/MediaBox [ %lf %lf %lf %lf", &left, &bottom, &width, &height) ==
+            4)
+            boxes.emplace_back(width - left, height - bottom);
+    }
+    return boxes;
+}
+
+class ReportView : public LumiraHost {
+protected:
+    void SetUp() override
+    {
+        LumiraHost::SetUp();
+        driveC = program.Drives().DriveC();
+        const std::string failed = samplerun::Run();
+        ASSERT_EQ(failed, "") << "the sample's run";
+        samplerun::ChooseSample(driveC);
+        // Printing goes to a PDF file of this name.
+        ASSERT_TRUE(WriteProfileString("windows", "device", "PDF file,PDFFILE,C:\\PAGE.PDF"));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(List(), nullptr);
+        Paint(List());
+    }
+    void TearDown() override
+    {
+        GraphKit::SetCallLog(nullptr);
+        LumiraHost::TearDown();
+    }
+
+    void Paint(CView* view)
+    {
+        for (int i = 0; i < 2; ++i) {
+            view->Invalidate();
+            view->UpdateWindow();
+            program.PumpUntilIdle();
+        }
+    }
+    void Command(UINT id)
+    {
+        frame->SendMessage(WM_COMMAND, id);
+        program.PumpUntilIdle();
+    }
+    // The report list; a new one each time the list comes back.
+    CMainView* List() const { return dynamic_cast<CMainView*>(frame->GetActiveView()); }
+    void Select(const char* name)
+    {
+        CMainView* list = List();
+        ASSERT_NE(list, nullptr);
+        CHelpListBox& reports = list->ReportList();
+        int found = -1;
+        for (int i = 0; i < reports.GetCount(); ++i) {
+            CString text;
+            reports.GetText(i, text);
+            if (text == name)
+                found = i;
+        }
+        ASSERT_GE(found, 0) << name;
+        reports.SetCurSel(found);
+        list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
+        Paint(list);
+    }
+    // View Report on a report of the list; the page view shown, or null.
+    CReportView* View(const char* name)
+    {
+        Select(name);
+        Command(ID_VIEW_REPORT);
+        auto* view = dynamic_cast<CReportView*>(frame->GetActiveView());
+        if (view)
+            Paint(view);
+        return view;
+    }
+    CLumiraDoc* Document() const { return dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()); }
+    std::string Host(const char* dosPath) const { return dosfs::HostPath(dosPath); }
+    // Every file of the reports and the sample's folder with its bytes.
+    std::map<std::string, std::string> Snapshot() const
+    {
+        std::map<std::string, std::string> files;
+        for (const char* folder : {"VELORA/REPORTS", "VELORA/PROJECTS/SAMPLE"})
+            for (const auto& entry : fs::directory_iterator(driveC + "/" + folder))
+                files[entry.path().string()] = harness::ReadHostFile(entry.path().string());
+        return files;
+    }
+    // The palette entries (index, red, green, blue) the kit was given.
+    static std::vector<std::vector<double>> Palette(const std::vector<KitCall>& calls)
+    {
+        std::vector<std::vector<double>> entries;
+        for (const KitCall& call : calls)
+            if (call.entry == graphkit::entry::SetPaletteEntry)
+                entries.push_back(call.numbers);
+        return entries;
+    }
+    static bool Drew(const std::vector<KitCall>& calls, const char* text)
+    {
+        return std::any_of(calls.begin(), calls.end(), [&](const KitCall& call) {
+            return std::find(call.texts.begin(), call.texts.end(), text) != call.texts.end();
+        });
+    }
+
+    std::string driveC;
+};
+
+} // namespace
+
+TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopiedAndLeft)
+{
+    const auto before = Snapshot();
+    CReportView* view = View("Monthly Loads");
+    ASSERT_NE(view, nullptr) << (program.MessageBoxesShown().empty() ? ""
+                                                                     : program.MessageBoxesShown()[0].text);
+    CLumiraDoc* document = Document();
+    ASSERT_EQ(document->m_pages.GetSize(), 2);
+    EXPECT_EQ(document->m_nDataMissing, 0);
+    EXPECT_EQ(view->currentPage, 0);
+    EXPECT_EQ(view->zoomMode, CReportView::ZoomWholePage);
+    EXPECT_GE(view->kitPage, 0);
+    EXPECT_EQ(view->pageDrawn, 1);
+
+    // The graph and the table show the run's monthly energy of the building.
+    const resultsformat::ResultsFile report =
+        resultsformat::ReadResultsFile(Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP"));
+    auto record = [&](int16_t item) {
+        for (const auto& r : report.records)
+            if (r.key[0] == 1 && r.key[1] == item && r.componentName.empty())
+                return r.values;
+        return std::vector<double>{};
+    };
+    for (int object = 0; object < 2; ++object) {
+        const DataRequest& request = document->m_pages[0]->m_objects[object]->m_request;
+        ASSERT_NE(request.values, nullptr);
+        EXPECT_EQ(request.status, 1) << "filled";
+        for (int item = 1; item <= 2; ++item) {
+            std::vector<double> shown;
+            for (int month = 0; month < 12; ++month)
+                shown.push_back(hourlux::SeriesValue(request, item - 1, month));
+            EXPECT_EQ(shown, record(static_cast<int16_t>(item))) << "object " << object << ", item " << item;
+        }
+    }
+
+    // Paging: on to page 2, drawn anew, where ">>>" beeps.
+    std::vector<KitCall> calls;
+    GraphKit::SetCallLog(&calls);
+    Command(ID_PAGE_NEXT);
+    Paint(view);
+    GraphKit::SetCallLog(nullptr);
+    EXPECT_EQ(view->currentPage, 1);
+    EXPECT_TRUE(Drew(calls, "Monthly Peak Heating and Cooling Loads"));
+    const int beeps = messagebox::BeepCount();
+    view->OnNextPage();
+    EXPECT_EQ(view->currentPage, 1);
+    EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
+
+    // Print with "Current Page": page 2 alone, in the report's paper and
+    // orientation (Letter, landscape), and page 2 shown again after.
+    calls.clear();
+    GraphKit::SetCallLog(&calls);
+    std::string choice;
+    program.WhenWindowAppears("Print", [&](HWND dialog) {
+        char text[32] = "";
+        GetDlgItemText(dialog, rad2, text, sizeof text);
+        choice = text;
+        CheckRadioButton(dialog, rad1, rad3, rad2);
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_PAGE_PRINT);
+    GraphKit::SetCallLog(nullptr);
+    EXPECT_EQ(choice, "C&urrent Page");
+    const auto pages = MediaBoxes(harness::ReadHostFile(Host("C:\\PAGE.PDF")));
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(pages[0].first, 792, 0.5);
+    EXPECT_NEAR(pages[0].second, 612, 0.5);
+    EXPECT_TRUE(Drew(calls, "Monthly Peak Heating and Cooling Loads"));
+    EXPECT_FALSE(Drew(calls, "Monthly Heating and Cooling Energy"));
+    EXPECT_EQ(view->currentPage, 1);
+    // The report prints in black and white: greys on paper.
+    ASSERT_FALSE(Palette(calls).empty());
+    EXPECT_EQ(Palette(calls)[1], (std::vector<double>{1, 31, 31, 31}));
+
+    // The preview starts at the page shown, pages back and zooms.
+    Command(ID_FILE_PRINT_PREVIEW);
+    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->m_nCurrentPage, 2u);
+    preview->OnPrevPage();
+    EXPECT_EQ(preview->m_nCurrentPage, 1u);
+    preview->OnZoomIn();
+    EXPECT_NE(preview->m_nZoomState, CPreviewView::ZOOM_OUT);
+    Paint(preview);
+    preview->OnPreviewClose();
+    program.PumpUntilIdle();
+    ASSERT_EQ(frame->GetActiveView(), view);
+    EXPECT_EQ(view->currentPage, 1);
+
+    // Black + White on the screen: greys; colours again after.
+    Paint(view);
+    GraphKit::SetCallLog(&calls);
+    calls.clear();
+    Command(ID_VIEW_BW);
+    Paint(view);
+    ASSERT_GE(Palette(calls).size(), 16u);
+    EXPECT_EQ(Palette(calls)[12], (std::vector<double>{12, 143, 143, 143}));
+    calls.clear();
+    Command(ID_VIEW_BW);
+    Paint(view);
+    GraphKit::SetCallLog(nullptr);
+    ASSERT_GE(Palette(calls).size(), 16u);
+    EXPECT_EQ(Palette(calls)[12], (std::vector<double>{12, 255, 0, 0}));
+
+    // Copy: the page's metafile on the clipboard.
+    Command(ID_EDIT_COPY);
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_METAFILEPICT));
+
+    // Return asks to save the changed report; No leaves the file as it was.
+    EXPECT_FALSE(document->IsModified());
+    Command(ID_FILE_PRINT_BW);
+    EXPECT_TRUE(document->IsModified());
+    program.AnswerMessageBox("Save Changes", IDNO);
+    Command(ID_PAGE_RETURN);
+    EXPECT_NE(dynamic_cast<CMainView*>(frame->GetActiveView()), nullptr);
+    EXPECT_EQ(Document()->m_pages.GetSize(), 0) << "a new empty report";
+    auto after = Snapshot();
+    EXPECT_EQ(after, before) << "nothing was written";
+}
+
+TEST_F(ReportView, EveryShippedReportShowsTheRunsValuesWithoutAQuestion)
+{
+    for (const char* name : {"Monthly Loads", "Peak Week Loads", "Weather Day"}) {
+        SCOPED_TRACE(name);
+        CReportView* view = View(name);
+        ASSERT_NE(view, nullptr);
+        CLumiraDoc* document = Document();
+        EXPECT_EQ(document->m_nDataMissing, 0);
+        document->ForEachObject([](CLumiraObject& object) {
+            const DataRequest& request = object.m_request;
+            ASSERT_NE(request.values, nullptr);
+            const double* begin = request.values;
+            const double* end = begin + request.pointsPerSeries * request.assignedSeries;
+            EXPECT_EQ(std::count(begin, end, hourlux::MissingValue), 0) << object.m_strName;
+            EXPECT_TRUE(std::any_of(begin, end, [](double v) { return v != 0.0; })) << object.m_strName;
+        });
+        Command(ID_PAGE_RETURN);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << program.MessageBoxesShown()[0].text;
+}
+
+TEST_F(ReportView, TheShippedReportsAreTheGeneratorsOwn)
+{
+    for (ShippedReport& report : MakeShippedReports()) {
+        ASSERT_TRUE(report.document->OnSaveDocument("C:\\WRITTEN.RPT"));
+        EXPECT_EQ(
+            harness::ReadHostFile(Host("C:\\WRITTEN.RPT")),
+            harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/" + report.fileName))
+            << report.fileName << ": run lumira_reportgen <repository>/data/REPORTS";
+    }
+}
+
+TEST_F(ReportView, ZoomGivesThePapersSizeAtTheScreensResolution)
+{
+    CReportView* view = View("Monthly Loads");
+    ASSERT_NE(view, nullptr);
+    CLumiraDoc* document = Document();
+    CClientDC dc(view);
+    ASSERT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 96);
+    // A letter page upright.
+    document->m_nPageWidth = 850;
+    document->m_nPageHeight = 1100;
+    struct Case {
+        int16_t mode;
+        CSize size;
+    };
+    const Case cases[] = {
+        {CReportView::Zoom200, CSize(1632, 2112)},
+        {CReportView::Zoom100, CSize(816, 1056)},
+        {CReportView::Zoom75, CSize(612, 792)},
+        {-3, CSize(1632, 2112)},   // below 0: 200 %
+        {9, view->GetTotalSize()}, // above 4: whole page
+    };
+    for (const Case& c : cases) {
+        view->SetZoom(c.mode);
+        if (c.mode == 9)
+            EXPECT_EQ(view->zoomMode, CReportView::ZoomWholePage);
+        else
+            EXPECT_EQ(view->GetTotalSize(), c.size) << c.mode;
+    }
+    // Page width: the screen's width less a scroll bar, 96 % of it.
+    view->SetZoom(CReportView::ZoomPageWidth);
+    const double across = GetSystemMetrics(SM_CXFULLSCREEN) - GetSystemMetrics(SM_CXVSCROLL);
+    EXPECT_NEAR(view->GetZoomFactor(&dc), across * 0.96 / 816, 1e-9);
+    EXPECT_NEAR(view->GetTotalSize().cx, across * 0.96, 1.0);
+    // Whole page: the page fits the screen's width and the room under the
+    // caption, menu and bars, filling one of them.
+    view->SetZoom(CReportView::ZoomWholePage);
+    const double room = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYCAPTION) -
+                        GetSystemMetrics(SM_CYMENU) - frame->GetVisibleBarsHeight();
+    const double zoom = view->GetZoomFactor(&dc);
+    EXPECT_NEAR(zoom, std::min(GetSystemMetrics(SM_CXFULLSCREEN) * 0.96 / 816, room * 0.95 / 1056), 1e-9);
+    // Printing draws at the paper's own size; paper without a size has no zoom.
+    dc.m_bPrinting = TRUE;
+    EXPECT_EQ(view->GetZoomFactor(&dc), 1.0);
+    dc.m_bPrinting = FALSE;
+    document->m_nPageWidth = document->m_nPageHeight = 0;
+    EXPECT_EQ(view->GetZoomFactor(&dc), 0.0);
+    view->SetZoom(CReportView::ZoomPageWidth);
+    EXPECT_EQ(view->GetZoomFactor(&dc), 0.0);
+}
+
+TEST_F(ReportView, BadInputIsToldAndLosesNothing)
+{
+    const auto before = Snapshot();
+    // A results file missing: nothing is opened.
+    const std::string lrp = Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP");
+    const std::string kept = harness::ReadHostFile(lrp);
+    fs::remove(lrp);
+    program.AnswerMessageBox("One or more results files are unavailable.", IDOK);
+    EXPECT_EQ(View("Monthly Loads"), nullptr);
+    EXPECT_NE(List(), nullptr);
+
+    // A results file the library refuses: every file closed, the list as it was.
+    reportdrive::WriteFile(lrp, "not a results file");
+    CMainView* list = List();
+    Paint(list);
+    const int selected = list->ReportList().GetCurSel();
+    program.AnswerMessageBox("Unexpected Error Occured", IDOK);
+    EXPECT_EQ(View("Monthly Loads"), nullptr);
+    EXPECT_EQ(frame->GetActiveView(), list);
+    EXPECT_EQ(list->ReportList().GetCurSel(), selected);
+    EXPECT_EQ(CountResultsFiles(), 0);
+    EXPECT_EQ(Document()->m_pages.GetSize(), 0);
+    reportdrive::WriteFile(lrp, kept);
+
+    // Paging beyond either end beeps.
+    CReportView* view = View("Monthly Loads");
+    ASSERT_NE(view, nullptr);
+    const int beeps = messagebox::BeepCount();
+    view->OnPrevPage();
+    EXPECT_EQ(view->currentPage, 0);
+    EXPECT_EQ(messagebox::BeepCount(), beeps + 1);
+
+    // A page repeated from another cannot be edited.
+    EXPECT_TRUE(view->CanEditPage());
+    Document()->m_pages[0]->m_isDuplicate = 1;
+    program.AnswerMessageBox("will get propogated to this page.", IDOK);
+    EXPECT_FALSE(view->CanEditPage());
+    Document()->m_pages[0]->m_isDuplicate = 0;
+
+    // Paper without a size: told, and no kit page.
+    Document()->m_nPageWidth = 0;
+    view->DiscardPage();
+    program.AnswerMessageBox("Invalid page sizes.", IDOK);
+    Paint(view);
+    EXPECT_EQ(view->kitPage, -1);
+
+    Command(ID_PAGE_RETURN);
+    EXPECT_EQ(Snapshot(), before) << "nothing was written";
+}
+
+TEST_F(ReportView, PrintReportPrintsEveryPageAtOnceAndComesBackToTheList)
+{
+    Select("Monthly Loads");
+    Command(ID_PRINT_REPORT);
+    const auto pages = MediaBoxes(harness::ReadHostFile(Host("C:\\PAGE.PDF")));
+    EXPECT_EQ(pages.size(), 2u) << "no dialog: the whole report";
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(CountResultsFiles(), 1) << "the report's files stay open until another is viewed";
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+TEST_F(ReportView, SaveNamesTheReportAndWritesItIntoTheReportFolder)
+{
+    CReportView* view = View("Weather Day");
+    ASSERT_NE(view, nullptr);
+    // Print Setup: portrait paper is the report's now, and a change.
+    program.WhenWindowAppears("Print Setup", [](HWND dialog) {
+        CheckRadioButton(dialog, rad1, rad2, rad1);
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_FILE_PRINT_SETUP);
+    CLumiraDoc* document = Document();
+    EXPECT_EQ(document->m_nOrientation, DMORIENT_PORTRAIT);
+    EXPECT_GT(document->m_nPageHeight, document->m_nPageWidth) << "upright";
+    EXPECT_TRUE(document->IsModified());
+
+    // Cancel in Edit Report saves nothing.
+    const auto before = Snapshot();
+    program.WhenWindowAppears("Edit Report",
+                              [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDCANCEL, 0); });
+    Command(ID_FILE_SAVE);
+    EXPECT_EQ(Snapshot(), before);
+
+    program.WhenWindowAppears("Edit Report", [](HWND dialog) {
+        SetDlgItemText(dialog, IDC_REPORT_NAME, "My Weather Day");
+        PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.WhenWindowAppears("Save As", [&](HWND) { program.TypeText("C:\\VELORA\\REPORTS\\MINE.RPT\n"); });
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(document->IsModified());
+    const std::string saved = harness::ReadHostFile(Host("C:\\VELORA\\REPORTS\\MINE.RPT"));
+    EXPECT_NE(saved.find("\"My Weather Day\""), std::string::npos);
+    EXPECT_STRCASEEQ(GetExchangeString("SelectedReport", "FileName"), "C:\\VELORA\\REPORTS\\MINE.RPT");
+    EXPECT_EQ(harness::ReadHostFile(Host("C:\\VELORA\\REPORTS\\WEATHER.RPT")),
+              harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/WEATHER.RPT"))
+        << "the shipped report stays as it was";
+}

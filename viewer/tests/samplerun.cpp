@@ -1,0 +1,34 @@
+#include "samplerun.h"
+
+#include "keyvant/keyvant.h"
+#include "loadrix/loadrix.h"
+#include "tessaro/tessaro.h"
+
+#include <fstream>
+
+namespace samplerun {
+
+std::string Run()
+{
+    if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1)
+        return "the vocabulary";
+    if (TESSAROINITIALIZE() != 1)
+        return "TESSARO";
+    TESSAROINITFILEDIRINFO(Folder, "C:\\VELORA\\QENZ\\", "SAMPLE.INP");
+    if (READQENVYNINPUTFILE(0, 0, 0, 0) != 0 || TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0) != 0 ||
+        WRITEVYNSTDFILE() != 0)
+        return "the standard input file";
+    if (RUNLOADSSIMULATION(Folder, "C:\\VELORA\\QENZ\\", "SAMPLE", Weather, nullptr, 1) != 0)
+        return "the simulation";
+    return {};
+}
+
+void ChooseSample(const std::string& driveC)
+{
+    std::ofstream(driveC + "/WINDOWS/Lumira.INI", std::ios::binary)
+        << "[SelectedResults]\r\nNumEntries=1\r\nEntry1=c:\\velora\\projects\\sample\\sample.vlp\r\n"
+           "[SelectedWeather]\r\nNumEntries=1\r\nEntry1="
+        << Weather << "\r\n";
+}
+
+} // namespace samplerun

@@ -1,0 +1,20 @@
+// The sample project run as VELORA's Run Calculations runs it: TESSARO
+// writes the standard input file of the installed sample and LOADRIX
+// simulates its year with an installed weather file, leaving the results
+// files beside C:\VELORA\PROJECTS\SAMPLE\SAMPLE.VLP on the test's drive C.
+#pragma once
+
+#include <string>
+
+namespace samplerun {
+
+inline constexpr const char* Folder = "C:\\VELORA\\PROJECTS\\SAMPLE\\";
+inline constexpr const char* Weather = "C:\\VELORA\\WEATHER\\TMY\\CHICAGIL.BIN";
+
+// Empty when the run succeeded, else what went wrong.
+std::string Run();
+
+// Lumira.INI's choices: the sample's run and its weather file.
+void ChooseSample(const std::string& driveC);
+
+} // namespace samplerun
