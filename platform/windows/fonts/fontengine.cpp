@@ -448,11 +448,12 @@ int AverageOfExtent(int extent)
     return (extent / 26 + 1) / 2;
 }
 
-int LettersExtent(FT_Face face)
+// The extent of the 52 letters by the advances `advance` gives.
+template <typename Advance> int LettersExtent(Advance advance)
 {
     int extent = 0;
     for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
-        extent += HintedAdvance(face, ch) + HintedAdvance(face, static_cast<unsigned char>(ch + 'a' - 'A'));
+        extent += advance(ch) + advance(static_cast<unsigned char>(ch + 'a' - 'A'));
     return extent;
 }
 
@@ -486,7 +487,7 @@ public:
             return it->second;
         ApplySize(m_face, {static_cast<FT_F26Dot6>(std::lround(m_em * ScaleAt(step) * 64)),
                            static_cast<FT_F26Dot6>(std::lround(m_em * 64))});
-        int extent = LettersExtent(m_face);
+        int extent = LettersExtent([&](unsigned char ch) { return HintedAdvance(m_face, ch); });
         m_extents.emplace(step, extent);
         return extent;
     }
@@ -760,14 +761,6 @@ private:
         return widest;
     }
 
-    int LettersExtentMeasured() const
-    {
-        int extent = 0;
-        for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
-            extent += AdvanceMeasured(ch) + AdvanceMeasured(static_cast<unsigned char>(ch + 'a' - 'A'));
-        return extent;
-    }
-
     void Render(unsigned char ch, Glyph& glyph) const
     {
         int advance = AdvanceMeasured(ch);
@@ -831,7 +824,9 @@ private:
         t.descent = t.height - t.ascent;
         t.internalLeading = t.height - size.em;
         m_overstruck = bold;
-        t.aveCharWidth = AverageOfExtent(LettersExtentMeasured() - (bold ? 52 : 0));
+        // The average is the strike's: its letters without the overstrike.
+        int extent = LettersExtent([&](unsigned char ch) { return AdvanceMeasured(ch) - (bold ? 1 : 0); });
+        t.aveCharWidth = AverageOfExtent(extent);
         m_lineThickness = std::max(1, size.em / 16);
         m_underline = std::max(1, Round(size.em * 0.1));
     }
