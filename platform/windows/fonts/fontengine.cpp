@@ -10,14 +10,17 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <list>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <utility>
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 namespace fonts {
@@ -178,6 +181,44 @@ const char* StyleName(bool bold, bool italic)
     return bold ? (italic ? "Bold Italic" : "Bold") : (italic ? "Italic" : "Regular");
 }
 
+// The few fontconfig calls the engine makes, from the library loaded the
+// first time a face is not found in its package's folder: most processes
+// never ask, and loading it with what it links is a start-up's cost.
+struct Fontconfig {
+    decltype(&FcPatternCreate) patternCreate;
+    decltype(&FcPatternAddString) patternAddString;
+    decltype(&FcConfigSubstitute) configSubstitute;
+    decltype(&FcDefaultSubstitute) defaultSubstitute;
+    decltype(&FcFontMatch) fontMatch;
+    decltype(&FcPatternGetString) patternGetString;
+    decltype(&FcPatternDestroy) patternDestroy;
+};
+
+// Null when the library or one of its calls is missing.
+const Fontconfig* FontconfigCalls()
+{
+    static const std::optional<Fontconfig> calls = []() -> std::optional<Fontconfig> {
+        void* library = ::dlopen("libfontconfig.so.1", RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        bool complete = true;
+        auto call = [&]<typename Call>(Call& to, const char* name) {
+            to = reinterpret_cast<Call>(::dlsym(library, name));
+            complete = complete && to;
+        };
+        Fontconfig found{};
+        call(found.patternCreate, "FcPatternCreate");
+        call(found.patternAddString, "FcPatternAddString");
+        call(found.configSubstitute, "FcConfigSubstitute");
+        call(found.defaultSubstitute, "FcDefaultSubstitute");
+        call(found.fontMatch, "FcFontMatch");
+        call(found.patternGetString, "FcPatternGetString");
+        call(found.patternDestroy, "FcPatternDestroy");
+        return complete ? std::optional(found) : std::nullopt;
+    }();
+    return calls ? &*calls : nullptr;
+}
+
 // The file of an installed face, found through fontconfig.
 std::string FindFile(const char* family, const char* style)
 {
@@ -185,20 +226,23 @@ std::string FindFile(const char* family, const char* style)
     std::string key = std::string(family) + ":" + style;
     if (auto it = found.find(key); it != found.end())
         return it->second;
+    const Fontconfig* fc = FontconfigCalls();
+    if (!fc)
+        return {};
     std::string file;
-    FcPattern* pattern = FcPatternCreate();
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-    FcPatternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    FcPattern* pattern = fc->patternCreate();
+    fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+    fc->patternAddString(pattern, FC_STYLE, reinterpret_cast<const FcChar8*>(style));
+    fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+    fc->defaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+    if (FcPattern* match = fc->fontMatch(nullptr, pattern, &result)) {
         FcChar8* path = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        if (fc->patternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
             file = reinterpret_cast<const char*>(path);
-        FcPatternDestroy(match);
+        fc->patternDestroy(match);
     }
-    FcPatternDestroy(pattern);
+    fc->patternDestroy(pattern);
     found[key] = file;
     return file;
 }
@@ -404,17 +448,13 @@ int AverageOfExtent(int extent)
     return (extent / 26 + 1) / 2;
 }
 
-int LettersExtent(FT_Face face)
+// The extent of the 52 letters by the advances `advance` gives.
+template <typename Advance> int LettersExtent(Advance advance)
 {
     int extent = 0;
     for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
-        extent += HintedAdvance(face, ch) + HintedAdvance(face, static_cast<unsigned char>(ch + 'a' - 'A'));
+        extent += advance(ch) + advance(static_cast<unsigned char>(ch + 'a' - 'A'));
     return extent;
-}
-
-int MeasuredAverageWidth(FT_Face face)
-{
-    return AverageOfExtent(LettersExtent(face));
 }
 
 // The horizontal scales the system font's width is sought among: steps of
@@ -447,7 +487,7 @@ public:
             return it->second;
         ApplySize(m_face, {static_cast<FT_F26Dot6>(std::lround(m_em * ScaleAt(step) * 64)),
                            static_cast<FT_F26Dot6>(std::lround(m_em * 64))});
-        int extent = LettersExtent(m_face);
+        int extent = LettersExtent([&](unsigned char ch) { return HintedAdvance(m_face, ch); });
         m_extents.emplace(step, extent);
         return extent;
     }
@@ -611,9 +651,12 @@ class Font final : public RealizedFont {
 public:
     // A raster face's drawn size comes from its strike when `strike` names
     // it, any other size from the outline face `file` holds.
-    Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file, const DrawnSize* strike)
+    Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file, const DrawnSize* strike,
+         bool measureEveryAdvance = false)
         : m_file(file), m_size(file.face), m_name(choice.name)
     {
+        for (auto& advance : m_advances)
+            advance.store(Unmeasured, std::memory_order_relaxed);
         // Found before the face is locked: the system font's scale is
         // measured on a face of its own, the system font's in bold, the
         // only weight it has.
@@ -634,6 +677,8 @@ public:
         else
             SizeOutline(request, choice, systemScale);
         m_strikeout = Round(t.ascent * 0.3);
+        if (measureEveryAdvance)
+            MeasureEveryAdvance();
 
         m_escapement = request.escapement;
         if (m_escapement % 3600 != 0) {
@@ -658,7 +703,22 @@ public:
 
     const std::string& FaceName() const override { return m_name; }
     const TextMetrics& Metrics() const override { return m_metrics; }
-    int Advance(unsigned char ch) const override { return m_advances[ch]; }
+    int Advance(unsigned char ch) const override
+    {
+        int advance = m_advances[ch].load(std::memory_order_acquire);
+        if (advance != Unmeasured)
+            return advance;
+        std::lock_guard lock(m_file.mutex);
+        return AdvanceMeasured(ch);
+    }
+    int MaxCharWidth() const override
+    {
+        int widest = m_maxCharWidth.load(std::memory_order_acquire);
+        if (widest != Unmeasured)
+            return widest;
+        std::lock_guard lock(m_file.mutex);
+        return MeasureEveryAdvance();
+    }
     int Escapement() const override { return m_escapement; }
     int UnderlinePosition() const override { return m_underline; }
     int StrikeoutPosition() const override { return m_strikeout; }
@@ -676,9 +736,34 @@ public:
     }
 
 private:
+    // A character's hinted advance, measured the first time it is asked
+    // (the face's lock held): hinting all 256 glyphs of every font realised
+    // costs more than the few characters most fonts draw.
+    int AdvanceMeasured(unsigned char ch) const
+    {
+        int advance = m_advances[ch].load(std::memory_order_relaxed);
+        if (advance != Unmeasured)
+            return advance;
+        m_size.Activate();
+        FT_Set_Transform(m_file.face, nullptr, nullptr);
+        advance = HintedAdvance(m_file.face, ch) + (m_overstruck ? 1 : 0);
+        m_advances[ch].store(advance, std::memory_order_release);
+        return advance;
+    }
+
+    // Every advance and the widest of them (the face's lock held).
+    int MeasureEveryAdvance() const
+    {
+        int widest = 0;
+        for (int ch = 0; ch < 256; ++ch)
+            widest = std::max(widest, AdvanceMeasured(static_cast<unsigned char>(ch)));
+        m_maxCharWidth.store(widest, std::memory_order_release);
+        return widest;
+    }
+
     void Render(unsigned char ch, Glyph& glyph) const
     {
-        int advance = m_advances[ch];
+        int advance = AdvanceMeasured(ch);
         glyph.advanceX = Round(advance * m_cos);
         glyph.advanceY = -Round(advance * m_sin);
         FT_Face face = m_file.face;
@@ -739,8 +824,9 @@ private:
         t.descent = t.height - t.ascent;
         t.internalLeading = t.height - size.em;
         m_overstruck = bold;
-        MeasureAdvances(face);
-        t.aveCharWidth = MeasuredAverageWidth(face);
+        // The average is the strike's: its letters without the overstrike.
+        int extent = LettersExtent([&](unsigned char ch) { return AdvanceMeasured(ch) - (bold ? 1 : 0); });
+        t.aveCharWidth = AverageOfExtent(extent);
         m_lineThickness = std::max(1, size.em / 16);
         m_underline = std::max(1, Round(size.em * 0.1));
     }
@@ -767,7 +853,6 @@ private:
         t.height = sizing.cell;
         t.descent = t.height - t.ascent;
         t.internalLeading = t.height - Round(em);
-        MeasureAdvances(face);
         if (choice.systemScaled && request.width == 0 && height == systemHeight)
             t.aveCharWidth = systemWidth;
         else if (request.width > 0)
@@ -780,20 +865,13 @@ private:
         m_underline = std::max(1, Round(-face->underline_position * unitsToPixels));
     }
 
-    void MeasureAdvances(FT_Face face)
-    {
-        for (int ch = 0; ch < 256; ++ch) {
-            m_advances[static_cast<size_t>(ch)] =
-                HintedAdvance(face, static_cast<unsigned char>(ch)) + (m_overstruck ? 1 : 0);
-            m_metrics.maxCharWidth = std::max(m_metrics.maxCharWidth, m_advances[static_cast<size_t>(ch)]);
-        }
-    }
-
     FaceFile& m_file;
     SizeOnFace m_size;
     std::string m_name;
     TextMetrics m_metrics;
-    std::array<int, 256> m_advances{};
+    static constexpr int Unmeasured = -1;
+    mutable std::array<std::atomic<int>, 256> m_advances;
+    mutable std::atomic<int> m_maxCharWidth{Unmeasured};
     int m_escapement = 0;
     bool m_rotated = false;
     bool m_overstruck = false; // bold made from a regular strike
@@ -878,17 +956,12 @@ std::mutex& EngineMutex()
 
 } // namespace
 
-std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
-{
-    static RealizationCache cache;
-    std::lock_guard lock(EngineMutex());
+namespace {
 
-    FaceChoice choice = ChooseFace(request);
-    Key key{choice.name,     choice.bold,        choice.italic,     request.height,
-            request.width,   request.escapement, request.underline, request.strikeOut,
-            request.charSet, systemWidth,        systemHeight};
-    if (auto font = cache.Find(key))
-        return font;
+// A new realisation of a request (the engine's lock held).
+std::shared_ptr<const Font> RealizeAnew(const LogicalFont& request, const FaceChoice& choice,
+                                        bool measureEveryAdvance)
+{
     // A raster face's drawn size is drawn from its strike; where that is not
     // installed, from the outline face as any other size.
     const DrawnSize* strike =
@@ -900,12 +973,30 @@ std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
     }
     if (!file)
         return nullptr;
-    auto font = std::make_shared<const Font>(request, choice, *file, strike);
+    auto font = std::make_shared<const Font>(request, choice, *file, strike, measureEveryAdvance);
     if (!font->Valid()) {
         lastError = "the font renderer could not size " + choice.name;
         return nullptr;
     }
-    cache.Add(key, font);
+    return font;
+}
+
+} // namespace
+
+std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
+{
+    static RealizationCache cache;
+    std::lock_guard lock(EngineMutex());
+
+    FaceChoice choice = ChooseFace(request);
+    Key key{choice.name,     choice.bold,        choice.italic,     request.height,
+            request.width,   request.escapement, request.underline, request.strikeOut,
+            request.charSet, systemWidth,        systemHeight};
+    if (auto font = cache.Find(key))
+        return font;
+    auto font = RealizeAnew(request, choice, false);
+    if (font)
+        cache.Add(key, font);
     return font;
 }
 
@@ -958,6 +1049,12 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep)
         return scale;
     });
     return found;
+}
+
+std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request)
+{
+    std::lock_guard lock(EngineMutex());
+    return RealizeAnew(request, ChooseFace(request), true);
 }
 
 } // namespace internal

@@ -58,7 +58,6 @@ struct TextMetrics {
     int internalLeading = 0;
     int externalLeading = 0;
     int aveCharWidth = 0;
-    int maxCharWidth = 0;
     int weight = 400;
     int overhang = 0;
     int digitizedAspectX = 96;
@@ -96,9 +95,12 @@ public:
     virtual ~RealizedFont() = default;
     // The face name as programs know it ("Arial", "System").
     virtual const std::string& FaceName() const = 0;
+    // The cell and its measures; the widest advance is asked on its own.
     virtual const TextMetrics& Metrics() const = 0;
     // The upright advance of a character, in pixels.
     virtual int Advance(unsigned char ch) const = 0;
+    // The widest advance of the 256 characters.
+    virtual int MaxCharWidth() const = 0;
     // The glyph of a character, drawn at the font's escapement.
     virtual const Glyph& GlyphOf(unsigned char ch) const = 0;
     virtual int Escapement() const = 0;
@@ -133,6 +135,11 @@ struct ScaleFound {
     int trials = 0;
 };
 ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
+
+// A font for a request realised apart from the shared ones with every
+// character's hinted advance measured at once, as a reference for the
+// advances a shared font measures when they are first asked.
+std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request);
 
 // The file of a face as the engine looks for it first (in its package's
 // folder, empty when it is not there) and as fontconfig finds it.

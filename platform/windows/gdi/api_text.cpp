@@ -25,8 +25,9 @@ std::string_view TextOf(LPCSTR text, int count)
     return std::string_view(text, length);
 }
 
-TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::TextMetrics& m, bool trueType)
+TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::RealizedFont& font, bool trueType)
 {
+    const fonts::TextMetrics& m = font.Metrics();
     auto y = [&](int v) { return static_cast<std::int16_t>(LengthToLogical(dc, v, true)); };
     auto x = [&](int v) { return static_cast<std::int16_t>(LengthToLogical(dc, v, false)); };
     TEXTMETRIC t{};
@@ -36,7 +37,7 @@ TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::TextMetrics& m, bool t
     t.tmInternalLeading = y(m.internalLeading);
     t.tmExternalLeading = y(m.externalLeading);
     t.tmAveCharWidth = x(m.aveCharWidth);
-    t.tmMaxCharWidth = x(m.maxCharWidth);
+    t.tmMaxCharWidth = x(font.MaxCharWidth());
     t.tmWeight = static_cast<std::int16_t>(m.weight);
     t.tmItalic = m.italic ? 1 : 0;
     t.tmUnderlined = m.underlined ? 1 : 0;
@@ -164,7 +165,7 @@ int EnumerateFaces(HDC hdc, LPCSTR name, FONTENUMPROC proc, LPARAM data)
         record.lfOutPrecision = IsTrueTypeFace(face) ? OUT_STROKE_PRECIS : OUT_STRING_PRECIS;
         record.lfClipPrecision = CLIP_STROKE_PRECIS;
         record.lfQuality = DRAFT_QUALITY;
-        TEXTMETRIC metrics = ToRecord(*dc, m, IsTrueTypeFace(face));
+        TEXTMETRIC metrics = ToRecord(*dc, *realized, IsTrueTypeFace(face));
         result = proc(&record, &metrics, IsTrueTypeFace(face) ? TRUETYPE_FONTTYPE : RASTER_FONTTYPE, data);
         if (result == 0)
             break;
@@ -212,7 +213,7 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics)
     const fonts::RealizedFont* font = dc ? SelectedFont(*dc) : nullptr;
     if (!font || !metrics)
         return FALSE;
-    *metrics = ToRecord(*dc, font->Metrics(), IsTrueTypeFace(font->FaceName()));
+    *metrics = ToRecord(*dc, *font, IsTrueTypeFace(font->FaceName()));
     return TRUE;
 }
 

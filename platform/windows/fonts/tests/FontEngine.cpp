@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <tuple>
+#include <vector>
 
 using fonts::LogicalFont;
 
@@ -289,4 +294,107 @@ TEST(FontEngine, TheFacesFoundInTheirFoldersAreTheOnesFontconfigFinds)
             EXPECT_FALSE(files.packaged.empty());
             EXPECT_EQ(files.packaged, files.fontconfig);
         }
+}
+
+// A font measures a character's hinted advance when it is first asked, and
+// every advance only when its widest is asked. What it reports is what
+// measuring all 256 at once gives, in any order of asking and with other
+// fonts on the same face (one of them rotated, one of another size)
+// measuring and drawing in between, for the faces and sizes the programs
+// use.
+TEST(FontEngine, AdvancesMeasuredWhenAskedAreThoseOfMeasuringEveryOne)
+{
+    struct Case {
+        const char* face;
+        int height;
+        int width = 0;
+        int weight = 0;
+        bool italic = false;
+        int escapement = 0;
+    };
+    const Case cases[] = {
+        {"System", 0},         {"MS Sans Serif", -11}, {"MS Sans Serif", -11, 0, 700}, {"MS Sans Serif", -13},
+        {"MS Sans Serif", 15}, {"Helv", -11, 0, 0, true}, {"Arial", -11},              {"Arial", -12},
+        {"Arial", -13, 0, 700}, {"Arial", 16},            {"Arial", -16, 0, 0, true},    {"Arial", -12, 9},
+        {"Arial", -12, 0, 0, false, 900}, {"Times New Roman", -16}, {"Times New Roman", 20, 0, 700},
+        {"Courier New", -13},  {"Courier New", -12, 0, 700, true},
+    };
+    // Fonts realised anew: an unusual character set keeps them apart from
+    // the ones earlier tests left in the engine's cache.
+    auto request = [](const Case& c, std::uint8_t charSet) {
+        LogicalFont font = Face(c.face, c.height, c.weight);
+        font.width = c.width;
+        font.italic = c.italic;
+        font.escapement = font.orientation = c.escapement;
+        font.charSet = charSet;
+        return font;
+    };
+    auto rotatedNeighbour = fonts::Realize(request({"Arial", -12, 0, 0, false, 450}, 201));
+    ASSERT_TRUE(rotatedNeighbour) << fonts::LastError();
+    std::vector<std::shared_ptr<const fonts::RealizedFont>> asked;
+    for (const Case& c : cases) {
+        auto font = fonts::Realize(request(c, 200));
+        ASSERT_TRUE(font) << c.face << ": " << fonts::LastError();
+        // Some characters asked and drawn before anything else (W, i, the AE ligature, space).
+        for (unsigned char ch : {0x57, 0x69, 0xC6, 0x20})
+            font->Advance(ch);
+        font->GlyphOf('g');
+        rotatedNeighbour->GlyphOf('W');
+        asked.push_back(font);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(testing::Message() << c.face << " " << c.height << " width " << c.width << " weight "
+                                        << c.weight << (c.italic ? " italic" : "") << " at " << c.escapement);
+        auto reference = fonts::internal::RealizeMeasuringEveryAdvance(request(c, 200));
+        ASSERT_TRUE(reference) << fonts::LastError();
+        // A font of twice the size on the same face measures last.
+        Case twice = c;
+        twice.height = c.height ? 2 * c.height : 32;
+        auto neighbour = fonts::Realize(request(twice, 202));
+        ASSERT_TRUE(neighbour) << fonts::LastError();
+        neighbour->Advance('M');
+        const fonts::RealizedFont& font = *asked[i];
+        const fonts::TextMetrics& m = font.Metrics();
+        const fonts::TextMetrics& r = reference->Metrics();
+        auto fields = [](const fonts::TextMetrics& t) {
+            return std::tuple(t.height, t.ascent, t.descent, t.internalLeading, t.externalLeading,
+                              t.aveCharWidth, t.weight, t.overhang, t.firstChar, t.lastChar, t.defaultChar,
+                              t.breakChar, t.italic, t.pitchAndFamily, t.charSet);
+        };
+        EXPECT_EQ(fields(m), fields(r));
+        EXPECT_EQ(font.MaxCharWidth(), reference->MaxCharWidth());
+        EXPECT_EQ(std::tuple(font.UnderlinePosition(), font.StrikeoutPosition(), font.LineThickness()),
+                  std::tuple(reference->UnderlinePosition(), reference->StrikeoutPosition(),
+                             reference->LineThickness()));
+        for (int ch = 0; ch < 256; ++ch)
+            EXPECT_EQ(font.Advance(static_cast<unsigned char>(ch)),
+                      reference->Advance(static_cast<unsigned char>(ch)))
+                << ch;
+        const fonts::Glyph& glyph = font.GlyphOf('g');
+        const fonts::Glyph& referenceGlyph = reference->GlyphOf('g');
+        EXPECT_EQ(std::tuple(glyph.left, glyph.top, glyph.width, glyph.rows, glyph.advanceX, glyph.advanceY,
+                             glyph.bits),
+                  std::tuple(referenceGlyph.left, referenceGlyph.top, referenceGlyph.width, referenceGlyph.rows,
+                             referenceGlyph.advanceX, referenceGlyph.advanceY, referenceGlyph.bits));
+    }
+}
+
+// fontconfig is loaded only when a face is not in its package's folder: a
+// process drawing with the packaged faces never maps it.
+TEST(FontEngine, FacesInTheirFoldersAreOpenedWithoutLoadingFontconfig)
+{
+    auto mapsFontconfig = [] {
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        while (std::getline(maps, line))
+            if (line.find("libfontconfig") != std::string::npos)
+                return true;
+        return false;
+    };
+    for (const char* face : {"System", "Arial", "Times New Roman", "Courier New"})
+        ASSERT_TRUE(fonts::Realize(Face(face, -12))) << face << ": " << fonts::LastError();
+    EXPECT_FALSE(mapsFontconfig());
+    fonts::internal::FaceFilesOf("Liberation Sans", "Regular");
+    EXPECT_TRUE(mapsFontconfig()) << "asked, it is loaded";
 }
