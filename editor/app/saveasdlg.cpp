@@ -4,6 +4,7 @@
 #include "base/drawing.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
+#include "screens/screenpaint.h"
 
 #include "win/dos.h"
 

@@ -54,10 +54,6 @@ public:
     // The close of a dialog without OK or Cancel.
     virtual void OnDismiss();
 
-    // The EDIT frame drawn around an edit in the dialog's client area.
-    static void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked);
-    // The raised frame of a NAVEDIT.
-    static void DrawNavEditFrame(CDC* dc, CWnd* edit);
     // Centres a coded dialog of the design size horizontally on the screen,
     // its centre 20 design units below the usable screen's centre.
     void PlaceCodedDialog(int designWidth, int designHeight);
@@ -86,8 +82,6 @@ protected:
     // Calls `visit` for each case of the definition that applies, the root
     // first; false when the dialog has no definition.
     template <class Visit> bool ForEachScreenCase(Visit visit);
-    // A STATIC record's text: its label, bound value, suffix and units.
-    void DrawStaticValue(CDC* dc, const CPXControl* control, const CRect& window);
 
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
