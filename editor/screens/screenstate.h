@@ -7,7 +7,7 @@
 #include <cstdint>
 
 struct ScreensState {
-    int16_t ViewPaintedFlag = 0; // screenservices.h
+    int16_t DiagramDrawnFlag = 0; // screenservices.h
     // kapcontrols.h
     WNDPROC KapEditSystemProc = nullptr;
     WNDPROC KapComboBoxSystemProc = nullptr;

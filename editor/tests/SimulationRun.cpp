@@ -198,7 +198,10 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     EXPECT_EQ(SimStatusWindow, nullptr);
     EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
     EXPECT_EQ(CurrentModuleState, 5) << "back to the module shown before";
-    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+    // The run's texts are gone: the view's blank, or the empty prompt of the
+    // data-window control the view gave the focus to.
+    CString status = frame->m_wndStatusBar.GetPaneText(0);
+    EXPECT_TRUE(status == " " || status.IsEmpty()) << status;
 }
 
 // The Run Calculations dialog, ended, does not stay on the screen during

@@ -1,0 +1,161 @@
+// The floor view's data window on a generated project of about 5,000
+// components, run headless: the view made and painted (its controls built
+// from the screen definition with their values), the view painted again,
+// and the data window brought up to date after one value was edited (the
+// edit refreshed alone, its status letters posted and drawn).
+#include "GeneratedBuilding.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
+#include "app/veloradoc.h"
+#include "base/editorstate.h"
+#include "base/inifile.h"
+#include "screens/moduleviews.h"
+#include "screens/screenservices.h"
+
+#include "harness/headless.h"
+#include "harness/scratch.h"
+#include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
+#include "tessaro/tessaro.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int GeneratedComponents = 5000;
+constexpr int16_t FloorViewState = 5;
+const char* const GeneratedProject = "C:\\BENCH\\GEN.VLP";
+
+harness::HeadlessProgram& Program()
+{
+    static auto* program = [] {
+        AfxStartModules();
+        return new harness::HeadlessProgram; // lives as long as the benchmark
+    }();
+    return *program;
+}
+
+// The generated project, saved once from the model of its input file.
+bool WriteGeneratedProject()
+{
+    harness::HeadlessProgram& program = Program();
+    std::string directory = program.Drives().DriveC() + "/BENCH";
+    mkdir(directory.c_str(), 0755);
+    harness::WriteHostFile(directory + "/GEN.INP", generated::Building(GeneratedComponents));
+    if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 || TESSAROINITIALIZE() != 1)
+        return false;
+    const auto* vocabulary = keyvant::internal::LoadedVocabulary();
+    static LONG treeCommands[] = {2, vocabulary->FindCommand("FLOOR")->index,
+                                  vocabulary->FindCommand("SPACE")->index};
+    INITVYNTREECOMMANDS(treeCommands);
+    LoadTemplateDirectory();
+    TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
+    if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
+        return false;
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = "Generated";
+    doc.m_strInputFile = "GEN.INP";
+    doc.m_strInputDir = "C:\\BENCH\\";
+    return doc.OnSaveDocument(GeneratedProject) != 0;
+}
+
+// The editor started on the generated project, in its floor view.
+struct Editor {
+    std::unique_ptr<CVeloraApp> app;
+    CMainFrame* frame = nullptr;
+
+    bool Start()
+    {
+        harness::HeadlessProgram& program = Program();
+        if (!WriteGeneratedProject() || !WriteIniInt("options", "VYNErrorAction", 4) ||
+            !WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
+            return false;
+        app = std::make_unique<CVeloraApp>();
+        program.WhenWindowAppears("Open Velora Project",
+                                  [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+        if (!app->InitInstance())
+            return false;
+        program.PumpUntilIdle();
+        frame = GetMainFrame();
+        if (!frame || !app->OpenDocumentFile(GeneratedProject))
+            return false;
+        program.PumpUntilIdle();
+        frame->NavigateTo(FloorViewState);
+        program.PumpUntilIdle();
+        return View() != nullptr;
+    }
+    CModuleView* View() const { return dynamic_cast<CModuleView*>(frame->GetActiveView()); }
+};
+
+Editor& TheEditor()
+{
+    static Editor* editor = [] {
+        auto* made = new Editor;
+        if (!made->Start())
+            made->frame = nullptr;
+        return made;
+    }();
+    return *editor;
+}
+
+void BM_BuildAndPaintFloorView(benchmark::State& state)
+{
+    Editor& editor = TheEditor();
+    if (!editor.frame) {
+        state.SkipWithError("the generated project did not open");
+        return;
+    }
+    for (auto _ : state) {
+        editor.frame->NavigateTo(FloorViewState);
+        CModuleView* view = editor.View();
+        ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+}
+BENCHMARK(BM_BuildAndPaintFloorView)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintFloorView(benchmark::State& state)
+{
+    Editor& editor = TheEditor();
+    if (!editor.frame) {
+        state.SkipWithError("the generated project did not open");
+        return;
+    }
+    CModuleView* view = editor.View();
+    for (auto _ : state)
+        ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+BENCHMARK(BM_RepaintFloorView)->Unit(benchmark::kMillisecond);
+
+void BM_RefreshFloorViewAfterAnEdit(benchmark::State& state)
+{
+    Editor& editor = TheEditor();
+    if (!editor.frame) {
+        state.SkipWithError("the generated project did not open");
+        return;
+    }
+    CModuleView* view = editor.View();
+    VynInfo info;
+    info.commandName = "SPACE";
+    info.keywordName = "X";
+    if (!GETVYNINFO(&info, 0)) {
+        state.SkipWithError("SPACE X is not in the vocabulary");
+        return;
+    }
+    float value = 1.0f;
+    for (auto _ : state) {
+        value = value == 1.0f ? 2.0f : 1.0f;
+        TESSARORESETMODSTRUCT();
+        VYNSETDATA(info.command, info.keyword, &value, -1, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        view->SendMessage(WM_DATACHANGED);
+        Program().PumpUntilIdle();
+    }
+    TESSARORESETMODSTRUCT();
+}
+BENCHMARK(BM_RefreshFloorViewAfterAnEdit)->Unit(benchmark::kMillisecond);
+
+} // namespace
