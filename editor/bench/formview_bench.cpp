@@ -3,24 +3,19 @@
 // from the screen definition with their values), the view painted again,
 // and the data window brought up to date after one value was edited (the
 // edit refreshed alone, its status letters posted and drawn).
-#include "GeneratedBuilding.h"
+#include "generatedproject.h"
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
-#include "app/veloradoc.h"
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
 
 #include "harness/headless.h"
-#include "harness/scratch.h"
 #include "keyvant/keyvant.h"
-#include "keyvant/vocabulary.h"
 #include "tessaro/tessaro.h"
 
 #include <benchmark/benchmark.h>
-
-#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -29,7 +24,14 @@ namespace {
 
 constexpr int GeneratedComponents = 5000;
 constexpr int16_t FloorViewState = 5;
-const char* const GeneratedProject = "C:\\BENCH\\GEN.VLP";
+constexpr UINT SpaceXEdit = 12034;
+
+LONG SpaceCommand()
+{
+    VynInfo info;
+    info.commandName = "SPACE";
+    return GETVYNINFO(&info, 0) ? info.command : 0;
+}
 
 harness::HeadlessProgram& Program()
 {
@@ -40,30 +42,6 @@ harness::HeadlessProgram& Program()
     return *program;
 }
 
-// The generated project, saved once from the model of its input file.
-bool WriteGeneratedProject()
-{
-    harness::HeadlessProgram& program = Program();
-    std::string directory = program.Drives().DriveC() + "/BENCH";
-    mkdir(directory.c_str(), 0755);
-    harness::WriteHostFile(directory + "/GEN.INP", generated::Building(GeneratedComponents));
-    if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 || TESSAROINITIALIZE() != 1)
-        return false;
-    const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-    static LONG treeCommands[] = {2, vocabulary->FindCommand("FLOOR")->index,
-                                  vocabulary->FindCommand("SPACE")->index};
-    INITVYNTREECOMMANDS(treeCommands);
-    LoadTemplateDirectory();
-    TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
-    if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
-        return false;
-    CVeloraDoc doc;
-    doc.m_strProjectTitle = "Generated";
-    doc.m_strInputFile = "GEN.INP";
-    doc.m_strInputDir = "C:\\BENCH\\";
-    return doc.OnSaveDocument(GeneratedProject) != 0;
-}
-
 // The editor started on the generated project, in its floor view.
 struct Editor {
     std::unique_ptr<CVeloraApp> app;
@@ -72,7 +50,7 @@ struct Editor {
     bool Start()
     {
         harness::HeadlessProgram& program = Program();
-        if (!WriteGeneratedProject() || !WriteIniInt("options", "VYNErrorAction", 4) ||
+        if (!SaveGeneratedProject(program.Drives().DriveC(), GeneratedComponents) ||
             !WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
             return false;
         app = std::make_unique<CVeloraApp>();
@@ -82,12 +60,14 @@ struct Editor {
             return false;
         program.PumpUntilIdle();
         frame = GetMainFrame();
-        if (!frame || !app->OpenDocumentFile(GeneratedProject))
+        if (!frame || !app->OpenDocumentFile(GeneratedProjectPath))
             return false;
         program.PumpUntilIdle();
         frame->NavigateTo(FloorViewState);
         program.PumpUntilIdle();
-        return View() != nullptr;
+        CDocument* document = frame->GetActiveDocument();
+        return View() && document && document->GetPathName().CompareNoCase(GeneratedProjectPath) == 0 &&
+               GETNUMVYNCOMMANDOCCURENCES(SpaceCommand()) >= 200;
     }
     CModuleView* View() const { return dynamic_cast<CModuleView*>(frame->GetActiveView()); }
 };
@@ -155,6 +135,11 @@ void BM_RefreshFloorViewAfterAnEdit(benchmark::State& state)
         Program().PumpUntilIdle();
     }
     TESSARORESETMODSTRUCT();
+    CString shown;
+    if (CWnd* edit = view->GetDlgItem(SpaceXEdit))
+        edit->GetWindowText(shown);
+    if (shown != (value == 1.0f ? "1.00" : "2.00"))
+        state.SkipWithError("the edit did not show the value stored");
 }
 BENCHMARK(BM_RefreshFloorViewAfterAnEdit)->Unit(benchmark::kMillisecond);
 

@@ -485,11 +485,8 @@ void CKAPDlg::RedrawControlLabel(int16_t id, int16_t notApplicable)
         return;
     const CPXControl* found = nullptr;
     ForEachScreenCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize() && !found; ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (record && record->m_nID == id)
-                found = record;
-        }
+        if (!found)
+            found = FindCaseControl(screenCase, id);
     });
     if (!found)
         return;
@@ -539,27 +536,12 @@ LRESULT CKAPDlg::OnRefreshAll(WPARAM, LPARAM)
 
 LRESULT CKAPDlg::OnDataChanged(WPARAM, LPARAM)
 {
-    for (int16_t i = 0; i < m_aConditionCommands.GetSize(); ++i) {
-        if (IsKeywordModified(m_aConditionCommands[i], m_aConditionKeywords[i])) {
-            WaitCursor wait;
-            OnRebuildScreen(0, 0);
-            return 1;
-        }
+    if (AnyKeywordModified(m_aConditionCommands, m_aConditionKeywords)) {
+        WaitCursor wait;
+        OnRebuildScreen(0, 0);
+        return 1;
     }
-    for (HWND each : ChildWindows(this)) {
-        CWnd* child = CWnd::FromHandlePermanent(each);
-        const BindingRecord* binding = child ? DataBinding(child) : nullptr;
-        if (!binding || binding->command < 0 || binding->keyword <= 0 ||
-            !IsKeywordModified(binding->command, binding->keyword))
-            continue;
-        UINT id = child->GetDlgCtrlID();
-        child->SendMessage(WM_REFRESHVALUE, 0, 0);
-        PostMessage(WM_DRAWCTRLFRAME, id, 0);
-        if (id >= 11500 && id <= 11999)
-            PostMessage(WM_RELOADGRIDS, 0, 0);
-        else if (id >= 31570 && id <= 31593)
-            PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
-    }
+    RefreshModifiedControls(this, 0);
     return 1;
 }
 
@@ -577,9 +559,7 @@ LRESULT CKAPDlg::OnRedrawLabel(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKAPDlg::OnReloadGrids(WPARAM wParam, LPARAM)
 {
-    for (HWND each : ChildWindows(this))
-        if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each)))
-            grid->Reload(this, static_cast<int16_t>(wParam));
+    ReloadGrids(this, static_cast<int16_t>(wParam));
     return 0;
 }
 

@@ -38,12 +38,17 @@ CModuleView::CModuleView(const char* name, int16_t& buildFlag)
     m_bBuildControls = 1;
 }
 
-void CModuleView::OnInitialUpdate()
+void CModuleView::BeginInitialUpdate()
 {
     m_nNavBarFlags = MainFrameNavBarFlags();
     CPanorixFormView::OnInitialUpdate();
     const CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);
     m_nDataWindowHeight = static_cast<int16_t>(definition ? ScaleY(definition->m_nHeight) : 0);
+}
+
+void CModuleView::OnInitialUpdate()
+{
+    BeginInitialUpdate();
     if (m_bBuildControls) {
         CreateScreenControls(this);
         m_nDiagramScreen = DiagramScreenOf(CurrentModuleState);
@@ -126,10 +131,7 @@ void CBldgScrn::DiagramFactors(double& x, double& y) const
 
 void CLocateScrn::OnInitialUpdate()
 {
-    m_nNavBarFlags = MainFrameNavBarFlags();
-    CPanorixFormView::OnInitialUpdate();
-    const CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);
-    m_nDataWindowHeight = static_cast<int16_t>(definition ? ScaleY(definition->m_nHeight) : 0);
+    BeginInitialUpdate();
     if (m_bBuildControls) {
         CreateScreenControls(this);
         m_bBuildControls = 0;

@@ -28,6 +28,9 @@ protected:
     // the controls, set here.
     CModuleView(const char* name, int16_t& buildFlag);
 
+    // The first steps of every initial update: the bars' flags, the form
+    // view's own update and the data window's height.
+    void BeginInitialUpdate();
     // The screen whose diagram definition the view paints.
     virtual int16_t DiagramScreenOf(int16_t state) const;
     // The zoom factors of the diagram's zoomed records.

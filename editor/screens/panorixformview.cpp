@@ -297,11 +297,8 @@ void CPanorixFormView::RedrawControlLabel(int16_t id, int16_t state)
 {
     const CPXControl* found = nullptr;
     ForEachDataCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize() && !found; ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (record && record->m_nID == id)
-                found = record;
-        }
+        if (!found)
+            found = FindCaseControl(screenCase, id);
     });
     if (!found)
         return;
@@ -528,40 +525,19 @@ LRESULT CPanorixFormView::OnRefreshAllMessage(WPARAM, LPARAM)
 
 LRESULT CPanorixFormView::OnDataChanged(WPARAM, LPARAM)
 {
-    auto watched = [](const CIntArray& commands, const CIntArray& keywords) {
-        for (int i = 0; i < commands.GetSize(); ++i)
-            if (IsKeywordModified(commands[i], keywords[i]))
-                return true;
-        return false;
-    };
-    if (watched(m_aDataWatchCommands, m_aDataWatchKeywords) ||
-        watched(m_aDiagramWatchCommands, m_aDiagramWatchKeywords)) {
+    if (AnyKeywordModified(m_aDataWatchCommands, m_aDataWatchKeywords) ||
+        AnyKeywordModified(m_aDiagramWatchCommands, m_aDiagramWatchKeywords)) {
         // The whole screen is made again: this view goes with it.
         MainFrameNavigateTo(static_cast<unsigned>(CurrentModuleState));
         return 1;
     }
-    for (HWND each : ChildWindows(this)) {
-        CWnd* child = CWnd::FromHandlePermanent(each);
-        const BindingRecord* binding = child ? DataBinding(child) : nullptr;
-        if (!binding || binding->command <= 0 || binding->keyword <= 0 ||
-            !IsKeywordModified(binding->command, binding->keyword))
-            continue;
-        UINT id = child->GetDlgCtrlID();
-        child->SendMessage(WM_REFRESHVALUE, 0, 0);
-        PostMessage(WM_DRAWCTRLFRAME, id, 0);
-        if (id >= 11500 && id <= 11999)
-            PostMessage(WM_RELOADGRIDS, 0, 0);
-        else if (id >= 31570 && id <= 31593)
-            PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
-    }
+    RefreshModifiedControls(this, 1);
     return 1;
 }
 
 LRESULT CPanorixFormView::OnReloadGrids(WPARAM wParam, LPARAM)
 {
-    for (HWND each : ChildWindows(this))
-        if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each)))
-            grid->Reload(this, static_cast<int16_t>(wParam));
+    ReloadGrids(this, static_cast<int16_t>(wParam));
     return 0;
 }
 

@@ -9,7 +9,9 @@
 #include "screens/valuetext.h"
 
 #include "panorix/panorix.h"
+#include "panorix/pxcase.h"
 #include "tessaro/tessaro.h"
+#include "typedarrays.h"
 
 #include <algorithm>
 #include <new>
@@ -248,4 +250,47 @@ HBRUSH ValueStatusCtlColor(CWnd* owner, CDC* dc, CWnd* window, UINT type, HBRUSH
         dc->SetTextColor(
             GetValueStatusColor(static_cast<int32_t>(control->SendMessage(WM_GETVALUESTATUS, 0, 0))));
     return brush;
+}
+
+const CPXControl* FindCaseControl(const CPXCase& screenCase, int16_t id)
+{
+    for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
+        const CPXControl* record = screenCase.m_controls.GetAt(i);
+        if (record && record->m_nID == id)
+            return record;
+    }
+    return nullptr;
+}
+
+bool AnyKeywordModified(const CIntArray& commands, const CIntArray& keywords)
+{
+    for (int i = 0; i < commands.GetSize(); ++i)
+        if (IsKeywordModified(commands[i], keywords[i]))
+            return true;
+    return false;
+}
+
+void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand)
+{
+    for (HWND each : ChildWindows(owner)) {
+        CWnd* child = CWnd::FromHandlePermanent(each);
+        const BindingRecord* binding = child ? DataBinding(child) : nullptr;
+        if (!binding || binding->command < lowestCommand || binding->keyword <= 0 ||
+            !IsKeywordModified(binding->command, binding->keyword))
+            continue;
+        UINT id = child->GetDlgCtrlID();
+        child->SendMessage(WM_REFRESHVALUE, 0, 0);
+        owner->PostMessage(WM_DRAWCTRLFRAME, id, 0);
+        if (id >= 11500 && id <= 11999)
+            owner->PostMessage(WM_RELOADGRIDS, 0, 0);
+        else if (id >= 31570 && id <= 31593)
+            owner->PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
+    }
+}
+
+void ReloadGrids(CWnd* owner, int16_t flag)
+{
+    for (HWND each : ChildWindows(owner))
+        if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each)))
+            grid->Reload(owner, flag);
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+class CIntArray;
+class CPXCase;
 class CPXControl;
 
 // Where and how a window places the controls it makes from records.
@@ -60,6 +62,20 @@ CString StaticValueText(const CPXControl& record);
 // ending at x (justification 2, `rightEndsAtX`) or at x + the width, else
 // starting at x.
 void DrawStaticValue(CDC* dc, const CPXControl& record, int x, int y, BOOL rightEndsAtX);
+
+// The first control record of the case with the id; null for none.
+const CPXControl* FindCaseControl(const CPXCase& screenCase, int16_t id);
+
+// Whether the current edit modified one of the (command, keyword) pairs.
+bool AnyKeywordModified(const CIntArray& commands, const CIntArray& keywords);
+// After a data change: every data-bound edit and combo box of the owner
+// whose keyword was modified (bound to a command from `lowestCommand` up)
+// shows its value again, and the owner is posted the redraw of its status
+// letters, the reload of its grids (ids 11500-11999) or the hour-value
+// change (ids 31570-31593).
+void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand);
+// Every grid child of the owner loads itself again with the flag.
+void ReloadGrids(CWnd* owner, int16_t flag);
 
 // The data-bound edit's or combo box's binding; null for any other window.
 const BindingRecord* DataBinding(CWnd* window);
