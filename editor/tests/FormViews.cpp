@@ -232,6 +232,29 @@ TEST_F(FormViews, TheValueSourceBoxStandsLeftOfItsControl)
     }
 }
 
+// The floor view paints its state's diagram definition above the data
+// window: the area filled in the background's colour, the title label at its
+// place in the text colour that stands on it.
+TEST_F(FormViews, TheDiagramDefinitionIsPaintedAboveTheDataWindow)
+{
+    for (int16_t black : {0, 1}) {
+        SCOPED_TRACE(black);
+        BlackDiagramBackground = black;
+        auto log = std::make_shared<CallLog>();
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(view->m_hWnd, log));
+        ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+        user::internal::AttachWindowRecorder(view->m_hWnd, nullptr);
+        auto title = std::find(log->lines.begin(), log->lines.end(), "TextOut(10, 6, Floor View, 10)");
+        ASSERT_NE(title, log->lines.end()) << ::testing::PrintToString(log->lines);
+        auto colour = std::find_if(std::make_reverse_iterator(title), log->lines.rend(), [](const std::string& line) {
+            return line.rfind("SetTextColor(", 0) == 0;
+        });
+        ASSERT_NE(colour, log->lines.rend());
+        EXPECT_EQ(*colour, black ? "SetTextColor(0xFFFFFF)" : "SetTextColor(0x0)");
+    }
+    BlackDiagramBackground = 1;
+}
+
 TEST_F(FormViews, WithTheDataWindowOptionOffTheControlsAreMadeButHidden)
 {
     frame->SendMessage(WM_COMMAND, ID_VIEW_DATAWINDOW);
