@@ -112,6 +112,12 @@ int16_t MainFrameNavBarFlags()
     return frame ? frame->GetNavBarFlags() : 0;
 }
 
+int MainFrameBarsHeight(int16_t flags)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetBarsHeight(flags) : 0;
+}
+
 int16_t MainFrameDataWindowShown()
 {
     CMainFrame* frame = GetMainFrame();
