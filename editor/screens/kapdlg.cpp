@@ -77,13 +77,6 @@ CPoint DialogPosition(int x, int y, int width, int height)
     return CPoint(x, y);
 }
 
-// The units label of the index in the model's unit system; empty for none.
-CString UnitsLabel(int16_t unitsIndex)
-{
-    const CString* units = PXGETUNITSSTRING(unitsIndex, TESSAROINPUTMETRIC());
-    return units ? *units : CString();
-}
-
 // The text a caption binding adds: its value, its units and its own text.
 CString CaptionValue(const VynBinding& binding)
 {
@@ -113,17 +106,6 @@ bool PaintsOwnLabel(int16_t type)
     }
 }
 
-// Text drawn at a design-unit point in the font, alignment and colour.
-void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x, int y, const CString& text)
-{
-    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
-    dc->SetTextAlign(alignment);
-    dc->SetTextColor(colour);
-    dc->TextOut(x, y, text);
-    if (oldFont)
-        dc->SelectObject(oldFont);
-}
-
 // The child windows now, so that a walk survives their destruction.
 std::vector<HWND> ChildWindows(CWnd* parent)
 {
@@ -144,6 +126,22 @@ const BindingRecord* DataBinding(CWnd* window)
 }
 
 } // namespace
+
+CString UnitsLabel(int16_t unitsIndex)
+{
+    const CString* units = PXGETUNITSSTRING(unitsIndex, TESSAROINPUTMETRIC());
+    return units ? *units : CString();
+}
+
+void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x, int y, const CString& text)
+{
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
+    dc->SetTextAlign(alignment);
+    dc->SetTextColor(colour);
+    dc->TextOut(x, y, text);
+    if (oldFont)
+        dc->SelectObject(oldFont);
+}
 
 CKAPDlg::CKAPDlg(int16_t screenId, int16_t secondId, CWnd* parent, const char* captionSuffix)
     : CDialog(KapDialogTemplate, parent), m_nScreenId(screenId), m_nSecondId(secondId),
@@ -499,7 +497,7 @@ void CKAPDlg::OnPaint()
             if (!record)
                 continue;
             if (record->m_nType == RecordStatic) {
-                DrawStaticValue(&dc, record, window);
+                DrawStaticRecord(&dc, record, window, ScaleX(record->m_nX), ScaleY(record->m_nY));
                 continue;
             }
             DrawItemLabel(&dc, record, IsCtrlLocked(this, record->m_nID),
@@ -517,7 +515,7 @@ void CKAPDlg::OnPaint()
     });
 }
 
-void CKAPDlg::DrawStaticValue(CDC* dc, const CPXControl* record, const CRect& window)
+void DrawStaticRecord(CDC* dc, const CPXControl* record, const CRect& window, int x, int y)
 {
     // A STATIC's two label-position words are the second hop of its value.
     CString value;
@@ -527,8 +525,6 @@ void CKAPDlg::DrawStaticValue(CDC* dc, const CPXControl* record, const CRect& wi
     CString text = record->m_strText1 + value + record->m_strText2;
     if (record->m_nCommand != UnboundCommand && record->m_bShowUnits)
         text += UnitsLabel(record->m_nUnits);
-    int x = ScaleX(record->m_nX);
-    int y = ScaleY(record->m_nY);
     if (record->m_nX < 0)
         x += window.Width();
     if (record->m_nY < 0)
@@ -726,7 +722,13 @@ LRESULT CKAPDlg::OnDataChanged(WPARAM, LPARAM)
             return 1;
         }
     }
-    for (HWND each : ChildWindows(this)) {
+    RefreshModifiedControls(this);
+    return 1;
+}
+
+void RefreshModifiedControls(CWnd* owner)
+{
+    for (HWND each : ChildWindows(owner)) {
         CWnd* child = CWnd::FromHandlePermanent(each);
         const BindingRecord* binding = child ? DataBinding(child) : nullptr;
         if (!binding || binding->command < 0 || binding->keyword <= 0 ||
@@ -734,13 +736,12 @@ LRESULT CKAPDlg::OnDataChanged(WPARAM, LPARAM)
             continue;
         UINT id = child->GetDlgCtrlID();
         child->SendMessage(WM_REFRESHVALUE, 0, 0);
-        PostMessage(WM_DRAWCTRLFRAME, id, 0);
+        owner->PostMessage(WM_DRAWCTRLFRAME, id, 0);
         if (id >= 11500 && id <= 11999)
-            PostMessage(WM_RELOADGRIDS, 0, 0);
+            owner->PostMessage(WM_RELOADGRIDS, 0, 0);
         else if (id >= 31570 && id <= 31593)
-            PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
+            owner->PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
     }
-    return 1;
 }
 
 LRESULT CKAPDlg::OnDrawCtrlFrame(WPARAM wParam, LPARAM lParam)

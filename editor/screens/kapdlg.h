@@ -86,8 +86,6 @@ protected:
     // Calls `visit` for each case of the definition that applies, the root
     // first; false when the dialog has no definition.
     template <class Visit> bool ForEachScreenCase(Visit visit);
-    // A STATIC record's text: its label, bound value, suffix and units.
-    void DrawStaticValue(CDC* dc, const CPXControl* control, const CRect& window);
 
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
@@ -110,3 +108,17 @@ private:
     // Cancel on incomplete required data: delete the component, or leave it.
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
+
+// What the screen-built windows paint alike.
+// The units label of the index in the model's unit system; empty for none.
+CString UnitsLabel(int16_t unitsIndex);
+// Text at a pixel point in the font (null: the DC's), alignment and colour.
+void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x, int y, const CString& text);
+// A STATIC record's text, its label, bound value, suffix and units, at the
+// pixel point (x, y) of its position; a negative position counts from the
+// right or bottom edge of `window`, the owner's client area.
+void DrawStaticRecord(CDC* dc, const CPXControl* record, const CRect& window, int x, int y);
+// After an edit: every data-bound edit and combo box of the owner whose
+// keyword the edit modified shows its value again; its frame, the grids
+// and the hour bars are redrawn by messages posted to the owner.
+void RefreshModifiedControls(CWnd* owner);

@@ -8,6 +8,7 @@
 
 struct ScreensState {
     int16_t ViewPaintedFlag = 0; // screenservices.h
+    int16_t MenuFirstPaintPending = 1; // vlmenu.h
     // kapcontrols.h
     WNDPROC KapEditSystemProc = nullptr;
     WNDPROC KapComboBoxSystemProc = nullptr;
