@@ -6,8 +6,6 @@
 
 #include "win/help.h"
 
-#include <new>
-
 namespace {
 
 inline constexpr int16_t StartDialogId = 31740;
@@ -48,20 +46,10 @@ BOOL CStartDlg::OnInitDialog()
                 m_wndShowAtStartup.SetFont(*font, FALSE);
             m_wndShowAtStartup.SetCheck(1);
         }
-        auto makeButton = [&](CKAPButton*& button, const char* caption, DWORD style, const RECT& place, UINT id) {
-            button = new (std::nothrow) CKAPButton;
-            if (button)
-                button->Create(caption, style, place, this, id,
-                               {.command = UnboundCommand,
-                                .controlType = ControlTypeButton,
-                                .fontFlags = FontNormal,
-                                .target = static_cast<int16_t>(id),
-                                .prompt = caption,
-                                .deleteFlag = 1,
-                                .scaleFlag = 1});
-        };
-        makeButton(m_pOverviewButton, "View Overview", 1, CRect(90, 168, 195, 192), IDOK);
-        makeButton(m_pContinueButton, "Continue without Overview", 0, CRect(205, 168, 380, 192), IDCANCEL);
+        m_pOverviewButton = CreateDialogButton(this, "View Overview", "View Overview", 1,
+                                               CRect(90, 168, 195, 192), IDOK, FontNormal);
+        m_pContinueButton = CreateDialogButton(this, "Continue without Overview", "Continue without Overview",
+                                               0, CRect(205, 168, 380, 192), IDCANCEL, FontNormal);
         SetDefID(IDOK);
         m_nFirstTime = 0;
     }
@@ -70,14 +58,16 @@ BOOL CStartDlg::OnInitDialog()
 
 void CStartDlg::StoreStartupChoice()
 {
-    if (m_wndShowAtStartup.m_hWnd && m_wndShowAtStartup.GetCheck() == 0 && !WriteIniInt("options", "StartupHelpDialog", 0))
+    if (m_wndShowAtStartup.m_hWnd && m_wndShowAtStartup.GetCheck() == 0 &&
+        !WriteIniInt("options", "StartupHelpDialog", 0))
         MessageBox("The choice could not be written to VELORA.INI.", "Velora", MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CStartDlg::OnOK()
 {
     StoreStartupChoice();
-    ::WinHelp(m_hWnd, AfxGetApp() ? AfxGetApp()->m_pszHelpFilePath : nullptr, HELP_CONTEXT, OverviewHelpContext);
+    ::WinHelp(m_hWnd, AfxGetApp() ? AfxGetApp()->m_pszHelpFilePath : nullptr, HELP_CONTEXT,
+              OverviewHelpContext);
     CKAPDlg::OnOK();
 }
 

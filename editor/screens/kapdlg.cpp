@@ -127,6 +127,69 @@ const BindingRecord* DataBinding(CWnd* window)
 
 } // namespace
 
+BOOL CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t scaleFlag, int16_t stretchFlag,
+                         int16_t parentWidth, int16_t parentHeight)
+{
+    switch (record.m_nType) {
+    case ControlTypeEdit:
+    case ControlTypeNavEdit: {
+        auto* edit = new (std::nothrow) CKAPEdit;
+        if (edit && edit->CreateFromItem(parent, record, 0, 0, 0, parentWidth, parentHeight))
+            return TRUE;
+        delete edit;
+        return FALSE;
+    }
+    case ControlTypeCombo:
+    case ControlTypeMapCombo: {
+        auto* combo = new (std::nothrow) CKAPComboBox;
+        if (combo &&
+            combo->CreateFromItem(parent, record, 0, 1, scaleFlag, stretchFlag, parentWidth, parentHeight))
+            return TRUE;
+        delete combo;
+        return FALSE;
+    }
+    case ControlTypeButton:
+    case ControlTypeCheckBox:
+    case ControlTypeRadioFirst:
+    case ControlTypeRadioNext: {
+        auto* button = new (std::nothrow) CKAPButton;
+        if (button &&
+            button->CreateFromItem(parent, record, 0, 1, scaleFlag, stretchFlag, parentWidth, parentHeight))
+            return TRUE;
+        delete button;
+        return FALSE;
+    }
+    case ControlTypeBmpButton: {
+        auto* button = new (std::nothrow) CKAPBmpButton;
+        if (button && button->CreateFromItem(parent, record, 1, scaleFlag, stretchFlag))
+            return TRUE;
+        delete button;
+        return FALSE;
+    }
+    default:
+        // Grids, pictures and graphs come with their own classes; their
+        // labels are painted meanwhile.
+        return FALSE;
+    }
+}
+
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags)
+{
+    auto* button = new (std::nothrow) CKAPButton;
+    if (button && button->Create(caption, style, place, dialog, id,
+                                 {.command = UnboundCommand,
+                                  .controlType = ControlTypeButton,
+                                  .fontFlags = fontFlags,
+                                  .target = static_cast<int16_t>(id),
+                                  .prompt = prompt,
+                                  .deleteFlag = 1,
+                                  .scaleFlag = 1}))
+        return button;
+    delete button;
+    return nullptr;
+}
+
 CString UnitsLabel(int16_t unitsIndex)
 {
     const CString* units = PXGETUNITSSTRING(unitsIndex, TESSAROINPUTMETRIC());
@@ -249,43 +312,8 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                 focusId = record->m_nID;
                 focusChosen = true;
             }
-            switch (record->m_nType) {
-            case ControlTypeEdit:
-            case ControlTypeNavEdit: {
-                auto* edit = new (std::nothrow) CKAPEdit;
-                if (edit && !edit->CreateFromItem(this, *record, 0, 0, 0, width, height))
-                    delete edit;
-                break;
-            }
-            case ControlTypeCombo:
-            case ControlTypeMapCombo: {
-                auto* combo = new (std::nothrow) CKAPComboBox;
-                if (combo && !combo->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
-                                                    static_cast<int16_t>(height)))
-                    delete combo;
-                break;
-            }
-            case ControlTypeButton:
-            case ControlTypeCheckBox:
-            case ControlTypeRadioFirst:
-            case ControlTypeRadioNext: {
-                auto* button = new (std::nothrow) CKAPButton;
-                if (button && !button->CreateFromItem(this, *record, 0, 1, 1, 0, static_cast<int16_t>(width),
-                                                      static_cast<int16_t>(height)))
-                    delete button;
-                break;
-            }
-            case ControlTypeBmpButton: {
-                auto* button = new (std::nothrow) CKAPBmpButton;
-                if (button && !button->CreateFromItem(this, *record, 1, 1, 0))
-                    delete button;
-                break;
-            }
-            default:
-                // Grids, pictures and graphs come with their own classes;
-                // their labels are painted meanwhile.
-                break;
-            }
+            CreateRecordControl(this, *record, 1, 0, static_cast<int16_t>(width),
+                                static_cast<int16_t>(height));
         }
     });
     if (!focusChosen)

@@ -109,7 +109,16 @@ private:
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
 
-// What the screen-built windows paint alike.
+// What the screen-built windows make and paint alike.
+// The data-bound control of an EDIT, NAVEDIT, COMBO, MAPCOMBO, BUTTON,
+// CHECKBOX, RADIOFIRST, RADIONEXT or BMPBUTTON record on the parent, placed
+// by the flags (PlacedRecordRect); FALSE for other records or a failure.
+BOOL CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t scaleFlag, int16_t stretchFlag,
+                         int16_t parentWidth, int16_t parentHeight);
+// A push button of a coded dialog, bound to nothing, that presses its own
+// id; `style` 1 makes the default push button. Null when not made.
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags);
 // The units label of the index in the model's unit system; empty for none.
 CString UnitsLabel(int16_t unitsIndex);
 // Text at a pixel point in the font (null: the DC's), alignment and colour.

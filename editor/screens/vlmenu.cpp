@@ -79,42 +79,8 @@ void CVLMenu::BuildControls()
     for (CPXCase* each = &menu->m_rootCase; each;
          each = SelectScreenCase(GetDocument(), each, m_aConditionCommands, m_aConditionKeywords)) {
         for (int i = 0; i < each->m_controls.GetSize(); ++i) {
-            const CPXControl* record = each->m_controls.GetAt(i);
-            if (!record)
-                continue;
-            switch (record->m_nType) {
-            case ControlTypeEdit: {
-                auto* edit = new (std::nothrow) CKAPEdit;
-                if (edit && !edit->CreateFromItem(this, *record, 0, 0, 0, 0, 0))
-                    delete edit;
-                break;
-            }
-            case ControlTypeCombo: {
-                auto* combo = new (std::nothrow) CKAPComboBox;
-                if (combo && !combo->CreateFromItem(this, *record, 0, 1, 0, 1, width, 0))
-                    delete combo;
-                break;
-            }
-            case ControlTypeButton:
-            case ControlTypeCheckBox:
-            case ControlTypeRadioFirst:
-            case ControlTypeRadioNext: {
-                auto* button = new (std::nothrow) CKAPButton;
-                if (button && !button->CreateFromItem(this, *record, 0, 1, 0, 1, 0, 0))
-                    delete button;
-                break;
-            }
-            case ControlTypeBmpButton: {
-                auto* button = new (std::nothrow) CKAPBmpButton;
-                if (button && !button->CreateFromItem(this, *record, 1, 0, 1))
-                    delete button;
-                break;
-            }
-            default:
-                // Statics, boxes and the rest are painted; a menu's grids
-                // come with the grid's creation from records.
-                break;
-            }
+            if (const CPXControl* record = each->m_controls.GetAt(i))
+                CreateRecordControl(this, *record, 0, 1, width, 0);
         }
     }
 }
@@ -161,7 +127,8 @@ void CVLMenu::OnDraw(CDC* dc)
                     record->m_nType == ControlTypeCombo)
                     DrawControlCaption(dc, record, sx, sy);
                 else if (record->m_nType == RecordStatic)
-                    DrawStaticRecord(dc, record, client, Stretch(record->m_nX, sx), Stretch(record->m_nY, sy));
+                    DrawStaticRecord(dc, record, client, Stretch(record->m_nX, sx),
+                                     Stretch(record->m_nY, sy));
             }
         }
     }
@@ -186,8 +153,9 @@ void CVLMenu::DrawControlCaption(CDC* dc, const CPXControl* record, double sx, d
     COLORREF colour = locked ? LockedGrey : RGB(0, 0, 0);
     COLORREF before = dc->GetTextColor();
     if (!record->m_strText1.IsEmpty())
-        DrawScreenText(dc, GetStyleFont(FontNormal, 0, 1), static_cast<UINT>(record->m_nJustification), colour,
-                       Stretch(record->m_nLabelX, sx), Stretch(record->m_nLabelY, sy), record->m_strText1);
+        DrawScreenText(dc, GetStyleFont(FontNormal, 0, 1), static_cast<UINT>(record->m_nJustification),
+                       colour, Stretch(record->m_nLabelX, sx), Stretch(record->m_nLabelY, sy),
+                       record->m_strText1);
     if (record->m_bShowUnits)
         DrawScreenText(dc, GetStyleFont(FontDialog, 0, 0), static_cast<UINT>(record->m_nUnitsJustification),
                        colour, Stretch(record->m_nUnitsX, sx), Stretch(record->m_nUnitsY, sy),
@@ -201,8 +169,8 @@ void CVLMenu::DrawControlCaption(CDC* dc, const CPXControl* record, double sx, d
     int bottom = Stretch(record->m_nY + record->m_nHeight, sy);
     CRect frame(left, top - 2, right, bottom - 2);
     dc->FrameRect(&frame, &SharedDrawing->blackBrush);
-    DrawLine(dc, locked ? &SharedDrawing->buttonFacePen : &SharedDrawing->windowPen, left + 1, top - 1, right - 2,
-             top - 1);
+    DrawLine(dc, locked ? &SharedDrawing->buttonFacePen : &SharedDrawing->windowPen, left + 1, top - 1,
+             right - 2, top - 1);
 }
 
 void CVLMenu::RunFirstPaintSteps()
@@ -214,9 +182,10 @@ void CVLMenu::RunFirstPaintSteps()
         RunStartDialog();
     CWnd* owner = held.Gone() ? AfxGetMainWnd() : this;
     if (!TheCoreState.ScreenDataLoaded)
-        ::MessageBox(owner ? owner->m_hWnd : HWND{},
-                     "An error has occurred reading the screen data.\nRead screen data again for more information.",
-                     "Panorix Data Invalid", MB_OK | MB_ICONSTOP);
+        ::MessageBox(
+            owner ? owner->m_hWnd : HWND{},
+            "An error has occurred reading the screen data.\nRead screen data again for more information.",
+            "Panorix Data Invalid", MB_OK | MB_ICONSTOP);
     if (!TheCoreState.LibraryDataLoaded)
         ::MessageBox(owner ? owner->m_hWnd : HWND{},
                      "An error has occurred reading the library data.\nRead library data again for more "
@@ -235,7 +204,20 @@ LRESULT CVLMenu::OnRefreshAll(WPARAM, LPARAM)
 {
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
         ::SendMessage(child, WM_REFRESHVALUE, 0, 0);
-    return 0;
+    return 1;
+}
+
+BOOL CVLMenu::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    constexpr UINT SelectionChange = 1; // CBN_SELCHANGE
+    UINT id = LOWORD(wParam);
+    if (HIWORD(lParam) == SelectionChange && id >= 11500 && id <= 31999) {
+        if (auto* combo = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(HWND(LOWORD(lParam))))) {
+            combo->PostMessage(WM_STOREVALUE, 0, 0);
+            return TRUE;
+        }
+    }
+    return CFormView::OnCommand(wParam, lParam);
 }
 
 LRESULT CVLMenu::OnDataChanged(WPARAM, LPARAM)

@@ -22,6 +22,8 @@ public:
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* dc) override;
+    // A selection change of a data-bound combo box is stored at once.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // The (command, keyword) pairs the display conditions of the built cases
     // read.

@@ -62,8 +62,6 @@ TEST_F(MainMenu, StartsOnTheSampleIntoTheMenuBuiltFromItsDefinitionWithoutBarsOr
     }
     EXPECT_EQ(program.State(program.FindById(menu->m_hWnd, 10002)).text, "Describe Building");
     // Stretched: the menu's buttons lie at 300 of 800 design units.
-    CRect client;
-    menu->GetClientRect(&client);
     CRect button;
     ::GetWindowRect(program.FindById(menu->m_hWnd, 10001), &button);
     menu->ScreenToClient(&button);
@@ -76,6 +74,15 @@ TEST_F(MainMenu, StartsOnTheSampleIntoTheMenuBuiltFromItsDefinitionWithoutBarsOr
     EXPECT_NE(FloorPlanIndexTable[0], 0) << "the plan's indexes are resolved";
     EXPECT_TRUE(program.MessageBoxesShown().empty()) << ::testing::PrintToString(BoxTexts());
     EXPECT_EQ(noticesShown, 0);
+
+    // Its own flags: leaving it shows the module bar, coming back hides it.
+    frame->NavigateTo(2);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(frame->m_wndNavBar.IsWindowVisible());
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(frame->m_wndNavBar.IsWindowVisible());
 }
 
 // The notice comes once per program run: not again on a repaint under it,
