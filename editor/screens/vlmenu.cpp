@@ -28,6 +28,7 @@ ON_MESSAGE(WM_GETNAVBARFLAGS, OnGetNavBarFlags)
 ON_MESSAGE(WM_REFRESHALL, OnRefreshAll)
 ON_MESSAGE(WM_DATACHANGED, OnDataChanged)
 ON_MESSAGE(WM_RELOADGRIDS, OnReloadGrids)
+ON_MESSAGE(WM_MENUFIRSTPAINT, OnFirstPaintSteps)
 END_MESSAGE_MAP()
 
 namespace {
@@ -136,15 +137,20 @@ void CVLMenu::OnDraw(CDC* dc)
 
 void CVLMenu::OnPaint()
 {
-    // The first-paint steps show message boxes and a dialog: they run once
-    // this paint has ended, and a repaint under them finds the flag cleared.
-    // They run at once rather than posted, so that at start-up they come
-    // before the project-open dialog rather than within its loop.
-    BOOL first = MenuFirstPaintPending != 0;
-    MenuFirstPaintPending = 0;
+    // The first-paint steps show message boxes and a dialog: they are posted
+    // to run once this paint has ended, and a repaint under them finds the
+    // flag cleared.
+    if (MenuFirstPaintPending) {
+        MenuFirstPaintPending = 0;
+        PostMessage(WM_MENUFIRSTPAINT, 0, 0);
+    }
     CFormView::OnPaint();
-    if (first)
-        RunFirstPaintSteps();
+}
+
+LRESULT CVLMenu::OnFirstPaintSteps(WPARAM, LPARAM)
+{
+    RunFirstPaintSteps();
+    return 0;
 }
 
 void CVLMenu::DrawControlCaption(CDC* dc, const CPXControl* record, double sx, double sy)

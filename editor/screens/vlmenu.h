@@ -37,7 +37,7 @@ protected:
     // The caption, units and frame of an EDIT, NAVEDIT or COMBO record.
     void DrawControlCaption(CDC* dc, const CPXControl* record, double sx, double sy);
     // The first-paint steps, run once per program run after the first paint
-    // of a menu screen.
+    // of a menu screen has ended.
     void RunFirstPaintSteps();
 
     afx_msg void OnPaint();
@@ -45,6 +45,7 @@ protected:
     afx_msg LRESULT OnRefreshAll(WPARAM, LPARAM);
     afx_msg LRESULT OnDataChanged(WPARAM, LPARAM);
     afx_msg LRESULT OnReloadGrids(WPARAM, LPARAM);
+    afx_msg LRESULT OnFirstPaintSteps(WPARAM, LPARAM);
 
 private:
     BOOL m_bBuildControls = TRUE; // the controls are still to be made
@@ -55,6 +56,6 @@ public:
 
 inline constexpr UINT MainMenuTemplate = 101;
 
-// Set at start-up; the first paint of a menu screen clears it and runs its
+// Set at start-up; the first paint of a menu screen clears it and posts its
 // steps.
 extern int16_t& MenuFirstPaintPending;

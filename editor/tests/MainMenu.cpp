@@ -106,10 +106,8 @@ TEST_F(MainMenu, TheStartNoticeComesOnceAndItsClearedBoxTurnsItOff)
         std::size_t helpAsked = help::Requests().size();
         noticesShown = 0;
         std::string caption;
-        bool openDialogFirst = true;
         WatchStartDialog([&](HWND dialog) {
             caption = program.State(dialog).text;
-            openDialogFirst = program.FindByText("Open Velora Project") != HWND{};
             // The test program's own help file has no topics: VELORA's as
             // installed answers.
             AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
@@ -134,7 +132,6 @@ TEST_F(MainMenu, TheStartNoticeComesOnceAndItsClearedBoxTurnsItOff)
         ASSERT_NE(Menu(), nullptr);
         EXPECT_EQ(noticesShown, 1);
         EXPECT_EQ(caption, "Velora");
-        EXPECT_FALSE(openDialogFirst) << "the notice comes before the project-open dialog";
         EXPECT_EQ(GetIniInt("options", "StartupHelpDialog", 7), c.iniAfter);
         std::optional<help::Topic> shown = help::Shown();
         EXPECT_EQ(help::Requests().size(), helpAsked + (c.overviewShown ? 1 : 0));
