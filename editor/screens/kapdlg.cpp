@@ -91,6 +91,23 @@ CString CaptionValue(const VynBinding& binding)
 
 } // namespace
 
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags)
+{
+    auto* button = new (std::nothrow) CKAPButton;
+    if (button && button->Create(caption, style, place, dialog, id,
+                                 {.command = UnboundCommand,
+                                  .controlType = ControlTypeButton,
+                                  .fontFlags = fontFlags,
+                                  .target = static_cast<int16_t>(id),
+                                  .prompt = prompt,
+                                  .deleteFlag = 1,
+                                  .scaleFlag = 1}))
+        return button;
+    delete button;
+    return nullptr;
+}
+
 CKAPDlg::CKAPDlg(int16_t screenId, int16_t secondId, CWnd* parent, const char* captionSuffix)
     : CDialog(KapDialogTemplate, parent), m_nScreenId(screenId), m_nSecondId(secondId),
       m_strCaptionSuffix(captionSuffix ? captionSuffix : "")
@@ -414,13 +431,7 @@ void CKAPDlg::OnPaint()
             if (!record)
                 continue;
             if (record->m_nType == RecordStatic) {
-                int x = ScaleX(record->m_nX);
-                int y = ScaleY(record->m_nY);
-                if (record->m_nX < 0)
-                    x += window.Width();
-                if (record->m_nY < 0)
-                    y += window.Height();
-                DrawStaticValue(&dc, *record, x, y, FALSE);
+                DrawStaticRecord(&dc, record, window, ScaleX(record->m_nX), ScaleY(record->m_nY));
                 continue;
             }
             DrawItemLabel(&dc, record, IsCtrlLocked(this, record->m_nID),

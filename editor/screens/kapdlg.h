@@ -9,6 +9,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "typedarrays.h"
 
@@ -104,3 +105,8 @@ private:
     // Cancel on incomplete required data: delete the component, or leave it.
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
+
+// A push button of a coded dialog, bound to nothing, that presses its own
+// id; `style` 1 makes the default push button. Null when not made.
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags);

@@ -47,30 +47,30 @@ CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPl
     case ControlTypeEdit:
     case ControlTypeNavEdit:
         return MadeControl<CKAPEdit>([&](CKAPEdit& edit) {
-            return edit.CreateFromItem(parent, record, place.yOffset, place.stretchFlag, 0, place.editWidth,
-                                       place.editHeight);
+            return edit.CreateFromItem(parent, record, place.yOffset, 0, 0, place.editWidth, place.editHeight);
         });
     case ControlTypeCombo:
     case ControlTypeMapCombo:
         return MadeControl<CKAPComboBox>([&](CKAPComboBox& combo) {
-            return combo.CreateFromItem(parent, record, place.yOffset, 1, 1, place.stretchFlag, w, h);
+            return combo.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag, w, h);
         });
     case ControlTypeButton:
     case ControlTypeCheckBox:
     case ControlTypeRadioFirst:
     case ControlTypeRadioNext:
         return MadeControl<CKAPButton>([&](CKAPButton& button) {
-            return button.CreateFromItem(parent, record, place.yOffset, 1, 1, place.stretchFlag, w, h);
+            return button.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag, w,
+                                         h);
         });
     case ControlTypeBmpButton:
         if (!place.bitmapButtons)
             return nullptr;
         return MadeControl<CKAPBmpButton>(
-            [&](CKAPBmpButton& button) { return button.CreateFromItem(parent, record, 1, 1, 0); });
+            [&](CKAPBmpButton& button) { return button.CreateFromItem(parent, record, 1, place.scaleFlag, place.stretchFlag); });
     case RecordSpread: {
         if (!place.grids)
             return nullptr;
-        CRect rect = PlacedRecordRect(record, place.yOffset, 1, place.stretchFlag,
+        CRect rect = PlacedRecordRect(record, place.yOffset, place.scaleFlag, place.stretchFlag,
                                       static_cast<int16_t>(place.gridWidth), static_cast<int16_t>(place.gridHeight));
         return MadeControl<CKAPSpread>([&](CKAPSpread& grid) {
             // The rectangle is in pixels already.
@@ -212,6 +212,15 @@ void DrawStaticValue(CDC* dc, const CPXControl& record, int x, int y, BOOL right
     }
     if (oldFont)
         dc->SelectObject(oldFont);
+}
+
+void DrawStaticRecord(CDC* dc, const CPXControl* record, const CRect& window, int x, int y)
+{
+    if (record->m_nX < 0)
+        x += window.Width();
+    if (record->m_nY < 0)
+        y += window.Height();
+    DrawStaticValue(dc, *record, x, y, FALSE);
 }
 
 const BindingRecord* DataBinding(CWnd* window)

@@ -16,8 +16,11 @@ class CPXControl;
 
 // Where and how a window places the controls it makes from records.
 struct RecordPlacement {
-    int16_t yOffset = 0;     // added to every record's y (pixels)
-    int16_t stretchFlag = 0; // by the full-screen factors first
+    int16_t yOffset = 0; // added to every record's y (pixels)
+    // Combo boxes and buttons by the full-screen factors first, then by
+    // the character ratios; edits by the character ratios alone.
+    int16_t scaleFlag = 1;
+    int16_t stretchFlag = 0;
     // References in pixels of coordinates counted from the right or bottom
     // edge: of edits, and of combo boxes and buttons.
     int editWidth = 0, editHeight = 0;
@@ -62,6 +65,9 @@ CString StaticValueText(const CPXControl& record);
 // ending at x (justification 2, `rightEndsAtX`) or at x + the width, else
 // starting at x.
 void DrawStaticValue(CDC* dc, const CPXControl& record, int x, int y, BOOL rightEndsAtX);
+// The same at (x, y) of the record's position, where a negative position
+// counts from the right or bottom edge of `window`, the owner's client area.
+void DrawStaticRecord(CDC* dc, const CPXControl* record, const CRect& window, int x, int y);
 
 // The first control record of the case with the id; null for none.
 const CPXControl* FindCaseControl(const CPXCase& screenCase, int16_t id);
@@ -73,7 +79,7 @@ bool AnyKeywordModified(const CIntArray& commands, const CIntArray& keywords);
 // shows its value again, and the owner is posted the redraw of its status
 // letters, the reload of its grids (ids 11500-11999) or the hour-value
 // change (ids 31570-31593).
-void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand);
+void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand = 0);
 // Every grid child of the owner loads itself again with the flag.
 void ReloadGrids(CWnd* owner, int16_t flag);
 

@@ -49,6 +49,10 @@ int16_t LoadLibraryNameTable(int16_t libraryIndex);
 void ResetLookupCaches(int16_t flag);
 void ResetGeometryPool();
 
+// The start-up notice (31740), run modally without a parent: its result.
+// Defined with the dialog.
+int RunStartDialog();
+
 // AZIMUTH of the active BUILD-PARAMETERS, rounded; 0 when unread.
 int16_t GetBuildingAzimuth();
 // TYPE of the CIRCULATION-LOOP less 1 (0 to 8); -1 without a model, when
