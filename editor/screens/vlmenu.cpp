@@ -90,7 +90,9 @@ void CVLMenu::BuildControls()
 
 void CVLMenu::OnDraw(CDC* dc)
 {
-    CPXMenu* menu = PXGETMENU(CurrentModuleState);
+    // Once the program has ended its drawing objects are gone (a message box
+    // of the closing may still paint the view): nothing is drawn then.
+    CPXMenu* menu = SharedDrawing ? PXGETMENU(CurrentModuleState) : nullptr;
     if (menu) {
         const double sx = ScreenSizeFactorX;
         const double sy = ScreenSizeFactorY;

@@ -10,6 +10,7 @@
 #include "dialogs/rundlgs.h"
 #include "run/runcalcdlg.h"
 #include "run/simrun.h"
+#include "screens/kapbuttons.h"
 #include "screens/kapcontrols.h"
 
 #include "harness/scratch.h"
@@ -367,7 +368,11 @@ TEST_F(SimulationRun, EachStopOnTheWayLeavesNoResults)
         ProjectName = name;
         GetCurrentDoc()->m_strWeatherFile = weather;
         EXPECT_FALSE(fs::exists(ResultsFile(".lin")));
-        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+        // Cleared, unless the menu button that has the focus again shows its prompt.
+        CString pane = frame->m_wndStatusBar.GetPaneText(0);
+        auto* focused = dynamic_cast<CKAPButton*>(CWnd::GetFocus());
+        EXPECT_TRUE(pane == " " || (focused && pane == focused->m_binding.prompt))
+            << static_cast<const char*>(pane);
         EXPECT_EQ(CurrentModuleState, 0);
     }
 }
