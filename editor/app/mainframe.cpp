@@ -43,9 +43,9 @@ constexpr UINT ProjectDataDialog = 2517;
 constexpr UINT FloorEditState = 14;
 
 // The bars' child ids.
-constexpr UINT IdNavBar = 0xE805;
-constexpr UINT IdNavBar2 = 0xE806;
-constexpr UINT IdDBNavBar = 0xE804;
+constexpr UINT IdNavBar = ModuleNavBarId;
+constexpr UINT IdNavBar2 = BuildingNavBarId;
+constexpr UINT IdDBNavBar = DBNavBarId;
 constexpr DWORD NavBarStyle = 0x2800;
 
 // The flag bits the views answer.
@@ -281,6 +281,12 @@ ON_UPDATE_COMMAND_UI(ID_EDIT_INVALIDCOMPONENTS, OnUpdateInvalidComponents)
 ON_COMMAND_RANGE(ID_DBNAV_TREELIST, ID_DBNAV_TREELIST, OnScreenButton)
 ON_COMMAND(ID_DBNAV_ATTACHMENTS, OnAttachments)
 ON_COMMAND_RANGE(ID_DBNAV_CREATEFIRST, ID_DBNAV_CREATELAST, OnScreenButton)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId, OnDBNavSelChange)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId + 1, OnDBNavSelChange)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId + 2, OnDBNavSelChange)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId + 3, OnDBNavSelChange)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId + 4, OnDBNavSelChange)
+ON_CBN_SELCHANGE(CVLDBNavBar::FirstSlotId + 5, OnDBNavSelChange)
 ON_COMMAND_RANGE(ID_QUICK_FIRST, ID_QUICK_LAST, OnQuickMenuCommand)
 ON_UPDATE_COMMAND_UI_RANGE(ID_QUICK_FIRST, ID_QUICK_ZOOMFITALL - 1, OnUpdateQuickMenuCommand)
 ON_UPDATE_COMMAND_UI_RANGE(ID_QUICK_ZOOMFITALL + 1, ID_QUICK_LAST, OnUpdateQuickMenuCommand)
@@ -753,6 +759,11 @@ void CMainFrame::OnUpdateViewDBNavBar(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_bDBNavBarShown);
     pCmdUI->Enable(ActiveViewFlags() != 0);
+}
+
+void CMainFrame::OnDBNavSelChange()
+{
+    m_wndDBNavBar.OnComponentSelected(this);
 }
 
 void CMainFrame::OnViewNavBars()

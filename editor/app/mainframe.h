@@ -110,6 +110,8 @@ protected:
     afx_msg void OnUpdateInvalidComponents(CCmdUI* pCmdUI);
     // The database navigation bar's Tree List and creation buttons.
     afx_msg void OnScreenButton(UINT id);
+    // A component chosen in one of the database navigation bar's lists.
+    afx_msg void OnDBNavSelChange();
     // The quick menus' commands 220-233.
     afx_msg void OnQuickMenuCommand(UINT id);
     afx_msg void OnUpdateQuickMenuCommand(CCmdUI* pCmdUI);

@@ -40,11 +40,11 @@
 #define ID_GOTO_LAST 290
 
 // The database navigation bar: Tree List, Attachments and the buttons that
-// create a space, its walls, a window and a door.
+// create a space, its walls, a window, a door, a zone and the plant's parts.
 #define ID_DBNAV_TREELIST 31500
 #define ID_DBNAV_ATTACHMENTS 31501
 #define ID_DBNAV_CREATEFIRST 31830
-#define ID_DBNAV_CREATELAST 31835
+#define ID_DBNAV_CREATELAST 31855
 
 // The quick menus' commands; each has an enable flag (flag i for 220 + i).
 #define ID_QUICK_EXPRESSION 220

@@ -17,9 +17,13 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class AppHost : public ::testing::Test {
 protected:
+    // The editor on a screen of its own size and fonts.
+    explicit AppHost(harness::ScreenOptions screen = {}) : program(std::move(screen)) {}
+
     // The installed viewer is left alone: VELORA looks for it in a folder
     // without it, unless a test points LUMIRAPath elsewhere. The start-up
     // notice the installation switches on is off unless a test asks for it.
@@ -87,6 +91,8 @@ protected:
 // is not saved when the editor closes.
 class SampleHost : public AppHost {
 protected:
+    using AppHost::AppHost;
+
     void SetUp() override
     {
         AppHost::SetUp();
