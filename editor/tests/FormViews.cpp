@@ -3,6 +3,7 @@
 // its display conditions read changes, painted with its labels, frames and
 // status letters, and hidden with the View menu's Data Window option.
 #include "apphost.h"
+#include "calllog.h"
 #include "base/drawing.h"
 #include "base/inifile.h"
 #include "res/veloraids.h"
@@ -13,7 +14,6 @@
 
 #include "panorix/panorix.h"
 #include "tessaro/tessaro.h"
-#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +27,6 @@ namespace {
 constexpr UINT SpaceXEdit = 12034;
 constexpr UINT SpaceHeightEdit = 12040;
 constexpr UINT SpaceZoneTypeCombo = 12031;
-
-// Every call made on a window's device contexts, as "Call(arguments)".
-class CallLog : public gdi::internal::DcRecorder {
-public:
-    void Record(HDC, std::string_view call, std::string_view arguments) override
-    {
-        lines.push_back(std::string(call) + "(" + std::string(arguments) + ")");
-    }
-    bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    size_t Count(std::string_view call) const
-    {
-        return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [call](const std::string& line) {
-            return line.compare(0, call.size() + 1, std::string(call) + "(") == 0;
-        }));
-    }
-    std::vector<std::string> lines;
-};
 
 std::string Args(std::initializer_list<int> values)
 {

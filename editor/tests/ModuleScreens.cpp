@@ -3,6 +3,7 @@
 // values typed into its data window and kept or refused, and another space
 // chosen in the database bar.
 #include "apphost.h"
+#include "calllog.h"
 #include "base/inifile.h"
 #include "screens/kapcontrols.h"
 #include "screens/moduleviews.h"
@@ -10,7 +11,6 @@
 #include "vynnames.h"
 
 #include "tessaro/tessaro.h"
-#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
@@ -25,23 +25,6 @@ constexpr UINT SpaceXEdit = 12034;
 constexpr UINT SpaceYEdit = 12035;
 constexpr UINT SpaceAzimuthEdit = 12037;
 constexpr int16_t FloorViewState = 5;
-
-// The calls made on a window's device contexts.
-class Calls : public gdi::internal::DcRecorder {
-public:
-    void Record(HDC, std::string_view call, std::string_view arguments) override
-    {
-        lines.push_back(std::string(call) + "(" + std::string(arguments) + ")");
-    }
-    size_t Count(std::string_view call) const
-    {
-        size_t n = 0;
-        for (const std::string& line : lines)
-            n += line.compare(0, call.size() + 1, std::string(call) + "(") == 0;
-        return n;
-    }
-    std::vector<std::string> lines;
-};
 
 class ModuleScreens : public AppHost {
 protected:
@@ -102,7 +85,7 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
     EXPECT_FALSE(Shown(SpaceXEdit).IsEmpty()) << "the active space's values are shown";
     CString neighbour = Shown(SpaceYEdit);
 
-    auto onView = std::make_shared<Calls>();
+    auto onView = std::make_shared<CallLog>();
     ASSERT_TRUE(user::internal::AttachWindowRecorder(view->m_hWnd, onView));
     TypeInto(SpaceXEdit, "12.5");
     user::internal::AttachWindowRecorder(view->m_hWnd, nullptr);
