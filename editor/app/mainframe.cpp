@@ -112,6 +112,12 @@ int16_t MainFrameNavBarFlags()
     return frame ? frame->GetNavBarFlags() : 0;
 }
 
+int MainFrameBarsHeight(int16_t flags)
+{
+    CMainFrame* frame = GetMainFrame();
+    return frame ? frame->GetBarsHeight(flags) : 0;
+}
+
 int16_t MainFrameDataWindowShown()
 {
     CMainFrame* frame = GetMainFrame();
@@ -502,8 +508,12 @@ int CMainFrame::GetBarsHeight(int16_t flags)
         int status = BarHeight(m_wndStatusBar);
         height += status ? status : ScaleY(19);
     }
-    if (m_bDBNavBarShown && (flags & FlagDBNavBar))
-        height += BarHeight(m_wndDBNavBar);
+    // A bar not placed yet (shown for the first time) counts as its usual
+    // height, as the navigation bars below do.
+    if (m_bDBNavBarShown && (flags & FlagDBNavBar)) {
+        int bar = BarHeight(m_wndDBNavBar);
+        height += bar ? bar : ScaleY(24);
+    }
     if (m_bNavBarsShown) {
         const struct {
             int16_t bit;

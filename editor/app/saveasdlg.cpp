@@ -4,6 +4,7 @@
 #include "base/drawing.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
+#include "screens/screenpaint.h"
 
 #include "win/dos.h"
 
@@ -100,7 +101,8 @@ BOOL CSaveAsDlg::OnInitDialog()
         // A list that stays open when it loses the focus.
         m_pDirectoryList = new CKAPElemListBox;
         m_pDirectoryList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY,
-                                 ScaleRect(20, 40, 150, 220), this, DirectoryListId, 2, 0, FontNormal, 0, 0, 0);
+                                 ScaleRect(20, 40, 150, 220), this, DirectoryListId, 2, 0, FontNormal, 0, 0,
+                                 0);
         const struct {
             CKAPEdit*& edit;
             UINT id;
@@ -125,20 +127,9 @@ BOOL CSaveAsDlg::OnInitDialog()
         }
         CString ok = GetPanorixString(104);
         CString cancel = GetPanorixString(102);
-        auto makeButton = [&](CKAPButton*& button, const CString& caption, DWORD style, const CRect& place,
-                              UINT id) {
-            button = new CKAPButton;
-            button->Create(caption, style, place, this, id,
-                           {.command = UnboundCommand,
-                            .controlType = ControlTypeButton,
-                            .fontFlags = FontNormal,
-                            .target = static_cast<int16_t>(id),
-                            .prompt = caption,
-                            .deleteFlag = 1,
-                            .scaleFlag = 1});
-        };
-        makeButton(m_pOkButton, ok, 1, CRect(220, 196, 295, 220), IDOK);
-        makeButton(m_pCancelButton, cancel, 0, CRect(305, 196, 380, 220), IDCANCEL);
+        m_pOkButton = CreateDialogButton(this, ok, ok, 1, CRect(220, 196, 295, 220), IDOK, FontNormal);
+        m_pCancelButton =
+            CreateDialogButton(this, cancel, cancel, 0, CRect(305, 196, 380, 220), IDCANCEL, FontNormal);
         FillDirectoryList();
         m_bFirstInit = 0;
     }

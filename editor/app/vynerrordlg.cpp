@@ -52,24 +52,14 @@ BOOL CVYNErrorDlg::OnInitDialog()
         SetWindowText(m_nErrorCount > 0 ? "VYN Error(s)" : "VYN Input File Not Found");
 
         // The default button is made first, so it is first in the tab order.
-        auto makeButton = [&](CKAPButton*& button, const char* caption, DWORD style, int left, UINT id,
-                              const char* prompt) {
-            button = new CKAPButton;
-            button->Create(caption, style, ButtonPlace(left, height, extra), this, id,
-                           {.command = UnboundCommand,
-                            .controlType = ControlTypeButton,
-                            .fontFlags = FontSemiBold,
-                            .target = static_cast<int16_t>(id),
-                            .prompt = prompt,
-                            .deleteFlag = 1,
-                            .scaleFlag = 1});
-        };
         auto makeContinue = [&](DWORD style) {
-            makeButton(m_pContinueButton, "Continue", style, 263, IDOK,
-                       "Press Continue to proceed with Velora.");
+            m_pContinueButton =
+                CreateDialogButton(this, "Continue", "Press Continue to proceed with Velora.", style,
+                                   ButtonPlace(263, height, extra), IDOK, FontSemiBold);
         };
         auto makeExit = [&](DWORD style) {
-            makeButton(m_pExitButton, "Exit", style, 348, IDCANCEL, "Press Exit to leave Velora.");
+            m_pExitButton = CreateDialogButton(this, "Exit", "Press Exit to leave Velora.", style,
+                                               ButtonPlace(348, height, extra), IDCANCEL, FontSemiBold);
         };
         if (m_nContinueIsDefault) {
             makeContinue(1);

@@ -388,6 +388,14 @@ void DrawSunkenBorder(CDC* dc, int l, int t, int r, int b)
 
 void DrawScreenBox(CDC* dc, const CPXRect* e, CWnd* window, double zoomX, double zoomY)
 {
+    RECT client{};
+    if (window)
+        window->GetClientRect(&client);
+    DrawScreenBox(dc, e, client, zoomX, zoomY);
+}
+
+void DrawScreenBox(CDC* dc, const CPXRect* e, const RECT& reference, double zoomX, double zoomY)
+{
     double top = e->m_nTop, left = e->m_nLeft, bottom = e->m_nBottom, right = e->m_nRight;
     double cornerWidth = e->m_nCornerWidth, cornerHeight = e->m_nCornerHeight, border = e->m_nBorderWidth;
     auto scale = [&](double horizontal, double vertical) {
@@ -400,13 +408,10 @@ void DrawScreenBox(CDC* dc, const CPXRect* e, CWnd* window, double zoomX, double
         scale(ScreenSizeFactorX, ScreenSizeFactorY);
     if (e->m_bZoom)
         scale(zoomX, zoomY);
-    RECT client{};
-    if (window)
-        window->GetClientRect(&client);
     if (e->m_nBottom < 0)
-        bottom = client.bottom + bottom + 1;
+        bottom = (reference.bottom - reference.top) + bottom + 1;
     if (e->m_nRight < 0)
-        right = client.right + right + 1;
+        right = (reference.right - reference.left) + right + 1;
 
     CRgn region;
     if (cornerWidth >= 1 || cornerHeight >= 1)

@@ -114,6 +114,9 @@ void DrawArrowLine(CDC* dc, CPen* pen, COLORREF colour, int16_t kind, int x1, in
 void Draw3DRect(CDC* dc, int top, int bottom, int left, int right, int bevelWidth, BOOL sunken, BOOL outline);
 void DrawSunkenBorder(CDC* dc, int left, int top, int right, int bottom);
 void DrawScreenBox(CDC* dc, const CPXRect* element, CWnd* window, double zoomX, double zoomY);
+// The same with a negative right or bottom counted from the reference's
+// width or height (the window's client area above).
+void DrawScreenBox(CDC* dc, const CPXRect* element, const RECT& reference, double zoomX, double zoomY);
 void DrawScreenStringRow(CDC* dc, int x, int y, int dx, int dy);
 
 // Plan element colours: exterior, interior and underground walls, windows

@@ -34,3 +34,5 @@ inline constexpr UINT WM_DIAGMOUSEX = 0x8019;
 inline constexpr UINT WM_DIAGMOUSEY = 0x801A;
 inline constexpr UINT WM_ISDROPPEDDOWN = 0x801B;
 inline constexpr UINT WM_REEVALUATE = 0x801C;
+// Posted by the first menu screen painted to itself: its first-paint steps.
+inline constexpr UINT WM_MENUFIRSTPAINT = 0x8030;

@@ -4,7 +4,7 @@
 // the project list over 1,000 project directories below the projects
 // directory. On a drive C of the benchmark's own, with VYNErrorAction 4 so
 // that nothing asks.
-#include "GeneratedBuilding.h"
+#include "generatedproject.h"
 #include "app/veloradoc.h"
 #include "base/inifile.h"
 #include "projectlist.h"
@@ -28,10 +28,9 @@ namespace {
 
 constexpr int GeneratedComponents = 5000;
 constexpr int ListedProjects = 1000;
-const char* const GeneratedProject = "C:\\BENCH\\GEN.VLP";
+const char* const GeneratedProject = GeneratedProjectPath;
 
 std::unique_ptr<harness::TestDrives> Drives;
-std::vector<LONG> TreeCommands;
 
 std::string HostPath(const std::string& relative)
 {
@@ -44,27 +43,7 @@ bool StartInstallation()
 {
     static bool ready = [] {
         Drives = std::make_unique<harness::TestDrives>();
-        if (!AfxStartModules() ||
-            LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 ||
-            TESSAROINITIALIZE() != 1)
-            return false;
-        const auto* vocabulary = keyvant::internal::LoadedVocabulary();
-        TreeCommands = {2, vocabulary->FindCommand("FLOOR")->index, vocabulary->FindCommand("SPACE")->index};
-        INITVYNTREECOMMANDS(TreeCommands.data());
-        LoadTemplateDirectory();
-        if (!WriteIniInt("options", "VYNErrorAction", 4))
-            return false;
-
-        mkdir(HostPath("BENCH").c_str(), 0755);
-        harness::WriteHostFile(HostPath("BENCH/GEN.INP"), generated::Building(GeneratedComponents));
-        TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
-        if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
-            return false;
-        CVeloraDoc doc;
-        doc.m_strProjectTitle = "Generated";
-        doc.m_strInputFile = "GEN.INP";
-        doc.m_strInputDir = "C:\\BENCH\\";
-        return doc.OnSaveDocument(GeneratedProject) != 0;
+        return AfxStartModules() && SaveGeneratedProject(Drives->DriveC(), GeneratedComponents);
     }();
     return ready;
 }

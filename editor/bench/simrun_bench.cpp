@@ -7,6 +7,7 @@
 // made by the first, untimed report.
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
+#include "base/inifile.h"
 #include "run/simrun.h"
 
 #include "harness/headless.h"
@@ -24,6 +25,8 @@ bool EditorStarted()
     static bool started = [] {
         AfxStartModules();
         auto* program = new harness::HeadlessProgram; // lives as long as the benchmark
+        if (!WriteIniInt("options", "StartupHelpDialog", 0))
+            return false;
         program->WhenWindowAppears("Open Velora Project",
                                    [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
         auto* app = new CVeloraApp;

@@ -5,6 +5,7 @@
 // Each iteration is a whole start and shut-down; only its phase is timed.
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
+#include "base/inifile.h"
 
 #include "harness/headless.h"
 
@@ -27,7 +28,10 @@ harness::HeadlessProgram& Program()
 {
     static auto* program = [] {
         AfxStartModules();
-        return new harness::HeadlessProgram; // lives as long as the benchmark
+        auto* made = new harness::HeadlessProgram; // lives as long as the benchmark
+        // The start measured is the one to the project-open dialog.
+        (void)WriteIniInt("options", "StartupHelpDialog", 0);
+        return made;
     }();
     return *program;
 }

@@ -535,6 +535,14 @@ void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
         ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
 }
 
+void ReevaluateModuleComponent(CWnd* owner, int16_t state)
+{
+    int32_t command = ModuleStateToCommand(state);
+    CMainFrame* frame = GetMainFrame();
+    if (command > 0 && frame)
+        ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
+}
+
 void ApplyControlModifications(CWnd* control, CWnd* parent)
 {
     ApplyModifications(control, parent, 1, 0, GetMainFrame());

@@ -8,6 +8,9 @@ class CDocument;
 
 // The navigation-bar flags of the current module (0 without a main frame).
 int16_t MainFrameNavBarFlags();
+// The pixels the status bar and the bars of the navigation-bar flags take
+// (0 without a main frame).
+int MainFrameBarsHeight(int16_t flags);
 // Whether the View menu's Data Window option is on.
 int16_t MainFrameDataWindowShown();
 // Goes to a module state (0-37), screen-defined dialog (2500-2999), tab

@@ -711,7 +711,7 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
     if (outcome.reevaluate && parent)
         parent->PostMessage(WM_REEVALUATE);
     if (outcome.rebuild && parent) {
-        ViewPaintedFlag = 0;
+        SkipLocateRebuild = 0;
         if (!parent->IsKindOf(RUNTIME_CLASS(CPanorixFormView))) {
             parent->PostMessage(WM_REBUILDSCREEN);
         } else if (auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {

@@ -9,6 +9,7 @@
 #include "screens/kaplistbox.h"
 #include "screens/kapspread.h"
 #include "screens/screencases.h"
+#include "screens/screenpaint.h"
 #include "screens/valuetext.h"
 #include "screens/vynindex.h"
 
@@ -44,7 +45,6 @@ namespace {
 constexpr int16_t RecordStatic = 22;
 constexpr int16_t RecordBitmap = 23;
 constexpr int16_t RecordMetafile = 24;
-constexpr int16_t RecordGraph = 25;
 
 constexpr COLORREF NotApplicableGrey = RGB(128, 128, 128);
 
@@ -77,13 +77,6 @@ CPoint DialogPosition(int x, int y, int width, int height)
     return CPoint(x, y);
 }
 
-// The units label of the index in the model's unit system; empty for none.
-CString UnitsLabel(int16_t unitsIndex)
-{
-    const CString* units = PXGETUNITSSTRING(unitsIndex, TESSAROINPUTMETRIC());
-    return units ? *units : CString();
-}
-
 // The text a caption binding adds: its value, its units and its own text.
 CString CaptionValue(const VynBinding& binding)
 {
@@ -96,54 +89,24 @@ CString CaptionValue(const VynBinding& binding)
     return text + binding.m_strText;
 }
 
-// The record types whose label the control paints itself.
-bool PaintsOwnLabel(int16_t type)
-{
-    switch (type) {
-    case ControlTypeButton:
-    case ControlTypeCheckBox:
-    case ControlTypeRadioFirst:
-    case ControlTypeRadioNext:
-    case RecordBitmap:
-    case RecordMetafile:
-    case RecordGraph:
-        return true;
-    default:
-        return false;
-    }
-}
+} // namespace
 
-// Text drawn at a design-unit point in the font, alignment and colour.
-void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x, int y, const CString& text)
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags)
 {
-    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
-    dc->SetTextAlign(alignment);
-    dc->SetTextColor(colour);
-    dc->TextOut(x, y, text);
-    if (oldFont)
-        dc->SelectObject(oldFont);
-}
-
-// The child windows now, so that a walk survives their destruction.
-std::vector<HWND> ChildWindows(CWnd* parent)
-{
-    std::vector<HWND> children;
-    for (CWnd* child = parent->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT))
-        children.push_back(child->m_hWnd);
-    return children;
-}
-
-// The data-bound edit or combo box's binding; null for any other window.
-const BindingRecord* DataBinding(CWnd* window)
-{
-    if (auto* edit = dynamic_cast<CKAPEdit*>(window))
-        return &edit->m_binding;
-    if (auto* combo = dynamic_cast<CKAPComboBox*>(window))
-        return &combo->m_binding;
+    auto* button = new (std::nothrow) CKAPButton;
+    if (button && button->Create(caption, style, place, dialog, id,
+                                 {.command = UnboundCommand,
+                                  .controlType = ControlTypeButton,
+                                  .fontFlags = fontFlags,
+                                  .target = static_cast<int16_t>(id),
+                                  .prompt = prompt,
+                                  .deleteFlag = 1,
+                                  .scaleFlag = 1}))
+        return button;
+    delete button;
     return nullptr;
 }
-
-} // namespace
 
 CKAPDlg::CKAPDlg(int16_t screenId, int16_t secondId, CWnd* parent, const char* captionSuffix)
     : CDialog(KapDialogTemplate, parent), m_nScreenId(screenId), m_nSecondId(secondId),
@@ -215,46 +178,6 @@ BOOL CKAPDlg::OnInitDialog()
     return CDialog::OnInitDialog();
 }
 
-void CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t parentWidth, int16_t parentHeight,
-                         bool bitmapButtons)
-{
-    switch (record.m_nType) {
-    case ControlTypeEdit:
-    case ControlTypeNavEdit: {
-        auto* edit = new (std::nothrow) CKAPEdit;
-        if (edit && !edit->CreateFromItem(parent, record, 0, 0, 0, parentWidth, parentHeight))
-            delete edit;
-        break;
-    }
-    case ControlTypeCombo:
-    case ControlTypeMapCombo: {
-        auto* combo = new (std::nothrow) CKAPComboBox;
-        if (combo && !combo->CreateFromItem(parent, record, 0, 1, 1, 0, parentWidth, parentHeight))
-            delete combo;
-        break;
-    }
-    case ControlTypeButton:
-    case ControlTypeCheckBox:
-    case ControlTypeRadioFirst:
-    case ControlTypeRadioNext: {
-        auto* button = new (std::nothrow) CKAPButton;
-        if (button && !button->CreateFromItem(parent, record, 0, 1, 1, 0, parentWidth, parentHeight))
-            delete button;
-        break;
-    }
-    case ControlTypeBmpButton: {
-        auto* button = bitmapButtons ? new (std::nothrow) CKAPBmpButton : nullptr;
-        if (button && !button->CreateFromItem(parent, record, 1, 1, 0))
-            delete button;
-        break;
-    }
-    default:
-        // Grids, pictures and graphs come with their own classes; their
-        // labels are painted meanwhile.
-        break;
-    }
-}
-
 CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
 {
     CPXDlgWin* definition = PXGETDLGWINDOW(m_nScreenId);
@@ -280,6 +203,11 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
         SetWindowText(caption + m_strCaptionSuffix);
     }
 
+    RecordPlacement placement{.editWidth = width,
+                              .editHeight = height,
+                              .controlWidth = width,
+                              .controlHeight = height,
+                              .bitmapButtons = TRUE};
     int16_t focusId = 0;
     bool focusChosen = false;
     ForEachScreenCase([&](CPXCase& screenCase) {
@@ -291,8 +219,7 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                 focusId = record->m_nID;
                 focusChosen = true;
             }
-            CreateRecordControl(this, *record, static_cast<int16_t>(width), static_cast<int16_t>(height),
-                                true);
+            CreateRecordControl(this, *record, placement);
         }
     });
     if (!focusChosen)
@@ -504,7 +431,7 @@ void CKAPDlg::OnPaint()
             if (!record)
                 continue;
             if (record->m_nType == RecordStatic) {
-                DrawStaticValue(&dc, record, window);
+                DrawStaticRecord(&dc, record, window, ScaleX(record->m_nX), ScaleY(record->m_nY));
                 continue;
             }
             DrawItemLabel(&dc, record, IsCtrlLocked(this, record->m_nID),
@@ -520,47 +447,6 @@ void CKAPDlg::OnPaint()
                                ScaleY(label->m_nY), label->m_strText);
         }
     });
-}
-
-void CKAPDlg::DrawStaticValue(CDC* dc, const CPXControl* record, const CRect& window)
-{
-    // A STATIC's two label-position words are the second hop of its value.
-    CString value;
-    FormatControlValue(value, record->m_nCommand, record->m_nKeyword, record->m_nElement,
-                       record->m_nPrecision, record->m_nDataType, record->m_nElementCount,
-                       record->m_nSymbolType, record->m_nUnits, record->m_nLabelX, record->m_nLabelY);
-    CString text = record->m_strText1 + value + record->m_strText2;
-    if (record->m_nCommand != UnboundCommand && record->m_bShowUnits)
-        text += UnitsLabel(record->m_nUnits);
-    int x = ScaleX(record->m_nX);
-    int y = ScaleY(record->m_nY);
-    if (record->m_nX < 0)
-        x += window.Width();
-    if (record->m_nY < 0)
-        y += window.Height();
-    CFont* font = GetStyleFont(static_cast<int16_t>(record->m_dwFont), 0, 0);
-    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
-    dc->SetTextColor(RGB(0, 0, 0));
-    int width = ScaleX(record->m_nWidth);
-    if (record->m_nWidth > 0) {
-        int height = GetStyleFontHeight(static_cast<int16_t>(record->m_dwFont), 0, 0) * 3 / 2;
-        CRect box(x, y, x + width, y + height);
-        int textWidth = dc->GetTextExtent(text).cx;
-        dc->SetTextAlign(TA_LEFT);
-        int at = x;
-        if (record->m_nJustification == 6) {
-            box.OffsetRect(-width / 2, 0);
-            at = x - std::min(width, textWidth) / 2;
-        } else if (record->m_nJustification == 2) {
-            at = x + width - textWidth;
-        }
-        dc->ExtTextOut(at, y, ETO_CLIPPED, &box, text, static_cast<UINT>(text.GetLength()), nullptr);
-    } else {
-        dc->SetTextAlign(static_cast<UINT>(record->m_nJustification));
-        dc->TextOut(x, y, text);
-    }
-    if (oldFont)
-        dc->SelectObject(oldFont);
 }
 
 void CKAPDlg::DrawItemLabel(CDC* dc, const CPXControl* record, BOOL locked, BOOL notApplicable)
@@ -601,17 +487,7 @@ void CKAPDlg::DrawControlFrame(int16_t id, int16_t flagWord)
     CClientDC dc(this);
     if (flagWord == 0)
         dc.FillRect(&box, &SharedDrawing->buttonFaceBrush);
-    auto status = static_cast<int32_t>(child->SendMessage(WM_GETVALUESTATUS, 0, 0));
-    if (status <= 0 || child->SendMessage(WM_ISDROPPEDDOWN, 0, 0))
-        return;
-    CString source, kind;
-    int16_t offset = 0, none = 0;
-    GetValueSourceLabel(source, offset, status, TRUE, TRUE);
-    GetValueSourceLabel(kind, none, status, FALSE, TRUE);
-    CFont* small = GetStyleFont(FontSmall, 0, 0);
-    dc.SetBkMode(TRANSPARENT);
-    DrawScreenText(&dc, small, TA_RIGHT, RGB(0, 0, 0), box.right - 1, box.top - 1 + offset, source);
-    DrawScreenText(&dc, small, TA_RIGHT, RGB(0, 0, 0), box.right - 1, box.top + ScaleY(12) - 2, kind);
+    DrawValueSourceLetters(&dc, child, box.right, box.top, ScaleY(12));
 }
 
 void CKAPDlg::RedrawControlLabel(int16_t id, int16_t notApplicable)
@@ -620,11 +496,8 @@ void CKAPDlg::RedrawControlLabel(int16_t id, int16_t notApplicable)
         return;
     const CPXControl* found = nullptr;
     ForEachScreenCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize() && !found; ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (record && record->m_nID == id)
-                found = record;
-        }
+        if (!found)
+            found = FindCaseControl(screenCase, id);
     });
     if (!found)
         return;
@@ -642,59 +515,9 @@ void CKAPDlg::FillBackground(CDC* dc)
     dc->FillRect(&client, &SharedDrawing->whiteBrush);
 }
 
-void CKAPDlg::DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked)
-{
-    CRect box;
-    edit->GetWindowRect(&box);
-    edit->GetParent()->ScreenToClient(&box);
-    CRect frame(box.left - 3, box.top - 2, box.right + 1, box.bottom + 1);
-    dc->FrameRect(&frame, &SharedDrawing->blackBrush);
-    CPen* pen = locked ? &SharedDrawing->buttonFacePen : &SharedDrawing->windowPen;
-    DrawLine(dc, pen, box.left - 2, box.top - 1, box.right, box.top - 1);
-    DrawLine(dc, pen, box.left - 2, box.top - 1, box.left - 2, box.bottom);
-    DrawLine(dc, pen, box.left - 1, box.top - 1, box.left - 1, box.bottom);
-}
-
-void CKAPDlg::DrawNavEditFrame(CDC* dc, CWnd* edit)
-{
-    CRect box;
-    edit->GetWindowRect(&box);
-    edit->GetParent()->ScreenToClient(&box);
-    CRect frame(box.left - 5, box.top - 2, box.right + 4, box.bottom + 2);
-    dc->FrameRect(&frame, &SharedDrawing->blackBrush);
-    SharedDrawingObjects& s = *SharedDrawing;
-    int left = box.left, right = box.right;
-    for (int x : {left - 1, left - 2, left - 3})
-        DrawLine(dc, &s.buttonFacePen, x, box.top - 1, x, box.bottom);
-    for (int x : {right, right + 1})
-        DrawLine(dc, &s.buttonFacePen, x, box.top - 1, x, box.bottom + 1);
-    DrawLine(dc, &s.buttonShadowPen, box.left - 4, box.bottom, box.right + 3, box.bottom);
-    DrawLine(dc, &s.buttonShadowPen, box.right + 2, box.top - 1, box.right + 2, box.bottom + 1);
-    DrawLine(dc, &s.buttonHighlightPen, box.left - 4, box.top - 1, box.right + 2, box.top - 1);
-    DrawLine(dc, &s.buttonHighlightPen, box.left - 4, box.top - 1, box.left - 4, box.bottom);
-}
-
 HBRUSH CKAPDlg::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 {
-    HBRUSH brush = CDialog::OnCtlColor(dc, window, type);
-    if (type != CTLCOLOR_EDIT && type != CTLCOLOR_LISTBOX)
-        return brush;
-    // A combo box's own edit and list ask for the combo box.
-    CWnd* control = window;
-    if (control && !DataBinding(control) && DataBinding(control->GetParent()))
-        control = control->GetParent();
-    const BindingRecord* binding = control ? DataBinding(control) : nullptr;
-    if (!binding)
-        return brush;
-    if (binding->controlType == ControlTypeNavEdit ||
-        IsCtrlLocked(this, static_cast<int16_t>(control->GetDlgCtrlID()))) {
-        dc->SetBkColor(GetSysColor(COLOR_BTNFACE));
-        brush = SharedDrawing->buttonFaceBrush;
-    }
-    if (binding->keyword != 1)
-        dc->SetTextColor(
-            GetValueStatusColor(static_cast<int32_t>(control->SendMessage(WM_GETVALUESTATUS, 0, 0))));
-    return brush;
+    return ValueStatusCtlColor(this, dc, window, type, CDialog::OnCtlColor(dc, window, type), TRUE);
 }
 
 LRESULT CKAPDlg::OnPressOk(WPARAM, LPARAM)
@@ -724,27 +547,12 @@ LRESULT CKAPDlg::OnRefreshAll(WPARAM, LPARAM)
 
 LRESULT CKAPDlg::OnDataChanged(WPARAM, LPARAM)
 {
-    for (int16_t i = 0; i < m_aConditionCommands.GetSize(); ++i) {
-        if (IsKeywordModified(m_aConditionCommands[i], m_aConditionKeywords[i])) {
-            WaitCursor wait;
-            OnRebuildScreen(0, 0);
-            return 1;
-        }
+    if (AnyKeywordModified(m_aConditionCommands, m_aConditionKeywords)) {
+        WaitCursor wait;
+        OnRebuildScreen(0, 0);
+        return 1;
     }
-    for (HWND each : ChildWindows(this)) {
-        CWnd* child = CWnd::FromHandlePermanent(each);
-        const BindingRecord* binding = child ? DataBinding(child) : nullptr;
-        if (!binding || binding->command < 0 || binding->keyword <= 0 ||
-            !IsKeywordModified(binding->command, binding->keyword))
-            continue;
-        UINT id = child->GetDlgCtrlID();
-        child->SendMessage(WM_REFRESHVALUE, 0, 0);
-        PostMessage(WM_DRAWCTRLFRAME, id, 0);
-        if (id >= 11500 && id <= 11999)
-            PostMessage(WM_RELOADGRIDS, 0, 0);
-        else if (id >= 31570 && id <= 31593)
-            PostMessage(WM_HOURVALUECHANGED, id - 31570, -1);
-    }
+    RefreshModifiedControls(this, 0);
     return 1;
 }
 
@@ -762,9 +570,7 @@ LRESULT CKAPDlg::OnRedrawLabel(WPARAM wParam, LPARAM lParam)
 
 LRESULT CKAPDlg::OnReloadGrids(WPARAM wParam, LPARAM)
 {
-    for (HWND each : ChildWindows(this))
-        if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each)))
-            grid->Reload(this, static_cast<int16_t>(wParam));
+    ReloadGrids(this, static_cast<int16_t>(wParam));
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "typedarrays.h"
 
@@ -16,14 +17,6 @@
 
 class CPXControl;
 class CPXCase;
-
-// Makes the data-bound control of a control record on `parent`, deleted
-// with its window and placed by the character ratios within a parent of
-// that size: an edit, combo box, push button, check box or radio button,
-// and a bitmap button when `bitmapButtons` is set. Other records are
-// painted, not made.
-void CreateRecordControl(CWnd* parent, const CPXControl& record, int16_t parentWidth, int16_t parentHeight,
-                         bool bitmapButtons);
 
 // The empty dialog template every CKAPDlg is made on.
 inline constexpr UINT KapDialogTemplate = 102;
@@ -62,10 +55,6 @@ public:
     // The close of a dialog without OK or Cancel.
     virtual void OnDismiss();
 
-    // The EDIT frame drawn around an edit in the dialog's client area.
-    static void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked);
-    // The raised frame of a NAVEDIT.
-    static void DrawNavEditFrame(CDC* dc, CWnd* edit);
     // Centres a coded dialog of the design size horizontally on the screen,
     // its centre 20 design units below the usable screen's centre.
     void PlaceCodedDialog(int designWidth, int designHeight);
@@ -94,8 +83,6 @@ protected:
     // Calls `visit` for each case of the definition that applies, the root
     // first; false when the dialog has no definition.
     template <class Visit> bool ForEachScreenCase(Visit visit);
-    // A STATIC record's text: its label, bound value, suffix and units.
-    void DrawStaticValue(CDC* dc, const CPXControl* control, const CRect& window);
 
     afx_msg void OnPaint();
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
@@ -118,3 +105,8 @@ private:
     // Cancel on incomplete required data: delete the component, or leave it.
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
+
+// A push button of a coded dialog, bound to nothing, that presses its own
+// id; `style` 1 makes the default push button. Null when not made.
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags);

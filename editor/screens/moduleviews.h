@@ -1,25 +1,51 @@
 // The module views the main frame switches between: the locate-site screen
 // (state 1), the building views (states 3-13 and 17-35) and the floor editor
 // (states 14-16). Each is a screen-built form on the module-view template
-// and answers the navigation-bar flags of the current module.
+// and answers the navigation-bar flags of the current module. The map, the
+// plans, the 3-D view and the schematics are drawn by the geometry's and the
+// locate screen's own code as it comes.
 #pragma once
 
 #include "screens/panorixformview.h"
+
+class CKAPComboBox;
 
 // The empty form every module view is made on, as the main menu is.
 inline constexpr UINT ModuleViewTemplate = 101;
 
 // A module view whose bars follow the frame's flags for the current module.
+// Its first initial update builds the state's data window, later ones
+// refresh it; it paints the data window while the frame shows it and the
+// diagram definition of its diagram screen above it.
 class CModuleView : public CPanorixFormView {
     DECLARE_DYNAMIC(CModuleView)
 public:
     void OnInitialUpdate() override;
+    void OnDraw(CDC* dc) override;
 
 protected:
-    CModuleView(const char* name) : CPanorixFormView(ModuleViewTemplate), m_pszName(name) {}
+    // `buildFlag`: the class's own flag that the next initial update builds
+    // the controls, set here.
+    CModuleView(const char* name, int16_t& buildFlag);
 
-private:
+    // The first steps of every initial update: the bars' flags, the form
+    // view's own update and the data window's height.
+    void BeginInitialUpdate();
+    // The screen whose diagram definition the view paints.
+    virtual int16_t DiagramScreenOf(int16_t state) const;
+    // The zoom factors of the diagram's zoomed records.
+    virtual void DiagramFactors(double& x, double& y) const;
+    // What the view draws above the data window.
+    virtual void DrawDiagram(CDC* dc);
+    // The height left for the view below the menu and the bars, less the
+    // data window while the frame shows it.
+    int DiagramHeight();
+
     const char* m_pszName;
+    int16_t& m_bBuildControls;
+
+public:
+    DECLARE_MESSAGE_MAP()
 };
 
 // The visible part of the map lives in four project settings, in map
@@ -34,21 +60,50 @@ inline constexpr int16_t MapSelectionSetting = 161;
 class CLocateScrn : public CModuleView {
     DECLARE_DYNCREATE(CLocateScrn)
 public:
-    CLocateScrn() : CModuleView("CLocateScrn") {}
+    CLocateScrn() : CModuleView("CLocateScrn", BuildControls) {}
+    void OnInitialUpdate() override;
     // Centres the visible part of the map, keeping its size, on the
     // project's site, pushed back inside the map; stores it, shows the map
     // list's last entry (a part of the user's choosing) and redraws.
     void UpdateMapWindow();
+    // The map list's chosen region, unless its last entry (a part of the
+    // user's choosing), becomes the visible part of the map.
+    void ApplyMapSelection();
+
+    // The part of the view that shows the map, in view pixels.
+    CRect m_mapArea;
+    int16_t m_bDragging = 0;
+
+protected:
+    void DrawDiagram(CDC* dc) override;
+    afx_msg LRESULT OnRebuildScreen(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The map combo box the data window made; null without one.
+    CKAPComboBox* MapList();
+
+    static int16_t BuildControls;
 };
 
 class CBldgScrn : public CModuleView {
     DECLARE_DYNCREATE(CBldgScrn)
 public:
-    CBldgScrn() : CModuleView("CBldgScrn") {}
+    CBldgScrn() : CModuleView("CBldgScrn", BuildControls) {}
+
+protected:
+    int16_t DiagramScreenOf(int16_t state) const override;
+    void DiagramFactors(double& x, double& y) const override;
+
+private:
+    static int16_t BuildControls;
 };
 
 class CEditFlrScrn : public CModuleView {
     DECLARE_DYNCREATE(CEditFlrScrn)
 public:
-    CEditFlrScrn() : CModuleView("CEditFlrScrn") {}
+    CEditFlrScrn() : CModuleView("CEditFlrScrn", BuildControls) {}
+
+private:
+    static int16_t BuildControls;
 };

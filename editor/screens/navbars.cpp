@@ -54,7 +54,8 @@ BOOL CVLNavBar::Create(CWnd* parent, int16_t number, UINT style, UINT id)
     CPXCase& root = bar->m_rootCase;
     for (int i = 0; i < root.m_controls.GetSize(); ++i) {
         if (const CPXControl* record = root.m_controls.GetAt(i))
-            CreateRecordControl(this, *record, FullScreenWidth, 0, false);
+            CreateRecordControl(this, *record,
+                                RecordPlacement{.editWidth = FullScreenWidth, .controlWidth = FullScreenWidth});
     }
     return TRUE;
 }

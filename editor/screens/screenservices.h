@@ -49,6 +49,10 @@ int16_t LoadLibraryNameTable(int16_t libraryIndex);
 void ResetLookupCaches(int16_t flag);
 void ResetGeometryPool();
 
+// The start-up notice (31740), run modally without a parent: its result.
+// Defined with the dialog.
+int RunStartDialog();
+
 // AZIMUTH of the active BUILD-PARAMETERS, rounded; 0 when unread.
 int16_t GetBuildingAzimuth();
 // TYPE of the CIRCULATION-LOOP less 1 (0 to 8); -1 without a model, when
@@ -86,14 +90,18 @@ void MarkProjectModified();
 // Evaluates the active component of the command a screen id belongs to
 // again, and refreshes what depends on it.
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
+// The same for the main component of a module state.
+void ReevaluateModuleComponent(CWnd* owner, int16_t state);
 
 // The component type of a command in the type catalogue, -1 for none;
 // defined with the catalogue.
 int16_t CommandComponentType(int32_t command);
 
-// 1 while the building views, the floor editor or the locate-site screen
-// rebuild or draw; the locate-site screen then ignores WM_REBUILDSCREEN.
+// 1 once a module view has painted its diagram or map: the locate-site
+// screen then ignores WM_REBUILDSCREEN. Cleared by whatever changes what
+// the view must show (navigation, the bars and options, a load, an edit, a
+// region chosen, a zoom, the view's focus, the tree window's close).
 extern int16_t& SkipLocateRebuild;
-// 1 once a module view has painted its diagram or map; cleared by whatever
-// changes what the view must show.
-extern int16_t& ViewPaintedFlag;
+// 1 once a diagram window was painted, and whenever a screen's diagram
+// controls go; the plant drawing reads it.
+extern int16_t& DiagramDrawnFlag;

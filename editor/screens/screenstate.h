@@ -7,7 +7,8 @@
 #include <cstdint>
 
 struct ScreensState {
-    int16_t ViewPaintedFlag = 0; // screenservices.h
+    int16_t DiagramDrawnFlag = 0;      // screenservices.h
+    int16_t MenuFirstPaintPending = 1; // vlmenu.h
     // kapcontrols.h
     WNDPROC KapEditSystemProc = nullptr;
     WNDPROC KapComboBoxSystemProc = nullptr;

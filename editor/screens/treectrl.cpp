@@ -144,7 +144,7 @@ int16_t CComponentTreeCtrl::CreateNodes(int32_t, int32_t)
 void CComponentTreeCtrl::CloseTreeList()
 {
     TreeWindowOpen = 0;
-    ViewPaintedFlag = 0;
+    SkipLocateRebuild = 0;
     PostMessage(WM_CLOSE);
 }
 

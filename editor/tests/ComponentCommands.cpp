@@ -611,8 +611,19 @@ TEST_F(CreateFromLibrary, ANewPlantComponentIsShownInItsPlantModule)
     uint16_t target = CommandToNavTarget(boiler);
     ASSERT_TRUE(target >= 17 && target <= 32);
     ChooseEntry("Condensing boiler", 0);
+    // The plant module's view evaluates the new boiler again and asks for
+    // the values it still needs: the test leaves that dialog at once.
+    int asked = 0;
+    program.WhenIdle([&asked] {
+        auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+        if (dialog && dialog->m_nScreenId == 31645) {
+            ++asked;
+            dialog->EndDialog(IDCANCEL);
+        }
+    });
     EXPECT_EQ(CreateComponentFromLibrary(boiler, nullptr, 1, 0, frame), 1);
     program.PumpUntilIdle();
+    EXPECT_EQ(asked, 1);
     EXPECT_GT(ComponentNamed("BOILER", "Condensing boiler"), 0);
     EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(target));
     EXPECT_EQ(PlantDiagramState, static_cast<int16_t>(target));

@@ -5,6 +5,7 @@
 
 #include "base/inifile.h"
 #include "res/veloraids.h"
+#include "screens/kapbuttons.h"
 
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
@@ -76,6 +77,16 @@ protected:
         HWND bar = frame->m_wndStatusBar.m_hWnd;
         statusBarProcedure =
             WNDPROC(SetWindowLong(bar, GWL_WNDPROC, WNDPROC(RecordingStatusBarProc).value()));
+    }
+    // The texts recorded, less the prompt the focused menu button shows
+    // again once the command is over.
+    std::vector<std::string> CommandTexts()
+    {
+        std::vector<std::string> texts = painted;
+        auto* focused = dynamic_cast<CKAPButton*>(CWnd::GetFocus());
+        if (focused && !texts.empty() && texts.back() == static_cast<const char*>(focused->m_binding.prompt))
+            texts.pop_back();
+        return texts;
     }
     void StopRecording()
     {
@@ -194,7 +205,7 @@ TEST_F(ImportAndTools, ReadingScreensAndLibrariesAgainSaysWhenItFails)
         RecordStatusTexts();
         Command(each.command);
         StopRecording();
-        EXPECT_EQ(painted, (std::vector<std::string>{each.status, " "}));
+        EXPECT_EQ(CommandTexts(), (std::vector<std::string>{each.status, " "}));
         EXPECT_EQ(program.MessageBoxesShown().size(), boxes);
         EXPECT_TRUE(*each.loaded);
 
@@ -267,7 +278,7 @@ TEST_F(ImportAndTools, TheScreenIdAndCoverageListingsAreWritten)
         RecordStatusTexts();
         Command(each.command);
         StopRecording();
-        EXPECT_EQ(painted, (std::vector<std::string>{each.status, " "}));
+        EXPECT_EQ(CommandTexts(), (std::vector<std::string>{each.status, " "}));
         EXPECT_FALSE(harness::ReadHostFile(HostPath(each.file)).empty());
     }
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});

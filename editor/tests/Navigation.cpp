@@ -160,6 +160,8 @@ TEST_F(Navigation, EachGoToCommandGivesItsStateItsViewAndItsPlantDiagram)
         EXPECT_EQ(CurrentModuleState, 0) << unused;
     }
     PlantDiagramState = 17;
+    // The locate screen stored the bounds of the sample's map region.
+    document->SetModifiedFlag(FALSE);
 }
 
 TEST_F(Navigation, SomeTargetsDependOnTheOldStateAndTheLastBuildingModule)

@@ -93,10 +93,13 @@ struct ViewLog {
 class ScreenCommands : public SampleHost {
 protected:
     // The frame hands the focus it is given on to its active view.
+    // The view gives the focus on to the control of its data window that
+    // last had it.
     bool FocusIsOnTheView() const
     {
         HWND focus = GetFocus();
-        return focus == frame->m_hWnd || focus == frame->GetActiveView()->m_hWnd;
+        HWND view = frame->GetActiveView()->m_hWnd;
+        return focus == frame->m_hWnd || focus == view || IsChild(view, focus);
     }
     // Runs the command from the pressed dialog's button; with `modal` the
     // screen ids of the dialogs open in its modal loop, each cancelled.

@@ -10,6 +10,7 @@
 #include "dialogs/rundlgs.h"
 #include "run/runcalcdlg.h"
 #include "run/simrun.h"
+#include "screens/kapbuttons.h"
 #include "screens/kapcontrols.h"
 
 #include "harness/scratch.h"
@@ -198,7 +199,10 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     EXPECT_EQ(SimStatusWindow, nullptr);
     EXPECT_FALSE(FindWindow(nullptr, "Velora Simulation Status"));
     EXPECT_EQ(CurrentModuleState, 5) << "back to the module shown before";
-    EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+    // The run's texts are gone: the view's blank, or the empty prompt of the
+    // data-window control the view gave the focus to.
+    CString status = frame->m_wndStatusBar.GetPaneText(0);
+    EXPECT_TRUE(status == " " || status.IsEmpty()) << status;
 }
 
 // The Run Calculations dialog, ended, does not stay on the screen during
@@ -364,7 +368,11 @@ TEST_F(SimulationRun, EachStopOnTheWayLeavesNoResults)
         ProjectName = name;
         GetCurrentDoc()->m_strWeatherFile = weather;
         EXPECT_FALSE(fs::exists(ResultsFile(".lin")));
-        EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), " ");
+        // Cleared, unless the menu button that has the focus again shows its prompt.
+        CString pane = frame->m_wndStatusBar.GetPaneText(0);
+        auto* focused = dynamic_cast<CKAPButton*>(CWnd::GetFocus());
+        EXPECT_TRUE(pane == " " || (focused && pane == focused->m_binding.prompt))
+            << static_cast<const char*>(pane);
         EXPECT_EQ(CurrentModuleState, 0);
     }
 }

@@ -12,6 +12,8 @@
 #include "viewhost.h"
 
 #include "harness/headless.h"
+#include "panorix/panorix.h"
+#include "panorix/pxconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ protected:
         }
         tree->Create(1, 1);
         TreeWindowOpen = 1;
-        ViewPaintedFlag = 1;
+        SkipLocateRebuild = 1;
         tree->SetFocus();
         program.PumpUntilIdle();
         return tree->GetSafeHwnd();
@@ -78,7 +80,7 @@ TEST_F(TreeWindow, TheTreeListClosesAndClearsItsFlagsWhenItLosesTheFocusOrOnEsca
             program.Key(way);
         program.PumpUntilIdle();
         EXPECT_EQ(TreeWindowOpen, 0);
-        EXPECT_EQ(ViewPaintedFlag, 0);
+        EXPECT_EQ(SkipLocateRebuild, 0);
         EXPECT_FALSE(IsWindow(tree));
     }
 }
@@ -230,25 +232,22 @@ TEST_F(MapWindow, ThePartShownIsCentredOnTheSiteAndPushedBackInsideTheMapKeeping
             ASSERT_EQ(document->SetProjectData(&part[i], ids[i]), 1);
         document->m_fLatitude = each.latitude;
         document->m_fLongitude = each.longitude;
-        ViewPaintedFlag = 1;
+        SkipLocateRebuild = 1;
         locate->UpdateMapWindow();
         EXPECT_EQ(Setting(MapLeftSetting), each.left);
         EXPECT_EQ(Setting(MapTopSetting), each.top);
         EXPECT_EQ(Setting(MapRightSetting), each.right);
         EXPECT_EQ(Setting(MapBottomSetting), each.bottom);
-        EXPECT_EQ(ViewPaintedFlag, 0) << "the map is drawn again";
+        EXPECT_EQ(SkipLocateRebuild, 0) << "the map is drawn again";
     }
 }
 
 // The map list's last entry stands for a part of the user's choosing: after
 // centring it is shown, and its index stored, unless it already was.
-TEST_F(MapWindow, AfterCentringAMapListShowsItsLastEntry)
+TEST_F(MapWindow, AfterCentringTheMapListShowsItsLastEntry)
 {
-    auto* mapList = new CKAPComboBox;
-    ASSERT_TRUE(mapList->Create(0, CRect(10, 10, 150, 120), locate, 11001, ControlTypeMapCombo, 1, 1, 21, "",
-                                0, MapSelectionSetting, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0));
-    // Filled from the map list of its setting, with one more entry last.
-    mapList->AddString("Chosen");
+    auto* mapList = dynamic_cast<CComboBox*>(locate->GetDlgItem(11001));
+    ASSERT_NE(mapList, nullptr);
     auto last = static_cast<int16_t>(mapList->GetCount() - 1);
     ASSERT_GT(last, 0);
     const int16_t none = 0;
@@ -261,17 +260,22 @@ TEST_F(MapWindow, AfterCentringAMapListShowsItsLastEntry)
         EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)), shown ? 0 : last)
             << "stored only when the list changed";
     }
-    mapList->DestroyWindow();
 }
 
-TEST_F(MapWindow, DISABLED_AfterCentringTheMapListShowsItsLastEntry)
+// The screen's map combo box gives the view the bounds and size of its map.
+TEST_F(MapWindow, TheMapListGivesTheViewItsMapsBounds)
 {
-    locate->UpdateMapWindow();
-    auto* mapList = dynamic_cast<CComboBox*>(locate->GetDlgItem(11001));
+    auto* mapList = dynamic_cast<CKAPComboBox*>(locate->GetDlgItem(11001));
     ASSERT_NE(mapList, nullptr);
-    EXPECT_EQ(mapList->GetCurSel(), mapList->GetCount() - 1);
-    EXPECT_EQ(*static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)),
-              mapList->GetCount() - 1);
+    const CPXVLMapCombo* map = PXGETVLMAPCOMBO(mapList->m_binding.keyword);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(locate->m_lMapComboId, 11001);
+    EXPECT_EQ(locate->m_lMapLeft, map->m_lLeft);
+    EXPECT_EQ(locate->m_lMapRight, map->m_lRight);
+    EXPECT_EQ(locate->m_lMapTop, map->m_lTop);
+    EXPECT_EQ(locate->m_lMapBottom, map->m_lBottom);
+    EXPECT_EQ(locate->m_lMapWidth, map->m_lWidth);
+    EXPECT_EQ(locate->m_lMapHeight, map->m_lHeight);
 }
 
 } // namespace

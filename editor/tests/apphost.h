@@ -25,11 +25,13 @@ protected:
     explicit AppHost(harness::ScreenOptions screen = {}) : program(std::move(screen)) {}
 
     // The installed viewer is left alone: VELORA looks for it in a folder
-    // without it, unless a test points LUMIRAPath elsewhere.
+    // without it, unless a test points LUMIRAPath elsewhere. The start-up
+    // notice the installation switches on is off unless a test asks for it.
     void SetUp() override
     {
         ASSERT_TRUE(AfxStartModules());
         ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\NOVIEWER\\"));
+        ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
     }
     void TearDown() override
     {

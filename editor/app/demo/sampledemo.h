@@ -37,6 +37,9 @@ inline int RunOnSample(CVeloraApp& app, int confirmExistence, const std::functio
         return 1;
     if (!viewer && !WriteIniString("paths", "LUMIRAPath", "C:\\NOVIEWER\\"))
         return 1;
+    // The demos begin on the sample, without the start-up notice.
+    if (!WriteIniInt("options", "StartupHelpDialog", 0))
+        return 1;
     SetTimer(HWND{}, 0, 200, AnswerOpenDialog);
     int result = 1;
     if (app.InitInstance()) {

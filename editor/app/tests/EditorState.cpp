@@ -42,7 +42,7 @@ TEST(EditorState, ResetGivesTheNamesTheirStartValuesAndReleasesWhatTheRecordsOwn
     ChangedSymbolCommands.Add(5);
     PlantDiagramState = 20;
     TextColorRed[3] = 7;
-    ViewPaintedFlag = 1;
+    DiagramDrawnFlag = 1;
     KapEditSystemProc = ::DefWindowProc;
     ComponentTypeCommandIndex[2] = 11;
     ComponentTypeTableLoaded = 1;
@@ -63,7 +63,7 @@ TEST(EditorState, ResetGivesTheNamesTheirStartValuesAndReleasesWhatTheRecordsOwn
     EXPECT_EQ(ChangedSymbolCommands.GetSize(), 0);
     EXPECT_EQ(PlantDiagramState, 17);
     EXPECT_EQ(TextColorRed[3], 0);
-    EXPECT_EQ(ViewPaintedFlag, 0);
+    EXPECT_EQ(DiagramDrawnFlag, 0);
     EXPECT_EQ(KapEditSystemProc, nullptr);
     EXPECT_EQ(ComponentTypeCommandIndex[2], 0);
     EXPECT_EQ(ComponentTypeTableLoaded, 0);

@@ -1,0 +1,45 @@
+// The editor's benchmarks' generated project: the vocabulary and the model
+// library started, a building of about `components` components written as
+// C:\BENCH\GEN.INP in the drive C at `driveC` (a host directory), read, and
+// saved by the editor's document as C:\BENCH\GEN.VLP. True when saved.
+#pragma once
+
+#include "GeneratedBuilding.h"
+#include "app/veloradoc.h"
+#include "base/inifile.h"
+
+#include "harness/scratch.h"
+#include "keyvant/keyvant.h"
+#include "keyvant/vocabulary.h"
+#include "tessaro/tessaro.h"
+
+#include <sys/stat.h>
+
+#include <string>
+
+inline constexpr const char* GeneratedProjectPath = "C:\\BENCH\\GEN.VLP";
+
+inline bool SaveGeneratedProject(const std::string& driveC, int components)
+{
+    if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 || TESSAROINITIALIZE() != 1)
+        return false;
+    const auto* vocabulary = keyvant::internal::LoadedVocabulary();
+    static LONG treeCommands[3];
+    treeCommands[0] = 2;
+    treeCommands[1] = vocabulary->FindCommand("FLOOR")->index;
+    treeCommands[2] = vocabulary->FindCommand("SPACE")->index;
+    INITVYNTREECOMMANDS(treeCommands);
+    LoadTemplateDirectory();
+    if (!WriteIniInt("options", "VYNErrorAction", 4))
+        return false;
+    mkdir((driveC + "/BENCH").c_str(), 0755);
+    harness::WriteHostFile(driveC + "/BENCH/GEN.INP", generated::Building(components));
+    TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
+    if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
+        return false;
+    CVeloraDoc doc;
+    doc.m_strProjectTitle = "Generated";
+    doc.m_strInputFile = "GEN.INP";
+    doc.m_strInputDir = "C:\\BENCH\\";
+    return doc.OnSaveDocument(GeneratedProjectPath) != 0;
+}

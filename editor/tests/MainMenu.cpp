@@ -1,0 +1,194 @@
+// VELORA starting into its main menu as a user meets it: the menu's
+// controls built from the screen definitions, the steps of the first menu
+// paint (the start-up notice, the load-failure messages) run once per
+// program run, and the notice's choices.
+#include "apphost.h"
+#include "plan/floorplanindex.h"
+#include "screens/vlmenu.h"
+
+#include "harness/headless.h"
+#include "win/help.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* ScreenDataMessage =
+    "An error has occurred reading the screen data.\nRead screen data again for more information.";
+constexpr const char* LibraryDataMessage =
+    "An error has occurred reading the library data.\nRead library data again for more information.";
+
+class MainMenu : public AppHost {
+protected:
+    CVLMenu* Menu() { return frame ? dynamic_cast<CVLMenu*>(frame->GetActiveView()) : nullptr; }
+    std::vector<std::string> BoxTexts()
+    {
+        std::vector<std::string> texts;
+        for (const auto& box : program.MessageBoxesShown())
+            texts.push_back(box.caption + ": " + box.text);
+        return texts;
+    }
+    // Paints the view again, as a window moved off it would.
+    void Repaint(CWnd* view)
+    {
+        ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+        program.PumpUntilIdle();
+    }
+    // Counts the start-up notices shown; each is answered by `answer`.
+    void WatchStartDialog(std::function<void(HWND)> answer)
+    {
+        program.WhenWindowAppears("Continue without Overview", [this, answer](HWND button) {
+            ++noticesShown;
+            answer(::GetParent(button));
+        });
+    }
+
+    int noticesShown = 0;
+};
+
+TEST_F(MainMenu, StartsOnTheSampleIntoTheMenuBuiltFromItsDefinitionWithoutBarsOrSteps)
+{
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVLMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    for (int id : {10001, 10002, 10003, 10004, 10201, 10202}) {
+        HWND control = program.FindById(menu->m_hWnd, id);
+        ASSERT_TRUE(control) << id;
+        EXPECT_TRUE(program.State(control).visible) << id;
+    }
+    EXPECT_EQ(program.State(program.FindById(menu->m_hWnd, 10002)).text, "Describe Building");
+    // Stretched: the menu's buttons lie at 300 of 800 design units.
+    CRect button;
+    ::GetWindowRect(program.FindById(menu->m_hWnd, 10001), &button);
+    menu->ScreenToClient(&button);
+    EXPECT_NEAR(button.left, static_cast<int>(300 * ScreenSizeFactorX), 1);
+
+    EXPECT_EQ(menu->SendMessage(WM_GETNAVBARFLAGS), 0) << "the main menu shows no bars";
+    EXPECT_FALSE(frame->m_wndNavBar.IsWindowVisible());
+    EXPECT_FALSE(frame->GetActiveDocument()->IsModified());
+    EXPECT_EQ(MenuFirstPaintPending, 0);
+    EXPECT_NE(FloorPlanIndexTable[0], 0) << "the plan's indexes are resolved";
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << ::testing::PrintToString(BoxTexts());
+    EXPECT_EQ(noticesShown, 0);
+
+    // Its own flags: leaving it shows the module bar, coming back hides it.
+    frame->NavigateTo(2);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(frame->m_wndNavBar.IsWindowVisible());
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    ASSERT_NE(Menu(), nullptr);
+    EXPECT_FALSE(frame->m_wndNavBar.IsWindowVisible());
+}
+
+// The notice comes once per program run: not again on a repaint under it,
+// nor for a menu view made later; its check box decides what is written.
+TEST_F(MainMenu, TheStartNoticeComesOnceAndItsClearedBoxTurnsItOff)
+{
+    const struct {
+        bool clearBox;
+        int button;
+        int iniAfter;
+        bool overviewShown;
+    } cases[] = {
+        {true, IDOK, 0, true},
+        {false, IDOK, 1, true},
+        {true, IDCANCEL, 0, false},
+        {false, IDCANCEL, 1, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "cleared " << c.clearBox << ", button " << c.button);
+        ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 1));
+        std::size_t helpAsked = help::Requests().size();
+        noticesShown = 0;
+        std::string caption;
+        WatchStartDialog([&](HWND dialog) {
+            caption = program.State(dialog).text;
+            // The test program's own help file has no topics: VELORA's as
+            // installed answers.
+            AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+            // Painted again while it stands: no second notice is posted.
+            if (CWnd* main = AfxGetMainWnd())
+                if (auto* view = static_cast<CFrameWnd*>(main)->GetActiveView())
+                    ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+            HWND box = program.FindById(dialog, 31741);
+            ASSERT_TRUE(box);
+            EXPECT_EQ(::SendMessage(box, BM_GETCHECK, 0, 0), 1) << "checked at opening";
+            if (c.clearBox) {
+                RECT place;
+                ::GetWindowRect(box, &place);
+                program.Click(place.left + 4, (place.top + place.bottom) / 2);
+            }
+            HWND pressed = program.FindById(dialog, c.button);
+            RECT place;
+            ::GetWindowRect(pressed, &place);
+            program.Click((place.left + place.right) / 2, (place.top + place.bottom) / 2);
+        });
+        ASSERT_NO_FATAL_FAILURE(StartOnSample());
+        ASSERT_NE(Menu(), nullptr);
+        EXPECT_EQ(noticesShown, 1);
+        EXPECT_EQ(caption, "Velora");
+        EXPECT_EQ(GetIniInt("options", "StartupHelpDialog", 7), c.iniAfter);
+        std::optional<help::Topic> shown = help::Shown();
+        EXPECT_EQ(help::Requests().size(), helpAsked + (c.overviewShown ? 1 : 0));
+        if (c.overviewShown) {
+            ASSERT_TRUE(shown);
+            EXPECT_EQ(shown->context, 1500u);
+            EXPECT_EQ(shown->title, "Velora Overview");
+            EXPECT_EQ(help::Requests().back().command, HELP_CONTEXT);
+        }
+
+        Repaint(Menu());
+        frame->SwitchView(RUNTIME_CLASS(CVLMenu));
+        program.PumpUntilIdle();
+        EXPECT_EQ(noticesShown, 1) << "once per program run";
+        if (shown)
+            ::DestroyWindow(shown->window);
+        Stop();
+        MenuFirstPaintPending = 1; // as the next run starts
+    }
+}
+
+// A failed read of the screen definitions or of the libraries is told on the
+// first menu paint of the run, screens first; a repaint tells nothing again.
+TEST_F(MainMenu, TheFirstMenuPaintSaysWhichDefinitionsDidNotLoad)
+{
+    const std::string screens = std::string("Panorix Data Invalid: ") + ScreenDataMessage;
+    const std::string libraries = std::string("Library Data Invalid: ") + LibraryDataMessage;
+    const struct {
+        int16_t screensLoaded, librariesLoaded;
+        std::vector<std::string> boxes;
+    } cases[] = {
+        {0, 1, {screens}},
+        {1, 0, {libraries}},
+        {0, 0, {screens, libraries}},
+        {1, 1, {}},
+    };
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.boxes));
+        // As the start-up's reads left them, with the first menu paint to come.
+        ScreenDataLoaded = c.screensLoaded;
+        LibraryDataLoaded = c.librariesLoaded;
+        MenuFirstPaintPending = 1;
+        for (std::size_t i = 0; i < c.boxes.size(); ++i)
+            program.AnswerMessageBox("Read ", IDOK);
+        std::size_t before = program.MessageBoxesShown().size();
+        frame->SwitchView(RUNTIME_CLASS(CVLMenu));
+        program.PumpUntilIdle();
+        ASSERT_NE(Menu(), nullptr);
+        Repaint(Menu());
+        std::vector<std::string> texts = BoxTexts();
+        texts.erase(texts.begin(), texts.begin() + static_cast<std::ptrdiff_t>(before));
+        EXPECT_EQ(texts, c.boxes);
+        for (std::size_t i = before; i < program.MessageBoxesShown().size(); ++i)
+            EXPECT_EQ(program.MessageBoxesShown()[i].type & MB_ICONMASK, UINT(MB_ICONSTOP));
+    }
+}
+
+} // namespace
