@@ -106,8 +106,9 @@ HeadlessProgram::~HeadlessProgram()
         ADD_FAILURE() << "a scripted message box never came: \"" << answer.textContains << "\"";
     for (const Step& step : m_steps)
         ADD_FAILURE() << "a script step never ran"
-                      << (step.window.empty() ? std::string(" (idle)")
-                                              : " (waiting for " + step.window + ")");
+                      << (step.matches          ? std::string(" (waiting for a window it matches)")
+                          : step.window.empty() ? std::string(" (idle)")
+                                                : " (waiting for " + step.window + ")");
     if (m_hadLinkDirectory)
         ::setenv("VELORA_LINK_DIR", m_previousLinkDirectory.c_str(), 1);
     else
@@ -280,11 +281,14 @@ bool HeadlessProgram::RunReadyStep()
 {
     for (auto it = m_steps.begin(); it != m_steps.end(); ++it) {
         HWND window;
-        if (!it->window.empty()) {
+        if (!it->window.empty() || it->matches) {
             window = FindWhere({}, [&](HWND candidate) {
-                return IsWindowVisible(candidate) &&
-                       (text1252::EqualIgnoringCase(ClassNameOf(candidate), it->window) ||
-                        text1252::EqualIgnoringCase(TextOf(candidate), it->window));
+                if (!IsWindowVisible(candidate))
+                    return false;
+                if (it->matches)
+                    return it->matches(candidate);
+                return text1252::EqualIgnoringCase(ClassNameOf(candidate), it->window) ||
+                       text1252::EqualIgnoringCase(TextOf(candidate), it->window);
             });
             if (!window)
                 continue;
@@ -300,15 +304,22 @@ bool HeadlessProgram::RunReadyStep()
 
 void HeadlessProgram::WhenWindowAppears(std::string_view classOrCaption, std::function<void(HWND)> step)
 {
-    m_steps.push_back(Step{std::string(classOrCaption.empty() ? "?" : classOrCaption), std::move(step)});
+    m_steps.push_back(Step{std::string(classOrCaption.empty() ? "?" : classOrCaption), std::move(step), {}});
+}
+
+void HeadlessProgram::WhenWindowAppears(std::function<bool(HWND)> matches, std::function<void(HWND)> step)
+{
+    m_steps.push_back(Step{{}, std::move(step), std::move(matches)});
 }
 
 void HeadlessProgram::WhenIdle(std::function<void()> step)
 {
-    m_steps.push_back(Step{{}, [step = std::move(step)](HWND) {
+    m_steps.push_back(Step{{},
+                           [step = std::move(step)](HWND) {
                                if (step)
                                    step();
-                           }});
+                           },
+                           {}});
 }
 
 void HeadlessProgram::RunFor(DWORD milliseconds)

@@ -144,6 +144,30 @@ TEST_F(HeadlessHarness, AWaitingLoopRunsTheReadyScriptStepOrLetsTheClockRunToThe
     KillTimer(w, 5);
 }
 
+// A step that tells its window by a test of its own passes over the
+// visible windows the test refuses, of whatever class or caption.
+TEST_F(HeadlessHarness, AStepWithItsOwnTestWaitsForTheWindowItMatches)
+{
+    HWND w = TopLevel("Same", 0, 0, 20, 20);
+    program.PumpUntilIdle();
+    HWND second = nullptr;
+    HWND ran = nullptr;
+    program.WhenWindowAppears([&](HWND candidate) { return candidate == second; },
+                              [&](HWND window) { ran = window; });
+    program.WhenIdle([&] {
+        second = TopLevel("Same", 30, 0, 20, 20);
+        program.Post(w, WM_USER);
+    });
+    MSG message;
+    ASSERT_TRUE(GetMessage(&message, nullptr, 0, 0));
+    EXPECT_EQ(ran, HWND{}) << "the first window does not match";
+    program.PumpUntilIdle();
+    SetTimer(w, 5, 250, nullptr);
+    ASSERT_TRUE(GetMessage(&message, nullptr, WM_TIMER, WM_TIMER)); // the window step runs first
+    EXPECT_EQ(ran, second);
+    KillTimer(w, 5);
+}
+
 TEST(HeadlessProgram, AScriptStepThatNeverRunsFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(
@@ -152,6 +176,12 @@ TEST(HeadlessProgram, AScriptStepThatNeverRunsFailsTheTest)
             program.WhenWindowAppears("Options", [](HWND) {});
         },
         "a script step never ran (waiting for Options)");
+    EXPECT_NONFATAL_FAILURE(
+        {
+            harness::HeadlessProgram program;
+            program.WhenWindowAppears([](HWND) { return false; }, [](HWND) {});
+        },
+        "a script step never ran (waiting for a window it matches)");
 }
 
 TEST_F(HeadlessHarness, TheScreenIsPresentedOnceEachTimeTheQueueRunsDry)

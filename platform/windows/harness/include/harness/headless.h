@@ -105,6 +105,8 @@ public:
     // that waits with no step ready lets the clock run to the next timer;
     // with none, the test fails and the program is told to quit.
     void WhenWindowAppears(std::string_view classOrCaption, std::function<void(HWND)> step);
+    // A window step for the first visible window that `matches`.
+    void WhenWindowAppears(std::function<bool(HWND)> matches, std::function<void(HWND)> step);
     void WhenIdle(std::function<void()> step);
 
     // Windows by class name, child id or text (case ignored), searched
@@ -157,8 +159,9 @@ private:
     std::optional<int> m_quitCode;
     std::deque<Answer> m_answers;
     struct Step {
-        std::string window; // empty: an idle step
+        std::string window; // empty: an idle step, unless `matches` is given
         std::function<void(HWND)> run;
+        std::function<bool(HWND)> matches;
     };
     std::deque<Step> m_steps;
     std::vector<messagebox::Request> m_boxesShown;
