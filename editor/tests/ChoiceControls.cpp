@@ -477,9 +477,7 @@ protected:
     {
         CWnd* control = dialog->GetDlgItem(id);
         ASSERT_NE(control, nullptr) << id;
-        CRect place;
-        control->GetWindowRect(&place);
-        program.Click(place.left + 4, place.CenterPoint().y);
+        AppHost::ClickOn(control->m_hWnd);
     }
 };
 

@@ -30,13 +30,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-LONG ComponentNamed(const char* command, const char* name)
-{
-    LONG c = VynCommandIndex(command);
-    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
-    return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
-}
-
 std::string ComponentName(LONG command, LONG reference)
 {
     char name[33] = {};

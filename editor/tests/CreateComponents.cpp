@@ -6,6 +6,7 @@
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
 #include "commands/navigation.h"
+#include "creationanswers.h"
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
@@ -67,35 +68,12 @@ protected:
             VYNSETDATA(command, keyword, &symbol, reference, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1),
             0);
     }
-    // The required keywords or values dialog, `count` times, closed with OK:
-    // registered after the other dialogs' steps, which come first. (The
-    // space has no schedules, so a new space asks for them.)
-    void AnswerRequiredDialogs(int count, int& asked)
-    {
-        for (int i = 0; i < count; ++i)
-            program.WhenWindowAppears("#32770", [&asked](HWND window) {
-                auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
-                ASSERT_NE(dialog, nullptr);
-                EXPECT_EQ(dialog->m_nScreenId, 31645);
-                ++asked;
-                dialog->PostMessage(WM_PRESSOK);
-            });
-    }
     LONG Make(LONG command, LONG parent, const char* name)
     {
         LONG reference = VYNCREATEOBJECT(command, parent, name);
         EXPECT_GT(reference, 0) << name;
         EXPECT_EQ(INSERTVYNTREENODE(parent, command, reference, &ComponentTreeChangeCounter), 1);
         return reference;
-    }
-    // Answers the Create Component dialog: `fill` sets what the user chose.
-    void WhenCreateDialog(const char* caption, std::function<void(CCreateDlg&)> fill)
-    {
-        program.WhenWindowAppears(caption, [fill](HWND window) {
-            auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
-            fill(*dialog);
-            dialog->PostMessage(WM_PRESSOK);
-        });
     }
     // Answers the naming dialog, `look` seeing (and changing) the block.
     void WhenNamingDialog(std::function<void(CMultCr8NameDlg&)> look, UINT press = WM_PRESSOK)
@@ -142,7 +120,7 @@ TEST_F(CreateComponents, CopyingASpaceWithTwoWallsNamesThreeComponentsAndMakesTh
     LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
     LONG walls = GETNUMVYNCOMMANDOCCURENCES(wall);
     std::vector<std::string> names;
-    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenCreateDialog(program, "Create Space", CopyOfS(2, 1, 0));
     WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
         ASSERT_EQ(dialog.m_nEntryCount, 3);
         ASSERT_EQ(dialog.m_nCreateCount, 3);
@@ -162,7 +140,7 @@ TEST_F(CreateComponents, CopyingASpaceWithTwoWallsNamesThreeComponentsAndMakesTh
             names.push_back(std::string(block.Name(i)));
     });
     int asked = 0;
-    AnswerRequiredDialogs(1, asked);
+    AnswerRequiredDialogs(program, 1, asked);
     EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
 
     const std::vector<std::string> expected = {"Space " + std::to_string(spaces + 1),
@@ -198,7 +176,7 @@ TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByT
     LONG constructionKeyword = VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION");
     LONG constructions = GETNUMVYNCOMMANDOCCURENCES(construction);
     std::vector<std::string> names;
-    WhenCreateDialog("Create Space", CopyOfS(2, 1, 1));
+    WhenCreateDialog(program, "Create Space", CopyOfS(2, 1, 1));
     WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
         RecreationBlock& block = *dialog.m_pEntries;
         ASSERT_EQ(dialog.m_nEntryCount, 5);
@@ -217,7 +195,7 @@ TEST_F(CreateComponents, OneComponentNamedByTwoRelationsIsCreatedOnceAndNamedByT
             names.push_back(std::string(block.Name(i)));
     });
     int asked = 0;
-    AnswerRequiredDialogs(1, asked);
+    AnswerRequiredDialogs(program, 1, asked);
     ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
     ASSERT_EQ(names.size(), 5u);
 
@@ -249,7 +227,7 @@ TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
     TESSARORESETMODSTRUCT();
 
     std::vector<std::string> names;
-    WhenCreateDialog("Create Floor", [&](CCreateDlg& dialog) {
+    WhenCreateDialog(program, "Create Floor", [&](CCreateDlg& dialog) {
         dialog.m_nCreationOption = 2;
         dialog.m_lExistingComponent = floor2;
         dialog.m_bRecreateChildren = 1;
@@ -281,13 +259,13 @@ TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
 TEST_F(CreateComponents, ALinkLeavesEveryNewComponentLinkedToItsSource)
 {
     std::vector<std::string> names;
-    WhenCreateDialog("Create Space", CopyOfS(1, 1, 0));
+    WhenCreateDialog(program, "Create Space", CopyOfS(1, 1, 0));
     WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
         for (int i = 0; i < 3; ++i)
             names.push_back(std::string(dialog.m_pEntries->Name(i)));
     });
     int asked = 0;
-    AnswerRequiredDialogs(1, asked);
+    AnswerRequiredDialogs(program, 1, asked);
     ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
     ASSERT_EQ(names.size(), 3u);
     EXPECT_EQ(asked, 1);
@@ -304,7 +282,7 @@ TEST_F(CreateComponents, ACopiedDayScheduleTakesItsSourcesValues)
     ASSERT_GT(CREATEVYNREFERENCELIST(day, -1), 0);
     LONG source = GETVYNREFERENCEINLIST(0);
     DELETEVYNREFERENCELIST();
-    WhenCreateDialog("Create Day Schedule", [source](CCreateDlg& dialog) {
+    WhenCreateDialog(program, "Create Day Schedule", [source](CCreateDlg& dialog) {
         dialog.m_strName = "Copied day";
         dialog.m_nCreationOption = 2;
         dialog.m_lExistingComponent = source;
@@ -327,13 +305,13 @@ TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
 {
     LONG walls = GETNUMVYNCOMMANDOCCURENCES(wall);
     std::string spaceName;
-    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenCreateDialog(program, "Create Space", CopyOfS(2, 1, 0));
     WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
         spaceName = dialog.m_pEntries->Name(0);
         dialog.m_pEntries->SetName(2, "A name far longer than thirty-two characters");
     });
     int asked = 0;
-    AnswerRequiredDialogs(1, asked);
+    AnswerRequiredDialogs(program, 1, asked);
     EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
     LONG copy = Named(space, spaceName);
     ASSERT_GT(copy, 0);
@@ -349,7 +327,7 @@ TEST_F(CreateComponents, AFailedCreationStopsAndKeepsWhatWasMade)
 TEST_F(CreateComponents, CancellingTheNamingCreatesNothing)
 {
     LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
-    WhenCreateDialog("Create Space", CopyOfS(2, 1, 0));
+    WhenCreateDialog(program, "Create Space", CopyOfS(2, 1, 0));
     WhenNamingDialog([](CMultCr8NameDlg&) {}, WM_PRESSCANCEL);
     EXPECT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 0);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces);
@@ -396,7 +374,7 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
     program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
                              "creation of this Chiller.",
                              IDOK);
-    WhenCreateDialog("Create Chiller",
+    WhenCreateDialog(program, "Create Chiller",
                      [](CCreateDlg& dialog) { dialog.m_lTypeValue = VYNSYMBOLNAMETOINDEX("SCROLL", 107); });
     EXPECT_EQ(::CreateComponents(chiller, frame, 0, 0, 0, frame), 0);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(chiller), chillers);
@@ -406,12 +384,12 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
 // again when it is re-evaluated, as the prompt left them unset.
 TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsRequiredKeywordsAsked)
 {
-    WhenCreateDialog("Create Space", [this](CCreateDlg& dialog) {
+    WhenCreateDialog(program, "Create Space", [this](CCreateDlg& dialog) {
         dialog.m_strName = "Fresh space";
         dialog.m_lParentReference = F;
     });
     int asked = 0;
-    AnswerRequiredDialogs(2, asked);
+    AnswerRequiredDialogs(program, 2, asked);
     ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
     EXPECT_EQ(asked, 2);
     LONG fresh = Named(space, "Fresh space");
@@ -436,7 +414,7 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAnd
         chooser->m_lResult = floor;
         chooser->PostMessage(WM_PRESSOK);
     });
-    WhenCreateDialog("Create Floor", [](CCreateDlg& dialog) { dialog.m_strName = "Third floor"; });
+    WhenCreateDialog(program, "Create Floor", [](CCreateDlg& dialog) { dialog.m_strName = "Third floor"; });
     frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
     program.PumpUntilIdle();
     EXPECT_GT(Named(floor, "Third floor"), 0);
@@ -454,7 +432,7 @@ TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsReq
 {
     LONG pump = VynCommandIndex("PUMP");
     int asked = 0;
-    AnswerRequiredDialogs(1, asked);
+    AnswerRequiredDialogs(program, 1, asked);
     EXPECT_EQ(CreateDefaultComponent(pump, frame, frame), 1);
     EXPECT_EQ(asked, 1);
     LONG made = Named(pump, "Default PUMP");
@@ -475,13 +453,13 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(pump), 0);
     program.AnswerMessageBox("In order to navigate", IDOK);
     LONG metersWhenAsked = -1;
-    WhenCreateDialog("Create Pump", [&](CCreateDlg& dialog) {
+    WhenCreateDialog(program, "Create Pump", [&](CCreateDlg& dialog) {
         metersWhenAsked = GETNUMVYNCOMMANDOCCURENCES(meters);
         dialog.m_strName = "Loop pump";
     });
     // The pump's required head: asked for, and again on its re-evaluation.
     int asked = 0;
-    AnswerRequiredDialogs(2, asked);
+    AnswerRequiredDialogs(program, 2, asked);
     uint16_t target = 2500;
     EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
     EXPECT_EQ(metersWhenAsked, 1);
@@ -513,7 +491,7 @@ TEST_F(CreateComponents, AChosenLibraryEntryIsLoadedIntoTheNewComponentAndLinked
         if (defaults->m_entries.GetAt(i)->m_strUName == "Brick, common 100mm")
             position = static_cast<int16_t>(i);
     ASSERT_GE(position, 0);
-    WhenCreateDialog("Create Material", [position](CCreateDlg& dialog) {
+    WhenCreateDialog(program, "Create Material", [position](CCreateDlg& dialog) {
         dialog.m_nLibraryPosition = 0;
         dialog.m_lLibraryEntryValue = 0;
         dialog.m_nLibraryEntryPosition = position;

@@ -65,6 +65,13 @@ protected:
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
     }
+    // Clicks the window as a person does: near its left edge, half-way down.
+    void ClickOn(HWND window)
+    {
+        RECT place{};
+        ::GetWindowRect(window, &place);
+        program.Click(place.left + 4, (place.top + place.bottom) / 2);
+    }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()
     {

@@ -1,8 +1,9 @@
-// The model's commands and keywords by name, as the tests find them in the
-// loaded definitions; 0 when a name is unknown.
+// The model's commands, keywords and components by name, as the tests find
+// them in the loaded definitions and model; 0 when a name is unknown.
 #pragma once
 
 #include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
 
 inline LONG VynCommandIndex(const char* command)
 {
@@ -17,4 +18,12 @@ inline LONG VynKeywordIndex(const char* command, const char* keyword)
     info.commandName = command;
     info.keywordName = keyword;
     return GETVYNINFO(&info, 0) ? info.keyword : 0;
+}
+
+// The component of that command and name.
+inline LONG ComponentNamed(const char* command, const char* name)
+{
+    LONG c = VynCommandIndex(command);
+    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
+    return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
 }
