@@ -1,16 +1,21 @@
 // A person's way through the module screens of the sample project, run
 // headless: from the main menu to the building's floor view with its bars,
-// values typed into its data window and kept or refused, and another space
-// chosen in the database bar.
+// values typed into its data window and kept or refused, another space
+// chosen and a new one created in the database bar.
 #include "apphost.h"
-#include "calllog.h"
 #include "base/inifile.h"
+#include "calllog.h"
+#include "creationanswers.h"
+#include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/moduleviews.h"
+#include "screens/navbars.h"
 #include "screens/screenservices.h"
+#include "screens/vlmenu.h"
 #include "vynnames.h"
 
 #include "tessaro/tessaro.h"
+#include "tessaro/treenode.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +29,9 @@ namespace {
 constexpr UINT SpaceXEdit = 12034;
 constexpr UINT SpaceYEdit = 12035;
 constexpr UINT SpaceAzimuthEdit = 12037;
+constexpr UINT SpacePolygonCombo = 12033;
+constexpr UINT DescribeBuildingButton = 10002;
+constexpr UINT FloorViewButton = 10012;
 constexpr int16_t FloorViewState = 5;
 
 class ModuleScreens : public AppHost {
@@ -70,8 +78,92 @@ protected:
         program.PumpUntilIdle();
     }
 
+    // Drops the list down with a click on the box and clicks the entry.
+    void ChooseInList(CComboBox& combo, const char* entry)
+    {
+        int index = combo.FindStringExact(-1, entry);
+        ASSERT_GE(index, 0) << entry;
+        ClickOn(combo.m_hWnd);
+        program.PumpUntilIdle();
+        ASSERT_TRUE(combo.GetDroppedState()) << "the list is down";
+        RECT dropped{};
+        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        auto row = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0));
+        program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
+        program.PumpUntilIdle();
+    }
+
     LONG space = 0;
 };
+
+// The way a person takes: the menu's Describe Building, the building bar's
+// Floor View, another space and then a new one in the database bar's list
+// of spaces; the data window follows the active space at every step.
+TEST_F(ModuleScreens, FromTheMainMenuThroughTheBarsToAnotherSpaceAndANewOne)
+{
+    auto* menu = dynamic_cast<CVLMenu*>(frame->GetActiveView());
+    ASSERT_NE(menu, nullptr) << "the sample opens into the main menu";
+    // Describe Building opens the installation's first building module, the
+    // 3-D view: both module bars, the database bar only from the floors on.
+    ClickOn(program.FindById(menu->m_hWnd, DescribeBuildingButton));
+    program.PumpUntilIdle();
+    EXPECT_EQ(CurrentModuleState, 4);
+    EXPECT_TRUE(frame->m_wndNavBar.IsWindowVisible());
+    EXPECT_TRUE(frame->m_wndNavBar2.IsWindowVisible());
+    EXPECT_FALSE(frame->m_wndDBNavBar.IsWindowVisible());
+
+    CWnd* floorView = frame->m_wndNavBar2.GetDlgItem(FloorViewButton);
+    ASSERT_NE(floorView, nullptr);
+    ClickOn(floorView->m_hWnd);
+    program.PumpUntilIdle();
+    EXPECT_EQ(CurrentModuleState, FloorViewState);
+    for (CControlBar* bar : std::initializer_list<CControlBar*>{&frame->m_wndNavBar, &frame->m_wndNavBar2,
+                                                                &frame->m_wndDBNavBar})
+        EXPECT_TRUE(bar->IsWindowVisible()) << bar->GetDlgCtrlID();
+    ASSERT_NE(View(), nullptr);
+    const LONG first = GETACTIVEVYNREFERENCE(space);
+    ASSERT_GT(first, 0);
+    EXPECT_EQ(Shown(SpacePolygonCombo), "Open office plan");
+    EXPECT_EQ(ComponentNamed("SPACE", "Open office ground"), first);
+
+    // The database bar's list of spaces: another one chosen.
+    CVLDBNavBar& bar = frame->m_wndDBNavBar;
+    CVLDBNavBar::Slot* spaces = nullptr;
+    for (int f = 0; f < bar.m_nUsedSlots; ++f)
+        if (bar.m_slots[f].listedType == space)
+            spaces = &bar.m_slots[f];
+    ASSERT_NE(spaces, nullptr) << "a list of spaces on the bar";
+    ASSERT_NO_FATAL_FAILURE(ChooseInList(*spaces->combo, "Meeting room ground"));
+    const LONG meeting = ComponentNamed("SPACE", "Meeting room ground");
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), meeting);
+    EXPECT_EQ(CurrentModuleState, FloorViewState);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Shown(SpacePolygonCombo), "Meeting room plan");
+
+    // "- create -": the creation's dialogs answered (the new space's name and
+    // its floor, the active one), the new space is in the model under that
+    // floor, active and shown.
+    const LONG floor = GETACTIVEVYNREFERENCE(VynCommandIndex("FLOOR"));
+    WhenCreateDialog(program, "Create Space", [floor](CCreateDlg& dialog) {
+        dialog.m_strName = "Fresh space";
+        dialog.m_lParentReference = floor;
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(program, 2, asked);
+    ASSERT_NO_FATAL_FAILURE(ChooseInList(*spaces->combo, "- create -"));
+    EXPECT_EQ(asked, 2);
+    const LONG fresh = ComponentNamed("SPACE", "Fresh space");
+    ASSERT_GT(fresh, 0);
+    EXPECT_NE(GETVYNNODEBYREFERENCE(fresh), nullptr) << "in the component tree";
+    EXPECT_EQ(GETVYNPARENTREFIDX(fresh), floor);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), fresh);
+    EXPECT_EQ(CurrentModuleState, FloorViewState);
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(Shown(SpacePolygonCombo), "- undefined -") << "the new space has no polygon yet";
+    CString selected;
+    spaces->combo->GetLBText(spaces->combo->GetCurSel(), selected);
+    EXPECT_EQ(selected, "Fresh space");
+}
 
 // X Origin is a geometry keyword: its store recalculates the geometry and
 // the frame refreshes every window, so each control of the data window shows
