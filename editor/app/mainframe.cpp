@@ -315,6 +315,10 @@ CMainFrame* GetMainFrame()
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs)
 {
     cs.lpszClass = MainWindowClass;
+    // The frame's own painting stays off its bars and view: a bar shown and
+    // painted while the frame still had the old view's place to paint (the
+    // database bar, refreshed at once as a module opens) was painted over.
+    cs.style |= WS_CLIPCHILDREN;
     return TRUE;
 }
 

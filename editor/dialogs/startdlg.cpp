@@ -6,6 +6,8 @@
 
 #include "win/help.h"
 
+#include <algorithm>
+
 namespace {
 
 inline constexpr int16_t StartDialogId = 31740;
@@ -80,10 +82,19 @@ void CStartDlg::OnCancel()
 void CStartDlg::OnPaint()
 {
     CPaintDC dc(this);
+    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+    // The box holds its longest line with the margin it has on the left,
+    // within the dialog.
     CRect box = ScaleRect(10, 12, 390, 102);
+    int widest = 0;
+    for (const char* line : NoticeLines)
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(CString(line)).cx));
+    CRect client;
+    GetClientRect(&client);
+    int fits = std::min(ScaleX(20) + widest + (ScaleX(20) - box.left), client.right - 1);
+    box.right = static_cast<decltype(box.right)>(std::max<int>(box.right, fits));
     dc.FillRect(&box, &SharedDrawing->whiteBrush);
     dc.FrameRect(&box, &SharedDrawing->blackBrush);
-    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
     dc.SetBkMode(TRANSPARENT);
     int y = 20;
     for (const char* line : NoticeLines) {

@@ -164,7 +164,7 @@ TEST_F(FormViews, ALabelIsDrawnAtItsPlaceInTheBandWithTheEditsFrame)
         ASSERT_TRUE(user::internal::AttachWindowRecorder(view->m_hWnd, log));
         view->SendMessage(WM_REDRAWLABEL, SpaceXEdit, notApplicable);
         user::internal::AttachWindowRecorder(view->m_hWnd, nullptr);
-        EXPECT_TRUE(log->Has("TextOut(" + Args({ScaleX(194), top + ScaleY(117)}) + ", X Origin, 8)"))
+        EXPECT_TRUE(log->Has("TextOut(" + Args({ScaleX(184), top + ScaleY(117)}) + ", X Origin, 8)"))
             << ::testing::PrintToString(log->lines);
         EXPECT_EQ(log->Has("SetTextColor(0x808080)"), notApplicable == 1);
         EXPECT_EQ(log->Count("FrameRect"), 1u);

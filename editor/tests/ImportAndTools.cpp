@@ -78,14 +78,18 @@ protected:
         statusBarProcedure =
             WNDPROC(SetWindowLong(bar, GWL_WNDPROC, WNDPROC(RecordingStatusBarProc).value()));
     }
-    // The texts recorded, less the prompt the focused menu button shows
-    // again once the command is over.
+    // The texts recorded, less those of the focused menu button: the blank
+    // pane it leaves when a dialog takes the focus, and its prompt shown
+    // again when the focus comes back.
     std::vector<std::string> CommandTexts()
     {
         std::vector<std::string> texts = painted;
         auto* focused = dynamic_cast<CKAPButton*>(CWnd::GetFocus());
-        if (focused && !texts.empty() && texts.back() == static_cast<const char*>(focused->m_binding.prompt))
-            texts.pop_back();
+        if (!focused)
+            return texts;
+        std::erase(texts, std::string(static_cast<const char*>(focused->m_binding.prompt)));
+        if (!texts.empty() && texts.front() == " ")
+            texts.erase(texts.begin());
         return texts;
     }
     void StopRecording()
@@ -165,14 +169,14 @@ TEST_F(ImportAndTools, ImportReadsAnInputFileOfAnyCaseOfInpAndIgnoresOthers)
         EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
         if (!each.imported) {
             EXPECT_FALSE(HasComponent("FLOOR", "Third floor"));
-            EXPECT_EQ(painted, std::vector<std::string>{});
+            EXPECT_EQ(CommandTexts(), std::vector<std::string>{});
             continue;
         }
         EXPECT_TRUE(HasComponent("FLOOR", "Third floor"));
         const std::vector<std::string> texts = {
             "Importing VYN input file: added.Inp", "Generating building dependency tree",
             "Generating expression dependency lists", PXGETSTRING(528), " "};
-        EXPECT_EQ(painted, texts);
+        EXPECT_EQ(CommandTexts(), texts);
     }
 }
 

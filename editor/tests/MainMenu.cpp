@@ -4,13 +4,18 @@
 // program run, and the notice's choices.
 #include "apphost.h"
 #include "plan/floorplanindex.h"
+#include "base/drawing.h"
 #include "screens/vlmenu.h"
 
 #include "harness/headless.h"
+#include "win/gdiinternal.h"
 #include "win/help.h"
+#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -49,6 +54,28 @@ protected:
     int noticesShown = 0;
 };
 
+// The texts a window's paint writes, in order, and the frames it draws.
+class DrawnTexts : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call == "TextOut" || call == "ExtTextOut")
+            calls.emplace_back(arguments);
+        else if (call == "FrameRect")
+            frames.emplace_back(arguments);
+    }
+    std::vector<std::string> frames;
+    // Whether a text written starts with `text`.
+    bool Wrote(const std::string& text) const
+    {
+        for (const std::string& call : calls)
+            if (call.find(", " + text) != std::string::npos)
+                return true;
+        return false;
+    }
+    std::vector<std::string> calls;
+};
+
 TEST_F(MainMenu, StartsOnTheSampleIntoTheMenuBuiltFromItsDefinitionWithoutBarsOrSteps)
 {
     ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
@@ -83,6 +110,83 @@ TEST_F(MainMenu, StartsOnTheSampleIntoTheMenuBuiltFromItsDefinitionWithoutBarsOr
     program.PumpUntilIdle();
     ASSERT_NE(Menu(), nullptr);
     EXPECT_FALSE(frame->m_wndNavBar.IsWindowVisible());
+}
+
+// The static values show the open project's title, latitude and azimuth.
+TEST_F(MainMenu, ShowsTheProjectsTitleLatitudeAndAzimuth)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVLMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    auto texts = std::make_shared<DrawnTexts>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(menu->m_hWnd, texts));
+    Repaint(menu);
+    for (const char* text : {"Project: Sample office, ", "Site latitude: 52.2 deg, ", "Building azimuth: 15 deg, "})
+        EXPECT_TRUE(texts->Wrote(text)) << text << " in " << ::testing::PrintToString(texts->calls);
+}
+
+// The menu fits its view at the window's size on start-up: no scroll bar.
+TEST_F(MainMenu, FitsItsViewWithoutScrollBars)
+{
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    CVLMenu* menu = Menu();
+    ASSERT_NE(menu, nullptr);
+    CRect client, window;
+    menu->GetClientRect(&client);
+    menu->GetWindowRect(&window);
+    CSize total = menu->GetTotalSize();
+    EXPECT_FALSE(menu->GetStyle() & (WS_HSCROLL | WS_VSCROLL))
+        << "client " << client.Width() << "x" << client.Height() << " window " << window.Width() << "x"
+        << window.Height() << " total " << total.cx << "x" << total.cy << " frame max "
+        << ::IsZoomed(frame->m_hWnd);
+    frame->ShowWindow(SW_RESTORE);
+    frame->SetWindowPos(nullptr, 0, 0, 500, 400, SWP_NOZORDER);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(menu->GetStyle() & (WS_HSCROLL | WS_VSCROLL)) << "smaller than the menu";
+    frame->ShowWindow(SW_MAXIMIZE);
+    program.PumpUntilIdle();
+    menu->GetClientRect(&client);
+    menu->GetWindowRect(&window);
+    EXPECT_FALSE(menu->GetStyle() & (WS_HSCROLL | WS_VSCROLL))
+        << "client " << client.Width() << "x" << client.Height() << " window " << window.Width() << "x"
+        << window.Height() << " total " << total.cx << "x" << total.cy << " frame max "
+        << ::IsZoomed(frame->m_hWnd);
+}
+
+// Every line of the start-up notice lies inside its white box.
+TEST_F(MainMenu, TheStartNoticesLinesFitTheirBox)
+{
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 1));
+    auto drawn = std::make_shared<DrawnTexts>();
+    int boxRight = 0;
+    std::vector<int> lineEnds;
+    WatchStartDialog([&](HWND dialog) {
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(dialog, drawn));
+        ::RedrawWindow(dialog, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+        ASSERT_FALSE(drawn->frames.empty());
+        // "{left, top, right, bottom}, brush"
+        int left = 0, top = 0;
+        ASSERT_EQ(std::sscanf(drawn->frames.front().c_str(), "{%d, %d, %d", &left, &top, &boxRight), 3);
+        HDC dc = ::GetDC(dialog);
+        HGDIOBJ before = ::SelectObject(dc, GetStyleFont(FontNormal, 0, 0)->m_hObject);
+        for (const std::string& call : drawn->calls) {
+            // "x, y, text, count"
+            int x = std::atoi(call.c_str());
+            size_t from = call.find(", ", call.find(", ") + 2) + 2;
+            std::string text = call.substr(from, call.rfind(", ") - from);
+            SIZE size{};
+            ::GetTextExtentPoint(dc, text.c_str(), static_cast<int>(text.size()), &size);
+            lineEnds.push_back(x + size.cx);
+        }
+        ::SelectObject(dc, before);
+        ::ReleaseDC(dialog, dc);
+        ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    ASSERT_EQ(lineEnds.size(), 4u);
+    for (int end : lineEnds)
+        EXPECT_LT(end, boxRight - 1) << ::testing::PrintToString(drawn->calls);
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
 }
 
 // The notice comes once per program run: not again on a repaint under it,

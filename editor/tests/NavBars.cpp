@@ -403,3 +403,23 @@ TEST_F(NavBars, EveryTypeIconAndButtonFaceIsThere)
 }
 
 } // namespace
+
+// Going from the main menu to a building module shows the database bar as the
+// module asks for it: visible, placed under the module bars and painted in the
+// bars' face colour, not painted over by the frame.
+TEST_F(NavBars, AModuleReachedFromTheMenuShowsAndPaintsTheDatabaseBar)
+{
+    ASSERT_NO_FATAL_FAILURE(Activate("WINDOW", "Window S1 ground"));
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(Bar().IsWindowVisible());
+    frame->NavigateTo(8);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(Bar().IsWindowVisible());
+    CRect bar;
+    Bar().GetWindowRect(&bar);
+    EXPECT_GT(bar.Height(), 0);
+    EXPECT_GT(bar.Width(), 0);
+    EXPECT_EQ(program.PixelAt(bar.right - 4, bar.top + bar.Height() / 2), GetSysColor(COLOR_BTNFACE))
+        << "the bar's face right of its lists";
+}

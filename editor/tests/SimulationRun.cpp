@@ -516,7 +516,7 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
         program.AnswerMessageBox("Parametric Run Options Not Yet Implemented", IDOK);
         PostMessage(dialog, WM_COMMAND, ParametricRunId, 0);
         program.WhenIdle([&] {
-            press(RunPeriodEditId, "Run Period: ");
+            press(RunPeriodEditId, "Run Period: Year");
             program.WhenIdle([&] {
                 press(NonHourlyResultsId, "Loads Reports");
                 program.WhenIdle([&] {
@@ -539,7 +539,7 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
         });
     });
     frame->SendMessage(WM_COMMAND, 254);
-    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: ", "Loads Reports", "hourly from side 1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: Year", "Loads Reports", "hourly from side 1"}));
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
 }
 

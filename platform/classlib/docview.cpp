@@ -168,8 +168,14 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
             delete document;
             return nullptr;
         }
-    } else if (!document->SaveModified()) {
-        return nullptr;
+    } else {
+        if (!document->SaveModified())
+            return nullptr;
+        // The frame that shows it: its first view's, else the main window.
+        if (POSITION at = document->GetFirstViewPosition())
+            frame = document->GetNextView(at)->GetParentFrame();
+        if (!frame)
+            frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
     }
 
     // Discards a document made for this call, with its frame.
@@ -207,12 +213,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeV
         }
         document->SetPathName(lpszPathName);
     }
-    if (created) {
-        // The program's first frame is its main window.
-        if (CWinApp* app = AfxGetProgramApp(); app && !app->m_pMainWnd)
-            app->m_pMainWnd = frame;
+    // The program's first frame is its main window.
+    if (CWinApp* app = AfxGetProgramApp(); created && app && !app->m_pMainWnd)
+        app->m_pMainWnd = frame;
+    // A reused frame's views show the new contents: they get their initial
+    // update again.
+    if (frame)
         InitialUpdateFrame(frame, document, bMakeVisible);
-    }
     return document;
 }
 

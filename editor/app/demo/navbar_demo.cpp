@@ -19,19 +19,6 @@ namespace {
 
 CVeloraApp demoApp;
 
-// Once the module is shown: its bars, shown by the demo itself while the
-// module views do not yet ask the frame for them.
-void CALLBACK ShowBars(HWND, UINT, UINT id, DWORD)
-{
-    KillTimer(HWND{}, id);
-    if (CMainFrame* frame = GetMainFrame()) {
-        frame->ShowControlBar(&frame->m_wndNavBar, TRUE, FALSE);
-        frame->ShowControlBar(&frame->m_wndNavBar2, TRUE, FALSE);
-        frame->ShowControlBar(&frame->m_wndDBNavBar, TRUE, FALSE);
-        frame->RecalcLayout();
-    }
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -42,9 +29,6 @@ int main(int argc, char** argv)
     WPARAM state = argc > 1 ? static_cast<WPARAM>(std::atoi(argv[1])) : 8;
     return RunOnSample(
         demoApp, 0,
-        [state](CMainFrame* frame) {
-            frame->PostMessage(WM_NAVIGATE, state);
-            SetTimer(HWND{}, 0, 1500, ShowBars);
-        },
+        [state](CMainFrame* frame) { frame->PostMessage(WM_NAVIGATE, state); },
         false);
 }

@@ -52,7 +52,15 @@ IMPLEMENT_DYNCREATE(CNoteDoc, CDocument)
 class CNoteView : public CView {
     DECLARE_DYNCREATE(CNoteView)
 public:
-    void OnDraw(CDC*) override {}
+    int m_nInitialUpdates = 0;
+    CRect m_lastPainted; // the clip box of the last paint
+
+    void OnDraw(CDC* dc) override { dc->GetClipBox(&m_lastPainted); }
+    void OnInitialUpdate() override
+    {
+        ++m_nInitialUpdates;
+        CView::OnInitialUpdate();
+    }
 };
 IMPLEMENT_DYNCREATE(CNoteView, CView)
 
@@ -218,13 +226,27 @@ TEST_F(Templates, NewMakesTheOneDocumentWithItsFrameAndViewAndOpenReusesIt)
     frame->GetWindowText(caption);
     EXPECT_EQ(caption, "Notes - Note");
 
+    auto* view = static_cast<CNoteView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->m_nInitialUpdates, 1);
+    program.PumpUntilIdle();
+    view->m_lastPainted.SetRectEmpty();
+
     SaveNote("B.NOT", "east");
     EXPECT_EQ(app.OpenDocumentFile("C:\\NOTES\\B.NOT"), doc) << "the one document is reused";
     EXPECT_EQ(doc->m_strText, "east");
+    // The reused frame's view shows the new contents, all of it repainted.
+    EXPECT_EQ(view->m_nInitialUpdates, 2);
+    program.PumpUntilIdle();
+    CRect client;
+    view->GetClientRect(&client);
+    EXPECT_EQ(view->m_lastPainted, client);
     EXPECT_EQ(doc->GetPathName(), "C:\\NOTES\\B.NOT");
     frame->GetWindowText(caption);
     EXPECT_EQ(caption, "Notes - B.NOT");
     EXPECT_TRUE(program.MessageBoxesShown().empty()) << LastBox();
+    app.OnFileNew();
+    EXPECT_EQ(view->m_nInitialUpdates, 3) << "so is it for a new document in it";
 }
 
 TEST_F(Templates, SavingAnUntitledDocumentAsksForANameAndCancellingSavesNothing)
