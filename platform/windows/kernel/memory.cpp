@@ -11,6 +11,7 @@
 #include <set>
 #include <sys/mman.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,12 @@ public:
     bool Reserve(std::size_t limit)
     {
         m_reserved = RoundUp(std::max<std::size_t>(limit, 1));
+        if (Kept kept = TakeKept(m_reserved); kept.data) {
+            m_data = kept.data;
+            m_committed = kept.committed;
+            m_size = 0;
+            return true;
+        }
         void* base =
             ::mmap(nullptr, m_reserved, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (base == MAP_FAILED) {
@@ -44,6 +51,14 @@ public:
         if (!m_data)
             return;
         ASAN_UNPOISON_MEMORY_REGION(m_data, m_committed);
+        if (m_committed <= KeptCommitLimit) {
+            // Bytes past the size are zeros already (see Resize).
+            std::memset(m_data, 0, m_size);
+            ASAN_POISON_MEMORY_REGION(m_data, m_committed);
+            if (Keep({m_data, m_reserved, m_committed}))
+                return;
+            ASAN_UNPOISON_MEMORY_REGION(m_data, m_committed);
+        }
         ::munmap(m_data, m_reserved);
     }
 
@@ -85,6 +100,49 @@ public:
     }
 
 private:
+    // Reservations of freed blocks are kept, zeroed, with the few pages they
+    // had committed, for the blocks allocated next: loading and freeing
+    // resources one after another then costs no system call, where mapping
+    // and unmapping address space (with the processors' address caches
+    // flushed each time) cost more than the work on the bytes.
+    static constexpr std::size_t KeptCommitLimit = 64u << 10;
+    static constexpr std::size_t KeptPerSize = 32;
+    struct Kept {
+        char* data = nullptr;
+        std::size_t reserved = 0;
+        std::size_t committed = 0;
+    };
+    struct KeptList {
+        std::mutex mutex;
+        std::vector<Kept> kept;
+    };
+    static KeptList& KeptReservations()
+    {
+        static KeptList* list = new KeptList; // never destroyed: blocks may be freed from static destructors
+        return *list;
+    }
+    static bool Keep(const Kept& reservation)
+    {
+        KeptList& list = KeptReservations();
+        std::lock_guard lock(list.mutex);
+        if (std::ranges::count(list.kept, reservation.reserved, &Kept::reserved) >= std::ptrdiff_t(KeptPerSize))
+            return false;
+        list.kept.push_back(reservation);
+        return true;
+    }
+    static Kept TakeKept(std::size_t reserved)
+    {
+        KeptList& list = KeptReservations();
+        std::lock_guard lock(list.mutex);
+        for (auto it = list.kept.rbegin(); it != list.kept.rend(); ++it)
+            if (it->reserved == reserved) {
+                Kept kept = *it;
+                list.kept.erase(std::next(it).base());
+                return kept;
+            }
+        return {};
+    }
+
     static std::size_t RoundUp(std::size_t size)
     {
         static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));

@@ -162,6 +162,44 @@ TEST(GlobalMemory, BlocksAreZeroFilledMovableHandles)
     EXPECT_FALSE(GlobalAlloc(GMEM_MOVEABLE, 17u << 20));
 }
 
+// Freed blocks' address space serves the blocks allocated next: whatever a
+// freed block held, a new block reads as zeros, to its full size and as it
+// grows, and its address range is its own.
+TEST(GlobalMemory, ABlockMadeAfterOthersAreFreedIsZerosWhateverTheyHeld)
+{
+    std::vector<HGLOBAL> freed;
+    for (DWORD size : {DWORD{100}, DWORD{4096}, DWORD{20000}, DWORD{70000}}) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_TRUE(block);
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+        std::memset(bytes, 0xAB, size);
+        GlobalUnlock(block);
+        freed.push_back(block);
+    }
+    for (HGLOBAL block : freed)
+        ASSERT_FALSE(GlobalFree(block));
+    std::vector<HGLOBAL> made;
+    for (DWORD size : {DWORD{50}, DWORD{20000}, DWORD{4096}, DWORD{3000}, DWORD{70000}}) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        ASSERT_TRUE(block);
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+        EXPECT_TRUE(std::all_of(bytes, bytes + size, [](unsigned char b) { return b == 0; })) << size;
+        std::memset(bytes, 0xCD, size);
+        GlobalUnlock(block);
+        ASSERT_EQ(GlobalReAlloc(block, 90000, GMEM_MOVEABLE), block);
+        bytes = static_cast<unsigned char*>(GlobalLock(block));
+        EXPECT_TRUE(std::all_of(bytes + size, bytes + 90000, [](unsigned char b) { return b == 0; })) << size;
+        GlobalUnlock(block);
+        made.push_back(block);
+    }
+    for (HGLOBAL block : made) {
+        auto* bytes = static_cast<unsigned char*>(GlobalLock(block));
+        EXPECT_EQ(GlobalHandle(bytes), block) << "no two blocks share their bytes";
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+}
+
 TEST(GlobalMemory, ALockedBlockKeepsItsAddressAndContentWhateverItsSize)
 {
     for (UINT flags : {GMEM_MOVEABLE, GMEM_FIXED}) {
