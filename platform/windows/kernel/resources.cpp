@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -53,10 +54,17 @@ struct Registry {
     HINSTANCE library; // set by SetLibraryModule
 
     // The tables of a module (one per script compiled into it).
+    std::map<std::string, std::string> realPaths; // a module's path as loaded, resolved
+
     std::vector<Module*> TablesOf(HINSTANCE instance)
     {
         std::vector<Module*> tables;
-        std::string hostPath = RealPath(modules::HostPathOf(instance));
+        // Resolved once per path, as a table's own path is when it registers.
+        std::string loadedPath = modules::HostPathOf(instance);
+        auto known = realPaths.find(loadedPath);
+        if (known == realPaths.end())
+            known = realPaths.emplace(loadedPath, RealPath(loadedPath)).first;
+        const std::string& hostPath = known->second;
         for (auto& module : modules) {
             if (!hostPath.empty() && module->hostPath == hostPath)
                 tables.push_back(module.get());
