@@ -7,6 +7,7 @@
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -19,6 +20,7 @@
 #include <span>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -254,6 +256,7 @@ std::string FindFile(const char* family, const char* style)
 struct FaceFile {
     FT_Face face = nullptr;
     std::mutex mutex;
+    std::vector<FT_Byte> bytes; // a compressed file's bytes, expanded once, which the face reads
 };
 
 std::map<std::string, std::unique_ptr<FaceFile>>& FaceFiles()
@@ -262,6 +265,28 @@ std::map<std::string, std::unique_ptr<FaceFile>>& FaceFiles()
     // still release their sizes on a face.
     static auto* files = new std::map<std::string, std::unique_ptr<FaceFile>>;
     return *files;
+}
+
+// The bytes of a gzip-compressed file, expanded; false when it cannot be
+// read or is not whole.
+bool ExpandFile(const std::string& file, std::vector<FT_Byte>& bytes)
+{
+    gzFile in = ::gzopen(file.c_str(), "rb");
+    if (!in)
+        return false;
+    bytes.clear();
+    constexpr unsigned Chunk = 64 * 1024;
+    int got = 0;
+    do {
+        std::size_t at = bytes.size();
+        bytes.resize(at + Chunk);
+        got = ::gzread(in, bytes.data() + at, Chunk);
+        bytes.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+    } while (got > 0);
+    int error = Z_OK;
+    ::gzerror(in, &error);
+    ::gzclose(in);
+    return got == 0 && error == Z_OK && !bytes.empty();
 }
 
 // The face of a font file, opened once; `what` names it in the error.
@@ -275,12 +300,21 @@ FaceFile* OpenFile(const std::string& file, const std::string& what)
     auto& files = FaceFiles();
     auto it = files.find(file);
     if (it == files.end()) {
+        auto opened = std::make_unique<FaceFile>();
         FT_Face face = nullptr;
-        if (file.empty() || FT_New_Face(library, file.c_str(), 0, &face) != 0) {
+        // A gzip-compressed file is expanded here once: read through the
+        // renderer's own stream, each step back in it expands the file
+        // again from its start.
+        bool failed = file.empty();
+        if (!failed && file.ends_with(".gz"))
+            failed = !ExpandFile(file, opened->bytes) ||
+                     FT_New_Memory_Face(library, opened->bytes.data(), FT_Long(opened->bytes.size()), 0, &face) != 0;
+        else if (!failed)
+            failed = FT_New_Face(library, file.c_str(), 0, &face) != 0;
+        if (failed) {
             lastError = "font " + what + " is not installed";
             return nullptr;
         }
-        auto opened = std::make_unique<FaceFile>();
         opened->face = face;
         it = files.emplace(file, std::move(opened)).first;
     }
