@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classlib/cstring.h"
+#include "win/gdiinternal.h"
 #include "win/gdi.h"
 #include "win/user.h"
 
@@ -27,7 +28,7 @@ public:
     TEXTMETRIC Metrics() const
     {
         TEXTMETRIC metrics{};
-        ::GetTextMetrics(m_dc, &metrics);
+        gdi::internal::GetTextMetricsExceptWidest(m_dc, &metrics);
         return metrics;
     }
     // The width TextOut gives the text.

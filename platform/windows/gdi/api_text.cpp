@@ -4,6 +4,7 @@
 #include "text.h"
 
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,7 +26,7 @@ std::string_view TextOf(LPCSTR text, int count)
     return std::string_view(text, length);
 }
 
-TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::RealizedFont& font, bool trueType)
+TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::RealizedFont& font, bool trueType, bool widest = true)
 {
     const fonts::TextMetrics& m = font.Metrics();
     auto y = [&](int v) { return static_cast<std::int16_t>(LengthToLogical(dc, v, true)); };
@@ -37,7 +38,7 @@ TEXTMETRIC ToRecord(const DeviceContext& dc, const fonts::RealizedFont& font, bo
     t.tmInternalLeading = y(m.internalLeading);
     t.tmExternalLeading = y(m.externalLeading);
     t.tmAveCharWidth = x(m.aveCharWidth);
-    t.tmMaxCharWidth = x(font.MaxCharWidth());
+    t.tmMaxCharWidth = widest ? x(font.MaxCharWidth()) : 0;
     t.tmWeight = static_cast<std::int16_t>(m.weight);
     t.tmItalic = m.italic ? 1 : 0;
     t.tmUnderlined = m.underlined ? 1 : 0;
@@ -91,7 +92,7 @@ int NextTabStop(int x, int tabCount, const int* tabStops, int defaultInterval)
 int DefaultTabInterval(HDC hdc)
 {
     TEXTMETRIC metrics{};
-    GetTextMetrics(hdc, &metrics);
+    internal::GetTextMetricsExceptWidest(hdc, &metrics);
     return 8 * metrics.tmAveCharWidth;
 }
 
@@ -207,14 +208,28 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
     return CreateFontIndirect(&font);
 }
 
-BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics)
+namespace {
+
+BOOL MeasureTextMetrics(HDC hdc, TEXTMETRIC* metrics, bool widest)
 {
     DeviceContext* dc = LookupDC(hdc);
     const fonts::RealizedFont* font = dc ? SelectedFont(*dc) : nullptr;
     if (!font || !metrics)
         return FALSE;
-    *metrics = ToRecord(*dc, *font, IsTrueTypeFace(font->FaceName()));
+    *metrics = ToRecord(*dc, *font, IsTrueTypeFace(font->FaceName()), widest);
     return TRUE;
+}
+
+} // namespace
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics)
+{
+    return MeasureTextMetrics(hdc, metrics, true);
+}
+
+BOOL gdi::internal::GetTextMetricsExceptWidest(HDC hdc, TEXTMETRIC* metrics)
+{
+    return MeasureTextMetrics(hdc, metrics, false);
 }
 
 int GetTextFace(HDC hdc, int size, LPSTR faceName)

@@ -2,6 +2,7 @@
 // mnemonic prefixes, drawn through the context's own calls so that a
 // recorded or metafile context sees the text runs it is made of.
 #include "text.h"
+#include "win/gdiinternal.h"
 
 #include "win/gdi.h"
 
@@ -153,7 +154,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format)
     if (format & DT_TABSTOP)
         format &= 0xFF; // the high byte is the tab size
     TEXTMETRIC metrics{};
-    if (!GetTextMetrics(hdc, &metrics))
+    if (!gdi::internal::GetTextMetricsExceptWidest(hdc, &metrics))
         return 0;
     int lineHeight = metrics.tmHeight + ((format & DT_EXTERNALLEADING) ? metrics.tmExternalLeading : 0);
 

@@ -27,6 +27,11 @@ INTERNAL_API Surface& Screen();
 // The system font's cell for the run (7 x 16 unless set); fonts realised
 // afterwards follow it, and so does every layout measured in it.
 INTERNAL_API void SetSystemFontCell(int width, int height);
+// The selected font's metrics as GetTextMetrics gives them but for
+// tmMaxCharWidth, left 0: the widest character is found by measuring every
+// one, which the layouts of windows, controls and text (heights and average
+// widths) never need.
+INTERNAL_API BOOL GetTextMetricsExceptWidest(HDC dc, TEXTMETRIC* metrics);
 
 // A device context drawing on the screen. The window manager makes its window
 // device contexts with this and keeps them placed: the device origin is the

@@ -5,6 +5,7 @@
 // released; the parent hears BN_CLICKED, and BN_DOUBLECLICKED from radio
 // and owner-drawn buttons.
 #include "controls/controls.h"
+#include "win/gdiinternal.h"
 
 #include <algorithm>
 
@@ -212,7 +213,7 @@ void DrawGroupBox(HWND window, HDC dc, const RECT& client)
     HBRUSH background = AskColours(window, dc, CTLCOLOR_BTN);
     SelectedFont font(dc, HFONT(GetWindowWord(window, FontOffset)));
     TEXTMETRIC metrics{};
-    GetTextMetrics(dc, &metrics);
+    gdi::internal::GetTextMetricsExceptWidest(dc, &metrics);
     RECT frame = client;
     frame.top += metrics.tmHeight / 2;
     FrameRect(dc, &frame, HBRUSH(static_cast<WORD>(COLOR_WINDOWFRAME + 1)));

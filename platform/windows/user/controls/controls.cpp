@@ -1,6 +1,7 @@
 // What the system's controls share, and the classes the system registers
 // for every program.
 #include "controls/controls.h"
+#include "win/gdiinternal.h"
 
 #include "windowmanager/window.h"
 
@@ -41,7 +42,7 @@ int FontHeight(HWND window, HFONT font)
     TEXTMETRIC metrics{};
     {
         SelectedFont selected(dc, font);
-        GetTextMetrics(dc, &metrics);
+        gdi::internal::GetTextMetricsExceptWidest(dc, &metrics);
     }
     ReleaseDC(window, dc);
     return metrics.tmHeight > 0 ? metrics.tmHeight : 16;

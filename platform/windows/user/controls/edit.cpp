@@ -4,6 +4,7 @@
 // EN_CHANGE after, EN_MAXTEXT when text did not fit, EN_ERRSPACE when the
 // heap had no room, and EN_SETFOCUS and EN_KILLFOCUS.
 #include "controls/edit.h"
+#include "win/gdiinternal.h"
 
 #include "input/input.h"
 
@@ -991,7 +992,7 @@ std::optional<LRESULT> ScrollMessage(EditState& edit, UINT message, WPARAM wPara
         if (auto characters = static_cast<std::int16_t>(HIWORD(lParam)); characters != 0) {
             EditMeasure measure(edit);
             TEXTMETRIC metrics{};
-            GetTextMetrics(measure.Context(), &metrics);
+            gdi::internal::GetTextMetricsExceptWidest(measure.Context(), &metrics);
             edit.xOffset = std::max(0, edit.xOffset + characters * metrics.tmAveCharWidth);
             Redraw(edit);
         }

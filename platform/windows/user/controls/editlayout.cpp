@@ -1,6 +1,7 @@
 // How an edit's text is laid out in lines, where characters stand, and
 // how the edit draws itself.
 #include "controls/edit.h"
+#include "win/gdiinternal.h"
 
 #include <algorithm>
 
@@ -67,7 +68,7 @@ EditMeasure::EditMeasure(const EditState& edit)
       m_previous(SelectObject(m_dc, edit.font ? HGDIOBJ(edit.font) : GetStockObject(SYSTEM_FONT)))
 {
     TEXTMETRIC metrics{};
-    GetTextMetrics(m_dc, &metrics);
+    gdi::internal::GetTextMetricsExceptWidest(m_dc, &metrics);
     m_lineHeight = std::max<int>(metrics.tmHeight, 1);
 }
 

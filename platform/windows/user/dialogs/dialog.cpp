@@ -3,6 +3,7 @@
 // rules of IsDialogMessage (Tab, the arrows within a group, Enter, Esc and
 // mnemonics).
 #include "controls/controls.h"
+#include "win/gdiinternal.h"
 #include "dialogs/modaldialog.h"
 #include "windowmanager/window.h"
 
@@ -272,7 +273,7 @@ void MeasureBaseUnits(Dialog& dialog)
     HDC screen = GetDC(HWND());
     HGDIOBJ previous = SelectObject(screen, dialog.font ? HGDIOBJ(dialog.font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRIC metrics{};
-    GetTextMetrics(screen, &metrics);
+    gdi::internal::GetTextMetricsExceptWidest(screen, &metrics);
     SelectObject(screen, previous);
     ReleaseDC(HWND(), screen);
     dialog.baseX = std::max<int>(metrics.tmAveCharWidth, 1);

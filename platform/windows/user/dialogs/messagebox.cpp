@@ -7,6 +7,7 @@
 // a handler the box is written to standard error and takes its default
 // button at once.
 #include "win/messagebox.h"
+#include "win/gdiinternal.h"
 
 #include "dialogs/modaldialog.h"
 #include "windowmanager/window.h"
@@ -137,7 +138,7 @@ void LayOut(HWND box, const Request& request)
     HDC screen = GetDC(HWND());
     HGDIOBJ previous = SelectObject(screen, GetStockObject(SYSTEM_FONT));
     TEXTMETRIC metrics{};
-    GetTextMetrics(screen, &metrics);
+    gdi::internal::GetTextMetricsExceptWidest(screen, &metrics);
     int charWidth = std::max<int>(metrics.tmAveCharWidth, 1), charHeight = std::max<int>(metrics.tmHeight, 1);
     int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
 

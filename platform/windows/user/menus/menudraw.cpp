@@ -4,6 +4,7 @@
 // Every item is laid out once where it is drawn, so a hit lands on what
 // shows.
 #include "menus/menus.h"
+#include "win/gdiinternal.h"
 #include "nonclient/nonclient.h"
 #include "windowmanager/window.h"
 
@@ -28,7 +29,7 @@ FontCell MenuFontCell()
     if (!dc)
         return cell;
     TEXTMETRIC metrics{};
-    if (GetTextMetrics(dc, &metrics)) {
+    if (gdi::internal::GetTextMetricsExceptWidest(dc, &metrics)) {
         cell.width = std::max<int>(metrics.tmAveCharWidth, 1);
         cell.height = std::max<int>(metrics.tmHeight, 1);
     }
