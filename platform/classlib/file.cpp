@@ -392,10 +392,17 @@ void CStdioFile::Write(const void* buffer, UINT count)
 {
     DropInput();
     const char* in = static_cast<const char*>(buffer);
-    for (UINT i = 0; i < count; ++i) {
-        if (m_text && in[i] == '\n')
-            m_out += '\r';
-        m_out += in[i];
+    const char* end = in + count;
+    if (m_out.capacity() < BufferSize)
+        m_out.reserve(BufferSize + BufferSize / 4);
+    // Runs of bytes are copied whole; text mode puts a '\r' before each '\n'.
+    while (in < end) {
+        const char* line = m_text ? static_cast<const char*>(std::memchr(in, '\n', std::size_t(end - in))) : nullptr;
+        const char* runEnd = line ? line : end;
+        m_out.append(in, std::size_t(runEnd - in));
+        if (line)
+            m_out.append("\r\n", 2);
+        in = line ? line + 1 : end;
     }
     if (m_out.size() >= BufferSize)
         FlushOutput();
@@ -405,9 +412,13 @@ void CStdioFile::FlushOutput()
 {
     if (m_out.empty())
         return;
-    std::string pending;
-    pending.swap(m_out);
-    CFile::Write(pending.data(), static_cast<UINT>(pending.size()));
+    // Emptied whether or not the write succeeds (a failed write is not
+    // tried again by the next flush); the buffer keeps its room.
+    struct Emptied {
+        std::string& out;
+        ~Emptied() { out.clear(); }
+    } emptied{m_out};
+    CFile::Write(m_out.data(), static_cast<UINT>(m_out.size()));
 }
 
 void CStdioFile::Flush()
