@@ -232,13 +232,15 @@ void CLocateScrn::PaintMap()
 
     CString path;
     GetIniString(path, "files", "map");
-    HMETAFILE picture = PathExists(path) ? ::GetMetaFile(path) : nullptr;
+    bool found = PathExists(path);
+    HMETAFILE picture = found ? ::GetMetaFile(path) : nullptr;
     if (!picture) {
         // Reported once the paint is over, and once only: a box shown from
         // inside the paint would be painted under and shown again.
-        std::string missing = static_cast<const char*>(path);
-        if (!m_missingMapsReported.count(missing) && m_missingMap.empty()) {
-            m_missingMap = missing;
+        std::string report = "File " + std::string(static_cast<const char*>(path)) +
+                             (found ? " is not a map picture." : " not found.");
+        if (!m_mapReportsShown.count(report) && m_mapReport.empty()) {
+            m_mapReport = report;
             PostMessage(WM_MAPFILEMISSING);
         }
         return;
@@ -273,12 +275,11 @@ void CLocateScrn::PaintMap()
 
 LRESULT CLocateScrn::OnReportMissingMap(WPARAM, LPARAM)
 {
-    std::string missing;
-    missing.swap(m_missingMap);
-    if (missing.empty() || !m_missingMapsReported.insert(missing).second)
+    std::string report;
+    report.swap(m_mapReport);
+    if (report.empty() || !m_mapReportsShown.insert(report).second)
         return 0;
-    std::string text = "File " + missing + " not found.";
-    AfxMessageBox(text.c_str(), MB_OK | MB_ICONSTOP);
+    AfxMessageBox(report.c_str(), MB_OK | MB_ICONSTOP);
     return 0;
 }
 

@@ -114,9 +114,10 @@ private:
     void DrawZoomRectangle();
 
     CBitmap m_pins[8]; // resources 155-162
-    // The map files found missing: each is reported once, after its paint.
-    std::set<std::string> m_missingMapsReported;
-    std::string m_missingMap;
+    // A map file missing or unreadable is reported once, after the paint
+    // that found it: the reports shown, and the one waiting.
+    std::set<std::string> m_mapReportsShown;
+    std::string m_mapReport;
 
     static int16_t BuildControls;
 };
