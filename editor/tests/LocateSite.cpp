@@ -7,12 +7,12 @@
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "calllog.h"
+#include "locatehost.h"
 #include "dialogs/rundlgs.h"
 #include "screens/kapcombo.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
 #include "screens/sitemap.h"
-#include "viewhost.h"
 
 #include "harness/headless.h"
 #include "panorix/panorix.h"
@@ -157,37 +157,22 @@ constexpr int MapListId = 11001;
 constexpr COLORREF Sea = RGB(0, 0, 255);
 constexpr COLORREF Land = RGB(200, 230, 160);
 
-class LocateSite : public ViewHost {
+class LocateSite : public LocateHost {
 protected:
     void SetUp() override
     {
-        ViewHost::SetUp();
-        int confirm = GetIniInt("options", "ConfirmExistence", 0);
-        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        frame->NavigateTo(1);
-        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", confirm));
-        program.PumpUntilIdle();
-        locate = dynamic_cast<CLocateScrn*>(frame->GetActiveView());
+        LocateHost::SetUp();
         ASSERT_NE(locate, nullptr);
-        document = dynamic_cast<CVeloraDoc*>(locate->GetDocument());
-        ASSERT_NE(document, nullptr);
         mapList = dynamic_cast<CKAPComboBox*>(locate->GetDlgItem(MapListId));
         ASSERT_NE(mapList, nullptr);
         map = PXGETVLMAPCOMBO(mapList->m_binding.keyword);
         ASSERT_NE(map, nullptr);
     }
-    void TearDown() override
-    {
-        if (document)
-            document->SetModifiedFlag(FALSE);
-        ViewHost::TearDown();
-    }
 
     MapPart Shown()
     {
-        auto setting = [this](int16_t id) { return *static_cast<int32_t*>(document->GetProjectDataPtr(id)); };
-        return {setting(MapLeftSetting), setting(MapTopSetting), setting(MapRightSetting),
-                setting(MapBottomSetting)};
+        return {Setting(MapLeftSetting), Setting(MapTopSetting), Setting(MapRightSetting),
+                Setting(MapBottomSetting)};
     }
     int16_t Chosen() { return *static_cast<int16_t*>(document->GetProjectDataPtr(MapSelectionSetting)); }
     int RegionIndex(const char* name) { return mapList->FindStringExact(-1, name); }
@@ -236,8 +221,6 @@ protected:
         return false;
     }
 
-    CLocateScrn* locate = nullptr;
-    CVeloraDoc* document = nullptr;
     CKAPComboBox* mapList = nullptr;
     const CPXVLMapCombo* map = nullptr;
 };
@@ -373,33 +356,42 @@ TEST_F(LocateSite, ADoubleClickOpensTheWeatherDialogForHalfADegreeAroundItsPoint
     EXPECT_EQ(seen, 1);
 }
 
-TEST_F(LocateSite, AMissingMapFileIsReportedOnceAfterThePaintAndChangesNothing)
+TEST_F(LocateSite, AMissingOrUnreadableMapFileIsReportedOnceAfterThePaintAndChangesNothing)
 {
     Choose("North America");
-    const char* missing = "C:\\VELORA\\MAPS\\NOMAP.WMF";
     CString map;
     GetIniString(map, "files", "map");
-    ASSERT_TRUE(WriteIniString("files", "map", missing));
     struct Restore {
         CString map;
         ~Restore() { (void)WriteIniString("files", "map", map); }
     } restore{map};
-    int32_t left = 1000000, top = 500000, right = 800000, bottom = 400000;
-    document->SetProjectData(&left, MapLeftSetting);
-    document->SetProjectData(&top, MapTopSetting);
-    document->SetProjectData(&right, MapRightSetting);
-    document->SetProjectData(&bottom, MapBottomSetting);
-    const std::string text = std::string("File ") + missing + " not found.";
-    program.AnswerMessageBox(text, IDOK);
-    for (int paint = 0; paint < 3; ++paint) {
-        locate->Invalidate(TRUE);
-        program.PumpUntilIdle();
+    struct Case {
+        const char* path;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"C:\\VELORA\\MAPS\\NOMAP.WMF", "File C:\\VELORA\\MAPS\\NOMAP.WMF not found."},
+        {"C:\\VELORA\\VELORA.INI", "File C:\\VELORA\\VELORA.INI is not a map picture."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(WriteIniString("files", "map", c.path));
+        int32_t left = 1000000, top = 500000, right = 800000, bottom = 400000;
+        document->SetProjectData(&left, MapLeftSetting);
+        document->SetProjectData(&top, MapTopSetting);
+        document->SetProjectData(&right, MapRightSetting);
+        document->SetProjectData(&bottom, MapBottomSetting);
+        program.AnswerMessageBox(c.report, IDOK);
+        for (int paint = 0; paint < 3; ++paint) {
+            locate->Invalidate(TRUE);
+            program.PumpUntilIdle();
+        }
+        size_t shown = 0;
+        for (const auto& box : program.MessageBoxesShown())
+            shown += box.text == c.report;
+        EXPECT_EQ(shown, 1u);
+        EXPECT_EQ(Shown(), (MapPart{left, top, right, bottom})) << "nothing stored";
     }
-    size_t shown = 0;
-    for (const auto& box : program.MessageBoxesShown())
-        shown += box.text == text;
-    EXPECT_EQ(shown, 1u);
-    EXPECT_EQ(Shown(), (MapPart{left, top, right, bottom})) << "nothing stored";
 }
 
 } // namespace
