@@ -15,6 +15,7 @@
 #include "screens/kaptabdlg.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
+#include "screens/sitemap.h"
 #include "screens/vlmenu.h"
 
 #include "keyvant/keyvant.h"
@@ -171,6 +172,12 @@ bool ProjectSiteLocation(CDocument* document, float& latitude, float& longitude)
     latitude = project->m_fLatitude;
     longitude = project->m_fLongitude;
     return true;
+}
+
+std::string ProjectWeatherFileName(CDocument* document)
+{
+    auto* project = dynamic_cast<CVeloraDoc*>(document);
+    return project ? std::string(static_cast<const char*>(project->m_strWeatherFile)) : std::string();
 }
 
 int32_t ProjectLongSetting(CDocument* document, int16_t id)

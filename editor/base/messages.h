@@ -36,3 +36,6 @@ inline constexpr UINT WM_ISDROPPEDDOWN = 0x801B;
 inline constexpr UINT WM_REEVALUATE = 0x801C;
 // Posted by the first menu screen painted to itself: its first-paint steps.
 inline constexpr UINT WM_MENUFIRSTPAINT = 0x8030;
+// Posted by the locate-site screen's paint that found its map file missing:
+// the report, once the paint is over.
+inline constexpr UINT WM_MAPFILEMISSING = 0x8031;

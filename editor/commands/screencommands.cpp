@@ -19,6 +19,7 @@
 #include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
+#include "screens/sitemap.h"
 #include "screens/treectrl.h"
 
 #include "keyvant/keyvant.h"
@@ -361,6 +362,13 @@ LRESULT RunPolygonDialog(CMainFrame* frame)
 }
 
 } // namespace
+
+int RunWeatherFileDialog(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude,
+                         CWnd* parent)
+{
+    CWeatherDlg dialog(minLatitude, maxLatitude, minLongitude, maxLongitude, parent);
+    return dialog.DoModal();
+}
 
 int16_t LoadHolidayKeywords()
 {

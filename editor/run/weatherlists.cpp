@@ -1,4 +1,5 @@
 #include "run/weatherlists.h"
+#include "screens/sitemap.h"
 
 #include "base/inifile.h"
 
@@ -138,4 +139,18 @@ int16_t LoadInstalledWeatherFiles(CStringArray& paths, CStringArray& locations, 
         }
     }
     return count;
+}
+
+std::vector<InstalledWeatherSite> InstalledWeatherSites(float minLatitude, float maxLatitude, float minLongitude,
+                                                        float maxLongitude)
+{
+    CStringArray paths, locations;
+    CFloatArray latitudes, longitudes;
+    CIntArray timeZones;
+    LoadInstalledWeatherFiles(paths, locations, latitudes, longitudes, timeZones, minLatitude, maxLatitude,
+                              minLongitude, maxLongitude);
+    std::vector<InstalledWeatherSite> sites;
+    for (int i = 0; i < paths.GetSize(); ++i)
+        sites.push_back({static_cast<const char*>(paths[i]), latitudes[i], longitudes[i]});
+    return sites;
 }

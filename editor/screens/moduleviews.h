@@ -7,8 +7,13 @@
 #pragma once
 
 #include "screens/panorixformview.h"
+#include "screens/sitemap.h"
+
+#include <set>
+#include <string>
 
 class CKAPComboBox;
+class CPXVLMapCombo;
 
 // The empty form every module view is made on, as the main menu is.
 inline constexpr UINT ModuleViewTemplate = 101;
@@ -60,7 +65,8 @@ inline constexpr int16_t MapSelectionSetting = 161;
 class CLocateScrn : public CModuleView {
     DECLARE_DYNCREATE(CLocateScrn)
 public:
-    CLocateScrn() : CModuleView("CLocateScrn", BuildControls) {}
+    // Loads the pin bitmaps.
+    CLocateScrn();
     void OnInitialUpdate() override;
     // Centres the visible part of the map, keeping its size, on the
     // project's site, pushed back inside the map; stores it, shows the map
@@ -72,16 +78,46 @@ public:
 
     // The part of the view that shows the map, in view pixels.
     CRect m_mapArea;
+    // The corners of the zoom rectangle while the left button drags it.
+    CPoint m_anchor, m_current;
     int16_t m_bDragging = 0;
+
+    // The zoom measure of the last paint: the visible fraction of the map's
+    // area x 256.
+    static int16_t ZoomMeasure;
 
 protected:
     void DrawDiagram(CDC* dc) override;
     afx_msg LRESULT OnRebuildScreen(WPARAM, LPARAM);
+    afx_msg LRESULT OnMapDataChanged(WPARAM, LPARAM);
+    afx_msg LRESULT OnReportMissingMap(WPARAM, LPARAM);
+    afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
+    afx_msg void OnMouseMove(UINT flags, CPoint point);
+    afx_msg void OnLButtonUp(UINT flags, CPoint point);
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The map combo box the data window made; null without one.
     CKAPComboBox* MapList();
+    // The map combo box's configuration; null without the box or it.
+    const CPXVLMapCombo* MapConfiguration();
+    // The visible part as the settings hold it.
+    MapPart StoredPart();
+    void StorePart(const MapPart& part);
+    // Plays the map into the map area over a blue sea, stores the part it
+    // shows and draws the sites and regions on it.
+    void PaintMap();
+    void DrawSites(CDC& dc, const MapPart& part);
+    void DrawPin(CDC& dc, const MapPart& part, MapPoint site, PinKind kind);
+    void DrawZoomRectangle();
+
+    CBitmap m_pins[8]; // resources 155-162
+    // A map file missing or unreadable is reported once, after the paint
+    // that found it: the reports shown, and the one waiting.
+    std::set<std::string> m_mapReportsShown;
+    std::string m_mapReport;
 
     static int16_t BuildControls;
 };

@@ -300,14 +300,15 @@ TEST_F(ScreenCommands, AWeatherFileChosenOnTheLocateScreenCentresItsMapOnTheSite
     };
     for (UINT press : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(press);
-        place(10000, 10000, 0, 0); // a degree square at the origin
+        // A part inside the map, centred on 90 W 45 N: painting it keeps its centre.
+        place(1000000, 500000, 800000, 400000);
         program.WhenIdle([press] {
             for (HWND each : ScreenDialogWindows())
                 PostMessage(each, WM_COMMAND, press, 0);
         });
         EXPECT_EQ(frame->ScreenButtonCommand(31510), static_cast<LRESULT>(press));
-        int32_t longitude = press == IDOK ? static_cast<int32_t>(document->m_fLongitude * 10000) : 5000;
-        int32_t latitude = press == IDOK ? static_cast<int32_t>(document->m_fLatitude * 10000) : 5000;
+        int32_t longitude = press == IDOK ? static_cast<int32_t>(document->m_fLongitude * 10000) : 900000;
+        int32_t latitude = press == IDOK ? static_cast<int32_t>(document->m_fLatitude * 10000) : 450000;
         EXPECT_EQ((site(MapLeftSetting) + site(MapRightSetting)) / 2, longitude);
         EXPECT_EQ((site(MapTopSetting) + site(MapBottomSetting)) / 2, latitude);
     }

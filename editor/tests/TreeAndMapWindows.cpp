@@ -6,6 +6,7 @@
 #include "base/inifile.h"
 #include "screens/kapcombo.h"
 #include "kitentry.h"
+#include "locatehost.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
 #include "screens/treectrl.h"
@@ -183,32 +184,7 @@ TEST_F(TreeWindow, DISABLED_TheBuildingTreeHasItsRootComponentsAsNodes)
     EXPECT_GT(count(tree), 0);
 }
 
-class MapWindow : public TreeWindow {
-protected:
-    void SetUp() override
-    {
-        TreeWindow::SetUp();
-        int confirm = GetIniInt("options", "ConfirmExistence", 0);
-        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-        frame->NavigateTo(1);
-        EXPECT_TRUE(WriteIniInt("options", "ConfirmExistence", confirm));
-        program.PumpUntilIdle();
-        locate = dynamic_cast<CLocateScrn*>(frame->GetActiveView());
-        ASSERT_NE(locate, nullptr);
-        document = dynamic_cast<CVeloraDoc*>(locate->GetDocument());
-        ASSERT_NE(document, nullptr);
-    }
-    void TearDown() override
-    {
-        if (document)
-            document->SetModifiedFlag(FALSE);
-        TreeWindow::TearDown();
-    }
-    int32_t Setting(int16_t id) { return *static_cast<int32_t*>(document->GetProjectDataPtr(id)); }
-
-    CLocateScrn* locate = nullptr;
-    CVeloraDoc* document = nullptr;
-};
+using MapWindow = LocateHost;
 
 TEST_F(MapWindow, ThePartShownIsCentredOnTheSiteAndPushedBackInsideTheMapKeepingItsSize)
 {
