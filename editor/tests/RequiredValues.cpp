@@ -5,6 +5,7 @@
 #include "commands/componentcommands.h"
 #include "creationanswers.h"
 #include "dialogs/commitdialogs.h"
+#include "screens/kapcombo.h"
 #include "screens/kapedit.h"
 #include "screens/screenservices.h"
 #include "vynnames.h"
@@ -127,4 +128,54 @@ TEST_F(RequiredValues, CancelOnANewComponentNothingNamesAsksAndDeletesIt)
     EXPECT_EQ(program.MessageBoxesShown()[1].caption, "User Input Error");
     EXPECT_EQ(ComponentNamed("MATERIAL", "Short-lived"), 0);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
+}
+
+// A new space's schedules are three drop-down lists, which offer the
+// sample's schedules after the library: the schedule picked in each by its
+// first letter is stored in the keyword of its row.
+TEST_F(RequiredValues, AChoiceInARowsListIsStoredInItsKeyword)
+{
+    LONG space = VynCommandIndex("SPACE");
+    LONG floor = GETACTIVEVYNREFERENCE(VynCommandIndex("FLOOR"));
+    ASSERT_GT(floor, 0);
+    WhenCreateDialog(program, "Create Space", [floor](CCreateDlg& dialog) {
+        dialog.m_strName = "Office 2";
+        dialog.m_lParentReference = floor;
+    });
+    const char* picks[] = {"o", "f", "o"}; // Office occupancy, Fan schedule
+    std::vector<LONG> rowKeywords;
+    std::vector<std::string> entries;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        auto* first = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001));
+        ASSERT_NE(first, nullptr);
+        for (int i = 0; i < first->GetCount(); ++i) {
+            CString text;
+            first->GetLBText(i, text);
+            entries.push_back(std::string(text));
+        }
+        // The first row has the focus.
+        for (int i = 0; i < 3; ++i) {
+            auto* combo = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001 + i));
+            ASSERT_NE(combo, nullptr);
+            rowKeywords.push_back(combo->m_binding.keyword);
+            program.TypeText(picks[i]);
+            program.Key(VK_TAB);
+        }
+        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+    });
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"- library -", "Office occupancy", "Fan schedule"}));
+    LONG office = ComponentNamed("SPACE", "Office 2");
+    ASSERT_GT(office, 0);
+    ASSERT_EQ(rowKeywords.size(), 3u);
+    const char* stored[] = {"Office occupancy", "Fan schedule", "Office occupancy"};
+    for (size_t i = 0; i < 3; ++i) {
+        LONG symbol = 0;
+        EXPECT_GT(VYNRETRIEVEDATA(space, rowKeywords[i], &symbol, office, 0, -1, 0, -1, -1, -1, -1, 0, 2), 0);
+        char name[40] = {};
+        VYNSYMBOLINDEXTONAME(symbol, name);
+        EXPECT_STREQ(name, stored[i]) << "row " << i;
+    }
+    EXPECT_EQ(VYNAREANYREQUIREDDATAUNDEFINED(space, 0, office), 0);
 }
