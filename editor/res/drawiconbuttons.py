@@ -46,7 +46,7 @@ class Icon(Canvas):
 def room(c, ox=0, oy=0, fill=NAVY):
     """A conditioned room in plan: its walls, a supply diffuser blowing into
     it and a thermostat on the wall."""
-    c.box(10 + ox, 8 + oy, 62 + ox, 50 + oy, WHITE, fill, 3)
+    c.box(10 + ox, 8 + oy, 62 + ox, 50 + oy, SILVER, fill, 3)
     # The diffuser: a square with its four throws.
     c.box(30 + ox, 22 + oy, 42 + ox, 34 + oy, AQUA, TEAL)
     c.line(30 + ox, 22 + oy, 42 + ox, 34 + oy, AQUA)
