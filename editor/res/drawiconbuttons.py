@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drawbitmaps import (BLACK, NAVY, TEAL, SILVER, GREY, LIME, YELLOW, AQUA, WHITE, RED,  # noqa: E402
+from drawbitmaps import (image_and_mask, BLACK, NAVY, TEAL, SILVER, GREY, LIME, YELLOW, AQUA, WHITE, RED,  # noqa: E402
                          Canvas)
 
 CLEAR = -1
@@ -34,13 +34,7 @@ class Icon(Canvas):
             self.line(*a, *b, edge, thickness)
 
     def image_and_mask(self):
-        image, mask = Canvas(W, H, BLACK), Canvas(W, H, WHITE)
-        for y in range(H):
-            for x in range(W):
-                if self.pixels[y][x] != CLEAR:
-                    image.pixels[y][x] = self.pixels[y][x]
-                    mask.pixels[y][x] = BLACK
-        return image, mask
+        return image_and_mask(self, CLEAR)
 
 
 def room(c, ox=0, oy=0, fill=NAVY):

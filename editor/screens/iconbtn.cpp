@@ -427,28 +427,17 @@ void CKAPIconBtn::DrawItem(LPDRAWITEMSTRUCT item)
     CRect inner(place);
     inner.InflateRect(-m_nBorder, -m_nBorder);
     if (TheCoreState.DrawIconButtons) {
-        auto stretch = [&](HBITMAP bitmap, DWORD rop) {
-            BITMAP size{};
-            if (!bitmap || !::GetObject(bitmap, sizeof size, &size))
-                return;
-            CDC memory;
-            memory.CreateCompatibleDC(dc);
-            HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), bitmap);
-            dc->StretchBlt(inner.left, inner.top, inner.Width(), inner.Height(), &memory, 0, 0, size.bmWidth,
-                           size.bmHeight, rop);
-            ::SelectObject(memory.GetSafeHdc(), before);
-        };
         if (m_nInstalled) {
             // Transparent: the mask clears the picture's place, the icon
             // fills it.
             if (m_bitmapSel) {
-                stretch(m_bitmapSel, SRCAND);
-                stretch(m_bitmap, SRCPAINT);
+                StretchBitmap(dc, m_bitmapSel, inner, SRCAND);
+                StretchBitmap(dc, m_bitmap, inner, SRCPAINT);
             } else {
-                stretch(m_bitmap, SRCCOPY);
+                StretchBitmap(dc, m_bitmap, inner, SRCCOPY);
             }
         } else {
-            stretch(black ? m_bitmapFocus : m_bitmapDisabled, SRCCOPY);
+            StretchBitmap(dc, black ? m_bitmapFocus : m_bitmapDisabled, inner, SRCCOPY);
         }
     }
     if (TreeWindowOpen)

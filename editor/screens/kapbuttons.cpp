@@ -484,16 +484,7 @@ void CKAPBmpButton::DrawItem(LPDRAWITEMSTRUCT item)
         shown = m_bitmapFocus;
     CDC* dc = CDC::FromHandle(item->hDC);
     const CRect place(item->rcItem);
-    if (shown) {
-        BITMAP size{};
-        ::GetObject(shown, sizeof size, &size);
-        CDC memory;
-        memory.CreateCompatibleDC(dc);
-        HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), shown);
-        dc->StretchBlt(place.left, place.top, place.Width(), place.Height(), &memory, 0, 0, size.bmWidth,
-                       size.bmHeight, SRCCOPY);
-        ::SelectObject(memory.GetSafeHdc(), before);
-    }
+    StretchBitmap(dc, shown, place, SRCCOPY);
     if (m_strCaption.IsEmpty())
         return;
     auto x = static_cast<int>(static_cast<unsigned>(place.Width()) *

@@ -4,6 +4,7 @@
 // makes it: its faces, its keys and clicks, and its pop-up list of zones.
 #include "apphost.h"
 #include "app/veloradoc.h"
+#include "menutracking.h"
 #include "vynnames.h"
 
 #include "base/drawing.h"
@@ -18,7 +19,6 @@
 #include "keyvant/keyvant.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
-#include "win/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -532,29 +532,19 @@ TEST_F(IconButtons, TheQuickMenuHasUninstallOnlyForAButtonWithAnInstallDefinitio
     for (const Case& c : cases) {
         SCOPED_TRACE(c.install);
         button->m_nInstallInfoId = c.install;
-        std::vector<std::string> tracked;
-        menus::Handler previous = menus::SetHandler([&](const menus::Request& request) {
-            CMenu* popup = CMenu::FromHandle(request.menu);
-            for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
-                char text[64] = "";
-                popup->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
-                tracked.emplace_back(text);
+        std::vector<std::string> tracked = TrackedMenuItems([&] {
+            if (c.rightClick) {
+                program.AdvanceClock(GetDoubleClickTime() + 1); // not a double click
+                CPoint centre = Centre(button);
+                program.Click(centre.x, centre.y, VK_RBUTTON);
+            } else {
+                button->SetFocus();
+                program.KeyDown(VK_MENU);
+                program.Key(VK_F1);
+                program.KeyUp(VK_MENU);
             }
-            request.close();
-            return true;
+            program.PumpUntilIdle();
         });
-        if (c.rightClick) {
-            program.AdvanceClock(GetDoubleClickTime() + 1); // not a double click
-            CPoint centre = Centre(button);
-            program.Click(centre.x, centre.y, VK_RBUTTON);
-        } else {
-            button->SetFocus();
-            program.KeyDown(VK_MENU);
-            program.Key(VK_F1);
-            program.KeyUp(VK_MENU);
-        }
-        program.PumpUntilIdle();
-        menus::SetHandler(previous);
         EXPECT_EQ(tracked, c.items);
         EXPECT_EQ(CWnd::GetFocus(), button);
     }

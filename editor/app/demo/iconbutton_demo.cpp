@@ -27,15 +27,7 @@ constexpr const char* DemoClass = "IconButtonDemo";
 
 void Paint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC hdc = BeginPaint(window, &paint);
-    CDC dc;
-    dc.Attach(hdc);
-    RECT client;
-    GetClientRect(window, &client);
-    dc.FillRect(&client, BlackDiagramBackground ? &SharedDrawing->blackBrush : &SharedDrawing->whiteBrush);
-    dc.Detach();
-    EndPaint(window, &paint);
+    PaintDemoWindow(window, BlackDiagramBackground ? &SharedDrawing->blackBrush : &SharedDrawing->whiteBrush);
 }
 
 struct Sample {
