@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <utility>
 
 namespace {
 
@@ -96,10 +95,16 @@ std::vector<int> FilledLines(const CString (&lines)[3])
     return filled;
 }
 
+// The setting goes into the document of the view the button is on, else
+// into the current project.
 void StoreSetting(CDocument* document, int16_t id, int16_t value)
 {
-    if (id != NoSetting)
+    if (id == NoSetting)
+        return;
+    if (document)
         SetProjectSetting(document, &value, id);
+    else
+        SetCurrentProjectSetting(&value, id);
 }
 
 // The ZONE switch in place needs zones, the active one a child of the
@@ -608,9 +613,10 @@ CKAPElemListBox* CKAPIconBtn::OpenElementList()
 
 void CKAPIconBtn::CloseElementList()
 {
-    HWND open = std::exchange(TheScreensState.IconElementList, HWND());
-    if (open && ::IsWindow(open))
-        ::DestroyWindow(open);
+    CKAPElemListBox* open = OpenElementList();
+    TheScreensState.IconElementList = HWND();
+    if (open)
+        open->DestroyWindow(); // the list deletes itself
 }
 
 void CKAPIconBtn::OpenList(UINT id)
