@@ -365,6 +365,19 @@ void Draw3DRect(CDC* dc, int top, int bottom, int left, int right, int bevelWidt
     dc->RestoreDC(saved);
 }
 
+void StretchBitmap(CDC* dc, HBITMAP bitmap, const CRect& place, DWORD rop)
+{
+    BITMAP size{};
+    if (!bitmap || !::GetObject(bitmap, sizeof size, &size))
+        return;
+    CDC memory;
+    memory.CreateCompatibleDC(dc);
+    HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), bitmap);
+    dc->StretchBlt(place.left, place.top, place.Width(), place.Height(), &memory, 0, 0, size.bmWidth, size.bmHeight,
+                   rop);
+    ::SelectObject(memory.GetSafeHdc(), before);
+}
+
 void DrawSunkenBorder(CDC* dc, int l, int t, int r, int b)
 {
     SharedDrawingObjects& s = *SharedDrawing;

@@ -113,6 +113,9 @@ void DrawArrowLine(CDC* dc, CPen* pen, COLORREF colour, int16_t kind, int x1, in
                    double scaleX, double scaleY);
 void Draw3DRect(CDC* dc, int top, int bottom, int left, int right, int bevelWidth, BOOL sunken, BOOL outline);
 void DrawSunkenBorder(CDC* dc, int left, int top, int right, int bottom);
+// The whole bitmap stretched into the rectangle with the raster operation;
+// nothing for a null bitmap.
+void StretchBitmap(CDC* dc, HBITMAP bitmap, const CRect& place, DWORD rop);
 void DrawScreenBox(CDC* dc, const CPXRect* element, CWnd* window, double zoomX, double zoomY);
 // The same with a negative right or bottom counted from the reference's
 // width or height (the window's client area above).

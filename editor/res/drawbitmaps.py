@@ -68,6 +68,20 @@ class Canvas:
             f.write(header + info + palette + bits)
 
 
+def image_and_mask(picture, clear):
+    """The image and mask of a picture drawn on `clear`: the image is black
+    where the background shows through, the mask white there and black under
+    the picture (drawn by combining the mask with AND, then the image with
+    OR)."""
+    image, mask = Canvas(picture.width, picture.height, BLACK), Canvas(picture.width, picture.height, WHITE)
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if picture.pixels[y][x] != clear:
+                image.pixels[y][x] = picture.pixels[y][x]
+                mask.pixels[y][x] = BLACK
+    return image, mask
+
+
 def building():
     """A tower seen from a front corner: two faces with bands of windows,
     every floor's outline in a colour of its own, a roof and a mast."""

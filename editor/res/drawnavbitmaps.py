@@ -16,7 +16,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from drawbitmaps import (BLACK, MAROON, GREEN, OLIVE, NAVY, PURPLE, TEAL, SILVER, GREY, RED,  # noqa: E402
+from drawbitmaps import (image_and_mask, BLACK, MAROON, GREEN, OLIVE, NAVY, PURPLE, TEAL, SILVER, GREY, RED,  # noqa: E402
                          LIME, YELLOW, BLUE, AQUA, WHITE, Canvas)
 
 CLEAR = -1  # where the bar shows through
@@ -48,13 +48,7 @@ class Icon(Canvas):
             self.line(x1, y1, x2, y2, colour)
 
     def image_and_mask(self):
-        image, mask = Canvas(W, H, BLACK), Canvas(W, H, WHITE)
-        for y in range(H):
-            for x in range(W):
-                if self.pixels[y][x] != CLEAR:
-                    image.pixels[y][x] = self.pixels[y][x]
-                    mask.pixels[y][x] = BLACK
-        return image, mask
+        return image_and_mask(self, CLEAR)
 
 
 # The type pictures.

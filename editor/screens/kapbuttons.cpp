@@ -17,28 +17,6 @@
 
 namespace {
 
-// Tab, Shift+Tab and the arrow keys move the focus through the parent's tab
-// stops; false for any other key.
-bool MoveFocusByKey(CWnd* control, UINT key)
-{
-    bool previous;
-    if (key == VK_TAB)
-        previous = GetKeyState(VK_SHIFT) < 0;
-    else if (key == VK_LEFT || key == VK_UP)
-        previous = true;
-    else if (key == VK_RIGHT || key == VK_DOWN)
-        previous = false;
-    else
-        return false;
-    CWnd* parent = control->GetParent();
-    if (!parent)
-        return true;
-    HWND next = ::GetNextDlgTabItem(parent->GetSafeHwnd(), control->GetSafeHwnd(), previous);
-    if (next)
-        ::SetFocus(next);
-    return true;
-}
-
 CKAPDlg* ParentDialog(CWnd* control)
 {
     return dynamic_cast<CKAPDlg*>(control->GetParent());
@@ -65,6 +43,28 @@ void SayNoModelAccess()
 }
 
 } // namespace
+
+// Tab, Shift+Tab and the arrow keys move the focus through the parent's tab
+// stops; false for any other key.
+bool MoveFocusByKey(CWnd* control, UINT key)
+{
+    bool previous;
+    if (key == VK_TAB)
+        previous = GetKeyState(VK_SHIFT) < 0;
+    else if (key == VK_LEFT || key == VK_UP)
+        previous = true;
+    else if (key == VK_RIGHT || key == VK_DOWN)
+        previous = false;
+    else
+        return false;
+    CWnd* parent = control->GetParent();
+    if (!parent)
+        return true;
+    HWND next = ::GetNextDlgTabItem(parent->GetSafeHwnd(), control->GetSafeHwnd(), previous);
+    if (next)
+        ::SetFocus(next);
+    return true;
+}
 
 CRect PlacedRecordRect(const CPXControl& record, int16_t yOffset, int16_t scaleFlag, int16_t stretchFlag,
                        int16_t parentWidth, int16_t parentHeight)
@@ -484,16 +484,7 @@ void CKAPBmpButton::DrawItem(LPDRAWITEMSTRUCT item)
         shown = m_bitmapFocus;
     CDC* dc = CDC::FromHandle(item->hDC);
     const CRect place(item->rcItem);
-    if (shown) {
-        BITMAP size{};
-        ::GetObject(shown, sizeof size, &size);
-        CDC memory;
-        memory.CreateCompatibleDC(dc);
-        HGDIOBJ before = ::SelectObject(memory.GetSafeHdc(), shown);
-        dc->StretchBlt(place.left, place.top, place.Width(), place.Height(), &memory, 0, 0, size.bmWidth,
-                       size.bmHeight, SRCCOPY);
-        ::SelectObject(memory.GetSafeHdc(), before);
-    }
+    StretchBitmap(dc, shown, place, SRCCOPY);
     if (m_strCaption.IsEmpty())
         return;
     auto x = static_cast<int>(static_cast<unsigned>(place.Width()) *

@@ -31,6 +31,10 @@ BindingRecord ValueBinding(int16_t command, int16_t keyword, int16_t dataType, i
                            int16_t helpId, int16_t statusId, int16_t deleteFlag, int16_t scaleFlag,
                            int16_t stretchFlag);
 
+// Tab, Shift+Tab and the arrow keys move the focus through the parent's tab
+// stops (Left and Up backwards); false for any other key.
+bool MoveFocusByKey(CWnd* control, UINT key);
+
 // The keys both button classes take alike: Enter presses the button (its
 // target, or for a button that `closesDialog` its CKAPDlg's OK), Tab,
 // Shift+Tab and the arrows move the focus; TRUE when the key was taken.

@@ -38,6 +38,11 @@ public:
     virtual void CreateDiagramControls(CWnd* parent);
     virtual void DestroyScreenControls();
     virtual void DestroyDiagramControls();
+    // The icon buttons of the ICONBUTTON records of the screen's diagram
+    // definition, with `parent` as their parent and their design units by
+    // the factors, as the building view's diagrams make them; a record whose
+    // button cannot be made leaves none. The number made.
+    int CreateDiagramIconButtons(CWnd* parent, int16_t screen, double xFactor, double yFactor);
     // Every existing data-window control repainted at once.
     virtual void RedrawScreenControls();
     // The value-source box to the left of the control; with both flags 0

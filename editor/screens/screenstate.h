@@ -9,6 +9,7 @@
 struct ScreensState {
     int16_t DiagramDrawnFlag = 0;      // screenservices.h
     int16_t MenuFirstPaintPending = 1; // vlmenu.h
+    HWND IconElementList = nullptr;    // iconbtn.h: the pop-up list open now
     // kapcontrols.h
     WNDPROC KapEditSystemProc = nullptr;
     WNDPROC KapComboBoxSystemProc = nullptr;

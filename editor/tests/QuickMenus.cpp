@@ -15,6 +15,7 @@
 #include "screens/kapdlg.h"
 #include "screens/kapspread.h"
 #include "screens/panorixformview.h"
+#include "menutracking.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -194,21 +195,9 @@ TEST_F(QuickMenus, EachKindTracksItsMenuForTheMainWindow)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
-        std::vector<std::string> tracked;
         HWND trackedFor{};
-        menus::Handler previous = menus::SetHandler([&](const menus::Request& request) {
-            trackedFor = request.owner;
-            CMenu* popup = CMenu::FromHandle(request.menu);
-            for (UINT i = 0; i < popup->GetMenuItemCount(); ++i) {
-                char text[64] = "";
-                popup->GetMenuString(i, text, sizeof text, MF_BYPOSITION);
-                tracked.emplace_back(text);
-            }
-            request.close();
-            return true;
-        });
-        ShowQuickMenu(100, 100, TPM_LEFTALIGN, c.kind);
-        menus::SetHandler(previous);
+        std::vector<std::string> tracked =
+            TrackedMenuItems([&] { ShowQuickMenu(100, 100, TPM_LEFTALIGN, c.kind); }, &trackedFor);
         EXPECT_EQ(tracked, c.items);
         EXPECT_EQ(trackedFor, frame->m_hWnd);
     }

@@ -27,19 +27,12 @@ const char* const StateNames[] = {"up", "down", "focus"};
 
 void Paint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC hdc = BeginPaint(window, &paint);
-    CDC dc;
-    dc.Attach(hdc);
-    RECT client;
-    GetClientRect(window, &client);
-    dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    dc.SetBkMode(TRANSPARENT);
-    dc.SelectObject(GetStyleFont(FontLabel, 0, 0));
-    for (int i = 0; i < 3; ++i)
-        dc.TextOut(50 + i * 120, 120, StateNames[i], static_cast<int>(std::strlen(StateNames[i])));
-    dc.Detach();
-    EndPaint(window, &paint);
+    PaintDemoWindow(window, &SharedDrawing->whiteBrush, [](CDC& dc) {
+        dc.SetBkMode(TRANSPARENT);
+        dc.SelectObject(GetStyleFont(FontLabel, 0, 0));
+        for (int i = 0; i < 3; ++i)
+            dc.TextOut(50 + i * 120, 120, StateNames[i], static_cast<int>(std::strlen(StateNames[i])));
+    });
 }
 
 } // namespace

@@ -39,6 +39,23 @@ inline LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPAR
 
 } // namespace demowindow
 
+// A demo window's paint: its client area filled with the brush, then what
+// `more` draws on it.
+inline void PaintDemoWindow(HWND window, CBrush* brush, const std::function<void(CDC&)>& more = {})
+{
+    PAINTSTRUCT paint;
+    HDC hdc = BeginPaint(window, &paint);
+    CDC dc;
+    dc.Attach(hdc);
+    RECT client;
+    GetClientRect(window, &client);
+    dc.FillRect(&client, brush);
+    if (more)
+        more(dc);
+    dc.Detach();
+    EndPaint(window, &paint);
+}
+
 // Opens the window at (30, 30) with the size given, painted by `paint`, lets
 // `setUp` add to it once it is shown and runs until it closes: the
 // program's exit code.
