@@ -6,9 +6,10 @@
 // by itself, and shows the spaces. Then the quick menu's command of the
 // data window's Height edit opens the dialog: "input" the user input form on
 // the space's own expression, "default" the user-default form with a user
-// default value stored first. Built beside the image, never installed; it
-// runs on a linked copy of the image. A picture, on a machine without a
-// screen:
+// default value stored first. The results viewer is not started, so that
+// its window does not cover the editor's. Built beside the image, never
+// installed; it runs on a linked copy of the image. A picture, on a machine
+// without a screen:
 //
 //     scripts/snap expression-input.png 8 build/release/demo/EXPRDEMO.EXE input
 #include "app/mainframe.h"
@@ -69,5 +70,5 @@ int main(int argc, char** argv)
     return RunOnSample(demoApp, 0, [](CMainFrame* frame) {
         frame->PostMessage(WM_NAVIGATE, 5);
         SetTimer(HWND{}, 1, 1500, OpenDialog);
-    });
+    }, false);
 }
