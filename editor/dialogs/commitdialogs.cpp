@@ -136,19 +136,15 @@ inline constexpr int ExpressionRight = 575;
 inline constexpr int InstallWidth = 250;
 
 // A push button bound to nothing that only tells the dialog it was pressed.
-CKAPButton* CreateNoticeButton(CWnd* dialog, const char* caption, const char* prompt, const CRect& place, UINT id)
+void CreateNoticeButton(CWnd* dialog, const char* caption, const char* prompt, const CRect& place, UINT id)
 {
-    auto* button = new (std::nothrow) CKAPButton;
-    if (button && button->Create(caption, 0, place, dialog, id,
-                                 {.command = UnboundCommand,
-                                  .controlType = ControlTypeButton,
-                                  .fontFlags = FontNormal,
-                                  .prompt = prompt,
-                                  .deleteFlag = 1,
-                                  .scaleFlag = 1}))
-        return button;
-    delete button;
-    return nullptr;
+    CreateBoundButton(dialog, caption, 0, place, id,
+                      {.command = UnboundCommand,
+                       .controlType = ControlTypeButton,
+                       .fontFlags = FontNormal,
+                       .prompt = prompt,
+                       .deleteFlag = 1,
+                       .scaleFlag = 1});
 }
 
 // A radio button of the user-default choice: bound to no project setting,
@@ -156,16 +152,14 @@ CKAPButton* CreateNoticeButton(CWnd* dialog, const char* caption, const char* pr
 void CreateChoiceButton(CWnd* dialog, const char* caption, const char* prompt, const CRect& place, UINT id,
                         int16_t type)
 {
-    auto* button = new (std::nothrow) CKAPButton;
-    if (button && !button->Create(caption, 0, place, dialog, id,
-                                  {.command = 0,
-                                   .keyword = UnboundCommand,
-                                   .controlType = type,
-                                   .fontFlags = FontNormal,
-                                   .prompt = prompt,
-                                   .deleteFlag = 1,
-                                   .scaleFlag = 1}))
-        delete button;
+    CreateBoundButton(dialog, caption, 0, place, id,
+                      {.command = 0,
+                       .keyword = UnboundCommand,
+                       .controlType = type,
+                       .fontFlags = FontNormal,
+                       .prompt = prompt,
+                       .deleteFlag = 1,
+                       .scaleFlag = 1});
 }
 
 BOOL HasExpression(int32_t command, int32_t keyword, int16_t element, int32_t reference, int16_t source)
