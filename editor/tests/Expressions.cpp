@@ -4,6 +4,7 @@
 // and refused, a user default reaches the spaces without their own height,
 // and a confirmed edit's Cancel restores what it changed.
 #include "apphost.h"
+#include "calllog.h"
 #include "commands/editcommit.h"
 #include "screens/kapedit.h"
 #include "screens/moduleviews.h"
@@ -14,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -202,11 +205,16 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     float before = Height(leader);
     CString title, ok, cancel;
     bool expressionDialogStayed = false;
+    auto log = std::make_shared<CallLog>();
     program.WhenWindowAppears("User Input Expression", [&](HWND dialog) {
         TypeInto(dialog, ExpressionBox, "2 + 0.7");
         PressOk(dialog);
         program.WhenWindowAppears("Confirm Data Modifications", [&](HWND confirm) {
             title = Text(confirm);
+            ASSERT_TRUE(user::internal::AttachWindowRecorder(confirm, log));
+            ::InvalidateRect(confirm, nullptr, TRUE);
+            ::UpdateWindow(confirm);
+            user::internal::AttachWindowRecorder(confirm, nullptr);
             ok = Text(program.FindById(confirm, IDOK));
             cancel = Text(program.FindById(confirm, IDCANCEL));
             ClickOn(program.FindById(confirm, IDCANCEL));
@@ -222,6 +230,11 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     ChooseFromHeightQuickMenu("User Input Expression");
     program.PumpUntilIdle();
     EXPECT_EQ(title, "Confirm Data Modifications");
+    for (const char* line : {"This data modification will cause other values to change.",
+                             "Press OK to accept all data modifications or", "Cancel to restore the previous values."})
+        EXPECT_TRUE(std::any_of(log->lines.begin(), log->lines.end(),
+                                [line](const std::string& call) { return call.find(line) != std::string::npos; }))
+            << line;
     EXPECT_EQ(ok, "OK");
     EXPECT_EQ(cancel, "Cancel");
     EXPECT_TRUE(expressionDialogStayed);
