@@ -369,3 +369,40 @@ TEST(FaultyCharacters, OnlyAnErrorInsideTheTextSelectsCharacters)
         EXPECT_EQ(NamesFaultyCharacters(c.first, c.last, c.reference, c.length), c.selects)
             << c.first << ".." << c.last << " of " << c.length << ", reference " << c.reference;
 }
+
+// A symbol's user default comes from the keyword's list, which offers no
+// action entries: OK without a selection is refused, a selection checks the
+// value choice and OK stores it.
+TEST_F(ExpressionDlg, ASymbolDefaultIsChosenFromItsListOfSymbolsAlone)
+{
+    LONG schedule = VynKeywordIndex("SPACE", "PEOPLE-SCHEDULE");
+    program.AnswerMessageBox("You must select an item from the drop-down value list before pressing OK.", IDOK);
+    CExpressionDlg dialog(space, schedule, office, -1, 0, 0, frame);
+    int32_t chosen = 0;
+    int result = RunDialog(dialog, [&] {
+        auto* list = dynamic_cast<CKAPComboBox*>(dialog.GetDlgItem(DefaultValue));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GT(list->GetCount(), 0);
+        for (int i = 0; i < list->GetCount(); ++i) {
+            auto data = static_cast<int32_t>(list->GetItemData(i));
+            EXPECT_FALSE(data >= 9990 && data <= 9999) << "an action entry at " << i;
+        }
+        dialog.SelectDefaultChoice(1);
+        dialog.SendMessage(WM_PRESSOK);
+        EXPECT_TRUE(::IsWindowVisible(dialog.m_hWnd)) << "refused";
+
+        dialog.SelectDefaultChoice(0);
+        list->SetFocus();
+        program.Key(VK_DOWN);
+        program.PumpUntilIdle();
+        ASSERT_GE(list->GetCurSel(), 0);
+        chosen = static_cast<int32_t>(list->GetItemData(list->GetCurSel()));
+        EXPECT_TRUE(dialog.IsDlgButtonChecked(static_cast<int>(ValueChoice))) << "the selection chose it";
+        dialog.SendMessage(WM_PRESSOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    int32_t stored = 0;
+    EXPECT_EQ(VYNRETRIEVEDEFAULT(1, space, schedule, &stored, 0, plain, -1), 7);
+    EXPECT_EQ(stored, chosen);
+    EXPECT_EQ(dialog.m_nForce, 1);
+}
