@@ -406,3 +406,42 @@ TEST_F(ExpressionDlg, ASymbolDefaultIsChosenFromItsListOfSymbolsAlone)
     EXPECT_EQ(stored, chosen);
     EXPECT_EQ(dialog.m_nForce, 1);
 }
+
+// An install button copies its source's expression into the box, asking
+// before it overwrites text; the box then has the focus with all selected.
+TEST_F(ExpressionDlg, AnInstallButtonCopiesItsExpressionAfterAskingToOverwrite)
+{
+    StoreExpression("2.5 + 0.5", 2, office);
+    StoreExpression("1 + 2", 6, office);
+    const char* question = "Are you sure you wish to overwrite the existing expression with the QEN-2 Default "
+                           "expression?";
+    program.AnswerMessageBox(question, IDNO);
+    program.AnswerMessageBox(question, IDYES);
+    program.AnswerMessageBox("CExpressionDlg::CopyExpression() Error:  Expression Not Found.", IDOK);
+    CExpressionDlg input(space, height, office, -1, 1, 2, frame);
+    RunDialog(input, [&] {
+        CWnd* box = input.GetDlgItem(ExpressionBox);
+        input.SendMessage(WM_COMMAND, InstallEngineDefault,
+                          MAKELPARAM(LOWORD(input.GetDlgItem(InstallEngineDefault)->m_hWnd.value()), BN_CLICKED));
+        EXPECT_EQ(Text(box), "1 + 2") << "No keeps the text";
+        input.CopyExpression(CExpressionDlg::EngineDefault);
+        EXPECT_EQ(Text(box), "2.5 + 0.5");
+        int first = -1, end = -1;
+        static_cast<CEdit*>(box)->GetSel(first, end);
+        EXPECT_EQ(first, 0);
+        EXPECT_EQ(end, 9);
+        EXPECT_EQ(CWnd::GetFocus(), box);
+        box->SetWindowText("");
+        input.CopyExpression(CExpressionDlg::UserDefault);
+        EXPECT_EQ(Text(box), "");
+    });
+    EXPECT_EQ(program.MessageBoxesShown().size(), 3u);
+
+    // In the user-default form the copy chooses the expression.
+    CExpressionDlg defaults(space, height, plain, -1, 0, 2, frame);
+    RunDialog(defaults, [&] {
+        defaults.CopyExpression(CExpressionDlg::EngineDefault);
+        EXPECT_EQ(Text(defaults.GetDlgItem(ExpressionBox)), "2.5 + 0.5");
+        EXPECT_TRUE(defaults.IsDlgButtonChecked(static_cast<int>(ExpressionChoice)));
+    });
+}
