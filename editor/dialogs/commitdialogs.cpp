@@ -109,16 +109,6 @@ namespace {
 
 namespace lists = velora::vynlists;
 
-// Controls of the expression dialog.
-inline constexpr UINT ExpressionEditId = 31731;
-inline constexpr UINT InstallUserInputId = 31732;
-inline constexpr UINT InstallUserDefaultId = 31733;
-inline constexpr UINT InstallEngineDefaultId = 31734;
-inline constexpr UINT EngineChoiceId = 31735;
-inline constexpr UINT ValueChoiceId = 31736;
-inline constexpr UINT ExpressionChoiceId = 31737;
-inline constexpr UINT DefaultValueId = 31738;
-
 // Expression sources of TESSAROGETEXPRESSIONTEXT by install source.
 constexpr LONG ExpressionSources[] = {-1, 8, 2};
 constexpr const char* SourceNames[] = {"User Input", "User Default", "QEN-2 Default"};

@@ -75,6 +75,17 @@ public:
     // Stores and commits the choice; closes only when the commit kept it.
     void OnOK() override;
 
+    // Its controls.
+    enum ControlId : UINT {
+        ExpressionEditId = 31731,
+        InstallUserInputId = 31732,
+        InstallUserDefaultId = 31733,
+        InstallEngineDefaultId = 31734,
+        EngineChoiceId = 31735,
+        ValueChoiceId = 31736,
+        ExpressionChoiceId = 31737,
+        DefaultValueId = 31738, // the list of a symbol, the edit of a number
+    };
     // Expression sources of the install buttons.
     enum Source : int16_t { UserInput = 0, UserDefault = 1, EngineDefault = 2 };
     // Copies the source's expression into the box, asking first when the

@@ -6,6 +6,7 @@
 #include "apphost.h"
 #include "calllog.h"
 #include "commands/editcommit.h"
+#include "dialogs/commitdialogs.h"
 #include "screens/kapedit.h"
 #include "screens/moduleviews.h"
 #include "vynnames.h"
@@ -23,9 +24,7 @@
 namespace {
 
 constexpr UINT SpaceHeightEdit = 12040;
-constexpr UINT ExpressionBox = 31731;
-constexpr UINT EngineChoice = 31735;
-constexpr UINT DefaultValue = 31738;
+using enum CExpressionDlg::ControlId;
 
 class Expressions : public SampleHost {
 protected:
@@ -118,7 +117,7 @@ TEST_F(Expressions, TheHeightFollowsTheFloorThroughAnExpressionTypedInTheQuickMe
 {
     std::string expression = FloorHeightKey() + " - 0.5";
     program.WhenWindowAppears("User Input Expression", [&](HWND dialog) {
-        TypeInto(dialog, ExpressionBox, expression);
+        TypeInto(dialog, ExpressionEditId, expression);
         PressOk(dialog);
     });
     ChooseFromHeightQuickMenu("User Input Expression");
@@ -145,13 +144,13 @@ TEST_F(Expressions, TheHeightFollowsTheFloorThroughAnExpressionTypedInTheQuickMe
     bool stayed = false;
     CString shown;
     program.WhenWindowAppears("User Input Expression", [&](HWND dialog) {
-        shown = Text(program.FindById(dialog, ExpressionBox));
-        TypeInto(dialog, ExpressionBox, "2 * (3 + 4");
+        shown = Text(program.FindById(dialog, ExpressionEditId));
+        TypeInto(dialog, ExpressionEditId, "2 * (3 + 4");
         PressOk(dialog);
         program.WhenIdle([&, dialog] {
             stayed = ::IsWindowVisible(dialog);
             auto selection =
-                static_cast<DWORD>(::SendMessage(program.FindById(dialog, ExpressionBox), EM_GETSEL, 0, 0));
+                static_cast<DWORD>(::SendMessage(program.FindById(dialog, ExpressionEditId), EM_GETSEL, 0, 0));
             first = LOWORD(selection);
             end = HIWORD(selection);
             ::PostMessage(dialog, WM_PRESSCANCEL, 0, 0);
@@ -173,7 +172,7 @@ TEST_F(Expressions, AUserDefaultReachesTheSpacesWithoutTheirOwnHeightUntilTheEng
 {
     float own = Height(office);
     program.WhenWindowAppears("User-Defined Default", [&](HWND dialog) {
-        TypeInto(dialog, DefaultValue, "2.8");
+        TypeInto(dialog, DefaultValueId, "2.8");
         PressOk(dialog);
     });
     ChooseFromHeightQuickMenu("Edit/View User Default");
@@ -184,7 +183,7 @@ TEST_F(Expressions, AUserDefaultReachesTheSpacesWithoutTheirOwnHeightUntilTheEng
     EXPECT_FLOAT_EQ(Height(office), own) << "a space with its own height keeps it";
 
     program.WhenWindowAppears("User-Defined Default", [&](HWND dialog) {
-        ClickOn(program.FindById(dialog, EngineChoice));
+        ClickOn(program.FindById(dialog, EngineChoiceId));
         PressOk(dialog);
     });
     ChooseFromHeightQuickMenu("Edit/View User Default");
@@ -207,7 +206,7 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     bool expressionDialogStayed = false;
     auto log = std::make_shared<CallLog>();
     program.WhenWindowAppears("User Input Expression", [&](HWND dialog) {
-        TypeInto(dialog, ExpressionBox, "2 + 0.7");
+        TypeInto(dialog, ExpressionEditId, "2 + 0.7");
         PressOk(dialog);
         program.WhenWindowAppears("Confirm Data Modifications", [&](HWND confirm) {
             title = Text(confirm);

@@ -19,14 +19,7 @@
 
 namespace {
 
-constexpr UINT ExpressionBox = 31731;
-constexpr UINT InstallUserInput = 31732;
-constexpr UINT InstallUserDefault = 31733;
-constexpr UINT InstallEngineDefault = 31734;
-constexpr UINT EngineChoice = 31735;
-constexpr UINT ValueChoice = 31736;
-constexpr UINT ExpressionChoice = 31737;
-constexpr UINT DefaultValue = 31738;
+using enum CExpressionDlg::ControlId;
 
 class ExpressionDlg : public SampleHost {
 protected:
@@ -133,12 +126,12 @@ TEST_F(ExpressionDlg, EachFormHasItsTitleHeightAndControls)
             dialog.GetWindowRect(&window);
             EXPECT_EQ(window.Height(), ScaleY(c.designHeight));
             EXPECT_EQ(window.Width(), ScaleX(600));
-            EXPECT_EQ(Place(&dialog, ExpressionBox).top, ScaleY(c.boxTop));
+            EXPECT_EQ(Place(&dialog, ExpressionEditId).top, ScaleY(c.boxTop));
             EXPECT_EQ(Place(&dialog, IDOK).top, ScaleY(c.designHeight - 60));
             EXPECT_EQ(Place(&dialog, IDCANCEL).left, ScaleX(505));
-            for (UINT id : {EngineChoice, ValueChoice, ExpressionChoice, DefaultValue})
+            for (UINT id : {EngineChoiceId, ValueChoiceId, ExpressionChoiceId, DefaultValueId})
                 EXPECT_EQ(dialog.GetDlgItem(id) != nullptr, c.choices) << id;
-            EXPECT_TRUE(dialog.GetDlgItem(ExpressionBox)->GetStyle() & ES_MULTILINE);
+            EXPECT_TRUE(dialog.GetDlgItem(ExpressionEditId)->GetStyle() & ES_MULTILINE);
         });
         EXPECT_EQ(dialog.m_nElement, 0) << "no element is the first";
     }
@@ -178,7 +171,7 @@ TEST_F(ExpressionDlg, TheInstallButtonsStandByTheSourcesThatHaveAnExpression)
         RunDialog(dialog, [&] {
             int row = ScaleY((c.mode ? 193 : 270) + 3);
             const std::pair<UINT, int> buttons[] = {
-                {InstallUserInput, c.userInputX}, {InstallUserDefault, c.userDefaultX}, {InstallEngineDefault, c.engineX}};
+                {InstallUserInputId, c.userInputX}, {InstallUserDefaultId, c.userDefaultX}, {InstallEngineDefaultId, c.engineX}};
             for (auto [id, x] : buttons) {
                 CWnd* button = dialog.GetDlgItem(id);
                 ASSERT_EQ(button != nullptr, x > 0) << id;
@@ -190,7 +183,7 @@ TEST_F(ExpressionDlg, TheInstallButtonsStandByTheSourcesThatHaveAnExpression)
                 EXPECT_EQ(place.top, row) << id;
             }
             if (c.userDefaultX) {
-                EXPECT_EQ(Text(dialog.GetDlgItem(InstallUserDefault)), "Install Expression From User Default");
+                EXPECT_EQ(Text(dialog.GetDlgItem(InstallUserDefaultId)), "Install Expression From User Default");
             }
         });
     }
@@ -200,11 +193,11 @@ TEST_F(ExpressionDlg, TheFormsOpenOnWhatIsStored)
 {
     StoreExpression("1 + 2", 6, office);
     CExpressionDlg input(space, height, office, -1, 1, 2, frame);
-    RunDialog(input, [&] { EXPECT_EQ(Text(input.GetDlgItem(ExpressionBox)), "1 + 2"); });
+    RunDialog(input, [&] { EXPECT_EQ(Text(input.GetDlgItem(ExpressionEditId)), "1 + 2"); });
 
     // A value without an expression of its own shows none.
     CExpressionDlg other(space, height, plain, -1, 1, 2, frame);
-    RunDialog(other, [&] { EXPECT_EQ(Text(other.GetDlgItem(ExpressionBox)), ""); });
+    RunDialog(other, [&] { EXPECT_EQ(Text(other.GetDlgItem(ExpressionEditId)), ""); });
 
     const struct {
         const char* what;
@@ -214,9 +207,9 @@ TEST_F(ExpressionDlg, TheFormsOpenOnWhatIsStored)
         const char* value;
         const char* expression;
     } cases[] = {
-        {"no user default", 0, "", EngineChoice, "", ""},
-        {"a user default value", 7, "2.75", ValueChoice, "2.75", ""},
-        {"a user default expression", 8, "2 * 1.5", ExpressionChoice, "", "2 * 1.5"},
+        {"no user default", 0, "", EngineChoiceId, "", ""},
+        {"a user default value", 7, "2.75", ValueChoiceId, "2.75", ""},
+        {"a user default expression", 8, "2 * 1.5", ExpressionChoiceId, "", "2 * 1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,10 +217,10 @@ TEST_F(ExpressionDlg, TheFormsOpenOnWhatIsStored)
             StoreExpression(c.text, c.kind, plain);
         CExpressionDlg dialog(space, height, plain, -1, 0, 2, frame);
         RunDialog(dialog, [&] {
-            for (UINT id : {EngineChoice, ValueChoice, ExpressionChoice})
+            for (UINT id : {EngineChoiceId, ValueChoiceId, ExpressionChoiceId})
                 EXPECT_EQ(dialog.IsDlgButtonChecked(static_cast<int>(id)) != 0, id == c.checked) << id;
-            EXPECT_EQ(Text(dialog.GetDlgItem(DefaultValue)), c.value);
-            EXPECT_EQ(Text(dialog.GetDlgItem(ExpressionBox)), c.expression);
+            EXPECT_EQ(Text(dialog.GetDlgItem(DefaultValueId)), c.value);
+            EXPECT_EQ(Text(dialog.GetDlgItem(ExpressionEditId)), c.expression);
         });
     }
 }
@@ -249,10 +242,10 @@ TEST_F(ExpressionDlg, OkStoresTheChosenKindAndCommitsIt)
         int16_t force;
     };
     const Case cases[] = {
-        {"user input expression", 1, 0, ExpressionBox, "2 * 1.4", 6, 7, 2.75f, 0},
-        {"user default value", 0, ValueChoice, DefaultValue, "2.5", 5, 7, 2.5f, 1},
-        {"user default expression", 0, ExpressionChoice, ExpressionBox, "2 + 0.25", 5, 8, 2.25f, 1},
-        {"engine default", 0, EngineChoice, 0, "", 5, 1, 3.0f, 1},
+        {"user input expression", 1, 0, ExpressionEditId, "2 * 1.4", 6, 7, 2.75f, 0},
+        {"user default value", 0, ValueChoiceId, DefaultValueId, "2.5", 5, 7, 2.5f, 1},
+        {"user default expression", 0, ExpressionChoiceId, ExpressionEditId, "2 + 0.25", 5, 8, 2.25f, 1},
+        {"engine default", 0, EngineChoiceId, 0, "", 5, 1, 3.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -266,7 +259,7 @@ TEST_F(ExpressionDlg, OkStoresTheChosenKindAndCommitsIt)
                 program.TypeText(c.typed);
                 program.PumpUntilIdle();
             }
-            if (c.choice == EngineChoice) {
+            if (c.choice == EngineChoiceId) {
                 dialog.SelectDefaultChoice(0);
             } else if (c.choice) {
                 EXPECT_TRUE(dialog.IsDlgButtonChecked(static_cast<int>(c.choice))) << "typing chose it";
@@ -324,10 +317,10 @@ TEST_F(ExpressionDlg, ARefusedChoiceKeepsTheDialogOpenAndStoresNothing)
         bool open = false;
         RunDialog(dialog, [&] {
             dialog.SelectDefaultChoice(1);
-            dialog.GetDlgItem(DefaultValue)->SetWindowText(c.typed);
+            dialog.GetDlgItem(DefaultValueId)->SetWindowText(c.typed);
             dialog.SendMessage(WM_PRESSOK);
             open = ::IsWindowVisible(dialog.m_hWnd);
-            EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(DefaultValue));
+            EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(DefaultValueId));
         });
         EXPECT_TRUE(open);
         EXPECT_NE(DefaultStatus(), 7);
@@ -343,10 +336,10 @@ TEST_F(ExpressionDlg, AFaultyExpressionSelectsItsCharacters)
     CExpressionDlg dialog(space, height, office, -1, 1, 2, frame);
     int first = -1, end = -1;
     RunDialog(dialog, [&] {
-        dialog.GetDlgItem(ExpressionBox)->SetWindowText("2 * (3 + 4");
+        dialog.GetDlgItem(ExpressionEditId)->SetWindowText("2 * (3 + 4");
         dialog.SendMessage(WM_PRESSOK);
-        static_cast<CEdit*>(dialog.GetDlgItem(ExpressionBox))->GetSel(first, end);
-        EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(ExpressionBox));
+        static_cast<CEdit*>(dialog.GetDlgItem(ExpressionEditId))->GetSel(first, end);
+        EXPECT_EQ(CWnd::GetFocus(), dialog.GetDlgItem(ExpressionEditId));
     });
     EXPECT_EQ(first, 9);
     EXPECT_EQ(end, 10);
@@ -380,7 +373,7 @@ TEST_F(ExpressionDlg, ASymbolDefaultIsChosenFromItsListOfSymbolsAlone)
     CExpressionDlg dialog(space, schedule, office, -1, 0, 0, frame);
     int32_t chosen = 0;
     int result = RunDialog(dialog, [&] {
-        auto* list = dynamic_cast<CKAPComboBox*>(dialog.GetDlgItem(DefaultValue));
+        auto* list = dynamic_cast<CKAPComboBox*>(dialog.GetDlgItem(DefaultValueId));
         ASSERT_NE(list, nullptr);
         ASSERT_GT(list->GetCount(), 0);
         for (int i = 0; i < list->GetCount(); ++i) {
@@ -397,7 +390,7 @@ TEST_F(ExpressionDlg, ASymbolDefaultIsChosenFromItsListOfSymbolsAlone)
         program.PumpUntilIdle();
         ASSERT_GE(list->GetCurSel(), 0);
         chosen = static_cast<int32_t>(list->GetItemData(list->GetCurSel()));
-        EXPECT_TRUE(dialog.IsDlgButtonChecked(static_cast<int>(ValueChoice))) << "the selection chose it";
+        EXPECT_TRUE(dialog.IsDlgButtonChecked(static_cast<int>(ValueChoiceId))) << "the selection chose it";
         dialog.SendMessage(WM_PRESSOK);
     });
     EXPECT_EQ(result, IDOK);
@@ -420,9 +413,9 @@ TEST_F(ExpressionDlg, AnInstallButtonCopiesItsExpressionAfterAskingToOverwrite)
     program.AnswerMessageBox("CExpressionDlg::CopyExpression() Error:  Expression Not Found.", IDOK);
     CExpressionDlg input(space, height, office, -1, 1, 2, frame);
     RunDialog(input, [&] {
-        CWnd* box = input.GetDlgItem(ExpressionBox);
-        input.SendMessage(WM_COMMAND, InstallEngineDefault,
-                          MAKELPARAM(LOWORD(input.GetDlgItem(InstallEngineDefault)->m_hWnd.value()), BN_CLICKED));
+        CWnd* box = input.GetDlgItem(ExpressionEditId);
+        input.SendMessage(WM_COMMAND, InstallEngineDefaultId,
+                          MAKELPARAM(LOWORD(input.GetDlgItem(InstallEngineDefaultId)->m_hWnd.value()), BN_CLICKED));
         EXPECT_EQ(Text(box), "1 + 2") << "No keeps the text";
         input.CopyExpression(CExpressionDlg::EngineDefault);
         EXPECT_EQ(Text(box), "2.5 + 0.5");
@@ -441,7 +434,7 @@ TEST_F(ExpressionDlg, AnInstallButtonCopiesItsExpressionAfterAskingToOverwrite)
     CExpressionDlg defaults(space, height, plain, -1, 0, 2, frame);
     RunDialog(defaults, [&] {
         defaults.CopyExpression(CExpressionDlg::EngineDefault);
-        EXPECT_EQ(Text(defaults.GetDlgItem(ExpressionBox)), "2.5 + 0.5");
-        EXPECT_TRUE(defaults.IsDlgButtonChecked(static_cast<int>(ExpressionChoice)));
+        EXPECT_EQ(Text(defaults.GetDlgItem(ExpressionEditId)), "2.5 + 0.5");
+        EXPECT_TRUE(defaults.IsDlgButtonChecked(static_cast<int>(ExpressionChoiceId)));
     });
 }
