@@ -6,11 +6,13 @@
 #include "dialogs/dialogservices.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapedit.h"
+#include "screens/screenpaint.h"
 #include "screens/valuetext.h"
 
 #include "expriva/expriva.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
@@ -59,6 +61,11 @@ CKAPButton* CreateViewerButton(CKAPDlg* dialog, const char* caption, const char*
         return button;
     delete button;
     return nullptr;
+}
+
+int ValueColumn(int column, int labelEnd)
+{
+    return std::max(column, labelEnd + ScaleX(5));
 }
 
 BEGIN_MESSAGE_MAP(C3ExpressionDlg, CKAPDlg)
@@ -224,9 +231,12 @@ void C3ExpressionDlg::OnPaint()
         dc.SelectObject(heading);
         dc.TextOut(ScaleX(10), y, caption);
         if (!value.IsEmpty()) {
+            int captionEnd = ScaleX(10) + static_cast<int>(dc.GetTextExtent(caption).cx);
             dc.SelectObject(text);
-            dc.TextOut(ScaleX(valueX[source]), y, value);
+            dc.TextOut(ValueColumn(ScaleX(valueX[source]), captionEnd), y, value);
         }
+        if (CWnd* box = GetDlgItem(ExpressionBoxIds[source]))
+            DrawEditFrame(&dc, box, TRUE);
     }
     dc.SelectObject(before);
 }

@@ -36,6 +36,10 @@ ExpressionViewerLayout LayOutExpressionViewer(const bool present[ExpressionSourc
 CKAPButton* CreateViewerButton(CKAPDlg* dialog, const char* caption, const char* prompt, const RECT& place,
                                UINT id);
 
+// Where a value beside its label starts: at its column, or past the label
+// when the label reaches into it.
+int ValueColumn(int column, int labelEnd);
+
 class C3ExpressionDlg : public CKAPDlg {
 public:
     C3ExpressionDlg(int32_t command, int32_t keyword, int32_t element, int32_t reference, int16_t precision,

@@ -269,8 +269,10 @@ void CViewDefDlg::OnPaint()
             }
         } else {
             dc.TextOut(ScaleX(30), ScaleY(y), line.text);
-            if (line.kind == ViewDefLine::Row)
-                dc.TextOut(ScaleX(160), ScaleY(y), line.value);
+            if (line.kind == ViewDefLine::Row) {
+                int labelEnd = ScaleX(30) + static_cast<int>(dc.GetTextExtent(line.text).cx);
+                dc.TextOut(ValueColumn(ScaleX(160), labelEnd), ScaleY(y), line.value);
+            }
         }
         y += line.sectionEnd ? 30 : 17;
     }

@@ -9,6 +9,7 @@
 #include "dialogs/keyworddlgs.h"
 #include "screens/kapedit.h"
 #include "screens/moduleviews.h"
+#include "screens/screenservices.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -217,6 +218,7 @@ TEST_F(DefaultRange, TheViewerShowsTheExpressionsAndRebuildsAfterTheExpressionDi
         viewer->SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(EditUserInputId, BN_CLICKED)), 0);
         EXPECT_EQ(dialogs, 1);
         sights.push_back(Look(viewer));
+        EXPECT_TRUE(IsCtrlLocked(viewer, static_cast<int16_t>(ExpressionBoxIds[0])));
         createdCaption = viewer->RowCaption(0, value);
     });
     ASSERT_EQ(sights.size(), 2u);

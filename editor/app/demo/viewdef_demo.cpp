@@ -61,5 +61,5 @@ int main(int argc, char** argv)
     return RunOnSample(demoApp, 0, [](CMainFrame* frame) {
         frame->PostMessage(WM_NAVIGATE, 5);
         SetTimer(HWND{}, 2, 1500, OpenSheet);
-    });
+    }, false);
 }
