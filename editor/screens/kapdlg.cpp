@@ -92,14 +92,14 @@ CString CaptionValue(const VynBinding& binding)
 } // namespace
 
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags)
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget)
 {
     auto* button = new (std::nothrow) CKAPButton;
     if (button && button->Create(caption, style, place, dialog, id,
                                  {.command = UnboundCommand,
                                   .controlType = ControlTypeButton,
                                   .fontFlags = fontFlags,
-                                  .target = static_cast<int16_t>(id),
+                                  .target = static_cast<int16_t>(ownTarget ? id : 0),
                                   .prompt = prompt,
                                   .deleteFlag = 1,
                                   .scaleFlag = 1}))

@@ -107,6 +107,8 @@ private:
 };
 
 // A push button of a coded dialog, bound to nothing, that presses its own
-// id; `style` 1 makes the default push button. Null when not made.
+// id; `style` 1 makes the default push button. Without `ownTarget` it has no
+// target, and its press reaches only the dialog, as a click of its id. The
+// place is in design units. Null when not made.
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags);
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget = TRUE);
