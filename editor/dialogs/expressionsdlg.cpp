@@ -47,22 +47,6 @@ ExpressionViewerLayout LayOutExpressionViewer(const bool present[ExpressionSourc
     return layout;
 }
 
-CKAPButton* CreateViewerButton(CKAPDlg* dialog, const char* caption, const char* prompt, const RECT& place,
-                               UINT id)
-{
-    auto* button = new (std::nothrow) CKAPButton;
-    if (button && button->Create(caption, 0, place, dialog, id,
-                                 BindingRecord{.command = UnboundCommand,
-                                               .controlType = ControlTypeButton,
-                                               .fontFlags = FontNormal,
-                                               .prompt = prompt,
-                                               .deleteFlag = 1,
-                                               .scaleFlag = 1}))
-        return button;
-    delete button;
-    return nullptr;
-}
-
 int ValueColumn(int column, int labelEnd)
 {
     return std::max(column, labelEnd + ScaleX(5));
@@ -162,8 +146,8 @@ CWnd* C3ExpressionDlg::CreateScreenControls(int16_t)
     };
     for (const auto& b : buttons) {
         int top = m_layout.rows[b.row];
-        CreateViewerButton(this, m_bPresent[b.row] ? b.edit : b.create, b.prompt,
-                           CRect(360, top - 27, 575, top - 3), b.id);
+        CreateDialogButton(this, m_bPresent[b.row] ? b.edit : b.create, b.prompt, 0,
+                           CRect(360, top - 27, 575, top - 3), b.id, FontNormal, FALSE);
     }
     SetDefID(IDOK);
     if (done)

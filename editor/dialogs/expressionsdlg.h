@@ -30,12 +30,6 @@ struct ExpressionViewerLayout {
 ExpressionViewerLayout LayOutExpressionViewer(const bool present[ExpressionSourceCount], float screenFactorY,
                                               int charHeight);
 
-// A push button of a viewer, bound to nothing and with no target: its
-// press reaches only the dialog, as a click of its id. The place is in
-// design units. Null when not made.
-CKAPButton* CreateViewerButton(CKAPDlg* dialog, const char* caption, const char* prompt, const RECT& place,
-                               UINT id);
-
 // Where a value beside its label starts: at its column, or past the label
 // when the label reaches into it.
 int ValueColumn(int column, int labelEnd);

@@ -160,9 +160,9 @@ BOOL CViewDefDlg::OnInitDialog()
         CKAPButton* done = CreateDialogButton(this, GetPanorixString(103),
                                               "Press Done when finished viewing default and range information.",
                                               1, CRect(455, 340, 530, 364), IDOK, FontNormal);
-        CreateViewerButton(this, "Edit/View Expressions...",
-                           "Press Edit/View Expressions to display input and default expressions.",
-                           CRect(270, 340, 440, 364), ViewExpressionsId);
+        CreateDialogButton(this, "Edit/View Expressions...",
+                           "Press Edit/View Expressions to display input and default expressions.", 0,
+                           CRect(270, 340, 440, 364), ViewExpressionsId, FontNormal, FALSE);
         SetDefID(IDOK);
         if (done)
             done->SetFocus();
