@@ -28,8 +28,7 @@ extern int16_t& PlantDataChanged;
 // from a commit to the next applying of its modifications.
 extern CLongArray& ChangedSymbolCommands;
 
-// 1 when the edit is kept, 0 when it was rolled back.
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
+// CommitEdit and ResetKeywordValue: dialogs/dialogservices.h.
 // Marks the open project as changed, so that closing it asks to save.
 void MarkDocumentModified(CMainFrame* frame);
 // Tells everything concerned what the modification list changed; with
@@ -47,9 +46,6 @@ int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32
                           CMainFrame* frame);
 // The data library's error count for the component, 0 for none.
 int32_t CheckComponent(int32_t command, int32_t reference, CMainFrame* frame);
-// Puts the keyword's default back.
-void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
-                       int16_t notify, CMainFrame* frame);
 // Mode 1 the value's expression, 0 its user-defined default: 1 after OK.
 int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* owner,
                             CWnd* control, int16_t mode, int16_t displayCode, CMainFrame* frame);

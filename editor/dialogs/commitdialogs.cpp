@@ -1,11 +1,25 @@
 #include "dialogs/commitdialogs.h"
 
+#include "app/mainframe.h"
+#include "base/drawing.h"
+#include "base/utilities.h"
+#include "base/waitcursor.h"
 #include "dialogs/dialogservices.h"
+#include "screens/kapbuttons.h"
+#include "screens/kapcombo.h"
+#include "screens/kapedit.h"
+#include "screens/screenservices.h"
+#include "screens/valuetext.h"
+#include "screens/vynlists.h"
 
+#include "keyvant/keyvant.h"
+#include "panorix/panorix.h"
+#include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
 #include "win/exports.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -22,12 +36,42 @@ int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference)
                                 GatheringReferences.end();
 }
 
+BEGIN_MESSAGE_MAP(CConfirmModsDlg, CKAPDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 CConfirmModsDlg::CConfirmModsDlg(CWnd* parent) : CKAPDlg(31618, 31618, parent) {}
 
 BOOL CConfirmModsDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CConfirmModsDlg::OnInitDialog", "the list of recorded modifications");
-    return CKAPDlg::OnInitDialog();
+    if (m_nFirstTime) {
+        PlaceCodedDialog(375, 172);
+        SetWindowText("Confirm Data Modifications");
+        m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to accept all data modifications.",
+                                         1, CRect(195, 110, 270, 134), IDOK, FontNormal);
+        m_pCancelButton = CreateDialogButton(this, GetPanorixString(102), "Press Cancel to restore previous values.",
+                                             0, CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
+        SetDefID(IDOK);
+        m_nFirstTime = 0;
+    }
+    return CDialog::OnInitDialog();
+}
+
+void CConfirmModsDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    dc.SetBkMode(TRANSPARENT);
+    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    const char* lines[] = {"This data modification will cause other values to change.",
+                           "Press OK to accept all data modifications or", "Cancel to restore the previous values."};
+    int y = 10;
+    for (const char* line : lines) {
+        dc.TextOut(ScaleX(365) / 2, ScaleY(y), line);
+        y += 18;
+    }
+    dc.SelectObject(before);
 }
 
 CRequiredDlg::CRequiredDlg(int32_t command, int32_t reference, int32_t typeValue, int16_t mode, int16_t rows,
@@ -61,16 +105,497 @@ BOOL CReqRepBlockDlg::OnInitDialog()
     return CKAPDlg::OnInitDialog();
 }
 
+namespace {
+
+namespace lists = velora::vynlists;
+
+// Controls of the expression dialog.
+inline constexpr UINT ExpressionEditId = 31731;
+inline constexpr UINT InstallUserInputId = 31732;
+inline constexpr UINT InstallUserDefaultId = 31733;
+inline constexpr UINT InstallEngineDefaultId = 31734;
+inline constexpr UINT EngineChoiceId = 31735;
+inline constexpr UINT ValueChoiceId = 31736;
+inline constexpr UINT ExpressionChoiceId = 31737;
+inline constexpr UINT DefaultValueId = 31738;
+
+// Expression sources of TESSAROGETEXPRESSIONTEXT by install source.
+constexpr LONG ExpressionSources[] = {-1, 8, 2};
+constexpr const char* SourceNames[] = {"User Input", "User Default", "QEN-2 Default"};
+
+// Value kinds of VYNSETDATA.
+inline constexpr int16_t KindUserInput = 6;
+inline constexpr int16_t KindUserDefaultValue = 7;
+inline constexpr int16_t KindUserDefaultExpression = 8;
+
+// The longest expression: the data library's text buffers are 4096 bytes.
+inline constexpr int ExpressionLimit = 4095;
+
+// The box's left, right and the width of an install button (design units).
+inline constexpr int ExpressionRight = 575;
+inline constexpr int InstallWidth = 250;
+
+// A push button bound to nothing that only tells the dialog it was pressed.
+void CreateNoticeButton(CWnd* dialog, const char* caption, const char* prompt, const CRect& place, UINT id)
+{
+    CreateBoundButton(dialog, caption, 0, place, id,
+                      {.command = UnboundCommand,
+                       .controlType = ControlTypeButton,
+                       .fontFlags = FontNormal,
+                       .prompt = prompt,
+                       .deleteFlag = 1,
+                       .scaleFlag = 1});
+}
+
+// A radio button of the user-default choice: bound to no project setting,
+// so that it stores nothing.
+void CreateChoiceButton(CWnd* dialog, const char* caption, const char* prompt, const CRect& place, UINT id,
+                        int16_t type)
+{
+    CreateBoundButton(dialog, caption, 0, place, id,
+                      {.command = 0,
+                       .keyword = UnboundCommand,
+                       .controlType = type,
+                       .fontFlags = FontNormal,
+                       .prompt = prompt,
+                       .deleteFlag = 1,
+                       .scaleFlag = 1});
+}
+
+BOOL HasExpression(int32_t command, int32_t keyword, int16_t element, int32_t reference, int16_t source)
+{
+    char text[ExpressionLimit + 1] = "";
+    return TESSAROGETEXPRESSIONTEXT(command, keyword, element, reference, text, ExpressionSources[source], -1) > 0;
+}
+
+} // namespace
+
+BOOL NamesFaultyCharacters(int32_t first, int32_t last, int32_t reference, int length)
+{
+    return reference < 1000 && first >= 0 && last >= first && last < length;
+}
+
+BEGIN_MESSAGE_MAP(CExpressionDlg, CKAPDlg)
+ON_WM_PAINT()
+ON_MESSAGE(WM_EDITCHAR, OnEditChar)
+ON_MESSAGE(WM_STOREVALUE, OnStoreValueNotice)
+ON_MESSAGE(WM_DATACHANGED, OnIgnored)
+ON_MESSAGE(WM_DRAWCTRLFRAME, OnIgnored)
+ON_MESSAGE(WM_REFRESHALL, OnIgnored)
+ON_MESSAGE(WM_RELOADGRIDS, OnIgnored)
+ON_MESSAGE(WM_REEVALUATE, OnIgnored)
+ON_MESSAGE(WM_REBUILDSCREEN, OnIgnored)
+END_MESSAGE_MAP()
+
 CExpressionDlg::CExpressionDlg(int32_t command, int32_t keyword, int32_t reference, int16_t element,
                                int16_t mode, int16_t displayCode, CWnd* parent)
     : CKAPDlg(31730, 31730, parent), m_lCommand(command), m_lKeyword(keyword), m_lReference(reference),
-      m_nElement(element), m_nMode(mode), m_nDisplayCode(displayCode)
+      m_nElement(element < 0 ? int16_t{0} : element), m_nMode(mode), m_nDisplayCode(displayCode)
 {
 }
 
 BOOL CExpressionDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CExpressionDlg::OnInitDialog",
-                       "the expression's text, its check and store");
-    return CKAPDlg::OnInitDialog();
+    if (m_nFirstTime) {
+        PlaceCodedDialog(DesignWidth, DesignHeight());
+        SetWindowText(Title());
+        int16_t type = VYNGETKEYTYPE(m_lKeyword);
+        m_bSymbolic = IsSymbolDataType(type, 1) ? 1 : 0;
+        m_bNumeric = IsNumericDataType(type, TRUE) ? 1 : 0;
+        CreateControls();
+        CreateInstallButtons();
+        ReadInitialState();
+        SetDefID(IDOK);
+        m_nFirstTime = 0;
+    }
+    return CDialog::OnInitDialog();
+}
+
+void CExpressionDlg::CreateControls()
+{
+    int height = DesignHeight();
+    if (!m_nMode) {
+        CreateChoiceButton(this, "Use QEN-2 Default", "Use the QEN-2 default and not a user-defined default.",
+                           CRect(10, 40, 160, 60), EngineChoiceId, ControlTypeRadioFirst);
+        CreateChoiceButton(this, "User-Defined Default Value:", "Enter a user-defined default value.",
+                           CRect(10, 65, 200, 85), ValueChoiceId, ControlTypeRadioNext);
+        CreateChoiceButton(this, "User-Defined Default Expression:", "Enter a user-defined default expression.",
+                           CRect(10, 90, 240, 110), ExpressionChoiceId, ControlTypeRadioNext);
+        if (m_bSymbolic) {
+            auto* combo = new (std::nothrow) CKAPComboBox;
+            if (combo && combo->Create(0, CRect(200, 66, 400, 286), this, DefaultValueId,
+                                       {.command = UnboundCommand,
+                                        .keyword = 1,
+                                        .controlType = ControlTypeCombo,
+                                        .fontFlags = FontNormal,
+                                        .prompt = "Select user-defined default from drop-down list.",
+                                        .deleteFlag = 1,
+                                        .scaleFlag = 1},
+                                       21)) {
+                // Filled as a symbol keyword's list, without its action
+                // entries: a default names a symbol, never an action.
+                BindingRecord& b = combo->m_binding;
+                b.command = static_cast<int16_t>(m_lCommand);
+                b.keyword = static_cast<int16_t>(m_lKeyword);
+                b.symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand), static_cast<SHORT>(m_lKeyword));
+                combo->m_bUndefinedAllowed = 0;
+                combo->m_lCreateCommand = 0;
+                combo->m_lLibraryCommand = 0;
+                combo->FillList();
+                b.command = UnboundCommand;
+                b.keyword = 1;
+                b.symbolType = 0;
+                m_pValueCombo = combo;
+            } else {
+                delete combo;
+            }
+        } else if (m_bNumeric) {
+            VynInfo info;
+            info.keyword = static_cast<SHORT>(m_lKeyword);
+            if (GETVYNINFOFROMKEYIDX(&info))
+                m_nUnitsIndex = info.units;
+            CRect place = ScaleRect(200, 66, 300, 84);
+            place.left += 3;
+            place.OffsetRect(0, 2);
+            auto* edit = new (std::nothrow) CKAPEdit;
+            if (edit && edit->Create(ES_RIGHT | ES_MULTILINE | ES_AUTOHSCROLL, place, this, DefaultValueId,
+                                     {.command = UnboundCommand,
+                                      .keyword = 1,
+                                      .dataType = 3,
+                                      .controlType = ControlTypeEdit,
+                                      .fontFlags = FontNormal,
+                                      .precisionOrLimit = m_nDisplayCode,
+                                      .prompt = "Enter user-defined default value."}))
+                m_pValueEdit = edit;
+            else
+                delete edit;
+        }
+    }
+    CRect box = m_nMode ? ScaleRect(15, 38, ExpressionRight, 193) : ScaleRect(75, 115, ExpressionRight, 270);
+    auto* expression = new (std::nothrow) CKAPEdit;
+    if (expression && expression->Create(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, box, this,
+                                         ExpressionEditId,
+                                         {.command = UnboundCommand,
+                                          .keyword = 1,
+                                          .controlType = ControlTypeEdit,
+                                          .fontFlags = FontFixed,
+                                          .precisionOrLimit = ExpressionLimit,
+                                          .prompt = "Enter the expression which defines this building element."})) {
+        expression->LimitText(ExpressionLimit);
+        m_pExpressionEdit = expression;
+    } else {
+        delete expression;
+    }
+    CreateDialogButton(this, GetPanorixString(101), GetPanorixString(101), 1,
+                       CRect(410, height - 60, 485, height - 36), IDOK, FontNormal);
+    CreateDialogButton(this, GetPanorixString(102), GetPanorixString(102), 0,
+                       CRect(505, height - 60, 580, height - 36), IDCANCEL, FontNormal);
+}
+
+void CExpressionDlg::CreateInstallButtons()
+{
+    int bottom = m_nMode ? 193 : 270;
+    int engine = 0, userDefault = 0, userInput = 0;
+    if (HasExpression(m_lCommand, m_lKeyword, m_nElement, m_lReference, EngineDefault))
+        engine = ExpressionRight - InstallWidth;
+    int next = (engine > 0 ? engine - 20 : ExpressionRight) - InstallWidth;
+    if (m_nMode) {
+        if (HasExpression(m_lCommand, m_lKeyword, m_nElement, m_lReference, UserDefault))
+            userDefault = next;
+    } else if (GETVYNDATATYPE(m_lCommand, m_lKeyword, m_nElement, m_lReference, 0) == KindUserInput &&
+               HasExpression(m_lCommand, m_lKeyword, m_nElement, m_lReference, UserInput)) {
+        userInput = next;
+    }
+    auto row = [bottom](int left) { return CRect(left, bottom + 3, left + InstallWidth, bottom + 27); };
+    if (userInput > 0)
+        CreateNoticeButton(this, "Install Expression From User Input",
+                           "Select this button to install the user input expression.", row(userInput),
+                           InstallUserInputId);
+    else if (userDefault > 0)
+        CreateNoticeButton(this, "Install Expression From User Default",
+                           "Select this button to install the user-defined default expression.", row(userDefault),
+                           InstallUserDefaultId);
+    if (engine > 0)
+        CreateNoticeButton(this, "Install Expression From QEN-2 Default",
+                           "Select this button to install the QEN-2 default expression.", row(engine),
+                           InstallEngineDefaultId);
+}
+
+void CExpressionDlg::ReadInitialState()
+{
+    char text[ExpressionLimit + 1] = "";
+    if (m_nMode) {
+        if (GETVYNDATATYPE(m_lCommand, m_lKeyword, m_nElement, m_lReference, 0) == KindUserInput &&
+            TESSAROGETEXPRESSIONTEXT(m_lCommand, m_lKeyword, m_nElement, m_lReference, text, -1, -1) > 0 &&
+            m_pExpressionEdit)
+            m_pExpressionEdit->SetWindowText(text);
+        return;
+    }
+    if (!m_bSymbolic && !m_bNumeric) {
+        AfxMessageBox("This dialog not implemented for this data type.");
+        return;
+    }
+    BYTE value[4] = {};
+    SHORT status = VYNRETRIEVEDEFAULT(1, m_lCommand, m_lKeyword, value, m_nElement, m_lReference, -1);
+    if (status == KindUserDefaultValue) {
+        SelectDefaultChoice(1);
+        if (m_pValueCombo) {
+            int32_t word = 0;
+            std::memcpy(&word, value, sizeof word);
+            m_pValueCombo->SelectByItemData(word);
+        } else if (m_pValueEdit) {
+            float number = 0;
+            std::memcpy(&number, value, sizeof number);
+            CString shown;
+            m_pValueEdit->SetWindowText(FormatNumberOrStatus(shown, number, KindUserDefaultValue, m_nDisplayCode));
+        }
+    } else if (status == KindUserDefaultExpression) {
+        SelectDefaultChoice(2);
+    } else {
+        SelectDefaultChoice(0);
+    }
+    if (TESSAROGETEXPRESSIONTEXT(m_lCommand, m_lKeyword, m_nElement, m_lReference, text, 8, -1) > 0 &&
+        m_pExpressionEdit)
+        m_pExpressionEdit->SetWindowText(text);
+}
+
+void CExpressionDlg::SelectDefaultChoice(int16_t choice)
+{
+    const UINT ids[] = {EngineChoiceId, ValueChoiceId, ExpressionChoiceId};
+    for (int16_t i = 0; i < 3; ++i)
+        if (auto* button = static_cast<CButton*>(GetDlgItem(ids[i])))
+            button->SetCheck(i == choice ? 1 : 0);
+}
+
+void CExpressionDlg::FollowInput(UINT id)
+{
+    if (id == DefaultValueId && !IsDlgButtonChecked(ValueChoiceId))
+        SelectDefaultChoice(1);
+    else if (id == ExpressionEditId && !IsDlgButtonChecked(ExpressionChoiceId))
+        SelectDefaultChoice(2);
+}
+
+LRESULT CExpressionDlg::OnEditChar(WPARAM wParam, LPARAM)
+{
+    FollowInput(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT CExpressionDlg::OnStoreValueNotice(WPARAM wParam, LPARAM)
+{
+    FollowInput(static_cast<UINT>(wParam));
+    return 0;
+}
+
+LRESULT CExpressionDlg::OnIgnored(WPARAM, LPARAM)
+{
+    return 0;
+}
+
+BOOL CExpressionDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    constexpr UINT Clicked = 0;         // BN_CLICKED
+    constexpr UINT SelectionChange = 1; // CBN_SELCHANGE
+    UINT id = LOWORD(wParam);
+    UINT notice = HIWORD(lParam);
+    if (notice == Clicked && id >= InstallUserInputId && id <= InstallEngineDefaultId && lParam) {
+        CopyExpression(static_cast<int16_t>(id - InstallUserInputId));
+        return TRUE;
+    }
+    // The box is bound to nothing and tells the dialog of no choice: the
+    // dialog follows the selection itself.
+    if (notice == SelectionChange && id == DefaultValueId && m_pValueCombo)
+        FollowInput(id);
+    return CKAPDlg::OnCommand(wParam, lParam);
+}
+
+void CExpressionDlg::FocusExpression()
+{
+    if (m_pExpressionEdit)
+        m_pExpressionEdit->SetFocusSelectAll();
+}
+
+void CExpressionDlg::CopyExpression(int16_t source)
+{
+    if (source < UserInput || source > EngineDefault || !m_pExpressionEdit)
+        return;
+    CWndProtector held(this);
+    BOOL replace = TRUE;
+    if (m_pExpressionEdit->GetWindowTextLength() > 0) {
+        CString question;
+        question.Format("Are you sure you wish to overwrite the existing expression with the %s expression?",
+                        SourceNames[source]);
+        replace = AfxMessageBox(question, MB_YESNO) == IDYES;
+        if (held.Gone())
+            return;
+    }
+    if (replace) {
+        char text[ExpressionLimit + 1] = "";
+        if (TESSAROGETEXPRESSIONTEXT(m_lCommand, m_lKeyword, m_nElement, m_lReference, text,
+                                     ExpressionSources[source], -1) > 0) {
+            m_pExpressionEdit->SetWindowText(text);
+            if (GetDlgItem(ExpressionChoiceId) && !IsDlgButtonChecked(ExpressionChoiceId))
+                SelectDefaultChoice(2);
+        } else {
+            AfxMessageBox("CExpressionDlg::CopyExpression() Error:  Expression Not Found.");
+            if (held.Gone())
+                return;
+        }
+    }
+    FocusExpression();
+}
+
+void CExpressionDlg::OnOK()
+{
+    CWndProtector held(this);
+    // What is stored: the kind, the value's bytes or text, and the flag
+    // that removes the user default.
+    int16_t kind = 0;
+    BOOL chosen = FALSE;
+    BOOL refused = FALSE;
+    BOOL reset = FALSE;
+    CString text;
+    int32_t symbol = 0;
+    float required = qenvyn::ValueRequired;
+    void* value = nullptr;
+    int16_t removeDefault = 0;
+    auto refuse = [&](const char* message, CWnd* focus, BOOL selectAll) {
+        AfxMessageBox(message);
+        refused = TRUE;
+        if (held.Gone() || !focus)
+            return;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(focus); edit && selectAll)
+            edit->SetFocusSelectAll();
+        else
+            focus->SetFocus();
+    };
+    auto removeUserDefault = [&] {
+        kind = KindUserDefaultValue;
+        value = &required;
+        removeDefault = 1;
+        chosen = TRUE;
+    };
+    if (m_nMode || IsDlgButtonChecked(ExpressionChoiceId)) {
+        if (m_pExpressionEdit)
+            m_pExpressionEdit->GetWindowText(text);
+        if (!text.IsEmpty()) {
+            kind = m_nMode ? KindUserInput : KindUserDefaultExpression;
+            value = const_cast<char*>(static_cast<const char*>(text));
+            chosen = TRUE;
+        } else if (m_nMode) {
+            reset = TRUE;
+        } else {
+            // An empty user-default expression asks for no user default:
+            // the default goes, and the value stays as it is.
+            removeUserDefault();
+        }
+    } else if (IsDlgButtonChecked(ValueChoiceId)) {
+        kind = KindUserDefaultValue;
+        if (m_pValueCombo) {
+            int selected = m_pValueCombo->GetCurSel();
+            if (selected < 0) {
+                refuse("You must select an item from the drop-down value list before pressing OK.", m_pValueCombo,
+                       FALSE);
+            } else {
+                symbol = static_cast<int32_t>(m_pValueCombo->GetItemData(selected));
+                value = &symbol;
+                chosen = TRUE;
+            }
+        } else if (m_pValueEdit) {
+            m_pValueEdit->GetWindowText(text);
+            if (text.IsEmpty()) {
+                refuse("You must enter a valid number in the edit control before pressing OK.", m_pValueEdit,
+                       TRUE);
+            } else {
+                CString message;
+                int16_t accepted =
+                    CheckValueRange(m_lCommand, m_lKeyword, ParseNumberText(text), m_nDisplayCode, message, 0);
+                if (!message.IsEmpty()) {
+                    AfxMessageBox(message);
+                    if (held.Gone())
+                        return;
+                }
+                if (!accepted) {
+                    refused = TRUE;
+                    m_pValueEdit->SetFocus();
+                } else {
+                    value = const_cast<char*>(static_cast<const char*>(text));
+                    chosen = TRUE;
+                }
+            }
+        } else {
+            refuse("User-defined default values can only be entered for symbolic or numeric data.", nullptr, FALSE);
+        }
+    } else if (IsDlgButtonChecked(EngineChoiceId)) {
+        removeUserDefault();
+    }
+    if (held.Gone())
+        return;
+    if (chosen) {
+        // Only an expression travels with its length; a value's text ends
+        // with its NUL.
+        int16_t length = kind == KindUserInput || kind == KindUserDefaultExpression
+                             ? static_cast<int16_t>(text.GetLength())
+                             : int16_t{0};
+        WaitCursor wait;
+        VYNSETDATA(m_lCommand, m_lKeyword, value, m_lReference, 0, 0, EditTrackingIsOn(), m_nElement, 0, kind, 0,
+                   removeDefault, 0, length, 0, 0, 0, 1, 1);
+    }
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (reset) {
+        if (frame)
+            ResetKeywordValue(m_lCommand, m_lKeyword, m_nElement, m_lReference, m_pExpressionEdit, 1, frame);
+        if (!held.Gone())
+            CKAPDlg::OnOK();
+        return;
+    }
+    if (refused)
+        return;
+    if (frame && CommitEdit(this, 1, frame)) {
+        if (held.Gone())
+            return;
+        if (kind == KindUserDefaultValue || kind == KindUserDefaultExpression)
+            m_nForce = 1;
+        CKAPDlg::OnOK();
+        return;
+    }
+    if (held.Gone())
+        return;
+    FocusExpression();
+    SelectFaultyCharacters();
+}
+
+void CExpressionDlg::SelectFaultyCharacters()
+{
+    if (!m_pExpressionEdit || TESSAROGETNUMVYNERRORS() <= 0)
+        return;
+    lists::VynError error = lists::ErrorAt(0);
+    if (NamesFaultyCharacters(error.keyword, error.element, error.reference,
+                              m_pExpressionEdit->GetWindowTextLength()))
+        m_pExpressionEdit->SetSel(static_cast<int>(error.keyword), static_cast<int>(error.element) + 1);
+}
+
+void CExpressionDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    dc.SetBkMode(TRANSPARENT);
+    if (m_pValueEdit) {
+        DrawEditFrame(&dc, m_pValueEdit, FALSE);
+        CString units = m_nUnitsIndex > 0 ? UnitsLabel(m_nUnitsIndex) : CString();
+        if (!units.IsEmpty()) {
+            CRect place;
+            m_pValueEdit->GetWindowRect(&place);
+            ScreenToClient(&place);
+            DrawScreenText(&dc, GetStyleFont(FontDialog, 0, 0), 0, RGB(0, 0, 0), place.right + 6, place.top + 2,
+                           units);
+        }
+    }
+    CString heading;
+    if (FormatKeywordLabel(m_lKeyword, m_nElement, m_lReference, heading))
+        heading += CString(" for ") + Title() + ":";
+    else
+        heading = CString(Title()) + ":";
+    DrawScreenText(&dc, GetStyleFont(FontItalicUnderlined, 0, 0), 0, RGB(0, 0, 0), ScaleX(15), ScaleY(15),
+                   heading);
 }

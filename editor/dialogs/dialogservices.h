@@ -46,3 +46,10 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
 // The component tree's check of the command; defined with the edit commit.
 int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                   CMainFrame* frame);
+
+// What the dialogs that store values themselves call of the edit commit;
+// defined with it. 1 when the edit is kept, 0 when it was rolled back.
+int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
+// Puts the keyword's default back.
+void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
+                       int16_t notify, CMainFrame* frame);

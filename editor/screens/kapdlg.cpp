@@ -91,21 +91,27 @@ CString CaptionValue(const VynBinding& binding)
 
 } // namespace
 
-CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget)
+CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, const RECT& place, UINT id,
+                              const BindingRecord& binding)
 {
     auto* button = new (std::nothrow) CKAPButton;
-    if (button && button->Create(caption, style, place, dialog, id,
-                                 {.command = UnboundCommand,
-                                  .controlType = ControlTypeButton,
-                                  .fontFlags = fontFlags,
-                                  .target = static_cast<int16_t>(ownTarget ? id : 0),
-                                  .prompt = prompt,
-                                  .deleteFlag = 1,
-                                  .scaleFlag = 1}))
+    if (button && button->Create(caption, style, place, parent, id, binding))
         return button;
     delete button;
     return nullptr;
+}
+
+CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget)
+{
+    return CreateBoundButton(dialog, caption, style, place, id,
+                             {.command = UnboundCommand,
+                              .controlType = ControlTypeButton,
+                              .fontFlags = fontFlags,
+                              .target = static_cast<int16_t>(ownTarget ? id : 0),
+                              .prompt = prompt,
+                              .deleteFlag = 1,
+                              .scaleFlag = 1});
 }
 
 CKAPDlg::CKAPDlg(int16_t screenId, int16_t secondId, CWnd* parent, const char* captionSuffix)

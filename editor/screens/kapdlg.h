@@ -106,6 +106,10 @@ private:
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
 
+// A button of a coded dialog with the binding, its rectangle in design
+// units; null when not made.
+CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, const RECT& place, UINT id,
+                              const BindingRecord& binding);
 // A push button of a coded dialog, bound to nothing, that presses its own
 // id; `style` 1 makes the default push button. Without `ownTarget` it has no
 // target, and its press reaches only the dialog, as a click of its id. The

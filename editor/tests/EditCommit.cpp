@@ -470,8 +470,9 @@ TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
     program.PumpUntilIdle();
 }
 
-// OK in the expression dialog marks the project modified and hands the
-// focus back to the control; Cancel changes nothing.
+// OK in the expression dialog (on the frame, which commits what it stores)
+// marks the project modified and hands the focus back to the control;
+// Cancel changes nothing.
 TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModified)
 {
     auto* owner = new CRecordingDlg;
@@ -486,7 +487,7 @@ TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModified)
         SCOPED_TRACE(c.press);
         int seen = 0;
         CloseDialogWhenIdle(31730, c.press, seen);
-        EXPECT_EQ(RunExpressionDialog(space, height, -1, 0, owner, &control, 1, 0, frame), c.result);
+        EXPECT_EQ(RunExpressionDialog(space, height, -1, 0, frame, &control, 1, 0, frame), c.result);
         EXPECT_EQ(seen, 1);
         EXPECT_EQ(DocumentModified(), c.result == 1);
         EXPECT_EQ(CWnd::GetFocus(), &control);
