@@ -4,7 +4,6 @@
 // viewer built again after the expression dialog's OK.
 #include "apphost.h"
 #include "base/drawing.h"
-#include "dialogs/commitdialogs.h"
 #include "dialogs/expressionsdlg.h"
 #include "dialogs/keyworddlgs.h"
 #include "screens/kapedit.h"
@@ -12,7 +11,6 @@
 #include "screens/screenservices.h"
 #include "vynnames.h"
 
-#include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +23,7 @@
 namespace {
 
 constexpr UINT SpaceHeightEdit = 12040;
+constexpr UINT ExpressionEditId = 31731; // the expression dialog's box
 
 class DefaultRange : public SampleHost {
 protected:
@@ -62,14 +61,6 @@ protected:
         program.AdvanceClock(1000);
         program.Click(place.left + 4, place.CenterPoint().y, VK_RBUTTON);
         program.PumpUntilIdle();
-    }
-    // Stores a user input expression for the space's Height and keeps it.
-    void StoreHeightExpression(const std::string& text)
-    {
-        ASSERT_EQ(VYNSETDATA(space, height, const_cast<char*>(text.c_str()), reference, 0, 0, 1, -1, 0, 6, 0, 0,
-                             0, static_cast<SHORT>(text.size()), 0, 0, 0, 1, 1),
-                  6);
-        TESSAROINSTALLVALUES(1);
     }
     static CString TextOf(CWnd* window)
     {
@@ -205,16 +196,15 @@ TEST_F(DefaultRange, TheViewerShowsTheExpressionsAndRebuildsAfterTheExpressionDi
         plainCaption = viewer->RowCaption(0, value);
         boxHeight = viewer->m_layout.boxHeight;
         int dialogs = 0;
-        program.WhenWindowAppears(
-            [](HWND window) { return dynamic_cast<CExpressionDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
-            [&](HWND window) {
-                auto* dialog = dynamic_cast<CExpressionDlg*>(CWnd::FromHandlePermanent(window));
-                ++dialogs;
-                EXPECT_NE(dialog->m_nMode, 0) << "the user input form";
-                // What the expression dialog stores on OK.
-                StoreHeightExpression(expression);
-                dialog->PostMessage(WM_PRESSOK);
-            });
+        program.WhenWindowAppears("User Input Expression", [&](HWND dialog) {
+            ++dialogs;
+            HWND box = program.FindById(dialog, ExpressionEditId);
+            ASSERT_TRUE(box);
+            ::SetWindowText(box, "");
+            ::SetFocus(box);
+            program.TypeText(expression);
+            ClickOn(program.FindById(dialog, IDOK));
+        });
         viewer->SendMessage(WM_COMMAND, static_cast<WPARAM>(MAKELONG(EditUserInputId, BN_CLICKED)), 0);
         EXPECT_EQ(dialogs, 1);
         sights.push_back(Look(viewer));
@@ -235,6 +225,9 @@ TEST_F(DefaultRange, TheViewerShowsTheExpressionsAndRebuildsAfterTheExpressionDi
     EXPECT_EQ(created.userInputButton, "Edit User Input Expression...");
     EXPECT_EQ(created.userDefaultButton, "Create User-Defined Default...");
     EXPECT_STREQ(createdCaption, "User Input Expression:");
+    float stored = 0.0f;
+    EXPECT_EQ(VYNRETRIEVEDATA(space, height, &stored, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2), 6);
+    EXPECT_EQ(stored, 7.0f);
 
     // The expression is the keyword's now, whoever opens the viewer.
     std::vector<std::string> boxes;
