@@ -28,7 +28,7 @@ extern int16_t& PlantDataChanged;
 // from a commit to the next applying of its modifications.
 extern CLongArray& ChangedSymbolCommands;
 
-// CommitEdit and ResetKeywordValue: dialogs/dialogservices.h.
+// CommitEdit, ResetKeywordValue and RunExpressionDialog: dialogs/dialogservices.h.
 // Marks the open project as changed, so that closing it asks to save.
 void MarkDocumentModified(CMainFrame* frame);
 // Tells everything concerned what the modification list changed; with
@@ -46,9 +46,6 @@ int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32
                           CMainFrame* frame);
 // The data library's error count for the component, 0 for none.
 int32_t CheckComponent(int32_t command, int32_t reference, CMainFrame* frame);
-// Mode 1 the value's expression, 0 its user-defined default: 1 after OK.
-int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* owner,
-                            CWnd* control, int16_t mode, int16_t displayCode, CMainFrame* frame);
 // Posts WM_DATACHANGED to the active screen or menu view and to every
 // screen-defined dialog.
 void NotifyDataChanged(CMainFrame* frame);

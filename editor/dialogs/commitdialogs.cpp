@@ -245,10 +245,10 @@ BOOL CRequiredDlg::OnInitDialog()
     int bottom = ScaleY(row + 7 + 24);
     m_pDoneButton =
         CreateDialogButton(this, GetPanorixString(103), "Press Done once all required data is defined.", 1,
-                           CRect(x - ScaleX(165), top, x - ScaleX(90), bottom), IDOK, FontNormal, 0);
+                           CRect(x - ScaleX(165), top, x - ScaleX(90), bottom), IDOK, FontNormal, TRUE, 0);
     m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
                                          "Press Cancel to leave dialog without specifying required data.", 0,
-                                         CRect(x - ScaleX(75), top, x, bottom), IDCANCEL, FontNormal, 0);
+                                         CRect(x - ScaleX(75), top, x, bottom), IDCANCEL, FontNormal, TRUE, 0);
     SetDefID(IDOK);
     PlaceCodedDialogPixels(width, ScaleY(row + 62));
     m_nFirstTime = 0;

@@ -39,6 +39,10 @@ extern int16_t (&ComponentTypeCommandIndex)[55];
 int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);
 
+// The expression dialog on one value, mode 1 its user input expression, 0
+// its user-defined default: 1 after OK; defined with the edit commit.
+int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* owner,
+                            CWnd* control, int16_t mode, int16_t displayCode, CMainFrame* frame);
 // The component tree's check of the command; defined with the edit commit.
 int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                   CMainFrame* frame);

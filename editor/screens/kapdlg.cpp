@@ -102,13 +102,13 @@ CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, co
 }
 
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags, int16_t scaleFlag)
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget, int16_t scaleFlag)
 {
     return CreateBoundButton(dialog, caption, style, place, id,
                              {.command = UnboundCommand,
                               .controlType = ControlTypeButton,
                               .fontFlags = fontFlags,
-                              .target = static_cast<int16_t>(id),
+                              .target = static_cast<int16_t>(ownTarget ? id : 0),
                               .prompt = prompt,
                               .deleteFlag = 1,
                               .scaleFlag = scaleFlag});

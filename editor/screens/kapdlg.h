@@ -113,7 +113,10 @@ private:
 CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, const RECT& place, UINT id,
                               const BindingRecord& binding);
 // A push button of a coded dialog, bound to nothing, that presses its own
-// id; `style` 1 makes the default push button. The place is in design
-// units, or in pixels when `scaleFlag` is 0. Null when not made.
+// id; `style` 1 makes the default push button. Without `ownTarget` it has no
+// target, and its press reaches only the dialog, as a click of its id. The
+// place is in design units, or in pixels when `scaleFlag` is 0. Null when not
+// made.
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags, int16_t scaleFlag = 1);
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget = TRUE,
+                               int16_t scaleFlag = 1);
