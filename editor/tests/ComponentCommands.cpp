@@ -2,6 +2,7 @@
 // components, the attachments of a module, a save to the user library with
 // the children and named components, and a creation from a library entry.
 #include "apphost.h"
+#include "creationanswers.h"
 
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
@@ -455,7 +456,7 @@ TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
         LONG chosen = VynCommandIndex(each.command);
         Answer<CObjectTypeDlg>([chosen](CObjectTypeDlg& dialog) {
             EXPECT_EQ(dialog.m_nMode, 1);
-            dialog.m_lResult = chosen;
+            ChooseIn(dialog.m_pTypeBox, chosen);
             return IDOK;
         });
         if (each.saved) {
@@ -646,7 +647,7 @@ TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenTyp
     SETACTIVEVYNREFERENCE(lone, 0, 1);
     Answer<CObjectTypeDlg>([window](CObjectTypeDlg& dialog) {
         EXPECT_EQ(dialog.m_nMode, 2);
-        dialog.m_lResult = window;
+        ChooseIn(dialog.m_pTypeBox, window);
         return IDOK;
     });
     Answer<CDeleteDlg>([](CDeleteDlg& dialog) {

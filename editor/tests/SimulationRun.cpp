@@ -3,6 +3,7 @@
 // status window's reports, the cancel and the other ways a run stops, and
 // the status window closed by the user while the run goes on.
 #include "apphost.h"
+#include "creationanswers.h"
 #include "base/inifile.h"
 #include "commands/navigation.h"
 #include "dialogs/createdlgs.h"
@@ -613,7 +614,7 @@ TEST_F(SimulationRun, AddPeriodCreatesARunPeriodAndListsIt)
             if (each == run)
                 continue;
             if (auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(each))) {
-                create->m_strName = "Summer";
+                TypeName(*create, "Summer");
                 create->PostMessage(WM_PRESSOK);
                 opened.push_back("create");
             } else {

@@ -2,13 +2,39 @@
 #pragma once
 
 #include "dialogs/createdlgs.h"
+#include "screens/kapbuttons.h"
+#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
+#include "screens/kapedit.h"
 
 #include "harness/headless.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+
+// What a user does in a coded dialog's controls: types a name into the
+// Create Component dialog's name edit, chooses the entry with the item data
+// in a list (the choice reaches the dialog as the list reports it), ticks a
+// check box.
+inline void TypeName(CCreateDlg& dialog, const char* name)
+{
+    ASSERT_NE(dialog.m_pNameEdit, nullptr);
+    dialog.m_pNameEdit->SetWindowText(name);
+}
+inline void ChooseIn(CKAPComboBox* box, int32_t data)
+{
+    ASSERT_NE(box, nullptr);
+    int index = box->FindItemData(data);
+    ASSERT_GE(index, 0) << "no entry with item data " << data << " of " << box->GetCount();
+    box->SetCurSel(index);
+    box->SendMessage(WM_STOREVALUE);
+}
+inline void Tick(CKAPButton* check, int16_t ticked)
+{
+    if (check)
+        check->SetCheck(ticked);
+}
 
 // Answers the Create Component dialog of that caption: `fill` sets what the
 // user chose.

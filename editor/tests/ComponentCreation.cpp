@@ -1,0 +1,207 @@
+// A person creating a space in the sample project's floor view, run
+// headless: Edit, Create Component; the type chooser; the Create Space
+// dialog with its name, floor and options; the new space in the model and
+// in the data window. A bad name keeps the dialog open; a window with no
+// wall to go in is refused as the dialog shows.
+#include "apphost.h"
+#include "commands/componentcommands.h"
+#include "creationanswers.h"
+#include "screens/moduleviews.h"
+#include "screens/navbars.h"
+#include "screens/screenpaint.h"
+#include "screens/screenservices.h"
+#include "screens/valuetext.h"
+#include "vynnames.h"
+
+#include "panorix/panorix.h"
+#include "panorix/pxwindows.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int16_t FloorViewState = 5; // BLDG_FLR_SPC
+
+struct Entry {
+    std::string text;
+    LONG data;
+    bool operator==(const Entry&) const = default;
+};
+
+std::vector<Entry> Entries(CKAPComboBox* box)
+{
+    std::vector<Entry> entries;
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+        CString text;
+        box->GetLBText(i, text);
+        entries.push_back({std::string(text), static_cast<LONG>(box->GetItemData(i))});
+    }
+    return entries;
+}
+
+std::vector<Entry> ComponentsOf(LONG command)
+{
+    std::vector<Entry> components;
+    for (SHORT j = 0, count = CREATEVYNREFERENCELIST(command, -1); j < count; ++j) {
+        LONG reference = GETVYNREFERENCEINLIST(j);
+        components.push_back({GetComponentName(command, reference), reference});
+    }
+    DELETEVYNREFERENCELIST();
+    return components;
+}
+
+std::string TypeName(int16_t type)
+{
+    const char* name = PXGETSTRING(static_cast<int16_t>(720 + type));
+    return name ? name : "";
+}
+
+class ComponentCreation : public SampleHost {
+protected:
+    void SetUp() override
+    {
+        SampleHost::SetUp();
+        floor = VynCommandIndex("FLOOR");
+        space = VynCommandIndex("SPACE");
+        ASSERT_GT(space, 0);
+        frame->NavigateTo(FloorViewState);
+        program.PumpUntilIdle();
+        ASSERT_EQ(CurrentModuleState, FloorViewState);
+    }
+
+    // The name the floor view's data window paints at its top.
+    std::string NameShownInTheDataWindow()
+    {
+        auto* view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+        const CPXDataWin* window = view ? PXGETDATAWINDOW(CurrentModuleState, -1) : nullptr;
+        if (!window)
+            return "";
+        for (int i = 0; i < window->m_rootCase.m_controls.GetSize(); ++i)
+            if (const CPXControl* record = window->m_rootCase.m_controls.GetAt(i); record && record->m_nType == 22)
+                return std::string(StaticValueText(*record));
+        return "";
+    }
+
+    LONG floor = 0, space = 0;
+};
+
+} // namespace
+
+TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFloorAndShowsIt)
+{
+    const std::vector<Entry> floors = ComponentsOf(floor);
+    ASSERT_GE(floors.size(), 2u) << "the sample has floors to choose from";
+    // Not the active floor, which the box shows first.
+    const LONG active = GETACTIVEVYNREFERENCE(floor);
+    const LONG chosen = floors.front().data == active ? floors.back().data : floors.front().data;
+    const LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+
+    std::string preselected, nameAtOpen;
+    std::vector<Entry> parents, options;
+    program.WhenWindowAppears("#32770", [&](HWND window) {
+        auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(chooser, nullptr);
+        CString shown;
+        chooser->m_pTypeBox->GetWindowText(shown);
+        preselected = shown;
+        ClickOn(chooser->m_pOkButton->m_hWnd);
+    });
+    program.WhenWindowAppears("Create Space", [&](HWND window) {
+        auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(dialog, nullptr);
+        CString name;
+        dialog->m_pNameEdit->GetWindowText(name);
+        nameAtOpen = name;
+        parents = Entries(dialog->m_pParentBox);
+        options = Entries(dialog->m_pOptionBox);
+        // The name edit has the focus with its default name selected.
+        EXPECT_EQ(CWnd::GetFocus(), dialog->m_pNameEdit);
+        program.TypeText("Office 2");
+        ChooseIn(dialog->m_pParentBox, chosen);
+        ClickOn(dialog->m_pOkButton->m_hWnd);
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(program, 2, asked);
+    program.ChooseMenuItem("Create Component...");
+    program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'e');
+    program.PumpUntilIdle();
+
+    EXPECT_EQ(preselected, TypeName(10));
+    EXPECT_EQ(nameAtOpen.rfind(PXGETSTRING(820), 0), 0u) << "a default name: " << nameAtOpen;
+    EXPECT_EQ(parents, floors);
+    EXPECT_EQ(options, (std::vector<Entry>{{"Create from scratch", 0},
+                                           {"Link to existing component", 1},
+                                           {"Copy an existing component", 2}}));
+    EXPECT_EQ(asked, 2) << "the new space's required values";
+
+    const LONG office = ComponentNamed("SPACE", "Office 2");
+    ASSERT_GT(office, 0);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces + 1);
+    EXPECT_EQ(GETVYNPARENTREFIDX(office), chosen);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(space), office);
+    EXPECT_EQ(CurrentModuleState, FloorViewState);
+    EXPECT_EQ(NameShownInTheDataWindow(), "'Office 2'");
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// Each refusal keeps the dialog open with the focus in the name edit and
+// creates nothing.
+TEST_F(ComponentCreation, ABadNameKeepsTheDialogOpenWithTheFocusInTheNameEdit)
+{
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Open office ground", "This name is already in use"},
+        {" - ", "at least one alpha-numeric character"},
+        {"SPACE", "is a reserved string"},
+    };
+    const LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        bool open = false, focused = false;
+        program.AnswerMessageBox(each.message, IDOK);
+        program.WhenWindowAppears("Create Space", [&](HWND window) {
+            auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(dialog, nullptr);
+            TypeName(*dialog, each.name);
+            dialog->SendMessage(WM_PRESSOK);
+            open = ::IsWindow(window) && ::IsWindowVisible(window);
+            focused = CWnd::GetFocus() == dialog->m_pNameEdit;
+            dialog->PostMessage(WM_PRESSCANCEL);
+        });
+        EXPECT_EQ(CreateComponents(space, frame, 1, 0, 0, frame), 0);
+        EXPECT_TRUE(open);
+        EXPECT_TRUE(focused);
+        EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces);
+    }
+    ASSERT_EQ(program.MessageBoxesShown().size(), std::size(cases));
+}
+
+// The dialog opens, says on its first paint which parent is missing, and
+// ends as Cancel: no window is made and no dialog is left.
+TEST_F(ComponentCreation, AWindowWithoutWallsIsRefusedOnTheFirstPaintAndEndsAsCancel)
+{
+    LONG window = VynCommandIndex("WINDOW");
+    for (const char* wall : {"EXTERIOR-WALL", "INTERIOR-WALL"}) {
+        // References are renumbered by a deletion: the first goes each time.
+        LONG command = VynCommandIndex(wall);
+        while (GETNUMVYNCOMMANDOCCURENCES(command) > 0)
+            ASSERT_EQ(DELETEVYNCOMPONENT(command, GETVYNFIRSTREFERENCEINDEX(command)), 0) << wall;
+    }
+    const LONG windows = GETNUMVYNCOMMANDOCCURENCES(window);
+    const std::string refusal =
+        "You must first create a valid parent component of type: " + TypeName(12) + " or " + TypeName(13) + ".";
+    program.AnswerMessageBox(refusal, IDOK);
+
+    EXPECT_EQ(CreateComponents(window, frame, 1, 0, 0, frame), 0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u) << "shown once";
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, refusal);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Component Creation Error");
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(window), windows);
+    EXPECT_EQ(program.FindByText("Create Window"), HWND{});
+}
