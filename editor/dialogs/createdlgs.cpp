@@ -63,10 +63,11 @@ constexpr int TextAlignCentre = 6; // TA_CENTER
 
 // An unbound drop-down list of a coded dialog, deleting itself with its
 // window; its list widens no further than the dialog's width less 8 pixels.
-CKAPComboBox* CreateDialogCombo(CKAPDlg* dialog, UINT id, const CRect& place, const char* prompt, int16_t helpId,
-                                int16_t statusId, BindingRecord binding = {.command = UnboundCommand,
-                                                                           .keyword = UnboundCommand,
-                                                                           .controlType = ControlTypeCombo})
+CKAPComboBox* CreateDialogCombo(CKAPDlg* dialog, UINT id, const CRect& place, const char* prompt,
+                                int16_t helpId, int16_t statusId,
+                                BindingRecord binding = {.command = UnboundCommand,
+                                                         .keyword = UnboundCommand,
+                                                         .controlType = ControlTypeCombo})
 {
     binding.fontFlags = FontNormal;
     binding.prompt = prompt;
@@ -110,9 +111,11 @@ void ShowControl(CWnd* control, BOOL shown)
     control->EnableWindow(shown);
 }
 
+// Shown by its own style, which holds while the dialog itself is not shown
+// yet.
 BOOL IsShown(CWnd* control)
 {
-    return control && control->IsWindowEnabled() && control->IsWindowVisible();
+    return control && control->IsWindowEnabled() && (control->GetStyle() & WS_VISIBLE);
 }
 
 int32_t SelectedData(CKAPComboBox* box)
@@ -208,7 +211,8 @@ void CObjectTypeDlg::OnPaint()
     int16_t prompt = m_nMode == 0 ? 702 : m_nMode == 1 ? 709 : 716;
     CFont* font = GetStyleFont(FontNormal, 0, 0);
     DrawScreenText(&dc, font, TextAlignCentre, RGB(0, 0, 0), ScaleX(145), ScaleY(10), GetPanorixString(701));
-    DrawScreenText(&dc, font, TextAlignCentre, RGB(0, 0, 0), ScaleX(145), ScaleY(28), GetPanorixString(prompt));
+    DrawScreenText(&dc, font, TextAlignCentre, RGB(0, 0, 0), ScaleX(145), ScaleY(28),
+                   GetPanorixString(prompt));
 }
 
 void CObjectTypeDlg::OnOK()
@@ -321,12 +325,12 @@ BOOL CCreateDlg::OnInitDialog()
         }
         // Filled as a box bound to the TYPE keyword fills itself, then bound
         // to nothing, so that it never stores.
-        m_pTypeBox = CreateDialogCombo(
-            this, TypeBoxId, CRect(155, row, 350, row + 220), prompt, helpId, 666,
-            {.command = static_cast<int16_t>(m_lCommand),
-             .keyword = static_cast<int16_t>(m_lTypeKeyword),
-             .symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand), static_cast<SHORT>(m_lTypeKeyword)),
-             .controlType = ControlTypeCombo});
+        m_pTypeBox = CreateDialogCombo(this, TypeBoxId, CRect(155, row, 350, row + 220), prompt, helpId, 666,
+                                       {.command = static_cast<int16_t>(m_lCommand),
+                                        .keyword = static_cast<int16_t>(m_lTypeKeyword),
+                                        .symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand),
+                                                                       static_cast<SHORT>(m_lTypeKeyword)),
+                                        .controlType = ControlTypeCombo});
         if (m_pTypeBox) {
             m_pTypeBox->FillList();
             m_pTypeBox->m_binding.command = 0;
@@ -337,14 +341,14 @@ BOOL CCreateDlg::OnInitDialog()
         }
     }
     if (hasComponents) {
-        m_pExistingBox = CreateDialogCombo(this, ExistingBoxId, CRect(155, row, 350, row + 220),
-                                           "Select the existing component to link this new component to.", 669,
-                                           666);
+        m_pExistingBox =
+            CreateDialogCombo(this, ExistingBoxId, CRect(155, row, 350, row + 220),
+                              "Select the existing component to link this new component to.", 669, 666);
         FillExistingList();
         if (m_nCreationOption == 0)
             ShowControl(m_pExistingBox, FALSE);
-        VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1, &m_lChildrenAtChoice,
-                                                  &m_lAssignmentsAtChoice);
+        VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1,
+                                                  &m_lChildrenAtChoice, &m_lAssignmentsAtChoice);
         m_pChildrenCheck =
             CreateDialogCheckBox(this, ChildrenCheckId, CRect(50, row + 30, 350, row + 54),
                                  "Check this box to re-create children of the component selected above.");
@@ -358,8 +362,8 @@ BOOL CCreateDlg::OnInitDialog()
     m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create building component.", 1,
                                      CRect(195, 218, 270, 242), IDOK, FontNormal);
     m_pCancelButton =
-        CreateDialogButton(this, GetPanorixString(102), "Press Cancel to return without creating component.", 0,
-                           CRect(280, 218, 355, 242), IDCANCEL, FontNormal);
+        CreateDialogButton(this, GetPanorixString(102), "Press Cancel to return without creating component.",
+                           0, CRect(280, 218, 355, 242), IDCANCEL, FontNormal);
     m_pLibraryButton = new (std::nothrow) CKAPButton;
     // Target 0: the press comes to this dialog as its command.
     if (m_pLibraryButton &&
@@ -424,7 +428,8 @@ void CCreateDlg::FillExistingList()
             if (reference > 0)
                 add(reference);
     }
-    if (!m_pExistingBox->SelectByItemData(GETACTIVEVYNREFERENCE(m_lCommand)) && m_pExistingBox->GetCount() > 0)
+    if (!m_pExistingBox->SelectByItemData(GETACTIVEVYNREFERENCE(m_lCommand)) &&
+        m_pExistingBox->GetCount() > 0)
         m_pExistingBox->SetCurSel(0);
     m_lExistingComponent = SelectedData(m_pExistingBox);
 }
@@ -505,7 +510,8 @@ void CCreateDlg::OnPaint()
         break;
     }
     case 1:
-        message.Format("The maximum number of components of this type (%d", static_cast<int>(m_nInstanceLimit));
+        message.Format("The maximum number of components of this type (%d",
+                       static_cast<int>(m_nInstanceLimit));
         message += ") are already defined.  Cannot create any more components";
         message += " of this type until one or more is deleted.";
         break;
@@ -527,15 +533,14 @@ LRESULT CCreateDlg::OnStoreValue(WPARAM wParam, LPARAM)
         auto option = static_cast<int16_t>(selected >= 0 ? m_pOptionBox->GetItemData(selected) : 0);
         if (option == m_nCreationOption)
             return 0;
-        BOOL library = IsLibraryEntrySelected();
         if (m_nCreationOption == 0) {
             ShowControl(m_pTypeBox, FALSE);
-            ShowControl(m_pExistingBox, !library);
-            ShowRelationChecks(!library);
+            ShowControl(m_pExistingBox, TRUE);
+            ShowRelationChecks(TRUE);
         } else if (option == 0) {
             ShowControl(m_pExistingBox, FALSE);
             ShowRelationChecks(FALSE);
-            ShowControl(m_pTypeBox, !library);
+            ShowControl(m_pTypeBox, TRUE);
         }
         m_nCreationOption = option;
         if (option != 0)
@@ -543,8 +548,8 @@ LRESULT CCreateDlg::OnStoreValue(WPARAM wParam, LPARAM)
         Invalidate();
     } else if (id == ExistingBoxId && m_pExistingBox) {
         m_lExistingComponent = SelectedData(m_pExistingBox);
-        VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1, &m_lChildrenAtChoice,
-                                                  &m_lAssignmentsAtChoice);
+        VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1,
+                                                  &m_lChildrenAtChoice, &m_lAssignmentsAtChoice);
         ShowRelationChecks(m_nCreationOption != 0);
     }
     return 0;
@@ -573,7 +578,6 @@ void CCreateDlg::OnLoadFromLibrary()
             m_pNameEdit->SetWindowText(m_strLibraryEntryName);
         ShowControl(m_pExistingBox, FALSE);
         ShowControl(m_pTypeBox, FALSE);
-        ShowRelationChecks(FALSE);
     } else if (IsLibraryEntrySelected()) {
         m_nLibraryPosition = -1;
         m_lLibraryEntryValue = -1;
@@ -583,12 +587,10 @@ void CCreateDlg::OnLoadFromLibrary()
         SetDefaultName();
         if (m_pNameEdit)
             m_pNameEdit->SetWindowText(m_strName);
-        if (m_nCreationOption != 0) {
+        if (m_nCreationOption != 0)
             ShowControl(m_pExistingBox, TRUE);
-            ShowRelationChecks(TRUE);
-        } else {
+        else
             ShowControl(m_pTypeBox, TRUE);
-        }
     }
     Invalidate();
 }
@@ -616,8 +618,9 @@ void CCreateDlg::OnOK()
     if (!HasLetterOrDigit(m_strName))
         return refuse("The entered name must contain at least one alpha-numeric character.", m_pNameEdit);
     if (VYNISCOMMANDNAME(m_strName) != 0)
-        return refuse("The entered name is a reserved string, enter a new name for the component being created.",
-                      m_pNameEdit);
+        return refuse(
+            "The entered name is a reserved string, enter a new name for the component being created.",
+            m_pNameEdit);
     BOOL hasParentType = ComponentTypeParent(m_nComponentType, 0) >= 0;
     if (hasParentType && !m_bPresetParent && m_pParentBox)
         m_lParentReference = SelectedData(m_pParentBox);
