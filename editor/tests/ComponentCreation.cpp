@@ -3,7 +3,9 @@
 // dialog with its name, floor and options; the new space in the model and
 // in the data window. A bad name keeps the dialog open; a window with no
 // wall to go in is refused as the dialog shows.
+#include "app/veloradoc.h"
 #include "apphost.h"
+#include "base/drawing.h"
 #include "commands/componentcommands.h"
 #include "creationanswers.h"
 #include "screens/moduleviews.h"
@@ -26,35 +28,19 @@ namespace {
 
 constexpr int16_t FloorViewState = 5; // BLDG_FLR_SPC
 
-struct Entry {
-    std::string text;
-    LONG data;
-    bool operator==(const Entry&) const = default;
+// What the Create Component dialog shows of its choices.
+struct Seen {
+    bool existing, type, children, assignments;
+    std::string childrenCaption;
+    bool operator==(const Seen&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const Seen& s)
+    {
+        return out << "{existing " << s.existing << ", type " << s.type << ", children " << s.children
+                   << ", assignments " << s.assignments << ", \"" << s.childrenCaption << "\"}";
+    }
 };
 
-std::vector<Entry> Entries(CKAPComboBox* box)
-{
-    std::vector<Entry> entries;
-    for (int i = 0; box && i < box->GetCount(); ++i) {
-        CString text;
-        box->GetLBText(i, text);
-        entries.push_back({std::string(text), static_cast<LONG>(box->GetItemData(i))});
-    }
-    return entries;
-}
-
-std::vector<Entry> ComponentsOf(LONG command)
-{
-    std::vector<Entry> components;
-    for (SHORT j = 0, count = CREATEVYNREFERENCELIST(command, -1); j < count; ++j) {
-        LONG reference = GETVYNREFERENCEINLIST(j);
-        components.push_back({GetComponentName(command, reference), reference});
-    }
-    DELETEVYNREFERENCELIST();
-    return components;
-}
-
-std::string TypeName(int16_t type)
+std::string DisplayName(int16_t type)
 {
     const char* name = PXGETSTRING(static_cast<int16_t>(720 + type));
     return name ? name : "";
@@ -81,7 +67,8 @@ protected:
         if (!window)
             return "";
         for (int i = 0; i < window->m_rootCase.m_controls.GetSize(); ++i)
-            if (const CPXControl* record = window->m_rootCase.m_controls.GetAt(i); record && record->m_nType == 22)
+            if (const CPXControl* record = window->m_rootCase.m_controls.GetAt(i);
+                record && record->m_nType == 22)
                 return std::string(StaticValueText(*record));
         return "";
     }
@@ -93,7 +80,7 @@ protected:
 
 TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFloorAndShowsIt)
 {
-    const std::vector<Entry> floors = ComponentsOf(floor);
+    const std::vector<ListEntry> floors = ComponentsOf(floor);
     ASSERT_GE(floors.size(), 2u) << "the sample has floors to choose from";
     // Not the active floor, which the box shows first.
     const LONG active = GETACTIVEVYNREFERENCE(floor);
@@ -101,7 +88,7 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     const LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
 
     std::string preselected, nameAtOpen;
-    std::vector<Entry> parents, options;
+    std::vector<ListEntry> parents, options;
     program.WhenWindowAppears("#32770", [&](HWND window) {
         auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
         ASSERT_NE(chooser, nullptr);
@@ -130,12 +117,12 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'e');
     program.PumpUntilIdle();
 
-    EXPECT_EQ(preselected, TypeName(10));
+    EXPECT_EQ(preselected, DisplayName(10));
     EXPECT_EQ(nameAtOpen.rfind(PXGETSTRING(820), 0), 0u) << "a default name: " << nameAtOpen;
     EXPECT_EQ(parents, floors);
-    EXPECT_EQ(options, (std::vector<Entry>{{"Create from scratch", 0},
-                                           {"Link to existing component", 1},
-                                           {"Copy an existing component", 2}}));
+    EXPECT_EQ(options, (std::vector<ListEntry>{{"Create from scratch", 0},
+                                               {"Link to existing component", 1},
+                                               {"Copy an existing component", 2}}));
     EXPECT_EQ(asked, 2) << "the new space's required values";
 
     const LONG office = ComponentNamed("SPACE", "Office 2");
@@ -194,8 +181,8 @@ TEST_F(ComponentCreation, AWindowWithoutWallsIsRefusedOnTheFirstPaintAndEndsAsCa
             ASSERT_EQ(DELETEVYNCOMPONENT(command, GETVYNFIRSTREFERENCEINDEX(command)), 0) << wall;
     }
     const LONG windows = GETNUMVYNCOMMANDOCCURENCES(window);
-    const std::string refusal =
-        "You must first create a valid parent component of type: " + TypeName(12) + " or " + TypeName(13) + ".";
+    const std::string refusal = "You must first create a valid parent component of type: " + DisplayName(12) +
+                                " or " + DisplayName(13) + ".";
     program.AnswerMessageBox(refusal, IDOK);
 
     EXPECT_EQ(CreateComponents(window, frame, 1, 0, 0, frame), 0);
@@ -204,4 +191,91 @@ TEST_F(ComponentCreation, AWindowWithoutWallsIsRefusedOnTheFirstPaintAndEndsAsCa
     EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Component Creation Error");
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(window), windows);
     EXPECT_EQ(program.FindByText("Create Window"), HWND{});
+}
+
+// What the dialog shows follows the option and the component chosen: the
+// check boxes only for the relations that component has, worded for a link
+// or a copy.
+TEST_F(ComponentCreation, TheCheckBoxesFollowTheOptionAndTheComponentChosen)
+{
+    const LONG wall = VynCommandIndex("EXTERIOR-WALL");
+    const LONG floorNow = GETACTIVEVYNREFERENCE(floor);
+    auto make = [&](LONG command, LONG parent, const char* name) {
+        LONG reference = VYNCREATEOBJECT(command, parent, name);
+        EXPECT_EQ(INSERTVYNTREENODE(parent, command, reference, &ComponentTreeChangeCounter), 1);
+        return reference;
+    };
+    const LONG bare = make(space, floorNow, "Bare space");
+    const LONG walled = make(space, floorNow, "Walled space");
+    make(wall, walled, "Walled space wall");
+
+    std::vector<Seen> seen;
+    program.WhenWindowAppears("Create Space", [&](HWND window) {
+        auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(dialog, nullptr);
+        auto shown = [](CWnd* control) {
+            return control && control->IsWindowVisible() && control->IsWindowEnabled();
+        };
+        auto look = [&] {
+            CString caption;
+            dialog->m_pChildrenCheck->GetWindowText(caption);
+            seen.push_back({shown(dialog->m_pExistingBox), shown(dialog->m_pTypeBox),
+                            shown(dialog->m_pChildrenCheck), shown(dialog->m_pAssignmentsCheck),
+                            std::string(caption)});
+        };
+        // A choice reaches the dialog as the list reports it.
+        auto choose = [&](CKAPComboBox* box, LONG data) {
+            ASSERT_GE(box->FindItemData(data), 0) << data;
+            box->SetCurSel(box->FindItemData(data));
+            dialog->SendMessage(WM_STOREVALUE, box->GetDlgCtrlID());
+        };
+        look();
+        choose(dialog->m_pOptionBox, 2);
+        choose(dialog->m_pExistingBox, walled);
+        look();
+        choose(dialog->m_pExistingBox, bare);
+        look();
+        choose(dialog->m_pExistingBox, walled);
+        choose(dialog->m_pOptionBox, 1);
+        look();
+        choose(dialog->m_pOptionBox, 0);
+        look();
+        dialog->PostMessage(WM_PRESSCANCEL);
+    });
+    EXPECT_EQ(CreateComponents(space, frame, 1, 0, 0, frame), 0);
+    const bool typed = VYNGETTYPECOMMANDKEYWORDIDX(space) > 0;
+    const std::string copy = "Create and Copy all child components";
+    const std::string link = "Create and Link to all child components";
+    EXPECT_EQ(seen, (std::vector<Seen>{{false, typed, false, false, copy},
+                                       {true, false, true, false, copy},
+                                       {true, false, false, false, copy},
+                                       {true, false, true, false, link},
+                                       {false, typed, false, false, link}}));
+}
+
+// A type with no components yet: no option box, no component to copy and
+// no check boxes; its TYPE box takes the first row.
+TEST_F(ComponentCreation, ATypeWithoutComponentsOffersOnlyItsNameAndType)
+{
+    const LONG loop = VynCommandIndex("CIRCULATION-LOOP");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(loop), 0);
+    ASSERT_GT(VYNGETTYPECOMMANDKEYWORDIDX(loop), 0);
+    program.WhenWindowAppears("Create Circulation Loop", [&](HWND window) {
+        auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->m_pParentBox, nullptr);
+        EXPECT_EQ(dialog->m_pOptionBox, nullptr);
+        EXPECT_EQ(dialog->m_pExistingBox, nullptr);
+        EXPECT_EQ(dialog->m_pChildrenCheck, nullptr);
+        EXPECT_EQ(dialog->m_pAssignmentsCheck, nullptr);
+        ASSERT_NE(dialog->m_pTypeBox, nullptr);
+        EXPECT_GT(dialog->m_pTypeBox->GetCount(), 0) << "the TYPE's symbols";
+        EXPECT_EQ(dialog->m_pTypeBox->m_binding.command, 0) << "bound to nothing once filled";
+        CRect place;
+        dialog->m_pTypeBox->GetWindowRect(&place);
+        dialog->ScreenToClient(&place);
+        EXPECT_EQ(place.top, ScaleY(73));
+        dialog->PostMessage(WM_PRESSCANCEL);
+    });
+    EXPECT_EQ(CreateComponents(loop, frame, 1, 0, 0, frame), 0);
 }

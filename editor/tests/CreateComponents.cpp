@@ -377,8 +377,9 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
     program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
                              "creation of this Chiller.",
                              IDOK);
-    WhenCreateDialog(program, "Create Chiller",
-                     [](CCreateDlg& dialog) { ChooseIn(dialog.m_pTypeBox, VYNSYMBOLNAMETOINDEX("SCROLL", 107)); });
+    WhenCreateDialog(program, "Create Chiller", [](CCreateDlg& dialog) {
+        ChooseIn(dialog.m_pTypeBox, VYNSYMBOLNAMETOINDEX("SCROLL", 107));
+    });
     EXPECT_EQ(::CreateComponents(chiller, frame, 0, 0, 0, frame), 0);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(chiller), chillers);
 }

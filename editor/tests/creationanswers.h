@@ -7,11 +7,46 @@
 #include "screens/kapdlg.h"
 #include "screens/kapedit.h"
 
+#include "screens/valuetext.h"
+
 #include "harness/headless.h"
+#include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
+
+// An entry of a list: its text and item data.
+struct ListEntry {
+    std::string text;
+    LONG data;
+    bool operator==(const ListEntry&) const = default;
+};
+
+inline std::vector<ListEntry> Entries(CKAPComboBox* box)
+{
+    std::vector<ListEntry> entries;
+    for (int i = 0; box && i < box->GetCount(); ++i) {
+        CString text;
+        box->GetLBText(i, text);
+        entries.push_back({std::string(text), static_cast<LONG>(box->GetItemData(i))});
+    }
+    return entries;
+}
+
+// Every component of the command in TESSARO's order, by name.
+inline std::vector<ListEntry> ComponentsOf(LONG command)
+{
+    std::vector<ListEntry> components;
+    for (SHORT j = 0, count = CREATEVYNREFERENCELIST(command, -1); j < count; ++j) {
+        LONG reference = GETVYNREFERENCEINLIST(j);
+        components.push_back({GetComponentName(command, reference), reference});
+    }
+    DELETEVYNREFERENCELIST();
+    return components;
+}
 
 // What a user does in a coded dialog's controls: types a name into the
 // Create Component dialog's name edit, chooses the entry with the item data

@@ -2,6 +2,7 @@
 // WINDOW is given, the names of a creation's entries, and the component
 // types the chooser offers in each mode and selects for the module shown.
 #include "apphost.h"
+#include "creationanswers.h"
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "screens/controlbinding.h"
@@ -22,35 +23,6 @@
 namespace {
 
 constexpr int16_t WindowType = 18;
-
-struct Entry {
-    std::string text;
-    LONG data;
-    bool operator==(const Entry&) const = default;
-};
-
-std::vector<Entry> Entries(CKAPComboBox& box)
-{
-    std::vector<Entry> entries;
-    for (int i = 0; i < box.GetCount(); ++i) {
-        CString text;
-        box.GetLBText(i, text);
-        entries.push_back({std::string(text), static_cast<LONG>(box.GetItemData(i))});
-    }
-    return entries;
-}
-
-// Every component of the command, in TESSARO's list order, by name.
-std::vector<Entry> ComponentsOf(LONG command)
-{
-    std::vector<Entry> components;
-    for (SHORT j = 0, count = CREATEVYNREFERENCELIST(command, -1); j < count; ++j) {
-        LONG reference = GETVYNREFERENCEINLIST(j);
-        components.push_back({GetComponentName(command, reference), reference});
-    }
-    DELETEVYNREFERENCELIST();
-    return components;
-}
 
 class CreateDialogs : public SampleHost {
 protected:
@@ -77,15 +49,15 @@ protected:
 
     // The chooser in the mode on the module state: what it lists and
     // selects, read as it opens.
-    std::vector<Entry> Chooser(int16_t mode, int16_t state, int& selected)
+    std::vector<ListEntry> Chooser(int16_t mode, int16_t state, int& selected)
     {
         CurrentModuleState = state;
-        std::vector<Entry> listed;
+        std::vector<ListEntry> listed;
         program.WhenWindowAppears("#32770", [&](HWND window) {
             auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
             ASSERT_NE(chooser, nullptr);
             ASSERT_NE(chooser->m_pTypeBox, nullptr);
-            listed = Entries(*chooser->m_pTypeBox);
+            listed = Entries(chooser->m_pTypeBox);
             selected = chooser->m_pTypeBox->GetCurSel();
             chooser->PostMessage(WM_PRESSCANCEL);
         });
@@ -104,8 +76,8 @@ protected:
 // active exterior wall selected; TESSARO's reference list emptied after.
 TEST_F(CreateDialogs, AWindowsParentsAreTheExteriorWallsThenTheInteriorWallsWithTheActiveOneSelected)
 {
-    std::vector<Entry> expected = ComponentsOf(exterior);
-    std::vector<Entry> interiors = ComponentsOf(interior);
+    std::vector<ListEntry> expected = ComponentsOf(exterior);
+    std::vector<ListEntry> interiors = ComponentsOf(interior);
     ASSERT_GE(expected.size(), 2u);
     ASSERT_FALSE(interiors.empty());
     expected.insert(expected.end(), interiors.begin(), interiors.end());
@@ -114,14 +86,14 @@ TEST_F(CreateDialogs, AWindowsParentsAreTheExteriorWallsThenTheInteriorWallsWith
     ASSERT_TRUE(SETACTIVEVYNREFERENCE(active, 0, 1));
 
     EXPECT_EQ(FillParentComponentList(box.get(), WindowType), 1);
-    EXPECT_EQ(Entries(*box), expected);
+    EXPECT_EQ(Entries(box.get()), expected);
     EXPECT_EQ(box->GetCurSel(), 1);
     EXPECT_TRUE(box->IsWindowEnabled());
     EXPECT_LE(GETVYNREFERENCEINLIST(0), 0) << "the reference list is emptied";
 
     // Filled again, the box holds the same entries once.
     EXPECT_EQ(FillParentComponentList(box.get(), WindowType), 1);
-    EXPECT_EQ(Entries(*box).size(), expected.size());
+    EXPECT_EQ(Entries(box.get()).size(), expected.size());
     // A type without parents lists nothing.
     EXPECT_EQ(FillParentComponentList(box.get(), 9), 0);
     EXPECT_EQ(box->GetCount(), 0);
@@ -178,7 +150,7 @@ TEST_F(CreateDialogs, TheChooserListsTypesByModeAndSelectsTheTypeOfTheModuleShow
         const char* name = PXGETSTRING(static_cast<int16_t>(720 + type));
         return std::string(name ? name : "");
     };
-    std::vector<Entry> everyType, active;
+    std::vector<ListEntry> everyType, active;
     for (int16_t type = 0; type < ComponentTypeCount; ++type) {
         if (!PXGETSTRING(static_cast<int16_t>(720 + type)))
             continue;
@@ -200,8 +172,8 @@ TEST_F(CreateDialogs, TheChooserListsTypesByModeAndSelectsTheTypeOfTheModuleShow
     const struct {
         int16_t state;
         int16_t type;
-    } preselections[] = {{4, 7}, {6, 9}, {7, 12}, {11, 18}, {9, 22}, {12, 14}, {19, 28}, {29, 38},
-                         {33, 26}, {34, 27}, {35, 46}, {0, 0}, {3, 0}, {36, 0}};
+    } preselections[] = {{4, 7},   {6, 9},   {7, 12},  {11, 18}, {9, 22}, {12, 14}, {19, 28},
+                         {29, 38}, {33, 26}, {34, 27}, {35, 46}, {0, 0},  {3, 0},   {36, 0}};
     for (const auto& each : preselections) {
         Chooser(0, each.state, selected);
         ASSERT_GE(selected, 0) << "state " << each.state;
