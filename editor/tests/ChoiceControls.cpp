@@ -5,8 +5,8 @@
 // focus; screen dialogs and a coded one with a list box editing a list
 // keyword, driven as a user drives them.
 #include "apphost.h"
-#include "creationanswers.h"
 #include "commands/editcommit.h"
+#include "creationanswers.h"
 #include "dialogs/createdlgs.h"
 #include "plan/floorplanindex.h"
 #include "screens/kapcombo.h"

@@ -3,9 +3,9 @@
 // status window's reports, the cancel and the other ways a run stops, and
 // the status window closed by the user while the run goes on.
 #include "apphost.h"
-#include "creationanswers.h"
 #include "base/inifile.h"
 #include "commands/navigation.h"
+#include "creationanswers.h"
 #include "dialogs/createdlgs.h"
 #include "dialogs/librarydlgs.h"
 #include "dialogs/rundlgs.h"
