@@ -18,9 +18,11 @@ public:
     BOOL OnInitDialog() override;
 };
 
-// 31645: the required keywords (mode 0) or required values (else) of one
-// component, which is in the list of components being asked for while the
-// dialog runs.
+// 31645: the required keywords of a component's TYPE (mode 0) or the
+// values of its keyword set that still hold the required marker (mode 1),
+// one data-bound combo box (a symbol) or edit (anything else) a row, each
+// storing its value as it is chosen or typed. The component is in the list
+// of components being asked for while the dialog lives.
 class CRequiredDlg : public CKAPDlg {
 public:
     CRequiredDlg(int32_t command, int32_t reference, int32_t typeValue, int16_t mode, int16_t rows,
@@ -28,11 +30,36 @@ public:
     ~CRequiredDlg() override;
     BOOL OnInitDialog() override;
 
-    int32_t m_lCommand;
-    int32_t m_lReference; // -1: the command's active component
-    int32_t m_lTypeValue;
+    // Empties the row lists.
+    void ResetRows();
+    // Whether no row listed so far carries the keyword.
+    BOOL IsNewRowKeyword(int32_t keyword) const;
+    // The label painted beside the listed row: its keyword's label, the
+    // element number when the label ends in a blank, and ":"; empty for a
+    // row whose keyword an earlier row carries.
+    CString RowLabel(int16_t row) const;
+
     int16_t m_nMode;
-    int16_t m_nRows;
+    int32_t m_lReference; // the command's active component when -1 was given
+    int32_t m_lCommand;
+    int16_t m_nComponentType;
+    int32_t m_lTypeValue;       // the TYPE symbol that selects the keyword set
+    int16_t m_nRows;            // the values to ask for
+    int16_t m_nLabelColumn = 0; // x of the controls' left edge (pixels)
+    // One entry a row that got a control: its keyword (0 when an earlier
+    // row carries it), its top, its control's right edge (pixels), its
+    // units index and its element + 1.
+    CLongArray m_aRowKeywords;
+    CIntArray m_aRowTops;
+    CIntArray m_aRowRights;
+    CIntArray m_aRowUnits;
+    CIntArray m_aRowElements;
+    CKAPButton* m_pDoneButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 };
 
 // 31920: the required values of a report block.

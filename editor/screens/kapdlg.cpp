@@ -92,7 +92,7 @@ CString CaptionValue(const VynBinding& binding)
 } // namespace
 
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags)
+                               const RECT& place, UINT id, int32_t fontFlags, int16_t scaleFlag)
 {
     auto* button = new (std::nothrow) CKAPButton;
     if (button && button->Create(caption, style, place, dialog, id,
@@ -102,7 +102,7 @@ CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char*
                                   .target = static_cast<int16_t>(id),
                                   .prompt = prompt,
                                   .deleteFlag = 1,
-                                  .scaleFlag = 1}))
+                                  .scaleFlag = scaleFlag}))
         return button;
     delete button;
     return nullptr;
@@ -232,8 +232,11 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
 
 void CKAPDlg::PlaceCodedDialog(int designWidth, int designHeight)
 {
-    int width = ScaleX(designWidth);
-    int height = ScaleY(designHeight);
+    PlaceCodedDialogPixels(ScaleX(designWidth), ScaleY(designHeight));
+}
+
+void CKAPDlg::PlaceCodedDialogPixels(int width, int height)
+{
     CPoint at = DialogPosition(-1, -1, width, height);
     SetWindowPos(nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -58,6 +58,8 @@ public:
     // Centres a coded dialog of the design size horizontally on the screen,
     // its centre 20 design units below the usable screen's centre.
     void PlaceCodedDialog(int designWidth, int designHeight);
+    // The same for a size in pixels.
+    void PlaceCodedDialogPixels(int width, int height);
 
     int16_t m_nFirstTime = 1;
     int16_t m_nModal = 1;
@@ -107,6 +109,7 @@ private:
 };
 
 // A push button of a coded dialog, bound to nothing, that presses its own
-// id; `style` 1 makes the default push button. Null when not made.
+// id; `style` 1 makes the default push button. The place is in design
+// units, or in pixels when `scaleFlag` is 0. Null when not made.
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags);
+                               const RECT& place, UINT id, int32_t fontFlags, int16_t scaleFlag = 1);

@@ -117,21 +117,38 @@ void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x
         dc->SelectObject(oldFont);
 }
 
-void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked, BOOL bottomBand)
+namespace {
+
+// The black frame around an edit and the band inside it along the top and
+// left, drawn with `pen`; the edit's rectangle in its parent's client area.
+CRect DrawFramedEdit(CDC* dc, CWnd* edit, CPen* pen)
 {
     CRect box;
     edit->GetWindowRect(&box);
     edit->GetParent()->ScreenToClient(&box);
     CRect frame(box.left - 3, box.top - 2, box.right + 1, box.bottom + 1);
     dc->FrameRect(&frame, &SharedDrawing->blackBrush);
-    CPen* pen = locked ? &SharedDrawing->buttonFacePen : &SharedDrawing->windowPen;
     DrawLine(dc, pen, box.left - 2, box.top - 1, box.right, box.top - 1);
     DrawLine(dc, pen, box.left - 2, box.top - 1, box.left - 2, box.bottom);
     DrawLine(dc, pen, box.left - 1, box.top - 1, box.left - 1, box.bottom);
+    return box;
+}
+
+} // namespace
+
+void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked, BOOL bottomBand)
+{
+    CPen* pen = locked ? &SharedDrawing->buttonFacePen : &SharedDrawing->windowPen;
+    CRect box = DrawFramedEdit(dc, edit, pen);
     if (bottomBand) {
         DrawLine(dc, pen, box.left, box.bottom - 1, box.right, box.bottom - 1);
         DrawLine(dc, pen, box.left, box.bottom - 2, box.right, box.bottom - 2);
     }
+}
+
+void DrawSunkenEditFrame(CDC* dc, CWnd* edit)
+{
+    DrawFramedEdit(dc, edit, &SharedDrawing->buttonShadowPen);
 }
 
 void DrawNavEditFrame(CDC* dc, CWnd* edit)

@@ -49,6 +49,9 @@ void DrawScreenText(CDC* dc, CFont* font, UINT alignment, COLORREF colour, int x
 // background colour (button face when locked) inside it: along the top and
 // left, and with `bottomBand` along the bottom too.
 void DrawEditFrame(CDC* dc, CWnd* edit, BOOL locked, BOOL bottomBand = FALSE);
+// The sunken frame of an edit of a coded dialog: the same black frame with
+// the shadow along the inside of its top and left edges.
+void DrawSunkenEditFrame(CDC* dc, CWnd* edit);
 // The raised frame of a NAVEDIT.
 void DrawNavEditFrame(CDC* dc, CWnd* edit);
 

@@ -85,7 +85,7 @@ protected:
     }
     BOOL DocumentModified() { return frame->GetActiveDocument()->IsModified(); }
     // The next idle closes the CKAPDlg of the id that is open then, with
-    // `press`, counting it in `seen`.
+    // `press` (0: without OK or Cancel), counting it in `seen`.
     void CloseDialogWhenIdle(int16_t screenId, UINT press, int& seen)
     {
         program.WhenIdle([this, screenId, press, &seen] {
@@ -93,7 +93,10 @@ protected:
             if (active && active->IsKindOf(RUNTIME_CLASS(CKAPDlg)) &&
                 static_cast<CKAPDlg*>(active)->m_nScreenId == screenId) {
                 ++seen;
-                active->PostMessage(press);
+                if (press)
+                    active->PostMessage(press);
+                else
+                    static_cast<CKAPDlg*>(active)->OnDismiss();
             }
         });
     }
@@ -172,7 +175,7 @@ TEST_F(EditCommit, AResetThatLeavesAValueRequiredAsksForThatComponentOnce)
     LONG beginYear = KeywordIndex("RUN-PERIOD", "BEGIN-YEAR");
     ASSERT_GT(beginYear, 0);
     int seen = 0;
-    CloseDialogWhenIdle(31645, WM_PRESSOK, seen);
+    CloseDialogWhenIdle(31645, 0, seen);
     ResetKeywordValue(runPeriod, beginYear, -1, 0, nullptr, 0, frame);
     EXPECT_EQ(seen, 1);
     EXPECT_EQ(Number(runPeriod, beginYear), qenvyn::ValueRequired);
@@ -427,7 +430,7 @@ TEST_F(EditCommit, RequiredKeywordsAreAskedForInTheCommandsDialog)
         LONG command = CommandIndex(c.command);
         ASSERT_GT(VYNGETNUMREQUIREDKEYWORDS(command, 0), 0);
         int seen = 0;
-        CloseDialogWhenIdle(c.dialog, WM_PRESSOK, seen);
+        CloseDialogWhenIdle(c.dialog, 0, seen);
         EXPECT_EQ(PromptRequiredKeywords(command, 0, nullptr, 0, -1, 0, frame), 1);
         EXPECT_EQ(seen, 1);
         EXPECT_EQ(RequiredPromptDepth, 0);

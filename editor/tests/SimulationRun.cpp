@@ -618,9 +618,14 @@ TEST_F(SimulationRun, AddPeriodCreatesARunPeriodAndListsIt)
                 create->PostMessage(WM_PRESSOK);
                 opened.push_back("create");
             } else {
-                opened.push_back(
-                    std::to_string(static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(each))->m_nScreenId));
-                PostMessage(each, WM_COMMAND, IDCANCEL, 0);
+                auto* dialog = static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(each));
+                opened.push_back(std::to_string(dialog->m_nScreenId));
+                // The required year is left unset: the dialog is closed
+                // without OK or Cancel.
+                if (dialog->m_nScreenId == 31645)
+                    dialog->OnDismiss();
+                else
+                    PostMessage(each, WM_COMMAND, IDCANCEL, 0);
             }
             program.WhenIdle(answer);
             return;

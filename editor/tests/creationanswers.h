@@ -83,10 +83,11 @@ inline void WhenCreateDialog(harness::HeadlessProgram& program, const char* capt
     });
 }
 
-// The required keywords or values dialog, `count` times, closed with OK:
-// registered after the other dialogs' steps, which come first. (A new space
-// has no schedules, so it asks for them.) The dialog is told from the bars,
-// which are dialog windows too, by its screen.
+// The required keywords or values dialog, `count` times, closed without OK
+// or Cancel and its values left unset: registered after the other dialogs'
+// steps, which come first. (A new space has no schedules, so it asks for
+// them.) The dialog is told from the bars, which are dialog windows too, by
+// its screen.
 inline void AnswerRequiredDialogs(harness::HeadlessProgram& program, int count, int& asked)
 {
     auto isRequiredDialog = [](HWND window) {
@@ -96,6 +97,6 @@ inline void AnswerRequiredDialogs(harness::HeadlessProgram& program, int count, 
     for (int i = 0; i < count; ++i)
         program.WhenWindowAppears(isRequiredDialog, [&asked](HWND window) {
             ++asked;
-            ::PostMessage(window, WM_PRESSOK, 0, 0);
+            static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window))->OnDismiss();
         });
 }

@@ -1,15 +1,15 @@
 // The lists of the creation dialogs on the sample project: the parent box a
 // WINDOW is given, the names of a creation's entries, and the component
 // types the chooser offers in each mode and selects for the module shown.
-#include "apphost.h"
-#include "creationanswers.h"
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "screens/controlbinding.h"
 #include "screens/kapcombo.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
-#include "vynnames.h"
+#include "tests/apphost.h"
+#include "tests/creationanswers.h"
+#include "tests/vynnames.h"
 
 #include "panorix/panorix.h"
 #include "tessaro/tessaro.h"

@@ -1,0 +1,179 @@
+// The values a new component still requires, asked for in the required
+// values dialog right after its creation in the sample project: typed into
+// the rows and kept, or the creation undone by Cancel.
+#include "apphost.h"
+#include "commands/componentcommands.h"
+#include "creationanswers.h"
+#include "dialogs/commitdialogs.h"
+#include "screens/kapcombo.h"
+#include "screens/kapedit.h"
+#include "screens/screenservices.h"
+#include "vynnames.h"
+
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+bool IsRequiredDialog(HWND window)
+{
+    auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
+    return dialog && dialog->m_nScreenId == 31645;
+}
+
+class RequiredValues : public SampleHost {
+protected:
+    void SetUp() override
+    {
+        SampleHost::SetUp();
+        material = VynCommandIndex("MATERIAL");
+        ASSERT_GT(material, 0);
+        for (const char* name : {"THICKNESS", "CONDUCTIVITY", "DENSITY", "SPECIFIC-HEAT"})
+            keywords.push_back(VynKeywordIndex("MATERIAL", name));
+        properties = VYNSYMBOLNAMETOINDEX("PROPERTIES", 123);
+        ASSERT_GT(properties, 0);
+    }
+
+    // The Create Material dialog answered: a new material of that name and
+    // of the type that asks for its four properties.
+    void CreateMaterialNamed(const char* name)
+    {
+        LONG type = properties;
+        WhenCreateDialog(program, "Create Material", [name, type](CCreateDlg& dialog) {
+            TypeName(dialog, name);
+            ChooseIn(dialog.m_pTypeBox, type);
+        });
+    }
+    float Number(LONG reference, LONG keyword)
+    {
+        float value = -1.0f;
+        VYNRETRIEVEDATA(material, keyword, &value, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return value;
+    }
+
+    LONG material = 0;
+    LONG properties = 0;
+    std::vector<LONG> keywords;
+};
+
+} // namespace
+
+// The four properties are four edits; what is typed into them is stored as
+// the user leaves each, and Done closes the dialog with nothing missing.
+TEST_F(RequiredValues, TheRowsOfANewComponentStoreWhatIsTypedAndDoneCloses)
+{
+    CreateMaterialNamed("Rammed earth");
+    const char* typed[] = {"300", "1.25", "1900", "0.85"};
+    std::vector<LONG> rowKeywords;
+    int shown = 0;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        ++shown;
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        for (int i = 0; i < 4; ++i) {
+            CWnd* edit = dialog->GetDlgItem(12001 + i);
+            ASSERT_NE(edit, nullptr);
+            ASSERT_TRUE(edit->IsKindOf(RUNTIME_CLASS(CKAPEdit)));
+            rowKeywords.push_back(static_cast<CKAPEdit*>(edit)->m_binding.keyword);
+            ClickOn(edit->m_hWnd);
+            program.TypeText(typed[i]);
+        }
+        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+    });
+    ASSERT_EQ(::CreateComponents(material, frame, 0, 0, 0, frame), 1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(rowKeywords, keywords);
+    LONG earth = ComponentNamed("MATERIAL", "Rammed earth");
+    ASSERT_GT(earth, 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_FLOAT_EQ(Number(earth, keywords[static_cast<size_t>(i)]), std::stof(typed[i])) << typed[i];
+    EXPECT_EQ(VYNAREANYREQUIREDDATAUNDEFINED(material, properties, earth), 0);
+    EXPECT_EQ(IsRefInCurrentlyGatheringReqKeyValueList(earth), 0);
+    EXPECT_EQ(program.FindByText("Required Material Data for 'Rammed earth'"), HWND{})
+        << "the dialog is closed";
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// Done with a row left empty says so and keeps the dialog; Cancel on the
+// new component, which nothing names, asks and deletes it.
+TEST_F(RequiredValues, CancelOnANewComponentNothingNamesAsksAndDeletesIt)
+{
+    LONG materials = GETNUMVYNCOMMANDOCCURENCES(material);
+    CreateMaterialNamed("Short-lived");
+    program.AnswerMessageBox("Every data element must be defined before continuing.", IDOK);
+    program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
+                             "to be deleted.",
+                             IDOK);
+    int shown = 0;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        ++shown;
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        ClickOn(dialog->GetDlgItem(12001)->m_hWnd);
+        program.TypeText("120");
+        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+        program.WhenIdle([this, window] {
+            EXPECT_TRUE(::IsWindow(window)) << "Done left the dialog open";
+            EXPECT_FLOAT_EQ(Number(ComponentNamed("MATERIAL", "Short-lived"), keywords[0]), 120.0f);
+            ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
+        });
+    });
+    ::CreateComponents(material, frame, 0, 0, 0, frame);
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 2u);
+    EXPECT_EQ(program.MessageBoxesShown()[1].caption, "User Input Error");
+    EXPECT_EQ(ComponentNamed("MATERIAL", "Short-lived"), 0);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(material), materials);
+}
+
+// A new space's schedules are three drop-down lists, which offer the
+// sample's schedules after the library: the schedule picked in each by its
+// first letter is stored in the keyword of its row.
+TEST_F(RequiredValues, AChoiceInARowsListIsStoredInItsKeyword)
+{
+    LONG space = VynCommandIndex("SPACE");
+    LONG floor = GETACTIVEVYNREFERENCE(VynCommandIndex("FLOOR"));
+    ASSERT_GT(floor, 0);
+    WhenCreateDialog(program, "Create Space", [floor](CCreateDlg& dialog) {
+        TypeName(dialog, "Office 2");
+        ChooseIn(dialog.m_pParentBox, floor);
+    });
+    const char* picks[] = {"o", "f", "o"}; // Office occupancy, Fan schedule
+    std::vector<LONG> rowKeywords;
+    std::vector<std::string> entries;
+    program.WhenWindowAppears(IsRequiredDialog, [&](HWND window) {
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        auto* first = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001));
+        ASSERT_NE(first, nullptr);
+        for (int i = 0; i < first->GetCount(); ++i) {
+            CString text;
+            first->GetLBText(i, text);
+            entries.push_back(std::string(text));
+        }
+        // The first row has the focus.
+        for (int i = 0; i < 3; ++i) {
+            auto* combo = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001 + i));
+            ASSERT_NE(combo, nullptr);
+            rowKeywords.push_back(combo->m_binding.keyword);
+            program.TypeText(picks[i]);
+            program.Key(VK_TAB);
+        }
+        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+    });
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+    EXPECT_EQ(entries, (std::vector<std::string>{"- library -", "Office occupancy", "Fan schedule"}));
+    LONG office = ComponentNamed("SPACE", "Office 2");
+    ASSERT_GT(office, 0);
+    ASSERT_EQ(rowKeywords.size(), 3u);
+    const char* stored[] = {"Office occupancy", "Fan schedule", "Office occupancy"};
+    for (size_t i = 0; i < 3; ++i) {
+        LONG symbol = 0;
+        EXPECT_GT(VYNRETRIEVEDATA(space, rowKeywords[i], &symbol, office, 0, -1, 0, -1, -1, -1, -1, 0, 2), 0);
+        char name[40] = {};
+        VYNSYMBOLINDEXTONAME(symbol, name);
+        EXPECT_STREQ(name, stored[i]) << "row " << i;
+    }
+    EXPECT_EQ(VYNAREANYREQUIREDDATAUNDEFINED(space, 0, office), 0);
+}
