@@ -1,13 +1,15 @@
 // A person creating a space in the sample project's floor view, run
 // headless: Edit, Create Component; the type chooser; the Create Space
-// dialog with its name, floor and options; the new space in the model and
-// in the data window. A bad name keeps the dialog open; a window with no
-// wall to go in is refused as the dialog shows.
+// dialog with its name, floor and options; the values the new space still
+// requires; the new space in the model and in the data window. A bad name
+// keeps the dialog open; Cancel in the required values deletes the new
+// space; a window with no wall to go in is refused as the dialog shows.
 #include "app/veloradoc.h"
 #include "apphost.h"
 #include "base/drawing.h"
 #include "commands/componentcommands.h"
 #include "creationanswers.h"
+#include "dialogs/commitdialogs.h"
 #include "screens/moduleviews.h"
 #include "screens/navbars.h"
 #include "screens/screenpaint.h"
@@ -111,8 +113,29 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
         ChooseIn(dialog->m_pParentBox, chosen);
         ClickOn(dialog->m_pOkButton->m_hWnd);
     });
+    // The new space's required schedules: a choice in each row's list by
+    // its first letter, then Done.
     int asked = 0;
-    AnswerRequiredDialogs(program, 2, asked);
+    std::vector<LONG> rowKeywords;
+    std::vector<std::string> rowChoices;
+    program.WhenWindowAppears(
+        [](HWND window) {
+            auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
+            return dialog && dialog->m_nScreenId == 31645;
+        },
+        [&](HWND window) {
+            ++asked;
+            auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+            for (int i = 0; i < dialog->m_aRowKeywords.GetSize(); ++i) {
+                auto* row = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001 + i));
+                ASSERT_NE(row, nullptr) << "a schedule row is a list";
+                rowKeywords.push_back(row->m_binding.keyword);
+                rowChoices.push_back(i == 1 ? "Fan schedule" : "Office occupancy");
+                program.TypeText(i == 1 ? "f" : "o");
+                program.Key(VK_TAB);
+            }
+            ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+        });
     program.ChooseMenuItem("Create Component...");
     program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'e');
     program.PumpUntilIdle();
@@ -123,7 +146,7 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     EXPECT_EQ(options, (std::vector<ListEntry>{{"Create from scratch", 0},
                                                {"Link to existing component", 1},
                                                {"Copy an existing component", 2}}));
-    EXPECT_EQ(asked, 2) << "the new space's required values";
+    EXPECT_EQ(asked, 1) << "the new space's required values, asked once";
 
     const LONG office = ComponentNamed("SPACE", "Office 2");
     ASSERT_GT(office, 0);
@@ -133,6 +156,48 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     EXPECT_EQ(CurrentModuleState, FloorViewState);
     EXPECT_EQ(NameShownInTheDataWindow(), "'Office 2'");
     EXPECT_TRUE(program.MessageBoxesShown().empty());
+    // Each row's choice stored in its keyword, nothing left required.
+    ASSERT_FALSE(rowKeywords.empty());
+    for (std::size_t i = 0; i < rowKeywords.size(); ++i) {
+        LONG symbol = 0;
+        EXPECT_GT(VYNRETRIEVEDATA(space, rowKeywords[i], &symbol, office, 0, -1, 0, -1, -1, -1, -1, 0, 2), 0);
+        char name[40] = {};
+        VYNSYMBOLINDEXTONAME(symbol, name);
+        EXPECT_EQ(std::string(name), rowChoices[i]) << "row " << i;
+    }
+    EXPECT_EQ(VYNAREANYREQUIREDDATAUNDEFINED(space, 0, office), 0);
+    EXPECT_EQ(program.FindByText("Required Space Data for 'Office 2'"), HWND{}) << "Done closed it";
+}
+
+// Cancel in the required values of a space nothing names yet asks, and
+// deletes the space.
+TEST_F(ComponentCreation, CancelInTheRequiredValuesOfANewSpaceAsksAndDeletesIt)
+{
+    const LONG spaces = GETNUMVYNCOMMANDOCCURENCES(space);
+    const LONG floorNow = GETACTIVEVYNREFERENCE(floor);
+    WhenCreateDialog(program, "Create Space", [floorNow](CCreateDlg& dialog) {
+        TypeName(dialog, "Office 3");
+        ChooseIn(dialog.m_pParentBox, floorNow);
+    });
+    LONG madeWhenAsked = 0;
+    program.WhenWindowAppears(
+        [](HWND window) {
+            auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
+            return dialog && dialog->m_nScreenId == 31645;
+        },
+        [&](HWND window) {
+            madeWhenAsked = ComponentNamed("SPACE", "Office 3");
+            ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
+        });
+    program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
+                             "to be deleted.",
+                             IDOK);
+    CreateComponents(space, frame, 1, 0, 0, frame);
+    EXPECT_GT(madeWhenAsked, 0) << "the space existed while its values were asked for";
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "User Input Error");
+    EXPECT_EQ(ComponentNamed("SPACE", "Office 3"), 0);
+    EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(space), spaces);
 }
 
 // Each refusal keeps the dialog open with the focus in the name edit and
