@@ -118,24 +118,19 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     int asked = 0;
     std::vector<LONG> rowKeywords;
     std::vector<std::string> rowChoices;
-    program.WhenWindowAppears(
-        [](HWND window) {
-            auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
-            return dialog && dialog->m_nScreenId == 31645;
-        },
-        [&](HWND window) {
-            ++asked;
-            auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
-            for (int i = 0; i < dialog->m_aRowKeywords.GetSize(); ++i) {
-                auto* row = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001 + i));
-                ASSERT_NE(row, nullptr) << "a schedule row is a list";
-                rowKeywords.push_back(row->m_binding.keyword);
-                rowChoices.push_back(i == 1 ? "Fan schedule" : "Office occupancy");
-                program.TypeText(i == 1 ? "f" : "o");
-                program.Key(VK_TAB);
-            }
-            ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
-        });
+    program.WhenWindowAppears(IsRequiredValuesDialog, [&](HWND window) {
+        ++asked;
+        auto* dialog = static_cast<CRequiredDlg*>(CWnd::FromHandlePermanent(window));
+        for (int i = 0; i < dialog->m_aRowKeywords.GetSize(); ++i) {
+            auto* row = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12001 + i));
+            ASSERT_NE(row, nullptr) << "a schedule row is a list";
+            rowKeywords.push_back(row->m_binding.keyword);
+            rowChoices.push_back(i == 1 ? "Fan schedule" : "Office occupancy");
+            program.TypeText(i == 1 ? "f" : "o");
+            program.Key(VK_TAB);
+        }
+        ClickOn(dialog->GetDlgItem(IDOK)->m_hWnd);
+    });
     program.ChooseMenuItem("Create Component...");
     program.Post(frame->m_hWnd, WM_SYSCOMMAND, SC_KEYMENU, 'e');
     program.PumpUntilIdle();
@@ -180,15 +175,10 @@ TEST_F(ComponentCreation, CancelInTheRequiredValuesOfANewSpaceAsksAndDeletesIt)
         ChooseIn(dialog.m_pParentBox, floorNow);
     });
     LONG madeWhenAsked = 0;
-    program.WhenWindowAppears(
-        [](HWND window) {
-            auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
-            return dialog && dialog->m_nScreenId == 31645;
-        },
-        [&](HWND window) {
-            madeWhenAsked = ComponentNamed("SPACE", "Office 3");
-            ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
-        });
+    program.WhenWindowAppears(IsRequiredValuesDialog, [&](HWND window) {
+        madeWhenAsked = ComponentNamed("SPACE", "Office 3");
+        ClickOn(CWnd::FromHandlePermanent(window)->GetDlgItem(IDCANCEL)->m_hWnd);
+    });
     program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
                              "to be deleted.",
                              IDOK);

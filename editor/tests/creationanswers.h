@@ -83,19 +83,22 @@ inline void WhenCreateDialog(harness::HeadlessProgram& program, const char* capt
     });
 }
 
+// The required keywords or values dialog, told from the bars, which are
+// dialog windows too, by its screen.
+inline bool IsRequiredValuesDialog(HWND window)
+{
+    auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
+    return dialog && dialog->m_nScreenId == 31645;
+}
+
 // The required keywords or values dialog, `count` times, closed without OK
 // or Cancel and its values left unset: registered after the other dialogs'
 // steps, which come first. (A new space has no schedules, so it asks for
-// them.) The dialog is told from the bars, which are dialog windows too, by
-// its screen.
+// them.)
 inline void AnswerRequiredDialogs(harness::HeadlessProgram& program, int count, int& asked)
 {
-    auto isRequiredDialog = [](HWND window) {
-        auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window));
-        return dialog && dialog->m_nScreenId == 31645;
-    };
     for (int i = 0; i < count; ++i)
-        program.WhenWindowAppears(isRequiredDialog, [&asked](HWND window) {
+        program.WhenWindowAppears(IsRequiredValuesDialog, [&asked](HWND window) {
             ++asked;
             static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window))->OnDismiss();
         });
