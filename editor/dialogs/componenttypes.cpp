@@ -1,6 +1,7 @@
 #include "dialogs/componenttypes.h"
 
 #include "dialogs/dialogstate.h"
+#include "screens/kapcombo.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -135,6 +136,49 @@ int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, i
     }
 }
 
+int16_t FillParentComponentList(CWnd* window, int16_t type)
+{
+    auto* box = dynamic_cast<CKAPComboBox*>(window);
+    if (!box || !::IsWindow(box->GetSafeHwnd()))
+        return 0;
+    box->ResetContent();
+    if (type >= 0) {
+        int32_t active = 0;
+        int selected = 0;
+        int items = 0;
+        for (int16_t i = 0; i < 2; ++i) {
+            int16_t parentType = ComponentTypeParent(type, i);
+            if (parentType < 0)
+                break;
+            int32_t command = ComponentTypeCommandIndex[parentType];
+            if (i == 0 && command > 0)
+                active = GETACTIVEVYNREFERENCE(command);
+            SHORT count = CREATEVYNREFERENCELIST(command, -1);
+            for (SHORT j = 0; j < count; ++j) {
+                char name[144] = {};
+                SHORT read = VYNRETRIEVEDATA(command, 0, name, j, 0, -1, 1, -1, -1, -1, -1, 0, 2);
+                int32_t reference = GETVYNREFERENCEINLIST(j);
+                if (!read || reference <= 0)
+                    continue;
+                int index = box->AddString(name);
+                if (index < 0)
+                    continue;
+                box->SetItemData(index, static_cast<DWORD>(reference));
+                if (reference == active)
+                    selected = items;
+                ++items;
+            }
+        }
+        box->SetCurSel(selected);
+        DELETEVYNREFERENCELIST();
+    }
+    if (box->GetCount() == 0) {
+        box->EnableWindow(FALSE);
+        return 0;
+    }
+    return 1;
+}
+
 int16_t RecreationEntry::Int16(std::size_t offset) const
 {
     int16_t value;
@@ -218,4 +262,15 @@ void RecreationBlock::SetName(int i, const CString& name)
         m_names[static_cast<std::size_t>(handle) - 1] = name;
     }
     entry.SetInt16(recreation::sName + 4, static_cast<int16_t>(name.GetLength()));
+}
+
+int16_t IsRecreationNameUsed(const RecreationBlock* block, int16_t count, int16_t skip, const char* name)
+{
+    if (!block || !name)
+        return 0;
+    int16_t entries = std::min(count, block->Count());
+    for (int16_t i = 0; i < entries; ++i)
+        if (i != skip && std::strcmp(block->Name(i), name) == 0)
+            return 1;
+    return 0;
 }

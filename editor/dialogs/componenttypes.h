@@ -48,6 +48,15 @@ const char* ComponentTypeParentName(int16_t type);
 // -1 for one more than the command's number of components.
 int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 
+// Fills a CKAPComboBox with the components that can be the parent of a new
+// component of the type: those of its first parent type, then of its
+// second, each with its reference as item data, the first type's active
+// component selected (else the first item). TESSARO's reference list is
+// built for each parent type and emptied at the end. An empty box is
+// disabled. 1 when the box holds an item; 0 then, and for a window that is
+// not such a box.
+int16_t FillParentComponentList(CWnd* window, int16_t type);
+
 // A RecreationEntry: one component of a creation, 50 bytes by offset. The
 // block a creation works on is an int16 count followed by the entries. The
 // five int32 from lCom to Ref are laid out as TESSARO's RecreationInfo, which
@@ -113,3 +122,8 @@ private:
     std::vector<std::byte> m_bytes;
     std::vector<CString> m_names;
 };
+
+// 1 when one of the first `count` entries of the block other than the one at
+// `skip` already carries the name, compared exactly, case included; 0 for
+// none and for a null block.
+int16_t IsRecreationNameUsed(const RecreationBlock* block, int16_t count, int16_t skip, const char* name);

@@ -1,33 +1,60 @@
 // The dialogs that open a creation: the component-type chooser, the Create
 // Component dialog with its checks and the saving of the relations to
 // re-create, the Create Parameter dialog, and the naming of the components a
-// copy or link re-creates. Their controls come with the component dialogs;
-// for now each runs on its empty coded template, and what the controls
-// would hold are the members a caller or a test sets before OK.
+// copy or link re-creates.
 #pragma once
 
 #include "screens/kapdlg.h"
 
 #include <cstdint>
 
+class CKAPButton;
+class CKAPComboBox;
+class CKAPEdit;
 class RecreationBlock;
 
 // 31600: which kind of component to create (mode 0), save to the library
-// (1) or delete (2). After OK m_lResult is the chosen type's command index
-// (above 0 when one was chosen).
+// (1) or delete (2). The list offers every type with a display name; for
+// saving and deleting only the types that have an active component. After
+// OK m_lResult is the chosen type's command index (0: none chosen).
 class CObjectTypeDlg : public CKAPDlg {
 public:
     CObjectTypeDlg(CWnd* parent, int16_t mode);
+    ~CObjectTypeDlg() override;
     BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // Lists the types, the one the module shown edits selected; string 707
+    // and an empty list when the catalogue does not load.
+    void FillTypeList();
+    // The type the module state edits, 0 for a state that edits none.
+    static int16_t PreselectedType(int16_t moduleState);
 
     int16_t m_nMode;
     int32_t m_lResult = 0;
+    CKAPComboBox* m_pTypeBox = nullptr;
+    CKAPButton* m_pOkButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 };
 
-// 31605: everything a new component needs. Before it accepts OK it checks
-// the name, the parent and the TYPE and refuses what the model does not
-// allow; its OK has TESSARO save the relations of the component to copy or
-// link. The members below are the results the creation reads after OK.
+// 1 when a component of the type's first parent type exists, or failing
+// that of its second; TESSARO's reference list is left built for the type
+// last asked.
+int16_t ParentComponentsExist(int16_t type);
+
+// 31605: everything a new component needs: its name, its parent, whether it
+// is made from scratch, linked to or copied from an existing component (with
+// that component's children and assigned components), its TYPE, or a
+// library entry to load. OK checks the name, the parent and the TYPE, refuses
+// what the model does not allow and has TESSARO save the relations of the
+// component to copy or link. A creation the model cannot take at all (no
+// parent, the type's limit reached, a type not implemented) is refused on the
+// first paint, and the dialog cancels itself. The members below the controls
+// are the results the creation reads after OK.
 class CCreateDlg : public CKAPDlg {
 public:
     // presetOption: 0 from scratch, 1 link, 2 copy; presetParent 0 for none.
@@ -43,14 +70,34 @@ public:
     BOOL LibraryEntryHasOwnLink() const { return IsLibraryEntrySelected() && m_lNameCheck < 0; }
     // The type's default name, numbered from one more than its components.
     void SetDefaultName();
+    // Runs the library dialog: its entry's name becomes the name, and the
+    // TYPE and existing-component boxes step aside while the entry holds.
+    void OnLoadFromLibrary();
 
-    int16_t m_nRefusalState = -1;
+    int16_t m_nRefusalState = -1; // -1 none; 0 no parent; 1 the limit; 2 not implemented
+    int16_t m_nInstanceLimit = 0; // the limit a refusal 1 names
     int32_t m_lCommand;
     int32_t m_lCreatedReference = 0;
     int32_t m_lParentReference;
     int16_t m_nComponentType = -1;
     CString m_strName;
+    CKAPButton* m_pLibraryButton = nullptr;
+    CKAPEdit* m_pNameEdit = nullptr;
+    CKAPComboBox* m_pParentBox = nullptr;
+    CKAPComboBox* m_pOptionBox = nullptr;
+    CKAPComboBox* m_pTypeBox = nullptr;
+    CKAPComboBox* m_pExistingBox = nullptr;
+    CKAPButton* m_pChildrenCheck = nullptr;
+    CKAPButton* m_pAssignmentsCheck = nullptr;
+    CKAPButton* m_pOkButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
     int16_t m_nCreationOption;
+    // The rows (design units) of the parent box, the option box and the
+    // TYPE and existing-component boxes, and whether the type has a parent.
+    int16_t m_nParentRow = 0;
+    int16_t m_nOptionRow = 0;
+    int16_t m_nSharedRow = 0;
+    int16_t m_bHasParentType = 0;
     int16_t m_bPresetParent;
     // The library choice, -1 each when none.
     int16_t m_nLibraryPosition = -1;
@@ -69,10 +116,21 @@ public:
     // The relations saved at OK.
     int32_t m_lChildren = 0;
     int32_t m_lAssignments = 0;
-    // The states of the two check boxes: re-create the existing component's
-    // children, and the components its keywords name.
-    int16_t m_bRecreateChildren = 0;
-    int16_t m_bRecreateAssignments = 0;
+    // The relations of the component chosen to link or copy, while open.
+    int32_t m_lChildrenAtChoice = 0;
+    int32_t m_lAssignmentsAtChoice = 0;
+
+protected:
+    // The two check boxes follow the relations of the chosen component.
+    void ShowRelationChecks(BOOL shown);
+    // The Link or Copy wording of the check boxes for the option.
+    void CaptionRelationChecks();
+    void FillExistingList();
+
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnStoreValue(WPARAM, LPARAM);
+    afx_msg void OnLibraryButton();
+    DECLARE_MESSAGE_MAP()
 };
 
 // 31618: a PARAMETER, created by the dialog itself on OK.

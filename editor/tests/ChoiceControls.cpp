@@ -6,6 +6,7 @@
 // keyword, driven as a user drives them.
 #include "apphost.h"
 #include "commands/editcommit.h"
+#include "creationanswers.h"
 #include "dialogs/createdlgs.h"
 #include "plan/floorplanindex.h"
 #include "screens/kapcombo.h"
@@ -515,7 +516,7 @@ TEST_F(ScreenChoices, TheHolidaysBoxCreatesAndStoresANewComponentAndUndefinedRes
         program.WhenWindowAppears("Create Holidays", [](HWND window) {
             auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
             ASSERT_NE(create, nullptr);
-            create->m_strName = "Public holidays";
+            TypeName(*create, "Public holidays");
             create->PostMessage(WM_PRESSOK);
         });
         Choose(dialog, 12337, ComboCreate);

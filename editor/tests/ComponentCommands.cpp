@@ -2,6 +2,7 @@
 // components, the attachments of a module, a save to the user library with
 // the children and named components, and a creation from a library entry.
 #include "apphost.h"
+#include "creationanswers.h"
 
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
@@ -441,34 +442,41 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
     }
 }
 
-// The Edit command: a user library must be assigned first; the type chosen
-// is saved unless it is PARAMETER.
+// The Edit command: a user library must be assigned first; the chooser
+// offers the types with an active component (a PARAMETER never is one), and
+// the type chosen is saved.
 TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
 {
     CurrentModuleState = 7; // the command is enabled in the modules
     const struct {
         const char* command;
         bool saved;
-    } cases[] = {{"PARAMETER", false}, {"MATERIAL", true}};
+    } cases[] = {{"PARAMETER", false}, {"RUN-PERIOD", true}};
+    const LONG period = GETACTIVEVYNREFERENCE(VynCommandIndex("RUN-PERIOD"));
+    ASSERT_GT(period, 0);
     for (const auto& each : cases) {
         SCOPED_TRACE(each.command);
         LONG chosen = VynCommandIndex(each.command);
-        Answer<CObjectTypeDlg>([chosen](CObjectTypeDlg& dialog) {
+        Answer<CObjectTypeDlg>([chosen, &each](CObjectTypeDlg& dialog) {
             EXPECT_EQ(dialog.m_nMode, 1);
-            dialog.m_lResult = chosen;
+            if (!each.saved) {
+                EXPECT_LT(dialog.m_pTypeBox->FindItemData(chosen), 0) << "not offered";
+                return IDCANCEL;
+            }
+            ChooseIn(dialog.m_pTypeBox, chosen);
             return IDOK;
         });
         if (each.saved) {
-            Answer<CLibraryOptionsDlg>([](CLibraryOptionsDlg& dialog) {
-                dialog.m_lReference = ComponentNamed("MATERIAL", "Screed");
+            Answer<CLibraryOptionsDlg>([period](CLibraryOptionsDlg& dialog) {
+                dialog.m_lReference = period;
                 return IDOK;
             });
-            AnswerEntries({"Screed 65mm"});
+            AnswerEntries({"Saved run period"});
         }
         Command(ID_EDIT_SAVETOLIBRARY);
     }
-    EXPECT_EQ(asked, std::vector<std::string>{"Screed"});
-    EXPECT_EQ(AddedHeaders(), std::vector<std::string>{"Screed 65mm"});
+    EXPECT_EQ(asked, std::vector<std::string>{ComponentName(VynCommandIndex("RUN-PERIOD"), period)});
+    EXPECT_EQ(AddedHeaders(), std::vector<std::string>{"Saved run period"});
 
     document->m_strUserLibrary = "";
     program.AnswerMessageBox("A user library", IDOK);
@@ -646,7 +654,7 @@ TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenTyp
     SETACTIVEVYNREFERENCE(lone, 0, 1);
     Answer<CObjectTypeDlg>([window](CObjectTypeDlg& dialog) {
         EXPECT_EQ(dialog.m_nMode, 2);
-        dialog.m_lResult = window;
+        ChooseIn(dialog.m_pTypeBox, window);
         return IDOK;
     });
     Answer<CDeleteDlg>([](CDeleteDlg& dialog) {

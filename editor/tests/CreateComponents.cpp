@@ -88,11 +88,11 @@ protected:
     std::function<void(CCreateDlg&)> CopyOfS(int16_t option, int16_t children, int16_t assignments)
     {
         return [this, option, children, assignments](CCreateDlg& dialog) {
-            dialog.m_lParentReference = F;
-            dialog.m_nCreationOption = option;
-            dialog.m_lExistingComponent = S;
-            dialog.m_bRecreateChildren = children;
-            dialog.m_bRecreateAssignments = assignments;
+            ChooseIn(dialog.m_pParentBox, F);
+            ChooseIn(dialog.m_pOptionBox, option);
+            ChooseIn(dialog.m_pExistingBox, S);
+            Tick(dialog.m_pChildrenCheck, children);
+            Tick(dialog.m_pAssignmentsCheck, assignments);
         };
     }
     std::vector<LONG> ChildrenOf(LONG reference)
@@ -228,10 +228,10 @@ TEST_F(CreateComponents, ACopiedChildIsMadeBeforeTheChildrenThatHangOnIt)
 
     std::vector<std::string> names;
     WhenCreateDialog(program, "Create Floor", [&](CCreateDlg& dialog) {
-        dialog.m_nCreationOption = 2;
-        dialog.m_lExistingComponent = floor2;
-        dialog.m_bRecreateChildren = 1;
-        dialog.m_bRecreateAssignments = 1;
+        ChooseIn(dialog.m_pOptionBox, 2);
+        ChooseIn(dialog.m_pExistingBox, floor2);
+        Tick(dialog.m_pChildrenCheck, 1);
+        Tick(dialog.m_pAssignmentsCheck, 1);
     });
     WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
         // The floor, the first space, its wall, the second space as the
@@ -283,9 +283,9 @@ TEST_F(CreateComponents, ACopiedDayScheduleTakesItsSourcesValues)
     LONG source = GETVYNREFERENCEINLIST(0);
     DELETEVYNREFERENCELIST();
     WhenCreateDialog(program, "Create Day Schedule", [source](CCreateDlg& dialog) {
-        dialog.m_strName = "Copied day";
-        dialog.m_nCreationOption = 2;
-        dialog.m_lExistingComponent = source;
+        TypeName(dialog, "Copied day");
+        ChooseIn(dialog.m_pOptionBox, 2);
+        ChooseIn(dialog.m_pExistingBox, source);
     });
     EXPECT_EQ(::CreateComponents(day, frame, 0, 0, 0, frame), 1);
     EXPECT_TRUE(program.MessageBoxesShown().empty());
@@ -355,8 +355,11 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
         program.AnswerMessageBox(each.message, IDOK);
         program.WhenWindowAppears("Create Space", [&](HWND window) {
             auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
-            dialog->m_strName = each.name;
-            dialog->m_lParentReference = each.parent ? F : 0;
+            TypeName(*dialog, each.name);
+            if (each.parent)
+                ChooseIn(dialog->m_pParentBox, F);
+            else
+                dialog->m_pParentBox->SetCurSel(-1);
             dialog->SendMessage(WM_PRESSOK);
             dialog->PostMessage(WM_PRESSCANCEL);
         });
@@ -374,8 +377,9 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
     program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
                              "creation of this Chiller.",
                              IDOK);
-    WhenCreateDialog(program, "Create Chiller",
-                     [](CCreateDlg& dialog) { dialog.m_lTypeValue = VYNSYMBOLNAMETOINDEX("SCROLL", 107); });
+    WhenCreateDialog(program, "Create Chiller", [](CCreateDlg& dialog) {
+        ChooseIn(dialog.m_pTypeBox, VYNSYMBOLNAMETOINDEX("SCROLL", 107));
+    });
     EXPECT_EQ(::CreateComponents(chiller, frame, 0, 0, 0, frame), 0);
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(chiller), chillers);
 }
@@ -385,8 +389,8 @@ TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMiss
 TEST_F(CreateComponents, FromScratchTheNewComponentIsMadeUnderItsParentAndItsRequiredKeywordsAsked)
 {
     WhenCreateDialog(program, "Create Space", [this](CCreateDlg& dialog) {
-        dialog.m_strName = "Fresh space";
-        dialog.m_lParentReference = F;
+        TypeName(dialog, "Fresh space");
+        ChooseIn(dialog.m_pParentBox, F);
     });
     int asked = 0;
     AnswerRequiredDialogs(program, 2, asked);
@@ -411,10 +415,10 @@ TEST_F(CreateComponents, TheEditCommandAsksForTheTypeAndGoesToTheNewComponentAnd
         auto* chooser = dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
         ASSERT_NE(chooser, nullptr);
         EXPECT_EQ(chooser->m_nMode, 0);
-        chooser->m_lResult = floor;
+        ChooseIn(chooser->m_pTypeBox, floor);
         chooser->PostMessage(WM_PRESSOK);
     });
-    WhenCreateDialog(program, "Create Floor", [](CCreateDlg& dialog) { dialog.m_strName = "Third floor"; });
+    WhenCreateDialog(program, "Create Floor", [](CCreateDlg& dialog) { TypeName(dialog, "Third floor"); });
     frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
     program.PumpUntilIdle();
     EXPECT_GT(Named(floor, "Third floor"), 0);
@@ -455,7 +459,7 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
     LONG metersWhenAsked = -1;
     WhenCreateDialog(program, "Create Pump", [&](CCreateDlg& dialog) {
         metersWhenAsked = GETNUMVYNCOMMANDOCCURENCES(meters);
-        dialog.m_strName = "Loop pump";
+        TypeName(dialog, "Loop pump");
     });
     // The pump's required head: asked for, and again on its re-evaluation.
     int asked = 0;
@@ -469,11 +473,12 @@ TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrde
     // Nothing is missing any more: no prompt.
     EXPECT_TRUE(EnsureModuleComponents(target, nullptr, TRUE, frame));
 
-    // A creation cancelled refuses the navigation.
+    // A creation cancelled refuses the navigation: here the dialog's own
+    // refusal of a type not implemented yet.
     LONG factor = VynCommandIndex("WEIGHTING-FACTOR");
     ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(factor), 0);
     program.AnswerMessageBox("In order to navigate", IDOK);
-    program.WhenWindowAppears("#32770", [](HWND window) { PostMessage(window, WM_PRESSCANCEL, 0, 0); });
+    program.AnswerMessageBox("Building components of this type are not yet implemented.", IDOK);
     target = 2513;
     EXPECT_FALSE(EnsureModuleComponents(target, nullptr, TRUE, frame));
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(factor), 0);
@@ -497,7 +502,7 @@ TEST_F(CreateComponents, AChosenLibraryEntryIsLoadedIntoTheNewComponentAndLinked
         dialog.m_nLibraryEntryPosition = position;
         dialog.m_nLibraryCategoryPosition = 0;
         dialog.m_strLibraryEntryName = "Brick, common 100mm";
-        dialog.m_strName = "Facing brick 2";
+        TypeName(dialog, "Facing brick 2");
     });
     ASSERT_EQ(::CreateComponents(material, frame, 0, 0, 0, frame), 1);
     LONG brick = Named(material, "Facing brick 2");
@@ -557,7 +562,7 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
 
 // A type at its instance limit is refused as the dialog is first shown,
 // and the dialog cancels itself.
-TEST_F(CreateComponents, DISABLED_ATypeAtItsLimitIsRefusedWhenTheDialogIsShown)
+TEST_F(CreateComponents, ATypeAtItsLimitIsRefusedWhenTheDialogIsShown)
 {
     LONG runPeriod = VynCommandIndex("RUN-PERIOD");
     ASSERT_LT(VYNCANCREATEANOTHER(runPeriod), 0);

@@ -145,8 +145,8 @@ TEST_F(ModuleScreens, FromTheMainMenuThroughTheBarsToAnotherSpaceAndANewOne)
     // floor, active and shown.
     const LONG floor = GETACTIVEVYNREFERENCE(VynCommandIndex("FLOOR"));
     WhenCreateDialog(program, "Create Space", [floor](CCreateDlg& dialog) {
-        dialog.m_strName = "Fresh space";
-        dialog.m_lParentReference = floor;
+        TypeName(dialog, "Fresh space");
+        ChooseIn(dialog.m_pParentBox, floor);
     });
     int asked = 0;
     AnswerRequiredDialogs(program, 2, asked);

@@ -42,12 +42,10 @@ protected:
     // of the type that asks for its four properties.
     void CreateMaterialNamed(const char* name)
     {
-        LONG typeKeyword = VynKeywordIndex("MATERIAL", "TYPE");
         LONG type = properties;
-        WhenCreateDialog(program, "Create Material", [name, typeKeyword, type](CCreateDlg& dialog) {
-            dialog.m_strName = name;
-            dialog.m_lTypeKeyword = typeKeyword;
-            dialog.m_lTypeValue = type;
+        WhenCreateDialog(program, "Create Material", [name, type](CCreateDlg& dialog) {
+            TypeName(dialog, name);
+            ChooseIn(dialog.m_pTypeBox, type);
         });
     }
     float Number(LONG reference, LONG keyword)
@@ -139,8 +137,8 @@ TEST_F(RequiredValues, AChoiceInARowsListIsStoredInItsKeyword)
     LONG floor = GETACTIVEVYNREFERENCE(VynCommandIndex("FLOOR"));
     ASSERT_GT(floor, 0);
     WhenCreateDialog(program, "Create Space", [floor](CCreateDlg& dialog) {
-        dialog.m_strName = "Office 2";
-        dialog.m_lParentReference = floor;
+        TypeName(dialog, "Office 2");
+        ChooseIn(dialog.m_pParentBox, floor);
     });
     const char* picks[] = {"o", "f", "o"}; // Office occupancy, Fan schedule
     std::vector<LONG> rowKeywords;

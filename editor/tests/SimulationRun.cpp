@@ -5,6 +5,7 @@
 #include "apphost.h"
 #include "base/inifile.h"
 #include "commands/navigation.h"
+#include "creationanswers.h"
 #include "dialogs/createdlgs.h"
 #include "dialogs/librarydlgs.h"
 #include "dialogs/rundlgs.h"
@@ -613,7 +614,7 @@ TEST_F(SimulationRun, AddPeriodCreatesARunPeriodAndListsIt)
             if (each == run)
                 continue;
             if (auto* create = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(each))) {
-                create->m_strName = "Summer";
+                TypeName(*create, "Summer");
                 create->PostMessage(WM_PRESSOK);
                 opened.push_back("create");
             } else {
