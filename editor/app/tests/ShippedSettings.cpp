@@ -1,7 +1,7 @@
 // The installation's VELORA.INI with the files it names: read through the
 // editor's own INI access, beside the installed weather files.
 #include "base/inifile.h"
-#include "run/weatherlists.h"
+#include "base/weatherlists.h"
 
 #include "harness/drives.h"
 #include "harness/scratch.h"

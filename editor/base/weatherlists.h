@@ -24,3 +24,17 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
                              CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
                              CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
                              float maxLongitude);
+
+// Puts the process's current drive and its directory back when it goes,
+// whatever happened meanwhile.
+class CurrentDirectoryKeeper {
+public:
+    CurrentDirectoryKeeper();
+    ~CurrentDirectoryKeeper();
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+private:
+    int m_drive;
+    CString m_directory;
+};
