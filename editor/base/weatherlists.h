@@ -8,6 +8,13 @@
 
 #include <cstdint>
 
+// The bounds of the whole map, within which the weather files are listed
+// when no site narrows them (degrees, longitudes west-positive).
+inline constexpr float WholeMapLatitudeMinimum = -66.5f;
+inline constexpr float WholeMapLatitudeMaximum = 66.5f;
+inline constexpr float WholeMapLongitudeMinimum = -180.0f;
+inline constexpr float WholeMapLongitudeMaximum = 180.0f;
+
 // out := [WeatherSubDirs] "WthrSubDir<k>".
 void GetWeatherSubDir(int16_t k, CString& out);
 

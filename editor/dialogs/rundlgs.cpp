@@ -45,12 +45,6 @@ constexpr int MostLibraryRows = 7;
 constexpr int MostInstalledRows = 6;
 constexpr int FewestInstalledRows = 4;
 
-// A newly installed file is listed when it lies on the whole map.
-constexpr float MapLatitudeMinimum = -66.5f;
-constexpr float MapLatitudeMaximum = 66.5f;
-constexpr float MapLongitudeMinimum = -180.0f;
-constexpr float MapLongitudeMaximum = 180.0f;
-
 // The free bytes an installation needs on the weather directory's drive.
 constexpr long long InstallationSpace = 150000;
 
@@ -398,8 +392,8 @@ void CWeatherDlg::InstallWeatherFile(int index)
         return;
     int at =
         ScanWeatherDirectory(fileName, type, m_aInstalledNames, m_aInstalledLocations, m_aInstalledLatitudes,
-                             m_aInstalledLongitudes, m_aInstalledTimeZones, MapLatitudeMinimum,
-                             MapLatitudeMaximum, MapLongitudeMinimum, MapLongitudeMaximum);
+                             m_aInstalledLongitudes, m_aInstalledTimeZones, WholeMapLatitudeMinimum,
+                             WholeMapLatitudeMaximum, WholeMapLongitudeMinimum, WholeMapLongitudeMaximum);
     if (at < 0 || !m_pInstalledList)
         return;
     int count = m_pInstalledList->GetCount();
