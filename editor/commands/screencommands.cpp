@@ -7,6 +7,7 @@
 #include "base/editorstate.h"
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "base/weatherlists.h"
 #include "commands/componentcommands.h"
 #include "commands/editcommit.h"
 #include "commands/navigation.h"
@@ -48,12 +49,6 @@ constexpr UINT RemoveVertexCommand = 31871;
 constexpr UINT InsertHolidayBeforeCommand = 31880;
 constexpr UINT DeleteHolidayCommand = 31881;
 constexpr UINT InsertHolidayAfterCommand = 31882;
-
-// The locations the weather-file choice lists.
-constexpr float WeatherLatitudeMinimum = -66.5f;
-constexpr float WeatherLatitudeMaximum = 66.5f;
-constexpr float WeatherLongitudeMinimum = -180.0f;
-constexpr float WeatherLongitudeMaximum = 180.0f;
 
 // The vertex operations, and the coordinates that ask for the midpoint of
 // the neighbours.
@@ -341,8 +336,8 @@ LRESULT OpenTreeWindow(CMainFrame* frame)
 
 LRESULT RunWeatherDialog(CMainFrame* frame)
 {
-    CWeatherDlg dialog(WeatherLatitudeMinimum, WeatherLatitudeMaximum, WeatherLongitudeMinimum,
-                       WeatherLongitudeMaximum, frame);
+    CWeatherDlg dialog(WholeMapLatitudeMinimum, WholeMapLatitudeMaximum, WholeMapLongitudeMinimum,
+                       WholeMapLongitudeMaximum, frame);
     int result = dialog.DoModal();
     CView* view = frame->GetActiveView();
     if (result == IDOK && view && view->IsKindOf(RUNTIME_CLASS(CLocateScrn))) {

@@ -5,6 +5,7 @@
 #include "base/inifile.h"
 #include "base/messages.h"
 #include "base/utilities.h"
+#include "base/weatherlists.h"
 #include "screens/frameservices.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
@@ -305,7 +306,7 @@ void CLocateScrn::DrawSites(CDC& dc, const MapPart& part)
     GetIniString(extension, "extensions", "weatherext");
     std::string project = ProjectWeatherFileName(GetDocument()) + static_cast<const char*>(extension);
     MapPoint projectSite;
-    for (const InstalledWeatherSite& installed : InstalledWeatherSites(-66.5f, 66.5f, -180.0f, 180.0f)) {
+    for (const InstalledWeatherSite& installed : InstalledWeatherSites(WholeMapLatitudeMinimum, WholeMapLatitudeMaximum, WholeMapLongitudeMinimum, WholeMapLongitudeMaximum)) {
         if (strcasecmp(installed.path.c_str(), project.c_str()) != 0) {
             DrawPin(dc, part, site(installed.latitude, installed.longitude), PinKind::Installed);
             continue;

@@ -73,16 +73,6 @@ PinBitmaps PinBitmapsFor(PinKind kind, int zoomMeasure);
 class CDocument;
 class CWnd;
 
-// An installed weather file: its path below the weather directory (type
-// directory, "\" and file name) and its site in degrees.
-struct InstalledWeatherSite {
-    std::string path;
-    float latitude = 0, longitude = 0;
-};
-// The installed weather files whose sites lie within the bounds (included),
-// by path; defined with the weather lists.
-std::vector<InstalledWeatherSite> InstalledWeatherSites(float minLatitude, float maxLatitude, float minLongitude,
-                                                        float maxLongitude);
 // Runs the weather-file dialog for the sites within the bounds, with
 // `parent` as its parent; the dialog's result. Defined with the screen
 // commands.

@@ -1,10 +1,12 @@
 // The installation's VELORA.INI with the files it names: read through the
 // editor's own INI access, beside the installed weather files.
 #include "base/inifile.h"
-#include "run/weatherlists.h"
+#include "base/weatherlists.h"
 
 #include "harness/drives.h"
 #include "harness/scratch.h"
+#include "win/filesystem.h"
+#include "win/lzexpand.h"
 #include "win/profile.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <sstream>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -174,4 +177,40 @@ TEST_F(ShippedSettings, EveryKeyTheCoreReadsHasAValue)
             EXPECT_TRUE(colour >= 0 && colour <= 255) << key << "=" << value;
         }
     }
+}
+
+TEST_F(ShippedSettings, TheDisksWeatherLibraryExpandsToTheInstalledFiles)
+{
+    // The disk as WIN.INI maps it beside the installation.
+    std::string image = harness::ImageDirectory();
+    std::filesystem::create_directory_symlink(image + "/CDROM", drives.DriveC() + "/CDROM");
+    harness::WriteHostFile(drives.DriveC() + "/WINDOWS/WIN.INI",
+                           harness::ReadHostFile(image + "/WINDOWS/WIN.INI"));
+    dosfs::ResetNamespace();
+
+    std::string disk = Ini("paths", "CDROMPath");
+    std::string extension = Ini("extensions", "WeatherExt");
+    int compressed = 0;
+    int plain = 0;
+    for (const WeatherRecord& record : WeatherRecords(weatherList)) {
+        std::string source = disk + "velora\\weather\\" + record.type + "\\" + record.file + extension;
+        std::string host;
+        struct stat status {};
+        if (!dosfs::ExistingHostPath(source, host, status))
+            continue;
+        (harness::ReadHostFile(host).rfind("SZDD", 0) == 0 ? compressed : plain) += 1;
+        OFSTRUCT info{};
+        HFILE file = LZOpenFile(source.c_str(), &info, OF_READ);
+        ASSERT_GE(file, 0) << source;
+        std::string expanded;
+        char buffer[4096];
+        for (int got; (got = LZRead(file, buffer, sizeof buffer)) > 0;)
+            expanded.append(buffer, static_cast<std::size_t>(got));
+        LZClose(file);
+        EXPECT_EQ(expanded, harness::ReadHostFile(image + "/VELORA/WEATHER/" + record.type + "/" +
+                                                  record.file + ".BIN"))
+            << source;
+    }
+    EXPECT_GE(compressed, 1);
+    EXPECT_GE(plain, 1);
 }

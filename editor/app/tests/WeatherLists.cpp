@@ -1,4 +1,4 @@
-#include "run/weatherlists.h"
+#include "base/weatherlists.h"
 #include "editorcore.h"
 
 #include "resultsformat/weather.h"

@@ -13,16 +13,18 @@ namespace harness {
 
 namespace {
 
-// Programs and the installed weather files (VELORA\WEATHER) are linked:
-// they are never written in place (a weather file is only ever replaced
-// whole), and the weather files are too many megabytes to copy for every
-// test.
+// Programs, the installed weather files (VELORA\WEATHER) and the
+// distribution disk (CDROM) are linked: they are never written in place (a
+// weather file is only ever replaced whole, the disk only read), and the
+// weather files are too many megabytes to copy for every test.
 bool IsLinked(const fs::path& relative)
 {
     std::string extension = relative.extension().string();
     if (text1252::EqualIgnoringCase(extension, ".EXE") || text1252::EqualIgnoringCase(extension, ".DLL"))
         return true;
     auto part = relative.begin();
+    if (part != relative.end() && text1252::EqualIgnoringCase(part->string(), "CDROM"))
+        return true;
     return part != relative.end() && text1252::EqualIgnoringCase(part->string(), "VELORA") &&
            ++part != relative.end() && text1252::EqualIgnoringCase(part->string(), "WEATHER");
 }

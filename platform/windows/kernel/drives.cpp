@@ -85,7 +85,9 @@ public:
     int& Current() { return m_current; }
 
 private:
-    // [Drives] of C:\WINDOWS\WIN.INI: "D=/host/dir". C: stays the installation.
+    // [Drives] of C:\WINDOWS\WIN.INI: "D=/host/dir", or "D=dir" for a host
+    // directory below drive C's own, which moves with the installation. C:
+    // stays the installation.
     void MapFromWinIni()
     {
         const std::string& rootC = m_drives[DriveC - 1].root;
@@ -96,8 +98,10 @@ private:
             return;
         for (const auto& [key, value] : profile::detail::ReadSection(winIni.hostPath, "Drives")) {
             int drive = key.size() == 1 ? DriveNumber(key[0]) : 0;
-            if (drive != 0 && drive != DriveC && !value.empty())
-                Map(drive, cp1252::ToUtf8(value));
+            if (drive == 0 || drive == DriveC || value.empty())
+                continue;
+            std::string host = cp1252::ToUtf8(value);
+            Map(drive, host.front() == '/' ? host : rootC + "/" + host);
         }
     }
 

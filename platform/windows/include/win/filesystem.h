@@ -5,7 +5,8 @@
 //
 // - Drives: C: is the installation (VELORA_DRIVE_C, else the drive_c that
 //   holds this library), Z: the host's "/", more drives from [Drives] of
-//   C:\WINDOWS\WIN.INI ("D=/host/dir"), from VELORA_DRIVES ("T=/dir;U=/dir",
+//   C:\WINDOWS\WIN.INI ("D=/host/dir", or "D=dir" below drive C's host
+//   directory), from VELORA_DRIVES ("T=/dir;U=/dir",
 //   for child processes) and from MapDrive (tests).
 // - "\" and "/" both separate; a name without a drive takes the current
 //   drive, one without a leading separator that drive's current directory.

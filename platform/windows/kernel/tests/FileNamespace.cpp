@@ -320,9 +320,12 @@ TEST_F(FileNamespace, DrivesComeFromWinIniAndTheEnvironment)
     fs::path e = fs::path(drives.DriveC()).parent_path() / "drive_e";
     fs::create_directories(e);
     std::ofstream(C("WINDOWS/WIN.INI"))
-        << "[windows]\r\nload=\r\n[Drives]\r\ne=" << e.string() << "\r\nC=/elsewhere\r\nbad=/x\r\n";
+        << "[windows]\r\nload=\r\n[Drives]\r\ne=" << e.string()
+        << "\r\nC=/elsewhere\r\nbad=/x\r\nF=DISK/ONE\r\n";
     dosfs::ResetNamespace();
     EXPECT_EQ(dosfs::DriveRoot('E'), e.string());
+    // A directory without a leading "/" lies below drive C's.
+    EXPECT_EQ(dosfs::DriveRoot('F'), drives.DriveC() + "/DISK/ONE");
     EXPECT_EQ(dosfs::DriveRoot('C'), drives.DriveC()) << "C: stays the installation";
     EXPECT_EQ(dosfs::DriveRoot('Z'), "/");
     EXPECT_EQ(GetDriveType(4), DRIVE_FIXED);

@@ -1,5 +1,5 @@
 // A test's own drives: a private copy of the installation image as drive C
-// (programs and the installed weather files hard-linked, or copied where
+// (programs, the installed weather files and the distribution disk hard-linked, or copied where
 // linking fails; everything else copied, so a test may change it) and, when the test has fixtures, a copy of
 // them as drive T:. The drives are mapped in this process and handed on to
 // the programs it starts through VELORA_DRIVE_C and VELORA_DRIVES. Everything

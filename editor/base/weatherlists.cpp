@@ -1,5 +1,4 @@
-#include "run/weatherlists.h"
-#include "screens/sitemap.h"
+#include "base/weatherlists.h"
 
 #include "base/inifile.h"
 
@@ -12,30 +11,6 @@
 namespace {
 
 const char* const UnexpectedWeatherError = "Unexpected error loading installed weather files";
-
-// Puts the process's current drive and its directory back when it goes,
-// whatever happened meanwhile.
-class CurrentDirectoryKeeper {
-public:
-    CurrentDirectoryKeeper() : m_drive(_getdrive())
-    {
-        char directory[_MAX_PATH] = {};
-        if (_getcwd(directory, sizeof directory))
-            m_directory = directory;
-    }
-    ~CurrentDirectoryKeeper()
-    {
-        _chdrive(m_drive);
-        if (!m_directory.IsEmpty())
-            _chdir(m_directory);
-    }
-    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
-    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
-
-private:
-    int m_drive;
-    CString m_directory;
-};
 
 int16_t ScanCurrentDirectory(const CString& pattern, const CString& subDirectory, CStringArray& paths,
                              CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
@@ -59,6 +34,20 @@ int16_t ScanCurrentDirectory(const CString& pattern, const CString& subDirectory
 }
 
 } // namespace
+
+CurrentDirectoryKeeper::CurrentDirectoryKeeper() : m_drive(_getdrive())
+{
+    char directory[_MAX_PATH] = {};
+    if (_getcwd(directory, sizeof directory))
+        m_directory = directory;
+}
+
+CurrentDirectoryKeeper::~CurrentDirectoryKeeper()
+{
+    _chdrive(m_drive);
+    if (!m_directory.IsEmpty())
+        _chdir(m_directory);
+}
 
 void GetWeatherSubDir(int16_t k, CString& out)
 {
