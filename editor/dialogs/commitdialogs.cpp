@@ -348,12 +348,7 @@ BEGIN_MESSAGE_MAP(CExpressionDlg, CKAPDlg)
 ON_WM_PAINT()
 ON_MESSAGE(WM_EDITCHAR, OnEditChar)
 ON_MESSAGE(WM_STOREVALUE, OnStoreValueNotice)
-ON_MESSAGE(WM_DATACHANGED, OnIgnored)
-ON_MESSAGE(WM_DRAWCTRLFRAME, OnIgnored)
-ON_MESSAGE(WM_REFRESHALL, OnIgnored)
-ON_MESSAGE(WM_RELOADGRIDS, OnIgnored)
-ON_MESSAGE(WM_REEVALUATE, OnIgnored)
-ON_MESSAGE(WM_REBUILDSCREEN, OnIgnored)
+ON_SCREEN_REFRESHES_IGNORED()
 END_MESSAGE_MAP()
 
 CExpressionDlg::CExpressionDlg(int32_t command, int32_t keyword, int32_t reference, int16_t element,
@@ -553,11 +548,6 @@ LRESULT CExpressionDlg::OnEditChar(WPARAM wParam, LPARAM)
 LRESULT CExpressionDlg::OnStoreValueNotice(WPARAM wParam, LPARAM)
 {
     FollowInput(static_cast<UINT>(wParam));
-    return 0;
-}
-
-LRESULT CExpressionDlg::OnIgnored(WPARAM, LPARAM)
-{
     return 0;
 }
 

@@ -156,6 +156,5 @@ protected:
     afx_msg void OnPaint();
     afx_msg LRESULT OnEditChar(WPARAM, LPARAM);
     afx_msg LRESULT OnStoreValueNotice(WPARAM, LPARAM);
-    afx_msg LRESULT OnIgnored(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };

@@ -56,12 +56,7 @@ BEGIN_MESSAGE_MAP(C3ExpressionDlg, CKAPDlg)
 ON_WM_PAINT()
 ON_BN_CLICKED(EditUserInputId, OnEditUserInput)
 ON_BN_CLICKED(EditUserDefaultId, OnEditUserDefault)
-ON_MESSAGE(WM_DATACHANGED, OnIgnored)
-ON_MESSAGE(WM_DRAWCTRLFRAME, OnIgnored)
-ON_MESSAGE(WM_REFRESHALL, OnIgnored)
-ON_MESSAGE(WM_RELOADGRIDS, OnIgnored)
-ON_MESSAGE(WM_REEVALUATE, OnIgnored)
-ON_MESSAGE(WM_REBUILDSCREEN, OnIgnored)
+ON_SCREEN_REFRESHES_IGNORED()
 END_MESSAGE_MAP()
 
 C3ExpressionDlg::C3ExpressionDlg(int32_t command, int32_t keyword, int32_t element, int32_t reference,
@@ -257,9 +252,4 @@ void C3ExpressionDlg::OnEditUserInput()
 void C3ExpressionDlg::OnEditUserDefault()
 {
     EditExpression(0, EditUserDefaultId);
-}
-
-LRESULT C3ExpressionDlg::OnIgnored(WPARAM, LPARAM)
-{
-    return 0;
 }

@@ -67,7 +67,5 @@ protected:
     afx_msg void OnPaint();
     afx_msg void OnEditUserInput();
     afx_msg void OnEditUserDefault();
-    // The refreshes of screen dialogs change nothing here.
-    afx_msg LRESULT OnIgnored(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };

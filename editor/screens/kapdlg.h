@@ -98,6 +98,8 @@ protected:
     afx_msg LRESULT OnReloadGrids(WPARAM, LPARAM);
     afx_msg LRESULT OnReevaluate(WPARAM, LPARAM);
     afx_msg LRESULT OnRebuildScreen(WPARAM, LPARAM);
+    // Answers a refresh that changes nothing in a coded dialog.
+    afx_msg LRESULT OnScreenRefreshIgnored(WPARAM, LPARAM) { return 0; }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -107,6 +109,16 @@ private:
     // Cancel on incomplete required data: delete the component, or leave it.
     BOOL ConfirmLeavingRequiredData(int32_t command);
 };
+
+// The map entries of a coded dialog that takes no part in the screens'
+// refreshes and rebuilds: their messages are answered and change nothing.
+#define ON_SCREEN_REFRESHES_IGNORED()                                                                        \
+    ON_MESSAGE(WM_DATACHANGED, OnScreenRefreshIgnored)                                                       \
+    ON_MESSAGE(WM_DRAWCTRLFRAME, OnScreenRefreshIgnored)                                                     \
+    ON_MESSAGE(WM_REFRESHALL, OnScreenRefreshIgnored)                                                        \
+    ON_MESSAGE(WM_RELOADGRIDS, OnScreenRefreshIgnored)                                                       \
+    ON_MESSAGE(WM_REEVALUATE, OnScreenRefreshIgnored)                                                        \
+    ON_MESSAGE(WM_REBUILDSCREEN, OnScreenRefreshIgnored)
 
 // A button of a coded dialog with the binding, its rectangle in design
 // units; null when not made.
