@@ -173,7 +173,7 @@ protected:
         frame->NavigateTo(33);
         program.PumpUntilIdle();
         ASSERT_EQ(CurrentModuleState, 33);
-        moduleView = frame->GetActiveView();
+        moduleWindow = ActiveViewWindow();
         view = new CIconDiagramView;
         CCreateContext context;
         context.m_pCurrentDoc = frame->GetActiveDocument();
@@ -192,6 +192,11 @@ protected:
         SampleHost::TearDown();
     }
     HWND viewWindow() { return view ? view->m_hWnd : HWND(); }
+    HWND ActiveViewWindow()
+    {
+        CView* active = frame->GetActiveView();
+        return active ? active->m_hWnd : HWND();
+    }
 
     CKAPIconBtn* Button()
     {
@@ -243,7 +248,9 @@ protected:
     }
 
     CIconDiagramView* view = nullptr;
-    CView* moduleView = nullptr;
+    // The module view's window: a navigation makes a new view, which may take
+    // the old one's memory but not its window handle.
+    HWND moduleWindow = HWND();
     LONG zone = 0;
     LONG system = 0;
 };
@@ -380,7 +387,7 @@ TEST_F(IconButtons, SpaceSelectsInPlaceAndEnterActivates)
     program.Key(VK_SPACE);
     program.PumpUntilIdle();
     EXPECT_EQ(CurrentModuleState, 34);
-    EXPECT_EQ(frame->GetActiveView(), moduleView) << "switched in place, not navigated";
+    EXPECT_EQ(ActiveViewWindow(), moduleWindow) << "switched in place, not navigated";
     EXPECT_EQ(Button(), nullptr) << "the zone diagram has no such button";
 
     CurrentModuleState = 33;
@@ -390,7 +397,7 @@ TEST_F(IconButtons, SpaceSelectsInPlaceAndEnterActivates)
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
     EXPECT_EQ(CurrentModuleState, 34);
-    EXPECT_NE(frame->GetActiveView(), moduleView) << "navigated";
+    EXPECT_NE(ActiveViewWindow(), moduleWindow) << "navigated";
 }
 
 // Selecting the zones of another system than the active one makes the
@@ -410,7 +417,7 @@ TEST_F(IconButtons, SelectingAZoneOfAnotherSystemMakesItsSystemActiveAndNavigate
     program.PumpUntilIdle();
     EXPECT_EQ(GETACTIVEVYNREFERENCE(system), ownSystem);
     EXPECT_EQ(CurrentModuleState, 34);
-    EXPECT_NE(frame->GetActiveView(), moduleView);
+    EXPECT_NE(ActiveViewWindow(), moduleWindow);
 }
 
 // A button of a group opens the list of its components instead: filled by
@@ -490,7 +497,7 @@ TEST_F(IconButtons, ADoubleClickActivates)
     program.Click(centre.x, centre.y);
     program.PumpUntilIdle();
     EXPECT_EQ(CurrentModuleState, 34);
-    EXPECT_NE(frame->GetActiveView(), moduleView) << "activated: navigated";
+    EXPECT_NE(ActiveViewWindow(), moduleWindow) << "activated: navigated";
     EXPECT_EQ(::GetCapture(), HWND());
 }
 
