@@ -37,12 +37,6 @@ constexpr UINT SpaceHeightEdit = 12040;
 void OpenDialog(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
-    CMainFrame* frame = GetMainFrame();
-    CView* view = frame ? frame->GetActiveView() : nullptr;
-    CWnd* edit = view ? view->GetDlgItem(SpaceHeightEdit) : nullptr;
-    if (!edit)
-        return;
-    edit->SetFocus();
     if (DefaultForm) {
         VynInfo info;
         info.commandName = "SPACE";
@@ -54,9 +48,7 @@ void OpenDialog(HWND, UINT, UINT id, DWORD)
             TESSARORESETMODSTRUCT();
         }
     }
-    UINT command = DefaultForm ? ID_QUICK_USERDEFAULT : ID_QUICK_EXPRESSION;
-    SetQuickMenuFlags(static_cast<WORD>(1u << (command - ID_QUICK_FIRST)));
-    frame->PostMessage(WM_COMMAND, command, 0);
+    PostQuickCommandOn(SpaceHeightEdit, DefaultForm ? ID_QUICK_USERDEFAULT : ID_QUICK_EXPRESSION);
 }
 
 } // namespace

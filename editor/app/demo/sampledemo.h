@@ -6,6 +6,8 @@
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "base/inifile.h"
+#include "res/veloraids.h"
+#include "screens/frameservices.h"
 
 #include "classlib.h"
 #include "win/display.h"
@@ -49,4 +51,20 @@ inline int RunOnSample(CVeloraApp& app, int confirmExistence, const std::functio
     }
     display::Stop();
     return result;
+}
+
+// Gives the focus to the active view's control `id` and posts the quick
+// menu's `command` for it, as the user's choice from the control's menu;
+// false when the view has no such control.
+inline bool PostQuickCommandOn(UINT id, UINT command)
+{
+    CMainFrame* frame = GetMainFrame();
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    CWnd* control = view ? view->GetDlgItem(id) : nullptr;
+    if (!control)
+        return false;
+    control->SetFocus();
+    SetQuickMenuFlags(static_cast<WORD>(1u << (command - ID_QUICK_FIRST)));
+    frame->PostMessage(WM_COMMAND, command, 0);
+    return true;
 }

@@ -38,16 +38,8 @@ void PressViewExpressions(HWND, UINT, UINT id, DWORD)
 void OpenSheet(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
-    CMainFrame* frame = GetMainFrame();
-    CView* view = frame ? frame->GetActiveView() : nullptr;
-    CWnd* edit = view ? view->GetDlgItem(SpaceHeightEdit) : nullptr;
-    if (!edit)
-        return;
-    edit->SetFocus();
-    if (ShowViewer)
+    if (PostQuickCommandOn(SpaceHeightEdit, ID_QUICK_VIEWDEFAULT) && ShowViewer)
         SetTimer(HWND{}, 3, 1000, PressViewExpressions);
-    SetQuickMenuFlags(static_cast<WORD>(1u << (ID_QUICK_VIEWDEFAULT - ID_QUICK_FIRST)));
-    frame->PostMessage(WM_COMMAND, ID_QUICK_VIEWDEFAULT, 0);
 }
 
 } // namespace
