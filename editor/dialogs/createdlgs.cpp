@@ -169,6 +169,10 @@ int16_t CObjectTypeDlg::PreselectedType(int16_t moduleState)
         0,  0,  0,  0,  7,  10, 9,  12, 18, 22, 13, 18, 14, 10, 9,  10, 10, 28, // 0-17
         28, 28, 28, 31, 32, 33, 34, 35, 36, 29, 37, 38, 41, 51, 52, 26, 27, 46, // 18-35
     };
+    constexpr int16_t BuildingSpreadsheet = 3;
+    if (moduleState == BuildingSpreadsheet)
+        win::SayUnfinished("VELORA", "CObjectTypeDlg::PreselectedType",
+                           "the type of the command the building spreadsheet shows");
     if (moduleState < 0 || moduleState >= static_cast<int16_t>(std::size(Types)))
         return 0;
     return Types[moduleState];
