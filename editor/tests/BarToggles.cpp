@@ -85,6 +85,7 @@ protected:
             ADD_FAILURE() << "no test screen";
             return 0;
         }
+        screenWindow = screen->m_hWnd;
         frame->ShowControlBar(&frame->m_wndStatusBar, frame->m_bStatusBarShown, FALSE);
         frame->ShowControlBar(&frame->m_wndNavBar, frame->m_bNavBarsShown, FALSE);
         frame->ShowControlBar(&frame->m_wndNavBar2, frame->m_bNavBarsShown, FALSE);
@@ -107,7 +108,16 @@ protected:
         return rect.Height();
     }
 
+    // The active view's window: a rebuilt screen is told by its window, not
+    // by its address, which a new view may take over.
+    HWND ActiveViewWindow() const
+    {
+        CView* active = frame->GetActiveView();
+        return active ? active->m_hWnd : HWND();
+    }
+
     CTestScreen* screen = nullptr;
+    HWND screenWindow = HWND();
 };
 
 TEST_F(BarToggles, ABarToggledTwiceShiftsTheDataWindowControlsByItsHeightAndBack)
@@ -134,7 +144,7 @@ TEST_F(BarToggles, ABarToggledTwiceShiftsTheDataWindowControlsByItsHeightAndBack
         EXPECT_EQ(Moves[800], (std::vector<int>{top + 90 + h - 1}));
         EXPECT_TRUE(Moves[802].empty()) << "a diagram control stays";
         EXPECT_TRUE(Moves[700].empty()) << "an id below the data window's stays";
-        EXPECT_NE(frame->GetActiveView(), screen) << "the screen is built again";
+        EXPECT_NE(ActiveViewWindow(), screenWindow) << "the screen is built again";
 
         top = FreshScreen();
         Toggle(bar.command);
@@ -150,7 +160,7 @@ TEST_F(BarToggles, TheDataWindowOptionBuildsTheScreenAgainAndAFormViewIsFittedTo
     Toggle(ID_VIEW_DATAWINDOW);
     EXPECT_EQ(frame->m_bDataWindowShown, 0);
     EXPECT_TRUE(Moves[800].empty());
-    EXPECT_NE(frame->GetActiveView(), screen) << "the screen is built again";
+    EXPECT_NE(ActiveViewWindow(), screenWindow) << "the screen is built again";
 
     frame->SwitchView(RUNTIME_CLASS(CVLMenu));
     auto* menu = dynamic_cast<CFormView*>(frame->GetActiveView());
