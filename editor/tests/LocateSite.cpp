@@ -284,6 +284,17 @@ TEST_F(LocateSite, ChoosingARegionStoresItsPartWithEqualScalesAndShowsFullNamesA
     EXPECT_EQ(masked, painted);
 }
 
+TEST_F(LocateSite, TheLastRegionOfTheListCanBeChosenTheEntryAfterItKeepsZoomedParts)
+{
+    Choose("North America");
+    Choose("Caribbean");
+    EXPECT_EQ(Chosen(), RegionIndex("Caribbean"));
+    MapPart shown = Shown();
+    EXPECT_TRUE(shown.bottom <= 175000 && 175000 <= shown.top && shown.right <= 730000 && 730000 <= shown.left)
+        << "the region's label point is in view";
+    EXPECT_EQ(RegionIndex("Caribbean"), mapList->GetCount() - 2);
+}
+
 TEST_F(LocateSite, ADraggedRectangleZoomsAndTheListShowsItsLastEntry)
 {
     Choose("North America");
