@@ -22,12 +22,14 @@
 
 namespace {
 
-class ComponentTree : public ViewHost {
+template <class Host> class ComponentTreeHost : public Host {
 protected:
+    using Host::program;
+
     void TearDown() override
     {
         TreeWindowOpen = 0;
-        ViewHost::TearDown();
+        Host::TearDown();
     }
 
     // A component, taken into the component tree as the creation does.
@@ -73,7 +75,7 @@ protected:
     {
         CurrentModuleState = state;
         auto* tree = new CComponentTreeCtrl;
-        if (!tree->Create(view->GetSafeHwnd(), 20, 0, static_cast<int16_t>(ScaleX(300)), 300, 0x50B0, 0x0408, 0,
+        if (!tree->Create(this->frame->GetActiveView()->GetSafeHwnd(), 20, 0, static_cast<int16_t>(ScaleX(300)), 300, 0x50B0, 0x0408, 0,
                           0, static_cast<int16_t>(id))) {
             delete tree;
             return nullptr;
@@ -105,6 +107,15 @@ protected:
         const char* name = reference > 0 ? GetComponentName(GETVYNCOMMANDFROMREFERENCE(reference), reference) : "";
         return name ? name : "?";
     }
+    // The point of a row's text in screen coordinates, by the row's place
+    // from the top and its level.
+    CPoint RowText(CComponentTreeCtrl& tree, int row, int level)
+    {
+        const int rowHeight = tree.GetRowHeight();
+        CPoint point(2 + level * 2 * ScaleY(16) + 21 + 21 + 4 + 6, row * rowHeight + rowHeight / 2);
+        tree.ClientToScreen(&point);
+        return point;
+    }
     CNodeCtrl::NodeHandle NodeNamed(CComponentTreeCtrl& tree, const std::string& name)
     {
         for (int16_t n = 0; n < tree.GetNodeCount(); ++n) {
@@ -132,6 +143,10 @@ protected:
     std::set<std::string> mine;
     LONG loop = 0, pump = 0, boiler = 0, boilerPump = 0;
 };
+
+using ComponentTree = ComponentTreeHost<ViewHost>;
+
+using TreeListScenario = ComponentTreeHost<SampleHost>;
 
 // Hourly reports at the root, then the report blocks no report lists; a
 // report's listed blocks below it.
@@ -395,6 +410,79 @@ TEST_F(ComponentTree, RightAndLeftOpenEnterCloseAndLeaveNodes)
     program.PumpUntilIdle();
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].text, "Parent Node is Null");
+}
+
+// On the boilers' module the Tree List shows the plant; a double click on
+// the loop's pump makes the pump and its loop active and shows the pumps'
+// module with the pump's values.
+TEST_F(TreeListScenario, ThePumpChosenInThePlantTreeIsShownInThePumpsModule)
+{
+    MakeHotWaterPlant();
+    const LONG pumpCommand = VynCommandIndex("PUMP");
+    float head = 55.0f;
+    ASSERT_GT(VYNSETDATA(pumpCommand, VynKeywordIndex("PUMP", "HEAD"), &head, pump, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 1, 1),
+              0);
+    SetType("BOILER", boiler, "HW-GAS");
+    frame->SendMessage(WM_COMMAND, 275); // Go To Boilers
+    program.PumpUntilIdle();
+    ASSERT_EQ(CurrentModuleState, 22);
+
+    HWND button = program.FindById(frame->m_wndDBNavBar.GetSafeHwnd(), 31500);
+    ASSERT_TRUE(button) << "the bar's Tree List button";
+    ClickOn(button);
+    program.PumpUntilIdle();
+    ASSERT_EQ(TreeWindowOpen, 1);
+    auto* tree = dynamic_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(::GetFocus()));
+    ASSERT_NE(tree, nullptr) << "the tree has the focus";
+    EXPECT_EQ(tree->m_nKind, CComponentTreeCtrl::Plant);
+    EXPECT_EQ(Nodes(*tree), (std::vector<Node>{{"Tree loop", ""},
+                                               {"Tree loop pump", "Tree loop"},
+                                               {"Tree boiler", "Tree loop"},
+                                               {"Tree boiler pump", "Tree boiler"}}));
+
+    // The loop's pump is the second row when the sample has no plant of its own.
+    int row = 0;
+    for (const Node& each : Nodes(*tree, false)) {
+        if (each.name == "Tree loop pump")
+            break;
+        if (each.parent.empty() || each.parent == "Tree loop")
+            ++row;
+    }
+    CPoint pumpRow = RowText(*tree, row, 1);
+    program.Click(pumpRow.x, pumpRow.y);
+    program.Click(pumpRow.x, pumpRow.y);
+    program.PumpUntilIdle();
+
+    EXPECT_EQ(CurrentModuleState, 27);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(pumpCommand), pump);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("CIRCULATION-LOOP")), loop);
+    EXPECT_EQ(TreeWindowOpen, 0);
+    HWND headEdit = program.FindById(frame->GetActiveView()->GetSafeHwnd(), 12216);
+    ASSERT_TRUE(headEdit) << "the pump's Head";
+    char text[32] = {};
+    ::GetWindowText(headEdit, text, sizeof text);
+    EXPECT_EQ(std::string(text).substr(0, 2), "55");
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// A quit met while the double click's button is held is the program's: it
+// is posted again.
+TEST_F(ComponentTree, AQuitMetWhileADoubleClickIsTakenIsPostedAgain)
+{
+    Make("HOURLY-REPORT", "Report A");
+    CComponentTreeCtrl* tree = OpenTree(3, HourlyReportTreeId);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    CPoint first = RowText(*tree, 0, 0);
+    program.Click(first.x, first.y);
+    program.MouseDown(first.x, first.y);
+    ::PostQuitMessage(7);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(program.QuitCode().has_value()) << "the quit reached the program's loop";
+    EXPECT_EQ(*program.QuitCode(), 7);
+    program.MouseUp(first.x, first.y);
+    program.PumpUntilIdle();
 }
 
 } // namespace
