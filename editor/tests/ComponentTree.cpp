@@ -7,6 +7,7 @@
 #include "vynnames.h"
 
 #include "base/drawing.h"
+#include "base/messages.h"
 #include "screens/frameservices.h"
 #include "screens/screenservices.h"
 
@@ -21,6 +22,20 @@
 #include <vector>
 
 namespace {
+
+// A window that keeps what its tree tells it.
+class CReportParent : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> focused; // WM_CTRLFOCUS
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CTRLFOCUS)
+            focused.push_back({wParam, lParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
 
 template <class Host> class ComponentTreeHost : public Host {
 protected:
@@ -483,6 +498,36 @@ TEST_F(ComponentTree, AQuitMetWhileADoubleClickIsTakenIsPostedAgain)
     EXPECT_EQ(*program.QuitCode(), 7);
     program.MouseUp(first.x, first.y);
     program.PumpUntilIdle();
+}
+
+// The report tree tells its parent the component of each node chosen;
+// Escape leaves it open.
+TEST_F(ComponentTree, TheReportTreeTellsItsParentEachChoiceAndStaysOnEscape)
+{
+    LONG report = Make("HOURLY-REPORT", "Report A");
+    LONG block = Make("REPORT-BLOCK", "Block 1");
+    CurrentModuleState = 3;
+    CReportParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), view, 900));
+    auto* tree = new CComponentTreeCtrl;
+    ASSERT_EQ(tree->Create(parent.GetSafeHwnd(), 10, 10, 300, 200, 0x50B0, 0x0400, 0, 0,
+                           static_cast<int16_t>(HourlyReportTreeId)),
+              1);
+    tree->Create(1, 1);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    HWND window = tree->GetSafeHwnd();
+    CPoint first = RowText(*tree, 0, 0), second = RowText(*tree, 1, 0);
+    program.Click(second.x, second.y);
+    program.AdvanceClock(2000);
+    program.Click(first.x, first.y);
+    program.PumpUntilIdle();
+    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{HourlyReportTreeId, block}, {HourlyReportTreeId, report}};
+    EXPECT_EQ(parent.focused, expected);
+    program.Key(VK_ESCAPE);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(parent.focused.size(), 2u);
+    parent.DestroyWindow();
 }
 
 } // namespace
