@@ -451,6 +451,7 @@ TEST_F(TreeListScenario, ThePumpChosenInThePlantTreeIsShownInThePumpsModule)
     auto* tree = dynamic_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(::GetFocus()));
     ASSERT_NE(tree, nullptr) << "the tree has the focus";
     EXPECT_EQ(tree->m_nKind, CComponentTreeCtrl::Plant);
+    HWND treeWindow = tree->GetSafeHwnd();
     EXPECT_EQ(Nodes(*tree), (std::vector<Node>{{"Tree loop", ""},
                                                {"Tree loop pump", "Tree loop"},
                                                {"Tree boiler", "Tree loop"},
@@ -473,6 +474,7 @@ TEST_F(TreeListScenario, ThePumpChosenInThePlantTreeIsShownInThePumpsModule)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(pumpCommand), pump);
     EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("CIRCULATION-LOOP")), loop);
     EXPECT_EQ(TreeWindowOpen, 0);
+    EXPECT_FALSE(IsWindow(treeWindow)) << "the Tree List went with the boilers' view";
     HWND headEdit = program.FindById(frame->GetActiveView()->GetSafeHwnd(), 12216);
     ASSERT_TRUE(headEdit) << "the pump's Head";
     char text[32] = {};
