@@ -532,4 +532,30 @@ TEST_F(ComponentTree, TheReportTreeTellsItsParentEachChoiceAndStaysOnEscape)
     parent.DestroyWindow();
 }
 
+// A component whose command no module edits: it becomes active, the frame
+// refreshes and the Tree List closes where it is.
+TEST_F(ComponentTree, AChoiceWithoutAModuleToGoToRefreshesAndClosesTheTreeList)
+{
+    MakeHotWaterPlant();
+    LONG control = Make("EQUIP-CTRL", "Tree control");
+    Name("EQUIP-CTRL", "CIRCULATION-LOOP", control, "CIRCULATION-LOOP", loop);
+    CComponentTreeCtrl* tree = OpenTree(22);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    HWND window = tree->GetSafeHwnd();
+    CNodeCtrl::NodeHandle node = NodeNamed(*tree, "Tree control");
+    ASSERT_NE(node, 0u);
+    EXPECT_EQ(NameOf(tree->NodeReference(tree->GetParentNode(node))), "Tree loop");
+    TreeWindowOpen = 1;
+    tree->MakeCurrent(node, 1);
+    tree->SetFocus();
+    program.PumpUntilIdle();
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("EQUIP-CTRL")), control);
+    EXPECT_EQ(CurrentModuleState, 22);
+    EXPECT_EQ(TreeWindowOpen, 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
 } // namespace
