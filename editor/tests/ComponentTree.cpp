@@ -558,4 +558,23 @@ TEST_F(ComponentTree, AChoiceWithoutAModuleToGoToRefreshesAndClosesTheTreeList)
     EXPECT_FALSE(IsWindow(window));
 }
 
+// Loops that name each other as primary loop: each shows the other below
+// it once, and the tree ends there.
+TEST_F(ComponentTree, LoopsThatNameEachOtherShowEachOtherOnce)
+{
+    LONG first = Make("CIRCULATION-LOOP", "Loop one");
+    LONG second = Make("CIRCULATION-LOOP", "Loop two");
+    for (LONG each : {first, second})
+        SetType("CIRCULATION-LOOP", each, "HW");
+    Name("CIRCULATION-LOOP", "PRIMARY-LOOP", first, "CIRCULATION-LOOP", second);
+    Name("CIRCULATION-LOOP", "PRIMARY-LOOP", second, "CIRCULATION-LOOP", first);
+    CComponentTreeCtrl* tree = OpenTree(17);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    EXPECT_EQ(Nodes(*tree), (std::vector<Node>{{"Loop one", ""},
+                                               {"Loop two", ""},
+                                               {"Loop two", "Loop one"},
+                                               {"Loop one", "Loop two"}}));
+}
+
 } // namespace
