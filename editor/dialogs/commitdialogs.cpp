@@ -8,6 +8,7 @@
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kaplistbox.h"
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
@@ -276,12 +277,95 @@ void CRequiredDlg::OnPaint()
     }
 }
 
+BEGIN_MESSAGE_MAP(CReqRepBlockDlg, CKAPDlg)
+ON_WM_PAINT()
+ON_MESSAGE(WM_STOREVALUE, OnStoreValueNotice)
+END_MESSAGE_MAP()
+
 CReqRepBlockDlg::CReqRepBlockDlg(CWnd* parent) : CKAPDlg(31920, 31920, parent) {}
 
 BOOL CReqRepBlockDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CReqRepBlockDlg::OnInitDialog", "the report block's required values");
-    return CKAPDlg::OnInitDialog();
+    const HourlyReportKeywords& k = HourlyKeywords();
+    if (!m_nFirstTime || !k.BlockLoaded())
+        return CDialog::OnInitDialog();
+    PlaceCodedDialog(395, 395);
+    SetWindowText("Required Report Block Data");
+    auto widest = static_cast<int16_t>(ScaleX(395) - 8);
+    auto makeBox = [&](UINT id, const CRect& place, const char* prompt) -> CKAPComboBox* {
+        auto* box = new (std::nothrow) CKAPComboBox;
+        BindingRecord binding{.command = UnboundCommand,
+                              .keyword = UnboundCommand,
+                              .controlType = ControlTypeCombo,
+                              .fontFlags = FontNormal,
+                              .prompt = prompt,
+                              .deleteFlag = 1,
+                              .scaleFlag = 1};
+        if (box && box->Create(0, place, this, id, binding, ComboItemHeight, widest, 0))
+            return box;
+        delete box;
+        return nullptr;
+    };
+    m_block.subjectBox =
+        makeBox(SubjectId, CRect(152, 10, 375, 260), "Select the component type to retrieve results for.");
+    m_block.componentBox =
+        makeBox(ComponentId, CRect(152, 35, 375, 285), "Select the building component to retrieve results for.");
+    auto* series = new (std::nothrow) CKAPListBox;
+    BindingRecord binding{.command = k.blockCommand,
+                          .keyword = k.variableList.index,
+                          .dataType = k.variableList.dataType,
+                          .symbolType = k.variableList.symbolType,
+                          .elementCount = k.variableList.elements,
+                          .fontFlags = FontNormal,
+                          .prompt = "Highlight all hourly results series to be reported for this building component.",
+                          .deleteFlag = 1,
+                          .scaleFlag = 1};
+    SetBindingElement(binding, 0);
+    if (series && series->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL |
+                                     LBS_NOTIFY,
+                                 CRect(40, 82, 375, 315), this, SeriesId, binding))
+        m_block.seriesList = series;
+    else
+        delete series;
+    m_block.FillSubjects();
+    m_block.FillComponents();
+    m_block.FillSeries();
+    m_pDoneButton = CreateDialogButton(this, GetPanorixString(103), "Press Done to complete component creation process.",
+                                       1, CRect(200, 333, 280, 358), IDOK, FontNormal);
+    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
+                                         "Press Cancel to leave this dialog without specifying all required data.", 0,
+                                         CRect(295, 333, 375, 358), IDCANCEL, FontNormal);
+    SetDefID(IDOK);
+    m_nFirstTime = 0;
+    return CDialog::OnInitDialog();
+}
+
+LRESULT CReqRepBlockDlg::OnStoreValueNotice(WPARAM wParam, LPARAM)
+{
+    if (wParam == SubjectId) {
+        if (m_block.StoreSubject(this)) {
+            CRect area = ScaleRect(5, 8, 380, 330);
+            InvalidateRect(&area);
+        }
+    } else if (wParam == ComponentId) {
+        m_block.StoreComponent(this);
+    }
+    return 1;
+}
+
+void CReqRepBlockDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    if (!m_block.subjectBox)
+        return;
+    dc.SetBkMode(TRANSPARENT);
+    CFont* font = GetStyleFont(FontNormal, 0, 0);
+    constexpr COLORREF Black = RGB(0, 0, 0);
+    DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(13), "Variable Type:");
+    if (m_block.componentBoxShown)
+        DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(38), "Building Component:");
+    DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(63), "Selected Hourly Results Series:");
 }
 
 namespace {
