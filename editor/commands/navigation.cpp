@@ -86,7 +86,9 @@ const struct {
     {33, 33, "SYSTEM"},             {34, 34, "ZONE"},          {35, 35, "UTILITY-RATE"},
 };
 
-// The Go To commands: the state and the plant diagram selected first.
+// The Go To commands: the state and the plant diagram selected first. 280
+// and 282, which the menu does not carry, are the component tree's way to
+// the pumps and the heat exchangers; their modules keep the diagram shown.
 const struct {
     UINT command;
     int16_t state, plant;
@@ -94,8 +96,8 @@ const struct {
     {250, 0, 0},   {251, 1, 0},   {252, 3, 0},   {254, 36, 0},  {255, 37, 0},  {260, 4, 0},   {261, 6, 0},
     {262, 5, 0},   {263, 7, 0},   {264, 8, 0},   {265, 9, 0},   {266, 10, 0},  {267, 11, 0},  {268, 12, 0},
     {269, 13, 0},  {270, 17, 17}, {271, 18, 17}, {272, 19, 19}, {273, 20, 20}, {274, 21, 21}, {275, 22, 22},
-    {276, 23, 23}, {277, 24, 24}, {281, 28, 28}, {283, 30, 30}, {284, 31, 17}, {285, 32, 17}, {286, 33, 0},
-    {287, 34, 0},  {290, 35, 0},
+    {276, 23, 23}, {277, 24, 24}, {280, 27, 0},  {281, 28, 28}, {282, 29, 0},  {283, 30, 30}, {284, 31, 17},
+    {285, 32, 17}, {286, 33, 0},  {287, 34, 0},  {290, 35, 0},
 };
 
 // What dialogs and screen commands need, in the order it is offered.

@@ -1,44 +1,13 @@
-// The tree kit's window as an object of the class library (CNodeCtrl), and
-// the component tree window built on it (CComponentTreeCtrl): the Tree List
-// over the module view, and the tree of the hourly report selection.
+// The component tree window on the tree kit (CComponentTreeCtrl): the Tree
+// List over the module view, and the tree of the hourly report selection.
 #pragma once
 
-#include "classlib.h"
-
-#include "tree/tree.h"
+#include "screens/nodectrl.h"
 
 #include <cstdint>
+#include <vector>
 
-class CNodeCtrl : public CWnd {
-    DECLARE_DYNAMIC(CNodeCtrl)
-public:
-    CNodeCtrl() = default;
-    ~CNodeCtrl() override;
-
-    using CWnd::Create;
-    // Makes the kit's tree window with the program's instance and these
-    // values, and routes its messages through this object. 1 when made; 0
-    // when the kit made no window or it could not be attached (the window
-    // is destroyed again).
-    int16_t Create(HWND parent, int16_t x, int16_t y, int16_t width, int16_t height, WORD styleHigh,
-                   WORD styleLow, int16_t word1, int16_t word2, int16_t id);
-    // Registers the notification callback with the kit, once; 1.
-    virtual int16_t InstallNotifyCallback();
-
-    // The kit's notifications; each answers 0 here.
-    virtual int32_t OnNotify1194(int16_t key, int32_t node);
-    virtual int32_t OnNotify1184(int16_t key, int32_t node);
-    virtual int32_t OnNotify1214(int16_t key, int32_t node);
-    virtual int32_t OnNotify1224(int16_t key, int32_t node);
-
-    int16_t m_nWord = 0;
-    int16_t m_bCallbackInstalled = 0;
-
-protected:
-    static std::int32_t NotifyCallback(HWND tree, UINT code, tree::int16 key, std::int32_t node, void* user);
-};
-
-// Module states and control ids that choose the kind of tree.
+// The control id that makes a tree of the hourly reports.
 inline constexpr UINT HourlyReportTreeId = 31902;
 
 class CComponentTreeCtrl : public CNodeCtrl {
@@ -50,13 +19,36 @@ public:
     // Installs the notification callback and keeps the mode and the
     // auto-delete flag; mode 1 sets the window up. 1 when done.
     virtual int16_t Create(int16_t mode, int16_t autoDelete);
-    // Removes every node and builds them anew, making `select` current
-    // (0, 0: the active component of the module state's command). 1 when
-    // done; a failing kit call shows "Failed to Create Nodes." and answers 0.
+    // Removes every node and builds them anew, opening the way to
+    // `openTo` and making `select` current (0, 0: the active component of
+    // the module state's command, none when the state has no command). 1
+    // when done; a failing kit call shows "Failed to Create Nodes." and
+    // answers 0, keeping the nodes inserted before it.
     int16_t CreateNodes(int32_t select = 0, int32_t openTo = 0);
 
     // The kinds of tree.
     enum Kind : int16_t { Building = 0, Systems = 1, Plant = 2, Services = 3, HourlyReports = 4, Other = 5 };
+    // The kind for the module state shown and the window's control id.
+    static int16_t KindFor(int16_t moduleState, UINT controlId);
+
+    // The component command each module state (0-36) edits, 0 for none;
+    // filled by InitTreeTables.
+    static int32_t ModuleStateCommand[37];
+    // Looks the tree's commands up by name, once per program run.
+    static void InitTreeTables();
+    // The Go To command that shows a component of the command: the current
+    // module state's when that edits the command, else the first state
+    // (0-34) that does; 0 when that state has none.
+    static UINT GoToCommandFor(int32_t command);
+
+    // The picture of a plant (or systems) node: its component's command and
+    // reference, and the component of its parent node (0 at the root).
+    int16_t PlantNodePicture(int32_t command, int32_t reference, int32_t parentReference) const;
+
+    // The component of a node, from the tree node record kept as its data;
+    // 0 for none.
+    int32_t NodeReference(NodeHandle node);
+    int32_t NodeCommand(NodeHandle node);
 
     int16_t m_nMarkerPicture = 0;
     int16_t m_nMode = 0;
@@ -64,6 +56,7 @@ public:
     int16_t m_bAutoDelete = 0;
     HBITMAP m_bitmaps[22] = {};
     int16_t m_nPictures[20] = {};
+    HFONT m_font = {};
 
 protected:
     void PostNcDestroy() override;
@@ -74,9 +67,50 @@ protected:
     // is painted are cleared and the window closes.
     void CloseTreeList();
 
+    // A component that becomes a node.
+    struct Child {
+        int32_t command = 0;
+        int32_t reference = 0;
+        int16_t picture = 0;
+    };
+    // Builds the children of the node of that number (-1: the root) and
+    // appends the numbers of the nodes made to `queue`. Throws BuildFailure
+    // when a kit call fails.
+    void BuildNodes(int16_t number, int32_t openTo, std::vector<int16_t>& queue);
+    // The components that become the children of a node's component (0:
+    // the root's), by the kind's rule.
+    std::vector<Child> ChildrenOf(int32_t reference, int32_t command, NodeHandle node);
+    bool HasChildrenOf(int32_t reference, int32_t command);
+    // The components attached to a piece of plant: the pumps its keywords
+    // name and, for a loop, what names the loop; each once.
+    static std::vector<int32_t> PlantChildren(int32_t reference, int32_t command);
+    // The report blocks an hourly report lists, in order; those that no
+    // hourly report lists, in the order of the components.
+    static std::vector<int32_t> ListedReportBlocks(int32_t report);
+    static std::vector<int32_t> UnlistedReportBlocks();
+    // Opens a node (builds its children) or closes it (removes them); a
+    // failure shows "Failed to Create Nodes".
+    void ExpandNode(NodeHandle node);
+    void CollapseNode(NodeHandle node);
+    void MakeNodeCurrent(NodeHandle node);
+    // The chosen node's component made active, and its module shown.
+    void SelectComponent();
+    // Tells the parent which component the current node shows.
+    void ReportSelection();
+
+    int32_t OnNotify1184(int16_t key, int32_t node) override;
+    int32_t OnNotify1194(int16_t key, int32_t node) override;
+
+    // Captures the mouse and takes the window's messages until the button
+    // comes up, then lets the kit have the double click.
+    void TakeDoubleClick(UINT doubleClick, UINT flags, CPoint point);
+
     afx_msg UINT OnGetDlgCode();
     afx_msg void OnKeyDown(UINT key, UINT repeat, UINT flags);
     afx_msg void OnKillFocus(CWnd* next);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnMButtonDblClk(UINT flags, CPoint point);
+    afx_msg void OnRButtonDblClk(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
 };

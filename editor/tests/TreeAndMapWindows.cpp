@@ -172,7 +172,7 @@ TEST_F(TreeWindow, TheKitsNotificationsReachTheControlsMembersAndTheirAnswersGoB
     EXPECT_EQ(TreeKit<NodeOfTreeProc>(CurrentNode)(window), second) << "the answer kept the current node";
 }
 
-TEST_F(TreeWindow, DISABLED_TheBuildingTreeHasItsRootComponentsAsNodes)
+TEST_F(TreeWindow, TheBuildingTreeHasItsRootComponentsAsNodes)
 {
     CurrentModuleState = 5;
     HWND tree = OpenTreeList();
