@@ -6,6 +6,7 @@
 #include "dialogs/commitdialogs.h"
 #include "dialogs/rundlgs.h"
 #include "screens/kaplistbox.h"
+#include "screens/screenservices.h"
 #include "screens/treectrl.h"
 #include "vynnames.h"
 
@@ -128,6 +129,24 @@ protected:
         return made;
     }
     LONG Symbol(const char* name, LONG type) { return VYNSYMBOLNAMETOINDEX(name, type); }
+    // The tree's nodes in their order, each as its component's name and,
+    // below a node, " < " and that node's.
+    static std::vector<std::string> TreeNodes(CComponentTreeCtrl& tree)
+    {
+        auto name = [&tree](CNodeCtrl::NodeHandle node) {
+            LONG reference = tree.NodeReference(node);
+            const char* text = reference > 0 ? GetComponentName(GETVYNCOMMANDFROMREFERENCE(reference), reference)
+                                             : nullptr;
+            return std::string(text ? text : "?");
+        };
+        std::vector<std::string> nodes;
+        for (int16_t n = 0; n < tree.GetNodeCount(); ++n) {
+            CNodeCtrl::NodeHandle node = tree.GetNodeOfNumber(n);
+            CNodeCtrl::NodeHandle parent = tree.GetParentNode(node);
+            nodes.push_back(name(node) + (parent ? " < " + name(parent) : std::string()));
+        }
+        return nodes;
+    }
 
     LONG block = 0;
     LONG report = 0;
@@ -301,14 +320,14 @@ TEST_F(HourlySelection, ANewReportsBlockListStoresTheBlocksChosenInIt)
     int16_t sideAfterCreation = -1;
     std::vector<std::string> before;
     std::vector<std::string> after;
-    RunHourly(CHourlySelDlg::ReportSide, [&](CHourlySelDlg* dialog) {
-        Press(dialog, CHourlySelDlg::CreateReportId);
-        sideAfterCreation = dialog->m_nStartSide;
-        LONG daily = ComponentNamed("HOURLY-REPORT", "Daily report");
-        ASSERT_GT(daily, 0);
-        // The tree tells its parent of the node chosen.
-        dialog->SendMessage(WM_CTRLFOCUS, CHourlySelDlg::TreeId, daily);
-        ASSERT_NE(dialog->m_pBlockList, nullptr) << "the report side";
+    std::vector<std::string> treeNodes;
+    // On the report side: a new block joins the report's block list, where
+    // it is chosen; the tree is built again.
+    std::function<void(CHourlySelDlg*)> chosen = [&](CHourlySelDlg* dialog) {
+        if (!dialog->m_pBlockList) {
+            ADD_FAILURE() << "the report side shows";
+            return Finish(dialog);
+        }
         auto selectedLines = [dialog] {
             std::vector<std::string> lines;
             for (int i = 0; i < dialog->m_pBlockList->GetCount(); ++i)
@@ -321,18 +340,32 @@ TEST_F(HourlySelection, ANewReportsBlockListStoresTheBlocksChosenInIt)
         before = selectedLines();
         Press(dialog, CHourlySelDlg::CreateBlockId);
         CKAPListBox* list = dialog->m_pBlockList;
-        ASSERT_NE(list, nullptr);
         int at = list->FindStringExact(-1, "Second block");
-        ASSERT_GE(at, 0);
+        EXPECT_GE(at, 0);
         list->SetSel(at, TRUE);
         list->SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(at), 0);
         list->SendMessage(WM_STOREVALUE);
         after = selectedLines();
-        Finish(dialog);
+        program.WhenIdle([&, dialog] {
+            treeNodes = TreeNodes(*dialog->m_pTree);
+            Finish(dialog);
+        });
+    };
+    RunHourly(CHourlySelDlg::ReportSide, [&](CHourlySelDlg* dialog) {
+        Press(dialog, CHourlySelDlg::CreateReportId);
+        sideAfterCreation = dialog->m_nStartSide;
+        // The report, the tree's first node, chosen with the mouse.
+        CRect place;
+        dialog->m_pTree->GetWindowRect(&place);
+        program.Click(place.left + ScaleX(30), place.top + ScaleY(8));
+        program.WhenIdle([&, dialog] { chosen(dialog); });
     });
     EXPECT_EQ(sideAfterCreation, CHourlySelDlg::BlockSide) << "the first report shows once it is chosen";
     EXPECT_EQ(before, (std::vector<std::string>{"Solar block (chosen)"}));
     EXPECT_EQ(after, (std::vector<std::string>{"Solar block (chosen)", "Second block (chosen)"}));
+    EXPECT_EQ(treeNodes, (std::vector<std::string>{"Daily report", "Solar block < Daily report",
+                                                   "Second block < Daily report"}))
+        << "the tree is built again with the report's blocks below it";
     LONG daily = ComponentNamed("HOURLY-REPORT", "Daily report");
     LONG second = ComponentNamed("REPORT-BLOCK", "Second block");
     ASSERT_GT(second, 0);
