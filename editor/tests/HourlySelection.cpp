@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -135,8 +136,8 @@ protected:
     {
         auto name = [&tree](CNodeCtrl::NodeHandle node) {
             LONG reference = tree.NodeReference(node);
-            const char* text = reference > 0 ? GetComponentName(GETVYNCOMMANDFROMREFERENCE(reference), reference)
-                                             : nullptr;
+            const char* text =
+                reference > 0 ? GetComponentName(GETVYNCOMMANDFROMREFERENCE(reference), reference) : nullptr;
             return std::string(text ? text : "?");
         };
         std::vector<std::string> nodes;
@@ -176,6 +177,11 @@ TEST_F(HourlySelection, CreateBlockAsksForTheSubjectAndSeriesAndShowsTheBlockSid
             CReqRepBlockDlg& asked = *DialogOf<CReqRepBlockDlg>(window);
             componentShown = asked.m_block.componentBoxShown || asked.m_block.componentBox->IsWindowVisible();
             series = Lines(asked.m_block.seriesList);
+            // A third series chosen as well is kept by Done.
+            CKAPListBox* list = asked.m_block.seriesList;
+            list->SetSel(2, TRUE);
+            list->SendMessage(LB_SETCARETINDEX, 2, 0);
+            list->SendMessage(WM_STOREVALUE);
             ClickOn(asked.GetDlgItem(IDOK)->m_hWnd);
         });
     });
@@ -200,7 +206,7 @@ TEST_F(HourlySelection, CreateBlockAsksForTheSubjectAndSeriesAndShowsTheBlockSid
               (std::vector<std::string>{"WEATHER", "SOLAR", "GLOBAL", "BUILDING-LOADS", "BUILDING-ENERGY",
                                         "Space"}));
     EXPECT_EQ(Subject(made), Symbol("WEATHER", 120));
-    EXPECT_EQ(Series(made), (std::vector<float>{1.0f}));
+    EXPECT_EQ(Series(made), (std::vector<float>{1.0f, 3.0f}));
     EXPECT_FALSE(componentShown) << "a fixed subject has no component";
     ASSERT_FALSE(series.empty());
     EXPECT_EQ(series.front(), "Dry-Bulb Temperature");
@@ -228,11 +234,12 @@ TEST_F(HourlySelection, ASubjectChoiceStoresItsValueAndTheFirstSeriesAlone)
         std::vector<float> series;
         bool componentShown;
         std::vector<std::string> components;
+        std::vector<std::string> seriesNames;
     };
     std::vector<Seen> seen;
     auto look = [&](CHourlySelDlg* dialog) {
         seen.push_back({Subject(made), Series(made), dialog->m_block.componentBox->IsWindowVisible() != 0,
-                        Texts(dialog->m_block.componentBox)});
+                        Texts(dialog->m_block.componentBox), Lines(dialog->m_block.seriesList)});
     };
     RunHourly(CHourlySelDlg::ReportSide, [&](CHourlySelDlg* dialog) {
         ASSERT_EQ(dialog->m_nStartSide, CHourlySelDlg::BlockSide) << "a block and no report: the block side";
@@ -264,6 +271,11 @@ TEST_F(HourlySelection, ASubjectChoiceStoresItsValueAndTheFirstSeriesAlone)
     EXPECT_TRUE(seen[0].componentShown);
     EXPECT_EQ(seen[0].components, (std::vector<std::string>{"Open office ground", "Meeting room ground",
                                                             "Open office first", "Meeting room first"}));
+    // A space has fewer named series than the subject table counts: only
+    // the named ones are listed.
+    EXPECT_FALSE(seen[0].seriesNames.empty());
+    EXPECT_LT(seen[0].seriesNames.size(), 48u);
+    EXPECT_EQ(std::count(seen[0].seriesNames.begin(), seen[0].seriesNames.end(), std::string()), 0);
     EXPECT_EQ(seen[1].stored, meeting);
     EXPECT_EQ(seen[2].stored, Symbol("BUILDING-LOADS", 121));
     EXPECT_EQ(seen[2].series, (std::vector<float>{1.0f}));
