@@ -291,45 +291,8 @@ BOOL CReqRepBlockDlg::OnInitDialog()
         return CDialog::OnInitDialog();
     PlaceCodedDialog(395, 395);
     SetWindowText("Required Report Block Data");
-    auto widest = static_cast<int16_t>(ScaleX(395) - 8);
-    auto makeBox = [&](UINT id, const CRect& place, const char* prompt) -> CKAPComboBox* {
-        auto* box = new (std::nothrow) CKAPComboBox;
-        BindingRecord binding{.command = UnboundCommand,
-                              .keyword = UnboundCommand,
-                              .controlType = ControlTypeCombo,
-                              .fontFlags = FontNormal,
-                              .prompt = prompt,
-                              .deleteFlag = 1,
-                              .scaleFlag = 1};
-        if (box && box->Create(0, place, this, id, binding, ComboItemHeight, widest, 0))
-            return box;
-        delete box;
-        return nullptr;
-    };
-    m_block.subjectBox =
-        makeBox(SubjectId, CRect(152, 10, 375, 260), "Select the component type to retrieve results for.");
-    m_block.componentBox =
-        makeBox(ComponentId, CRect(152, 35, 375, 285), "Select the building component to retrieve results for.");
-    auto* series = new (std::nothrow) CKAPListBox;
-    BindingRecord binding{.command = k.blockCommand,
-                          .keyword = k.variableList.index,
-                          .dataType = k.variableList.dataType,
-                          .symbolType = k.variableList.symbolType,
-                          .elementCount = k.variableList.elements,
-                          .fontFlags = FontNormal,
-                          .prompt = "Highlight all hourly results series to be reported for this building component.",
-                          .deleteFlag = 1,
-                          .scaleFlag = 1};
-    SetBindingElement(binding, 0);
-    if (series && series->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL |
-                                     LBS_NOTIFY,
-                                 CRect(40, 82, 375, 315), this, SeriesId, binding))
-        m_block.seriesList = series;
-    else
-        delete series;
-    m_block.FillSubjects();
-    m_block.FillComponents();
-    m_block.FillSeries();
+    m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(152, 10, 375, 260), CRect(152, 35, 375, 285),
+                   CRect(40, 82, 375, 315), static_cast<int16_t>(ScaleX(395) - 8));
     m_pDoneButton = CreateDialogButton(this, GetPanorixString(103), "Press Done to complete component creation process.",
                                        1, CRect(200, 333, 280, 358), IDOK, FontNormal);
     m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),

@@ -13,11 +13,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace {
 
 // The longest series name the dialogs ask for, and its buffer.
 constexpr SHORT SeriesNameLength = 109;
+
+// The selection field of a combo box of a coded dialog (design units).
+constexpr int16_t ComboItemHeight = 21;
 
 // Value kinds of VYNSETDATA.
 constexpr SHORT KindOwnForm = 5;
@@ -46,7 +50,53 @@ void LookUp(HourlyReportKeywords::Keyword& keyword, const char* commandName, con
     keyword.elements = info.elements;
 }
 
+// Adds an entry with its item data to a list or combo box: its index.
+template <class Box> int AddEntry(Box* box, const char* text, int32_t data)
+{
+    int index = box->AddString(text);
+    if (index >= 0)
+        box->SetItemData(index, static_cast<DWORD>(data));
+    return index;
+}
+
 } // namespace
+
+CKAPComboBox* CreateChoiceBox(CWnd* dialog, UINT id, const RECT& place, const char* prompt, int16_t parentWidth)
+{
+    auto* box = new (std::nothrow) CKAPComboBox;
+    BindingRecord binding{.command = UnboundCommand,
+                          .keyword = UnboundCommand,
+                          .controlType = ControlTypeCombo,
+                          .fontFlags = FontNormal,
+                          .prompt = prompt,
+                          .deleteFlag = 1,
+                          .scaleFlag = 1};
+    if (box && box->Create(0, place, dialog, id, binding, ComboItemHeight, parentWidth, 0))
+        return box;
+    delete box;
+    return nullptr;
+}
+
+CKAPListBox* CreateKeywordList(CWnd* dialog, UINT id, const RECT& place, int16_t command,
+                               const HourlyReportKeywords::Keyword& keyword, const char* prompt)
+{
+    auto* list = new (std::nothrow) CKAPListBox;
+    BindingRecord binding{.command = command,
+                          .keyword = keyword.index,
+                          .dataType = keyword.dataType,
+                          .symbolType = keyword.symbolType,
+                          .elementCount = keyword.elements,
+                          .fontFlags = FontNormal,
+                          .prompt = prompt,
+                          .deleteFlag = 1,
+                          .scaleFlag = 1};
+    SetBindingElement(binding, 0);
+    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL | LBS_NOTIFY;
+    if (list && list->Create(style, place, dialog, id, binding))
+        return list;
+    delete list;
+    return nullptr;
+}
 
 const HourlyReportKeywords& HourlyKeywords()
 {
@@ -96,12 +146,7 @@ void ReportBlockChoices::FillSubjects()
     int32_t present = 0;
     int32_t presentType = -1;
     bool read = ReadSubject(present, presentType);
-    auto add = [this](const char* text, int32_t data) {
-        int index = subjectBox->AddString(text);
-        if (index >= 0)
-            subjectBox->SetItemData(index, static_cast<DWORD>(data));
-        return index;
-    };
+    auto add = [this](const char* text, int32_t data) { return AddEntry(subjectBox, text, data); };
     std::vector<int32_t> met;
     int selected = -1;
     for (const ReportSubjectRow& row : ReadReportSubjects()) {
@@ -148,11 +193,8 @@ void ReportBlockChoices::FillComponents()
     int selected = -1;
     ForEachShownSymbol(static_cast<int16_t>(type), HourlyKeywords().variableType.index, 0, 0,
                        [&](const CString& name, int32_t symbol) {
-                           int index = componentBox->AddString(name);
-                           if (index < 0)
-                               return;
-                           componentBox->SetItemData(index, static_cast<DWORD>(symbol));
-                           if (symbol == present)
+                           int index = AddEntry(componentBox, name, symbol);
+                           if (index >= 0 && symbol == present)
                                selected = index;
                        });
     componentBox->SetCurSel(selected >= 0 ? selected : 0);
@@ -179,9 +221,7 @@ void ReportBlockChoices::FillSeries()
             GETZRSECSTRING(static_cast<SHORT>(type), static_cast<SHORT>(n), name, SeriesNameLength);
             if (!*name)
                 continue;
-            int index = seriesList->AddString(name);
-            if (index >= 0)
-                seriesList->SetItemData(index, static_cast<DWORD>(n));
+            AddEntry(seriesList, name, n);
         }
     }
     seriesList->OnRefreshValue();
@@ -263,6 +303,22 @@ void ReportBlockChoices::StoreComponent(CWnd* owner)
         return;
     }
     StoreVariableType(symbol, owner);
+}
+
+void ReportBlockChoices::Create(CWnd* dialog, const UINT (&ids)[3], const RECT& subject, const RECT& component,
+                                const RECT& series, int16_t parentWidth)
+{
+    const HourlyReportKeywords& k = HourlyKeywords();
+    subjectBox = CreateChoiceBox(dialog, ids[0], subject, "Select the component type to retrieve results for.",
+                                 parentWidth);
+    componentBox = CreateChoiceBox(dialog, ids[1], component,
+                                   "Select the building component to retrieve results for.", parentWidth);
+    seriesList =
+        CreateKeywordList(dialog, ids[2], series, k.blockCommand, k.variableList,
+                          "Highlight all hourly results series to be reported for this building component.");
+    FillSubjects();
+    FillComponents();
+    FillSeries();
 }
 
 void ReportBlockChoices::Forget()

@@ -54,11 +54,23 @@ struct ReportSubjectRow {
 };
 std::vector<ReportSubjectRow> ReadReportSubjects();
 
+// A combo box of a coded dialog bound to nothing, whose choices its dialog
+// fills and stores; the place in design units. Null when not made.
+CKAPComboBox* CreateChoiceBox(CWnd* dialog, UINT id, const RECT& place, const char* prompt, int16_t parentWidth);
+// A multiple-selection list bound to a list keyword of the command's active
+// component; the place in design units. Null when not made.
+CKAPListBox* CreateKeywordList(CWnd* dialog, UINT id, const RECT& place, int16_t command,
+                               const HourlyReportKeywords::Keyword& keyword, const char* prompt);
+
 // The subject, component and series controls of the active REPORT-BLOCK.
 // The dialog that owns them creates them; the controls delete themselves
 // with their windows.
 class ReportBlockChoices {
 public:
+    // Places the subject box, the component box and the series list with
+    // their ids (design units) and fills them.
+    void Create(CWnd* dialog, const UINT (&ids)[3], const RECT& subject, const RECT& component,
+                const RECT& series, int16_t parentWidth);
     // Fills the subject box: the fixed subjects and the component types of
     // the subject table, each once, the present subject selected.
     void FillSubjects();

@@ -71,51 +71,6 @@ CKAPComboBox* MakeBoundBox(CWnd* dialog, UINT id, const CRect& place, int16_t co
     return box;
 }
 
-// A box bound to nothing, whose choices its dialog fills and stores.
-CKAPComboBox* MakeChoiceBox(CWnd* dialog, UINT id, const CRect& place, const char* prompt, int16_t parentWidth)
-{
-    auto* box = new (std::nothrow) CKAPComboBox;
-    if (!box)
-        return nullptr;
-    BindingRecord binding{.command = UnboundCommand,
-                          .keyword = UnboundCommand,
-                          .controlType = ControlTypeCombo,
-                          .fontFlags = FontNormal,
-                          .prompt = prompt,
-                          .deleteFlag = 1,
-                          .scaleFlag = 1};
-    if (!box->Create(0, place, dialog, id, binding, ComboItemHeight, parentWidth, 0)) {
-        delete box;
-        return nullptr;
-    }
-    return box;
-}
-
-// A multiple-selection list bound to a list keyword of the active component.
-CKAPListBox* MakeBoundList(CWnd* dialog, UINT id, const CRect& place, int16_t command,
-                           const HourlyReportKeywords::Keyword& keyword, const char* prompt)
-{
-    auto* list = new (std::nothrow) CKAPListBox;
-    if (!list)
-        return nullptr;
-    BindingRecord binding{.command = command,
-                          .keyword = keyword.index,
-                          .dataType = keyword.dataType,
-                          .symbolType = keyword.symbolType,
-                          .elementCount = keyword.elements,
-                          .fontFlags = FontNormal,
-                          .prompt = prompt,
-                          .deleteFlag = 1,
-                          .scaleFlag = 1};
-    SetBindingElement(binding, 0);
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL | LBS_NOTIFY;
-    if (!list->Create(style, place, dialog, id, binding)) {
-        delete list;
-        return nullptr;
-    }
-    return list;
-}
-
 void DestroyControl(CWnd*& control)
 {
     if (control && ::IsWindow(control->m_hWnd))
@@ -196,21 +151,13 @@ void CHourlySelDlg::BuildRightSide()
                                    "Select hourly report on/off schedule from list.", widest);
         m_pOption = MakeBoundBox(this, OptionId, CRect(BoxLeft, 60, BoxRight, 255), k.reportCommand, k.option,
                                  k.option.index, "Select the desired hourly report output option.", widest);
-        m_pBlockList = MakeBoundList(this, BlockListId, CRect(375, 107, 610, 340), k.reportCommand, k.reportBlocks,
+        m_pBlockList = CreateKeywordList(this, BlockListId, CRect(375, 107, 610, 340), k.reportCommand, k.reportBlocks,
                                      "highlight all hourly report blocks assigned to this hourly report.");
     } else if (BlockFieldsShown()) {
         m_pBlockName = MakeBoundBox(this, BlockNameId, CRect(BoxLeft, 10, BoxRight, 146), k.blockCommand, {},
                                     ComponentNameKeyword, "Enter hourly report block name.", widest);
-        m_block.subjectBox = MakeChoiceBox(this, SubjectId, CRect(BoxLeft, 35, BoxRight, 285),
-                                           "Select the component type to retrieve results for.", widest);
-        m_block.componentBox = MakeChoiceBox(this, ComponentId, CRect(BoxLeft, 60, BoxRight, 310),
-                                             "Select the building component to retrieve results for.", widest);
-        m_block.seriesList =
-            MakeBoundList(this, SeriesId, CRect(275, 107, 610, 340), k.blockCommand, k.variableList,
-                          "Highlight all hourly results series to be reported for this building component.");
-        m_block.FillSubjects();
-        m_block.FillComponents();
-        m_block.FillSeries();
+        m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(BoxLeft, 35, BoxRight, 285),
+                       CRect(BoxLeft, 60, BoxRight, 310), CRect(275, 107, 610, 340), widest);
     }
 }
 
