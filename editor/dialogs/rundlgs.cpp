@@ -212,7 +212,7 @@ BOOL CHourlySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 void CHourlySelDlg::CreateReport()
 {
     int16_t reportsBefore = m_nReports;
-    if (!CreateComponentsFor(HourlyKeywords().reportCommand, this, 0, 0) || !::IsWindow(m_hWnd) || !m_pTree)
+    if (!CreateComponentsFor(HourlyKeywords().reportCommand, this, 0, 0) || !::IsWindow(m_hWnd))
         return;
     RebuildTree();
     m_nReports = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(HourlyKeywords().reportCommand));
@@ -226,7 +226,7 @@ void CHourlySelDlg::CreateReport()
 void CHourlySelDlg::CreateBlock()
 {
     int16_t blocksBefore = m_nBlocks;
-    if (!CreateComponentsFor(HourlyKeywords().blockCommand, this, 0, 0) || !::IsWindow(m_hWnd) || !m_pTree)
+    if (!CreateComponentsFor(HourlyKeywords().blockCommand, this, 0, 0) || !::IsWindow(m_hWnd))
         return;
     RebuildTree();
     m_nBlocks = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(HourlyKeywords().blockCommand));
