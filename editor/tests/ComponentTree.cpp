@@ -7,6 +7,7 @@
 #include "vynnames.h"
 
 #include "base/drawing.h"
+#include "base/messages.h"
 #include "screens/frameservices.h"
 #include "screens/screenservices.h"
 
@@ -22,12 +23,28 @@
 
 namespace {
 
-class ComponentTree : public ViewHost {
+// A window that keeps what its tree tells it.
+class CReportParent : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> focused; // WM_CTRLFOCUS
+
 protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message == WM_CTRLFOCUS)
+            focused.push_back({wParam, lParam});
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+template <class Host> class ComponentTreeHost : public Host {
+protected:
+    using Host::program;
+
     void TearDown() override
     {
         TreeWindowOpen = 0;
-        ViewHost::TearDown();
+        Host::TearDown();
     }
 
     // A component, taken into the component tree as the creation does.
@@ -73,7 +90,7 @@ protected:
     {
         CurrentModuleState = state;
         auto* tree = new CComponentTreeCtrl;
-        if (!tree->Create(view->GetSafeHwnd(), 20, 0, static_cast<int16_t>(ScaleX(300)), 300, 0x50B0, 0x0408, 0,
+        if (!tree->Create(this->frame->GetActiveView()->GetSafeHwnd(), 20, 0, static_cast<int16_t>(ScaleX(300)), 300, 0x50B0, 0x0408, 0,
                           0, static_cast<int16_t>(id))) {
             delete tree;
             return nullptr;
@@ -105,6 +122,15 @@ protected:
         const char* name = reference > 0 ? GetComponentName(GETVYNCOMMANDFROMREFERENCE(reference), reference) : "";
         return name ? name : "?";
     }
+    // The point of a row's text in screen coordinates, by the row's place
+    // from the top and its level.
+    CPoint RowText(CComponentTreeCtrl& tree, int row, int level)
+    {
+        const int rowHeight = tree.GetRowHeight();
+        CPoint point(2 + level * 2 * ScaleY(16) + 21 + 21 + 4 + 6, row * rowHeight + rowHeight / 2);
+        tree.ClientToScreen(&point);
+        return point;
+    }
     CNodeCtrl::NodeHandle NodeNamed(CComponentTreeCtrl& tree, const std::string& name)
     {
         for (int16_t n = 0; n < tree.GetNodeCount(); ++n) {
@@ -132,6 +158,10 @@ protected:
     std::set<std::string> mine;
     LONG loop = 0, pump = 0, boiler = 0, boilerPump = 0;
 };
+
+using ComponentTree = ComponentTreeHost<ViewHost>;
+
+using TreeListScenario = ComponentTreeHost<SampleHost>;
 
 // Hourly reports at the root, then the report blocks no report lists; a
 // report's listed blocks below it.
@@ -395,6 +425,156 @@ TEST_F(ComponentTree, RightAndLeftOpenEnterCloseAndLeaveNodes)
     program.PumpUntilIdle();
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].text, "Parent Node is Null");
+}
+
+// On the boilers' module the Tree List shows the plant; a double click on
+// the loop's pump makes the pump and its loop active and shows the pumps'
+// module with the pump's values.
+TEST_F(TreeListScenario, ThePumpChosenInThePlantTreeIsShownInThePumpsModule)
+{
+    MakeHotWaterPlant();
+    const LONG pumpCommand = VynCommandIndex("PUMP");
+    float head = 55.0f;
+    ASSERT_GT(VYNSETDATA(pumpCommand, VynKeywordIndex("PUMP", "HEAD"), &head, pump, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 1, 1),
+              0);
+    SetType("BOILER", boiler, "HW-GAS");
+    frame->SendMessage(WM_COMMAND, 275); // Go To Boilers
+    program.PumpUntilIdle();
+    ASSERT_EQ(CurrentModuleState, 22);
+
+    HWND button = program.FindById(frame->m_wndDBNavBar.GetSafeHwnd(), 31500);
+    ASSERT_TRUE(button) << "the bar's Tree List button";
+    ClickOn(button);
+    program.PumpUntilIdle();
+    ASSERT_EQ(TreeWindowOpen, 1);
+    auto* tree = dynamic_cast<CComponentTreeCtrl*>(CWnd::FromHandlePermanent(::GetFocus()));
+    ASSERT_NE(tree, nullptr) << "the tree has the focus";
+    EXPECT_EQ(tree->m_nKind, CComponentTreeCtrl::Plant);
+    HWND treeWindow = tree->GetSafeHwnd();
+    EXPECT_EQ(Nodes(*tree), (std::vector<Node>{{"Tree loop", ""},
+                                               {"Tree loop pump", "Tree loop"},
+                                               {"Tree boiler", "Tree loop"},
+                                               {"Tree boiler pump", "Tree boiler"}}));
+
+    // The loop's pump is the second row when the sample has no plant of its own.
+    int row = 0;
+    for (const Node& each : Nodes(*tree, false)) {
+        if (each.name == "Tree loop pump")
+            break;
+        if (each.parent.empty() || each.parent == "Tree loop")
+            ++row;
+    }
+    CPoint pumpRow = RowText(*tree, row, 1);
+    program.Click(pumpRow.x, pumpRow.y);
+    program.Click(pumpRow.x, pumpRow.y);
+    program.PumpUntilIdle();
+
+    EXPECT_EQ(CurrentModuleState, 27);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(pumpCommand), pump);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("CIRCULATION-LOOP")), loop);
+    EXPECT_EQ(TreeWindowOpen, 0);
+    EXPECT_FALSE(IsWindow(treeWindow)) << "the Tree List went with the boilers' view";
+    HWND headEdit = program.FindById(frame->GetActiveView()->GetSafeHwnd(), 12216);
+    ASSERT_TRUE(headEdit) << "the pump's Head";
+    char text[32] = {};
+    ::GetWindowText(headEdit, text, sizeof text);
+    EXPECT_EQ(std::string(text).substr(0, 2), "55");
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// A quit met while the double click's button is held is the program's: it
+// is posted again.
+TEST_F(ComponentTree, AQuitMetWhileADoubleClickIsTakenIsPostedAgain)
+{
+    Make("HOURLY-REPORT", "Report A");
+    CComponentTreeCtrl* tree = OpenTree(3, HourlyReportTreeId);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    CPoint first = RowText(*tree, 0, 0);
+    program.Click(first.x, first.y);
+    program.MouseDown(first.x, first.y);
+    ::PostQuitMessage(7);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(program.QuitCode().has_value()) << "the quit reached the program's loop";
+    EXPECT_EQ(*program.QuitCode(), 7);
+    program.MouseUp(first.x, first.y);
+    program.PumpUntilIdle();
+}
+
+// The report tree tells its parent the component of each node chosen;
+// Escape leaves it open.
+TEST_F(ComponentTree, TheReportTreeTellsItsParentEachChoiceAndStaysOnEscape)
+{
+    LONG report = Make("HOURLY-REPORT", "Report A");
+    LONG block = Make("REPORT-BLOCK", "Block 1");
+    CurrentModuleState = 3;
+    CReportParent parent;
+    ASSERT_TRUE(parent.Create(nullptr, "parent", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), view, 900));
+    auto* tree = new CComponentTreeCtrl;
+    ASSERT_EQ(tree->Create(parent.GetSafeHwnd(), 10, 10, 300, 200, 0x50B0, 0x0400, 0, 0,
+                           static_cast<int16_t>(HourlyReportTreeId)),
+              1);
+    tree->Create(1, 1);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    HWND window = tree->GetSafeHwnd();
+    CPoint first = RowText(*tree, 0, 0), second = RowText(*tree, 1, 0);
+    program.Click(second.x, second.y);
+    program.AdvanceClock(2000);
+    program.Click(first.x, first.y);
+    program.PumpUntilIdle();
+    const std::vector<std::pair<WPARAM, LPARAM>> expected = {{HourlyReportTreeId, block}, {HourlyReportTreeId, report}};
+    EXPECT_EQ(parent.focused, expected);
+    program.Key(VK_ESCAPE);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_EQ(parent.focused.size(), 2u);
+    parent.DestroyWindow();
+}
+
+// A component whose command no module edits: it becomes active, the frame
+// refreshes and the Tree List closes where it is.
+TEST_F(ComponentTree, AChoiceWithoutAModuleToGoToRefreshesAndClosesTheTreeList)
+{
+    MakeHotWaterPlant();
+    LONG control = Make("EQUIP-CTRL", "Tree control");
+    Name("EQUIP-CTRL", "CIRCULATION-LOOP", control, "CIRCULATION-LOOP", loop);
+    CComponentTreeCtrl* tree = OpenTree(22);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    HWND window = tree->GetSafeHwnd();
+    CNodeCtrl::NodeHandle node = NodeNamed(*tree, "Tree control");
+    ASSERT_NE(node, 0u);
+    EXPECT_EQ(NameOf(tree->NodeReference(tree->GetParentNode(node))), "Tree loop");
+    TreeWindowOpen = 1;
+    tree->MakeCurrent(node, 1);
+    tree->SetFocus();
+    program.PumpUntilIdle();
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("EQUIP-CTRL")), control);
+    EXPECT_EQ(CurrentModuleState, 22);
+    EXPECT_EQ(TreeWindowOpen, 0);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// Loops that name each other as primary loop: each shows the other below
+// it once, and the tree ends there.
+TEST_F(ComponentTree, LoopsThatNameEachOtherShowEachOtherOnce)
+{
+    LONG first = Make("CIRCULATION-LOOP", "Loop one");
+    LONG second = Make("CIRCULATION-LOOP", "Loop two");
+    for (LONG each : {first, second})
+        SetType("CIRCULATION-LOOP", each, "HW");
+    Name("CIRCULATION-LOOP", "PRIMARY-LOOP", first, "CIRCULATION-LOOP", second);
+    Name("CIRCULATION-LOOP", "PRIMARY-LOOP", second, "CIRCULATION-LOOP", first);
+    CComponentTreeCtrl* tree = OpenTree(17);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_EQ(tree->CreateNodes(0, 0), 1);
+    EXPECT_EQ(Nodes(*tree), (std::vector<Node>{{"Loop one", ""},
+                                               {"Loop two", ""},
+                                               {"Loop two", "Loop one"},
+                                               {"Loop one", "Loop two"}}));
 }
 
 } // namespace
