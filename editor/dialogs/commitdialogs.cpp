@@ -8,6 +8,7 @@
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kaplistbox.h"
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
@@ -276,12 +277,58 @@ void CRequiredDlg::OnPaint()
     }
 }
 
+BEGIN_MESSAGE_MAP(CReqRepBlockDlg, CKAPDlg)
+ON_WM_PAINT()
+ON_MESSAGE(WM_STOREVALUE, OnStoreValueNotice)
+END_MESSAGE_MAP()
+
 CReqRepBlockDlg::CReqRepBlockDlg(CWnd* parent) : CKAPDlg(31920, 31920, parent) {}
 
 BOOL CReqRepBlockDlg::OnInitDialog()
 {
-    win::SayUnfinished("VELORA", "CReqRepBlockDlg::OnInitDialog", "the report block's required values");
-    return CKAPDlg::OnInitDialog();
+    const HourlyReportKeywords& k = HourlyKeywords();
+    if (!m_nFirstTime || !k.BlockLoaded())
+        return CDialog::OnInitDialog();
+    PlaceCodedDialog(395, 395);
+    SetWindowText("Required Report Block Data");
+    m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(152, 10, 375, 260), CRect(152, 35, 375, 285),
+                   CRect(40, 82, 375, 315), static_cast<int16_t>(ScaleX(395) - 8));
+    m_pDoneButton = CreateDialogButton(this, GetPanorixString(103), "Press Done to complete component creation process.",
+                                       1, CRect(200, 333, 280, 358), IDOK, FontNormal);
+    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
+                                         "Press Cancel to leave this dialog without specifying all required data.", 0,
+                                         CRect(295, 333, 375, 358), IDCANCEL, FontNormal);
+    SetDefID(IDOK);
+    m_nFirstTime = 0;
+    return CDialog::OnInitDialog();
+}
+
+LRESULT CReqRepBlockDlg::OnStoreValueNotice(WPARAM wParam, LPARAM)
+{
+    if (wParam == SubjectId) {
+        if (m_block.StoreSubject(this)) {
+            CRect area = ScaleRect(5, 8, 380, 330);
+            InvalidateRect(&area);
+        }
+    } else if (wParam == ComponentId) {
+        m_block.StoreComponent(this);
+    }
+    return 1;
+}
+
+void CReqRepBlockDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    if (!m_block.subjectBox)
+        return;
+    dc.SetBkMode(TRANSPARENT);
+    CFont* font = GetStyleFont(FontNormal, 0, 0);
+    constexpr COLORREF Black = RGB(0, 0, 0);
+    DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(13), "Variable Type:");
+    if (m_block.componentBoxShown)
+        DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(38), "Building Component:");
+    DrawScreenText(&dc, font, TA_LEFT, Black, ScaleX(20), ScaleY(63), "Selected Hourly Results Series:");
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // run on their empty coded template and close with OK or Cancel.
 #pragma once
 
+#include "dialogs/reportblockfields.h"
 #include "screens/kapdlg.h"
 
 #include <cstdint>
@@ -73,11 +74,24 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// 31920: the required values of a report block.
+// 31920: the subject and the series of the active REPORT-BLOCK, asked for
+// after its creation; each choice is stored as it is made. Done is refused
+// while data is missing, and Cancel may delete the new block.
 class CReqRepBlockDlg : public CKAPDlg {
 public:
     explicit CReqRepBlockDlg(CWnd* parent);
     BOOL OnInitDialog() override;
+
+    enum ControlId : UINT { SubjectId = 31921, ComponentId = 31922, SeriesId = 31923 };
+
+    ReportBlockChoices m_block;
+    CKAPButton* m_pDoneButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnStoreValueNotice(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 };
 
 // Whether an error record of an evaluation names characters of an

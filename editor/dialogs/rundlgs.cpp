@@ -6,18 +6,93 @@
 #include "base/utilities.h"
 #include "base/waitcursor.h"
 #include "base/weatherlists.h"
+#include "screens/controlservices.h"
 #include "screens/kapbuttons.h"
+#include "screens/kapcombo.h"
+#include "screens/kaplistbox.h"
+#include "screens/screenpaint.h"
+#include "screens/treectrl.h"
 
 #include "panorix/panorix.h"
 #include "panorix/pxweather.h"
 #include "win/dos.h"
 #include "win/exports.h"
 #include "win/lzexpand.h"
+#include "tessaro/tessaro.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <new>
 #include <vector>
+
+namespace {
+
+// The hourly dialog's size and the places of its parts (design units).
+constexpr int HourlyWidth = 630;
+constexpr int HourlyHeight = 420;
+constexpr int DividerX = 235;
+constexpr int LabelX = 255;
+constexpr int BoxLeft = 387;
+constexpr int BoxRight = 610;
+// The selection field of a combo box of a coded dialog.
+constexpr int16_t ComboItemHeight = 21;
+// The tree window's style: a child with a border, both scroll bars and a
+// tab stop; the kit's lines joining the nodes.
+constexpr WORD HourlyTreeStyleHigh = 0x50B1;
+constexpr WORD HourlyTreeStyleLow = 0x0408;
+
+// Places a coded dialog's box bound to the keyword of the active component
+// and fills it; null when not made.
+CKAPComboBox* MakeBoundBox(CWnd* dialog, UINT id, const CRect& place, int16_t command,
+                           const HourlyReportKeywords::Keyword& keyword, int16_t keywordIndex,
+                           const char* prompt, int16_t parentWidth)
+{
+    auto* box = new (std::nothrow) CKAPComboBox;
+    if (!box)
+        return nullptr;
+    BindingRecord binding{.command = command,
+                          .keyword = keywordIndex,
+                          .dataType = keyword.dataType,
+                          .symbolType = keyword.symbolType,
+                          .elementCount = keyword.elements,
+                          .controlType = ControlTypeCombo,
+                          .fontFlags = FontNormal,
+                          .prompt = prompt,
+                          .deleteFlag = 1,
+                          .scaleFlag = 1};
+    SetBindingElement(binding, keywordIndex == ComponentNameKeyword ? -1 : 0);
+    if (!box->Create(0, place, dialog, id, binding, ComboItemHeight, parentWidth, 1)) {
+        delete box;
+        return nullptr;
+    }
+    box->FillList();
+    box->OnRefreshValue();
+    return box;
+}
+
+void DestroyControl(CWnd*& control)
+{
+    if (control && ::IsWindow(control->m_hWnd))
+        control->DestroyWindow();
+    control = nullptr;
+}
+
+template <class Control> void DestroyControl(Control*& control)
+{
+    CWnd* window = control;
+    DestroyControl(window);
+    control = nullptr;
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CHourlySelDlg, CKAPDlg)
+ON_WM_PAINT()
+ON_MESSAGE(WM_STOREVALUE, OnStoreValueNotice)
+ON_MESSAGE(WM_CTRLFOCUS, OnCtrlFocus)
+ON_MESSAGE(WM_REFRESHALL, OnRefreshAllNotice)
+END_MESSAGE_MAP()
 
 CHourlySelDlg::CHourlySelDlg(int16_t startSide, CWnd* parent)
     : CKAPDlg(31900, 31900, parent), m_nStartSide(startSide)
@@ -26,10 +101,281 @@ CHourlySelDlg::CHourlySelDlg(int16_t startSide, CWnd* parent)
 
 BOOL CHourlySelDlg::OnInitDialog()
 {
-    BOOL result = CKAPDlg::OnInitDialog();
+    if (!m_nFirstTime || !HourlyKeywords().Loaded())
+        return CDialog::OnInitDialog();
+    PlaceCodedDialog(HourlyWidth, HourlyHeight);
     SetWindowText("Hourly Results Selection");
-    win::SayUnfinished("VELORA", "CHourlySelDlg::OnInitDialog", "the component tree and the report fields");
-    return result;
+    {
+        WaitCursor wait;
+        auto* tree = new (std::nothrow) CComponentTreeCtrl;
+        CRect place = ScaleRect(10, 30, 210, 315);
+        if (tree && tree->CNodeCtrl::Create(m_hWnd, static_cast<int16_t>(place.left),
+                                            static_cast<int16_t>(place.top), static_cast<int16_t>(place.Width()),
+                                            static_cast<int16_t>(place.Height()), HourlyTreeStyleHigh,
+                                            HourlyTreeStyleLow, 0, 0, static_cast<int16_t>(TreeId))) {
+            m_pTree = tree;
+            m_pTree->Create(1, 1);
+            m_pTree->CreateNodes();
+        } else {
+            delete tree;
+        }
+    }
+    m_pCreateReport =
+        CreateDialogButton(this, "Create Report", "Press Create Report to create a new hourly report component.", 0,
+                           CRect(10, 355, 110, 380), CreateReportId, FontNormal, FALSE);
+    m_pCreateBlock = CreateDialogButton(this, "Create Block",
+                                        "Press Create Block to create a new hourly report block component.", 0,
+                                        CRect(120, 355, 220, 380), CreateBlockId, FontNormal, FALSE);
+    BuildRightSide();
+    m_pDone = CreateDialogButton(this, GetPanorixString(103), "Press Done to return to Run Calculations dialog.", 1,
+                                 CRect(530, 358, 610, 383), IDOK, FontNormal);
+    m_nFirstTime = 0;
+    return CDialog::OnInitDialog();
+}
+
+void CHourlySelDlg::BuildRightSide()
+{
+    const HourlyReportKeywords& k = HourlyKeywords();
+    m_nReports = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(k.reportCommand));
+    m_nBlocks = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(k.blockCommand));
+    if (m_nStartSide == ReportSide && m_nReports == 0 && m_nBlocks > 0)
+        m_nStartSide = BlockSide;
+    CRect client;
+    GetClientRect(&client);
+    auto widest = static_cast<int16_t>(client.Width() - 8);
+    if (ReportFieldsShown()) {
+        m_pReportName = MakeBoundBox(this, ReportNameId, CRect(BoxLeft, 10, BoxRight, 146), k.reportCommand, {},
+                                     ComponentNameKeyword, "Enter hourly report name.", widest);
+        m_pSchedule = MakeBoundBox(this, ScheduleId, CRect(BoxLeft, 35, BoxRight, 255), k.reportCommand,
+                                   k.reportSchedule, k.reportSchedule.index,
+                                   "Select hourly report on/off schedule from list.", widest);
+        m_pOption = MakeBoundBox(this, OptionId, CRect(BoxLeft, 60, BoxRight, 255), k.reportCommand, k.option,
+                                 k.option.index, "Select the desired hourly report output option.", widest);
+        m_pBlockList = CreateKeywordList(this, BlockListId, CRect(375, 107, 610, 340), k.reportCommand, k.reportBlocks,
+                                     "highlight all hourly report blocks assigned to this hourly report.");
+    } else if (BlockFieldsShown()) {
+        m_pBlockName = MakeBoundBox(this, BlockNameId, CRect(BoxLeft, 10, BoxRight, 146), k.blockCommand, {},
+                                    ComponentNameKeyword, "Enter hourly report block name.", widest);
+        m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(BoxLeft, 35, BoxRight, 285),
+                       CRect(BoxLeft, 60, BoxRight, 310), CRect(275, 107, 610, 340), widest);
+    }
+}
+
+void CHourlySelDlg::DestroyRightSide()
+{
+    DestroyControl(m_pReportName);
+    DestroyControl(m_pSchedule);
+    DestroyControl(m_pOption);
+    DestroyControl(m_pBlockList);
+    DestroyControl(m_pBlockName);
+    DestroyControl(m_block.subjectBox);
+    DestroyControl(m_block.componentBox);
+    DestroyControl(m_block.seriesList);
+    m_block.Forget();
+}
+
+void CHourlySelDlg::RebuildTree()
+{
+    if (!m_pTree)
+        return;
+    WaitCursor wait;
+    m_pTree->CreateNodes();
+}
+
+void CHourlySelDlg::InvalidateLabels()
+{
+    CRect area = ScaleRect(240, 8, 615, 355);
+    InvalidateRect(&area);
+}
+
+void CHourlySelDlg::RefreshBlockList()
+{
+    if (!m_pBlockList)
+        return;
+    m_pBlockList->FillList();
+    m_pBlockList->OnRefreshValue();
+}
+
+BOOL CHourlySelDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == CreateReportId) {
+        CreateReport();
+        return TRUE;
+    }
+    if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == CreateBlockId) {
+        CreateBlock();
+        return TRUE;
+    }
+    return CKAPDlg::OnCommand(wParam, lParam);
+}
+
+void CHourlySelDlg::CreateReport()
+{
+    int16_t reportsBefore = m_nReports;
+    if (!CreateComponentsFor(HourlyKeywords().reportCommand, this, 0, 0) || !::IsWindow(m_hWnd))
+        return;
+    RebuildTree();
+    m_nReports = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(HourlyKeywords().reportCommand));
+    if (m_nStartSide == ReportSide && reportsBefore == 0) {
+        DestroyRightSide();
+        BuildRightSide();
+        InvalidateLabels();
+    }
+}
+
+void CHourlySelDlg::CreateBlock()
+{
+    int16_t blocksBefore = m_nBlocks;
+    if (!CreateComponentsFor(HourlyKeywords().blockCommand, this, 0, 0) || !::IsWindow(m_hWnd))
+        return;
+    RebuildTree();
+    m_nBlocks = static_cast<int16_t>(GETNUMVYNCOMMANDOCCURENCES(HourlyKeywords().blockCommand));
+    if (m_pBlockList) {
+        RefreshBlockList();
+    } else if ((m_nStartSide == ReportSide && m_nReports == 0) || (m_nStartSide == BlockSide && blocksBefore == 0)) {
+        DestroyRightSide();
+        BuildRightSide();
+        InvalidateLabels();
+    } else if (m_nStartSide == BlockSide) {
+        if (m_pBlockName) {
+            m_pBlockName->FillList();
+            m_pBlockName->OnRefreshValue();
+        }
+        m_block.FillSubjects();
+        m_block.FillComponents();
+        m_block.FillSeries();
+        InvalidateLabels();
+    }
+}
+
+LRESULT CHourlySelDlg::OnStoreValueNotice(WPARAM wParam, LPARAM)
+{
+    switch (wParam) {
+    case ReportNameId:
+    case BlockListId:
+    case BlockNameId:
+        RebuildTree();
+        break;
+    case SubjectId:
+        if (m_block.StoreSubject(this))
+            InvalidateLabels();
+        break;
+    case ComponentId:
+        m_block.StoreComponent(this);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+LRESULT CHourlySelDlg::OnCtrlFocus(WPARAM wParam, LPARAM lParam)
+{
+    auto reference = static_cast<int32_t>(lParam);
+    if (wParam != TreeId || reference <= 0)
+        return 0;
+    int16_t side = GETVYNCOMMANDFROMREFERENCE(reference) == HourlyKeywords().reportCommand ? ReportSide : BlockSide;
+    if (side == m_nStartSide) {
+        if (reference == m_lLastNode)
+            return 1;
+        m_lLastNode = reference;
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        if (side == ReportSide) {
+            for (CKAPComboBox* box : {m_pReportName, m_pSchedule, m_pOption})
+                if (box) {
+                    box->FillList();
+                    box->OnRefreshValue();
+                }
+            RefreshBlockList();
+        } else {
+            if (m_pBlockName) {
+                m_pBlockName->FillList();
+                m_pBlockName->OnRefreshValue();
+            }
+            m_block.FillSubjects();
+            m_block.FillComponents();
+            m_block.FillSeries();
+        }
+    } else {
+        m_lLastNode = reference;
+        m_nStartSide = side;
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        DestroyRightSide();
+        BuildRightSide();
+    }
+    InvalidateLabels();
+    return 1;
+}
+
+LRESULT CHourlySelDlg::OnRefreshAllNotice(WPARAM wParam, LPARAM lParam)
+{
+    CWnd* focus = GetFocus();
+    if (focus && ((m_pReportName && focus == m_pReportName) || (m_pBlockName && focus == m_pBlockName))) {
+        RebuildTree();
+        DestroyRightSide();
+        BuildRightSide();
+        InvalidateLabels();
+        return 1;
+    }
+    return CKAPDlg::OnRefreshAll(wParam, lParam);
+}
+
+void CHourlySelDlg::OnPaint()
+{
+    const HourlyReportKeywords& k = HourlyKeywords();
+    if (m_pCreateReport && m_pTree && GetFocus() == m_pTree && GETACTIVEVYNREFERENCE(k.reportCommand) <= 0) {
+        if (m_pCreateBlock && GETACTIVEVYNREFERENCE(k.blockCommand) <= 0)
+            m_pCreateBlock->SetFocus();
+        else
+            m_pCreateReport->SetFocus();
+    }
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    if (!k.Loaded())
+        return;
+    dc.SetBkMode(TRANSPARENT);
+    constexpr COLORREF Black = RGB(0, 0, 0);
+    DrawScreenText(&dc, GetStyleFont(FontSemiBold, 0, 0), TA_LEFT, Black, ScaleX(10), ScaleY(10),
+                   "Defined Reports & Blocks:");
+    CRect client;
+    GetClientRect(&client);
+    CPen line(PS_SOLID, std::max(1, ScaleX(5) / 2), Black);
+    CPen* pen = dc.SelectObject(&line);
+    dc.MoveTo(ScaleX(DividerX), ScaleY(15));
+    dc.LineTo(ScaleX(DividerX), client.bottom - ScaleY(15));
+    dc.SelectObject(pen);
+
+    CFont* text = GetStyleFont(FontNormal, 0, 0);
+    auto label = [&](int y, const char* words) {
+        DrawScreenText(&dc, text, TA_LEFT, Black, ScaleX(LabelX), ScaleY(y), words);
+    };
+    if (ReportFieldsShown()) {
+        label(13, "Hourly Report Name:");
+        label(38, "On/Off Schedule:");
+        label(63, "Output Option:");
+        label(88, "Selected Hourly Report Blocks:");
+    } else if (BlockFieldsShown()) {
+        label(13, "Report Block Name:");
+        label(38, "Variable Type:");
+        if (m_block.componentBoxShown)
+            label(63, "Building Component:");
+        label(88, "Selected Hourly Results Series:");
+    } else {
+        const char* lines[] = {"You must create at least one hourly report block and one",
+                               "hourly report before you can properly utilize this dialog.",
+                               "Start by pressing the \"Create Block\" button to create an",
+                               "hourly report block.  Once you are finished creating the",
+                               "hourly report block, press the \"Create Report\" button to",
+                               "create an hourly report."};
+        CRect window;
+        GetWindowRect(&window);
+        int x = (ScaleX(DividerX) + window.Width()) / 2;
+        int y = window.Height() / 3;
+        for (const char* each : lines) {
+            DrawScreenText(&dc, text, TA_CENTER, Black, x, y, each);
+            y += ScaleY(18);
+        }
+    }
 }
 
 namespace {

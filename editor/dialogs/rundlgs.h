@@ -1,23 +1,84 @@
 // The dialogs of a run's preparation: the choice of hourly results to
-// report (its contents come later: for now it runs on its empty coded
-// template and closes with OK or Cancel) and the choice of the project's
-// weather file.
+// report and the choice of the project's weather file.
 #pragma once
 
+#include "dialogs/reportblockfields.h"
 #include "screens/kapdlg.h"
 #include "typedarrays.h"
 
 #include <cstdint>
 
-// 31900: the hourly reports and report blocks of the model. Start side 1
-// shows the report side (the run dialog, button 31900), 0 the block side
-// (button 31901). Every edit is stored as it is made.
+class CComponentTreeCtrl;
+class CKAPButton;
+class CKAPComboBox;
+class CKAPListBox;
+
+// 31900: the hourly reports and report blocks of the model as a tree on
+// the left, the fields of the one chosen on the right, and the buttons
+// that create new ones. Start side 1 shows the report side (the run
+// dialog, button 31900), 0 the block side (button 31901); without a
+// component of the side's type the other side, or the instructions, show.
+// Every edit is stored as it is made.
 class CHourlySelDlg : public CKAPDlg {
 public:
     CHourlySelDlg(int16_t startSide, CWnd* parent);
     BOOL OnInitDialog() override;
 
-    int16_t m_nStartSide;
+    enum ControlId : UINT {
+        TreeId = 31902,
+        CreateReportId = 31903,
+        CreateBlockId = 31904,
+        ReportNameId = 31905,
+        ScheduleId = 31906,
+        BlockListId = 31907,
+        BlockNameId = 31908,
+        SubjectId = 31909,
+        ComponentId = 31910,
+        SeriesId = 31911,
+        OptionId = 31912,
+    };
+    enum Side : int16_t { BlockSide = 0, ReportSide = 1 };
+
+    // Counts the reports and blocks and builds the right side: the side
+    // shown when a component of its type exists, else nothing.
+    void BuildRightSide();
+    void DestroyRightSide();
+    // The tree's nodes built anew.
+    void RebuildTree();
+    // The labels' area is painted again.
+    void InvalidateLabels();
+    // A report or block created from the buttons.
+    void CreateReport();
+    void CreateBlock();
+    // Whether the side shown has its fields (a component of its type exists).
+    bool ReportFieldsShown() const { return m_nStartSide == ReportSide && m_nReports > 0; }
+    bool BlockFieldsShown() const { return m_nStartSide == BlockSide && m_nBlocks > 0; }
+
+    int16_t m_nStartSide; // the side shown
+    int32_t m_lLastNode = 0;
+    int16_t m_nReports = 0;
+    int16_t m_nBlocks = 0;
+    CComponentTreeCtrl* m_pTree = nullptr;
+    CKAPButton* m_pCreateReport = nullptr;
+    CKAPButton* m_pCreateBlock = nullptr;
+    CKAPButton* m_pDone = nullptr;
+    CKAPComboBox* m_pReportName = nullptr;
+    CKAPComboBox* m_pSchedule = nullptr;
+    CKAPComboBox* m_pOption = nullptr;
+    CKAPListBox* m_pBlockList = nullptr;
+    CKAPComboBox* m_pBlockName = nullptr;
+    ReportBlockChoices m_block; // subject, component and series
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // Fills the report side's block list and selects the report's blocks.
+    void RefreshBlockList();
+
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnStoreValueNotice(WPARAM, LPARAM);
+    afx_msg LRESULT OnCtrlFocus(WPARAM, LPARAM);
+    afx_msg LRESULT OnRefreshAllNotice(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 };
 
 // 31985: the weather files installed on the disk whose location lies within

@@ -197,4 +197,17 @@ bool ModelView::IsReserved(std::int32_t bits) const
     return false;
 }
 
+bool ModelView::IsReportSubjectType(std::int32_t type) const
+{
+    const std::byte* count = Table(block::HourlySubjectCount, 4);
+    std::int32_t rows = count ? LoadInt32(count) : 0;
+    const std::byte* table =
+        rows > 0 ? Table(block::HourlySubjects, static_cast<std::uint32_t>(rows) * hourlysubject::Size)
+                 : nullptr;
+    for (std::int32_t i = 0; table && i < rows; ++i)
+        if (LoadInt32(table + std::size_t(i) * hourlysubject::Size + hourlysubject::SymbolType) == type)
+            return true;
+    return false;
+}
+
 } // namespace expriva

@@ -51,6 +51,8 @@ public:
     std::byte* ParameterTable() const { return m_parameters; }
     std::byte* ListSpace() const { return m_listSpace; }
     bool IsReserved(std::int32_t bits) const;
+    // Whether the hourly-report subject table has a row of the symbol type.
+    bool IsReportSubjectType(std::int32_t type) const;
 
 private:
     std::byte* Table(std::size_t field, std::uint32_t bytes) const;

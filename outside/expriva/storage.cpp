@@ -649,8 +649,12 @@ bool Store::ParseCell(std::int32_t dataType, std::int32_t& bits)
         break;
     }
     if (symbol && !m_model.IsReserved(bits)) {
+        // A keyword whose symbols are report subjects takes any subject: a
+        // fixed one or the name of a component of a subject type.
         SymbolRecord record = m_model.Symbol(bits);
-        if (!record || record.Type() != m_keyword.SymbolType()) {
+        bool subject = record && m_model.IsReportSubjectType(m_keyword.SymbolType()) &&
+                       m_model.IsReportSubjectType(record.Type());
+        if (!record || (record.Type() != m_keyword.SymbolType() && !subject)) {
             Refuse("The symbol may not be given here.");
             return false;
         }

@@ -201,3 +201,35 @@ TEST_F(ValueStorage, TheBlockCarriesNothingButItsDocumentedFields)
     for (std::size_t field : unused)
         EXPECT_EQ(b.Int32(field), -1) << "+" << field;
 }
+
+// A keyword whose symbols are report subjects takes a fixed subject or the
+// name of a component of any subject type, and refuses any other name.
+TEST_F(ValueStorage, AReportSubjectIsAFixedSubjectOrAComponentOfASubjectType)
+{
+    LONG space = Create("SPACE", "Office");
+    LONG schedule = Create("SCHEDULE", "Fan");
+    LONG reportBlock = Create("REPORT-BLOCK", "Block");
+    int subject = Keyword("REPORT-BLOCK", "VARIABLE-TYPE");
+    ProcessorBlock b(block);
+    std::byte* work = arena.base + b.Int32(block::WorkArray);
+    auto nameOf = [&](LONG r) { return ReferenceRecord(work + std::size_t(r - 1) * reference::Size).Symbol(); };
+    auto store = [&](std::int32_t symbol) {
+        return VYNEXPSETDATA(vocabulary->FindCommand("REPORT-BLOCK")->index, subject, -1, reportBlock, &symbol, 0,
+                             0, 0, 5, 0, 1, 0, 1, 0, 0, 0, 0, block, 1);
+    };
+    const struct {
+        std::int32_t symbol;
+        bool taken;
+    } cases[] = {
+        {vocabulary->FindSymbol(120, "SOLAR"), true},        // the keyword's own type
+        {vocabulary->FindSymbol(121, "BUILDING-LOADS"), true}, // another fixed subject
+        {nameOf(space), true},                                 // a component of a subject type
+        {nameOf(schedule), false},
+        {vocabulary->FindSymbol(119, "PRINT"), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_GT(c.symbol, 0);
+        EXPECT_EQ(store(c.symbol) != 0, c.taken) << c.symbol;
+        EXPECT_EQ(VYNEXPGETNUMVYNERRORS(), c.taken ? 0 : 1) << c.symbol;
+    }
+}
