@@ -145,24 +145,22 @@ void CPlanDrawing::FitPlanToView()
     const int64_t minX = PlanExtents[PlanMinX], maxX = PlanExtents[PlanMaxX];
     const int64_t minY = PlanExtents[PlanMinY], maxY = PlanExtents[PlanMaxY];
     const int64_t dx = maxX - minX, dy = maxY - minY;
+    // The range that fills its side keeps its ends; the other is widened by
+    // the margin that centres it (in 64 bits: a range times pixels may pass
+    // 32).
     double h = 0.0;
-    if (static_cast<double>(dy) / height < static_cast<double>(dx) / width) {
-        const int64_t g = dx ? dy * width / dx : 0;
-        h = static_cast<float>(static_cast<double>(dx) / width);
-        const auto margin = static_cast<int64_t>((height - g) * h / 2.0);
-        m_planWindow[PlanMinX] = ClampToInt32(minX);
-        m_planWindow[PlanMaxX] = ClampToInt32(maxX);
-        m_planWindow[PlanMinY] = ClampToInt32(minY - margin);
-        m_planWindow[PlanMaxY] = ClampToInt32(maxY + margin);
-    } else {
-        const int64_t g = dy ? dx * height / dy : 0;
-        h = static_cast<float>(static_cast<double>(dy) / height);
-        const auto margin = static_cast<int64_t>((width - g) * h / 2.0);
-        m_planWindow[PlanMinY] = ClampToInt32(minY);
-        m_planWindow[PlanMaxY] = ClampToInt32(maxY);
-        m_planWindow[PlanMinX] = ClampToInt32(minX - margin);
-        m_planWindow[PlanMaxX] = ClampToInt32(maxX + margin);
-    }
+    auto margin = [&h](int64_t fill, int64_t fillPixels, int64_t other, int64_t otherPixels) {
+        const int64_t g = fill ? other * fillPixels / fill : 0;
+        h = static_cast<float>(static_cast<double>(fill) / fillPixels);
+        return static_cast<int64_t>((otherPixels - g) * h / 2.0);
+    };
+    const bool xFills = static_cast<double>(dy) / height < static_cast<double>(dx) / width;
+    const int64_t mx = xFills ? 0 : margin(dy, height, dx, width);
+    const int64_t my = xFills ? margin(dx, width, dy, height) : 0;
+    m_planWindow[PlanMinX] = ClampToInt32(minX - mx);
+    m_planWindow[PlanMaxX] = ClampToInt32(maxX + mx);
+    m_planWindow[PlanMinY] = ClampToInt32(minY - my);
+    m_planWindow[PlanMaxY] = ClampToInt32(maxY + my);
     m_fPlanScale = h != 0.0 ? static_cast<float>(1.0 / h) : 0.0f;
 }
 
