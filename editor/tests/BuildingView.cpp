@@ -8,9 +8,11 @@
 #include "vynnames.h"
 
 #include "base/drawing.h"
+#include "base/messages.h"
 #include "geometry/bldgscrn.h"
 #include "plan/geometrysettings.h"
 #include "plan/plantree.h"
+#include "screens/iconbtn.h"
 #include "screens/kaplistbox.h"
 #include "screens/screenservices.h"
 
@@ -126,7 +128,7 @@ protected:
         CKAPElemListBox* list = CBldgScrn::ElementList();
         ASSERT_NE(list, nullptr);
         CRect item;
-        list->GetItemRect(index, &item);
+        list->SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         list->ClientToScreen(&item);
         program.Click(item.left + 4, item.CenterPoint().y);
         program.PumpUntilIdle();
@@ -357,6 +359,13 @@ TEST_F(ThreeDView, ChoosingAFixedShadeSetsTheShadeSettingBeforeGoingThere)
     LONG shade = VYNCREATEOBJECT(fixedShade, 0, "Fin");
     ASSERT_GT(shade, 0);
     ASSERT_EQ(INSERTVYNTREENODE(0, fixedShade, shade, &ComponentTreeChangeCounter), 1);
+    for (const char* keyword : {"HEIGHT", "WIDTH"}) {
+        float size = 2;
+        ASSERT_GT(VYNSETDATA(fixedShade, VynKeywordIndex("FIXED-SHADE", keyword), &size, shade, 0, 0, 0, -1, 0, 0,
+                             0, 0, 0, 0, 0, 0, 1, 0, 1),
+                  0)
+            << keyword;
+    }
     Setting(451) = 1;
     CStringArray labels;
     labels.Add("Fixed Shade\tFin");
@@ -382,8 +391,23 @@ TEST_F(BuildingView, TheAirSideDiagramHasItsZoneButtonOnlyForASystemWithZones)
     ASSERT_GT(bare, 0);
     ASSERT_EQ(INSERTVYNTREENODE(0, system, bare, &ComponentTreeChangeCounter), 1);
     SETACTIVEVYNREFERENCE(bare, 0, 1);
-    ASSERT_NO_FATAL_FAILURE(Go(33));
+    // A modification marks the diagram's controls stale: the view makes
+    // them again when it is rebuilt.
+    TheCoreState.DiagramDataChanged = 1;
+    View()->SendMessage(WM_REBUILDSCREEN);
+    program.PumpUntilIdle();
     EXPECT_EQ(program.FindById(View()->m_hWnd, ZoneButton), HWND());
+    EXPECT_EQ(TheCoreState.DiagramDataChanged, 0);
+
+    SETACTIVEVYNREFERENCE(ComponentNamed("SYSTEM", "Office air"), 0, 1);
+    TheCoreState.DiagramDataChanged = 1;
+    View()->SendMessage(WM_REBUILDSCREEN);
+    program.PumpUntilIdle();
+    HWND again = program.FindById(View()->m_hWnd, ZoneButton);
+    ASSERT_NE(again, HWND());
+    auto* zoneButton = dynamic_cast<CKAPIconBtn*>(CWnd::FromHandlePermanent(again));
+    ASSERT_NE(zoneButton, nullptr);
+    EXPECT_EQ(zoneButton->m_binding.target, 34);
 }
 
 TEST_F(BuildingView, WithoutAFloorThePlanAreaShowsItsEdgesAndClicksDoNothing)
