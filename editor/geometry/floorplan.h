@@ -7,6 +7,7 @@
 #pragma once
 
 #include "geometry/threedbridge.h"
+#include "plan/plantree.h"
 
 #include "classlib.h"
 #include "classlib/dc.h"
@@ -135,4 +136,27 @@ public:
 protected:
     // The view's document; null without one.
     virtual CDocument* PlanDocument() const = 0;
+
+private:
+    // A project setting of the view's document, 0 without it.
+    int16_t PlanSetting(int16_t id) const;
+    // The next region of an array, null when the array is full; the count
+    // grows when the region was made (MakeRegion).
+    static CKAPRgn* NextRegion(CKAPRgn* array, int16_t count, int16_t room);
+    bool MakeRegion(CKAPRgn* array, int16_t& count, int16_t room, const POINT* points, int n);
+    // A floor or space outline as a patterned polygon, and its region when
+    // one is given: true when the region was made.
+    bool DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UINT pattern, const char* method,
+                     CKAPRgn* region);
+    // Region points around the two pixel ends of a line at the angle.
+    static void LineRegion(double x0, double y0, double x1, double y1, double angle, double radius,
+                           POINT (&points)[5]);
+    void DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, const PlanWall& wall, double angle,
+                     bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition, int16_t position);
+    void DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door);
+
+    int16_t m_nOpeningRoom = 0;
+    int16_t m_nWallRoom = 0;
+    int16_t m_nSpaceRoom = 0;
+    int16_t m_nFloorRoom = 0;
 };

@@ -35,7 +35,8 @@ struct PlanZoneFilter {
 };
 
 // Builds the tree of the floor (the active FLOOR when the reference is 0 or
-// negative), releasing any tree first. No model: no tree, default extents.
+// negative), releasing any tree first. No model or no floor: no tree,
+// default extents.
 // Every count in the tree is the number of records actually stored, also
 // after a failed allocation (reported in a message box).
 void LoadPlanTree(int32_t floorReference, const PlanZoneFilter& filter);
@@ -45,6 +46,9 @@ void LoadVYNDoors(PlanWall& wall);
 // Frees every array of the tree, clears the floor and the totals and puts
 // the extents back to their default. The point pool is not touched.
 void ReleasePlanTree();
+// When a tree is loaded: releases it and rewinds the point pool, whose
+// points only the tree held.
+void ReleaseLoadedPlan();
 
 // A geometry block: an int32 vertex count, then x, y, z floats per vertex.
 // The plan line of a wall or opening: the two lowest vertices (the first
