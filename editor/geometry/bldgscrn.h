@@ -8,7 +8,6 @@
 // makes the component active and moves the program to its module.
 #pragma once
 
-#include "plan/plantree.h"
 #include "geometry/floorplan.h"
 #include "screens/panorixformview.h"
 
