@@ -11,7 +11,6 @@
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/iconbtn.h"
-#include "screens/kapbuttons.h"
 #include "screens/kaplistbox.h"
 #include "screens/moduleviews.h"
 #include "screens/screenpaint.h"
@@ -406,16 +405,8 @@ void CBldgScrn::ShowPlanCoordinates(CPoint point)
 
 HBRUSH CBldgScrn::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 {
-    if (window == this || type == CTLCOLOR_DLG)
-        return BlackDiagramBackground ? SharedDrawing->blackBrush : SharedDrawing->whiteBrush;
-    if (dynamic_cast<CKAPButton*>(window)) {
-        if (DefaultDialogBackground) {
-            dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-            return SharedDrawing->buttonFaceBrush;
-        }
-        dc->SetBkColor(RGB(255, 255, 255));
-        return SharedDrawing->whiteBrush;
-    }
+    if (HBRUSH brush = DiagramBackgroundColor(dc, window, type, DefaultDialogBackground))
+        return brush;
     return CPanorixFormView::OnCtlColor(dc, window, type);
 }
 
@@ -423,21 +414,15 @@ HBRUSH CBldgScrn::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 
 CKAPElemListBox* CBldgScrn::ElementList()
 {
-    HWND open = View.elementList;
-    if (!open || !::IsWindow(open))
-        return nullptr;
-    return dynamic_cast<CKAPElemListBox*>(CWnd::FromHandlePermanent(open));
+    return CKAPElemListBox::Live(View.elementList);
 }
 
 void CBldgScrn::CloseElementList()
 {
-    CKAPElemListBox* open = ElementList();
-    View.elementList = HWND();
     PopupListOpen = 0;
-    if (!open)
-        return;
-    HWND parent = ::GetParent(open->m_hWnd);
-    open->DestroyWindow(); // the list deletes itself
+    CKAPElemListBox* open = ElementList();
+    HWND parent = open ? ::GetParent(open->m_hWnd) : HWND();
+    CKAPElemListBox::Close(View.elementList);
     if (parent)
         ::RedrawWindow(parent, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -509,15 +494,10 @@ void CBldgScrn::OnLButtonDown(UINT flags, CPoint point)
 {
     const int16_t state = CurrentModuleState;
     if (ThreeDState(state)) {
-        if (flags & MK_CONTROL) {
-            m_bLeftDrag = 1;
-            m_lastPoint = point;
-            CClientDC dc(this);
-            m_threeD.Outline(&dc, ThreeDTarget());
-            SkipLocateRebuild = 1;
-        } else {
+        if (flags & MK_CONTROL)
+            BeginDrag(m_bLeftDrag, point);
+        else
             PickInThreeD(point);
-        }
     } else if (FlatPlanState(state)) {
         CloseElementList();
         if (point.x > m_nSeparatorX && point.y < m_nSeparatorY)
@@ -528,37 +508,40 @@ void CBldgScrn::OnLButtonDown(UINT flags, CPoint point)
 
 void CBldgScrn::OnRButtonDown(UINT flags, CPoint point)
 {
-    if (ThreeDState(CurrentModuleState) && (flags & MK_CONTROL)) {
-        m_bRightDrag = 1;
-        m_lastPoint = point;
-        CClientDC dc(this);
-        m_threeD.Outline(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-    }
+    if (ThreeDState(CurrentModuleState) && (flags & MK_CONTROL))
+        BeginDrag(m_bRightDrag, point);
     CPanorixFormView::OnRButtonDown(flags, point);
+}
+
+void CBldgScrn::BeginDrag(int16_t& drag, CPoint point)
+{
+    drag = 1;
+    m_lastPoint = point;
+    CClientDC dc(this);
+    m_threeD.Outline(&dc, ThreeDTarget());
+    SkipLocateRebuild = 1;
+}
+
+void CBldgScrn::EndDrag(int16_t& drag)
+{
+    if (!drag)
+        return;
+    drag = 0;
+    CClientDC dc(this);
+    m_threeD.Draw(&dc, ThreeDTarget());
+    SkipLocateRebuild = 1;
+    RefreshAfterDrag();
 }
 
 void CBldgScrn::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_bLeftDrag) {
-        m_bLeftDrag = 0;
-        CClientDC dc(this);
-        m_threeD.Draw(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    }
+    EndDrag(m_bLeftDrag);
     CPanorixFormView::OnLButtonUp(flags, point);
 }
 
 void CBldgScrn::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (m_bRightDrag) {
-        m_bRightDrag = 0;
-        CClientDC dc(this);
-        m_threeD.Draw(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    }
+    EndDrag(m_bRightDrag);
     CPanorixFormView::OnRButtonUp(flags, point);
 }
 
