@@ -568,32 +568,30 @@ void CBldgScrn::OnMouseMove(UINT flags, CPoint point)
 
 void CBldgScrn::DragStep(CPoint point, UINT flags)
 {
-    CDocument* document = GetDocument();
-    if (m_bLeftDrag) {
-        CClientDC dc(this);
-        if (flags & MK_LBUTTON) {
+    const bool left = m_bLeftDrag != 0;
+    if (!left && !m_bRightDrag)
+        return;
+    CClientDC dc(this);
+    if (flags & (left ? MK_LBUTTON : MK_RBUTTON)) {
+        CDocument* document = GetDocument();
+        if (left) {
             ChangeProjectView(document, ViewChange::Tilt, static_cast<int16_t>((m_lastPoint.y - point.y) / 2));
             ChangeProjectView(document, ViewChange::Rotate, static_cast<int16_t>((point.x - m_lastPoint.x) / 2));
-            m_threeD.Outline(&dc, ThreeDTarget());
         } else {
-            m_threeD.Draw(&dc, ThreeDTarget());
-            m_bLeftDrag = 0;
-        }
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    } else if (m_bRightDrag) {
-        CClientDC dc(this);
-        if (flags & MK_RBUTTON) {
             ChangeProjectView(document, ViewChange::Distance, static_cast<int16_t>((m_lastPoint.y - point.y) * 10));
             ChangeProjectView(document, ViewChange::ViewAngle, static_cast<int16_t>((m_lastPoint.x - point.x) / 5));
-            m_threeD.Outline(&dc, ThreeDTarget());
-        } else {
-            m_threeD.Draw(&dc, ThreeDTarget());
-            m_bRightDrag = 0;
         }
-        SkipLocateRebuild = 1;
-        OnRefreshAll();
+        m_threeD.Outline(&dc, ThreeDTarget());
+    } else {
+        // The button went up outside the view: the drag ends here.
+        m_threeD.Draw(&dc, ThreeDTarget());
+        (left ? m_bLeftDrag : m_bRightDrag) = 0;
     }
+    SkipLocateRebuild = 1;
+    if (left)
+        RefreshAfterDrag();
+    else
+        OnRefreshAll();
 }
 
 void CBldgScrn::PickInThreeD(CPoint point)

@@ -376,6 +376,23 @@ TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)
     EXPECT_EQ(Setting(301), 15);
     EXPECT_EQ(Setting(311), 75);
     EXPECT_FALSE(View()->m_bLeftDrag);
+
+    // A move without the button (released outside the view) ends the drag
+    // and turns nothing. (Later than a double click's time.)
+    program.AdvanceClock(2000);
+    program.KeyDown(VK_CONTROL);
+    program.MouseDown(centre.x, centre.y);
+    program.KeyUp(VK_CONTROL);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(View()->m_bLeftDrag);
+    CPoint away(centre.x + 20, centre.y + 20);
+    View()->ScreenToClient(&away);
+    View()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y));
+    EXPECT_FALSE(View()->m_bLeftDrag);
+    EXPECT_EQ(Setting(301), 15);
+    EXPECT_EQ(Setting(311), 75);
+    program.MouseUp(centre.x, centre.y);
+    program.PumpUntilIdle();
 }
 
 TEST_F(ThreeDView, ACtrlRightDragChangesDistanceAndViewAngle)
