@@ -297,6 +297,28 @@ BOOL CKAPElemListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
     return TRUE;
 }
 
+CSize CKAPElemListBox::SizeForRows(int rows)
+{
+    int width = static_cast<int>(200 * ScreenSizeFactorX);
+    int height = static_cast<int>(rows * 16 * ScreenSizeFactorY);
+    return CSize(width, std::min(height, GetSystemMetrics(SM_CYSCREEN) / 2 - 20));
+}
+
+CKAPElemListBox* CKAPElemListBox::Live(HWND handle)
+{
+    if (!handle || !::IsWindow(handle))
+        return nullptr;
+    return dynamic_cast<CKAPElemListBox*>(CWnd::FromHandlePermanent(handle));
+}
+
+void CKAPElemListBox::Close(HWND& handle)
+{
+    CKAPElemListBox* open = Live(handle);
+    handle = HWND();
+    if (open)
+        open->DestroyWindow();
+}
+
 void CKAPElemListBox::PostNcDestroy()
 {
     CListBox::PostNcDestroy();

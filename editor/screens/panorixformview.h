@@ -8,6 +8,7 @@
 #include "typedarrays.h"
 
 #include <cstdint>
+#include <functional>
 
 class CPXCase;
 class CPXControl;
@@ -43,6 +44,9 @@ public:
     // the factors, as the building view's diagrams make them; a record whose
     // button cannot be made leaves none. The number made.
     int CreateDiagramIconButtons(CWnd* parent, int16_t screen, double xFactor, double yFactor);
+    // Calls `visit` for each control record of the cases of the screen's
+    // diagram definition that apply, the root's first.
+    void ForEachDiagramRecord(int16_t screen, const std::function<void(const CPXControl&)>& visit);
     // Every existing data-window control repainted at once.
     virtual void RedrawScreenControls();
     // The value-source box to the left of the control; with both flags 0
@@ -92,6 +96,10 @@ protected:
     template <class ForEach> void DestroyCaseControls(ForEach forEach);
 
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
+    // The view's own background, black or white by the diagrams' option,
+    // and its data-bound buttons' on the button face while `buttonFace`
+    // holds, else on white; null for every other request.
+    HBRUSH DiagramBackgroundColor(CDC* dc, CWnd* window, UINT type, BOOL buttonFace);
     afx_msg void OnSetFocus(CWnd* oldWindow);
     afx_msg LRESULT OnGetNavBarFlags(WPARAM, LPARAM);
     afx_msg LRESULT OnRefreshAllMessage(WPARAM, LPARAM);
