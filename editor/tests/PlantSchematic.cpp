@@ -297,6 +297,16 @@ protected:
         place.InflateRect(-button->m_nBorder, -button->m_nBorder);
         return place;
     }
+    // How many pixels of the view's rectangle have the colour.
+    int CountColour(CRect place, COLORREF colour)
+    {
+        view->ClientToScreen(&place);
+        int found = 0;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x)
+                found += program.PixelAt(x, y) == colour ? 1 : 0;
+        return found;
+    }
     void ClickButton(CKAPIconBtn* button)
     {
         CRect place;
@@ -336,6 +346,8 @@ TEST_F(PlantSchematic, TheChilledWaterLoopStacksItsNineChillersAndListsThem)
     EXPECT_EQ(buttons[0]->m_binding.target, 21);
     EXPECT_EQ(buttons[0]->m_nLabelPosition, 7);
     EXPECT_EQ(buttons[3]->m_nLabelPosition, 1) << "the bottom row's text above its icons";
+    EXPECT_TRUE(buttons[0]->m_bitmap) << "the chiller's picture is a resource";
+    EXPECT_GT(CountColour(Place(buttons[0]), RGB(128, 128, 128)), 100) << "its grey casing shows";
     buttons[2]->GetWindowText(key);
     EXPECT_EQ(key, "PE_PMPC") << "a chilled-water loop's pump";
     buttons[1]->GetWindowText(key);
