@@ -7,6 +7,7 @@
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "base/utilities.h"
+#include "geometry/bldgservices.h"
 
 #include "res/veloraids.h"
 #include "screens/frameservices.h"
@@ -192,6 +193,27 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
 {
     auto* project = dynamic_cast<CVeloraDoc*>(document);
     return project ? project->SetProjectData(value, id) : 0;
+}
+
+void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
+{
+    auto* project = dynamic_cast<CVeloraDoc*>(document);
+    if (!project)
+        return;
+    switch (change) {
+    case ViewChange::Rotate:
+        project->RotateView(amount);
+        break;
+    case ViewChange::Tilt:
+        project->TiltView(amount);
+        break;
+    case ViewChange::ViewAngle:
+        project->ChangeViewAngle(amount);
+        break;
+    case ViewChange::Distance:
+        project->ChangeViewDistance(amount);
+        break;
+    }
 }
 
 void* CurrentProjectSetting(int16_t id)

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/appservices.h"
+#include "geometry/bldgservices.h"
 #include "classlib.h"
 
 #include <cstdint>
@@ -31,13 +32,8 @@ inline bool InRange(long value, long first, long last)
 // Resolves the table's command names once; 1 when every name resolved. A
 // table not loaded is loaded again on every use.
 int16_t LoadNavTargetTable();
-// The target of the first row of the command; 0 when none or the table
-// cannot be loaded.
-uint16_t CommandToNavTarget(int32_t command);
 // The command of the first row with the target; 0 when none.
 int32_t NavTargetToCommand(uint16_t target);
-// The component command a module state edits; 0 when none.
-int32_t ModuleStateToCommand(int16_t state);
 // The screen dialog in which a command's required values are entered; 0 when none.
 int16_t RequiredValueDialogOf(int32_t command);
 

@@ -1,6 +1,7 @@
 #include "plan/geometrystate.h"
 
 #include "plan/planpointpool.h"
+#include "plan/plantree.h"
 
 #include <memory>
 
@@ -8,6 +9,7 @@ GeometryState TheGeometryState;
 
 void ResetGeometryState()
 {
+    ReleasePlanTree();
     FreePlanPointPool();
     // Made anew in place, so that the references bound to its members stay.
     std::destroy_at(&TheGeometryState);

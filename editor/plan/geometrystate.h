@@ -4,6 +4,7 @@
 #pragma once
 
 #include "plan/floorplanindex.h"
+#include "prisma/prisma.h"
 
 #include <cstdint>
 
@@ -26,6 +27,16 @@ struct GeometryState {
     // assigned: background kind, children shown, origin x, y and azimuth.
     int16_t SavedDiagramShorts[2] = {};
     float SavedDiagramOrigin[3] = {};
+
+    // The plan tree (plantree.h).
+    PlanFloor* CurrentPlanFloor = nullptr;
+    int16_t PlanSpaceTotal = 0;
+    int16_t PlanWallTotal = 0;
+    int16_t PlanOpeningTotal = 0;
+    int32_t PlanExtents[4] = {100, 200, 100, 200};
+    // The 3-D bridge (threedbridge.h).
+    int16_t ThreeDColorsLoaded = 0;
+    int16_t LastDisplayFlags[11] = {};
 };
 
 extern GeometryState TheGeometryState;

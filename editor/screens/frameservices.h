@@ -34,6 +34,9 @@ void ShowQuickMenu(int x, int y, unsigned trackFlags, int16_t kind);
 
 // The module the main frame shows; 4 is the building's 3-D view.
 extern int16_t& CurrentModuleState;
+// The command of the main component of a module state (state 4: the shade
+// command of setting 451); defined with the navigation.
+int32_t ModuleStateToCommand(int16_t state);
 // 1 while the component tree window of Tree List exists; the window clears
 // it when it goes.
 extern int16_t& TreeWindowOpen;

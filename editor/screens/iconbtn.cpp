@@ -25,7 +25,6 @@
 namespace {
 
 constexpr int16_t NoSetting = 10000;
-constexpr DWORD ElementListStyle = 0x50A10081;
 
 bool InRange(int value, int low, int high)
 {
@@ -208,6 +207,18 @@ ON_WM_KILLFOCUS()
 ON_WM_GETDLGCODE()
 ON_MESSAGE(WM_MBUTTONDBLCLK, OnMButtonDblClkMessage)
 END_MESSAGE_MAP()
+
+CKAPIconBtn* CKAPIconBtn::CreateForItem(CWnd* parent, const CPXControl& item, double xFactor, double yFactor)
+{
+    auto* button = new CKAPIconBtn;
+    if (button->CreateFromItem(parent, item, xFactor, yFactor))
+        return button;
+    if (button->GetSafeHwnd())
+        button->DestroyWindow(); // the button deletes itself
+    else
+        delete button;
+    return nullptr;
+}
 
 BOOL CKAPIconBtn::CreateFromItem(CWnd* parent, const CPXControl& item, double xFactor, double yFactor)
 {
@@ -625,17 +636,15 @@ void CKAPIconBtn::OpenList(UINT id)
     CWnd* parent = GetParent();
     if (!parent)
         return;
-    int width = static_cast<int>(200 * ScreenSizeFactorX);
-    int height = static_cast<int>(m_nListRows * 16 * ScreenSizeFactorY);
+    CSize size = CKAPElemListBox::SizeForRows(m_nListRows);
     int screenWidth = GetSystemMetrics(SM_CXSCREEN);
     int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    height = std::min(height, screenHeight / 2 - 20);
     CRect button;
     GetWindowRect(&button);
-    CRect place = PlaceElementList(button, width, height, screenWidth, screenHeight);
+    CRect place = PlaceElementList(button, size.cx, size.cy, screenWidth, screenHeight);
     parent->ScreenToClient(&place);
     auto* list = new CKAPElemListBox;
-    if (!list->Create(ElementListStyle, place, parent, id, 0, 0, 1, 0, 1, static_cast<int16_t>(GetDlgCtrlID()))) {
+    if (!list->Create(CKAPElemListBox::PopupStyle, place, parent, id, 0, 0, 1, 0, 1, static_cast<int16_t>(GetDlgCtrlID()))) {
         delete list;
         return;
     }

@@ -69,6 +69,9 @@ public:
     // text, 8 the icon's bitmap. Nonzero when the window was made and its
     // bitmaps loaded.
     BOOL CreateFromItem(CWnd* parent, const CPXControl& item, double xFactor, double yFactor);
+    // A new button made from the item, deleting itself with its window; null
+    // (and nothing left) when it could not be made.
+    static CKAPIconBtn* CreateForItem(CWnd* parent, const CPXControl& item, double xFactor, double yFactor);
     // Creation in code (the plant schematic): the rectangle is in pixels and
     // grows by the border on every side; such a button is always installed.
     // The record gives the target, the component, the help ids, the status

@@ -297,6 +297,13 @@ BOOL CKAPElemListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT i
     return TRUE;
 }
 
+CSize CKAPElemListBox::SizeForRows(int rows)
+{
+    int width = static_cast<int>(200 * ScreenSizeFactorX);
+    int height = static_cast<int>(rows * 16 * ScreenSizeFactorY);
+    return CSize(width, std::min(height, GetSystemMetrics(SM_CYSCREEN) / 2 - 20));
+}
+
 void CKAPElemListBox::PostNcDestroy()
 {
     CListBox::PostNcDestroy();

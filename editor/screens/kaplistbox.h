@@ -70,6 +70,13 @@ public:
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, int16_t stayOpen, int16_t fontArgument,
                 int16_t fontFlags, int16_t fontArgument2, int16_t autoDelete, int16_t ownerId);
 
+    // A list of `rows` entries: 200 design units wide, 16 a row, no higher
+    // than half the screen less 20 pixels.
+    static CSize SizeForRows(int rows);
+    // Child, visible, bordered, with a vertical scroll bar, a tab stop, tab
+    // stops in its entries, and notifying its parent.
+    static constexpr DWORD PopupStyle = 0x50A10081;
+
     int16_t m_nStayOpen = 0; // 0: closes itself on losing the focus
     int16_t m_nAutoDelete = 0;
     int16_t m_nOwnerId = 0; // the icon button that opened it, else 0

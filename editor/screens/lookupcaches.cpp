@@ -1,9 +1,10 @@
 // The lookups the screens, dialogs and geometry code share that the
-// application and the commands reset or fill: the name table of the component dialogs' current library
-// and the plan-point pool.
+// application and the commands reset or fill: the name table of the component dialogs' current library,
+// the plan tree and the plan-point pool.
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "plan/planpointpool.h"
+#include "plan/plantree.h"
 #include "screens/librarytable.h"
 #include "screens/screenservices.h"
 
@@ -90,6 +91,7 @@ int16_t LoadLibraryNameTable(int16_t libraryIndex)
 
 void ResetLookupCaches(int16_t flag)
 {
+    ReleasePlanTree();
     if (flag)
         FreePlanPointPool();
     else
@@ -98,5 +100,6 @@ void ResetLookupCaches(int16_t flag)
 
 void ResetGeometryPool()
 {
+    ReleasePlanTree();
     FreePlanPointPool();
 }

@@ -23,7 +23,6 @@
 
 IMPLEMENT_DYNAMIC(CModuleView, CPanorixFormView)
 IMPLEMENT_DYNCREATE(CLocateScrn, CModuleView)
-IMPLEMENT_DYNCREATE(CBldgScrn, CModuleView)
 IMPLEMENT_DYNCREATE(CEditFlrScrn, CModuleView)
 
 BEGIN_MESSAGE_MAP(CModuleView, CPanorixFormView)
@@ -44,7 +43,6 @@ END_MESSAGE_MAP()
 
 int16_t CLocateScrn::BuildControls = 1;
 int16_t CLocateScrn::ZoomMeasure = 0;
-int16_t CBldgScrn::BuildControls = 1;
 int16_t CEditFlrScrn::BuildControls = 1;
 
 CModuleView::CModuleView(const char* name, int16_t& buildFlag)
@@ -111,37 +109,6 @@ int CModuleView::DiagramHeight()
     if (MainFrameDataWindowShown())
         height -= m_nDataWindowHeight;
     return height;
-}
-
-int16_t CBldgScrn::DiagramScreenOf(int16_t state) const
-{
-    if (state >= 5 && state <= 12)
-        return 5;
-    if (state >= 17 && state <= 32)
-        return TheCoreState.PlantDiagramState;
-    if (state == 34)
-        return 33;
-    return state;
-}
-
-void CBldgScrn::DiagramFactors(double& x, double& y) const
-{
-    int16_t state = CurrentModuleState;
-    if (state >= 5 && state <= 13) {
-        x = ScreenCharWidth / static_cast<double>(DesignCharWidth);
-        y = ScreenCharHeight / static_cast<double>(DesignCharHeight);
-        return;
-    }
-    double height = const_cast<CBldgScrn*>(this)->DiagramHeight();
-    x = FullScreenWidth / static_cast<double>(DesignScreenWidth);
-    if (state >= 17 && state <= 32)
-        y = height / 311;
-    else if (state == 3)
-        y = height / 461;
-    else if (state == 35)
-        y = height / 437;
-    else
-        y = height / 336;
 }
 
 void CLocateScrn::OnInitialUpdate()

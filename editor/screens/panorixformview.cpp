@@ -226,23 +226,21 @@ void CPanorixFormView::CreateDiagramControls(CWnd*)
 {
 }
 
+void CPanorixFormView::ForEachDiagramRecord(int16_t screen, const std::function<void(const CPXControl&)>& visit)
+{
+    ForEachDiagramCase(screen, -1, [&](CPXCase& screenCase) {
+        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i)
+            if (const CPXControl* record = screenCase.m_controls.GetAt(i))
+                visit(*record);
+    });
+}
+
 int CPanorixFormView::CreateDiagramIconButtons(CWnd* parent, int16_t screen, double xFactor, double yFactor)
 {
     int made = 0;
-    ForEachDiagramCase(screen, -1, [&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (!record || record->m_nType != ControlTypeIconButton)
-                continue;
-            auto* button = new CKAPIconBtn;
-            if (button->CreateFromItem(parent, *record, xFactor, yFactor)) {
-                ++made;
-            } else if (button->GetSafeHwnd()) {
-                button->DestroyWindow(); // the button deletes itself
-            } else {
-                delete button;
-            }
-        }
+    ForEachDiagramRecord(screen, [&](const CPXControl& record) {
+        if (record.m_nType == ControlTypeIconButton && CKAPIconBtn::CreateForItem(parent, record, xFactor, yFactor))
+            ++made;
     });
     return made;
 }

@@ -8,6 +8,7 @@
 #include "typedarrays.h"
 
 #include <cstdint>
+#include <functional>
 
 class CPXCase;
 class CPXControl;
@@ -43,6 +44,9 @@ public:
     // the factors, as the building view's diagrams make them; a record whose
     // button cannot be made leaves none. The number made.
     int CreateDiagramIconButtons(CWnd* parent, int16_t screen, double xFactor, double yFactor);
+    // Calls `visit` for each control record of the cases of the screen's
+    // diagram definition that apply, the root's first.
+    void ForEachDiagramRecord(int16_t screen, const std::function<void(const CPXControl&)>& visit);
     // Every existing data-window control repainted at once.
     virtual void RedrawScreenControls();
     // The value-source box to the left of the control; with both flags 0

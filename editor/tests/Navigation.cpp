@@ -9,6 +9,7 @@
 #include "apphost.h"
 #include "base/inifile.h"
 #include "dialogs/componenttypes.h"
+#include "geometry/bldgscrn.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 #include "screens/moduleviews.h"

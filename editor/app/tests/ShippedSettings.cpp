@@ -167,12 +167,18 @@ TEST_F(ShippedSettings, EveryKeyTheCoreReadsHasAValue)
                 for (const char* component : {"Red", "Green", "Blue"})
                     keys.emplace_back("PlanDisplaySettings",
                                       std::string(background) + kind + active + component);
+    for (const char* background : {"3DWhite", "3DBlack"})
+        for (const char* kind : {"Floor", "Space", "BldgShade", "FixedShade", "ExtWall", "IntWall", "UndWall", "Roof",
+                                 "Ceiling", "ExtFloor", "IntFloor", "UndFloor", "Window", "Door", "WinOverhang",
+                                 "WinFin", "DoorOverhang", "DoorFin"})
+            for (const char* component : {"Red", "Green", "Blue", "FrameRed", "FrameGreen", "FrameBlue"})
+                keys.emplace_back("3DDisplaySettings", std::string(background) + kind + component);
     for (const auto& [section, key] : keys) {
         char value[64] = {};
         GetPrivateProfileString(section.c_str(), key.c_str(), "?", value, sizeof value,
                                 "C:\\VELORA\\VELORA.INI");
         EXPECT_STRNE(value, "?") << section << " " << key;
-        if (section == "TextColors" || section == "PlanDisplaySettings") {
+        if (section == "TextColors" || section == "PlanDisplaySettings" || section == "3DDisplaySettings") {
             int colour = std::atoi(value);
             EXPECT_TRUE(colour >= 0 && colour <= 255) << key << "=" << value;
         }

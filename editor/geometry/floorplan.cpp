@@ -1,0 +1,585 @@
+#include "geometry/floorplan.h"
+
+#include "base/drawing.h"
+#include "plan/floorplanindex.h"
+#include "plan/plantree.h"
+#include "screens/frameservices.h"
+
+#include "tessaro/tessaro.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+constexpr double Degrees = Pi / 180.0;
+
+// Device coordinates are 16-bit: a pixel beyond them is clamped, never
+// wrapped.
+int16_t TruncatePixel(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0));
+}
+
+int32_t ClampToInt32(int64_t value)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+LONG Entry(int index)
+{
+    return FloorPlanIndexTable[index];
+}
+
+// The application's wait cursor while the plan is drawn, when there is an
+// application.
+class PlanWaitCursor {
+public:
+    PlanWaitCursor()
+        : m_app(AfxGetApp())
+    {
+        if (m_app)
+            m_app->BeginWaitCursor();
+    }
+    ~PlanWaitCursor()
+    {
+        if (m_app)
+            m_app->EndWaitCursor();
+    }
+    PlanWaitCursor(const PlanWaitCursor&) = delete;
+    PlanWaitCursor& operator=(const PlanWaitCursor&) = delete;
+
+private:
+    CWinApp* m_app;
+};
+
+// Puts the shared black pen and window brush back into the context when it
+// goes, before the objects the drawing made are deleted.
+class SharedObjectsBack {
+public:
+    explicit SharedObjectsBack(CDC* dc)
+        : m_dc(dc)
+    {
+    }
+    ~SharedObjectsBack()
+    {
+        if (SharedDrawing) {
+            m_dc->SelectObject(&SharedDrawing->blackPen);
+            m_dc->SelectObject(&SharedDrawing->windowBrush);
+        }
+    }
+    SharedObjectsBack(const SharedObjectsBack&) = delete;
+    SharedObjectsBack& operator=(const SharedObjectsBack&) = delete;
+
+private:
+    CDC* m_dc;
+};
+
+CKAPRgn* AllocateRegions(int16_t count)
+{
+    return count > 0 ? new (std::nothrow) CKAPRgn[count] : nullptr;
+}
+
+} // namespace
+
+void CKAPRgn::SetElement(int32_t command, int32_t reference)
+{
+    m_lCommand = command;
+    m_lReference = reference;
+}
+
+void CKAPRgn::SetCodes(int16_t elementCode, int16_t classCode)
+{
+    m_nElementCode = elementCode;
+    m_nClassCode = classCode;
+}
+
+void CKAPRgn::SetPositions(int16_t space, int16_t wall, int16_t opening)
+{
+    m_nSpace = space;
+    m_nWall = wall;
+    m_nOpening = opening;
+}
+
+CPlanDrawing::~CPlanDrawing()
+{
+    FreePlanRegions();
+    delete m_pPlanAreaRgn;
+}
+
+int16_t CPlanDrawing::PlanSetting(int16_t id) const
+{
+    CDocument* document = PlanDocument();
+    const void* value = document ? ProjectSettingOf(document, id) : nullptr;
+    return value ? *static_cast<const int16_t*>(value) : 0;
+}
+
+void CPlanDrawing::LoadVYNPlanData(int32_t floorReference)
+{
+    if (!PlanDocument()) {
+        ReleaseLoadedPlan();
+        return;
+    }
+    PlanZoneFilter filter;
+    filter.zoneType[0] = PlanSetting(515) != 0;
+    filter.zoneType[1] = PlanSetting(525) != 0;
+    filter.zoneType[2] = PlanSetting(535) != 0;
+    LoadPlanTree(floorReference, filter);
+}
+
+void CPlanDrawing::FitPlanToView()
+{
+    const int64_t width = m_planArea.Width(), height = m_planArea.Height();
+    // An area without room keeps the window; every point then maps to its
+    // corner.
+    if (width <= 0 || height <= 0) {
+        m_fPlanScale = 0.0f;
+        return;
+    }
+    const int64_t minX = PlanExtents[PlanMinX], maxX = PlanExtents[PlanMaxX];
+    const int64_t minY = PlanExtents[PlanMinY], maxY = PlanExtents[PlanMaxY];
+    const int64_t dx = maxX - minX, dy = maxY - minY;
+    double h = 0.0;
+    if (static_cast<double>(dy) / height < static_cast<double>(dx) / width) {
+        const int64_t g = dx ? dy * width / dx : 0;
+        h = static_cast<float>(static_cast<double>(dx) / width);
+        const auto margin = static_cast<int64_t>((height - g) * h / 2.0);
+        m_planWindow[PlanMinX] = ClampToInt32(minX);
+        m_planWindow[PlanMaxX] = ClampToInt32(maxX);
+        m_planWindow[PlanMinY] = ClampToInt32(minY - margin);
+        m_planWindow[PlanMaxY] = ClampToInt32(maxY + margin);
+    } else {
+        const int64_t g = dy ? dx * height / dy : 0;
+        h = static_cast<float>(static_cast<double>(dy) / height);
+        const auto margin = static_cast<int64_t>((width - g) * h / 2.0);
+        m_planWindow[PlanMinY] = ClampToInt32(minY);
+        m_planWindow[PlanMaxY] = ClampToInt32(maxY);
+        m_planWindow[PlanMinX] = ClampToInt32(minX - margin);
+        m_planWindow[PlanMaxX] = ClampToInt32(maxX + margin);
+    }
+    m_fPlanScale = h != 0.0 ? static_cast<float>(1.0 / h) : 0.0f;
+}
+
+POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
+{
+    const double s = m_fPlanScale;
+    return POINT{TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX]))) + m_planArea.left),
+                 TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY]))))};
+}
+
+POINT CPlanDrawing::PlanToPixelRounded(const PlanPoint& point) const
+{
+    const double s = m_fPlanScale;
+    return POINT{
+        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + 0.5) + m_planArea.left),
+        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + 0.5))};
+}
+
+void CPlanDrawing::FreePlanRegions()
+{
+    delete[] m_pOpeningRgns;
+    delete[] m_pWallRgns;
+    delete[] m_pSpaceRgns;
+    delete[] m_pFloorRgns;
+    ClearPlanRegions();
+}
+
+void CPlanDrawing::ClearPlanRegions()
+{
+    m_pOpeningRgns = m_pWallRgns = m_pSpaceRgns = m_pFloorRgns = nullptr;
+    m_nOpeningRgns = m_nWallRgns = m_nSpaceRgns = m_nFloorRgns = 0;
+    m_nOpeningRoom = m_nWallRoom = m_nSpaceRoom = m_nFloorRoom = 0;
+}
+
+CKAPRgn* CPlanDrawing::NextRegion(CKAPRgn* array, int16_t count, int16_t room)
+{
+    return array && count < room ? &array[count] : nullptr;
+}
+
+bool CPlanDrawing::MakeRegion(CKAPRgn* array, int16_t& count, int16_t room, const POINT* points, int n)
+{
+    CKAPRgn* region = NextRegion(array, count, room);
+    if (!region || !region->CreatePolygonRgn(points, n, WINDING))
+        return false;
+    ++count;
+    return true;
+}
+
+std::vector<PlanHit> CPlanDrawing::PlanHitTest(POINT point) const
+{
+    std::vector<PlanHit> hits;
+    auto test = [&](const CKAPRgn* array, int16_t count) {
+        for (int16_t i = 0; i < count; ++i) {
+            const CKAPRgn& region = array[i];
+            if (region.PtInRegion(point))
+                hits.push_back(PlanHit{region.m_nElementCode, region.m_nClassCode, region.m_nSpace,
+                                       region.m_nWall, region.m_nOpening, region.m_lReference,
+                                       region.m_lCommand});
+        }
+    };
+    test(m_pOpeningRgns, m_nOpeningRgns);
+    test(m_pWallRgns, m_nWallRgns);
+    test(m_pSpaceRgns, m_nSpaceRgns);
+    if (hits.empty())
+        test(m_pFloorRgns, m_nFloorRgns);
+    return hits;
+}
+
+void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
+{
+    if (!SharedDrawing)
+        return;
+    LoadPlanDisplayColors();
+    PlanWaitCursor wait;
+    FreePlanRegions();
+
+    const int16_t state = CurrentModuleState;
+    LONG floorReference = GETACTIVEVYNREFERENCE(ModuleStateToCommand(state));
+    while (floorReference > 0 && GETVYNCOMMANDFROMREFERENCE(floorReference) != Entry(FloorPlanFloor))
+        floorReference = GETVYNPARENTREFIDX(floorReference);
+    if (!CurrentPlanFloor || (floorReference > 0 && floorReference != CurrentPlanFloor->reference))
+        LoadVYNPlanData(floorReference);
+    FitPlanToView();
+
+    const PlanFloor* floor = CurrentPlanFloor;
+    const int16_t floorRoom = floor && floor->pointCount > 0 ? 1 : 0;
+    m_pFloorRgns = AllocateRegions(floorRoom);
+    m_pSpaceRgns = AllocateRegions(PlanSpaceTotal);
+    m_pWallRgns = AllocateRegions(PlanWallTotal);
+    m_pOpeningRgns = AllocateRegions(PlanOpeningTotal);
+    if ((floorRoom && !m_pFloorRgns) || (PlanSpaceTotal > 0 && !m_pSpaceRgns) ||
+        (PlanWallTotal > 0 && !m_pWallRgns) || (PlanOpeningTotal > 0 && !m_pOpeningRgns)) {
+        FreePlanRegions();
+        AfxMessageBox("Failed to allocate floor regions in CBldgScrn::DrawFloorPlan().", MB_OK);
+        return;
+    }
+    m_nFloorRoom = floorRoom;
+    m_nSpaceRoom = PlanSpaceTotal;
+    m_nWallRoom = PlanWallTotal;
+    m_nOpeningRoom = PlanOpeningTotal;
+
+    CPen* grey = &SharedDrawing->lightGreyPen;
+    const CRect& area = m_planArea;
+    if (!floor) {
+        DrawLine(dc, grey, area.left, area.top, area.right, area.top);
+        DrawLine(dc, grey, area.right, area.top, area.right, area.bottom);
+        DrawLine(dc, grey, area.right, area.bottom, area.left, area.bottom);
+        DrawLine(dc, grey, area.left, area.bottom, area.left, area.top);
+        return;
+    }
+
+    const int16_t activeOnly = PlanSetting(501), withChildren = PlanSetting(505);
+    if (PlanSetting(511) == 1 && state >= 5 && state <= 12) {
+        int16_t category = 0, space = -1, wall = -1, opening = -1;
+        switch (state) {
+        case 5:
+            category = 1;
+            space = FindActiveSpace(Entry(FloorPlanSpace));
+            break;
+        case 7:
+            category = 4;
+            FindActiveWall(Entry(FloorPlanExteriorWall), space, wall);
+            break;
+        case 10:
+            category = 5;
+            FindActiveWall(Entry(FloorPlanInteriorWall), space, wall);
+            break;
+        case 12:
+            category = 6;
+            FindActiveWall(Entry(FloorPlanUndergroundWall), space, wall);
+            break;
+        case 9:
+            category = 13;
+            FindActiveDoor(Entry(FloorPlanDoor), space, wall, opening);
+            break;
+        case 8:
+        case 11:
+            category = 12;
+            FindActiveWindow(Entry(FloorPlanWindow), space, wall, opening);
+            break;
+        default: // 6, the floor
+            break;
+        }
+        m_threeD.Reset();
+        m_threeD.SetupFloorPlan(category, space, wall, opening, activeOnly == 0 ? 1 : 0, withChildren);
+        m_threeD.Draw(dc, m_threeDPlanArea);
+        return;
+    }
+
+    DrawLine(dc, grey, m_nSeparatorX, area.top, m_nSeparatorX, area.bottom);
+    DrawLine(dc, grey, area.left, m_nSeparatorY, area.right, m_nSeparatorY);
+    dc->SetPolyFillMode(WINDING);
+    if (!PlanDocument())
+        return;
+    if (state == 13 || activeOnly == 0 || (state == 6 && withChildren == 1)) {
+        DrawFloor(dc, TRUE);
+        for (int16_t s = 0; s < floor->spaceCount; ++s)
+            DrawSpace(s, TRUE, dc);
+        if (state != 6)
+            DrawSpace(-1, FALSE, dc);
+        for (int16_t s = 0; s < floor->spaceCount; ++s)
+            for (int16_t w = 0; w < floor->spaces[s].wallCount; ++w)
+                DrawWall(w, s, TRUE, state != 13, dc);
+        if (state == 7 || state == 10 || state == 12)
+            DrawWall(-1, -1, TRUE, FALSE, dc);
+        else if (state == 8 || state == 11)
+            DrawActiveWindow(dc, FALSE);
+        else if (state == 9)
+            DrawActiveDoor(dc, FALSE);
+        return;
+    }
+    switch (state) {
+    case 6:
+        DrawFloor(dc, TRUE);
+        break;
+    case 5: {
+        const int16_t space = DrawSpace(-1, TRUE, dc);
+        if (withChildren == 1 && space >= 0)
+            for (int16_t w = 0; w < floor->spaces[space].wallCount; ++w)
+                DrawWall(w, space, TRUE, TRUE, dc);
+        break;
+    }
+    case 7:
+    case 10:
+    case 12:
+        DrawWall(-1, -1, withChildren == 1, TRUE, dc);
+        break;
+    case 8:
+    case 11:
+        DrawActiveWindow(dc, TRUE);
+        break;
+    case 9:
+        DrawActiveDoor(dc, TRUE);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UINT pattern,
+                               const char* method, CKAPRgn* region)
+{
+    POINT* pixels = new (std::nothrow) POINT[count + 1];
+    if (!pixels) {
+        AfxMessageBox(CString("Failed to allocate polygon points in ") + method + "().", MB_OK);
+        return false;
+    }
+    for (SHORT i = 0; i < count; ++i)
+        pixels[i] = PlanToPixel(points[i]);
+    pixels[count] = pixels[0];
+
+    CPen pen;
+    pen.CreatePen(PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    CBitmap bitmap;
+    bitmap.LoadBitmap(pattern);
+    CBrush brush;
+    brush.CreatePatternBrush(&bitmap);
+    {
+        SharedObjectsBack back(dc);
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->Polygon(pixels, count + 1);
+    }
+    const bool made = region && region->CreatePolygonRgn(pixels, count + 1, WINDING);
+    delete[] pixels;
+    return made;
+}
+
+void CPlanDrawing::DrawFloor(CDC* dc, BOOL makeRegion)
+{
+    const PlanFloor* floor = CurrentPlanFloor;
+    if (!floor || floor->pointCount <= 0 || !floor->points)
+        return;
+    CKAPRgn* region = makeRegion ? NextRegion(m_pFloorRgns, m_nFloorRgns, m_nFloorRoom) : nullptr;
+    if (DrawOutline(dc, floor->points, floor->pointCount, BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE,
+                    "CBldgScrn::DrawFloor", region)) {
+        region->SetElement(floor->command, floor->reference);
+        region->SetCodes(PlanCodeFloor, PlanClassFloor);
+        region->SetPositions(0, -1, -1);
+        ++m_nFloorRgns;
+    }
+}
+
+int16_t CPlanDrawing::DrawSpace(int16_t space, BOOL makeRegion, CDC* dc)
+{
+    const bool active = space == -1;
+    if (active)
+        space = FindActiveSpace(Entry(FloorPlanSpace));
+    const PlanFloor* floor = CurrentPlanFloor;
+    if (space < 0 || !floor || space >= floor->spaceCount)
+        return -1;
+    const PlanSpace& record = floor->spaces[space];
+    if (record.pointCount <= 0 || !record.points)
+        return -1;
+    UINT pattern = 0;
+    if (BlackDiagramBackground)
+        pattern = active ? IDB_SPACE_ACTIVE_BLACK : IDB_SPACE_BLACK;
+    else
+        pattern = active ? IDB_SPACE_ACTIVE_WHITE : IDB_SPACE_WHITE;
+    CKAPRgn* region = makeRegion ? NextRegion(m_pSpaceRgns, m_nSpaceRgns, m_nSpaceRoom) : nullptr;
+    if (DrawOutline(dc, record.points, record.pointCount, pattern, "CBldgScrn::DrawSpace", region)) {
+        region->SetElement(record.command, record.reference);
+        region->SetCodes(static_cast<int16_t>(PlanCodeSpace + record.zoneType), PlanClassSpace);
+        region->SetPositions(space, -1, -1);
+        ++m_nSpaceRgns;
+    }
+    return space;
+}
+
+void CPlanDrawing::LineRegion(double x0, double y0, double x1, double y1, double angle, double radius,
+                              POINT (&points)[5])
+{
+    auto at = [&](double x, double y, double degrees) {
+        const double a = angle + degrees * Degrees;
+        return POINT{TruncatePixel(x + radius * std::cos(a)), TruncatePixel(y - radius * std::sin(a))};
+    };
+    points[0] = at(x0, y0, 135);
+    points[1] = at(x1, y1, 45);
+    points[2] = at(x1, y1, -45);
+    points[3] = at(x0, y0, -135);
+    points[4] = points[0];
+}
+
+void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL makeRegions, CDC* dc)
+{
+    const bool active = wall == -1 && space == -1;
+    if (active) {
+        const int16_t state = CurrentModuleState;
+        const LONG command = state == 7    ? Entry(FloorPlanExteriorWall)
+                             : state == 10 ? Entry(FloorPlanInteriorWall)
+                                           : Entry(FloorPlanUndergroundWall);
+        FindActiveWall(command, space, wall);
+    }
+    const PlanFloor* floor = CurrentPlanFloor;
+    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount || wall >= floor->spaces[space].wallCount)
+        return;
+    const PlanWall& record = floor->spaces[space].walls[wall];
+    if (record.pointCount < 2 || !record.points)
+        return;
+
+    const COLORREF colour = GetPlanElementColor(static_cast<int16_t>(record.command), active ? 1 : 0);
+    const double s = m_fPlanScale;
+    auto pixelX = [&](const PlanPoint& p) { return s * (p.x - double(m_planWindow[PlanMinX])) + m_planArea.left; };
+    auto pixelY = [&](const PlanPoint& p) {
+        return m_planArea.bottom - s * (p.y - double(m_planWindow[PlanMinY]));
+    };
+    const double x0 = pixelX(record.points[0]), y0 = pixelY(record.points[0]);
+    const double x1 = pixelX(record.points[1]), y1 = pixelY(record.points[1]);
+    const double angle = LineAngle(x0, y0, x1, y1);
+    const double k = record.command == Entry(FloorPlanInteriorWall) ? 1.0 : 2.0;
+    double t = std::sqrt(2.0 * m_dFactorX * k * 2.0 * m_dFactorY);
+    if (active)
+        t *= 1.25;
+
+    auto offset = [&](double x, double y, double degrees) {
+        const double a = angle + degrees * Degrees;
+        return POINT{TruncatePixel(x + t * std::cos(a) + 0.5), TruncatePixel(y - t * std::sin(a) + 0.5)};
+    };
+    const POINT band[5] = {offset(x0, y0, 90), offset(x1, y1, 90), offset(x1, y1, -90), offset(x0, y0, -90),
+                           offset(x0, y0, 90)};
+    {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, colour);
+        CBrush brush;
+        brush.CreateSolidBrush(colour);
+        SharedObjectsBack back(dc);
+        dc->SelectObject(&pen);
+        dc->SelectObject(&brush);
+        dc->Polygon(band, 5);
+    }
+    if (makeRegions) {
+        POINT outline[5];
+        LineRegion(x0, y0, x1, y1, angle, std::sqrt(5.0 * m_dFactorX * 2.0 * 5.0 * m_dFactorY), outline);
+        CKAPRgn* region = NextRegion(m_pWallRgns, m_nWallRgns, m_nWallRoom);
+        if (MakeRegion(m_pWallRgns, m_nWallRgns, m_nWallRoom, outline, 5)) {
+            region->SetElement(record.command, record.reference);
+            region->SetCodes(static_cast<int16_t>(PlanCodeWall + record.kind), PlanClassWall);
+            region->SetPositions(space, wall, -1);
+        }
+    }
+    if (!drawOpenings)
+        return;
+    const int width = static_cast<int>((ScreenSizeFactorX + ScreenSizeFactorY) * 4.5 / 2.0);
+    struct Kind {
+        SHORT count;
+        const PlanOpening* openings;
+        int entry;
+        int16_t classCode;
+    };
+    const Kind kinds[2] = {{record.windowCount, record.windows, FloorPlanWindow, PlanClassWindow},
+                           {record.doorCount, record.doors, FloorPlanDoor, PlanClassDoor}};
+    for (const Kind& kind : kinds) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, width, GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
+        for (int16_t o = 0; o < kind.count && kind.openings; ++o)
+            DrawOpening(dc, &pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
+        if (SharedDrawing)
+            dc->SelectObject(&SharedDrawing->blackPen);
+    }
+}
+
+void CPlanDrawing::DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, const PlanWall& wall,
+                               double angle, bool makeRegion, int16_t classCode, int16_t space,
+                               int16_t wallPosition, int16_t position)
+{
+    if (opening.pointCount < 2 || !opening.points)
+        return;
+    const POINT a = PlanToPixelRounded(opening.points[0]), b = PlanToPixelRounded(opening.points[1]);
+    DrawLine(dc, pen, a.x, a.y, b.x, b.y);
+    if (!makeRegion)
+        return;
+    const double s = m_fPlanScale;
+    const double x0 = s * (opening.points[0].x - double(m_planWindow[PlanMinX])) + m_planArea.left;
+    const double y0 = m_planArea.bottom - s * (opening.points[0].y - double(m_planWindow[PlanMinY]));
+    const double x1 = s * (opening.points[1].x - double(m_planWindow[PlanMinX])) + m_planArea.left;
+    const double y1 = m_planArea.bottom - s * (opening.points[1].y - double(m_planWindow[PlanMinY]));
+    if (std::isnan(angle))
+        angle = LineAngle(x0, y0, x1, y1);
+    POINT outline[5];
+    LineRegion(x0, y0, x1, y1, angle, std::sqrt(4.0 * m_dFactorX * 2.0 * 4.0 * m_dFactorY), outline);
+    CKAPRgn* region = NextRegion(m_pOpeningRgns, m_nOpeningRgns, m_nOpeningRoom);
+    if (MakeRegion(m_pOpeningRgns, m_nOpeningRgns, m_nOpeningRoom, outline, 5)) {
+        region->SetElement(opening.command, opening.reference);
+        region->SetCodes(static_cast<int16_t>(PlanCodeWall + wall.kind), classCode);
+        region->SetPositions(space, wallPosition, position);
+    }
+}
+
+void CPlanDrawing::DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door)
+{
+    int16_t space = -1, wall = -1, opening = -1;
+    if (door)
+        FindActiveDoor(Entry(FloorPlanDoor), space, wall, opening);
+    else
+        FindActiveWindow(Entry(FloorPlanWindow), space, wall, opening);
+    const PlanFloor* floor = CurrentPlanFloor;
+    if (!floor || space < 0 || wall < 0 || opening < 0)
+        return;
+    const PlanWall& record = floor->spaces[space].walls[wall];
+    const PlanOpening& active = door ? record.doors[opening] : record.windows[opening];
+    const int width = static_cast<int>((ScreenSizeFactorX + ScreenSizeFactorY) * 5.5 / 2.0);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, width,
+                  GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
+    // The opening's own angle.
+    DrawOpening(dc, &pen, active, record, std::nan(""), makeRegion != FALSE,
+                door ? PlanClassDoor : PlanClassWindow, space, wall, opening);
+    if (SharedDrawing)
+        dc->SelectObject(&SharedDrawing->blackPen);
+}
+
+void CPlanDrawing::DrawActiveWindow(CDC* dc, BOOL makeRegion)
+{
+    DrawActiveOpening(dc, makeRegion, false);
+}
+
+void CPlanDrawing::DrawActiveDoor(CDC* dc, BOOL makeRegion)
+{
+    DrawActiveOpening(dc, makeRegion, true);
+}
