@@ -7,6 +7,7 @@
 
 #include "base/drawing.h"
 #include "base/messages.h"
+#include "geometry/bldgscrn.h"
 #include "geometry/geometryservices.h"
 #include "geometry/plantschematic.h"
 #include "screens/iconbtn.h"
@@ -160,44 +161,8 @@ TEST(PlantLayoutValues, RowsSpreadByTheSpacingUntilTheSpanIsFull)
     ThePlantSchematic = PlantSchematicState{};
 }
 
-// The plant view: a form view over the frame that shows the schematic in
-// the plant states while the plant diagram is 17, as the building view does.
-class CPlantTestView : public CPanorixFormView {
-public:
-    CPlantTestView() : CPanorixFormView(ModuleViewTemplate) { m_nDiagramScreen = PlantSchematicDiagram; }
-
-    void OnDraw(CDC* dc) override
-    {
-        CRect client;
-        GetClientRect(&client);
-        dc->FillRect(&client, BlackDiagramBackground ? &SharedDrawing->blackBrush : &SharedDrawing->whiteBrush);
-        DrawPlantLoop(dc, client, this);
-    }
-    void CreateDiagramControls(CWnd* parent) override
-    {
-        if (CurrentModuleState >= 17 && CurrentModuleState <= 32 && PlantDiagramState == PlantSchematicDiagram) {
-            CRect client;
-            GetClientRect(&client);
-            made = BuildPlantSchematic(parent, metrics ? *metrics : PlantMetricsForHeight(client.Height()));
-        }
-    }
-    LRESULT OnFillElemList(WPARAM stack, LPARAM list) { return FillPlantElementList(stack, list); }
-    void OnListChoice() { ChoosePlantElement(this); }
-
-    int made = 0;
-    const PlantViewMetrics* metrics = nullptr;
-
-    DECLARE_MESSAGE_MAP()
-};
-
-BEGIN_MESSAGE_MAP(CPlantTestView, CPanorixFormView)
-ON_MESSAGE(WM_FILLELEMLIST, OnFillElemList)
-ON_LBN_SELCHANGE(ElementListSelectId, OnListChoice)
-ON_LBN_SELCHANGE(ElementListActivateId, OnListChoice)
-END_MESSAGE_MAP()
-
-// The fixture (or another model) opened as a project of its own, the plant
-// view over the frame in the plant state.
+// The fixture (or another model) opened as a project of its own, shown in
+// the building view in a plant state.
 class PlantSchematic : public SampleHost {
 protected:
     void SetUp() override
@@ -234,35 +199,51 @@ protected:
         chiller = VynCommandIndex("CHILLER");
         pump = VynCommandIndex("PUMP");
     }
-    // The view made on the loop, in the state.
+    // The building view in the state with the loop active: a view of its
+    // own when the frame comes from another state, else the schematic made
+    // again as after a change of the model.
     void ShowLoop(const char* name, int16_t state = 17)
     {
-        CloseView();
+        CKAPIconBtn::CloseElementList();
         if (name) {
             LONG reference = ComponentNamed("CIRCULATION-LOOP", name);
             ASSERT_GT(reference, 0) << name;
             ASSERT_TRUE(SETACTIVEVYNREFERENCE(reference, 0, 1));
         }
-        CurrentModuleState = state;
         PlantDiagramState = PlantSchematicDiagram;
-        view = new CPlantTestView;
-        view->metrics = metrics;
-        CCreateContext context;
-        context.m_pCurrentDoc = frame->GetActiveDocument();
-        CRect client;
-        frame->GetClientRect(&client);
-        ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, client, frame, 0x7F00, &context));
-        ::SetWindowPos(view->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-        view->CreateDiagramControls(view);
-        view->Invalidate();
+        if (CurrentModuleState == state && View()) {
+            // The stale layout is made again at the next paint, and checked
+            // against the module's component at the one after.
+            TheCoreState.PlantDataChanged = 1;
+            View()->Invalidate();
+            program.PumpUntilIdle();
+            View()->Invalidate();
+        } else {
+            frame->NavigateTo(static_cast<UINT>(state));
+        }
         program.PumpUntilIdle();
+        view = View();
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(CurrentModuleState, state);
+    }
+    CBldgScrn* View()
+    {
+        CView* active = frame->GetActiveView();
+        return active ? dynamic_cast<CBldgScrn*>(active) : nullptr;
     }
     void CloseView()
     {
         CKAPIconBtn::CloseElementList();
-        if (view && ::IsWindow(view->m_hWnd))
-            view->DestroyWindow();
         view = nullptr;
+    }
+    // The schematic laid out again in the view for other metrics.
+    int BuildFor(const PlantViewMetrics& metrics)
+    {
+        view->DestroyDiagramControls();
+        int made = BuildPlantSchematic(view, metrics);
+        view->Invalidate();
+        program.PumpUntilIdle();
+        return made;
     }
 
     // The buttons in the order of their ids.
@@ -315,8 +296,7 @@ protected:
         program.PumpUntilIdle();
     }
 
-    CPlantTestView* view = nullptr;
-    const PlantViewMetrics* metrics = nullptr;
+    CBldgScrn* view = nullptr;
     LONG loop = 0;
     LONG chiller = 0;
     LONG pump = 0;
@@ -329,7 +309,6 @@ protected:
 TEST_F(PlantSchematic, TheChilledWaterLoopStacksItsNineChillersAndListsThem)
 {
     ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
-    EXPECT_EQ(view->made, 4);
     EXPECT_EQ(Lines(0), (std::vector<std::string>{"(9 chillers)", "Chilled water", "CHW loop pump", "CHW secondary"}));
     // The stack's second line: the label of its first chiller, by its type.
     int16_t firstType = GetPlantComponentType(chiller, ComponentNamed("CHILLER", "Chiller 1"));
@@ -446,10 +425,10 @@ TEST_F(PlantSchematic, IconsNeverGrowAboveTheirDesignSize)
         const PlantViewMetrics* metrics;
         int width, height;
     };
+    ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
     for (const Case& c : {Case{&large, 80, 54}, Case{&small, 64, 43}}) {
         SCOPED_TRACE(c.width);
-        metrics = c.metrics;
-        ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
+        EXPECT_EQ(BuildFor(*c.metrics), 4);
         CKAPIconBtn* stack = ButtonWithLine("(9 chillers)");
         ASSERT_NE(stack, nullptr);
         EXPECT_EQ(Place(stack).Width(), c.width);
@@ -458,44 +437,63 @@ TEST_F(PlantSchematic, IconsNeverGrowAboveTheirDesignSize)
 }
 
 // Going to the chillers while the active chiller serves other loops makes
-// one of its loops the one shown: of the shown loop's type first.
+// one of its loops the one shown, of the shown loop's type first; states
+// without a component of their own leave the loop.
 TEST_F(PlantSchematic, TheModulesActiveComponentBringsItsLoop)
 {
-    ASSERT_NO_FATAL_FAILURE(ShowLoop("CHW secondary", 21));
+    ASSERT_NO_FATAL_FAILURE(ShowLoop("CHW secondary"));
     ASSERT_EQ(GETACTIVEVYNREFERENCE(chiller), ComponentNamed("CHILLER", "Chiller 1"));
-    EXPECT_EQ(SyncPlantComponent(view), 0);
+    EXPECT_EQ(SyncPlantComponent(view), 1) << "the loop's own diagram";
+    ASSERT_NO_FATAL_FAILURE(ShowLoop(nullptr, 21));
     EXPECT_EQ(GETACTIVEVYNREFERENCE(loop), ComponentNamed("CIRCULATION-LOOP", "Chilled water"))
         << "the chiller's loop of the same type";
-    EXPECT_EQ(SyncPlantComponent(view), 0) << "the loop shown is no longer the active one";
-    ASSERT_NO_FATAL_FAILURE(ShowLoop(nullptr, 21));
+    EXPECT_EQ(ThePlantSchematic.loopReference, GETACTIVEVYNREFERENCE(loop)) << "and shown";
+    EXPECT_NE(ButtonWithLine("(9 chillers)"), nullptr);
     EXPECT_EQ(SyncPlantComponent(view), 1);
 
+    // Of two loops of other types, the first the chiller lists.
     ASSERT_NO_FATAL_FAILURE(ShowLoop("Hot water", 21));
-    EXPECT_EQ(SyncPlantComponent(view), 0);
     LONG active = GETACTIVEVYNREFERENCE(loop);
     EXPECT_TRUE(active == ComponentNamed("CIRCULATION-LOOP", "Chilled water") ||
                 active == ComponentNamed("CIRCULATION-LOOP", "Condenser water"));
-    // States without a component of their own leave the loop.
+    EXPECT_EQ(ThePlantSchematic.loopReference, active);
+
     ASSERT_NO_FATAL_FAILURE(ShowLoop("Hot water", 27));
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(loop), ComponentNamed("CIRCULATION-LOOP", "Hot water"));
     EXPECT_EQ(SyncPlantComponent(view), 1);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(ComponentNamed("CIRCULATION-LOOP", "Chilled water"), 0, 1));
+    EXPECT_EQ(SyncPlantComponent(view), 0) << "another loop made active";
 }
 
 // A loop whose type is unset, and a model without loops: no schematic, and
 // the view still paints and takes clicks.
 TEST_F(PlantSchematic, WithoutALoopTypeOrLoopsThereIsNoSchematic)
 {
+    // A loop made without its type (which the required-values prompt would
+    // ask for when the program is next idle): laid out and drawn at once.
+    ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
     LONG untyped = VYNCREATEOBJECT(loop, 0, "Untyped loop");
     ASSERT_GT(untyped, 0);
     ASSERT_EQ(INSERTVYNTREENODE(0, loop, untyped, &ComponentTreeChangeCounter), 1);
-    ASSERT_NO_FATAL_FAILURE(ShowLoop("Untyped loop"));
-    EXPECT_EQ(view->made, 0);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(untyped, 0, 1));
+    ASSERT_EQ(GetCirculationLoopType(-1), -1);
+    view->DestroyDiagramControls();
+    EXPECT_EQ(BuildPlantSchematic(view, PlantMetricsForHeight(CBldgScrn::AvailableHeight)), 0);
     EXPECT_TRUE(Buttons().empty());
-    EXPECT_TRUE(::IsWindow(view->m_hWnd));
+    {
+        CClientDC dc(view);
+        CRect client;
+        view->GetClientRect(&client);
+        dc.FillRect(&client, &SharedDrawing->whiteBrush);
+        DrawPlantLoop(&dc, client, view);
+        EXPECT_EQ(CountColour(client, RGB(0, 0, 255)), 0) << "no band";
+    }
+    ASSERT_EQ(DELETEVYNCOMPONENT(loop, untyped), 0);
 
     ASSERT_NO_FATAL_FAILURE(OpenModel("NOPLANT", "$UNITS METRIC\r\n"));
     ASSERT_EQ(GETACTIVEVYNREFERENCE(loop), 0);
     ASSERT_NO_FATAL_FAILURE(ShowLoop(nullptr));
-    EXPECT_EQ(view->made, 0);
+    EXPECT_TRUE(Buttons().empty());
     view->Invalidate();
     program.PumpUntilIdle();
     CRect place;
