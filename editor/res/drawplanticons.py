@@ -17,20 +17,15 @@ import sys
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from drawbitmaps import (image_and_mask, BLACK, MAROON, OLIVE, NAVY, TEAL, SILVER, GREY, RED, LIME,  # noqa: E402
                          YELLOW, BLUE, AQUA, WHITE, Canvas)
+from drawiconbuttons import CLEAR, Icon as ButtonIcon  # noqa: E402
 
-CLEAR = -1
 COLD, HOT, CONDENSER = BLUE, RED, TEAL
 
 
-class Icon(Canvas):
+class Icon(ButtonIcon):
+    """The icon buttons' canvas (its boxes) at a size of the plant's own."""
     def __init__(self, width, height):
-        super().__init__(width, height, CLEAR)
-
-    def box(self, x1, y1, x2, y2, edge, fill=None, thickness=1):
-        if fill is not None:
-            self.polygon([(x1, y1), (x2, y1), (x2, y2), (x1, y2)], fill)
-        for a, b in (((x1, y1), (x2, y1)), ((x2, y1), (x2, y2)), ((x2, y2), (x1, y2)), ((x1, y2), (x1, y1))):
-            self.line(*a, *b, edge, thickness)
+        Canvas.__init__(self, width, height, CLEAR)
 
     def disc(self, cx, cy, r, fill, edge=None):
         for y in range(int(cy - r) - 1, int(cy + r) + 2):
