@@ -742,8 +742,12 @@ int16_t SyncPlantComponent(CWnd*)
     for (int32_t loop : loops)
         if (!chosen && loop > 0)
             chosen = loop;
-    if (chosen > 0)
-        SETACTIVEVYNREFERENCE(chosen, 0, 1);
+    // A component on no loop brings none: the schematic stays as it is
+    // (were it made again, the same answer would make it again at every
+    // paint).
+    if (chosen <= 0)
+        return 1;
+    SETACTIVEVYNREFERENCE(chosen, 0, 1);
     return 0;
 }
 

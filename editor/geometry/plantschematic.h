@@ -134,7 +134,8 @@ int BuildPlantSchematic(CWnd* view, const PlantViewMetrics& metrics);
 void DrawPlantLoop(CDC* dc, const CRect& diagram, CWnd* view);
 // 0 when the schematic no longer fits the model's active components (its
 // loop is no longer the active one, or the module's active component serves
-// another loop, which then becomes the active loop); 1 otherwise.
+// other loops, one of which then becomes the active loop); 1 otherwise, also
+// for a component on no loop.
 int16_t SyncPlantComponent(CWnd* view);
 // WM_FILLELEMLIST: the names of the stack's members, each with its reference
 // as item data. Always 1.

@@ -279,14 +279,10 @@ protected:
         return place;
     }
     // How many pixels of the view's rectangle have the colour.
-    int CountColour(CRect place, COLORREF colour)
+    int CountInView(CRect place, COLORREF colour)
     {
         view->ClientToScreen(&place);
-        int found = 0;
-        for (int y = place.top; y < place.bottom; ++y)
-            for (int x = place.left; x < place.right; ++x)
-                found += program.PixelAt(x, y) == colour ? 1 : 0;
-        return found;
+        return CountColour(place, colour);
     }
     void ClickButton(CKAPIconBtn* button)
     {
@@ -326,7 +322,7 @@ TEST_F(PlantSchematic, TheChilledWaterLoopStacksItsNineChillersAndListsThem)
     EXPECT_EQ(buttons[0]->m_nLabelPosition, 7);
     EXPECT_EQ(buttons[3]->m_nLabelPosition, 1) << "the bottom row's text above its icons";
     EXPECT_TRUE(buttons[0]->m_bitmap) << "the chiller's picture is a resource";
-    EXPECT_GT(CountColour(Place(buttons[0]), RGB(128, 128, 128)), 100) << "its grey casing shows";
+    EXPECT_GT(CountInView(Place(buttons[0]), RGB(128, 128, 128)), 100) << "its grey casing shows";
     buttons[2]->GetWindowText(key);
     EXPECT_EQ(key, "PE_PMPC") << "a chilled-water loop's pump";
     buttons[1]->GetWindowText(key);
@@ -438,7 +434,8 @@ TEST_F(PlantSchematic, IconsNeverGrowAboveTheirDesignSize)
 
 // Going to the chillers while the active chiller serves other loops makes
 // one of its loops the one shown, of the shown loop's type first; states
-// without a component of their own leave the loop.
+// without a component of their own, and components on no loop, leave the
+// loop.
 TEST_F(PlantSchematic, TheModulesActiveComponentBringsItsLoop)
 {
     ASSERT_NO_FATAL_FAILURE(ShowLoop("CHW secondary"));
@@ -463,6 +460,12 @@ TEST_F(PlantSchematic, TheModulesActiveComponentBringsItsLoop)
     EXPECT_EQ(SyncPlantComponent(view), 1);
     ASSERT_TRUE(SETACTIVEVYNREFERENCE(ComponentNamed("CIRCULATION-LOOP", "Chilled water"), 0, 1));
     EXPECT_EQ(SyncPlantComponent(view), 0) << "another loop made active";
+
+    // A zone on no loop brings none, and the schematic stays.
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(ComponentNamed("ZONE", "Zone 8"), 0, 1));
+    ASSERT_NO_FATAL_FAILURE(ShowLoop("Hot water", 20));
+    EXPECT_EQ(SyncPlantComponent(view), 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(loop), ComponentNamed("CIRCULATION-LOOP", "Hot water"));
 }
 
 // A loop whose type is unset, and a model without loops: no schematic, and
@@ -486,7 +489,7 @@ TEST_F(PlantSchematic, WithoutALoopTypeOrLoopsThereIsNoSchematic)
         view->GetClientRect(&client);
         dc.FillRect(&client, &SharedDrawing->whiteBrush);
         DrawPlantLoop(&dc, client, view);
-        EXPECT_EQ(CountColour(client, RGB(0, 0, 255)), 0) << "no band";
+        EXPECT_EQ(CountInView(client, RGB(0, 0, 255)), 0) << "no band";
     }
     ASSERT_EQ(DELETEVYNCOMPONENT(loop, untyped), 0);
 
