@@ -69,7 +69,7 @@ struct Editor {
         return View() && document && document->GetPathName().CompareNoCase(GeneratedProjectPath) == 0 &&
                GETNUMVYNCOMMANDOCCURENCES(SpaceCommand()) >= 200;
     }
-    CModuleView* View() const { return dynamic_cast<CModuleView*>(frame->GetActiveView()); }
+    CPanorixFormView* View() const { return dynamic_cast<CPanorixFormView*>(frame->GetActiveView()); }
 };
 
 Editor& TheEditor()
@@ -92,7 +92,7 @@ void BM_BuildAndPaintFloorView(benchmark::State& state)
     }
     for (auto _ : state) {
         editor.frame->NavigateTo(FloorViewState);
-        CModuleView* view = editor.View();
+        CPanorixFormView* view = editor.View();
         ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 }
@@ -105,7 +105,7 @@ void BM_RepaintFloorView(benchmark::State& state)
         state.SkipWithError("the generated project did not open");
         return;
     }
-    CModuleView* view = editor.View();
+    CPanorixFormView* view = editor.View();
     for (auto _ : state)
         ::RedrawWindow(view->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
@@ -118,7 +118,7 @@ void BM_RefreshFloorViewAfterAnEdit(benchmark::State& state)
         state.SkipWithError("the generated project did not open");
         return;
     }
-    CModuleView* view = editor.View();
+    CPanorixFormView* view = editor.View();
     VynInfo info;
     info.commandName = "SPACE";
     info.keywordName = "X";

@@ -11,7 +11,6 @@
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/iconbtn.h"
-#include "screens/kapbuttons.h"
 #include "screens/kaplistbox.h"
 #include "screens/moduleviews.h"
 #include "screens/screenpaint.h"
@@ -409,16 +408,8 @@ void CBldgScrn::ShowPlanCoordinates(CPoint point)
 
 HBRUSH CBldgScrn::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 {
-    if (window == this || type == CTLCOLOR_DLG)
-        return BlackDiagramBackground ? SharedDrawing->blackBrush : SharedDrawing->whiteBrush;
-    if (dynamic_cast<CKAPButton*>(window)) {
-        if (DefaultDialogBackground) {
-            dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-            return SharedDrawing->buttonFaceBrush;
-        }
-        dc->SetBkColor(RGB(255, 255, 255));
-        return SharedDrawing->whiteBrush;
-    }
+    if (HBRUSH brush = DiagramBackgroundColor(dc, window, type, DefaultDialogBackground))
+        return brush;
     return CPanorixFormView::OnCtlColor(dc, window, type);
 }
 
@@ -426,21 +417,15 @@ HBRUSH CBldgScrn::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 
 CKAPElemListBox* CBldgScrn::ElementList()
 {
-    HWND open = View.elementList;
-    if (!open || !::IsWindow(open))
-        return nullptr;
-    return dynamic_cast<CKAPElemListBox*>(CWnd::FromHandlePermanent(open));
+    return CKAPElemListBox::Live(View.elementList);
 }
 
 void CBldgScrn::CloseElementList()
 {
-    CKAPElemListBox* open = ElementList();
-    View.elementList = HWND();
     PopupListOpen = 0;
-    if (!open)
-        return;
-    HWND parent = ::GetParent(open->m_hWnd);
-    open->DestroyWindow(); // the list deletes itself
+    CKAPElemListBox* open = ElementList();
+    HWND parent = open ? ::GetParent(open->m_hWnd) : HWND();
+    CKAPElemListBox::Close(View.elementList);
     if (parent)
         ::RedrawWindow(parent, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
@@ -512,15 +497,10 @@ void CBldgScrn::OnLButtonDown(UINT flags, CPoint point)
 {
     const int16_t state = CurrentModuleState;
     if (ThreeDState(state)) {
-        if (flags & MK_CONTROL) {
-            m_bLeftDrag = 1;
-            m_lastPoint = point;
-            CClientDC dc(this);
-            m_threeD.Outline(&dc, ThreeDTarget());
-            SkipLocateRebuild = 1;
-        } else {
+        if (flags & MK_CONTROL)
+            BeginDrag(m_bLeftDrag, point);
+        else
             PickInThreeD(point);
-        }
     } else if (FlatPlanState(state)) {
         CloseElementList();
         if (point.x > m_nSeparatorX && point.y < m_nSeparatorY)
@@ -531,37 +511,40 @@ void CBldgScrn::OnLButtonDown(UINT flags, CPoint point)
 
 void CBldgScrn::OnRButtonDown(UINT flags, CPoint point)
 {
-    if (ThreeDState(CurrentModuleState) && (flags & MK_CONTROL)) {
-        m_bRightDrag = 1;
-        m_lastPoint = point;
-        CClientDC dc(this);
-        m_threeD.Outline(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-    }
+    if (ThreeDState(CurrentModuleState) && (flags & MK_CONTROL))
+        BeginDrag(m_bRightDrag, point);
     CPanorixFormView::OnRButtonDown(flags, point);
+}
+
+void CBldgScrn::BeginDrag(int16_t& drag, CPoint point)
+{
+    drag = 1;
+    m_lastPoint = point;
+    CClientDC dc(this);
+    m_threeD.Outline(&dc, ThreeDTarget());
+    SkipLocateRebuild = 1;
+}
+
+void CBldgScrn::EndDrag(int16_t& drag)
+{
+    if (!drag)
+        return;
+    drag = 0;
+    CClientDC dc(this);
+    m_threeD.Draw(&dc, ThreeDTarget());
+    SkipLocateRebuild = 1;
+    RefreshAfterDrag();
 }
 
 void CBldgScrn::OnLButtonUp(UINT flags, CPoint point)
 {
-    if (m_bLeftDrag) {
-        m_bLeftDrag = 0;
-        CClientDC dc(this);
-        m_threeD.Draw(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    }
+    EndDrag(m_bLeftDrag);
     CPanorixFormView::OnLButtonUp(flags, point);
 }
 
 void CBldgScrn::OnRButtonUp(UINT flags, CPoint point)
 {
-    if (m_bRightDrag) {
-        m_bRightDrag = 0;
-        CClientDC dc(this);
-        m_threeD.Draw(&dc, ThreeDTarget());
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    }
+    EndDrag(m_bRightDrag);
     CPanorixFormView::OnRButtonUp(flags, point);
 }
 
@@ -588,32 +571,30 @@ void CBldgScrn::OnMouseMove(UINT flags, CPoint point)
 
 void CBldgScrn::DragStep(CPoint point, UINT flags)
 {
-    CDocument* document = GetDocument();
-    if (m_bLeftDrag) {
-        CClientDC dc(this);
-        if (flags & MK_LBUTTON) {
+    const bool left = m_bLeftDrag != 0;
+    if (!left && !m_bRightDrag)
+        return;
+    CClientDC dc(this);
+    if (flags & (left ? MK_LBUTTON : MK_RBUTTON)) {
+        CDocument* document = GetDocument();
+        if (left) {
             ChangeProjectView(document, ViewChange::Tilt, static_cast<int16_t>((m_lastPoint.y - point.y) / 2));
             ChangeProjectView(document, ViewChange::Rotate, static_cast<int16_t>((point.x - m_lastPoint.x) / 2));
-            m_threeD.Outline(&dc, ThreeDTarget());
         } else {
-            m_threeD.Draw(&dc, ThreeDTarget());
-            m_bLeftDrag = 0;
-        }
-        SkipLocateRebuild = 1;
-        RefreshAfterDrag();
-    } else if (m_bRightDrag) {
-        CClientDC dc(this);
-        if (flags & MK_RBUTTON) {
             ChangeProjectView(document, ViewChange::Distance, static_cast<int16_t>((m_lastPoint.y - point.y) * 10));
             ChangeProjectView(document, ViewChange::ViewAngle, static_cast<int16_t>((m_lastPoint.x - point.x) / 5));
-            m_threeD.Outline(&dc, ThreeDTarget());
-        } else {
-            m_threeD.Draw(&dc, ThreeDTarget());
-            m_bRightDrag = 0;
         }
-        SkipLocateRebuild = 1;
-        OnRefreshAll();
+        m_threeD.Outline(&dc, ThreeDTarget());
+    } else {
+        // The button went up outside the view: the drag ends here.
+        m_threeD.Draw(&dc, ThreeDTarget());
+        (left ? m_bLeftDrag : m_bRightDrag) = 0;
     }
+    SkipLocateRebuild = 1;
+    if (left)
+        RefreshAfterDrag();
+    else
+        OnRefreshAll();
 }
 
 void CBldgScrn::PickInThreeD(CPoint point)

@@ -8,7 +8,6 @@
 // makes the component active and moves the program to its module.
 #pragma once
 
-#include "plan/plantree.h"
 #include "geometry/floorplan.h"
 #include "screens/panorixformview.h"
 
@@ -93,6 +92,10 @@ protected:
 
     void PickInThreeD(CPoint point);
     void HitTestPlan(CPoint point);
+    // A Ctrl-drag of the button whose flag is given starts at the point (the
+    // scene in outline) or ends (the scene drawn fully).
+    void BeginDrag(int16_t& drag, CPoint point);
+    void EndDrag(int16_t& drag);
     // The plan's or the building's camera changed by a drag step.
     void DragStep(CPoint point, UINT flags);
     // After a drag step or its end in state 4 with setting 451 at 3.

@@ -166,19 +166,32 @@ void CPlanDrawing::FitPlanToView()
     m_fPlanScale = h != 0.0 ? static_cast<float>(1.0 / h) : 0.0f;
 }
 
-POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
+double CPlanDrawing::EndX(const PlanPoint& point) const
+{
+    return m_fPlanScale * (point.x - double(m_planWindow[PlanMinX])) + m_planArea.left;
+}
+
+double CPlanDrawing::EndY(const PlanPoint& point) const
+{
+    return m_planArea.bottom - m_fPlanScale * (point.y - double(m_planWindow[PlanMinY]));
+}
+
+POINT CPlanDrawing::ToPixel(const PlanPoint& point, double rounding) const
 {
     const double s = m_fPlanScale;
-    return POINT{TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX]))) + m_planArea.left),
-                 TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY]))))};
+    return POINT{
+        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) + m_planArea.left),
+        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
+}
+
+POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
+{
+    return ToPixel(point, 0.0);
 }
 
 POINT CPlanDrawing::PlanToPixelRounded(const PlanPoint& point) const
 {
-    const double s = m_fPlanScale;
-    return POINT{
-        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + 0.5) + m_planArea.left),
-        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + 0.5))};
+    return ToPixel(point, 0.5);
 }
 
 void CPlanDrawing::FreePlanRegions()
@@ -464,13 +477,8 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
         return;
 
     const COLORREF colour = GetPlanElementColor(static_cast<int16_t>(record.command), active ? 1 : 0);
-    const double s = m_fPlanScale;
-    auto pixelX = [&](const PlanPoint& p) { return s * (p.x - double(m_planWindow[PlanMinX])) + m_planArea.left; };
-    auto pixelY = [&](const PlanPoint& p) {
-        return m_planArea.bottom - s * (p.y - double(m_planWindow[PlanMinY]));
-    };
-    const double x0 = pixelX(record.points[0]), y0 = pixelY(record.points[0]);
-    const double x1 = pixelX(record.points[1]), y1 = pixelY(record.points[1]);
+    const double x0 = EndX(record.points[0]), y0 = EndY(record.points[0]);
+    const double x1 = EndX(record.points[1]), y1 = EndY(record.points[1]);
     const double angle = LineAngle(x0, y0, x1, y1);
     const double k = record.command == Entry(FloorPlanInteriorWall) ? 1.0 : 2.0;
     double t = std::sqrt(2.0 * m_dFactorX * k * 2.0 * m_dFactorY);
@@ -534,11 +542,8 @@ void CPlanDrawing::DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, c
     DrawLine(dc, pen, a.x, a.y, b.x, b.y);
     if (!makeRegion)
         return;
-    const double s = m_fPlanScale;
-    const double x0 = s * (opening.points[0].x - double(m_planWindow[PlanMinX])) + m_planArea.left;
-    const double y0 = m_planArea.bottom - s * (opening.points[0].y - double(m_planWindow[PlanMinY]));
-    const double x1 = s * (opening.points[1].x - double(m_planWindow[PlanMinX])) + m_planArea.left;
-    const double y1 = m_planArea.bottom - s * (opening.points[1].y - double(m_planWindow[PlanMinY]));
+    const double x0 = EndX(opening.points[0]), y0 = EndY(opening.points[0]);
+    const double x1 = EndX(opening.points[1]), y1 = EndY(opening.points[1]);
     if (std::isnan(angle))
         angle = LineAngle(x0, y0, x1, y1);
     POINT outline[5];

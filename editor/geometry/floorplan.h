@@ -138,6 +138,11 @@ protected:
     virtual CDocument* PlanDocument() const = 0;
 
 private:
+    // A plan point in pixels, `rounding` added before the truncation; and
+    // unrounded, as a line's end.
+    POINT ToPixel(const PlanPoint& point, double rounding) const;
+    double EndX(const PlanPoint& point) const;
+    double EndY(const PlanPoint& point) const;
     // A project setting of the view's document, 0 without it.
     int16_t PlanSetting(int16_t id) const;
     // The next region of an array, null when the array is full; the count

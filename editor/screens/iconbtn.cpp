@@ -616,18 +616,12 @@ int16_t CKAPIconBtn::Activate(int32_t reference, int16_t force)
 
 CKAPElemListBox* CKAPIconBtn::OpenElementList()
 {
-    HWND open = TheScreensState.IconElementList;
-    if (!open || !::IsWindow(open))
-        return nullptr;
-    return dynamic_cast<CKAPElemListBox*>(CWnd::FromHandlePermanent(open));
+    return CKAPElemListBox::Live(TheScreensState.IconElementList);
 }
 
 void CKAPIconBtn::CloseElementList()
 {
-    CKAPElemListBox* open = OpenElementList();
-    TheScreensState.IconElementList = HWND();
-    if (open)
-        open->DestroyWindow(); // the list deletes itself
+    CKAPElemListBox::Close(TheScreensState.IconElementList);
 }
 
 void CKAPIconBtn::OpenList(UINT id)

@@ -304,6 +304,21 @@ CSize CKAPElemListBox::SizeForRows(int rows)
     return CSize(width, std::min(height, GetSystemMetrics(SM_CYSCREEN) / 2 - 20));
 }
 
+CKAPElemListBox* CKAPElemListBox::Live(HWND handle)
+{
+    if (!handle || !::IsWindow(handle))
+        return nullptr;
+    return dynamic_cast<CKAPElemListBox*>(CWnd::FromHandlePermanent(handle));
+}
+
+void CKAPElemListBox::Close(HWND& handle)
+{
+    CKAPElemListBox* open = Live(handle);
+    handle = HWND();
+    if (open)
+        open->DestroyWindow();
+}
+
 void CKAPElemListBox::PostNcDestroy()
 {
     CListBox::PostNcDestroy();

@@ -76,6 +76,11 @@ public:
     // Child, visible, bordered, with a vertical scroll bar, a tab stop, tab
     // stops in its entries, and notifying its parent.
     static constexpr DWORD PopupStyle = 0x50A10081;
+    // The list the handle names, null when its window is gone.
+    static CKAPElemListBox* Live(HWND handle);
+    // Destroys the list the handle names, when it is there (the list deletes
+    // itself), and clears the handle.
+    static void Close(HWND& handle);
 
     int16_t m_nStayOpen = 0; // 0: closes itself on losing the focus
     int16_t m_nAutoDelete = 0;

@@ -398,16 +398,8 @@ void CLocateScrn::OnLButtonDblClk(UINT, CPoint point)
 
 HBRUSH CLocateScrn::OnCtlColor(CDC* dc, CWnd* window, UINT type)
 {
-    if (type == CTLCOLOR_DLG)
-        return BlackDiagramBackground ? SharedDrawing->blackBrush : SharedDrawing->whiteBrush;
-    if (type == CTLCOLOR_BTN && dynamic_cast<CKAPButton*>(window)) {
-        if (BlackDiagramBackground) {
-            dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
-            return SharedDrawing->buttonFaceBrush;
-        }
-        dc->SetBkColor(RGB(255, 255, 255));
-        return SharedDrawing->whiteBrush;
-    }
+    if (HBRUSH brush = DiagramBackgroundColor(dc, window, type, BlackDiagramBackground))
+        return brush;
     return CPanorixFormView::OnCtlColor(dc, window, type);
 }
 

@@ -524,6 +524,24 @@ HBRUSH CPanorixFormView::OnCtlColor(CDC* dc, CWnd* window, UINT type)
     return ValueStatusCtlColor(this, dc, window, type, brush, FALSE);
 }
 
+HBRUSH CPanorixFormView::DiagramBackgroundColor(CDC* dc, CWnd* window, UINT type, BOOL buttonFace)
+{
+    // Asked for while the program's drawing objects are gone at its end:
+    // left to the default colours.
+    if (!SharedDrawing)
+        return HBRUSH();
+    if (window == this || type == CTLCOLOR_DLG)
+        return BlackDiagramBackground ? SharedDrawing->blackBrush : SharedDrawing->whiteBrush;
+    if (!dynamic_cast<CKAPButton*>(window))
+        return HBRUSH();
+    if (buttonFace) {
+        dc->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+        return SharedDrawing->buttonFaceBrush;
+    }
+    dc->SetBkColor(RGB(255, 255, 255));
+    return SharedDrawing->whiteBrush;
+}
+
 void CPanorixFormView::OnSetFocus(CWnd* oldWindow)
 {
     SkipLocateRebuild = 0;

@@ -96,6 +96,10 @@ protected:
     template <class ForEach> void DestroyCaseControls(ForEach forEach);
 
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
+    // The view's own background, black or white by the diagrams' option,
+    // and its data-bound buttons' on the button face while `buttonFace`
+    // holds, else on white; null for every other request.
+    HBRUSH DiagramBackgroundColor(CDC* dc, CWnd* window, UINT type, BOOL buttonFace);
     afx_msg void OnSetFocus(CWnd* oldWindow);
     afx_msg LRESULT OnGetNavBarFlags(WPARAM, LPARAM);
     afx_msg LRESULT OnRefreshAllMessage(WPARAM, LPARAM);

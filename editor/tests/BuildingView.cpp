@@ -22,6 +22,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -34,17 +36,70 @@ class BuildingView : public SampleHost {
 protected:
     CBldgScrn* View() { return dynamic_cast<CBldgScrn*>(frame->GetActiveView()); }
 
-    // The test building, copied from the sources and opened.
+    // The test building, copied from the sources with the schedules,
+    // construction and glass its components ask for when their modules are
+    // entered, and opened.
     void OpenPlanBuilding()
     {
         const std::string folder = program.Drives().DriveC() + "/VELORA/PROJECTS/PLANBLDG";
+        const std::string source = std::string(harness::SourceTree()) + "/editor/tests/projects/PLANBLDG/";
         fs::create_directories(folder);
-        for (const char* file : {"PLANBLDG.VLP", "PLANBLDG.INP"})
-            fs::copy_file(std::string(harness::SourceTree()) + "/editor/tests/projects/PLANBLDG/" + file,
-                          folder + "/" + file, fs::copy_options::overwrite_existing);
+        fs::copy_file(source + "PLANBLDG.VLP", folder + "/PLANBLDG.VLP", fs::copy_options::overwrite_existing);
+        std::ifstream in(source + "PLANBLDG.INP");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string input = text.str();
+        const std::size_t firstComponent = input.find("\n\"");
+        ASSERT_NE(firstComponent, std::string::npos);
+        input.insert(firstComponent + 1, RequiredData);
+        std::ofstream(folder + "/PLANBLDG.INP") << input;
         ASSERT_NE(app->OpenDocumentFile("C:\\VELORA\\PROJECTS\\PLANBLDG\\PLANBLDG.VLP"), nullptr);
         program.PumpUntilIdle();
     }
+    static constexpr const char* RequiredData = R"(
+"Always" = DAY-SCHEDULE
+   TYPE = FRACTION
+   VALUES = ( 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1 )
+   ..
+"Always week" = WEEK-SCHEDULE
+   TYPE = FRACTION
+   DAY-SCHEDULES = ( "Always", "Always", "Always", "Always", "Always", "Always", "Always", "Always",
+         "Always", "Always" )
+   ..
+"Always on" = SCHEDULE
+   TYPE = FRACTION
+   WEEK-SCHEDULES = ( "Always week" )
+   MONTH = ( 12 )
+   DAY = ( 31 )
+   ..
+"Plain" = CONSTRUCTION
+   TYPE = U-VALUE
+   U-VALUE = 0.5
+   ..
+"Clear" = GLASS-TYPE
+   LIBRARY-ENTRY "Double clear 6/13/6"
+   ..
+SET-DEFAULT FOR SPACE
+   PEOPLE-SCHEDULE = "Always on"
+   LIGHT-SCHEDULE = "Always on"
+   EQUIP-SCHEDULE = "Always on"
+   ..
+SET-DEFAULT FOR EXTERIOR-WALL
+   CONSTRUCTION = "Plain"
+   ..
+SET-DEFAULT FOR INTERIOR-WALL
+   CONSTRUCTION = "Plain"
+   ..
+SET-DEFAULT FOR UNDERGROUND-WALL
+   CONSTRUCTION = "Plain"
+   ..
+SET-DEFAULT FOR DOOR
+   CONSTRUCTION = "Plain"
+   ..
+SET-DEFAULT FOR WINDOW
+   GLASS-TYPE = "Clear"
+   ..
+)";
     void Go(UINT state)
     {
         frame->NavigateTo(state);
@@ -147,13 +202,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(OpenPlanBuilding());
         ASSERT_NO_FATAL_FAILURE(Go(6));
         ASSERT_NE(CurrentPlanFloor, nullptr) << "the floor plan was drawn";
-        office = SpaceNamed("Office");
-        store = SpaceNamed("Store");
-        ASSERT_NE(office, nullptr);
-        ASSERT_NE(store, nullptr);
+        ASSERT_NE(SpaceNamed("Office"), nullptr);
+        ASSERT_NE(SpaceNamed("Store"), nullptr);
     }
-    const PlanSpace* office = nullptr;
-    const PlanSpace* store = nullptr;
 };
 
 TEST(PlanGoTo, EachElementGoesToItsModuleThroughItsGoToCommand)
@@ -177,8 +228,8 @@ TEST(PlanGoTo, EachElementGoesToItsModuleThroughItsGoToCommand)
 TEST_F(PlanView, AClickInASpaceMakesItActiveAndGoesToTheSpaces)
 {
     const LONG space = VynCommandIndex("SPACE");
+    SETACTIVEVYNREFERENCE(ComponentNamed("SPACE", "Office"), 0, 1);
     ASSERT_NO_FATAL_FAILURE(Go(5));
-    SETACTIVEVYNREFERENCE(office->reference, 0, 1);
     HWND before = View()->m_hWnd;
     ClickAt(SpaceCentre(SpaceNamed("Store")));
     EXPECT_EQ(GETACTIVEVYNREFERENCE(space), ComponentNamed("SPACE", "Store"));
@@ -227,8 +278,6 @@ TEST_F(PlanView, TheFloorOutsideEverySpaceGoesToTheFloorAndAHiddenPlenumIsNotThe
 
 TEST_F(PlanView, ZoneLoadsDrawsWallsButOnlyFloorAndSpacesAreClickable)
 {
-    const PlanWall* south = WallNamed(office, "EXTERIOR-WALL", "Office south");
-    ASSERT_NE(south, nullptr);
     // Just inside the office by its south wall, between window and door.
     const CPoint nearWall = Pixel(7, 0.1f);
     ASSERT_NO_FATAL_FAILURE(Go(5));
@@ -243,7 +292,7 @@ TEST_F(PlanView, ZoneLoadsDrawsWallsButOnlyFloorAndSpacesAreClickable)
     ASSERT_EQ(zoneLoads.size(), 1u);
     EXPECT_EQ(zoneLoads[0].classCode, PlanClassSpace);
 
-    ClickAt(SpaceCentre(store));
+    ClickAt(SpaceCentre(SpaceNamed("Store")));
     EXPECT_EQ(CurrentModuleState, 13) << "Go To 269";
     EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("SPACE")), ComponentNamed("SPACE", "Store"));
 }
@@ -327,6 +376,23 @@ TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)
     EXPECT_EQ(Setting(301), 15);
     EXPECT_EQ(Setting(311), 75);
     EXPECT_FALSE(View()->m_bLeftDrag);
+
+    // A move without the button (released outside the view) ends the drag
+    // and turns nothing. (Later than a double click's time.)
+    program.AdvanceClock(2000);
+    program.KeyDown(VK_CONTROL);
+    program.MouseDown(centre.x, centre.y);
+    program.KeyUp(VK_CONTROL);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(View()->m_bLeftDrag);
+    CPoint away(centre.x + 20, centre.y + 20);
+    View()->ScreenToClient(&away);
+    View()->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(away.x, away.y));
+    EXPECT_FALSE(View()->m_bLeftDrag);
+    EXPECT_EQ(Setting(301), 15);
+    EXPECT_EQ(Setting(311), 75);
+    program.MouseUp(centre.x, centre.y);
+    program.PumpUntilIdle();
 }
 
 TEST_F(ThreeDView, ACtrlRightDragChangesDistanceAndViewAngle)

@@ -64,7 +64,7 @@ protected:
     // The name the floor view's data window paints at its top.
     std::string NameShownInTheDataWindow()
     {
-        auto* view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+        auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
         const CPXDataWin* window = view ? PXGETDATAWINDOW(CurrentModuleState, -1) : nullptr;
         if (!window)
             return "";

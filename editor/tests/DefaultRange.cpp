@@ -45,7 +45,7 @@ protected:
     // The data window's Height edit; an edit may make the view again.
     CKAPEdit* HeightEdit() const
     {
-        auto* view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+        auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
         return view ? dynamic_cast<CKAPEdit*>(view->GetDlgItem(SpaceHeightEdit)) : nullptr;
     }
     // The quick menu of the Height edit, opened by the right button, with

@@ -59,7 +59,7 @@ protected:
     {
         frame->NavigateTo(state);
         program.PumpUntilIdle();
-        view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+        view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
     }
     SHORT StoreNumber(LONG command, LONG keyword, float value)
@@ -82,7 +82,7 @@ protected:
         return text;
     }
 
-    CModuleView* view = nullptr;
+    CPanorixFormView* view = nullptr;
     LONG space = 0;
     LONG height = 0;
 };
@@ -242,7 +242,7 @@ TEST_F(FormViews, WithTheDataWindowOptionOffTheControlsAreMadeButHidden)
 {
     frame->SendMessage(WM_COMMAND, ID_VIEW_DATAWINDOW);
     program.PumpUntilIdle();
-    view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+    view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     CWnd* edit = view->GetDlgItem(SpaceXEdit);
     ASSERT_NE(edit, nullptr);
@@ -250,7 +250,7 @@ TEST_F(FormViews, WithTheDataWindowOptionOffTheControlsAreMadeButHidden)
 
     frame->SendMessage(WM_COMMAND, ID_VIEW_DATAWINDOW);
     program.PumpUntilIdle();
-    view = dynamic_cast<CModuleView*>(frame->GetActiveView());
+    view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetDlgItem(SpaceXEdit), nullptr);
     EXPECT_TRUE(view->GetDlgItem(SpaceXEdit)->IsWindowVisible());

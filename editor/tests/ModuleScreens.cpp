@@ -51,7 +51,7 @@ protected:
         AppHost::TearDown();
     }
 
-    CModuleView* View() const { return dynamic_cast<CModuleView*>(frame->GetActiveView()); }
+    CPanorixFormView* View() const { return dynamic_cast<CPanorixFormView*>(frame->GetActiveView()); }
     float Value(const char* keyword)
     {
         float value = -1.0f;
@@ -172,7 +172,7 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
 {
     frame->NavigateTo(FloorViewState);
     program.PumpUntilIdle();
-    CModuleView* view = View();
+    CPanorixFormView* view = View();
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(Shown(SpaceXEdit).IsEmpty()) << "the active space's values are shown";
     CString neighbour = Shown(SpaceYEdit);

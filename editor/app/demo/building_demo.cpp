@@ -25,8 +25,8 @@ bool showPlan = false;
 constexpr UINT DescribeBuildingButton = 10002;
 constexpr UINT GoToSpaces = 262;
 
-// Once the main menu is there: its Describe Building button pressed; a
-// second later, for the plan, Go To Floor View, Spaces.
+// Once the main menu is there: its Describe Building button pressed; once
+// the 3-D view shows, for the plan, Go To Floor View, Spaces.
 void CALLBACK Step(HWND, UINT, UINT id, DWORD)
 {
     static int done = 0;
@@ -44,6 +44,8 @@ void CALLBACK Step(HWND, UINT, UINT id, DWORD)
             KillTimer(HWND{}, id);
         return;
     }
+    if (CurrentModuleState != 4)
+        return;
     frame->PostMessage(WM_COMMAND, GoToSpaces, 0);
     KillTimer(HWND{}, id);
 }

@@ -216,6 +216,23 @@ TEST_F(FloorPlanDrawing, WallBandsByKind)
     }
 }
 
+TEST_F(FloorPlanDrawing, AThreeDimensionalPlanMakesNoRegions)
+{
+    SetShort(511, 1);
+    for (int16_t& flag : LastDisplayFlags)
+        flag = 0;
+    Draw(5);
+    EXPECT_EQ(plan.m_nFloorRgns + plan.m_nSpaceRgns + plan.m_nWallRgns + plan.m_nOpeningRgns, 0);
+    EXPECT_TRUE(plan.PlanHitTest(OfficeMiddle).empty());
+    for (int16_t flag : LastDisplayFlags)
+        EXPECT_EQ(flag, 1) << "every kind shown";
+    Draw(13);
+    EXPECT_EQ(Hits(OfficeMiddle.x, OfficeMiddle.y),
+              (std::vector<std::array<LONG, 3>>{{140, 148, Ref("SPACE", "Office")}}))
+        << "zone loads stay two-dimensional";
+    plan.m_threeD.Close();
+}
+
 TEST_F(FloorPlanDrawing, WithoutAFloorOnlyTheAreaEdgesAreDrawn)
 {
     ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);

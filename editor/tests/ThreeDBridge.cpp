@@ -1,0 +1,111 @@
+// The 3-D bridge on the sample project: the display flags it compares in the
+// building view, and the colours it hands over once per run, black where
+// VELORA.INI has none.
+#include "apphost.h"
+
+#include "geometry/threedbridge.h"
+#include "plan/plantree.h"
+#include "screens/controlservices.h"
+#include "screens/frameservices.h"
+
+#include "harness/headless.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+class ThreeDBridge : public SampleHost {
+protected:
+    void TearDown() override
+    {
+        CurrentModuleState = 0;
+        SampleHost::TearDown();
+    }
+    static int16_t Setting(int16_t id) { return *static_cast<int16_t*>(CurrentProjectSetting(id)); }
+};
+
+TEST_F(ThreeDBridge, TheFlagsDifferOnlyInTheBuildingViewAndOnlyWhenASettingChanged)
+{
+    CThreeDBridge bridge;
+    for (int16_t id = 345; id <= 445; id += 10)
+        ASSERT_EQ(Setting(id), 1) << id;
+    CurrentModuleState = 5;
+    bridge.Init();
+    bridge.SetupFloorPlan(0, -1, -1, -1, 1, 1);
+    for (int16_t flag : LastDisplayFlags)
+        EXPECT_EQ(flag, 1) << "a plan shows every kind";
+    CurrentModuleState = 4;
+    EXPECT_EQ(bridge.FlagsChanged(), 0) << "every flag on, after a 3-D plan: no rebuild";
+
+    const int16_t off = 0;
+    ASSERT_TRUE(SetCurrentProjectSetting(&off, 385));
+    EXPECT_EQ(bridge.FlagsChanged(), 1);
+    CurrentModuleState = 5;
+    EXPECT_EQ(bridge.FlagsChanged(), 0) << "only the building view compares";
+    CurrentModuleState = 4;
+    bridge.SetupScene(frame->GetActiveView());
+    EXPECT_EQ(LastDisplayFlags[4], 0) << "roofs";
+    EXPECT_EQ(bridge.FlagsChanged(), 0);
+    bridge.Close();
+}
+
+// The colours of the building drawn in state 4 on white, the background
+// left out.
+std::map<COLORREF, int> BuildingColours(harness::HeadlessProgram& program, CView* view)
+{
+    HWND window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND{}, HMENU{}, HINSTANCE{},
+                               nullptr);
+    program.PumpUntilIdle();
+    HDC hdc = GetDC(window);
+    CDC* dc = CDC::FromHandle(hdc);
+    const CRect area(0, 0, 300, 200);
+    CBrush white;
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    dc->FillRect(&area, &white);
+    CThreeDBridge bridge;
+    ThreeDColorsLoaded = 0;
+    bridge.Init();
+    bridge.Reset();
+    bridge.SetupScene(view);
+    bridge.Draw(dc, area);
+    std::map<COLORREF, int> colours;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x) {
+            const COLORREF pixel = GetPixel(hdc, x, y) & 0xFFFFFF;
+            if (pixel != RGB(255, 255, 255))
+                ++colours[pixel];
+        }
+    bridge.Close();
+    ReleaseDC(window, hdc);
+    DestroyWindow(window);
+    return colours;
+}
+
+TEST_F(ThreeDBridge, WithoutTheColourSectionEverythingIsDrawnBlack)
+{
+    const int16_t black = BlackDiagramBackground;
+    BlackDiagramBackground = 0;
+    CurrentModuleState = 4;
+    // Besides the building: the library's compass rose, light grey with red
+    // letters.
+    auto own = [](COLORREF c) { return c == RGB(192, 192, 192) || c == RGB(255, 0, 0); };
+    auto shipped = BuildingColours(program, frame->GetActiveView());
+    EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(),
+                            [&](const auto& entry) { return entry.first != RGB(0, 0, 0) && !own(entry.first); }))
+        << "the shipped colours";
+
+    CString ini;
+    GetIniPath(ini);
+    ASSERT_TRUE(WritePrivateProfileString("3DDisplaySettings", nullptr, nullptr, ini));
+    auto colours = BuildingColours(program, frame->GetActiveView());
+    EXPECT_EQ(ThreeDColorsLoaded, 1);
+    EXPECT_GT(colours[RGB(0, 0, 0)], 100) << "the building is drawn";
+    for (const auto& [colour, count] : colours)
+        EXPECT_TRUE(colour == RGB(0, 0, 0) || own(colour)) << std::hex << colour << " " << std::dec << count;
+    BlackDiagramBackground = black;
+}
+
+} // namespace
