@@ -1,21 +1,31 @@
-// The building view's call points of the plant schematic (states 17 to 32
-// with PlantDiagramState 17). Until the schematic is built the plant states
-// show their diagram window only.
+// The building view's plant schematic (states 17 to 32 with PlantDiagramState
+// 17): its buttons laid out in the height the view leaves for it, its band
+// drawn in the diagram's client area, the stacks' element lists filled and
+// their choices passed to the buttons that opened them.
 #include "geometry/bldgscrn.h"
-
-#include "win/exports.h"
+#include "geometry/plantschematic.h"
 
 void CBldgScrn::LayOutPlantSchematic()
 {
-    win::SayUnfinished("VELORA", "CBldgScrn::LayOutPlantSchematic", "the plant schematic's controls");
+    BuildPlantSchematic(this, PlantMetricsForHeight(AvailableHeight));
 }
 
-void CBldgScrn::DrawPlantSchematic(CDC*)
+void CBldgScrn::DrawPlantSchematic(CDC* dc)
 {
-    win::SayUnfinished("VELORA", "CBldgScrn::DrawPlantSchematic", "the plant schematic");
+    DrawPlantLoop(dc, DiagramClientRect(), this);
 }
 
 bool CBldgScrn::PlantLayoutMustChange()
 {
-    return false;
+    return SyncPlantComponent(this) == 0;
+}
+
+LRESULT CBldgScrn::OnFillElemList(WPARAM stack, LPARAM list)
+{
+    return FillPlantElementList(stack, list);
+}
+
+void CBldgScrn::OnPlantElementChoice()
+{
+    ChoosePlantElement(this);
 }

@@ -38,6 +38,9 @@ ON_WM_RBUTTONUP()
 ON_MESSAGE(WM_DRAWCTRLFRAME, OnDrawCtrlFrame)
 ON_MESSAGE(WM_REDRAWLABEL, OnRedrawLabel)
 ON_LBN_SELCHANGE(BuildingElementListId, OnElementListSelect)
+ON_MESSAGE(WM_FILLELEMLIST, OnFillElemList)
+ON_LBN_SELCHANGE(ElementListSelectId, OnPlantElementChoice)
+ON_LBN_SELCHANGE(ElementListActivateId, OnPlantElementChoice)
 END_MESSAGE_MAP()
 
 namespace {

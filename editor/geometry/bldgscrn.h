@@ -112,6 +112,10 @@ protected:
     afx_msg void OnRButtonDown(UINT flags, CPoint point);
     afx_msg void OnRButtonUp(UINT flags, CPoint point);
     afx_msg void OnElementListSelect();
+    // The plant schematic's element lists: filled for a stack, and a choice
+    // in one (501 select, 502 activate).
+    afx_msg LRESULT OnFillElemList(WPARAM stack, LPARAM list);
+    afx_msg void OnPlantElementChoice();
 
 public:
     DECLARE_MESSAGE_MAP()

@@ -312,10 +312,10 @@ TEST_F(ComponentCreation, TheCheckBoxesFollowTheOptionAndTheComponentChosen)
 // no check boxes; its TYPE box takes the first row.
 TEST_F(ComponentCreation, ATypeWithoutComponentsOffersOnlyItsNameAndType)
 {
-    const LONG loop = VynCommandIndex("CIRCULATION-LOOP");
-    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(loop), 0);
-    ASSERT_GT(VYNGETTYPECOMMANDKEYWORDIDX(loop), 0);
-    program.WhenWindowAppears("Create Circulation Loop", [&](HWND window) {
+    const LONG storage = VynCommandIndex("THERMAL-STORAGE");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(storage), 0);
+    ASSERT_GT(VYNGETTYPECOMMANDKEYWORDIDX(storage), 0);
+    program.WhenWindowAppears("Create Thermal Storage", [&](HWND window) {
         auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->m_pParentBox, nullptr);
@@ -332,5 +332,5 @@ TEST_F(ComponentCreation, ATypeWithoutComponentsOffersOnlyItsNameAndType)
         EXPECT_EQ(place.top, ScaleY(73));
         dialog->PostMessage(WM_PRESSCANCEL);
     });
-    EXPECT_EQ(CreateComponents(loop, frame, 1, 0, 0, frame), 0);
+    EXPECT_EQ(CreateComponents(storage, frame, 1, 0, 0, frame), 0);
 }

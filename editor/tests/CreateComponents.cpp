@@ -368,10 +368,11 @@ TEST_F(CreateComponents, TheCreateDialogRefusesBadNamesAndAMissingParent)
     }
 }
 
-// A chiller needs a circulation loop that the sample does not have: the
-// dialog says so and closes as cancelled.
+// A chiller needs a circulation loop: with the sample's plant taken away,
+// the dialog says so and closes as cancelled.
 TEST_F(CreateComponents, TheCreateDialogRefusesATypeWhoseRequiredComponentIsMissing)
 {
+    ASSERT_TRUE(DeleteSamplePlant());
     LONG chiller = VynCommandIndex("CHILLER");
     LONG chillers = GETNUMVYNCOMMANDOCCURENCES(chiller);
     program.AnswerMessageBox("A building component of type Circulation Loop must be created before the "
@@ -446,10 +447,11 @@ TEST_F(CreateComponents, ADefaultComponentIsNamedAfterItsCommandAndAsksForItsReq
 }
 
 // With ConfirmExistence 1, OK in the prompt creates what a target lacks in
-// list order: the meters (a section) by default, then the pump through the
+// list order (the sample's plant taken away): the meters (a section) by default, then the pump through the
 // Create Component dialog.
 TEST_F(CreateComponents, OkInTheNavigationPromptCreatesTheMissingItemsInListOrderUntilOneIsCancelled)
 {
+    ASSERT_TRUE(DeleteSamplePlant());
     ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
     LONG meters = VynCommandIndex("MASTER-METERS");
     LONG pump = VynCommandIndex("PUMP");

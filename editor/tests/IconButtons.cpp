@@ -218,15 +218,6 @@ protected:
         ASSERT_GT(symbol, 0);
         ASSERT_GT(VYNSETDATA(zone, keyword, &symbol, -1, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1), 0);
     }
-    // How many pixels of the screen rectangle have the colour.
-    int CountColour(const CRect& place, COLORREF colour)
-    {
-        int found = 0;
-        for (int y = place.top; y < place.bottom; ++y)
-            for (int x = place.left; x < place.right; ++x)
-                found += program.PixelAt(x, y) == colour ? 1 : 0;
-        return found;
-    }
     // A new component with its node in the component tree, so that it can
     // become the active one.
     LONG Make(LONG command, LONG parent, const char* name)

@@ -188,13 +188,12 @@ TEST_F(NavBars, TheRowChainsTheActiveComponentsParentsOutermostFirst)
 
     // A chiller has no parent: the active loop stands before it. A type
     // without components shows its list alone, nothing selected.
-    EXPECT_EQ(RowFor(22), (std::vector<Shown>{{"BOILER", ""}}));
-    ASSERT_GT(Make("CIRCULATION-LOOP", "Chilled water"), 0);
-    ASSERT_GT(Make("CHILLER", "Chiller 1"), 0);
+    EXPECT_EQ(RowFor(23), (std::vector<Shown>{{"DW-HEATER", ""}}));
+    ASSERT_GT(Make("CHILLER", "Chiller 2"), 0);
     ASSERT_NO_FATAL_FAILURE(Activate("CIRCULATION-LOOP", "Chilled water"));
-    ASSERT_NO_FATAL_FAILURE(Activate("CHILLER", "Chiller 1"));
+    ASSERT_NO_FATAL_FAILURE(Activate("CHILLER", "Chiller 2"));
     EXPECT_EQ(RowFor(21),
-              (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}, {"CHILLER", "Chiller 1"}}));
+              (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}, {"CHILLER", "Chiller 2"}}));
     EXPECT_EQ(RowFor(20), (std::vector<Shown>{{"CIRCULATION-LOOP", "Chilled water"}}));
 
     // No window left: the WINDOW list alone, nothing selected.
@@ -225,7 +224,7 @@ TEST_F(NavBars, TheCreateButtonsFollowTheModuleAndTheLoopsType)
     };
     const Case cases[] = {
         {5, {31831, 31832, 31833}}, {6, {31830}}, {7, {31834, 31835}}, {8, {}}, {10, {31834}}, {33, {31840}},
-        {35, {31853, 31854}},       {17, {}}};
+        {35, {31853, 31854}},       {17, {31845, 31846, 31848, 31852}}};
     for (const Case& c : cases)
         EXPECT_EQ(CreateButtonsFor(c.state), c.buttons) << "state " << c.state;
 
@@ -311,6 +310,8 @@ TEST_F(NavBars, AChoiceInTheRowActivatesTheComponentAndGoesToItsModule)
 
 TEST_F(NavBars, AtTheTypesLimitTheLibraryEntryMakesNothingAndTheListShowsTheComponentAgain)
 {
+    // Without the sample's plant, so that no loop stands before the boilers.
+    ASSERT_TRUE(DeleteSamplePlant());
     LONG boiler = VynCommandIndex("BOILER");
     for (int n = 1; VYNCANCREATEANOTHER(boiler) > 0; ++n)
         ASSERT_GT(Make("BOILER", ("Boiler " + std::to_string(n)).c_str()), 0);

@@ -72,6 +72,15 @@ protected:
         ::GetWindowRect(window, &place);
         program.Click(place.left + 4, (place.top + place.bottom) / 2);
     }
+    // How many pixels of the screen rectangle have the colour.
+    int CountColour(const RECT& place, COLORREF colour)
+    {
+        int found = 0;
+        for (int y = place.top; y < place.bottom; ++y)
+            for (int x = place.left; x < place.right; ++x)
+                found += program.PixelAt(x, y) == colour ? 1 : 0;
+        return found;
+    }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()
     {

@@ -27,3 +27,20 @@ inline LONG ComponentNamed(const char* command, const char* name)
     LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(c));
     return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(c, symbol) : 0;
 }
+
+// Deletes the sample project's water-side plant (its meter, equipment,
+// loops and pumps) for the tests of a model without one; true when none of
+// it is left.
+inline bool DeleteSamplePlant()
+{
+    bool gone = true;
+    for (const char* name : {"CHW-METER", "CHILLER", "HEAT-REJECTION", "BOILER", "CIRCULATION-LOOP", "PUMP"}) {
+        LONG command = VynCommandIndex(name);
+        for (LONG reference; GETNUMVYNCOMMANDOCCURENCES(command) > 0 &&
+                             (reference = GETVYNFIRSTREFERENCEINDEX(command)) > 0 &&
+                             DELETEVYNCOMPONENT(command, reference) == 0;) {
+        }
+        gone = gone && GETNUMVYNCOMMANDOCCURENCES(command) == 0;
+    }
+    return gone;
+}

@@ -142,10 +142,10 @@ TEST_F(NonHourlyKey, KeyListsAndBlocksCoverTheEntriesUpToTheFirstEmptyCommand)
              system + "END"},
         {"a command without components",
          2,
-         {{2063, "CHILLER", "Chiller"}, {2055, "DOOR", "Door"}},
+         {{2065, "DW-HEATER", "DW Heater"}, {2055, "DOOR", "Door"}},
          1,
          Header +
-             ";   2063     CHILLER\r\n;   2055     DOOR\r\n\r\n\r\nKEYOBJ,  2063,  \"Chiller\",  "
+             ";   2065     DW-HEATER\r\n;   2055     DOOR\r\n\r\n\r\nKEYOBJ,  2065,  \"DW Heater\",  "
              "0\r\n\r\n\r\n" +
              door + "END"},
     };

@@ -153,9 +153,12 @@ TEST_F(SimulationRun, TheSampleProjectSimulatesAYear)
     ASSERT_EQ(sin.entries.size(), 6u);
     EXPECT_EQ(sin.entries[0].reportNumber, 2); // apart from the loads' report 1
     EXPECT_EQ(Results("OFFICE.srp").records.size(), 7u);
-    // The building's electricity by end use; the model has no meters.
+    // The building's electricity by end use, then the plant's chiller and
+    // boiler (idle: no system uses their loops) and its three loops; the
+    // model has no electric or fuel meters.
     resultsformat::ResultsFile erp = Results("OFFICE.erp");
-    ASSERT_EQ(erp.records.size(), 3u);
+    ASSERT_EQ(erp.records.size(), 10u);
+    EXPECT_EQ(erp.records.back().componentName, "Hot water");
     EXPECT_GT(erp.records[0].values[0], 0);
 
     // Progress: phases, sub-phases and dates the status window can show,
