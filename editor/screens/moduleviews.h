@@ -1,6 +1,6 @@
 // The module views the main frame switches between: the locate-site screen
-// (state 1), the building views (states 3-13 and 17-35) and the floor editor
-// (states 14-16). Each is a screen-built form on the module-view template
+// (state 1) and the building views (states 3-13 and 17-35); the floor
+// editor (states 14-16) is the geometry's own (geometry/editflrscrn.h). Each is a screen-built form on the module-view template
 // and answers the navigation-bar flags of the current module. The map, the
 // plans, the 3-D view and the schematics are drawn by the geometry's and the
 // locate screen's own code as it comes.
@@ -130,15 +130,6 @@ public:
 protected:
     int16_t DiagramScreenOf(int16_t state) const override;
     void DiagramFactors(double& x, double& y) const override;
-
-private:
-    static int16_t BuildControls;
-};
-
-class CEditFlrScrn : public CModuleView {
-    DECLARE_DYNCREATE(CEditFlrScrn)
-public:
-    CEditFlrScrn() : CModuleView("CEditFlrScrn", BuildControls) {}
 
 private:
     static int16_t BuildControls;

@@ -11,6 +11,7 @@
 #include "dialogs/componenttypes.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
+#include "geometry/editflrscrn.h"
 #include "screens/moduleviews.h"
 #include "screens/vlmenu.h"
 #include "vynnames.h"
