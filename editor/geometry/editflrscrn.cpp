@@ -45,8 +45,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The floor editor's navigation-bar flags.
-constexpr int16_t FloorNavBarFlags = 10;
 constexpr int MaxBayListRows = 7;
 
 int h(int n)
@@ -99,14 +97,18 @@ FloorScreenLayout LayoutFloorScreen(int height)
     return l;
 }
 
+// The bars are the frame's for the module, as for every module view: the
+// module bar and the building bar (10) in the usual layout, and what the
+// frame shows in the other layout or with the bars hidden.
 CEditFlrScrn::CEditFlrScrn() : CPanorixFormView(101)
 {
-    m_nNavBarFlags = FloorNavBarFlags;
+    m_nNavBarFlags = MainFrameNavBarFlags();
     TheFloorEditState.FirstInitialUpdate = 1;
 }
 
 void CEditFlrScrn::OnInitialUpdate()
 {
+    m_nNavBarFlags = MainFrameNavBarFlags();
     CPanorixFormView::OnInitialUpdate();
     m_nAvailableHeight = UsableScreenHeight - MainFrameBarsHeight(m_nNavBarFlags);
     const CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);

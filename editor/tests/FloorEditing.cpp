@@ -286,6 +286,8 @@ protected:
 TEST_F(FloorEditing, TheDiagramFitsTheFloorAndReportsTheCoordinatesUnderTheMouse)
 {
     ASSERT_NO_FATAL_FAILURE(Navigate());
+    EXPECT_EQ(Screen()->SendMessage(WM_GETNAVBARFLAGS), 10) << "the module and building bars";
+    EXPECT_FALSE(frame->m_wndDBNavBar.IsWindowVisible());
     CFloorDiag* diagram = Diagram();
     CRect client;
     diagram->GetClientRect(&client);
