@@ -122,6 +122,54 @@ TEST(FloorEditorGeometry, AFlatRectangleWallIsReducedToItsLine)
     }
 }
 
+// A wall of two points gets a band around its line, narrower for an
+// interior wall, even outside the window; a wall polygon gets none.
+TEST(FloorEditorGeometry, AWallLineGetsABandAndAWallPolygonNone)
+{
+    FloorPlanIndexTable[FloorPlanExteriorWall] = 40;
+    FloorPlanIndexTable[FloorPlanInteriorWall] = 41;
+    ScreenSizeFactorX = ScreenSizeFactorY = 1.0f;
+    auto band = [](int16_t command, float y) {
+        CWallSegment wall;
+        wall.m_nWallCommand = command;
+        wall.m_line.Add(new CVertex(1, y, 0, 0, 0));
+        wall.m_line.Add(new CVertex(9, y, 0, 0, 0));
+        wall.MapToPixels({0, 0, 10, 99, 99});
+        std::vector<CVertex> corners;
+        for (int i = 0; i < wall.m_outline.GetSize(); ++i)
+            corners.push_back(*wall.m_outline.GetAt(i));
+        EXPECT_NE(wall.m_pRegion, nullptr) << "the hit quad";
+        return std::pair{corners, wall.m_line.GetAt(0)->m_visible};
+    };
+    // At world y 5.02 the line lies on row 48.8; the half widths are 1.5
+    // (interior) and 1.5 x the root of 1.5 (1.84): rows 47 to 50 against
+    // 47 to 51.
+    auto [interior, shown] = band(41, 5.02f);
+    ASSERT_EQ(interior.size(), 4u);
+    EXPECT_EQ(interior[0].m_py, 47);
+    EXPECT_EQ(interior[2].m_py, 50);
+    EXPECT_EQ(interior[0].m_px, 10);
+    EXPECT_EQ(interior[1].m_px, 90);
+    EXPECT_EQ(shown, 1);
+    auto [exterior, alsoShown] = band(40, 5.02f);
+    ASSERT_EQ(exterior.size(), 4u);
+    EXPECT_EQ(exterior[0].m_py, 47);
+    EXPECT_EQ(exterior[2].m_py, 51);
+    EXPECT_EQ(alsoShown, 1);
+    auto [outside, hidden] = band(40, -20);
+    EXPECT_EQ(outside.size(), 4u) << "a band outside the window";
+    EXPECT_EQ(hidden, 0) << "and no markers";
+
+    CWallSegment thick;
+    thick.m_nWallCommand = 40;
+    for (auto [x, y] : {std::pair{1.0f, 5.0f}, {9.0f, 5.0f}, {9.0f, 5.3f}, {1.0f, 5.3f}})
+        thick.m_line.Add(new CVertex(x, y, 0, 0, 0));
+    thick.MapToPixels({0, 0, 10, 99, 99});
+    EXPECT_EQ(thick.m_outline.GetSize(), 0);
+    EXPECT_NE(thick.m_pRegion, nullptr);
+    ResetEditorState();
+}
+
 // --- Bays -------------------------------------------------------------------
 
 class Bays : public ::testing::Test {
