@@ -59,17 +59,6 @@ void ExtendBoundsByBlock(const void* block, float (&box)[4])
     }
 }
 
-int16_t WallGeometryKind(int32_t command)
-{
-    if (command == Command(FloorPlanExteriorWall))
-        return 4;
-    if (command == Command(FloorPlanInteriorWall))
-        return 5;
-    if (command == Command(FloorPlanUndergroundWall))
-        return 6;
-    return 0;
-}
-
 } // namespace
 
 double NiceGridStep(double m)
@@ -235,7 +224,7 @@ void CFloorDiag::ExtendBounds(int32_t reference, bool withChildren, float (&box)
         ExtendBoundsByBlock(TESSARO_GETGEOMETRYBYREFIDX(1, child - 1, 0), box);
     for (LONG owner : spaces)
         for (LONG wall : ChildrenOf(space, owner))
-            if (int16_t kind = WallGeometryKind(GETVYNCOMMANDFROMREFERENCE(wall)))
+            if (int16_t kind = WallGeometryKind(GETVYNCOMMANDFROMREFERENCE(wall)); kind != 18)
                 ExtendBoundsByBlock(TESSARO_GETGEOMETRYBYREFIDX(kind, wall - 1, 0), box);
 }
 

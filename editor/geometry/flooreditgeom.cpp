@@ -30,7 +30,9 @@ int32_t Command(int index)
     return FloorPlanIndexTable[index];
 }
 
-int16_t GeometryKindOfWall(int32_t command)
+} // namespace
+
+int16_t WallGeometryKind(int32_t command)
 {
     if (command == Command(FloorPlanExteriorWall))
         return 4;
@@ -40,6 +42,8 @@ int16_t GeometryKindOfWall(int32_t command)
         return 6;
     return 18;
 }
+
+namespace {
 
 bool Visible(int px, int py, const FloorMapping& m)
 {
@@ -94,6 +98,27 @@ void MarkVisible(CDC* dc, const CVertexArray& vertices)
         if (vertices.GetAt(i)->m_visible)
             vertices.GetAt(i)->DrawMarker(dc, RGB(192, 192, 192));
     dc->SelectObject(previous);
+}
+
+// Fills, then marks, the elements whose key (by `keyOf`) is `key`; -1
+// takes every element.
+template <class Array, class KeyOf, class FillOne>
+void DrawSelected(const Array& array, CDC* dc, int16_t fill, int16_t markers, int16_t key, KeyOf keyOf,
+                  FillOne fillOne)
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (!(pass == 0 ? fill : markers))
+            continue;
+        for (int i = 0; i < array.GetSize(); ++i) {
+            auto* element = array.GetAt(i);
+            if (key != -1 && keyOf(*element) != key)
+                continue;
+            if (pass == 0)
+                fillOne(*element);
+            else
+                element->DrawMarkers(dc);
+        }
+    }
 }
 
 template <class Array> void DeleteElements(Array& array)
@@ -285,14 +310,9 @@ void CEdFlrPolygonArray::RemoveAll()
 
 void CEdFlrPolygonArray::Draw(CDC* dc, int16_t fill, int16_t markers, int16_t key) const
 {
-    if (fill)
-        for (int i = 0; i < GetSize(); ++i)
-            if (key == -1 || GetAt(i)->m_nKind == key)
-                GetAt(i)->Fill(dc);
-    if (markers)
-        for (int i = 0; i < GetSize(); ++i)
-            if (key == -1 || GetAt(i)->m_nKind == key)
-                GetAt(i)->DrawMarkers(dc);
+    DrawSelected(
+        *this, dc, fill, markers, key, [](const CEdFlrPolygon& p) { return p.m_nKind; },
+        [dc](const CEdFlrPolygon& p) { p.Fill(dc); });
 }
 
 CWallSegment::~CWallSegment()
@@ -309,7 +329,7 @@ void CWallSegment::Load(int16_t wallCommand, int32_t reference, CEdFlrPolygon* o
     m_outline.RemoveAll();
 
     const std::vector<BlockVertex> line =
-        WallLineOf(GeometryBlockVertices(TESSARO_GETGEOMETRYBYREFIDX(GeometryKindOfWall(wallCommand), reference - 1, 0)));
+        WallLineOf(GeometryBlockVertices(TESSARO_GETGEOMETRYBYREFIDX(WallGeometryKind(wallCommand), reference - 1, 0)));
     for (const BlockVertex& v : line)
         m_line.Add(new CVertex(v.x, v.y, 0, 0, 0));
     MapToPixels(mapping);
@@ -385,12 +405,7 @@ void CWallSegmentArray::RemoveAll()
 
 void CWallSegmentArray::Draw(CDC* dc, int16_t fill, int16_t markers, int16_t key) const
 {
-    if (fill)
-        for (int i = 0; i < GetSize(); ++i)
-            if (key == -1 || GetAt(i)->m_nWallCommand == key)
-                GetAt(i)->Fill(dc, 0);
-    if (markers)
-        for (int i = 0; i < GetSize(); ++i)
-            if (key == -1 || GetAt(i)->m_nWallCommand == key)
-                GetAt(i)->DrawMarkers(dc);
+    DrawSelected(
+        *this, dc, fill, markers, key, [](const CWallSegment& w) { return w.m_nWallCommand; },
+        [dc](const CWallSegment& w) { w.Fill(dc, 0); });
 }

@@ -142,6 +142,9 @@ struct BlockVertex {
     float x, y;
 };
 std::vector<BlockVertex> GeometryBlockVertices(const void* block);
+// The data library's geometry kind of a wall command: 4 exterior, 5
+// interior, 6 underground, 18 any other command.
+int16_t WallGeometryKind(int32_t command);
 // The line of a wall's block: every vertex, except that a rectangle of no
 // thickness (corners equal within 0.01) gives its two distinct corners.
 std::vector<BlockVertex> WallLineOf(const std::vector<BlockVertex>& block);
