@@ -12,6 +12,7 @@
 #include "geometry/bldgscrn.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
+#include "geometry/editflrscrn.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"

@@ -23,7 +23,6 @@
 
 IMPLEMENT_DYNAMIC(CModuleView, CPanorixFormView)
 IMPLEMENT_DYNCREATE(CLocateScrn, CModuleView)
-IMPLEMENT_DYNCREATE(CEditFlrScrn, CModuleView)
 
 BEGIN_MESSAGE_MAP(CModuleView, CPanorixFormView)
 ON_MESSAGE(WM_DRAWCTRLFRAME, OnDrawCtrlFrame)
@@ -43,7 +42,6 @@ END_MESSAGE_MAP()
 
 int16_t CLocateScrn::BuildControls = 1;
 int16_t CLocateScrn::ZoomMeasure = 0;
-int16_t CEditFlrScrn::BuildControls = 1;
 
 CModuleView::CModuleView(const char* name, int16_t& buildFlag)
     : CPanorixFormView(ModuleViewTemplate), m_pszName(name), m_bBuildControls(buildFlag)

@@ -1,7 +1,8 @@
 // The module views the main frame switches between: the locate-site screen
-// (state 1) and the floor editor (states 14-16); the building views (states
-// 3-13 and 17-35) are the geometry's (geometry/bldgscrn.h). Each is a screen-built form on the module-view template
-// and answers the navigation-bar flags of the current module. The map, the
+// (state 1); the building views (states 3-13 and 17-35) and the floor editor
+// (states 14-16) are the geometry's (geometry/bldgscrn.h,
+// geometry/editflrscrn.h). Each is a screen-built form on the module-view
+// template and answers the navigation-bar flags of the current module. The map, the
 // plans, the 3-D view and the schematics are drawn by the geometry's and the
 // locate screen's own code as it comes.
 #pragma once
@@ -119,14 +120,5 @@ private:
     std::set<std::string> m_mapReportsShown;
     std::string m_mapReport;
 
-    static int16_t BuildControls;
-};
-
-class CEditFlrScrn : public CModuleView {
-    DECLARE_DYNCREATE(CEditFlrScrn)
-public:
-    CEditFlrScrn() : CModuleView("CEditFlrScrn", BuildControls) {}
-
-private:
     static int16_t BuildControls;
 };
