@@ -27,11 +27,11 @@ CKAPSpread::~CKAPSpread() = default;
 BOOL CKAPSpread::Create(const RECT& rect, CWnd* parent, UINT id, int16_t configComboId, int16_t spreadId,
                         int32_t fontFlags, int16_t rowHeight, int16_t itemHelpId, int16_t topicHelpId,
                         int16_t autoDelete, int16_t scaled, int16_t designUnits, int16_t namingRows,
-                        int16_t namingCount, const BYTE* namingRecords)
+                        int16_t namingCount, RecreationBlock* namingBlock)
 {
     m_nNamingRows = namingRows;
     m_nNamingCount = namingCount;
-    m_pNamingRecords = namingRecords;
+    m_pNamingBlock = namingBlock;
     return Create(rect, parent, id, spreadId, rowHeight,
                   {.fontFlags = fontFlags,
                    .helpId = itemHelpId,
@@ -97,14 +97,6 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
         return;
     win::SayUnfinished("VELORA", "CKAPSpread::LoadCommandGrid",
                        "the columns, cells and scrolled position of the spreadsheet definition");
-    ShowWindow(SW_SHOW);
-}
-
-void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
-{
-    if (m_nNamingCount <= 0 || !m_pNamingRecords)
-        return;
-    win::SayUnfinished("VELORA", "CKAPSpread::LoadNamingGrid", "the components to name and their new names");
     ShowWindow(SW_SHOW);
 }
 

@@ -14,6 +14,7 @@
 class CPXVLSpread;
 class CPXVLSpreadConfig;
 class CPXVLSpreadCol;
+class RecreationBlock;
 
 // The id of the grid that names the components of a multiple creation.
 inline constexpr UINT NamingGridId = 31131;
@@ -36,7 +37,7 @@ public:
     BOOL Create(const RECT& rect, CWnd* parent, UINT id, int16_t configComboId, int16_t spreadId,
                 int32_t fontFlags, int16_t rowHeight, int16_t itemHelpId, int16_t topicHelpId,
                 int16_t autoDelete, int16_t scaled, int16_t designUnits, int16_t namingRows,
-                int16_t namingCount, const BYTE* namingRecords);
+                int16_t namingCount, RecreationBlock* namingBlock);
     // Loads the grid again; nothing while m_nLoadEnabled is 0. The flag is
     // passed on.
     void Reload(CWnd* parent, int16_t flag);
@@ -82,13 +83,26 @@ public:
     int16_t m_nColumnItemHelpId = 0;
     int16_t m_bDestroying = 0;
 
-    // The block the naming grid shows.
-    int16_t m_nNamingRows = 0;
-    int16_t m_nNamingCount = 0;
-    const BYTE* m_pNamingRecords = nullptr;
-
 protected:
     void PostNcDestroy() override;
     void LoadCommandGrid(CWnd* parent, int16_t flag);
+
+    // The naming grid (id NamingGridId, kapspreadnaming.cpp): one row for
+    // each entry of a creation's block that creates its component, showing
+    // its component type, the component it is made from and its new name.
+public:
+    // Takes the text typed into a row's "New Component" cell (column 3) as
+    // the name of the row's entry, or refuses it with a message and loads
+    // the grid again, which shows the former name. 1 when the name was taken.
+    BOOL StoreNewComponentName(int32_t column, int32_t row);
+    // The block the naming grid shows: its rows, the entries in the block
+    // and the block, whose names the grid edits in place.
+    int16_t m_nNamingRows = 0;
+    int16_t m_nNamingCount = 0;
+    RecreationBlock* m_pNamingBlock = nullptr;
+    // The entry each row shows: those whose creation index is negative.
+    CIntArray m_namingGridRows;
+
+protected:
     void LoadNamingGrid(CWnd* parent, int16_t flag);
 };
