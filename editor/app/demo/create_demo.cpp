@@ -1,13 +1,15 @@
 // A program for looking at the creation dialogs in the real window:
 //
-//     CREATEDEMO.EXE [chooser | create]
+//     CREATEDEMO.EXE [chooser | create | naming]
 //
 // The editor starts on the sample project, the project-open dialog answered
 // by itself, goes to the floor view of a space and chooses Edit, Create
 // Component: the type chooser opens on SPACE ("chooser", the default). With
 // "create" the chooser is answered with OK and the Create Space dialog that
 // follows is set to copy the active space, so that its option box, the box
-// of the space to copy and the two check boxes show. Built beside the image,
+// of the space to copy and the two check boxes show. With "naming" that copy
+// takes the space's children and is confirmed, and the Multiple Creation
+// Naming dialog shows the space and its walls. Built beside the image,
 // never installed; it runs on a linked copy of the image.
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
@@ -16,6 +18,7 @@
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
 #include "sampledemo.h"
+#include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 
 #include <cstring>
@@ -35,7 +38,10 @@ void CALLBACK ChooseCreateComponent(HWND, UINT, UINT id, DWORD)
         frame->PostMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
 }
 
-// OK in the chooser, then the Create Space dialog set to copy.
+bool confirmCopy = false;
+
+// OK in the chooser, then the Create Space dialog set to copy (with the
+// space's children, confirmed, when `confirmCopy` is set).
 void CALLBACK AnswerDialogs(HWND, UINT, UINT, DWORD)
 {
     CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
@@ -47,6 +53,11 @@ void CALLBACK AnswerDialogs(HWND, UINT, UINT, DWORD)
             options->SetCurSel(2);
             options->SendMessage(WM_STOREVALUE);
         }
+        if (confirmCopy) {
+            if (CKAPButton* children = create->m_pChildrenCheck)
+                children->SetCheck(1);
+            create->PostMessage(WM_PRESSOK);
+        }
     }
 }
 
@@ -57,7 +68,8 @@ int main(int argc, char** argv)
     DemoDriveC driveC("createdemo");
     if (!driveC.Made())
         return 1;
-    bool create = argc > 1 && std::strcmp(argv[1], "create") == 0;
+    bool create = argc > 1 && (std::strcmp(argv[1], "create") == 0 || std::strcmp(argv[1], "naming") == 0);
+    confirmCopy = argc > 1 && std::strcmp(argv[1], "naming") == 0;
     return RunOnSample(
         demoApp, 0,
         [create](CMainFrame* frame) {
