@@ -792,7 +792,7 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
                     }
                     kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
                     kit.text(w, x, y, text);
-                    markReadOnly(proper && value.number == qenvyn::ValueUnused);
+                    markReadOnly(value.number == qenvyn::ValueUnused);
                 }
             }
         }
@@ -804,7 +804,10 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
         }
     }
 
-    RestoreScrollState(scroll, !scrollBar, transpose ? 0 : config.m_nLineCount);
+    if (scroll.read)
+        RestoreScrollState(scroll, !scrollBar, transpose ? 0 : config.m_nLineCount);
+    else
+        kit.setActive(w, 1, 1); // another configuration starts at the first cell
     kit.setting(w, spread::RedrawSetting, TRUE);
     ShowWindow(SW_SHOW);
     int32_t activeColumn = 0, activeRow = 0;
@@ -861,8 +864,6 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
             clear(m_hWnd, column, row);
         attempt = FALSE;
     }
-    if (attempt && !EnsureOwnReferenceList())
-        attempt = FALSE;
     // The value to store and its kind; null: nothing is stored.
     CellValue value{};
     void* store = nullptr;
@@ -897,12 +898,10 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
             } else if (item == CreateItem || item == LibraryItem) {
                 int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
                 if (creatable > 0) {
-                    m_nLoadEnabled = 0;
                     created = item == CreateItem ? CreateComponentsFor(creatable, owner, 0, 0)
                                                  : CreateComponentFromLibraryFor(creatable, owner, 0, 0);
                     if (self.Gone())
                         return FALSE;
-                    m_nLoadEnabled = 1;
                     if (created) {
                         value.symbol = VYNCOMREFTOSYMBOLINDEX(creatable, -1, 0, -1, -1, -1, -1);
                         store = &value;
@@ -930,6 +929,10 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
             store = text;
         }
     }
+    // What ran meanwhile (a creation, a type change's questions) may have
+    // built the model's reference list for another grid.
+    if (store && !EnsureOwnReferenceList())
+        store = nullptr;
     if (store && StoreGridValue(command, keyword, store, m_lCellPosition, element, kind, m_nCellListFlag)) {
         stored = CommitControlEdit(parent, 1) != 0;
         if (self.Gone())
