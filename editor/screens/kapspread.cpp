@@ -148,8 +148,8 @@ union CellValue {
 };
 
 // The one VYNSETDATA call of the grid's stores: the value of a cell of the
-// component at `position` (-1: the active one) with its kind (5 entered,
-// 0 undefined).
+// component at `position` (-1: the active one) with its kind (5 entered;
+// 0 with no value: undefined).
 SHORT StoreGridValue(int32_t command, int32_t keyword, void* value, int32_t position, int16_t element,
                      int16_t kind, int16_t listFlag)
 {
@@ -719,9 +719,11 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
                     continue;
                 CellValue value{};
                 auto retrieve = [&]() {
+                    // The component a hop reaches is a reference of the
+                    // model, never a position in the list.
                     return VYNRETRIEVEDATA(command, keyword, &value, component, element, listElement, listFlag,
                                            column.m_nCommand2, column.m_nKeyword2, hopElement, hopListElement,
-                                           listFlag, 2);
+                                           0, 2);
                 };
                 auto markReadOnly = [&](bool unused) {
                     if (unused ||
@@ -867,7 +869,7 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     // The value to store and its kind; null: nothing is stored.
     CellValue value{};
     void* store = nullptr;
-    int16_t kind = 5;
+    BOOL undefine = FALSE; // a store of no value at all, of kind 0
     if (attempt && command == ParameterCommand) {
         if (keyword == ParameterValueKeyword)
             store = text;
@@ -893,8 +895,7 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
             int32_t item = chosen ? m_choiceValues[m_choiceFirst[list] + static_cast<int>(index)] : 0;
             if (!chosen) {
             } else if (item == UndefinedItem) {
-                store = &value;
-                kind = 0;
+                undefine = TRUE;
             } else if (item == CreateItem || item == LibraryItem) {
                 int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
                 if (creatable > 0) {
@@ -931,9 +932,10 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     }
     // What ran meanwhile (a creation, a type change's questions) may have
     // built the model's reference list for another grid.
-    if (store && !EnsureOwnReferenceList())
-        store = nullptr;
-    if (store && StoreGridValue(command, keyword, store, m_lCellPosition, element, kind, m_nCellListFlag)) {
+    if ((store || undefine) && !EnsureOwnReferenceList())
+        store = nullptr, undefine = FALSE;
+    if ((store || undefine) &&
+        StoreGridValue(command, keyword, store, m_lCellPosition, element, undefine ? 0 : 5, m_nCellListFlag)) {
         stored = CommitControlEdit(parent, 1) != 0;
         if (self.Gone())
             return stored;

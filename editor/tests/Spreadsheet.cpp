@@ -3,6 +3,7 @@
 // choice cells, where a reload leaves it, and a person editing the building
 // spreadsheet and the holidays' grid cell by cell.
 #include "apphost.h"
+#include "base/messages.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
 #include "screens/kapspread.h"
@@ -166,18 +167,37 @@ protected:
         program.TypeText(std::string(text) + "\n");
         program.PumpUntilIdle();
     }
-    // Chooses the item of a choice cell as a person does with the
-    // keyboard: the list dropped down, the item's line, Enter.
-    void Choose(CKAPSpread* grid, int32_t column, int32_t row, const char* item)
+    // The items' values of the choice list of a cell.
+    static std::vector<int32_t> ItemValues(CKAPSpread* grid, int32_t column, int32_t row)
     {
+        std::vector<int32_t> values;
+        int shared = -1, own = -1;
+        for (int i = 0; i < grid->m_choiceColumn.GetSize(); ++i) {
+            if (grid->m_choiceColumn[i] != column - 1)
+                continue;
+            if (grid->m_choicePosition[i] == row - 1)
+                own = i;
+            else if (grid->m_choicePosition[i] == -1)
+                shared = i;
+        }
+        int list = own >= 0 ? own : shared;
+        if (list >= 0)
+            for (int i = grid->m_choiceFirst[list]; i <= grid->m_choiceLast[list]; ++i)
+                values.push_back(grid->m_choiceValues[i]);
+        return values;
+    }
+    // Chooses the item of that value in a choice cell as a person does with
+    // the keyboard: the list dropped down, the item's line, Enter.
+    void Choose(CKAPSpread* grid, int32_t column, int32_t row, int32_t value)
+    {
+        std::vector<int32_t> values = ItemValues(grid, column, row);
+        auto at = std::find(values.begin(), values.end(), value);
+        ASSERT_NE(at, values.end()) << value;
+        LONG index = at - values.begin();
         grid->SetFocus();
         grid->SetActiveCell(column, row);
         program.PumpUntilIdle();
-        auto message = Kit<ChoiceMessageProc>(ChoiceMessage);
-        LONG index = message(grid->m_hWnd, column, row, CB_FINDSTRINGEXACT, static_cast<WORD>(-1),
-                             reinterpret_cast<LPARAM>(item));
-        ASSERT_GE(index, 0) << item;
-        LONG current = message(grid->m_hWnd, column, row, CB_GETCURSEL, 0, 0);
+        LONG current = Kit<ChoiceMessageProc>(ChoiceMessage)(grid->m_hWnd, column, row, CB_GETCURSEL, 0, 0);
         program.KeyDown(VK_MENU);
         program.Key(VK_DOWN);
         program.KeyUp(VK_MENU);
@@ -187,6 +207,10 @@ protected:
             program.Key(VK_UP);
         program.Key(VK_RETURN);
         program.PumpUntilIdle();
+    }
+    static int32_t SymbolOf(const char* command, const char* name)
+    {
+        return VYNCOMREFTOSYMBOLINDEX(VynCommandIndex(command), ComponentNamed(command, name), 0, -1, -1, -1, -1);
     }
     // Whether a pixel of the cell shows the colour.
     bool CellShowsColour(CKAPSpread* grid, int32_t column, int32_t row, COLORREF colour)
@@ -261,7 +285,8 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
         {"transpose, active", "LAYERS", 0, 1, {thickness}, 12, {{7, 1, -1, 6}}},
         {"polygon", "POLYGON", 1, 0, {vertex}, 2, {{1, 2, 0, 1}, {1, 3, 1, 0}}},
         {"hop at an element", "SPACE", 1, 0, {polygonX}, 1, {{1, 2, 1, 0}, {1, 4, 3, 0}}},
-        {"hop along the elements", "SPACE", 1, 0, {polygonXY}, 2, {{1, 2, 0, 0}, {1, 3, 1, 0}}},
+        // The first keyword's fixed element leaves the block's other rows empty.
+        {"hop along the elements", "SPACE", 1, 0, {polygonXY}, 2, {{1, 1, 0, 0}, {1, 2, 0, -1}, {1, 3, 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -280,23 +305,26 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
     }
 }
 
-// A fixed-element column fills the first row of each block only; a list
-// shows its elements down the block; a hop reads the component the first
-// keyword names.
+// A fixed-element column fills the first row of each block only, a list
+// its elements down the block; a hop reads the component the first keyword
+// names.
 TEST_F(Spreadsheet, CellsShowTheValuesTheyAddress)
 {
-    SpreadStandIn standIn(HolidayList, "SPACE", 1, 0,
-                          {{"SPACE", "POLYGON", 0}, {"SPACE", "POLYGON", 0, "POLYGON", "V2", -1},
-                           {"SPACE", "HEIGHT", 0}});
+    SpreadStandIn standIn(HolidayList, "INTERIOR-WALL", 1, 0,
+                          {{"INTERIOR-WALL", "NEXT-TO", 0},
+                           {"INTERIOR-WALL", "NEXT-TO", 0, "SPACE", "AREA/PERSON", 0}});
     CKAPSpread* grid = MakeGrid(HolidayList);
-    ASSERT_EQ(grid->m_nElementsPerComponent, 2);
-    EXPECT_EQ(Text(grid, 1, 1), "Open office plan");
+    ASSERT_EQ(grid->m_nElementsPerComponent, 1);
+    EXPECT_EQ(Text(grid, 1, 1), "Meeting room ground");
+    EXPECT_EQ(Text(grid, 2, 1), "5") << "the adjacent space's area per person";
+    grid->DestroyWindow();
+
+    SpreadStandIn layers(HolidayList, "LAYERS", 1, 0, {{"LAYERS", "MATERIAL", 0}, {"LAYERS", "MATERIAL"}});
+    grid = MakeGrid(HolidayList);
+    ASSERT_EQ(grid->m_nElementsPerComponent, 12);
+    EXPECT_EQ(Text(grid, 1, 1), "Facing brick");
     EXPECT_EQ(Text(grid, 1, 2), "") << "a fixed element fills the first row of its block";
-    EXPECT_EQ(Text(grid, 2, 1), "16.00") << "the plan's second vertex, x";
-    EXPECT_EQ(Text(grid, 2, 2), "0.00") << "and y";
-    EXPECT_EQ(Text(grid, 1, 3), "Meeting room plan");
-    EXPECT_EQ(Text(grid, 2, 3), "24.00");
-    EXPECT_EQ(Text(grid, 3, 2), "");
+    EXPECT_EQ(Text(grid, 2, 2), "Cavity insulation") << "a list down the block";
     grid->DestroyWindow();
 }
 
@@ -324,34 +352,24 @@ TEST_F(Spreadsheet, ChoiceCellsListTheirItemsAndShowTheirValues)
     grid->m_nConfigComboId = 11989;
     grid->Reload(grid->GetParent(), 0);
     ASSERT_EQ(grid->m_nConfigIndex, 1);
-    auto message = Kit<ChoiceMessageProc>(ChoiceMessage);
-    auto items = [&](int32_t column) {
-        std::vector<std::string> texts;
-        LONG count = message(grid->m_hWnd, column, 1, CB_GETCOUNT, 0, 0);
-        for (LONG i = 0; i < count; ++i) {
-            char text[64] = "";
-            message(grid->m_hWnd, column, 1, CB_GETLBTEXT, static_cast<WORD>(i), reinterpret_cast<LPARAM>(text));
-            texts.emplace_back(text);
-        }
-        return texts;
-    };
-    EXPECT_EQ(items(2), (std::vector<std::string>{"Ground floor", "First floor"}));
+    // The parent's list: the floors, and no "- undefined -".
+    std::vector<int32_t> floors = ItemValues(grid, 2, 1);
+    ASSERT_GE(floors.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(floors.end() - 2, floors.end()),
+              (std::vector<int32_t>{SymbolOf("FLOOR", "Ground floor"), SymbolOf("FLOOR", "First floor")}));
+    EXPECT_EQ(std::count(floors.begin(), floors.end(), 29997), 0);
     EXPECT_EQ(Text(grid, 1, 1), "Open office ground");
     EXPECT_EQ(Text(grid, 2, 1), "Ground floor");
     EXPECT_EQ(Text(grid, 2, 3), "First floor");
-    std::vector<std::string> occupancy = items(7);
-    ASSERT_FALSE(occupancy.empty());
-    EXPECT_EQ(occupancy.front(), "- undefined -");
+    // A zone type may be undefined, a required occupancy schedule not.
+    std::vector<int32_t> zones = ItemValues(grid, 3, 1);
+    ASSERT_FALSE(zones.empty());
+    EXPECT_EQ(zones.front(), 29997);
+    std::vector<int32_t> schedules = ItemValues(grid, 7, 1);
+    EXPECT_EQ(std::count(schedules.begin(), schedules.end(), 29997), 0);
+    EXPECT_NE(std::find(schedules.begin(), schedules.end(), SymbolOf("SCHEDULE", "Office occupancy")),
+              schedules.end());
     EXPECT_EQ(Text(grid, 7, 1), "Office occupancy");
-    // Every item's value is the symbol it names.
-    int list = -1;
-    for (int i = 0; i < grid->m_choiceColumn.GetSize(); ++i)
-        if (grid->m_choiceColumn[i] == 1)
-            list = i;
-    ASSERT_GE(list, 0);
-    LONG floor = VynCommandIndex("FLOOR");
-    EXPECT_EQ(grid->m_choiceValues[grid->m_choiceFirst[list]],
-              VYNCOMREFTOSYMBOLINDEX(floor, ComponentNamed("FLOOR", "Ground floor"), 0, -1, -1, -1, -1));
 }
 
 // A reload of the same configuration keeps the active cell and the rows
@@ -412,9 +430,9 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
     EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
 
     program.AnswerMessageBox("Range Checking Violation", IDOK);
-    TypeInto(grid, 2, 1, "2000");
+    TypeInto(grid, 2, 1, "-5");
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
-    EXPECT_NE(program.MessageBoxesShown()[0].text.find("Input value must be <= 1000"), std::string::npos)
+    EXPECT_NE(program.MessageBoxesShown()[0].text.find("Input value must be > 0"), std::string::npos)
         << program.MessageBoxesShown()[0].text;
     EXPECT_EQ(Stored("FLOOR", "WIDTH", ground).first, 30.0f) << "nothing stored";
     EXPECT_EQ(Text(grid, 2, 1), "30.00") << "the stored width again";
@@ -434,24 +452,26 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
     grid->Reload(grid->GetParent(), 0);
     const LONG office = ComponentNamed("SPACE", "Open office ground");
     ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
-    Choose(grid, 2, 1, "First floor");
+    Choose(grid, 2, 1, SymbolOf("FLOOR", "First floor"));
     EXPECT_EQ(GETVYNPARENTREFIDX(office), first) << "the space moved";
     CVYNTreeNode* node = GETVYNNODEBYREFERENCE(office);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->m_ParentReference, first) << "and its tree node";
     EXPECT_EQ(Text(grid, 2, 1), "First floor");
 
+    // A zone type chosen is entered; "- undefined -" puts the default back.
     const LONG space = VynCommandIndex("SPACE");
-    const LONG occupancy = VynKeywordIndex("SPACE", "PEOPLE-SCHEDULE");
-    ASSERT_EQ(Text(grid, 7, 1), "Office occupancy");
-    Choose(grid, 7, 1, "- undefined -");
-    LONG position = -1;
-    for (SHORT i = 0; i < CREATEVYNREFERENCELIST(space, -1); ++i)
-        if (GETVYNREFERENCEINLIST(i) == office)
-            position = i;
-    EXPECT_LT(GETVYNDATATYPE(space, occupancy, 0, office, 0), 5) << "no longer entered";
-    grid->Reload(grid->GetParent(), 0);
-    EXPECT_EQ(Text(grid, 7, static_cast<int32_t>(position) + 1), "- undefined -");
+    const LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    std::vector<int32_t> zones = ItemValues(grid, 3, 1);
+    ASSERT_GE(zones.size(), 3u);
+    ASSERT_EQ(zones.front(), 29997);
+    int32_t chosen = zones.back();
+    Choose(grid, 3, 1, chosen);
+    int32_t stored = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(space, zoneType, &stored, office, 0, -1, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(stored, chosen);
+    Choose(grid, 3, 1, 29997);
+    EXPECT_LT(GETVYNDATATYPE(space, zoneType, 0, office, 0), 5) << "no longer entered";
 }
 
 // A holiday's day typed in the grid of the holidays' dialog is in its DAYS
@@ -465,21 +485,26 @@ TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
     SETACTIVEVYNREFERENCE(made, 0, 1);
     VYNPOSTCREATEOBJECT(holidays, made);
     CKAPSpread* grid = nullptr;
-    program.WhenWindowAppears("Holidays: Holidays", [&](HWND dialog) {
-        grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
-        if (!grid)
-            return;
-        grid->SetFocus();
-        grid->SetActiveCell(1, 1);
-        program.TypeText("12\t25\n");
-    });
+    CString caption;
     program.WhenIdle([&] {
-        if (CWnd* dialog = grid ? grid->GetParent() : nullptr)
-            dialog->PostMessage(WM_COMMAND, IDOK);
+        HWND dialog = GetActiveWindow();
+        ::GetWindowText(dialog, caption.GetBuffer(80), 80);
+        caption.ReleaseBuffer();
+        grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
+        ASSERT_NE(grid, nullptr);
+        // Each cell's edit as the kit ends it.
+        for (auto [column, number] : {std::pair{1, 12.0}, std::pair{2, 25.0}}) {
+            Kit<SetNumberProc>(SetNumber)(grid->m_hWnd, column, 1, number);
+            spread::EditEnded ended{column, 1, 1};
+            grid->SendMessage(spread::EditEndedMessage, grid->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&ended));
+        }
     });
+    // The store may have rebuilt the dialog's controls.
+    program.WhenIdle([] { ::PostMessage(GetActiveWindow(), WM_PRESSOK, 0, 0); });
     frame->NavigateTo(2501);
     program.PumpUntilIdle();
-    ASSERT_NE(grid, nullptr);
+    EXPECT_STREQ(caption, "Holidays: Holidays");
+    ASSERT_TRUE(grid) << "the dialog has its grid";
     LONG days = VynKeywordIndex("HOLIDAYS", "DAYS");
     LONG months = VynKeywordIndex("HOLIDAYS", "MONTHS");
     EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(holidays, days, made, 0, 0, -1, 0), 1);
