@@ -36,50 +36,6 @@ constexpr int IndentPerLevel = 6;
 // The most a cell yields: the kit copies up to 0x7FFF characters.
 constexpr std::size_t CellTextCapacity = 0x8000;
 
-// The grid's scrolled place, read before a load and put back after it.
-struct GridPlace {
-    se::int32 activeColumn = 0, activeRow = 0;
-    se::int32 firstColumn = 0, firstRow = 0;
-    se::int32 lastColumn = 0, lastRow = 0;
-    BOOL read = FALSE;
-};
-
-GridPlace ReadGridPlace(HWND grid)
-{
-    GridPlace place;
-    auto active = NamingEntry<se::GetCellProc>(se::GetActiveCell);
-    auto first = NamingEntry<se::GetCellProc>(se::GetVisibleStart);
-    auto last = NamingEntry<se::GetCellProc>(se::GetVisibleEnd);
-    if (!active || !first || !last)
-        return place;
-    active(grid, &place.activeColumn, &place.activeRow);
-    first(grid, &place.firstColumn, &place.firstRow);
-    last(grid, &place.lastColumn, &place.lastRow);
-    if (place.firstColumn > 1)
-        --place.firstColumn;
-    if (place.firstRow > 1)
-        --place.firstRow;
-    place.read = TRUE;
-    return place;
-}
-
-void RestoreGridPlace(HWND grid, const GridPlace& place, BOOL columnsFit, se::int32 frozenColumns)
-{
-    if (!place.read)
-        return;
-    if (place.firstColumn > 1 || place.firstRow > 1) {
-        if (auto show = NamingEntry<se::ShowCellProc>(se::ShowCell)) {
-            show(grid, place.firstColumn, place.firstRow,
-                 columnsFit ? spread::RowAtTop : spread::CellAtTopLeft);
-            bool nextToFrozen = place.lastColumn == frozenColumns + 1;
-            show(grid, place.lastColumn, place.lastRow,
-                 columnsFit && nextToFrozen ? spread::RowVisible : spread::AnyPosition);
-        }
-    }
-    if (auto set = NamingEntry<se::CellProc>(se::SetActiveCell))
-        set(grid, place.activeColumn, place.activeRow);
-}
-
 } // namespace
 
 void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
@@ -87,7 +43,7 @@ void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
     if (m_nNamingCount <= 0 || !m_pNamingBlock)
         return;
     HWND grid = m_hWnd;
-    GridPlace place = ReadGridPlace(grid);
+    ScrollState place = ReadScrollState();
 
     auto setting = NamingEntry<se::SetSettingProc>(se::SetSetting);
     auto columnCount = NamingEntry<se::SetCountProc>(se::SetColumnCount);
@@ -109,9 +65,7 @@ void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
         !rowPixels || !font || !colours || !gridColours || !edge || !fillEdit || !cellType || !text || !lock)
         return;
 
-    setting(grid, spread::RedrawSetting, FALSE);
-    for (WORD on : {19, 29, 5, 26, 25, 15})
-        setting(grid, on, TRUE);
+    ApplyLoadSettings();
     columnCount(grid, 3);
     int rowHeaderWidth = ScaleX(NamingRowHeaderWidth);
     int columnWidth = ScaleX(NamingColumnWidth);
@@ -132,14 +86,7 @@ void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
     int headerHeight = ScaleY(NamingHeaderHeight) + 5;
     rowPixels(grid, spread::HeaderIndex, static_cast<se::int16>(headerHeight));
 
-    // Whole rows under the header and the scroll bar.
-    int scrollBar = scrolls ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
-    int visibleRows = rowHeight > 0 ? (m_nRequestedHeight - headerHeight - scrollBar) / rowHeight : 0;
-    int height = visibleRows * rowHeight + headerHeight + scrollBar + 1;
-    if (height != m_nActualHeight) {
-        m_nActualHeight = static_cast<int16_t>(height);
-        MoveWindow(m_nX, m_nY, m_nWidth, height, FALSE);
-    }
+    FitHeightToRows(rowHeight, headerHeight, scrolls, 0);
 
     COLORREF window = ::GetSysColor(COLOR_WINDOW);
     colours(grid, spread::AllIndex, spread::AllIndex, window, ::GetSysColor(COLOR_WINDOWTEXT));
@@ -181,7 +128,7 @@ void CKAPSpread::LoadNamingGrid(CWnd*, int16_t)
     for (se::int32 column = 1; column <= 2; ++column)
         lock(grid, column, spread::AllIndex, TRUE);
 
-    RestoreGridPlace(grid, place, !scrolls, 2);
+    RestoreScrollState(place, !scrolls, 2);
     ShowWindow(SW_SHOW);
 }
 

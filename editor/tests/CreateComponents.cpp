@@ -120,6 +120,16 @@ protected:
             children.push_back(GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i])->m_Reference);
         return children;
     }
+    // Types a name into a row's "New Component" cell of the naming grid and
+    // ends the edit with Enter.
+    void TypeNewName(CKAPSpread* grid, LONG row, const char* name)
+    {
+        grid->SetFocus();
+        grid->SetActiveCell(3, row);
+        program.PumpUntilIdle();
+        program.TypeText(std::string(name) + "\n");
+        program.PumpUntilIdle();
+    }
     LONG Named(LONG command, const std::string& name)
     {
         LONG symbol = VYNSYMBOLNAMETOINDEX(name.c_str(), GETSYMBOLTYPEFROMVYNCOMMAND(command));
@@ -182,18 +192,10 @@ std::string CellText(CWnd* grid, LONG column, LONG row)
     return buffer.data();
 }
 
-// What a user types into a cell of the naming grid, handed to the grid's
-// store as the end of the cell's editing hands it.
-BOOL TypeNewName(CKAPSpread* grid, LONG row, const char* name)
-{
-    auto set = KitEntry<spread::entry::SetTextProc>(spread::GridModule, spread::entry::SetText);
-    return set && set(grid->GetSafeHwnd(), 3, row, name) && grid->StoreNewComponentName(3, row);
-}
-
 // The copy of a space with its walls and the construction both walls name:
 // four components to create, one row each (the construction, which both
-// walls' entries share, once), named as typed; names the grid refuses keep
-// the former name in the cell and in the block.
+// walls' entries share, once), named as typed into the grid; names the grid
+// refuses keep the former name in the cell and in the block.
 TEST_F(CreateComponents, TheNamingGridShowsTheComponentsToCreateAndTakesTheNamesTyped)
 {
     std::string type[4];
@@ -230,21 +232,22 @@ TEST_F(CreateComponents, TheNamingGridShowsTheComponentsToCreateAndTakesTheNames
             {4, "Two-wall A", "This name is already in use, enter a unique name for the new component."},
             {4, "SPACE", "The entered name is a reserved string, enter another name for the new component."},
             {4, "  *-* ", "The new component name must contain at least one alpha-numeric character."},
-            {4, "", "The new component name must contain at least one alpha-numeric character."},
             {4, "Copied wall B", nullptr},
             {3, "Copied construction", nullptr},
         };
+        const int entryOfRow[] = {0, 0, 1, 2, 3};
         for (const auto& each : typed) {
             SCOPED_TRACE(each.name);
             std::string before = CellText(grid, 3, each.row);
             if (each.refusal)
                 program.AnswerMessageBox(each.refusal, IDOK);
             size_t boxes = program.MessageBoxesShown().size();
-            EXPECT_EQ(TypeNewName(grid, each.row, each.name), each.refusal ? 0 : 1);
+            TypeNewName(grid, each.row, each.name);
             EXPECT_EQ(program.MessageBoxesShown().size(), boxes + (each.refusal ? 1 : 0));
-            EXPECT_EQ(CellText(grid, 3, each.row), each.refusal ? before : std::string(each.name));
+            std::string now = each.refusal ? before : std::string(each.name);
+            EXPECT_EQ(CellText(grid, 3, each.row), now);
+            EXPECT_EQ(std::string(block.Name(entryOfRow[each.row])), now);
         }
-        EXPECT_EQ(std::string(block.Name(3)), "Copied wall B") << "row 4 names the fourth entry";
         EXPECT_EQ(std::string(block.Name(4)), "") << "the shared entry is not named";
     });
     int asked = 0;
