@@ -637,6 +637,8 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
         {"Glazing ratio", CCreateParamDlg::NumericValue, "1,5", "Invalid numeric value entered."},
         {"Glazing ratio", CCreateParamDlg::ExistingSymbol, "NO-SUCH-SYMBOL",
          "Undefined symbol entered for parameter value."},
+        // The input file could not hold the quotes: refused, not dropped.
+        {"Glazing ratio", CCreateParamDlg::NewSymbol, "\"quoted\"", "The parameter could not be created."},
         {"Glazing ratio", CCreateParamDlg::NumericValue, "1.5e-1", nullptr},
         {"Roof finish", CCreateParamDlg::NewSymbol, "GRAVEL", nullptr},
     };
@@ -653,8 +655,13 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
             if (each.refusal)
                 dialog->PostMessage(WM_PRESSCANCEL);
         });
+        size_t boxes = program.MessageBoxesShown().size();
         EXPECT_EQ(::CreateComponents(parameter, frame, 0, 0, 0, frame), 0) << "the dialog creates it";
         EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(parameter), before + (each.refusal ? 0 : 1));
+        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + (each.refusal ? 1 : 0));
+        if (each.refusal) {
+            EXPECT_EQ(program.MessageBoxesShown().back().text, each.refusal);
+        }
         if (!each.refusal) {
             EXPECT_GT(VYNPARAMETERNAMETOINDEX(each.name), 0);
         }
