@@ -19,7 +19,8 @@
 
 inline constexpr const char* GeneratedProjectPath = "C:\\BENCH\\GEN.VLP";
 
-inline bool SaveGeneratedProject(const std::string& driveC, int components)
+// The same for a project of its own input text.
+inline bool SaveGeneratedInput(const std::string& driveC, const std::string& input)
 {
     if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 || TESSAROINITIALIZE() != 1)
         return false;
@@ -33,7 +34,7 @@ inline bool SaveGeneratedProject(const std::string& driveC, int components)
     if (!WriteIniInt("options", "VYNErrorAction", 4))
         return false;
     mkdir((driveC + "/BENCH").c_str(), 0755);
-    harness::WriteHostFile(driveC + "/BENCH/GEN.INP", generated::Building(components));
+    harness::WriteHostFile(driveC + "/BENCH/GEN.INP", input);
     TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
     if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
         return false;
@@ -42,4 +43,9 @@ inline bool SaveGeneratedProject(const std::string& driveC, int components)
     doc.m_strInputFile = "GEN.INP";
     doc.m_strInputDir = "C:\\BENCH\\";
     return doc.OnSaveDocument(GeneratedProjectPath) != 0;
+}
+
+inline bool SaveGeneratedProject(const std::string& driveC, int components)
+{
+    return SaveGeneratedInput(driveC, generated::Building(components));
 }

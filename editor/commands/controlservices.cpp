@@ -33,7 +33,12 @@ void CheckActiveComponent(int32_t command)
 
 int16_t ConfirmActiveTypeChange(int32_t command, int32_t typeValue, CWnd* owner)
 {
-    return ConfirmTypeChange(command, typeValue, owner, -1, GetMainFrame());
+    return ConfirmComponentTypeChange(command, typeValue, owner, -1);
+}
+
+int16_t ConfirmComponentTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference)
+{
+    return ConfirmTypeChange(command, typeValue, owner, reference, GetMainFrame());
 }
 
 int RunRenameLinkDialog(int16_t mode, int32_t command, CWnd* parent)
@@ -92,9 +97,14 @@ CString CurrentProjectSettingText(int16_t id)
 
 void ShowControlQuickMenu(CWnd* control, WORD mask, int16_t kind)
 {
-    SetQuickMenuFlags(mask);
     CRect place;
     control->GetWindowRect(&place);
+    ShowQuickMenuAtRect(place, mask, kind);
+}
+
+void ShowQuickMenuAtRect(const CRect& place, WORD mask, int16_t kind)
+{
+    SetQuickMenuFlags(mask);
     if (place.right > FullScreenWidth / 2)
         ShowQuickMenu(place.left, place.top, TPM_RIGHTALIGN, kind);
     else

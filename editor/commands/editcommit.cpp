@@ -543,9 +543,9 @@ void ReevaluateModuleComponent(CWnd* owner, int16_t state)
         ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
 }
 
-void ApplyControlModifications(CWnd* control, CWnd* parent)
+void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force)
 {
-    ApplyModifications(control, parent, 1, 0, GetMainFrame());
+    ApplyModifications(control, parent, 1, force, GetMainFrame());
 }
 
 int16_t EnsureTitleComponent(int32_t command, CWnd* owner)

@@ -13,6 +13,7 @@
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kapspread.h"
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
@@ -57,6 +58,10 @@ constexpr UINT ExistingBoxId = 31610;
 constexpr UINT OptionBoxId = 31611;
 constexpr UINT ChildrenCheckId = 31612;
 constexpr UINT AssignmentsCheckId = 31616;
+// Ids of the Create Parameter dialog's controls.
+constexpr UINT ParameterNameId = 31619;
+constexpr UINT ParameterTypeId = 31620;
+constexpr UINT ParameterValueId = 31621;
 
 constexpr int TextAlignRight = 2;  // TA_RIGHT
 constexpr int TextAlignCentre = 6; // TA_CENTER
@@ -82,6 +87,32 @@ CKAPComboBox* CreateDialogCombo(CKAPDlg* dialog, UINT id, const CRect& place, co
     if (combo && combo->Create(0, place, dialog, id, binding, 21, dropWidth, 0, 0))
         return combo;
     delete combo;
+    return nullptr;
+}
+
+// A single-line edit of a coded dialog bound to nothing, holding at most 32
+// characters; its place in design units, moved 3 pixels right and 2 down
+// inside the frame the paint draws around it. Null when not made.
+CKAPEdit* CreateDialogEdit(CKAPDlg* dialog, UINT id, DWORD style, int left, int top, int right, int bottom,
+                           const char* prompt, int16_t helpId, int16_t statusId)
+{
+    CRect place = ScaleRect(left, top, right, bottom);
+    place.OffsetRect(3, 2);
+    place.bottom += 2;
+    auto* edit = new (std::nothrow) CKAPEdit;
+    if (edit && edit->Create(style, place, dialog, id,
+                             {.command = UnboundCommand,
+                              .keyword = 1,
+                              .elementCount = 1,
+                              .controlType = ControlTypeEdit,
+                              .fontFlags = FontNormal,
+                              .precisionOrLimit = 32,
+                              .helpId = helpId,
+                              .statusId = statusId,
+                              .prompt = prompt,
+                              .deleteFlag = 1}))
+        return edit;
+    delete edit;
     return nullptr;
 }
 
@@ -116,6 +147,17 @@ void ShowControl(CWnd* control, BOOL shown)
 BOOL IsShown(CWnd* control)
 {
     return control && control->IsWindowEnabled() && (control->GetStyle() & WS_VISIBLE);
+}
+
+// An OK refused: the message, and the focus on the field to mend (an edit's
+// text selected).
+void RefuseField(const char* text, CWnd* field)
+{
+    AfxMessageBox(text);
+    if (auto* edit = dynamic_cast<CKAPEdit*>(field))
+        edit->SetFocusSelectAll();
+    else if (field)
+        field->SetFocus();
 }
 
 int32_t SelectedData(CKAPComboBox* box)
@@ -261,24 +303,8 @@ BOOL CCreateDlg::OnInitDialog()
 
     // The name, in an edit whose frame the paint draws around it.
     SetDefaultName();
-    CRect nameRect = ScaleRect(155, 43, 350, 61);
-    nameRect.OffsetRect(3, 2);
-    nameRect.bottom += 2;
-    m_pNameEdit = new (std::nothrow) CKAPEdit;
-    if (m_pNameEdit && !m_pNameEdit->Create(ES_AUTOHSCROLL, nameRect, this, NameEditId,
-                                            {.command = UnboundCommand,
-                                             .keyword = 1,
-                                             .elementCount = 1,
-                                             .controlType = ControlTypeEdit,
-                                             .fontFlags = FontNormal,
-                                             .precisionOrLimit = 32,
-                                             .helpId = 667,
-                                             .statusId = 666,
-                                             .prompt = "Enter the name of the building component to create.",
-                                             .deleteFlag = 1})) {
-        delete m_pNameEdit;
-        m_pNameEdit = nullptr;
-    }
+    m_pNameEdit = CreateDialogEdit(this, NameEditId, ES_AUTOHSCROLL, 155, 43, 350, 61,
+                                   "Enter the name of the building component to create.", 667, 666);
     if (m_pNameEdit)
         m_pNameEdit->SetWindowText(m_strName);
 
@@ -607,29 +633,22 @@ void CCreateDlg::OnOK()
     }
     m_pNameEdit->GetWindowText(m_strName);
     m_lNameCheck = VYNISDUPSYMTABLEUNAME(m_strName, -1);
-    auto refuse = [](const char* text, CWnd* field) {
-        AfxMessageBox(text);
-        if (auto* edit = dynamic_cast<CKAPEdit*>(field))
-            edit->SetFocusSelectAll();
-        else if (field)
-            field->SetFocus();
-    };
     if (m_strName.IsEmpty())
-        return refuse("You must enter a name in the name field before selecting OK.", m_pNameEdit);
+        return RefuseField("You must enter a name in the name field before selecting OK.", m_pNameEdit);
     if (m_lNameCheck > 0)
-        return refuse("This name is already in use, enter a unique name for the component being created.",
+        return RefuseField("This name is already in use, enter a unique name for the component being created.",
                       m_pNameEdit);
     if (!HasLetterOrDigit(m_strName))
-        return refuse("The entered name must contain at least one alpha-numeric character.", m_pNameEdit);
+        return RefuseField("The entered name must contain at least one alpha-numeric character.", m_pNameEdit);
     if (VYNISCOMMANDNAME(m_strName) != 0)
-        return refuse(
+        return RefuseField(
             "The entered name is a reserved string, enter a new name for the component being created.",
             m_pNameEdit);
     BOOL hasParentType = ComponentTypeParent(m_nComponentType, 0) >= 0;
     if (hasParentType && !m_bPresetParent && m_pParentBox)
         m_lParentReference = SelectedData(m_pParentBox);
     if (hasParentType && m_lParentReference <= 0)
-        return refuse("Invalid parent component.", m_pParentBox);
+        return RefuseField("Invalid parent component.", m_pParentBox);
 
     BOOL library = IsLibraryEntrySelected();
     if (library) {
@@ -646,7 +665,7 @@ void CCreateDlg::OnOK()
         m_lTypeValue = SelectedData(m_pTypeBox);
     }
     if (m_pTypeBox && m_lTypeValue == 0 && !library)
-        return refuse("Invalid or no component type defined.", m_pTypeBox);
+        return RefuseField("Invalid or no component type defined.", m_pTypeBox);
 
     if (library && m_lNameCheck < 0) {
         // The entry names a library symbol: that symbol becomes the component.
@@ -678,47 +697,129 @@ void CCreateDlg::OnOK()
     CKAPDlg::OnOK();
 }
 
+// The Create Parameter dialog
+
+BEGIN_MESSAGE_MAP(CCreateParamDlg, CKAPDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
 CCreateParamDlg::CCreateParamDlg(CWnd* parent) : CKAPDlg(31618, 31618, parent) {}
+
+CCreateParamDlg::~CCreateParamDlg()
+{
+    // The controls delete themselves with their windows.
+    m_pNameEdit = m_pValueEdit = nullptr;
+    m_pTypeBox = nullptr;
+    m_pOkButton = m_pCancelButton = nullptr;
+}
+
+CString CCreateParamDlg::DefaultName()
+{
+    CString name;
+    if (!ComponentTypeTableLoaded && !LoadComponentTypeTable())
+        return name;
+    const char* prefix = PXGETSTRING(810);
+    // Counted on until no parameter has the name, so OK takes the name
+    // offered.
+    int32_t number = GETNUMVYNCOMMANDOCCURENCES(ComponentTypeCommandIndex[0]) + 1;
+    do
+        name.Format("%s %d", prefix ? prefix : "", static_cast<int>(number++));
+    while (VYNPARAMETERNAMETOINDEX(name) > 0);
+    return name;
+}
 
 BOOL CCreateParamDlg::OnInitDialog()
 {
-    BOOL result = CKAPDlg::OnInitDialog();
-    if (m_nFirstTime) {
-        SetWindowText("Create Parameter");
-        if (ComponentTypeTableLoaded || LoadComponentTypeTable()) {
-            const char* prefix = PXGETSTRING(810);
-            m_strName.Format("%s %d", prefix ? prefix : "",
-                             static_cast<int>(GETNUMVYNCOMMANDOCCURENCES(ComponentTypeCommandIndex[0]) + 1));
-        }
-        win::SayUnfinished("VELORA", "CCreateParamDlg::OnInitDialog", "the name, type and value controls");
-        m_nFirstTime = 0;
+    if (!m_nFirstTime)
+        return CKAPDlg::OnInitDialog();
+    PlaceCodedDialog(375, 172);
+    SetWindowText("Create Parameter");
+    m_strName = DefaultName();
+    m_pNameEdit = CreateDialogEdit(this, ParameterNameId, ES_AUTOHSCROLL, 155, 15, 350, 33,
+                                   "Enter the name of the parameter to create.", 667, 666);
+    if (m_pNameEdit)
+        m_pNameEdit->SetWindowText(m_strName);
+    m_pTypeBox = CreateDialogCombo(this, ParameterTypeId, CRect(155, 45, 350, 265),
+                                   "Select the type of parameter to create.", 0, 666);
+    if (m_pTypeBox) {
+        for (const char* type : {"Numeric Value", "Existing Symbol", "New Symbol"})
+            m_pTypeBox->AddString(type);
+        m_pTypeBox->SetCurSel(-1);
     }
-    return result;
+    m_pValueEdit = CreateDialogEdit(this, ParameterValueId, 0, 155, 75, 350, 93,
+                                    "Enter the value of the parameter to create.", 0, 666);
+    m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create parameter.", 1,
+                                     CRect(195, 110, 270, 134), IDOK, FontNormal);
+    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
+                                         "Press Cancel to return without creating parameter.", 0,
+                                         CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
+    m_nFirstTime = 0;
+    CDialog::OnInitDialog();
+    if (m_pNameEdit)
+        m_pNameEdit->SetFocusSelectAll();
+    return FALSE;
+}
+
+void CCreateParamDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    for (CKAPEdit* edit : {m_pNameEdit, m_pValueEdit})
+        if (edit)
+            DrawEditFrame(&dc, edit, FALSE);
+    dc.SetBkMode(TRANSPARENT);
+    CFont* font = GetStyleFont(FontNormal, 0, 0);
+    const struct {
+        int y;
+        const char* text;
+    } labels[] = {{18, "Parameter Name:"}, {48, "Parameter Type:"}, {78, "Parameter Value:"}};
+    for (const auto& label : labels)
+        DrawScreenText(&dc, font, TextAlignRight, RGB(0, 0, 0), ScaleX(150), ScaleY(label.y), label.text);
 }
 
 void CCreateParamDlg::OnOK()
 {
-    const char* refusal = nullptr;
-    if (m_strName.IsEmpty())
-        refusal = "You must enter a name in the name field before selecting OK.";
-    else if (VYNPARAMETERNAMETOINDEX(m_strName) > 0)
-        refusal = "This name is already in use, enter a unique name for the parameter.";
-    else if (m_nParameterType < NumericValue || m_nParameterType > NewSymbol)
-        refusal = "Invalid or no parameter type defined.";
-    else if (m_strValue.IsEmpty())
-        refusal = "Invalid or no parameter value defined.";
-    else if (m_nParameterType == NumericValue && !IsNumericText(m_strValue))
-        refusal = "Invalid numeric value entered.";
-    else if (m_nParameterType == ExistingSymbol && VYNSYMBOLNAMETOINDEX(m_strValue, 0) <= 0)
-        refusal = "Undefined symbol entered for parameter value.";
-    if (refusal) {
-        AfxMessageBox(refusal);
+    if (!m_pNameEdit) {
+        OnCancel();
         return;
     }
-    VYNCREATEPARAMETER(m_strName, m_nParameterType == NumericValue ? 1 : 0, m_strValue,
-                       &ComponentTreeChangeCounter);
+    m_pNameEdit->GetWindowText(m_strName);
+    m_nParameterType = m_pTypeBox ? static_cast<int16_t>(m_pTypeBox->GetCurSel()) : int16_t{NoType};
+    if (m_pValueEdit)
+        m_pValueEdit->GetWindowText(m_strValue);
+    if (m_strName.IsEmpty())
+        return RefuseField("You must enter a name in the name field before selecting OK.", m_pNameEdit);
+    if (VYNPARAMETERNAMETOINDEX(m_strName) > 0)
+        return RefuseField("This name is already in use, enter a unique name for the parameter.", m_pNameEdit);
+    if (m_nParameterType < NumericValue || m_nParameterType > NewSymbol)
+        return RefuseField("Invalid or no parameter type defined.", m_pTypeBox);
+    if (m_strValue.IsEmpty())
+        return RefuseField("Invalid or no parameter value defined.", m_pValueEdit);
+    if (m_nParameterType == NumericValue && !IsNumericText(m_strValue))
+        return RefuseField("Invalid numeric value entered.", m_pValueEdit);
+    if (m_nParameterType == ExistingSymbol && VYNSYMBOLNAMETOINDEX(m_strValue, 0) <= 0)
+        return RefuseField("Undefined symbol entered for parameter value.", m_pValueEdit);
+    // The data library refuses what it cannot write back to the input file
+    // (a quote, say) and a full table: the dialog stays open for another try.
+    if (VYNCREATEPARAMETER(m_strName, m_nParameterType == NumericValue ? 1 : 0, m_strValue,
+                           &ComponentTreeChangeCounter) <= 0)
+        return RefuseField("The parameter could not be created.", m_pValueEdit);
     CKAPDlg::OnOK();
 }
+
+// The Multiple Creation Naming dialog
+
+namespace {
+
+// The dialog's size in design units.
+constexpr int NamingWidth = 520;
+constexpr int NamingHeight = 430;
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMultCr8NameDlg, CKAPDlg)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
 
 CMultCr8NameDlg::CMultCr8NameDlg(int16_t createCount, int16_t entryCount, RecreationBlock* block,
                                  CWnd* parent)
@@ -726,14 +827,45 @@ CMultCr8NameDlg::CMultCr8NameDlg(int16_t createCount, int16_t entryCount, Recrea
 {
 }
 
+CMultCr8NameDlg::~CMultCr8NameDlg()
+{
+    // The grid and the buttons delete themselves with their windows.
+    m_pGrid = nullptr;
+    m_pOkButton = m_pCancelButton = nullptr;
+}
+
 BOOL CMultCr8NameDlg::OnInitDialog()
 {
-    BOOL result = CKAPDlg::OnInitDialog();
-    if (m_nFirstTime) {
-        SetWindowText("Multiple Creation Naming");
-        win::SayUnfinished("VELORA", "CMultCr8NameDlg::OnInitDialog",
-                           "the grid of the new components' names");
-        m_nFirstTime = 0;
+    if (!m_nFirstTime)
+        return CKAPDlg::OnInitDialog();
+    PlaceCodedDialog(NamingWidth, NamingHeight);
+    SetWindowText("Multiple Creation Naming");
+    constexpr int W = NamingWidth;
+    constexpr int H = NamingHeight;
+    m_pGrid = new (std::nothrow) CKAPSpread;
+    if (m_pGrid && !m_pGrid->Create(CRect(18, 15, W - 30, H - 100), this, NamingGridId, 0, 0, FontDialog, 20, 0,
+                                    0, 1, 1, 0, m_nCreateCount, m_nEntryCount, m_pEntries)) {
+        delete m_pGrid;
+        m_pGrid = nullptr;
     }
-    return result;
+    m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create the new building components.",
+                                     1, CRect(W - 180, H - 62, W - 105, H - 38), IDOK, FontNormal);
+    m_pCancelButton =
+        CreateDialogButton(this, GetPanorixString(102), "Press Cancel to abort the building component creation process.",
+                           0, CRect(W - 95, H - 62, W - 20, H - 38), IDCANCEL, FontNormal);
+    m_nFirstTime = 0;
+    CDialog::OnInitDialog();
+    if (m_pGrid)
+        m_pGrid->SetFocus();
+    return FALSE;
+}
+
+void CMultCr8NameDlg::OnPaint()
+{
+    CPaintDC dc(this);
+    FillBackground(&dc);
+    dc.SetBkMode(TRANSPARENT);
+    DrawScreenText(&dc, GetStyleFont(FontNormal, 0, 0), TextAlignCentre, RGB(0, 0, 0),
+                   (ScaleX(NamingWidth) - 8) / 2, ScaleY(NamingHeight - 95),
+                   "Enter the desired names in the 'New Component' column, then press OK.");
 }

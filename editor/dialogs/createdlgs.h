@@ -11,6 +11,7 @@
 class CKAPButton;
 class CKAPComboBox;
 class CKAPEdit;
+class CKAPSpread;
 class RecreationBlock;
 
 // 31600: which kind of component to create (mode 0), save to the library
@@ -133,28 +134,51 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-// 31618: a PARAMETER, created by the dialog itself on OK.
+// 31618: a PARAMETER, created by the dialog itself on OK from the name,
+// type and value typed into its controls.
 class CCreateParamDlg : public CKAPDlg {
 public:
     enum ParameterType : int16_t { NoType = -1, NumericValue = 0, ExistingSymbol = 1, NewSymbol = 2 };
 
     explicit CCreateParamDlg(CWnd* parent);
+    ~CCreateParamDlg() override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+
+    // The type's prefix and the first number from one more than the
+    // parameters on that no parameter carries; empty without the catalogue.
+    static CString DefaultName();
 
     CString m_strName;
     int16_t m_nParameterType = NoType;
     CString m_strValue;
+    CKAPEdit* m_pNameEdit = nullptr;
+    CKAPComboBox* m_pTypeBox = nullptr;
+    CKAPEdit* m_pValueEdit = nullptr;
+    CKAPButton* m_pOkButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 };
 
-// 31618: the names of the components a copy or link re-creates, edited in
-// the block's entries while the dialog is open.
+// 31618: the names of the components a copy or link re-creates, one row of
+// its grid each, edited in the block's entries while the dialog is open.
 class CMultCr8NameDlg : public CKAPDlg {
 public:
     CMultCr8NameDlg(int16_t createCount, int16_t entryCount, RecreationBlock* block, CWnd* parent);
+    ~CMultCr8NameDlg() override;
     BOOL OnInitDialog() override;
 
     int16_t m_nCreateCount; // entries whose Cr8Idx is -1
     int16_t m_nEntryCount;
     RecreationBlock* m_pEntries;
+    CKAPSpread* m_pGrid = nullptr;
+    CKAPButton* m_pOkButton = nullptr;
+    CKAPButton* m_pCancelButton = nullptr;
+
+protected:
+    afx_msg void OnPaint();
+    DECLARE_MESSAGE_MAP()
 };

@@ -19,6 +19,8 @@ void SaveComponentToLibraryFor(int32_t command);
 void CheckActiveComponent(int32_t command);
 // 1 when the active component of the command may take the TYPE value.
 int16_t ConfirmActiveTypeChange(int32_t command, int32_t typeValue, CWnd* owner);
+// The same for a given component of the command.
+int16_t ConfirmComponentTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference);
 // The rename (mode 0) or linkage (mode 1) dialog and the delete dialog of
 // the command's active component: the dialogs' result.
 int RunRenameLinkDialog(int16_t mode, int32_t command, CWnd* parent);
@@ -42,6 +44,8 @@ CString CurrentProjectSettingText(int16_t id);
 // control's top edge: at its left edge, right-aligned, when its right edge
 // lies beyond half the screen width, else at its right edge.
 void ShowControlQuickMenu(CWnd* control, WORD mask, int16_t kind);
+// The same beside a rectangle in screen coordinates (a grid's cell).
+void ShowQuickMenuAtRect(const CRect& place, WORD mask, int16_t kind);
 
 // Puts the keyword's default back into the component (-1: the command's
 // active one), refreshing the windows for the control when `refresh` is set.

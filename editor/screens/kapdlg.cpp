@@ -213,7 +213,10 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                               .editHeight = height,
                               .controlWidth = width,
                               .controlHeight = height,
-                              .bitmapButtons = TRUE};
+                              .bitmapButtons = TRUE,
+                              .grids = TRUE,
+                              .gridWidth = width,
+                              .gridHeight = height};
     int16_t focusId = 0;
     bool focusChosen = false;
     ForEachScreenCase([&](CPXCase& screenCase) {

@@ -82,17 +82,14 @@ BOOL CKAPListBox::IsNumeric() const
     return IsNumericDataType(m_binding.dataType, TRUE);
 }
 
-void ForEachShownSymbol(int16_t symbolType, int32_t keyword, int32_t command, int32_t reference,
-                        const std::function<void(const CString& name, int32_t value)>& add)
+void ForEachLoadedSymbol(const std::function<void(BYTE* list)>& load,
+                         const std::function<void(const CString& name, int32_t value)>& add)
 {
     BYTE* list = SymbolListBuffer;
     if (!list)
         return;
     std::memset(list + VynSymbolListCountOffset, 0, sizeof(int32_t));
-    if (symbolType > 99)
-        PXLOADSYMBOLLIST(list, symbolType);
-    else
-        VYNLOADSYMBOLLIST(list, symbolType, 1, keyword, command, reference, 0, 0, 1);
+    load(list);
     int32_t count = 0;
     std::memcpy(&count, list + VynSymbolListCountOffset, sizeof count);
     count = std::clamp(count, 0, VynSymbolListCapacity);
@@ -105,6 +102,19 @@ void ForEachShownSymbol(int16_t symbolType, int32_t keyword, int32_t command, in
         std::memcpy(&value, record + VynSymbolListIndexOffset, sizeof value);
         add(CString(name, static_cast<int>(strnlen(name, VynSymbolListNameLength))), value);
     }
+}
+
+void ForEachShownSymbol(int16_t symbolType, int32_t keyword, int32_t command, int32_t reference,
+                        const std::function<void(const CString& name, int32_t value)>& add, int16_t listFlag)
+{
+    ForEachLoadedSymbol(
+        [&](BYTE* list) {
+            if (symbolType > 99)
+                PXLOADSYMBOLLIST(list, symbolType);
+            else
+                VYNLOADSYMBOLLIST(list, symbolType, 1, keyword, command, reference, listFlag, 0, 1);
+        },
+        add);
 }
 
 void CKAPListBox::FillList()

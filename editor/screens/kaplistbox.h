@@ -13,8 +13,13 @@
 // for types above 99, else the model's, of the command's keyword and
 // component (keyword 0: unfiltered). Hands each symbol whose name does not
 // begin with '*' to `add` with its value.
+// `listFlag` says the reference is a position in the model's reference list.
 void ForEachShownSymbol(int16_t symbolType, int32_t keyword, int32_t command, int32_t reference,
-                        const std::function<void(const CString& name, int32_t value)>& add);
+                        const std::function<void(const CString& name, int32_t value)>& add,
+                        int16_t listFlag = 0);
+// The same for the symbols `load` puts into the emptied list.
+void ForEachLoadedSymbol(const std::function<void(BYTE* list)>& load,
+                         const std::function<void(const CString& name, int32_t value)>& add);
 
 // A multiple-selection list of the symbols a list keyword accepts: each
 // selected entry is one element of the list of the command's active

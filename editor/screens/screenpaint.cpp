@@ -73,9 +73,11 @@ CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPl
         CRect rect = PlacedRecordRect(record, place.yOffset, place.scaleFlag, place.stretchFlag,
                                       static_cast<int16_t>(place.gridWidth), static_cast<int16_t>(place.gridHeight));
         return MadeControl<CKAPSpread>([&](CKAPSpread& grid) {
-            // The rectangle is in pixels already.
+            // The rectangle is in pixels already. A grid record's keyword is
+            // its spreadsheet, its target the combo box choosing the
+            // configuration.
             return grid.Create(rect, parent, static_cast<UINT>(record.m_nID), record.m_nKeyword, record.m_nPrecision,
-                               RecordBinding(record, 1, 0, 0));
+                               RecordBinding(record, 1, 0, 0), record.m_nTarget);
         });
     }
     default:

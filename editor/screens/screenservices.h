@@ -80,8 +80,9 @@ int16_t AskingForRequiredValues();
 // The stored value is kept (1) or rolled back (0), confirmed with the owner
 // when `confirm` is set.
 int16_t CommitControlEdit(CWnd* owner, int16_t confirm = 1);
-// Tells everything concerned what the control's store changed.
-void ApplyControlModifications(CWnd* control, CWnd* parent);
+// Tells everything concerned what the control's store changed; `force`
+// does so even when nothing was recorded as modified.
+void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force = 0);
 // Before a store into the command: the default TITLE component when the
 // command is TITLE and the model has none; 0 when it could not be made.
 int16_t EnsureTitleComponent(int32_t command, CWnd* owner);

@@ -83,7 +83,13 @@ void CVLMenu::BuildControls()
             if (const CPXControl* record = each->m_controls.GetAt(i))
                 CreateRecordControl(
                     this, *record,
-                    RecordPlacement{.scaleFlag = 0, .stretchFlag = 1, .controlWidth = width, .bitmapButtons = TRUE});
+                    RecordPlacement{.scaleFlag = 0,
+                                    .stretchFlag = 1,
+                                    .controlWidth = width,
+                                    .bitmapButtons = TRUE,
+                                    .grids = TRUE,
+                                    .gridWidth = width,
+                                    .gridHeight = UsableMenuHeight(m_nNavBarFlags)});
         }
     }
 }

@@ -10,11 +10,14 @@
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
+#include "screens/kapspread.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
+#include "kitentry.h"
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
+#include "spread/spread.h"
 #include "tessaro/tessaro.h"
 #include "tessaro/treenode.h"
 
@@ -30,6 +33,18 @@ namespace rc = recreation;
 LONG Symbol(LONG command, LONG reference)
 {
     return VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
+}
+
+// Types into the Create Parameter dialog's controls: the name, the type
+// (NoType: none chosen) and the value.
+void TypeParameter(CCreateParamDlg& dialog, const char* name, int16_t type, const char* value)
+{
+    ASSERT_NE(dialog.m_pNameEdit, nullptr);
+    ASSERT_NE(dialog.m_pTypeBox, nullptr);
+    ASSERT_NE(dialog.m_pValueEdit, nullptr);
+    dialog.m_pNameEdit->SetWindowText(name);
+    dialog.m_pTypeBox->SetCurSel(type);
+    dialog.m_pValueEdit->SetWindowText(value);
 }
 
 // The sample project open, with a space of its own holding two walls.
@@ -105,6 +120,16 @@ protected:
             children.push_back(GETVYNTREENODEBYPOSITION(node->m_ChildPositions[i])->m_Reference);
         return children;
     }
+    // Types a name into a row's "New Component" cell of the naming grid and
+    // ends the edit with Enter.
+    void TypeNewName(CKAPSpread* grid, LONG row, const char* name)
+    {
+        grid->SetFocus();
+        grid->SetActiveCell(3, row);
+        program.PumpUntilIdle();
+        program.TypeText(std::string(name) + "\n");
+        program.PumpUntilIdle();
+    }
     LONG Named(LONG command, const std::string& name)
     {
         LONG symbol = VYNSYMBOLNAMETOINDEX(name.c_str(), GETSYMBOLTYPEFROMVYNCOMMAND(command));
@@ -155,6 +180,84 @@ TEST_F(CreateComponents, CopyingASpaceWithTwoWallsNamesThreeComponentsAndMakesTh
     EXPECT_EQ(ChildrenOf(S), (std::vector<LONG>{W1, W2}));
     EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(wall), walls + 2);
     EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+}
+
+// A cell of a grid as the kit holds it.
+std::string CellText(CWnd* grid, LONG column, LONG row)
+{
+    auto read = KitEntry<spread::entry::GetValueProc>(spread::GridModule, spread::entry::GetValue);
+    std::vector<char> buffer(0x8000, '\0');
+    if (!read || !read(grid->GetSafeHwnd(), column, row, buffer.data()))
+        return "(unreadable)";
+    return buffer.data();
+}
+
+// The copy of a space with its walls and the construction both walls name:
+// four components to create, one row each (the construction, which both
+// walls' entries share, once), named as typed into the grid; names the grid
+// refuses keep the former name in the cell and in the block.
+TEST_F(CreateComponents, TheNamingGridShowsTheComponentsToCreateAndTakesTheNamesTyped)
+{
+    std::string type[4];
+    for (auto [row, command] : {std::pair{0, space}, {1, wall}, {2, construction}, {3, wall}})
+        type[row] = GetPanorixString(static_cast<int16_t>(720 + CommandComponentType(command)));
+    WhenCreateDialog(program, "Create Space", CopyOfS(2, 1, 1));
+    WhenNamingDialog([&](CMultCr8NameDlg& dialog) {
+        CKAPSpread* grid = dialog.m_pGrid;
+        ASSERT_NE(grid, nullptr);
+        EXPECT_EQ(grid->GetDlgCtrlID(), static_cast<int>(NamingGridId));
+        EXPECT_TRUE(grid->IsWindowVisible());
+        RecreationBlock& block = *dialog.m_pEntries;
+        const std::vector<std::vector<std::string>> shown = {
+            {"Component Type", "Existing Component", "New Component"},
+            {type[0], "Two-wall space", std::string(block.Name(0))},
+            {"      " + type[1], "Two-wall A", std::string(block.Name(1))},
+            {"            " + type[2], "Two-wall construction", std::string(block.Name(2))},
+            {"      " + type[3], "Two-wall B", std::string(block.Name(3))},
+        };
+        for (LONG row = 0; row <= 4; ++row)
+            for (LONG column = 1; column <= 3; ++column)
+                EXPECT_EQ(CellText(grid, column, row ? row : spread::HeaderIndex),
+                          shown[static_cast<size_t>(row)][static_cast<size_t>(column - 1)])
+                    << column << "," << row;
+
+        const struct {
+            LONG row;
+            const char* name;
+            const char* refusal; // null: taken
+        } typed[] = {
+            {1, "Copied space", nullptr},
+            {2, "Copied wall A", nullptr},
+            {4, "Copied wall A", "The entered name is already in use by another component being created."},
+            {4, "Two-wall A", "This name is already in use, enter a unique name for the new component."},
+            {4, "SPACE", "The entered name is a reserved string, enter another name for the new component."},
+            {4, "  *-* ", "The new component name must contain at least one alpha-numeric character."},
+            {4, "Copied wall B", nullptr},
+            {3, "Copied construction", nullptr},
+        };
+        const int entryOfRow[] = {0, 0, 1, 2, 3};
+        for (const auto& each : typed) {
+            SCOPED_TRACE(each.name);
+            std::string before = CellText(grid, 3, each.row);
+            if (each.refusal)
+                program.AnswerMessageBox(each.refusal, IDOK);
+            size_t boxes = program.MessageBoxesShown().size();
+            TypeNewName(grid, each.row, each.name);
+            EXPECT_EQ(program.MessageBoxesShown().size(), boxes + (each.refusal ? 1 : 0));
+            std::string now = each.refusal ? before : std::string(each.name);
+            EXPECT_EQ(CellText(grid, 3, each.row), now);
+            EXPECT_EQ(std::string(block.Name(entryOfRow[each.row])), now);
+        }
+        EXPECT_EQ(std::string(block.Name(4)), "") << "the shared entry is not named";
+    });
+    int asked = 0;
+    AnswerRequiredDialogs(program, 1, asked);
+    ASSERT_EQ(::CreateComponents(space, frame, 0, 0, 0, frame), 1);
+
+    LONG copy = Named(space, "Copied space");
+    ASSERT_GT(copy, 0);
+    EXPECT_EQ(ChildrenOf(copy), (std::vector<LONG>{Named(wall, "Copied wall A"), Named(wall, "Copied wall B")}));
+    EXPECT_GT(Named(construction, "Copied construction"), 0);
 }
 
 // A default name already taken by a component is skipped.
@@ -536,6 +639,8 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
         {"Glazing ratio", CCreateParamDlg::NumericValue, "1,5", "Invalid numeric value entered."},
         {"Glazing ratio", CCreateParamDlg::ExistingSymbol, "NO-SUCH-SYMBOL",
          "Undefined symbol entered for parameter value."},
+        // The input file could not hold the quotes: refused, not dropped.
+        {"Glazing ratio", CCreateParamDlg::NewSymbol, "\"quoted\"", "The parameter could not be created."},
         {"Glazing ratio", CCreateParamDlg::NumericValue, "1.5e-1", nullptr},
         {"Roof finish", CCreateParamDlg::NewSymbol, "GRAVEL", nullptr},
     };
@@ -547,19 +652,64 @@ TEST_F(CreateComponents, AParameterIsCreatedByItsDialogOnceItsNameTypeAndValueHo
             program.AnswerMessageBox(each.refusal, IDOK);
         program.WhenWindowAppears("Create Parameter", [&each](HWND window) {
             auto* dialog = static_cast<CCreateParamDlg*>(CWnd::FromHandlePermanent(window));
-            dialog->m_strName = each.name;
-            dialog->m_nParameterType = each.type;
-            dialog->m_strValue = each.value;
+            TypeParameter(*dialog, each.name, each.type, each.value);
             dialog->SendMessage(WM_PRESSOK);
             if (each.refusal)
                 dialog->PostMessage(WM_PRESSCANCEL);
         });
+        size_t boxes = program.MessageBoxesShown().size();
         EXPECT_EQ(::CreateComponents(parameter, frame, 0, 0, 0, frame), 0) << "the dialog creates it";
         EXPECT_EQ(GETNUMVYNCOMMANDOCCURENCES(parameter), before + (each.refusal ? 0 : 1));
+        ASSERT_EQ(program.MessageBoxesShown().size(), boxes + (each.refusal ? 1 : 0));
+        if (each.refusal) {
+            EXPECT_EQ(program.MessageBoxesShown().back().text, each.refusal);
+        }
         if (!each.refusal) {
             EXPECT_GT(VYNPARAMETERNAMETOINDEX(each.name), 0);
         }
     }
+    float value = 0.0f;
+    EXPECT_EQ(VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX("Glazing ratio"), 0, -1, 0, -1,
+                              -1, -1, -1, 0, 2),
+              5);
+    EXPECT_FLOAT_EQ(value, 0.15f) << "the typed value, as a number";
+}
+
+// The name offered counts on past names that parameters carry already, so
+// OK takes it; the dialog shows its controls and leaves the type unchosen.
+TEST_F(CreateComponents, TheCreateParameterDialogOffersAFreeNameAndCreatesTheParameterTyped)
+{
+    LONG parameter = VynCommandIndex("PARAMETER");
+    LONG count = GETNUMVYNCOMMANDOCCURENCES(parameter);
+    std::string prefix = GetPanorixString(810);
+    std::string taken = prefix + " " + std::to_string(count + 2);
+    LONG counter = 0;
+    ASSERT_GT(VYNCREATEPARAMETER(taken.c_str(), 1, "1", &counter), 0);
+    std::string offered;
+    program.WhenWindowAppears("Create Parameter", [&](HWND window) {
+        auto* dialog = static_cast<CCreateParamDlg*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(dialog->m_pNameEdit, nullptr);
+        ASSERT_NE(dialog->m_pTypeBox, nullptr);
+        ASSERT_NE(dialog->m_pValueEdit, nullptr);
+        CString text;
+        dialog->m_pNameEdit->GetWindowText(text);
+        offered = text;
+        EXPECT_EQ(Entries(dialog->m_pTypeBox),
+                  (std::vector<ListEntry>{{"Numeric Value", 0}, {"Existing Symbol", 0}, {"New Symbol", 0}}));
+        EXPECT_EQ(dialog->m_pTypeBox->GetCurSel(), -1);
+        for (int id : {31619, 31620, 31621, IDOK, IDCANCEL})
+            EXPECT_NE(dialog->GetDlgItem(id), nullptr) << id;
+        dialog->m_pTypeBox->SetCurSel(CCreateParamDlg::NumericValue);
+        dialog->m_pValueEdit->SetWindowText("2.5");
+        dialog->SendMessage(WM_PRESSOK);
+    });
+    EXPECT_EQ(::CreateComponents(parameter, frame, 0, 0, 0, frame), 0);
+    EXPECT_EQ(offered, prefix + " " + std::to_string(count + 3));
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    float value = 0.0f;
+    VYNRETRIEVEDATA(parameter, 20011, &value, VYNPARAMETERNAMETOINDEX(offered.c_str()), 0, -1, 0, -1, -1, -1, -1,
+                    0, 2);
+    EXPECT_FLOAT_EQ(value, 2.5f);
 }
 
 // A type at its instance limit is refused as the dialog is first shown,

@@ -1,0 +1,518 @@
+// The data-bound grid on the sample project: how its cells address the
+// components and elements of a spreadsheet definition, what it lists in its
+// choice cells, where a reload leaves it, and a person editing the building
+// spreadsheet and the holidays' grid cell by cell.
+#include "apphost.h"
+#include "base/messages.h"
+#include "kitentry.h"
+#include "librarycomponent.h"
+#include "screens/kapspread.h"
+#include "screens/valuetext.h"
+#include "vynnames.h"
+
+#include "panorix/panorix.h"
+#include "panorix/pxconfig.h"
+#include "spread/spread.h"
+#include "tessaro/tessaro.h"
+#include "tessaro/treenode.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace spread::entry;
+
+constexpr int16_t BuildingSpreadsheet = 11501;
+constexpr int16_t HolidayList = 11502;
+constexpr int BuildingSpreadsheetState = 3;
+
+// A column of a test's own spreadsheet definition, its keyword's words read
+// from the vocabulary as the screen definitions read them.
+struct ColumnSpec {
+    const char* command;
+    const char* keyword;
+    int16_t element = -1;       // -1: a row per element
+    const char* hopCommand = nullptr;
+    const char* hopKeyword = nullptr;
+    int16_t hopElement = 0;
+    int16_t elementCount = 0;   // above 0: instead of the keyword's
+};
+
+CPXVLSpreadCol* MakeColumn(const ColumnSpec& spec)
+{
+    auto* column = new CPXVLSpreadCol;
+    column->m_strTitle = spec.keyword;
+    column->m_nWidth = 60;
+    column->m_bSymbolList = 1;
+    column->m_nElement = spec.element;
+    VynInfo info;
+    info.commandName = spec.command;
+    info.keywordName = spec.keyword;
+    EXPECT_TRUE(GETVYNINFO(&info, 0)) << spec.keyword;
+    column->m_nKeyword = info.keyword;
+    if (spec.hopCommand) {
+        VynInfo hop;
+        hop.commandName = spec.hopCommand;
+        hop.keywordName = spec.hopKeyword;
+        EXPECT_TRUE(GETVYNINFO(&hop, 0)) << spec.hopKeyword;
+        column->m_nCommand2 = hop.command;
+        column->m_nKeyword2 = hop.keyword;
+        column->m_nElement2 = spec.hopElement;
+        info = hop;
+    }
+    column->m_nDataType = info.dataType;
+    column->m_nElementCount = spec.elementCount > 0 ? spec.elementCount : info.elements;
+    column->m_nSymbolType = info.symbolType;
+    column->m_nUnits = info.units;
+    return column;
+}
+
+// A spreadsheet definition of the installation standing in for a test's own
+// (display, mode and columns of one configuration) while this lives.
+class SpreadStandIn {
+public:
+    SpreadStandIn(int16_t id, const char* command, int16_t display, int16_t mode,
+                  const std::vector<ColumnSpec>& columns)
+        : spread(PXGETVLSPREAD(id))
+    {
+        if (!spread)
+            return;
+        display0 = spread->m_nDisplay;
+        for (int i = 0; i < spread->m_configs.GetSize(); ++i)
+            saved.push_back(spread->m_configs.GetAt(i));
+        spread->m_configs.RemoveAll();
+        spread->m_nDisplay = display;
+        config = AddConfig(command, mode, columns);
+    }
+    // Appends a configuration of the command's components.
+    CPXVLSpreadConfig* AddConfig(const char* command, int16_t mode, const std::vector<ColumnSpec>& columns)
+    {
+        auto* added = new CPXVLSpreadConfig;
+        added->m_nCommand = static_cast<int16_t>(VynCommandIndex(command));
+        added->m_nMode = mode;
+        added->m_nHeaderType = 1;
+        added->m_nLabelWidth = 30;
+        added->m_nTypeFilter = -1;
+        for (const ColumnSpec& each : columns)
+            added->m_columns.Add(MakeColumn(each));
+        spread->m_configs.Add(added);
+        return added;
+    }
+    ~SpreadStandIn()
+    {
+        if (!spread)
+            return;
+        spread->m_configs.DeleteAll();
+        for (CPXVLSpreadConfig* each : saved)
+            spread->m_configs.Add(each);
+        spread->m_nDisplay = display0;
+    }
+    SpreadStandIn(const SpreadStandIn&) = delete;
+    SpreadStandIn& operator=(const SpreadStandIn&) = delete;
+
+    CPXVLSpread* spread;
+    CPXVLSpreadConfig* config = nullptr;
+    std::vector<CPXVLSpreadConfig*> saved;
+    int16_t display0 = 0;
+};
+
+class Spreadsheet : public SampleHost {
+protected:
+    template <class Procedure> static Procedure Kit(WORD number)
+    {
+        auto procedure = KitEntry<Procedure>(spread::GridModule, number);
+        EXPECT_TRUE(procedure) << number;
+        return procedure;
+    }
+    static std::string Text(CKAPSpread* grid, int32_t column, int32_t row)
+    {
+        char buffer[256] = "";
+        Kit<GetTextProc>(GetText)(grid->m_hWnd, column, row, buffer);
+        return buffer;
+    }
+    static std::string Value(CKAPSpread* grid, int32_t column, int32_t row)
+    {
+        char buffer[256] = "";
+        Kit<GetValueProc>(GetValue)(grid->m_hWnd, column, row, buffer);
+        return buffer;
+    }
+    // A grid of its own on the active view, 600 by 400 pixels.
+    CKAPSpread* MakeGrid(int16_t spreadId, UINT id = 11990, int16_t comboId = 0)
+    {
+        auto* grid = new CKAPSpread;
+        EXPECT_TRUE(grid->Create(CRect(0, 0, 600, 400), frame->GetActiveView(), id, comboId, spreadId, 4, 20, 0,
+                                 0, 1, 0, 0, 0, 0, nullptr));
+        return grid;
+    }
+    // The building spreadsheet of the module's screen.
+    CKAPSpread* ScreenGrid()
+    {
+        frame->NavigateTo(BuildingSpreadsheetState);
+        program.PumpUntilIdle();
+        HWND window = program.FindByClass(spread::ClassName);
+        return dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(window));
+    }
+    // Types a text into a cell and ends the edit with Enter.
+    void TypeInto(CKAPSpread* grid, int32_t column, int32_t row, const char* text)
+    {
+        grid->SetFocus();
+        grid->SetActiveCell(column, row);
+        program.PumpUntilIdle();
+        program.TypeText(std::string(text) + "\n");
+        program.PumpUntilIdle();
+    }
+    // The items' values of the choice list of a cell.
+    static std::vector<int32_t> ItemValues(CKAPSpread* grid, int32_t column, int32_t row)
+    {
+        std::vector<int32_t> values;
+        int shared = -1, own = -1;
+        for (int i = 0; i < grid->m_choiceColumn.GetSize(); ++i) {
+            if (grid->m_choiceColumn[i] != column - 1)
+                continue;
+            if (grid->m_choicePosition[i] == row - 1)
+                own = i;
+            else if (grid->m_choicePosition[i] == -1)
+                shared = i;
+        }
+        int list = own >= 0 ? own : shared;
+        if (list >= 0)
+            for (int i = grid->m_choiceFirst[list]; i <= grid->m_choiceLast[list]; ++i)
+                values.push_back(grid->m_choiceValues[i]);
+        return values;
+    }
+    // Chooses the item of that value in a choice cell as a person does with
+    // the keyboard: the list dropped down, the item's line, Enter.
+    void Choose(CKAPSpread* grid, int32_t column, int32_t row, int32_t value)
+    {
+        std::vector<int32_t> values = ItemValues(grid, column, row);
+        auto at = std::find(values.begin(), values.end(), value);
+        ASSERT_NE(at, values.end()) << value;
+        LONG index = at - values.begin();
+        grid->SetFocus();
+        grid->SetActiveCell(column, row);
+        program.PumpUntilIdle();
+        LONG current = Kit<ChoiceMessageProc>(ChoiceMessage)(grid->m_hWnd, column, row, CB_GETCURSEL, 0, 0);
+        program.KeyDown(VK_MENU);
+        program.Key(VK_DOWN);
+        program.KeyUp(VK_MENU);
+        for (LONG i = std::max<LONG>(current, 0); i < index; ++i)
+            program.Key(VK_DOWN);
+        for (LONG i = index; i < current; ++i)
+            program.Key(VK_UP);
+        program.Key(VK_RETURN);
+        program.PumpUntilIdle();
+    }
+    static int32_t SymbolOf(const char* command, const char* name)
+    {
+        return VYNCOMREFTOSYMBOLINDEX(VynCommandIndex(command), ComponentNamed(command, name), 0, -1, -1, -1, -1);
+    }
+    // Whether a pixel of the cell shows the colour.
+    bool CellShowsColour(CKAPSpread* grid, int32_t column, int32_t row, COLORREF colour)
+    {
+        RECT rect{};
+        if (!Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, row, &rect))
+            return false;
+        grid->ClientToScreen(&rect);
+        for (int y = rect.top; y < rect.bottom; ++y)
+            for (int x = rect.left; x < rect.right; ++x)
+                if (program.PixelAt(x, y) == colour)
+                    return true;
+        return false;
+    }
+    // A component's value and its status.
+    static std::pair<float, SHORT> Stored(const char* command, const char* keyword, LONG reference)
+    {
+        float value = 0;
+        SHORT status = VYNRETRIEVEDATA(VynCommandIndex(command), VynKeywordIndex(command, keyword), &value,
+                                       reference, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return {value, status};
+    }
+    // A combo box choosing the configuration of the grids beside it.
+    CComboBox* ConfigurationCombo(CWnd* parent, int selected)
+    {
+        configCombo = std::make_unique<CComboBox>();
+        EXPECT_TRUE(configCombo->Create(CBS_DROPDOWNLIST | WS_CHILD, CRect(0, 0, 100, 200), parent, 11989));
+        for (const char* each : {"First", "Second"})
+            configCombo->AddString(each);
+        configCombo->SetCurSel(selected);
+        return configCombo.get();
+    }
+    void TearDown() override
+    {
+        if (configCombo && configCombo->m_hWnd)
+            configCombo->DestroyWindow();
+        configCombo.reset();
+        SampleHost::TearDown();
+    }
+    std::unique_ptr<CComboBox> configCombo;
+};
+
+// Which component and element each cell addresses, by mode, display, fixed
+// element, list column, hop and the POLYGON limit, on the sample's four
+// LAYERS, two POLYGONs and four SPACEs.
+TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
+{
+    const ColumnSpec thickness{"LAYERS", "THICKNESS"};          // a list of 12
+    const ColumnSpec firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
+    const ColumnSpec vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
+    const ColumnSpec polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
+    const ColumnSpec polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
+    struct Cell {
+        int32_t column, row;
+        int32_t position; // -1: the active component
+        int16_t element;  // -1: no value
+    };
+    const struct Case {
+        const char* name;
+        const char* command;
+        int16_t display, mode;
+        std::vector<ColumnSpec> columns;
+        int16_t perComponent;
+        std::vector<Cell> cells;
+    } cases[] = {
+        {"normal, all", "LAYERS", 1, 0, {thickness, firstMaterial}, 12,
+         {{1, 1, 0, 0}, {1, 12, 0, 11}, {1, 13, 1, 0}, {1, 48, 3, 11}, {2, 1, 0, 0}, {2, 2, 0, -1}, {2, 13, 1, 0}}},
+        {"transpose, all", "LAYERS", 1, 1, {thickness, firstMaterial}, 12,
+         {{13, 1, 1, 0}, {14, 1, 1, 1}, {12, 2, 0, -1}, {25, 2, 2, 0}}},
+        {"normal, active", "LAYERS", 0, 0, {thickness, firstMaterial}, 12,
+         {{1, 5, -1, 4}, {2, 1, -1, 0}, {2, 5, -1, -1}}},
+        {"transpose, active", "LAYERS", 0, 1, {thickness}, 12, {{7, 1, -1, 6}}},
+        {"polygon", "POLYGON", 1, 0, {vertex}, 2, {{1, 2, 0, 1}, {1, 3, 1, 0}}},
+        {"hop at an element", "SPACE", 1, 0, {polygonX}, 1, {{1, 2, 1, 0}, {1, 4, 3, 0}}},
+        // The first keyword's fixed element leaves the block's other rows empty.
+        {"hop along the elements", "SPACE", 1, 0, {polygonXY}, 2, {{1, 1, 0, 0}, {1, 2, 0, -1}, {1, 3, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpreadStandIn standIn(HolidayList, c.command, c.display, c.mode, c.columns);
+        CKAPSpread* grid = MakeGrid(HolidayList);
+        EXPECT_EQ(grid->m_nElementsPerComponent, c.perComponent);
+        for (const Cell& cell : c.cells) {
+            SCOPED_TRACE(testing::Message() << "cell " << cell.column << ", " << cell.row);
+            grid->SelectColumnDefinition(cell.column, cell.row);
+            grid->ResolveCellBinding(cell.column, cell.row);
+            EXPECT_EQ(grid->m_lCellPosition, cell.position);
+            EXPECT_EQ(grid->m_nCellListFlag, c.display);
+            EXPECT_EQ(grid->m_nCellElement, cell.element);
+        }
+        grid->DestroyWindow();
+    }
+}
+
+// A fixed-element column fills the first row of each block only, a list
+// its elements down the block; a hop reads the component the first keyword
+// names.
+TEST_F(Spreadsheet, CellsShowTheValuesTheyAddress)
+{
+    SpreadStandIn standIn(HolidayList, "INTERIOR-WALL", 1, 0,
+                          {{"INTERIOR-WALL", "NEXT-TO", 0},
+                           {"INTERIOR-WALL", "NEXT-TO", 0, "SPACE", "AREA/PERSON", 0}});
+    CKAPSpread* grid = MakeGrid(HolidayList);
+    ASSERT_EQ(grid->m_nElementsPerComponent, 1);
+    EXPECT_EQ(Text(grid, 1, 1), "Meeting room ground");
+    EXPECT_EQ(Text(grid, 2, 1), "5") << "the adjacent space's area per person";
+    grid->DestroyWindow();
+
+    SpreadStandIn layers(HolidayList, "LAYERS", 1, 0, {{"LAYERS", "MATERIAL", 0}, {"LAYERS", "MATERIAL"}});
+    grid = MakeGrid(HolidayList);
+    ASSERT_EQ(grid->m_nElementsPerComponent, 12);
+    EXPECT_EQ(Text(grid, 1, 1), "Facing brick");
+    EXPECT_EQ(Text(grid, 1, 2), "") << "a fixed element fills the first row of its block";
+    EXPECT_EQ(Text(grid, 2, 2), "Cavity insulation") << "a list down the block";
+    grid->DestroyWindow();
+}
+
+// Without an active component a grid of the active one shows its headers
+// alone.
+TEST_F(Spreadsheet, AGridOfTheActiveComponentWithoutOneHasNoRows)
+{
+    SpreadStandIn standIn(HolidayList, "HOLIDAYS", 0, 0, {{"HOLIDAYS", "MONTHS"}, {"HOLIDAYS", "DAYS"}});
+    ASSERT_LE(GETACTIVEVYNREFERENCE(VynCommandIndex("HOLIDAYS")), 0) << "the sample has no HOLIDAYS";
+    CKAPSpread* grid = MakeGrid(HolidayList);
+    RECT rect{};
+    EXPECT_FALSE(Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, 1, 1, &rect));
+    EXPECT_EQ(Text(grid, 1, spread::HeaderIndex), "MONTHS");
+    grid->DestroyWindow();
+}
+
+// A choice column lists its symbols after the extras it offers; a cell
+// shows its value's item. The parent's list holds the components of every
+// parent type and no "- undefined -".
+TEST_F(Spreadsheet, ChoiceCellsListTheirItemsAndShowTheirValues)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    ConfigurationCombo(grid->GetParent(), 1);
+    grid->m_nConfigComboId = 11989;
+    grid->Reload(grid->GetParent(), 0);
+    ASSERT_EQ(grid->m_nConfigIndex, 1);
+    // The parent's list: the floors, and no "- undefined -".
+    std::vector<int32_t> floors = ItemValues(grid, 2, 1);
+    ASSERT_GE(floors.size(), 2u);
+    EXPECT_EQ(std::vector<int32_t>(floors.end() - 2, floors.end()),
+              (std::vector<int32_t>{SymbolOf("FLOOR", "Ground floor"), SymbolOf("FLOOR", "First floor")}));
+    EXPECT_EQ(std::count(floors.begin(), floors.end(), 29997), 0);
+    EXPECT_EQ(Text(grid, 1, 1), "Open office ground");
+    EXPECT_EQ(Text(grid, 2, 1), "Ground floor");
+    EXPECT_EQ(Text(grid, 2, 3), "First floor");
+    // A zone type may be undefined, a required occupancy schedule not.
+    std::vector<int32_t> zones = ItemValues(grid, 3, 1);
+    ASSERT_FALSE(zones.empty());
+    EXPECT_EQ(zones.front(), 29997);
+    std::vector<int32_t> schedules = ItemValues(grid, 7, 1);
+    EXPECT_EQ(std::count(schedules.begin(), schedules.end(), 29997), 0);
+    EXPECT_NE(std::find(schedules.begin(), schedules.end(), SymbolOf("SCHEDULE", "Office occupancy")),
+              schedules.end());
+    EXPECT_EQ(Text(grid, 7, 1), "Office occupancy");
+}
+
+// A reload of the same configuration keeps the active cell and the rows
+// scrolled; another configuration starts at the first cell.
+TEST_F(Spreadsheet, AReloadKeepsItsPlaceUnlessTheConfigurationChanged)
+{
+    SpreadStandIn standIn(HolidayList, "LAYERS", 1, 0, {{"LAYERS", "THICKNESS"}, {"LAYERS", "MATERIAL"}});
+    CComboBox* combo = ConfigurationCombo(frame->GetActiveView(), 0);
+    CKAPSpread* grid = MakeGrid(HolidayList, 11990, 11989);
+    ASSERT_EQ(grid->m_nElementsPerComponent, 12);
+    auto showCell = Kit<ShowCellProc>(ShowCell);
+    auto start = [&] {
+        int32_t column = 0, row = 0;
+        Kit<GetCellProc>(GetVisibleStart)(grid->m_hWnd, &column, &row);
+        return row;
+    };
+    showCell(grid->m_hWnd, 1, 30, spread::CellAtTopLeft);
+    grid->SetActiveCell(2, 31);
+    int32_t top = start();
+    ASSERT_GT(top, 1);
+    grid->Reload(frame->GetActiveView(), 0);
+    int16_t column = 0, row = 0;
+    grid->GetActiveCell(&column, &row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 31);
+    EXPECT_EQ(start(), top);
+    EXPECT_EQ(grid->m_nCellElement, 6) << "the active cell is current";
+
+    standIn.AddConfig("LAYERS", 0, {{"LAYERS", "THICKNESS"}, {"LAYERS", "MATERIAL"}});
+    combo->SetCurSel(1);
+    grid->Reload(frame->GetActiveView(), 0);
+    grid->GetActiveCell(&column, &row);
+    EXPECT_EQ(column, 1);
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(start(), 1);
+    grid->DestroyWindow();
+}
+
+// A person edits the building spreadsheet: a floor's width typed is stored
+// as entered and shown in that status's colour; a width out of range is
+// refused with the range message and the stored width shown again; a
+// space's floor chosen moves the space; "- undefined -" resets a value; the
+// cells of a library component take nothing.
+TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->m_nConfigIndex, 0) << "floors";
+    const LONG ground = ComponentNamed("FLOOR", "Ground floor");
+    const LONG first = ComponentNamed("FLOOR", "First floor");
+    ASSERT_EQ(Text(grid, 1, 1), "Ground floor");
+    ASSERT_EQ(Text(grid, 1, 2), "First floor");
+
+    TypeInto(grid, 2, 1, "30");
+    EXPECT_EQ(Stored("FLOOR", "WIDTH", ground), (std::pair<float, SHORT>{30.0f, 5}));
+    EXPECT_EQ(Text(grid, 2, 1), "30.00");
+    EXPECT_TRUE(CellShowsColour(grid, 2, 1, GetValueStatusColor(5)));
+    EXPECT_TRUE(frame->GetActiveDocument()->IsModified());
+
+    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    TypeInto(grid, 2, 1, "-5");
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_NE(program.MessageBoxesShown()[0].text.find("Input value must be > 0"), std::string::npos)
+        << program.MessageBoxesShown()[0].text;
+    EXPECT_EQ(Stored("FLOOR", "WIDTH", ground).first, 30.0f) << "nothing stored";
+    EXPECT_EQ(Text(grid, 2, 1), "30.00") << "the stored width again";
+
+    {
+        LibraryComponent library(VynCommandIndex("FLOOR"), first);
+        grid->Reload(grid->GetParent(), 0);
+        float before = Stored("FLOOR", "WIDTH", first).first;
+        TypeInto(grid, 2, 2, "12");
+        EXPECT_EQ(Stored("FLOOR", "WIDTH", first).first, before) << "a library component takes nothing";
+        EXPECT_NE(Text(grid, 2, 2), "12.00");
+        EXPECT_FALSE(grid->IsCellEditable(3, 2));
+    }
+
+    ConfigurationCombo(grid->GetParent(), 1);
+    grid->m_nConfigComboId = 11989;
+    grid->Reload(grid->GetParent(), 0);
+    const LONG office = ComponentNamed("SPACE", "Open office ground");
+    ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
+    Choose(grid, 2, 1, SymbolOf("FLOOR", "First floor"));
+    EXPECT_EQ(GETVYNPARENTREFIDX(office), first) << "the space moved";
+    CVYNTreeNode* node = GETVYNNODEBYREFERENCE(office);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->m_ParentReference, first) << "and its tree node";
+    EXPECT_EQ(Text(grid, 2, 1), "First floor");
+
+    // A zone type chosen is entered; "- undefined -" puts the default back.
+    const LONG space = VynCommandIndex("SPACE");
+    const LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    std::vector<int32_t> zones = ItemValues(grid, 3, 1);
+    ASSERT_GE(zones.size(), 3u);
+    ASSERT_EQ(zones.front(), 29997);
+    int32_t chosen = zones.back();
+    Choose(grid, 3, 1, chosen);
+    int32_t stored = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(space, zoneType, &stored, office, 0, -1, 0, -1, -1, -1, -1, 0, 2), 5);
+    EXPECT_EQ(stored, chosen);
+    Choose(grid, 3, 1, 29997);
+    EXPECT_LT(GETVYNDATATYPE(space, zoneType, 0, office, 0), 5) << "no longer entered";
+}
+
+// A holiday's day typed in the grid of the holidays' dialog is in its DAYS
+// list.
+TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
+{
+    LONG holidays = VynCommandIndex("HOLIDAYS");
+    LONG made = VYNCREATEOBJECT(holidays, 0, "Holidays");
+    LONG changes = 0;
+    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, holidays, made, &changes));
+    SETACTIVEVYNREFERENCE(made, 0, 1);
+    VYNPOSTCREATEOBJECT(holidays, made);
+    CKAPSpread* grid = nullptr;
+    CString caption;
+    program.WhenIdle([&] {
+        HWND dialog = GetActiveWindow();
+        ::GetWindowText(dialog, caption.GetBuffer(80), 80);
+        caption.ReleaseBuffer();
+        grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
+        ASSERT_NE(grid, nullptr);
+        // Each cell's edit as the kit ends it.
+        for (auto [column, number] : {std::pair{1, 12.0}, std::pair{2, 25.0}}) {
+            Kit<SetNumberProc>(SetNumber)(grid->m_hWnd, column, 1, number);
+            spread::EditEnded ended{column, 1, 1};
+            grid->SendMessage(spread::EditEndedMessage, grid->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&ended));
+        }
+    });
+    // The store may have rebuilt the dialog's controls.
+    program.WhenIdle([] { ::PostMessage(GetActiveWindow(), WM_PRESSOK, 0, 0); });
+    frame->NavigateTo(2501);
+    program.PumpUntilIdle();
+    EXPECT_STREQ(caption, "Holidays: Holidays");
+    ASSERT_TRUE(grid) << "the dialog has its grid";
+    LONG days = VynKeywordIndex("HOLIDAYS", "DAYS");
+    LONG months = VynKeywordIndex("HOLIDAYS", "MONTHS");
+    EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(holidays, days, made, 0, 0, -1, 0), 1);
+    float day = 0, month = 0;
+    EXPECT_EQ(VYNRETRIEVEDATA(holidays, days, &day, made, -1, 0, 0, -1, -1, -1, -1, 0, 2), 5);
+    VYNRETRIEVEDATA(holidays, months, &month, made, -1, 0, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(day, 25.0f);
+    EXPECT_EQ(month, 12.0f);
+}
+
+} // namespace
