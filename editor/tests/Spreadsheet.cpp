@@ -3,6 +3,9 @@
 // choice cells, where a reload leaves it, and a person editing the building
 // spreadsheet and the holidays' grid cell by cell.
 #include "apphost.h"
+#include "base/editorstate.h"
+#include "commands/editcommit.h"
+#include "menutracking.h"
 #include "base/messages.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -84,6 +88,7 @@ public:
         if (!spread)
             return;
         display0 = spread->m_nDisplay;
+        keyType0 = spread->m_nKeyType;
         for (int i = 0; i < spread->m_configs.GetSize(); ++i)
             saved.push_back(spread->m_configs.GetAt(i));
         spread->m_configs.RemoveAll();
@@ -112,6 +117,7 @@ public:
         for (CPXVLSpreadConfig* each : saved)
             spread->m_configs.Add(each);
         spread->m_nDisplay = display0;
+        spread->m_nKeyType = keyType0;
     }
     SpreadStandIn(const SpreadStandIn&) = delete;
     SpreadStandIn& operator=(const SpreadStandIn&) = delete;
@@ -120,6 +126,7 @@ public:
     CPXVLSpreadConfig* config = nullptr;
     std::vector<CPXVLSpreadConfig*> saved;
     int16_t display0 = 0;
+    int16_t keyType0 = 0;
 };
 
 class Spreadsheet : public SampleHost {
@@ -243,6 +250,14 @@ protected:
         configCombo->SetCurSel(selected);
         return configCombo.get();
     }
+    // The grid loaded again with the configuration a combo box beside it
+    // chooses (the screen's grid has none of its own).
+    void ShowConfiguration(CKAPSpread* grid, int configuration)
+    {
+        ConfigurationCombo(grid->GetParent(), configuration);
+        grid->m_nConfigComboId = 11989;
+        grid->Reload(grid->GetParent(), 0);
+    }
     void TearDown() override
     {
         if (configCombo && configCombo->m_hWnd)
@@ -348,9 +363,7 @@ TEST_F(Spreadsheet, ChoiceCellsListTheirItemsAndShowTheirValues)
 {
     CKAPSpread* grid = ScreenGrid();
     ASSERT_NE(grid, nullptr);
-    ConfigurationCombo(grid->GetParent(), 1);
-    grid->m_nConfigComboId = 11989;
-    grid->Reload(grid->GetParent(), 0);
+    ShowConfiguration(grid, 1);
     ASSERT_EQ(grid->m_nConfigIndex, 1);
     // The parent's list: the floors, and no "- undefined -".
     std::vector<int32_t> floors = ItemValues(grid, 2, 1);
@@ -447,9 +460,7 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
         EXPECT_FALSE(grid->IsCellEditable(3, 2));
     }
 
-    ConfigurationCombo(grid->GetParent(), 1);
-    grid->m_nConfigComboId = 11989;
-    grid->Reload(grid->GetParent(), 0);
+    ShowConfiguration(grid, 1);
     const LONG office = ComponentNamed("SPACE", "Open office ground");
     ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
     Choose(grid, 2, 1, SymbolOf("FLOOR", "First floor"));
@@ -513,6 +524,116 @@ TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
     VYNRETRIEVEDATA(holidays, months, &month, made, -1, 0, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_EQ(day, 25.0f);
     EXPECT_EQ(month, 12.0f);
+}
+
+// A grid of pairs or triplets stores its cells without tracking while it has
+// the focus, every cell editable; every way out sets tracking on again.
+TEST_F(Spreadsheet, APairGridDefersEvaluationUntilTheFocusLeavesItsCells)
+{
+    SpreadStandIn standIn(HolidayList, "POLYGON", 1, 0, {{"POLYGON", "V1"}, {"POLYGON", "V2"}});
+    standIn.spread->m_nKeyType = 3; // PAIR
+    CWnd* view = frame->GetActiveView();
+    const struct {
+        const char* way;
+        std::function<void(CKAPSpread*, CWnd* holder)> out;
+    } ways[] = {
+        {"the focus leaves the cells", [view](CKAPSpread*, CWnd*) { view->SetFocus(); }},
+        {"the grid destroyed", [](CKAPSpread* grid, CWnd*) { grid->DestroyWindow(); }},
+        {"its owner closed", [](CKAPSpread*, CWnd* holder) { holder->DestroyWindow(); }},
+    };
+    const LONG polygon = VynCommandIndex("POLYGON");
+    const LONG v1 = VynKeywordIndex("POLYGON", "V1");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        auto holder = std::make_unique<CStatic>();
+        ASSERT_TRUE(holder->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 620, 420), view, 11991));
+        auto* grid = new CKAPSpread;
+        ASSERT_TRUE(grid->Create(CRect(0, 0, 600, 400), holder.get(), 11992, 0, HolidayList, 4, 20, 0, 0, 1, 0, 0,
+                                 0, 0, nullptr));
+        grid->MarkCellReadOnly(1, 1);
+        TypeInto(grid, 1, 1, "7");
+        EXPECT_EQ(EditTrackingOn, 0);
+        EXPECT_EQ(grid->m_bDeferredEvaluation, 1);
+        EXPECT_TRUE(grid->IsCellEditable(1, 1)) << "every cell while deferred";
+        float x = 0;
+        VYNRETRIEVEDATA(polygon, v1, &x, GETVYNREFERENCEINLIST(0), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        EXPECT_EQ(x, 7.0f) << "stored";
+        way.out(grid, holder.get());
+        program.PumpUntilIdle();
+        EXPECT_EQ(EditTrackingOn, 1);
+        if (holder->m_hWnd)
+            holder->DestroyWindow();
+    }
+}
+
+// A store through a row of a grid of all components reaches that row's
+// component even when another user built the model's one reference list
+// since the load; an emptied choice cell chooses nothing.
+TEST_F(Spreadsheet, AStoreReachesTheRowsComponentWhateverListWasBuiltSince)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    ShowConfiguration(grid, 1);
+    const LONG meeting = ComponentNamed("SPACE", "Meeting room ground");
+    ASSERT_EQ(Text(grid, 1, 2), "Meeting room ground");
+    ASSERT_EQ(CREATEVYNREFERENCELIST(VynCommandIndex("FLOOR"), -1), 2) << "another user's list";
+    TypeInto(grid, 5, 2, "3.25");
+    EXPECT_EQ(Stored("SPACE", "HEIGHT", meeting), (std::pair<float, SHORT>{3.25f, 5}));
+
+    const LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    int32_t before = 0;
+    VYNRETRIEVEDATA(VynCommandIndex("SPACE"), zoneType, &before, meeting, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    Kit<CellProc>(ClearCell)(grid->m_hWnd, 3, 2);
+    spread::EditEnded ended{3, 2, 1};
+    EXPECT_EQ(grid->SendMessage(spread::EditEndedMessage, 0, reinterpret_cast<LPARAM>(&ended)), 1);
+    EXPECT_EQ(grid->SendMessage(spread::EditEndedMessage, 0, 0), 0) << "no record, nothing done";
+    int32_t after = 0;
+    VYNRETRIEVEDATA(VynCommandIndex("SPACE"), zoneType, &after, meeting, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(after, before) << "not \"- undefined -\", the first item";
+    EXPECT_FALSE(Text(grid, 3, 2).empty()) << "the stored value shown again";
+
+    // Cells past row 999 are told apart from those of the next column.
+    grid->MarkCellReadOnly(1, 1001);
+    EXPECT_TRUE(grid->IsCellEditable(2, 1));
+}
+
+// The right button on a cell opens the quick menu with the commands the
+// cell allows; on a header it opens none.
+TEST_F(Spreadsheet, TheRightButtonOpensTheQuickMenuOfACellNotOfAHeader)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    auto rightClick = [&](int32_t column, int32_t row) {
+        RECT rect{};
+        if (row == spread::HeaderIndex) {
+            Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, 1, &rect);
+            rect.bottom = rect.top - 2;
+            rect.top = rect.bottom - 2;
+        } else {
+            Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, row, &rect);
+        }
+        POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        grid->ClientToScreen(&at);
+        return TrackedMenuItems([&] {
+            program.Click(at.x, at.y, VK_RBUTTON);
+            program.PumpUntilIdle();
+        });
+    };
+    auto enabled = [](int command) { return TheCoreState.QuickMenuFlags[command - 220] != 0; };
+    EXPECT_TRUE(rightClick(2, spread::HeaderIndex).empty());
+    EXPECT_FALSE(rightClick(2, 1).empty()) << "a floor's width";
+    EXPECT_TRUE(enabled(220) && enabled(221) && enabled(222) && enabled(224) && enabled(225));
+    int16_t column = 0, row = 0;
+    grid->GetActiveCell(&column, &row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
+    {
+        LibraryComponent library(VynCommandIndex("FLOOR"), ComponentNamed("FLOOR", "First floor"));
+        grid->Reload(grid->GetParent(), 0);
+        EXPECT_FALSE(rightClick(2, 2).empty());
+        EXPECT_FALSE(enabled(220)) << "no expression for a cell that takes nothing";
+        EXPECT_TRUE(enabled(224));
+    }
 }
 
 } // namespace
