@@ -612,7 +612,7 @@ TEST_F(Spreadsheet, TheRightButtonOpensTheQuickMenuOfACellNotOfAHeader)
         } else {
             Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, row, &rect);
         }
-        POINT at{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+        POINT at{static_cast<int16_t>((rect.left + rect.right) / 2), static_cast<int16_t>((rect.top + rect.bottom) / 2)};
         grid->ClientToScreen(&at);
         return TrackedMenuItems([&] {
             program.Click(at.x, at.y, VK_RBUTTON);
