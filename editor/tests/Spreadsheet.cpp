@@ -38,7 +38,7 @@ constexpr int BuildingSpreadsheetState = 3;
 
 // A column of a test's own spreadsheet definition, its keyword's words read
 // from the vocabulary as the screen definitions read them.
-struct ColumnSpec {
+struct ColumnWords {
     const char* command;
     const char* keyword;
     int16_t element = -1;       // -1: a row per element
@@ -48,30 +48,30 @@ struct ColumnSpec {
     int16_t elementCount = 0;   // above 0: instead of the keyword's
 };
 
-CPXVLSpreadCol* MakeColumn(const ColumnSpec& spec)
+CPXVLSpreadCol* MakeColumn(const ColumnWords& words)
 {
     auto* column = new CPXVLSpreadCol;
-    column->m_strTitle = spec.keyword;
+    column->m_strTitle = words.keyword;
     column->m_nWidth = 60;
     column->m_bSymbolList = 1;
-    column->m_nElement = spec.element;
+    column->m_nElement = words.element;
     VynInfo info;
-    info.commandName = spec.command;
-    info.keywordName = spec.keyword;
-    EXPECT_TRUE(GETVYNINFO(&info, 0)) << spec.keyword;
+    info.commandName = words.command;
+    info.keywordName = words.keyword;
+    EXPECT_TRUE(GETVYNINFO(&info, 0)) << words.keyword;
     column->m_nKeyword = info.keyword;
-    if (spec.hopCommand) {
+    if (words.hopCommand) {
         VynInfo hop;
-        hop.commandName = spec.hopCommand;
-        hop.keywordName = spec.hopKeyword;
-        EXPECT_TRUE(GETVYNINFO(&hop, 0)) << spec.hopKeyword;
+        hop.commandName = words.hopCommand;
+        hop.keywordName = words.hopKeyword;
+        EXPECT_TRUE(GETVYNINFO(&hop, 0)) << words.hopKeyword;
         column->m_nCommand2 = hop.command;
         column->m_nKeyword2 = hop.keyword;
-        column->m_nElement2 = spec.hopElement;
+        column->m_nElement2 = words.hopElement;
         info = hop;
     }
     column->m_nDataType = info.dataType;
-    column->m_nElementCount = spec.elementCount > 0 ? spec.elementCount : info.elements;
+    column->m_nElementCount = words.elementCount > 0 ? words.elementCount : info.elements;
     column->m_nSymbolType = info.symbolType;
     column->m_nUnits = info.units;
     return column;
@@ -82,7 +82,7 @@ CPXVLSpreadCol* MakeColumn(const ColumnSpec& spec)
 class SpreadStandIn {
 public:
     SpreadStandIn(int16_t id, const char* command, int16_t display, int16_t mode,
-                  const std::vector<ColumnSpec>& columns)
+                  const std::vector<ColumnWords>& columns)
         : spread(PXGETVLSPREAD(id))
     {
         if (!spread)
@@ -96,7 +96,7 @@ public:
         config = AddConfig(command, mode, columns);
     }
     // Appends a configuration of the command's components.
-    CPXVLSpreadConfig* AddConfig(const char* command, int16_t mode, const std::vector<ColumnSpec>& columns)
+    CPXVLSpreadConfig* AddConfig(const char* command, int16_t mode, const std::vector<ColumnWords>& columns)
     {
         auto* added = new CPXVLSpreadConfig;
         added->m_nCommand = static_cast<int16_t>(VynCommandIndex(command));
@@ -104,7 +104,7 @@ public:
         added->m_nHeaderType = 1;
         added->m_nLabelWidth = 30;
         added->m_nTypeFilter = -1;
-        for (const ColumnSpec& each : columns)
+        for (const ColumnWords& each : columns)
             added->m_columns.Add(MakeColumn(each));
         spread->m_configs.Add(added);
         return added;
@@ -273,11 +273,11 @@ protected:
 // LAYERS, two POLYGONs and four SPACEs.
 TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
 {
-    const ColumnSpec thickness{"LAYERS", "THICKNESS"};          // a list of 12
-    const ColumnSpec firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
-    const ColumnSpec vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
-    const ColumnSpec polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
-    const ColumnSpec polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
+    const ColumnWords thickness{"LAYERS", "THICKNESS"};          // a list of 12
+    const ColumnWords firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
+    const ColumnWords vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
+    const ColumnWords polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
+    const ColumnWords polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
     struct Cell {
         int32_t column, row;
         int32_t position; // -1: the active component
@@ -287,7 +287,7 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
         const char* name;
         const char* command;
         int16_t display, mode;
-        std::vector<ColumnSpec> columns;
+        std::vector<ColumnWords> columns;
         int16_t perComponent;
         std::vector<Cell> cells;
     } cases[] = {
