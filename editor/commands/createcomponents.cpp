@@ -302,9 +302,11 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
             VYNSETDATA(choice.command, choice.typeKeyword, &value, reference, 0, 0, EditTrackingOn, -1, 0, 5,
                        0, 0, 0, 0, 0, 0, 0, 1, 1);
         }
+        // Cancel in the required values deletes the new component (and
+        // renumbers those after it, so its reference may name another).
+        LONG before = GETNUMVYNCOMMANDOCCURENCES(choice.command);
         PromptRequiredKeywords(choice.command, choice.typeValue, owner, 0, reference, 0, frame);
-        // Cancel in the required values deletes the new component.
-        if (!ComponentExists(reference))
+        if (GETNUMVYNCOMMANDOCCURENCES(choice.command) < before)
             result = 0;
     }
     FinishCreation(block, commands, owner, navigate, frame);
@@ -450,9 +452,11 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
     if (reference <= 0 || !INSERTVYNTREENODE(0, command, reference, &ComponentTreeChangeCounter))
         return 0;
     TESSARORESETMODSTRUCT();
+    LONG before = GETNUMVYNCOMMANDOCCURENCES(command);
     PromptRequiredKeywords(command, 0, owner, 0, reference, 0, frame);
     MarkDocumentModified(frame);
-    if (ComponentExists(reference)) {
+    const BOOL kept = GETNUMVYNCOMMANDOCCURENCES(command) >= before;
+    if (kept && ComponentExists(reference)) {
         SETACTIVEVYNREFERENCE(reference, 0, 1);
         {
             WaitCursor wait;
@@ -462,7 +466,7 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
         VYNRECALCGEOMETRYOBJECT(command, reference);
     }
     UpdateDependentComponents(command, owner, 1, 1, frame);
-    return ComponentExists(reference) ? 1 : 0;
+    return kept ? 1 : 0;
 }
 
 void CMainFrame::OnCreateComponent()
