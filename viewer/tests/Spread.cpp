@@ -109,7 +109,8 @@ TEST_F(Spread, TheSharedSetUpGivesCountsHeadersAndDropDownCells)
 {
     WithGrid([&](GridDlg& dialog) {
         CSpread& grid = dialog.grid;
-        EXPECT_EQ(grid.CellText(2, spread::HeaderIndex), "Color");
+        EXPECT_EQ(grid.CellText(1, spread::HeaderIndex), "Color");
+        EXPECT_EQ(grid.CellText(3, spread::HeaderIndex), "Symbol");
         EXPECT_EQ(grid.CellText(spread::HeaderIndex, 12), "12");
         EXPECT_EQ(grid.CellText(spread::HeaderIndex, spread::HeaderIndex), "Ser.");
         // A drop-down cell takes items and shows the chosen one.
