@@ -35,11 +35,7 @@ LONG SpaceCommand()
 
 harness::HeadlessProgram& Program()
 {
-    static auto* program = [] {
-        AfxStartModules();
-        return new harness::HeadlessProgram; // lives as long as the benchmark
-    }();
-    return *program;
+    return BenchProgram();
 }
 
 // The editor started on the generated project, in its floor view.
@@ -49,25 +45,10 @@ struct Editor {
 
     bool Start()
     {
-        harness::HeadlessProgram& program = Program();
-        if (!SaveGeneratedProject(program.Drives().DriveC(), GeneratedComponents) ||
-            !WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
+        if (!SaveGeneratedProject(Program().Drives().DriveC(), GeneratedComponents))
             return false;
-        app = std::make_unique<CVeloraApp>();
-        program.WhenWindowAppears("Open Velora Project",
-                                  [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-        if (!app->InitInstance())
-            return false;
-        program.PumpUntilIdle();
-        frame = GetMainFrame();
-        if (!frame || !app->OpenDocumentFile(GeneratedProjectPath))
-            return false;
-        program.PumpUntilIdle();
-        frame->NavigateTo(FloorViewState);
-        program.PumpUntilIdle();
-        CDocument* document = frame->GetActiveDocument();
-        return View() && document && document->GetPathName().CompareNoCase(GeneratedProjectPath) == 0 &&
-               GETNUMVYNCOMMANDOCCURENCES(SpaceCommand()) >= 200;
+        frame = StartEditorOnGeneratedProject(app, FloorViewState);
+        return frame && View() && GETNUMVYNCOMMANDOCCURENCES(SpaceCommand()) >= 200;
     }
     CPanorixFormView* View() const { return dynamic_cast<CPanorixFormView*>(frame->GetActiveView()); }
 };

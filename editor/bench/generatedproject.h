@@ -5,9 +5,12 @@
 #pragma once
 
 #include "GeneratedBuilding.h"
+#include "app/mainframe.h"
+#include "app/veloraapp.h"
 #include "app/veloradoc.h"
 #include "base/inifile.h"
 
+#include "harness/headless.h"
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
@@ -15,6 +18,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 
 inline constexpr const char* GeneratedProjectPath = "C:\\BENCH\\GEN.VLP";
@@ -48,4 +52,38 @@ inline bool SaveGeneratedInput(const std::string& driveC, const std::string& inp
 inline bool SaveGeneratedProject(const std::string& driveC, int components)
 {
     return SaveGeneratedInput(driveC, generated::Building(components));
+}
+
+// The headless program the editor's benchmarks run in, for as long as they
+// run.
+inline harness::HeadlessProgram& BenchProgram()
+{
+    static auto* program = [] {
+        AfxStartModules();
+        return new harness::HeadlessProgram;
+    }();
+    return *program;
+}
+
+// The editor started headless, without asking for missing components, on
+// the project saved at GeneratedProjectPath, gone to the module state; its
+// main frame, null when a step failed.
+inline CMainFrame* StartEditorOnGeneratedProject(std::unique_ptr<CVeloraApp>& app, int16_t state)
+{
+    harness::HeadlessProgram& program = BenchProgram();
+    if (!WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
+        return nullptr;
+    app = std::make_unique<CVeloraApp>();
+    program.WhenWindowAppears("Open Velora Project", [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+    if (!app->InitInstance())
+        return nullptr;
+    program.PumpUntilIdle();
+    CMainFrame* frame = GetMainFrame();
+    if (!frame || !app->OpenDocumentFile(GeneratedProjectPath))
+        return nullptr;
+    program.PumpUntilIdle();
+    frame->NavigateTo(state);
+    program.PumpUntilIdle();
+    CDocument* document = frame->GetActiveDocument();
+    return document && document->GetPathName().CompareNoCase(GeneratedProjectPath) == 0 ? frame : nullptr;
 }

@@ -2,12 +2,8 @@
 // 2,000 spaces (100 floors of 20), run headless: the grid loaded after a
 // switch of configuration, and loaded again after one value was edited.
 #include "generatedproject.h"
-#include "app/mainframe.h"
-#include "app/veloraapp.h"
-#include "base/inifile.h"
 #include "screens/kapspread.h"
 
-#include "harness/headless.h"
 #include "keyvant/keyvant.h"
 #include "spread/spread.h"
 #include "tessaro/tessaro.h"
@@ -44,15 +40,6 @@ std::string SpacesInput()
     return text;
 }
 
-harness::HeadlessProgram& Program()
-{
-    static auto* program = [] {
-        AfxStartModules();
-        return new harness::HeadlessProgram; // lives as long as the benchmark
-    }();
-    return *program;
-}
-
 LONG SpaceCommand()
 {
     VynInfo info;
@@ -70,22 +57,12 @@ struct Editor {
 
     bool Start()
     {
-        harness::HeadlessProgram& program = Program();
-        if (!SaveGeneratedInput(program.Drives().DriveC(), SpacesInput()) ||
-            !WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
+        harness::HeadlessProgram& program = BenchProgram();
+        if (!SaveGeneratedInput(program.Drives().DriveC(), SpacesInput()))
             return false;
-        app = std::make_unique<CVeloraApp>();
-        program.WhenWindowAppears("Open Velora Project",
-                                  [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
-        if (!app->InitInstance())
+        frame = StartEditorOnGeneratedProject(app, BuildingSpreadsheetState);
+        if (!frame)
             return false;
-        program.PumpUntilIdle();
-        frame = GetMainFrame();
-        if (!frame || !app->OpenDocumentFile(GeneratedProjectPath))
-            return false;
-        program.PumpUntilIdle();
-        frame->NavigateTo(BuildingSpreadsheetState);
-        program.PumpUntilIdle();
         grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
         if (!grid || GETNUMVYNCOMMANDOCCURENCES(SpaceCommand()) != Floors * SpacesPerFloor)
             return false;

@@ -112,20 +112,10 @@ bool IsTextType(int16_t dataType)
     return dataType == 4 || dataType == 14;
 }
 
+// The symbol types a choice cell lists.
 bool IsChoiceType(int16_t dataType)
 {
-    switch (dataType) {
-    case 2:
-    case 3:
-    case 8:
-    case 10:
-    case 12:
-    case 13:
-    case 18:
-        return true;
-    default:
-        return false;
-    }
+    return dataType != 20 && IsSymbolDataType(dataType, TRUE);
 }
 
 bool IsReservedValue(float value)
@@ -1049,30 +1039,27 @@ void CKAPSpread::OnSetFocus(CWnd* previous)
     CWnd::OnSetFocus(previous);
 }
 
-int16_t CKAPSpread::GetItemHelpId()
+int16_t CKAPSpread::ActiveColumnHelpId(const int16_t& columnHelpId, int16_t gridHelpId)
 {
     int32_t column = 0, row = 0;
     if (auto active = GridEntry<GetCellProc>(spread::entry::GetActiveCell))
         active(m_hWnd, &column, &row);
     if (column > 0 && row > 0) {
         SelectColumnDefinition(column, row);
-        if (m_nColumnItemHelpId)
-            return m_nColumnItemHelpId;
+        if (columnHelpId)
+            return columnHelpId;
     }
-    return m_binding.helpId;
+    return gridHelpId;
+}
+
+int16_t CKAPSpread::GetItemHelpId()
+{
+    return ActiveColumnHelpId(m_nColumnItemHelpId, m_binding.helpId);
 }
 
 int16_t CKAPSpread::GetTopicHelpId()
 {
-    int32_t column = 0, row = 0;
-    if (auto active = GridEntry<GetCellProc>(spread::entry::GetActiveCell))
-        active(m_hWnd, &column, &row);
-    if (column > 0 && row > 0) {
-        SelectColumnDefinition(column, row);
-        if (m_nColumnTopicHelpId)
-            return m_nColumnTopicHelpId;
-    }
-    return m_binding.statusId;
+    return ActiveColumnHelpId(m_nColumnTopicHelpId, m_binding.statusId);
 }
 
 void CKAPSpread::ShowCellQuickMenu(const CRect& rect, int32_t column, int32_t row)

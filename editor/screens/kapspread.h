@@ -136,6 +136,9 @@ protected:
     // loaded it, the list built again for the grid when another user built
     // one since; FALSE when the component is gone.
     BOOL EnsureOwnReferenceList();
+    // The help id of the active cell's column (which selecting the column
+    // sets), else the grid's.
+    int16_t ActiveColumnHelpId(const int16_t& columnHelpId, int16_t gridHelpId);
     // What loads share: the kit's active cell and its two visible cell
     // positions read before a load (FALSE when not read), and brought back
     // once it is over, the first position one cell up and left of where it

@@ -3,6 +3,9 @@
 // choice cells, where a reload leaves it, and a person editing the building
 // spreadsheet and the holidays' grid cell by cell.
 #include "apphost.h"
+#include "base/editorstate.h"
+#include "commands/editcommit.h"
+#include "menutracking.h"
 #include "base/messages.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
@@ -19,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -34,7 +38,7 @@ constexpr int BuildingSpreadsheetState = 3;
 
 // A column of a test's own spreadsheet definition, its keyword's words read
 // from the vocabulary as the screen definitions read them.
-struct ColumnSpec {
+struct ColumnWords {
     const char* command;
     const char* keyword;
     int16_t element = -1;       // -1: a row per element
@@ -44,30 +48,30 @@ struct ColumnSpec {
     int16_t elementCount = 0;   // above 0: instead of the keyword's
 };
 
-CPXVLSpreadCol* MakeColumn(const ColumnSpec& spec)
+CPXVLSpreadCol* MakeColumn(const ColumnWords& words)
 {
     auto* column = new CPXVLSpreadCol;
-    column->m_strTitle = spec.keyword;
+    column->m_strTitle = words.keyword;
     column->m_nWidth = 60;
     column->m_bSymbolList = 1;
-    column->m_nElement = spec.element;
+    column->m_nElement = words.element;
     VynInfo info;
-    info.commandName = spec.command;
-    info.keywordName = spec.keyword;
-    EXPECT_TRUE(GETVYNINFO(&info, 0)) << spec.keyword;
+    info.commandName = words.command;
+    info.keywordName = words.keyword;
+    EXPECT_TRUE(GETVYNINFO(&info, 0)) << words.keyword;
     column->m_nKeyword = info.keyword;
-    if (spec.hopCommand) {
+    if (words.hopCommand) {
         VynInfo hop;
-        hop.commandName = spec.hopCommand;
-        hop.keywordName = spec.hopKeyword;
-        EXPECT_TRUE(GETVYNINFO(&hop, 0)) << spec.hopKeyword;
+        hop.commandName = words.hopCommand;
+        hop.keywordName = words.hopKeyword;
+        EXPECT_TRUE(GETVYNINFO(&hop, 0)) << words.hopKeyword;
         column->m_nCommand2 = hop.command;
         column->m_nKeyword2 = hop.keyword;
-        column->m_nElement2 = spec.hopElement;
+        column->m_nElement2 = words.hopElement;
         info = hop;
     }
     column->m_nDataType = info.dataType;
-    column->m_nElementCount = spec.elementCount > 0 ? spec.elementCount : info.elements;
+    column->m_nElementCount = words.elementCount > 0 ? words.elementCount : info.elements;
     column->m_nSymbolType = info.symbolType;
     column->m_nUnits = info.units;
     return column;
@@ -78,12 +82,13 @@ CPXVLSpreadCol* MakeColumn(const ColumnSpec& spec)
 class SpreadStandIn {
 public:
     SpreadStandIn(int16_t id, const char* command, int16_t display, int16_t mode,
-                  const std::vector<ColumnSpec>& columns)
+                  const std::vector<ColumnWords>& columns)
         : spread(PXGETVLSPREAD(id))
     {
         if (!spread)
             return;
         display0 = spread->m_nDisplay;
+        keyType0 = spread->m_nKeyType;
         for (int i = 0; i < spread->m_configs.GetSize(); ++i)
             saved.push_back(spread->m_configs.GetAt(i));
         spread->m_configs.RemoveAll();
@@ -91,7 +96,7 @@ public:
         config = AddConfig(command, mode, columns);
     }
     // Appends a configuration of the command's components.
-    CPXVLSpreadConfig* AddConfig(const char* command, int16_t mode, const std::vector<ColumnSpec>& columns)
+    CPXVLSpreadConfig* AddConfig(const char* command, int16_t mode, const std::vector<ColumnWords>& columns)
     {
         auto* added = new CPXVLSpreadConfig;
         added->m_nCommand = static_cast<int16_t>(VynCommandIndex(command));
@@ -99,7 +104,7 @@ public:
         added->m_nHeaderType = 1;
         added->m_nLabelWidth = 30;
         added->m_nTypeFilter = -1;
-        for (const ColumnSpec& each : columns)
+        for (const ColumnWords& each : columns)
             added->m_columns.Add(MakeColumn(each));
         spread->m_configs.Add(added);
         return added;
@@ -112,6 +117,7 @@ public:
         for (CPXVLSpreadConfig* each : saved)
             spread->m_configs.Add(each);
         spread->m_nDisplay = display0;
+        spread->m_nKeyType = keyType0;
     }
     SpreadStandIn(const SpreadStandIn&) = delete;
     SpreadStandIn& operator=(const SpreadStandIn&) = delete;
@@ -120,6 +126,7 @@ public:
     CPXVLSpreadConfig* config = nullptr;
     std::vector<CPXVLSpreadConfig*> saved;
     int16_t display0 = 0;
+    int16_t keyType0 = 0;
 };
 
 class Spreadsheet : public SampleHost {
@@ -243,6 +250,14 @@ protected:
         configCombo->SetCurSel(selected);
         return configCombo.get();
     }
+    // The grid loaded again with the configuration a combo box beside it
+    // chooses (the screen's grid has none of its own).
+    void ShowConfiguration(CKAPSpread* grid, int configuration)
+    {
+        ConfigurationCombo(grid->GetParent(), configuration);
+        grid->m_nConfigComboId = 11989;
+        grid->Reload(grid->GetParent(), 0);
+    }
     void TearDown() override
     {
         if (configCombo && configCombo->m_hWnd)
@@ -258,11 +273,11 @@ protected:
 // LAYERS, two POLYGONs and four SPACEs.
 TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
 {
-    const ColumnSpec thickness{"LAYERS", "THICKNESS"};          // a list of 12
-    const ColumnSpec firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
-    const ColumnSpec vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
-    const ColumnSpec polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
-    const ColumnSpec polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
+    const ColumnWords thickness{"LAYERS", "THICKNESS"};          // a list of 12
+    const ColumnWords firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
+    const ColumnWords vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
+    const ColumnWords polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
+    const ColumnWords polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
     struct Cell {
         int32_t column, row;
         int32_t position; // -1: the active component
@@ -272,7 +287,7 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
         const char* name;
         const char* command;
         int16_t display, mode;
-        std::vector<ColumnSpec> columns;
+        std::vector<ColumnWords> columns;
         int16_t perComponent;
         std::vector<Cell> cells;
     } cases[] = {
@@ -348,9 +363,7 @@ TEST_F(Spreadsheet, ChoiceCellsListTheirItemsAndShowTheirValues)
 {
     CKAPSpread* grid = ScreenGrid();
     ASSERT_NE(grid, nullptr);
-    ConfigurationCombo(grid->GetParent(), 1);
-    grid->m_nConfigComboId = 11989;
-    grid->Reload(grid->GetParent(), 0);
+    ShowConfiguration(grid, 1);
     ASSERT_EQ(grid->m_nConfigIndex, 1);
     // The parent's list: the floors, and no "- undefined -".
     std::vector<int32_t> floors = ItemValues(grid, 2, 1);
@@ -447,9 +460,7 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
         EXPECT_FALSE(grid->IsCellEditable(3, 2));
     }
 
-    ConfigurationCombo(grid->GetParent(), 1);
-    grid->m_nConfigComboId = 11989;
-    grid->Reload(grid->GetParent(), 0);
+    ShowConfiguration(grid, 1);
     const LONG office = ComponentNamed("SPACE", "Open office ground");
     ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
     Choose(grid, 2, 1, SymbolOf("FLOOR", "First floor"));
@@ -513,6 +524,116 @@ TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
     VYNRETRIEVEDATA(holidays, months, &month, made, -1, 0, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_EQ(day, 25.0f);
     EXPECT_EQ(month, 12.0f);
+}
+
+// A grid of pairs or triplets stores its cells without tracking while it has
+// the focus, every cell editable; every way out sets tracking on again.
+TEST_F(Spreadsheet, APairGridDefersEvaluationUntilTheFocusLeavesItsCells)
+{
+    SpreadStandIn standIn(HolidayList, "POLYGON", 1, 0, {{"POLYGON", "V1"}, {"POLYGON", "V2"}});
+    standIn.spread->m_nKeyType = 3; // PAIR
+    CWnd* view = frame->GetActiveView();
+    const struct {
+        const char* way;
+        std::function<void(CKAPSpread*, CWnd* holder)> out;
+    } ways[] = {
+        {"the focus leaves the cells", [view](CKAPSpread*, CWnd*) { view->SetFocus(); }},
+        {"the grid destroyed", [](CKAPSpread* grid, CWnd*) { grid->DestroyWindow(); }},
+        {"its owner closed", [](CKAPSpread*, CWnd* holder) { holder->DestroyWindow(); }},
+    };
+    const LONG polygon = VynCommandIndex("POLYGON");
+    const LONG v1 = VynKeywordIndex("POLYGON", "V1");
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        auto holder = std::make_unique<CStatic>();
+        ASSERT_TRUE(holder->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 620, 420), view, 11991));
+        auto* grid = new CKAPSpread;
+        ASSERT_TRUE(grid->Create(CRect(0, 0, 600, 400), holder.get(), 11992, 0, HolidayList, 4, 20, 0, 0, 1, 0, 0,
+                                 0, 0, nullptr));
+        grid->MarkCellReadOnly(1, 1);
+        TypeInto(grid, 1, 1, "7");
+        EXPECT_EQ(EditTrackingOn, 0);
+        EXPECT_EQ(grid->m_bDeferredEvaluation, 1);
+        EXPECT_TRUE(grid->IsCellEditable(1, 1)) << "every cell while deferred";
+        float x = 0;
+        VYNRETRIEVEDATA(polygon, v1, &x, GETVYNREFERENCEINLIST(0), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        EXPECT_EQ(x, 7.0f) << "stored";
+        way.out(grid, holder.get());
+        program.PumpUntilIdle();
+        EXPECT_EQ(EditTrackingOn, 1);
+        if (holder->m_hWnd)
+            holder->DestroyWindow();
+    }
+}
+
+// A store through a row of a grid of all components reaches that row's
+// component even when another user built the model's one reference list
+// since the load; an emptied choice cell chooses nothing.
+TEST_F(Spreadsheet, AStoreReachesTheRowsComponentWhateverListWasBuiltSince)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    ShowConfiguration(grid, 1);
+    const LONG meeting = ComponentNamed("SPACE", "Meeting room ground");
+    ASSERT_EQ(Text(grid, 1, 2), "Meeting room ground");
+    ASSERT_EQ(CREATEVYNREFERENCELIST(VynCommandIndex("FLOOR"), -1), 2) << "another user's list";
+    TypeInto(grid, 5, 2, "3.25");
+    EXPECT_EQ(Stored("SPACE", "HEIGHT", meeting), (std::pair<float, SHORT>{3.25f, 5}));
+
+    const LONG zoneType = VynKeywordIndex("SPACE", "ZONE-TYPE");
+    int32_t before = 0;
+    VYNRETRIEVEDATA(VynCommandIndex("SPACE"), zoneType, &before, meeting, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    Kit<CellProc>(ClearCell)(grid->m_hWnd, 3, 2);
+    spread::EditEnded ended{3, 2, 1};
+    EXPECT_EQ(grid->SendMessage(spread::EditEndedMessage, 0, reinterpret_cast<LPARAM>(&ended)), 1);
+    EXPECT_EQ(grid->SendMessage(spread::EditEndedMessage, 0, 0), 0) << "no record, nothing done";
+    int32_t after = 0;
+    VYNRETRIEVEDATA(VynCommandIndex("SPACE"), zoneType, &after, meeting, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(after, before) << "not \"- undefined -\", the first item";
+    EXPECT_FALSE(Text(grid, 3, 2).empty()) << "the stored value shown again";
+
+    // Cells past row 999 are told apart from those of the next column.
+    grid->MarkCellReadOnly(1, 1001);
+    EXPECT_TRUE(grid->IsCellEditable(2, 1));
+}
+
+// The right button on a cell opens the quick menu with the commands the
+// cell allows; on a header it opens none.
+TEST_F(Spreadsheet, TheRightButtonOpensTheQuickMenuOfACellNotOfAHeader)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    auto rightClick = [&](int32_t column, int32_t row) {
+        RECT rect{};
+        if (row == spread::HeaderIndex) {
+            Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, 1, &rect);
+            rect.bottom = rect.top - 2;
+            rect.top = rect.bottom - 2;
+        } else {
+            Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, row, &rect);
+        }
+        POINT at{static_cast<int16_t>((rect.left + rect.right) / 2), static_cast<int16_t>((rect.top + rect.bottom) / 2)};
+        grid->ClientToScreen(&at);
+        return TrackedMenuItems([&] {
+            program.Click(at.x, at.y, VK_RBUTTON);
+            program.PumpUntilIdle();
+        });
+    };
+    auto enabled = [](int command) { return TheCoreState.QuickMenuFlags[command - 220] != 0; };
+    EXPECT_TRUE(rightClick(2, spread::HeaderIndex).empty());
+    EXPECT_FALSE(rightClick(2, 1).empty()) << "a floor's width";
+    EXPECT_TRUE(enabled(220) && enabled(221) && enabled(222) && enabled(224) && enabled(225));
+    int16_t column = 0, row = 0;
+    grid->GetActiveCell(&column, &row);
+    EXPECT_EQ(column, 2);
+    EXPECT_EQ(row, 1);
+    {
+        LibraryComponent library(VynCommandIndex("FLOOR"), ComponentNamed("FLOOR", "First floor"));
+        grid->Reload(grid->GetParent(), 0);
+        EXPECT_FALSE(rightClick(2, 2).empty());
+        EXPECT_FALSE(enabled(220)) << "no expression for a cell that takes nothing";
+        EXPECT_TRUE(enabled(224));
+    }
 }
 
 } // namespace
