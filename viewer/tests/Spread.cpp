@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +68,7 @@ public:
         setup.widths = {0.06, 0.28, 0.34, 0.31};
         setup.header = "Ser.\tColor\tPattern\tSymbol";
         setup.choiceCells = true;
+        setup.choiceColumn = 2;
         setup.choiceColumn2 = 3;
         setup.choiceRow2 = 12;
         grid.SetUp(setup);
@@ -73,6 +76,33 @@ public:
     }
     TestSpread grid;
 };
+
+// A page that hears its grid: the cells the user changed and the button
+// cells pressed.
+class NotifiedDlg : public GridDlg {
+public:
+    using GridDlg::GridDlg;
+    std::vector<std::pair<CSpread::Cell, CSpread::Cell>> edits;
+    WPARAM editGrid = 0;
+    int buttonClicks = 0;
+
+protected:
+    LRESULT OnEditEnded(WPARAM wParam, LPARAM lParam)
+    {
+        if (const spread::EditEnded* edit = UserEditOf(lParam)) {
+            edits.emplace_back(edit->column, edit->row);
+            editGrid = wParam;
+        }
+        return 0;
+    }
+    void OnGridButton() { ++buttonClicks; }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NotifiedDlg, GridDlg)
+ON_SPREAD_EDIT_ENDED(OnEditEnded)
+ON_SPREAD_BUTTON_CLICKED(GridId, OnGridButton)
+END_MESSAGE_MAP()
 
 class Spread : public LumiraHost {
 protected:
@@ -114,10 +144,10 @@ TEST_F(Spread, TheSharedSetUpGivesCountsHeadersAndDropDownCells)
         EXPECT_EQ(grid.CellText(spread::HeaderIndex, 12), "12");
         EXPECT_EQ(grid.CellText(spread::HeaderIndex, spread::HeaderIndex), "Ser.");
         // A drop-down cell takes items and shows the chosen one.
-        EXPECT_GE(grid.ChoiceMessage(1, 1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Red")), 0);
-        EXPECT_GE(grid.ChoiceMessage(1, 1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Blue")), 0);
-        EXPECT_EQ(grid.ChoiceMessage(1, 1, CB_SETCURSEL, 1, 0), 1);
-        EXPECT_EQ(grid.ChoiceMessage(1, 1, CB_GETCURSEL, 0, 0), 1);
+        EXPECT_GE(grid.ChoiceMessage(2, 1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Red")), 0);
+        EXPECT_GE(grid.ChoiceMessage(2, 1, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>("Blue")), 0);
+        EXPECT_EQ(grid.ChoiceMessage(2, 1, CB_SETCURSEL, 1, 0), 1);
+        EXPECT_EQ(grid.ChoiceMessage(2, 1, CB_GETCURSEL, 0, 0), 1);
         // Thirteen rows share the cell area's height.
         RECT area{}, cell{};
         ASSERT_TRUE(grid.GetCellArea(&area));
@@ -176,6 +206,36 @@ TEST_F(Spread, ItemHelpOpensTheTopicOfTheActiveColumnElseTheGrids)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].context, 704u);
     EXPECT_EQ(requests[1].context, 702u);
+}
+
+TEST_F(Spread, ThePageHearsTheCellTheUserChangedAndAButtonCellsClick)
+{
+    NotifiedDlg dialog(frame);
+    program.WhenWindowAppears("Grid Test", [&](HWND) {
+        CSpread& grid = dialog.grid;
+        BYTE button[spread::CellTypeSize]{};
+        ASSERT_TRUE(grid.FillButtonType(button, 0, 0, "...", 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0));
+        grid.SetCellType(1, 4, button);
+        // Leaving a cell unchanged tells nothing.
+        POINT at = InCell(grid, 1, 2);
+        program.Click(at.x, at.y);
+        program.Key(VK_RETURN);
+        program.Key(VK_ESCAPE);
+        program.PumpUntilIdle();
+        at = InCell(grid, 1, 2);
+        program.Click(at.x, at.y);
+        program.TypeText("Ab");
+        program.Key(VK_RETURN);
+        program.PumpUntilIdle();
+        at = InCell(grid, 1, 4);
+        program.Click(at.x, at.y);
+        program.PumpUntilIdle();
+        dialog.EndDialog(IDOK);
+    });
+    dialog.DoModal();
+    EXPECT_EQ(dialog.edits, (std::vector<std::pair<CSpread::Cell, CSpread::Cell>>{{1, 2}}));
+    EXPECT_EQ(dialog.editGrid, WPARAM(GridId));
+    EXPECT_EQ(dialog.buttonClicks, 1);
 }
 
 TEST_F(Spread, AClosingGridAnswersDlgCodeWithoutTheKit)
