@@ -303,6 +303,9 @@ int16_t CreateFromChoice(const CreateChoice& choice, CWnd* owner, int16_t naviga
                        0, 0, 0, 0, 0, 0, 0, 1, 1);
         }
         PromptRequiredKeywords(choice.command, choice.typeValue, owner, 0, reference, 0, frame);
+        // Cancel in the required values deletes the new component.
+        if (!ComponentExists(reference))
+            result = 0;
     }
     FinishCreation(block, commands, owner, navigate, frame);
     return result;
@@ -459,7 +462,7 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
         VYNRECALCGEOMETRYOBJECT(command, reference);
     }
     UpdateDependentComponents(command, owner, 1, 1, frame);
-    return 1;
+    return ComponentExists(reference) ? 1 : 0;
 }
 
 void CMainFrame::OnCreateComponent()

@@ -7,6 +7,7 @@
 
 #include "app/appservices.h"
 #include "geometry/bldgservices.h"
+#include "screens/frameservices.h"
 #include "classlib.h"
 
 #include <cstdint>

@@ -1,6 +1,7 @@
-// What the building view asks of the rooms above it: the module states'
-// commands and the navigation targets (defined with the navigation), and
-// the 3-D views' cameras of the project document (defined with the frame).
+// What the building view asks of the rooms above it: the navigation targets
+// (defined with the navigation; the module states' commands are declared
+// with the frame's services), and the 3-D views' cameras of the project
+// document (defined with the frame).
 #pragma once
 
 #include <cstdint>
@@ -10,8 +11,6 @@ class CDocument;
 // The target of the navigation-target table's first row of the command;
 // 0 when none or the table cannot be loaded.
 uint16_t CommandToNavTarget(int32_t command);
-// The component command a module state edits; 0 when none.
-int32_t ModuleStateToCommand(int16_t state);
 
 // A change of the camera of the building's 3-D view (state 4) or of the 3-D
 // plan (the other states): the azimuth turned and wrapped into 0-360, the

@@ -182,7 +182,7 @@ TEST_F(ComponentCreation, CancelInTheRequiredValuesOfANewSpaceAsksAndDeletesIt)
     program.AnswerMessageBox("Canceling from this required keyword dialog will cause this building component "
                              "to be deleted.",
                              IDOK);
-    CreateComponents(space, frame, 1, 0, 0, frame);
+    EXPECT_EQ(CreateComponents(space, frame, 1, 0, 0, frame), 0) << "nothing was created";
     EXPECT_GT(madeWhenAsked, 0) << "the space existed while its values were asked for";
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].caption, "User Input Error");

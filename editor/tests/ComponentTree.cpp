@@ -141,9 +141,11 @@ protected:
         return 0;
     }
 
-    // A circulation loop of the type with a pump, and a boiler on it.
+    // In place of the sample's own plant, a circulation loop of the type
+    // with a pump, and a boiler on it.
     void MakeHotWaterPlant()
     {
+        ASSERT_TRUE(DeleteSamplePlant());
         loop = Make("CIRCULATION-LOOP", "Tree loop");
         SetType("CIRCULATION-LOOP", loop, "HW");
         pump = Make("PUMP", "Tree loop pump");

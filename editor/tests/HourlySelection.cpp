@@ -286,6 +286,7 @@ TEST_F(HourlySelection, ASubjectChoiceStoresItsValueAndTheFirstSeriesAlone)
 // message; nothing is stored and the present subject shows again.
 TEST_F(HourlySelection, ASubjectTypeWithoutComponentsIsRefusedAndStoresNothing)
 {
+    ASSERT_TRUE(DeleteSamplePlant()) << "the sample's loops";
     LONG made = MakeBlock("Solar block", Symbol("SOLAR", 120));
     LONG loops = GETSYMBOLTYPEFROMVYNCOMMAND(VynCommandIndex("CIRCULATION-LOOP"));
     program.AnswerMessageBox("must exist", IDOK);

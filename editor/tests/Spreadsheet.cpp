@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
+#include "screens/kapcombo.h"
 #include "screens/kapspread.h"
 #include "screens/valuetext.h"
 #include "vynnames.h"
@@ -35,6 +36,8 @@ using namespace spread::entry;
 constexpr int16_t BuildingSpreadsheet = 11501;
 constexpr int16_t HolidayList = 11502;
 constexpr int BuildingSpreadsheetState = 3;
+// The building spreadsheet's table box (project setting 1001).
+constexpr UINT BuildingTableComboId = 11511;
 
 // A column of a test's own spreadsheet definition, its keyword's words read
 // from the vocabulary as the screen definitions read them.
@@ -460,7 +463,16 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
         EXPECT_FALSE(grid->IsCellEditable(3, 2));
     }
 
-    ShowConfiguration(grid, 1);
+    // The table box above the grid shows the spaces.
+    auto* table = dynamic_cast<CKAPComboBox*>(grid->GetParent()->GetDlgItem(BuildingTableComboId));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->GetCurSel(), 0) << "floors";
+    table->SetCurSel(table->FindStringExact(-1, "Spaces"));
+    table->SendMessage(WM_STOREVALUE);
+    program.PumpUntilIdle();
+    grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->m_nConfigIndex, 1);
     const LONG office = ComponentNamed("SPACE", "Open office ground");
     ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
     Choose(grid, 2, 1, SymbolOf("FLOOR", "First floor"));
