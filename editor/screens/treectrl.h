@@ -2,7 +2,7 @@
 // List over the module view, and the tree of the hourly report selection.
 #pragma once
 
-#include "screens/nodectrl.h"
+#include "nodectrl.h"
 
 #include <cstdint>
 #include <vector>
