@@ -224,6 +224,18 @@ TEST_F(CatalogueStartUp, TheViewerLoadsTheCataloguesAtStartAndDeletesThemAtExit)
     }
 }
 
+TEST_F(CatalogueStartUp, ARefusedListFileIsReportedAndTheViewerStillStarts)
+{
+    harness::WriteHostFile(dosfs::HostPath("C:\\VELORA\\TEST.LST"), "END,\n");
+    ASSERT_TRUE(WriteReviewIniString("files", "systemsNonHourlyFile", "C:\\VELORA\\TEST.LST"));
+    program.AnswerMessageBox("Unexpected 'END'", IDOK);
+    ASSERT_TRUE(Start());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(Texts(program.MessageBoxesShown()), std::vector<std::string>{"Unexpected 'END' in reading input data"});
+    EXPECT_EQ(GetNHLDatByExtension("X.SRP")->m_categories.GetSize(), 0);
+    EXPECT_EQ(GetNHLDatByExtension("X.ERP")->m_categories.GetSize(), 2);
+}
+
 // ---- Key files ----
 
 struct KeyObjects {
