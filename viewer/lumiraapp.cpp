@@ -7,6 +7,7 @@
 #include "lumiraids.h"
 #include "mainframe.h"
 #include "mainview.h"
+#include "nonhourly.h"
 #include "shared.h"
 #include "viewhelpers.h"
 
@@ -139,6 +140,10 @@ BOOL CLumiraApp::InitInstance()
         AfxMessageBox("Cannot initialize graphics engine");
         return FALSE;
     }
+    // 8. The non-hourly catalogues.
+    BeginWaitCursor();
+    LoadNonHourlyLists(TRUE);
+    EndWaitCursor();
     // 9. The frame, the empty document and the report list.
     AddDocTemplate(new CSingleDocTemplate(static_cast<UINT>(TemplateId), RUNTIME_CLASS(CLumiraDoc),
                                           RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMainView)));
@@ -156,6 +161,8 @@ int CLumiraApp::ExitInstance()
     // 1-2.
     SaveReviewOptions();
     GraphKit::ShutDown();
+    // 4.
+    DeleteNonHourlyLists();
     // 5.
     ProjectList.RemoveAll();
     WeatherList.RemoveAll();
