@@ -98,7 +98,6 @@ void CModuleView::DrawDiagram(CDC* dc)
     double x = 1, y = 1;
     DiagramFactors(x, y);
     DrawDiagramWindow(dc, x, y, m_nDiagramScreen, -1);
-    win::SayUnfinished("VELORA", std::string(m_pszName) + "::OnDraw", "the module's plans, 3-D view and schematics");
 }
 
 int CModuleView::DiagramHeight()

@@ -2,9 +2,7 @@
 // (state 1); the building views (states 3-13 and 17-35) and the floor editor
 // (states 14-16) are the geometry's (geometry/bldgscrn.h,
 // geometry/editflrscrn.h). Each is a screen-built form on the module-view
-// template and answers the navigation-bar flags of the current module. The map, the
-// plans, the 3-D view and the schematics are drawn by the geometry's and the
-// locate screen's own code as it comes.
+// template and answers the navigation-bar flags of the current module.
 #pragma once
 
 #include "screens/panorixformview.h"
