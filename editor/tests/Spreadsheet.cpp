@@ -509,21 +509,26 @@ TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
     VYNPOSTCREATEOBJECT(holidays, made);
     CKAPSpread* grid = nullptr;
     CString caption;
-    program.WhenIdle([&] {
+    // The month, then the day, typed into their cells as the dialog waits
+    // for the user; a store may rebuild the dialog's controls, so the grid
+    // is found for each.
+    auto typeInto = [&](int32_t column, const char* text) {
         HWND dialog = GetActiveWindow();
-        ::GetWindowText(dialog, caption.GetBuffer(80), 80);
-        caption.ReleaseBuffer();
         grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
         ASSERT_NE(grid, nullptr);
-        // Each cell's edit as the kit ends it.
-        for (auto [column, number] : {std::pair{1, 12.0}, std::pair{2, 25.0}}) {
-            Kit<SetNumberProc>(SetNumber)(grid->m_hWnd, column, 1, number);
-            spread::EditEnded ended{column, 1, 1};
-            grid->SendMessage(spread::EditEndedMessage, grid->GetDlgCtrlID(), reinterpret_cast<LPARAM>(&ended));
-        }
+        grid->SetFocus();
+        grid->SetActiveCell(column, 1);
+        program.TypeText(text);
+    };
+    program.WhenIdle([&] {
+        ::GetWindowText(GetActiveWindow(), caption.GetBuffer(80), 80);
+        caption.ReleaseBuffer();
+        typeInto(1, "12\n");
+        program.WhenIdle([&] {
+            typeInto(2, "25\n");
+            program.WhenIdle([] { ::PostMessage(GetActiveWindow(), WM_PRESSOK, 0, 0); });
+        });
     });
-    // The store may have rebuilt the dialog's controls.
-    program.WhenIdle([] { ::PostMessage(GetActiveWindow(), WM_PRESSOK, 0, 0); });
     frame->NavigateTo(2501);
     program.PumpUntilIdle();
     EXPECT_STREQ(caption, "Holidays: Holidays");
