@@ -8,9 +8,12 @@
 #include "commands/editcommit.h"
 #include "commands/navigation.h"
 
+#include "dialogs/badcompsdlg.h"
 #include "dialogs/createdlgs.h"
+#include "dialogs/deletedlg.h"
 #include "dialogs/dialogservices.h"
 #include "dialogs/librarydlgs.h"
+#include "dialogs/renamelinkdlg.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
 

@@ -8,7 +8,8 @@
 #include "commands/componentcommands.h"
 #include "commands/editcommit.h"
 #include "commands/quickmenus.h"
-#include "dialogs/librarydlgs.h"
+#include "dialogs/deletedlg.h"
+#include "dialogs/renamelinkdlg.h"
 #include "screens/frameservices.h"
 
 int16_t CreateComponentsFor(int32_t command, CWnd* owner, int16_t navigate, int16_t option)
@@ -65,7 +66,8 @@ void ResetDBNavBarSelections()
     if (!frame || !frame->m_bDBNavBarShown || !frame->m_wndDBNavBar.GetSafeHwnd())
         return;
     frame->m_wndDBNavBar.ResetSelections();
-    ::RedrawWindow(frame->m_wndDBNavBar.GetSafeHwnd(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    ::RedrawWindow(frame->m_wndDBNavBar.GetSafeHwnd(), nullptr, HRGN(),
+                   RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
 int16_t ProjectUserLibraryExists()

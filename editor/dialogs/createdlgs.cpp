@@ -636,10 +636,11 @@ void CCreateDlg::OnOK()
     if (m_strName.IsEmpty())
         return RefuseField("You must enter a name in the name field before selecting OK.", m_pNameEdit);
     if (m_lNameCheck > 0)
-        return RefuseField("This name is already in use, enter a unique name for the component being created.",
-                      m_pNameEdit);
+        return RefuseField(
+            "This name is already in use, enter a unique name for the component being created.", m_pNameEdit);
     if (!HasLetterOrDigit(m_strName))
-        return RefuseField("The entered name must contain at least one alpha-numeric character.", m_pNameEdit);
+        return RefuseField("The entered name must contain at least one alpha-numeric character.",
+                           m_pNameEdit);
     if (VYNISCOMMANDNAME(m_strName) != 0)
         return RefuseField(
             "The entered name is a reserved string, enter a new name for the component being created.",
@@ -750,9 +751,9 @@ BOOL CCreateParamDlg::OnInitDialog()
                                     "Enter the value of the parameter to create.", 0, 666);
     m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create parameter.", 1,
                                      CRect(195, 110, 270, 134), IDOK, FontNormal);
-    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
-                                         "Press Cancel to return without creating parameter.", 0,
-                                         CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
+    m_pCancelButton =
+        CreateDialogButton(this, GetPanorixString(102), "Press Cancel to return without creating parameter.",
+                           0, CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
     m_nFirstTime = 0;
     CDialog::OnInitDialog();
     if (m_pNameEdit)
@@ -790,7 +791,8 @@ void CCreateParamDlg::OnOK()
     if (m_strName.IsEmpty())
         return RefuseField("You must enter a name in the name field before selecting OK.", m_pNameEdit);
     if (VYNPARAMETERNAMETOINDEX(m_strName) > 0)
-        return RefuseField("This name is already in use, enter a unique name for the parameter.", m_pNameEdit);
+        return RefuseField("This name is already in use, enter a unique name for the parameter.",
+                           m_pNameEdit);
     if (m_nParameterType < NumericValue || m_nParameterType > NewSymbol)
         return RefuseField("Invalid or no parameter type defined.", m_pTypeBox);
     if (m_strValue.IsEmpty())
@@ -843,16 +845,17 @@ BOOL CMultCr8NameDlg::OnInitDialog()
     constexpr int W = NamingWidth;
     constexpr int H = NamingHeight;
     m_pGrid = new (std::nothrow) CKAPSpread;
-    if (m_pGrid && !m_pGrid->Create(CRect(18, 15, W - 30, H - 100), this, NamingGridId, 0, 0, FontDialog, 20, 0,
-                                    0, 1, 1, 0, m_nCreateCount, m_nEntryCount, m_pEntries)) {
+    if (m_pGrid && !m_pGrid->Create(CRect(18, 15, W - 30, H - 100), this, NamingGridId, 0, 0, FontDialog, 20,
+                                    0, 0, 1, 1, 0, m_nCreateCount, m_nEntryCount, m_pEntries)) {
         delete m_pGrid;
         m_pGrid = nullptr;
     }
-    m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create the new building components.",
-                                     1, CRect(W - 180, H - 62, W - 105, H - 38), IDOK, FontNormal);
-    m_pCancelButton =
-        CreateDialogButton(this, GetPanorixString(102), "Press Cancel to abort the building component creation process.",
-                           0, CRect(W - 95, H - 62, W - 20, H - 38), IDCANCEL, FontNormal);
+    m_pOkButton =
+        CreateDialogButton(this, GetPanorixString(101), "Press OK to create the new building components.", 1,
+                           CRect(W - 180, H - 62, W - 105, H - 38), IDOK, FontNormal);
+    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
+                                         "Press Cancel to abort the building component creation process.", 0,
+                                         CRect(W - 95, H - 62, W - 20, H - 38), IDCANCEL, FontNormal);
     m_nFirstTime = 0;
     CDialog::OnInitDialog();
     if (m_pGrid)

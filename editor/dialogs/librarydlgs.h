@@ -1,9 +1,8 @@
-// The component dialogs of the library and the component checks: choose a
-// library entry to create a component from, rename a component, the
-// options and the entry's name of a save to the user library, delete a
-// component, and the list of invalid components. Their contents come with
-// the component dialogs; for now each runs on its empty coded template and
-// closes with OK or Cancel, and the caller reads the members below.
+// The component dialogs of the library: choose a library entry to create a
+// component from, and the options and the entry's name of a save to the
+// user library. Their contents come with the component dialogs; for now each
+// runs on its empty coded template and closes with OK or Cancel, and the
+// caller reads the members below.
 #pragma once
 
 #include "screens/kapdlg.h"
@@ -42,19 +41,6 @@ public:
     // chooses another; 0 for none.
     int32_t m_lParentReference;
     int16_t m_nLibraryFlag = 0;
-};
-
-// 31930: a new name for a component (mode 4: rename, the proposal shown
-// first) or a link, modes 0-4.
-class CRenameLinkDlg : public CKAPDlg {
-public:
-    CRenameLinkDlg(int16_t mode, int32_t command, CWnd* parent, const char* proposedName);
-    BOOL OnInitDialog() override;
-
-    int16_t m_nMode;
-    int32_t m_lCommand;
-    // The name entered, the proposal until the user changes it.
-    CString m_strName;
 };
 
 // 31700: which component of the command to save to the user library, and
@@ -96,31 +82,4 @@ public:
     CString m_strCategory;
     CString m_strDescription1;
     CString m_strDescription2;
-};
-
-// 31940: deletes a component of the command (reference -1: its active
-// component); ends with 1 when it deleted it.
-class CDeleteDlg : public CKAPDlg {
-public:
-    CDeleteDlg(int32_t command, int32_t reference, CWnd* parent);
-    BOOL OnInitDialog() override;
-    // Deletes the component when nothing else depends on it.
-    void OnOK() override;
-
-    int32_t m_lCommand;
-    int32_t m_lReference;
-};
-
-// 31100: the components the data library found invalid; the user picks one
-// to go to.
-class CBadCompsDlg : public CKAPDlg {
-public:
-    CBadCompsDlg(int16_t count, const LONG* references, CWnd* parent);
-    BOOL OnInitDialog() override;
-
-    CLongArray m_aReferences;
-    // The component chosen (above 0 when one was) and the navigation id of
-    // the place it is edited (0 when it has none).
-    int32_t m_lReference = 0;
-    int16_t m_nNavigationId = 0;
 };

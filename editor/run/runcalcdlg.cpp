@@ -4,7 +4,7 @@
 #include "app/veloradoc.h"
 #include "base/drawing.h"
 #include "commands/componentcommands.h"
-#include "dialogs/librarydlgs.h"
+#include "dialogs/deletedlg.h"
 #include "dialogs/rundlgs.h"
 #include "run/simrun.h"
 #include "screens/kapcontrols.h"

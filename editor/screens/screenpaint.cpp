@@ -4,6 +4,8 @@
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
+#include "screens/kapgraph.h"
+#include "screens/kappicture.h"
 #include "screens/kapspread.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
@@ -80,9 +82,13 @@ CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPl
                                RecordBinding(record, 1, 0, 0), record.m_nTarget);
         });
     }
+    case RecordBitmap:
+    case RecordMetafile:
+        return CreatePictureControl(parent, record, place);
+    case RecordGraph:
+        return CreateGraphControl(parent, record, place);
     default:
-        // STATIC records are painted; pictures and graphs come with their
-        // own classes.
+        // STATIC records are painted.
         return nullptr;
     }
 }

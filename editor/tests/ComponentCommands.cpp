@@ -7,8 +7,11 @@
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
 #include "commands/navigation.h"
+#include "dialogs/badcompsdlg.h"
 #include "dialogs/createdlgs.h"
+#include "dialogs/deletedlg.h"
 #include "dialogs/librarydlgs.h"
+#include "dialogs/renamelinkdlg.h"
 #include "res/veloraids.h"
 #include "vynnames.h"
 

@@ -1,0 +1,6 @@
+#include "screens/kapgraph.h"
+
+CWnd* CreateGraphControl(CWnd*, const CPXControl&, const RecordPlacement&)
+{
+    return nullptr;
+}

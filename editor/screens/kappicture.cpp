@@ -1,0 +1,6 @@
+#include "screens/kappicture.h"
+
+CWnd* CreatePictureControl(CWnd*, const CPXControl&, const RecordPlacement&)
+{
+    return nullptr;
+}
