@@ -81,11 +81,12 @@ struct GlassReadings {
     int16_t elements = 0; // the fewest elements of the optical keywords
     float layers = 0;     // NLAYER
     std::vector<float> solarTransmittance, visibleTransmittance;
-    std::vector<std::vector<float>> absorptance; // ABS-1 to ABS-5
+    std::vector<std::vector<float>> absorptance; // ABS-1 on, one per pane counted
 };
 // Solar transmittance, reflectance and absorptance and visible
 // transmittance at the 10 angles; nothing when a keyword holds fewer than
-// 10 elements or a value is missing.
+// 10 elements. A reserved value (one not given yet) is the kit's missing
+// value, and so is what is computed from it.
 std::optional<GraphValues> GlassOpticalProperties(const GlassReadings& readings);
 
 // One call of the graph kit by a graph control: its entry's number, its
