@@ -184,6 +184,27 @@ TEST_F(Graphs, TheConstructionGraphContinuesTheResponseWithTheCommonRatio)
     std::memcpy(block + 4, &computed, 4);
 }
 
+// A construction without layers has no response: its graph opens on the
+// window but draws nothing.
+TEST_F(Graphs, AConstructionWithoutAResponseDrawsNothing)
+{
+    LONG construction = VynCommandIndex("CONSTRUCTION");
+    LONG bare = VYNCREATEOBJECT(construction, 0, "Bare");
+    ASSERT_GT(bare, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeActive(construction, bare));
+    ASSERT_EQ(VYNGETAAPTRVIANSAVE(construction, 0, bare, 0), nullptr);
+    auto* graph = new CKAPGraph;
+    ASSERT_TRUE(
+        graph->Create(frame->GetActiveView(), GraphRecord(26102, construction, ConstructionGraphKind), 1));
+    graph->Invalidate();
+    graph->UpdateWindow();
+    std::vector<WORD> entries;
+    for (const GraphKitCall& call : log)
+        entries.push_back(call.entry);
+    EXPECT_EQ(entries, (std::vector<WORD>{161, 162, 160}));
+    graph->DestroyWindow();
+}
+
 // The heat transfer of at most 20 response values, the rest of the hours
 // continuing from the last one shown.
 TEST(ConstructionHeatTransfer, ShowsAtMostTwentyResponseValuesThenTheCommonRatio)
