@@ -88,8 +88,8 @@ struct GraphLayout {
     std::vector<int16> colours, styles;
     std::vector<const char*> names;
     double left, right, bottom, top; // the plot area
-    int16 hourDivisions;
-    double hourLabelsX; // the first horizontal label
+    int16 horizontalDivisions;
+    double horizontalLabelsX; // the first horizontal label
     double horizontalStep;
     int16 horizontalCount;
     double valueLabelsX;
@@ -198,7 +198,10 @@ std::optional<GlassReadings> ReadGlass(const GraphKeywords& keywords)
         return std::nullopt;
     readings.solarTransmittance = *solar;
     readings.visibleTransmittance = *visible;
-    int count = std::clamp(static_cast<int>(layers + 0.4f), 0, GlassLayersMax);
+    // The panes, rounded as a person counts them; none for a value that is
+    // no count.
+    const float panes = std::isfinite(layers) ? std::clamp(layers + 0.4f, 0.0f, float(GlassLayersMax)) : 0.0f;
+    const int count = static_cast<int>(panes);
     for (int k = 0; k < count; ++k) {
         auto absorptance =
             ReadGlassValues(keywords.glass, keywords.absorptance[static_cast<size_t>(k)], keywords.elements);
@@ -211,37 +214,52 @@ std::optional<GlassReadings> ReadGlass(const GraphKeywords& keywords)
 
 GraphLayout ConstructionLayout(const GraphValues& data)
 {
-    GraphLayout layout{0.008, 0.03,    0.984,  0.13,
-                       1,     {0, 12}, {0, 2}, {"Heat Transfer at Hour X", "Cumulative Heat Transfer"},
-                       0.09,  0.95,    0.25,   0.9,
-                       Hours, 0,       1.0,    Hours,
-                       0.075, 2,       {}};
-    layout.hourLabelsX = layout.left + (layout.right - layout.left) / Hours;
-    layout.values = ConstructionValueAxis(data.values.back());
+    GraphLayout layout{.legendX = 0.008,
+                       .legendY = 0.03,
+                       .legendWidth = 0.984,
+                       .legendHeight = 0.13,
+                       .legendRows = 1,
+                       .colours = {0, 12},
+                       .styles = {0, 2},
+                       .names = {"Heat Transfer at Hour X", "Cumulative Heat Transfer"},
+                       .left = 0.09,
+                       .right = 0.95,
+                       .bottom = 0.25,
+                       .top = 0.9,
+                       .horizontalDivisions = Hours,
+                       // The hours are labelled from one division in.
+                       .horizontalLabelsX = 0.09 + 0.86 / Hours,
+                       .horizontalStep = 1.0,
+                       .horizontalCount = Hours,
+                       .valueLabelsX = 0.075,
+                       .decimals = 2,
+                       .values = ConstructionValueAxis(data.values.back())};
     return layout;
 }
 
 GraphLayout GlassLayout()
 {
-    return {0.01,
-            0.015,
-            0.98,
-            0.195,
-            2,
-            {0, 12, 9, 10},
-            {2, 1, 0, 3},
-            {"Solar Transmittance", "Solar Reflectance", "Solar Absorptance", "Visible Transmittance"},
-            0.08,
-            0.95,
-            0.3,
-            0.92,
-            Angles - 1,
-            0.08,
-            10.0,
-            Angles,
-            0.065,
-            1,
-            {0.0, 1.0, 0.2, 5}};
+    return {
+        .legendX = 0.01,
+        .legendY = 0.015,
+        .legendWidth = 0.98,
+        .legendHeight = 0.195,
+        .legendRows = 2,
+        .colours = {0, 12, 9, 10},
+        .styles = {2, 1, 0, 3},
+        .names = {"Solar Transmittance", "Solar Reflectance", "Solar Absorptance", "Visible Transmittance"},
+        .left = 0.08,
+        .right = 0.95,
+        .bottom = 0.3,
+        .top = 0.92,
+        .horizontalDivisions = Angles - 1,
+        // The angles are labelled from the axis's origin.
+        .horizontalLabelsX = 0.08,
+        .horizontalStep = 10.0,
+        .horizontalCount = Angles,
+        .valueLabelsX = 0.065,
+        .decimals = 1,
+        .values = {.minimum = 0.0, .maximum = 1.0, .step = 0.2, .divisions = 5}};
 }
 
 // The graph's calls on the kit: the legend, the axes with their labels,
@@ -267,12 +285,13 @@ void DrawGraph(int16 handle, const GraphLayout& layout, const GraphValues& data)
 
     const double x0 = layout.left * W, y0 = layout.bottom * H;
     const double width = (layout.right - layout.left) * W, height = (layout.top - layout.bottom) * H;
-    const double spacing = width / layout.hourDivisions;
+    const double spacing = width / layout.horizontalDivisions;
     const ValueAxis& axis = layout.values;
-    Call<AxisProc>(Axis, int16{-1}, x0, y0, width, 0.034 * H, layout.hourDivisions, int16{0}, int16{2}, 0);
+    Call<AxisProc>(Axis, int16{-1}, x0, y0, width, 0.034 * H, layout.horizontalDivisions, int16{0}, int16{2},
+                   0);
     Call<AxisProc>(Axis, int16{-1}, x0, y0, height, 0.011 * W, axis.divisions, int16{0}, int16{6}, 0);
-    Call<NumberLabelsProc>(NumbersAlongX, int16{-1}, layout.hourLabelsX * W, y0 - 0.09 * H, spacing, 0.0, 0.0,
-                           0.0, layout.horizontalStep, int16{0}, layout.horizontalCount, LabelKind,
+    Call<NumberLabelsProc>(NumbersAlongX, int16{-1}, layout.horizontalLabelsX * W, y0 - 0.09 * H, spacing,
+                           0.0, 0.0, 0.0, layout.horizontalStep, int16{0}, layout.horizontalCount, LabelKind,
                            BelowAlignment, int16{0});
     Call<NumberLabelsProc>(NumbersAlongY, int16{-1}, layout.valueLabelsX * W, y0 - 0.015 * H,
                            height / axis.divisions, 0.0, 0.0, 0.0, axis.step, layout.decimals,
