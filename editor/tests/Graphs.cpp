@@ -4,6 +4,7 @@
 #include "apphost.h"
 #include "screens/kapdlg.h"
 #include "screens/kapgraph.h"
+#include "screens/screenpaint.h"
 #include "vynnames.h"
 
 #include "graphkit/graphkit.h"
@@ -327,6 +328,59 @@ TEST_F(Graphs, TheGlassDialogDrawsTheOpticalPropertiesOfItsPanes)
         EXPECT_DOUBLE_EQ(scale.back()[6], 0.2);
         EXPECT_EQ(scale.back()[8], 6);
     }
+}
+
+// A value typed into the glass dialog is drawn at once: the graph is drawn
+// again with the dialog's changed values, though none is bound to it.
+TEST_F(Graphs, TheGlassGraphFollowsAValueTypedIntoItsDialog)
+{
+    LONG glass = VynCommandIndex("GLASS-TYPE-CODE");
+    LONG tsol = VynKeywordIndex("GLASS-TYPE-CODE", "TSOL");
+    LONG reference = VYNCREATEOBJECT(glass, 0, "Edited glass");
+    ASSERT_GT(reference, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeActive(glass, reference));
+    ASSERT_NO_FATAL_FAILURE(SetNumber(glass, "NLAYER", reference, 1, 0));
+    for (SHORT angle = 0; angle < 10; ++angle) {
+        ASSERT_NO_FATAL_FAILURE(SetNumber(glass, "TSOL", reference, 0.8f - 0.05f * angle, angle));
+        ASSERT_NO_FATAL_FAILURE(SetNumber(glass, "TVIS", reference, 0.9f - 0.05f * angle, angle));
+        ASSERT_NO_FATAL_FAILURE(SetNumber(glass, "ABS-1", reference, 0.1f, angle));
+    }
+    TESSARORESETMODSTRUCT();
+    auto dialog = [] { return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow())); };
+    std::vector<double> before, after;
+    auto solarAtNormal = [&](std::vector<double>& into) {
+        CWnd* graph = dialog() ? dialog()->GetDlgItem(26101) : nullptr;
+        ASSERT_NE(graph, nullptr);
+        graph->UpdateWindow();
+        auto values = CallsOf(log, Values);
+        ASSERT_FALSE(values.empty());
+        into = DataOf(values.back());
+    };
+    program.WhenIdle([&] {
+        ASSERT_NO_FATAL_FAILURE(solarAtNormal(before));
+        CWnd* edit = nullptr;
+        for (CWnd* child = dialog()->GetWindow(GW_CHILD); child && !edit;
+             child = child->GetWindow(GW_HWNDNEXT)) {
+            const BindingRecord* binding = DataBinding(child);
+            if (binding && binding->command == glass && binding->keyword == tsol &&
+                (binding->arrayElement == 0 || binding->listElement == 0))
+                edit = child;
+        }
+        ASSERT_NE(edit, nullptr);
+        edit->SetFocus();
+        edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+        program.TypeText("0.5");
+        program.Key(VK_TAB);
+    });
+    program.WhenIdle([&] {
+        ASSERT_NO_FATAL_FAILURE(solarAtNormal(after));
+        dialog()->PostMessage(WM_PRESSOK);
+    });
+    frame->NavigateTo(2510);
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    EXPECT_NEAR(before[0], 0.8, 1e-6);
+    EXPECT_NEAR(after[0], 0.5, 1e-6);
 }
 
 // A glass whose optical keywords hold fewer than 10 elements has no graph;
