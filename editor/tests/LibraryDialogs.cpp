@@ -150,6 +150,37 @@ TEST_F(LibraryDialogs, TheEntryListHoldsTheCategorysEntriesOfTheDefaultAndTheUse
     }
 }
 
+// A category that only a library other than the default and the user
+// library files entries under is listed, with an empty entry list; OK then
+// does nothing.
+TEST_F(LibraryDialogs, ACategoryOfAnotherLibraryShowsNoEntriesAndOkWaits)
+{
+    const LONG construction = VynCommandIndex("CONSTRUCTION");
+    ASSERT_TRUE(PXSAVETOLIBRARY(1, static_cast<int16_t>(construction), 40,
+                                GETSYMBOLTYPEFROMVYNCOMMAND(construction), "Straw bale wall", "STRAW", "",
+                                ""));
+    document->m_nUserLibraryIndex = 0; // the project has no user library
+    std::vector<std::string> categories, entries;
+    bool stayed = false;
+    When<CLibraryDlg>([&](CLibraryDlg& dialog) {
+        categories = Texts(dialog.m_pCategoryBox);
+        ChooseText(dialog.m_pCategoryBox, "STRAW");
+    });
+    Then<CLibraryDlg>([&](CLibraryDlg& dialog) {
+        entries = Texts(dialog.m_pEntryBox);
+        Press(dialog.m_pOkButton);
+    });
+    Then<CLibraryDlg>([&](CLibraryDlg& dialog) {
+        stayed = true;
+        dialog.PostMessage(WM_PRESSCANCEL);
+    });
+    CLibraryDlg dialog(construction, CommandComponentType(construction), 0, frame, 0);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(categories, (std::vector<std::string>{"LAYERS-INPUT", "U-VALUE", "STRAW"}));
+    EXPECT_EQ(entries, std::vector<std::string>{});
+    EXPECT_TRUE(stayed);
+}
+
 // The library's name and file are drawn only when the chosen entry comes
 // from another library than the one shown; its description lines always.
 TEST_F(LibraryDialogs, TheDescriptionPanelDrawsTheLibraryOnlyWhenItChanges)
