@@ -18,6 +18,8 @@
 #include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
+
 namespace {
 
 // Ids of the library selection's controls.
@@ -35,6 +37,8 @@ constexpr UINT AbortId = 3;
 
 // The panel of the library selection: where the library's name and file
 // and the entry's description lines stand, in design units.
+constexpr int LabelX = 270;
+constexpr const char* LibraryNameLabel = "Library Name:";
 constexpr int LibraryPanelX = 358;
 constexpr int DescriptionX = 300;
 constexpr int PathLength = 34;
@@ -208,8 +212,15 @@ void CLibraryDlg::ShowDescription(CDC* dc, BOOL clear)
         auto longest = static_cast<int16_t>(PathLength * ScreenSizeFactorX);
         if (path.GetLength() > longest)
             AbbreviatePath(path, longest);
-        DrawLabel(dc, FontNormal, TA_LEFT, LibraryPanelX, 10, library->m_strName);
-        DrawLabel(dc, FontNormal, TA_LEFT, LibraryPanelX, 30, path);
+        // Right of its labels, however wide the font draws them.
+        CFont* font = GetStyleFont(FontNormal, 0, 0);
+        CFont* previous = font ? dc->SelectObject(font) : nullptr;
+        int x = std::max(ScaleX(LibraryPanelX),
+                         ScaleX(LabelX) + dc->GetTextExtent(LibraryNameLabel).cx + ScaleX(4));
+        if (previous)
+            dc->SelectObject(previous);
+        DrawScreenText(dc, font, TA_LEFT, RGB(0, 0, 0), x, ScaleY(10), library->m_strName);
+        DrawScreenText(dc, font, TA_LEFT, RGB(0, 0, 0), x, ScaleY(30), path);
     }
     if (entry) {
         DrawLabel(dc, FontNormal, TA_LEFT, DescriptionX, 68, entry->m_strDescription1);
@@ -229,9 +240,9 @@ void CLibraryDlg::OnPaint()
         const char* text;
     } labels[] = {{10, 10, "Category:"},
                   {10, 60, "Entry:"},
-                  {270, 10, "Library Name:"},
-                  {270, 30, "Library File:"},
-                  {270, 50, "Library Entry Description:"}};
+                  {LabelX, 10, LibraryNameLabel},
+                  {LabelX, 30, "Library File:"},
+                  {LabelX, 50, "Library Entry Description:"}};
     for (const auto& label : labels)
         DrawLabel(&dc, FontNormal, TA_LEFT, label.x, label.y, label.text);
     if (m_nParentChoice) {
