@@ -11,6 +11,7 @@
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
 #include "win/filesystem.h"
+#include "win/help.h"
 #include "win/messagebox.h"
 
 #include <functional>
@@ -195,6 +196,30 @@ TEST_F(SelectNonHourly, OkOnAHeadingOrOnNothingBeepsAndStaysOpen)
     EXPECT_TRUE(stillOpen);
     EXPECT_EQ(answer, IDCANCEL);
     EXPECT_STREQ(dialog->m_item.m_strName, "");
+}
+
+// The tree answers a right click with the help pop-up, not as a node's: Item
+// Help opens the tree's topic, Topic Help the dialog's, both 103.
+TEST_F(SelectNonHourly, TheTreesHelpPopUpOpensItsTopicAndTheDialogs)
+{
+    ASSERT_TRUE(Start());
+    for (const char* choice : {"Item Help", "Topic Help"}) {
+        SCOPED_TRACE(choice);
+        int answer = Run("T:\\RUN.LRP", [&](CSelectNonHourlyDlg& shown) {
+            RECT place{};
+            GetWindowRect(shown.m_tree.m_hWnd, &place);
+            program.ChooseMenuItem(choice);
+            program.Click(place.left + 30, place.top + 8, VK_RBUTTON);
+            program.WhenIdle([&] { Keys({VK_ESCAPE}); });
+        });
+        EXPECT_EQ(answer, IDCANCEL);
+    }
+    std::vector<help::Request> requests = help::Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    for (const help::Request& request : requests) {
+        EXPECT_EQ(request.command, HELP_CONTEXT);
+        EXPECT_EQ(request.context, 103u);
+    }
 }
 
 // A catalogue with a key list and key objects of its own: a heading keyed
