@@ -112,6 +112,12 @@ TEST_F(SelectNonHourly, AKeyedHeadingOpensIntoTheKeyFilesComponentsAndTheChoiceC
     int answer = Run("T:\\RUN.LRP", [&](CSelectNonHourlyDlg& shown) {
         CNHLTreeCtrl& tree = shown.m_tree;
         EXPECT_EQ(::GetFocus(), tree.m_hWnd);
+        // The style's words 22192 above 1024 (the scroll bars come and go
+        // with the rows), and the tree's id.
+        const auto bars = DWORD(WS_HSCROLL | WS_VSCROLL);
+        EXPECT_EQ(static_cast<DWORD>(GetWindowLong(tree.m_hWnd, GWL_STYLE)) & ~bars,
+                  DWORD(0x56B00400) & ~bars);
+        EXPECT_EQ(tree.GetDlgCtrlID(), 103);
         EXPECT_EQ(tree.GetNodeCount(), 1);
         EXPECT_EQ(tree.GetSelectedNode(), 0u) << "no node is preselected";
         Keys({VK_DOWN, VK_ADD, VK_ADD});
@@ -321,6 +327,21 @@ TEST_F(SelectNonHourlyKeys, AnEmptyKeyObjectSaysSoAndAMissingOneOpensToNothing)
     for (const auto& box : program.MessageBoxesShown())
         texts.push_back(box.text);
     EXPECT_EQ(texts, (std::vector<std::string>(2, "Project does not contain any instances of pump")));
+}
+
+// A results file of no catalogue's kind shows an empty tree, and reads no
+// key file.
+TEST_F(SelectNonHourly, AResultsFileOfNoCataloguesKindShowsAnEmptyTree)
+{
+    ASSERT_TRUE(Start());
+    int16_t nodes = -1;
+    int answer = Run("T:\\NONE.HRP", [&](CSelectNonHourlyDlg& shown) {
+        nodes = shown.m_tree.GetNodeCount();
+        Keys({VK_ESCAPE});
+    });
+    EXPECT_EQ(answer, IDCANCEL);
+    EXPECT_EQ(nodes, 0);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
 }
 
 // A results file whose key file is missing: one message naming the key file,
