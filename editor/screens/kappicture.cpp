@@ -209,6 +209,11 @@ const BITMAPINFOHEADER* PictureBitmapHeader()
     return Current().loaded ? &Current().header : nullptr;
 }
 
+HPALETTE PictureBitmapPalette()
+{
+    return Current().palette;
+}
+
 void DrawPictureBitmap(int x, int y, int width, int height, CDC* dc)
 {
     CurrentBitmap& current = Current();

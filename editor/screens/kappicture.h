@@ -37,10 +37,11 @@ BOOL LoadPictureBitmap(const char* path);
 // Nothing without a current bitmap.
 void DrawPictureBitmap(int x, int y, int width, int height, CDC* dc);
 void ReleasePictureBitmap();
-// Whether a bitmap is loaded, and its header (for a caller that checks what
-// was read).
+// Whether a bitmap is loaded, its header and its palette (for a caller that
+// checks what was read).
 BOOL PictureBitmapLoaded();
 const BITMAPINFOHEADER* PictureBitmapHeader();
+HPALETTE PictureBitmapPalette();
 
 class CKAPPicture : public CWnd {
     DECLARE_DYNAMIC(CKAPPicture)
