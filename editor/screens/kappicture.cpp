@@ -261,32 +261,16 @@ ON_WM_PAINT()
 ON_MESSAGE(WM_REFRESHVALUE, OnRefreshValue)
 END_MESSAGE_MAP()
 
-BOOL CKAPPicture::CreatePlaced(CWnd* parent, const CRect& place, const char* name, UINT id)
-{
-    return CWnd::Create(nullptr, name, PictureStyle, place, parent, id);
-}
-
 BOOL CKAPPicture::CreateFromItem(CWnd* parent, const CPXControl& item, int parentHeight, int parentWidth,
                                  int16_t isBitmap, int16_t autoDelete, int16_t scaled, int16_t designUnits)
 {
-    CRect place = PlacePicture(item.m_nX, item.m_nY, item.m_nWidth, item.m_nHeight, parentHeight, parentWidth,
-                               scaled, designUnits);
-    if (!CreatePlaced(parent, place, item.m_strText1, static_cast<UINT>(item.m_nID)))
-        return FALSE;
-    m_nItemHelpId = item.m_nID2;
-    m_nTopicHelpId = item.m_nID3;
-    m_bIsMetafile = isBitmap ? 0 : 1;
-    m_lCommand = item.m_nCommand;
-    m_lKeyword = item.m_nKeyword;
+    int32_t keyword = item.m_nKeyword;
     if (item.m_bKeywordSet && item.m_nCommand != 0)
-        m_lKeyword = GETCOMMANDTYPEOFFSETKEYWORDINDEX(item.m_nCommand, item.m_nKeyword, -1);
-    m_lElement = item.m_nElement;
-    m_nDataType = item.m_nDataType;
-    m_nFixedPictureId = item.m_nTarget;
-    m_nDrawFlagA = item.m_nUnits;
-    m_nDrawFlagB = item.m_bShowUnits;
-    m_bAutoDelete = autoDelete;
-    return TRUE;
+        keyword = GETCOMMANDTYPEOFFSETKEYWORDINDEX(item.m_nCommand, item.m_nKeyword, -1);
+    return Create(parent, item.m_nX, item.m_nY, item.m_nWidth, item.m_nHeight, item.m_strText1,
+                  static_cast<UINT>(item.m_nID), item.m_nID2, item.m_nID3, item.m_nCommand, keyword,
+                  item.m_nElement, item.m_nDataType, item.m_nTarget, item.m_nUnits, item.m_bShowUnits,
+                  parentHeight, parentWidth, isBitmap, autoDelete, scaled, designUnits);
 }
 
 BOOL CKAPPicture::Create(CWnd* parent, int x, int y, int width, int height, const char* name, UINT id,
@@ -296,7 +280,7 @@ BOOL CKAPPicture::Create(CWnd* parent, int x, int y, int width, int height, cons
                          int16_t autoDelete, int16_t scaled, int16_t designUnits)
 {
     CRect place = PlacePicture(x, y, width, height, parentHeight, parentWidth, scaled, designUnits);
-    if (!CreatePlaced(parent, place, name, id))
+    if (!CWnd::Create(nullptr, name, PictureStyle, place, parent, id))
         return FALSE;
     m_nItemHelpId = itemHelpId;
     m_nTopicHelpId = topicHelpId;

@@ -86,7 +86,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    BOOL CreatePlaced(CWnd* parent, const CRect& place, const char* name, UINT id);
     void PaintMetafile(const CString& path);
     void PaintBitmap(const CString& path);
     void PaintMissing(const CString& fileName, const CString& path);
