@@ -15,6 +15,20 @@
 
 namespace {
 
+// Draws on a small memory surface of the screen.
+template <class Draw> void OnSurface(Draw draw)
+{
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP surface = CreateCompatibleBitmap(screen, 16, 16);
+    HGDIOBJ old = SelectObject(dc, surface);
+    draw(dc);
+    SelectObject(dc, old);
+    DeleteObject(surface);
+    DeleteDC(dc);
+    DeleteDC(screen);
+}
+
 void DrawBitmap(const DibPicture& picture)
 {
     const BITMAPINFOHEADER& h = picture.header;
@@ -29,18 +43,12 @@ void DrawBitmap(const DibPicture& picture)
     if (!picture.colours.empty())
         std::memcpy(info.data() + sizeof h, picture.colours.data(), picture.colours.size() * sizeof(RGBQUAD));
     const auto* bitmapInfo = reinterpret_cast<const BITMAPINFO*>(info.data());
-    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP surface = CreateCompatibleBitmap(screen, 16, 16);
-    HGDIOBJ old = SelectObject(dc, surface);
-    SetDIBitsToDevice(dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, static_cast<UINT>(h.biHeight),
-                      picture.bits.data(), bitmapInfo, DIB_RGB_COLORS);
-    StretchDIBits(dc, 0, 0, 7, 5, 0, 0, h.biWidth, h.biHeight, picture.bits.data(), bitmapInfo,
-                  DIB_RGB_COLORS, SRCCOPY);
-    SelectObject(dc, old);
-    DeleteObject(surface);
-    DeleteDC(dc);
-    DeleteDC(screen);
+    OnSurface([&](HDC dc) {
+        SetDIBitsToDevice(dc, 0, 0, h.biWidth, h.biHeight, 0, 0, 0, static_cast<UINT>(h.biHeight),
+                          picture.bits.data(), bitmapInfo, DIB_RGB_COLORS);
+        StretchDIBits(dc, 0, 0, 7, 5, 0, 0, h.biWidth, h.biHeight, picture.bits.data(), bitmapInfo,
+                      DIB_RGB_COLORS, SRCCOPY);
+    });
 }
 
 void PlayMetafile(const PlaceableMetafile& picture)
@@ -57,18 +65,12 @@ void PlayMetafile(const PlaceableMetafile& picture)
         GlobalFree(block);
         return;
     }
-    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
-    HDC dc = CreateCompatibleDC(screen);
-    HBITMAP surface = CreateCompatibleBitmap(screen, 16, 16);
-    HGDIOBJ old = SelectObject(dc, surface);
-    SetMapMode(dc, MM_ISOTROPIC);
-    SetWindowExt(dc, 16, 16);
-    SetViewportExt(dc, 16, 16);
-    PlayMetaFile(dc, metafile);
-    SelectObject(dc, old);
-    DeleteObject(surface);
-    DeleteDC(dc);
-    DeleteDC(screen);
+    OnSurface([&](HDC dc) {
+        SetMapMode(dc, MM_ISOTROPIC);
+        SetWindowExt(dc, 16, 16);
+        SetViewportExt(dc, 16, 16);
+        PlayMetaFile(dc, metafile);
+    });
     DeleteMetaFile(metafile);
 }
 
