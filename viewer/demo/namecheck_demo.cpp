@@ -5,9 +5,7 @@
 //     NAMECHKD.EXE page N   page N (from 1) of the report, the second page
 //                           repeated for every space
 #include "lumiraapp.h"
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "mainview.h"
+#include "viewreport.h"
 
 #include "../tests/samplerun.h"
 
@@ -56,22 +54,7 @@ public:
         samplerun::ChooseSample(dosfs::HostPath("C:\\"));
         if (!CLumiraApp::InitInstance())
             return FALSE;
-        auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
-        auto* list = frame ? dynamic_cast<CMainView*>(frame->GetActiveView()) : nullptr;
-        if (!list)
-            return TRUE;
-        for (int i = 0; i < list->ReportList().GetCount(); ++i) {
-            CString text;
-            list->ReportList().GetText(i, text);
-            if (text != "Space Loads")
-                continue;
-            list->ReportList().SetCurSel(i);
-            list->SendMessage(WM_COMMAND, IDC_REPORT_LIST,
-                              MAKELPARAM(list->ReportList().m_hWnd.value(), LBN_SELCHANGE));
-            frame->PostMessage(WM_COMMAND, ID_VIEW_REPORT);
-            for (int p = 1; p < page; ++p)
-                frame->PostMessage(WM_COMMAND, ID_PAGE_NEXT);
-        }
+        ViewReport(m_pMainWnd, "Space Loads", page - 1);
         return TRUE;
     }
 };

@@ -25,14 +25,6 @@
 
 namespace {
 
-std::vector<std::string> Texts(const std::vector<messagebox::Request>& boxes)
-{
-    std::vector<std::string> texts;
-    for (const auto& box : boxes)
-        texts.push_back(box.text);
-    return texts;
-}
-
 void SetName(char* field, const char* name)
 {
     std::memset(field, 0, hourlux::NameSize);
@@ -400,9 +392,7 @@ TEST_F(NameCheck, CancelOrNothingChosenChangesNoName)
     WhenDialog({1}, IDCANCEL);
     harness::MessageBoxRecorder boxes;
     EXPECT_EQ(Check(), 0);
-    EXPECT_EQ(
-        Texts(boxes.Shown()),
-        std::vector<std::string>{"No data were loaded: the missing component names were not replaced."});
+    EXPECT_EQ(boxes.Texts(), "No data were loaded: the missing component names were not replaced.\n");
     EXPECT_EQ(Name(document->m_pages[0]), "Gone");
 
     WhenDialog({0}, IDOK);
@@ -438,7 +428,7 @@ TEST_F(NameCheck, AMissingKeyFileOrKeyObjectStopsTheLoadWithOneMessage)
         document->m_pages[0]->m_objects[0]->m_request.assignedSeries = 1;
         harness::MessageBoxRecorder boxes;
         EXPECT_FALSE(document->LoadData(-1));
-        EXPECT_EQ(Texts(boxes.Shown()), std::vector<std::string>{each.message});
+        EXPECT_EQ(boxes.Texts(), each.message + "\n");
         EXPECT_EQ(document->m_pages.GetSize(), 1);
         EXPECT_EQ(document->m_nDataMissing, 1);
     }
