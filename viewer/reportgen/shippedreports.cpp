@@ -268,14 +268,16 @@ std::unique_ptr<CLumiraDoc> SpaceLoads()
         spaces.emplace_back(HeatingEnergy, space);
     auto* graph = static_cast<CLumiraGraph*>(all->m_objects[0]);
     auto* table = static_cast<CLumiraTable*>(all->m_objects[1]);
-    SetGraph(*graph, 2, "Heating energy (kWh)", {}, 12, false, MonthAbbreviations);
+    // A series per space, named by the space.
+    const Series bySpace[] = {{LoadsReport, HeatingEnergy, SampleSpaces[0]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[1]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[2]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[3]}};
+    SetGraph(*graph, 2, "Heating energy (kWh)", {bySpace[0], bySpace[1], bySpace[2], bySpace[3]}, 12, false,
+             MonthAbbreviations);
     SetSpaceRows(graph->m_request, spaces);
-    SetTable(*table, "Heating energy (kWh)", {}, 12);
+    SetTable(*table, "Heating energy (kWh)", {bySpace[0], bySpace[1], bySpace[2], bySpace[3]}, 12);
     SetSpaceRows(table->m_request, spaces);
-    for (const char* space : SampleSpaces) {
-        graph->m_legend.labels.emplace_back(space);
-        table->m_columnLabels.labels.emplace_back(space);
-    }
 
     PageLayout layout;
     layout.layout = 2;
