@@ -362,8 +362,9 @@ BOOL CLumiraDoc::LoadData(int16_t page)
         ForEachObject([](CLumiraObject& object) { FreeRequestValues(object.m_request); });
         const bool repeated =
             page >= 0 && page < m_pages.GetSize() && m_pages[page] && m_pages[page]->m_duplication;
-        if (repeated)
-            RemoveDuplicatePages(page);
+        // Copies made by an earlier load give way to the new ones.
+        if (page < 0 || repeated)
+            RemoveDuplicatePages(repeated ? page : int16_t(-1));
         if ((page < 0 || repeated) && !BuildDuplicatePages(page)) {
             m_nDataMissing = 1;
             return FALSE;

@@ -293,9 +293,12 @@ TEST_F(NameCheck, LoadingOnePageRebuildsOnlyItsOwnDuplicates)
     EXPECT_NE(document->m_pages[5], thirdCopy);
     EXPECT_EQ(document->m_pages[4]->m_duplicateCount, 2);
 
-    // Loading a page without duplication leaves the copies after it.
+    // Loading a page without duplication leaves the copies after it; loading
+    // the whole report makes every copy anew.
     ASSERT_TRUE(document->LoadData(3));
     EXPECT_EQ(document->m_pages.GetSize(), 6);
+    ASSERT_TRUE(document->LoadData(-1));
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"First S1|", "First S4|", "Plain|", "Third S1|", "Third S4|"}));
     document->RemoveDuplicatePages(-1);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"First S1|", "Plain|", "Third S1|"}));
 }
