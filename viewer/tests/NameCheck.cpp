@@ -298,7 +298,8 @@ TEST_F(NameCheck, LoadingOnePageRebuildsOnlyItsOwnDuplicates)
     ASSERT_TRUE(document->LoadData(3));
     EXPECT_EQ(document->m_pages.GetSize(), 6);
     ASSERT_TRUE(document->LoadData(-1));
-    EXPECT_EQ(Titles(), (std::vector<std::string>{"First S1|", "First S4|", "Plain|", "Third S1|", "Third S4|"}));
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"First S1|", "First S4|", "Plain|", "Third S1|", "Third S4|"}));
     document->RemoveDuplicatePages(-1);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"First S1|", "Plain|", "Third S1|"}));
 }
