@@ -533,6 +533,33 @@ TEST_F(PictureControls, ABoundValueChoosesThePictureAndAReservedOneFallsBackToTh
     EXPECT_EQ(unbound->PictureId(), 41);
 }
 
+// A change of the value that chooses the picture has its window drawn
+// again; a change of another value does not.
+TEST_F(PictureControls, AChangedChoosingValueHasThePictureDrawnAgain)
+{
+    LONG site = VynCommandIndex("SITE-PARAMETERS");
+    LONG latitude = VynKeywordIndex("SITE-PARAMETERS", "LATITUDE");
+    LONG longitude = VynKeywordIndex("SITE-PARAMETERS", "LONGITUDE");
+    LONG reference = GETACTIVEVYNREFERENCE(site);
+    ASSERT_GT(reference, 0);
+    CKAPPicture* picture = Make(0, 40, site, latitude, VYNGETKEYTYPE(latitude));
+    ASSERT_NE(picture, nullptr);
+    // Typed as a data window's edit stores it: a text, with tracking on,
+    // which records the change.
+    auto set = [&](LONG keyword, const char* text) {
+        return VYNSETDATA(site, keyword, const_cast<char*>(text), reference, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0,
+                          0, 0, 1, 1);
+    };
+    for (LONG keyword : {longitude, latitude}) {
+        picture->UpdateWindow();
+        TESSARORESETMODSTRUCT();
+        ASSERT_GT(set(keyword, "41.5"), 0);
+        RefreshModifiedControls(host.get(), 0);
+        RECT dirty{};
+        EXPECT_EQ(::GetUpdateRect(picture->m_hWnd, &dirty, FALSE) != 0, keyword == latitude) << keyword;
+    }
+}
+
 TEST_F(PictureControls, TheWindowLayerSectionPageMakesItsMetafileFromTheRecord)
 {
     CPXTabDlgPage* page = PXGETTABDLGPAGE(3087);
