@@ -117,20 +117,8 @@ void CRenameLinkDlg::CreateNameEdit(int top)
     place.left += 3;
     place.top += 2;
     place.bottom += 2;
-    m_pNameEdit = new (std::nothrow) CKAPEdit;
-    // Bound to nothing: the text is this dialog's to check and store.
-    if (m_pNameEdit && !m_pNameEdit->Create(ES_AUTOHSCROLL, place, this, NameEditId,
-                                            {.command = UnboundCommand,
-                                             .keyword = 1,
-                                             .elementCount = 1,
-                                             .controlType = ControlTypeEdit,
-                                             .fontFlags = FontNormal,
-                                             .precisionOrLimit = 32,
-                                             .prompt = "Enter new name for building component.",
-                                             .deleteFlag = 1})) {
-        delete m_pNameEdit;
-        m_pNameEdit = nullptr;
-    }
+    m_pNameEdit = CreateDialogNameEdit(this, NameEditId, ES_AUTOHSCROLL, place,
+                                       "Enter new name for building component.");
     if (!m_pNameEdit)
         return;
     if (m_nMode == Rename)
