@@ -33,7 +33,9 @@ CBadCompsDlg::CBadCompsDlg(int16_t count, const LONG* references, CWnd* parent)
 
 CBadCompsDlg::~CBadCompsDlg()
 {
-    // The list and the buttons delete themselves with their windows.
+    // The buttons delete themselves with their windows; the list is this
+    // dialog's to delete.
+    delete m_pList;
     m_pList = nullptr;
     m_pNavigateButton = m_pCancelButton = nullptr;
 }
@@ -48,7 +50,7 @@ BOOL CBadCompsDlg::OnInitDialog()
     if (m_pList &&
         m_pList->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY |
                             LBS_USETABSTOPS,
-                        ScaleRect(50, 100, 400, 300), this, ComponentListId, 1, 0, FontNormal, 0, 1, 0)) {
+                        ScaleRect(50, 100, 400, 300), this, ComponentListId, 1, 0, FontNormal, 0, 0, 0)) {
         int tabStop = LOWORD(::GetDialogBaseUnits()) * 45 / 4;
         m_pList->SendMessage(LB_SETTABSTOPS, 1, reinterpret_cast<LPARAM>(&tabStop));
         for (int i = 0; i < m_aReferences.GetSize(); ++i) {

@@ -416,3 +416,35 @@ TEST_F(RenameLink, InvalidComponentsGoesToTheComponentDoubleClicked)
     EXPECT_EQ(CurrentModuleState, static_cast<int16_t>(target));
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{});
 }
+
+// The first component listed is the choice at the start; a click on another
+// entry makes that one the choice, with the place it is edited.
+TEST_F(RenameLink, AClickInTheInvalidComponentsListChangesTheChoice)
+{
+    const LONG references[] = {south, north};
+    CBadCompsDlg dialog(2, references, frame);
+    std::vector<LONG> listed;
+    LONG atOpen = 0, afterClick = 0;
+    int16_t target = 0;
+    program.WhenWindowAppears("Invalid Building Components", [&](HWND window) {
+        CKAPElemListBox* list = CBadCompsDlg::m_pList;
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->GetCount(); ++i)
+            listed.push_back(static_cast<LONG>(list->GetItemData(i)));
+        atOpen = dialog.m_lReference;
+        RECT item{};
+        list->SendMessage(LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&item));
+        list->ClientToScreen(&item);
+        program.Click(item.left + 4, (item.top + item.bottom) / 2);
+        program.WhenIdle([&, window] {
+            afterClick = dialog.m_lReference;
+            target = dialog.m_nNavigationId;
+            ::PostMessage(window, WM_PRESSCANCEL, 0, 0);
+        });
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(listed, (std::vector<LONG>{south, north}));
+    EXPECT_EQ(atOpen, south) << "the first entry chosen at the start";
+    EXPECT_EQ(afterClick, north);
+    EXPECT_EQ(target, static_cast<int16_t>(CommandToNavTarget(wall)));
+}
