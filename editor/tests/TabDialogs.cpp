@@ -41,6 +41,14 @@ protected:
         program.PumpUntilIdle();
         return OpenSheet();
     }
+    // The component made the active one of its type, as a selection makes it.
+    static void MakeActive(LONG command, LONG reference)
+    {
+        LONG changes = 0;
+        ASSERT_GT(reference, 0);
+        ASSERT_EQ(INSERTVYNTREENODE(0, command, reference, &changes), 1);
+        ASSERT_TRUE(SETACTIVEVYNREFERENCE(reference, 0, 1));
+    }
     static CKAPTabDlgPage* Page(CKAPTabDlg* sheet, int index)
     {
         return dynamic_cast<CKAPTabDlgPage*>(sheet->GetPage(index));
@@ -154,6 +162,8 @@ TEST_F(TabDialogs, TheSheetIsLaidOutAroundItsPageTabStripAndButtons)
 // Close.
 TEST_F(TabDialogs, ASheetOpensOnThePageNamedWithItsButtonsAndMenu)
 {
+    ASSERT_NO_FATAL_FAILURE(
+        MakeActive(VynCommandIndex("CONSTRUCTION"), ComponentNamed("CONSTRUCTION", "Outer wall")));
     CKAPTabDlg* sheet = Navigate(3136);
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->GetPageCount(), 3);
@@ -163,10 +173,7 @@ TEST_F(TabDialogs, ASheetOpensOnThePageNamedWithItsButtonsAndMenu)
     EXPECT_FALSE(Page(sheet, 0)->m_hWnd);
     EXPECT_FALSE(Page(sheet, 2)->m_hWnd);
 
-    std::string caption = TextOf(sheet);
-    std::string title = "Constructions, Layers and Materials";
-    EXPECT_EQ(caption.rfind(title, 0), 0u) << caption;
-    EXPECT_GT(caption.size(), title.size()) << "the construction's name follows";
+    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and MaterialsOuter wall") << "the bound name follows";
 
     struct Expected {
         int id;
@@ -261,6 +268,8 @@ TEST_F(TabDialogs, ARefusedComponentCheckKeepsTheCurrentTab)
 // sheet and refreshes the frame.
 TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
 {
+    ASSERT_NO_FATAL_FAILURE(
+        MakeActive(VynCommandIndex("EXTERIOR-WALL"), ComponentNamed("EXTERIOR-WALL", "South wall ground")));
     frame->NavigateTo(7);
     program.PumpUntilIdle();
     CView* view = frame->GetActiveView();
@@ -304,9 +313,13 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     ASSERT_GE(plasterboard, 0);
     ASSERT_NE(static_cast<int32_t>(materials->GetItemData(plasterboard)), storedMaterial());
     materials->SetCurSel(plasterboard);
+    auto chosen = static_cast<int32_t>(materials->GetItemData(plasterboard));
     layers->SendMessage(WM_COMMAND, 12456, MAKELPARAM(materials->m_hWnd.value(), CBN_SELCHANGE));
-    program.PumpUntilIdle();
-    EXPECT_EQ(storedMaterial(), static_cast<int32_t>(materials->GetItemData(plasterboard)));
+    program.PumpUntilIdle(); // the page may have built its controls again
+    EXPECT_EQ(storedMaterial(), chosen);
+    materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
+    ASSERT_NE(materials, nullptr);
+    EXPECT_EQ(TextOf(materials), "Plasterboard");
 
     LONG filmKeyword = VynKeywordIndex("LAYERS", "INSIDE-FILM-RES");
     auto storedFilm = [&] {
@@ -319,11 +332,14 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     CWnd* film = layers->GetDlgItem(12455);
     ASSERT_NE(film, nullptr);
     program.AnswerMessageBox("Range Checking Violation", IDOK);
+    size_t boxes = program.MessageBoxesShown().size();
     film->SetFocus();
     film->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
     program.TypeText("25");
-    program.Key(VK_TAB);
+    layers->GetDlgItem(12460)->SetFocus(); // on to the next field, as a click there
     program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1);
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("Range Checking Violation"), std::string::npos);
     EXPECT_EQ(storedFilm(), filmBefore);
 
     RefreshCount refreshed(frame->m_hWnd);
