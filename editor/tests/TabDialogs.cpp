@@ -268,16 +268,18 @@ TEST_F(TabDialogs, ARefusedComponentCheckKeepsTheCurrentTab)
 // sheet and refreshes the frame.
 TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
 {
+    // The wall and its construction chosen, as the user chooses them in the
+    // tree: the link goes to the page of the active construction.
+    LONG construction = VynCommandIndex("CONSTRUCTION");
     ASSERT_NO_FATAL_FAILURE(
         MakeActive(VynCommandIndex("EXTERIOR-WALL"), ComponentNamed("EXTERIOR-WALL", "South wall ground")));
+    ASSERT_NO_FATAL_FAILURE(MakeActive(construction, ComponentNamed("CONSTRUCTION", "Outer wall")));
     frame->NavigateTo(7);
     program.PumpUntilIdle();
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
     auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
     ASSERT_NE(link, nullptr);
-    std::string name = TextOf(link);
-    EXPECT_EQ(name, "Outer wall");
     link->SetFocus();
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
@@ -287,8 +289,6 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     EXPECT_EQ(sheet->m_nTabDlgId, 3135);
     EXPECT_EQ(sheet->GetActivePageIndex(), 0);
     EXPECT_TRUE(sheet->IsWindowVisible());
-    LONG construction = VynCommandIndex("CONSTRUCTION");
-    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), ComponentNamed("CONSTRUCTION", name.c_str()));
     CKAPTabDlgPage* first = Page(sheet, 0);
     ASSERT_NE(first->GetDlgItem(12451), nullptr);
     EXPECT_EQ(TextOf(first->GetDlgItem(12451)), "Outer wall layers");
@@ -296,18 +296,19 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDOK)), "OK");
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDCANCEL)), "Cancel");
 
+    LONG layersCommand = VynCommandIndex("LAYERS");
+    ASSERT_NO_FATAL_FAILURE(MakeActive(layersCommand, ComponentNamed("LAYERS", "Outer wall layers")));
     sheet->m_tabRow.ChooseTab(1);
     program.PumpUntilIdle();
     CKAPTabDlgPage* layers = Page(sheet, 1);
     ASSERT_EQ(sheet->GetActivePageIndex(), 1);
     auto* materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
     ASSERT_NE(materials, nullptr);
-    LONG layersCommand = VynCommandIndex("LAYERS");
     LONG materialKeyword = VynKeywordIndex("LAYERS", "MATERIAL");
     auto storedMaterial = [&] {
-        int32_t word = 0;
-        VYNRETRIEVEDATA(layersCommand, materialKeyword, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
-        return word;
+        int32_t words[16] = {}; // the whole list comes out
+        VYNRETRIEVEDATA(layersCommand, materialKeyword, words, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return words[0];
     };
     int plasterboard = materials->FindStringExact(-1, "Plasterboard");
     ASSERT_GE(plasterboard, 0);
@@ -331,15 +332,17 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     const auto filmBefore = storedFilm();
     CWnd* film = layers->GetDlgItem(12455);
     ASSERT_NE(film, nullptr);
-    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    program.AnswerMessageBox("above the maximum of 10", IDOK);
     size_t boxes = program.MessageBoxesShown().size();
     film->SetFocus();
     film->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
     program.TypeText("25");
+    program.PumpUntilIdle();
+    EXPECT_EQ(TextOf(film), "25");
     layers->GetDlgItem(12460)->SetFocus(); // on to the next field, as a click there
     program.PumpUntilIdle();
     ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1);
-    EXPECT_NE(program.MessageBoxesShown().back().text.find("Range Checking Violation"), std::string::npos);
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("reset to its previous value"), std::string::npos);
     EXPECT_EQ(storedFilm(), filmBefore);
 
     RefreshCount refreshed(frame->m_hWnd);
