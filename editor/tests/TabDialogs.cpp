@@ -173,7 +173,7 @@ TEST_F(TabDialogs, ASheetOpensOnThePageNamedWithItsButtonsAndMenu)
     EXPECT_FALSE(Page(sheet, 0)->m_hWnd);
     EXPECT_FALSE(Page(sheet, 2)->m_hWnd);
 
-    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and MaterialsOuter wall") << "the bound name follows";
+    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and Materials: Outer wall") << "the bound name follows";
 
     struct Expected {
         int id;
