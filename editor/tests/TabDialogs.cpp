@@ -14,10 +14,13 @@
 #include "panorix/panorix.h"
 #include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
+#include "win/gdiinternal.h"
+#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -351,6 +354,52 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     program.PumpUntilIdle();
     EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_EQ(RefreshCount::count, 1);
+}
+
+// Where the lines drawn on a window go, as the device context records them.
+class LineLog : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call == "MoveTo" || call == "LineTo")
+            calls.push_back(std::string(call) + " " + std::string(arguments));
+    }
+    std::vector<std::string> calls;
+};
+
+// A page line whose end is -1 reaches the page window's right edge and
+// bottom; its start is in design units.
+TEST_F(TabDialogs, APageLineEndingAtMinusOneReachesThePagesRightAndBottomEdges)
+{
+    CPXTabDlgPage* definition = PXGETTABDLGPAGE(3135);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->m_rootCase.m_lines.GetSize(), 0);
+    auto line = std::make_unique<CPXLine>();
+    line->m_nX1 = 14;
+    line->m_nY1 = 32;
+    line->m_nX2 = -1;
+    line->m_nY2 = -1;
+    line->m_nWidth = 1;
+    definition->m_rootCase.m_lines.Add(line.get());
+    CKAPTabDlg* sheet = Navigate(3135);
+    CWnd* page = sheet ? sheet->GetActivePage() : nullptr;
+    auto log = std::make_shared<LineLog>();
+    if (page) {
+        EXPECT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
+        page->Invalidate();
+        page->UpdateWindow();
+        user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+    }
+    definition->m_rootCase.m_lines.RemoveAll();
+    ASSERT_NE(page, nullptr);
+    CRect place;
+    page->GetWindowRect(&place);
+    ASSERT_GE(log->calls.size(), 2u);
+    EXPECT_EQ(log->calls[0], "MoveTo " + std::to_string(ScaleX(14)) + ", " + std::to_string(ScaleY(32)));
+    EXPECT_EQ(log->calls[1],
+              "LineTo " + std::to_string(place.Width()) + ", " + std::to_string(place.Height()));
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
 }
 
 // The report sheet is modal: it runs in its own loop and OK ends it with 1.
