@@ -312,7 +312,7 @@ void CKAPTabDlgPage::DrawItemLabel(CDC* dc, const CPXControl* record, BOOL locke
     if (!PaintsOwnLabel(record->m_nType) && !record->m_strText1.IsEmpty())
         DrawScreenText(dc, GetStyleFont(FontNormal, 0, 0), static_cast<UINT>(record->m_nJustification),
                        colour, ScaleX(record->m_nLabelX), ScaleY(record->m_nLabelY), record->m_strText1);
-    if (record->m_bShowUnits) {
+    if (ShowsUnitsLabel(*record)) {
         CString units = UnitsLabel(record->m_nUnits);
         if (!units.IsEmpty())
             DrawScreenText(dc, GetStyleFont(FontDialog, 0, 0),

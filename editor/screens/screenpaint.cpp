@@ -130,6 +130,18 @@ bool PaintsOwnLabel(int16_t type)
     }
 }
 
+bool ShowsUnitsLabel(const CPXControl& record)
+{
+    switch (record.m_nType) {
+    case RecordBitmap:
+    case RecordMetafile:
+    case RecordGraph:
+        return false;
+    default:
+        return record.m_bShowUnits != 0;
+    }
+}
+
 CString UnitsLabel(int16_t unitsIndex)
 {
     const CString* units = PXGETUNITSSTRING(unitsIndex, TESSAROINPUTMETRIC());

@@ -45,6 +45,9 @@ void CreateCaseControls(CWnd* parent, const CPXCase& screenCase, const RecordPla
 
 // The record types whose label the control paints itself.
 bool PaintsOwnLabel(int16_t type);
+// Whether the record has a units label painted beside its control: a
+// picture's or graph's units words are its drawing flags, never units.
+bool ShowsUnitsLabel(const CPXControl& record);
 
 // The units label of the index in the model's unit system; empty for none.
 CString UnitsLabel(int16_t unitsIndex);

@@ -8,6 +8,7 @@
 
 #include "base/drawing.h"
 #include "screens/kappicture.h"
+#include "screens/kaptabdlg.h"
 #include "screens/picturereader.h"
 #include "screens/screenpaint.h"
 
@@ -16,6 +17,7 @@
 #include "panorix/pxwindows.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
+#include "win/gdiinternal.h"
 #include "win/userrecording.h"
 
 #include <gtest/gtest.h>
@@ -580,6 +582,42 @@ TEST_F(PictureControls, TheWindowLayerSectionPageMakesItsMetafileFromTheRecord)
     picture->GetWindowRect(&place);
     host->ScreenToClient(&place);
     EXPECT_EQ(place, CRect(ScaleX(40), ScaleY(44), ScaleX(40) + ScaleX(300), ScaleY(44) + ScaleY(200)));
+}
+
+// Every text drawn on a window, as the device context records it.
+class TextCallLog : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call.find("Text") != std::string_view::npos)
+            calls.push_back(std::string(call) + " " + std::string(arguments));
+    }
+    std::vector<std::string> calls;
+};
+
+// A picture record's units words are its drawing flags: the page that shows
+// the window layer's section paints no units label for it.
+TEST_F(PictureControls, APicturesPageDrawsNoUnitsForItsPicture)
+{
+    frame->NavigateTo(3087);
+    program.PumpUntilIdle();
+    CKAPTabDlg* sheet = nullptr;
+    for (HWND each : ScreenDialogWindows())
+        if (auto* open = dynamic_cast<CKAPTabDlg*>(CWnd::FromHandlePermanent(each)))
+            sheet = open;
+    ASSERT_NE(sheet, nullptr);
+    CWnd* page = sheet->GetActivePage();
+    ASSERT_NE(page, nullptr);
+    auto log = std::make_shared<TextCallLog>();
+    EXPECT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
+    page->Invalidate();
+    page->UpdateWindow();
+    user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(log->calls.empty()) << "the page's own texts";
+    for (const std::string& call : log->calls)
+        EXPECT_EQ(call.find("ratio"), std::string::npos) << call;
 }
 
 } // namespace
