@@ -143,16 +143,41 @@ CKAPComboBox* CreateDeleteCombo(CDeleteDlg* dialog, UINT id, const CRect& place,
     return nullptr;
 }
 
-std::unique_ptr<CButton> CreateOptionButton(CWnd* dialog, const DeleteOptionRow& row, int top, BOOL first)
+// The right edge, in design units, at which the whole caption shows: the
+// row's own, or further right when the caption and the radio mark need
+// more room in the font the buttons are drawn in.
+int OptionButtonRight(CWnd* dialog, const DeleteOptionRow& row)
+{
+    constexpr int MarkRoom = 20; // pixels of the radio mark and its gap
+    CClientDC dc(dialog);
+    CFont* font = GetStyleFont(FontNormal, 0, 0);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    int pixels = dc.GetTextExtent(row.caption).cx + MarkRoom;
+    if (old)
+        dc.SelectObject(old);
+    int units = ScreenCharWidth > 0 ? (pixels * DesignCharWidth + ScreenCharWidth - 1) / ScreenCharWidth : 0;
+    return std::max<int>(row.right, RowButtonLeft + units);
+}
+
+std::unique_ptr<CButton> CreateOptionButton(CWnd* dialog, const DeleteOptionRow& row, int right, int top,
+                                            BOOL first)
 {
     auto button = std::make_unique<CButton>();
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON | (first ? WS_GROUP : 0);
-    if (!button->Create(row.caption, style, ScaleRect(RowButtonLeft, top, row.right, top + RowHeight - 2),
-                        dialog, row.id))
+    if (!button->Create(row.caption, style, ScaleRect(RowButtonLeft, top, right, top + RowHeight - 2), dialog,
+                        row.id))
         return nullptr;
     if (CFont* font = GetStyleFont(FontNormal, 0, 0))
         button->SetFont(*font, FALSE);
     return button;
+}
+
+// The place of a row's box, moved right as far as its button grew.
+CRect OptionBoxPlace(const DeleteOptionRow& row, int buttonRight, int top)
+{
+    int shift = buttonRight - row.right;
+    return CRect(row.boxLeft + shift, top + 1, std::min(row.boxRight + shift, InfoRight),
+                 top + 1 + BoxDropDown);
 }
 
 void DestroyBox(CKAPComboBox*& box)
@@ -466,12 +491,13 @@ void CDeleteDlg::LayOutLinkageGroup()
     std::vector<DeleteOptionRow> rows = m_bBlocked ? std::vector<DeleteOptionRow>{} : LinkageRows();
     int top = m_nLinkageGroupTop;
     for (const DeleteOptionRow& row : rows) {
+        int right = OptionButtonRight(this, row);
         m_pLinkageButtons[row.id - FirstLinkageButtonId] =
-            CreateOptionButton(this, row, top, &row == &rows.front());
+            CreateOptionButton(this, row, right, top, &row == &rows.front());
         if (row.boxLeft > 0) {
-            m_pLinkTargetBox = CreateDeleteCombo(
-                this, LinkTargetBoxId, CRect(row.boxLeft, top + 1, row.boxRight, top + 1 + BoxDropDown),
-                "Select the building component to reset all linkages to.", UnboundCommand, UnboundCommand);
+            m_pLinkTargetBox = CreateDeleteCombo(this, LinkTargetBoxId, OptionBoxPlace(row, right, top),
+                                                 "Select the building component to reset all linkages to.",
+                                                 UnboundCommand, UnboundCommand);
             if (m_pLinkTargetBox) {
                 m_pLinkTargetBox->ModifyStyle(0, WS_GROUP);
                 for (int i = 0; i < m_aLinkCandidates.GetSize(); ++i) {
@@ -504,13 +530,14 @@ void CDeleteDlg::LayOutKeywordGroup()
     std::vector<DeleteOptionRow> rows = m_bBlocked ? std::vector<DeleteOptionRow>{} : KeywordRows();
     int top = m_nKeywordGroupTop;
     for (const DeleteOptionRow& row : rows) {
+        int right = OptionButtonRight(this, row);
         m_pKeywordButtons[row.id - FirstKeywordButtonId] =
-            CreateOptionButton(this, row, top, &row == &rows.front());
+            CreateOptionButton(this, row, right, top, &row == &rows.front());
         if (row.boxLeft > 0) {
-            m_pSubstituteBox = CreateDeleteCombo(
-                this, SubstituteBoxId, CRect(row.boxLeft, top + 1, row.boxRight, top + 1 + BoxDropDown),
-                "Select the building component to reset all keyword references to.", UnboundCommand,
-                UnboundCommand);
+            m_pSubstituteBox =
+                CreateDeleteCombo(this, SubstituteBoxId, OptionBoxPlace(row, right, top),
+                                  "Select the building component to reset all keyword references to.",
+                                  UnboundCommand, UnboundCommand);
             if (m_pSubstituteBox) {
                 m_pSubstituteBox->ModifyStyle(0, WS_GROUP);
                 // The symbols the count loaded, without the one deleted and

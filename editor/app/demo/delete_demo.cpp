@@ -3,10 +3,10 @@
 //     DELETEDEMO.EXE
 //
 // The editor starts on the sample project, the project-open dialog answered
-// by itself. The constructions "Flat roof" and "Partition" are linked to
-// "Outer wall", which the exterior walls name, and the delete dialog opens
-// on "Outer wall": the information area shows two linked components and the
-// walls' keyword assignments, with both option groups below their counts.
+// by itself. The constructions "Partition" and "Ground slab" are linked to
+// "Flat roof", which the two roofs name, and the delete dialog opens on
+// "Flat roof": the information area shows the two linked components and the
+// roofs' keyword assignments, with both option groups below their counts.
 // Built beside the image, never installed; it runs on a linked copy of the
 // image.
 #include "app/mainframe.h"
@@ -42,13 +42,12 @@ void CALLBACK OpenDeleteDialog(HWND, UINT, UINT id, DWORD)
     KillTimer(HWND{}, id);
     CMainFrame* frame = GetMainFrame();
     LONG construction = CommandNamed("CONSTRUCTION");
-    LONG outerWall = ComponentNamed(construction, "Outer wall");
-    if (!frame || outerWall <= 0)
+    LONG flatRoof = ComponentNamed(construction, "Flat roof");
+    if (!frame || flatRoof <= 0)
         return;
-    for (const char* follower : {"Flat roof", "Partition"})
-        VYNGETSETLINKAGE(construction, outerWall, ComponentNamed(construction, follower));
-    SETACTIVEVYNREFERENCE(outerWall, 0, 1);
-    CDeleteDlg dialog(construction, outerWall, frame);
+    for (const char* follower : {"Partition", "Ground slab"})
+        VYNGETSETLINKAGE(construction, flatRoof, ComponentNamed(construction, follower));
+    CDeleteDlg dialog(construction, flatRoof, frame);
     dialog.DoModal();
 }
 
