@@ -343,6 +343,60 @@ TEST_F(DeleteDialog, ReassigningTheKeywordReferencesLeavesNoValueNamingTheDelete
         EXPECT_EQ(ConstructionOf("EXTERIOR-WALL", roof), outerWallSymbol) << roof;
 }
 
+// Two constructions follow the flat roof. The user chooses the outer wall
+// as their new link in the box beside "Reassign all links to:", clicks the
+// keyword group's reassign button (which leaves the linkage choice alone),
+// chooses the outer wall for the roofs and presses Delete: both follow the
+// outer wall.
+TEST_F(DeleteDialog, TheLinksOfTheFollowersAreReassignedToTheChosenComponent)
+{
+    LONG construction = VynCommandIndex("CONSTRUCTION");
+    LONG outerWall = ComponentNamed("CONSTRUCTION", "Outer wall");
+    LONG flatRoof = ComponentNamed("CONSTRUCTION", "Flat roof");
+    ASSERT_GT(outerWall, 0);
+    ASSERT_GT(flatRoof, 0);
+    for (const char* follower : {"Partition", "Ground slab"})
+        ASSERT_GT(VYNGETSETLINKAGE(construction, flatRoof, ComponentNamed("CONSTRUCTION", follower)), 0);
+    LONG outerWallSymbol = SymbolOf("CONSTRUCTION", "Outer wall");
+
+    CDeleteDlg dialog(construction, flatRoof, frame);
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->m_nLinked, 2);
+        EXPECT_EQ(OptionControls(open), (std::vector<int>{31951, 31952, 31953, 31954, 31960, 31962, 31963}));
+        ChooseIn(open->m_pLinkTargetBox, outerWall);
+    });
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(open->m_nLinkageOption, 3);
+        ClickOn(Control(open, 31962));
+    });
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        EXPECT_EQ(SendMessage(Control(open, 31953), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessage(Control(open, 31962), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessage(Control(open, 31960), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        ChooseIn(open->m_pSubstituteBox, outerWallSymbol);
+    });
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        ClickOn(Control(open, IDOK));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+
+    EXPECT_EQ(ComponentNamed("CONSTRUCTION", "Flat roof"), 0);
+    outerWall = ComponentNamed("CONSTRUCTION", "Outer wall");
+    for (const char* follower : {"Partition", "Ground slab"})
+        EXPECT_EQ(VYNGETSETLINKAGE(construction, -1, ComponentNamed("CONSTRUCTION", follower)), outerWall)
+            << follower;
+}
+
 // A space with walls offers no option and is refused with the children's
 // text; nothing changes.
 TEST_F(DeleteDialog, ASpaceWithWallsIsRefusedWithTheChildrensText)
