@@ -314,12 +314,29 @@ void CDeleteDlg::CountDependents()
                                     &m_nRequiredFixed, &m_nOptionalFixed, m_aAssignments, AssignmentCapacity);
     m_bKeywordGroupBuilt = 0;
 
-    m_nSubstitutes = 0;
+    // The symbols that could take the deleted component's place: those the
+    // first assignment's keyword accepts, without the deleted component
+    // itself and without the predefined names that begin with '*'.
+    m_aSubstituteEntries.clear();
     if (TotalAssignments() > 0 && SymbolListBuffer) {
         KeywordAssignment first = Assignment(0);
-        m_nSubstitutes = VYNLOADSYMBOLLIST(SymbolListBuffer, GETSYMBOLTYPEFROMVYNKEYWORD(first.keyword), 1,
-                                           first.keyword, first.command, first.reference, 0, 0, 0);
+        VYNLOADSYMBOLLIST(SymbolListBuffer, GETSYMBOLTYPEFROMVYNKEYWORD(first.keyword), 1, first.keyword,
+                          first.command, first.reference, 0, 0, 0);
+        LONG own = VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
+        int32_t count = 0;
+        std::memcpy(&count, SymbolListBuffer + VynSymbolListCountOffset, sizeof count);
+        count = std::clamp(count, 0, VynSymbolListCapacity);
+        for (int32_t i = 0; i < count; ++i) {
+            const BYTE* entry = SymbolListBuffer + i * VynSymbolListEntrySize;
+            char name[VynSymbolListNameLength + 1] = {};
+            std::memcpy(name, entry, VynSymbolListNameLength);
+            int32_t symbol = 0;
+            std::memcpy(&symbol, entry + VynSymbolListIndexOffset, sizeof symbol);
+            if (name[0] != '*' && symbol != own)
+                m_aSubstituteEntries.emplace_back(name, symbol);
+        }
     }
+    m_nSubstitutes = static_cast<int16_t>(m_aSubstituteEntries.size());
     m_bBlocked = m_nChildren > 0 || m_nRequiredFixed > 0 || m_nSearchResult != 0 ? 1 : 0;
 }
 
@@ -540,21 +557,7 @@ void CDeleteDlg::LayOutKeywordGroup()
                                   UnboundCommand, UnboundCommand);
             if (m_pSubstituteBox) {
                 m_pSubstituteBox->ModifyStyle(0, WS_GROUP);
-                // The symbols the count loaded, without the one deleted and
-                // without the predefined names that begin with '*'.
-                LONG own = VYNCOMREFTOSYMBOLINDEX(m_lCommand, m_lReference, 0, 0, 0, 0, 0);
-                int32_t count = 0;
-                if (SymbolListBuffer)
-                    std::memcpy(&count, SymbolListBuffer + VynSymbolListCountOffset, sizeof count);
-                count = std::clamp(count, 0, VynSymbolListCapacity);
-                for (int32_t i = 0; i < count; ++i) {
-                    const BYTE* entry = SymbolListBuffer + i * VynSymbolListEntrySize;
-                    char name[VynSymbolListNameLength + 1] = {};
-                    std::memcpy(name, entry, VynSymbolListNameLength);
-                    int32_t symbol = 0;
-                    std::memcpy(&symbol, entry + VynSymbolListIndexOffset, sizeof symbol);
-                    if (name[0] == '*' || symbol == own)
-                        continue;
+                for (const auto& [name, symbol] : m_aSubstituteEntries) {
                     int index = m_pSubstituteBox->AddString(name);
                     if (index >= 0)
                         m_pSubstituteBox->SetItemData(index, static_cast<DWORD>(symbol));

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CKAPButton;
@@ -98,6 +99,8 @@ public:
     int16_t m_nKeywordOption = -1; // 0 prompt, 1 reset all, 2 chosen component
     int16_t m_bKeywordGroupBuilt = 0;
     int16_t m_nSubstitutes = 0;
+    // The names and symbol indexes that could take the deleted one's place.
+    std::vector<std::pair<CString, int32_t>> m_aSubstituteEntries;
     int16_t m_nLinkedTop = 0;
     int16_t m_nKeywordTop = 0;
     int16_t m_nLinePosition = 0;

@@ -397,6 +397,60 @@ TEST_F(DeleteDialog, TheLinksOfTheFollowersAreReassignedToTheChosenComponent)
             << follower;
 }
 
+// The only glass type is named by the windows' required GLASS-TYPE, which no
+// other component can take over: no option is offered, Delete refuses with
+// the text of those assignments and the windows keep their glass.
+TEST_F(DeleteDialog, ARequiredReferenceThatCannotBeReassignedIsRefused)
+{
+    LONG glassType = VynCommandIndex("GLASS-TYPE");
+    LONG glazing = ComponentNamed("GLASS-TYPE", "Office glazing");
+    ASSERT_GT(glazing, 0);
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(glassType), 1);
+    LONG symbol = SymbolOf("GLASS-TYPE", "Office glazing");
+    LONG window = VynCommandIndex("WINDOW");
+    LONG glassKeyword = VynKeywordIndex("WINDOW", "GLASS-TYPE");
+    auto windowsNamingIt = [&] {
+        int naming = 0;
+        for (SHORT j = 0, count = CREATEVYNREFERENCELIST(window, -1); j < count; ++j) {
+            LONG value = 0;
+            if (VYNRETRIEVEDATA(window, glassKeyword, &value, GETVYNREFERENCEINLIST(j), 0, -1, 0, -1, -1, -1,
+                                -1, 0, 2) != 0 &&
+                value == symbol)
+                ++naming;
+        }
+        DELETEVYNREFERENCELIST();
+        return naming;
+    };
+    int naming = windowsNamingIt();
+    ASSERT_GT(naming, 1);
+
+    program.AnswerMessageBox("cannot be reassigned", IDOK);
+    CDeleteDlg dialog(glassType, glazing, frame);
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        EXPECT_TRUE(open->m_bBlocked);
+        EXPECT_EQ(OptionControls(open), std::vector<int>{});
+        ClickOn(Control(open, IDOK));
+    });
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr) << "the dialog closed";
+        open->PostMessage(WM_PRESSCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(
+        program.MessageBoxesShown()[0].text,
+        std::to_string(naming) +
+            " required keyword assignments cannot be reassigned to another component.  All required "
+            "keyword assignments that cannot be reassigned must be resolved before this building component "
+            "can be deleted.");
+    EXPECT_EQ(ComponentNamed("GLASS-TYPE", "Office glazing"), glazing);
+    EXPECT_EQ(windowsNamingIt(), naming);
+}
+
 // A space with walls offers no option and is refused with the children's
 // text; nothing changes.
 TEST_F(DeleteDialog, ASpaceWithWallsIsRefusedWithTheChildrensText)
