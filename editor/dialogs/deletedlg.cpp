@@ -497,44 +497,59 @@ void CDeleteDlg::DestroyKeywordGroup()
     DestroyBox(m_pSubstituteBox);
 }
 
-// A group is made anew after every count, its buttons in order, so that
-// the buttons of one group follow each other and the box after them starts
-// a group of its own.
+namespace {
+
+// Makes a group anew after every count, its buttons in order, so that the
+// buttons of one group follow each other and the box after them starts a
+// group of its own; the box lists the entries (name, item data), the
+// preferred one selected, else the only one. The box, or null.
+template <std::size_t N>
+CKAPComboBox* BuildOptionGroup(CDeleteDlg* dialog, const std::vector<DeleteOptionRow>& rows, int top,
+                               std::unique_ptr<CButton> (&buttons)[N], UINT firstId, UINT boxId,
+                               const char* boxPrompt, const std::vector<std::pair<CString, int32_t>>& entries,
+                               int32_t preferred)
+{
+    CKAPComboBox* box = nullptr;
+    for (const DeleteOptionRow& row : rows) {
+        int right = OptionButtonRight(dialog, row);
+        buttons[row.id - firstId] = CreateOptionButton(dialog, row, right, top, &row == &rows.front());
+        if (row.boxLeft > 0) {
+            box = CreateDeleteCombo(dialog, boxId, OptionBoxPlace(row, right, top), boxPrompt, UnboundCommand,
+                                    UnboundCommand);
+            if (box) {
+                box->ModifyStyle(0, WS_GROUP);
+                for (const auto& [name, data] : entries) {
+                    int index = box->AddString(name);
+                    if (index >= 0)
+                        box->SetItemData(index, static_cast<DWORD>(data));
+                }
+                if ((preferred <= 0 || !box->SelectByItemData(preferred)) && box->GetCount() == 1)
+                    box->SetCurSel(0);
+            }
+        }
+        top += RowHeight;
+    }
+    return box;
+}
+
+} // namespace
+
 void CDeleteDlg::LayOutLinkageGroup()
 {
     if (m_bLinkageGroupBuilt)
         return;
     DestroyLinkageGroup();
     std::vector<DeleteOptionRow> rows = m_bBlocked ? std::vector<DeleteOptionRow>{} : LinkageRows();
-    int top = m_nLinkageGroupTop;
-    for (const DeleteOptionRow& row : rows) {
-        int right = OptionButtonRight(this, row);
-        m_pLinkageButtons[row.id - FirstLinkageButtonId] =
-            CreateOptionButton(this, row, right, top, &row == &rows.front());
-        if (row.boxLeft > 0) {
-            m_pLinkTargetBox = CreateDeleteCombo(this, LinkTargetBoxId, OptionBoxPlace(row, right, top),
-                                                 "Select the building component to reset all linkages to.",
-                                                 UnboundCommand, UnboundCommand);
-            if (m_pLinkTargetBox) {
-                m_pLinkTargetBox->ModifyStyle(0, WS_GROUP);
-                for (int i = 0; i < m_aLinkCandidates.GetSize(); ++i) {
-                    int32_t candidate = m_aLinkCandidates[i];
-                    const char* name = GetComponentName(m_lCommand, candidate);
-                    if (!name || !*name)
-                        continue;
-                    int index = m_pLinkTargetBox->AddString(name);
-                    if (index >= 0)
-                        m_pLinkTargetBox->SetItemData(index, static_cast<DWORD>(candidate));
-                }
-                if (m_lOwnLink <= 0 || !m_pLinkTargetBox->SelectByItemData(m_lOwnLink))
-                    if (m_pLinkTargetBox->GetCount() == 1)
-                        m_pLinkTargetBox->SetCurSel(0);
-            }
-        }
-        top += RowHeight;
-    }
     if (rows.empty())
         return;
+    // The candidates by name; one without a name is not offered.
+    std::vector<std::pair<CString, int32_t>> candidates;
+    for (int i = 0; i < m_aLinkCandidates.GetSize(); ++i)
+        if (const char* name = GetComponentName(m_lCommand, m_aLinkCandidates[i]); name && *name)
+            candidates.emplace_back(name, m_aLinkCandidates[i]);
+    m_pLinkTargetBox = BuildOptionGroup(
+        this, rows, m_nLinkageGroupTop, m_pLinkageButtons, FirstLinkageButtonId, LinkTargetBoxId,
+        "Select the building component to reset all linkages to.", candidates, m_lOwnLink);
     ReadLinkageOption();
     m_bLinkageGroupBuilt = 1;
 }
@@ -545,31 +560,11 @@ void CDeleteDlg::LayOutKeywordGroup()
         return;
     DestroyKeywordGroup();
     std::vector<DeleteOptionRow> rows = m_bBlocked ? std::vector<DeleteOptionRow>{} : KeywordRows();
-    int top = m_nKeywordGroupTop;
-    for (const DeleteOptionRow& row : rows) {
-        int right = OptionButtonRight(this, row);
-        m_pKeywordButtons[row.id - FirstKeywordButtonId] =
-            CreateOptionButton(this, row, right, top, &row == &rows.front());
-        if (row.boxLeft > 0) {
-            m_pSubstituteBox =
-                CreateDeleteCombo(this, SubstituteBoxId, OptionBoxPlace(row, right, top),
-                                  "Select the building component to reset all keyword references to.",
-                                  UnboundCommand, UnboundCommand);
-            if (m_pSubstituteBox) {
-                m_pSubstituteBox->ModifyStyle(0, WS_GROUP);
-                for (const auto& [name, symbol] : m_aSubstituteEntries) {
-                    int index = m_pSubstituteBox->AddString(name);
-                    if (index >= 0)
-                        m_pSubstituteBox->SetItemData(index, static_cast<DWORD>(symbol));
-                }
-                if (m_pSubstituteBox->GetCount() == 1)
-                    m_pSubstituteBox->SetCurSel(0);
-            }
-        }
-        top += RowHeight;
-    }
     if (rows.empty())
         return;
+    m_pSubstituteBox = BuildOptionGroup(
+        this, rows, m_nKeywordGroupTop, m_pKeywordButtons, FirstKeywordButtonId, SubstituteBoxId,
+        "Select the building component to reset all keyword references to.", m_aSubstituteEntries, 0);
     ReadKeywordOption();
     m_bKeywordGroupBuilt = 1;
 }

@@ -275,6 +275,25 @@ protected:
         return dynamic_cast<CDeleteDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
     }
     HWND Control(CDeleteDlg* dialog, int id) { return program.FindById(dialog->GetSafeHwnd(), id); }
+    // The dialog runs; it offers no option, Delete is pressed and refused
+    // (its message answered by the caller's script), and Cancel ends it.
+    void PressDeleteOnABlockedDialog(CDeleteDlg& dialog)
+    {
+        program.WhenIdle([this] {
+            CDeleteDlg* open = OpenDialog();
+            ASSERT_NE(open, nullptr);
+            EXPECT_TRUE(open->m_bBlocked);
+            EXPECT_EQ(OptionControls(open), std::vector<int>{});
+            ClickOn(Control(open, IDOK));
+        });
+        program.WhenIdle([this] {
+            CDeleteDlg* open = OpenDialog();
+            ASSERT_NE(open, nullptr) << "the dialog closed";
+            open->PostMessage(WM_PRESSCANCEL);
+        });
+        EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+        program.PumpUntilIdle();
+    }
     std::vector<int> OptionControls(CDeleteDlg* dialog)
     {
         std::vector<int> ids;
@@ -426,20 +445,7 @@ TEST_F(DeleteDialog, ARequiredReferenceThatCannotBeReassignedIsRefused)
 
     program.AnswerMessageBox("cannot be reassigned", IDOK);
     CDeleteDlg dialog(glassType, glazing, frame);
-    program.WhenIdle([&] {
-        CDeleteDlg* open = OpenDialog();
-        ASSERT_NE(open, nullptr);
-        EXPECT_TRUE(open->m_bBlocked);
-        EXPECT_EQ(OptionControls(open), std::vector<int>{});
-        ClickOn(Control(open, IDOK));
-    });
-    program.WhenIdle([&] {
-        CDeleteDlg* open = OpenDialog();
-        ASSERT_NE(open, nullptr) << "the dialog closed";
-        open->PostMessage(WM_PRESSCANCEL);
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    program.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(PressDeleteOnABlockedDialog(dialog));
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(
         program.MessageBoxesShown()[0].text,
@@ -462,20 +468,7 @@ TEST_F(DeleteDialog, ASpaceWithWallsIsRefusedWithTheChildrensText)
     SHORT walls = GETNUMVYNCOMMANDOCCURENCES(VynCommandIndex("EXTERIOR-WALL"));
     program.AnswerMessageBox("child component", IDOK);
     CDeleteDlg dialog(space, office, frame);
-    program.WhenIdle([&] {
-        CDeleteDlg* open = OpenDialog();
-        ASSERT_NE(open, nullptr);
-        EXPECT_TRUE(open->m_bBlocked);
-        EXPECT_EQ(OptionControls(open), std::vector<int>{});
-        ClickOn(Control(open, IDOK));
-    });
-    program.WhenIdle([&] {
-        CDeleteDlg* open = OpenDialog();
-        ASSERT_NE(open, nullptr) << "the dialog closed";
-        open->PostMessage(WM_PRESSCANCEL);
-    });
-    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
-    program.PumpUntilIdle();
+    ASSERT_NO_FATAL_FAILURE(PressDeleteOnABlockedDialog(dialog));
 
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     std::string text = program.MessageBoxesShown()[0].text;
