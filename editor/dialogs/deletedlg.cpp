@@ -180,14 +180,6 @@ CRect OptionBoxPlace(const DeleteOptionRow& row, int buttonRight, int top)
                  top + 1 + BoxDropDown);
 }
 
-void DestroyBox(CKAPComboBox*& box)
-{
-    // The box deletes itself with its window.
-    if (box && box->GetSafeHwnd())
-        box->DestroyWindow();
-    box = nullptr;
-}
-
 int32_t SelectedData(CKAPComboBox* box)
 {
     int selected = box ? box->GetCurSel() : -1;
@@ -477,24 +469,31 @@ std::vector<DeleteOptionRow> CDeleteDlg::KeywordRows() const
 
 // The option groups
 
-void CDeleteDlg::DestroyLinkageGroup()
+namespace {
+
+template <std::size_t N> void DestroyGroup(std::unique_ptr<CButton> (&buttons)[N], CKAPComboBox*& box)
 {
-    for (auto& button : m_pLinkageButtons) {
+    for (auto& button : buttons) {
         if (button && button->GetSafeHwnd())
             button->DestroyWindow();
         button.reset();
     }
-    DestroyBox(m_pLinkTargetBox);
+    // The box deletes itself with its window.
+    if (box && box->GetSafeHwnd())
+        box->DestroyWindow();
+    box = nullptr;
+}
+
+} // namespace
+
+void CDeleteDlg::DestroyLinkageGroup()
+{
+    DestroyGroup(m_pLinkageButtons, m_pLinkTargetBox);
 }
 
 void CDeleteDlg::DestroyKeywordGroup()
 {
-    for (auto& button : m_pKeywordButtons) {
-        if (button && button->GetSafeHwnd())
-            button->DestroyWindow();
-        button.reset();
-    }
-    DestroyBox(m_pSubstituteBox);
+    DestroyGroup(m_pKeywordButtons, m_pSubstituteBox);
 }
 
 namespace {
