@@ -7,6 +7,7 @@
 #include "vynnames.h"
 
 #include "dialogs/deletedlg.h"
+#include "dialogs/renamelinkdlg.h"
 #include "screens/kapcombo.h"
 
 #include "tessaro/tessaro.h"
@@ -414,6 +415,54 @@ TEST_F(DeleteDialog, TheLinksOfTheFollowersAreReassignedToTheChosenComponent)
     for (const char* follower : {"Partition", "Ground slab"})
         EXPECT_EQ(VYNGETSETLINKAGE(construction, -1, ComponentNamed("CONSTRUCTION", follower)), outerWall)
             << follower;
+}
+
+// With "Prompt for each reassignment or link breakage" each follower, made
+// the active one, gets a link dialog of its own; left unchanged there, the
+// links still stand and Delete fails with the linkages' text, the zone kept
+// and active again.
+TEST_F(DeleteDialog, PromptingForEachLinkAsksForEveryFollowerInTurn)
+{
+    LONG zone = VynCommandIndex("ZONE");
+    LONG deleted = ComponentNamed("ZONE", "Meeting room first zone");
+    std::vector<LONG> followers = {ComponentNamed("ZONE", "Meeting room ground zone"),
+                                   ComponentNamed("ZONE", "Open office first zone")};
+    ASSERT_GT(deleted, 0);
+    for (LONG follower : followers)
+        ASSERT_GT(VYNGETSETLINKAGE(zone, deleted, follower), 0);
+    std::vector<LONG> asked;
+    auto answerLinkDialog = [&] {
+        program.WhenIdle([&] {
+            auto* link = dynamic_cast<CRenameLinkDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            ASSERT_NE(link, nullptr) << "no link dialog";
+            asked.push_back(GETACTIVEVYNREFERENCE(zone));
+            link->PostMessage(WM_PRESSCANCEL);
+        });
+    };
+    program.AnswerMessageBox("Error resolving linkages", IDOK);
+    CDeleteDlg dialog(zone, deleted, frame);
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(Control(open, 31951)) << "no prompt offered";
+        EXPECT_EQ(SendMessage(Control(open, 31951), BM_GETCHECK, 0, 0), BST_CHECKED);
+        ClickOn(Control(open, IDOK));
+    });
+    answerLinkDialog();
+    answerLinkDialog();
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr) << "the dialog closed";
+        open->PostMessage(WM_PRESSCANCEL);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    program.PumpUntilIdle();
+    EXPECT_EQ(asked, followers);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text,
+              "Error resolving linkages to the component being deleted.");
+    EXPECT_EQ(ComponentNamed("ZONE", "Meeting room first zone"), deleted);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(zone), deleted);
 }
 
 // The only glass type is named by the windows' required GLASS-TYPE, which no
