@@ -115,3 +115,12 @@
 #define ID_EDIT_UNDO 0xE12B
 #define ID_NEXT_PANE 0xE150
 #define ID_PREV_PANE 0xE151
+
+// Select Non-Hourly Results: the dialog, the static that gives the tree its
+// place, the tree, and the tree's pictures of nodes that open and of nodes
+// that can be chosen.
+#define IDD_SELECT_NONHOURLY 103
+#define IDC_NHL_TREE_PLACE 650
+#define IDC_NHL_TREE 103
+#define IDB_NHL_OPENS 11
+#define IDB_NHL_CHOOSABLE 12

@@ -49,37 +49,41 @@ CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPl
     case ControlTypeEdit:
     case ControlTypeNavEdit:
         return MadeControl<CKAPEdit>([&](CKAPEdit& edit) {
-            return edit.CreateFromItem(parent, record, place.yOffset, 0, 0, place.editWidth, place.editHeight);
+            return edit.CreateFromItem(parent, record, place.yOffset, 0, 0, place.editWidth,
+                                       place.editHeight);
         });
     case ControlTypeCombo:
     case ControlTypeMapCombo:
         return MadeControl<CKAPComboBox>([&](CKAPComboBox& combo) {
-            return combo.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag, w, h);
+            return combo.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag,
+                                        w, h);
         });
     case ControlTypeButton:
     case ControlTypeCheckBox:
     case ControlTypeRadioFirst:
     case ControlTypeRadioNext:
         return MadeControl<CKAPButton>([&](CKAPButton& button) {
-            return button.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag, w,
-                                         h);
+            return button.CreateFromItem(parent, record, place.yOffset, 1, place.scaleFlag, place.stretchFlag,
+                                         w, h);
         });
     case ControlTypeBmpButton:
         if (!place.bitmapButtons)
             return nullptr;
-        return MadeControl<CKAPBmpButton>(
-            [&](CKAPBmpButton& button) { return button.CreateFromItem(parent, record, 1, place.scaleFlag, place.stretchFlag); });
+        return MadeControl<CKAPBmpButton>([&](CKAPBmpButton& button) {
+            return button.CreateFromItem(parent, record, 1, place.scaleFlag, place.stretchFlag);
+        });
     case RecordSpread: {
         if (!place.grids)
             return nullptr;
-        CRect rect = PlacedRecordRect(record, place.yOffset, place.scaleFlag, place.stretchFlag,
-                                      static_cast<int16_t>(place.gridWidth), static_cast<int16_t>(place.gridHeight));
+        CRect rect =
+            PlacedRecordRect(record, place.yOffset, place.scaleFlag, place.stretchFlag,
+                             static_cast<int16_t>(place.gridWidth), static_cast<int16_t>(place.gridHeight));
         return MadeControl<CKAPSpread>([&](CKAPSpread& grid) {
             // The rectangle is in pixels already. A grid record's keyword is
             // its spreadsheet, its target the combo box choosing the
             // configuration.
-            return grid.Create(rect, parent, static_cast<UINT>(record.m_nID), record.m_nKeyword, record.m_nPrecision,
-                               RecordBinding(record, 1, 0, 0), record.m_nTarget);
+            return grid.Create(rect, parent, static_cast<UINT>(record.m_nID), record.m_nKeyword,
+                               record.m_nPrecision, RecordBinding(record, 1, 0, 0), record.m_nTarget);
         });
     }
     case RecordBitmap:
@@ -308,6 +312,12 @@ void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand)
 {
     for (HWND each : ChildWindows(owner)) {
         CWnd* child = CWnd::FromHandlePermanent(each);
+        // A graph draws values of its own choosing, none bound to it: it is
+        // drawn again whenever the values changed.
+        if (child && child->IsKindOf(RUNTIME_CLASS(CKAPGraph))) {
+            child->Invalidate();
+            continue;
+        }
         const BindingRecord* binding = child ? DataBinding(child) : nullptr;
         if (!binding || binding->command < lowestCommand || binding->keyword <= 0 ||
             !IsKeywordModified(binding->command, binding->keyword))
