@@ -20,6 +20,8 @@
 #define IDD_WEATHER_YEAR 127
 // The program's Print dialog: "C&urrent Page" as its selection choice.
 #define IDD_PRINT 104
+// Fix Missing Names: the series' component names not found in the run.
+#define IDD_FIX_MISSING_NAMES 123
 
 // The navigation bar's buttons.
 #define IDC_NAV_MAIN 310
@@ -56,6 +58,9 @@
 
 // The Weather Data Year dialog's edit.
 #define IDC_WEATHER_YEAR 743
+
+// The Fix Missing Names dialog's grid.
+#define IDC_MISSING_NAMES_GRID 710
 
 // Tools of the companion menu.
 #define ID_TOOLS_SCREENDEFS 300

@@ -28,7 +28,8 @@ extern int16_t& PlantDataChanged;
 // from a commit to the next applying of its modifications.
 extern CLongArray& ChangedSymbolCommands;
 
-// CommitEdit, ResetKeywordValue and RunExpressionDialog: dialogs/dialogservices.h.
+// CommitEdit, ResetKeywordValue, RunExpressionDialog and PromptRequiredKeywords:
+// dialogs/dialogservices.h.
 // Marks the open project as changed, so that closing it asks to save.
 void MarkDocumentModified(CMainFrame* frame);
 // Tells everything concerned what the modification list changed; with
@@ -37,10 +38,6 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t spare, int16_t force
 // The reference, or -1 for every component an edit left with a required
 // value: 1 when a prompt was shown for any of them.
 int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame);
-// Mode 0 the required keywords of a type, 1 the component's required
-// values: 1 when the user was asked.
-int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
-                               int32_t reference, int16_t mode, CMainFrame* frame);
 // 1 when the component may take the new type.
 int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
                           CMainFrame* frame);

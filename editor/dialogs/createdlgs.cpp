@@ -98,21 +98,7 @@ CKAPEdit* CreateDialogEdit(CKAPDlg* dialog, UINT id, DWORD style, int left, int 
     CRect place = ScaleRect(left, top, right, bottom);
     place.OffsetRect(3, 2);
     place.bottom += 2;
-    auto* edit = new (std::nothrow) CKAPEdit;
-    if (edit && edit->Create(style, place, dialog, id,
-                             {.command = UnboundCommand,
-                              .keyword = 1,
-                              .elementCount = 1,
-                              .controlType = ControlTypeEdit,
-                              .fontFlags = FontNormal,
-                              .precisionOrLimit = 32,
-                              .helpId = helpId,
-                              .statusId = statusId,
-                              .prompt = prompt,
-                              .deleteFlag = 1}))
-        return edit;
-    delete edit;
-    return nullptr;
+    return CreateDialogNameEdit(dialog, id, style, place, prompt, helpId, statusId);
 }
 
 // A check box of a coded dialog that keeps its state for the dialog to read.

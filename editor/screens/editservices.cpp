@@ -22,11 +22,14 @@ namespace lists = velora::vynlists;
 // array element for data types below 11, else as a list element.
 float ModifiedValue(const lists::Modification& record, int16_t dataType)
 {
-    float value = 0.0f;
+    // Room for a text: a name or text keyword is modified too.
+    BYTE buffer[144] = {};
     auto element = static_cast<SHORT>(record.element);
     BOOL inArray = dataType < 11;
-    VYNRETRIEVEDATA(record.command, record.keyword, &value, record.reference, inArray ? element : SHORT{0},
+    VYNRETRIEVEDATA(record.command, record.keyword, buffer, record.reference, inArray ? element : SHORT{0},
                     inArray ? SHORT{-1} : element, 0, -1, -1, -1, -1, 0, 2);
+    float value = 0.0f;
+    std::memcpy(&value, buffer, sizeof value);
     return value;
 }
 

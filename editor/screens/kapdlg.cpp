@@ -102,7 +102,8 @@ CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, co
 }
 
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
-                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget, int16_t scaleFlag)
+                               const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget,
+                               int16_t scaleFlag)
 {
     return CreateBoundButton(dialog, caption, style, place, id,
                              {.command = UnboundCommand,
@@ -112,6 +113,26 @@ CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char*
                               .prompt = prompt,
                               .deleteFlag = 1,
                               .scaleFlag = scaleFlag});
+}
+
+CKAPEdit* CreateDialogNameEdit(CKAPDlg* dialog, UINT id, DWORD style, const RECT& place, const char* prompt,
+                               int16_t helpId, int16_t statusId)
+{
+    auto* edit = new (std::nothrow) CKAPEdit;
+    if (edit && edit->Create(style, place, dialog, id,
+                             {.command = UnboundCommand,
+                              .keyword = 1,
+                              .elementCount = 1,
+                              .controlType = ControlTypeEdit,
+                              .fontFlags = FontNormal,
+                              .precisionOrLimit = 32,
+                              .helpId = helpId,
+                              .statusId = statusId,
+                              .prompt = prompt,
+                              .deleteFlag = 1}))
+        return edit;
+    delete edit;
+    return nullptr;
 }
 
 CKAPDlg::CKAPDlg(int16_t screenId, int16_t secondId, CWnd* parent, const char* captionSuffix)

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 
+class CKAPEdit;
 class CPXControl;
 class CPXCase;
 
@@ -132,3 +133,8 @@ CKAPButton* CreateBoundButton(CWnd* parent, const char* caption, DWORD style, co
 CKAPButton* CreateDialogButton(CKAPDlg* dialog, const char* caption, const char* prompt, DWORD style,
                                const RECT& place, UINT id, int32_t fontFlags, BOOL ownTarget = TRUE,
                                int16_t scaleFlag = 1);
+// A single-line edit of a coded dialog bound to nothing, whose text (at most
+// 32 characters) the dialog reads itself; its place in pixels. Null when not
+// made.
+CKAPEdit* CreateDialogNameEdit(CKAPDlg* dialog, UINT id, DWORD style, const RECT& place, const char* prompt,
+                               int16_t helpId = 0, int16_t statusId = 0);

@@ -318,6 +318,13 @@ void RefreshModifiedControls(CWnd* owner, int16_t lowestCommand)
             child->Invalidate();
             continue;
         }
+        // A picture chosen by a value shows the picture of the new value.
+        if (auto* picture = dynamic_cast<CKAPPicture*>(child)) {
+            if (picture->m_lKeyword > 0 && picture->m_lKeyword != UnboundCommand &&
+                IsKeywordModified(picture->m_lCommand, picture->m_lKeyword))
+                picture->Invalidate();
+            continue;
+        }
         const BindingRecord* binding = child ? DataBinding(child) : nullptr;
         if (!binding || binding->command < lowestCommand || binding->keyword <= 0 ||
             !IsKeywordModified(binding->command, binding->keyword))

@@ -13,6 +13,7 @@
 #include "dialogs/librarydlgs.h"
 #include "dialogs/renamelinkdlg.h"
 #include "res/veloraids.h"
+#include "screens/kapedit.h"
 #include "vynnames.h"
 
 #include "harness/scratch.h"
@@ -597,8 +598,10 @@ TEST_F(CreateFromLibrary, AnEntryOfAModelComponentAsksForANewName)
         ChooseEntry("Partition, gypsum", partition);
         Answer<CRenameLinkDlg>([ok](CRenameLinkDlg& dialog) {
             EXPECT_EQ(dialog.m_nMode, 4);
-            EXPECT_EQ(std::string(dialog.m_strName), "Partition, gypsum");
-            dialog.m_strName = "Gypsum partition";
+            EXPECT_EQ(std::string(dialog.m_strProposedName), "Partition, gypsum");
+            EXPECT_NE(dialog.m_pNameEdit, nullptr);
+            if (dialog.m_pNameEdit)
+                dialog.m_pNameEdit->SetWindowText("Gypsum partition");
             return ok ? IDOK : IDCANCEL;
         });
         EXPECT_EQ(CreateComponentFromLibrary(construction, nullptr, 0, 0, frame), ok ? 1 : 0);

@@ -10,6 +10,7 @@
 #include "commands/componentcommands.h"
 #include "creationanswers.h"
 #include "dialogs/commitdialogs.h"
+#include "screens/kapcombo.h"
 #include "screens/moduleviews.h"
 #include "screens/navbars.h"
 #include "screens/screenpaint.h"
@@ -18,7 +19,6 @@
 #include "vynnames.h"
 
 #include "panorix/panorix.h"
-#include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
@@ -61,17 +61,21 @@ protected:
         ASSERT_EQ(CurrentModuleState, FloorViewState);
     }
 
-    // The name the floor view's data window paints at its top.
+    // The name the floor view's data window shows in its name box.
     std::string NameShownInTheDataWindow()
     {
         auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
-        const CPXDataWin* window = view ? PXGETDATAWINDOW(CurrentModuleState, -1) : nullptr;
-        if (!window)
+        if (!view)
             return "";
-        for (int i = 0; i < window->m_rootCase.m_controls.GetSize(); ++i)
-            if (const CPXControl* record = window->m_rootCase.m_controls.GetAt(i);
-                record && record->m_nType == 22)
-                return std::string(StaticValueText(*record));
+        for (HWND each : ChildWindows(view)) {
+            auto* box = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(each));
+            if (!box || box->m_binding.keyword != ComponentNameKeyword)
+                continue;
+            CString text;
+            if (int selected = box->GetCurSel(); selected >= 0)
+                box->GetLBText(selected, text);
+            return std::string(text);
+        }
         return "";
     }
 
@@ -149,7 +153,7 @@ TEST_F(ComponentCreation, EditCreateComponentMakesTheNamedSpaceUnderTheChosenFlo
     EXPECT_EQ(GETVYNPARENTREFIDX(office), chosen);
     EXPECT_EQ(GETACTIVEVYNREFERENCE(space), office);
     EXPECT_EQ(CurrentModuleState, FloorViewState);
-    EXPECT_EQ(NameShownInTheDataWindow(), "'Office 2'");
+    EXPECT_EQ(NameShownInTheDataWindow(), "Office 2");
     EXPECT_TRUE(program.MessageBoxesShown().empty());
     // Each row's choice stored in its keyword, nothing left required.
     ASSERT_FALSE(rowKeywords.empty());
