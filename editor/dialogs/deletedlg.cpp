@@ -16,7 +16,6 @@
 #include "panorix/panorix.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 
 #include <algorithm>
 #include <cstring>
@@ -781,9 +780,10 @@ CString CDeleteDlg::ResolveKeywordReferences()
             if (!stored)
                 return KeywordFailure;
         } else if (m_nKeywordOption == 0) {
-            // The value is settled in a dialog of its own.
-            win::SayUnfinished("VELORA", "CDeleteDlg::ResolveKeywordReferences",
-                               "the rename-and-link dialog on each keyword reference");
+            // The value is settled in a dialog of its own, whatever its end.
+            CRenameLinkDlg dialog(CRenameLinkDlg::KeywordReference, record.command, record.keyword,
+                                  record.element, record.reference, this);
+            dialog.DoModal();
         }
     }
     m_nSearchResult = VYNGETNUMKEYWORDASSIGNMENTS(m_lCommand, m_lReference, &m_nReferringComponents,

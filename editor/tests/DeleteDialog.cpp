@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -463,6 +464,50 @@ TEST_F(DeleteDialog, PromptingForEachLinkAsksForEveryFollowerInTurn)
               "Error resolving linkages to the component being deleted.");
     EXPECT_EQ(ComponentNamed("ZONE", "Meeting room first zone"), deleted);
     EXPECT_EQ(GETACTIVEVYNREFERENCE(zone), deleted);
+}
+
+// With "Prompt for each keyword reassignment or reset" every roof naming
+// the flat roof gets a dialog of its own, in which the user chooses the
+// outer wall: then the flat roof goes.
+TEST_F(DeleteDialog, PromptingForEachKeywordReferenceAsksForEveryReferringValue)
+{
+    LONG construction = VynCommandIndex("CONSTRUCTION");
+    LONG flatRoof = ComponentNamed("CONSTRUCTION", "Flat roof");
+    ASSERT_GT(flatRoof, 0);
+    LONG outerWallSymbol = SymbolOf("CONSTRUCTION", "Outer wall");
+    std::vector<LONG> asked;
+    auto answerValueDialog = [&] {
+        program.WhenIdle([&] {
+            auto* value = dynamic_cast<CRenameLinkDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+            ASSERT_NE(value, nullptr) << "no keyword reference dialog";
+            EXPECT_EQ(value->m_nMode, CRenameLinkDlg::KeywordReference);
+            asked.push_back(value->m_lReferringComponent);
+            ChooseIn(value->m_pChoiceBox, outerWallSymbol);
+            value->PostMessage(WM_PRESSOK);
+        });
+    };
+    CDeleteDlg dialog(construction, flatRoof, frame);
+    program.WhenIdle([&] {
+        CDeleteDlg* open = OpenDialog();
+        ASSERT_NE(open, nullptr);
+        ASSERT_TRUE(Control(open, 31960)) << "no prompt offered";
+        EXPECT_EQ(SendMessage(Control(open, 31960), BM_GETCHECK, 0, 0), BST_CHECKED);
+        ClickOn(Control(open, IDOK));
+    });
+    answerValueDialog();
+    answerValueDialog();
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    std::vector<LONG> roofs = {ComponentNamed("EXTERIOR-WALL", "Roof open office"),
+                               ComponentNamed("EXTERIOR-WALL", "Roof meeting room")};
+    std::sort(asked.begin(), asked.end());
+    std::sort(roofs.begin(), roofs.end());
+    EXPECT_EQ(asked, roofs);
+    EXPECT_EQ(ComponentNamed("CONSTRUCTION", "Flat roof"), 0);
+    outerWallSymbol = SymbolOf("CONSTRUCTION", "Outer wall");
+    for (const char* roof : {"Roof open office", "Roof meeting room"})
+        EXPECT_EQ(ConstructionOf("EXTERIOR-WALL", roof), outerWallSymbol) << roof;
 }
 
 // The only glass type is named by the windows' required GLASS-TYPE, which no
