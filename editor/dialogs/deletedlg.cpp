@@ -12,6 +12,7 @@
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
+#include "screens/vynlists.h"
 
 #include "panorix/panorix.h"
 #include "qenvyn/records.h"
@@ -185,20 +186,12 @@ int32_t SelectedData(CKAPComboBox* box)
     return selected >= 0 ? static_cast<int32_t>(box->GetItemData(selected)) : 0;
 }
 
+// The references TESSARO listed in the shared symbol list.
 std::vector<int32_t> ListedReferences()
 {
     std::vector<int32_t> references;
-    if (!SymbolListBuffer)
-        return references;
-    int32_t count = 0;
-    std::memcpy(&count, SymbolListBuffer + VynSymbolListCountOffset, sizeof count);
-    count = std::clamp(count, 0, VynSymbolListCapacity);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t reference = 0;
-        std::memcpy(&reference, SymbolListBuffer + i * VynSymbolListEntrySize + VynSymbolListIndexOffset,
-                    sizeof reference);
-        references.push_back(reference);
-    }
+    for (const auto& entry : velora::vynlists::SymbolListEntries(SymbolListBuffer))
+        references.push_back(entry.value);
     return references;
 }
 
@@ -314,18 +307,9 @@ void CDeleteDlg::CountDependents()
         VYNLOADSYMBOLLIST(SymbolListBuffer, GETSYMBOLTYPEFROMVYNKEYWORD(first.keyword), 1, first.keyword,
                           first.command, first.reference, 0, 0, 0);
         LONG own = VYNCOMREFTOSYMBOLINDEX(command, reference, 0, 0, 0, 0, 0);
-        int32_t count = 0;
-        std::memcpy(&count, SymbolListBuffer + VynSymbolListCountOffset, sizeof count);
-        count = std::clamp(count, 0, VynSymbolListCapacity);
-        for (int32_t i = 0; i < count; ++i) {
-            const BYTE* entry = SymbolListBuffer + i * VynSymbolListEntrySize;
-            char name[VynSymbolListNameLength + 1] = {};
-            std::memcpy(name, entry, VynSymbolListNameLength);
-            int32_t symbol = 0;
-            std::memcpy(&symbol, entry + VynSymbolListIndexOffset, sizeof symbol);
-            if (name[0] != '*' && symbol != own)
-                m_aSubstituteEntries.emplace_back(name, symbol);
-        }
+        for (const auto& entry : velora::vynlists::SymbolListEntries(SymbolListBuffer))
+            if (!entry.name.starts_with('*') && entry.value != own)
+                m_aSubstituteEntries.emplace_back(entry.name.c_str(), entry.value);
     }
     m_nSubstitutes = static_cast<int16_t>(m_aSubstituteEntries.size());
     m_bBlocked = m_nChildren > 0 || m_nRequiredFixed > 0 || m_nSearchResult != 0 ? 1 : 0;
