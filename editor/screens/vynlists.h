@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace velora::vynlists {
 
@@ -65,6 +66,31 @@ inline VynError ErrorAt(int32_t index)
     const char* text = reinterpret_cast<const char*>(record + e::Message);
     return {LoadInt32(record + e::Keyword), LoadInt32(record + e::Element), LoadInt32(record + e::Reference),
             std::string(text, strnlen(text, e::MessageWidth))};
+}
+
+// One entry of a symbol list that TESSARO filled: its name and the int32 at
+// byte 34, a symbol index, or a reference where the call says so.
+struct SymbolListEntry {
+    std::string name;
+    int32_t value = 0;
+};
+
+// The entries of the list in order, never more than it can hold; none for a
+// null list.
+inline std::vector<SymbolListEntry> SymbolListEntries(const void* list)
+{
+    std::vector<SymbolListEntry> entries;
+    if (!list)
+        return entries;
+    const auto* bytes = static_cast<const std::byte*>(list);
+    int32_t count = LoadInt32(bytes + VynSymbolListCountOffset);
+    for (int32_t i = 0; i < count && i < VynSymbolListCapacity; ++i) {
+        const std::byte* entry = bytes + static_cast<std::size_t>(i) * VynSymbolListEntrySize;
+        const auto* name = reinterpret_cast<const char*>(entry);
+        entries.push_back({std::string(name, strnlen(name, VynSymbolListNameLength)),
+                           LoadInt32(entry + VynSymbolListIndexOffset)});
+    }
+    return entries;
 }
 
 } // namespace velora::vynlists

@@ -667,8 +667,8 @@ TEST_F(ComponentCommands, DeleteComponentDeletesTheActiveComponentOfTheChosenTyp
         ChooseIn(dialog.m_pTypeBox, window);
         return IDOK;
     });
-    Answer<CDeleteDlg>([](CDeleteDlg& dialog) {
-        EXPECT_EQ(dialog.m_lReference, -1);
+    Answer<CDeleteDlg>([lone](CDeleteDlg& dialog) {
+        EXPECT_EQ(dialog.m_lReference, lone);
         return IDOK;
     });
     Command(ID_EDIT_DELETECOMPONENT);
@@ -689,9 +689,9 @@ TEST_F(ComponentCommands, TheDeleteDialogDeletesALoneComponent)
     EXPECT_GT(ComponentNamed("WINDOW", "Window S1 ground"), 0);
 }
 
-// A material that a layer list names is kept; a door that names its
-// construction but is named by nothing goes.
-TEST_F(ComponentCommands, TheDeleteDialogKeepsAComponentOthersName)
+// Cancel keeps the component, here a material that a layer list names; a
+// door that names its construction but is named by nothing goes on Delete.
+TEST_F(ComponentCommands, TheDeleteDialogKeepsTheComponentOnCancel)
 {
     const struct {
         const char* command;
@@ -702,10 +702,7 @@ TEST_F(ComponentCommands, TheDeleteDialogKeepsAComponentOthersName)
         SCOPED_TRACE(each.name);
         LONG reference = ComponentNamed(each.command, each.name);
         ASSERT_GT(reference, 0);
-        Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
-        // A dialog that did not delete is left with Cancel.
-        if (!each.deleted)
-            Answer<CDeleteDlg>([](CDeleteDlg&) { return IDCANCEL; });
+        Answer<CDeleteDlg>([&each](CDeleteDlg&) { return each.deleted ? IDOK : IDCANCEL; });
         CDeleteDlg dialog(VynCommandIndex(each.command), reference, frame);
         EXPECT_EQ(dialog.DoModal(), each.deleted ? IDOK : IDCANCEL);
         program.PumpUntilIdle();
@@ -715,11 +712,12 @@ TEST_F(ComponentCommands, TheDeleteDialogKeepsAComponentOthersName)
 
 // A wall with windows, named by nothing, is refused with a message and
 // kept.
-TEST_F(ComponentCommands, DISABLED_TheDeleteDialogRefusesAComponentWithChildren)
+TEST_F(ComponentCommands, TheDeleteDialogRefusesAComponentWithChildren)
 {
     LONG wall = VynCommandIndex("EXTERIOR-WALL");
     LONG parent = ComponentNamed("EXTERIOR-WALL", "South wall ground");
     ASSERT_GT(parent, 0);
+    program.AnswerMessageBox("child component", IDOK);
     Answer<CDeleteDlg>([](CDeleteDlg&) { return IDOK; });
     Answer<CDeleteDlg>([](CDeleteDlg&) { return IDCANCEL; });
     CDeleteDlg dialog(wall, parent, frame);
