@@ -10,6 +10,7 @@
 #include "screens/kapedit.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
+#include "screens/vynlists.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -184,14 +185,8 @@ void CRenameLinkDlg::CreateLinkBox()
     if (SymbolListBuffer)
         VYNGETNUMLINKAGES(m_lCommand, -1, &followers, &link, SymbolListBuffer, 1);
     m_lCurrentLink = link;
-    int32_t count = 0;
-    if (SymbolListBuffer)
-        std::memcpy(&count, SymbolListBuffer + VynSymbolListCountOffset, sizeof count);
-    count = std::clamp(count, 0, VynSymbolListCapacity);
-    for (int32_t i = 0; i < count; ++i) {
-        int32_t reference = 0;
-        std::memcpy(&reference, SymbolListBuffer + i * VynSymbolListEntrySize + VynSymbolListIndexOffset,
-                    sizeof reference);
+    for (const auto& entry : velora::vynlists::SymbolListEntries(SymbolListBuffer)) {
+        int32_t reference = entry.value;
         if (m_nMode == ReassignLinkage && reference == m_lCurrentLink)
             continue;
         const char* name = GetComponentName(m_lCommand, reference);

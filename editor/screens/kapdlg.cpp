@@ -169,9 +169,7 @@ template <class Visit> bool CKAPDlg::ForEachScreenCase(Visit visit)
     CPXDlgWin* definition = PXGETDLGWINDOW(m_nScreenId);
     if (!definition)
         return false;
-    for (CPXCase* each = &definition->m_rootCase; each;
-         each = SelectScreenCase(nullptr, each, m_aConditionCommands, m_aConditionKeywords))
-        visit(*each);
+    VisitScreenCases(nullptr, definition->m_rootCase, m_aConditionCommands, m_aConditionKeywords, visit);
     return true;
 }
 

@@ -177,9 +177,7 @@ template <class Visit> bool CKAPTabDlgPage::ForEachScreenCase(Visit visit)
     CPXTabDlgPage* definition = PXGETTABDLGPAGE(m_nPageId);
     if (!definition)
         return false;
-    for (CPXCase* each = &definition->m_rootCase; each;
-         each = SelectScreenCase(nullptr, each, m_aConditionCommands, m_aConditionKeywords))
-        visit(*each);
+    VisitScreenCases(nullptr, definition->m_rootCase, m_aConditionCommands, m_aConditionKeywords, visit);
     return true;
 }
 

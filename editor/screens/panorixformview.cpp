@@ -90,9 +90,7 @@ template <class Visit> bool CPanorixFormView::ForEachDataCase(Visit visit)
     CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);
     if (!definition)
         return false;
-    for (CPXCase* each = &definition->m_rootCase; each;
-         each = SelectScreenCase(GetDocument(), each, m_aDataWatchCommands, m_aDataWatchKeywords))
-        visit(*each);
+    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDataWatchCommands, m_aDataWatchKeywords, visit);
     return true;
 }
 
@@ -101,9 +99,7 @@ template <class Visit> bool CPanorixFormView::ForEachDiagramCase(int16_t screen,
     CPXDiagWin* definition = PXGETDIAGWINDOW(screen, subScreen);
     if (!definition)
         return false;
-    for (CPXCase* each = &definition->m_rootCase; each;
-         each = SelectScreenCase(GetDocument(), each, m_aDiagramWatchCommands, m_aDiagramWatchKeywords))
-        visit(*each);
+    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDiagramWatchCommands, m_aDiagramWatchKeywords, visit);
     return true;
 }
 

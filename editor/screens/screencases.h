@@ -16,6 +16,14 @@ class CPXCase;
 // no sub-cases or none applies. Every sub-case whose condition was evaluated
 // adds its (command, keyword) pair to the two arrays, once.
 CPXCase* SelectScreenCase(CDocument* document, CPXCase* screenCase, CIntArray& commands, CIntArray& keywords);
+// Visits the root case and each sub-case the values select below it, in
+// that order, recording the conditions as `SelectScreenCase` does.
+template <class Visit>
+void VisitScreenCases(CDocument* document, CPXCase& root, CIntArray& commands, CIntArray& keywords, Visit visit)
+{
+    for (CPXCase* each = &root; each; each = SelectScreenCase(document, each, commands, keywords))
+        visit(*each);
+}
 // Reads one value for a condition as a float into `value`: a project
 // setting of the document (command 0), else the command's active
 // component's value; a symbol as its value (`symbolValue` set) or index.
