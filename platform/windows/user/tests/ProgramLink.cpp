@@ -11,6 +11,7 @@
 #include "win/userinternal.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <fcntl.h>
 #include <filesystem>
@@ -530,6 +531,35 @@ TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
     EXPECT_FALSE(IsIconic(second)) << "once only";
     EXPECT_FALSE(IsIconic(captionless));
     EXPECT_FALSE(IsIconic(owned));
+}
+
+// The program passes the start command on to its main window itself: a
+// window it shows later the ordinary way (a prompt of its own) is not
+// minimised in its place. In a fresh process, the start command being once
+// per process.
+TEST(StartShowCommand, PassedOnByTheProgramIsSpent)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            ::setenv("VELORA_SHOW_COMMAND", "7", 1); // SW_SHOWMINNOACTIVE
+            programs::AdoptStartEnvironment();
+            harness::HeadlessProgram program;
+            WNDCLASS wc{};
+            wc.lpfnWndProc = DefWindowProc;
+            wc.lpszClassName = "Main";
+            RegisterClass(&wc);
+            HWND main = CreateWindow("Main", "", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, {}, nullptr, nullptr,
+                                     nullptr);
+            HWND prompt = CreateWindow("Main", "Save", WS_OVERLAPPEDWINDOW, 20, 20, 200, 150, {}, nullptr,
+                                       nullptr, nullptr);
+            ShowWindow(main, SW_SHOWMINNOACTIVE);
+            ShowWindow(prompt, SW_SHOWNORMAL);
+            std::exit(IsIconic(main) && !IsIconic(prompt) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace
