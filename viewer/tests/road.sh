@@ -1,22 +1,39 @@
 #!/usr/bin/env bash
 # The editor and the viewer side by side on a virtual display, driven by
 # mouse clicks as a person drives them, on a copy of the built installation:
-#     viewer/tests/road.sh [BUILD] [OUTDIR]
+#     viewer/tests/road.sh [BUILD] [OUTDIR] [names]
 # (BUILD build/asan, OUTDIR run). VELORA opens the sample project, runs it
 # and hands it to the viewer with Review Results; the viewer shows "Space
 # Loads" page by page, its Go To > Building > Building View brings the editor
 # back from its icon in the building view, and its File > Exit ends both
 # programs. A screen is saved after each step (road-*.png) and the script
-# fails when a program is still running at the end. Needs xdotool, Xvfb, xwd
+# fails when a program is still running at the end.
+# With "names" the sample's copy has lost its space "Meeting room first"
+# (with its walls, window and zone); "Space Loads" then asks in Fix Missing
+# Names for a replacement, "Open office first" is chosen, and the pages are
+# shown (names-*.png) before the programs are ended. Needs xdotool, Xvfb, xwd
 # and ImageMagick; the clicks are places on the 1024x768 screen.
 set -euo pipefail
 build=${1:-build/asan}
 out=${2:-run}
+mode=${3:-}
 mkdir -p "$out"
 out=$(cd "$out" && pwd)
 drive=$out/road_drive_c
 rm -rf "$drive"
 cp -a "$build/drive_c" "$drive"
+if [ "$mode" = names ]; then
+    input=$drive/VELORA/PROJECTS/SAMPLE/SAMPLE.INP
+    gone='Meeting room first|South wall meeting first|Window meeting first|East wall first|'
+    gone+='North wall meeting first|Roof meeting room|Meeting wall first|Meeting room first zone'
+    # Each component is its header line ("NAME" = COMMAND) to its ".." line.
+    awk -v names="$gone" '
+        BEGIN { n = split(names, list, "|"); for (i = 1; i <= n; i++) drop["\"" list[i] "\""] = 1 }
+        /^"[^"]*" = / { name = $0; sub(/ = .*/, "", name); skipping = (name in drop) }
+        { if (!skipping) print }
+        /^ *\.\. *$/ { skipping = 0 }' "$input" >"$input.new"
+    mv "$input.new" "$input"
+fi
 link=$(mktemp -d)
 chmod 700 "$link"
 disp=""
@@ -54,6 +71,23 @@ shot 2-run
 click 511 541 4   # Review Results
 raise 'LUMIRA'
 shot 3-review
+if [ "$mode" = names ]; then
+    grep -A4 'KEYOBJ,  2070' "$drive/VELORA/PROJECTS/SAMPLE/sample.NHK"
+    click 75 147      # Space Loads
+    click 60 737 6    # View Report
+    shot names-1-dialog
+    click 676 280     # the replacement's cell
+    click 721 281     # its list
+    shot names-2-choices
+    click 670 346     # Open office first
+    click 458 526 6   # OK
+    shot names-3-first-page
+    for page in 1 2 3 4; do click 378 737 2.5; done
+    shot names-4-last-page
+    click 519 737 2   # Return: the changed report may be saved
+    shot names-5-save
+    exit 0
+fi
 click 75 147      # Space Loads
 click 60 737 6    # View Report
 shot 4-spaces
