@@ -11,8 +11,8 @@
 #include "win/userinternal.h"
 
 #include <chrono>
-#include <cstdlib>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -505,19 +505,26 @@ TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
 
 namespace {
 
-// A program started minimised, as WinExec hands the command over.
-TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
+// This process as a program started minimised, as WinExec hands the command
+// over, with a class for its windows.
+void StartMinimised()
 {
     ::setenv("VELORA_SHOW_COMMAND", "7", 1); // SW_SHOWMINNOACTIVE
     programs::AdoptStartEnvironment();
-    harness::HeadlessProgram program;
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "Main";
     RegisterClass(&wc);
-    auto make = [](DWORD style, HWND owner = {}) {
-        return CreateWindow("Main", "", style, 10, 10, 200, 150, owner, nullptr, nullptr, nullptr);
-    };
+}
+HWND make(DWORD style, HWND owner = {})
+{
+    return CreateWindow("Main", "", style, 10, 10, 200, 150, owner, nullptr, nullptr, nullptr);
+}
+
+TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
+{
+    harness::HeadlessProgram program;
+    StartMinimised();
     HWND captionless = make(WS_POPUP);
     ShowWindow(captionless, SW_SHOWNORMAL);
     HWND main = make(WS_OVERLAPPEDWINDOW);
@@ -543,17 +550,10 @@ TEST(StartShowCommand, PassedOnByTheProgramIsSpent)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            ::setenv("VELORA_SHOW_COMMAND", "7", 1); // SW_SHOWMINNOACTIVE
-            programs::AdoptStartEnvironment();
             harness::HeadlessProgram program;
-            WNDCLASS wc{};
-            wc.lpfnWndProc = DefWindowProc;
-            wc.lpszClassName = "Main";
-            RegisterClass(&wc);
-            HWND main = CreateWindow("Main", "", WS_OVERLAPPEDWINDOW, 10, 10, 200, 150, {}, nullptr, nullptr,
-                                     nullptr);
-            HWND prompt = CreateWindow("Main", "Save", WS_OVERLAPPEDWINDOW, 20, 20, 200, 150, {}, nullptr,
-                                       nullptr, nullptr);
+            StartMinimised();
+            HWND main = make(WS_OVERLAPPEDWINDOW);
+            HWND prompt = make(WS_OVERLAPPEDWINDOW);
             ShowWindow(main, SW_SHOWMINNOACTIVE);
             ShowWindow(prompt, SW_SHOWNORMAL);
             std::exit(IsIconic(main) && !IsIconic(prompt) ? 0 : 1);
