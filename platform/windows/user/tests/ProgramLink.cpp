@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -504,19 +505,26 @@ TEST(ProgramLinkHarnessDeathTest, ATestThatDiesMidwayLeavesNoProgramBehind)
 
 namespace {
 
-// A program started minimised, as WinExec hands the command over.
-TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
+// This process as a program started minimised, as WinExec hands the command
+// over, with a class for its windows.
+void StartMinimised()
 {
     ::setenv("VELORA_SHOW_COMMAND", "7", 1); // SW_SHOWMINNOACTIVE
     programs::AdoptStartEnvironment();
-    harness::HeadlessProgram program;
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "Main";
     RegisterClass(&wc);
-    auto make = [](DWORD style, HWND owner = {}) {
-        return CreateWindow("Main", "", style, 10, 10, 200, 150, owner, nullptr, nullptr, nullptr);
-    };
+}
+HWND make(DWORD style, HWND owner = {})
+{
+    return CreateWindow("Main", "", style, 10, 10, 200, 150, owner, nullptr, nullptr, nullptr);
+}
+
+TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
+{
+    harness::HeadlessProgram program;
+    StartMinimised();
     HWND captionless = make(WS_POPUP);
     ShowWindow(captionless, SW_SHOWNORMAL);
     HWND main = make(WS_OVERLAPPEDWINDOW);
@@ -530,6 +538,28 @@ TEST(StartShowCommand, GoesOnceToTheFirstMainWindowShownTheOrdinaryWay)
     EXPECT_FALSE(IsIconic(second)) << "once only";
     EXPECT_FALSE(IsIconic(captionless));
     EXPECT_FALSE(IsIconic(owned));
+}
+
+// The program passes the start command on to its main window itself: a
+// window it shows later the ordinary way (a prompt of its own) is not
+// minimised in its place. In a fresh process, the start command being once
+// per process.
+TEST(StartShowCommand, PassedOnByTheProgramIsSpent)
+{
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            harness::HeadlessProgram program;
+            StartMinimised();
+            HWND main = make(WS_OVERLAPPEDWINDOW);
+            HWND prompt = make(WS_OVERLAPPEDWINDOW);
+            ShowWindow(main, SW_SHOWMINNOACTIVE);
+            ShowWindow(prompt, SW_SHOWNORMAL);
+            std::exit(IsIconic(main) && !IsIconic(prompt) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 } // namespace

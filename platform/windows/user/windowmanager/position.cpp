@@ -300,13 +300,18 @@ namespace {
 
 // A program started with a show command shows its main window that way: the
 // first time it shows a top-level, unowned window with a caption in the
-// ordinary way, the start command takes the place of the one given.
+// ordinary way, the start command takes the place of the one given. A
+// program that shows such a window with the start command itself has passed
+// it on, and later windows are shown as asked.
 int StartShowOrCommand(const Window& window, int command)
 {
-    if (command != SW_SHOWNORMAL && command != SW_SHOW)
-        return command;
     if (window.IsChild() || window.owner || (window.style & WS_CAPTION) != WS_CAPTION)
         return command;
+    if (command != SW_SHOWNORMAL && command != SW_SHOW) {
+        if (static_cast<UINT>(command) == programs::StartShowCommand())
+            programs::TakeFirstWindowShow();
+        return command;
+    }
     return static_cast<int>(programs::TakeFirstWindowShow().value_or(static_cast<UINT>(command)));
 }
 
