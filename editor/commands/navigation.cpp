@@ -14,6 +14,7 @@
 #include "screens/kaptabdlg.h"
 #include "geometry/editflrscrn.h"
 #include "screens/moduleviews.h"
+#include "screens/frameservices.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"
 
@@ -462,6 +463,12 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
         return TRUE;
     }
     return FALSE;
+}
+
+int16_t MainFrameEnsureModuleComponents(uint16_t target, CWnd* owner)
+{
+    CMainFrame* frame = GetMainFrame();
+    return !frame || EnsureModuleComponents(target, owner, TRUE, frame);
 }
 
 BOOL ThisDialogIsTheOne(CWnd* window, int16_t id)

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class CDocument;
+class CWnd;
 
 // The navigation-bar flags of the current module (0 without a main frame).
 int16_t MainFrameNavBarFlags();
@@ -17,6 +18,9 @@ int16_t MainFrameDataWindowShown();
 // dialog (3000-3999) or screen command (31000-31999) as the frame's
 // navigation does; the result of its last step, 0 without a main frame.
 long MainFrameNavigateTo(unsigned target);
+// The navigation's check that the components a target needs exist, asked
+// with the owner of its prompt; TRUE without a main frame.
+int16_t MainFrameEnsureModuleComponents(uint16_t target, CWnd* owner);
 // A screen button's command (31000-31999) through the main frame; 0
 // without one.
 long MainFrameScreenButtonCommand(unsigned id);

@@ -42,7 +42,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // Control record types the dialog reads beyond the controls' own.
-constexpr int16_t RecordStatic = 22;
 constexpr int16_t RecordBitmap = 23;
 constexpr int16_t RecordMetafile = 24;
 
@@ -75,18 +74,6 @@ CPoint DialogPosition(int x, int y, int width, int height)
     else if (y + height > fullHeight + below)
         y = fullHeight + below - height;
     return CPoint(x, y);
-}
-
-// The text a caption binding adds: its value, its units and its own text.
-CString CaptionValue(const VynBinding& binding)
-{
-    CString text;
-    FormatControlValue(text, binding.m_nCommand, binding.m_nKeyword, binding.m_nElement, binding.m_nPrecision,
-                       binding.m_nDataType, binding.m_nElementCount, binding.m_nSymbolType, binding.m_nUnits,
-                       -1, -1);
-    if (binding.m_bShowUnits && binding.m_nUnits > 0)
-        text += " " + UnitsLabel(binding.m_nUnits);
-    return text + binding.m_strText;
 }
 
 } // namespace
@@ -200,13 +187,8 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
     if (firstTime) {
         CPoint at = DialogPosition(definition->m_nX, definition->m_nY, width, height);
         SetWindowPos(nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-        CString caption = definition->m_strTitle;
-        if (definition->m_binding1.m_nCommand != UnboundCommand) {
-            caption += CaptionValue(definition->m_binding1);
-            if (definition->m_binding2.m_nCommand != UnboundCommand)
-                caption += CaptionValue(definition->m_binding2);
-        }
-        SetWindowText(caption + m_strCaptionSuffix);
+        SetWindowText(ScreenCaption(definition->m_strTitle, definition->m_binding1, definition->m_binding2) +
+                      m_strCaptionSuffix);
     }
 
     RecordPlacement placement{.editWidth = width,
@@ -425,39 +407,12 @@ void CKAPDlg::OnPaint()
     GetClientRect(&window);
     dc.SetBkMode(TRANSPARENT);
     ForEachScreenCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_rects.GetSize(); ++i)
-            if (const CPXRect* box = screenCase.m_rects.GetAt(i))
-                DrawScreenBox(&dc, box, this, ScreenSizeFactorX, ScreenSizeFactorY);
-        for (int i = 0; i < screenCase.m_lines.GetSize(); ++i) {
-            const CPXLine* line = screenCase.m_lines.GetAt(i);
-            if (!line)
-                continue;
-            CPen pen(line->m_nStyle < 0 ? PS_SOLID : line->m_nStyle, line->m_nWidth,
-                     RGB(line->m_nRed, line->m_nGreen, line->m_nBlue));
-            auto x = [&](int16_t v) { return v == -1 ? window.Width() : ScaleX(v); };
-            auto y = [&](int16_t v) { return v == -1 ? window.Height() : ScaleY(v); };
-            DrawLine(&dc, &pen, x(line->m_nX1), y(line->m_nY1), x(line->m_nX2), y(line->m_nY2));
-        }
-        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (!record)
-                continue;
-            if (record->m_nType == RecordStatic) {
-                DrawStaticRecord(&dc, record, window, ScaleX(record->m_nX), ScaleY(record->m_nY));
-                continue;
-            }
-            DrawItemLabel(&dc, record, IsCtrlLocked(this, record->m_nID),
-                          IsCtrlNotApplicable(this, record->m_nID));
-            if (record->m_nCommand != UnboundCommand)
-                DrawControlFrame(record->m_nID, 1);
-        }
-        for (int i = 0; i < screenCase.m_labels.GetSize(); ++i) {
-            const CPXLabel* label = screenCase.m_labels.GetAt(i);
-            if (label)
-                DrawScreenText(&dc, GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0),
-                               static_cast<UINT>(label->m_nJustification), RGB(0, 0, 0), ScaleX(label->m_nX),
-                               ScaleY(label->m_nY), label->m_strText);
-        }
+        PaintScreenCase(&dc, screenCase, window, [&](const CPXControl& record) {
+            DrawItemLabel(&dc, &record, IsCtrlLocked(this, record.m_nID),
+                          IsCtrlNotApplicable(this, record.m_nID));
+            if (record.m_nCommand != UnboundCommand)
+                DrawControlFrame(record.m_nID, 1);
+        });
     });
 }
 

@@ -12,6 +12,7 @@
 
 #include "panorix/panorix.h"
 #include "panorix/pxcase.h"
+#include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
 #include "typedarrays.h"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+constexpr int16_t RecordStatic = 22;
 constexpr int16_t RecordBitmap = 23;
 constexpr int16_t RecordMetafile = 24;
 constexpr int16_t RecordGraph = 25;
@@ -337,4 +339,65 @@ void ReloadGrids(CWnd* owner, int16_t flag)
     for (HWND each : ChildWindows(owner))
         if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each)))
             grid->Reload(owner, flag);
+}
+
+void PaintScreenCase(CDC* dc, const CPXCase& screenCase, const CRect& window,
+                     const std::function<void(const CPXControl&)>& paintRecord)
+{
+    for (int i = 0; i < screenCase.m_rects.GetSize(); ++i)
+        if (const CPXRect* box = screenCase.m_rects.GetAt(i))
+            DrawScreenBox(dc, box, window, ScreenSizeFactorX, ScreenSizeFactorY);
+    auto x = [&](int16_t v) { return v == -1 ? window.Width() : ScaleX(v); };
+    auto y = [&](int16_t v) { return v == -1 ? window.Height() : ScaleY(v); };
+    for (int i = 0; i < screenCase.m_lines.GetSize(); ++i) {
+        const CPXLine* line = screenCase.m_lines.GetAt(i);
+        if (!line)
+            continue;
+        CPen pen(line->m_nStyle < 0 ? PS_SOLID : line->m_nStyle, line->m_nWidth,
+                 RGB(line->m_nRed, line->m_nGreen, line->m_nBlue));
+        DrawLine(dc, &pen, x(line->m_nX1), y(line->m_nY1), x(line->m_nX2), y(line->m_nY2));
+    }
+    for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
+        const CPXControl* record = screenCase.m_controls.GetAt(i);
+        if (!record)
+            continue;
+        if (record->m_nType == RecordStatic)
+            DrawStaticRecord(dc, record, window, ScaleX(record->m_nX), ScaleY(record->m_nY));
+        else
+            paintRecord(*record);
+    }
+    for (int i = 0; i < screenCase.m_labels.GetSize(); ++i) {
+        const CPXLabel* label = screenCase.m_labels.GetAt(i);
+        if (label)
+            DrawScreenText(dc, GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0),
+                           static_cast<UINT>(label->m_nJustification), RGB(0, 0, 0), ScaleX(label->m_nX),
+                           ScaleY(label->m_nY), label->m_strText);
+    }
+}
+
+namespace {
+
+// The text a caption binding adds: its value, its units and its own text.
+CString CaptionValue(const VynBinding& binding)
+{
+    CString text;
+    FormatControlValue(text, binding.m_nCommand, binding.m_nKeyword, binding.m_nElement, binding.m_nPrecision,
+                       binding.m_nDataType, binding.m_nElementCount, binding.m_nSymbolType, binding.m_nUnits,
+                       -1, -1);
+    if (binding.m_bShowUnits && binding.m_nUnits > 0)
+        text += " " + UnitsLabel(binding.m_nUnits);
+    return text + binding.m_strText;
+}
+
+} // namespace
+
+CString ScreenCaption(const CString& title, const VynBinding& first, const VynBinding& second)
+{
+    CString caption = title;
+    if (first.m_nCommand != UnboundCommand) {
+        caption += CaptionValue(first);
+        if (second.m_nCommand != UnboundCommand)
+            caption += CaptionValue(second);
+    }
+    return caption;
 }

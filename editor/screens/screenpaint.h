@@ -8,11 +8,13 @@
 #include "screens/controlbinding.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CIntArray;
 class CPXCase;
 class CPXControl;
+struct VynBinding;
 
 // Where and how a window places the controls it makes from records.
 struct RecordPlacement {
@@ -97,3 +99,13 @@ std::vector<HWND> ChildWindows(CWnd* parent);
 // `brush` is the owner's answer otherwise. A dialog leaves the text colour
 // of keyword 1 alone (`skipKeywordOne`).
 HBRUSH ValueStatusCtlColor(CWnd* owner, CDC* dc, CWnd* window, UINT type, HBRUSH brush, BOOL skipKeywordOne);
+
+// Paints a case of a screen definition on its owner's client area, where
+// `window` is the reference (0, 0, width, height): its boxes, its lines (a
+// coordinate of -1 reaching the reference's width or height), its STATIC
+// records, every other record through `paintRecord`, then its labels.
+void PaintScreenCase(CDC* dc, const CPXCase& screenCase, const CRect& window,
+                     const std::function<void(const CPXControl&)>& paintRecord);
+// The caption of a screen dialog or tab dialog: the title, then the values
+// of the first binding and, when the first is bound, of the second.
+CString ScreenCaption(const CString& title, const VynBinding& first, const VynBinding& second);

@@ -1,0 +1,373 @@
+// The tab dialogs on the sample project: the sheet laid out around its page,
+// tab strip and buttons; the switch between pages with the component check;
+// a construction edited from an exterior wall; a modal sheet's end.
+#include "apphost.h"
+#include "base/drawing.h"
+#include "base/inifile.h"
+#include "base/messages.h"
+#include "screens/kapcombo.h"
+#include "screens/kapedit.h"
+#include "screens/kaptabdlg.h"
+#include "vynnames.h"
+
+#include "harness/headless.h"
+#include "panorix/panorix.h"
+#include "panorix/pxwindows.h"
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+class TabDialogs : public SampleHost {
+protected:
+    // The one tab dialog open, or null.
+    static CKAPTabDlg* OpenSheet()
+    {
+        std::vector<CKAPTabDlg*> open;
+        for (HWND each : ScreenDialogWindows())
+            if (auto* sheet = dynamic_cast<CKAPTabDlg*>(CWnd::FromHandlePermanent(each)))
+                open.push_back(sheet);
+        return open.size() == 1 ? open[0] : nullptr;
+    }
+    // The sheet of the page, opened as navigation opens it.
+    CKAPTabDlg* Navigate(int16_t pageId)
+    {
+        frame->NavigateTo(static_cast<UINT>(pageId));
+        program.PumpUntilIdle();
+        return OpenSheet();
+    }
+    // The component made the active one of its type, as a selection makes it.
+    static void MakeActive(LONG command, LONG reference)
+    {
+        LONG changes = 0;
+        ASSERT_GT(reference, 0);
+        ASSERT_EQ(INSERTVYNTREENODE(0, command, reference, &changes), 1);
+        ASSERT_TRUE(SETACTIVEVYNREFERENCE(reference, 0, 1));
+    }
+    static CKAPTabDlgPage* Page(CKAPTabDlg* sheet, int index)
+    {
+        return dynamic_cast<CKAPTabDlgPage*>(sheet->GetPage(index));
+    }
+    // A child's rectangle in its parent's client area.
+    static CRect PlaceOf(CWnd* child)
+    {
+        CRect place;
+        child->GetWindowRect(&place);
+        child->GetParent()->ScreenToClient(&place);
+        return place;
+    }
+    static std::string TextOf(CWnd* window)
+    {
+        CString text;
+        window->GetWindowText(text);
+        return static_cast<const char*>(text);
+    }
+};
+
+// Counts the WM_REFRESHALL a window is sent while it lives.
+struct RefreshCount {
+    static inline int count = 0;
+    static inline WNDPROC original;
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_REFRESHALL)
+            ++count;
+        return CallWindowProc(original, window, message, wParam, lParam);
+    }
+    explicit RefreshCount(HWND watched) : window(watched)
+    {
+        count = 0;
+        original = WNDPROC(SetWindowLong(window, GWL_WNDPROC, WNDPROC(Procedure).value()));
+    }
+    ~RefreshCount()
+    {
+        if (IsWindow(window))
+            SetWindowLong(window, GWL_WNDPROC, original.value());
+    }
+    HWND window;
+};
+
+// The client area fits the page, the tab strip above it and the button row
+// below it, in the margins and gaps of the page's dialog units; the row is
+// right-aligned and sets the width when the page is narrower. A scalable
+// sheet takes the full-screen factors, another the character ratios.
+TEST_F(TabDialogs, TheSheetIsLaidOutAroundItsPageTabStripAndButtons)
+{
+    CPXTabDlgSheet* definition = PXGETTABDLGWINDOW(3135);
+    ASSERT_NE(definition, nullptr);
+    const int16_t width = definition->m_nWidth, height = definition->m_nHeight;
+    const int16_t scalable = definition->m_bScalable;
+    struct Case {
+        int16_t width, height, scalable;
+    };
+    for (Case each : {Case{600, 340, 0}, Case{70, 50, 0}, Case{500, 300, 1}}) {
+        SCOPED_TRACE(testing::Message()
+                     << each.width << " x " << each.height << " scalable " << each.scalable);
+        definition->m_nWidth = each.width;
+        definition->m_nHeight = each.height;
+        definition->m_bScalable = each.scalable;
+        auto* sheet = new CKAPTabDlg(definition->m_strTitle, 0, 3135, frame);
+        ASSERT_TRUE(sheet->m_hWnd);
+        HWND sheetWindow = sheet->m_hWnd;
+        CPropertyPage* page = sheet->GetActivePage();
+        ASSERT_TRUE(page && page->m_hWnd);
+
+        int pageWidth = each.scalable ? static_cast<int>(each.width * ScreenSizeFactorX) : ScaleX(each.width);
+        int pageHeight =
+            each.scalable ? static_cast<int>(each.height * ScreenSizeFactorY) : ScaleY(each.height);
+        CRect button(0, 0, 50, 14), margin(0, 0, 4, 4);
+        page->MapDialogRect(&button);
+        page->MapDialogRect(&margin);
+        int mx = margin.Width(), my = margin.Height(), bw = button.Width(), bh = button.Height(), gap = mx;
+        CRect strip = PlaceOf(&sheet->m_tabRow);
+        int tabHeight = strip.Height();
+        EXPECT_GT(tabHeight, 10) << "the strip's own height";
+        int w = std::max(pageWidth + 2 * mx + 3, 2 * mx + 3 * bw + 2 * gap);
+        int h = pageHeight + 3 * my + tabHeight + 4 + bh;
+
+        CRect client;
+        sheet->GetClientRect(&client);
+        EXPECT_EQ(client.Size(), CSize(w, h));
+        EXPECT_EQ(strip, CRect(mx, my, w - mx, my + tabHeight));
+        EXPECT_EQ(PlaceOf(page), CRect(mx + 1, my + tabHeight, w - mx - 2, my + tabHeight + pageHeight));
+        int x = w - mx - 3 * bw - 2 * gap;
+        for (int id : {8, IDOK, IDCANCEL}) {
+            CWnd* placed = sheet->GetDlgItem(id);
+            ASSERT_NE(placed, nullptr) << id;
+            EXPECT_EQ(PlaceOf(placed), CRect(x, h - my - bh, x + bw, h - my)) << id;
+            x += bw + gap;
+        }
+        CRect outer, owner;
+        sheet->GetWindowRect(&outer);
+        frame->GetWindowRect(&owner);
+        EXPECT_NEAR(outer.CenterPoint().x, owner.CenterPoint().x, 1) << "centred over its owner";
+        EXPECT_NEAR(outer.CenterPoint().y, owner.CenterPoint().y, 1);
+        sheet->DestroyWindow();
+        program.PumpUntilIdle();
+        EXPECT_FALSE(IsWindow(sheetWindow));
+    }
+    definition->m_nWidth = width;
+    definition->m_nHeight = height;
+    definition->m_bScalable = scalable;
+}
+
+// A sheet opens on the page named, which alone has built its controls; it
+// carries its definition's title with the bound value, three buttons of
+// which only the middle one is enabled, and a system menu of Move and
+// Close.
+TEST_F(TabDialogs, ASheetOpensOnThePageNamedWithItsButtonsAndMenu)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        MakeActive(VynCommandIndex("CONSTRUCTION"), ComponentNamed("CONSTRUCTION", "Outer wall")));
+    CKAPTabDlg* sheet = Navigate(3136);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->GetPageCount(), 3);
+    EXPECT_EQ(sheet->GetActivePageIndex(), 1);
+    EXPECT_EQ(sheet->m_tabRow.GetCurSel(), 1);
+    EXPECT_NE(Page(sheet, 1)->GetDlgItem(12455), nullptr) << "the start page's controls";
+    EXPECT_FALSE(Page(sheet, 0)->m_hWnd);
+    EXPECT_FALSE(Page(sheet, 2)->m_hWnd);
+
+    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and MaterialsOuter wall") << "the bound name follows";
+
+    struct Expected {
+        int id;
+        const char* caption;
+        bool enabled;
+    };
+    for (Expected each :
+         {Expected{8, "Apply", false}, Expected{IDOK, "OK", true}, Expected{IDCANCEL, "Cancel", false}}) {
+        CWnd* button = sheet->GetDlgItem(each.id);
+        ASSERT_NE(button, nullptr) << each.id;
+        EXPECT_EQ(TextOf(button), each.caption);
+        EXPECT_EQ(button->IsWindowEnabled() != FALSE, each.enabled) << each.caption;
+    }
+
+    CMenu* menu = sheet->GetSystemMenu(FALSE);
+    ASSERT_NE(menu, nullptr);
+    std::vector<UINT> items;
+    for (int i = 0; i < static_cast<int>(menu->GetMenuItemCount()); ++i)
+        items.push_back(menu->GetMenuItemID(i));
+    std::sort(items.begin(), items.end());
+    EXPECT_EQ(items, (std::vector<UINT>{SC_MOVE, SC_CLOSE}));
+
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_EQ(OpenSheet(), nullptr);
+}
+
+// A tab chosen destroys the data controls of the page left, not the coded
+// children of other classes, and builds the new page's afresh; coming back
+// builds the first page's again.
+TEST_F(TabDialogs, ASwitchDestroysTheOldPagesDataControlsAndKeepsItsOtherChildren)
+{
+    CKAPTabDlg* sheet = Navigate(3135);
+    ASSERT_NE(sheet, nullptr);
+    CKAPTabDlgPage* first = Page(sheet, 0);
+    ASSERT_NE(first->GetDlgItem(12452), nullptr);
+    ASSERT_NE(first->GetDlgItem(12450), nullptr);
+    CListBox coded;
+    ASSERT_TRUE(coded.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), first, 900));
+
+    sheet->m_tabRow.ChooseTab(1);
+    program.PumpUntilIdle();
+    EXPECT_EQ(sheet->GetActivePageIndex(), 1);
+    EXPECT_EQ(first->GetDlgItem(12452), nullptr) << "the edit went";
+    EXPECT_EQ(first->GetDlgItem(12450), nullptr) << "the combo box went";
+    EXPECT_TRUE(IsWindow(coded.m_hWnd)) << "the plain list box stays";
+    CKAPTabDlgPage* second = Page(sheet, 1);
+    EXPECT_NE(second->GetDlgItem(12455), nullptr);
+    EXPECT_EQ(second->m_nBuild, 0);
+
+    sheet->m_tabRow.ChooseTab(0);
+    program.PumpUntilIdle();
+    EXPECT_EQ(sheet->GetActivePageIndex(), 0);
+    EXPECT_NE(first->GetDlgItem(12452), nullptr) << "built again";
+    EXPECT_EQ(second->GetDlgItem(12455), nullptr);
+    coded.DestroyWindow();
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+}
+
+// A page whose components the user declines to create is not shown: the
+// tab strip stays on the current page, whose controls stay too.
+TEST_F(TabDialogs, ARefusedComponentCheckKeepsTheCurrentTab)
+{
+    CKAPTabDlg* sheet = Navigate(3135);
+    ASSERT_NE(sheet, nullptr);
+    LONG material = VynCommandIndex("MATERIAL");
+    while (GETNUMVYNCOMMANDOCCURENCES(material) > 0)
+        ASSERT_GE(DELETEVYNCOMPONENT(material, GETVYNFIRSTREFERENCEINDEX(material)), 0);
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+    program.AnswerMessageBox("In order to navigate", IDCANCEL);
+
+    sheet->m_tabRow.ChooseTab(2); // the material page
+    program.PumpUntilIdle();
+    EXPECT_EQ(sheet->m_tabRow.GetCurSel(), 0);
+    EXPECT_EQ(sheet->GetActivePageIndex(), 0);
+    EXPECT_NE(Page(sheet, 0)->GetDlgItem(12452), nullptr) << "the current page keeps its controls";
+    EXPECT_FALSE(Page(sheet, 2)->m_hWnd);
+
+    // The layers exist: that page is shown.
+    sheet->m_tabRow.ChooseTab(1);
+    program.PumpUntilIdle();
+    EXPECT_EQ(sheet->GetActivePageIndex(), 1);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+}
+
+// Enter on the construction link of an exterior wall opens the modeless
+// sheet on the construction page with that construction's values; a
+// material chosen on the layers page is stored, a value out of its range is
+// refused with the range message and the stored one kept; OK closes the
+// sheet and refreshes the frame.
+TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
+{
+    ASSERT_NO_FATAL_FAILURE(
+        MakeActive(VynCommandIndex("EXTERIOR-WALL"), ComponentNamed("EXTERIOR-WALL", "South wall ground")));
+    frame->NavigateTo(7);
+    program.PumpUntilIdle();
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
+    ASSERT_NE(link, nullptr);
+    std::string name = TextOf(link);
+    EXPECT_EQ(name, "Outer wall");
+    link->SetFocus();
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+
+    CKAPTabDlg* sheet = OpenSheet();
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->m_nTabDlgId, 3135);
+    EXPECT_EQ(sheet->GetActivePageIndex(), 0);
+    EXPECT_TRUE(sheet->IsWindowVisible());
+    LONG construction = VynCommandIndex("CONSTRUCTION");
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), ComponentNamed("CONSTRUCTION", name.c_str()));
+    CKAPTabDlgPage* first = Page(sheet, 0);
+    ASSERT_NE(first->GetDlgItem(12451), nullptr);
+    EXPECT_EQ(TextOf(first->GetDlgItem(12451)), "Outer wall layers");
+    EXPECT_EQ(TextOf(sheet->GetDlgItem(8)), "Apply");
+    EXPECT_EQ(TextOf(sheet->GetDlgItem(IDOK)), "OK");
+    EXPECT_EQ(TextOf(sheet->GetDlgItem(IDCANCEL)), "Cancel");
+
+    sheet->m_tabRow.ChooseTab(1);
+    program.PumpUntilIdle();
+    CKAPTabDlgPage* layers = Page(sheet, 1);
+    ASSERT_EQ(sheet->GetActivePageIndex(), 1);
+    auto* materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
+    ASSERT_NE(materials, nullptr);
+    LONG layersCommand = VynCommandIndex("LAYERS");
+    LONG materialKeyword = VynKeywordIndex("LAYERS", "MATERIAL");
+    auto storedMaterial = [&] {
+        int32_t word = 0;
+        VYNRETRIEVEDATA(layersCommand, materialKeyword, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return word;
+    };
+    int plasterboard = materials->FindStringExact(-1, "Plasterboard");
+    ASSERT_GE(plasterboard, 0);
+    ASSERT_NE(static_cast<int32_t>(materials->GetItemData(plasterboard)), storedMaterial());
+    materials->SetCurSel(plasterboard);
+    auto chosen = static_cast<int32_t>(materials->GetItemData(plasterboard));
+    layers->SendMessage(WM_COMMAND, 12456, MAKELPARAM(materials->m_hWnd.value(), CBN_SELCHANGE));
+    program.PumpUntilIdle(); // the page may have built its controls again
+    EXPECT_EQ(storedMaterial(), chosen);
+    materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
+    ASSERT_NE(materials, nullptr);
+    EXPECT_EQ(TextOf(materials), "Plasterboard");
+
+    LONG filmKeyword = VynKeywordIndex("LAYERS", "INSIDE-FILM-RES");
+    auto storedFilm = [&] {
+        float value = 0;
+        SHORT status =
+            VYNRETRIEVEDATA(layersCommand, filmKeyword, &value, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return std::pair{status, value};
+    };
+    const auto filmBefore = storedFilm();
+    CWnd* film = layers->GetDlgItem(12455);
+    ASSERT_NE(film, nullptr);
+    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    size_t boxes = program.MessageBoxesShown().size();
+    film->SetFocus();
+    film->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+    program.TypeText("25");
+    layers->GetDlgItem(12460)->SetFocus(); // on to the next field, as a click there
+    program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1);
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("Range Checking Violation"), std::string::npos);
+    EXPECT_EQ(storedFilm(), filmBefore);
+
+    RefreshCount refreshed(frame->m_hWnd);
+    ASSERT_NE(OpenSheet(), nullptr);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_EQ(OpenSheet(), nullptr);
+    EXPECT_EQ(RefreshCount::count, 1);
+}
+
+// The report sheet is modal: it runs in its own loop and OK ends it with 1.
+TEST_F(TabDialogs, TheModalReportSheetEndsWithOneOnOk)
+{
+    CPXTabDlgSheet* definition = PXGETTABDLGWINDOW(3143);
+    ASSERT_NE(definition, nullptr);
+    EXPECT_EQ(definition->m_nID, 3915);
+    EXPECT_TRUE(definition->m_bModal);
+    bool shown = false;
+    program.WhenIdle([&] {
+        CKAPTabDlg* sheet = OpenSheet();
+        ASSERT_NE(sheet, nullptr);
+        shown = sheet->IsWindowVisible() && !frame->IsWindowEnabled();
+        sheet->PostMessage(WM_COMMAND, IDOK);
+    });
+    EXPECT_EQ(frame->NavigateTo(3143), 1);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(OpenSheet(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+} // namespace
