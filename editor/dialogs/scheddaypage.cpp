@@ -808,6 +808,12 @@ void CSchDayTabDlgPage::OnHourBarCommand()
     for (bool released = false; !released;) {
         MSG message;
         if (!::PeekMessage(&message, m_hWnd, 0, 0, PM_REMOVE)) {
+            // Other windows keep painting, so the edit shows the value as
+            // it is dragged.
+            if (::PeekMessage(&message, HWND(), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+                ::DispatchMessage(&message);
+                continue;
+            }
             if (GetAsyncKeyState(VK_LBUTTON) >= 0)
                 break;
             WaitMessage();
