@@ -2,6 +2,7 @@
 
 #include "lumiraapp.h"
 #include "lumiraids.h"
+#include "namecheck.h"
 #include "resultslists.h"
 #include "textrecordfile.h"
 #include "viewhelpers.h"
@@ -353,15 +354,21 @@ void SettleWeatherYear(CLumiraDocHeader& header)
 
 BOOL CLumiraDoc::LoadData(int16_t page)
 {
-    // Pages repeated per component are built here once the key files are
-    // read; until then the page changed needs nothing of its own.
-    (void)page;
     if (!LumiraApp())
         return FALSE;
     WaitCursor wait;
     BOOL loaded = FALSE;
     try {
         ForEachObject([](CLumiraObject& object) { FreeRequestValues(object.m_request); });
+        const bool repeated =
+            page >= 0 && page < m_pages.GetSize() && m_pages[page] && m_pages[page]->m_duplication;
+        // Copies made by an earlier load give way to the new ones.
+        if (page < 0 || repeated)
+            RemoveDuplicatePages(repeated ? page : int16_t(-1));
+        if ((page < 0 || repeated) && !BuildDuplicatePages(page)) {
+            m_nDataMissing = 1;
+            return FALSE;
+        }
         // A block's size is not bounded by 16 bits: 12 series of a year of
         // hours take 105,120 values.
         std::vector<DataRequest*> requests;
@@ -377,6 +384,10 @@ BOOL CLumiraDoc::LoadData(int16_t page)
         if (requests.empty()) {
             m_nDataMissing = 0;
             return TRUE;
+        }
+        if (!CheckComponentNames(requests.data(), static_cast<int>(requests.size()), this)) {
+            m_nDataMissing = 1;
+            return FALSE;
         }
         SettleWeatherYear(m_header);
         ResultsFileTable& table = LumiraApp()->ResultsFiles;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+class CKeyObject;
+
 class CLumiraDoc : public CDocument {
     DECLARE_DYNCREATE(CLumiraDoc)
 public:
@@ -39,6 +41,19 @@ public:
     // loaded or none were needed; FALSE sets the data-missing flag. Nothing
     // it meets is thrown on.
     BOOL LoadData(int16_t page);
+    // Repeats a page with duplication on once per component of its key
+    // object in the key file of the first non-hourly results file (page -1:
+    // every such page). FALSE when a key file cannot be read, said in one
+    // message naming it.
+    BOOL BuildDuplicatePages(int16_t page);
+    // Deletes the duplicates directly after the page (page -1: every
+    // duplicate of the report).
+    void RemoveDuplicatePages(int16_t page);
+    // Repeats the page once per non-empty name of the key object: the page
+    // itself takes the first, copies inserted after it the others, each with
+    // the name in its titles and in the series the key object's number
+    // chooses. The index of the last page of the run.
+    int DuplicatePage(const CKeyObject& keyObject, int page);
     // [SelectedReport] and the selected lists of Lumira.INI after a save.
     static void UpdateSelectedFiles(CLumiraDoc* document);
 

@@ -20,6 +20,8 @@
 #define IDD_WEATHER_YEAR 127
 // The program's Print dialog: "C&urrent Page" as its selection choice.
 #define IDD_PRINT 104
+// Fix Missing Names: the series' component names not found in the run.
+#define IDD_FIX_MISSING_NAMES 123
 
 // The navigation bar's buttons.
 #define IDC_NAV_MAIN 310
@@ -56,6 +58,9 @@
 
 // The Weather Data Year dialog's edit.
 #define IDC_WEATHER_YEAR 743
+
+// The Fix Missing Names dialog's grid.
+#define IDC_MISSING_NAMES_GRID 710
 
 // Tools of the companion menu.
 #define ID_TOOLS_SCREENDEFS 300
@@ -115,3 +120,12 @@
 #define ID_EDIT_UNDO 0xE12B
 #define ID_NEXT_PANE 0xE150
 #define ID_PREV_PANE 0xE151
+
+// Select Non-Hourly Results: the dialog, the static that gives the tree its
+// place, the tree, and the tree's pictures of nodes that open and of nodes
+// that can be chosen.
+#define IDD_SELECT_NONHOURLY 103
+#define IDC_NHL_TREE_PLACE 650
+#define IDC_NHL_TREE 103
+#define IDB_NHL_OPENS 11
+#define IDB_NHL_CHOOSABLE 12

@@ -1,6 +1,7 @@
 #include "commands/componentcommands.h"
 
 #include "app/mainframe.h"
+#include "app/saveasdlg.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
 #include "base/inifile.h"
@@ -242,6 +243,17 @@ int16_t WriteLibraryEntry(int32_t command, int32_t reference, int16_t saveUserDa
                           int16_t saveChildren, int16_t saveReferences, CWnd* owner, CLongArray& visited,
                           CStringArray& names, void* parentOptionList, CMainFrame*)
 {
+    // The project names the file; it is written in the libraries' directory
+    // only, under a name DOS can hold.
+    CVeloraDoc* document = GetCurrentDoc();
+    CString fileName = document ? document->m_strUserLibrary : CString();
+    CString upperName = fileName;
+    upperName.MakeUpper();
+    if (!CSaveAsDlg::IsValidName(upperName)) {
+        AfxMessageBox("The user library file name \"" + fileName +
+                      "\" is not a valid file name: components cannot be saved to it.");
+        return 0;
+    }
     LibrarySave save{saveUserData, saveUserDefaultData, saveLinkedData, saveLibraryData,
                      saveChildren, saveReferences,      owner,          visited,
                      names};

@@ -66,13 +66,12 @@ constexpr UINT ParameterValueId = 31621;
 constexpr int TextAlignRight = 2;  // TA_RIGHT
 constexpr int TextAlignCentre = 6; // TA_CENTER
 
+} // namespace
+
 // An unbound drop-down list of a coded dialog, deleting itself with its
 // window; its list widens no further than the dialog's width less 8 pixels.
 CKAPComboBox* CreateDialogCombo(CKAPDlg* dialog, UINT id, const CRect& place, const char* prompt,
-                                int16_t helpId, int16_t statusId,
-                                BindingRecord binding = {.command = UnboundCommand,
-                                                         .keyword = UnboundCommand,
-                                                         .controlType = ControlTypeCombo})
+                                int16_t helpId, int16_t statusId, BindingRecord binding)
 {
     binding.fontFlags = FontNormal;
     binding.prompt = prompt;
@@ -165,8 +164,6 @@ int32_t SelectedData(CKAPComboBox* box)
     int selected = box ? box->GetCurSel() : -1;
     return selected >= 0 ? static_cast<int32_t>(box->GetItemData(selected)) : 0;
 }
-
-} // namespace
 
 // The component-type chooser
 
@@ -427,29 +424,27 @@ BOOL CCreateDlg::OnInitDialog()
     return FALSE;
 }
 
-void CCreateDlg::FillExistingList()
+void FillComponentNames(CKAPComboBox* box, int32_t command)
 {
-    if (!m_pExistingBox)
-        return;
-    m_pExistingBox->ResetContent();
-    auto add = [this](int32_t reference) {
-        const char* name = GetComponentName(m_lCommand, reference);
+    box->ResetContent();
+    auto add = [box, command](int32_t reference) {
+        const char* name = GetComponentName(command, reference);
         if (!name || !*name)
             return;
-        int index = m_pExistingBox->AddString(name);
+        int index = box->AddString(name);
         if (index >= 0)
-            m_pExistingBox->SetItemData(index, static_cast<DWORD>(reference));
+            box->SetItemData(index, static_cast<DWORD>(reference));
     };
     // In tree order; a command the component tree does not hold (the
     // schedules, the materials) in TESSARO's order, so that its components
-    // can be linked or copied too.
-    const LONG commands[] = {1, m_lCommand};
+    // can be chosen too.
+    const LONG commands[] = {1, command};
     SHORT count = GETNUMVYNOBJECTSINLIST(commands);
     for (SHORT n = 0; n < count; ++n)
         if (const CVYNTreeNode* node = GETNTHVYNOBJECTINLIST(n, commands))
             add(node->m_Reference);
     if (count == 0) {
-        SHORT listed = CREATEVYNREFERENCELIST(m_lCommand, -1);
+        SHORT listed = CREATEVYNREFERENCELIST(command, -1);
         std::vector<int32_t> references;
         for (SHORT j = 0; j < listed; ++j)
             references.push_back(GETVYNREFERENCEINLIST(j));
@@ -458,6 +453,13 @@ void CCreateDlg::FillExistingList()
             if (reference > 0)
                 add(reference);
     }
+}
+
+void CCreateDlg::FillExistingList()
+{
+    if (!m_pExistingBox)
+        return;
+    FillComponentNames(m_pExistingBox, m_lCommand);
     if (!m_pExistingBox->SelectByItemData(GETACTIVEVYNREFERENCE(m_lCommand)) &&
         m_pExistingBox->GetCount() > 0)
         m_pExistingBox->SetCurSel(0);

@@ -4,6 +4,7 @@
 // copy or link re-creates.
 #pragma once
 
+#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
 
 #include <cstdint>
@@ -182,3 +183,35 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
+
+// The controls and checks the coded component dialogs share.
+
+// An unbound drop-down list of a coded dialog (or one with the binding
+// given), deleting itself with its window; its list widens no further than
+// the dialog's width less 8 pixels. The place is in design units. Null when
+// not made.
+CKAPComboBox* CreateDialogCombo(CKAPDlg* dialog, UINT id, const CRect& place, const char* prompt,
+                                int16_t helpId, int16_t statusId,
+                                BindingRecord binding = {.command = UnboundCommand,
+                                                         .keyword = UnboundCommand,
+                                                         .controlType = ControlTypeCombo});
+// A single-line edit of a coded dialog bound to nothing, holding at most 32
+// characters; its place in design units, moved 3 pixels right and 2 down
+// inside the frame the paint draws around it. Null when not made.
+CKAPEdit* CreateDialogEdit(CKAPDlg* dialog, UINT id, DWORD style, int left, int top, int right, int bottom,
+                           const char* prompt, int16_t helpId, int16_t statusId);
+// A check box of a coded dialog that keeps its state for the dialog to read.
+CKAPButton* CreateDialogCheckBox(CKAPDlg* dialog, UINT id, const CRect& place, const char* prompt);
+// Shows or hides a control and enables it with it.
+void ShowControl(CWnd* control, BOOL shown);
+// Shown by its own style, which holds while the dialog itself is not shown
+// yet.
+BOOL IsShown(CWnd* control);
+// An OK refused: the message, and the focus on the field to mend (an edit's
+// text selected).
+void RefuseField(const char* text, CWnd* field);
+// The item data of the box's selection, 0 when nothing is selected.
+int32_t SelectedData(CKAPComboBox* box);
+// The command's components by name, their references as item data: in tree
+// order, or for a command the component tree does not hold in TESSARO's.
+void FillComponentNames(CKAPComboBox* box, int32_t command);

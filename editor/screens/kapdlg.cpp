@@ -42,8 +42,6 @@ END_MESSAGE_MAP()
 namespace {
 
 // Control record types the dialog reads beyond the controls' own.
-constexpr int16_t RecordBitmap = 23;
-constexpr int16_t RecordMetafile = 24;
 
 constexpr COLORREF NotApplicableGrey = RGB(128, 128, 128);
 
@@ -201,18 +199,8 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
                               .gridHeight = height};
     int16_t focusId = 0;
     bool focusChosen = false;
-    ForEachScreenCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
-            CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (!record)
-                continue;
-            if (!focusChosen && record->m_nType != RecordBitmap && record->m_nType != RecordMetafile) {
-                focusId = record->m_nID;
-                focusChosen = true;
-            }
-            CreateRecordControl(this, *record, placement);
-        }
-    });
+    ForEachScreenCase(
+        [&](CPXCase& screenCase) { CreateCaseControls(this, screenCase, placement, focusId, focusChosen); });
     if (!focusChosen)
         return nullptr;
     CWnd* focus = GetDlgItem(focusId);

@@ -44,9 +44,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int16_t RecordBitmap = 23;
-constexpr int16_t RecordMetafile = 24;
-
 constexpr COLORREF NotApplicableGrey = RGB(128, 128, 128);
 
 bool IsDefinedPage(int16_t pageId)
@@ -203,18 +200,8 @@ BOOL CKAPTabDlgPage::CreateScreenControls()
                               .gridHeight = page.Height()};
     int16_t focusId = 0;
     bool focusChosen = false;
-    ForEachScreenCase([&](CPXCase& screenCase) {
-        for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
-            const CPXControl* record = screenCase.m_controls.GetAt(i);
-            if (!record)
-                continue;
-            if (!focusChosen && record->m_nType != RecordBitmap && record->m_nType != RecordMetafile) {
-                focusId = record->m_nID;
-                focusChosen = true;
-            }
-            CreateRecordControl(this, *record, placement);
-        }
-    });
+    ForEachScreenCase(
+        [&](CPXCase& screenCase) { CreateCaseControls(this, screenCase, placement, focusId, focusChosen); });
     if (focusChosen)
         if (CWnd* focus = GetDlgItem(focusId))
             focus->SetFocus();

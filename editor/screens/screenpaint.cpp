@@ -99,6 +99,21 @@ CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPl
     }
 }
 
+void CreateCaseControls(CWnd* parent, const CPXCase& screenCase, const RecordPlacement& placement,
+                        int16_t& focusId, bool& focusChosen)
+{
+    for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
+        const CPXControl* record = screenCase.m_controls.GetAt(i);
+        if (!record)
+            continue;
+        if (!focusChosen && record->m_nType != RecordBitmap && record->m_nType != RecordMetafile) {
+            focusId = record->m_nID;
+            focusChosen = true;
+        }
+        CreateRecordControl(parent, *record, placement);
+    }
+}
+
 bool PaintsOwnLabel(int16_t type)
 {
     switch (type) {

@@ -37,6 +37,12 @@ struct RecordPlacement {
 // here (and when it could not be made).
 CWnd* CreateRecordControl(CWnd* parent, const CPXControl& record, const RecordPlacement& placement);
 
+// The controls of a case's records, made with the window as parent by
+// CreateRecordControl. The id of the first record that is not a picture is
+// the one to give the focus: it is put in `focusId` unless one was chosen.
+void CreateCaseControls(CWnd* parent, const CPXCase& screenCase, const RecordPlacement& placement,
+                        int16_t& focusId, bool& focusChosen);
+
 // The record types whose label the control paints itself.
 bool PaintsOwnLabel(int16_t type);
 

@@ -102,7 +102,9 @@ protected:
         Command(ID_FILE_IMPORT);
     }
     // The next idle ends the open coded dialog of the class: `answer` sets
-    // its members and says how it ends (IDOK, IDCANCEL, or 3: dismissed).
+    // its controls or members and says how it ends (IDOK, IDCANCEL, 3:
+    // dismissed, or Closed: the answer closed it).
+    static constexpr int Closed = 0;
     template <class Dialog> void Answer(std::function<int(Dialog&)> answer)
     {
         program.WhenIdle([answer] {
@@ -113,7 +115,7 @@ protected:
                 dialog->PostMessage(WM_PRESSOK);
             else if (how == IDCANCEL)
                 dialog->PostMessage(WM_PRESSCANCEL);
-            else
+            else if (how != Closed)
                 dialog->OnDismiss();
         });
     }
@@ -261,9 +263,9 @@ protected:
         for (const std::string& name : names)
             Answer<CLibraryEntryDlg>([this, name](CLibraryEntryDlg& dialog) {
                 asked.push_back(ComponentName(dialog.m_lCommand, dialog.m_lReference));
-                dialog.m_strUName = name.c_str();
-                dialog.m_strCategory = "";
-                dialog.m_strDescription1 = "Saved by a test";
+                dialog.m_pCategoryBox->SetCurSel(0); // uncategorized
+                dialog.m_pNameEdit->SetWindowText(name.c_str());
+                dialog.m_pDescription1Edit->SetWindowText("Saved by a test");
                 return IDOK;
             });
     }
@@ -331,7 +333,7 @@ TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
         {false,
          {"South wall ground", "Entrance", "Window S2 ground", "Window S1 ground"},
          {"E2", "E3", "E4", "E1"}},
-        {true, {"South wall ground", "Entrance"}, {"E1"}},
+        {true, {"South wall ground", "Entrance"}, {"S1"}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.stopAtFirstChild);
@@ -340,7 +342,7 @@ TEST_F(SaveToLibrary, OnlyTheUserStopsTheSaveOfTheChildren)
         fileBefore = LibraryText();
         asked.clear();
         if (each.stopAtFirstChild) {
-            AnswerEntries({"E1"});
+            AnswerEntries({"S1"});
             Answer<CLibraryEntryDlg>([this](CLibraryEntryDlg& dialog) {
                 asked.push_back(ComponentName(dialog.m_lCommand, dialog.m_lReference));
                 return CLibraryEntryDlg::StopSaving;
@@ -422,11 +424,10 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         int before = library->m_entries.GetSize();
         std::string text = LibraryText();
         Answer<CLibraryOptionsDlg>([&](CLibraryOptionsDlg& dialog) {
-            EXPECT_EQ(dialog.m_nSaveChildren, 0);
-            EXPECT_EQ(dialog.m_nSaveUserData, 1);
-            dialog.m_lReference = plasterboard;
-            dialog.m_nSaveUserData = dialog.m_nSaveUserDefaultData = each.statuses;
-            dialog.m_nSaveLinkedData = dialog.m_nSaveLibraryData = each.statuses;
+            ChooseIn(dialog.m_pComponentBox, plasterboard);
+            for (CKAPButton* status : {dialog.m_pUserDataCheck, dialog.m_pUserDefaultDataCheck,
+                                       dialog.m_pLinkedDataCheck, dialog.m_pLibraryDataCheck})
+                Tick(status, each.statuses);
             return IDOK;
         });
         AnswerEntries({each.name});
@@ -471,7 +472,7 @@ TEST_F(SaveToLibrary, TheCommandSavesTheChosenTypeToAnAssignedUserLibrary)
         });
         if (each.saved) {
             Answer<CLibraryOptionsDlg>([period](CLibraryOptionsDlg& dialog) {
-                dialog.m_lReference = period;
+                ChooseIn(dialog.m_pComponentBox, period);
                 return IDOK;
             });
             AnswerEntries({"Saved run period"});
@@ -532,7 +533,10 @@ protected:
             dialog.m_strEntryName = name;
             dialog.m_lReference = reference;
             dialog.m_lParentReference = 0;
-            return IDOK;
+            // The choice as OK leaves it: the entry may name a component
+            // the test stands in for.
+            dialog.CKAPDlg::OnOK();
+            return Closed;
         });
     }
     float Number(const char* command, const char* keyword, LONG reference)

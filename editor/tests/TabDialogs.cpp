@@ -7,17 +7,22 @@
 #include "base/messages.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kapgraph.h"
 #include "screens/kaptabdlg.h"
 #include "vynnames.h"
 
+#include "graphkit/graphkit.h"
 #include "harness/headless.h"
 #include "panorix/panorix.h"
 #include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
+#include "win/gdiinternal.h"
+#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -173,7 +178,7 @@ TEST_F(TabDialogs, ASheetOpensOnThePageNamedWithItsButtonsAndMenu)
     EXPECT_FALSE(Page(sheet, 0)->m_hWnd);
     EXPECT_FALSE(Page(sheet, 2)->m_hWnd);
 
-    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and MaterialsOuter wall") << "the bound name follows";
+    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and Materials: Outer wall") << "the bound name follows";
 
     struct Expected {
         int id;
@@ -211,6 +216,7 @@ TEST_F(TabDialogs, ASwitchDestroysTheOldPagesDataControlsAndKeepsItsOtherChildre
     CKAPTabDlgPage* first = Page(sheet, 0);
     ASSERT_NE(first->GetDlgItem(12452), nullptr);
     ASSERT_NE(first->GetDlgItem(12450), nullptr);
+    ASSERT_TRUE(dynamic_cast<CKAPGraph*>(first->GetDlgItem(26102)));
     CListBox coded;
     ASSERT_TRUE(coded.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), first, 900));
 
@@ -219,6 +225,7 @@ TEST_F(TabDialogs, ASwitchDestroysTheOldPagesDataControlsAndKeepsItsOtherChildre
     EXPECT_EQ(sheet->GetActivePageIndex(), 1);
     EXPECT_EQ(first->GetDlgItem(12452), nullptr) << "the edit went";
     EXPECT_EQ(first->GetDlgItem(12450), nullptr) << "the combo box went";
+    EXPECT_EQ(first->GetDlgItem(26102), nullptr) << "the graph went";
     EXPECT_TRUE(IsWindow(coded.m_hWnd)) << "the plain list box stays";
     CKAPTabDlgPage* second = Page(sheet, 1);
     EXPECT_NE(second->GetDlgItem(12455), nullptr);
@@ -268,16 +275,31 @@ TEST_F(TabDialogs, ARefusedComponentCheckKeepsTheCurrentTab)
 // sheet and refreshes the frame.
 TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
 {
+    // The wall and its construction chosen, as the user chooses them in the
+    // tree: the link goes to the page of the active construction.
+    LONG construction = VynCommandIndex("CONSTRUCTION");
     ASSERT_NO_FATAL_FAILURE(
         MakeActive(VynCommandIndex("EXTERIOR-WALL"), ComponentNamed("EXTERIOR-WALL", "South wall ground")));
+    ASSERT_NO_FATAL_FAILURE(MakeActive(construction, ComponentNamed("CONSTRUCTION", "Outer wall")));
     frame->NavigateTo(7);
     program.PumpUntilIdle();
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
     auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
     ASSERT_NE(link, nullptr);
-    std::string name = TextOf(link);
-    EXPECT_EQ(name, "Outer wall");
+    std::vector<GraphKitCall> graphCalls;
+    SetGraphKitCallLog(&graphCalls);
+    struct StopLog {
+        ~StopLog() { SetGraphKitCallLog(nullptr); }
+    } stopLog;
+    // The heat transfer the construction's graph was last handed.
+    auto plotted = [&] {
+        std::vector<double> values;
+        for (const GraphKitCall& call : graphCalls)
+            if (call.entry == graphkit::entry::Values)
+                values = call.numbers;
+        return values;
+    };
     link->SetFocus();
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
@@ -287,27 +309,29 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     EXPECT_EQ(sheet->m_nTabDlgId, 3135);
     EXPECT_EQ(sheet->GetActivePageIndex(), 0);
     EXPECT_TRUE(sheet->IsWindowVisible());
-    LONG construction = VynCommandIndex("CONSTRUCTION");
-    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), ComponentNamed("CONSTRUCTION", name.c_str()));
     CKAPTabDlgPage* first = Page(sheet, 0);
     ASSERT_NE(first->GetDlgItem(12451), nullptr);
     EXPECT_EQ(TextOf(first->GetDlgItem(12451)), "Outer wall layers");
+    EXPECT_TRUE(dynamic_cast<CKAPGraph*>(first->GetDlgItem(26102))) << "the heat-transfer graph";
+    const std::vector<double> brickWall = plotted();
+    EXPECT_FALSE(brickWall.empty());
     EXPECT_EQ(TextOf(sheet->GetDlgItem(8)), "Apply");
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDOK)), "OK");
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDCANCEL)), "Cancel");
 
+    LONG layersCommand = VynCommandIndex("LAYERS");
+    ASSERT_NO_FATAL_FAILURE(MakeActive(layersCommand, ComponentNamed("LAYERS", "Outer wall layers")));
     sheet->m_tabRow.ChooseTab(1);
     program.PumpUntilIdle();
     CKAPTabDlgPage* layers = Page(sheet, 1);
     ASSERT_EQ(sheet->GetActivePageIndex(), 1);
     auto* materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
     ASSERT_NE(materials, nullptr);
-    LONG layersCommand = VynCommandIndex("LAYERS");
     LONG materialKeyword = VynKeywordIndex("LAYERS", "MATERIAL");
     auto storedMaterial = [&] {
-        int32_t word = 0;
-        VYNRETRIEVEDATA(layersCommand, materialKeyword, &word, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
-        return word;
+        int32_t words[16] = {}; // the whole list comes out
+        VYNRETRIEVEDATA(layersCommand, materialKeyword, words, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        return words[0];
     };
     int plasterboard = materials->FindStringExact(-1, "Plasterboard");
     ASSERT_GE(plasterboard, 0);
@@ -331,15 +355,17 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     const auto filmBefore = storedFilm();
     CWnd* film = layers->GetDlgItem(12455);
     ASSERT_NE(film, nullptr);
-    program.AnswerMessageBox("Range Checking Violation", IDOK);
+    program.AnswerMessageBox("above the maximum of 10", IDOK);
     size_t boxes = program.MessageBoxesShown().size();
     film->SetFocus();
     film->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
     program.TypeText("25");
+    program.PumpUntilIdle();
+    EXPECT_EQ(TextOf(film), "25");
     layers->GetDlgItem(12460)->SetFocus(); // on to the next field, as a click there
     program.PumpUntilIdle();
     ASSERT_EQ(program.MessageBoxesShown().size(), boxes + 1);
-    EXPECT_NE(program.MessageBoxesShown().back().text.find("Range Checking Violation"), std::string::npos);
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("reset to its previous value"), std::string::npos);
     EXPECT_EQ(storedFilm(), filmBefore);
 
     RefreshCount refreshed(frame->m_hWnd);
@@ -348,6 +374,52 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     program.PumpUntilIdle();
     EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_EQ(RefreshCount::count, 1);
+}
+
+// Where the lines drawn on a window go, as the device context records them.
+class LineLog : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call == "MoveTo" || call == "LineTo")
+            calls.push_back(std::string(call) + " " + std::string(arguments));
+    }
+    std::vector<std::string> calls;
+};
+
+// A page line whose end is -1 reaches the page window's right edge and
+// bottom; its start is in design units.
+TEST_F(TabDialogs, APageLineEndingAtMinusOneReachesThePagesRightAndBottomEdges)
+{
+    CPXTabDlgPage* definition = PXGETTABDLGPAGE(3135);
+    ASSERT_NE(definition, nullptr);
+    ASSERT_EQ(definition->m_rootCase.m_lines.GetSize(), 0);
+    auto line = std::make_unique<CPXLine>();
+    line->m_nX1 = 14;
+    line->m_nY1 = 32;
+    line->m_nX2 = -1;
+    line->m_nY2 = -1;
+    line->m_nWidth = 1;
+    definition->m_rootCase.m_lines.Add(line.get());
+    CKAPTabDlg* sheet = Navigate(3135);
+    CWnd* page = sheet ? sheet->GetActivePage() : nullptr;
+    auto log = std::make_shared<LineLog>();
+    if (page) {
+        EXPECT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
+        page->Invalidate();
+        page->UpdateWindow();
+        user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+    }
+    definition->m_rootCase.m_lines.RemoveAll();
+    ASSERT_NE(page, nullptr);
+    CRect place;
+    page->GetWindowRect(&place);
+    ASSERT_GE(log->calls.size(), 2u);
+    EXPECT_EQ(log->calls[0], "MoveTo " + std::to_string(ScaleX(14)) + ", " + std::to_string(ScaleY(32)));
+    EXPECT_EQ(log->calls[1],
+              "LineTo " + std::to_string(place.Width()) + ", " + std::to_string(place.Height()));
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
 }
 
 // The report sheet is modal: it runs in its own loop and OK ends it with 1.

@@ -9,6 +9,8 @@
 
 #include <cstring>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,95 @@ std::unique_ptr<CLumiraDoc> WeatherDay()
     return document;
 }
 
+// The sample's spaces, the components of key object 2070.
+constexpr int16_t SpaceKey = 2070;
+constexpr const char* SampleSpaces[] = {"Open office ground", "Meeting room ground", "Open office first",
+                                        "Meeting room first"};
+
+// A non-hourly series of the loads catalogue's entry under the keyed
+// heading "Space Loads", for one space: the entry's integers where the
+// Select Non-Hourly Results dialog puts them, the space as the component
+// chosen under the heading.
+void SetSpaceSeries(SeriesSpec& spec, int16_t variable, const char* space)
+{
+    spec.slot = 0;
+    spec.filterIndex = -1;
+    spec.reportNumber = LoadsReport;
+    spec.variableNumber = variable;
+    spec.w5 = SpaceKey;
+    spec.w8 = -1;
+    spec.w6 = 1;
+    spec.pointCount = 12;
+    spec.w7 = 1;
+    spec.w54 = 1;
+    spec.firstNameKey = 0;
+    spec.w12 = 1;
+    spec.w13 = -1;
+    spec.w14 = 0;
+    spec.secondNameKey = SpaceKey;
+    std::memset(spec.secondName, 0, sizeof spec.secondName);
+    std::strncpy(spec.secondName, space, sizeof spec.secondName - 1);
+}
+
+// Rows of one variable, a row per space; or of the variables for one space.
+void SetSpaceRows(DataRequest& request, const std::vector<std::pair<int16_t, const char*>>& rows)
+{
+    int16_t row = 0;
+    for (const auto& [variable, space] : rows)
+        SetSpaceSeries(request.series[row++], variable, space);
+    request.pointsPerSeries = 12;
+    request.assignedSeries = row;
+    request.seriesRowsInUse = row;
+    request.hourlyFiltersInUse = 0;
+}
+
+// Page 1 sets the spaces side by side; page 2 is repeated for every space
+// of the run, its name in the title.
+std::unique_ptr<CLumiraDoc> SpaceLoads()
+{
+    auto document = NewReport("Space Loads", {"Heating energy of every space by month on page 1;",
+                                              "then a page for each space with its heating and cooling."});
+    AddSource(*document, ProjectSourceLabel, 2);
+
+    CLumiraPage* all = AddPage(*document, 2, {PageLayout::Graph, PageLayout::Table},
+                               "Monthly Heating Energy by Space", "kWh");
+    std::vector<std::pair<int16_t, const char*>> spaces;
+    for (const char* space : SampleSpaces)
+        spaces.emplace_back(HeatingEnergy, space);
+    auto* graph = static_cast<CLumiraGraph*>(all->m_objects[0]);
+    auto* table = static_cast<CLumiraTable*>(all->m_objects[1]);
+    // A series per space, named by the space.
+    const Series bySpace[] = {{LoadsReport, HeatingEnergy, SampleSpaces[0]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[1]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[2]},
+                              {LoadsReport, HeatingEnergy, SampleSpaces[3]}};
+    SetGraph(*graph, 2, "Heating energy (kWh)", {bySpace[0], bySpace[1], bySpace[2], bySpace[3]}, 12, false,
+             MonthAbbreviations);
+    SetSpaceRows(graph->m_request, spaces);
+    SetTable(*table, "Heating energy (kWh)", {bySpace[0], bySpace[1], bySpace[2], bySpace[3]}, 12);
+    SetSpaceRows(table->m_request, spaces);
+
+    PageLayout layout;
+    layout.layout = 2;
+    layout.cells = {PageLayout::Graph, PageLayout::Table};
+    layout.title1 = "Space Loads: <name>";
+    layout.title2 = "Heating and cooling energy by month, kWh";
+    layout.duplicationKey = SpaceKey;
+    auto* each = new CLumiraPage(layout);
+    document->m_pages.Add(each);
+    const std::vector<std::pair<int16_t, const char*>> loads = {{HeatingEnergy, SampleSpaces[0]},
+                                                                {CoolingEnergy, SampleSpaces[0]}};
+    graph = static_cast<CLumiraGraph*>(each->m_objects[0]);
+    table = static_cast<CLumiraTable*>(each->m_objects[1]);
+    const Series labels[] = {{LoadsReport, HeatingEnergy, "Heating energy (kWh)"},
+                             {LoadsReport, CoolingEnergy, "Cooling energy (kWh)"}};
+    SetGraph(*graph, 2, "Energy (kWh)", {labels[0], labels[1]}, 12, false, MonthAbbreviations);
+    SetSpaceRows(graph->m_request, loads);
+    SetTable(*table, "Energy (kWh)", {labels[0], labels[1]}, 12);
+    SetSpaceRows(table->m_request, loads);
+    return document;
+}
+
 } // namespace
 
 std::vector<ShippedReport> MakeShippedReports()
@@ -217,5 +308,6 @@ std::vector<ShippedReport> MakeShippedReports()
     reports.push_back({"MONTHLY.RPT", MonthlyLoads()});
     reports.push_back({"PEAKWEEK.RPT", PeakWeek()});
     reports.push_back({"WEATHER.RPT", WeatherDay()});
+    reports.push_back({"SPACES.RPT", SpaceLoads()});
     return reports;
 }

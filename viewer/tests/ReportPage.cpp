@@ -8,6 +8,7 @@
 #include "lumiradoc.h"
 #include "lumiraids.h"
 #include "mainview.h"
+#include "namecheck.h"
 #include "reportdrive.h"
 #include "reportgen/shippedreports.h"
 #include "reportview.h"
@@ -262,7 +263,7 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
 
 TEST_F(ReportView, EveryShippedReportShowsTheRunsValuesWithoutAQuestion)
 {
-    for (const char* name : {"Monthly Loads", "Peak Week Loads", "Weather Day"}) {
+    for (const char* name : {"Monthly Loads", "Peak Week Loads", "Weather Day", "Space Loads"}) {
         SCOPED_TRACE(name);
         CReportView* view = View(name);
         ASSERT_NE(view, nullptr);
@@ -438,4 +439,121 @@ TEST_F(ReportView, SaveNamesTheReportAndWritesItIntoTheReportFolder)
     EXPECT_EQ(harness::ReadHostFile(Host("C:\\VELORA\\REPORTS\\WEATHER.RPT")),
               harness::ReadHostFile(std::string(harness::SourceTree()) + "/data/REPORTS/WEATHER.RPT"))
         << "the shipped report stays as it was";
+}
+
+TEST_F(ReportView, SpaceLoadsRepeatsItsSecondPageForEverySpaceOfTheRun)
+{
+    CReportView* view = View("Space Loads");
+    ASSERT_NE(view, nullptr);
+    CLumiraDoc* document = Document();
+    const char* spaces[] = {"Open office ground", "Meeting room ground", "Open office first",
+                            "Meeting room first"};
+    ASSERT_EQ(document->m_pages.GetSize(), 5);
+    const resultsformat::ResultsFile report =
+        resultsformat::ReadResultsFile(Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP"));
+    auto record = [&](int16_t item, const std::string& space) {
+        for (const auto& r : report.records)
+            if (r.key[0] == 1 && r.key[1] == item && r.componentName == space)
+                return r.values;
+        return std::vector<double>{};
+    };
+    for (int p = 1; p <= 4; ++p) {
+        const CLumiraPage* page = document->m_pages[p];
+        const std::string space = spaces[p - 1];
+        SCOPED_TRACE(space);
+        EXPECT_EQ(page->m_title1.text.str(), "Space Loads: " + space);
+        EXPECT_EQ(page->m_isDuplicate, p > 1 ? 1 : 0);
+        const DataRequest& request = page->m_objects[0]->m_request;
+        for (int16_t item = 1; item <= 2; ++item) {
+            std::vector<double> shown;
+            for (int month = 0; month < 12; ++month)
+                shown.push_back(hourlux::SeriesValue(request, item - 1, month));
+            EXPECT_EQ(shown, record(item, space)) << "item " << item;
+            EXPECT_FALSE(shown.empty());
+        }
+    }
+    EXPECT_EQ(document->m_pages[1]->m_duplicateCount, 4);
+    EXPECT_FALSE(document->IsModified());
+
+    // Paging shows each space's page with its name.
+    std::vector<KitCall> calls;
+    GraphKit::SetCallLog(&calls);
+    Command(ID_PAGE_NEXT);
+    Command(ID_PAGE_NEXT);
+    Paint(view);
+    GraphKit::SetCallLog(nullptr);
+    EXPECT_EQ(view->currentPage, 2);
+    EXPECT_TRUE(Drew(calls, "Space Loads: Meeting room ground"));
+    Command(ID_PAGE_RETURN);
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << program.MessageBoxesShown()[0].text;
+}
+
+TEST_F(ReportView, ASpaceGoneFromTheRunIsReplacedOrTheReportStaysClosed)
+{
+    // The run of the sample without its last space: the key file lacks it.
+    const std::string key = Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.NHK");
+    std::string bytes = harness::ReadHostFile(key);
+    const std::string listed = "KEYOBJ,  2070,  \"Space\",  4\r\n";
+    const size_t at = bytes.find(listed);
+    ASSERT_NE(at, std::string::npos);
+    bytes.replace(at, listed.size(), "KEYOBJ,  2070,  \"Space\",  3\r\n");
+    const std::string gone = "      \"Meeting room first\"\r\n";
+    ASSERT_NE(bytes.find(gone), std::string::npos);
+    bytes.erase(bytes.find(gone), gone.size());
+    reportdrive::WriteFile(key, bytes);
+    const auto before = Snapshot();
+
+    // Cancel: nothing is loaded and the user is told; the list stays.
+    std::vector<std::string> row;
+    auto whenDialog = [&](int choice, int button) {
+        program.WhenWindowAppears("Fix Missing Names", [&, choice, button](HWND window) {
+            auto* dialog = dynamic_cast<CFixMissingNamesDlg*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(dialog, nullptr);
+            CSpread& grid = dialog->m_grid;
+            row.clear();
+            for (CSpread::Cell column = 1; column <= 4; ++column)
+                row.push_back(grid.CellText(column, 1).str());
+            row.push_back(std::to_string(grid.ChoiceMessage(4, 1, CB_GETCOUNT, 0, 0)));
+            row.push_back(std::to_string(grid.ChoiceMessage(4, 2, CB_GETCOUNT, 0, 0)));
+            grid.ChoiceMessage(4, 1, CB_SETCURSEL, static_cast<WORD>(choice), 0);
+            PostMessage(window, WM_COMMAND, button, 0);
+        });
+    };
+    whenDialog(0, IDCANCEL);
+    program.AnswerMessageBox("No data were loaded: the missing component names were not replaced.", IDOK);
+    EXPECT_EQ(View("Space Loads"), nullptr);
+    EXPECT_EQ(row, (std::vector<std::string>{"sample.vlp", "space", "Meeting room first",
+                                             "Open office ground", "4", std::to_string(CB_ERR)}));
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(Document()->m_pages.GetSize(), 0);
+    EXPECT_EQ(CountResultsFiles(), 0);
+
+    // A replacement chosen: every series of the gone space reads it, the
+    // report is changed and its second page is repeated for three spaces.
+    whenDialog(3, IDOK);
+    CReportView* view = View("Space Loads");
+    ASSERT_NE(view, nullptr);
+    CLumiraDoc* document = Document();
+    ASSERT_EQ(document->m_pages.GetSize(), 4);
+    for (int object = 0; object < 2; ++object)
+        EXPECT_STREQ(document->m_pages[0]->m_objects[object]->m_request.series[3].secondName,
+                     "Open office first");
+    EXPECT_EQ(document->m_pages[3]->m_title1.text.str(), "Space Loads: Open office first");
+    EXPECT_TRUE(document->IsModified());
+    EXPECT_EQ(document->m_nDataMissing, 0);
+    program.AnswerMessageBox("Save Changes", IDNO);
+    Command(ID_PAGE_RETURN);
+
+    // No key file: one message naming it, and the report is not opened.
+    fs::remove(key);
+    program.AnswerMessageBox("The key file C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.NHK cannot be opened.", IDOK);
+    EXPECT_EQ(View("Monthly Loads"), nullptr);
+    EXPECT_NE(List(), nullptr);
+    EXPECT_EQ(Document()->m_pages.GetSize(), 0);
+    // Nothing but the key file taken away has changed.
+    auto withoutKeyFile = [](std::map<std::string, std::string> files) {
+        std::erase_if(files, [](const auto& file) { return file.first.ends_with("SAMPLE.NHK"); });
+        return files;
+    };
+    EXPECT_EQ(withoutKeyFile(Snapshot()), withoutKeyFile(before)) << "nothing was written";
 }

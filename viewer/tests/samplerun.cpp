@@ -4,6 +4,9 @@
 #include "loadrix/loadrix.h"
 #include "tessaro/tessaro.h"
 
+#include "harness/treepaths.h"
+#include "win/filesystem.h"
+
 #include <fstream>
 
 namespace samplerun {
@@ -20,6 +23,13 @@ std::string Run()
         return "the standard input file";
     if (RUNLOADSSIMULATION(Folder, "C:\\VELORA\\QENZ\\", "SAMPLE", Weather, nullptr, 1) != 0)
         return "the simulation";
+    // VELORA writes the key file beside the project after the run; its
+    // writer is held to the sample's golden key file.
+    std::ifstream golden(std::string(harness::SourceTree()) + "/editor/app/tests/projects/SAMPLE.NHK",
+                         std::ios::binary);
+    std::ofstream key(dosfs::HostPath(std::string(Folder) + "SAMPLE.NHK"), std::ios::binary);
+    if (!golden || !(key << golden.rdbuf()) || !key.flush())
+        return "the key file";
     return {};
 }
 

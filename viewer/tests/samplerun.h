@@ -1,7 +1,8 @@
 // The sample project run as VELORA's Run Calculations runs it: TESSARO
 // writes the standard input file of the installed sample and LOADRIX
 // simulates its year with an installed weather file, leaving the results
-// files beside C:\VELORA\PROJECTS\SAMPLE\SAMPLE.VLP on the test's drive C.
+// files beside C:\VELORA\PROJECTS\SAMPLE\SAMPLE.VLP on the test's drive C,
+// with the key file VELORA writes after the run.
 #pragma once
 
 #include <string>

@@ -3,8 +3,9 @@
 //     TABDEMO.EXE [page id]
 //
 // The editor starts on the sample project, the project-open dialog answered
-// by itself, shows the exterior walls and presses Enter on the wall's
-// construction link, which opens the constructions' tab dialog on its
+// by itself, chooses the south wall, its construction and the
+// construction's layers, shows the exterior walls and presses Enter on the
+// wall's construction link, which opens the constructions' tab dialog on its
 // construction page; with a page id, the tab then turns to that page. Built
 // beside the image, never installed; it runs on a linked copy of the image.
 // A picture, on a machine without a screen:
@@ -14,6 +15,9 @@
 #include "sampledemo.h"
 
 #include "screens/kaptabdlg.h"
+
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
 
 #include <cstdlib>
 
@@ -30,6 +34,21 @@ void CALLBACK TurnPage(HWND, UINT, UINT id, DWORD)
         if (auto* sheet = dynamic_cast<CKAPTabDlg*>(CWnd::FromHandlePermanent(each)))
             if (int page = sheet->FindPageId(static_cast<int16_t>(PageId)); page >= 0)
                 sheet->m_tabRow.ChooseTab(page);
+}
+
+// The component of that type and name made the active one of its type, as
+// a choice in the tree makes it.
+void Choose(const char* command, const char* name)
+{
+    VynInfo info;
+    info.commandName = command;
+    if (!GETVYNINFO(&info, 0))
+        return;
+    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(info.command));
+    LONG reference = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(info.command, symbol) : 0;
+    LONG changes = 0;
+    if (reference > 0 && INSERTVYNTREENODE(0, info.command, reference, &changes) == 1)
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
 }
 
 // Enter on the construction link of the exterior wall's data window.
@@ -50,6 +69,9 @@ void CALLBACK PressLink(HWND, UINT, UINT id, DWORD)
 void CALLBACK ShowWalls(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
+    Choose("EXTERIOR-WALL", "South wall ground");
+    Choose("CONSTRUCTION", "Outer wall");
+    Choose("LAYERS", "Outer wall layers");
     if (CMainFrame* frame = GetMainFrame())
         frame->NavigateTo(7);
     SetTimer(HWND{}, 2, 2000, PressLink);
