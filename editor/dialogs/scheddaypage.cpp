@@ -120,7 +120,7 @@ void WriteRight(CDC& dc, int x, int y, const CString& text)
     dc.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
-// The label right of the control, ending X 5 before its left edge and
+// The label left of the control, ending before the value-source strip and
 // centred on its first line.
 void WriteLabelLeftOf(CDC& dc, CWnd* page, CWnd* control, const char* text)
 {
@@ -129,7 +129,7 @@ void WriteLabelLeftOf(CDC& dc, CWnd* page, CWnd* control, const char* text)
     CRect place;
     control->GetWindowRect(&place);
     page->ScreenToClient(&place);
-    WriteRight(dc, place.left - ScaleX(5), place.top + 3, text);
+    WriteRight(dc, place.left - ScaleX(10), place.top + 3, text);
 }
 
 } // namespace
@@ -530,7 +530,7 @@ void CSchDayTabDlgPage::DrawColumnGrid(CDC& dc, int hour, float above)
         if (v <= above)
             continue;
         int y = m_nBottom - static_cast<int>(v * m_fPixelsPerHundredth * 100);
-        DrawLine(&dc, &SharedDrawing->lightGreyPen, x0, y, x1, y);
+        DrawLine(&dc, &SharedDrawing->dottedPen, x0, y, x1, y);
     }
 }
 
@@ -564,7 +564,7 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
             DrawScreenText(&dc, labelFont, TA_CENTER, RGB(0, 0, 0), x,
                            editBottom + Round(6 * ScreenSizeFactorY), label);
         if ((h + 1) % 6 == 0)
-            DrawLine(&dc, &SharedDrawing->lightGreyPen, x, m_nBottom - 1, x, m_nTop);
+            DrawLine(&dc, &SharedDrawing->dottedPen, x, m_nBottom - 1, x, m_nTop);
     }
     if (m_bHasFlags)
         WriteRight(dc, m_nLeft, m_nFlagRowBottom - ScaleY(23) + 3, "Flags:");
@@ -649,7 +649,7 @@ void CSchDayTabDlgPage::OnPaint()
     if (!DefaultDialogBackground)
         dc.FillRect(&client, &SharedDrawing->whiteBrush);
     dc.SetBkMode(TRANSPARENT);
-    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+    CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
     WriteLabelLeftOf(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pNameCombo, "Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pTypeCombo, "Schedule Type:");

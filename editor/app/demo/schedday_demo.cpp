@@ -1,12 +1,14 @@
 // A program for looking at the schedule editor's day and edit-week pages in
 // the real window:
 //
-//     SCHEDDEMO.EXE [start command] [day schedule]
+//     SCHEDDEMO.EXE [start command] [day schedule] [flag]
 //
 // The editor starts on the sample project, the project-open dialog answered
 // by itself, makes the day schedule ("Office day" by default) and the
 // office week the active ones and opens the schedule editor on the page of
 // the command (31536, the day page, by default; 31744 the edit-week page).
+// With "flag" the day schedule becomes a fraction profile with flags whose
+// fourth hour is flagged.
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture, on a machine without a screen:
 //
@@ -20,12 +22,29 @@
 #include "tessaro/tessaro.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
 CVeloraApp demoApp;
 int16_t StartCommand = 31536;
 const char* DayName = "Office day";
+bool Flagged = false;
+
+// The active day schedule of TYPE FRACTION-FLAG with hour 3 flagged.
+void FlagFourthHour()
+{
+    VynInfo type, values;
+    type.commandName = values.commandName = "DAY-SCHEDULE";
+    type.keywordName = "TYPE";
+    values.keywordName = "VALUES";
+    if (!GETVYNINFO(&type, 1) || !GETVYNINFO(&values, 8))
+        return;
+    LONG symbol = GETVYNSYMBOLINDEX(type.symbolType, "FRACTION-FLAG");
+    float flag = -999.0f;
+    VYNSETDATA(type.command, type.keyword, &symbol, -1, 0, 0, 0, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    VYNSETDATA(values.command, values.keyword, &flag, -1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+}
 
 // The component of that type and name made the active one of its type: the
 // schedules are no components of the tree, so it is taken into it first.
@@ -47,6 +66,8 @@ void CALLBACK OpenEditor(HWND, UINT, UINT id, DWORD)
     KillTimer(HWND{}, id);
     Choose("DAY-SCHEDULE", DayName);
     Choose("WEEK-SCHEDULE", "Office week");
+    if (Flagged)
+        FlagFourthHour();
     if (CMainFrame* frame = GetMainFrame())
         OpenScheduleEditor(frame, 0, StartCommand);
 }
@@ -62,6 +83,7 @@ int main(int argc, char** argv)
         StartCommand = static_cast<int16_t>(std::atoi(argv[1]));
     if (argc > 2)
         DayName = argv[2];
+    Flagged = argc > 3 && std::string_view(argv[3]) == "flag";
     return RunOnSample(
         demoApp, 0, [](CMainFrame*) { SetTimer(HWND{}, 1, 3000, OpenEditor); }, false);
 }
