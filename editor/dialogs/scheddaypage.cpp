@@ -166,6 +166,47 @@ CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int1
     return box;
 }
 
+void SizeToScheduleSheet(CWnd* page)
+{
+    CSize size = ScheduleSheetSize();
+    page->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char* label)
+{
+    CRect client;
+    page->GetClientRect(&client);
+    if (!DefaultDialogBackground)
+        dc.FillRect(&client, &SharedDrawing->whiteBrush);
+    dc.SetBkMode(TRANSPARENT);
+    WriteLabelLeftOf(dc, page, activeCombo, label);
+    CPen line(PS_SOLID, 2, RGB(0, 0, 0));
+    DrawLine(&dc, &line, ScaleX(10), ScaleY(40), ScheduleSheetSize().cx - ScaleX(10), ScaleY(40));
+}
+
+CKAPEdit* MakeScheduleEdit(CWnd* page, int16_t id, const CRect& place, int16_t command,
+                           const DayScheduleKeyword& k, int16_t element, int16_t precision,
+                           const char* status, DWORD alignment)
+{
+    auto* edit = new CKAPEdit;
+    BindingRecord binding{.command = command,
+                          .keyword = k.keyword,
+                          .dataType = k.dataType,
+                          .symbolType = k.symbolType,
+                          .elementCount = k.elements,
+                          .controlType = ControlTypeEdit,
+                          .fontFlags = FontNormal,
+                          .precisionOrLimit = precision,
+                          .prompt = status,
+                          .deleteFlag = 1};
+    SetBindingElement(binding, element);
+    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | alignment, place, page, id, binding)) {
+        delete edit;
+        return nullptr;
+    }
+    return edit;
+}
+
 int32_t GetDayScheduleType(int32_t typeValue, int32_t reference)
 {
     if (typeValue >= 0)
@@ -317,8 +358,7 @@ int CSchDayTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
         return -1;
-    CSize size = ScheduleSheetSize();
-    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeToScheduleSheet(this);
     return 0;
 }
 
@@ -443,21 +483,9 @@ void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
     m_nFlagRowBottom = flagTop + ScaleY(23);
     for (int h = 0; h < 24; ++h) {
         int x0 = ColumnLeft(h), x1 = ColumnRight(h);
-        auto* edit = new CKAPEdit;
-        BindingRecord binding{.command = keys.command,
-                              .keyword = values.keyword,
-                              .dataType = values.dataType,
-                              .symbolType = values.symbolType,
-                              .elementCount = values.elements,
-                              .controlType = ControlTypeEdit,
-                              .fontFlags = FontNormal,
-                              .precisionOrLimit = 2,
-                              .prompt = "",
-                              .deleteFlag = 1};
-        SetBindingElement(binding, static_cast<int16_t>(h));
-        if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_CENTER,
-                          CRect(x0, m_nBottom + 1, x1 + 2, editBottom), this, FirstHourEditId + h, binding))
-            delete edit;
+        MakeScheduleEdit(this, static_cast<int16_t>(FirstHourEditId + h),
+                         CRect(x0, m_nBottom + 1, x1 + 2, editBottom), keys.command, values,
+                         static_cast<int16_t>(h), 2, "", ES_CENTER);
         auto* bar = new CKAPHourWnd;
         int barHeight = Round(6 * ScreenSizeFactorY);
         CRect barPlace(x0 + 2, m_nBottom - Round(3 * ScreenSizeFactorY), x1 - 2,
@@ -492,24 +520,11 @@ void CSchDayTabDlgPage::CreateResetControls(const DayScheduleKeywords& keys)
         const DayScheduleKeyword& k = keys.keywords[e.position];
         int left = ResetEditLeft(e);
         int top = ScaleY(ResetOriginY + e.row * ResetRowPitch);
-        auto* edit = new CKAPEdit;
-        BindingRecord binding{.command = keys.command,
-                              .keyword = k.keyword,
-                              .dataType = k.dataType,
-                              .symbolType = k.symbolType,
-                              .elementCount = k.elements,
-                              .controlType = ControlTypeEdit,
-                              .fontFlags = FontNormal,
-                              .precisionOrLimit = 1,
-                              .prompt = m_lType == 12 && e.status12 ? e.status12 : e.status11,
-                              .deleteFlag = 1};
-        SetBindingElement(binding, e.element);
-        if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_RIGHT,
-                          CRect(left, top, left + ScaleX(ResetEditWidth), top + ScaleY(21)), this, e.id,
-                          binding)) {
-            delete edit;
+        CKAPEdit* edit = MakeScheduleEdit(
+            this, e.id, CRect(left, top, left + ScaleX(ResetEditWidth), top + ScaleY(21)), keys.command, k,
+            e.element, 1, m_lType == 12 && e.status12 ? e.status12 : e.status11, ES_RIGHT);
+        if (!edit)
             continue;
-        }
         m_pResetEdits[e.id - FirstResetEditId] = edit;
     }
 }
@@ -644,18 +659,10 @@ void CSchDayTabDlgPage::OnPaint()
     CPaintDC dc(this);
     if (!m_pDayCombo || !::IsWindow(m_pDayCombo->m_hWnd))
         return;
-    CRect client;
-    GetClientRect(&client);
-    if (!DefaultDialogBackground)
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    dc.SetBkMode(TRANSPARENT);
     CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
-    WriteLabelLeftOf(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
+    PaintSchedulePageHeader(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pNameCombo, "Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pTypeCombo, "Schedule Type:");
-    CSize sheet = ScheduleSheetSize();
-    CPen line(PS_SOLID, 2, RGB(0, 0, 0));
-    DrawLine(&dc, &line, ScaleX(10), ScaleY(40), sheet.cx - ScaleX(10), ScaleY(40));
     DrawControlFrame(TypeComboId, 1, 0);
     if (IsProfileDayType(m_lType) && GetDlgItem(FirstHourEditId))
         PaintProfile(dc);
