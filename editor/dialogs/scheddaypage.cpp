@@ -323,8 +323,10 @@ CString DragValueText(float value)
 
 BOOL CKAPHourWnd::Create(const RECT& rect, CWnd* parent, UINT id, int16_t autoDelete)
 {
-    static LPCSTR windowClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
-                                                    ::LoadCursor(HINSTANCE(), IDC_SIZENS), HBRUSH(), HICON());
+    // Registered again when the class library has been restarted; the same
+    // class otherwise.
+    LPCSTR windowClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                             ::LoadCursor(HINSTANCE(), IDC_SIZENS), HBRUSH(), HICON());
     m_nAutoDelete = autoDelete;
     return CWnd::Create(windowClass, "", WS_CHILD | WS_VISIBLE | 0x20, rect, parent, id);
 }
