@@ -427,16 +427,21 @@ BOOL CSchDayTabDlgPage::CreateScreenControls()
     return TRUE;
 }
 
-void CSchDayTabDlgPage::ReadValues()
+float CSchDayTabDlgPage::ReadHourValue(int hour) const
 {
     DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
+    float value = 0;
+    if (keys.resolved)
+        VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
+                        static_cast<SHORT>(hour), -1, 0, -1, -1, -1, -1, 0, 2);
+    return value;
+}
+
+void CSchDayTabDlgPage::ReadValues()
+{
     for (int h = 0; h < 24; ++h) {
-        float value = 0;
-        if (keys.resolved)
-            VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                            static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2);
-        m_aValues[h] = value;
-        m_aFlags[h] = value == DayFlagValue ? 1 : 0;
+        m_aValues[h] = ReadHourValue(h);
+        m_aFlags[h] = m_aValues[h] == DayFlagValue ? 1 : 0;
     }
 }
 
@@ -692,11 +697,7 @@ void CSchDayTabDlgPage::DrawControlFrame(int16_t id, int16_t flagA, int16_t flag
 
 void CSchDayTabDlgPage::RefreshColumn(int hour)
 {
-    DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
-    float value = 0;
-    if (keys.resolved)
-        VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                        static_cast<SHORT>(hour), -1, 0, -1, -1, -1, -1, 0, 2);
+    float value = ReadHourValue(hour);
     m_aValues[hour] = value;
     m_aFlags[hour] = value == DayFlagValue ? 1 : 0;
     if (value > m_scale.top) {
@@ -712,13 +713,8 @@ void CSchDayTabDlgPage::RefreshColumn(int hour)
 void CSchDayTabDlgPage::RefreshHours()
 {
     for (int h = 0; h < 24; ++h) {
-        DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
-        float value = 0;
-        if (keys.resolved)
-            VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                            static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2);
         if (auto* box = static_cast<CButton*>(GetDlgItem(FirstFlagBoxId + h)))
-            box->SetCheck(value == DayFlagValue ? 1 : 0);
+            box->SetCheck(ReadHourValue(h) == DayFlagValue ? 1 : 0);
         if (CWnd* edit = GetDlgItem(FirstHourEditId + h))
             edit->SendMessage(WM_REFRESHVALUE, 0, 0);
         RefreshColumn(h);

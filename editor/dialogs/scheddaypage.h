@@ -146,6 +146,8 @@ protected:
     // The hour's left and right pixel boundaries.
     int ColumnLeft(int hour) const;
     int ColumnRight(int hour) const;
+    // Hour h's value in the model, 0 when it cannot be read.
+    float ReadHourValue(int hour) const;
     // Reads the 24 values and their flag marks from the model.
     void ReadValues();
     // The refresh after a store: flag boxes, edits and columns.
