@@ -131,6 +131,15 @@ void Write(HDC dc, const GridWindow& g, Index column, Index row, RECT r, const s
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
     InflateRect(&r, -3, 0);
+    // A centred text wider than its cell starts at the cell's left and loses
+    // its end, never both ends.
+    if (align & DT_CENTER) {
+        RECT needed = r;
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &needed,
+                 DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
+        if (needed.right - needed.left > r.right - r.left)
+            align &= ~static_cast<UINT>(DT_CENTER);
+    }
     DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, old);

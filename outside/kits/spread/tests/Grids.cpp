@@ -6,12 +6,15 @@
 
 #include "win/controldefs.h"
 #include "win/gdi.h"
+#include "win/gdiinternal.h"
 #include "win/kernel.h"
 #include "win/user.h"
 #include "win/userinput.h"
+#include "win/userrecording.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -303,6 +306,45 @@ TEST_F(Grids, CellsLieWhereTheHeadersWidthsAndFrozenColumnsPutThem)
     EXPECT_EQ(cell.left, 140);
     EXPECT_FALSE(Call<GetCellRectProc>(GetCellRect)(grid, 2, 10, &cell))
         << "scrolled away behind the frozen one";
+}
+
+// Where each text goes, as the grid's device context writes it.
+class TextPlaces : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call == "TextOut")
+            calls.emplace_back(arguments);
+    }
+    std::vector<std::string> calls;
+};
+
+// A column title wider than its column starts at the column's left edge and
+// loses its end; a title that fits stays centred.
+TEST_F(Grids, ATitleWiderThanItsColumnKeepsItsBeginning)
+{
+    LoadDataScreen();
+    Call<SetTextProc>(SetText)(grid, 2, HeaderIndex, "Replacement Names Of Spaces");
+    RECT title{}, fits{};
+    ASSERT_TRUE(Call<GetCellRectProc>(GetCellRect)(grid, 2, HeaderIndex, &title));
+    ASSERT_TRUE(Call<GetCellRectProc>(GetCellRect)(grid, 1, HeaderIndex, &fits));
+    auto log = std::make_shared<TextPlaces>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(grid, log));
+    InvalidateRect(grid, nullptr, TRUE);
+    UpdateWindow(grid);
+    user::internal::AttachWindowRecorder(grid, nullptr);
+    std::optional<int> longX, shortX;
+    for (const std::string& call : log->calls) {
+        int x = std::stoi(call);
+        if (call.find("Replacement") != std::string::npos)
+            longX = x;
+        else if (call.find(", Name,") != std::string::npos)
+            shortX = x;
+    }
+    ASSERT_TRUE(longX && shortX);
+    EXPECT_GE(*longX, title.left);
+    EXPECT_LE(*longX, title.left + 4);
+    EXPECT_GT(*shortX, fits.left + 20) << "centred";
 }
 
 // A data screen reads the two visible positions before it reloads and puts
