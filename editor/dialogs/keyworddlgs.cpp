@@ -3,6 +3,8 @@
 #include "base/drawing.h"
 #include "base/utilities.h"
 #include "dialogs/expressionsdlg.h"
+#include "dialogs/scheddaypage.h"
+#include "dialogs/schedweekpage.h"
 #include "screens/kapbuttons.h"
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
@@ -61,7 +63,8 @@ CString DataTypeSentence(int16_t type, int32_t length, int32_t symbolType)
         text += "references to child building components";
     } else if (IsSymbolDataType(type, 1)) {
         if (symbolType <= 99)
-            text += plural ? "references to other building components" : "reference to another building component";
+            text += plural ? "references to other building components"
+                           : "reference to another building component";
         else
             text += plural ? "pre-defined symbolic values" : "pre-defined symbolic value";
     }
@@ -123,7 +126,8 @@ CString KeywordNameText(int32_t command, int32_t keyword)
         return "NAME";
     if (keyword == 20020)
         return "NAME-OPT";
-    LPCSTR name = keyword >= 1 && keyword <= 0x8000 ? KVTGETKEYWORDNAME(static_cast<SHORT>(keyword - 1), 1) : nullptr;
+    LPCSTR name =
+        keyword >= 1 && keyword <= 0x8000 ? KVTGETKEYWORDNAME(static_cast<SHORT>(keyword - 1), 1) : nullptr;
     if (!name)
         return "(unknown)";
     return NameWithLongName(name, KVTGETKEYWORDNAME(static_cast<SHORT>(keyword - 1), 0));
@@ -157,9 +161,9 @@ BOOL CViewDefDlg::OnInitDialog()
     if (m_nFirstTime) {
         PlaceCodedDialog(ViewDefWidth, ViewDefHeight);
         SetWindowText("View Default/Range");
-        CKAPButton* done = CreateDialogButton(this, GetPanorixString(103),
-                                              "Press Done when finished viewing default and range information.",
-                                              1, CRect(455, 340, 530, 364), IDOK, FontNormal);
+        CKAPButton* done = CreateDialogButton(
+            this, GetPanorixString(103), "Press Done when finished viewing default and range information.", 1,
+            CRect(455, 340, 530, 364), IDOK, FontNormal);
         CreateDialogButton(this, "Edit/View Expressions...",
                            "Press Edit/View Expressions to display input and default expressions.", 0,
                            CRect(270, 340, 440, 364), ViewExpressionsId, FontNormal, FALSE);
@@ -175,12 +179,14 @@ std::vector<ViewDefLine> CViewDefDlg::SheetLines() const
 {
     std::vector<ViewDefLine> lines;
     auto heading = [&](const char* text) { lines.push_back({ViewDefLine::Heading, text, "", false}); };
-    auto line = [&](ViewDefLine::Kind kind, const CString& text) { lines.push_back({kind, text, "", false}); };
+    auto line = [&](ViewDefLine::Kind kind, const CString& text) {
+        lines.push_back({kind, text, "", false});
+    };
     auto endSection = [&] { lines.back().sectionEnd = true; };
 
     heading("VYN Command and Keyword Names:");
-    line(ViewDefLine::Text,
-         "Command: " + CommandNameText(m_lCommand) + "      Keyword: " + KeywordNameText(m_lCommand, m_lKeyword));
+    line(ViewDefLine::Text, "Command: " + CommandNameText(m_lCommand) +
+                                "      Keyword: " + KeywordNameText(m_lCommand, m_lKeyword));
     endSection();
     heading("Status Bar Message:");
     line(ViewDefLine::Prompt, m_strLabel.IsEmpty() ? CString("(none)") : m_strLabel);
@@ -211,7 +217,8 @@ std::vector<ViewDefLine> CViewDefDlg::SheetLines() const
         }
     }
     if (numeric)
-        line(ViewDefLine::Text, RangeLine(type, VYNGETKEYMINVALUE(m_lKeyword), VYNGETKEYMAXVALUE(m_lKeyword)));
+        line(ViewDefLine::Text,
+             RangeLine(type, VYNGETKEYMINVALUE(m_lKeyword), VYNGETKEYMAXVALUE(m_lKeyword)));
     endSection();
 
     heading("Current and Default Values:");
@@ -223,7 +230,8 @@ std::vector<ViewDefLine> CViewDefDlg::SheetLines() const
         for (int16_t source = 0; source < 3; ++source) {
             CString value;
             FormatKeywordValue(source, numeric, m_lCommand, m_lKeyword, m_lReference,
-                               static_cast<int16_t>(m_lElement), m_nDisplayCode, shownSymbolType, value, FALSE);
+                               static_cast<int16_t>(m_lElement), m_nDisplayCode, shownSymbolType, value,
+                               FALSE);
             lines.push_back({ViewDefLine::Row, labels[source], value, false});
         }
     }
@@ -308,8 +316,13 @@ CSchedTabDlg::CSchedTabDlg(int16_t modal, int16_t startCommandId, int16_t seedFl
 {
     int start = StartPageIndex(startCommandId);
     for (int page = 0; page < 4; ++page) {
-        AddPage(
-            new CKAPTabDlgPage(PageIds[page], 0, SchedulePageCaptions[page], this, page == start ? 1 : 0));
+        auto build = static_cast<int16_t>(page == start ? 1 : 0);
+        if (page == 2)
+            AddPage(new CSchEWkTabDlgPage(this, build));
+        else if (page == 3)
+            AddPage(new CSchDayTabDlgPage(this, build));
+        else
+            AddPage(new CKAPTabDlgPage(PageIds[page], 0, SchedulePageCaptions[page], this, build));
         m_aPageIds.Add(PageIds[page]);
     }
     SetActivePage(start, FALSE);

@@ -1,0 +1,48 @@
+// The schedule editor's edit-week page: one week schedule (WEEK-SCHEDULE),
+// its name, TYPE and the day schedule of each of its ten day kinds, with
+// the profile of one day drawn beside them.
+#pragma once
+
+#include "screens/kaptabdlg.h"
+
+#include "classlib.h"
+
+#include <cstdint>
+
+// The labels of the ten day kinds of a week schedule, in list order.
+extern const char* const WeekDayLabels[10];
+
+class CSchEWkTabDlgPage : public CKAPTabDlgPage {
+    DECLARE_DYNAMIC(CSchEWkTabDlgPage)
+public:
+    CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start);
+
+    BOOL OnInitDialog() override;
+    BOOL CreateScreenControls() override;
+    // The value-source boxes left of the controls are the page base's.
+
+    // Binds the day boxes to the DAY-SCHEDULES of the week's keyword set
+    // and fills them again.
+    void SetDayKeywordSet();
+    // The profile of the day of that box (31747-31756) in the profile box.
+    void DrawDayProfile(int16_t id);
+
+    CWnd* m_pWeekCombo = nullptr;
+    CWnd* m_pNameCombo = nullptr;
+    CWnd* m_pTypeCombo = nullptr;
+    CWnd* m_pDayCombos[10] = {};
+    // The day whose profile is shown (its box's id), 0 for none.
+    int16_t m_nShownDay = 0;
+    // The profile box, recomputed at every paint.
+    CRect m_profileBox;
+
+protected:
+    void ComputeProfileBox();
+
+    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
+    afx_msg void OnPaint();
+    afx_msg LRESULT OnStoreValue(WPARAM id, LPARAM);
+    afx_msg LRESULT OnCtrlFocus(WPARAM id, LPARAM);
+    afx_msg LRESULT OnRefreshAll(WPARAM, LPARAM) { return 1; }
+    DECLARE_MESSAGE_MAP()
+};
