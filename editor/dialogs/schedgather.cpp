@@ -1,0 +1,97 @@
+// The annual schedules the editor compares when it opens: the one the focus
+// window names and the others its component names, then those of the
+// groups the current module prefers, then any.
+#include "commands/quickmenus.h"
+#include "dialogs/keyworddlgs.h"
+#include "dialogs/schededitor.h"
+
+#include "base/drawing.h"
+#include "base/editorstate.h"
+#include "screens/frameservices.h"
+
+#include "tessaro/tessaro.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+int32_t SymbolAt(const BYTE* list, int32_t index)
+{
+    int32_t symbol = 0;
+    std::memcpy(&symbol, list + index * VynSymbolListEntrySize + VynSymbolListIndexOffset, sizeof symbol);
+    return symbol;
+}
+
+int32_t SymbolCount(const BYTE* list)
+{
+    int32_t count = 0;
+    std::memcpy(&count, list + VynSymbolListCountOffset, sizeof count);
+    return std::clamp(count, 0, VynSymbolListCapacity);
+}
+
+void Append(int32_t reference, int16_t limit)
+{
+    ScheduleEditorState& s = ScheduleEditor();
+    auto used = s.ScheduleComparisonList.begin() + s.comparedRows;
+    if (reference <= 0 || s.comparedRows >= limit ||
+        std::find(s.ScheduleComparisonList.begin(), used, reference) != used)
+        return;
+    s.ScheduleComparisonList[s.comparedRows++] = reference;
+}
+
+} // namespace
+
+void CSchedTabDlg::GatherComparisonSchedules()
+{
+    ComputeScheduleSheetState();
+    ScheduleEditorState& s = ScheduleEditor();
+    s.ScheduleComparisonList.fill(-1);
+    s.comparedRows = 0;
+    const int16_t limit = s.comparisonLimit;
+    BOOL resolved = ResolveScheduleGroupKeyword() && ResolveScheduleKeywords();
+    LONG scheduleType = resolved ? GETSYMBOLTYPEFROMVYNCOMMAND(s.groupCommand) : 0;
+    FocusBinding binding;
+    if (m_pFocusWindow && resolved && m_nSeedFlag == 1 && ::IsWindow(m_pFocusWindow->m_hWnd) &&
+        GetControlBinding(m_pFocusWindow, binding)) {
+        FocusBinding full;
+        GetFocusBinding(m_pFocusWindow, full);
+        int32_t reference = full.reference > 0 ? full.reference : GETACTIVEVYNREFERENCE(binding.command);
+        if (GETSYMBOLTYPEFROMVYNKEYWORD(binding.keyword) == scheduleType) {
+            LONG symbol = 0;
+            if (VYNRETRIEVEDATA(binding.command, binding.keyword, &symbol, reference,
+                                static_cast<SHORT>(binding.arrayIndex),
+                                static_cast<SHORT>(binding.arrayIndex < 0 ? binding.element : -1), 0, -1, -1,
+                                -1, -1, 0, 2) > 0 &&
+                symbol > 0)
+                Append(GETVYNREFIDXFROMCOMSYMIDXS(s.groupCommand, symbol), limit);
+        }
+        if (binding.command > 0 && reference > 0 && SymbolListBuffer) {
+            VYNLOADSYMBOLLISTFROMREF(SymbolListBuffer, scheduleType, static_cast<SHORT>(binding.command),
+                                     reference, 1);
+            int32_t count = SymbolCount(SymbolListBuffer);
+            for (int32_t i = 0; i < count; ++i)
+                Append(GETVYNREFIDXFROMCOMSYMIDXS(s.groupCommand, SymbolAt(SymbolListBuffer, i)), limit);
+        }
+    } else if (resolved && (m_nSeedFlag == 0 || !m_pFocusWindow)) {
+        Append(GETACTIVEVYNREFERENCE(s.groupCommand), limit);
+    }
+    if (s.comparedRows >= limit || !resolved || scheduleType <= 0 || !SymbolListBuffer)
+        return;
+    VYNLOADSYMBOLLIST(SymbolListBuffer, scheduleType, 1, 0, 0, 0, 0, 0, 1);
+    std::vector<ScheduleCandidate> candidates;
+    int32_t count = SymbolCount(SymbolListBuffer);
+    for (int32_t i = 0; i < count; ++i) {
+        ScheduleCandidate candidate;
+        candidate.reference = GETVYNREFIDXFROMCOMSYMIDXS(s.groupCommand, SymbolAt(SymbolListBuffer, i));
+        LONG group = 0;
+        if (candidate.reference > 0 &&
+            VYNRETRIEVEDATA(s.groupCommand, s.groupKeyword, &group, candidate.reference, 0, -1, 0, -1, -1, -1,
+                            -1, 0, 2) > 0 &&
+            group > 0)
+            candidate.group = VYNSYMBOLINDEXTOVALUE(group);
+        candidates.push_back(candidate);
+    }
+    AppendComparisonCandidates(s.ScheduleComparisonList, s.comparedRows, limit, candidates,
+                               CurrentModuleState);
+}
