@@ -97,22 +97,23 @@ void Refresh(CWnd* window, BOOL fill)
 ModelWeekList::ModelWeekList(CWnd* page, CWnd* owner) : m_pPage(page), m_pOwner(owner)
 {
     const ScheduleEditorState& s = ScheduleEditor();
-    int16_t set = GetScheduleKeywordSet();
+    int16_t set = GetScheduleKeywordSet(GETACTIVEVYNREFERENCE(s.command));
     m_keywords[0] = ScheduleKeywordInSet(s.weekSchedules, set);
     m_keywords[1] = ScheduleKeywordInSet(s.month, set);
     m_keywords[2] = ScheduleKeywordInSet(s.day, set);
+    m_reference = GETACTIVEVYNREFERENCE(s.command);
 }
 
 int16_t ModelWeekList::Count()
 {
     return static_cast<int16_t>(
-        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, m_keywords[0], -1, 0, 0, -1, 0));
+        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, m_keywords[0], m_reference, 0, 0, -1, 0));
 }
 
 BOOL ModelWeekList::SetCount(int16_t count)
 {
     for (int16_t keyword : m_keywords)
-        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, keyword, -1, 0, 0, count, 0);
+        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, keyword, m_reference, 0, 0, count, 0);
     return TRUE;
 }
 
@@ -120,7 +121,7 @@ BOOL ModelWeekList::OkToAdd()
 {
     const int16_t command = ScheduleEditor().command;
     for (int16_t keyword : m_keywords)
-        if (!VYNOKTOADDLISTELEMENT(command, keyword, -1, 0))
+        if (!VYNOKTOADDLISTELEMENT(command, keyword, m_reference, 0))
             return FALSE;
     return TRUE;
 }
@@ -129,16 +130,17 @@ BOOL ModelWeekList::Relocate()
 {
     BOOL moved = TRUE;
     for (int16_t keyword : m_keywords)
-        moved &= VYNRELOCATEOPTIONALLIST(ScheduleEditor().command, keyword, -1, 1, 0, 0) != 0;
+        moved &= VYNRELOCATEOPTIONALLIST(ScheduleEditor().command, keyword, m_reference, 1, 0, 0) != 0;
     return moved;
 }
 
-BOOL ModelWeekList::ShiftAndCommit(int16_t first, int16_t shift, int16_t count)
+BOOL ModelWeekList::ShiftAndCommit(int16_t first, int16_t shift)
 {
     TESSARORESETMODSTRUCT();
     BOOL shifted = TRUE;
     for (int16_t keyword : m_keywords)
-        shifted &= SHIFTOPTIONALLIST(ScheduleEditor().command, keyword, first, shift, count, -1, 0) != 0;
+        shifted &=
+            SHIFTOPTIONALLIST(ScheduleEditor().command, keyword, first, shift, -1, m_reference, 0) != 0;
     if (!shifted)
         return FALSE;
     CWndProtector held(m_pPage);
@@ -150,8 +152,10 @@ BOOL ModelWeekList::GetDate(int16_t element, WeekEndDate& date)
 {
     const ScheduleEditorState& s = ScheduleEditor();
     float month = 0, day = 0;
-    if (VYNRETRIEVEDATA(s.command, m_keywords[1], &month, -1, 0, element, 0, -1, -1, -1, -1, 0, 2) <= 0 ||
-        VYNRETRIEVEDATA(s.command, m_keywords[2], &day, -1, 0, element, 0, -1, -1, -1, -1, 0, 2) <= 0)
+    if (VYNRETRIEVEDATA(s.command, m_keywords[1], &month, m_reference, 0, element, 0, -1, -1, -1, -1, 0, 2) <=
+            0 ||
+        VYNRETRIEVEDATA(s.command, m_keywords[2], &day, m_reference, 0, element, 0, -1, -1, -1, -1, 0, 2) <=
+            0)
         return FALSE;
     if (month < 1 || month > 12 || day < 1 || day > 31)
         return FALSE;
@@ -166,11 +170,11 @@ BOOL ModelWeekList::SetDate(int16_t element, WeekEndDate date)
     float month = static_cast<float>(date.month + 1);
     float day = static_cast<float>(date.day);
     SHORT tracking = EditTrackingIsOn();
-    if (VYNSETDATA(s.command, m_keywords[1], &month, -1, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                   1, 0) <= 0)
+    if (VYNSETDATA(s.command, m_keywords[1], &month, m_reference, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0,
+                   0, 0, 1, 1, 0) <= 0)
         return FALSE;
-    return VYNSETDATA(s.command, m_keywords[2], &day, -1, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-                      1, 1) > 0;
+    return VYNSETDATA(s.command, m_keywords[2], &day, m_reference, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0,
+                      0, 0, 1, 1, 1) > 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -275,6 +279,12 @@ BOOL CSchAnnTabDlgPage::CreateScreenControls()
     if (!m_nBuild || !m_hWnd || !ResolveScheduleKeywords())
         return FALSE;
     ScheduleEditorState& s = ScheduleEditor();
+    // The edit section starts on the first schedule compared: the one the
+    // editor was opened for.
+    if (!m_bFirstShown && s.ScheduleComparisonList[0] > 0 &&
+        GETACTIVEVYNREFERENCE(s.command) != s.ScheduleComparisonList[0])
+        SETACTIVEVYNREFERENCE(s.ScheduleComparisonList[0], 0, 1);
+    m_bFirstShown = TRUE;
     CMainFrame* frame = GetMainFrame();
     if (m_pSheet && frame)
         ReevaluateComponents(m_pSheet, GETACTIVEVYNREFERENCE(s.command), frame);
@@ -301,7 +311,7 @@ BOOL CSchAnnTabDlgPage::CreateScreenControls()
     m_pGrid = new CKAPSpread;
     BindingRecord grid{.command = s.command, .fontFlags = FontNormal, .deleteFlag = 1};
     if (!m_pGrid->Create(CRect(l.gridLeft, l.gridTop, l.gridRight, l.gridBottom), this, GridId,
-                         static_cast<int16_t>(WeekListSpreadId + GetScheduleKeywordSet()), 0, grid)) {
+                         static_cast<int16_t>(WeekListSpreadId + GetScheduleKeywordSet()), 20, grid)) {
         delete m_pGrid;
         m_pGrid = nullptr;
     }

@@ -22,7 +22,7 @@ public:
     BOOL SetCount(int16_t count) override;
     BOOL OkToAdd() override;
     BOOL Relocate() override;
-    BOOL ShiftAndCommit(int16_t first, int16_t shift, int16_t count) override;
+    BOOL ShiftAndCommit(int16_t first, int16_t shift) override;
     BOOL GetDate(int16_t element, WeekEndDate& date) override;
     BOOL SetDate(int16_t element, WeekEndDate date) override;
 
@@ -30,6 +30,7 @@ private:
     CWnd* m_pPage;
     CWnd* m_pOwner;
     int16_t m_keywords[3]; // WEEK-SCHEDULES, MONTH, DAY
+    int32_t m_reference = 0;
 };
 
 class CSchAnnTabDlgPage : public CKAPTabDlgPage {
@@ -75,6 +76,7 @@ public:
     CWnd* m_pButtons[3] = {};
     CFont m_boldFont;
     YearBarData m_bars;
+    BOOL m_bFirstShown = FALSE;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);

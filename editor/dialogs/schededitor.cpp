@@ -181,7 +181,7 @@ int16_t RemoveWeek(WeekListStore& store, int16_t selection, int16_t count, int16
     if (selection == count - 1) {
         if (!store.SetDate(static_cast<int16_t>(selection - 1), December31))
             return 1;
-    } else if (!store.ShiftAndCommit(static_cast<int16_t>(selection + 1), -1, -1)) {
+    } else if (!store.ShiftAndCommit(static_cast<int16_t>(selection + 1), -1)) {
         return 2;
     }
     store.SetCount(static_cast<int16_t>(count - 1));
@@ -270,8 +270,7 @@ int16_t InsertOrAddWeek(WeekListStore& store, int16_t buttonId, int16_t selectio
     int16_t position = add ? static_cast<int16_t>(selection + 1) : selection;
     // At the end of the list the new element is a copy of the last one.
     bool atEnd = add && selection == count - 1;
-    BOOL shifted = atEnd ? store.ShiftAndCommit(selection, 1, 1)
-                         : store.ShiftAndCommit(position, 1, static_cast<int16_t>(count - position));
+    BOOL shifted = store.ShiftAndCommit(atEnd ? selection : position, 1);
     if (!shifted) {
         store.SetCount(count);
         return 4;

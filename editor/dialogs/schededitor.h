@@ -93,9 +93,11 @@ public:
     virtual BOOL SetCount(int16_t count) = 0;
     virtual BOOL OkToAdd() = 0;
     virtual BOOL Relocate() = 0;
-    // Moves `count` elements (-1: to the last) from `first` by `shift`, and
-    // commits the edit; FALSE when it failed or the commit was refused.
-    virtual BOOL ShiftAndCommit(int16_t first, int16_t shift, int16_t count) = 0;
+    // Copies the elements from `first` to the last defined one by `shift`
+    // places (up: from the far end, the last copied to its own place; down:
+    // each onto the one before), and commits the edit; FALSE when it failed
+    // or the commit was refused.
+    virtual BOOL ShiftAndCommit(int16_t first, int16_t shift) = 0;
     virtual BOOL GetDate(int16_t element, WeekEndDate& date) = 0;
     virtual BOOL SetDate(int16_t element, WeekEndDate date) = 0;
 };

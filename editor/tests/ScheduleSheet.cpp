@@ -2,7 +2,16 @@
 // on an in-memory list (each refusal leaves the lists as they were), their
 // messages, the year bars' positions and colours, and the order in which
 // schedules are gathered for comparison by module state.
+#include "apphost.h"
+#include "dialogs/keyworddlgs.h"
+#include "dialogs/schedannpage.h"
 #include "dialogs/schededitor.h"
+#include "res/veloraids.h"
+#include "screens/frameservices.h"
+#include "screens/kapspread.h"
+#include "vynnames.h"
+
+#include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
 
@@ -35,16 +44,15 @@ public:
     }
     BOOL OkToAdd() override { return TRUE; }
     BOOL Relocate() override { return TRUE; }
-    BOOL ShiftAndCommit(int16_t first, int16_t shift, int16_t n) override
+    BOOL ShiftAndCommit(int16_t first, int16_t shift) override
     {
         if (refuseCommit)
             return FALSE;
-        int last = n < 0 ? count - 1 : first + n - 1;
         if (shift > 0)
-            for (int i = last; i >= first; --i)
+            for (int i = count - shift - 1; i >= first; --i)
                 elements.at(i + shift) = elements.at(i);
         else
-            for (int i = first; i <= last; ++i)
+            for (int i = first; i < count; ++i)
                 elements.at(i + shift) = elements.at(i);
         return TRUE;
     }
@@ -283,6 +291,116 @@ TEST(ScheduleGathering, PreferredGroupsByModuleState)
     AppendComparisonCandidates(list, count, 5, all, 5);
     EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + count),
               (std::vector<int32_t>{16, 11, 12, 13, 14}));
+}
+
+// The sample project: the annual page opened from the zone loads'
+// occupancy box, a week added to the office schedule and an insert before
+// a first week that ends on January 1 refused.
+class ScheduleSheetOnSample : public SampleHost {
+protected:
+    static HWND FindDescendant(HWND parent, int id)
+    {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (::GetDlgCtrlID(child) == id)
+                return child;
+            if (HWND found = FindDescendant(child, id))
+                return found;
+        }
+        return HWND{};
+    }
+    struct Lists {
+        std::vector<int32_t> weeks;
+        std::vector<std::pair<int, int>> ends;
+        bool operator==(const Lists&) const = default;
+    };
+    Lists Read(LONG reference) const
+    {
+        LONG command = VynCommandIndex("SCHEDULE");
+        LONG weeks = VynKeywordIndex("SCHEDULE", "WEEK-SCHEDULES");
+        LONG months = VynKeywordIndex("SCHEDULE", "MONTH");
+        LONG days = VynKeywordIndex("SCHEDULE", "DAY");
+        Lists lists;
+        LONG n = VYNARRAYORLISTMAXORNUMDEFINED(command, weeks, reference, 0, 0, -1, 0);
+        EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, months, reference, 0, 0, -1, 0), n);
+        EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, days, reference, 0, 0, -1, 0), n);
+        for (SHORT i = 0; i < n; ++i) {
+            LONG week = 0;
+            float month = 0, day = 0;
+            VYNRETRIEVEDATA(command, weeks, &week, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            VYNRETRIEVEDATA(command, months, &month, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            VYNRETRIEVEDATA(command, days, &day, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            lists.weeks.push_back(week);
+            lists.ends.emplace_back(int(month + 0.5f), int(day + 0.5f));
+        }
+        return lists;
+    }
+    // Opens the editor from the focused box's quick menu and runs `step`
+    // on its annual page.
+    void OpenFromQuickMenu(std::function<void(CSchedTabDlg&, CSchAnnTabDlgPage&)> step)
+    {
+        bool ran = false;
+        program.WhenWindowAppears("Edit/View Schedule Data", [&](HWND sheet) {
+            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+            ASSERT_NE(editor, nullptr);
+            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            ran = true;
+            step(*editor, *page);
+            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
+        frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
+        program.PumpUntilIdle();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
+{
+    frame->NavigateTo(13);
+    program.PumpUntilIdle();
+    HWND box = FindDescendant(frame->m_hWnd, 12111);
+    ASSERT_NE(box, HWND{});
+    ::SetFocus(box);
+    const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+    ASSERT_GT(office, 0);
+    const Lists before = Read(office);
+    ASSERT_EQ(before.ends, (std::vector<std::pair<int, int>>{{12, 31}}));
+
+    OpenFromQuickMenu([&](CSchedTabDlg& editor, CSchAnnTabDlgPage& page) {
+        EXPECT_EQ(editor.GetActivePageIndex(), 0);
+        EXPECT_EQ(ScheduleEditor().ScheduleComparisonList[0], office);
+        ASSERT_NE(page.m_pGrid, nullptr);
+        // The edit section shows the schedule compared first.
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("SCHEDULE")), office);
+        page.m_pGrid->SetActiveCell(1, 1);
+        page.SendMessage(WM_STOREVALUE, AddWeekId, 0);
+        Lists added = Read(office);
+        EXPECT_EQ(added.weeks, (std::vector<int32_t>{before.weeks[0], before.weeks[0]}));
+        EXPECT_EQ(added.ends, (std::vector<std::pair<int, int>>{{12, 30}, {12, 31}}));
+        page.ReadYearBars();
+        ASSERT_FALSE(page.m_bars.rows.empty());
+        ASSERT_EQ(page.m_bars.rows[0].size(), 2u);
+        EXPECT_EQ(page.m_bars.rows[0][0].month, 12);
+        EXPECT_EQ(page.m_bars.rows[0][0].day, 30);
+
+        // The first week made to end on January 1: Insert on it is refused.
+        LONG command = VynCommandIndex("SCHEDULE");
+        float one = 1;
+        VYNSETDATA(command, VynKeywordIndex("SCHEDULE", "MONTH"), &one, office, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0, 0, 1, 0, 0);
+        VYNSETDATA(command, VynKeywordIndex("SCHEDULE", "DAY"), &one, office, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0, 1, 0, 1);
+        Lists janFirst = Read(office);
+        ASSERT_EQ(janFirst.ends, (std::vector<std::pair<int, int>>{{1, 1}, {12, 31}}));
+        program.AnswerMessageBox("Inserting first week schedule.", IDOK);
+        page.m_pGrid->SetActiveCell(1, 1);
+        page.SendMessage(WM_STOREVALUE, InsertWeekId, 0);
+        ASSERT_FALSE(program.MessageBoxesShown().empty());
+        EXPECT_EQ(program.MessageBoxesShown().back().text,
+                  "Error Inserting week schedule assignment: Inserting first week schedule.");
+        EXPECT_EQ(Read(office), janFirst);
+    });
 }
 
 } // namespace
