@@ -81,7 +81,7 @@ struct ResetEdit {
 };
 constexpr ResetEdit ResetEdits[] = {
     {31545, 5, 0, 0, 0, "Enter the first primary reset hour", nullptr},
-    {31546, 5, 1, 1, 0, "Enter the last primary reset hour", nullptr},
+    {31546, 5, 1, 0, 0, "Enter the last primary reset hour", nullptr},
     {31541, 1, 0, 0, 1, "Enter the outside drybulb temp high", nullptr},
     {31547, 6, 0, 1, 1, "Enter the outside drybulb temp high", nullptr},
     {31542, 2, 0, 0, 2, "Enter the outside drybulb temp low", nullptr},
@@ -97,6 +97,16 @@ constexpr int ResetOriginY = 93;
 constexpr int ResetRowPitch = 25;
 constexpr int ResetEditWidth = 50;
 
+// The primary column's edits start at the reset origin, the last hour's
+// beside the first hour's; the alternate column's at half the sheet width.
+int ResetEditLeft(const ResetEdit& e)
+{
+    if (e.column)
+        return ScheduleSheetSize().cx / 2;
+    int left = ScaleX(ResetOriginX);
+    return e.row == 0 && e.element == 1 ? left + ScaleX(ResetEditWidth + 60) : left;
+}
+
 VynIndex& DayTypeIndex()
 {
     static VynIndex index{"DAY-SCHEDULE", "TYPE", 1};
@@ -110,7 +120,7 @@ void WriteRight(CDC& dc, int x, int y, const CString& text)
     dc.SetTextAlign(TA_LEFT | TA_TOP);
 }
 
-// The label right of the control, ending X 5 before its left edge and
+// The label left of the control, ending before the value-source strip and
 // centred on its first line.
 void WriteLabelLeftOf(CDC& dc, CWnd* page, CWnd* control, const char* text)
 {
@@ -119,7 +129,7 @@ void WriteLabelLeftOf(CDC& dc, CWnd* page, CWnd* control, const char* text)
     CRect place;
     control->GetWindowRect(&place);
     page->ScreenToClient(&place);
-    WriteRight(dc, place.left - ScaleX(5), place.top + 3, text);
+    WriteRight(dc, place.left - ScaleX(10), place.top + 3, text);
 }
 
 } // namespace
@@ -478,11 +488,9 @@ void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
 
 void CSchDayTabDlgPage::CreateResetControls(const DayScheduleKeywords& keys)
 {
-    CSize sheet = ScheduleSheetSize();
     for (const ResetEdit& e : ResetEdits) {
         const DayScheduleKeyword& k = keys.keywords[e.position];
-        int left =
-            e.column ? sheet.cx / 2 + ScaleX(ResetOriginX) - ScaleX(ResetOriginX) / 2 : ScaleX(ResetOriginX);
+        int left = ResetEditLeft(e);
         int top = ScaleY(ResetOriginY + e.row * ResetRowPitch);
         auto* edit = new CKAPEdit;
         BindingRecord binding{.command = keys.command,
@@ -522,7 +530,7 @@ void CSchDayTabDlgPage::DrawColumnGrid(CDC& dc, int hour, float above)
         if (v <= above)
             continue;
         int y = m_nBottom - static_cast<int>(v * m_fPixelsPerHundredth * 100);
-        DrawLine(&dc, &SharedDrawing->lightGreyPen, x0, y, x1, y);
+        DrawLine(&dc, &SharedDrawing->dottedPen, x0, y, x1, y);
     }
 }
 
@@ -556,7 +564,7 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
             DrawScreenText(&dc, labelFont, TA_CENTER, RGB(0, 0, 0), x,
                            editBottom + Round(6 * ScreenSizeFactorY), label);
         if ((h + 1) % 6 == 0)
-            DrawLine(&dc, &SharedDrawing->lightGreyPen, x, m_nBottom - 1, x, m_nTop);
+            DrawLine(&dc, &SharedDrawing->dottedPen, x, m_nBottom - 1, x, m_nTop);
     }
     if (m_bHasFlags)
         WriteRight(dc, m_nLeft, m_nFlagRowBottom - ScaleY(23) + 3, "Flags:");
@@ -605,33 +613,29 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
 
 void CSchDayTabDlgPage::PaintResetLabels(CDC& dc, const DayScheduleKeywords& keys)
 {
-    CSize sheet = ScheduleSheetSize();
-    int primary = ScaleX(ResetOriginX);
-    int alternate = sheet.cx / 2 + ScaleX(ResetOriginX) / 2;
-    int headTop = ScaleY(ResetOriginY - 25);
-    dc.TextOut(primary - ScaleX(60), headTop, CString("Primary Reset Schedule:"), 23);
-    dc.TextOut(alternate - ScaleX(60), headTop - ScaleY(8), CString("Alternate Reset Schedule:"), 25);
-    dc.TextOut(alternate - ScaleX(60), headTop + ScaleY(6), CString("(Applies to any remaining hours)"), 32);
+    int primary = ResetEditLeft(ResetEdits[0]);
+    int alternate = ResetEditLeft(ResetEdits[3]);
+    int headTop = ScaleY(ResetOriginY - 19);
+    WriteRight(dc, primary + ScaleX(ResetEditWidth), headTop, "Primary Reset Schedule:");
+    dc.TextOut(alternate, headTop - ScaleY(8), CString("Alternate Reset Schedule:"), 25);
+    dc.TextOut(alternate, headTop + ScaleY(6), CString("(Applies to any remaining hours)"), 32);
     const char* rows[] = {"Primary Reset Hours:", "Outside Drybulb Temp High:", "Outside Drybulb Temp Low:",
                           m_lType == 11 ? "Supply Leaving Temp Low:" : "Supply Capacity Ratio Low:",
                           m_lType == 11 ? "Supply Leaving Temp High:" : "Supply Capacity Ratio High:"};
     for (int row = 0; row < 5; ++row)
         WriteRight(dc, primary - ScaleX(8), ScaleY(ResetOriginY + row * ResetRowPitch) + 3, rows[row]);
-    CFont* small = GetStyleFont(FontSmall, 0, 0);
-    DrawScreenText(&dc, small, TA_CENTER, RGB(0, 0, 0), primary + ScaleX(ResetEditWidth) / 2,
-                   ScaleY(ResetOriginY) - ScaleY(12), "First Hr");
-    DrawScreenText(&dc, small, TA_CENTER, RGB(0, 0, 0), alternate + ScaleX(ResetEditWidth) / 2,
-                   ScaleY(ResetOriginY) - ScaleY(12), "Last Hr");
+    // Beside each edit: the hours' captions, else the units of its keyword.
     int16_t metric = TESSAROINPUTMETRIC();
     for (const ResetEdit& e : ResetEdits) {
-        if (e.row == 0)
-            continue;
-        const CString* units = PXGETUNITSSTRING(keys.keywords[e.position].units, metric);
-        if (!units || units->IsEmpty())
-            continue;
-        int left = e.column ? alternate : primary;
-        dc.TextOut(left + ScaleX(ResetEditWidth) + ScaleX(5),
-                   ScaleY(ResetOriginY + e.row * ResetRowPitch) + 3, *units, units->GetLength());
+        CString beside;
+        if (e.row == 0) {
+            beside = e.element == 0 ? "First Hr" : "Last Hr";
+        } else if (const CString* units = PXGETUNITSSTRING(keys.keywords[e.position].units, metric)) {
+            beside = *units;
+        }
+        if (!beside.IsEmpty())
+            dc.TextOut(ResetEditLeft(e) + ScaleX(ResetEditWidth) + ScaleX(4),
+                       ScaleY(ResetOriginY + e.row * ResetRowPitch) + 3, beside, beside.GetLength());
     }
 }
 
@@ -645,7 +649,7 @@ void CSchDayTabDlgPage::OnPaint()
     if (!DefaultDialogBackground)
         dc.FillRect(&client, &SharedDrawing->whiteBrush);
     dc.SetBkMode(TRANSPARENT);
-    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+    CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
     WriteLabelLeftOf(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pNameCombo, "Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pTypeCombo, "Schedule Type:");
@@ -808,6 +812,12 @@ void CSchDayTabDlgPage::OnHourBarCommand()
     for (bool released = false; !released;) {
         MSG message;
         if (!::PeekMessage(&message, m_hWnd, 0, 0, PM_REMOVE)) {
+            // Other windows keep painting, so the edit shows the value as
+            // it is dragged.
+            if (::PeekMessage(&message, HWND(), WM_PAINT, WM_PAINT, PM_REMOVE)) {
+                ::DispatchMessage(&message);
+                continue;
+            }
             if (GetAsyncKeyState(VK_LBUTTON) >= 0)
                 break;
             WaitMessage();

@@ -217,11 +217,11 @@ void CSchEWkTabDlgPage::OnPaint()
     if (!DefaultDialogBackground)
         dc.FillRect(&client, &SharedDrawing->whiteBrush);
     dc.SetBkMode(TRANSPARENT);
-    CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+    CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
     CRect week;
     m_pWeekCombo->GetWindowRect(&week);
     ScreenToClient(&week);
-    WriteText(dc, TA_RIGHT, week.left - ScaleX(5), week.top + 3, "Currently Active Week Schedule:");
+    WriteText(dc, TA_RIGHT, week.left - ScaleX(10), week.top + 3, "Currently Active Week Schedule:");
     CSize sheet = ScheduleSheetSize();
     CPen line(PS_SOLID, 2, RGB(0, 0, 0));
     DrawLine(&dc, &line, ScaleX(10), ScaleY(40), sheet.cx - ScaleX(10), ScaleY(40));

@@ -520,7 +520,7 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
         program.WhenIdle([&] {
             press(RunPeriodEditId, "Run Period: Year");
             program.WhenIdle([&] {
-                press(NonHourlyResultsId, "Loads Reports");
+                press(NonHourlyResultsId, "Loads Reports: ");
                 program.WhenIdle([&] {
                     PostMessage(run, WM_COMMAND, HourlyResultsId, 0);
                     program.WhenIdle([&] {
@@ -541,7 +541,7 @@ TEST_F(SimulationRun, TheDialogsButtonsOpenWhatTheyStandFor)
         });
     });
     frame->SendMessage(WM_COMMAND, 254);
-    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: Year", "Loads Reports", "hourly from side 1"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"Run Period: Year", "Loads Reports: ", "hourly from side 1"}));
     EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
 }
 

@@ -7,9 +7,11 @@
 #include "base/messages.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kapgraph.h"
 #include "screens/kaptabdlg.h"
 #include "vynnames.h"
 
+#include "graphkit/graphkit.h"
 #include "harness/headless.h"
 #include "panorix/panorix.h"
 #include "panorix/pxwindows.h"
@@ -214,6 +216,7 @@ TEST_F(TabDialogs, ASwitchDestroysTheOldPagesDataControlsAndKeepsItsOtherChildre
     CKAPTabDlgPage* first = Page(sheet, 0);
     ASSERT_NE(first->GetDlgItem(12452), nullptr);
     ASSERT_NE(first->GetDlgItem(12450), nullptr);
+    ASSERT_TRUE(dynamic_cast<CKAPGraph*>(first->GetDlgItem(26102)));
     CListBox coded;
     ASSERT_TRUE(coded.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), first, 900));
 
@@ -222,6 +225,7 @@ TEST_F(TabDialogs, ASwitchDestroysTheOldPagesDataControlsAndKeepsItsOtherChildre
     EXPECT_EQ(sheet->GetActivePageIndex(), 1);
     EXPECT_EQ(first->GetDlgItem(12452), nullptr) << "the edit went";
     EXPECT_EQ(first->GetDlgItem(12450), nullptr) << "the combo box went";
+    EXPECT_EQ(first->GetDlgItem(26102), nullptr) << "the graph went";
     EXPECT_TRUE(IsWindow(coded.m_hWnd)) << "the plain list box stays";
     CKAPTabDlgPage* second = Page(sheet, 1);
     EXPECT_NE(second->GetDlgItem(12455), nullptr);
@@ -283,6 +287,19 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     ASSERT_NE(view, nullptr);
     auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
     ASSERT_NE(link, nullptr);
+    std::vector<GraphKitCall> graphCalls;
+    SetGraphKitCallLog(&graphCalls);
+    struct StopLog {
+        ~StopLog() { SetGraphKitCallLog(nullptr); }
+    } stopLog;
+    // The heat transfer the construction's graph was last handed.
+    auto plotted = [&] {
+        std::vector<double> values;
+        for (const GraphKitCall& call : graphCalls)
+            if (call.entry == graphkit::entry::Values)
+                values = call.numbers;
+        return values;
+    };
     link->SetFocus();
     program.Key(VK_RETURN);
     program.PumpUntilIdle();
@@ -295,6 +312,9 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     CKAPTabDlgPage* first = Page(sheet, 0);
     ASSERT_NE(first->GetDlgItem(12451), nullptr);
     EXPECT_EQ(TextOf(first->GetDlgItem(12451)), "Outer wall layers");
+    EXPECT_TRUE(dynamic_cast<CKAPGraph*>(first->GetDlgItem(26102))) << "the heat-transfer graph";
+    const std::vector<double> brickWall = plotted();
+    EXPECT_FALSE(brickWall.empty());
     EXPECT_EQ(TextOf(sheet->GetDlgItem(8)), "Apply");
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDOK)), "OK");
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDCANCEL)), "Cancel");

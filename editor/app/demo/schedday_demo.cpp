@@ -1,0 +1,89 @@
+// A program for looking at the schedule editor's day and edit-week pages in
+// the real window:
+//
+//     SCHEDDEMO.EXE [start command] [day schedule] [flag]
+//
+// The editor starts on the sample project, the project-open dialog answered
+// by itself, makes the day schedule ("Office day" by default) and the
+// office week the active ones and opens the schedule editor on the page of
+// the command (31536, the day page, by default; 31744 the edit-week page).
+// With "flag" the day schedule becomes a fraction profile with flags whose
+// fourth hour is flagged.
+// Built beside the image, never installed; it runs on a linked copy of the
+// image. A picture, on a machine without a screen:
+//
+//     /work/shared/tools/snap run/schedule-day.png 30 build/asan/demo/SCHEDDEMO.EXE
+#include "demodrive.h"
+#include "sampledemo.h"
+
+#include "commands/quickmenus.h"
+
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+CVeloraApp demoApp;
+int16_t StartCommand = 31536;
+const char* DayName = "Office day";
+bool Flagged = false;
+
+// The active day schedule of TYPE FRACTION-FLAG with hour 3 flagged.
+void FlagFourthHour()
+{
+    VynInfo type, values;
+    type.commandName = values.commandName = "DAY-SCHEDULE";
+    type.keywordName = "TYPE";
+    values.keywordName = "VALUES";
+    if (!GETVYNINFO(&type, 1) || !GETVYNINFO(&values, 8))
+        return;
+    LONG symbol = GETVYNSYMBOLINDEX(type.symbolType, "FRACTION-FLAG");
+    float flag = -999.0f;
+    VYNSETDATA(type.command, type.keyword, &symbol, -1, 0, 0, 0, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    VYNSETDATA(values.command, values.keyword, &flag, -1, 0, 0, 0, 3, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+}
+
+// The component of that type and name made the active one of its type: the
+// schedules are no components of the tree, so it is taken into it first.
+void Choose(const char* command, const char* name)
+{
+    VynInfo info;
+    info.commandName = command;
+    if (!GETVYNINFO(&info, 0))
+        return;
+    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(info.command));
+    LONG reference = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(info.command, symbol) : 0;
+    LONG changes = 0;
+    if (reference > 0 && INSERTVYNTREENODE(0, info.command, reference, &changes) == 1)
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+}
+
+void CALLBACK OpenEditor(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(HWND{}, id);
+    Choose("DAY-SCHEDULE", DayName);
+    Choose("WEEK-SCHEDULE", "Office week");
+    if (Flagged)
+        FlagFourthHour();
+    if (CMainFrame* frame = GetMainFrame())
+        OpenScheduleEditor(frame, 0, StartCommand);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DemoDriveC driveC("scheddemo");
+    if (!driveC.Made())
+        return 1;
+    if (argc > 1)
+        StartCommand = static_cast<int16_t>(std::atoi(argv[1]));
+    if (argc > 2)
+        DayName = argv[2];
+    Flagged = argc > 3 && std::string_view(argv[3]) == "flag";
+    return RunOnSample(
+        demoApp, 0, [](CMainFrame*) { SetTimer(HWND{}, 1, 3000, OpenEditor); }, false);
+}

@@ -1,0 +1,284 @@
+// The schedule editor's day and edit-week pages: the day graph's scale and
+// hour labels, the DAY-SCHEDULE TYPE classes, and on the sample project the
+// day page edited by dragging an hour bar, by typing and by a flag box, and
+// the edit-week page's day boxes and profile.
+#include "apphost.h"
+#include "calllog.h"
+#include "commands/quickmenus.h"
+#include "dialogs/keyworddlgs.h"
+#include "dialogs/scheddaypage.h"
+#include "dialogs/schedweekpage.h"
+#include "screens/kapcombo.h"
+#include "screens/kapedit.h"
+#include "vynnames.h"
+
+#include "keyvant/keyvant.h"
+#include "tessaro/tessaro.h"
+#include "win/userrecording.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(ScheduleDayGraph, TheScaleTopAndStepsFollowTheLargestValue)
+{
+    const struct {
+        float largest;
+        DayScale scale;
+    } cases[] = {
+        {-1.0f, {1, 0.05f, 0.1f, 0.25f}}, // no values yet
+        {0.8f, {1, 0.05f, 0.1f, 0.25f}},
+        {1.0005f, {2, 0.05f, 0.25f, 0.5f}}, // just above a whole number:
+                                            // the next one
+        {2.5f, {3, 0.05f, 0.25f, 0.5f}},
+        {5.5f, {6, 0.25f, 0.5f, 1.0f}},
+        {8.0f, {8, 0.25f, 1.0f, 2.0f}},
+        {45.0f, {48, 1.0f, 4.0f, 8.0f}}, // 4 x 11.25, the top of 12 scaled back
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.largest);
+        DayScale scale = ComputeDayScale(c.largest);
+        EXPECT_FLOAT_EQ(scale.top, c.scale.top);
+        EXPECT_FLOAT_EQ(scale.tick, c.scale.tick);
+        EXPECT_FLOAT_EQ(scale.label, c.scale.label);
+        EXPECT_FLOAT_EQ(scale.grid, c.scale.grid);
+    }
+}
+
+TEST(ScheduleDayGraph, HoursAreLabelledEveryThreeHoursWithNoon)
+{
+    std::vector<std::string> labels;
+    for (int hour = 0; hour < 24; ++hour)
+        if (CString label = DayHourLabel(hour); !label.IsEmpty())
+            labels.emplace_back(label);
+    EXPECT_EQ(labels, (std::vector<std::string>{"3 am", "6 am", "9 am", "Noon", "3 pm", "6 pm", "9 pm"}));
+}
+
+TEST(ScheduleDayGraph, ADraggedValueShowsTwoDecimalsBelowOneWithoutItsZero)
+{
+    EXPECT_STREQ(DragValueText(0.45f), ".45");
+    EXPECT_STREQ(DragValueText(0.8f), ".80");
+    EXPECT_STREQ(DragValueText(0.0f), ".00");
+    EXPECT_STREQ(DragValueText(1.5f), "1.5");
+    EXPECT_STREQ(DragValueText(12.0f), "12.0");
+}
+
+TEST(ScheduleDayGraph, DayScheduleTypesAreProfilesFlagsOrResets)
+{
+    const struct {
+        int32_t type;
+        BOOL profile, flag, reset;
+    } cases[] = {
+        {0, FALSE, FALSE, FALSE},  {1, TRUE, FALSE, FALSE},  {6, TRUE, FALSE, FALSE},
+        {7, TRUE, TRUE, FALSE},    {8, TRUE, TRUE, FALSE},   {9, TRUE, FALSE, FALSE},
+        {10, TRUE, TRUE, FALSE},   {11, FALSE, FALSE, TRUE}, {12, FALSE, FALSE, TRUE},
+        {13, FALSE, FALSE, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(IsProfileDayType(c.type), c.profile);
+        EXPECT_EQ(IsFlagDayType(c.type), c.flag);
+        EXPECT_EQ(IsResetDayType(c.type), c.reset);
+    }
+}
+
+class ScheduleEditor : public SampleHost {
+protected:
+    void SetUp() override
+    {
+        SampleHost::SetUp();
+        dayCommand = VynCommandIndex("DAY-SCHEDULE");
+        values = VynKeywordIndex("DAY-SCHEDULE", "VALUES");
+        ASSERT_GT(dayCommand, 0);
+        ASSERT_GT(values, 0);
+    }
+
+    // Opens the editor on the page of the command with the day schedule
+    // active, runs `steps` on the open sheet, one at each wait, and closes
+    // it.
+    void RunEditor(int16_t startPage, const char* activeDay,
+                   std::vector<std::function<void(CSchedTabDlg*)>> steps)
+    {
+        MakeActive("DAY-SCHEDULE", activeDay);
+        auto editor = std::make_shared<CSchedTabDlg*>(nullptr);
+        program.WhenWindowAppears("Edit/View Schedule Data", [editor](HWND sheet) {
+            *editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+        });
+        for (auto& step : steps)
+            program.WhenIdle([editor, step] {
+                if (*editor)
+                    step(*editor);
+            });
+        program.WhenIdle([editor] {
+            if (*editor)
+                PostMessage((*editor)->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        });
+        OpenScheduleEditor(frame, 0, startPage);
+        program.PumpUntilIdle();
+        ASSERT_NE(*editor, nullptr);
+    }
+
+    // The sample's schedules are not among the component tree's commands,
+    // so nothing has made one active: the component is taken into the tree
+    // as a creation takes a new one, then activated as a choice does.
+    static void MakeActive(const char* command, const char* name)
+    {
+        LONG reference = ComponentNamed(command, name);
+        ASSERT_GT(reference, 0) << name;
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        if (GETACTIVEVYNREFERENCE(VynCommandIndex(command)) != reference) {
+            LONG counter = 0;
+            INSERTVYNTREENODE(0, VynCommandIndex(command), reference, &counter);
+            SETACTIVEVYNREFERENCE(reference, 0, 1);
+        }
+        ASSERT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex(command)), reference) << name;
+    }
+
+    float StoredValue(int hour)
+    {
+        float value = 0;
+        VYNRETRIEVEDATA(dayCommand, values, &value, -1, static_cast<SHORT>(hour), -1, 0, -1, -1, -1, -1, 0,
+                        2);
+        return value;
+    }
+
+    static CString TextOf(CWnd* window)
+    {
+        CString text;
+        if (window)
+            window->GetWindowText(text);
+        return text;
+    }
+
+    LONG dayCommand = 0;
+    LONG values = 0;
+};
+
+// Dragging hour 9's bar down to 0.8 stores it and shows it as the drag
+// wrote it; a typed 1.5 at noon lifts the graph's top to 2.
+TEST_F(ScheduleEditor, TheDayPageStoresADraggedBarAndRescalesForATypedValue)
+{
+    CSchDayTabDlgPage* page = nullptr;
+    DayScale before, after;
+    CString whileDragged, shown;
+    CPoint release;
+    float stored = 0;
+    RunEditor(31536, "Office day",
+              {[&](CSchedTabDlg* editor) {
+                   page = dynamic_cast<CSchDayTabDlgPage*>(editor->GetActivePage());
+                   ASSERT_NE(page, nullptr);
+                   before = page->m_scale;
+                   CWnd* bar = page->GetDlgItem(31594 + 9);
+                   ASSERT_NE(bar, nullptr);
+                   CRect place;
+                   bar->GetWindowRect(&place);
+                   CPoint target(place.CenterPoint().x,
+                                 page->m_nBottom -
+                                     static_cast<int>(0.8f * page->m_fPixelsPerHundredth * 100));
+                   page->ClientToScreen(&target);
+                   program.MouseDown(place.CenterPoint().x, place.CenterPoint().y);
+                   program.MouseMove(target.x, target.y + 10);
+                   program.MouseMove(target.x, target.y);
+                   release = target;
+               },
+               // The drag's own loop waits for the release with the button
+               // held: the edit shows the value as it is dragged.
+               [&](CSchedTabDlg*) {
+                   whileDragged = TextOf(page->GetDlgItem(31570 + 9));
+                   program.MouseUp(release.x, release.y);
+               },
+               [&](CSchedTabDlg*) {
+                   stored = StoredValue(9);
+                   shown = TextOf(page->GetDlgItem(31570 + 9));
+                   auto* noon = dynamic_cast<CKAPEdit*>(page->GetDlgItem(31570 + 12));
+                   ASSERT_NE(noon, nullptr);
+                   noon->SetWindowText("1.5");
+                   noon->SetModify(TRUE);
+                   noon->SendMessage(WM_STOREVALUE, 0, 0);
+               },
+               [&](CSchedTabDlg*) { after = page->m_scale; }});
+    EXPECT_FLOAT_EQ(before.top, 1);
+    EXPECT_STREQ(whileDragged, ".80");
+    EXPECT_FLOAT_EQ(stored, 0.8f);
+    EXPECT_STREQ(shown, "0.80"); // read back in the edit's own format
+    EXPECT_FLOAT_EQ(StoredValue(12), 1.5f);
+    EXPECT_FLOAT_EQ(after.top, 2);
+    EXPECT_FLOAT_EQ(after.label, 0.25f);
+}
+
+// A flag type brings a flag box under every hour: checking hour 3's stores
+// the flag value and draws its column with "Flag Value".
+TEST_F(ScheduleEditor, TheDayPageFlagsAnHourFromItsCheckBox)
+{
+    VynInfo type;
+    type.commandName = "DAY-SCHEDULE";
+    type.keywordName = "TYPE";
+    ASSERT_TRUE(GETVYNINFO(&type, 1));
+    MakeActive("DAY-SCHEDULE", "Office day");
+    LONG flagType = GETVYNSYMBOLINDEX(type.symbolType, "FRACTION-FLAG");
+    ASSERT_GT(flagType, 0);
+    ASSERT_GT(
+        VYNSETDATA(dayCommand, type.keyword, &flagType, -1, 0, 0, 0, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1), 0);
+    CSchDayTabDlgPage* page = nullptr;
+    auto drawn = std::make_shared<CallLog>();
+    int boxes = 0;
+    float flagged = 0;
+    RunEditor(31536, "Office day",
+              {[&](CSchedTabDlg* editor) {
+                   page = dynamic_cast<CSchDayTabDlgPage*>(editor->GetActivePage());
+                   ASSERT_NE(page, nullptr);
+                   for (int h = 0; h < 24; ++h)
+                       boxes += page->GetDlgItem(31000 + h) != nullptr;
+                   CWnd* box = page->GetDlgItem(31003);
+                   ASSERT_NE(box, nullptr);
+                   CRect place;
+                   box->GetWindowRect(&place);
+                   program.Click(place.CenterPoint().x, place.CenterPoint().y);
+               },
+               [&](CSchedTabDlg*) {
+                   flagged = StoredValue(3);
+                   ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, drawn));
+                   ::RedrawWindow(page->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+               }});
+    EXPECT_EQ(boxes, 24);
+    EXPECT_FLOAT_EQ(flagged, DayFlagValue);
+    EXPECT_EQ(
+        std::count_if(drawn->lines.begin(), drawn->lines.end(),
+                      [](const std::string& line) { return line.find("Flag Value") != std::string::npos; }),
+        1)
+        << ::testing::PrintToString(drawn->lines);
+}
+
+// The edit-week page shows the active week's day schedules in its ten day
+// boxes, and draws the focused day's profile named by its day schedule.
+TEST_F(ScheduleEditor, TheEditWeekPageShowsTheWeeksDaysAndAProfile)
+{
+    MakeActive("WEEK-SCHEDULE", "Office week");
+    std::vector<std::string> days;
+    auto drawn = std::make_shared<CallLog>();
+    RunEditor(31744, "Office day", {[&](CSchedTabDlg* editor) {
+                  auto* page = dynamic_cast<CSchEWkTabDlgPage*>(editor->GetActivePage());
+                  ASSERT_NE(page, nullptr);
+                  for (int day = 0; day < 10; ++day)
+                      days.emplace_back(TextOf(page->GetDlgItem(31747 + day)));
+                  ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, drawn));
+                  page->DrawDayProfile(31747 + 5);
+              }});
+    EXPECT_EQ(days, (std::vector<std::string>{"Office day", "Office day", "Office day", "Office day",
+                                              "Office day", "Closed day", "Closed day", "Closed day",
+                                              "Closed day", "Office day"}));
+    auto wrote = [&](const std::string& text) {
+        return std::any_of(drawn->lines.begin(), drawn->lines.end(), [&](const std::string& line) {
+            return line.find(", " + text) != std::string::npos;
+        });
+    };
+    EXPECT_TRUE(wrote("Saturday")) << ::testing::PrintToString(drawn->lines);
+    EXPECT_TRUE(wrote("Closed day"));
+    EXPECT_EQ(drawn->Count("PolyPolygon"), 1u); // the profile
+}
+
+} // namespace
