@@ -40,6 +40,23 @@ void Append(int32_t reference, int16_t limit)
     s.ScheduleComparisonList[s.comparedRows++] = reference;
 }
 
+// The annual schedules are no commands of the component tree; the
+// comparison boxes list the components the tree holds, so every schedule
+// is taken into it as a root.
+void TakeSchedulesIntoTree(LONG command, LONG symbolType)
+{
+    if (!SymbolListBuffer || symbolType <= 0)
+        return;
+    VYNLOADSYMBOLLIST(SymbolListBuffer, symbolType, 1, 0, 0, 0, 0, 0, 1);
+    int32_t count = SymbolCount(SymbolListBuffer);
+    for (int32_t i = 0; i < count; ++i) {
+        LONG reference = GETVYNREFIDXFROMCOMSYMIDXS(command, SymbolAt(SymbolListBuffer, i));
+        LONG changes = 0;
+        if (reference > 0 && !GETVYNNODEBYREFERENCE(reference))
+            INSERTVYNTREENODE(0, command, reference, &changes);
+    }
+}
+
 } // namespace
 
 void CSchedTabDlg::GatherComparisonSchedules()
@@ -51,6 +68,8 @@ void CSchedTabDlg::GatherComparisonSchedules()
     const int16_t limit = s.comparisonLimit;
     BOOL resolved = ResolveScheduleGroupKeyword() && ResolveScheduleKeywords();
     LONG scheduleType = resolved ? GETSYMBOLTYPEFROMVYNCOMMAND(s.groupCommand) : 0;
+    if (resolved)
+        TakeSchedulesIntoTree(s.groupCommand, scheduleType);
     FocusBinding binding;
     if (m_pFocusWindow && resolved && m_nSeedFlag == 1 && ::IsWindow(m_pFocusWindow->m_hWnd) &&
         GetControlBinding(m_pFocusWindow, binding)) {
