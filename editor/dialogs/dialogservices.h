@@ -50,6 +50,9 @@ int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, 
 // What the dialogs that store values themselves call of the edit commit;
 // defined with it. 1 when the edit is kept, 0 when it was rolled back.
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
+// Evaluates the component again and refreshes what depends on it; defined
+// with the edit commit.
+int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame);
 // Puts the keyword's default back.
 void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
                        int16_t notify, CMainFrame* frame);

@@ -383,3 +383,74 @@ COLORREF WeekNumberColour(const WeekColour& colour)
 {
     return 2 * colour.green + colour.red + colour.blue > 380 ? RGB(0, 0, 0) : RGB(255, 255, 255);
 }
+
+// ---------------------------------------------------------------------------
+// The compare-weeks rows.
+// ---------------------------------------------------------------------------
+
+WeekOnDate FindWeekByDate(const WeekListReader& read, int16_t month, int16_t day)
+{
+    WeekOnDate found;
+    if (month < 0 || month >= 12 || day < 1 || day >= 32)
+        return found;
+    const WeekEndDate date{month, day};
+    WeekEndDate start = January1;
+    for (int16_t element = 0; element < 100; ++element) {
+        int32_t week = 0;
+        WeekEndDate end;
+        if (!read(element, week, end))
+            return found;
+        if (!Before(end, date)) {
+            found.week = week;
+            found.start = start;
+            found.end = end;
+            return found;
+        }
+        start = end;
+        if (!DayAfter(start))
+            return found;
+    }
+    return found;
+}
+
+int16_t DayScaleGroup(int32_t typeValue)
+{
+    switch (typeValue) {
+    case 1:
+    case 2:
+        return 1;
+    case 3:
+        return 2;
+    case 4:
+    case 6:
+        return 3;
+    case 5:
+        return 4;
+    case 7:
+    case 8:
+        return 5;
+    case 9:
+        return 6;
+    case 10:
+        return 7;
+    default:
+        return 0;
+    }
+}
+
+std::array<float, 8> CommonScales(const std::vector<ShownProfile>& profiles)
+{
+    std::array<float, 8> largest;
+    largest.fill(1.0f);
+    for (const ShownProfile& profile : profiles) {
+        int16_t group = DayScaleGroup(profile.typeValue);
+        for (float value : profile.values)
+            largest[group] = std::max(largest[group], value);
+    }
+    return largest;
+}
+
+int CompareRowPitch(int availableHeight, int limit)
+{
+    return limit > 0 ? (availableHeight - ScaleY(18)) / limit : 0;
+}

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 inline constexpr int ScheduleComparisonSlots = 5;
@@ -150,3 +151,33 @@ struct YearBarData {
 int YearBarX(float end, float barWidth, int barLeft);
 // The box text colour on a week colour: black on light colours.
 COLORREF WeekNumberColour(const WeekColour& colour);
+
+// ---------------------------------------------------------------------------
+// The compare-weeks rows.
+// ---------------------------------------------------------------------------
+
+// Element i of an annual schedule's week list: its week schedule and end
+// date; FALSE past the list or when it cannot be read.
+using WeekListReader = std::function<BOOL(int16_t element, int32_t& week, WeekEndDate& end)>;
+struct WeekOnDate {
+    int32_t week = 0; // 0: none
+    WeekEndDate start, end;
+};
+// The week an annual schedule assigns to a date (month index 0-11, day):
+// none for a month of 12 or more, a day of 32 or more, or a date after the
+// last end date that can be read.
+WeekOnDate FindWeekByDate(const WeekListReader& read, int16_t month, int16_t day);
+
+// The scale group of a DAY-SCHEDULE TYPE value: profiles of one group share
+// their graph's top. 0 for the types without a profile.
+int16_t DayScaleGroup(int32_t typeValue);
+// The largest hourly value per scale group (index 0-7) over the profiles
+// shown, each at least 1.
+struct ShownProfile {
+    int32_t typeValue = 0;
+    std::array<float, 24> values{};
+};
+std::array<float, 8> CommonScales(const std::vector<ShownProfile>& profiles);
+// The pitch of the compared rows in a band of that height; 0 when no row
+// may be shown.
+int CompareRowPitch(int availableHeight, int limit);

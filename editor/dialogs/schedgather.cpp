@@ -1,18 +1,20 @@
 // The annual schedules the editor compares when it opens: the one the focus
 // window names and the others its component names, then those of the
 // groups the current module prefers, then any.
-#include "commands/quickmenus.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/schededitor.h"
 
 #include "base/drawing.h"
 #include "base/editorstate.h"
+#include "screens/controlbinding.h"
 #include "screens/frameservices.h"
+#include "screens/kapedit.h"
 
 #include "tessaro/tessaro.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -40,17 +42,25 @@ void Append(int32_t reference, int16_t limit)
     s.ScheduleComparisonList[s.comparedRows++] = reference;
 }
 
+// Every annual schedule's reference, in list order.
+std::vector<LONG> AllSchedules(LONG command, LONG symbolType)
+{
+    std::vector<LONG> references;
+    if (!SymbolListBuffer || symbolType <= 0)
+        return references;
+    VYNLOADSYMBOLLIST(SymbolListBuffer, symbolType, 1, 0, 0, 0, 0, 0, 1);
+    int32_t count = SymbolCount(SymbolListBuffer);
+    for (int32_t i = 0; i < count; ++i)
+        references.push_back(GETVYNREFIDXFROMCOMSYMIDXS(command, SymbolAt(SymbolListBuffer, i)));
+    return references;
+}
+
 // The annual schedules are no commands of the component tree; the
 // comparison boxes list the components the tree holds, so every schedule
 // is taken into it as a root.
-void TakeSchedulesIntoTree(LONG command, LONG symbolType)
+void TakeSchedulesIntoTree(LONG command, const std::vector<LONG>& schedules)
 {
-    if (!SymbolListBuffer || symbolType <= 0)
-        return;
-    VYNLOADSYMBOLLIST(SymbolListBuffer, symbolType, 1, 0, 0, 0, 0, 0, 1);
-    int32_t count = SymbolCount(SymbolListBuffer);
-    for (int32_t i = 0; i < count; ++i) {
-        LONG reference = GETVYNREFIDXFROMCOMSYMIDXS(command, SymbolAt(SymbolListBuffer, i));
+    for (LONG reference : schedules) {
         LONG changes = 0;
         if (reference > 0 && !GETVYNNODEBYREFERENCE(reference))
             INSERTVYNTREENODE(0, command, reference, &changes);
@@ -68,14 +78,17 @@ void CSchedTabDlg::GatherComparisonSchedules()
     const int16_t limit = s.comparisonLimit;
     BOOL resolved = ResolveScheduleGroupKeyword() && ResolveScheduleKeywords();
     LONG scheduleType = resolved ? GETSYMBOLTYPEFROMVYNCOMMAND(s.groupCommand) : 0;
-    if (resolved)
-        TakeSchedulesIntoTree(s.groupCommand, scheduleType);
-    FocusBinding binding;
+    const std::vector<LONG> schedules =
+        resolved ? AllSchedules(s.groupCommand, scheduleType) : std::vector<LONG>{};
+    TakeSchedulesIntoTree(s.groupCommand, schedules);
+    ControlBinding binding;
     if (m_pFocusWindow && resolved && m_nSeedFlag == 1 && ::IsWindow(m_pFocusWindow->m_hWnd) &&
         GetControlBinding(m_pFocusWindow, binding)) {
-        FocusBinding full;
-        GetFocusBinding(m_pFocusWindow, full);
-        int32_t reference = full.reference > 0 ? full.reference : GETACTIVEVYNREFERENCE(binding.command);
+        auto* edit = dynamic_cast<CKAPEdit*>(m_pFocusWindow);
+        int32_t reference =
+            edit && edit->m_binding.reference > 0 ? edit->m_binding.reference : BindingReference(binding);
+        if (reference <= 0)
+            reference = GETACTIVEVYNREFERENCE(binding.command);
         if (GETSYMBOLTYPEFROMVYNKEYWORD(binding.keyword) == scheduleType) {
             LONG symbol = 0;
             if (VYNRETRIEVEDATA(binding.command, binding.keyword, &symbol, reference,
@@ -97,16 +110,14 @@ void CSchedTabDlg::GatherComparisonSchedules()
     }
     if (s.comparedRows >= limit || !resolved || scheduleType <= 0 || !SymbolListBuffer)
         return;
-    VYNLOADSYMBOLLIST(SymbolListBuffer, scheduleType, 1, 0, 0, 0, 0, 0, 1);
     std::vector<ScheduleCandidate> candidates;
-    int32_t count = SymbolCount(SymbolListBuffer);
-    for (int32_t i = 0; i < count; ++i) {
+    for (LONG reference : schedules) {
         ScheduleCandidate candidate;
-        candidate.reference = GETVYNREFIDXFROMCOMSYMIDXS(s.groupCommand, SymbolAt(SymbolListBuffer, i));
+        candidate.reference = reference;
         LONG group = 0;
-        if (candidate.reference > 0 &&
-            VYNRETRIEVEDATA(s.groupCommand, s.groupKeyword, &group, candidate.reference, 0, -1, 0, -1, -1, -1,
-                            -1, 0, 2) > 0 &&
+        if (reference > 0 &&
+            VYNRETRIEVEDATA(s.groupCommand, s.groupKeyword, &group, reference, 0, -1, 0, -1, -1, -1, -1, 0,
+                            2) > 0 &&
             group > 0)
             candidate.group = VYNSYMBOLINDEXTOVALUE(group);
         candidates.push_back(candidate);

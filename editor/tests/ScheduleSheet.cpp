@@ -293,6 +293,60 @@ TEST(ScheduleGathering, PreferredGroupsByModuleState)
               (std::vector<int32_t>{16, 11, 12, 13, 14}));
 }
 
+TEST(CompareWeeks, WeekByDate)
+{
+    // Week 7 to March 31, week 8 to September 30; nothing after.
+    const std::vector<Week> weeks{{7, Date(3, 31)}, {8, Date(9, 30)}};
+    WeekListReader read = [&](int16_t i, int32_t& week, WeekEndDate& end) -> BOOL {
+        if (i >= int16_t(weeks.size()))
+            return FALSE;
+        week = weeks[i].week;
+        end = weeks[i].end;
+        return TRUE;
+    };
+    struct Case {
+        WeekEndDate date;
+        int32_t week;
+        WeekEndDate start, end;
+    } cases[] = {
+        {Date(1, 1), 7, Date(1, 1), Date(3, 31)},
+        {Date(3, 31), 7, Date(1, 1), Date(3, 31)},
+        {Date(4, 1), 8, Date(4, 1), Date(9, 30)},
+        {Date(9, 30), 8, Date(4, 1), Date(9, 30)},
+        {Date(10, 1), 0, {}, {}},
+        {{12, 1}, 0, {}, {}},
+        {{0, 32}, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        WeekOnDate found = FindWeekByDate(read, c.date.month, c.date.day);
+        EXPECT_EQ(found.week, c.week) << c.date.month << "/" << c.date.day;
+        if (c.week) {
+            EXPECT_EQ(found.start, c.start);
+            EXPECT_EQ(found.end, c.end);
+        }
+    }
+}
+
+TEST(CompareWeeks, CommonScaleGroupsAndRowPitch)
+{
+    EXPECT_EQ(DayScaleGroup(1), DayScaleGroup(2));
+    EXPECT_EQ(DayScaleGroup(4), DayScaleGroup(6));
+    EXPECT_EQ(DayScaleGroup(7), DayScaleGroup(8));
+    EXPECT_NE(DayScaleGroup(3), DayScaleGroup(4));
+    EXPECT_EQ(DayScaleGroup(11), 0);
+    ShownProfile fraction{1, {}}, onOff{2, {}}, temperature{4, {}}, other{6, {}};
+    fraction.values[5] = 0.5f;
+    onOff.values[9] = 2.5f;
+    temperature.values[0] = 72;
+    other.values[1] = 80;
+    std::array<float, 8> scales = CommonScales({fraction, onOff, temperature, other});
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(1)], 2.5f);
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(4)], 80);
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(5)], 1) << "a group without profiles keeps 1";
+    EXPECT_EQ(CompareRowPitch(400, 0), 0);
+    EXPECT_GT(CompareRowPitch(400, 5), 0);
+}
+
 // The sample project: the annual page opened from the zone loads'
 // occupancy box, a week added to the office schedule and an insert before
 // a first week that ends on January 1 refused.
