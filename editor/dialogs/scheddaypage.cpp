@@ -166,6 +166,47 @@ CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int1
     return box;
 }
 
+void SizeToScheduleSheet(CWnd* page)
+{
+    CSize size = ScheduleSheetSize();
+    page->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char* label)
+{
+    CRect client;
+    page->GetClientRect(&client);
+    if (!DefaultDialogBackground)
+        dc.FillRect(&client, &SharedDrawing->whiteBrush);
+    dc.SetBkMode(TRANSPARENT);
+    WriteLabelLeftOf(dc, page, activeCombo, label);
+    CPen line(PS_SOLID, 2, RGB(0, 0, 0));
+    DrawLine(&dc, &line, ScaleX(10), ScaleY(40), ScheduleSheetSize().cx - ScaleX(10), ScaleY(40));
+}
+
+CKAPEdit* MakeScheduleEdit(CWnd* page, int16_t id, const CRect& place, int16_t command,
+                           const DayScheduleKeyword& k, int16_t element, int16_t precision,
+                           const char* status, DWORD alignment)
+{
+    auto* edit = new CKAPEdit;
+    BindingRecord binding{.command = command,
+                          .keyword = k.keyword,
+                          .dataType = k.dataType,
+                          .symbolType = k.symbolType,
+                          .elementCount = k.elements,
+                          .controlType = ControlTypeEdit,
+                          .fontFlags = FontNormal,
+                          .precisionOrLimit = precision,
+                          .prompt = status,
+                          .deleteFlag = 1};
+    SetBindingElement(binding, element);
+    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | alignment, place, page, id, binding)) {
+        delete edit;
+        return nullptr;
+    }
+    return edit;
+}
+
 int32_t GetDayScheduleType(int32_t typeValue, int32_t reference)
 {
     if (typeValue >= 0)
@@ -282,8 +323,10 @@ CString DragValueText(float value)
 
 BOOL CKAPHourWnd::Create(const RECT& rect, CWnd* parent, UINT id, int16_t autoDelete)
 {
-    static LPCSTR windowClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
-                                                    ::LoadCursor(HINSTANCE(), IDC_SIZENS), HBRUSH(), HICON());
+    // Registered again when the class library has been restarted; the same
+    // class otherwise.
+    LPCSTR windowClass = AfxRegisterWndClass(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS,
+                                             ::LoadCursor(HINSTANCE(), IDC_SIZENS), HBRUSH(), HICON());
     m_nAutoDelete = autoDelete;
     return CWnd::Create(windowClass, "", WS_CHILD | WS_VISIBLE | 0x20, rect, parent, id);
 }
@@ -317,8 +360,7 @@ int CSchDayTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
         return -1;
-    CSize size = ScheduleSheetSize();
-    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeToScheduleSheet(this);
     return 0;
 }
 
@@ -385,16 +427,21 @@ BOOL CSchDayTabDlgPage::CreateScreenControls()
     return TRUE;
 }
 
-void CSchDayTabDlgPage::ReadValues()
+float CSchDayTabDlgPage::ReadHourValue(int hour) const
 {
     DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
+    float value = 0;
+    if (keys.resolved)
+        VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
+                        static_cast<SHORT>(hour), -1, 0, -1, -1, -1, -1, 0, 2);
+    return value;
+}
+
+void CSchDayTabDlgPage::ReadValues()
+{
     for (int h = 0; h < 24; ++h) {
-        float value = 0;
-        if (keys.resolved)
-            VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                            static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2);
-        m_aValues[h] = value;
-        m_aFlags[h] = value == DayFlagValue ? 1 : 0;
+        m_aValues[h] = ReadHourValue(h);
+        m_aFlags[h] = m_aValues[h] == DayFlagValue ? 1 : 0;
     }
 }
 
@@ -443,21 +490,9 @@ void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
     m_nFlagRowBottom = flagTop + ScaleY(23);
     for (int h = 0; h < 24; ++h) {
         int x0 = ColumnLeft(h), x1 = ColumnRight(h);
-        auto* edit = new CKAPEdit;
-        BindingRecord binding{.command = keys.command,
-                              .keyword = values.keyword,
-                              .dataType = values.dataType,
-                              .symbolType = values.symbolType,
-                              .elementCount = values.elements,
-                              .controlType = ControlTypeEdit,
-                              .fontFlags = FontNormal,
-                              .precisionOrLimit = 2,
-                              .prompt = "",
-                              .deleteFlag = 1};
-        SetBindingElement(binding, static_cast<int16_t>(h));
-        if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_CENTER,
-                          CRect(x0, m_nBottom + 1, x1 + 2, editBottom), this, FirstHourEditId + h, binding))
-            delete edit;
+        MakeScheduleEdit(this, static_cast<int16_t>(FirstHourEditId + h),
+                         CRect(x0, m_nBottom + 1, x1 + 2, editBottom), keys.command, values,
+                         static_cast<int16_t>(h), 2, "", ES_CENTER);
         auto* bar = new CKAPHourWnd;
         int barHeight = Round(6 * ScreenSizeFactorY);
         CRect barPlace(x0 + 2, m_nBottom - Round(3 * ScreenSizeFactorY), x1 - 2,
@@ -492,24 +527,11 @@ void CSchDayTabDlgPage::CreateResetControls(const DayScheduleKeywords& keys)
         const DayScheduleKeyword& k = keys.keywords[e.position];
         int left = ResetEditLeft(e);
         int top = ScaleY(ResetOriginY + e.row * ResetRowPitch);
-        auto* edit = new CKAPEdit;
-        BindingRecord binding{.command = keys.command,
-                              .keyword = k.keyword,
-                              .dataType = k.dataType,
-                              .symbolType = k.symbolType,
-                              .elementCount = k.elements,
-                              .controlType = ControlTypeEdit,
-                              .fontFlags = FontNormal,
-                              .precisionOrLimit = 1,
-                              .prompt = m_lType == 12 && e.status12 ? e.status12 : e.status11,
-                              .deleteFlag = 1};
-        SetBindingElement(binding, e.element);
-        if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_RIGHT,
-                          CRect(left, top, left + ScaleX(ResetEditWidth), top + ScaleY(21)), this, e.id,
-                          binding)) {
-            delete edit;
+        CKAPEdit* edit = MakeScheduleEdit(
+            this, e.id, CRect(left, top, left + ScaleX(ResetEditWidth), top + ScaleY(21)), keys.command, k,
+            e.element, 1, m_lType == 12 && e.status12 ? e.status12 : e.status11, ES_RIGHT);
+        if (!edit)
             continue;
-        }
         m_pResetEdits[e.id - FirstResetEditId] = edit;
     }
 }
@@ -644,18 +666,10 @@ void CSchDayTabDlgPage::OnPaint()
     CPaintDC dc(this);
     if (!m_pDayCombo || !::IsWindow(m_pDayCombo->m_hWnd))
         return;
-    CRect client;
-    GetClientRect(&client);
-    if (!DefaultDialogBackground)
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    dc.SetBkMode(TRANSPARENT);
     CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
-    WriteLabelLeftOf(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
+    PaintSchedulePageHeader(dc, this, m_pDayCombo, "Currently Active Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pNameCombo, "Day Schedule:");
     WriteLabelLeftOf(dc, this, m_pTypeCombo, "Schedule Type:");
-    CSize sheet = ScheduleSheetSize();
-    CPen line(PS_SOLID, 2, RGB(0, 0, 0));
-    DrawLine(&dc, &line, ScaleX(10), ScaleY(40), sheet.cx - ScaleX(10), ScaleY(40));
     DrawControlFrame(TypeComboId, 1, 0);
     if (IsProfileDayType(m_lType) && GetDlgItem(FirstHourEditId))
         PaintProfile(dc);
@@ -683,11 +697,7 @@ void CSchDayTabDlgPage::DrawControlFrame(int16_t id, int16_t flagA, int16_t flag
 
 void CSchDayTabDlgPage::RefreshColumn(int hour)
 {
-    DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
-    float value = 0;
-    if (keys.resolved)
-        VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                        static_cast<SHORT>(hour), -1, 0, -1, -1, -1, -1, 0, 2);
+    float value = ReadHourValue(hour);
     m_aValues[hour] = value;
     m_aFlags[hour] = value == DayFlagValue ? 1 : 0;
     if (value > m_scale.top) {
@@ -703,13 +713,8 @@ void CSchDayTabDlgPage::RefreshColumn(int hour)
 void CSchDayTabDlgPage::RefreshHours()
 {
     for (int h = 0; h < 24; ++h) {
-        DayScheduleKeywords keys = ResolveDayScheduleKeywords(m_lType);
-        float value = 0;
-        if (keys.resolved)
-            VYNRETRIEVEDATA(keys.command, keys.keywords[ValuesPosition].keyword, &value, -1,
-                            static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2);
         if (auto* box = static_cast<CButton*>(GetDlgItem(FirstFlagBoxId + h)))
-            box->SetCheck(value == DayFlagValue ? 1 : 0);
+            box->SetCheck(ReadHourValue(h) == DayFlagValue ? 1 : 0);
         if (CWnd* edit = GetDlgItem(FirstHourEditId + h))
             edit->SendMessage(WM_REFRESHVALUE, 0, 0);
         RefreshColumn(h);

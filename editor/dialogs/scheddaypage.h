@@ -51,6 +51,17 @@ struct DayScheduleKeywords {
 DayScheduleKeywords ResolveDayScheduleKeywords(int32_t typeValue);
 
 class CKAPComboBox;
+class CKAPEdit;
+// Sizes a page of the schedule editor to the sheet.
+void SizeToScheduleSheet(CWnd* page);
+// The top of a schedule page: its background, the label of the box of the
+// active component and the line under it.
+void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char* label);
+// A data-bound edit of a schedule page, placed in pixels, on the element of
+// the keyword of the command's active component; null when not made.
+CKAPEdit* MakeScheduleEdit(CWnd* page, int16_t id, const CRect& place, int16_t command,
+                           const DayScheduleKeyword& k, int16_t element, int16_t precision,
+                           const char* status, DWORD alignment);
 // A data-bound box of a schedule page, placed in design units, bound to the
 // keyword (or the component list or name) of the command's active
 // component, filled and showing its value; null when not made.
@@ -135,6 +146,8 @@ protected:
     // The hour's left and right pixel boundaries.
     int ColumnLeft(int hour) const;
     int ColumnRight(int hour) const;
+    // Hour h's value in the model, 0 when it cannot be read.
+    float ReadHourValue(int hour) const;
     // Reads the 24 values and their flag marks from the model.
     void ReadValues();
     // The refresh after a store: flag boxes, edits and columns.

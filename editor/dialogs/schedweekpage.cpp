@@ -123,8 +123,7 @@ int CSchEWkTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
         return -1;
-    CSize size = ScheduleSheetSize();
-    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeToScheduleSheet(this);
     return 0;
 }
 
@@ -212,19 +211,8 @@ void CSchEWkTabDlgPage::OnPaint()
     CPaintDC dc(this);
     if (!m_pWeekCombo || !::IsWindow(m_pWeekCombo->m_hWnd))
         return;
-    CRect client;
-    GetClientRect(&client);
-    if (!DefaultDialogBackground)
-        dc.FillRect(&client, &SharedDrawing->whiteBrush);
-    dc.SetBkMode(TRANSPARENT);
     CFont* before = dc.SelectObject(GetStyleFont(FontDialog, 0, 0));
-    CRect week;
-    m_pWeekCombo->GetWindowRect(&week);
-    ScreenToClient(&week);
-    WriteText(dc, TA_RIGHT, week.left - ScaleX(10), week.top + 3, "Currently Active Week Schedule:");
-    CSize sheet = ScheduleSheetSize();
-    CPen line(PS_SOLID, 2, RGB(0, 0, 0));
-    DrawLine(&dc, &line, ScaleX(10), ScaleY(40), sheet.cx - ScaleX(10), ScaleY(40));
+    PaintSchedulePageHeader(dc, this, m_pWeekCombo, "Currently Active Week Schedule:");
     DrawControlFrame(TypeComboId, 1, 0);
     for (int day = 0; day < 10; ++day)
         DrawControlFrame(static_cast<int16_t>(FirstDayComboId + day), 1, 0);

@@ -210,6 +210,33 @@ TEST_F(ScheduleEditor, TheDayPageStoresADraggedBarAndRescalesForATypedValue)
     EXPECT_FLOAT_EQ(after.label, 0.25f);
 }
 
+// A quit met while a bar is dragged is left for the program's own loop: the
+// drag ends without storing, and the editor and the program end with it.
+TEST_F(ScheduleEditor, TheDayPageDragLeavesAQuitToTheProgram)
+{
+    CSchDayTabDlgPage* page = nullptr;
+    MakeActive("DAY-SCHEDULE", "Office day");
+    auto editor = std::make_shared<HWND>();
+    // The drag's loop waits with the button held: the quit comes then.
+    program.WhenWindowAppears("Edit/View Schedule Data", [editor](HWND sheet) { *editor = sheet; });
+    program.WhenIdle([&, editor] {
+        auto* sheet = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(*editor));
+        page = sheet ? dynamic_cast<CSchDayTabDlgPage*>(sheet->GetActivePage()) : nullptr;
+        CWnd* bar = page ? page->GetDlgItem(31594 + 9) : nullptr;
+        ASSERT_NE(bar, nullptr);
+        CRect place;
+        bar->GetWindowRect(&place);
+        program.MouseDown(place.CenterPoint().x, place.CenterPoint().y);
+        program.MouseMove(place.CenterPoint().x, place.CenterPoint().y + 40);
+    });
+    program.WhenIdle([] { ::PostQuitMessage(5); });
+    OpenScheduleEditor(frame, 0, 31536);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.QuitCode(), 5);
+    EXPECT_FLOAT_EQ(StoredValue(9), 0.95f);
+    EXPECT_FALSE(::IsWindow(*editor));
+}
+
 // A flag type brings a flag box under every hour: checking hour 3's stores
 // the flag value and draws its column with "Flag Value".
 TEST_F(ScheduleEditor, TheDayPageFlagsAnHourFromItsCheckBox)
