@@ -643,6 +643,10 @@ SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
             }
             CVYNTreeList& tree = state.tree;
             CVYNTreeNode* node = tree.NodeByReference(r);
+            // A component outside the tree (a schedule, a construction) has
+            // no node to start the walk from: it is made active itself.
+            if (!node && ActiveReference(c) != r)
+                Activate(c, r);
             for (int steps = 0; node && steps <= tree.GetCount(); ++steps) {
                 LONG nc = node->m_Command;
                 if (nc >= 1 && nc <= n && ActiveReference(nc) != node->m_Reference && !Visited(nc))

@@ -138,6 +138,19 @@ TEST_F(ComponentTree, SelectingAComponentActivatesItsAncestorsAndTheMatchingChil
     EXPECT_EQ(GETACTIVEVYNREFERENCE(0), 0);
 }
 
+TEST_F(ComponentTree, SelectingAComponentOutsideTheTreeMakesItActive)
+{
+    Build({floor, space, wall, window});
+    LONG D1 = VYNCREATEOBJECT(door, W2, "Office Door");
+    LONG D2 = VYNCREATEOBJECT(door, W3, "Lobby Door");
+    const LONG activeWall = GETACTIVEVYNREFERENCE(wall);
+    SETACTIVEVYNREFERENCE(D2, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(door), D2);
+    SETACTIVEVYNREFERENCE(D1, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(door), D1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), activeWall) << "the tree is left as it was";
+}
+
 TEST_F(ComponentTree, LaterComponentsJoinTheTreeAndTheRequiredKeywordQueue)
 {
     Build({floor, space, wall, window, door});

@@ -54,6 +54,9 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
 // values: 1 when the user was asked; defined with the edit commit.
 int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
                                int32_t reference, int16_t mode, CMainFrame* frame);
+// Evaluates the component again and refreshes what depends on it; defined
+// with the edit commit.
+int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame);
 // Puts the keyword's default back.
 void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
                        int16_t notify, CMainFrame* frame);

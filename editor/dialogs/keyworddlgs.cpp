@@ -3,6 +3,7 @@
 #include "base/drawing.h"
 #include "base/utilities.h"
 #include "dialogs/expressionsdlg.h"
+#include "dialogs/schedannpage.h"
 #include "dialogs/scheddaypage.h"
 #include "dialogs/schedweekpage.h"
 #include "screens/kapbuttons.h"
@@ -317,7 +318,9 @@ CSchedTabDlg::CSchedTabDlg(int16_t modal, int16_t startCommandId, int16_t seedFl
     int start = StartPageIndex(startCommandId);
     for (int page = 0; page < 4; ++page) {
         auto build = static_cast<int16_t>(page == start ? 1 : 0);
-        if (page == 2)
+        if (page == 0)
+            AddPage(new CSchAnnTabDlgPage(this, build));
+        else if (page == 2)
             AddPage(new CSchEWkTabDlgPage(this, build));
         else if (page == 3)
             AddPage(new CSchDayTabDlgPage(this, build));
@@ -326,5 +329,6 @@ CSchedTabDlg::CSchedTabDlg(int16_t modal, int16_t startCommandId, int16_t seedFl
         m_aPageIds.Add(PageIds[page]);
     }
     SetActivePage(start, FALSE);
-    win::SayUnfinished("VELORA", "CSchedTabDlg", "the schedules compared and the pages' controls");
+    GatherComparisonSchedules();
+    win::SayUnfinished("VELORA", "CSchedTabDlg", "the compare-weeks page");
 }

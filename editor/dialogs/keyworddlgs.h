@@ -77,6 +77,10 @@ public:
     // The page ids in page order, and the page a start command id opens.
     static constexpr int16_t PageIds[] = {31780, 31556, 31744, 31536};
     static int StartPageIndex(int16_t startCommandId);
+    // Fills the shared comparison list: the schedules the focus window
+    // names (with the seed flag), else the active one, then by the module's
+    // preferred groups, up to the comparison limit.
+    void GatherComparisonSchedules();
 
     CWnd* m_pFocusWindow;
     int16_t m_nStartCommandId;

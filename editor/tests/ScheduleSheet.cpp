@@ -1,0 +1,460 @@
+// The schedule editor's shared rules: the week-list edits of the annual page
+// on an in-memory list (each refusal leaves the lists as they were), their
+// messages, the year bars' positions and colours, and the order in which
+// schedules are gathered for comparison by module state.
+#include "apphost.h"
+#include "dialogs/keyworddlgs.h"
+#include "dialogs/schedannpage.h"
+#include "dialogs/schededitor.h"
+#include "res/veloraids.h"
+#include "screens/frameservices.h"
+#include "screens/kapspread.h"
+#include "vynnames.h"
+
+#include "tessaro/tessaro.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Week {
+    int32_t week;
+    WeekEndDate end;
+    bool operator==(const Week&) const = default;
+};
+
+// Three parallel lists held as one vector; the defined count may run ahead
+// of the elements, as the data library's count does.
+class MemoryWeekList : public WeekListStore {
+public:
+    explicit MemoryWeekList(std::vector<Week> weeks)
+        : elements(std::move(weeks)), count(int16_t(elements.size()))
+    {
+    }
+
+    int16_t Count() override { return count; }
+    BOOL SetCount(int16_t n) override
+    {
+        count = n;
+        elements.resize(n, Week{0, {}});
+        return TRUE;
+    }
+    BOOL OkToAdd() override { return TRUE; }
+    BOOL Relocate() override { return TRUE; }
+    BOOL ShiftAndCommit(int16_t first, int16_t shift) override
+    {
+        if (refuseCommit)
+            return FALSE;
+        if (shift > 0)
+            for (int i = count - shift - 1; i >= first; --i)
+                elements.at(i + shift) = elements.at(i);
+        else
+            for (int i = first; i < count; ++i)
+                elements.at(i + shift) = elements.at(i);
+        return TRUE;
+    }
+    BOOL GetDate(int16_t i, WeekEndDate& date) override
+    {
+        if (i < 0 || i >= count)
+            return FALSE;
+        date = elements[i].end;
+        return TRUE;
+    }
+    BOOL SetDate(int16_t i, WeekEndDate date) override
+    {
+        if (i < 0 || i >= count)
+            return FALSE;
+        elements[i].end = date;
+        return TRUE;
+    }
+
+    std::vector<Week> elements;
+    int16_t count;
+    bool refuseCommit = false;
+};
+
+constexpr WeekEndDate Date(int month, int day)
+{
+    return {int16_t(month - 1), int16_t(day)};
+}
+
+struct WeekListCase {
+    const char* what;
+    std::vector<Week> before;
+    int16_t button;
+    int16_t selection;
+    int16_t code;
+    std::vector<Week> after; // empty: unchanged
+    int16_t selectionAfter;
+};
+
+class WeekListEdits : public ::testing::TestWithParam<WeekListCase> {};
+
+TEST_P(WeekListEdits, ChangeTheListsTogether)
+{
+    const WeekListCase& c = GetParam();
+    MemoryWeekList list(c.before);
+    WeekListChange change = ChangeWeekList(list, c.button, c.selection);
+    EXPECT_EQ(change.code, c.code);
+    EXPECT_EQ(list.elements, c.after.empty() ? c.before : c.after);
+    EXPECT_EQ(list.count, int16_t(list.elements.size()));
+    EXPECT_EQ(change.selection, c.selectionAfter);
+}
+
+const std::vector<Week> Two{{7, Date(6, 30)}, {8, Date(12, 31)}};
+const std::vector<Week> Three{{7, Date(3, 31)}, {8, Date(9, 30)}, {9, Date(12, 31)}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WeekListEdits,
+    ::testing::Values(
+        WeekListCase{"remove refused with one week", {{7, Date(12, 31)}}, RemoveWeekId, 0, 0, {}, 0},
+        WeekListCase{"remove the last week", Two, RemoveWeekId, 1, 0, {{7, Date(12, 31)}}, 0},
+        WeekListCase{
+            "remove a middle week", Three, RemoveWeekId, 1, 0, {{7, Date(3, 31)}, {9, Date(12, 31)}}, 0},
+        WeekListCase{
+            "remove the first week", Three, RemoveWeekId, 0, 0, {{8, Date(9, 30)}, {9, Date(12, 31)}}, 0},
+        WeekListCase{"insert on the first row ends January 1",
+                     Two,
+                     InsertWeekId,
+                     0,
+                     0,
+                     {{7, Date(1, 1)}, {7, Date(6, 30)}, {8, Date(12, 31)}},
+                     0},
+        WeekListCase{"insert first refused when the next ends January 1",
+                     {{7, Date(1, 1)}, {8, Date(12, 31)}},
+                     InsertWeekId,
+                     0,
+                     5,
+                     {},
+                     0},
+        WeekListCase{"insert within ends the day after the previous",
+                     Two,
+                     InsertWeekId,
+                     1,
+                     0,
+                     {{7, Date(6, 30)}, {8, Date(7, 1)}, {8, Date(12, 31)}},
+                     1},
+        WeekListCase{"insert refused without room before the next",
+                     {{7, Date(6, 30)}, {8, Date(7, 1)}, {9, Date(12, 31)}},
+                     InsertWeekId,
+                     1,
+                     6,
+                     {},
+                     1},
+        WeekListCase{"add on the last row gives 12/30 and 12/31",
+                     Two,
+                     AddWeekId,
+                     1,
+                     0,
+                     {{7, Date(6, 30)}, {8, Date(12, 30)}, {8, Date(12, 31)}},
+                     2},
+        WeekListCase{"add on a single week",
+                     {{7, Date(12, 31)}},
+                     AddWeekId,
+                     0,
+                     0,
+                     {{7, Date(12, 30)}, {7, Date(12, 31)}},
+                     1},
+        WeekListCase{"add at the end refused after a week ending 12/30",
+                     {{7, Date(12, 30)}, {8, Date(12, 31)}},
+                     AddWeekId,
+                     1,
+                     8,
+                     {},
+                     1},
+        WeekListCase{"add within splits the selected week's last day",
+                     Two,
+                     AddWeekId,
+                     0,
+                     0,
+                     {{7, Date(6, 29)}, {8, Date(6, 30)}, {8, Date(12, 31)}},
+                     1},
+        WeekListCase{"add after a week ending January 1",
+                     {{7, Date(1, 1)}, {8, Date(12, 31)}},
+                     AddWeekId,
+                     0,
+                     0,
+                     {{7, Date(1, 1)}, {8, Date(1, 2)}, {8, Date(12, 31)}},
+                     1},
+        WeekListCase{"add after January 1 refused when the next ends January 2",
+                     {{7, Date(1, 1)}, {8, Date(1, 2)}, {9, Date(12, 31)}},
+                     AddWeekId,
+                     0,
+                     11,
+                     {},
+                     0},
+        WeekListCase{"nothing selected does nothing", Two, AddWeekId, -1, 0, {}, -1},
+        WeekListCase{"nothing selected removes nothing", Two, RemoveWeekId, -1, 0, {}, -1}),
+    [](const auto& info) {
+        std::string name = info.param.what;
+        for (char& c : name)
+            if (!isalnum(static_cast<unsigned char>(c)))
+                c = '_';
+        return name;
+    });
+
+TEST(WeekListEdits, RefusedCommitLeavesListsAndCounts)
+{
+    for (int16_t button : {InsertWeekId, AddWeekId, RemoveWeekId}) {
+        MemoryWeekList list(Three);
+        list.refuseCommit = true;
+        WeekListChange change = ChangeWeekList(list, button, 1);
+        EXPECT_EQ(change.code, button == RemoveWeekId ? 2 : 4) << button;
+        EXPECT_EQ(list.elements, Three) << button;
+        EXPECT_EQ(list.count, 3) << button;
+    }
+}
+
+TEST(WeekListEdits, EachCodeHasItsMessage)
+{
+    const char* const expected[] = {
+        "Error Removing week schedule assignment: Setting last week end date to 12/31.",
+        "Error Removing week schedule assignment: Shifting week schedule data.",
+        "Error Inserting or Adding week schedule assignment: Reallocating new optional list space.",
+        "Error Inserting or Adding week schedule assignment: Shifting week schedule data.",
+        "Error Inserting week schedule assignment: Inserting first week schedule.",
+        "Error Inserting week schedule assignment: Inserting week schedule.",
+        "Error Inserting week schedule assignment: Getting and incramenting previous week's month/day.",
+        "Error Adding week schedule assignment: Invalid month/day assignments",
+        "Error Adding week schedule assignment: Setting last week schedule data.",
+        "Error Adding week schedule assignment: Setting month/day data.",
+        "Error Adding week schedule assignment: Getting and setting month/day data.",
+        "Error Adding week schedule assignment: Getting previous week's month/day data."};
+    for (int16_t code = 1; code <= 12; ++code)
+        EXPECT_STREQ(WeekListErrorMessage(code), expected[code - 1]) << code;
+    EXPECT_STREQ(WeekListErrorMessage(0), "");
+}
+
+TEST(YearBars, WeeksKeepTheirColourAndNumberInEveryRow)
+{
+    YearBarData bars;
+    bars.Build({{{101, 6, 30}, {102, 12, 31}}, {{102, 3, 31}, {103, 12, 31}, {0, 12, 31}}});
+    ASSERT_EQ(bars.rows.size(), 2u);
+    EXPECT_EQ(bars.weeks, (std::vector<int32_t>{101, 102, 103}));
+    ASSERT_EQ(bars.rows[0].size(), 2u);
+    ASSERT_EQ(bars.rows[1].size(), 2u); // the unset week is not drawn
+    EXPECT_EQ(bars.rows[0][1].colour, 1);
+    EXPECT_EQ(bars.rows[1][0].colour, 1);
+    EXPECT_EQ(bars.colours[1].red, 255);
+    EXPECT_EQ(bars.colours[1].green, 255);
+    EXPECT_EQ(bars.colours[1].blue, 0);
+    // June 30 is day 181; December 31 the whole year.
+    EXPECT_FLOAT_EQ(bars.rows[0][0].end, 181.0f / 365);
+    EXPECT_FLOAT_EQ(bars.rows[0][1].end, 1.0f);
+    EXPECT_EQ(YearBarX(bars.rows[0][0].end, 730, 50), 50 + 362);
+    EXPECT_EQ(YearBarX(1.0f, 730, 50), 780);
+}
+
+TEST(YearBars, SixteenthWeekReusesTheFirstColourAndBadDatesAreSkipped)
+{
+    std::vector<WeekListEntry> row;
+    for (int i = 0; i < 16; ++i)
+        row.push_back({200 + i, float(i % 12 + 1), 1});
+    row.push_back({300, 13, 1});
+    row.push_back({301, 2, 32});
+    YearBarData bars;
+    bars.Build({row});
+    EXPECT_EQ(bars.weeks.size(), 18u);
+    EXPECT_EQ(bars.rows[0].size(), 16u);
+    EXPECT_EQ(bars.rows[0][15].colour, 15); // number 16
+    EXPECT_EQ(bars.colours[15].red, WeekColourTable[0].red);
+    EXPECT_EQ(bars.colours[15].green, WeekColourTable[0].green);
+    EXPECT_EQ(bars.colours[15].blue, WeekColourTable[0].blue);
+    EXPECT_EQ(WeekNumberColour({255, 255, 0}), RGB(0, 0, 0));
+    EXPECT_EQ(WeekNumberColour({0, 0, 255}), RGB(255, 255, 255));
+}
+
+TEST(ScheduleGathering, PreferredGroupsByModuleState)
+{
+    // Schedules of groups 1 to 5, in list order, and one without a group.
+    std::vector<ScheduleCandidate> all{{11, 1}, {12, 2}, {13, 3}, {14, 4}, {15, 5}, {16, 0}, {17, 2}};
+    struct Case {
+        int16_t state;
+        int16_t limit;
+        std::vector<int32_t> expected;
+    } cases[] = {
+        {17, 5, {15, 14, 12, 17, 13}}, {25, 4, {14, 15, 12, 17}},    {33, 5, {12, 17, 13, 15, 14}},
+        {34, 3, {13, 12, 17}},         {5, 5, {11, 12, 13, 14, 15}}, {5, 2, {11, 12}},
+    };
+    for (const Case& c : cases) {
+        std::array<int32_t, ScheduleComparisonSlots> list{-1, -1, -1, -1, -1};
+        int16_t count = 0;
+        AppendComparisonCandidates(list, count, c.limit, all, c.state);
+        EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + count), c.expected) << c.state;
+    }
+    // A schedule seeded first is not listed twice.
+    std::array<int32_t, ScheduleComparisonSlots> list{16, -1, -1, -1, -1};
+    int16_t count = 1;
+    AppendComparisonCandidates(list, count, 5, all, 5);
+    EXPECT_EQ(std::vector<int32_t>(list.begin(), list.begin() + count),
+              (std::vector<int32_t>{16, 11, 12, 13, 14}));
+}
+
+TEST(CompareWeeks, WeekByDate)
+{
+    // Week 7 to March 31, week 8 to September 30; nothing after.
+    const std::vector<Week> weeks{{7, Date(3, 31)}, {8, Date(9, 30)}};
+    WeekListReader read = [&](int16_t i, int32_t& week, WeekEndDate& end) -> BOOL {
+        if (i >= int16_t(weeks.size()))
+            return FALSE;
+        week = weeks[i].week;
+        end = weeks[i].end;
+        return TRUE;
+    };
+    struct Case {
+        WeekEndDate date;
+        int32_t week;
+        WeekEndDate start, end;
+    } cases[] = {
+        {Date(1, 1), 7, Date(1, 1), Date(3, 31)},
+        {Date(3, 31), 7, Date(1, 1), Date(3, 31)},
+        {Date(4, 1), 8, Date(4, 1), Date(9, 30)},
+        {Date(9, 30), 8, Date(4, 1), Date(9, 30)},
+        {Date(10, 1), 0, {}, {}},
+        {{12, 1}, 0, {}, {}},
+        {{0, 32}, 0, {}, {}},
+    };
+    for (const Case& c : cases) {
+        WeekOnDate found = FindWeekByDate(read, c.date.month, c.date.day);
+        EXPECT_EQ(found.week, c.week) << c.date.month << "/" << c.date.day;
+        if (c.week) {
+            EXPECT_EQ(found.start, c.start);
+            EXPECT_EQ(found.end, c.end);
+        }
+    }
+}
+
+TEST(CompareWeeks, CommonScaleGroupsAndRowPitch)
+{
+    EXPECT_EQ(DayScaleGroup(1), DayScaleGroup(2));
+    EXPECT_EQ(DayScaleGroup(4), DayScaleGroup(6));
+    EXPECT_EQ(DayScaleGroup(7), DayScaleGroup(8));
+    EXPECT_NE(DayScaleGroup(3), DayScaleGroup(4));
+    EXPECT_EQ(DayScaleGroup(11), 0);
+    ShownProfile fraction{1, {}}, onOff{2, {}}, temperature{4, {}}, other{6, {}};
+    fraction.values[5] = 0.5f;
+    onOff.values[9] = 2.5f;
+    temperature.values[0] = 72;
+    other.values[1] = 80;
+    std::array<float, 8> scales = CommonScales({fraction, onOff, temperature, other});
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(1)], 2.5f);
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(4)], 80);
+    EXPECT_FLOAT_EQ(scales[DayScaleGroup(5)], 1) << "a group without profiles keeps 1";
+    EXPECT_EQ(CompareRowPitch(400, 0), 0);
+    EXPECT_GT(CompareRowPitch(400, 5), 0);
+}
+
+// The sample project: the annual page opened from the zone loads'
+// occupancy box, a week added to the office schedule and an insert before
+// a first week that ends on January 1 refused.
+class ScheduleSheetOnSample : public SampleHost {
+protected:
+    static HWND FindDescendant(HWND parent, int id)
+    {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (::GetDlgCtrlID(child) == id)
+                return child;
+            if (HWND found = FindDescendant(child, id))
+                return found;
+        }
+        return HWND{};
+    }
+    struct Lists {
+        std::vector<int32_t> weeks;
+        std::vector<std::pair<int, int>> ends;
+        bool operator==(const Lists&) const = default;
+    };
+    Lists Read(LONG reference) const
+    {
+        LONG command = VynCommandIndex("SCHEDULE");
+        LONG weeks = VynKeywordIndex("SCHEDULE", "WEEK-SCHEDULES");
+        LONG months = VynKeywordIndex("SCHEDULE", "MONTH");
+        LONG days = VynKeywordIndex("SCHEDULE", "DAY");
+        Lists lists;
+        LONG n = VYNARRAYORLISTMAXORNUMDEFINED(command, weeks, reference, 0, 0, -1, 0);
+        EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, months, reference, 0, 0, -1, 0), n);
+        EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, days, reference, 0, 0, -1, 0), n);
+        for (SHORT i = 0; i < n; ++i) {
+            LONG week = 0;
+            float month = 0, day = 0;
+            VYNRETRIEVEDATA(command, weeks, &week, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            VYNRETRIEVEDATA(command, months, &month, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            VYNRETRIEVEDATA(command, days, &day, reference, 0, i, 0, -1, -1, -1, -1, 0, 2);
+            lists.weeks.push_back(week);
+            lists.ends.emplace_back(int(month + 0.5f), int(day + 0.5f));
+        }
+        return lists;
+    }
+    // Opens the editor from the focused box's quick menu and runs `step`
+    // on its annual page.
+    void OpenFromQuickMenu(std::function<void(CSchedTabDlg&, CSchAnnTabDlgPage&)> step)
+    {
+        bool ran = false;
+        program.WhenWindowAppears("Edit/View Schedule Data", [&](HWND sheet) {
+            auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+            ASSERT_NE(editor, nullptr);
+            auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetPage(0));
+            ASSERT_NE(page, nullptr);
+            ran = true;
+            step(*editor, *page);
+            PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
+        SetQuickMenuFlags(static_cast<uint16_t>(1u << (ID_QUICK_SCHEDULE - ID_QUICK_FIRST)));
+        frame->SendMessage(WM_COMMAND, ID_QUICK_SCHEDULE, 0);
+        program.PumpUntilIdle();
+        EXPECT_TRUE(ran);
+    }
+};
+
+TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
+{
+    frame->NavigateTo(13);
+    program.PumpUntilIdle();
+    HWND box = FindDescendant(frame->m_hWnd, 12111);
+    ASSERT_NE(box, HWND{});
+    ::SetFocus(box);
+    const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+    ASSERT_GT(office, 0);
+    const Lists before = Read(office);
+    ASSERT_EQ(before.ends, (std::vector<std::pair<int, int>>{{12, 31}}));
+
+    OpenFromQuickMenu([&](CSchedTabDlg& editor, CSchAnnTabDlgPage& page) {
+        EXPECT_EQ(editor.GetActivePageIndex(), 0);
+        EXPECT_EQ(ScheduleEditor().ScheduleComparisonList[0], office);
+        ASSERT_NE(page.m_pGrid, nullptr);
+        // The edit section shows the schedule compared first.
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("SCHEDULE")), office);
+        page.m_pGrid->SetActiveCell(1, 1);
+        page.SendMessage(WM_STOREVALUE, AddWeekId, 0);
+        Lists added = Read(office);
+        EXPECT_EQ(added.weeks, (std::vector<int32_t>{before.weeks[0], before.weeks[0]}));
+        EXPECT_EQ(added.ends, (std::vector<std::pair<int, int>>{{12, 30}, {12, 31}}));
+        page.ReadYearBars();
+        ASSERT_FALSE(page.m_bars.rows.empty());
+        ASSERT_EQ(page.m_bars.rows[0].size(), 2u);
+        EXPECT_EQ(page.m_bars.rows[0][0].month, 12);
+        EXPECT_EQ(page.m_bars.rows[0][0].day, 30);
+
+        // The first week made to end on January 1: Insert on it is refused.
+        LONG command = VynCommandIndex("SCHEDULE");
+        float one = 1;
+        VYNSETDATA(command, VynKeywordIndex("SCHEDULE", "MONTH"), &one, office, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0, 0, 1, 0, 0);
+        VYNSETDATA(command, VynKeywordIndex("SCHEDULE", "DAY"), &one, office, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                   0, 1, 0, 1);
+        Lists janFirst = Read(office);
+        ASSERT_EQ(janFirst.ends, (std::vector<std::pair<int, int>>{{1, 1}, {12, 31}}));
+        program.AnswerMessageBox("Inserting first week schedule.", IDOK);
+        page.m_pGrid->SetActiveCell(1, 1);
+        page.SendMessage(WM_STOREVALUE, InsertWeekId, 0);
+        ASSERT_FALSE(program.MessageBoxesShown().empty());
+        EXPECT_EQ(program.MessageBoxesShown().back().text,
+                  "Error Inserting week schedule assignment: Inserting first week schedule.");
+        EXPECT_EQ(Read(office), janFirst);
+    });
+}
+
+} // namespace
