@@ -4,7 +4,7 @@
 #include "base/drawing.h"
 #include "base/messages.h"
 #include "base/waitcursor.h"
-#include "commands/editcommit.h"
+#include "dialogs/dialogservices.h"
 #include "screens/controlbinding.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
