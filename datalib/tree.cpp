@@ -643,6 +643,11 @@ SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
             }
             CVYNTreeList& tree = state.tree;
             CVYNTreeNode* node = tree.NodeByReference(r);
+            // A component of a type outside the tree (the construction, layers
+            // or glass type a wall names) has no node to walk from: it becomes
+            // the active one of its type by itself.
+            if (!node && ActiveReference(c) != r && !Visited(c))
+                Activate(c, r);
             for (int steps = 0; node && steps <= tree.GetCount(); ++steps) {
                 LONG nc = node->m_Command;
                 if (nc >= 1 && nc <= n && ActiveReference(nc) != node->m_Reference && !Visited(nc))
