@@ -5,6 +5,10 @@
 #include "processor.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 using namespace tessaro;
 
 namespace {
@@ -78,7 +82,25 @@ LONG TESSAROADDVYNMOD(LONG command, LONG keyword, LONG element, LONG reference, 
 
 void TESSAROINSTALLVALUES(SHORT flag)
 {
-    win::CallExport(ModuleName, __func__, [&] { VYNEXPINSTALLVALUES(flag); });
+    win::CallExport(ModuleName, __func__, [&] {
+        // The components whose values are kept or put back: a construction
+        // they go into has its response computed again from what stays.
+        std::vector<std::pair<LONG, LONG>> changed;
+        if (const auto* list = static_cast<const std::byte*>(VYNEXPGETVYNMODS())) {
+            namespace m = expriva::modlist;
+            auto count = std::clamp<std::int32_t>(qenvyn::LoadInt32(list + m::Count), 0, m::Capacity);
+            for (std::int32_t i = 0; i < count; ++i) {
+                const std::byte* record = list + m::FirstRecord + m::RecordSize * std::size_t(i);
+                std::pair<LONG, LONG> component{qenvyn::LoadInt32(record + m::Command),
+                                                qenvyn::LoadInt32(record + m::Reference)};
+                if (component.first > 0 && std::find(changed.begin(), changed.end(), component) == changed.end())
+                    changed.push_back(component);
+            }
+        }
+        VYNEXPINSTALLVALUES(flag);
+        for (const auto& [command, reference] : changed)
+            RecalculateResponsesOf(command, reference);
+    });
 }
 
 LONG TESSAROGETNUMVYNERRORS()

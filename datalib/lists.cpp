@@ -1,5 +1,6 @@
 // Arrays, lists and symbol lists: the elements a keyword holds, the symbols
 // a chooser offers, subtype codes, storage slots and option lists.
+#include "keyvant/keyvant.h"
 #include "processor.h"
 #include "tessaro/optionlist.h"
 #include "tessaro/tessaro.h"
@@ -386,4 +387,70 @@ void* GETNUMBERVYNOPTIONLISTS(LONG c)
 void DELETETESSARODATAPTR(void* data)
 {
     win::CallExport(ModuleName, __func__, [&] { std::free(data); });
+}
+
+namespace {
+
+LONG CommandNamed(const char* name)
+{
+    VynInfo info;
+    info.commandName = name;
+    return GETVYNINFO(&info, 1) ? info.command : 0;
+}
+
+// Whether a symbol keyword of component `r` of command `c` that names
+// components of command `target` names component `named`.
+bool NamesComponent(LONG c, LONG r, LONG target, LONG named)
+{
+    std::int32_t symbol = ReferenceAt(named).Symbol();
+    if (symbol <= 0)
+        return false;
+    CommandRecord command = CommandAt(c);
+    LONG first = GlobalFirstKeyword(command);
+    LONG keywords = std::int64_t{command.KeywordCount()} * command.KeywordSets();
+    for (LONG k = first; k < first + keywords; ++k) {
+        KeywordRecord keyword = KeywordAt(k);
+        if (!keyword || !IsSymbolDataType(keyword.DataType()) ||
+            GETVYNCOMMANDFROMSYMBOLTYPE(keyword.SymbolType()) != target)
+            continue;
+        std::vector<std::int32_t> held = KeywordElements(c, k, r, false);
+        if (std::find(held.begin(), held.end(), symbol) != held.end())
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void tessaro::RecalculateResponsesOf(LONG c, LONG r)
+{
+    if (!HasModel() || !ValidCommand(c) || r <= 0)
+        return;
+    LONG construction = CommandNamed("CONSTRUCTION");
+    if (construction <= 0)
+        return;
+    if (c == construction) {
+        VYNRECALCGEOMETRYOBJECT(construction, r);
+        return;
+    }
+    LONG layers = CommandNamed("LAYERS");
+    LONG material = CommandNamed("MATERIAL");
+    if (layers <= 0 || (c != layers && c != material))
+        return;
+    std::vector<LONG> changedLayers;
+    if (c == layers) {
+        changedLayers.push_back(r);
+    } else {
+        ReferenceRange all = ComponentsOf(layers);
+        for (LONG l = all.first; l < all.end; ++l)
+            if (NamesComponent(layers, l, material, r))
+                changedLayers.push_back(l);
+    }
+    ReferenceRange constructions = ComponentsOf(construction);
+    for (LONG k = constructions.first; k < constructions.end; ++k)
+        for (LONG l : changedLayers)
+            if (NamesComponent(construction, k, layers, l)) {
+                VYNRECALCGEOMETRYOBJECT(construction, k);
+                break;
+            }
 }

@@ -126,4 +126,9 @@ SHORT StatusAt(const qenvyn::CommandRecord& command, LONG base, const qenvyn::Ke
 // True for the bits of one of the four reserved values.
 bool IsReservedBits(std::int32_t bits);
 
+// Computes again the response of every construction that component `r` of
+// command `c` goes into: the construction itself, the layers it names, or a
+// material of those layers. Components of other types change nothing.
+void RecalculateResponsesOf(LONG c, LONG r);
+
 } // namespace tessaro

@@ -643,9 +643,10 @@ SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
             }
             CVYNTreeList& tree = state.tree;
             CVYNTreeNode* node = tree.NodeByReference(r);
-            // A component outside the tree (a schedule, a construction) has
-            // no node to start the walk from: it is made active itself.
-            if (!node && ActiveReference(c) != r)
+            // A component of a type outside the tree (the construction, layers
+            // or glass type a wall names) has no node to walk from: it becomes
+            // the active one of its type by itself.
+            if (!node && ActiveReference(c) != r && !Visited(c))
                 Activate(c, r);
             for (int steps = 0; node && steps <= tree.GetCount(); ++steps) {
                 LONG nc = node->m_Command;

@@ -397,6 +397,8 @@ SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT res
         KeywordRecord keyword = KeywordAt(k);
         if (keyword && IsSymbolDataType(keyword.DataType()))
             SETACTIVEVYNREFERENCE(reference, 1, 1);
+        // A construction's response follows its layers and their materials.
+        RecalculateResponsesOf(c, reference);
         return static_cast<SHORT>(result);
     });
 }

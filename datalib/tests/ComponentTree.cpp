@@ -151,6 +151,33 @@ TEST_F(ComponentTree, SelectingAComponentOutsideTheTreeMakesItActive)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), activeWall) << "the tree is left as it was";
 }
 
+// The construction a wall names, and the layers that construction names, are
+// of types outside the tree: choosing the wall still makes them active, as
+// choosing the construction itself does.
+TEST_F(ComponentTree, ComponentsOutsideTheTreeThatAChoiceNamesBecomeActive)
+{
+    LONG construction = CommandIndex("CONSTRUCTION");
+    LONG layers = CommandIndex("LAYERS");
+    VYNCREATEOBJECT(layers, 0, "Brick Layers");
+    LONG blockLayers = VYNCREATEOBJECT(layers, 0, "Block Layers");
+    LONG brick = VYNCREATEOBJECT(construction, 0, "Brick Wall");
+    LONG block = VYNCREATEOBJECT(construction, 0, "Block Wall");
+    ASSERT_EQ(StoreSymbol(construction, KeywordIndex("CONSTRUCTION", "LAYERS"), "Block Layers", block), 5);
+    ASSERT_EQ(StoreSymbol(wall, KeywordIndex("EXTERIOR-WALL", "CONSTRUCTION"), "Block Wall", W2), 5);
+    Build({floor, space, wall, window});
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), 0);
+
+    SETACTIVEVYNREFERENCE(W2, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W2);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), block);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(layers), blockLayers);
+
+    SETACTIVEVYNREFERENCE(brick, 0, 1);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(construction), brick);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), W2) << "the wall chosen before stays";
+    EXPECT_EQ(GETVYNNODEBYREFERENCE(brick), nullptr) << "activation adds no node";
+}
+
 TEST_F(ComponentTree, LaterComponentsJoinTheTreeAndTheRequiredKeywordQueue)
 {
     Build({floor, space, wall, window, door});

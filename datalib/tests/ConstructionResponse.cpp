@@ -172,3 +172,33 @@ TEST_F(ConstructionResponse, MetricLayersAreInMillimetresAndKilojoulesWithAnHour
     EXPECT_NEAR(response.ratio, std::exp(-a * std::numbers::pi * std::numbers::pi / (L * L) * 3600), 1e-6);
     EXPECT_NEAR(response.SteadyStateSum(), 7, 1e-3);
 }
+
+// A change of a construction's layers, or of one of their materials, computes
+// its response again at once; a change that is put back restores it, and a
+// construction the change does not reach keeps its own.
+TEST_F(ConstructionResponse, ChangedLayersAndMaterialsComputeTheResponseAgain)
+{
+    LONG concrete = Material("Concrete", 8, 1.0f, 140, 0.2f);
+    LONG board = Material("Board", 2, 0.02f, 2, 0.3f);
+    LONG wall = Construction("Wall", {concrete});
+    LONG wallLayers = lastLayers;
+    LONG panel = Construction("Panel", {board});
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    TESSAROINSTALLVALUES(1);
+    auto uValue = [&](LONG c) {
+        const void* block = VYNGETAAPTRVIANSAVE(construction, 0, c, 0);
+        return block ? ResponseAt(block).uValue : -1.0f;
+    };
+    ASSERT_NEAR(uValue(wall), 1.5, 1e-6);
+    ASSERT_NEAR(uValue(panel), 0.12, 1e-6);
+
+    Names(layers, "LAYERS", "MATERIAL", wallLayers, board, 0);
+    EXPECT_NEAR(uValue(wall), 0.12, 1e-6) << "the layers now name the board";
+    TESSAROINSTALLVALUES(0);
+    EXPECT_NEAR(uValue(wall), 1.5, 1e-6) << "the change put back";
+
+    Number(material, "MATERIAL", "CONDUCTIVITY", board, 0.04f);
+    TESSAROINSTALLVALUES(1);
+    EXPECT_NEAR(uValue(panel), 0.24, 1e-6) << "its material conducts twice as well";
+    EXPECT_NEAR(uValue(wall), 1.5, 1e-6) << "the wall has no board";
+}

@@ -9,6 +9,7 @@
 #include "screens/kapedit.h"
 #include "screens/kapgraph.h"
 #include "screens/kaptabdlg.h"
+#include "screens/screenpaint.h"
 #include "vynnames.h"
 
 #include "graphkit/graphkit.h"
@@ -275,16 +276,27 @@ TEST_F(TabDialogs, ARefusedComponentCheckKeepsTheCurrentTab)
 // sheet and refreshes the frame.
 TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
 {
-    // The wall and its construction chosen, as the user chooses them in the
-    // tree: the link goes to the page of the active construction.
-    LONG construction = VynCommandIndex("CONSTRUCTION");
-    ASSERT_NO_FATAL_FAILURE(
-        MakeActive(VynCommandIndex("EXTERIOR-WALL"), ComponentNamed("EXTERIOR-WALL", "South wall ground")));
-    ASSERT_NO_FATAL_FAILURE(MakeActive(construction, ComponentNamed("CONSTRUCTION", "Outer wall")));
+    // The wall chosen in the name box of the exterior walls' data window:
+    // the construction it names is the one its link opens.
     frame->NavigateTo(7);
     program.PumpUntilIdle();
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
+    CKAPComboBox* nameBox = nullptr;
+    for (HWND each : ChildWindows(view))
+        if (auto* box = dynamic_cast<CKAPComboBox*>(CWnd::FromHandlePermanent(each));
+            box && box->m_binding.keyword == ComponentNameKeyword)
+            nameBox = box;
+    ASSERT_NE(nameBox, nullptr);
+    int southWall = nameBox->FindStringExact(-1, "South wall ground");
+    ASSERT_GE(southWall, 0);
+    nameBox->SetCurSel(southWall);
+    view->SendMessage(WM_COMMAND, nameBox->GetDlgCtrlID(), MAKELPARAM(nameBox->m_hWnd.value(), CBN_SELCHANGE));
+    program.PumpUntilIdle(); // the data window is built again for the wall
+    view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("EXTERIOR-WALL")),
+              ComponentNamed("EXTERIOR-WALL", "South wall ground"));
     auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
     ASSERT_NE(link, nullptr);
     std::vector<GraphKitCall> graphCalls;
@@ -320,7 +332,7 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     EXPECT_EQ(TextOf(sheet->GetDlgItem(IDCANCEL)), "Cancel");
 
     LONG layersCommand = VynCommandIndex("LAYERS");
-    ASSERT_NO_FATAL_FAILURE(MakeActive(layersCommand, ComponentNamed("LAYERS", "Outer wall layers")));
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(layersCommand), ComponentNamed("LAYERS", "Outer wall layers"));
     sheet->m_tabRow.ChooseTab(1);
     program.PumpUntilIdle();
     CKAPTabDlgPage* layers = Page(sheet, 1);
@@ -344,6 +356,17 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     materials = dynamic_cast<CKAPComboBox*>(layers->GetDlgItem(12456));
     ASSERT_NE(materials, nullptr);
     EXPECT_EQ(TextOf(materials), "Plasterboard");
+    // The graph follows the construction's new outer layer.
+    sheet->m_tabRow.ChooseTab(0);
+    program.PumpUntilIdle();
+    first = Page(sheet, 0);
+    ASSERT_NE(first->GetDlgItem(26102), nullptr);
+    first->GetDlgItem(26102)->UpdateWindow();
+    EXPECT_FALSE(plotted().empty());
+    EXPECT_NE(plotted(), brickWall);
+    sheet->m_tabRow.ChooseTab(1);
+    program.PumpUntilIdle();
+    layers = Page(sheet, 1);
 
     LONG filmKeyword = VynKeywordIndex("LAYERS", "INSIDE-FILM-RES");
     auto storedFilm = [&] {

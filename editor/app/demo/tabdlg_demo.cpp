@@ -3,9 +3,8 @@
 //     TABDEMO.EXE [page id]
 //
 // The editor starts on the sample project, the project-open dialog answered
-// by itself, chooses the south wall, its construction and the
-// construction's layers, shows the exterior walls and presses Enter on the
-// wall's construction link, which opens the constructions' tab dialog on its
+// by itself, chooses the south wall, shows the exterior walls and presses
+// Enter on the wall's construction link, which opens the constructions' tab dialog on its
 // construction page; with a page id, the tab then turns to that page. Built
 // beside the image, never installed; it runs on a linked copy of the image.
 // A picture, on a machine without a screen:
@@ -46,8 +45,7 @@ void Choose(const char* command, const char* name)
         return;
     LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(info.command));
     LONG reference = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(info.command, symbol) : 0;
-    LONG changes = 0;
-    if (reference > 0 && INSERTVYNTREENODE(0, info.command, reference, &changes) == 1)
+    if (reference > 0)
         SETACTIVEVYNREFERENCE(reference, 0, 1);
 }
 
@@ -70,8 +68,6 @@ void CALLBACK ShowWalls(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
     Choose("EXTERIOR-WALL", "South wall ground");
-    Choose("CONSTRUCTION", "Outer wall");
-    Choose("LAYERS", "Outer wall layers");
     if (CMainFrame* frame = GetMainFrame())
         frame->NavigateTo(7);
     SetTimer(HWND{}, 2, 2000, PressLink);
