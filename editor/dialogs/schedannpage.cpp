@@ -199,8 +199,7 @@ int CSchAnnTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
         return -1;
-    CSize size = ScheduleSheetSize();
-    SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeToScheduleSheet(this);
     return 0;
 }
 
