@@ -20,10 +20,9 @@
 #include <cstdio>
 #include <cstring>
 
-IMPLEMENT_DYNAMIC(CSchAnnTabDlgPage, CKAPTabDlgPage)
+IMPLEMENT_DYNAMIC(CSchAnnTabDlgPage, CSchedulePage)
 
-BEGIN_MESSAGE_MAP(CSchAnnTabDlgPage, CKAPTabDlgPage)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CSchAnnTabDlgPage, CSchedulePage)
 ON_WM_PAINT()
 ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
 ON_MESSAGE(WM_CTRLFOCUS, OnCtrlFocus)
@@ -181,7 +180,7 @@ BOOL ModelWeekList::SetDate(int16_t element, WeekEndDate date)
 // ---------------------------------------------------------------------------
 
 CSchAnnTabDlgPage::CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start)
-    : CKAPTabDlgPage(0, 0, "Annual Compare/Edit", sheet, start)
+    : CSchedulePage(0, 0, "Annual Compare/Edit", sheet, start)
 {
     m_nSecondWord = PageCommandId;
     LOGFONT bold{};
@@ -194,14 +193,6 @@ CSchAnnTabDlgPage::CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start)
 }
 
 CSchAnnTabDlgPage::~CSchAnnTabDlgPage() = default;
-
-int CSchAnnTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
-{
-    if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
-        return -1;
-    SizeToScheduleSheet(this);
-    return 0;
-}
 
 BOOL CSchAnnTabDlgPage::OnInitDialog()
 {

@@ -3,6 +3,7 @@
 // schedule's name, TYPE, GROUP and week list edited below them.
 #pragma once
 
+#include "dialogs/scheddaypage.h"
 #include "dialogs/schededitor.h"
 #include "screens/kaptabdlg.h"
 
@@ -33,7 +34,7 @@ private:
     int32_t m_reference = 0;
 };
 
-class CSchAnnTabDlgPage : public CKAPTabDlgPage {
+class CSchAnnTabDlgPage : public CSchedulePage {
     DECLARE_DYNAMIC(CSchAnnTabDlgPage)
 public:
     CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start);
@@ -79,7 +80,6 @@ public:
     BOOL m_bFirstShown = FALSE;
 
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnPaint();
     afx_msg LRESULT OnStoreValue(WPARAM id, LPARAM);
     afx_msg LRESULT OnCtrlFocus(WPARAM id, LPARAM);

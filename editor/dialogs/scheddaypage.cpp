@@ -22,7 +22,7 @@
 #include <cstdio>
 
 IMPLEMENT_DYNAMIC(CKAPHourWnd, CWnd)
-IMPLEMENT_DYNAMIC(CSchDayTabDlgPage, CKAPTabDlgPage)
+IMPLEMENT_DYNAMIC(CSchDayTabDlgPage, CSchedulePage)
 
 BEGIN_MESSAGE_MAP(CKAPHourWnd, CWnd)
 ON_WM_LBUTTONDOWN()
@@ -30,8 +30,7 @@ ON_WM_PAINT()
 ON_WM_ERASEBKGND()
 END_MESSAGE_MAP()
 
-BEGIN_MESSAGE_MAP(CSchDayTabDlgPage, CKAPTabDlgPage)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CSchDayTabDlgPage, CSchedulePage)
 ON_WM_PAINT()
 ON_WM_LBUTTONDBLCLK()
 ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
@@ -170,6 +169,20 @@ void SizeToScheduleSheet(CWnd* page)
 {
     CSize size = ScheduleSheetSize();
     page->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+IMPLEMENT_DYNAMIC(CSchedulePage, CKAPTabDlgPage)
+
+BEGIN_MESSAGE_MAP(CSchedulePage, CKAPTabDlgPage)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+int CSchedulePage::OnCreate(LPCREATESTRUCT createStruct)
+{
+    if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
+        return -1;
+    SizeToScheduleSheet(this);
+    return 0;
 }
 
 void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char* label)
@@ -352,16 +365,8 @@ void CKAPHourWnd::PostNcDestroy()
 // The page
 
 CSchDayTabDlgPage::CSchDayTabDlgPage(CPropertySheet* sheet, int16_t start)
-    : CKAPTabDlgPage(ProfileTarget, 0, "Day Schedule", sheet, start)
+    : CSchedulePage(ProfileTarget, 0, "Day Schedule", sheet, start)
 {
-}
-
-int CSchDayTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
-{
-    if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
-        return -1;
-    SizeToScheduleSheet(this);
-    return 0;
 }
 
 BOOL CSchDayTabDlgPage::OnInitDialog()

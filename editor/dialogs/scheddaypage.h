@@ -54,6 +54,16 @@ class CKAPComboBox;
 class CKAPEdit;
 // Sizes a page of the schedule editor to the sheet.
 void SizeToScheduleSheet(CWnd* page);
+// A page of the schedule editor: sized to the sheet when its window is made.
+class CSchedulePage : public CKAPTabDlgPage {
+    DECLARE_DYNAMIC(CSchedulePage)
+public:
+    using CKAPTabDlgPage::CKAPTabDlgPage;
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
+    DECLARE_MESSAGE_MAP()
+};
 // The top of a schedule page: its background, the label of the box of the
 // active component and the line under it.
 void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char* label);
@@ -105,7 +115,7 @@ protected:
 // The command an hour bar sends its page when pressed.
 inline constexpr UINT HourBarCommand = 32780;
 
-class CSchDayTabDlgPage : public CKAPTabDlgPage {
+class CSchDayTabDlgPage : public CSchedulePage {
     DECLARE_DYNAMIC(CSchDayTabDlgPage)
 public:
     CSchDayTabDlgPage(CPropertySheet* sheet, int16_t start);
@@ -162,7 +172,6 @@ protected:
     void DrawColumnPart(CDC& dc, int hour, float from, float to);
     void DrawColumnGrid(CDC& dc, int hour, float above);
 
-    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnPaint();
     afx_msg LRESULT OnStoreValue(WPARAM id, LPARAM);
     afx_msg void OnLButtonDblClk(UINT flags, CPoint point);

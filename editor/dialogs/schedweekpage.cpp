@@ -15,10 +15,9 @@
 
 #include <algorithm>
 
-IMPLEMENT_DYNAMIC(CSchEWkTabDlgPage, CKAPTabDlgPage)
+IMPLEMENT_DYNAMIC(CSchEWkTabDlgPage, CSchedulePage)
 
-BEGIN_MESSAGE_MAP(CSchEWkTabDlgPage, CKAPTabDlgPage)
-ON_WM_CREATE()
+BEGIN_MESSAGE_MAP(CSchEWkTabDlgPage, CSchedulePage)
 ON_WM_PAINT()
 ON_MESSAGE(WM_STOREVALUE, OnStoreValue)
 ON_MESSAGE(WM_CTRLFOCUS, OnCtrlFocus)
@@ -114,17 +113,9 @@ void WriteText(CDC& dc, UINT align, int x, int y, const CString& text)
 } // namespace
 
 CSchEWkTabDlgPage::CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start)
-    : CKAPTabDlgPage(0, 0, "Edit Week", sheet, start)
+    : CSchedulePage(0, 0, "Edit Week", sheet, start)
 {
     m_nSecondWord = PageCommandId;
-}
-
-int CSchEWkTabDlgPage::OnCreate(LPCREATESTRUCT createStruct)
-{
-    if (CKAPTabDlgPage::OnCreate(createStruct) == -1)
-        return -1;
-    SizeToScheduleSheet(this);
-    return 0;
 }
 
 BOOL CSchEWkTabDlgPage::OnInitDialog()

@@ -3,6 +3,7 @@
 // the profile of one day drawn beside them.
 #pragma once
 
+#include "dialogs/scheddaypage.h"
 #include "screens/kaptabdlg.h"
 
 #include "classlib.h"
@@ -12,7 +13,7 @@
 // The labels of the ten day kinds of a week schedule, in list order.
 extern const char* const WeekDayLabels[10];
 
-class CSchEWkTabDlgPage : public CKAPTabDlgPage {
+class CSchEWkTabDlgPage : public CSchedulePage {
     DECLARE_DYNAMIC(CSchEWkTabDlgPage)
 public:
     CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start);
@@ -39,7 +40,6 @@ public:
 protected:
     void ComputeProfileBox();
 
-    afx_msg int OnCreate(LPCREATESTRUCT createStruct);
     afx_msg void OnPaint();
     afx_msg LRESULT OnStoreValue(WPARAM id, LPARAM);
     afx_msg LRESULT OnCtrlFocus(WPARAM id, LPARAM);
