@@ -143,7 +143,9 @@ CKAPSpread* FocusSiblingGrid(int id)
     return grid && grid->IsKindOf(RUNTIME_CLASS(CKAPSpread)) ? static_cast<CKAPSpread*>(grid) : nullptr;
 }
 
-LRESULT EditPolygonVertex(UINT id, CMainFrame* frame)
+// 31870 inserts a vertex before the vertex grid's current one, 31871 removes
+// that vertex.
+LRESULT InsertOrRemoveGridVertex(UINT id, CMainFrame* frame)
 {
     CKAPSpread* grid = FocusSiblingGrid(PolygonGridId);
     if (!grid)
@@ -413,7 +415,7 @@ LRESULT CMainFrame::ScreenButtonCommand(UINT id)
         return parent ? parent->SendMessage(WM_STOREVALUE, id, 0) : 0;
     }
     if (id == InsertVertexCommand || id == RemoveVertexCommand)
-        return EditPolygonVertex(id, this);
+        return InsertOrRemoveGridVertex(id, this);
     if (InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand))
         return EditHolidayList(id, this);
     if (InRange(id, 31151, 31154)) {

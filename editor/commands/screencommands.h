@@ -7,7 +7,7 @@
 
 // The grid of a polygon's vertices and the grid of the HOLIDAYS dialog,
 // each a child of the dialog whose button was pressed.
-inline constexpr int PolygonGridId = 11516;
+inline constexpr int PolygonGridId = 31033;
 inline constexpr int HolidayGridId = 11668;
 
 // The command index of HOLIDAYS and the keyword indexes of its lists MONTHS

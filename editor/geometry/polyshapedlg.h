@@ -5,6 +5,8 @@
 // or switches to another polygon. Its controls are made in code, by mode.
 #pragma once
 
+#include "geometry/polydiag.h"
+#include "geometry/polyvertexedit.h"
 #include "screens/kapdlg.h"
 
 #include <cstdint>
@@ -13,16 +15,7 @@ class CKAPButton;
 class CKAPComboBox;
 class CKAPEdit;
 class CKAPPicture;
-class CKAPPolyDiag;
 class CKAPSpread;
-
-// The dialog's modes.
-enum PolyShapeMode : int16_t {
-    PolyModeDisplayOptions = 0,
-    PolyModeSelectShape = 1,
-    PolyModeAddDelete = 2,
-    PolyModeSplitSegment = 3,
-};
 
 // The dialog's control ids.
 enum PolyShapeControl : UINT {
@@ -33,7 +26,6 @@ enum PolyShapeControl : UINT {
     SelectShapeRadioId = 31037,
     AddDeleteRadioId = 31038,
     SplitSegmentRadioId = 31039,
-    PolygonDiagramId = 31040,
     ShapeComboId = 31041,
     ShapePictureId = 31042,
     FirstDimensionEditId = 31043, // to 31048
@@ -71,7 +63,7 @@ enum PolyShapeControl : UINT {
     SplitButtonId = 31090,
 };
 
-class CPolyShapeDlg : public CKAPDlg {
+class CPolyShapeDlg : public CKAPDlg, public PolyDiagramOwner {
     DECLARE_DYNAMIC(CPolyShapeDlg)
 public:
     // Modal: nothing is made until the dialog runs.
@@ -90,7 +82,7 @@ public:
     // Counts the defined vertices of the active POLYGON (V1, V2, ... while
     // both elements are read and neither is reserved); Split Segment is
     // offered with 2 or more.
-    void CountPolygonVertices();
+    void CountPolygonVertices() override;
     // Fits the mode to the vertices and the shape, checks its radio button
     // and, when the mode changed (or is Select Shape), makes its controls
     // anew; 1 when it rebuilt.
@@ -98,32 +90,31 @@ public:
     // Whether the polygon (0: the active one) may be left: 1 when it is
     // valid or the user keeps it as it is (OK), 0 to return to it (Cancel).
     int16_t CheckActivePolygon(int32_t reference);
-    // Fits the diagram's settings 2021-2024 to the background and edited
-    // outlines; 1 when it redrew the diagram.
+    // The diagram's fit (CKAPPolyDiag::FitPolygonDiagram); 0 without one.
     int16_t FitPolygonDiagram(int16_t onlyWhenNeeded, int16_t redraw, int16_t keepGrid);
 
-    // The vertex entry fields of the modes.
-    void ClearVertexEntry(int16_t all, int16_t refresh);
+    // The vertex entry fields of the modes back to 0.0: all of them, or
+    // the current mode's.
+    void ClearVertexEntry(int16_t all, int16_t refresh) override;
     // Add/Delete Vertex: the angle and distance from X and Y
     // (`fromPosition` 1), or X and Y from the angle and distance (0).
     void SyncAddPosition(int16_t fromPosition);
     // Split Segment: the segment next to the current vertex on the chosen
-    // side, its ends in polygon coordinates; FALSE with fewer than 2
-    // vertices or without the diagram.
-    BOOL GetSplitSegment(float& startX, float& startY, float& endX, float& endY, float& length);
+    // side, in polygon coordinates; FALSE with fewer than 2 vertices or
+    // without the diagram.
+    BOOL GetSplitSegment(SplitSegment& segment);
     // The split point's other values from the one given by the control.
     void SyncSplitPoint(UINT changed);
     // The ranges of the split values, under the split entries.
-    void DrawSplitRanges();
+    void DrawSplitRanges() override;
 
-    // The readouts: the mouse's polygon (and world) position, and the
-    // current vertex.
-    void ShowMouseReadout(float worldX, float worldY, float polygonX, float polygonY, int16_t originOn);
-    void RedrawCurrentVertexReadout();
+    // What the diagram asks of its dialog.
+    int16_t PolygonEditMode() const override { return m_nMode; }
+    void SetCoordinatePrecision(int16_t decimals) override { CoordinatePrecision = decimals; }
+    void OnDiagramViewChanged() override;
+    void ShowMouseReadouts(CKAPPolyDiag* diagram) override;
+    void ShowCurrentVertex() override;
     void RedrawHeightReadout();
-    // The coordinate precision by the diagram's width: 2 decimals below
-    // 100, 1 below 1000, none from 1000 on.
-    static void SetCoordinatePrecision(float width);
 
     int16_t m_nCreated;
     int16_t m_nMode;
@@ -192,6 +183,16 @@ protected:
     // The display options' stored values.
     void StoreDisplayOption(UINT id);
     void RefreshEdit(UINT id);
+    // The Add/Delete Vertex and Split Segment entries' stored values.
+    void StoreVertexEntry(UINT id);
+    // A number edit bound to a setting, and a radio button or check box of
+    // a setting (0: of the dialog itself, which checks it); places in
+    // pixels. Null when not made.
+    static CKAPEdit* MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting,
+                                     int16_t decimals, const char* prompt);
+    static CKAPButton* MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place,
+                                         int16_t setting, int32_t value, int16_t type, const char* prompt);
+    void PaintSplitRanges(CDC* dc);
 
     void OnApply();
     void OnDefaultDiagramData();
