@@ -133,7 +133,7 @@ void CPolyShapeDlg::SyncAddPosition(int16_t fromPosition)
 {
     CKAPPolyDiag* diagram = m_pDiagram;
     const CPolyRecord* edited = diagram ? &diagram->m_edited : nullptr;
-    const int16_t count = edited ? edited->vertexCount : int16_t{0};
+    const int16_t count = edited ? edited->m_nVertexCount : int16_t{0};
     const int16_t current = diagram ? diagram->m_nCurrentVertex : int16_t{-1};
     if (count < 2 || current < 0 || current >= count) {
         SetSetting(AddAngleSetting, 0.0f);
@@ -146,7 +146,7 @@ void CPolyShapeDlg::SyncAddPosition(int16_t fromPosition)
     // the side away from the one a new vertex goes to.
     int16_t neighbour = ShortSetting(AddDirectionSetting) == 0 ? (current == 0 ? count - 1 : current - 1)
                                                                : (current + 1) % count;
-    const float nx = edited->vertices[neighbour].x, ny = edited->vertices[neighbour].y;
+    const float nx = edited->m_vertices[neighbour].x, ny = edited->m_vertices[neighbour].y;
     const float cx = diagram->m_fCurrentX, cy = diagram->m_fCurrentY;
     if (fromPosition) {
         float px = Setting(AddXSetting), py = Setting(AddYSetting);
@@ -173,15 +173,15 @@ BOOL CPolyShapeDlg::GetSplitSegment(SplitSegment& segment)
     if (!diagram)
         return FALSE;
     const CPolyRecord& edited = diagram->m_edited;
-    const int16_t count = edited.vertexCount;
+    const int16_t count = edited.m_nVertexCount;
     const int16_t current = diagram->m_nCurrentVertex;
     if (count < 2 || current < 0 || current >= count)
         return FALSE;
     int16_t other = ShortSetting(SplitSideSetting) == 0 ? (current + 1) % count : (current == 0 ? count - 1 : current - 1);
-    segment.x1 = edited.vertices[current].x;
-    segment.y1 = edited.vertices[current].y;
-    segment.x2 = edited.vertices[other].x;
-    segment.y2 = edited.vertices[other].y;
+    segment.x1 = edited.m_vertices[current].x;
+    segment.y1 = edited.m_vertices[current].y;
+    segment.x2 = edited.m_vertices[other].x;
+    segment.y2 = edited.m_vertices[other].y;
     diagram->WorldToLocal(segment.x1, segment.y1);
     diagram->WorldToLocal(segment.x2, segment.y2);
     segment.length = static_cast<float>(std::hypot(segment.x2 - segment.x1, segment.y2 - segment.y1));
@@ -338,7 +338,7 @@ LRESULT CPolyShapeDlg::OnCtrlFocus(WPARAM wParam, LPARAM lParam)
     if (wParam != VertexGridId || !m_pDiagram)
         return 0;
     auto row = static_cast<int16_t>(lParam);
-    if (row < 1 || row == m_pDiagram->m_nCurrentVertex + 1 || row > m_pDiagram->m_edited.vertexCount)
+    if (row < 1 || row == m_pDiagram->m_nCurrentVertex + 1 || row > m_pDiagram->m_edited.m_nVertexCount)
         return 0;
     EditPolygonVertex(
         {.diagram = m_pDiagram, .index = static_cast<int16_t>(row - 1), .operation = VertexSwitch});

@@ -40,7 +40,6 @@ ON_MESSAGE(WM_QUERYSELCHANGE, OnQuerySelChangeNotice)
 END_MESSAGE_MAP()
 
 int16_t CPolyShapeDlg::LastMode = PolyModeSelectShape;
-int16_t CPolyShapeDlg::ShapeIndex = 0;
 int16_t CPolyShapeDlg::CoordinatePrecision = 2;
 int32_t CPolyShapeDlg::AcceptedPolygon = 0;
 int32_t CPolyShapeDlg::LastActivePolygon = 0;
@@ -48,12 +47,10 @@ int32_t CPolyShapeDlg::BackgroundReference = 0;
 
 namespace {
 
-constexpr int16_t CustomShape = 9;
 constexpr int16_t ComboItemHeight = 21;
 constexpr COLORREF Black = RGB(0, 0, 0);
 
 // The settings the dialog's own controls show.
-constexpr int16_t FirstDimensionSetting = 2011;
 constexpr int16_t GridSetting = 2021;
 constexpr int16_t WidthSetting = 2024;
 constexpr int16_t BackgroundKindSetting = 2025;
@@ -364,7 +361,7 @@ int16_t CPolyShapeDlg::SetupModeControls()
 {
     if (m_nMode == PolyModeSplitSegment && m_nVertexCount < 2)
         m_nMode = PolyModeDisplayOptions;
-    else if (m_nMode == PolyModeSelectShape && ShapeIndex == CustomShape)
+    else if (m_nMode == PolyModeSelectShape && PolygonShapeIndex == CustomPolygonShape)
         m_nMode = PolyModeAddDeleteVertex;
     for (int i = 0; i < 4; ++i)
         if (m_pModeRadios[i])
@@ -558,19 +555,19 @@ void CPolyShapeDlg::CreateSelectShapeControls()
         shapes->MoveWindow(place.left, place.top, place.Width(), place.Height());
         for (int16_t s = 0; s < PolygonShapeCount; ++s)
             shapes->AddString(PolygonShapes[s].name);
-        shapes->SetCurSel(ShapeIndex);
+        shapes->SetCurSel(PolygonShapeIndex);
         KeepModeControl(shapes);
     } else {
         delete shapes;
     }
 
-    const PolygonShape& shape = PolygonShapes[ShapeIndex];
+    const PolygonShape& shape = PolygonShapes[PolygonShapeIndex];
     for (int16_t k = 0; k < shape.dimensionCount; ++k) {
         int column = k / 3, row = k % 3;
         CRect edit(p.left + ScaleX(95 + column * 200), p.top + ScaleY(35 + row * RowStep),
                    p.left + ScaleX(165 + column * 200), p.top + ScaleY(35 + row * RowStep + EditHeight));
         m_pDimensionEdits[k] = MakeSettingEdit(this, FirstDimensionEditId + k, edit,
-                                               static_cast<int16_t>(FirstDimensionSetting + k), 2,
+                                               static_cast<int16_t>(FirstShapeDimensionSetting + k), 2,
                                                "Enter the value for this polygon dimension.");
         KeepModeControl(m_pDimensionEdits[k]);
     }
@@ -584,7 +581,7 @@ void CPolyShapeDlg::CreateSelectShapeControls()
     GetClientRect(&client);
     CRect area = m_diagramRect;
     if (picture && picture->Create(this, area.left, area.top, area.Width(), area.Height(), "", ShapePictureId, 0,
-                                   0, UnboundCommand, UnboundCommand, 0, 0, static_cast<int16_t>(126 + ShapeIndex),
+                                   0, UnboundCommand, UnboundCommand, 0, 0, static_cast<int16_t>(FirstShapePicture + PolygonShapeIndex),
                                    1, 1, client.Height(), client.Width(), 1, 1, 0, 0))
         m_pShapePicture = picture;
     else
@@ -598,8 +595,8 @@ void CPolyShapeDlg::SwitchMode(int16_t mode)
     if (mode == m_nMode)
         return;
     m_nMode = mode;
-    if (mode == PolyModeSelectShape && ShapeIndex == CustomShape)
-        ShapeIndex = 0;
+    if (mode == PolyModeSelectShape && PolygonShapeIndex == CustomPolygonShape)
+        PolygonShapeIndex = 0;
     SetupModeControls();
     Invalidate();
 }
@@ -625,11 +622,11 @@ int16_t CPolyShapeDlg::CheckActivePolygon(int32_t reference)
     AcceptedPolygon = 0;
     CPolyRecord record;
     int32_t polygon = reference > 0 ? reference : GETACTIVEVYNREFERENCE(PolygonCommand());
-    LoadPolygon(&record, 0, polygon);
+    LoadPolygon(record, 0, polygon);
     const char* problem = nullptr;
-    if (record.vertexCount < 3)
+    if (record.m_nVertexCount < 3)
         problem = "The currently active polygon has too few vertices (3 is the minimum).";
-    else if (PolygonSelfIntersects(&record, -1, 0.0f, 0.0f, 1))
+    else if (PolygonSelfIntersects(record, -1, 0.0f, 0.0f, 1))
         problem = "The currently active polygon intersects itself and is therefore invalid.";
     if (!problem)
         return 1;
@@ -738,15 +735,15 @@ BOOL CPolyShapeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
 
 void CPolyShapeDlg::OnApply()
 {
-    if (ShapeIndex < 0 || ShapeIndex >= CustomShape)
+    if (PolygonShapeIndex < 0 || PolygonShapeIndex >= CustomPolygonShape)
         return;
-    if (UINT offending = ValidateShapeDimensions(this)) {
+    if (int16_t offending = ValidateShapeDimensions(this)) {
         if (CWnd* edit = GetDlgItem(static_cast<int>(offending)))
             edit->SetFocus();
         return;
     }
     CWndProtector held(this);
-    if (!ApplyShapeToPolygon(this) || held.Gone())
+    if (!ApplyShapeToPolygon(m_nVertexCount) || held.Gone())
         return;
     CountPolygonVertices();
     SetupModeControls();
@@ -764,7 +761,7 @@ LRESULT CPolyShapeDlg::OnStoreValue(WPARAM wParam, LPARAM)
     switch (id) {
     case ShapeComboId:
         if (auto* shapes = static_cast<CComboBox*>(GetDlgItem(ShapeComboId)); shapes && shapes->GetCurSel() >= 0)
-            ShapeIndex = static_cast<int16_t>(shapes->GetCurSel());
+            PolygonShapeIndex = static_cast<int16_t>(shapes->GetCurSel());
         SetupModeControls();
         InvalidateRect(&m_modePanel);
         return 1;
@@ -1023,9 +1020,9 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
     }
     case PolyModeSelectShape: {
         at(0, 0, "Shape:");
-        const PolygonShape& shape = PolygonShapes[ShapeIndex];
+        const PolygonShape& shape = PolygonShapes[PolygonShapeIndex];
         for (int16_t k = 0; k < shape.dimensionCount; ++k)
-            text(p.left + ScaleX(k / 3 * 200), p.top + ScaleY(37 + k % 3 * RowStep), shape.dimensions[k]);
+            text(p.left + ScaleX(k / 3 * 200), p.top + ScaleY(37 + k % 3 * RowStep), shape.dimensionNames[k]);
         lines(4, {"Select the desired shape, enter values for each shape parameter, and",
                   "press the 'Apply' button to install these changes into the current polygon."});
         break;

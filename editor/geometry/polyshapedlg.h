@@ -125,7 +125,6 @@ public:
 
     // Program-wide, kept between openings.
     static int16_t LastMode;
-    static int16_t ShapeIndex;
     static int16_t CoordinatePrecision;
     static int32_t AcceptedPolygon;
     static int32_t LastActivePolygon;

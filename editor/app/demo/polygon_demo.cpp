@@ -52,7 +52,7 @@ void CALLBACK OpenPolygonDialog(HWND, UINT, UINT id, DWORD)
     *GeometryShortSetting(2025) = 1;
     *GeometryShortSetting(2026) = 1;
     if (demoMode == PolyModeSelectShape) {
-        CPolyShapeDlg::ShapeIndex = 2;
+        PolygonShapeIndex = 2;
         *GeometryFloatSetting(2011) = 16.0f;
         *GeometryFloatSetting(2012) = 12.0f;
     } else if (demoMode == PolyModeAddDeleteVertex) {

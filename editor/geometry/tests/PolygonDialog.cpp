@@ -56,7 +56,7 @@ protected:
         SETACTIVEVYNREFERENCE(ComponentNamed("FLOOR", "Ground floor"), 0, 1);
         SETACTIVEVYNREFERENCE(ComponentNamed("SPACE", "Open office ground"), 0, 1);
         SETACTIVEVYNREFERENCE(office, 0, 1);
-        CPolyShapeDlg::ShapeIndex = 0;
+        PolygonShapeIndex = 0;
         CPolyShapeDlg::LastMode = PolyModeSelectShape;
         CPolyShapeDlg::BackgroundReference = 0;
     }
@@ -301,7 +301,7 @@ TEST_F(PolygonDialog, TheModeFollowsTheVerticesAndTheShape)
 
         ChooseMode(dialog, PolyModeSelectShape);
         EXPECT_EQ(dialog->m_nMode, PolyModeSelectShape);
-        EXPECT_EQ(CPolyShapeDlg::ShapeIndex, 0);
+        EXPECT_EQ(PolygonShapeIndex, 0);
         shapes = dynamic_cast<CComboBox*>(dialog->GetDlgItem(ShapeComboId));
         ASSERT_NE(shapes, nullptr);
         EXPECT_EQ(shapes->GetCurSel(), 0) << "Triangle";
@@ -336,7 +336,7 @@ TEST_F(PolygonDialog, TheBackgroundFloorDecidesWhetherChildrenMayShow)
         EXPECT_FALSE(children->IsWindowVisible());
         EXPECT_FALSE(children->IsWindowEnabled());
         ASSERT_NE(dialog->m_pDiagram, nullptr);
-        EXPECT_EQ(dialog->m_pDiagram->m_background.reference, bare);
+        EXPECT_EQ(dialog->m_pDiagram->m_background.m_lReference, bare);
 
         // Default Diagram Data fits the view and the fields show it.
         *GeometryFloatSetting(2021) = 50.0f;
