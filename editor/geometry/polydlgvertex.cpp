@@ -240,6 +240,7 @@ void CPolyShapeDlg::StoreVertexEntry(UINT id)
     switch (id) {
     case AddCounterClockwiseRadioId:
     case AddClockwiseRadioId:
+        CheckRadios(AddCounterClockwiseRadioId, AddClockwiseRadioId, ShortSetting(AddDirectionSetting));
         ClearVertexEntry(0, 1);
         break;
     case NewVertexXEditId:
@@ -252,6 +253,7 @@ void CPolyShapeDlg::StoreVertexEntry(UINT id)
         break;
     case SplitCounterClockwiseRadioId:
     case SplitClockwiseRadioId:
+        CheckRadios(SplitCounterClockwiseRadioId, SplitClockwiseRadioId, ShortSetting(SplitSideSetting));
         ClearVertexEntry(0, 1);
         DrawSplitRanges();
         break;

@@ -249,8 +249,12 @@ CKAPComboBox* MakeComponentBox(CWnd* dialog, UINT id, const CRect& place, int16_
 CKAPButton* CPolyShapeDlg::MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place, int16_t setting,
                               int32_t value, int16_t type, const char* prompt)
 {
+    // The dialog's own radio buttons (the modes) change only when it
+    // switches; a setting's button checks itself.
     DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP |
-                  (type == ControlTypeCheckBox ? BS_CHECKBOX : BS_RADIOBUTTON);
+                  (type == ControlTypeCheckBox ? BS_AUTOCHECKBOX
+                   : setting                   ? BS_AUTORADIOBUTTON
+                                               : BS_RADIOBUTTON);
     BindingRecord binding{.command = 0,
                           .keyword = setting,
                           .value = value,
@@ -262,6 +266,13 @@ CKAPButton* CPolyShapeDlg::MakeSettingButton(CWnd* dialog, const char* caption, 
     if (button && setting)
         button->ShowValue();
     return button;
+}
+
+void CPolyShapeDlg::CheckRadios(UINT first, UINT last, int16_t value)
+{
+    for (UINT id = first; id <= last; ++id)
+        if (auto* radio = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(id))))
+            radio->SetCheck(id - first == static_cast<UINT>(value) ? 1 : 0);
 }
 
 CKAPEdit* CPolyShapeDlg::MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting, int16_t decimals,
@@ -292,7 +303,7 @@ void CPolyShapeDlg::CreateCommonControls()
     CRect client;
     GetClientRect(&client);
     const int16_t polygon = PolygonCommand();
-    m_pPolygonCombo = MakeComponentBox(this, PolygonComboId, CRect(115, TopRow - 2, 330, TopRow + 200), polygon,
+    m_pPolygonCombo = MakeComponentBox(this, PolygonComboId, ScaleRect(115, TopRow - 2, 330, TopRow + 200), polygon,
                                        ComponentListKeyword,
                                        "Select the polygon to edit from the drop-down list.");
     if (m_pPolygonCombo) {
@@ -304,7 +315,7 @@ void CPolyShapeDlg::CreateCommonControls()
         if (PolygonAssignmentMode)
             m_pPolygonCombo->EnableWindow(FALSE);
     }
-    m_pActionCombo = MakeComponentBox(this, PolygonActionComboId, CRect(410, TopRow - 2, 620, TopRow + 200),
+    m_pActionCombo = MakeComponentBox(this, PolygonActionComboId, ScaleRect(410, TopRow - 2, 620, TopRow + 200),
                                       polygon, ComponentNameKeyword,
                                       "Select from a variety of actions to be performed on the current polygon.");
 
@@ -551,8 +562,6 @@ void CPolyShapeDlg::CreateSelectShapeControls()
     CRect place(p.left + ScaleX(55), p.top + ScaleY(3), p.left + ScaleX(225), p.top + ScaleY(200));
     if (shapes && shapes->Create(CBS_DROPDOWNLIST | WS_VSCROLL, place, this, ShapeComboId, unbound,
                                  ComboItemHeight, 0, 0)) {
-        // The place is taken in pixels: the box is made in design units.
-        shapes->MoveWindow(place.left, place.top, place.Width(), place.Height());
         for (int16_t s = 0; s < PolygonShapeCount; ++s)
             shapes->AddString(PolygonShapes[s].name);
         shapes->SetCurSel(PolygonShapeIndex);
@@ -844,12 +853,10 @@ void CPolyShapeDlg::StoreDisplayOption(UINT id)
         break;
     }
     if (id >= BackgroundFloorComboId && id <= BackgroundPolygonComboId &&
-        ShortSetting(BackgroundKindSetting) != kind) {
+        ShortSetting(BackgroundKindSetting) != kind)
         SetCurrentProjectSetting(&kind, BackgroundKindSetting);
-        for (UINT radio = NoBackgroundRadioId; radio <= PolygonBackgroundRadioId; ++radio)
-            if (auto* button = dynamic_cast<CButton*>(GetDlgItem(static_cast<int>(radio))))
-                button->SetCheck(radio - NoBackgroundRadioId == static_cast<UINT>(kind) ? 1 : 0);
-    }
+    if (backgroundChanged)
+        CheckRadios(NoBackgroundRadioId, PolygonBackgroundRadioId, ShortSetting(BackgroundKindSetting));
     ShowDisplayChildren();
     if (!m_pDiagram)
         return;

@@ -14,6 +14,7 @@
 #include "app/veloradoc.h"
 #include "demodrive.h"
 #include "geometry/polyshapedlg.h"
+#include "geometry/polyshapes.h"
 #include "plan/geometrysettings.h"
 #include "sampledemo.h"
 

@@ -7,6 +7,7 @@
 #include "commands/screencommands.h"
 #include "geometry/polydiag.h"
 #include "geometry/polyshapedlg.h"
+#include "geometry/polyshapes.h"
 #include "plan/geometrysettings.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
