@@ -60,11 +60,12 @@ void CPolyShapeDlg::CreateAddDeleteControls()
     KeepModeControl(MakeSettingButton(this, "Counter Clockwise", AddCounterClockwiseRadioId, at(0, 1, 170),
                                       AddDirectionSetting, 0, ControlTypeRadioFirst,
                                       "Add the new vertex after the current vertex (counter clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", AddClockwiseRadioId, at(0, 2, 170), AddDirectionSetting,
-                                      1, ControlTypeRadioNext,
+    KeepModeControl(MakeSettingButton(this, "Clockwise", AddClockwiseRadioId, at(0, 2, 170),
+                                      AddDirectionSetting, 1, ControlTypeRadioNext,
                                       "Add the new vertex before the current vertex (clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, at(0, 3, 170), PolygonSnapSetting, 1,
-                                      ControlTypeCheckBox, "Check this box to snap new vertices to grid points."));
+    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, at(0, 3, 170),
+                                      PolygonSnapSetting, 1, ControlTypeCheckBox,
+                                      "Check this box to snap new vertices to grid points."));
     const int16_t decimals = CoordinatePrecision;
     KeepModeControl(MakeSettingEdit(this, NewVertexXEditId, at(225, 1, 70), AddXSetting, decimals,
                                     "Enter the X coordinate of the new vertex."));
@@ -72,7 +73,8 @@ void CPolyShapeDlg::CreateAddDeleteControls()
                                     "Enter the Y coordinate of the new vertex."));
     KeepModeControl(MakeSettingEdit(this, NewVertexAngleEditId, at(285, 2, 60), AddAngleSetting, 1,
                                     "Enter the angle of the new segment relative to the previous segment."));
-    KeepModeControl(MakeSettingEdit(this, NewVertexDistanceEditId, at(455, 2, 60), AddDistanceSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, NewVertexDistanceEditId, at(455, 2, 60), AddDistanceSetting,
+                                    decimals,
                                     "Enter the distance of the new vertex from the current vertex."));
     CRect add = at(580, 1, 70);
     CRect remove = at(580, 2, 70);
@@ -80,8 +82,8 @@ void CPolyShapeDlg::CreateAddDeleteControls()
     remove.bottom += ScaleY(2);
     KeepModeControl(CreateDialogButton(this, "Add", "Press Add to add the new vertex to the polygon.", 0, add,
                                        AddButtonId, FontNormal, FALSE, 0));
-    KeepModeControl(CreateDialogButton(this, "Delete", "Press Delete to delete the current vertex.", 0, remove,
-                                       DeleteButtonId, FontNormal, FALSE, 0));
+    KeepModeControl(CreateDialogButton(this, "Delete", "Press Delete to delete the current vertex.", 0,
+                                       remove, DeleteButtonId, FontNormal, FALSE, 0));
 }
 
 void CPolyShapeDlg::CreateSplitSegmentControls()
@@ -94,8 +96,9 @@ void CPolyShapeDlg::CreateSplitSegmentControls()
     KeepModeControl(MakeSettingButton(this, "Counter Clockwise", SplitCounterClockwiseRadioId, at(0, 1, 170),
                                       SplitSideSetting, 0, ControlTypeRadioFirst,
                                       "Split the segment counter clockwise from the current vertex."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", SplitClockwiseRadioId, at(0, 2, 170), SplitSideSetting, 1,
-                                      ControlTypeRadioNext, "Split the segment clockwise from the current vertex."));
+    KeepModeControl(MakeSettingButton(this, "Clockwise", SplitClockwiseRadioId, at(0, 2, 170),
+                                      SplitSideSetting, 1, ControlTypeRadioNext,
+                                      "Split the segment clockwise from the current vertex."));
     const int16_t decimals = CoordinatePrecision;
     KeepModeControl(MakeSettingEdit(this, SplitXEditId, at(270, 1, 75), SplitXSetting, decimals,
                                     "Enter the X coordinate of the point splitting the segment."));
@@ -105,8 +108,8 @@ void CPolyShapeDlg::CreateSplitSegmentControls()
                                     "Enter the distance of the split point from the current vertex."));
     CRect split = at(420, 1, 70);
     split.bottom += ScaleY(2);
-    KeepModeControl(CreateDialogButton(this, "Split", "Press Split to split the segment at the given point.", 0,
-                                       split, SplitButtonId, FontNormal, FALSE, 0));
+    KeepModeControl(CreateDialogButton(this, "Split", "Press Split to split the segment at the given point.",
+                                       0, split, SplitButtonId, FontNormal, FALSE, 0));
 }
 
 // The entries
@@ -177,7 +180,8 @@ BOOL CPolyShapeDlg::GetSplitSegment(SplitSegment& segment)
     const int16_t current = diagram->m_nCurrentVertex;
     if (count < 2 || current < 0 || current >= count)
         return FALSE;
-    int16_t other = ShortSetting(SplitSideSetting) == 0 ? (current + 1) % count : (current == 0 ? count - 1 : current - 1);
+    int16_t other = ShortSetting(SplitSideSetting) == 0 ? (current + 1) % count
+                                                        : (current == 0 ? count - 1 : current - 1);
     segment.x1 = edited.m_vertices[current].x;
     segment.y1 = edited.m_vertices[current].y;
     segment.x2 = edited.m_vertices[other].x;
@@ -226,7 +230,8 @@ void CPolyShapeDlg::PaintSplitRanges(CDC* dc)
         return "( " + Number(std::min(a, b), d) + " < " + name + " > " + Number(std::max(a, b), d) + " )";
     };
     const CString lines[3] = {range(segment.x1, segment.x2, "X"), range(segment.y1, segment.y2, "Y"),
-                              "( " + Number(0.0f, d) + " < " + "Dist" + " > " + Number(segment.length, d) + " )"};
+                              "( " + Number(0.0f, d) + " < " + "Dist" + " > " + Number(segment.length, d) +
+                                  " )"};
     CFont* font = GetStyleFont(FontNormal, 0, 0);
     int y = m_splitRangesPanel.top;
     for (const CString& line : lines) {

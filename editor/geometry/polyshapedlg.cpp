@@ -143,7 +143,8 @@ CPolyShapeDlg::CPolyShapeDlg(int16_t createdFlag, CWnd* parent)
     AcceptedPolygon = 0;
 }
 
-CPolyShapeDlg::CPolyShapeDlg(ModelessTag, int16_t createdFlag, CWnd* parent) : CPolyShapeDlg(createdFlag, parent)
+CPolyShapeDlg::CPolyShapeDlg(ModelessTag, int16_t createdFlag, CWnd* parent)
+    : CPolyShapeDlg(createdFlag, parent)
 {
     m_nModal = 0;
     Create(KapDialogTemplate, parent);
@@ -195,7 +196,8 @@ void CPolyShapeDlg::PlaceDialog()
                  (GetSystemMetrics(SM_CYSCREEN) - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     CRect client;
     GetClientRect(&client);
-    m_modePanel.SetRect(ScaleX(RightLeft), ScaleY(PanelTop), client.right - ScaleX(Margin), ScaleY(PanelBottom));
+    m_modePanel.SetRect(ScaleX(RightLeft), ScaleY(PanelTop), client.right - ScaleX(Margin),
+                        ScaleY(PanelBottom));
     m_diagramRect.SetRect(ScaleX(RightLeft), ScaleY(PanelBottom + 8), client.right - ScaleX(Margin),
                           client.bottom - ScaleY(42));
     m_readoutPanel.SetRect(ScaleX(RightLeft), client.bottom - ScaleY(36), client.right - ScaleX(110),
@@ -203,7 +205,8 @@ void CPolyShapeDlg::PlaceDialog()
     m_currentVertexPanel.SetRect(ScaleX(Margin), client.bottom - ScaleY(36), ScaleX(RightLeft - 5),
                                  client.bottom - ScaleY(16));
     m_heightReadout.SetRect(m_modePanel.left + ScaleX(270), m_modePanel.top + ScaleY(2 * RowStep),
-                            m_modePanel.left + ScaleX(335), m_modePanel.top + ScaleY(2 * RowStep + EditHeight));
+                            m_modePanel.left + ScaleX(335),
+                            m_modePanel.top + ScaleY(2 * RowStep + EditHeight));
     m_splitRangesPanel.SetRect(m_modePanel.left + ScaleX(420), m_modePanel.top + ScaleY(5 + 2 * RowStep),
                                m_modePanel.right, m_modePanel.top + ScaleY(5 + 2 * RowStep + 50));
 }
@@ -246,8 +249,8 @@ CKAPComboBox* MakeComponentBox(CWnd* dialog, UINT id, const CRect& place, int16_
 
 } // namespace
 
-CKAPButton* CPolyShapeDlg::MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place, int16_t setting,
-                              int32_t value, int16_t type, const char* prompt)
+CKAPButton* CPolyShapeDlg::MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place,
+                                             int16_t setting, int32_t value, int16_t type, const char* prompt)
 {
     // The dialog's own radio buttons (the modes) change only when it
     // switches; a setting's button checks itself.
@@ -275,8 +278,8 @@ void CPolyShapeDlg::CheckRadios(UINT first, UINT last, int16_t value)
             radio->SetCheck(id - first == static_cast<UINT>(value) ? 1 : 0);
 }
 
-CKAPEdit* CPolyShapeDlg::MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting, int16_t decimals,
-                          const char* prompt)
+CKAPEdit* CPolyShapeDlg::MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting,
+                                         int16_t decimals, const char* prompt)
 {
     auto* edit = new (std::nothrow) CKAPEdit;
     if (!edit)
@@ -303,9 +306,9 @@ void CPolyShapeDlg::CreateCommonControls()
     CRect client;
     GetClientRect(&client);
     const int16_t polygon = PolygonCommand();
-    m_pPolygonCombo = MakeComponentBox(this, PolygonComboId, ScaleRect(115, TopRow - 2, 330, TopRow + 200), polygon,
-                                       ComponentListKeyword,
-                                       "Select the polygon to edit from the drop-down list.");
+    m_pPolygonCombo =
+        MakeComponentBox(this, PolygonComboId, ScaleRect(115, TopRow - 2, 330, TopRow + 200), polygon,
+                         ComponentListKeyword, "Select the polygon to edit from the drop-down list.");
     if (m_pPolygonCombo) {
         // The list offers a new polygon only while more may be made, and
         // none while a polygon is being assigned.
@@ -315,9 +318,9 @@ void CPolyShapeDlg::CreateCommonControls()
         if (PolygonAssignmentMode)
             m_pPolygonCombo->EnableWindow(FALSE);
     }
-    m_pActionCombo = MakeComponentBox(this, PolygonActionComboId, ScaleRect(410, TopRow - 2, 620, TopRow + 200),
-                                      polygon, ComponentNameKeyword,
-                                      "Select from a variety of actions to be performed on the current polygon.");
+    m_pActionCombo = MakeComponentBox(
+        this, PolygonActionComboId, ScaleRect(410, TopRow - 2, 620, TopRow + 200), polygon,
+        ComponentNameKeyword, "Select from a variety of actions to be performed on the current polygon.");
 
     auto* grid = new (std::nothrow) CKAPSpread;
     CRect gridPlace(ScaleX(Margin), ScaleY(RadioTop), ScaleX(GridRight), client.bottom - ScaleY(44));
@@ -337,8 +340,9 @@ void CPolyShapeDlg::CreateCommonControls()
     for (int i = 0; i < 4; ++i) {
         CRect place(ScaleX(RightLeft + 125 * i), ScaleY(RadioTop), ScaleX(RightLeft + 125 * i + 122),
                     ScaleY(RadioTop + 20));
-        m_pModeRadios[i] = MakeSettingButton(this, captions[i], DisplayOptionsRadioId + i, place, 0, i,
-                                             i == 0 ? ControlTypeRadioFirst : ControlTypeRadioNext, prompts[i]);
+        m_pModeRadios[i] =
+            MakeSettingButton(this, captions[i], DisplayOptionsRadioId + i, place, 0, i,
+                              i == 0 ? ControlTypeRadioFirst : ControlTypeRadioNext, prompts[i]);
     }
 }
 
@@ -464,19 +468,23 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
         const char* prompt;
     };
     const Field fields[] = {
-        {GridResolutionEditId, 105, 0, 70, 2021, 2, "Enter the distance between grid points in the polygon diagram."},
+        {GridResolutionEditId, 105, 0, 70, 2021, 2,
+         "Enter the distance between grid points in the polygon diagram."},
         {LowerLeftXEditId, 105, 1, 70, 2022, 2,
          "Enter the X coordinate of the lower left corner of the polygon diagram."},
         {LowerLeftYEditId, 245, 1, 70, 2023, 2,
          "Enter the Y coordinate of the lower left corner of the polygon diagram."},
         {OverallWidthEditId, 105, 2, 70, 2024, 2, "Enter the overall width of the polygon diagram."},
-        {OriginXEditId, 25, 5, 65, 2027, 2, "Enter the X displacement for drawing the polygon in the polygon diagram."},
-        {OriginYEditId, 140, 5, 65, 2028, 2, "Enter the Y displacement for drawing the polygon in the polygon diagram."},
+        {OriginXEditId, 25, 5, 65, 2027, 2,
+         "Enter the X displacement for drawing the polygon in the polygon diagram."},
+        {OriginYEditId, 140, 5, 65, 2028, 2,
+         "Enter the Y displacement for drawing the polygon in the polygon diagram."},
         {OriginAzimuthEditId, 255, 5, 55, 2029, 1,
          "Enter the relative azimuth for drawing the polygon in the polygon diagram."},
     };
     for (const Field& f : fields)
-        KeepModeControl(MakeSettingEdit(this, f.id, at(f.x, f.row, f.width), f.setting, f.decimals, f.prompt));
+        KeepModeControl(
+            MakeSettingEdit(this, f.id, at(f.x, f.row, f.width), f.setting, f.decimals, f.prompt));
     CRect button = at(0, 3, 175);
     button.bottom += ScaleY(3);
     KeepModeControl(CreateDialogButton(this, "Default Diagram Data",
@@ -506,15 +514,15 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
     };
     for (int i = 0; i < 4; ++i) {
         const Background& b = backgrounds[i];
-        KeepModeControl(MakeSettingButton(this, b.caption, b.radio, at(column, i + 1, 80), BackgroundKindSetting,
-                                          i, i == 0 ? ControlTypeRadioFirst : ControlTypeRadioNext,
-                                          b.radioPrompt));
+        KeepModeControl(
+            MakeSettingButton(this, b.caption, b.radio, at(column, i + 1, 80), BackgroundKindSetting, i,
+                              i == 0 ? ControlTypeRadioFirst : ControlTypeRadioNext, b.radioPrompt));
         if (!b.combo)
             continue;
         CRect place = at(column + 85, i + 1, 170);
         place.bottom += ScaleY(150);
-        auto* box = MakeComponentBox(this, b.combo, place, FloorPlanIndexTable[b.command], ComponentListKeyword,
-                                     b.comboPrompt);
+        auto* box = MakeComponentBox(this, b.combo, place, FloorPlanIndexTable[b.command],
+                                     ComponentListKeyword, b.comboPrompt);
         if (box) {
             // The list shows the component behind the diagram, and creates
             // nothing.
@@ -529,9 +537,9 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
         }
         KeepModeControl(box);
     }
-    KeepModeControl(MakeSettingButton(this, "Display Children", DisplayChildrenCheckId, at(column, 5, 170),
-                                      ShowChildrenSetting, 1, ControlTypeCheckBox,
-                                      "Check this box if you would like to display the floor's child spaces."));
+    KeepModeControl(MakeSettingButton(
+        this, "Display Children", DisplayChildrenCheckId, at(column, 5, 170), ShowChildrenSetting, 1,
+        ControlTypeCheckBox, "Check this box if you would like to display the floor's child spaces."));
     ShowDisplayChildren();
 }
 
@@ -581,17 +589,18 @@ void CPolyShapeDlg::CreateSelectShapeControls()
         KeepModeControl(m_pDimensionEdits[k]);
     }
     CRect apply(p.left + ScaleX(470), p.top + ScaleY(35), p.left + ScaleX(560), p.top + ScaleY(60));
-    KeepModeControl(CreateDialogButton(this, "Apply",
-                                       "Press Apply to set polygon vertices based on input shape information.", 0,
-                                       apply, ApplyButtonId, FontNormal, FALSE, 0));
+    KeepModeControl(CreateDialogButton(
+        this, "Apply", "Press Apply to set polygon vertices based on input shape information.", 0, apply,
+        ApplyButtonId, FontNormal, FALSE, 0));
 
     auto* picture = new (std::nothrow) CKAPPicture;
     CRect client;
     GetClientRect(&client);
     CRect area = m_diagramRect;
-    if (picture && picture->Create(this, area.left, area.top, area.Width(), area.Height(), "", ShapePictureId, 0,
-                                   0, UnboundCommand, UnboundCommand, 0, 0, static_cast<int16_t>(FirstShapePicture + PolygonShapeIndex),
-                                   1, 1, client.Height(), client.Width(), 1, 1, 0, 0))
+    if (picture && picture->Create(this, area.left, area.top, area.Width(), area.Height(), "", ShapePictureId,
+                                   0, 0, UnboundCommand, UnboundCommand, 0, 0,
+                                   static_cast<int16_t>(FirstShapePicture + PolygonShapeIndex), 1, 1,
+                                   client.Height(), client.Width(), 1, 1, 0, 0))
         m_pShapePicture = picture;
     else
         delete picture;
@@ -769,7 +778,8 @@ LRESULT CPolyShapeDlg::OnStoreValue(WPARAM wParam, LPARAM)
     UINT id = static_cast<UINT>(wParam);
     switch (id) {
     case ShapeComboId:
-        if (auto* shapes = static_cast<CComboBox*>(GetDlgItem(ShapeComboId)); shapes && shapes->GetCurSel() >= 0)
+        if (auto* shapes = static_cast<CComboBox*>(GetDlgItem(ShapeComboId));
+            shapes && shapes->GetCurSel() >= 0)
             PolygonShapeIndex = static_cast<int16_t>(shapes->GetCurSel());
         SetupModeControls();
         InvalidateRect(&m_modePanel);
@@ -1056,8 +1066,9 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
         at(200, 1, "X:");
         at(200, 2, "Y:");
         at(200, 3, "Distance:");
-        lines(4, {"Select the position of the segment to split in relation to the current vertex,",
-                  "then enter the data to describe where to split the segment and press the 'Split' button."});
+        lines(4,
+              {"Select the position of the segment to split in relation to the current vertex,",
+               "then enter the data to describe where to split the segment and press the 'Split' button."});
         PaintSplitRanges(dc);
         break;
     default:
@@ -1072,7 +1083,9 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
 void CPolyShapeDlg::PaintReadouts(CDC* dc)
 {
     CFont* font = GetStyleFont(FontNormal, 0, 0);
-    auto text = [&](int x, int y, const CString& words) { DrawScreenText(dc, font, TA_LEFT, Black, x, y, words); };
+    auto text = [&](int x, int y, const CString& words) {
+        DrawScreenText(dc, font, TA_LEFT, Black, x, y, words);
+    };
     auto pair = [](const CString& both, int part) {
         int bar = both.Find('|');
         if (bar < 0)
@@ -1086,7 +1099,8 @@ void CPolyShapeDlg::PaintReadouts(CDC* dc)
         text(x + ScaleX(75), y, pair(m_strMouseReadout[0], 0));
         text(x + ScaleX(170), y, pair(m_strMouseReadout[0], 1));
         if (m_pDiagram->m_nOriginOn) {
-            static const char* const names[4] = {"Background  X:", "Floor  X:", "Space  X:", "Background  X:"};
+            static const char* const names[4] = {
+                "Background  X:", "Floor  X:", "Space  X:", "Background  X:"};
             int16_t kind = ShortSetting(BackgroundKindSetting);
             int wx = x + ScaleX(270);
             text(wx, y, names[kind >= 0 && kind <= 3 ? kind : 0]);

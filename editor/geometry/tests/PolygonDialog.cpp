@@ -85,8 +85,8 @@ protected:
             for (SHORT element : {0, 1}) {
                 float value = n < outline.size() ? (element ? outline[n].second : outline[n].first)
                                                  : qenvyn::ValueRequired;
-                ASSERT_NE(VYNSETDATA(polygon, firstVertex + static_cast<LONG>(n), &value, -1, 0, 0, 0, element, 0,
-                                     n < outline.size() ? 5 : 0, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+                ASSERT_NE(VYNSETDATA(polygon, firstVertex + static_cast<LONG>(n), &value, -1, 0, 0, 0,
+                                     element, 0, n < outline.size() ? 5 : 0, 0, 0, 0, 0, 0, 0, 0, 1, 1),
                           0);
             }
     }
@@ -192,25 +192,28 @@ TEST_F(PolygonDialog, ANewSpaceOutlineIsDrawnWithTheMouseAndKeepsItsPlace)
     WhenCreateDialog(program, "Create Polygon", [](CCreateDlg& dialog) { TypeName(dialog, "Drawn plan"); });
     const Outline drawn = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
     bool shown = false;
-    program.WhenWindowAppears([](HWND window) { return DialogOf(window) != nullptr; }, [&](HWND window) {
-        CPolyShapeDlg* dialog = DialogOf(window);
-        shown = true;
-        EXPECT_EQ(dialog->m_nMode, PolyModeAddDeleteVertex) << "a polygon made for a space is drawn";
-        ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
-        EXPECT_FALSE(dialog->m_pPolygonCombo->IsWindowEnabled()) << "no other polygon while assigning";
-        CString caption;
-        dialog->GetWindowText(caption);
-        EXPECT_EQ(caption, "'Drawn plan' Polygon Data");
-        for (const Vertex& v : drawn)
-            ClickAt(dialog, v.first, v.second, 1, -1);
-        EXPECT_EQ(Vertices(), drawn) << "snapped to the grid";
-        EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 0);
-        ClickAt(dialog, drawn[0].first, drawn[0].second);
-        EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 1);
-        EXPECT_EQ(dialog->m_pDiagram->m_nCurrentVertex, 0);
-        EXPECT_EQ(Vertices(), drawn) << "the click on vertex 1 adds nothing";
-        Press(dialog, IDOK);
-    });
+    program.WhenWindowAppears([](HWND window) { return DialogOf(window) != nullptr; },
+                              [&](HWND window) {
+                                  CPolyShapeDlg* dialog = DialogOf(window);
+                                  shown = true;
+                                  EXPECT_EQ(dialog->m_nMode, PolyModeAddDeleteVertex)
+                                      << "a polygon made for a space is drawn";
+                                  ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
+                                  EXPECT_FALSE(dialog->m_pPolygonCombo->IsWindowEnabled())
+                                      << "no other polygon while assigning";
+                                  CString caption;
+                                  dialog->GetWindowText(caption);
+                                  EXPECT_EQ(caption, "'Drawn plan' Polygon Data");
+                                  for (const Vertex& v : drawn)
+                                      ClickAt(dialog, v.first, v.second, 1, -1);
+                                  EXPECT_EQ(Vertices(), drawn) << "snapped to the grid";
+                                  EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 0);
+                                  ClickAt(dialog, drawn[0].first, drawn[0].second);
+                                  EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 1);
+                                  EXPECT_EQ(dialog->m_pDiagram->m_nCurrentVertex, 0);
+                                  EXPECT_EQ(Vertices(), drawn) << "the click on vertex 1 adds nothing";
+                                  Press(dialog, IDOK);
+                              });
     program.AnswerMessageBox("shift and rotate this polygon", IDYES);
     ASSERT_NO_FATAL_FAILURE(ChooseInList(*combo, "- create -"));
     ASSERT_TRUE(shown);
@@ -219,15 +222,16 @@ TEST_F(PolygonDialog, ANewSpaceOutlineIsDrawnWithTheMouseAndKeepsItsPlace)
     const LONG made = ComponentNamed("POLYGON", "Drawn plan");
     ASSERT_GT(made, 0);
     LONG assigned = 0;
-    VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", "POLYGON"), &assigned, theSpace, -1, -1, 0, -1, -1, -1, -1,
-                    0, 2);
+    VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", "POLYGON"), &assigned, theSpace, -1, -1, 0, -1, -1, -1,
+                    -1, 0, 2);
     EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(polygon, assigned), made);
     // No vertex or edge of the floor is shared: X and Y come from the first
     // vertex, and the outline starts at 0,0.
     EXPECT_EQ(Vertices(made), (Outline{{0, 0}, {8, 0}, {8, 6}, {0, 6}}));
     auto value = [&](const char* keyword) {
         float v = -1.0f;
-        VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", keyword), &v, theSpace, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", keyword), &v, theSpace, 0, -1, 0, -1, -1, -1, -1, 0,
+                        2);
         return v;
     };
     EXPECT_FLOAT_EQ(value("X"), 2.0f);
@@ -245,9 +249,11 @@ TEST_F(PolygonDialog, LeavingAnInvalidPolygonAsksWhetherToKeepIt)
         std::string problem;
     };
     const Case cases[] = {
-        {"Two points", {{0, 0}, {10, 0}},
+        {"Two points",
+         {{0, 0}, {10, 0}},
          "The currently active polygon has too few vertices (3 is the minimum)."},
-        {"Bow tie", {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
+        {"Bow tie",
+         {{0, 0}, {10, 10}, {10, 0}, {0, 10}},
          "The currently active polygon intersects itself and is therefore invalid."},
     };
     for (const Case& c : cases) {
@@ -267,8 +273,9 @@ TEST_F(PolygonDialog, LeavingAnInvalidPolygonAsksWhetherToKeepIt)
         ASSERT_EQ(shown.size(), shownBefore + 2) << c.name;
         const auto& box = shown[shownBefore];
         EXPECT_EQ(box.caption, "Polygon Error");
-        EXPECT_EQ(box.text, c.problem + "  Select 'OK' to continue without fixing this problem, or 'Cancel' to "
-                                        "return to the errant polygon.");
+        EXPECT_EQ(box.text, c.problem +
+                                "  Select 'OK' to continue without fixing this problem, or 'Cancel' to "
+                                "return to the errant polygon.");
         EXPECT_EQ(box.type & (MB_ICONMASK | MB_TYPEMASK), static_cast<UINT>(MB_ICONSTOP | MB_OKCANCEL));
         EXPECT_EQ(CPolyShapeDlg::AcceptedPolygon, made) << c.name;
         EXPECT_EQ(Vertices(made), c.outline) << c.name << ": nothing stored that the user did not make";
@@ -307,7 +314,8 @@ TEST_F(PolygonDialog, TheModeFollowsTheVerticesAndTheShape)
         ASSERT_NE(shapes, nullptr);
         EXPECT_EQ(shapes->GetCurSel(), 0) << "Triangle";
         for (UINT id = FirstDimensionEditId; id < FirstDimensionEditId + 6; ++id)
-            EXPECT_EQ(dialog->GetDlgItem(static_cast<int>(id)) != nullptr, id < FirstDimensionEditId + 3) << id;
+            EXPECT_EQ(dialog->GetDlgItem(static_cast<int>(id)) != nullptr, id < FirstDimensionEditId + 3)
+                << id;
         dialog->PostMessage(WM_COMMAND, IDCANCEL);
     });
     EXPECT_EQ(CPolyShapeDlg::LastMode, PolyModeSelectShape) << "the next dialog opens in it";
@@ -429,6 +437,39 @@ TEST_F(PolygonDialog, TypedVerticesAreAddedAndSegmentsSplit)
         Press(dialog, SplitButtonId);
         EXPECT_EQ(Vertices(made), (Outline{{0, 0}, {10, 0}, {10, 4}, {10, 10}, {0, 10}, {-5, 15}}));
         Press(dialog, IDOK);
+    });
+}
+
+// Another polygon chosen in the dialog's list: the one left is evaluated,
+// and when the model reports errors they are listed and it is active again.
+TEST_F(PolygonDialog, ErrorsOfThePolygonLeftAreListedAndItStaysActive)
+{
+    const LONG meeting = ComponentNamed("POLYGON", "Meeting room plan");
+    ASSERT_GT(meeting, 0);
+    CPolyShapeDlg::LastMode = PolyModeAddDeleteVertex;
+    const LONG height = VynKeywordIndex("SPACE", "HEIGHT");
+    program.AnswerMessageBox("VYN Errors:", IDOK);
+    Run([&](CPolyShapeDlg* dialog) {
+        ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Meeting room plan"));
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting) << "a valid polygon is left without a question";
+        EXPECT_EQ(CPolyShapeDlg::LastActivePolygon, meeting);
+        CString caption;
+        dialog->GetWindowText(caption);
+        EXPECT_EQ(caption, "'Meeting room plan' Polygon Data");
+        EXPECT_TRUE(program.MessageBoxesShown().empty());
+
+        // A value out of its range leaves an error in the model's list.
+        float tooHigh = 500.0f;
+        VYNSETDATA(space, height, &tooHigh, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        ASSERT_GT(TESSAROGETNUMVYNERRORS(), 0);
+        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Open office plan"));
+        ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+        EXPECT_EQ(program.MessageBoxesShown()[0].text.rfind("VYN Errors:\n\n", 0), 0u);
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting) << "back to the polygon with errors";
+        float fine = 3.0f;
+        VYNSETDATA(space, height, &fine, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        dialog->PostMessage(WM_COMMAND, IDCANCEL);
     });
 }
 
