@@ -926,12 +926,6 @@ void CPolyShapeDlg::OnMouseMove(UINT, CPoint)
     InvalidateRect(&m_readoutPanel);
 }
 
-void CPolyShapeDlg::ShowCurrentVertex()
-{
-    if (::IsWindow(m_hWnd))
-        InvalidateRect(&m_currentVertexPanel);
-}
-
 void CPolyShapeDlg::RedrawHeightReadout()
 {
     if (::IsWindow(m_hWnd))
