@@ -37,6 +37,10 @@ struct GeometryState {
     // The 3-D bridge (threedbridge.h).
     int16_t ThreeDColorsLoaded = 0;
     int16_t LastDisplayFlags[11] = {};
+    // The polygon shapes (geometry/polyshapes.h): the shape chosen and the
+    // dimensions as last validated.
+    int16_t PolygonShapeIndex = 0;
+    float ShapeDimensions[6] = {};
 };
 
 extern GeometryState TheGeometryState;
