@@ -169,15 +169,6 @@ int16_t EditPolygonVertex(VertexEditRequest request)
     return 1;
 }
 
-int16_t AddReferenceNeighbour(int16_t current, int16_t count, int16_t direction)
-{
-    if (count <= 0)
-        return -1;
-    if (direction == 0)
-        return current == 0 ? static_cast<int16_t>(count - 1) : static_cast<int16_t>(current - 1);
-    return static_cast<int16_t>((current + 1) % count);
-}
-
 AngleDistance AngleDistanceOfVertex(float nx, float ny, float cx, float cy, float px, float py)
 {
     AngleDistance result;

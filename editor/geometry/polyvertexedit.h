@@ -69,10 +69,6 @@ const char* VertexOperationPrefix(int16_t operation);
 // angle measured from the segment that arrives at C from its reference
 // neighbour N (degrees, clockwise positive, within -360 to 360, directions
 // as LineAngle measures them); all in world coordinates. P equal to C gives angle and distance 0.
-// The reference neighbour N of the current vertex: the previous one when
-// adding counter clockwise (direction 0), the next one otherwise,
-// cyclically; -1 without vertices.
-int16_t AddReferenceNeighbour(int16_t current, int16_t count, int16_t direction);
 struct AngleDistance {
     float angle = 0;
     float distance = 0;

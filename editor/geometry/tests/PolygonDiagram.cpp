@@ -224,23 +224,40 @@ TEST(PolygonDiagramMaths, FitOnlyWhenNeededKeepsAViewThatShowsTheOutlines)
     EXPECT_TRUE(fitted);
 }
 
-// The fit through the diagram stores the view, tells the owner and draws
-// with the new transform.
-TEST_F(PolygonDiagram, FitStoresTheViewAndRedraws)
+// Made for its dialog, the diagram is a child with the crosshair whose view
+// is fitted to the outlines at once; a fit stores the view, tells the owner
+// and draws with the new transform.
+TEST_F(PolygonDiagram, IsFittedWhenMadeAndWhenAsked)
 {
     Activate("Office plan");
-    CKAPPolyDiag* diagram = MakeDiagram(300, 200);
-    const int before = owner->viewChanges;
-    EXPECT_EQ(diagram->FitPolygonDiagram(0, 1, 0), 1);
-    EXPECT_EQ(owner->viewChanges, before + 1);
+    CKAPPolyDiag* diagram = MakeDiagram(300, 200, 0, 0, 1);
+    const harness::WindowState state = program.State(diagram->m_hWnd);
+    EXPECT_EQ(state.style & (WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS),
+              DWORD(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS));
+    EXPECT_EQ(state.id, 31040);
+    WNDCLASS windowClass;
+    ASSERT_TRUE(GetClassInfo(AfxGetInstanceHandle(), state.className.c_str(), &windowClass));
+    EXPECT_EQ(windowClass.style, UINT(CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS));
+    EXPECT_EQ(windowClass.hCursor, LoadCursor(HINSTANCE(), IDC_CROSS));
+
+    EXPECT_EQ(owner->viewChanges, 1);
     EXPECT_FLOAT_EQ(*GeometryFloatSetting(PolygonGridSetting), 0.4f);
     EXPECT_FLOAT_EQ(*GeometryFloatSetting(PolygonLowerLeftXSetting), -2.4f);
     EXPECT_FLOAT_EQ(*GeometryFloatSetting(PolygonLowerLeftYSetting), -0.4f);
     EXPECT_EQ(diagram->m_nGridPixels, 7);
     EXPECT_EQ(diagram->AllVerticesVisible(), 1);
-    // Now inside: nothing to do.
+    // Inside already: nothing to do.
     EXPECT_EQ(diagram->FitPolygonDiagram(1, 1, 1), 0);
-    EXPECT_EQ(owner->viewChanges, before + 1);
+    EXPECT_EQ(owner->viewChanges, 1);
+
+    SetFloat(PolygonGridSetting, 2.0f);
+    SetFloat(PolygonWidthSetting, 8.0f);
+    diagram->ComputeTransform();
+    EXPECT_EQ(diagram->AllVerticesVisible(), 0);
+    EXPECT_EQ(diagram->FitPolygonDiagram(0, 1, 0), 1);
+    EXPECT_EQ(owner->viewChanges, 2);
+    EXPECT_EQ(diagram->m_nGridPixels, 7);
+    EXPECT_EQ(diagram->AllVerticesVisible(), 1);
 }
 
 // The loaded outlines: the active POLYGON as the edited one with its last

@@ -258,13 +258,6 @@ TEST(VertexEditMaths, AngleAndDistanceFromTheCurrentVertex)
     AngleDistance left = AngleDistanceOfVertex(10, 1, 10, 0, 11, 1);
     EXPECT_GT(left.angle, -360.0f);
     EXPECT_LT(left.angle, 360.0f);
-
-    // The reference neighbour: before the current vertex counter
-    // clockwise, after it clockwise, cyclically.
-    EXPECT_EQ(AddReferenceNeighbour(0, 4, 0), 3);
-    EXPECT_EQ(AddReferenceNeighbour(2, 4, 0), 1);
-    EXPECT_EQ(AddReferenceNeighbour(3, 4, 1), 0);
-    EXPECT_EQ(AddReferenceNeighbour(0, 0, 1), -1);
 }
 
 // The split point from the entry changed: inside the segment (strictly)
