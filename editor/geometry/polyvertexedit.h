@@ -27,10 +27,10 @@ inline constexpr int16_t SplitYSetting = 2043;
 inline constexpr int16_t SplitDistanceSetting = 2044;
 
 enum VertexOperation : int16_t {
-    VertexSwitch = 0,   // make another vertex current
-    VertexAdd = 1,      // add or insert beside the current vertex
-    VertexDelete = 2,   // delete the current vertex
-    VertexSplit = 3,    // split a segment beside the current vertex
+    VertexSwitch = 0, // make another vertex current
+    VertexAdd = 1,    // add or insert beside the current vertex
+    VertexDelete = 2, // delete the current vertex
+    VertexSplit = 3,  // split a segment beside the current vertex
 };
 
 // Codes of a refused edit, as EditPolygonVertex and the data library's
@@ -65,14 +65,10 @@ void ReportVertexError(CKAPPolyDiag* diagram, int16_t operation, int16_t code);
 const char* VertexErrorText(int16_t code);
 const char* VertexOperationPrefix(int16_t operation);
 
-// The clockwise direction from (x1, y1) to (x2, y2), radians: 0 along +x,
-// -pi/2 straight up, pi/2 straight down.
-double ClockwiseDirection(double x1, double y1, double x2, double y2);
-
 // Add/Delete Vertex: a new vertex P seen from the current vertex C, the
 // angle measured from the segment that arrives at C from its reference
-// neighbour N (degrees, clockwise positive, within -360 to 360); all in
-// world coordinates. P equal to C gives angle and distance 0.
+// neighbour N (degrees, clockwise positive, within -360 to 360, directions
+// as LineAngle measures them); all in world coordinates. P equal to C gives angle and distance 0.
 struct AngleDistance {
     float angle = 0;
     float distance = 0;
