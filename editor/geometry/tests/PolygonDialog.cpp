@@ -80,17 +80,17 @@ protected:
     // ones after it.
     void SetVertices(const Outline& outline)
     {
+        const LONG reference = GETACTIVEVYNREFERENCE(polygon);
         size_t before = Vertices().size();
         for (size_t n = 0; n < std::max(before, outline.size()); ++n)
             for (SHORT element : {0, 1}) {
                 float value = n < outline.size() ? (element ? outline[n].second : outline[n].first)
                                                  : qenvyn::ValueRequired;
-                ASSERT_NE(VYNSETDATA(polygon, firstVertex + static_cast<LONG>(n), &value, -1, 0, 0, 0,
-                                     element, 0, n < outline.size() ? 5 : 0, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+                ASSERT_NE(VYNSETDATA(polygon, firstVertex + static_cast<LONG>(n), &value, reference, 0, 0, 0,
+                                     element, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1),
                           0);
             }
     }
-
     // A new POLYGON with the outline, made the active one.
     LONG MakePolygon(const char* name, const Outline& outline)
     {
@@ -364,14 +364,19 @@ TEST_F(PolygonDialog, ApplyRefusesABadDimensionAndReplacesTheVertices)
 {
     const LONG made = MakePolygon("Six points", {{0, 0}, {4, 0}, {8, 0}, {8, 4}, {4, 4}, {0, 4}});
     program.AnswerMessageBox("illegal values", IDOK);
+    program.WhenWindowAppears([](HWND w) { char b[200] = {}; GetWindowText(w, b, 200); CWnd* o = CWnd::FromHandlePermanent(w); fprintf(stderr, "WIN '%s' %s\n", b, o ? o->GetRuntimeClass()->m_lpszClassName : "-"); return false; }, [](HWND) {});
     Run([&](CPolyShapeDlg* dialog) {
         EXPECT_EQ(dialog->m_nMode, PolyModeSelectShape);
         auto* shapes = dynamic_cast<CComboBox*>(dialog->GetDlgItem(ShapeComboId));
+        fprintf(stderr, "DBG %d %d\n", 6, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_NE(shapes, nullptr);
         ASSERT_NO_FATAL_FAILURE(ChooseInList(*shapes, "Rectangle"));
         TypeInto(dialog, FirstDimensionEditId, "0");
+        fprintf(stderr, "DBG %d %d\n", 9, (int)::IsWindow(dialog->m_hWnd));
         TypeInto(dialog, FirstDimensionEditId + 1, "5");
+        fprintf(stderr, "DBG %d %d\n", 10, (int)::IsWindow(dialog->m_hWnd));
         Press(dialog, ApplyButtonId);
+        fprintf(stderr, "DBG %d %d\n", 11, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_EQ(Boxes("Polygon Dimension Error(s)").size(), 1u);
         EXPECT_NE(Boxes("Polygon Dimension Error(s)")[0].find("Width must be > 0"), std::string::npos);
         ASSERT_NE(CWnd::GetFocus(), nullptr);
@@ -379,12 +384,16 @@ TEST_F(PolygonDialog, ApplyRefusesABadDimensionAndReplacesTheVertices)
         EXPECT_EQ(Vertices(made).size(), 6u) << "nothing stored";
 
         shapes = dynamic_cast<CComboBox*>(dialog->GetDlgItem(ShapeComboId));
+        fprintf(stderr, "DBG %d %d\n", 18, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_NO_FATAL_FAILURE(ChooseInList(*shapes, "Square"));
         TypeInto(dialog, FirstDimensionEditId, "10");
+        fprintf(stderr, "DBG %d %d\n", 20, (int)::IsWindow(dialog->m_hWnd));
         Press(dialog, ApplyButtonId);
+        fprintf(stderr, "DBG %d %d\n", 21, (int)::IsWindow(dialog->m_hWnd));
         EXPECT_EQ(Vertices(made), (Outline{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
         EXPECT_EQ(dialog->m_nVertexCount, 4);
         Press(dialog, IDOK);
+        fprintf(stderr, "DBG %d %d\n", 24, (int)::IsWindow(dialog->m_hWnd));
     });
     EXPECT_EQ(Boxes("Polygon Dimension Error(s)").size(), 1u);
 }
