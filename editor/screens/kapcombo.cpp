@@ -312,17 +312,44 @@ void CKAPComboBox::FillActionEntries()
         AddEntry("- library -", ComboLibrary);
 }
 
+namespace {
+
+// Whether the component tree holds the command's components (command list
+// 1 names the tree's commands).
+bool IsTreeCommand(int32_t command)
+{
+    const CIntArray* commands = PXGETVYNCOMLIST(1);
+    for (int i = 0; commands && i < commands->GetSize(); ++i)
+        if (commands->GetAt(i) == command)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void CKAPComboBox::FillComponentList()
 {
     FillActionEntries();
-    const LONG commands[] = {1, m_binding.command};
+    const int32_t command = m_binding.command;
+    if (!IsTreeCommand(command)) {
+        // A command outside the tree (POLYGON): its components by their
+        // names, the symbols of its own type.
+        auto symbolType = static_cast<int16_t>(GETSYMBOLTYPEFROMVYNCOMMAND(command));
+        ForEachShownSymbol(symbolType, 0, 0, 0, [this, command](const CString& name, int32_t symbol) {
+            int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(command, symbol);
+            if (reference > 0)
+                AddEntry(name, reference);
+        });
+        return;
+    }
+    const LONG commands[] = {1, command};
     SHORT count = GETNUMVYNOBJECTSINLIST(commands);
     for (SHORT n = 0; n < count; ++n) {
         const CVYNTreeNode* node = GETNTHVYNOBJECTINLIST(n, commands);
         if (!node)
             continue;
         int32_t reference = node->m_Reference;
-        if (const char* name = GetComponentName(m_binding.command, reference); name && *name)
+        if (const char* name = GetComponentName(command, reference); name && *name)
             AddEntry(name, reference);
     }
 }

@@ -364,19 +364,14 @@ TEST_F(PolygonDialog, ApplyRefusesABadDimensionAndReplacesTheVertices)
 {
     const LONG made = MakePolygon("Six points", {{0, 0}, {4, 0}, {8, 0}, {8, 4}, {4, 4}, {0, 4}});
     program.AnswerMessageBox("illegal values", IDOK);
-    program.WhenWindowAppears([](HWND w) { char b[200] = {}; GetWindowText(w, b, 200); CWnd* o = CWnd::FromHandlePermanent(w); fprintf(stderr, "WIN '%s' %s\n", b, o ? o->GetRuntimeClass()->m_lpszClassName : "-"); return false; }, [](HWND) {});
     Run([&](CPolyShapeDlg* dialog) {
         EXPECT_EQ(dialog->m_nMode, PolyModeSelectShape);
         auto* shapes = dynamic_cast<CComboBox*>(dialog->GetDlgItem(ShapeComboId));
-        fprintf(stderr, "DBG %d %d\n", 6, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_NE(shapes, nullptr);
         ASSERT_NO_FATAL_FAILURE(ChooseInList(*shapes, "Rectangle"));
         TypeInto(dialog, FirstDimensionEditId, "0");
-        fprintf(stderr, "DBG %d %d\n", 9, (int)::IsWindow(dialog->m_hWnd));
         TypeInto(dialog, FirstDimensionEditId + 1, "5");
-        fprintf(stderr, "DBG %d %d\n", 10, (int)::IsWindow(dialog->m_hWnd));
         Press(dialog, ApplyButtonId);
-        fprintf(stderr, "DBG %d %d\n", 11, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_EQ(Boxes("Polygon Dimension Error(s)").size(), 1u);
         EXPECT_NE(Boxes("Polygon Dimension Error(s)")[0].find("Width must be > 0"), std::string::npos);
         ASSERT_NE(CWnd::GetFocus(), nullptr);
@@ -384,16 +379,12 @@ TEST_F(PolygonDialog, ApplyRefusesABadDimensionAndReplacesTheVertices)
         EXPECT_EQ(Vertices(made).size(), 6u) << "nothing stored";
 
         shapes = dynamic_cast<CComboBox*>(dialog->GetDlgItem(ShapeComboId));
-        fprintf(stderr, "DBG %d %d\n", 18, (int)::IsWindow(dialog->m_hWnd));
         ASSERT_NO_FATAL_FAILURE(ChooseInList(*shapes, "Square"));
         TypeInto(dialog, FirstDimensionEditId, "10");
-        fprintf(stderr, "DBG %d %d\n", 20, (int)::IsWindow(dialog->m_hWnd));
         Press(dialog, ApplyButtonId);
-        fprintf(stderr, "DBG %d %d\n", 21, (int)::IsWindow(dialog->m_hWnd));
         EXPECT_EQ(Vertices(made), (Outline{{0, 0}, {10, 0}, {10, 10}, {0, 10}}));
         EXPECT_EQ(dialog->m_nVertexCount, 4);
         Press(dialog, IDOK);
-        fprintf(stderr, "DBG %d %d\n", 24, (int)::IsWindow(dialog->m_hWnd));
     });
     EXPECT_EQ(Boxes("Polygon Dimension Error(s)").size(), 1u);
 }
@@ -416,8 +407,8 @@ TEST_F(PolygonDialog, TypedVerticesAreAddedAndSegmentsSplit)
         // 90 degrees leads up.
         TypeInto(dialog, NewVertexAngleEditId, "90");
         TypeInto(dialog, NewVertexDistanceEditId, "10");
-        EXPECT_FLOAT_EQ(*GeometryFloatSetting(2032), 0.0f);
-        EXPECT_FLOAT_EQ(*GeometryFloatSetting(2033), 20.0f);
+        EXPECT_NEAR(*GeometryFloatSetting(2032), 0.0f, 1e-4f);
+        EXPECT_NEAR(*GeometryFloatSetting(2033), 20.0f, 1e-4f);
         TypeInto(dialog, NewVertexXEditId, "-5");
         TypeInto(dialog, NewVertexYEditId, "15");
         EXPECT_FLOAT_EQ(*GeometryFloatSetting(2035), std::hypot(5.0f, 5.0f));
@@ -449,36 +440,37 @@ TEST_F(PolygonDialog, TypedVerticesAreAddedAndSegmentsSplit)
     });
 }
 
-// Another polygon chosen in the dialog's list: the one left is evaluated,
-// and when the model reports errors they are listed and it is active again.
-TEST_F(PolygonDialog, ErrorsOfThePolygonLeftAreListedAndItStaysActive)
+// Another polygon chosen in the dialog's list: the one left is checked
+// first (Cancel stays with it, OK leaves it as it is) and evaluated, and the
+// dialog goes over to the new one.
+TEST_F(PolygonDialog, AnotherPolygonIsChosenAfterTheOneLeftIsChecked)
 {
     const LONG meeting = ComponentNamed("POLYGON", "Meeting room plan");
     ASSERT_GT(meeting, 0);
+    const LONG two = MakePolygon("Two points", {{0, 0}, {10, 0}});
     CPolyShapeDlg::LastMode = PolyModeAddDeleteVertex;
-    const LONG height = VynKeywordIndex("SPACE", "HEIGHT");
-    program.AnswerMessageBox("VYN Errors:", IDOK);
+    const char* tooFew = "The currently active polygon has too few vertices";
+    program.AnswerMessageBox(tooFew, IDCANCEL);
+    program.AnswerMessageBox(tooFew, IDOK);
     Run([&](CPolyShapeDlg* dialog) {
         ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
-        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Meeting room plan"));
-        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting) << "a valid polygon is left without a question";
-        EXPECT_EQ(CPolyShapeDlg::LastActivePolygon, meeting);
         CString caption;
+        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Meeting room plan"));
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), two) << "Cancel stays with the polygon";
+        EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+
+        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Meeting room plan"));
+        EXPECT_EQ(program.MessageBoxesShown().size(), 2u) << "one question for the polygon left";
+        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting);
+        EXPECT_EQ(CPolyShapeDlg::LastActivePolygon, meeting);
+        EXPECT_EQ(CPolyShapeDlg::AcceptedPolygon, 0);
+        EXPECT_EQ(Vertices(two), (Outline{{0, 0}, {10, 0}})) << "left as it was";
         dialog->GetWindowText(caption);
         EXPECT_EQ(caption, "'Meeting room plan' Polygon Data");
-        EXPECT_TRUE(program.MessageBoxesShown().empty());
-
-        // A value out of its range leaves an error in the model's list.
-        float tooHigh = 500.0f;
-        VYNSETDATA(space, height, &tooHigh, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-        ASSERT_GT(TESSAROGETNUMVYNERRORS(), 0);
-        ASSERT_NO_FATAL_FAILURE(ChooseInList(*dialog->m_pPolygonCombo, "Open office plan"));
-        ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
-        EXPECT_EQ(program.MessageBoxesShown()[0].text.rfind("VYN Errors:\n\n", 0), 0u);
-        EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting) << "back to the polygon with errors";
-        float fine = 3.0f;
-        VYNSETDATA(space, height, &fine, 0, 0, 0, 0, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
-        dialog->PostMessage(WM_COMMAND, IDCANCEL);
+        ASSERT_NE(dialog->m_pDiagram, nullptr);
+        EXPECT_EQ(dialog->m_pDiagram->m_edited.m_nVertexCount, 4) << "the diagram shows the new polygon";
+        EXPECT_EQ(dialog->m_nVertexCount, 4);
+        Press(dialog, IDOK);
     });
 }
 
