@@ -167,21 +167,45 @@ void ShowRequiredValuesDialog(int32_t command, int32_t reference, int32_t typeVa
     dialog.DoModal();
 }
 
+LONG PolygonCommandIndex()
+{
+    static LONG polygon = -1;
+    if (polygon < 0) {
+        VynInfo info;
+        info.commandName = "POLYGON";
+        polygon = GETVYNINFO(&info, 0) ? info.command : 0;
+    }
+    return polygon;
+}
+
+// A POLYGON without its first vertex has no outline: its dialog asks for
+// one, though none of its keywords is required.
+bool IsPolygonWithoutOutline(int32_t command, int32_t reference)
+{
+    if (command <= 0 || command != PolygonCommandIndex())
+        return false;
+    float x = 0.0f;
+    VynInfo info;
+    info.commandName = "POLYGON";
+    info.keywordName = "V1";
+    if (!GETVYNINFO(&info, 1) || info.keyword <= 0)
+        return false;
+    return !VYNRETRIEVEDATA(command, info.keyword, &x, reference, 0, -1, 0, -1, -1, -1, -1, 0, 2) ||
+           ISVYNRESERVEDVALUE(x);
+}
+
 // Mode 0's prompt: the command's own screen dialog, the report block's or
 // polygon's dialog, else the required-values dialog.
 void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
                               int16_t rows, CMainFrame* frame)
 {
     static LONG reportBlock = -1;
-    static LONG polygon = -1;
     if (reportBlock < 0) {
         VynInfo info;
         info.commandName = "REPORT-BLOCK";
         reportBlock = GETVYNINFO(&info, 0) ? info.command : 0;
-        info = VynInfo{};
-        info.commandName = "POLYGON";
-        polygon = GETVYNINFO(&info, 0) ? info.command : 0;
     }
+    const LONG polygon = PolygonCommandIndex();
     if (int16_t dialogId = RequiredValueDialogOf(command)) {
         frame->NavigateTo(static_cast<UINT>(dialogId));
     } else if (command == reportBlock) {
@@ -394,7 +418,8 @@ int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, 
                              : VYNGETNUMREQUIREDKEYWORDS(command, typeValue);
     TrackingOff tracking;
     ++RequiredPromptDepth;
-    int16_t prompting = rows > 0 && (reference <= 0 || !IsRefInCurrentlyGatheringReqKeyValueList(reference));
+    int16_t prompting = (rows > 0 || (mode == 0 && IsPolygonWithoutOutline(command, reference))) &&
+                        (reference <= 0 || !IsRefInCurrentlyGatheringReqKeyValueList(reference));
     if (prompting) {
         if (mode == 1) {
             SETACTIVEVYNREFERENCE(reference, 0, 1);

@@ -135,8 +135,9 @@ BOOL CKAPComboBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, 
                           int16_t element, int16_t helpId, int16_t statusId, int16_t fillFlag,
                           int16_t requiredEntry)
 {
-    BindingRecord binding = ValueBinding(command, keyword, dataType, symbolType, elementCount, element, fontFlags,
-                                         prompt, helpId, statusId, deleteFlag, scaleFlag, stretchFlag);
+    BindingRecord binding =
+        ValueBinding(command, keyword, dataType, symbolType, elementCount, element, fontFlags, prompt, helpId,
+                     statusId, deleteFlag, scaleFlag, stretchFlag);
     binding.controlType = controlType;
     return Create(style, rect, parent, id, binding, itemHeight, parentWidth, fillFlag, requiredEntry);
 }
@@ -395,7 +396,8 @@ LRESULT CKAPComboBox::OnRefreshValue(WPARAM, LPARAM)
         RefreshProjectSetting();
     } else if (b.command != UnboundCommand && b.keyword != UnboundCommand && ISVALIDVYNCOMMAND(b.command)) {
         int16_t keyword = b.keyword;
-        bool pseudo = keyword == ComponentListKeyword || keyword == ComponentNameKeyword || keyword == LinkageKeyword;
+        bool pseudo =
+            keyword == ComponentListKeyword || keyword == ComponentNameKeyword || keyword == LinkageKeyword;
         if (!pseudo)
             m_bPredefined = ISVYNUSERSYMBOL(b.command, -1, 0, -1, -1, -1, -1) ? 0 : 1;
         if (keyword == ComponentNameKeyword || (keyword != LinkageKeyword && b.symbolType < 100))
@@ -410,8 +412,8 @@ LRESULT CKAPComboBox::OnRefreshValue(WPARAM, LPARAM)
             // Room for a text, which a symbol keyword never holds but may be
             // bound to by mistake.
             BYTE buffer[144] = {};
-            b.valueStatus = VYNRETRIEVEDATA(b.command, keyword, buffer, -1, b.arrayElement, b.listElement, 0, -1,
-                                            -1, -1, -1, 0, 2);
+            b.valueStatus = VYNRETRIEVEDATA(b.command, keyword, buffer, -1, b.arrayElement, b.listElement, 0,
+                                            -1, -1, -1, -1, 0, 2);
             read = b.valueStatus != 0;
             std::memcpy(&value, buffer, sizeof value);
         }
@@ -537,7 +539,8 @@ LRESULT CKAPComboBox::ApplySelection(WPARAM, LPARAM)
             if (type > 0 && CreateComponentFromLibraryFor(type, GetOwnerDialog(parent), 0, 0)) {
                 if (held.Gone())
                     return 1;
-                int index = AddEntry(GetComponentName(type, -1), VYNCOMREFTOSYMBOLINDEX(type, -1, 0, -1, -1, -1, -1));
+                int index =
+                    AddEntry(GetComponentName(type, -1), VYNCOMREFTOSYMBOLINDEX(type, -1, 0, -1, -1, -1, -1));
                 SetCurSel(index);
             }
             if (held.Gone())
@@ -670,7 +673,8 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
     } else if (data == ComboCreate || data == ComboLibrary) {
         bool create = data == ComboCreate;
         int32_t type = create ? m_lCreateCommand : m_lLibraryCommand;
-        if (create && FloorPlanIndexTable[FloorPlanPolygon] > 0 && type == FloorPlanIndexTable[FloorPlanPolygon]) {
+        if (create && FloorPlanIndexTable[FloorPlanPolygon] > 0 &&
+            type == FloorPlanIndexTable[FloorPlanPolygon]) {
             outcome.polygonMode = PolygonAssignmentFor(b.command, b.keyword);
             if (outcome.polygonMode) {
                 PolygonAssignmentMode = outcome.polygonMode;
@@ -693,7 +697,8 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
     }
     if (ownerHeld.Gone())
         owner = nullptr;
-    if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) && !ConfirmActiveTypeChange(b.command, value, owner))
+    if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) &&
+        !ConfirmActiveTypeChange(b.command, value, owner))
         return;
     {
         WaitCursor wait;
@@ -897,7 +902,8 @@ WORD CKAPComboBox::QuickMenuMask()
     WORD mask = 0x30;
     if (IsCommandOfVocabulary(b.command) && b.keyword != UnboundCommand)
         mask |= 0x02 | 0x80;
-    bool pseudo = b.keyword == ComponentListKeyword || b.keyword == ComponentNameKeyword || b.keyword == LinkageKeyword;
+    bool pseudo =
+        b.keyword == ComponentListKeyword || b.keyword == ComponentNameKeyword || b.keyword == LinkageKeyword;
     if (!pseudo)
         mask |= 0x204;
     int16_t element = b.arrayElement >= 0 ? b.arrayElement : b.listElement;
@@ -906,7 +912,8 @@ WORD CKAPComboBox::QuickMenuMask()
     if (b.symbolType > 0 && FloorPlanIndexTable[FloorPlanCurveFit] > 0 &&
         b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(FloorPlanIndexTable[FloorPlanCurveFit]))
         mask |= 0x40;
-    if (IsVynBinding(b.command, b.keyword) && !b.notApplicable && !IsListDataType(KVTGETKEYWORDTYPE(b.keyword)))
+    if (IsVynBinding(b.command, b.keyword) && !b.notApplicable &&
+        !IsListDataType(KVTGETKEYWORDTYPE(b.keyword)))
         mask |= 0x01;
     return mask;
 }
