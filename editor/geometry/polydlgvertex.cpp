@@ -57,13 +57,13 @@ void CPolyShapeDlg::CreateAddDeleteControls()
         int top = p.top + ScaleY(5 + row * RowStep);
         return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
     };
-    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", AddCounterClockwiseRadioId, at(0, 1, 170),
+    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", AddCounterClockwiseRadioId, at(0, 2, 170),
                                       AddDirectionSetting, 0, ControlTypeRadioFirst,
                                       "Add the new vertex after the current vertex (counter clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", AddClockwiseRadioId, at(0, 2, 170),
+    KeepModeControl(MakeSettingButton(this, "Clockwise", AddClockwiseRadioId, at(0, 3, 170),
                                       AddDirectionSetting, 1, ControlTypeRadioNext,
                                       "Add the new vertex before the current vertex (clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, at(0, 3, 170),
+    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, at(200, 3, 170),
                                       PolygonSnapSetting, 1, ControlTypeCheckBox,
                                       "Check this box to snap new vertices to grid points."));
     const int16_t decimals = CoordinatePrecision;
@@ -93,10 +93,10 @@ void CPolyShapeDlg::CreateSplitSegmentControls()
         int top = p.top + ScaleY(5 + row * RowStep);
         return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
     };
-    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", SplitCounterClockwiseRadioId, at(0, 1, 170),
+    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", SplitCounterClockwiseRadioId, at(0, 2, 170),
                                       SplitSideSetting, 0, ControlTypeRadioFirst,
                                       "Split the segment counter clockwise from the current vertex."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", SplitClockwiseRadioId, at(0, 2, 170),
+    KeepModeControl(MakeSettingButton(this, "Clockwise", SplitClockwiseRadioId, at(0, 3, 170),
                                       SplitSideSetting, 1, ControlTypeRadioNext,
                                       "Split the segment clockwise from the current vertex."));
     const int16_t decimals = CoordinatePrecision;

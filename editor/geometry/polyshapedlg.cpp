@@ -1040,14 +1040,13 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
     }
     case PolyModeAddDeleteVertex:
         at(0, 0, "Position In Relation To", bold);
-        at(0, 0, "");
-        text(p.left, p.top + ScaleY(22), "Current Vertex", bold);
+        text(p.left, p.top + ScaleY(23), "Current Vertex", bold);
         at(200, 0, "New Vertex Position", bold);
         at(200, 1, "X:");
-        at(320, 1, "Y:");
-        at(455, 1, "(or)");
-        at(200, 2, "Angle:");
-        at(335, 2, "Distance:");
+        at(360, 1, "Y:");
+        at(200, 2, "(or)");
+        at(235, 2, "Angle:");
+        at(390, 2, "Distance:");
         lines(4, {"Press the 'Delete' button to delete the current vertex.",
                   "To add a vertex, select its position in relation to the current vertex,",
                   "then either point and click with the mouse in the polygon diagram,",
@@ -1055,7 +1054,7 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
         break;
     case PolyModeSplitSegment:
         at(0, 0, "Segment's Position In Relation", bold);
-        text(p.left, p.top + ScaleY(22), "To Current Vertex", bold);
+        text(p.left, p.top + ScaleY(23), "To Current Vertex", bold);
         at(200, 0, "Split Segment At", bold);
         at(200, 1, "X:");
         at(200, 2, "Y:");

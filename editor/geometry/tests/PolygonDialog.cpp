@@ -6,6 +6,7 @@
 #include "base/inifile.h"
 #include "commands/screencommands.h"
 #include "geometry/polydiag.h"
+#include "geometry/polyrecord.h"
 #include "geometry/polyshapedlg.h"
 #include "geometry/polyshapes.h"
 #include "plan/geometrysettings.h"
@@ -236,6 +237,13 @@ TEST_F(PolygonDialog, ANewSpaceOutlineIsDrawnWithTheMouseAndKeepsItsPlace)
     };
     EXPECT_FLOAT_EQ(value("X"), 2.0f);
     EXPECT_FLOAT_EQ(value("Y"), 2.0f);
+    // Placed on its floor, the space lies where it was drawn.
+    CPolyRecord placed;
+    ASSERT_EQ(LoadPolygon(placed, 1, theSpace), 1);
+    Outline onFloor;
+    for (int16_t i = 0; i < placed.m_nVertexCount; ++i)
+        onFloor.emplace_back(placed.m_vertices[i].x, placed.m_vertices[i].y);
+    EXPECT_EQ(onFloor, drawn);
     EXPECT_EQ(PolygonAssignmentMode, 0);
 }
 
