@@ -39,13 +39,6 @@ int16_t ShortSetting(int16_t id)
     return value ? *value : int16_t{0};
 }
 
-CString Number(float value, int16_t decimals)
-{
-    CString text;
-    InsertThousandsCommas(text, value, decimals);
-    return text;
-}
-
 } // namespace
 
 // The controls of the two modes
@@ -100,13 +93,13 @@ void CPolyShapeDlg::CreateSplitSegmentControls()
                                       SplitSideSetting, 1, ControlTypeRadioNext,
                                       "Split the segment clockwise from the current vertex."));
     const int16_t decimals = CoordinatePrecision;
-    KeepModeControl(MakeSettingEdit(this, SplitXEditId, at(270, 1, 75), SplitXSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitXEditId, at(300, 1, 75), SplitXSetting, decimals,
                                     "Enter the X coordinate of the point splitting the segment."));
-    KeepModeControl(MakeSettingEdit(this, SplitYEditId, at(270, 2, 75), SplitYSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitYEditId, at(300, 2, 75), SplitYSetting, decimals,
                                     "Enter the Y coordinate of the point splitting the segment."));
-    KeepModeControl(MakeSettingEdit(this, SplitDistanceEditId, at(270, 3, 75), SplitDistanceSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitDistanceEditId, at(300, 3, 75), SplitDistanceSetting, decimals,
                                     "Enter the distance of the split point from the current vertex."));
-    CRect split = at(420, 1, 70);
+    CRect split = at(450, 1, 70);
     split.bottom += ScaleY(2);
     KeepModeControl(CreateDialogButton(this, "Split", "Press Split to split the segment at the given point.",
                                        0, split, SplitButtonId, FontNormal, FALSE, 0));
@@ -227,11 +220,12 @@ void CPolyShapeDlg::PaintSplitRanges(CDC* dc)
         return;
     const int16_t d = CoordinatePrecision;
     auto range = [d](float a, float b, const char* name) {
-        return "( " + Number(std::min(a, b), d) + " < " + name + " > " + Number(std::max(a, b), d) + " )";
+        return "( " + FormatCoordinate(std::min(a, b), d) + " < " + name + " > " +
+               FormatCoordinate(std::max(a, b), d) + " )";
     };
     const CString lines[3] = {range(segment.x1, segment.x2, "X"), range(segment.y1, segment.y2, "Y"),
-                              "( " + Number(0.0f, d) + " < " + "Dist" + " > " + Number(segment.length, d) +
-                                  " )"};
+                              "( " + FormatCoordinate(0.0f, d) + " < " + "Dist" + " > " +
+                                  FormatCoordinate(segment.length, d) + " )"};
     CFont* font = GetStyleFont(FontNormal, 0, 0);
     int y = m_splitRangesPanel.top;
     for (const CString& line : lines) {

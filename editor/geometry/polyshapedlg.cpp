@@ -61,8 +61,8 @@ constexpr int16_t OriginXSetting = 2027;
 // the mode radios, the mode's panel and the diagram on the right.
 constexpr int Margin = 10;
 constexpr int TopRow = 10;
-constexpr int GridRight = 200;
-constexpr int RightLeft = 215;
+constexpr int GridRight = 235;
+constexpr int RightLeft = 250;
 constexpr int RadioTop = 42;
 constexpr int PanelTop = 68;
 constexpr int PanelBottom = 242;
@@ -90,14 +90,6 @@ int16_t ShortSetting(int16_t id)
 {
     const int16_t* value = GeometryShortSetting(id);
     return value ? *value : int16_t{0};
-}
-
-// A number with the precision and thousands commas.
-CString FormatCoordinate(float value, int16_t decimals)
-{
-    CString text;
-    InsertThousandsCommas(text, value, decimals);
-    return text;
 }
 
 CString LengthUnits()
@@ -204,10 +196,10 @@ void CPolyShapeDlg::PlaceDialog()
                            client.bottom - ScaleY(16));
     m_currentVertexPanel.SetRect(ScaleX(Margin), client.bottom - ScaleY(36), ScaleX(RightLeft - 5),
                                  client.bottom - ScaleY(16));
-    m_heightReadout.SetRect(m_modePanel.left + ScaleX(270), m_modePanel.top + ScaleY(2 * RowStep),
-                            m_modePanel.left + ScaleX(335),
-                            m_modePanel.top + ScaleY(2 * RowStep + EditHeight));
-    m_splitRangesPanel.SetRect(m_modePanel.left + ScaleX(420), m_modePanel.top + ScaleY(5 + 2 * RowStep),
+    m_heightReadout.SetRect(m_modePanel.left + ScaleX(270), m_modePanel.top + ScaleY(5 + 2 * RowStep),
+                            m_modePanel.left + ScaleX(345),
+                            m_modePanel.top + ScaleY(5 + 2 * RowStep + EditHeight));
+    m_splitRangesPanel.SetRect(m_modePanel.left + ScaleX(450), m_modePanel.top + ScaleY(5 + 2 * RowStep),
                                m_modePanel.right, m_modePanel.top + ScaleY(5 + 2 * RowStep + 50));
 }
 
@@ -271,6 +263,14 @@ CKAPButton* CPolyShapeDlg::MakeSettingButton(CWnd* dialog, const char* caption, 
     return button;
 }
 
+CString CPolyShapeDlg::FormatCoordinate(float value, int16_t decimals)
+{
+    CString text;
+    text.Format("%.*f", static_cast<int>(decimals), static_cast<double>(value));
+    InsertThousandsCommas(text, value, decimals);
+    return text;
+}
+
 void CPolyShapeDlg::CheckRadios(UINT first, UINT last, int16_t value)
 {
     for (UINT id = first; id <= last; ++id)
@@ -307,7 +307,7 @@ void CPolyShapeDlg::CreateCommonControls()
     GetClientRect(&client);
     const int16_t polygon = PolygonCommand();
     m_pPolygonCombo =
-        MakeComponentBox(this, PolygonComboId, ScaleRect(115, TopRow - 2, 330, TopRow + 200), polygon,
+        MakeComponentBox(this, PolygonComboId, ScaleRect(120, TopRow - 2, 360, TopRow + 200), polygon,
                          ComponentListKeyword, "Select the polygon to edit from the drop-down list.");
     if (m_pPolygonCombo) {
         // The list offers a new polygon only while more may be made, and
@@ -319,7 +319,7 @@ void CPolyShapeDlg::CreateCommonControls()
             m_pPolygonCombo->EnableWindow(FALSE);
     }
     m_pActionCombo = MakeComponentBox(
-        this, PolygonActionComboId, ScaleRect(410, TopRow - 2, 620, TopRow + 200), polygon,
+        this, PolygonActionComboId, ScaleRect(445, TopRow - 2, 680, TopRow + 200), polygon,
         ComponentNameKeyword, "Select from a variety of actions to be performed on the current polygon.");
 
     auto* grid = new (std::nothrow) CKAPSpread;
@@ -338,7 +338,7 @@ void CPolyShapeDlg::CreateCommonControls()
         "Select this mode to add or delete vertices from the current polygon.",
         "Select this mode to split an existing polygon segment."};
     for (int i = 0; i < 4; ++i) {
-        CRect place(ScaleX(RightLeft + 125 * i), ScaleY(RadioTop), ScaleX(RightLeft + 125 * i + 122),
+        CRect place(ScaleX(RightLeft + 150 * i), ScaleY(RadioTop), ScaleX(RightLeft + 150 * i + 145),
                     ScaleY(RadioTop + 20));
         m_pModeRadios[i] =
             MakeSettingButton(this, captions[i], DisplayOptionsRadioId + i, place, 0, i,
@@ -491,7 +491,7 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
                                        "Calculate and display default diagram characteristics.", 0, button,
                                        DefaultDiagramButtonId, FontNormal, FALSE, 0));
 
-    const int column = 360;
+    const int column = 350;
     struct Background {
         UINT radio, combo;
         const char* caption;
@@ -515,11 +515,11 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
     for (int i = 0; i < 4; ++i) {
         const Background& b = backgrounds[i];
         KeepModeControl(
-            MakeSettingButton(this, b.caption, b.radio, at(column, i + 1, 80), BackgroundKindSetting, i,
+            MakeSettingButton(this, b.caption, b.radio, at(column, i + 1, 75), BackgroundKindSetting, i,
                               i == 0 ? ControlTypeRadioFirst : ControlTypeRadioNext, b.radioPrompt));
         if (!b.combo)
             continue;
-        CRect place = at(column + 85, i + 1, 170);
+        CRect place = at(column + 80, i + 1, 160);
         place.bottom += ScaleY(150);
         auto* box = MakeComponentBox(this, b.combo, place, FloorPlanIndexTable[b.command],
                                      ComponentListKeyword, b.comboPrompt);
@@ -980,7 +980,7 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
             text(place.right + 4, place.top + 2, AngleUnits());
     }
     text(ScaleX(Margin), ScaleY(TopRow + 2), "Current Polygon:");
-    text(ScaleX(345), ScaleY(TopRow + 2), "Polygon:");
+    text(ScaleX(385), ScaleY(TopRow + 2), "Polygon:");
     CRect client;
     GetClientRect(&client);
     CPen line(PS_SOLID, 1, RGB(128, 128, 128));
@@ -1015,7 +1015,7 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
         at(5, 5, "X:");
         at(120, 5, "Y:");
         at(230, 5, "Az:");
-        at(360, 0, "Background Polygons and Segments", bold);
+        at(350, 0, "Background Polygons and Segments", bold);
         // The height the diagram shows for its width.
         CString height = "(unknown)";
         if (m_pDiagram) {
@@ -1055,10 +1055,10 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
     case PolyModeSplitSegment:
         at(0, 0, "Segment's Position In Relation", bold);
         text(p.left, p.top + ScaleY(23), "To Current Vertex", bold);
-        at(200, 0, "Split Segment At", bold);
-        at(200, 1, "X:");
-        at(200, 2, "Y:");
-        at(200, 3, "Distance:");
+        at(230, 0, "Split Segment At", bold);
+        at(230, 1, "X:");
+        at(230, 2, "Y:");
+        at(230, 3, "Distance:");
         lines(4,
               {"Select the position of the segment to split in relation to the current vertex,",
                "then enter the data to describe where to split the segment and press the 'Split' button."});

@@ -189,6 +189,8 @@ protected:
     // pixels. Null when not made.
     static CKAPEdit* MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting,
                                      int16_t decimals, const char* prompt);
+    // A coordinate with the decimals and thousands commas.
+    static CString FormatCoordinate(float value, int16_t decimals);
     // Checks the radio button first + value of the group, unchecks the others.
     void CheckRadios(UINT first, UINT last, int16_t value);
     static CKAPButton* MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place,

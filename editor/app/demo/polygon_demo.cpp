@@ -6,7 +6,7 @@
 // by itself, and opens the Polygon Data dialog on the open office's polygon
 // over the ground floor with its spaces, in the mode given: 0 Display
 // Options, 1 Select Shape (a rectangle), 2 Add/Delete Vertex (the default)
-// with a pending vertex, 3 Split Segment with a split point. Built beside the
+// with a vertex about to be added, 3 Split Segment with a split point. Built beside the
 // image, never installed; it runs on a linked copy of the image. A picture,
 // on a machine without a screen:
 //
@@ -38,6 +38,29 @@ LONG Named(const char* command, const char* name)
     return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(info.command, symbol) : 0;
 }
 
+// Once the dialog shows: a vertex about to be added (an angle and distance
+// from the current vertex), or a split point given by its Y.
+void CALLBACK ShowPendingEdit(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(HWND{}, id);
+    HWND window = FindWindow(nullptr, "'Open office plan' Polygon Data");
+    auto* dialog = dynamic_cast<CPolyShapeDlg*>(CWnd::FromHandlePermanent(window));
+    if (!dialog)
+        return;
+    if (demoMode == PolyModeAddDeleteVertex) {
+        *GeometryFloatSetting(2034) = -135.0f;
+        *GeometryFloatSetting(2035) = 6.0f;
+        dialog->SyncAddPosition(0);
+    } else if (demoMode == PolyModeSplitSegment) {
+        *GeometryFloatSetting(2043) = 4.0f;
+        dialog->SyncSplitPoint(SplitYEditId);
+        dialog->DrawSplitRanges();
+    }
+    dialog->SendMessage(WM_REFRESHALL);
+    if (dialog->m_pDiagram)
+        dialog->m_pDiagram->Invalidate();
+}
+
 void CALLBACK OpenPolygonDialog(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
@@ -56,10 +79,8 @@ void CALLBACK OpenPolygonDialog(HWND, UINT, UINT id, DWORD)
         PolygonShapeIndex = 2;
         *GeometryFloatSetting(2011) = 16.0f;
         *GeometryFloatSetting(2012) = 12.0f;
-    } else if (demoMode == PolyModeAddDeleteVertex) {
-        *GeometryFloatSetting(2032) = 8.0f;
-        *GeometryFloatSetting(2033) = 16.0f;
     }
+    SetTimer(HWND{}, 2, 1500, ShowPendingEdit);
     CPolyShapeDlg::LastMode = demoMode;
     CPolyShapeDlg dialog(0, frame);
     dialog.DoModal();
