@@ -196,8 +196,8 @@ void CPolyShapeDlg::PlaceDialog()
                            client.bottom - ScaleY(16));
     m_currentVertexPanel.SetRect(ScaleX(Margin), client.bottom - ScaleY(36), ScaleX(RightLeft - 5),
                                  client.bottom - ScaleY(16));
-    m_heightReadout.SetRect(m_modePanel.left + ScaleX(270), m_modePanel.top + ScaleY(5 + 2 * RowStep),
-                            m_modePanel.left + ScaleX(345),
+    m_heightReadout.SetRect(m_modePanel.left + ScaleX(282), m_modePanel.top + ScaleY(5 + 2 * RowStep),
+                            m_modePanel.left + ScaleX(357),
                             m_modePanel.top + ScaleY(5 + 2 * RowStep + EditHeight));
     m_splitRangesPanel.SetRect(m_modePanel.left + ScaleX(450), m_modePanel.top + ScaleY(5 + 2 * RowStep),
                                m_modePanel.right, m_modePanel.top + ScaleY(5 + 2 * RowStep + 50));

@@ -3,6 +3,7 @@
 // the modes and their controls, shapes applied, vertices typed, split and
 // chosen in the grid, and the questions asked before an invalid polygon is
 // left.
+#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "commands/screencommands.h"
 #include "geometry/polydiag.h"
@@ -472,6 +473,7 @@ TEST_F(PolygonDialog, AnotherPolygonIsChosenAfterTheOneLeftIsChecked)
         EXPECT_EQ(GETACTIVEVYNREFERENCE(polygon), meeting);
         EXPECT_EQ(CPolyShapeDlg::LastActivePolygon, meeting);
         EXPECT_EQ(CPolyShapeDlg::AcceptedPolygon, 0);
+        EXPECT_EQ(TheCoreState.EditTrackingOn, 0) << "tracking is on only around the evaluation";
         EXPECT_EQ(Vertices(two), (Outline{{0, 0}, {10, 0}})) << "left as it was";
         dialog->GetWindowText(caption);
         EXPECT_EQ(caption, "'Meeting room plan' Polygon Data");
