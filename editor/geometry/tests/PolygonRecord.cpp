@@ -3,9 +3,8 @@
 // hand, and its reading and writing, the polygon assignment's settings and
 // the shift and turn of a new space's polygon on a floor drawn from its own
 // polygon.
-#include "PlanModel.h"
+#include "PolygonModel.h"
 
-#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "geometry/polyrecord.h"
 #include "plan/geometrysettings.h"
@@ -219,21 +218,8 @@ TEST(PolygonGeometry, FindVertexNearPixelAcceptsRootTwoTimesTheRadius)
     EXPECT_EQ(FindVertexNearPixel(record, -1, 2.0, 43, 13), -1);
 }
 
-class PolygonRecordModel : public PlanModel {
+class PolygonRecordModel : public PolygonModel {
 protected:
-    PolygonRecordModel() : PlanModel("/editor/geometry/tests/POLYBLDG", "POLYBLDG.INP") {}
-
-    void SetUp() override
-    {
-        PlanModel::SetUp();
-        TheCoreState.EditTrackingOn = 0;
-    }
-    void TearDown() override
-    {
-        TheCoreState.EditTrackingOn = 1;
-        PlanModel::TearDown();
-    }
-
     static float Number(const char* command, const char* keyword, LONG reference, SHORT element = -1,
                         SHORT* status = nullptr)
     {
