@@ -155,7 +155,11 @@ bool MoveSpaceOutline(const CPolyRecord& floor, CPolyRecord& space, int32_t spac
             stored = symbol > 0 && StoreSpaceValue(t[FloorPlanSpaceLocation], spaceReference, &symbol, false);
         } else {
             if (phi != 0.0f) {
+                // The turn as an azimuth of 0 to 360 degrees, the keyword's
+                // range: a turn anticlockwise is the clockwise one less 360.
                 float azimuth = RadToDeg(phi);
+                if (azimuth < 0.0f)
+                    azimuth += 360.0f;
                 stored = StoreSpaceValue(t[FloorPlanSpaceAzimuth], spaceReference, &azimuth, true);
             }
             storeXY = true;

@@ -17,6 +17,7 @@
 #include "panorix/pxwindows.h"
 #include "qenvyn/records.h"
 #include "tessaro/tessaro.h"
+#include "win/filesystem.h"
 #include "win/gdiinternal.h"
 #include "win/userrecording.h"
 
@@ -470,6 +471,9 @@ TEST_F(PictureControls, ShowsWhatIsMissingOnGrey)
         {"a metafile not installed", 0, 126, "Metafile File Not Found:", "c:\\velora\\metafile\\shptri.wmf"},
         {"a bitmap not installed", 1, 126, "Bitmap File Not Found:", "c:\\velora\\bitmaps\\shptri.bmp"},
     };
+    // The triangle's pictures taken out of this test's copy of the image.
+    ASSERT_EQ(dosfs::Remove("C:\\VELORA\\METAFILE\\SHPTRI.WMF"), 0);
+    ASSERT_EQ(dosfs::Remove("C:\\VELORA\\BITMAPS\\SHPTRI.BMP"), 0);
     for (const Case& c : cases) {
         CKAPPicture* picture = Make(c.isBitmap, c.id);
         ASSERT_NE(picture, nullptr) << c.what;

@@ -75,5 +75,11 @@ TEST(ShippedScreens, EveryDefinitionFileReadsCleanly)
     EXPECT_GT(root.m_dataWins.GetSize(), 0);
     EXPECT_NE(PXGETSTRING(101), nullptr); // the OK caption
     EXPECT_NE(PXGETDEFAULTDATA(1), nullptr);
+    // The polygon dialog's vertex grid: V1 to V30 down, X and Y across.
+    const CPXVLSpreadConfig* vertices = PXGETVLSPREADCONFIG(11516, 0);
+    ASSERT_NE(vertices, nullptr);
+    EXPECT_EQ(vertices->m_nMode, 1);
+    EXPECT_EQ(vertices->m_columns.GetSize(), 30);
+    EXPECT_EQ(vertices->m_columns.GetAt(29)->m_nKeyword, vertices->m_columns.GetAt(0)->m_nKeyword + 29);
     DeleteTextTables();
 }

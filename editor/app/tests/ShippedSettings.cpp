@@ -155,6 +155,7 @@ TEST_F(ShippedSettings, EveryKeyTheCoreReadsHasAValue)
         {"BayDimensions", "BayWidth"},       {"BayDimensions", "BayHeight"},
         {"polygon", "SnapToGrid"},           {"polygon", "CurPolySnapRadX10"},
         {"polygon", "BckPolySnapRadX10"},    {"NonHourlyKey", "MaxKey"},
+        {"options", "SpacePolyPrompt"},
     };
     for (const char* state : {"CompName", "Unused", "Default", "VYNDefData", "VYNDefExp", "VYNLibData",
                               "VYNLibExp", "VYNUserData", "VYNUserExp", "VYNUserDefData", "VYNUserDefExp",
@@ -168,9 +169,9 @@ TEST_F(ShippedSettings, EveryKeyTheCoreReadsHasAValue)
                     keys.emplace_back("PlanDisplaySettings",
                                       std::string(background) + kind + active + component);
     for (const char* background : {"3DWhite", "3DBlack"})
-        for (const char* kind : {"Floor", "Space", "BldgShade", "FixedShade", "ExtWall", "IntWall", "UndWall", "Roof",
-                                 "Ceiling", "ExtFloor", "IntFloor", "UndFloor", "Window", "Door", "WinOverhang",
-                                 "WinFin", "DoorOverhang", "DoorFin"})
+        for (const char* kind : {"Floor", "Space", "BldgShade", "FixedShade", "ExtWall", "IntWall", "UndWall",
+                                 "Roof", "Ceiling", "ExtFloor", "IntFloor", "UndFloor", "Window", "Door",
+                                 "WinOverhang", "WinFin", "DoorOverhang", "DoorFin"})
             for (const char* component : {"Red", "Green", "Blue", "FrameRed", "FrameGreen", "FrameBlue"})
                 keys.emplace_back("3DDisplaySettings", std::string(background) + kind + component);
     for (const auto& [section, key] : keys) {

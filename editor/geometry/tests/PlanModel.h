@@ -33,18 +33,21 @@ protected:
     CDocument* PlanDocument() const override { return document; }
 };
 
-inline harness::ScreenOptions PlanScreen()
+// The fixtures' folder under the source tree is mapped to T:.
+inline harness::ScreenOptions PlanScreen(const char* fixtures = "/editor/tests/projects/PLANBLDG")
 {
     harness::ScreenOptions options;
     options.width = 800;
     options.height = 600;
-    options.fixtures = std::string(harness::SourceTree()) + "/editor/tests/projects/PLANBLDG";
+    options.fixtures = std::string(harness::SourceTree()) + fixtures;
     return options;
 }
 
 class PlanModel : public ::testing::Test {
 protected:
     PlanModel() : program(PlanScreen()) {}
+    // Another project: its folder under the source tree and its input file.
+    PlanModel(const char* fixtures, const char* input) : program(PlanScreen(fixtures)), m_input(input) {}
 
     void SetUp() override
     {
@@ -54,8 +57,8 @@ protected:
         ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
         ASSERT_EQ(LoadFloorKeywordIndices(nullptr), 1);
         LoadModel();
-        window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, HWND{}, HMENU{}, HINSTANCE{},
-                              nullptr);
+        window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 640, 400, HWND{}, HMENU{},
+                              HINSTANCE{}, nullptr);
         program.PumpUntilIdle();
         InitSharedGdiObjects(CWnd::FromHandle(window));
         hdc = GetDC(window);
@@ -82,11 +85,11 @@ protected:
     // The fixture read from T: with its geometry and component tree.
     void LoadModel()
     {
-        ASSERT_EQ(TESSAROINITFILEDIRINFO("T:\\", "C:\\VELORA\\QENZ\\", "PLANBLDG.INP"), 1);
+        ASSERT_EQ(TESSAROINITFILEDIRINFO("T:\\", "C:\\VELORA\\QENZ\\", m_input), 1);
         ASSERT_EQ(READQENVYNINPUTFILE(0, 0, 0, 0), 0);
         std::vector<LONG> tree = {0};
-        for (const char* command : {"FLOOR", "SPACE", "EXTERIOR-WALL", "INTERIOR-WALL", "UNDERGROUND-WALL",
-                                    "WINDOW", "DOOR"})
+        for (const char* command :
+             {"FLOOR", "SPACE", "EXTERIOR-WALL", "INTERIOR-WALL", "UNDERGROUND-WALL", "WINDOW", "DOOR"})
             tree.push_back(VynCommandIndex(command));
         tree[0] = static_cast<LONG>(tree.size() - 1);
         INITVYNTREECOMMANDS(tree.data());
@@ -110,6 +113,7 @@ protected:
     }
 
     harness::HeadlessProgram program;
+    const char* m_input = "PLANBLDG.INP";
     CVeloraDoc doc;
     TestPlan plan;
     HWND window{};
