@@ -3,9 +3,8 @@
 // hand, and its reading and writing, the polygon assignment's settings and
 // the shift and turn of a new space's polygon on a floor drawn from its own
 // polygon.
-#include "PlanModel.h"
+#include "PolygonModel.h"
 
-#include "base/editorstate.h"
 #include "base/inifile.h"
 #include "geometry/polyrecord.h"
 #include "plan/geometrysettings.h"
@@ -219,21 +218,8 @@ TEST(PolygonGeometry, FindVertexNearPixelAcceptsRootTwoTimesTheRadius)
     EXPECT_EQ(FindVertexNearPixel(record, -1, 2.0, 43, 13), -1);
 }
 
-class PolygonRecordModel : public PlanModel {
+class PolygonRecordModel : public PolygonModel {
 protected:
-    PolygonRecordModel() : PlanModel("/editor/geometry/tests/POLYBLDG", "POLYBLDG.INP") {}
-
-    void SetUp() override
-    {
-        PlanModel::SetUp();
-        TheCoreState.EditTrackingOn = 0;
-    }
-    void TearDown() override
-    {
-        TheCoreState.EditTrackingOn = 1;
-        PlanModel::TearDown();
-    }
-
     static float Number(const char* command, const char* keyword, LONG reference, SHORT element = -1,
                         SHORT* status = nullptr)
     {
@@ -432,6 +418,39 @@ TEST_F(PolygonRecordModel, ShiftAndRotatePolyKeepsTheSpaceInPlaceOnItsFloor)
             EXPECT_NE(Status("SPACE", "AZIMUTH", space), 5) << c.space;
         }
     }
+}
+
+// A vertex whose value comes from a user default is written back as a value
+// of its own: the default, and every POLYGON that takes it, stay as they were.
+TEST_F(PolygonRecordModel, ShiftAndRotatePolyLeavesAUserDefaultAlone)
+{
+    const LONG polygon = VynCommandIndex("POLYGON");
+    const LONG v3 = VynKeywordIndex("POLYGON", "V3");
+    const float corner[2] = {9, 5};
+    for (SHORT element = 0; element < 2; ++element) {
+        float value = corner[element];
+        ASSERT_NE(VYNSETDATA(polygon, v3, &value, Ref("POLYGON", "Default plan"), 0, 0, 0, element, 0, 7, 0,
+                             0, 0, 0, 0, 0, 1, 1, 1),
+                  0);
+    }
+    // The box takes that polygon.
+    const LONG box = Ref("SPACE", "Box");
+    const LONG spacePolygon = VynKeywordIndex("SPACE", "POLYGON");
+    LONG symbol = VYNSYMBOLNAMETOINDEX("Default plan", VYNGETKEYSYMBOLTYPE(spacePolygon));
+    ASSERT_NE(VYNSETDATA(VynCommandIndex("SPACE"), spacePolygon, &symbol, box, 0, 0, 0, -1, 0, 5, 0, 0, 0, 0,
+                         0, 0, 0, 1, 1),
+              0);
+    CPolyRecord record;
+    ASSERT_EQ(LoadPolygon(record, 0, box), 1);
+    ASSERT_EQ(record.m_vertices[2].statusX, 7);
+    EXPECT_TRUE(SamePoints(Loaded(Ref("POLYGON", "Broken plan")), {{0, 0}, {5, 0}, {9, 5}, {5, 5}}));
+
+    ASSERT_EQ(ShiftAndRotatePoly(Frame(), Control(), Ref("FLOOR", "Ground floor"), box), 1);
+    EXPECT_TRUE(SamePoints(Loaded(box), {{0, 0}, {3, 0}, {3, 2}, {0, 2}}));
+    SHORT status = 0;
+    Number("POLYGON", "V3", Ref("POLYGON", "Default plan"), 0, &status);
+    EXPECT_EQ(status, 5);
+    EXPECT_TRUE(SamePoints(Loaded(Ref("POLYGON", "Broken plan")), {{0, 0}, {5, 0}, {9, 5}, {5, 5}}));
 }
 
 TEST_F(PolygonRecordModel, ShiftAndRotatePolyLeavesAnUnusableSpaceAlone)

@@ -1,8 +1,7 @@
 // The predefined shapes: the dimension rules and their messages, the
 // outlines the shapes give, and a shape applied to the active POLYGON.
-#include "PlanModel.h"
+#include "PolygonModel.h"
 
-#include "base/editorstate.h"
 #include "geometry/polyrecord.h"
 #include "geometry/polyshapes.h"
 #include "plan/geometrysettings.h"
@@ -135,19 +134,12 @@ TEST(PolygonShapeRules, EveryShapeGivesASimpleCounterClockwiseOutline)
     EXPECT_EQ(ShapeVertices(CustomPolygonShape, cases[0].d, x, y), 0);
 }
 
-class PolygonShapeModel : public PlanModel {
+class PolygonShapeModel : public PolygonModel {
 protected:
-    PolygonShapeModel() : PlanModel("/editor/geometry/tests/POLYBLDG", "POLYBLDG.INP") {}
-    void SetUp() override
-    {
-        PlanModel::SetUp();
-        TheCoreState.EditTrackingOn = 0;
-    }
     void TearDown() override
     {
-        TheCoreState.EditTrackingOn = 1;
         PolygonShapeIndex = 0;
-        PlanModel::TearDown();
+        PolygonModel::TearDown();
     }
 };
 
