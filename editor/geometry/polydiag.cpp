@@ -141,15 +141,12 @@ PolygonDiagramView FitPolygonView(const CPolyRecord& background, const CPolyReco
     const double otherMargin = MarginCells(otherPixels, cellPixels, grid ? otherExtent / grid : 0);
     const double steps = cellPixels ? static_cast<double>(pw) / cellPixels : 0;
 
-    // The outline's low corner a whole number of steps in from the corner
-    // on both axes (also with no margin at all).
-    if (vertical) {
-        view.lowerLeftY = static_cast<float>(box.minY - margin * grid);
-        view.lowerLeftX = static_cast<float>(box.minX - otherMargin * grid);
-    } else {
-        view.lowerLeftX = static_cast<float>(box.minX - margin * grid);
-        view.lowerLeftY = static_cast<float>(box.minY - otherMargin * grid);
-    }
+    // The outline's low corner a whole number of steps in from the view's
+    // on both axes, also when no margin is left.
+    const double marginX = vertical ? otherMargin : margin;
+    const double marginY = vertical ? margin : otherMargin;
+    view.lowerLeftX = static_cast<float>(box.minX - marginX * grid);
+    view.lowerLeftY = static_cast<float>(box.minY - marginY * grid);
     view.width = static_cast<float>(steps * grid);
     return view;
 }

@@ -137,15 +137,14 @@ int16_t EditPolygonVertex(VertexEditRequest request)
         if (owner)
             owner->ClearVertexEntry(1, 1);
     }
-    // The current vertex's coordinates follow the outline, also when a
-    // deleted first vertex left the current index where it was.
+    // The current vertex's coordinates follow the outline; a deleted first
+    // vertex leaves the current index where it was, but the outline changed
+    // all the same and is drawn again.
     const int16_t now = diagram->m_nCurrentVertex;
     if (now >= 0 && now < diagram->m_edited.m_nVertexCount) {
         diagram->m_fCurrentX = diagram->m_edited.m_vertices[now].x;
         diagram->m_fCurrentY = diagram->m_edited.m_vertices[now].y;
     }
-    // A deleted first vertex leaves the current one where it was, but the
-    // outline changed all the same.
     if (!diagramAlive.Gone() && (index >= 0 || changed)) {
         bool drawn = false;
         if (!diagram->AllVerticesVisible())

@@ -19,14 +19,6 @@ CPolyRecord Record(std::initializer_list<std::pair<float, float>> points)
     return record;
 }
 
-std::string Args(std::initializer_list<int> values)
-{
-    std::string text;
-    for (int value : values)
-        text += (text.empty() ? "" : ", ") + std::to_string(value);
-    return text;
-}
-
 } // namespace
 
 class PolygonDiagram : public PolygonHost {};
@@ -308,7 +300,7 @@ TEST_F(PolygonDiagram, DrawsAxesOutlinesMarkersAndGrid)
     // last, (0, 10) at (6, 178) in its circle.
     EXPECT_TRUE(log->Has("MoveTo(24, 193)"));
     EXPECT_TRUE(log->Has("LineTo(24, 178)"));
-    EXPECT_TRUE(log->Has("Ellipse(" + Args({2, 174, 11, 183}) + ")"));
+    EXPECT_TRUE(log->Has("Ellipse(2, 174, 11, 183)"));
     EXPECT_EQ(log->Count("Ellipse"), 1u);
     // The vertices' pixels are kept for hit tests.
     EXPECT_EQ(diagram->m_edited.m_vertices[1].statusX, 24);
@@ -367,11 +359,25 @@ TEST_F(PolygonDiagram, PreviewsTheVertexToBeAdded)
     EXPECT_TRUE(lineFrom("6, 193"));
     EXPECT_FALSE(lineFrom("24, 178"));
 
-    // Other modes show no add preview.
+    // Other modes show no add preview; Split Segment shows its point, a
+    // cross without lines, while its distance is set.
     owner->mode = PolyModeDisplayOptions;
     log->lines.clear();
     diagram->Draw();
     EXPECT_FALSE(log->Has("LineTo(30, 187)"));
+    EXPECT_FALSE(log->Has("LineTo(33, 190)"));
+    owner->mode = PolyModeSplitSegment;
+    SetFloat(SplitXSetting, 12.0f); // at (24, 187) on the segment from (12, 0)
+    SetFloat(SplitYSetting, 4.0f);
+    log->lines.clear();
+    diagram->Draw();
+    EXPECT_FALSE(log->Has("MoveTo(22, 185)"));
+    SetFloat(SplitDistanceSetting, 4.0f);
+    log->lines.clear();
+    diagram->Draw();
+    EXPECT_TRUE(log->Has("MoveTo(22, 185)"));
+    EXPECT_TRUE(log->Has("LineTo(27, 190)"));
+    EXPECT_FALSE(log->Has("LineTo(24, 187)"));
 }
 
 // Clicks by mode: a vertex near the click becomes current; in Add/Delete

@@ -88,6 +88,8 @@ TEST_F(VertexEdits, RefusalsNameTheOperationAndChangeNothing)
         // A coordinate left out is no vertex at all.
         {"Error Adding/Inserting Vertex:  Invalid polygon vertex.", VertexAdd, qenvyn::ValueRequired, 5, 3,
          false},
+        // Without a current vertex there is nothing to delete.
+        {"Error Deleting Vertex:  Invalid polygon vertex.", VertexDelete, 0, 0, -1, false},
         // Last: on a triangle.
         {"Error Deleting Vertex:  Cannot allow less than three vertices.", VertexDelete, 0, 0, 1, true},
     };
