@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int EditHeight = 20;
-constexpr int RowStep = 25;
-
 float Setting(int16_t id)
 {
     const float* value = GeometryFloatSetting(id);
@@ -45,64 +42,50 @@ int16_t ShortSetting(int16_t id)
 
 void CPolyShapeDlg::CreateAddDeleteControls()
 {
-    const CRect& p = m_modePanel;
-    auto at = [&p](int x, int row, int width) {
-        int top = p.top + ScaleY(5 + row * RowStep);
-        return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
-    };
-    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", AddCounterClockwiseRadioId, at(0, 2, 170),
-                                      AddDirectionSetting, 0, ControlTypeRadioFirst,
-                                      "Add the new vertex after the current vertex (counter clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", AddClockwiseRadioId, at(0, 3, 170),
-                                      AddDirectionSetting, 1, ControlTypeRadioNext,
-                                      "Add the new vertex before the current vertex (clockwise)."));
-    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, at(200, 3, 170),
+    CreateSideRadios(AddCounterClockwiseRadioId, AddDirectionSetting,
+                     "Add the new vertex after the current vertex (counter clockwise).",
+                     "Add the new vertex before the current vertex (clockwise).");
+    KeepModeControl(MakeSettingButton(this, "Snap To Grid", SnapToGridCheckId, PanelPlace(200, 3, 170),
                                       PolygonSnapSetting, 1, ControlTypeCheckBox,
                                       "Check this box to snap new vertices to grid points."));
     const int16_t decimals = CoordinatePrecision;
-    KeepModeControl(MakeSettingEdit(this, NewVertexXEditId, at(225, 1, 70), AddXSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, NewVertexXEditId, PanelPlace(225, 1, 70), AddXSetting, decimals,
                                     "Enter the X coordinate of the new vertex."));
-    KeepModeControl(MakeSettingEdit(this, NewVertexYEditId, at(380, 1, 70), AddYSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, NewVertexYEditId, PanelPlace(380, 1, 70), AddYSetting, decimals,
                                     "Enter the Y coordinate of the new vertex."));
-    KeepModeControl(MakeSettingEdit(this, NewVertexAngleEditId, at(285, 2, 60), AddAngleSetting, 1,
+    KeepModeControl(MakeSettingEdit(this, NewVertexAngleEditId, PanelPlace(285, 2, 60), AddAngleSetting, 1,
                                     "Enter the angle of the new segment relative to the previous segment."));
-    KeepModeControl(MakeSettingEdit(this, NewVertexDistanceEditId, at(455, 2, 60), AddDistanceSetting,
+    KeepModeControl(MakeSettingEdit(this, NewVertexDistanceEditId, PanelPlace(455, 2, 60), AddDistanceSetting,
                                     decimals,
                                     "Enter the distance of the new vertex from the current vertex."));
-    CRect add = at(580, 1, 70);
-    CRect remove = at(580, 2, 70);
-    add.bottom += ScaleY(2);
-    remove.bottom += ScaleY(2);
-    KeepModeControl(CreateDialogButton(this, "Add", "Press Add to add the new vertex to the polygon.", 0, add,
-                                       AddButtonId, FontNormal, FALSE, 0));
-    KeepModeControl(CreateDialogButton(this, "Delete", "Press Delete to delete the current vertex.", 0,
-                                       remove, DeleteButtonId, FontNormal, FALSE, 0));
+    CreatePanelButton("Add", "Press Add to add the new vertex to the polygon.", AddButtonId, 580, 1, 70);
+    CreatePanelButton("Delete", "Press Delete to delete the current vertex.", DeleteButtonId, 580, 2, 70);
 }
 
 void CPolyShapeDlg::CreateSplitSegmentControls()
 {
-    const CRect& p = m_modePanel;
-    auto at = [&p](int x, int row, int width) {
-        int top = p.top + ScaleY(5 + row * RowStep);
-        return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
-    };
-    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", SplitCounterClockwiseRadioId, at(0, 2, 170),
-                                      SplitSideSetting, 0, ControlTypeRadioFirst,
-                                      "Split the segment counter clockwise from the current vertex."));
-    KeepModeControl(MakeSettingButton(this, "Clockwise", SplitClockwiseRadioId, at(0, 3, 170),
-                                      SplitSideSetting, 1, ControlTypeRadioNext,
-                                      "Split the segment clockwise from the current vertex."));
+    CreateSideRadios(SplitCounterClockwiseRadioId, SplitSideSetting,
+                     "Split the segment counter clockwise from the current vertex.",
+                     "Split the segment clockwise from the current vertex.");
     const int16_t decimals = CoordinatePrecision;
-    KeepModeControl(MakeSettingEdit(this, SplitXEditId, at(300, 1, 75), SplitXSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitXEditId, PanelPlace(300, 1, 75), SplitXSetting, decimals,
                                     "Enter the X coordinate of the point splitting the segment."));
-    KeepModeControl(MakeSettingEdit(this, SplitYEditId, at(300, 2, 75), SplitYSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitYEditId, PanelPlace(300, 2, 75), SplitYSetting, decimals,
                                     "Enter the Y coordinate of the point splitting the segment."));
-    KeepModeControl(MakeSettingEdit(this, SplitDistanceEditId, at(300, 3, 75), SplitDistanceSetting, decimals,
+    KeepModeControl(MakeSettingEdit(this, SplitDistanceEditId, PanelPlace(300, 3, 75), SplitDistanceSetting,
+                                    decimals,
                                     "Enter the distance of the split point from the current vertex."));
-    CRect split = at(450, 1, 70);
-    split.bottom += ScaleY(2);
-    KeepModeControl(CreateDialogButton(this, "Split", "Press Split to split the segment at the given point.",
-                                       0, split, SplitButtonId, FontNormal, FALSE, 0));
+    CreatePanelButton("Split", "Press Split to split the segment at the given point.", SplitButtonId, 450, 1,
+                      70);
+}
+
+void CPolyShapeDlg::CreateSideRadios(UINT first, int16_t setting, const char* counterClockwisePrompt,
+                                     const char* clockwisePrompt)
+{
+    KeepModeControl(MakeSettingButton(this, "Counter Clockwise", first, PanelPlace(0, 2, 170), setting, 0,
+                                      ControlTypeRadioFirst, counterClockwisePrompt));
+    KeepModeControl(MakeSettingButton(this, "Clockwise", first + 1, PanelPlace(0, 3, 170), setting, 1,
+                                      ControlTypeRadioNext, clockwisePrompt));
 }
 
 // The entries

@@ -271,6 +271,21 @@ CString CPolyShapeDlg::FormatCoordinate(float value, int16_t decimals)
     return text;
 }
 
+CRect CPolyShapeDlg::PanelPlace(int x, int row, int width) const
+{
+    const CRect& p = m_modePanel;
+    int top = p.top + ScaleY(5 + row * RowStep);
+    return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
+}
+
+void CPolyShapeDlg::CreatePanelButton(const char* caption, const char* prompt, UINT id, int x, int row,
+                                      int width)
+{
+    CRect place = PanelPlace(x, row, width);
+    place.bottom += ScaleY(3);
+    KeepModeControl(CreateDialogButton(this, caption, prompt, 0, place, id, FontNormal, FALSE, 0));
+}
+
 void CPolyShapeDlg::CheckRadios(UINT first, UINT last, int16_t value)
 {
     for (UINT id = first; id <= last; ++id)
@@ -456,11 +471,7 @@ void CPolyShapeDlg::CreateDiagram()
 
 void CPolyShapeDlg::CreateDisplayOptionsControls()
 {
-    const CRect& p = m_modePanel;
-    auto at = [&p](int x, int row, int width) {
-        int top = p.top + ScaleY(5 + row * RowStep);
-        return CRect(p.left + ScaleX(x), top, p.left + ScaleX(x + width), top + ScaleY(EditHeight));
-    };
+    auto at = [this](int x, int row, int width) { return PanelPlace(x, row, width); };
     struct Field {
         UINT id;
         int x, row, width;
@@ -485,11 +496,8 @@ void CPolyShapeDlg::CreateDisplayOptionsControls()
     for (const Field& f : fields)
         KeepModeControl(
             MakeSettingEdit(this, f.id, at(f.x, f.row, f.width), f.setting, f.decimals, f.prompt));
-    CRect button = at(0, 3, 175);
-    button.bottom += ScaleY(3);
-    KeepModeControl(CreateDialogButton(this, "Default Diagram Data",
-                                       "Calculate and display default diagram characteristics.", 0, button,
-                                       DefaultDiagramButtonId, FontNormal, FALSE, 0));
+    CreatePanelButton("Default Diagram Data", "Calculate and display default diagram characteristics.",
+                      DefaultDiagramButtonId, 0, 3, 175);
 
     const int column = 350;
     struct Background {
@@ -588,10 +596,8 @@ void CPolyShapeDlg::CreateSelectShapeControls()
                                                "Enter the value for this polygon dimension.");
         KeepModeControl(m_pDimensionEdits[k]);
     }
-    CRect apply(p.left + ScaleX(470), p.top + ScaleY(35), p.left + ScaleX(560), p.top + ScaleY(60));
-    KeepModeControl(CreateDialogButton(
-        this, "Apply", "Press Apply to set polygon vertices based on input shape information.", 0, apply,
-        ApplyButtonId, FontNormal, FALSE, 0));
+    CreatePanelButton("Apply", "Press Apply to set polygon vertices based on input shape information.",
+                      ApplyButtonId, 470, 1, 90);
 
     auto* picture = new (std::nothrow) CKAPPicture;
     CRect client;

@@ -189,6 +189,15 @@ protected:
     // pixels. Null when not made.
     static CKAPEdit* MakeSettingEdit(CWnd* dialog, UINT id, const CRect& place, int16_t setting,
                                      int16_t decimals, const char* prompt);
+    // A place in the mode's panel: `x` and `width` design units across,
+    // row `row` down; the height of an edit.
+    CRect PanelPlace(int x, int row, int width) const;
+    // A push button of the mode, pressing only the dialog.
+    void CreatePanelButton(const char* caption, const char* prompt, UINT id, int x, int row, int width);
+    // The Counter Clockwise and Clockwise radio buttons (ids first and
+    // first + 1) of the setting.
+    void CreateSideRadios(UINT first, int16_t setting, const char* counterClockwisePrompt,
+                          const char* clockwisePrompt);
     // A coordinate with the decimals and thousands commas.
     static CString FormatCoordinate(float value, int16_t decimals);
     // Checks the radio button first + value of the group, unchecks the others.

@@ -78,21 +78,6 @@ protected:
         program.PumpUntilIdle();
     }
 
-    // Drops the list down with a click on the box and clicks the entry.
-    void ChooseInList(CComboBox& combo, const char* entry)
-    {
-        int index = combo.FindStringExact(-1, entry);
-        ASSERT_GE(index, 0) << entry;
-        ClickOn(combo.m_hWnd);
-        program.PumpUntilIdle();
-        ASSERT_TRUE(combo.GetDroppedState()) << "the list is down";
-        RECT dropped{};
-        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-        auto row = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0));
-        program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
-        program.PumpUntilIdle();
-    }
-
     LONG space = 0;
 };
 

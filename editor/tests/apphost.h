@@ -72,6 +72,21 @@ protected:
         ::GetWindowRect(window, &place);
         program.Click(place.left + 4, (place.top + place.bottom) / 2);
     }
+    // Chooses the entry of a drop-down list as a person does: a click opens
+    // the list, a click on the entry's row chooses it.
+    void ChooseInList(CComboBox& combo, const char* entry)
+    {
+        int index = combo.FindStringExact(-1, entry);
+        ASSERT_GE(index, 0) << entry;
+        ClickOn(combo.m_hWnd);
+        program.PumpUntilIdle();
+        ASSERT_TRUE(combo.GetDroppedState()) << "the list is down";
+        RECT dropped{};
+        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
+        auto row = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0));
+        program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
+        program.PumpUntilIdle();
+    }
     // How many pixels of the screen rectangle have the colour.
     int CountColour(const RECT& place, COLORREF colour)
     {

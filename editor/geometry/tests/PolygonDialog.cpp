@@ -149,20 +149,6 @@ protected:
         program.Click(at.x, at.y);
         program.PumpUntilIdle();
     }
-    // Chooses the entry of a drop-down list with the mouse.
-    void ChooseInList(CComboBox& combo, const char* entry)
-    {
-        int index = combo.FindStringExact(-1, entry);
-        ASSERT_GE(index, 0) << entry;
-        ClickOn(combo.m_hWnd);
-        program.PumpUntilIdle();
-        ASSERT_TRUE(combo.GetDroppedState()) << "the list is down";
-        RECT dropped{};
-        combo.SendMessage(CB_GETDROPPEDCONTROLRECT, 0, reinterpret_cast<LPARAM>(&dropped));
-        auto row = static_cast<int>(combo.SendMessage(CB_GETITEMHEIGHT, 0));
-        program.Click(dropped.left + 4, dropped.top + 1 + index * row + row / 2);
-        program.PumpUntilIdle();
-    }
     std::vector<std::string> Boxes(const char* caption)
     {
         std::vector<std::string> texts;
