@@ -470,6 +470,22 @@ TEST_F(PolygonDialog, AnotherPolygonIsChosenAfterTheOneLeftIsChecked)
     });
 }
 
+// Made modeless, the dialog is there at once, holds edit tracking off
+// while open, and deletes itself with its window.
+TEST_F(PolygonDialog, AModelessDialogGoesWithItsWindow)
+{
+    TheCoreState.EditTrackingOn = 1;
+    auto* dialog = new CPolyShapeDlg(CKAPDlg::Modeless, 0, frame);
+    ASSERT_TRUE(::IsWindow(dialog->m_hWnd));
+    EXPECT_NE(dialog->m_pVertexGrid, nullptr);
+    EXPECT_EQ(dialog->m_nMode, PolyModeSelectShape);
+    EXPECT_EQ(TheCoreState.EditTrackingOn, 0);
+    dialog->DestroyWindow();
+    program.PumpUntilIdle();
+    EXPECT_EQ(TheCoreState.EditTrackingOn, 1) << "given back";
+    EXPECT_EQ(CPolyShapeDlg::LastMode, PolyModeSelectShape);
+}
+
 // The list commands insert and remove at the dialog's vertex grid.
 TEST_F(PolygonDialog, TheGridCommandsWorkOnTheDialogsVertexGrid)
 {
