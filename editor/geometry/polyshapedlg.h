@@ -115,6 +115,8 @@ public:
     void ShowMouseReadouts(CKAPPolyDiag* diagram) override;
     void ShowCurrentVertex() override;
     void RedrawHeightReadout();
+    // A coordinate with the decimals and thousands commas.
+    static CString FormatCoordinate(float value, int16_t decimals);
 
     int16_t m_nCreated;
     int16_t m_nMode;
@@ -198,8 +200,6 @@ protected:
     // first + 1) of the setting.
     void CreateSideRadios(UINT first, int16_t setting, const char* counterClockwisePrompt,
                           const char* clockwisePrompt);
-    // A coordinate with the decimals and thousands commas.
-    static CString FormatCoordinate(float value, int16_t decimals);
     // Checks the radio button first + value of the group, unchecks the others.
     void CheckRadios(UINT first, UINT last, int16_t value);
     static CKAPButton* MakeSettingButton(CWnd* dialog, const char* caption, UINT id, const CRect& place,

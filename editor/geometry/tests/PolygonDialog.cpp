@@ -17,6 +17,7 @@
 #include "screens/kapspread.h"
 #include "screens/moduleviews.h"
 #include "tests/apphost.h"
+#include "tests/calllog.h"
 #include "tests/creationanswers.h"
 #include "tests/vynnames.h"
 
@@ -25,8 +26,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +37,11 @@
 namespace {
 
 using Vertex = std::pair<float, float>;
+
+int16_t CoordinatePrecisionOf()
+{
+    return CPolyShapeDlg::CoordinatePrecision;
+}
 using Outline = std::vector<Vertex>;
 
 constexpr UINT SpacePolygonCombo = 12033;
@@ -61,6 +69,10 @@ protected:
         SETACTIVEVYNREFERENCE(office, 0, 1);
         PolygonShapeIndex = 0;
         CPolyShapeDlg::LastMode = PolyModeSelectShape;
+        // The diagram's settings as a new program has them.
+        *GeometryShortSetting(2025) = 0;
+        for (int16_t id = 2027; id <= 2029; ++id)
+            *GeometryFloatSetting(id) = 0.0f;
         CPolyShapeDlg::BackgroundReference = 0;
     }
 
@@ -467,6 +479,45 @@ TEST_F(PolygonDialog, AnotherPolygonIsChosenAfterTheOneLeftIsChecked)
         EXPECT_EQ(dialog->m_pDiagram->m_edited.m_nVertexCount, 4) << "the diagram shows the new polygon";
         EXPECT_EQ(dialog->m_nVertexCount, 4);
         Press(dialog, IDOK);
+    });
+}
+
+// The pointer over the diagram: its place in the polygon's coordinates and,
+// with a polygon origin, in the floor's.
+TEST_F(PolygonDialog, TheReadoutsShowThePointerInPolygonAndFloorCoordinates)
+{
+    *GeometryShortSetting(2025) = 1;
+    *GeometryFloatSetting(2027) = 10.0f;
+    CPolyShapeDlg::LastMode = PolyModeAddDeleteVertex;
+    Run([&](CPolyShapeDlg* dialog) {
+        CKAPPolyDiag* diagram = dialog->m_pDiagram;
+        ASSERT_NE(diagram, nullptr);
+        ASSERT_EQ(diagram->m_nOriginOn, 1);
+        // A grid point, whose world coordinates are exact.
+        CPoint at(diagram->SnapPixelX(diagram->WorldToPixelX(5.0f)),
+                  diagram->SnapPixelY(diagram->WorldToPixelY(5.0f)));
+        diagram->PixelToWorld(static_cast<int16_t>(at.x), static_cast<int16_t>(at.y));
+        const float x = diagram->m_fMouseWorldX, y = diagram->m_fMouseWorldY;
+        diagram->ClientToScreen(&at);
+        auto log = std::make_shared<CallLog>();
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(dialog->m_hWnd, log));
+        program.MouseMove(at.x, at.y);
+        program.PumpUntilIdle();
+        user::internal::AttachWindowRecorder(dialog->m_hWnd, nullptr);
+        auto shown = [&](float value) {
+            const std::string text =
+                std::string(CPolyShapeDlg::FormatCoordinate(value, CoordinatePrecisionOf()));
+            return std::any_of(log->lines.begin(), log->lines.end(), [&](const std::string& line) {
+                return line.find(", " + text + ", ") != std::string::npos;
+            });
+        };
+        EXPECT_TRUE(shown(x)) << "the floor's x";
+        EXPECT_TRUE(shown(x - 10.0f)) << "the polygon's x";
+        EXPECT_TRUE(shown(y));
+        EXPECT_TRUE(std::any_of(log->lines.begin(), log->lines.end(), [](const std::string& line) {
+            return line.find("Floor  X:") != std::string::npos;
+        }));
+        dialog->PostMessage(WM_COMMAND, IDCANCEL);
     });
 }
 
