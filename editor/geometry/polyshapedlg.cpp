@@ -155,11 +155,6 @@ CPolyShapeDlg::~CPolyShapeDlg()
     std::fill(std::begin(m_pDimensionEdits), std::end(m_pDimensionEdits), nullptr);
 }
 
-void CPolyShapeDlg::PostNcDestroy()
-{
-    CKAPDlg::PostNcDestroy();
-}
-
 // Building the dialog
 
 BOOL CPolyShapeDlg::OnInitDialog()

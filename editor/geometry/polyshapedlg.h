@@ -158,7 +158,6 @@ public:
     CString m_strMouseReadout[2];
 
 protected:
-    void PostNcDestroy() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     // The steps of building the dialog.
