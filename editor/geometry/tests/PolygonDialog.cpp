@@ -177,73 +177,114 @@ protected:
 // POLYGON box of the floor view, four clicks a pixel off the grid points,
 // a click on the first vertex to close it, Done; the new polygon is
 // evaluated, assigned and, asked, moved to 0,0 with the space placed where
-// it was drawn.
+// it was drawn: by X and Y when it shares nothing with the floor's outline,
+// by LOCATION when it runs along the first edge from the corner of a floor
+// drawn by a polygon (a WIDTH by DEPTH floor matches nothing).
 TEST_F(PolygonDialog, ANewSpaceOutlineIsDrawnWithTheMouseAndKeepsItsPlace)
 {
     ASSERT_TRUE(WriteIniInt("options", "SpacePolyPrompt", 1));
-    frame->NavigateTo(FloorViewState);
-    program.PumpUntilIdle();
-    auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
-    ASSERT_NE(view, nullptr);
-    auto* combo = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(SpacePolygonCombo));
-    ASSERT_NE(combo, nullptr);
-    const LONG theSpace = GETACTIVEVYNREFERENCE(space);
-
-    WhenCreateDialog(program, "Create Polygon", [](CCreateDlg& dialog) { TypeName(dialog, "Drawn plan"); });
-    const Outline drawn = {{2, 2}, {10, 2}, {10, 8}, {2, 8}};
-    bool shown = false;
-    program.WhenWindowAppears([](HWND window) { return DialogOf(window) != nullptr; },
-                              [&](HWND window) {
-                                  CPolyShapeDlg* dialog = DialogOf(window);
-                                  shown = true;
-                                  EXPECT_EQ(dialog->m_nMode, PolyModeAddDeleteVertex)
-                                      << "a polygon made for a space is drawn";
-                                  ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
-                                  EXPECT_FALSE(dialog->m_pPolygonCombo->IsWindowEnabled())
-                                      << "no other polygon while assigning";
-                                  CString caption;
-                                  dialog->GetWindowText(caption);
-                                  EXPECT_EQ(caption, "'Drawn plan' Polygon Data");
-                                  for (const Vertex& v : drawn)
-                                      ClickAt(dialog, v.first, v.second, 1, -1);
-                                  EXPECT_EQ(Vertices(), drawn) << "snapped to the grid";
-                                  EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 0);
-                                  ClickAt(dialog, drawn[0].first, drawn[0].second);
-                                  EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 1);
-                                  EXPECT_EQ(dialog->m_pDiagram->m_nCurrentVertex, 0);
-                                  EXPECT_EQ(Vertices(), drawn) << "the click on vertex 1 adds nothing";
-                                  Press(dialog, IDOK);
-                              });
-    program.AnswerMessageBox("shift and rotate this polygon", IDYES);
-    ASSERT_NO_FATAL_FAILURE(ChooseInList(*combo, "- create -"));
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(Boxes("Shift & Rotate Polygon?").size(), 1u);
-
-    const LONG made = ComponentNamed("POLYGON", "Drawn plan");
-    ASSERT_GT(made, 0);
-    LONG assigned = 0;
-    VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", "POLYGON"), &assigned, theSpace, -1, -1, 0, -1, -1, -1,
-                    -1, 0, 2);
-    EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(polygon, assigned), made);
-    // No vertex or edge of the floor is shared: X and Y come from the first
-    // vertex, and the outline starts at 0,0.
-    EXPECT_EQ(Vertices(made), (Outline{{0, 0}, {8, 0}, {8, 6}, {0, 6}}));
-    auto value = [&](const char* keyword) {
-        float v = -1.0f;
-        VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", keyword), &v, theSpace, 0, -1, 0, -1, -1, -1, -1, 0,
-                        2);
-        return v;
+    const LONG location = VynKeywordIndex("SPACE", "LOCATION");
+    const LONG alongFirstEdge = VYNSYMBOLNAMETOINDEX("FLOOR-V1", GETSYMBOLTYPEFROMVYNKEYWORD(location));
+    ASSERT_GT(alongFirstEdge, 0);
+    struct Case {
+        const char* name;
+        Outline drawn;
+        Outline stored;
+        float x, y; // -1: not stored
+        LONG location;
+        const char* floorPolygon;
     };
-    EXPECT_FLOAT_EQ(value("X"), 2.0f);
-    EXPECT_FLOAT_EQ(value("Y"), 2.0f);
-    // Placed on its floor, the space lies where it was drawn.
-    CPolyRecord placed;
-    ASSERT_EQ(LoadPolygon(placed, 1, theSpace), 1);
-    Outline onFloor;
-    for (int16_t i = 0; i < placed.m_nVertexCount; ++i)
-        onFloor.emplace_back(placed.m_vertices[i].x, placed.m_vertices[i].y);
-    EXPECT_EQ(onFloor, drawn);
-    EXPECT_EQ(PolygonAssignmentMode, 0);
+    const Case cases[] = {
+        {"Drawn plan",
+         {{2, 2}, {10, 2}, {10, 8}, {2, 8}},
+         {{0, 0}, {8, 0}, {8, 6}, {0, 6}},
+         2,
+         2,
+         0,
+         nullptr},
+        {"Corner plan",
+         {{0, 0}, {8, 0}, {8, 6}, {0, 6}},
+         {{0, 0}, {8, 0}, {8, 6}, {0, 6}},
+         -1,
+         -1,
+         alongFirstEdge,
+         "Open office plan"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.floorPolygon) {
+            const LONG floor = VynCommandIndex("FLOOR");
+            LONG symbol = VYNSYMBOLNAMETOINDEX(c.floorPolygon, GETSYMBOLTYPEFROMVYNCOMMAND(polygon));
+            ASSERT_NE(VYNSETDATA(floor, VynKeywordIndex("FLOOR", "POLYGON"), &symbol,
+                                 GETACTIVEVYNREFERENCE(floor), 0, 0, 0, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+                      0);
+        }
+        frame->NavigateTo(FloorViewState);
+        program.PumpUntilIdle();
+        auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        auto* combo = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(SpacePolygonCombo));
+        ASSERT_NE(combo, nullptr);
+        const LONG theSpace = GETACTIVEVYNREFERENCE(space);
+        const std::string name = c.name;
+        WhenCreateDialog(program, "Create Polygon",
+                         [name](CCreateDlg& dialog) { TypeName(dialog, name.c_str()); });
+        bool shown = false;
+        program.WhenWindowAppears([](HWND window) { return DialogOf(window) != nullptr; },
+                                  [&](HWND window) {
+                                      CPolyShapeDlg* dialog = DialogOf(window);
+                                      shown = true;
+                                      EXPECT_EQ(dialog->m_nMode, PolyModeAddDeleteVertex)
+                                          << "a polygon made for a space is drawn";
+                                      ASSERT_NE(dialog->m_pPolygonCombo, nullptr);
+                                      EXPECT_FALSE(dialog->m_pPolygonCombo->IsWindowEnabled())
+                                          << "no other polygon while assigning";
+                                      CString caption;
+                                      dialog->GetWindowText(caption);
+                                      EXPECT_EQ(std::string(caption), "'" + name + "' Polygon Data");
+                                      for (const Vertex& v : c.drawn)
+                                          ClickAt(dialog, v.first, v.second, 1, -1);
+                                      EXPECT_EQ(Vertices(), c.drawn) << "snapped to the grid";
+                                      EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 0);
+                                      ClickAt(dialog, c.drawn[0].first, c.drawn[0].second);
+                                      EXPECT_EQ(dialog->m_pDiagram->m_nClosed, 1);
+                                      EXPECT_EQ(dialog->m_pDiagram->m_nCurrentVertex, 0);
+                                      EXPECT_EQ(Vertices(), c.drawn) << "the click on vertex 1 adds nothing";
+                                      Press(dialog, IDOK);
+                                  });
+        program.AnswerMessageBox("shift and rotate this polygon", IDYES);
+        size_t asked = Boxes("Shift & Rotate Polygon?").size();
+        ASSERT_NO_FATAL_FAILURE(ChooseInList(*combo, "- create -"));
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(Boxes("Shift & Rotate Polygon?").size(), asked + 1);
+
+        const LONG made = ComponentNamed("POLYGON", c.name);
+        ASSERT_GT(made, 0);
+        LONG assigned = 0;
+        VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", "POLYGON"), &assigned, theSpace, -1, -1, 0, -1, -1,
+                        -1, -1, 0, 2);
+        EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(polygon, assigned), made);
+        EXPECT_EQ(Vertices(made), c.stored);
+        auto value = [&](const char* keyword) {
+            float v = -1.0f;
+            SHORT status = VYNRETRIEVEDATA(space, VynKeywordIndex("SPACE", keyword), &v, theSpace, 0, -1, 0,
+                                           -1, -1, -1, -1, 0, 2);
+            return status == 5 ? v : -1.0f;
+        };
+        EXPECT_FLOAT_EQ(value("X"), c.x);
+        EXPECT_FLOAT_EQ(value("Y"), c.y);
+        LONG placedAt = 0;
+        SHORT status = VYNRETRIEVEDATA(space, location, &placedAt, theSpace, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+        EXPECT_EQ(status == 5 ? placedAt : 0, c.location);
+        // Placed on its floor, the space lies where it was drawn.
+        CPolyRecord placed;
+        ASSERT_EQ(LoadPolygon(placed, 1, theSpace), 1);
+        Outline onFloor;
+        for (int16_t i = 0; i < placed.m_nVertexCount; ++i)
+            onFloor.emplace_back(placed.m_vertices[i].x, placed.m_vertices[i].y);
+        EXPECT_EQ(onFloor, c.drawn);
+        EXPECT_EQ(PolygonAssignmentMode, 0);
+    }
 }
 
 // Done on an outline the model cannot use asks first: Cancel returns to
