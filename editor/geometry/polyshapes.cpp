@@ -260,9 +260,14 @@ int16_t SetPolygonVertex(int16_t index, float x, float y)
     const int32_t polygon = FloorPlanIndexTable[FloorPlanPolygon];
     const int32_t keyword = FloorPlanIndexTable[FloorPlanPolygonVertex1 + index];
     float values[2] = {x, y};
-    for (int16_t element = 0; element < 2; ++element)
+    // ValueRequired returns the element to undefined, which only a plain
+    // number store (kind 0) does: as an entered value it would stand as a
+    // vertex that must be given.
+    for (int16_t element = 0; element < 2; ++element) {
+        const SHORT kind = values[element] == qenvyn::ValueRequired ? 0 : 5;
         if (!VYNSETDATA(polygon, keyword, &values[element], -1, 0, 0, TheCoreState.EditTrackingOn, element, 0,
-                        5, 0, 0, 0, 0, 0, 0, 1, 1, 1))
+                        kind, 0, 0, 0, 0, 0, 0, 1, 1, 1))
             return 0;
+    }
     return 1;
 }

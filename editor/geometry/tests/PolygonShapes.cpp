@@ -168,6 +168,8 @@ TEST_F(PolygonShapeModel, ASquareOverSixVerticesLeavesTheLastTwoUndefined)
             const SHORT status =
                 VYNRETRIEVEDATA(VynCommandIndex("POLYGON"), VynKeywordIndex("POLYGON", vertex), &value, six,
                                 element, -1, 0, -1, -1, -1, -1, 0, 2);
+            // Undefined again, not an entered value that must be given.
+            EXPECT_NE(status, 5) << vertex;
             EXPECT_TRUE(status <= 0 || ISVYNRESERVEDVALUE(value)) << vertex << " status " << status;
         }
 }
