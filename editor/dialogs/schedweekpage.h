@@ -13,6 +13,20 @@
 // The labels of the ten day kinds of a week schedule, in list order.
 extern const char* const WeekDayLabels[10];
 
+// WEEK-SCHEDULE's command index; 0 while its keywords are unknown.
+int16_t WeekScheduleCommand();
+// The day schedule a week schedule (-1 the active one) names for a day
+// kind (0-9), read in the week's keyword set, with its 24 values when its
+// TYPE is a profile.
+struct WeekDaySchedule {
+    int32_t reference = -1; // -1: none
+    char name[40] = {};
+    int32_t type = -1;
+    BOOL readable = FALSE; // a profile whose values were read
+    float values[24] = {};
+};
+WeekDaySchedule ReadWeekDaySchedule(int32_t week, int day);
+
 class CSchEWkTabDlgPage : public CSchedulePage {
     DECLARE_DYNAMIC(CSchEWkTabDlgPage)
 public:
