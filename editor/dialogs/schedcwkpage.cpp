@@ -255,13 +255,6 @@ CSchCWkTabDlgPage::CSchCWkTabDlgPage(CPropertySheet* sheet, int16_t start)
     m_nSecondWord = PageCommandId;
 }
 
-BOOL CSchCWkTabDlgPage::OnInitDialog()
-{
-    if (m_nBuild)
-        CreateScreenControls();
-    return CPropertyPage::OnInitDialog();
-}
-
 BOOL CSchCWkTabDlgPage::ComputeRows()
 {
     CompareWeeksState& c = CompareWeeks();
@@ -280,8 +273,8 @@ BOOL CSchCWkTabDlgPage::ComputeRows()
         }
     } else if (c.rowComboChanged) {
         for (int row = 0; row < ScheduleComparisonSlots; ++row) {
-            auto* box = dynamic_cast<CKAPComboBox*>(m_pRowCombos[row]);
-            int selected = box && ::IsWindow(box->m_hWnd) ? box->GetCurSel() : CB_ERR;
+            auto* box = dynamic_cast<CKAPComboBox*>(GetDlgItem(FirstRowComboId + row));
+            int selected = box ? box->GetCurSel() : CB_ERR;
             if (selected == CB_ERR)
                 continue;
             auto chosen = static_cast<int32_t>(box->GetItemData(selected));
@@ -321,7 +314,10 @@ BOOL CSchCWkTabDlgPage::ComputeRows()
     c.lastMode = c.displayMode;
 
     // The geometry of the row band.
-    c.headerHeight = ScaleY(21) + 4;
+    // A row that carries its box (modes 1 and 2) keeps the box, 3 pixels
+    // below its top and as high as its field with the border, above the
+    // profiles.
+    c.headerHeight = ScaleY(21) + (c.displayMode == CompareAnnualWeeks ? 4 : 9);
     c.nameLineHeight = ScaleY(15) + 3;
     int used = limit;
     while (used > 0 && c.rows[used - 1].week <= 0)
@@ -361,6 +357,7 @@ BOOL CSchCWkTabDlgPage::CreateScreenControls()
     WaitCursor wait;
     ComputeRows();
     if (m_nBuild) {
+        std::fill(std::begin(m_pModeButtons), std::end(m_pModeButtons), nullptr);
         static const struct {
             const char* caption;
             int16_t setting, value;
@@ -390,7 +387,8 @@ BOOL CSchCWkTabDlgPage::CreateScreenControls()
                                   .prompt = b.status,
                                   .deleteFlag = 1,
                                   .scaleFlag = 1};
-            CRect place = dayKind ? CRect(20, b.top, 240, b.top + 18) : CRect(275, b.top, 570, b.top + 18);
+            // As wide as their captions need, up to the wide sheet's boxes.
+            CRect place = dayKind ? CRect(20, b.top, 265, b.top + 18) : CRect(275, b.top, 586, b.top + 18);
             if (!button->Create(b.caption, 0, place, this, static_cast<UINT>(FirstModeButtonId + i),
                                 binding)) {
                 delete button;
@@ -411,6 +409,7 @@ void CSchCWkTabDlgPage::CreateModeControls()
     const ScheduleEditorState& s = ScheduleEditor();
     const CompareWeeksState& c = CompareWeeks();
     const bool wide = s.wide != 0;
+    ClearModeControls();
     if (c.displayMode == CompareAnnualWeeks) {
         m_pAnnualCombo =
             MakeScheduleCombo(this, AnnualComboId, wide ? CRect(590, 30, 740, 250) : CRect(400, 77, 590, 297),
@@ -453,8 +452,8 @@ void CSchCWkTabDlgPage::SelectRowCombos()
     const CompareWeeksState& c = CompareWeeks();
     const ScheduleEditorState& s = ScheduleEditor();
     for (int row = 0; row < ScheduleComparisonSlots; ++row) {
-        auto* box = dynamic_cast<CKAPComboBox*>(m_pRowCombos[row]);
-        if (!box || !::IsWindow(box->m_hWnd))
+        auto* box = dynamic_cast<CKAPComboBox*>(GetDlgItem(FirstRowComboId + row));
+        if (!box)
             continue;
         int32_t reference = c.displayMode == CompareByDate ? s.ScheduleComparisonList[row] : c.rows[row].week;
         bool shown = reference > 0 && box->SelectByItemData(reference);
@@ -462,18 +461,20 @@ void CSchCWkTabDlgPage::SelectRowCombos()
     }
 }
 
+void CSchCWkTabDlgPage::ClearModeControls()
+{
+    m_pAnnualCombo = m_pMonthCombo = m_pDayEdit = nullptr;
+    std::fill(std::begin(m_pRowCombos), std::end(m_pRowCombos), nullptr);
+}
+
 void CSchCWkTabDlgPage::DestroyModeControls()
 {
-    for (CWnd** control : {&m_pAnnualCombo, &m_pMonthCombo, &m_pDayEdit}) {
-        if (*control && ::IsWindow((*control)->m_hWnd))
-            (*control)->DestroyWindow();
-        *control = nullptr;
-    }
-    for (CWnd*& box : m_pRowCombos) {
-        if (box && ::IsWindow(box->m_hWnd))
-            box->DestroyWindow();
-        box = nullptr;
-    }
+    // Looked up by id: the sheet destroys the page's controls when another
+    // page is shown, which leaves the pointers behind.
+    for (int id = AnnualComboId; id < FirstRowComboId + ScheduleComparisonSlots; ++id)
+        if (CWnd* control = GetDlgItem(id))
+            control->DestroyWindow();
+    ClearModeControls();
 }
 
 void CSchCWkTabDlgPage::InvalidateRows()
@@ -513,7 +514,7 @@ LRESULT CSchCWkTabDlgPage::OnStoreValue(WPARAM wParam, LPARAM)
 void CSchCWkTabDlgPage::OnPaint()
 {
     CPaintDC dc(this);
-    if (!m_pModeButtons[0] || !::IsWindow(m_pModeButtons[0]->m_hWnd))
+    if (!GetDlgItem(FirstModeButtonId))
         return;
     CRect client;
     GetClientRect(&client);
@@ -559,7 +560,13 @@ void CSchCWkTabDlgPage::PaintModeLabels(CDC& dc)
     CRect place;
     const CompareWeeksState& c = CompareWeeks();
     if (c.displayMode == CompareAnnualWeeks && placeOf(AnnualComboId, place)) {
-        WriteText(dc, TA_RIGHT, place.left - ScaleX(10), place.top + 3, "Annual Schedule:");
+        // On a wide sheet the box stands beside the display modes: its
+        // label goes above it.
+        if (ScheduleEditor().wide)
+            WriteText(dc, TA_LEFT, place.left, place.top - dc.GetTextExtent("A", 1).cy - 3,
+                      "Annual Schedule:");
+        else
+            WriteText(dc, TA_RIGHT, place.left - ScaleX(10), place.top + 3, "Annual Schedule:");
     } else if (c.displayMode == CompareByDate) {
         if (placeOf(DayEditId, place)) {
             CRect frame = place;
@@ -570,11 +577,11 @@ void CSchCWkTabDlgPage::PaintModeLabels(CDC& dc)
             DrawLine(&dc, side, frame.left - 1, frame.top, frame.left - 1, frame.bottom);
             DrawLine(&dc, side, frame.right, frame.top, frame.right, frame.bottom);
             DrawControlFrame(DayEditId, 1, 0);
-            WriteText(dc, TA_RIGHT, place.left - ScaleX(10), place.top + 1, "Day:");
+            WriteText(dc, TA_RIGHT, place.left - ScaleX(18), place.top + 1, "Day:");
         }
         if (placeOf(MonthComboId, place)) {
             DrawControlFrame(MonthComboId, 1, 0);
-            WriteText(dc, TA_RIGHT, place.left - ScaleX(10), place.top + 3, "Month:");
+            WriteText(dc, TA_RIGHT, place.left - ScaleX(18), place.top + 3, "Month:");
         }
     }
 }
@@ -629,7 +636,7 @@ void CSchCWkTabDlgPage::PaintRow(CDC& dc, int row, const std::array<float, 8>& s
         x = WriteOn(dc, x, textTop, "Dates:  ");
         WriteOn(dc, x, textTop, DateRange(shown));
     } else {
-        WriteOn(dc, left + ScaleX(5), textTop, "Week Schedule:");
+        WriteText(dc, TA_RIGHT, left + ScaleX(105) - 2, textTop, "Week Schedule:");
     }
 
     // One cell per column: the profile, or why there is none, and the day

@@ -65,7 +65,6 @@ class CSchCWkTabDlgPage : public CSchedulePage {
 public:
     CSchCWkTabDlgPage(CPropertySheet* sheet, int16_t start);
 
-    BOOL OnInitDialog() override;
     BOOL CreateScreenControls() override;
 
     // Recomputes the rows of the display mode and their geometry; TRUE
@@ -85,6 +84,7 @@ public:
 protected:
     void CreateModeControls();
     void DestroyModeControls();
+    void ClearModeControls();
     // Row combo boxes selected to their rows, hidden when they have none.
     void SelectRowCombos();
     void PaintModeLabels(CDC& dc);

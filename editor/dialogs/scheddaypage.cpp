@@ -178,6 +178,13 @@ BEGIN_MESSAGE_MAP(CSchedulePage, CKAPTabDlgPage)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
+BOOL CSchedulePage::OnInitDialog()
+{
+    if (m_nBuild)
+        CreateScreenControls();
+    return CPropertyPage::OnInitDialog();
+}
+
 int CSchedulePage::OnCreate(LPCREATESTRUCT createStruct)
 {
     if (CKAPTabDlgPage::OnCreate(createStruct) == -1)

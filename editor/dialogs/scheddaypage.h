@@ -54,11 +54,15 @@ class CKAPComboBox;
 class CKAPEdit;
 // Sizes a page of the schedule editor to the sheet.
 void SizeToScheduleSheet(CWnd* page);
-// A page of the schedule editor: sized to the sheet when its window is made.
+// A page of the schedule editor: sized to the sheet when its window is made,
+// and building its controls at its first initialisation when it is the
+// start page.
 class CSchedulePage : public CKAPTabDlgPage {
     DECLARE_DYNAMIC(CSchedulePage)
 public:
     using CKAPTabDlgPage::CKAPTabDlgPage;
+
+    BOOL OnInitDialog() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);

@@ -154,13 +154,6 @@ CSchEWkTabDlgPage::CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start)
     m_nSecondWord = PageCommandId;
 }
 
-BOOL CSchEWkTabDlgPage::OnInitDialog()
-{
-    if (m_nBuild)
-        CreateScreenControls();
-    return CPropertyPage::OnInitDialog();
-}
-
 BOOL CSchEWkTabDlgPage::CreateScreenControls()
 {
     if (!m_nBuild || !m_hWnd)

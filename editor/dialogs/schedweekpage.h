@@ -32,7 +32,6 @@ class CSchEWkTabDlgPage : public CSchedulePage {
 public:
     CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start);
 
-    BOOL OnInitDialog() override;
     BOOL CreateScreenControls() override;
     // The value-source boxes left of the controls are the page base's.
 

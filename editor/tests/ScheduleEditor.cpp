@@ -344,20 +344,25 @@ TEST_F(ScheduleEditor, TheEditWeekPageShowsTheWeeksDaysAndAProfile)
 }
 
 // The compare-weeks page on the sample, opened with the office schedule
-// active: in mode 0 its one week with the dates it covers, in mode 1 the
+// active: in mode 0 its one week with the dates it covers (then the fan
+// schedule's, chosen in the page's box), in mode 1 the
 // weeks both compared schedules assign to the date, in mode 2 the weeks of
 // the tree and then one chosen in a row's box; each row is drawn as eight
 // small profiles, two in the design-day mode.
 TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
 {
-    MakeActive("SCHEDULE", "Office occupancy");
+    const LONG fanSchedule = ComponentNamed("SCHEDULE", "Fan schedule");
     const LONG officeWeek = ComponentNamed("WEEK-SCHEDULE", "Office week");
     const LONG fanWeek = ComponentNamed("WEEK-SCHEDULE", "Fan week");
-    // The weeks in the tree, where mode 2 and the row boxes find them.
+    // The schedules in the tree, where the page's boxes and mode 2 find
+    // them.
     for (LONG week : {fanWeek, officeWeek}) {
         LONG counter = 0;
         INSERTVYNTREENODE(0, VynCommandIndex("WEEK-SCHEDULE"), week, &counter);
     }
+    LONG counter = 0;
+    INSERTVYNTREENODE(0, VynCommandIndex("SCHEDULE"), fanSchedule, &counter);
+    MakeActive("SCHEDULE", "Office occupancy");
     struct Shown {
         std::vector<CompareRow> rows;
         std::shared_ptr<CallLog> drawn = std::make_shared<CallLog>();
@@ -400,6 +405,12 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
         day->SetModify(TRUE);
         day->SendMessage(WM_STOREVALUE, 0, 0);
     };
+    auto chooseAnnual = [&](CSchedTabDlg*) {
+        auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31562));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->SelectByItemData(fanSchedule));
+        box->SendMessage(WM_STOREVALUE, 0, 0);
+    };
     std::vector<std::string> rowBoxes;
     auto chooseInFirstRow = [&](CSchedTabDlg*) {
         auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31565));
@@ -409,10 +420,10 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
         box->SendMessage(WM_STOREVALUE, 0, 0);
     };
     RunEditor(31556, "Office day",
-              {record, press(31560), record, typeDay,
+              {record, chooseAnnual, record, press(31560), record, typeDay,
                [&](CSchedTabDlg*) { user::internal::AttachWindowRecorder(page->m_hWnd, nullptr); },
                press(31561), record, chooseInFirstRow, record, press(31558), record});
-    ASSERT_EQ(shown.size(), 5u);
+    ASSERT_EQ(shown.size(), 6u);
     const CompareRow wholeYear{0, {0, 1}, {11, 31}};
     auto week = [](LONG reference, CompareRow dates = {}) {
         dates.week = reference;
@@ -425,6 +436,9 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
     EXPECT_TRUE(shown[0].Wrote("Monday"));
     EXPECT_TRUE(shown[0].Wrote("Closed day"));
     EXPECT_EQ(shown[0].drawn->Count("PolyPolygon"), 8u);
+    // Another annual schedule chosen: its week.
+    EXPECT_EQ(shown[1].rows, (std::vector<CompareRow>{week(fanWeek, wholeYear)}));
+    shown.erase(shown.begin() + 1);
     // Mode 1 on January 1: the week of each schedule compared.
     EXPECT_EQ(shown[1].rows,
               (std::vector<CompareRow>{week(officeWeek, wholeYear), week(fanWeek, wholeYear)}));
