@@ -1,7 +1,7 @@
 // A program for looking at the schedule editor's day and edit-week pages in
 // the real window:
 //
-//     SCHEDDEMO.EXE [start command] [day schedule] [flag | mode0 | mode1 | mode2]
+//     SCHEDDEMO.EXE [start command] [day schedule] [flag | mode0 | mode1 | mode2 | design]
 //
 // The editor starts on the sample project, the project-open dialog answered
 // by itself, makes the day schedule ("Office day" by default), the office
@@ -10,7 +10,8 @@
 // (31536, the day page, by default; 31744 the edit-week page, 31556 the
 // compare-weeks page). With "flag" the day schedule becomes a fraction
 // profile with flags whose fourth hour is flagged; "mode1" and "mode2" show
-// the compare-weeks page by date and with chosen weeks.
+// the compare-weeks page by date and with chosen weeks, "design" its design
+// days.
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture, on a machine without a screen:
 //
@@ -35,6 +36,7 @@ int16_t StartCommand = 31536;
 const char* DayName = "Office day";
 bool Flagged = false;
 int16_t CompareMode = 0;
+int16_t DesignDays = 0;
 
 // The active day schedule of TYPE FRACTION-FLAG with hour 3 flagged.
 void FlagFourthHour()
@@ -76,6 +78,7 @@ void CALLBACK OpenEditor(HWND, UINT, UINT id, DWORD)
     if (Flagged)
         FlagFourthHour();
     SetCurrentProjectSetting(&CompareMode, 1611);
+    SetCurrentProjectSetting(&DesignDays, 1601);
     if (CMainFrame* frame = GetMainFrame())
         OpenScheduleEditor(frame, 0, StartCommand);
 }
@@ -95,6 +98,7 @@ int main(int argc, char** argv)
     Flagged = option == "flag";
     if (option.substr(0, 4) == "mode" && option.size() == 5)
         CompareMode = static_cast<int16_t>(std::clamp(option[4] - '0', 0, 2));
+    DesignDays = option == "design" ? 1 : 0;
     return RunOnSample(
         demoApp, 0, [](CMainFrame*) { SetTimer(HWND{}, 1, 3000, OpenEditor); }, false);
 }
