@@ -273,8 +273,10 @@ BOOL CSchCWkTabDlgPage::ComputeRows()
         }
     } else if (c.rowComboChanged) {
         for (int row = 0; row < ScheduleComparisonSlots; ++row) {
+            // A hidden box stands for a row without a schedule: its
+            // selection is only the active component it was filled with.
             auto* box = dynamic_cast<CKAPComboBox*>(GetDlgItem(FirstRowComboId + row));
-            int selected = box ? box->GetCurSel() : CB_ERR;
+            int selected = box && box->IsWindowVisible() ? box->GetCurSel() : CB_ERR;
             if (selected == CB_ERR)
                 continue;
             auto chosen = static_cast<int32_t>(box->GetItemData(selected));

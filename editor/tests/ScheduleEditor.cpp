@@ -352,6 +352,7 @@ TEST_F(ScheduleEditor, TheEditWeekPageShowsTheWeeksDaysAndAProfile)
 TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
 {
     const LONG fanSchedule = ComponentNamed("SCHEDULE", "Fan schedule");
+    const LONG officeSchedule = ComponentNamed("SCHEDULE", "Office occupancy");
     const LONG officeWeek = ComponentNamed("WEEK-SCHEDULE", "Office week");
     const LONG fanWeek = ComponentNamed("WEEK-SCHEDULE", "Fan week");
     // The schedules in the tree, where the page's boxes and mode 2 find
@@ -360,8 +361,10 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
         LONG counter = 0;
         INSERTVYNTREENODE(0, VynCommandIndex("WEEK-SCHEDULE"), week, &counter);
     }
-    LONG counter = 0;
-    INSERTVYNTREENODE(0, VynCommandIndex("SCHEDULE"), fanSchedule, &counter);
+    for (LONG schedule : {officeSchedule, fanSchedule}) {
+        LONG counter = 0;
+        INSERTVYNTREENODE(0, VynCommandIndex("SCHEDULE"), schedule, &counter);
+    }
     MakeActive("SCHEDULE", "Office occupancy");
     struct Shown {
         std::vector<CompareRow> rows;
@@ -411,6 +414,13 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
         ASSERT_TRUE(box->SelectByItemData(fanSchedule));
         box->SendMessage(WM_STOREVALUE, 0, 0);
     };
+    // By date, the second row's annual schedule chosen in its box.
+    auto chooseInSecondRow = [&](CSchedTabDlg*) {
+        auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31566));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->SelectByItemData(officeSchedule));
+        box->SendMessage(WM_STOREVALUE, 0, 0);
+    };
     std::vector<std::string> rowBoxes;
     auto chooseInFirstRow = [&](CSchedTabDlg*) {
         auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31565));
@@ -422,8 +432,9 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
     RunEditor(31556, "Office day",
               {record, chooseAnnual, record, press(31560), record, typeDay,
                [&](CSchedTabDlg*) { user::internal::AttachWindowRecorder(page->m_hWnd, nullptr); },
-               press(31561), record, chooseInFirstRow, record, press(31558), record});
-    ASSERT_EQ(shown.size(), 6u);
+               chooseInSecondRow, record, press(31561), record, chooseInFirstRow, record, press(31558),
+               record});
+    ASSERT_EQ(shown.size(), 7u);
     const CompareRow wholeYear{0, {0, 1}, {11, 31}};
     auto week = [](LONG reference, CompareRow dates = {}) {
         dates.week = reference;
@@ -447,6 +458,11 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
     ASSERT_NE(CurrentProjectSetting(1631), nullptr);
     EXPECT_EQ(*static_cast<int16_t*>(CurrentProjectSetting(1631)), 15);
     EXPECT_EQ(sameWeeks->Count("PolyPolygon"), 0u) << ::testing::PrintToString(sameWeeks->lines);
+    // The schedule chosen by date is the one the annual page compares.
+    EXPECT_EQ(shown[2].rows,
+              (std::vector<CompareRow>{week(officeWeek, wholeYear), week(officeWeek, wholeYear)}));
+    EXPECT_EQ(::ScheduleEditor().ScheduleComparisonList[1], officeSchedule);
+    shown.erase(shown.begin() + 2);
     // Mode 2: the weeks of the tree, then the other week chosen in the
     // first row's box.
     std::vector<LONG> treeWeeks;
@@ -458,7 +474,7 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
     ASSERT_EQ(rowBoxes.size(), 1u);
     ASSERT_FALSE(shown[2].rows.empty());
     EXPECT_EQ(rowBoxes[0], shown[2].rows[0].week == fanWeek ? "Fan week" : "Office week");
-    ASSERT_FALSE(shown[3].rows.empty());
+    ASSERT_EQ(shown[3].rows.size(), 2u) << "the rows without a week stay empty";
     EXPECT_NE(shown[3].rows[0].week, shown[2].rows[0].week);
     // The design days: two profiles a row.
     EXPECT_TRUE(shown[4].Wrote("Heat Design"));
