@@ -264,13 +264,13 @@ BOOL CSchCWkTabDlgPage::ComputeRows()
     c.dayKindMode = SettingOr(DayKindSetting, 0) ? 1 : 0;
     const int limit = std::clamp<int>(s.comparisonLimit, 0, ScheduleComparisonSlots);
     if (c.displayMode == CompareAnnualWeeks) {
+        // Read again every time, not only when the mode or the schedule
+        // changed: the week list may have been edited on the annual page
+        // since.
         int32_t active = GETACTIVEVYNREFERENCE(s.command);
-        if (c.displayMode != c.lastMode || active != c.lastAnnual) {
-            c.rows.fill({});
-            c.lastAnnual = active;
-            if (active > 0)
-                FillAnnualWeeks(c, active);
-        }
+        c.rows.fill({});
+        if (active > 0)
+            FillAnnualWeeks(c, active);
     } else if (c.rowComboChanged) {
         for (int row = 0; row < ScheduleComparisonSlots; ++row) {
             // A hidden box stands for a row without a schedule: its
@@ -313,7 +313,6 @@ BOOL CSchCWkTabDlgPage::ComputeRows()
     for (int row = 0; row < ScheduleComparisonSlots; ++row)
         c.remembered[c.displayMode][row] = c.rows[row].week;
     c.rowComboChanged = 0;
-    c.lastMode = c.displayMode;
 
     // The geometry of the row band.
     // A row that carries its box (modes 1 and 2) keeps the box, 3 pixels

@@ -28,16 +28,15 @@ struct CompareRow {
     bool operator==(const CompareRow&) const = default;
 };
 
-// The display modes (setting 1611) and day-kind modes (setting 1601).
+// The display modes (setting 1611); the day-kind mode (setting 1601) is 0
+// for the days of the week and holidays, 1 for the design days.
 enum CompareDisplayMode : int16_t { CompareAnnualWeeks = 0, CompareByDate = 1, CompareChosenWeeks = 2 };
 
 // What the page shows, kept for the program run: the rows of the current
 // mode, the rows last shown in each mode, and the rows' places.
 struct CompareWeeksState {
     int16_t displayMode = 0;
-    int16_t lastMode = -1;
     int16_t dayKindMode = 0;
-    int32_t lastAnnual = -1; // the annual schedule shown in mode 0
     std::array<CompareRow, ScheduleComparisonSlots> rows{};
     std::array<std::array<int32_t, ScheduleComparisonSlots>, 3> remembered{};
     int16_t rowComboChanged = 0;

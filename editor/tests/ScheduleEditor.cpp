@@ -6,12 +6,14 @@
 #include "calllog.h"
 #include "commands/quickmenus.h"
 #include "dialogs/keyworddlgs.h"
+#include "dialogs/schedannpage.h"
 #include "dialogs/schedcwkpage.h"
 #include "dialogs/scheddaypage.h"
 #include "dialogs/schedweekpage.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kapspread.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -480,6 +482,36 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
     EXPECT_TRUE(shown[4].Wrote("Heat Design"));
     EXPECT_TRUE(shown[4].Wrote("Cool Design"));
     EXPECT_EQ(shown[4].drawn->Count("PolyPolygon"), 2 * shown[4].rows.size());
+}
+
+// The compare-weeks page shown, a week added on the annual page, the page
+// shown again: its rows are the annual schedule's weeks as they are now.
+TEST_F(ScheduleEditor, TheCompareWeeksPageFollowsAWeekAddedOnTheAnnualPage)
+{
+    MakeActive("SCHEDULE", "Office occupancy");
+    const LONG officeWeek = ComponentNamed("WEEK-SCHEDULE", "Office week");
+    auto rows = [] {
+        const CompareWeeksState& c = CompareWeeks();
+        return std::vector<CompareRow>(c.rows.begin(), c.rows.begin() + c.rowsInUse);
+    };
+    std::vector<CompareRow> before, after;
+    RunEditor(31556, "Office day",
+              {[&](CSchedTabDlg* editor) {
+                   before = rows();
+                   editor->SetActivePage(0, TRUE);
+               },
+               [&](CSchedTabDlg* editor) {
+                   auto* annual = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetActivePage());
+                   ASSERT_NE(annual, nullptr);
+                   ASSERT_NE(annual->m_pGrid, nullptr);
+                   annual->m_pGrid->SetActiveCell(1, 1);
+                   annual->SendMessage(WM_STOREVALUE, AddWeekId, 0);
+                   editor->SetActivePage(1, TRUE);
+               },
+               [&](CSchedTabDlg*) { after = rows(); }});
+    EXPECT_EQ(before, (std::vector<CompareRow>{{officeWeek, {0, 1}, {11, 31}}}));
+    EXPECT_EQ(after,
+              (std::vector<CompareRow>{{officeWeek, {0, 1}, {11, 30}}, {officeWeek, {11, 31}, {11, 31}}}));
 }
 
 } // namespace
