@@ -129,3 +129,9 @@
 #define IDC_NHL_TREE 103
 #define IDB_NHL_OPENS 11
 #define IDB_NHL_CHOOSABLE 12
+
+// The Data Series page of the format sheets: its template, grid and the
+// Edit/View Filter button.
+#define IDD_DATA_SERIES 115
+#define IDC_DATA_SERIES_GRID 698
+#define IDC_EDIT_VIEW_FILTER 752
