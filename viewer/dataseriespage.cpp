@@ -155,6 +155,9 @@ void CDataSeriesPage::RefreshPage()
     setup.choiceRow = 1;
     setup.choiceColumn2 = FilterColumn;
     setup.choiceRow2 = Rows;
+    // The kit shows its horizontal scroll bar once the columns are wider
+    // than the grid; the rows share the area that is left after it.
+    m_grid.SetUp(setup);
     m_grid.SetUp(setup);
     m_grid.SetSetting(spread::RedrawSetting, FALSE);
     BYTE record[spread::CellTypeSize]{};

@@ -19,6 +19,7 @@ END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CFormatObjectsSheet, CFormatSheetBase)
 ON_WM_CREATE()
+ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
 // ---- What the three sheets share ----
@@ -169,6 +170,16 @@ void CFormatObjectsSheet::FillNameBox()
         if (item >= 0)
             m_nameBox.SetItemData(item, static_cast<DWORD>(i));
     }
+}
+
+HBRUSH CFormatObjectsSheet::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+{
+    // The name row's label stands on the sheet's face.
+    if (nCtlColor == CTLCOLOR_STATIC) {
+        pDC->SetBkColor(::GetSysColor(COLOR_BTNFACE));
+        return ::GetSysColorBrush(COLOR_BTNFACE);
+    }
+    return CFormatSheetBase::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 int16_t CFormatObjectsSheet::SelectedObject() const
