@@ -570,20 +570,8 @@ void CDataSeriesPage::ChooseNonHourly(int16_t series)
     CSelectNonHourlyDlg dialog(file->path, this);
     if (dialog.DoModal() == IDOK) {
         SeriesSpec& s = request->series[series];
-        const CNHLItem& item = dialog.m_item;
         s.filterIndex = -1;
-        s.reportNumber = item.Value(1);
-        s.variableNumber = item.Value(2);
-        s.w5 = item.Value(3);
-        s.w8 = item.Value(4);
-        s.w6 = item.Value(5);
-        s.pointCount = item.Value(6);
-        s.w7 = item.Value(7);
-        s.w54 = item.Value(8);
-        s.firstNameKey = item.Value(10);
-        s.w12 = item.Value(11);
-        s.w13 = item.Value(12);
-        s.w14 = item.Value(13);
+        SetSeriesFromItem(s, dialog.m_item);
         SetName(s.firstName, dialog.m_strKeyEntryName);
         SetName(s.secondName, dialog.m_strComponentName);
         s.secondNameKey = dialog.m_nComponentKey;

@@ -494,19 +494,25 @@ BOOL CReportView::PageHolds(int16_t objectType) const
 
 void CReportView::OnFormatGraphs()
 {
-    if (!CanEditPage())
-        return;
-    CFormatGraphsSheet sheet(GetDocument(), currentPage, this);
-    sheet.DoModal();
-    DiscardPage();
+    FormatObjects(CLumiraObject::TypeGraph);
 }
 
 void CReportView::OnFormatTables()
 {
+    FormatObjects(CLumiraObject::TypeTable);
+}
+
+void CReportView::FormatObjects(int16_t objectType)
+{
     if (!CanEditPage())
         return;
-    CFormatTablesSheet sheet(GetDocument(), currentPage, this);
-    sheet.DoModal();
+    if (objectType == CLumiraObject::TypeGraph) {
+        CFormatGraphsSheet sheet(GetDocument(), currentPage, this);
+        sheet.DoModal();
+    } else {
+        CFormatTablesSheet sheet(GetDocument(), currentPage, this);
+        sheet.DoModal();
+    }
     DiscardPage();
 }
 

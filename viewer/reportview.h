@@ -66,6 +66,8 @@ protected:
     int PageCount() const;
     // Whether the page shown holds an object of the kind.
     BOOL PageHolds(int16_t objectType) const;
+    // Runs Format Graphs or Format Tables on the page shown.
+    void FormatObjects(int16_t objectType);
     // Opens the kit page of the current page with a viewport per object;
     // FALSE after "Invalid page sizes." for paper without a size.
     BOOL BuildPage();

@@ -4,14 +4,8 @@
 // named on the command line ("Monthly Loads" when none is).
 // [ReviewOptions] ViewInBW of LUMIRA.INI shows the page in black and white.
 #include "lumiraapp.h"
+#include "samplereport.h"
 #include "viewreport.h"
-
-#include "../tests/samplerun.h"
-
-#include "win/filesystem.h"
-
-#include <filesystem>
-#include <string>
 
 namespace {
 
@@ -21,16 +15,9 @@ public:
     {
         if (!AfxStartModules())
             return FALSE;
-        if (!std::filesystem::exists(dosfs::HostPath("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP")) ||
-            !std::filesystem::exists(dosfs::HostPath("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.NHK"))) {
-            const std::string failed = samplerun::Run();
-            if (!failed.empty()) {
-                AfxMessageBox(("The sample could not be run: " + failed).c_str());
-                return FALSE;
-            }
-        }
-        samplerun::ChooseSample(dosfs::HostPath("C:\\"));
-        const CString report = m_lpCmdLine && *m_lpCmdLine ? CString(m_lpCmdLine) : CString("Monthly Loads");
+        if (!PrepareSampleRun())
+            return FALSE;
+        const CString report = ReportOfCommandLine(m_lpCmdLine);
         if (!CLumiraApp::InitInstance())
             return FALSE;
         ViewReport(m_pMainWnd, report);
