@@ -4,7 +4,6 @@
 #include "docheader.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
-#include "mainview.h"
 #include "nhltree.h"
 #include "viewhelpers.h"
 
@@ -378,8 +377,7 @@ int16_t CDataSeriesPage::OpenResultsFile(int16_t series)
 {
     (void)series;
     DataRequest* request = Request();
-    // A report keeps no more files than the report list can choose runs for.
-    if (FindFreeResultsSlot() < 0 || CountResultsFiles() >= FileChoiceCount) {
+    if (FindFreeResultsSlot() < 0) {
         AfxMessageBox("You cannot open any more results files.");
         return -1;
     }

@@ -47,7 +47,7 @@
 // The report list's controls.
 #define IDC_REPORT_LIST 500
 #define IDC_FILE_CHOICE_FIRST 504
-#define IDC_FILE_CHOICE_LAST 509
+#define IDC_FILE_CHOICE_LAST 511
 
 // Edit Report's edits: the name and the four description lines.
 #define IDC_REPORT_NAME 705

@@ -228,54 +228,89 @@ TEST_F(DataSeries, APageWithoutGraphsShowsNoObjectAndChangesNothing)
     EXPECT_FALSE(document->IsModified());
 }
 
-// Six files of three runs, a weather file and EEI data: every row's list
-// holds them all between "(open)" and "(clear)"; each file is recorded in
-// the header under the run it belongs to; an EEI row shows "Load Data" and
-// "MW". A seventh file is refused before the Open dialog: the report list
-// chooses runs for six files.
-TEST_F(DataSeries, OpenedFilesAreListedEverywhereAndRecordedByRun)
+// Eight files of three runs, a weather file, EEI data and a file of no
+// known kind: every row's list holds them all between "(open)" and
+// "(clear)"; each file is recorded in the header under the run it belongs
+// to, whatever its kind; an EEI row shows "Load Data" and "MW", a row of no
+// known kind no entries. A ninth file is refused before the Open dialog. The
+// report saved lists all eight in the report list.
+TEST_F(DataSeries, EightFilesAreListedEverywhereAndRecordedByRun)
 {
+    scratch.Write("NOTES.TXT", "notes");
     Open();
     const char* paths[] = {"T:\\RUNA.LIN", "T:\\RUNA.LRP", "C:\\VELORA\\WEATHER\\TMY\\CHICAGIL.BIN",
-                           "T:\\RUNA.EEI", "T:\\RUNB.LIN", "T:\\RUNA.SRP"};
-    for (int16_t row = 0; row < 6; ++row)
+                           "T:\\RUNA.EEI", "T:\\RUNB.LIN", "T:\\RUNA.SRP",
+                           "T:\\RUNA.SIN", "T:\\NOTES.TXT"};
+    for (int16_t row = 0; row < 8; ++row)
         OpenInRow(row, paths[row]);
-    ASSERT_EQ(CountResultsFiles(), 6);
+    ASSERT_EQ(CountResultsFiles(), 8);
 
-    const Lines files = {"(open)",   "runa.lin", "runa.lrp", "chicagil.bin",
-                         "runa.eei", "runb.lin", "runa.srp", "(clear)"};
+    const std::vector<std::string> files = {"(open)",   "runa.lin", "runa.lrp", "chicagil.bin", "runa.eei",
+                                            "runb.lin", "runa.srp", "runa.sin", "notes.txt",    "(clear)"};
     for (int16_t row = 0; row < CDataSeriesPage::Rows; ++row)
         EXPECT_EQ(ListOf(CDataSeriesPage::FilesColumn, row), files) << "row " << row + 1;
-    for (int16_t row = 0; row < 6; ++row) {
+    for (int16_t row = 0; row < 8; ++row) {
         EXPECT_EQ(Request().series[row].slot, row);
         EXPECT_EQ(Text(CDataSeriesPage::FilesColumn, row), files[static_cast<size_t>(row) + 1]);
     }
-    EXPECT_EQ(Request().seriesRowsInUse, 6);
+    EXPECT_EQ(Request().seriesRowsInUse, 8);
 
     const CLumiraDocHeader& header = document->m_header;
-    EXPECT_EQ(header.NumFiles, 6);
-    EXPECT_EQ(Ints(header.FileSource), (std::vector<int>{1, 1, 2, 3, 4, 1}));
-    EXPECT_EQ(Ints(header.FileExtension), (std::vector<int>{0, 2, 5, 6, 0, 3}));
-    EXPECT_EQ(Strings(header.FileLabel),
-              (Lines{ResultsFileLabel(0), ResultsFileLabel(2), ResultsFileLabel(5), ResultsFileLabel(6),
-                     ResultsFileLabel(0), ResultsFileLabel(3)}));
-    EXPECT_EQ(header.NumSources, 4);
+    EXPECT_EQ(header.NumFiles, 8);
+    EXPECT_EQ(Ints(header.FileSource), (std::vector<int>{1, 1, 2, 3, 4, 1, 1, 5}));
+    const std::vector<int> extensions{0, 2, 5, 6, 0, 3, 1, 7};
+    EXPECT_EQ(Ints(header.FileExtension), extensions);
+    std::vector<std::string> labels;
+    for (int extension : extensions)
+        labels.push_back(ResultsFileLabel(extension));
+    EXPECT_EQ(Strings(header.FileLabel), labels);
+    EXPECT_EQ(header.NumSources, 5);
     EXPECT_EQ(Strings(header.SourceLabels),
-              (Lines{"Project / Run:", "Weather File:", "Project / Run:", "Project / Run:"}));
+              (std::vector<std::string>{
+                  "Project / Run:", "Weather File:", "Project / Run:", "Project / Run:", "Project / Run:"}));
 
     EXPECT_EQ(Text(CDataSeriesPage::SeriesColumn, 3), "Load Data");
     EXPECT_EQ(Text(CDataSeriesPage::FinalDataColumn, 3), "MW");
     EXPECT_EQ(Text(CDataSeriesPage::FinalDataColumn, 0), "");
+    EXPECT_EQ(ListOf(CDataSeriesPage::SeriesColumn, 7), std::vector<std::string>{});
     EXPECT_EQ(document->m_nDataMissing, 1);
 
     // No Open dialog comes up.
     program.AnswerMessageBox("You cannot open any more results files.", IDOK);
-    Choose(CDataSeriesPage::FilesColumn, 6, 0);
+    Choose(CDataSeriesPage::FilesColumn, 8, 0);
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
-    EXPECT_EQ(CountResultsFiles(), 6);
-    EXPECT_EQ(Request().series[6].slot, -1);
-    EXPECT_EQ(Text(CDataSeriesPage::FilesColumn, 6), "");
-    EXPECT_EQ(header.NumFiles, 6);
+    EXPECT_EQ(CountResultsFiles(), 8);
+    EXPECT_EQ(Request().series[8].slot, -1);
+    EXPECT_EQ(Text(CDataSeriesPage::FilesColumn, 8), "");
+    EXPECT_EQ(header.NumFiles, 8);
+
+    // The report list has a row for each of the eight.
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    document->m_header.Name = "Eight Files";
+    ASSERT_TRUE(document->OnSaveDocument("C:\\VELORA\\REPORTS\\EIGHT.RPT"));
+    sheet.reset();
+    CloseAllResultsFiles();
+    Stop();
+    ASSERT_TRUE(Start());
+    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    CHelpListBox& reports = list->ReportList();
+    const int index = reports.FindStringExact(-1, "Eight Files");
+    ASSERT_GE(index, 0);
+    reports.SetCurSel(index);
+    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
+    list->UpdateWindow();
+    program.PumpUntilIdle();
+    EXPECT_EQ(list->GetReportEntry(index)->NumFiles, 8);
+    // Saving groups the files by run; every one keeps its line.
+    std::vector<std::string> shown;
+    for (int row = 0; row < FileChoiceCount; ++row) {
+        std::string line = static_cast<const char*>(list->ResultsLine(row));
+        shown.push_back(line.substr(0, line.find(":   ") + 1));
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(labels.begin(), labels.end());
+    EXPECT_EQ(shown, labels);
 }
 
 // A file already open, typed with other letters, is the same slot; a file
