@@ -22,6 +22,7 @@
 #include "resultsformat/description.h"
 #include "verbix/verbix.h"
 #include "win/commdlg.h"
+#include "win/dos.h"
 #include "win/messagebox.h"
 
 #include <algorithm>
@@ -319,7 +320,15 @@ TEST_F(DataSeries, EightFilesAreListedEverywhereAndRecordedByRun)
 TEST_F(DataSeries, ReopenedFilesShareASlotAndRefusedOnesTakeNone)
 {
     Open();
+    // The first file of a request is looked for in the projects folder.
+    std::string folder;
+    program.WhenWindowAppears("Open", [&](HWND) {
+        char current[260] = "";
+        _getcwd(current, sizeof current);
+        folder = current;
+    });
     OpenInRow(0, "T:\\RUNA.LIN");
+    EXPECT_EQ(folder, "C:\\VELORA\\PROJECTS");
     OpenInRow(1, "t:\\runa.LIN");
     EXPECT_EQ(CountResultsFiles(), 1);
     EXPECT_EQ(Request().series[1].slot, 0);
@@ -502,6 +511,7 @@ TEST_F(DataSeries, OkLoadsThePagesDataAgainAndCancelKeepsTheChoices)
     program.PumpUntilIdle();
     EXPECT_EQ(Request().series[1].slot, 1);
     EXPECT_EQ(document->m_nDataMissing, 1);
+    EXPECT_TRUE(document->IsModified());
 }
 
 } // namespace
