@@ -514,6 +514,25 @@ TEST_F(DataSeries, OkLoadsThePagesDataAgainAndCancelKeepsTheChoices)
     EXPECT_TRUE(document->IsModified());
 }
 
+// Leaving a table grows its row labels to the points of a series and its
+// column labels to the series, and never shrinks them.
+TEST_F(DataSeries, ATablesLabelListsGrowToItsValues)
+{
+    auto& table = *static_cast<CLumiraTable*>(document->m_pages[0]->m_objects[2]);
+    table.m_columnLabels.labels.assign(5, CString("kept"));
+    Open(false);
+    OpenInRow(0, "T:\\RUNA.LIN");
+    OpenInRow(1, "T:\\RUNB.LIN");
+    DataRequest& request = Request(2);
+    request.hourlyFiltersInUse = 1;
+    request.series[0].filterIndex = 0;
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_EQ(request.pointsPerSeries, 168);
+    EXPECT_EQ(table.m_rowLabels.labels.size(), 168u);
+    EXPECT_EQ(table.m_columnLabels.labels.size(), 5u);
+}
+
 } // namespace
 
 namespace {
