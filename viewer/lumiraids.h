@@ -129,3 +129,11 @@
 #define IDC_NHL_TREE 103
 #define IDB_NHL_OPENS 11
 #define IDB_NHL_CHOOSABLE 12
+
+// Hourly Results Filtering and Save Filter Data: the dialogs, the first
+// one's Save Filter and Default buttons and the second one's name edit.
+#define IDD_HOURLY_FILTER 101
+#define IDD_SAVE_FILTER 102
+#define IDC_SAVE_FILTER 647
+#define IDC_DEFAULT_FILTER 648
+#define IDC_FILTER_FILE_NAME 649
