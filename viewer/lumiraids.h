@@ -130,6 +130,12 @@
 #define IDB_NHL_OPENS 11
 #define IDB_NHL_CHOOSABLE 12
 
+// The Data Series page of the format sheets: its template, grid and the
+// Edit/View Filter button.
+#define IDD_DATA_SERIES 115
+#define IDC_DATA_SERIES_GRID 698
+#define IDC_EDIT_VIEW_FILTER 752
+
 // Hourly Results Filtering and Save Filter Data: the dialogs, the first
 // one's Save Filter and Default buttons and the second one's name edit.
 #define IDD_HOURLY_FILTER 101
