@@ -1,13 +1,22 @@
 // Hourly Results Filtering and Save Filter Data driven headless: the lists
 // that follow the display period and time step, the groups shown by them,
 // the season check of OK and Save Filter, Default, values out of range in
-// a filter, and the names a filter file may have.
+// a filter, and the names a filter file may have. Then the Data Series
+// page's filter column over results files put into slots for the test: its
+// list, new filters, filter files (also damaged ones), editing a filter,
+// and the X-axis labels that follow the first series' filter.
 #include "lumirahost.h"
 
+#include "datarequest.h"
+#include "dataseriespage.h"
 #include "filterdlgs.h"
+#include "formatsheets.h"
+#include "lumiradoc.h"
 #include "lumiraids.h"
 
 #include "harness/scratch.h"
+
+#include <memory>
 
 #include <cstring>
 #include <functional>
@@ -466,6 +475,349 @@ TEST_F(FilterDialogs, SaveFilterIntoAMissingFolderReportsOnceAndStaysOpen)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "An unexpected error occurred while writing T:\\NOSUCH\\lost.flt.");
     EXPECT_EQ(scratch.Count(), 0u);
+}
+
+// ---- The filter column of the Data Series page ----
+
+class FilterColumn : public FilterDialogs {
+protected:
+    void SetUp() override
+    {
+        FilterDialogs::SetUp();
+        document = std::make_unique<CLumiraDoc>();
+        auto* page = new CLumiraPage;
+        page->m_objects.Add(new CLumiraGraph("Loads", 0.0, 0.0, 1.0, 1.0));
+        document->m_pages.Add(page);
+    }
+    void TearDown() override
+    {
+        sheet.reset();
+        CloseAllResultsFiles();
+        document.reset();
+        FilterDialogs::TearDown();
+    }
+
+    // A results file in the next slot, known by its name and kind only.
+    void OpenFile(const char* name, int16_t kind)
+    {
+        const int16_t slot = CountResultsFiles();
+        auto* info = new ResultsFileInfo{};
+        std::strcpy(info->fileName, name);
+        std::strcpy(info->path, (std::string("T:\\") + name).c_str());
+        info->kind = kind;
+        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+    }
+    // Series 0 to n - 1 read slots 0 to n - 1 with the filters given (-1 none).
+    void Assign(const std::vector<int16_t>& filters)
+    {
+        DataRequest& request = Request();
+        for (size_t series = 0; series < filters.size(); ++series) {
+            request.series[series].slot = static_cast<int16_t>(series);
+            request.series[series].filterIndex = filters[series];
+        }
+        request.seriesRowsInUse = static_cast<int16_t>(filters.size());
+    }
+    // A filter of the request with its description, in use by the count.
+    void AddFilter(const char* description, int16_t period = hourlux::PeriodWeek,
+                   int16_t step = hourlux::StepHourly)
+    {
+        DataRequest& request = Request();
+        HourlyFilter& filter = request.filters[request.hourlyFiltersInUse++];
+        SetDefaultFilter(filter);
+        std::strcpy(filter.description, description);
+        filter.displayPeriod = period;
+        filter.timeStep = step;
+    }
+    // A filter file in the folder, written as Save Filter writes it.
+    void WriteFilterFile(const char* name, const char* description, int16_t month)
+    {
+        HourlyFilter filter;
+        SetDefaultFilter(filter);
+        std::strcpy(filter.description, description);
+        filter.displayPeriod = hourlux::PeriodMonth;
+        filter.month = month;
+        LoadSaveFilterFile(filter, name, FALSE);
+    }
+
+    CDataSeriesPage& Open()
+    {
+        sheet = std::make_unique<CFormatGraphsSheet>(document.get(), 0, frame);
+        EXPECT_TRUE(sheet->Create(frame));
+        program.PumpUntilIdle();
+        return sheet->m_dataSeriesPage;
+    }
+    CDataSeriesPage& Page() { return sheet->m_dataSeriesPage; }
+    DataRequest& Request() { return document->m_pages[0]->m_objects[0]->m_request; }
+    CLumiraGraph& Graph() { return *static_cast<CLumiraGraph*>(document->m_pages[0]->m_objects[0]); }
+
+    // The user chooses line `line` of the filter cell of a series.
+    void ChooseFilter(int16_t series, int line)
+    {
+        Page().m_grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_SETCURSEL, WORD(line), 0);
+        spread::EditEnded ended{CDataSeriesPage::FilterColumn, series + 1, 1};
+        Page().SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
+        program.PumpUntilIdle();
+    }
+    std::string FilterText(int16_t series)
+    {
+        return static_cast<const char*>(Page().m_grid.CellText(CDataSeriesPage::FilterColumn, series + 1));
+    }
+    // The lines of a series' filter list, read by selecting each; the
+    // cell's text is put back.
+    std::vector<std::string> FilterLines(int16_t series)
+    {
+        CSpread& grid = Page().m_grid;
+        const std::string before = FilterText(series);
+        std::vector<std::string> lines;
+        const LONG count = grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_GETCOUNT, 0, 0);
+        for (LONG i = 0; i < count; ++i) {
+            grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_SETCURSEL, WORD(i), 0);
+            lines.push_back(FilterText(series));
+        }
+        grid.SetText(CDataSeriesPage::FilterColumn, series + 1, before.c_str());
+        return lines;
+    }
+    // Edit/View Filter with the grid's active cell in the series' row.
+    void EditViewFilter(int16_t series)
+    {
+        Page().m_grid.SetActiveCell(CDataSeriesPage::FilterColumn, series + 1);
+        Page().SendMessage(WM_COMMAND, IDC_EDIT_VIEW_FILTER);
+        program.PumpUntilIdle();
+    }
+
+    std::unique_ptr<CLumiraDoc> document;
+    std::unique_ptr<CFormatObjectsSheet> sheet;
+};
+
+// The list: the two choices, the request's filters by number (an empty
+// description said so), then the folder's filter files by description and
+// name; a damaged file by its name alone. The series' own filter selected.
+TEST_F(FilterColumn, TheListShowsTheRequestsFiltersThenTheFolderFiles)
+{
+    OpenFile("run.lin", hourlux::KindHourly);
+    OpenFile("run.sin", hourlux::KindHourly);
+    Assign({1, 0});
+    AddFilter("Week of Jan. 1");
+    AddFilter("July");
+    AddFilter("");
+    WriteFilterFile("july", "July at hours", 6);
+    scratch.Write("bad.flt", "not a filter\r\n");
+    Open();
+    std::vector<std::string> lines = FilterLines(0);
+    ASSERT_EQ(lines.size(), 7u);
+    const std::vector<std::string> fixed(lines.begin(), lines.begin() + 5);
+    EXPECT_EQ(fixed,
+              (std::vector<std::string>{"(unassigned)", "(create new filter)", "Filter 1:  Week of Jan. 1",
+                                        "Filter 2:  July", "Filter 3:  (no description provided)"}));
+    // The folder search's order is the folder's own, its names DOS names.
+    std::vector<std::string> files(lines.begin() + 5, lines.end());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"BAD.FLT (BAD.FLT)", "July at hours (JULY.FLT)"}));
+    EXPECT_EQ(FilterText(0), "Filter 2:  July");
+    EXPECT_EQ(FilterText(1), "Filter 1:  Week of Jan. 1");
+    EXPECT_EQ(FilterText(2), "") << "a row without a file";
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << "listing reports nothing";
+}
+
+// "(create new filter)" takes the lowest index no other series names,
+// raises the count and opens the dialog on a default filter; Cancel keeps
+// that filter, assigned. Editing series 1 asks nothing.
+TEST_F(FilterColumn, ANewFilterTakesAFreeIndexAndCancelKeepsTheDefaultAssigned)
+{
+    for (const char* name : {"a.lin", "b.lin", "c.lin", "d.lin"})
+        OpenFile(name, hourlux::KindHourly);
+    Assign({0, 1, 0, -1});
+    AddFilter("first");
+    AddFilter("second");
+    std::string opened;
+    program.WhenWindowAppears("Hourly Results Filtering", [&](HWND dialog) {
+        char text[60] = "";
+        ::GetWindowText(::GetDlgItem(dialog, IDC_FILTER_DESCRIPTION), text, sizeof text);
+        opened = text;
+        ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Open();
+    ChooseFilter(3, 1);
+    EXPECT_EQ(opened, "Hourly data for the week of Jan. 1 (default)");
+    DataRequest& request = Request();
+    EXPECT_EQ(request.series[3].filterIndex, 2);
+    EXPECT_EQ(request.hourlyFiltersInUse, 3);
+    HourlyFilter defaults;
+    SetDefaultFilter(defaults);
+    EXPECT_TRUE(CompareFilters(request.filters[2], defaults));
+    EXPECT_EQ(FilterText(3), "Filter 3:  Hourly data for the week of Jan. 1 (default)");
+    EXPECT_EQ(document->m_nDataMissing, 1);
+
+    // Series 1's filter edited and saved by OK: no question.
+    program.WhenWindowAppears("Hourly Results Filtering", [&](HWND dialog) {
+        ::SetWindowText(::GetDlgItem(dialog, IDC_FILTER_DESCRIPTION), "second, edited");
+        ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    EditViewFilter(1);
+    EXPECT_STREQ(request.filters[1].description, "second, edited");
+    EXPECT_EQ(FilterText(1), "Filter 2:  second, edited");
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// Editing series 0's filter asks whether every series takes it; Yes gives
+// it to every other series with an hourly or weather file. Cancel puts
+// back what Default wrote.
+TEST_F(FilterColumn, EditingTheFirstSeriesFilterOffersItToAllAndCancelUndoesDefault)
+{
+    OpenFile("a.lin", hourlux::KindHourly);
+    OpenFile("a.bin", hourlux::KindWeather);
+    OpenFile("a.lrp", hourlux::KindNonHourly);
+    Assign({0, 1, -1});
+    AddFilter("zero", hourlux::PeriodDay);
+    AddFilter("one");
+    Open();
+    program.WhenWindowAppears("Hourly Results Filtering", [&](HWND dialog) {
+        ::PostMessage(dialog, WM_COMMAND, IDC_DEFAULT_FILTER, 0);
+        ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    EditViewFilter(0);
+    DataRequest& request = Request();
+    EXPECT_STREQ(request.filters[0].description, "zero");
+    EXPECT_EQ(request.filters[0].displayPeriod, hourlux::PeriodDay);
+
+    program.AnswerMessageBox("Set all filters to this one?", IDYES);
+    program.WhenWindowAppears("Hourly Results Filtering",
+                              [&](HWND dialog) { ::PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+    EditViewFilter(0);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Set Filters");
+    EXPECT_EQ(program.MessageBoxesShown()[0].type & MB_ICONMASK, UINT(MB_ICONQUESTION));
+    EXPECT_EQ(request.series[1].filterIndex, 0);
+    EXPECT_EQ(request.series[2].filterIndex, -1) << "a non-hourly series has no filter";
+    EXPECT_EQ(request.series[3].filterIndex, -1) << "a series without a file";
+}
+
+// A filter file chosen while every listed filter is taken goes into a new
+// index without the dialog; every row then lists it.
+TEST_F(FilterColumn, AFilterFileLoadsIntoAFreeIndexWithoutTheDialog)
+{
+    OpenFile("a.lin", hourlux::KindHourly);
+    OpenFile("b.lin", hourlux::KindHourly);
+    Assign({0, 0});
+    AddFilter("taken");
+    WriteFilterFile("july", "July at hours", 6);
+    Open();
+    ASSERT_EQ(FilterLines(1).back(), "July at hours (JULY.FLT)");
+    ChooseFilter(1, 3);
+    DataRequest& request = Request();
+    EXPECT_EQ(request.series[1].filterIndex, 1);
+    EXPECT_EQ(request.hourlyFiltersInUse, 2);
+    EXPECT_EQ(request.filters[1].month, 6);
+    EXPECT_STREQ(request.filters[1].description, "July at hours");
+    EXPECT_EQ(FilterText(1), "Filter 2:  July at hours");
+    EXPECT_EQ(FilterLines(0)[3], "Filter 2:  July at hours");
+    EXPECT_EQ(document->m_nDataMissing, 1);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// A damaged filter file chosen: one box, the series keeps its filter, the
+// count stays, the other rows fill as before.
+TEST_F(FilterColumn, ADamagedFilterFileReportsOnceAndTheSeriesKeepsItsFilter)
+{
+    OpenFile("a.lin", hourlux::KindHourly);
+    OpenFile("b.lin", hourlux::KindHourly);
+    Assign({0, 0});
+    AddFilter("kept");
+    scratch.Write("bad.flt", "not a filter\r\n");
+    Open();
+    ASSERT_EQ(FilterLines(1).back(), "BAD.FLT (BAD.FLT)");
+    program.AnswerMessageBox("Unexpected file format.", IDOK);
+    ChooseFilter(1, 3);
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+    DataRequest& request = Request();
+    EXPECT_EQ(request.series[1].filterIndex, 0);
+    EXPECT_EQ(request.hourlyFiltersInUse, 1);
+    EXPECT_EQ(FilterText(1), "Filter 1:  kept");
+    EXPECT_EQ(FilterText(0), "Filter 1:  kept");
+}
+
+// A row of any non-hourly file shows "(unassigned)" after a choice and
+// keeps its filter index; a row without a file shows "(unassigned)".
+TEST_F(FilterColumn, NonHourlyRowsOfEveryKindStayUnassigned)
+{
+    OpenFile("a.lrp", hourlux::KindNonHourly);
+    OpenFile("a.srp", hourlux::KindNonHourly);
+    OpenFile("a.erp", hourlux::KindNonHourly);
+    Assign({-1, -1, -1});
+    AddFilter("hourly only");
+    Open();
+    for (int16_t series = 0; series < 4; ++series) {
+        SCOPED_TRACE(series);
+        ChooseFilter(series, 2);
+        EXPECT_EQ(FilterText(series), "(unassigned)");
+        EXPECT_EQ(Request().series[series].filterIndex, -1);
+    }
+    EXPECT_EQ(document->m_nDataMissing, 0);
+}
+
+// Edit/View Filter needs an hourly or weather row with a filter.
+TEST_F(FilterColumn, EditViewFilterNeedsAnHourlyRowWithAFilter)
+{
+    OpenFile("a.lin", hourlux::KindHourly);
+    OpenFile("a.lrp", hourlux::KindNonHourly);
+    Assign({-1, -1});
+    Open();
+    const char* const noFilter =
+        "You must first select an hourly filter for the highlighted hourly data series.";
+    const char* const noRow =
+        "You must first highlight a spreadsheet row with a valid hourly data series and filter assignment.";
+    for (auto [series, message] : {std::pair{int16_t(0), noFilter}, std::pair{int16_t(1), noRow},
+                                   std::pair{int16_t(5), noRow}, std::pair{int16_t(-1), noRow}}) {
+        program.AnswerMessageBox(message, IDOK);
+        EditViewFilter(series);
+        ASSERT_FALSE(program.MessageBoxesShown().empty());
+        EXPECT_EQ(program.MessageBoxesShown().back().text, message) << series;
+    }
+    EXPECT_EQ(program.MessageBoxesShown().size(), 4u);
+}
+
+// The X-axis labels of a graph follow the first series' filter once it is
+// chosen: month names, day numbers of a month, weekdays from the week's
+// first day, hours, else point numbers.
+TEST_F(FilterColumn, TheFirstSeriesFilterSetsTheXAxisLabels)
+{
+    using namespace hourlux;
+    const struct {
+        int16_t period, step, weekStart;
+        int16_t style, count;
+        const char* firstLabel; // null: numbers along X
+    } cases[] = {
+        {PeriodYear, StepMonthly, 0, 4, 12, "January"}, {PeriodYear, StepDaily, 0, 4, 12, "January"},
+        {PeriodMonth, StepHourly, 0, 3, 31, nullptr},   {PeriodWeek, StepDaily, 1, 4, 7, "Monday"},
+        {PeriodWeek, StepHourly, 3, 4, 7, "Wednesday"}, {PeriodDay, StepHourly, 0, 4, 25, " "},
+        {PeriodMonth, StepDaily, 0, 3, 744, nullptr},
+    };
+    OpenFile("a.lin", hourlux::KindHourly);
+    Assign({-1});
+    Request().pointsPerSeries = 744;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.period) + "/" + std::to_string(c.step));
+        Request().hourlyFiltersInUse = 0;
+        AddFilter("f", c.period, c.step);
+        Request().filters[0].weekStartDay = c.weekStart;
+        InitLabelSet(Graph().m_xLabels);
+        Open();
+        Request().pointsPerSeries = 744;
+        ChooseFilter(0, 2);
+        const LabelSet& x = Graph().m_xLabels;
+        EXPECT_EQ(x.style, c.style);
+        if (c.firstLabel) {
+            ASSERT_FALSE(x.labels.empty());
+            EXPECT_EQ(std::string(x.labels.front()), c.firstLabel);
+            EXPECT_EQ(x.GetLabelCount(), c.count);
+        } else {
+            EXPECT_EQ(x.count, c.count);
+            EXPECT_EQ(x.firstValue, 1.0);
+            EXPECT_EQ(x.step, 1.0);
+        }
+        sheet->DestroyWindow();
+        sheet.reset();
+    }
 }
 
 } // namespace
