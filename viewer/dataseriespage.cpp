@@ -4,6 +4,7 @@
 #include "docheader.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
+#include "mainview.h"
 #include "nhltree.h"
 #include "viewhelpers.h"
 
@@ -176,7 +177,8 @@ void CDataSeriesPage::CommitObject()
     if (!object)
         return;
     DataRequest& request = object->m_request;
-    request.pointsPerSeries = GetNumberOfPoints(request);
+    // An object without series has no points; that is no error to report.
+    request.pointsPerSeries = request.series[0].slot < 0 ? int16_t(0) : GetNumberOfPoints(request);
     request.assignedSeries = CountAssignedSeries(request.series);
     if (CLumiraGraph* graph = Graph()) {
         if (graph->GetGraphType() != m_nGraphType) {
@@ -373,7 +375,8 @@ int16_t CDataSeriesPage::OpenResultsFile(int16_t series)
 {
     (void)series;
     DataRequest* request = Request();
-    if (FindFreeResultsSlot() < 0) {
+    // A report keeps no more files than the report list can choose runs for.
+    if (FindFreeResultsSlot() < 0 || CountResultsFiles() >= FileChoiceCount) {
         AfxMessageBox("You cannot open any more results files.");
         return -1;
     }
@@ -492,8 +495,7 @@ void CDataSeriesPage::ClearSeries(int16_t series)
         if (CLumiraGraph* graph = Graph())
             InitLegend(graph->m_legend, graph->GetGraphType(), request.seriesRowsInUse, 0, 0);
     }
-    m_pDocument->m_nDataMissing = 1;
-    SetModified(TRUE);
+    MarkChanged();
     FillRow(RowOf(series));
 }
 
@@ -531,8 +533,7 @@ void CDataSeriesPage::AssignSlot(int16_t series, int16_t slot)
         if (request.seriesRowsInUse == 1)
             SetFirstSeriesAxisLabels();
     }
-    m_pDocument->m_nDataMissing = 1;
-    SetModified(TRUE);
+    MarkChanged();
 }
 
 void CDataSeriesPage::OnSeriesChosen(int16_t series)
@@ -550,10 +551,9 @@ void CDataSeriesPage::OnSeriesChosen(int16_t series)
     s.reportNumber = file->reportNumber[entry];
     s.variableNumber = file->variableNumber[entry];
     SetName(s.secondName, EntryComponent(*file, entry));
-    m_pDocument->m_nDataMissing = 1;
     if (series != hourlux::KeyRow)
         UpdateLegends(series);
-    SetModified(TRUE);
+    MarkChanged();
     FillFinalData(series);
 }
 
@@ -584,12 +584,11 @@ void CDataSeriesPage::ChooseNonHourly(int16_t series)
         SetName(s.firstName, dialog.m_strKeyEntryName);
         SetName(s.secondName, dialog.m_strComponentName);
         s.secondNameKey = dialog.m_nComponentKey;
-        m_pDocument->m_nDataMissing = 1;
         if (series != hourlux::KeyRow)
             UpdateLegends(series);
         if (series == 0)
             SetFirstSeriesAxisLabels();
-        SetModified(TRUE);
+        MarkChanged();
     }
     FillDataSeriesCell(series);
     FillFinalData(series);
@@ -650,6 +649,15 @@ void CDataSeriesPage::UpdateLegends(int16_t series)
         InitLegend(m_pPage->m_legend, type, request->seriesRowsInUse, 1, 0);
         setLabel(m_pPage->m_legend);
     }
+}
+
+void CDataSeriesPage::MarkChanged()
+{
+    if (m_pDocument) {
+        m_pDocument->m_nDataMissing = 1;
+        m_pDocument->SetModifiedFlag(TRUE);
+    }
+    SetModified(TRUE);
 }
 
 int16_t CDataSeriesPage::ChoiceSelection(int16_t column, int16_t series)

@@ -134,7 +134,9 @@ public:
     std::array<std::vector<CString>, Rows> m_listedFilterFiles;
 
 protected:
-    // The series' grid row, and back.
+    // The data are to be loaded again, the report is modified and so is the page.
+    void MarkChanged();
+    // The series' grid row.
     static CSpread::Cell RowOf(int16_t series) { return series + 1; }
     // The selection of a drop-down cell; -1 with none.
     int16_t ChoiceSelection(int16_t column, int16_t series);
