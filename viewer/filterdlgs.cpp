@@ -289,6 +289,29 @@ CRect TextUnitRect(int16_t left, int16_t top, int16_t width, int16_t height)
     return CRect(TextUnitsX(left), TextUnitsY(top), TextUnitsX(left + width), TextUnitsY(top + height));
 }
 
+// Captions are painted in the caption font over the dialog's background;
+// the font is taken out of the DC again when painting ends.
+class CaptionPainting {
+public:
+    explicit CaptionPainting(CDC& dc) : m_dc(dc)
+    {
+        if (CFont* font = GetSharedFont(CaptionFont))
+            m_oldFont = dc.SelectObject(font);
+        dc.SetBkMode(TRANSPARENT);
+    }
+    ~CaptionPainting()
+    {
+        if (m_oldFont)
+            m_dc.SelectObject(m_oldFont);
+    }
+    CaptionPainting(const CaptionPainting&) = delete;
+    CaptionPainting& operator=(const CaptionPainting&) = delete;
+
+private:
+    CDC& m_dc;
+    CFont* m_oldFont = nullptr;
+};
+
 // An edit's frame and its caption, right-aligned 6 text units to its left.
 void PaintEditCaption(CDC& dc, const CZREdit& edit, const CRect& place)
 {
@@ -596,9 +619,8 @@ void CHourlyFilterDlg::OnTopicHelp()
 void CHourlyFilterDlg::OnPaint()
 {
     CPaintDC dc(this);
+    CaptionPainting painting(dc);
     CFont* font = GetSharedFont(CaptionFont);
-    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
-    dc.SetBkMode(TRANSPARENT);
 
     CRect client;
     GetClientRect(&client);
@@ -640,8 +662,6 @@ void CHourlyFilterDlg::OnPaint()
         if (month && month->IsWindowVisible())
             dc.TextOut(month->LabelX - TextUnitsX(105), month->LabelY + TextUnitsY(3), text);
     }
-    if (oldFont)
-        dc.SelectObject(oldFont);
 }
 
 // ---- Save Filter Data ----
@@ -692,12 +712,8 @@ void CSaveFilterDlg::OnOK()
 void CSaveFilterDlg::OnPaint()
 {
     CPaintDC dc(this);
-    CFont* font = GetSharedFont(CaptionFont);
-    CFont* oldFont = font ? dc.SelectObject(font) : nullptr;
-    dc.SetBkMode(TRANSPARENT);
+    CaptionPainting painting(dc);
     PaintEditCaption(dc, m_nameEdit, TextUnitRect(NameLeft, NameTop, NameWidth, NameHeight));
-    if (oldFont)
-        dc.SelectObject(oldFont);
 }
 
 // ---- Filter names and filter-file errors ----

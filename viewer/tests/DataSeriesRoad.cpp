@@ -4,17 +4,13 @@
 // filter for July at hourly steps saved as "july", and the sheet's OK
 // loading the graph again; then another report takes the saved filter from
 // its filter list into a free filter of its own.
-#include "lumirahost.h"
+#include "samplereport.h"
+#include "seriesgrid.h"
 
-#include "datarequest.h"
 #include "dataseriespage.h"
 #include "filterdlgs.h"
 #include "formatsheets.h"
 #include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainview.h"
-#include "reportview.h"
-#include "samplerun.h"
 
 #include "win/commdlg.h"
 
@@ -26,60 +22,15 @@
 
 namespace {
 
-class DataSeriesRoad : public LumiraHost {
+class DataSeriesRoad : public SampleReportHost {
 protected:
-    void SetUp() override
-    {
-        LumiraHost::SetUp();
-        const std::string failed = samplerun::Run();
-        ASSERT_EQ(failed, "") << "the sample's run";
-        samplerun::ChooseSample(program.Drives().DriveC());
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        CloseAllResultsFiles();
-        LumiraHost::TearDown();
-    }
-
-    // View Report on the report of that name in the list.
-    CReportView* View(const char* name)
-    {
-        auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
-        if (!list)
-            return nullptr;
-        CHelpListBox& reports = list->ReportList();
-        const int found = reports.FindStringExact(-1, name);
-        if (found < 0)
-            return nullptr;
-        reports.SetCurSel(found);
-        list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
-        frame->SendMessage(WM_COMMAND, ID_VIEW_REPORT);
-        program.PumpUntilIdle();
-        return dynamic_cast<CReportView*>(frame->GetActiveView());
-    }
-
-    // The user chooses line `line` of a drop-down cell of series `series`.
     void Choose(CDataSeriesPage& page, int16_t column, int16_t series, int line)
     {
-        page.m_grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(line), 0);
-        spread::EditEnded ended{column, series + 1, 1};
-        page.SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
-        program.PumpUntilIdle();
+        seriesgrid::Choose(program, page, column, series, line);
     }
-    // The lines of a drop-down cell, read by choosing each; its text is put back.
     static std::vector<std::string> Lines(CDataSeriesPage& page, int16_t column, int16_t series)
     {
-        CSpread& grid = page.m_grid;
-        const CString before = grid.CellText(column, series + 1);
-        std::vector<std::string> lines;
-        const LONG count = grid.ChoiceMessage(column, series + 1, CB_GETCOUNT, 0, 0);
-        for (LONG i = 0; i < count; ++i) {
-            grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(i), 0);
-            lines.emplace_back(static_cast<const char*>(grid.CellText(column, series + 1)));
-        }
-        grid.SetText(column, series + 1, before);
-        return lines;
+        return seriesgrid::Lines(page, column, series);
     }
     static int LineOf(const std::vector<std::string>& lines, const std::string& text)
     {

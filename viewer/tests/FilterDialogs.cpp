@@ -15,6 +15,7 @@
 #include "lumiraids.h"
 
 #include "harness/scratch.h"
+#include "seriesgrid.h"
 
 #include <memory>
 
@@ -553,29 +554,15 @@ protected:
     // The user chooses line `line` of the filter cell of a series.
     void ChooseFilter(int16_t series, int line)
     {
-        Page().m_grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_SETCURSEL, WORD(line), 0);
-        spread::EditEnded ended{CDataSeriesPage::FilterColumn, series + 1, 1};
-        Page().SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
-        program.PumpUntilIdle();
+        seriesgrid::Choose(program, Page(), CDataSeriesPage::FilterColumn, series, line);
     }
     std::string FilterText(int16_t series)
     {
-        return static_cast<const char*>(Page().m_grid.CellText(CDataSeriesPage::FilterColumn, series + 1));
+        return seriesgrid::Text(Page(), CDataSeriesPage::FilterColumn, series);
     }
-    // The lines of a series' filter list, read by selecting each; the
-    // cell's text is put back.
     std::vector<std::string> FilterLines(int16_t series)
     {
-        CSpread& grid = Page().m_grid;
-        const std::string before = FilterText(series);
-        std::vector<std::string> lines;
-        const LONG count = grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_GETCOUNT, 0, 0);
-        for (LONG i = 0; i < count; ++i) {
-            grid.ChoiceMessage(CDataSeriesPage::FilterColumn, series + 1, CB_SETCURSEL, WORD(i), 0);
-            lines.push_back(FilterText(series));
-        }
-        grid.SetText(CDataSeriesPage::FilterColumn, series + 1, before.c_str());
-        return lines;
+        return seriesgrid::Lines(Page(), CDataSeriesPage::FilterColumn, series);
     }
     // Edit/View Filter with the grid's active cell in the series' row.
     void EditViewFilter(int16_t series)
