@@ -135,3 +135,11 @@
 #define IDD_DATA_SERIES 115
 #define IDC_DATA_SERIES_GRID 698
 #define IDC_EDIT_VIEW_FILTER 752
+
+// Hourly Results Filtering and Save Filter Data: the dialogs, the first
+// one's Save Filter and Default buttons and the second one's name edit.
+#define IDD_HOURLY_FILTER 101
+#define IDD_SAVE_FILTER 102
+#define IDC_SAVE_FILTER 647
+#define IDC_DEFAULT_FILTER 648
+#define IDC_FILTER_FILE_NAME 649
