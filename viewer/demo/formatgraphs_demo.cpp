@@ -3,27 +3,13 @@
 // results or key file are missing, its run and weather file are chosen,
 // View Report opens the report named on the command line ("Monthly Loads"
 // when none is) and Format Graphs opens on its first page.
-#include "lumiraapp.h"
-#include "samplereport.h"
-#include "viewreport.h"
+#include "sampledemo.h"
 
 namespace {
 
-class CFormatGraphsDemo : public CLumiraApp {
-public:
-    BOOL InitInstance() override
-    {
-        if (!AfxStartModules())
-            return FALSE;
-        if (!PrepareSampleRun())
-            return FALSE;
-        const CString report = ReportOfCommandLine(m_lpCmdLine);
-        if (!CLumiraApp::InitInstance())
-            return FALSE;
-        if (ViewReport(m_pMainWnd, report))
-            m_pMainWnd->PostMessage(WM_COMMAND, ID_FORMAT_GRAPHS);
-        return TRUE;
-    }
+class CFormatGraphsDemo : public CSampleReportDemo {
+protected:
+    void OnReportPosted() override { m_pMainWnd->PostMessage(WM_COMMAND, ID_FORMAT_GRAPHS); }
 };
 
 CFormatGraphsDemo theApp;

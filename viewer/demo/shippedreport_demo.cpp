@@ -3,28 +3,10 @@
 // its run and weather file are chosen, and View Report opens the report
 // named on the command line ("Monthly Loads" when none is).
 // [ReviewOptions] ViewInBW of LUMIRA.INI shows the page in black and white.
-#include "lumiraapp.h"
-#include "samplereport.h"
-#include "viewreport.h"
+#include "sampledemo.h"
 
 namespace {
 
-class CShippedReportDemo : public CLumiraApp {
-public:
-    BOOL InitInstance() override
-    {
-        if (!AfxStartModules())
-            return FALSE;
-        if (!PrepareSampleRun())
-            return FALSE;
-        const CString report = ReportOfCommandLine(m_lpCmdLine);
-        if (!CLumiraApp::InitInstance())
-            return FALSE;
-        ViewReport(m_pMainWnd, report);
-        return TRUE;
-    }
-};
-
-CShippedReportDemo theApp;
+CSampleReportDemo theApp;
 
 } // namespace

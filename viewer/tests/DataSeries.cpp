@@ -16,7 +16,8 @@
 #include "mainview.h"
 #include "nhltree.h"
 #include "reportview.h"
-#include "samplerun.h"
+#include "samplereport.h"
+#include "seriesgrid.h"
 
 #include "harness/scratch.h"
 #include "resultsformat/description.h"
@@ -112,13 +113,9 @@ protected:
         return *static_cast<CLumiraGraph*>(document->m_pages[0]->m_objects[object]);
     }
 
-    // The user chooses line `line` of a drop-down cell of series `series`.
     void Choose(int16_t column, int16_t series, int line)
     {
-        Page().m_grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(line), 0);
-        spread::EditEnded ended{column, series + 1, 1};
-        Page().SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
-        program.PumpUntilIdle();
+        seriesgrid::Choose(program, Page(), column, series, line);
     }
     // "(open)" in a row, and `path` typed into the Open dialog.
     void OpenInRow(int16_t series, const std::string& path)
@@ -129,23 +126,10 @@ protected:
         });
         Choose(CDataSeriesPage::FilesColumn, series, 0);
     }
-    std::string Text(int16_t column, int16_t series)
-    {
-        return static_cast<const char*>(Page().m_grid.CellText(column, series + 1));
-    }
-    // The lines of a drop-down cell (read by choosing each; the text is put back).
+    std::string Text(int16_t column, int16_t series) { return seriesgrid::Text(Page(), column, series); }
     std::vector<std::string> ListOf(int16_t column, int16_t series)
     {
-        CSpread& grid = Page().m_grid;
-        const std::string before = Text(column, series);
-        std::vector<std::string> lines;
-        const LONG count = grid.ChoiceMessage(column, series + 1, CB_GETCOUNT, 0, 0);
-        for (LONG i = 0; i < count; ++i) {
-            grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(i), 0);
-            lines.push_back(Text(column, series));
-        }
-        grid.SetText(column, series + 1, before.c_str());
-        return lines;
+        return seriesgrid::Lines(Page(), column, series);
     }
     std::vector<int> Ints(const CIntArray& array)
     {
@@ -538,40 +522,8 @@ TEST_F(DataSeries, ATablesLabelListsGrowToItsValues)
 namespace {
 
 // The report page's Format Graphs and Format Tables over the sample's run.
-class FormatCommands : public LumiraHost {
+class FormatCommands : public SampleReportHost {
 protected:
-    void SetUp() override
-    {
-        LumiraHost::SetUp();
-        const std::string failed = samplerun::Run();
-        ASSERT_EQ(failed, "") << "the sample's run";
-        samplerun::ChooseSample(program.Drives().DriveC());
-        ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        CloseAllResultsFiles();
-        LumiraHost::TearDown();
-    }
-    CReportView* View(const char* name)
-    {
-        auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
-        if (!list)
-            return nullptr;
-        CHelpListBox& reports = list->ReportList();
-        for (int i = 0; i < reports.GetCount(); ++i) {
-            CString text;
-            reports.GetText(i, text);
-            if (text != name)
-                continue;
-            reports.SetCurSel(i);
-            list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
-            frame->SendMessage(WM_COMMAND, ID_VIEW_REPORT);
-            program.PumpUntilIdle();
-            return dynamic_cast<CReportView*>(frame->GetActiveView());
-        }
-        return nullptr;
-    }
     bool Enabled(const char* button)
     {
         Idle();
@@ -613,12 +565,10 @@ TEST_F(FormatCommands, FormatGraphsShowsTheReportsSeriesAndOkLoadsTheChange)
         auto* sheet = dynamic_cast<CFormatGraphsSheet*>(CWnd::FromHandlePermanent(window));
         ASSERT_NE(sheet, nullptr);
         CDataSeriesPage& page = sheet->m_dataSeriesPage;
-        for (int row = 1; row <= 3; ++row)
-            rows.push_back(static_cast<const char*>(page.m_grid.CellText(CDataSeriesPage::FilesColumn, row)));
+        for (int16_t series = 0; series < 3; ++series)
+            rows.push_back(seriesgrid::Text(page, CDataSeriesPage::FilesColumn, series));
         // "(clear)" in row 2: "(open)", the run's file, "(clear)".
-        page.m_grid.ChoiceMessage(CDataSeriesPage::FilesColumn, 2, CB_SETCURSEL, 2, 0);
-        spread::EditEnded ended{CDataSeriesPage::FilesColumn, 2, 1};
-        page.SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
+        seriesgrid::Choose(program, page, CDataSeriesPage::FilesColumn, 1, 2);
         sheet->PostMessage(WM_COMMAND, IDOK);
     });
     frame->SendMessage(WM_COMMAND, ID_FORMAT_GRAPHS);

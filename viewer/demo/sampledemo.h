@@ -4,6 +4,8 @@
 #pragma once
 
 #include "classlib.h"
+#include "lumiraapp.h"
+#include "viewreport.h"
 
 #include "../tests/samplerun.h"
 
@@ -27,8 +29,23 @@ inline bool PrepareSampleRun()
     return true;
 }
 
-// The report the command line names, "Monthly Loads" when it names none.
-inline CString ReportOfCommandLine(LPCSTR commandLine)
-{
-    return commandLine && *commandLine ? CString(commandLine) : CString("Monthly Loads");
-}
+// LUMIRA on the sample's run with View Report on the report the command
+// line names ("Monthly Loads" when it names none); `OnReportPosted` runs
+// once View Report is on its way.
+class CSampleReportDemo : public CLumiraApp {
+public:
+    BOOL InitInstance() override
+    {
+        if (!AfxStartModules() || !PrepareSampleRun())
+            return FALSE;
+        const CString report = m_lpCmdLine && *m_lpCmdLine ? CString(m_lpCmdLine) : CString("Monthly Loads");
+        if (!CLumiraApp::InitInstance())
+            return FALSE;
+        if (ViewReport(m_pMainWnd, report))
+            OnReportPosted();
+        return TRUE;
+    }
+
+protected:
+    virtual void OnReportPosted() {}
+};
