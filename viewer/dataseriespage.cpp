@@ -18,7 +18,7 @@
 IMPLEMENT_DYNAMIC(CDataSeriesPage, CPropertyPage)
 
 BEGIN_MESSAGE_MAP(CDataSeriesPage, CPropertyPage)
-ON_CBN_SELCHANGE(600, OnObjectChosen)
+ON_CBN_SELCHANGE(IDC_FORMAT_OBJECT_NAME, OnObjectChosen)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
 ON_SPREAD_BUTTON_CLICKED(IDC_DATA_SERIES_GRID, OnGridButton)
 ON_COMMAND(IDC_EDIT_VIEW_FILTER, OnEditViewFilter)
@@ -375,7 +375,6 @@ void CDataSeriesPage::OnResultsFileChosen(int16_t series)
 
 int16_t CDataSeriesPage::OpenResultsFile(int16_t series)
 {
-    (void)series;
     DataRequest* request = Request();
     if (FindFreeResultsSlot() < 0) {
         AfxMessageBox("You cannot open any more results files.");
@@ -668,7 +667,7 @@ void CDataSeriesPage::AddChoice(int16_t column, int16_t series, const char* text
 CComboBox* CDataSeriesPage::NameBox() const
 {
     CWnd* sheet = GetParent();
-    return sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(600)) : nullptr;
+    return sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
 }
 
 void CDataSeriesPage::OnObjectChosen()

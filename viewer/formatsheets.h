@@ -15,9 +15,6 @@
 
 #include <cstdint>
 
-// The name combo box of Format Graphs and Format Tables.
-#define IDC_FORMAT_OBJECT_NAME 600
-
 // The help contexts of the three sheets.
 inline constexpr DWORD FormatPageHelpContext = 5;
 inline constexpr DWORD FormatGraphsHelpContext = 7;

@@ -135,6 +135,8 @@
 #define IDD_DATA_SERIES 115
 #define IDC_DATA_SERIES_GRID 698
 #define IDC_EDIT_VIEW_FILTER 752
+// The name combo box of Format Graphs and Format Tables.
+#define IDC_FORMAT_OBJECT_NAME 600
 
 // Hourly Results Filtering and Save Filter Data: the dialogs, the first
 // one's Save Filter and Default buttons and the second one's name edit.
