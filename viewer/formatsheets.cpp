@@ -37,6 +37,13 @@ CLumiraPage* CFormatSheetBase::GetPage() const
     return m_pDocument->m_pages[m_nPage];
 }
 
+BOOL CFormatSheetBase::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nID == ID_TOPIC_HELP)
+        return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    return CPropertySheet::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 int CFormatSheetBase::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CPropertySheet::OnCreate(lpCreateStruct) == -1)

@@ -28,6 +28,9 @@ public:
 
     // The page of the document being formatted; null when the index names none.
     CLumiraPage* GetPage() const;
+    // Topic Help that reaches the sheet (from its own controls) is the
+    // sheet's; other commands go to the active page first.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CLumiraDoc* m_pDocument = nullptr;
     int16_t m_nPage = 0;

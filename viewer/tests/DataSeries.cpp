@@ -24,6 +24,7 @@
 #include "verbix/verbix.h"
 #include "win/commdlg.h"
 #include "win/dos.h"
+#include "win/help.h"
 #include "win/messagebox.h"
 
 #include <algorithm>
@@ -195,6 +196,32 @@ TEST_F(DataSeries, TheNameRowListsTheObjectsOfTheSheetsKindAndThePageFollowsIt)
                            MAKELPARAM(names.m_hWnd.value(), CBN_SELCHANGE));
         program.PumpUntilIdle();
         EXPECT_EQ(page.m_nObject, c.indexes.back());
+        sheet->SendMessage(WM_COMMAND, IDCANCEL);
+        program.PumpUntilIdle();
+    }
+}
+
+// Topic Help from the sheet's own name row opens the sheet's topic; from
+// the page's grid, the page's.
+TEST_F(DataSeries, TopicHelpIsTheSheetsOnItsNameRowAndThePagesOnItsGrid)
+{
+    struct Case {
+        bool graphs;
+        bool onGrid;
+        DWORD context;
+    } cases[] = {{true, false, 7}, {false, false, 8}, {true, true, 115}};
+    for (const Case& c : cases) {
+        Open(c.graphs);
+        RECT place{};
+        ::GetWindowRect(c.onGrid ? Page().m_grid.m_hWnd : sheet->m_nameBox.m_hWnd, &place);
+        const size_t before = help::Requests().size();
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 20, place.top + 5, VK_RBUTTON);
+        program.PumpUntilIdle();
+        const std::vector<help::Request> requests = help::Requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().command, HELP_CONTEXT);
+        EXPECT_EQ(requests.back().context, c.context);
         sheet->SendMessage(WM_COMMAND, IDCANCEL);
         program.PumpUntilIdle();
     }
