@@ -450,6 +450,19 @@ TEST_F(DataSeries, RowsAreAssignedAndClearedWithoutGaps)
     }
     EXPECT_EQ(Request().seriesRowsInUse, 2);
     EXPECT_EQ(Graph().m_legend.labels.size(), 2u);
+
+    // The key series stands apart from the rows: assigned and cleared
+    // whatever the rows before it, and no legend label.
+    const int before = messagebox::BeepCount();
+    Choose(CDataSeriesPage::FilesColumn, hourlux::KeyRow, 2);
+    EXPECT_EQ(Request().series[hourlux::KeyRow].slot, 1);
+    EXPECT_EQ(Request().hasKeySeries, 1);
+    EXPECT_EQ(Request().seriesRowsInUse, 2);
+    Choose(CDataSeriesPage::FilesColumn, hourlux::KeyRow, clear);
+    EXPECT_EQ(Request().series[hourlux::KeyRow].slot, -1);
+    EXPECT_EQ(Request().hasKeySeries, 0);
+    EXPECT_EQ(messagebox::BeepCount(), before);
+    EXPECT_EQ(Graph().m_legend.labels.size(), 2u);
 }
 
 // A non-hourly row has a button where its entry is: pressing it opens
