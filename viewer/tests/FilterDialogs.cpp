@@ -93,10 +93,13 @@ protected:
         dialog.SendMessage(WM_COMMAND, id, MAKELPARAM(list.value(), CBN_SELCHANGE));
     }
     void SetText(CWnd& dialog, UINT id, const char* text) { ::SetWindowText(Item(dialog, id), text); }
+    // Shown and enabled, or hidden and disabled; anything else fails.
     bool Shown(CWnd& dialog, UINT id)
     {
         HWND control = Item(dialog, id);
-        return ::IsWindowVisible(control) && ::IsWindowEnabled(control);
+        const bool visible = ::IsWindowVisible(control) != 0;
+        EXPECT_EQ(visible, ::IsWindowEnabled(control) != 0) << "control " << id;
+        return visible;
     }
     // The six groups of the visibility rules, one character each (1 shown):
     // week start, User Defined, the user-given start, the period filter,
