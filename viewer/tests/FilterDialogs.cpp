@@ -16,6 +16,7 @@
 
 #include "harness/scratch.h"
 #include "seriesgrid.h"
+#include "win/help.h"
 
 #include <memory>
 
@@ -93,10 +94,13 @@ protected:
         dialog.SendMessage(WM_COMMAND, id, MAKELPARAM(list.value(), CBN_SELCHANGE));
     }
     void SetText(CWnd& dialog, UINT id, const char* text) { ::SetWindowText(Item(dialog, id), text); }
+    // Shown and enabled, or hidden and disabled; anything else fails.
     bool Shown(CWnd& dialog, UINT id)
     {
         HWND control = Item(dialog, id);
-        return ::IsWindowVisible(control) && ::IsWindowEnabled(control);
+        const bool visible = ::IsWindowVisible(control) != 0;
+        EXPECT_EQ(visible, ::IsWindowEnabled(control) != 0) << "control " << id;
+        return visible;
     }
     // The six groups of the visibility rules, one character each (1 shown):
     // week start, User Defined, the user-given start, the period filter,
@@ -476,6 +480,32 @@ TEST_F(FilterDialogs, SaveFilterIntoAMissingFolderReportsOnceAndStaysOpen)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "An unexpected error occurred while writing T:\\NOSUCH\\lost.flt.");
     EXPECT_EQ(scratch.Count(), 0u);
+}
+
+// Topic Help from any control made in code opens the dialog's own topic
+// and gives the focus back to the control.
+TEST_F(FilterDialogs, TopicHelpFromAControlOpensTheDialogsTopic)
+{
+    HourlyFilter filter = Filter(hourlux::PeriodWeek, hourlux::StepHourly);
+    const size_t before = help::Requests().size();
+    HWND focused{}, focusAfter{};
+    Run(filter, [&](CHourlyFilterDlg& dialog) {
+        focused = Item(dialog, IDC_FILTER_TIME_STEP);
+        ::SetFocus(focused);
+        RECT place{};
+        ::GetWindowRect(focused, &place);
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 5, place.top + 5, VK_RBUTTON);
+        program.WhenIdle([&] {
+            focusAfter = ::GetFocus();
+            dialog.EndDialog(IDCANCEL);
+        });
+    });
+    const std::vector<help::Request> requests = help::Requests();
+    ASSERT_EQ(requests.size(), before + 1);
+    EXPECT_EQ(requests.back().command, UINT(HELP_CONTEXT));
+    EXPECT_EQ(requests.back().context, DWORD(IDD_HOURLY_FILTER));
+    EXPECT_EQ(focusAfter, focused);
 }
 
 // ---- The filter column of the Data Series page ----
