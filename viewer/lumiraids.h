@@ -47,7 +47,7 @@
 // The report list's controls.
 #define IDC_REPORT_LIST 500
 #define IDC_FILE_CHOICE_FIRST 504
-#define IDC_FILE_CHOICE_LAST 509
+#define IDC_FILE_CHOICE_LAST 511
 
 // Edit Report's edits: the name and the four description lines.
 #define IDC_REPORT_NAME 705
@@ -129,3 +129,19 @@
 #define IDC_NHL_TREE 103
 #define IDB_NHL_OPENS 11
 #define IDB_NHL_CHOOSABLE 12
+
+// The Data Series page of the format sheets: its template, grid and the
+// Edit/View Filter button.
+#define IDD_DATA_SERIES 115
+#define IDC_DATA_SERIES_GRID 698
+#define IDC_EDIT_VIEW_FILTER 752
+// The name combo box of Format Graphs and Format Tables.
+#define IDC_FORMAT_OBJECT_NAME 600
+
+// Hourly Results Filtering and Save Filter Data: the dialogs, the first
+// one's Save Filter and Default buttons and the second one's name edit.
+#define IDD_HOURLY_FILTER 101
+#define IDD_SAVE_FILTER 102
+#define IDC_SAVE_FILTER 647
+#define IDC_DEFAULT_FILTER 648
+#define IDC_FILTER_FILE_NAME 649

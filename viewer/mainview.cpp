@@ -39,7 +39,9 @@ ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 1, OnSelectFile1)
 ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 2, OnSelectFile2)
 ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 3, OnSelectFile3)
 ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 4, OnSelectFile4)
-ON_CBN_SELCHANGE(IDC_FILE_CHOICE_LAST, OnSelectFile5)
+ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 5, OnSelectFile5)
+ON_CBN_SELCHANGE(IDC_FILE_CHOICE_FIRST + 6, OnSelectFile6)
+ON_CBN_SELCHANGE(IDC_FILE_CHOICE_LAST, OnSelectFile7)
 ON_MESSAGE(WM_RELOADLISTS, OnReloadLists)
 END_MESSAGE_MAP()
 
@@ -402,8 +404,8 @@ CString CMainView::ResultsFilePath(CLumiraDocHeader* entry, int row, int choice)
 void CMainView::DrawResultsFiles(CDC* dc, CLumiraDocHeader* entry)
 {
     const Layout at = LayoutOf(this, m_reportList, m_fileChoices[0], m_fileChoices[1]);
-    ClearRect(dc, 0, at.Y, at.C - 2, at.Y + 6 * at.H);
-    ClearRect(dc, at.D + 2, at.Y, ScreenWidth, at.Y + 6 * at.H);
+    ClearRect(dc, 0, at.Y, at.C - 2, at.Y + FileChoiceCount * at.H);
+    ClearRect(dc, at.D + 2, at.Y, ScreenWidth, at.Y + FileChoiceCount * at.H);
     const int rows = std::min<int>(entry->NumFiles, FileChoiceCount);
 
     UINT oldAlign = dc->SetTextAlign(TA_RIGHT | TA_BOTTOM);

@@ -25,7 +25,8 @@ public:
     int16_t Kind = 7; // the results kind of its extension
 };
 
-inline constexpr int FileChoiceCount = 6;
+// One row per results file a report can draw on: the slots of the results-file table.
+inline constexpr int FileChoiceCount = 8;
 
 class CMainView : public COurFormView {
     DECLARE_DYNCREATE(CMainView)
@@ -95,6 +96,8 @@ protected:
     afx_msg void OnSelectFile3() { SelectFile(3); }
     afx_msg void OnSelectFile4() { SelectFile(4); }
     afx_msg void OnSelectFile5() { SelectFile(5); }
+    afx_msg void OnSelectFile6() { SelectFile(6); }
+    afx_msg void OnSelectFile7() { SelectFile(7); }
     afx_msg LRESULT OnReloadLists(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };

@@ -369,6 +369,13 @@ CNHLDat* GetNHLDatByExtension(const char* path)
     return nullptr;
 }
 
+void SetSeriesFromItem(SeriesSpec& series, const CNHLItem& item)
+{
+    for (int n = 1; n <= NHLItemValueCount; ++n)
+        if (const int16_t* field = SeriesField(series, n))
+            *const_cast<int16_t*>(field) = item.Value(n); // a field of `series`, which is ours to change
+}
+
 CNHLItem* FindNHLItem(const CObArray* categories, const SeriesSpec* series)
 {
     if (!categories || !series || series->reportNumber < 0)

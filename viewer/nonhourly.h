@@ -143,6 +143,8 @@ CNHLDat* GetNHLDatByExtension(const char* path);
 // equal), depth first in file order; null for a series with a negative
 // report number or when none matches.
 CNHLItem* FindNHLItem(const CObArray* categories, const SeriesSpec* series);
+// Puts the entry's integers into the series' fields (the 9th is not carried).
+void SetSeriesFromItem(SeriesSpec& series, const CNHLItem& item);
 // Appends the key file's KEYOBJ entries to the list, up to END.
 void ReadKeyObjects(lumira::CTextRecordFile& file, CObArray& list);
 // Reads the key file at `path` into the list; on any failure (the file

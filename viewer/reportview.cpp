@@ -1,6 +1,7 @@
 #include "reportview.h"
 
 #include "editreportdlg.h"
+#include "formatsheets.h"
 #include "graphkitcalls.h"
 #include "lumiraapp.h"
 #include "lumiraids.h"
@@ -34,6 +35,10 @@ ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSave)
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+ON_COMMAND(ID_FORMAT_GRAPHS, OnFormatGraphs)
+ON_COMMAND(ID_FORMAT_TABLES, OnFormatTables)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_GRAPHS, OnUpdateFormatGraphs)
+ON_UPDATE_COMMAND_UI(ID_FORMAT_TABLES, OnUpdateFormatTables)
 END_MESSAGE_MAP()
 
 namespace {
@@ -473,4 +478,50 @@ void CReportView::OnFileSave()
 void CReportView::OnTopicHelp()
 {
     ShowHelpTopic(IDD_REPORTVIEW);
+}
+
+BOOL CReportView::PageHolds(int16_t objectType) const
+{
+    CLumiraPage* page =
+        currentPage >= 0 && currentPage < PageCount() ? GetDocument()->m_pages[currentPage] : nullptr;
+    if (!page)
+        return FALSE;
+    for (int i = 0; i < page->m_objects.GetSize(); ++i)
+        if (page->m_objects[i] && page->m_objects[i]->ObjectType() == objectType)
+            return TRUE;
+    return FALSE;
+}
+
+void CReportView::OnFormatGraphs()
+{
+    FormatObjects(CLumiraObject::TypeGraph);
+}
+
+void CReportView::OnFormatTables()
+{
+    FormatObjects(CLumiraObject::TypeTable);
+}
+
+void CReportView::FormatObjects(int16_t objectType)
+{
+    if (!CanEditPage())
+        return;
+    if (objectType == CLumiraObject::TypeGraph) {
+        CFormatGraphsSheet sheet(GetDocument(), currentPage, this);
+        sheet.DoModal();
+    } else {
+        CFormatTablesSheet sheet(GetDocument(), currentPage, this);
+        sheet.DoModal();
+    }
+    DiscardPage();
+}
+
+void CReportView::OnUpdateFormatGraphs(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(PageHolds(CLumiraObject::TypeGraph));
+}
+
+void CReportView::OnUpdateFormatTables(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(PageHolds(CLumiraObject::TypeTable));
 }

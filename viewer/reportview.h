@@ -45,6 +45,9 @@ public:
     // "<<<" and ">>>": a beep at either end (where the buttons are disabled).
     afx_msg void OnPrevPage();
     afx_msg void OnNextPage();
+    // The format sheets of the graphs or tables of the page shown.
+    afx_msg void OnFormatGraphs();
+    afx_msg void OnFormatTables();
 
     int16_t currentPage = 0;
     int16_t savedPage = 0;
@@ -61,6 +64,10 @@ protected:
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
 
     int PageCount() const;
+    // Whether the page shown holds an object of the kind.
+    BOOL PageHolds(int16_t objectType) const;
+    // Runs Format Graphs or Format Tables on the page shown.
+    void FormatObjects(int16_t objectType);
     // Opens the kit page of the current page with a viewport per object;
     // FALSE after "Invalid page sizes." for paper without a size.
     BOOL BuildPage();
@@ -83,5 +90,7 @@ protected:
     afx_msg void OnPrintSetup();
     afx_msg void OnFileSave();
     afx_msg void OnTopicHelp();
+    afx_msg void OnUpdateFormatGraphs(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFormatTables(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 };

@@ -4,6 +4,7 @@
 #include "base/utilities.h"
 #include "dialogs/expressionsdlg.h"
 #include "dialogs/schedannpage.h"
+#include "dialogs/schedcwkpage.h"
 #include "dialogs/scheddaypage.h"
 #include "dialogs/schedweekpage.h"
 #include "screens/kapbuttons.h"
@@ -297,8 +298,6 @@ void CViewDefDlg::OnViewExpressions()
 namespace {
 
 constexpr const char* ScheduleEditorTitle = "Edit/View Schedule Data";
-constexpr const char* SchedulePageCaptions[] = {"Annual Compare/Edit", "Compare Weeks", "Edit Week",
-                                                "Day Schedule"};
 
 } // namespace
 
@@ -320,15 +319,14 @@ CSchedTabDlg::CSchedTabDlg(int16_t modal, int16_t startCommandId, int16_t seedFl
         auto build = static_cast<int16_t>(page == start ? 1 : 0);
         if (page == 0)
             AddPage(new CSchAnnTabDlgPage(this, build));
+        else if (page == 1)
+            AddPage(new CSchCWkTabDlgPage(this, build));
         else if (page == 2)
             AddPage(new CSchEWkTabDlgPage(this, build));
-        else if (page == 3)
-            AddPage(new CSchDayTabDlgPage(this, build));
         else
-            AddPage(new CKAPTabDlgPage(PageIds[page], 0, SchedulePageCaptions[page], this, build));
+            AddPage(new CSchDayTabDlgPage(this, build));
         m_aPageIds.Add(PageIds[page]);
     }
     SetActivePage(start, FALSE);
     GatherComparisonSchedules();
-    win::SayUnfinished("VELORA", "CSchedTabDlg", "the compare-weeks page");
 }

@@ -194,13 +194,6 @@ CSchAnnTabDlgPage::CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start)
 
 CSchAnnTabDlgPage::~CSchAnnTabDlgPage() = default;
 
-BOOL CSchAnnTabDlgPage::OnInitDialog()
-{
-    if (m_nBuild)
-        CreateScreenControls();
-    return CPropertyPage::OnInitDialog();
-}
-
 void CSchAnnTabDlgPage::ComputeLayout()
 {
     if (!ResolveScheduleKeywords())

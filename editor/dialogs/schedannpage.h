@@ -40,7 +40,6 @@ public:
     CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start);
     ~CSchAnnTabDlgPage() override;
 
-    BOOL OnInitDialog() override;
     BOOL CreateScreenControls() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 

@@ -140,7 +140,8 @@ CSize ScheduleSheetSize()
 }
 
 CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int16_t command, int16_t keyword,
-                                const DayScheduleKeyword* k, int16_t target, const char* status)
+                                const DayScheduleKeyword* k, int16_t target, const char* status,
+                                int16_t scaleFlag)
 {
     auto* box = new CKAPComboBox;
     BindingRecord binding{.command = command,
@@ -153,7 +154,7 @@ CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int1
                           .target = target,
                           .prompt = status,
                           .deleteFlag = 1,
-                          .scaleFlag = 1};
+                          .scaleFlag = scaleFlag};
     SetBindingElement(binding, keyword == ComponentNameKeyword ? -1 : k ? k->element : int16_t{0});
     if (!box->Create(0, place, page, id, binding, ComboItemHeight,
                      static_cast<int16_t>(ScheduleSheetSize().cx), 1)) {
@@ -176,6 +177,13 @@ IMPLEMENT_DYNAMIC(CSchedulePage, CKAPTabDlgPage)
 BEGIN_MESSAGE_MAP(CSchedulePage, CKAPTabDlgPage)
 ON_WM_CREATE()
 END_MESSAGE_MAP()
+
+BOOL CSchedulePage::OnInitDialog()
+{
+    if (m_nBuild)
+        CreateScreenControls();
+    return CPropertyPage::OnInitDialog();
+}
 
 int CSchedulePage::OnCreate(LPCREATESTRUCT createStruct)
 {

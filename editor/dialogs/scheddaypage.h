@@ -54,11 +54,15 @@ class CKAPComboBox;
 class CKAPEdit;
 // Sizes a page of the schedule editor to the sheet.
 void SizeToScheduleSheet(CWnd* page);
-// A page of the schedule editor: sized to the sheet when its window is made.
+// A page of the schedule editor: sized to the sheet when its window is made,
+// and building its controls at its first initialisation when it is the
+// start page.
 class CSchedulePage : public CKAPTabDlgPage {
     DECLARE_DYNAMIC(CSchedulePage)
 public:
     using CKAPTabDlgPage::CKAPTabDlgPage;
+
+    BOOL OnInitDialog() override;
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT createStruct);
@@ -72,11 +76,13 @@ void PaintSchedulePageHeader(CDC& dc, CWnd* page, CWnd* activeCombo, const char*
 CKAPEdit* MakeScheduleEdit(CWnd* page, int16_t id, const CRect& place, int16_t command,
                            const DayScheduleKeyword& k, int16_t element, int16_t precision,
                            const char* status, DWORD alignment);
-// A data-bound box of a schedule page, placed in design units, bound to the
-// keyword (or the component list or name) of the command's active
-// component, filled and showing its value; null when not made.
+// A data-bound box of a schedule page, placed in design units (in pixels
+// when `scaleFlag` is 0), bound to the keyword (or the component list or
+// name) of the command's active component, or to a project setting with
+// command 0, filled and showing its value; null when not made.
 CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int16_t command, int16_t keyword,
-                                const DayScheduleKeyword* k, int16_t target, const char* status);
+                                const DayScheduleKeyword* k, int16_t target, const char* status,
+                                int16_t scaleFlag = 1);
 
 // The value axis of the day graph for its largest value: the top, and the
 // steps of the ticks, the labels and the grid lines.

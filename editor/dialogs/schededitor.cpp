@@ -166,14 +166,6 @@ bool Before(WeekEndDate a, WeekEndDate b)
     return a.month < b.month || (a.month == b.month && a.day < b.day);
 }
 
-// The day after; FALSE after December 31, which has none in the year.
-BOOL DayAfter(WeekEndDate& date)
-{
-    if (date == December31)
-        return FALSE;
-    return NextDay(date.month, date.day);
-}
-
 int16_t RemoveWeek(WeekListStore& store, int16_t selection, int16_t count, int16_t& newSelection)
 {
     if (count <= 1)
@@ -296,6 +288,13 @@ int16_t InsertOrAddWeek(WeekListStore& store, int16_t buttonId, int16_t selectio
 }
 
 } // namespace
+
+BOOL DayAfter(WeekEndDate& date)
+{
+    if (date == December31)
+        return FALSE;
+    return NextDay(date.month, date.day);
+}
 
 WeekListChange ChangeWeekList(WeekListStore& store, int16_t buttonId, int16_t selection)
 {

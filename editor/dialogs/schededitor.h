@@ -85,6 +85,10 @@ struct WeekEndDate {
     bool operator==(const WeekEndDate&) const = default;
 };
 
+// Moves the date to the day after; FALSE after December 31, which has
+// none in the year.
+BOOL DayAfter(WeekEndDate& date);
+
 // What the week-list edits need of the three lists, always treated
 // together.
 class WeekListStore {

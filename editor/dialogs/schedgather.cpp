@@ -10,6 +10,7 @@
 #include "screens/frameservices.h"
 #include "screens/kapedit.h"
 
+#include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
 
 #include <algorithm>
@@ -55,15 +56,29 @@ std::vector<LONG> AllSchedules(LONG command, LONG symbolType)
     return references;
 }
 
-// The annual schedules are no commands of the component tree; the
-// comparison boxes list the components the tree holds, so every schedule
-// is taken into it as a root.
+// Schedules are no commands of the component tree; the pages' boxes list
+// the components the tree holds, so every schedule is taken into it as a
+// root.
 void TakeSchedulesIntoTree(LONG command, const std::vector<LONG>& schedules)
 {
     for (LONG reference : schedules) {
         LONG changes = 0;
         if (reference > 0 && !GETVYNNODEBYREFERENCE(reference))
             INSERTVYNTREENODE(0, command, reference, &changes);
+    }
+}
+
+// The week and day schedules, which the week boxes and the week page's day
+// boxes offer.
+void TakeWeekAndDaySchedulesIntoTree()
+{
+    for (const char* name : {"WEEK-SCHEDULE", "DAY-SCHEDULE"}) {
+        VynInfo found;
+        found.commandName = name;
+        found.keywordName = "TYPE";
+        if (!GETVYNINFO(&found, 1) || found.command <= 0)
+            continue;
+        TakeSchedulesIntoTree(found.command, AllSchedules(found.command, GETSYMBOLTYPEFROMVYNCOMMAND(found.command)));
     }
 }
 
@@ -81,6 +96,8 @@ void CSchedTabDlg::GatherComparisonSchedules()
     const std::vector<LONG> schedules =
         resolved ? AllSchedules(s.groupCommand, scheduleType) : std::vector<LONG>{};
     TakeSchedulesIntoTree(s.groupCommand, schedules);
+    if (resolved)
+        TakeWeekAndDaySchedulesIntoTree();
     ControlBinding binding;
     if (m_pFocusWindow && resolved && m_nSeedFlag == 1 && ::IsWindow(m_pFocusWindow->m_hWnd) &&
         GetControlBinding(m_pFocusWindow, binding)) {

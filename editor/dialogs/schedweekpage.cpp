@@ -5,6 +5,7 @@
 #include "base/messages.h"
 #include "base/waitcursor.h"
 #include "dialogs/dialogservices.h"
+#include "dialogs/schedcwkpage.h"
 #include "dialogs/scheddaypage.h"
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
@@ -90,13 +91,13 @@ const WeekKeywords& ResolveWeekKeywords()
     return keys;
 }
 
-// The DAY-SCHEDULES keyword of the active week's keyword set: a TYPE beyond
-// the sets is edited through the first.
-int16_t WeekDaysKeyword(const WeekKeywords& keys)
+// The DAY-SCHEDULES keyword of a week's keyword set (-1 the active week):
+// a TYPE beyond the sets is edited through the first.
+int16_t WeekDaysKeyword(const WeekKeywords& keys, int32_t week = -1)
 {
     LONG symbol = 0;
     int32_t v = 0;
-    if (VYNRETRIEVEDATA(keys.command, keys.type.keyword, &symbol, -1, 0, -1, 0, -1, -1, -1, -1, 0, 2) > 0)
+    if (VYNRETRIEVEDATA(keys.command, keys.type.keyword, &symbol, week, 0, -1, 0, -1, -1, -1, -1, 0, 2) > 0)
         v = VYNSYMBOLINDEXTOVALUE(symbol);
     if (v <= 0 || v > keys.keywordSets)
         v = 1;
@@ -112,17 +113,45 @@ void WriteText(CDC& dc, UINT align, int x, int y, const CString& text)
 
 } // namespace
 
+int16_t WeekScheduleCommand()
+{
+    const WeekKeywords& keys = ResolveWeekKeywords();
+    return keys.resolved ? keys.command : int16_t{0};
+}
+
+WeekDaySchedule ReadWeekDaySchedule(int32_t week, int day)
+{
+    WeekDaySchedule read;
+    const WeekKeywords& keys = ResolveWeekKeywords();
+    if (!keys.resolved || day < 0 || day > 9)
+        return read;
+    LONG symbol = 0;
+    if (VYNRETRIEVEDATA(keys.command, WeekDaysKeyword(keys, week), &symbol, week, static_cast<SHORT>(day), -1,
+                        0, -1, -1, -1, -1, 0, 2) <= 0 ||
+        symbol <= 0)
+        return read;
+    read.reference = GETVYNREFIDXFROMCOMSYMIDXS(keys.dayCommand, symbol);
+    VYNSYMBOLINDEXTONAME(symbol, read.name);
+    if (read.reference <= 0) {
+        read.reference = -1;
+        return read;
+    }
+    read.type = GetDayScheduleType(-1, read.reference);
+    if (!IsProfileDayType(read.type))
+        return read;
+    DayScheduleKeywords dayKeys = ResolveDayScheduleKeywords(read.type);
+    read.readable = dayKeys.resolved != 0;
+    for (int h = 0; read.readable && h < 24; ++h)
+        read.readable =
+            VYNRETRIEVEDATA(dayKeys.command, dayKeys.keywords[1].keyword, &read.values[h], read.reference,
+                            static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2) > 0;
+    return read;
+}
+
 CSchEWkTabDlgPage::CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start)
     : CSchedulePage(0, 0, "Edit Week", sheet, start)
 {
     m_nSecondWord = PageCommandId;
-}
-
-BOOL CSchEWkTabDlgPage::OnInitDialog()
-{
-    if (m_nBuild)
-        CreateScreenControls();
-    return CPropertyPage::OnInitDialog();
 }
 
 BOOL CSchEWkTabDlgPage::CreateScreenControls()
@@ -251,79 +280,26 @@ void CSchEWkTabDlgPage::DrawDayProfile(int16_t id)
     WriteText(dc, TA_CENTER, centre, inside.top, label);
 
     // The day schedule the week names for that day.
-    LONG symbol = 0;
-    int32_t reference = -1;
-    char name[40] = {};
-    if (VYNRETRIEVEDATA(keys.command, WeekDaysKeyword(keys), &symbol, -1, static_cast<SHORT>(day), -1, 0, -1,
-                        -1, -1, -1, 0, 2) > 0 &&
-        symbol > 0) {
-        reference = GETVYNREFIDXFROMCOMSYMIDXS(keys.dayCommand, symbol);
-        VYNSYMBOLINDEXTONAME(symbol, name);
-    }
-    WriteText(dc, TA_CENTER, centre, inside.bottom - lineHeight, name);
+    const WeekDaySchedule read = ReadWeekDaySchedule(-1, day);
+    WriteText(dc, TA_CENTER, centre, inside.bottom - lineHeight, read.name);
     m_nShownDay = id;
-
-    int32_t type = reference > 0 ? GetDayScheduleType(-1, reference) : -1;
-    float values[24] = {};
-    bool readable = false;
-    if (reference > 0 && IsProfileDayType(type)) {
-        DayScheduleKeywords dayKeys = ResolveDayScheduleKeywords(type);
-        readable = dayKeys.resolved != 0;
-        for (int h = 0; readable && h < 24; ++h)
-            readable = VYNRETRIEVEDATA(dayKeys.command, dayKeys.keywords[1].keyword, &values[h], reference,
-                                       static_cast<SHORT>(h), -1, 0, -1, -1, -1, -1, 0, 2) > 0;
-    }
     int middle = (inside.top + inside.bottom) / 2;
-    if (!IsProfileDayType(type) || !readable) {
+    if (!read.readable) {
         WriteText(dc, TA_CENTER, centre, middle - lineHeight,
-                  IsProfileDayType(type) ? "Invalid" : "Not a 24-Hour");
+                  IsProfileDayType(read.type) ? "Invalid" : "Not a 24-Hour");
         WriteText(dc, TA_CENTER, centre, middle, "Profile");
         dc.SelectObject(before);
         return;
     }
     dc.SelectObject(before);
-    // The plot between the two text lines, in the small profile's units.
-    int left = inside.left, top = inside.top + lineHeight + 2;
-    double w = inside.Width(), h = inside.bottom - lineHeight - 2 - top;
-    if (w <= 0 || h <= 0)
-        return;
+    // The plot between the two text lines; flagged hours do not set its top.
+    int top = inside.top + lineHeight + 2;
+    int height = inside.bottom - lineHeight - 2 - top;
     float m = 1.0f;
-    for (float value : values)
+    for (float value : read.values)
         if (value != DayFlagValue)
             m = std::max(m, value);
-    double unitX = w / 28, unitY = h / 125;
-    int axisY = top + static_cast<int>(h - 15 * unitY);
-    int axisLeft = left + static_cast<int>(2 * unitX);
-    int axisRight = left + static_cast<int>(26 * unitX);
-    double scale = (4 * h / 5) / m;
-    CPen grid(PS_SOLID, 1, RGB(192, 192, 192));
-    for (float v = 0; v < m + 0.01f; v += m / 4) {
-        int y = axisY - static_cast<int>(v * scale);
-        DrawLine(&dc, &SharedDrawing->blackPen, axisLeft - 3, y, axisLeft, y);
-        if (v > 0)
-            DrawLine(&dc, &grid, axisLeft, y, axisRight, y);
-    }
-    auto xAt = [&](int k) { return static_cast<int16_t>(axisLeft + Round(k * w / 28)); };
-    auto yAt = [&](float value) {
-        return static_cast<int16_t>(axisY -
-                                    static_cast<int>((value == DayFlagValue ? m / 2 : value) * scale));
-    };
-    POINT points[27];
-    points[0] = {xAt(0), yAt(values[23])};
-    for (int k = 1; k <= 24; ++k)
-        points[k] = {xAt(k), yAt(values[k - 1])};
-    points[25] = {xAt(24), static_cast<int16_t>(axisY)};
-    points[26] = {xAt(0), static_cast<int16_t>(axisY)};
-    CPen* oldPen = dc.SelectObject(&SharedDrawing->bluePen);
-    CBrush* oldBrush = dc.SelectObject(&SharedDrawing->cyanBrush);
-    dc.Polygon(points, 27);
-    dc.SelectObject(oldBrush);
-    dc.SelectObject(oldPen);
-    DrawLine(&dc, &SharedDrawing->blackPen, axisLeft, axisY, axisRight, axisY);
-    DrawLine(&dc, &SharedDrawing->blackPen, axisLeft, axisY, axisLeft,
-             top + static_cast<int>(h - 115 * unitY));
-    for (int hour = 0; hour <= 24; hour += 6)
-        DrawLine(&dc, &SharedDrawing->blackPen, xAt(hour), axisY, xAt(hour), axisY + 3);
+    DrawSmallProfile(dc, read.values, m, inside.left, top, inside.Width(), height, TRUE);
 }
 
 LRESULT CSchEWkTabDlgPage::OnStoreValue(WPARAM wParam, LPARAM)

@@ -13,12 +13,25 @@
 // The labels of the ten day kinds of a week schedule, in list order.
 extern const char* const WeekDayLabels[10];
 
+// WEEK-SCHEDULE's command index; 0 while its keywords are unknown.
+int16_t WeekScheduleCommand();
+// The day schedule a week schedule (-1 the active one) names for a day
+// kind (0-9), read in the week's keyword set, with its 24 values when its
+// TYPE is a profile.
+struct WeekDaySchedule {
+    int32_t reference = -1; // -1: none
+    char name[40] = {};
+    int32_t type = -1;
+    BOOL readable = FALSE; // a profile whose values were read
+    float values[24] = {};
+};
+WeekDaySchedule ReadWeekDaySchedule(int32_t week, int day);
+
 class CSchEWkTabDlgPage : public CSchedulePage {
     DECLARE_DYNAMIC(CSchEWkTabDlgPage)
 public:
     CSchEWkTabDlgPage(CPropertySheet* sheet, int16_t start);
 
-    BOOL OnInitDialog() override;
     BOOL CreateScreenControls() override;
     // The value-source boxes left of the controls are the page base's.
 

@@ -6,10 +6,14 @@
 #include "calllog.h"
 #include "commands/quickmenus.h"
 #include "dialogs/keyworddlgs.h"
+#include "dialogs/schedannpage.h"
+#include "dialogs/schedcwkpage.h"
 #include "dialogs/scheddaypage.h"
 #include "dialogs/schedweekpage.h"
+#include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
+#include "screens/kapspread.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -18,7 +22,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -210,6 +216,37 @@ TEST_F(ScheduleEditor, TheDayPageStoresADraggedBarAndRescalesForATypedValue)
     EXPECT_FLOAT_EQ(after.label, 0.25f);
 }
 
+// A double click in the graph stores the value under it for that hour and
+// gives the hour's edit the focus; one far above the graph does nothing.
+TEST_F(ScheduleEditor, TheDayPageStoresTheValueDoubleClickedInTheGraph)
+{
+    CSchDayTabDlgPage* page = nullptr;
+    HWND focused{}, hourEdit{};
+    float stored = 0;
+    auto doubleClick = [&](int hour, int y) {
+        CPoint at(page->m_nLeft + static_cast<int>((hour + 0.5f) * page->m_fColumnWidth), y);
+        page->ClientToScreen(&at);
+        program.Click(at.x, at.y);
+        program.Click(at.x, at.y);
+    };
+    RunEditor(31536, "Office day",
+              {[&](CSchedTabDlg* editor) {
+                   page = dynamic_cast<CSchDayTabDlgPage*>(editor->GetActivePage());
+                   ASSERT_NE(page, nullptr);
+                   doubleClick(2,
+                               page->m_nBottom - static_cast<int>(0.4f * page->m_fPixelsPerHundredth * 100));
+               },
+               [&](CSchedTabDlg*) {
+                   stored = StoredValue(2);
+                   focused = ::GetFocus();
+                   hourEdit = page->GetDlgItem(31570 + 2)->GetSafeHwnd();
+                   doubleClick(4, page->m_nTop - 20);
+               }});
+    EXPECT_FLOAT_EQ(stored, 0.4f);
+    EXPECT_EQ(focused, hourEdit);
+    EXPECT_FLOAT_EQ(StoredValue(4), 0) << "more than 10 pixels above the graph";
+}
+
 // A quit met while a bar is dragged is left for the program's own loop: the
 // drag ends without storing, and the editor and the program end with it.
 TEST_F(ScheduleEditor, TheDayPageDragLeavesAQuitToTheProgram)
@@ -306,6 +343,175 @@ TEST_F(ScheduleEditor, TheEditWeekPageShowsTheWeeksDaysAndAProfile)
     EXPECT_TRUE(wrote("Saturday")) << ::testing::PrintToString(drawn->lines);
     EXPECT_TRUE(wrote("Closed day"));
     EXPECT_EQ(drawn->Count("PolyPolygon"), 1u); // the profile
+}
+
+// The compare-weeks page on the sample, opened with the office schedule
+// active: in mode 0 its one week with the dates it covers (then the fan
+// schedule's, chosen in the page's box), in mode 1 the
+// weeks both compared schedules assign to the date, in mode 2 the weeks of
+// the tree and then one chosen in a row's box; each row is drawn as eight
+// small profiles, two in the design-day mode.
+TEST_F(ScheduleEditor, TheCompareWeeksPageBuildsAndPaintsItsRowsInEachMode)
+{
+    const LONG fanSchedule = ComponentNamed("SCHEDULE", "Fan schedule");
+    const LONG officeSchedule = ComponentNamed("SCHEDULE", "Office occupancy");
+    const LONG officeWeek = ComponentNamed("WEEK-SCHEDULE", "Office week");
+    const LONG fanWeek = ComponentNamed("WEEK-SCHEDULE", "Fan week");
+    // The schedules in the tree, where the page's boxes and mode 2 find
+    // them.
+    for (LONG week : {fanWeek, officeWeek}) {
+        LONG counter = 0;
+        INSERTVYNTREENODE(0, VynCommandIndex("WEEK-SCHEDULE"), week, &counter);
+    }
+    for (LONG schedule : {officeSchedule, fanSchedule}) {
+        LONG counter = 0;
+        INSERTVYNTREENODE(0, VynCommandIndex("SCHEDULE"), schedule, &counter);
+    }
+    MakeActive("SCHEDULE", "Office occupancy");
+    struct Shown {
+        std::vector<CompareRow> rows;
+        std::shared_ptr<CallLog> drawn = std::make_shared<CallLog>();
+        bool Wrote(const std::string& text) const
+        {
+            return std::any_of(drawn->lines.begin(), drawn->lines.end(), [&](const std::string& line) {
+                return line.find(", " + text) != std::string::npos;
+            });
+        }
+    };
+    std::vector<Shown> shown;
+    CSchCWkTabDlgPage* page = nullptr;
+    // The rows and what a full repaint draws.
+    auto record = [&](CSchedTabDlg* editor) {
+        page = dynamic_cast<CSchCWkTabDlgPage*>(editor->GetActivePage());
+        ASSERT_NE(page, nullptr);
+        const CompareWeeksState& c = CompareWeeks();
+        Shown now{{c.rows.begin(), c.rows.begin() + c.rowsInUse}};
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, now.drawn));
+        ::RedrawWindow(page->m_hWnd, nullptr, HRGN{}, RDW_INVALIDATE | RDW_UPDATENOW);
+        user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+        shown.push_back(now);
+    };
+    auto press = [&](int id) {
+        return [&, id](CSchedTabDlg*) {
+            CWnd* button = page->GetDlgItem(id);
+            ASSERT_NE(button, nullptr) << id;
+            CRect place;
+            button->GetWindowRect(&place);
+            program.Click(place.left + 4, place.CenterPoint().y);
+        };
+    };
+    // A day in the same week periods draws no row again.
+    auto sameWeeks = std::make_shared<CallLog>();
+    auto typeDay = [&](CSchedTabDlg*) {
+        auto* day = dynamic_cast<CKAPEdit*>(page->GetDlgItem(31564));
+        ASSERT_NE(day, nullptr);
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, sameWeeks));
+        day->SetWindowText("15");
+        day->SetModify(TRUE);
+        day->SendMessage(WM_STOREVALUE, 0, 0);
+    };
+    auto chooseAnnual = [&](CSchedTabDlg*) {
+        auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31562));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->SelectByItemData(fanSchedule));
+        box->SendMessage(WM_STOREVALUE, 0, 0);
+    };
+    // By date, the second row's annual schedule chosen in its box.
+    auto chooseInSecondRow = [&](CSchedTabDlg*) {
+        auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31566));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->SelectByItemData(officeSchedule));
+        box->SendMessage(WM_STOREVALUE, 0, 0);
+    };
+    std::vector<std::string> rowBoxes;
+    auto chooseInFirstRow = [&](CSchedTabDlg*) {
+        auto* box = dynamic_cast<CKAPComboBox*>(page->GetDlgItem(31565));
+        ASSERT_NE(box, nullptr);
+        rowBoxes.emplace_back(TextOf(box));
+        ASSERT_TRUE(box->SelectByItemData(CompareWeeks().rows[0].week == fanWeek ? officeWeek : fanWeek));
+        box->SendMessage(WM_STOREVALUE, 0, 0);
+    };
+    RunEditor(31556, "Office day",
+              {record, chooseAnnual, record, press(31560), record, typeDay,
+               [&](CSchedTabDlg*) { user::internal::AttachWindowRecorder(page->m_hWnd, nullptr); },
+               chooseInSecondRow, record, press(31561), record, chooseInFirstRow, record, press(31558),
+               record});
+    ASSERT_EQ(shown.size(), 7u);
+    const CompareRow wholeYear{0, {0, 1}, {11, 31}};
+    auto week = [](LONG reference, CompareRow dates = {}) {
+        dates.week = reference;
+        return dates;
+    };
+    // Mode 0: the office schedule's week, the whole year.
+    EXPECT_EQ(shown[0].rows, (std::vector<CompareRow>{week(officeWeek, wholeYear)}));
+    EXPECT_TRUE(shown[0].Wrote("Office week"));
+    EXPECT_TRUE(shown[0].Wrote("1/1 - 12/31"));
+    EXPECT_TRUE(shown[0].Wrote("Monday"));
+    EXPECT_TRUE(shown[0].Wrote("Closed day"));
+    EXPECT_EQ(shown[0].drawn->Count("PolyPolygon"), 8u);
+    // Another annual schedule chosen: its week.
+    EXPECT_EQ(shown[1].rows, (std::vector<CompareRow>{week(fanWeek, wholeYear)}));
+    shown.erase(shown.begin() + 1);
+    // Mode 1 on January 1: the week of each schedule compared.
+    EXPECT_EQ(shown[1].rows,
+              (std::vector<CompareRow>{week(officeWeek, wholeYear), week(fanWeek, wholeYear)}));
+    EXPECT_TRUE(shown[1].Wrote("Fan week"));
+    EXPECT_EQ(shown[1].drawn->Count("PolyPolygon"), 16u);
+    ASSERT_NE(CurrentProjectSetting(1631), nullptr);
+    EXPECT_EQ(*static_cast<int16_t*>(CurrentProjectSetting(1631)), 15);
+    EXPECT_EQ(sameWeeks->Count("PolyPolygon"), 0u) << ::testing::PrintToString(sameWeeks->lines);
+    // The schedule chosen by date is the one the annual page compares.
+    EXPECT_EQ(shown[2].rows,
+              (std::vector<CompareRow>{week(officeWeek, wholeYear), week(officeWeek, wholeYear)}));
+    EXPECT_EQ(::ScheduleEditor().ScheduleComparisonList[1], officeSchedule);
+    shown.erase(shown.begin() + 2);
+    // Mode 2: the weeks of the tree, then the other week chosen in the
+    // first row's box.
+    std::vector<LONG> treeWeeks;
+    for (const CompareRow& row : shown[2].rows)
+        treeWeeks.push_back(row.week);
+    std::sort(treeWeeks.begin(), treeWeeks.end());
+    EXPECT_EQ(treeWeeks, (std::vector<LONG>{std::min(officeWeek, fanWeek), std::max(officeWeek, fanWeek)}));
+    EXPECT_EQ(shown[2].drawn->Count("PolyPolygon"), 16u);
+    ASSERT_EQ(rowBoxes.size(), 1u);
+    ASSERT_FALSE(shown[2].rows.empty());
+    EXPECT_EQ(rowBoxes[0], shown[2].rows[0].week == fanWeek ? "Fan week" : "Office week");
+    ASSERT_EQ(shown[3].rows.size(), 2u) << "the rows without a week stay empty";
+    EXPECT_NE(shown[3].rows[0].week, shown[2].rows[0].week);
+    // The design days: two profiles a row.
+    EXPECT_TRUE(shown[4].Wrote("Heat Design"));
+    EXPECT_TRUE(shown[4].Wrote("Cool Design"));
+    EXPECT_EQ(shown[4].drawn->Count("PolyPolygon"), 2 * shown[4].rows.size());
+}
+
+// The compare-weeks page shown, a week added on the annual page, the page
+// shown again: its rows are the annual schedule's weeks as they are now.
+TEST_F(ScheduleEditor, TheCompareWeeksPageFollowsAWeekAddedOnTheAnnualPage)
+{
+    MakeActive("SCHEDULE", "Office occupancy");
+    const LONG officeWeek = ComponentNamed("WEEK-SCHEDULE", "Office week");
+    auto rows = [] {
+        const CompareWeeksState& c = CompareWeeks();
+        return std::vector<CompareRow>(c.rows.begin(), c.rows.begin() + c.rowsInUse);
+    };
+    std::vector<CompareRow> before, after;
+    RunEditor(31556, "Office day",
+              {[&](CSchedTabDlg* editor) {
+                   before = rows();
+                   editor->SetActivePage(0, TRUE);
+               },
+               [&](CSchedTabDlg* editor) {
+                   auto* annual = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetActivePage());
+                   ASSERT_NE(annual, nullptr);
+                   ASSERT_NE(annual->m_pGrid, nullptr);
+                   annual->m_pGrid->SetActiveCell(1, 1);
+                   annual->SendMessage(WM_STOREVALUE, AddWeekId, 0);
+                   editor->SetActivePage(1, TRUE);
+               },
+               [&](CSchedTabDlg*) { after = rows(); }});
+    EXPECT_EQ(before, (std::vector<CompareRow>{{officeWeek, {0, 1}, {11, 31}}}));
+    EXPECT_EQ(after,
+              (std::vector<CompareRow>{{officeWeek, {0, 1}, {11, 30}}, {officeWeek, {11, 31}, {11, 31}}}));
 }
 
 } // namespace

@@ -457,4 +457,42 @@ TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
     });
 }
 
+// The zone loads' "Schedules..." button opens the editor on its annual page
+// as a screen button does: not seeded from the focus.
+TEST_F(ScheduleSheetOnSample, TheZoneLoadsScheduleButtonOpensTheAnnualPage)
+{
+    frame->NavigateTo(13);
+    program.PumpUntilIdle();
+    HWND button = FindDescendant(frame->m_hWnd, 10212);
+    ASSERT_NE(button, HWND{});
+    int page = -1;
+    int16_t start = 0, seed = -1;
+    std::vector<LONG> untreed;
+    program.WhenWindowAppears("Edit/View Schedule Data", [&](HWND sheet) {
+        auto* editor = dynamic_cast<CSchedTabDlg*>(CWnd::FromHandlePermanent(sheet));
+        ASSERT_NE(editor, nullptr);
+        // Every schedule of the three levels is in the tree, whose
+        // components the pages' boxes offer.
+        for (const char* name : {"SCHEDULE", "WEEK-SCHEDULE", "DAY-SCHEDULE"}) {
+            LONG command = VynCommandIndex(name);
+            for (LONG symbol = 1; symbol < 500; ++symbol)
+                if (LONG reference = GETVYNREFIDXFROMCOMSYMIDXS(command, symbol);
+                    reference > 0 && GETVYNCOMMANDFROMREFERENCE(reference) == command &&
+                    !GETVYNNODEBYREFERENCE(reference))
+                    untreed.push_back(reference);
+        }
+        page = editor->GetActivePageIndex();
+        start = editor->m_nStartCommandId;
+        seed = editor->m_nSeedFlag;
+        PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    ClickOn(button);
+    program.PumpUntilIdle();
+    EXPECT_EQ(page, 0);
+    EXPECT_EQ(start, 31780);
+    EXPECT_EQ(seed, 0);
+    EXPECT_GT(ScheduleEditor().ScheduleComparisonList[0], 0);
+    EXPECT_TRUE(untreed.empty());
+}
+
 } // namespace

@@ -3,41 +3,10 @@
 // its run and weather file are chosen, and View Report opens the report
 // named on the command line ("Monthly Loads" when none is).
 // [ReviewOptions] ViewInBW of LUMIRA.INI shows the page in black and white.
-#include "lumiraapp.h"
-#include "viewreport.h"
-
-#include "../tests/samplerun.h"
-
-#include "win/filesystem.h"
-
-#include <filesystem>
-#include <string>
+#include "sampledemo.h"
 
 namespace {
 
-class CShippedReportDemo : public CLumiraApp {
-public:
-    BOOL InitInstance() override
-    {
-        if (!AfxStartModules())
-            return FALSE;
-        if (!std::filesystem::exists(dosfs::HostPath("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LRP")) ||
-            !std::filesystem::exists(dosfs::HostPath("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.NHK"))) {
-            const std::string failed = samplerun::Run();
-            if (!failed.empty()) {
-                AfxMessageBox(("The sample could not be run: " + failed).c_str());
-                return FALSE;
-            }
-        }
-        samplerun::ChooseSample(dosfs::HostPath("C:\\"));
-        const CString report = m_lpCmdLine && *m_lpCmdLine ? CString(m_lpCmdLine) : CString("Monthly Loads");
-        if (!CLumiraApp::InitInstance())
-            return FALSE;
-        ViewReport(m_pMainWnd, report);
-        return TRUE;
-    }
-};
-
-CShippedReportDemo theApp;
+CSampleReportDemo theApp;
 
 } // namespace

@@ -151,8 +151,8 @@ TEST_F(ReportList, EverySourceHasOneChoiceNumberedFromTheLastAndTheLinesFollowIt
     CMainView* view = StartList();
     ASSERT_NE(view, nullptr);
     Select(view, 1); // sources: a run (loads, non-hourly loads), weather, a run (loads, EEI)
-    const int16_t kinds[] = {1, 0, 2, 1, 0, 0};
-    const int16_t entries[] = {2, 0, 1, 1, 0, 0};
+    const int16_t kinds[] = {1, 0, 2, 1, 0, 0, 0, 0};
+    const int16_t entries[] = {2, 0, 1, 1, 0, 0, 0, 0};
     for (int slot = 0; slot < FileChoiceCount; ++slot) {
         EXPECT_EQ(view->SlotKind[slot], kinds[slot]) << slot;
         EXPECT_EQ(view->SlotEntry[slot], entries[slot]) << slot;
@@ -177,6 +177,8 @@ TEST_F(ReportList, EverySourceHasOneChoiceNumberedFromTheLastAndTheLinesFollowIt
         "Weather:   c:\\velora\\weather\\usa\\chicago.bin",
         "Hourly Loads:   (Not Available)",
         "EEI Data:   (Not Available)",
+        "",
+        "",
         "",
     };
     for (int row = 0; row < FileChoiceCount; ++row)

@@ -1,0 +1,163 @@
+// A user's way through the Data Series page on the sample's run, headless
+// with the real results library and VERBIX: a row of a shipped report
+// pointed at the run's systems file, an entry chosen by its name, a new
+// filter for July at hourly steps saved as "july", and the sheet's OK
+// loading the graph again; then another report takes the saved filter from
+// its filter list into a free filter of its own.
+#include "samplereport.h"
+#include "seriesgrid.h"
+
+#include "dataseriespage.h"
+#include "filterdlgs.h"
+#include "formatsheets.h"
+#include "lumiradoc.h"
+
+#include "win/commdlg.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DataSeriesRoad : public SampleReportHost {
+protected:
+    void Choose(CDataSeriesPage& page, int16_t column, int16_t series, int line)
+    {
+        seriesgrid::Choose(program, page, column, series, line);
+    }
+    static std::vector<std::string> Lines(CDataSeriesPage& page, int16_t column, int16_t series)
+    {
+        return seriesgrid::Lines(page, column, series);
+    }
+    static int LineOf(const std::vector<std::string>& lines, const std::string& text)
+    {
+        auto found = std::find(lines.begin(), lines.end(), text);
+        return found == lines.end() ? -1 : static_cast<int>(found - lines.begin());
+    }
+    // A list of the filter dialog set to the entry of that text, as a choice.
+    static void Set(HWND dialog, UINT id, const char* text)
+    {
+        HWND list = ::GetDlgItem(dialog, int(id));
+        const auto index =
+            ::SendMessage(list, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(text));
+        ASSERT_GE(index, 0) << text;
+        ::SendMessage(list, CB_SETCURSEL, WPARAM(index), 0);
+        ::SendMessage(dialog, WM_COMMAND, id, MAKELPARAM(list.value(), CBN_SELCHANGE));
+    }
+    // Format Graphs on the page shown; `step` runs on its Data Series page,
+    // then the sheet's OK.
+    void FormatGraphs(const std::function<void(CDataSeriesPage&)>& step)
+    {
+        program.WhenWindowAppears("Format Graphs", [this, step](HWND window) {
+            auto* sheet = dynamic_cast<CFormatGraphsSheet*>(CWnd::FromHandlePermanent(window));
+            ASSERT_NE(sheet, nullptr);
+            step(sheet->m_dataSeriesPage);
+            sheet->PostMessage(WM_COMMAND, IDOK);
+        });
+        frame->SendMessage(WM_COMMAND, ID_FORMAT_GRAPHS);
+        program.PumpUntilIdle();
+    }
+};
+
+TEST_F(DataSeriesRoad, AJulyFilterIsMadeOnTheRunsSystemsFileSavedAndTakenByAnotherReport)
+{
+    using Column = CDataSeriesPage;
+    CReportView* view = View("Peak Week Loads");
+    ASSERT_NE(view, nullptr);
+    CLumiraDoc* document = view->GetDocument();
+    auto& graph = *static_cast<CLumiraGraph*>(document->m_pages[0]->m_objects[0]);
+    std::string entry;
+    FormatGraphs([&](CDataSeriesPage& page) {
+        // Row 2: "(open)", the run's systems file picked in the Open dialog.
+        program.WhenWindowAppears("Open", [](HWND open) {
+            ::SetDlgItemText(open, edt1, (std::string(samplerun::Folder) + "SAMPLE.SIN").c_str());
+            ::SendMessage(open, WM_COMMAND, IDOK, 0);
+        });
+        Choose(page, Column::FilesColumn, 1, 0);
+        ASSERT_EQ(std::string(page.m_grid.CellText(Column::FilesColumn, 2)), "sample.sin");
+        // An entry by its name: the last one the file lists.
+        const std::vector<std::string> entries = Lines(page, Column::SeriesColumn, 1);
+        ASSERT_GE(entries.size(), 2u);
+        entry = entries.back();
+        Choose(page, Column::SeriesColumn, 1, LineOf(entries, entry));
+
+        // "(create new filter)": Month, Hourly, July, saved as "july".
+        program.WhenWindowAppears("Hourly Results Filtering", [this](HWND dialog) {
+            ::SetDlgItemText(dialog, IDC_FILTER_DESCRIPTION, "July, hourly");
+            Set(dialog, IDC_FILTER_DISPLAY_PERIOD, "Month");
+            Set(dialog, IDC_FILTER_TIME_STEP, "Hourly");
+            Set(dialog, IDC_FILTER_MONTH, "July");
+            ::PostMessage(dialog, WM_COMMAND, IDC_SAVE_FILTER, 0);
+            program.WhenWindowAppears("Save Filter Data", [this, dialog](HWND save) {
+                ::SetDlgItemText(save, IDC_FILTER_FILE_NAME, "july");
+                ::PostMessage(save, WM_COMMAND, IDOK, 0);
+                program.WhenIdle([dialog] { ::PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+            });
+        });
+        Choose(page, Column::FilterColumn, 1, 1);
+        // The graph's points follow its first series: row 1 takes the new
+        // filter too.
+        const int july = LineOf(Lines(page, Column::FilterColumn, 0), "Filter 2:  July, hourly");
+        ASSERT_GE(july, 0);
+        Choose(page, Column::FilterColumn, 0, july);
+    });
+
+    const DataRequest& request = graph.m_request;
+    ASSERT_GE(request.series[1].slot, 0);
+    EXPECT_STREQ(app->ResultsFiles[static_cast<size_t>(request.series[1].slot)]->fileName, "sample.sin");
+    ASSERT_EQ(request.series[1].filterIndex, 1);
+    EXPECT_EQ(request.series[0].filterIndex, 1);
+    const HourlyFilter filter = request.filters[1]; // kept past the report's closing
+    EXPECT_EQ(filter.displayPeriod, hourlux::PeriodMonth);
+    EXPECT_EQ(filter.timeStep, hourlux::StepHourly);
+    EXPECT_EQ(filter.month, 6);
+    EXPECT_EQ(request.hourlyFiltersInUse, 2);
+    EXPECT_EQ(request.pointsPerSeries, 744) << "31 days of 24 hours";
+    EXPECT_EQ(request.assignedSeries, 3);
+    EXPECT_NE(request.values, nullptr) << "OK loaded the data";
+    EXPECT_EQ(document->m_nDataMissing, 0);
+    ASSERT_GE(graph.m_legend.labels.size(), 2u);
+    EXPECT_EQ(std::string(graph.m_legend.labels[1]), entry) << "the legend names the series";
+    // Numbers along X, one per day of the month.
+    EXPECT_EQ(graph.m_xLabels.style, 3);
+
+    // The filter file in the installation's filter folder.
+    bool saved = false;
+    for (const auto& file :
+         std::filesystem::directory_iterator(program.Drives().DriveC() + "/VELORA/FILTERS")) {
+        std::string name = file.path().filename().string();
+        std::transform(name.begin(), name.end(), name.begin(), ::tolower);
+        saved = saved || name == "july.flt";
+    }
+    EXPECT_TRUE(saved);
+
+    // Another report: its filter list offers the file, which goes into a
+    // free filter of that graph and brings July's hours.
+    // The changed report is not saved when the next one opens.
+    program.AnswerMessageBox("Save Changes to peakweek.rpt", IDNO);
+    frame->SendMessage(WM_COMMAND, ID_PAGE_RETURN);
+    program.PumpUntilIdle();
+    CReportView* weather = View("Weather Day");
+    ASSERT_NE(weather, nullptr);
+    auto& weatherGraph = *static_cast<CLumiraGraph*>(weather->GetDocument()->m_pages[0]->m_objects[0]);
+    std::vector<std::string> offered;
+    FormatGraphs([&](CDataSeriesPage& page) {
+        offered = Lines(page, Column::FilterColumn, 0);
+        const int file = LineOf(offered, "July, hourly (JULY.FLT)");
+        ASSERT_GE(file, 0);
+        Choose(page, Column::FilterColumn, 0, file);
+    });
+    const DataRequest& taken = weatherGraph.m_request;
+    const int16_t index = taken.series[0].filterIndex;
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(CompareFilters(taken.filters[index], filter)) << "the saved filter, whole";
+    EXPECT_EQ(taken.pointsPerSeries, 744);
+    EXPECT_NE(taken.values, nullptr);
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << "no box but the question to save";
+    program.AnswerMessageBox("Save Changes to weather.rpt", IDNO);
+}
+
+} // namespace

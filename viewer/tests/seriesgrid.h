@@ -1,0 +1,46 @@
+// The Data Series page's grid as a user works it in the tests: a line of a
+// drop-down cell chosen (the cell's selection, then the grid's change
+// notification) and the lines a cell offers.
+#pragma once
+
+#include "dataseriespage.h"
+#include "lumiraids.h"
+
+#include "harness/headless.h"
+
+#include <string>
+#include <vector>
+
+namespace seriesgrid {
+
+// The user chooses line `line` of a drop-down cell of series `series`.
+inline void Choose(harness::HeadlessProgram& program, CDataSeriesPage& page, int16_t column, int16_t series,
+                   int line)
+{
+    page.m_grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(line), 0);
+    spread::EditEnded ended{column, series + 1, 1};
+    page.SendMessage(spread::EditEndedMessage, IDC_DATA_SERIES_GRID, reinterpret_cast<LPARAM>(&ended));
+    program.PumpUntilIdle();
+}
+
+inline std::string Text(CDataSeriesPage& page, int16_t column, int16_t series)
+{
+    return static_cast<const char*>(page.m_grid.CellText(column, series + 1));
+}
+
+// The lines of a drop-down cell, read by choosing each; its text is put back.
+inline std::vector<std::string> Lines(CDataSeriesPage& page, int16_t column, int16_t series)
+{
+    CSpread& grid = page.m_grid;
+    const std::string before = Text(page, column, series);
+    std::vector<std::string> lines;
+    const LONG count = grid.ChoiceMessage(column, series + 1, CB_GETCOUNT, 0, 0);
+    for (LONG i = 0; i < count; ++i) {
+        grid.ChoiceMessage(column, series + 1, CB_SETCURSEL, static_cast<WORD>(i), 0);
+        lines.push_back(Text(page, column, series));
+    }
+    grid.SetText(column, series + 1, before.c_str());
+    return lines;
+}
+
+} // namespace seriesgrid
