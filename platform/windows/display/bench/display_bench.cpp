@@ -9,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,9 +47,10 @@ LRESULT FieldsProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
                 continue;
             Rectangle(dc, field.left, field.top, field.right, field.bottom);
             char text[32];
-            std::snprintf(text, sizeof text, "R%02d C%d %8.2f", row, column,
-                          row * 1234.5 + column + paintCount % 7);
-            TextOut(dc, field.left + 3, field.top + 2, text, static_cast<int>(std::strlen(text)));
+            int length = std::snprintf(text, sizeof text, "R%02d C%d %8.2f", row, column,
+                                       row * 1234.5 + column + paintCount % 7);
+            length = std::clamp(length, 0, static_cast<int>(sizeof text) - 1);
+            TextOut(dc, field.left + 3, field.top + 2, text, length);
         }
     EndPaint(window, &paint);
     return 0;
