@@ -137,6 +137,10 @@ protected:
     std::vector<ControlKind> EditEachKind(CWnd* owner, const std::vector<const CPXControl*>& records,
                                           WalkFindings& findings);
 
+    // Every bound record names a command and keyword the model knows: the
+    // check of a definition no view shows.
+    void CheckBindings(const std::vector<const CPXControl*>& records);
+
     // The data window's place of a record in its module view.
     CRect DataWindowPlace(CWnd* view, const CPXControl& record);
 };
