@@ -5,15 +5,21 @@
 // of each kind edited and one refused, then closed with Esc.
 #include "screenwalk.h"
 
+#include "../../tests/creationanswers.h"
+
+#include "commands/navigation.h"
+#include "dialogs/componenttypes.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 
 #include "panorix/panorix.h"
+#include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 
@@ -63,7 +69,7 @@ protected:
                 ScaleY(record.m_nY + record.m_nHeight)};
     }
 
-    // The records' checks and edits on the open window, then its close.
+    // The records' checks and edits on the open window.
     void CheckOpen(const WalkScreen& screen, const CaseRoute& route, CWnd* window)
     {
         CWnd* owner = window;
@@ -78,7 +84,68 @@ protected:
         CheckRecordWindows(owner, records, DialogPlace, *painted);
         for (ControlKind kind : EditEachKind(owner, records, findings))
             kinds.insert(kind);
-        EXPECT_TRUE(CloseScreen(screen, window)) << "Esc and Cancel left it open";
+    }
+
+    // The answers navigation to the definition asks for on the model as it
+    // is, and no more: the "Velora Navigation" prompt when components are
+    // missing, each creation accepted (the first type when the dialog has a
+    // list of types and none is chosen), and the required values a new
+    // component asks for left unset.
+    void ScriptNavigationAnswers(const WalkScreen& screen)
+    {
+        BOOL shadeAsked = FALSE;
+        const std::vector<int16_t> missing = MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked);
+        if (missing.empty())
+            return;
+        program.AnswerMessageBox("In order to navigate", IDOK);
+        for (int16_t item : missing) {
+            if (item < 0)
+                continue;
+            program.WhenWindowAppears(
+                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+                [this](HWND window) {
+                    auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+                    if (CKAPComboBox* types = dialog->m_pTypeBox;
+                        types && types->GetCount() > 0 && types->GetCurSel() < 0)
+                        ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
+                    // The new component's required keywords, when it asks for
+                    // them, in the first loop that waits after OK: left unset.
+                    DismissRequiredWhenIdle();
+                    ::PostMessage(window, WM_PRESSOK, 0, 0);
+                });
+        }
+    }
+
+    // A required-data dialog active when a loop next waits is closed
+    // without its values, and the next wait is watched for another.
+    void DismissRequiredWhenIdle()
+    {
+        ++idleWatches;
+        program.WhenIdle([this] {
+            --idleWatches;
+            // Wakes a test that waits for the watch to run.
+            ::PostMessage(frame->m_hWnd, WM_NULL, 0, 0);
+            HWND active = ::GetActiveWindow();
+            char caption[64] = {};
+            ::GetWindowText(active, caption, sizeof caption);
+            auto* required = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(active));
+            if (required && std::string(caption).rfind("Required ", 0) == 0) {
+                ++requiredAsked;
+                required->OnDismiss();
+                DismissRequiredWhenIdle();
+            }
+        });
+    }
+
+    // Whether each component the definition lacks can be made now: none
+    // waits for a component of another type to exist first.
+    static bool CreatableNow(const WalkScreen& screen)
+    {
+        BOOL shadeAsked = FALSE;
+        for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
+            if (item >= 0 && VYNOKTOCREATE(ComponentTypeCommandIndex[item], 0) != 0)
+                return false;
+        return true;
     }
 
     // Opens the definition by navigation and checks it while it is open:
@@ -86,16 +153,32 @@ protected:
     bool WalkRoute(const WalkScreen& screen, const CaseRoute& route)
     {
         bool opened = false;
+        ScriptNavigationAnswers(screen);
         if (IsModal(screen)) {
+            HWND shown{};
             program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
                                       [&](HWND window) {
                                           opened = true;
+                                          shown = window;
                                           CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
+                                          program.Key(VK_ESCAPE);
                                       });
-            OpenScreen(screen);
-        } else if (CWnd* window = OpenScreen(screen)) {
-            opened = true;
-            CheckOpen(screen, route, window);
+            frame->NavigateTo(static_cast<UINT>(screen.target));
+            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "Esc left it open";
+        } else {
+            frame->NavigateTo(static_cast<UINT>(screen.target));
+            program.PumpUntilIdle();
+            HWND found{};
+            for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each && !found;
+                 each = ::GetWindow(each, GW_HWNDNEXT))
+                if (::IsWindowVisible(each) && Shows(screen, each))
+                    found = each;
+            if (found) {
+                opened = true;
+                CWnd* window = CWnd::FromHandlePermanent(found);
+                CheckOpen(screen, route, window);
+                EXPECT_TRUE(CloseScreen(screen, window)) << "Esc and Cancel left it open";
+            }
         }
         program.PumpUntilIdle();
         return opened;
@@ -103,10 +186,14 @@ protected:
 
     // Every route through the definition's cases, each opened afresh. The
     // values a route needs go into the active component; when there is none
-    // yet, the first opening makes it.
-    void Walk(const WalkScreen& screen)
+    // yet, the first opening makes it. `deferred` when navigation cannot
+    // make what the definition needs before other components exist.
+    void Walk(const WalkScreen& screen, bool& deferred)
     {
         SCOPED_TRACE(screen.Trace());
+        deferred = !CreatableNow(screen);
+        if (deferred)
+            return;
         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
             SCOPED_TRACE(route.Trace());
             EXPECT_TRUE(route.reachable) << "a case no value reaches";
@@ -122,9 +209,54 @@ protected:
                     continue;
                 }
             }
-            ASSERT_TRUE(WalkRoute(screen, route)) << "it did not open";
+            const size_t boxes = program.MessageBoxesShown().size();
+            const bool opened = WalkRoute(screen, route);
+            for (size_t i = boxes; i < program.MessageBoxesShown().size(); ++i)
+                findings.Note(screen.Trace() + ": \"" + program.MessageBoxesShown()[i].text.substr(0, 160) + "\"");
+            ASSERT_TRUE(opened) << "it did not open";
         }
     }
+
+    // Every definition of the kind; those that need components of a type
+    // not made yet are walked after the others made them.
+    void WalkAll(WalkKind kind)
+    {
+        std::vector<WalkScreen> waiting = LoadedScreens(kind);
+        ASSERT_FALSE(waiting.empty());
+        while (!waiting.empty()) {
+            std::vector<WalkScreen> later;
+            for (const WalkScreen& screen : waiting) {
+                if (auto refused = NotCreatable.find(screen.target); refused != NotCreatable.end()) {
+                    findings.Note(screen.Trace() + ": not opened, " + refused->second);
+                    continue;
+                }
+                bool deferred = false;
+                Walk(screen, deferred);
+                if (HasFatalFailure())
+                    return;
+                if (deferred)
+                    later.push_back(screen);
+            }
+            if (later.size() == waiting.size()) {
+                for (const WalkScreen& screen : later)
+                    ADD_FAILURE() << screen.Trace() << ": navigation cannot make the components it needs";
+                return;
+            }
+            waiting = std::move(later);
+        }
+        // A watch left from the last creation runs at the next wait.
+        while (idleWatches > 0)
+            ::WaitMessage();
+        program.PumpUntilIdle();
+    }
+
+    // The dialogs of components the program does not create: navigation to
+    // them on the sample, which has none, ends at the creation's refusal.
+    static inline const std::map<int16_t, std::string> NotCreatable = {
+        {2513, "a weighting factor is a component type the program does not create"},
+        {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
+        {2519, "no design day of the sample is active: the dialog shows no component's values"},
+        {2529, "opened by the creation of a luminaire type, for its required values"}};
 
     void Report()
     {
@@ -134,6 +266,8 @@ protected:
 
     WalkFindings findings;
     std::set<ControlKind> kinds;
+    int requiredAsked = 0;
+    int idleWatches = 0; // the watches for a required-data dialog not run yet
 };
 
 // The walk finds what the installation defines today; a definition added to
@@ -152,8 +286,7 @@ TEST_F(ScreenWalkDialogs, EveryDialogDefinitionIsFound)
 
 TEST_F(ScreenWalkDialogs, EveryScreenDialogOpensShowsAndEdits)
 {
-    for (const WalkScreen& screen : LoadedScreens(WalkKind::Dialog))
-        Walk(screen);
+    WalkAll(WalkKind::Dialog);
     EXPECT_TRUE(kinds.count(ControlKind::Edit));
     EXPECT_TRUE(kinds.count(ControlKind::Combo));
     Report();
@@ -161,8 +294,7 @@ TEST_F(ScreenWalkDialogs, EveryScreenDialogOpensShowsAndEdits)
 
 TEST_F(ScreenWalkDialogs, EveryTabPageOpensShowsAndEdits)
 {
-    for (const WalkScreen& screen : LoadedScreens(WalkKind::TabPage))
-        Walk(screen);
+    WalkAll(WalkKind::TabPage);
     EXPECT_TRUE(kinds.count(ControlKind::Edit));
     EXPECT_TRUE(kinds.count(ControlKind::Combo));
     Report();

@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -594,7 +595,11 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             continue;
         SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + " \"" +
                      Text(record->m_strText1) + "\"");
-        const BindingRecord* bound = DataBinding(window);
+        // A dialog makes its controls again when a value its cases read
+        // changes: the binding is kept by value, the window found again.
+        const BindingRecord* live = DataBinding(window);
+        const std::optional<BindingRecord> kept = live ? std::optional<BindingRecord>(*live) : std::nullopt;
+        const BindingRecord* bound = kept ? &*kept : nullptr;
         if (!bound && kind != ControlKind::Check && kind != ControlKind::Radio && kind != ControlKind::Grid)
             continue;
         if (kind == ControlKind::Edit) {
@@ -612,8 +617,11 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             if (good < low)
                 good = low;
             auto type = [&](const std::string& text) {
-                window->SetFocus();
-                window->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+                CWnd* now = owner->GetDlgItem(record->m_nID);
+                if (!now)
+                    return;
+                now->SetFocus();
+                now->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
                 program.TypeText(text);
                 program.Key(VK_RETURN);
                 program.PumpUntilIdle();
@@ -629,7 +637,9 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             // Past the maximum: the range message, the model unchanged.
             if (high > low && high < 1e6f) {
                 document->SetModifiedFlag(FALSE);
-                program.AnswerMessageBox("Range Checking Violation", IDOK);
+                // A data window checks the range as the value is typed; a
+                // dialog's commit resets a value past it with its reason.
+                program.AnswerMessageBox("", IDOK);
                 const size_t shown = program.MessageBoxesShown().size();
                 type(Number(high + std::max(1.0f, std::fabs(high)), record->m_nPrecision));
                 float kept = 0;
@@ -637,6 +647,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 EXPECT_EQ(kept, after) << "a refused value reached the model";
                 EXPECT_FALSE(document->IsModified()) << "a refused value marked the document";
                 EXPECT_EQ(program.MessageBoxesShown().size(), shown + 1) << "no range message";
+                if (program.MessageBoxesShown().size() == shown + 1) {
+                    const std::string& said = program.MessageBoxesShown().back().text;
+                    EXPECT_TRUE(said.find("Range Checking Violation") != std::string::npos ||
+                                said.find("is above the maximum") != std::string::npos)
+                        << said;
+                }
                 owner->SendMessage(WM_REFRESHALL);
                 program.PumpUntilIdle();
             } else {
