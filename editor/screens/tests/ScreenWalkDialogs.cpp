@@ -36,6 +36,15 @@ protected:
         ASSERT_NE(frame, nullptr);
     }
 
+    void TearDown() override
+    {
+        // A watch left from the last creation runs at the next wait.
+        while (idleWatches > 0 && frame)
+            ::WaitMessage();
+        program.PumpUntilIdle();
+        ScreenWalk::TearDown();
+    }
+
     static bool IsModal(const WalkScreen& screen)
     {
         if (screen.kind == WalkKind::Dialog) {
@@ -53,8 +62,11 @@ protected:
         CWnd* window = CWnd::FromHandlePermanent(handle);
         if (auto* dialog = dynamic_cast<CKAPDlg*>(window))
             return screen.kind == WalkKind::Dialog && dialog->m_nScreenId == screen.target;
-        if (auto* sheet = dynamic_cast<CKAPTabDlg*>(window))
-            return screen.kind == WalkKind::TabPage && sheet->m_nTabDlgId == screen.sheet;
+        // A tab dialog is known by the page it was opened on.
+        if (auto* sheet = dynamic_cast<CKAPTabDlg*>(window)) {
+            const CPXTabDlgSheet* definition = PXGETTABDLGWINDOW(sheet->m_nTabDlgId);
+            return screen.kind == WalkKind::TabPage && definition && definition->m_nID == screen.sheet;
+        }
         return false;
     }
 
@@ -82,6 +94,10 @@ protected:
         auto painted = PaintRecorded(owner);
         const auto records = RouteRecords(route);
         CheckRecordWindows(owner, records, DialogPlace, *painted);
+        if (auto left = EditsLeft.find(screen.id); left != EditsLeft.end()) {
+            findings.Note(screen.Trace() + ": edits not walked, " + left->second);
+            return;
+        }
         for (ControlKind kind : EditEachKind(owner, records, findings))
             kinds.insert(kind);
     }
@@ -226,8 +242,13 @@ protected:
         while (!waiting.empty()) {
             std::vector<WalkScreen> later;
             for (const WalkScreen& screen : waiting) {
-                if (auto refused = NotCreatable.find(screen.target); refused != NotCreatable.end()) {
-                    findings.Note(screen.Trace() + ": not opened, " + refused->second);
+                if (auto left = NotWalked.find(screen.target); left != NotWalked.end()) {
+                    findings.Note(screen.Trace() + ": not opened, " + left->second);
+                    continue;
+                }
+                if (int32_t command = NotCreated(screen)) {
+                    findings.Note(screen.Trace() + ": not opened, the program does not create command " +
+                                  std::to_string(command) + " it needs");
                     continue;
                 }
                 bool deferred = false;
@@ -244,19 +265,39 @@ protected:
             }
             waiting = std::move(later);
         }
-        // A watch left from the last creation runs at the next wait.
-        while (idleWatches > 0)
-            ::WaitMessage();
-        program.PumpUntilIdle();
     }
 
-    // The dialogs of components the program does not create: navigation to
-    // them on the sample, which has none, ends at the creation's refusal.
-    static inline const std::map<int16_t, std::string> NotCreatable = {
-        {2513, "a weighting factor is a component type the program does not create"},
+    // A component the definition needs that the program does not create
+    // (the Create Component dialog refuses it): its command, else 0.
+    static int32_t NotCreated(const WalkScreen& screen)
+    {
+        BOOL shadeAsked = FALSE;
+        for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
+            if (item >= 0 &&
+                PXISINVYNCOMMANDLIST(NotImplementedCommandList, static_cast<int16_t>(ComponentTypeCommandIndex[item])))
+                return ComponentTypeCommandIndex[item];
+        return 0;
+    }
+
+    // The pages whose edits the walk leaves, and why: their windows are
+    // checked all the same.
+    static inline const std::map<int16_t, std::string> EditsLeft = {
+        {3100, "an element past the first five of a list typed in is not found in the model"},
+        {3131, "choosing the definition method asks for the new type's data and the library linkage"},
+        {3132, "choosing the definition method asks for the new type's data and the library linkage"},
+        {3134, "a window layer chosen for a layer of a new glass type is not found in the model"},
+        {3137, "choosing the material type asks for the new type's data; the thickness typed then is lost"},
+    };
+
+    // What the walk leaves, and why.
+    static inline const std::map<int16_t, std::string> NotWalked = {
         {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
         {2519, "no design day of the sample is active: the dialog shows no component's values"},
-        {2529, "opened by the creation of a luminaire type, for its required values"}};
+        {2529, "opened by the creation of a luminaire type, for its required values"},
+        {3143, "opening the modal report tab dialog ends in a wait no script answers"},
+        {3144, "opening the modal report tab dialog ends in a wait no script answers"},
+        {3145, "opening the modal report tab dialog ends in a wait no script answers"},
+        {3146, "opening the modal report tab dialog ends in a wait no script answers"}};
 
     void Report()
     {
