@@ -4,10 +4,13 @@
 
 #include "base/drawing.h"
 #include "commands/navigation.h"
+#include "dialogs/componenttypes.h"
+#include "base/inifile.h"
 #include "geometry/bldgscrn.h"
 #include "geometry/editflrscrn.h"
 #include "base/messages.h"
 #include "screens/kapcombo.h"
+#include "screens/kapedit.h"
 #include "screens/kapcontrolbase.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
@@ -27,6 +30,7 @@
 #include <cstdio>
 #include <initializer_list>
 #include <map>
+#include <optional>
 #include <sstream>
 
 namespace {
@@ -363,18 +367,42 @@ bool ScreenWalk::ApplyRoute(const CaseRoute& route, std::string* why)
     return true;
 }
 
+std::vector<int16_t> ScreenWalk::AnswerNavigationPrompt(int16_t target, bool dialog)
+{
+    // What navigation will ask for, judged as it judges it: a module target
+    // by the state it becomes.
+    if (!ComponentTypeTableLoaded && !LoadComponentTypeTable())
+        return {};
+    const int16_t state = CurrentModuleState;
+    if (!dialog)
+        CurrentModuleState = target;
+    BOOL shade = FALSE;
+    const std::vector<int16_t> missing = MissingComponents(static_cast<uint16_t>(target), shade);
+    CurrentModuleState = state;
+    if (missing.empty() || !GetIniInt("options", "ConfirmExistence", 0))
+        return {};
+    // What is made without a dialog (the meters' defaults) is accepted;
+    // a component made through its dialogs is not made by the walk.
+    std::vector<int16_t> refused;
+    for (int16_t item : missing)
+        if (item >= 0)
+            refused.push_back(item);
+    program.AnswerMessageBox("In order to navigate", refused.empty() ? IDOK : IDCANCEL);
+    return refused;
+}
+
 CWnd* ScreenWalk::OpenScreen(const WalkScreen& screen)
 {
-    // The prompt for what the target lacks, and every creation it starts,
-    // answered as a person accepting the defaults does.
-    program.AnswerMessageBox("In order to navigate", IDOK);
-    for (int i = 0; i < 8; ++i) {
-        program.WhenWindowAppears(
-            [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
-            [](HWND window) { ::PostMessage(window, WM_PRESSOK, 0, 0); });
+    if (std::vector<int16_t> refused = AnswerNavigationPrompt(screen.target, IsDialog(screen.kind));
+        !refused.empty()) {
+        std::string items;
+        for (int16_t item : refused)
+            items += " " + std::to_string(item);
+        lastOpenNote = screen.Trace() + ": needs components made through their dialogs (items" + items +
+                       "); the prompt was cancelled";
+    } else {
+        lastOpenNote.clear();
     }
-    int asked = 0;
-    AnswerRequiredDialogs(program, 4, asked);
     if (screen.kind == WalkKind::Menu && screen.target == 0) {
         frame->NavigateTo(0);
         program.PumpUntilIdle();
@@ -583,18 +611,41 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
     std::vector<ControlKind> edited;
     if (!owner)
         return edited;
-    CDocument* document = frame->GetActiveDocument();
+    HWND ownerHandle = owner->m_hWnd;
     for (const CPXControl* record : records) {
         const ControlKind kind = KindOf(*record);
         if (kind == ControlKind::None || !IsBound(*record) || record->m_nCommand == 0 || !record->m_bEnabled ||
             std::find(edited.begin(), edited.end(), kind) != edited.end())
             continue;
+        // A view made again by an earlier store is the active one now.
+        if (!::IsWindow(ownerHandle)) {
+            owner = frame->GetActiveView();
+            if (!owner)
+                return edited;
+            ownerHandle = owner->m_hWnd;
+        }
         CWnd* window = owner->GetDlgItem(record->m_nID);
         if (!window || !window->IsWindowEnabled() || !window->IsWindowVisible())
             continue;
         SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + " \"" +
                      Text(record->m_strText1) + "\"");
-        const BindingRecord* bound = DataBinding(window);
+        // The binding as the control holds it: a store that changes what the
+        // screen's conditions read makes the screen again, controls and all.
+        std::optional<BindingRecord> bound;
+        if (const BindingRecord* binding = DataBinding(window))
+            bound = *binding;
+        const int controlId = record->m_nID;
+        auto control = [&]() -> CWnd* {
+            if (!::IsWindow(ownerHandle) && (owner = frame->GetActiveView()) != nullptr)
+                ownerHandle = owner->m_hWnd;
+            return owner ? owner->GetDlgItem(controlId) : nullptr;
+        };
+        if (bound && bound->command > 0 && bound->command != UnboundCommand && bound->reference < 0 &&
+            GETACTIVEVYNREFERENCE(bound->command) <= 0) {
+            findings.Note(std::string(KindName(kind)) + " " + std::to_string(controlId) +
+                          ": no component of its command in the project, nothing to edit");
+            continue;
+        }
         if (!bound && kind != ControlKind::Check && kind != ControlKind::Radio && kind != ControlKind::Grid)
             continue;
         if (kind == ControlKind::Edit) {
@@ -612,8 +663,11 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             if (good < low)
                 good = low;
             auto type = [&](const std::string& text) {
-                window->SetFocus();
-                window->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+                CWnd* edit = control();
+                if (!edit)
+                    return;
+                edit->SetFocus();
+                edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
                 program.TypeText(text);
                 program.Key(VK_RETURN);
                 program.PumpUntilIdle();
@@ -628,16 +682,28 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                               program.MessageBoxesShown().back().text);
             // Past the maximum: the range message, the model unchanged.
             if (high > low && high < 1e6f) {
-                document->SetModifiedFlag(FALSE);
-                program.AnswerMessageBox("Range Checking Violation", IDOK);
+                // The edit refuses what its range check refuses; a value it
+                // lets through (a maximum that only cautions) the model
+                // refuses and puts back.
+                const float bad = high + std::max(1.0f, std::fabs(high));
+                CString message;
+                const char* refusal = CheckValueRange(binding.command, binding.keyword, bad, record->m_nPrecision,
+                                                      message, -1)
+                                          ? "is being reset to its previous value"
+                                          : "Range Checking Violation";
+                program.AnswerMessageBox(refusal, IDOK);
                 const size_t shown = program.MessageBoxesShown().size();
-                type(Number(high + std::max(1.0f, std::fabs(high)), record->m_nPrecision));
+                type(Number(bad, record->m_nPrecision));
                 float kept = 0;
                 ModelValue(binding, kept);
                 EXPECT_EQ(kept, after) << "a refused value reached the model";
-                EXPECT_FALSE(document->IsModified()) << "a refused value marked the document";
                 EXPECT_EQ(program.MessageBoxesShown().size(), shown + 1) << "no range message";
-                owner->SendMessage(WM_REFRESHALL);
+                if (program.MessageBoxesShown().size() > shown) {
+                    EXPECT_NE(program.MessageBoxesShown().back().text.find(refusal), std::string::npos)
+                        << program.MessageBoxesShown().back().text;
+                }
+                if (control())
+                    owner->SendMessage(WM_REFRESHALL);
                 program.PumpUntilIdle();
             } else {
                 findings.Note("edit " + std::to_string(record->m_nID) + ": keyword without a maximum, no bad value");

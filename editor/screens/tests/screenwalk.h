@@ -119,6 +119,14 @@ protected:
     // Closes it as a person does: Done/OK, Cancel or Esc on a dialog,
     // another module for a view; true when it is gone.
     bool CloseScreen(const WalkScreen& screen, CWnd* window);
+    // Scripts the answer to navigation's prompt for what the target needs,
+    // when it will ask: OK when everything it lacks is made without a dialog,
+    // else Cancel. The items refused (component types made through their
+    // dialogs), empty when none.
+    std::vector<int16_t> AnswerNavigationPrompt(int16_t target, bool dialog);
+    // Why the last OpenScreen could not show the screen as asked, empty when
+    // nothing stood in its way.
+    std::string lastOpenNote;
 
     // The owner repainted with a recorder attached: every drawing call.
     std::shared_ptr<CallLog> PaintRecorded(CWnd* owner);
