@@ -571,6 +571,18 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                 }
             }
         }
+        // A bound number's edit shows the value of its component.
+        if (CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr) {
+            const BindingRecord* binding = DataBinding(window);
+            const ControlKind kind = KindOf(*record);
+            if (binding && binding->command > 0 && binding->command != UnboundCommand &&
+                kind == ControlKind::Edit && IsNumericKeyword(binding->command, binding->keyword) &&
+                GETACTIVEVYNREFERENCE(binding->command) > 0) {
+                CString shown;
+                window->GetWindowText(shown);
+                EXPECT_EQ(Text(shown), ModelText(*record, *binding)) << "not the model's value";
+            }
+        }
         // The labels and units the window paints beside edits and combo
         // boxes (buttons and check boxes carry their own caption).
         const bool paintedLabel = !PaintsOwnLabel(record->m_nType) &&
