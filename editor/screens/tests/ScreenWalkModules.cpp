@@ -96,11 +96,6 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
             // The values first: the screen is made for the cases they select.
             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             CWnd* view = OpenScreen(screen);
-            if (!lastOpenNote.empty()) {
-                findings.Note(lastOpenNote + "; " + route.Trace());
-                CloseScreen(screen, view);
-                continue;
-            }
             ASSERT_NE(dynamic_cast<CPanorixFormView*>(view), nullptr) << "no data window at state " << CurrentModuleState;
             auto painted = PaintRecorded(view);
             const auto records = RouteRecords(route);
@@ -129,7 +124,8 @@ int16_t PlantDiagramOf(int16_t state)
 }
 
 // Every diagram definition is painted above its module's data window, as
-// the Go To command of its module shows it: its labels are drawn and the
+// the Go To command of its module (or a plant schematic's own choice) shows
+// it: its labels are drawn and the
 // view visits its records. The 3-D view draws its scene over the whole
 // diagram area instead.
 TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
@@ -138,14 +134,10 @@ TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
     WalkFindings findings;
     for (const WalkScreen& screen : LoadedScreens(WalkKind::DiagramWindow)) {
         SCOPED_TRACE(screen.Trace());
-        if (int16_t plant = PlantDiagramOf(screen.target))
-            PlantDiagramState = plant;
+        // A plant module shows the diagram of its Go To command, else its own.
+        const int16_t plant = PlantDiagramOf(screen.target);
+        PlantDiagramState = plant ? plant : screen.target;
         auto* view = dynamic_cast<CPanorixFormView*>(OpenScreen(screen));
-        if (!lastOpenNote.empty()) {
-            findings.Note(lastOpenNote);
-            CloseScreen(screen, view);
-            continue;
-        }
         ASSERT_NE(view, nullptr);
         EXPECT_EQ(view->m_nDiagramScreen, screen.target) << "the view paints another diagram";
         auto painted = PaintRecorded(view);

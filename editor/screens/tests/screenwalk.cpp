@@ -195,6 +195,73 @@ std::string Number(float value, int16_t precision)
     return text;
 }
 
+// A screen dialog whose caption begins with the text.
+std::function<bool(HWND)> ScreenDialogCaptioned(std::string opening)
+{
+    return [opening](HWND window) {
+        char caption[128] = {};
+        ::GetWindowText(window, caption, sizeof caption);
+        return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window)) &&
+               std::string_view(caption).starts_with(opening);
+    };
+}
+
+constexpr const char* DrainCaption = "Screen walk";
+constexpr int RequiredAnswersPerCreation = 6;
+
+bool IsDrainBox(HWND window)
+{
+    char caption[32] = {};
+    ::GetWindowText(window, caption, sizeof caption);
+    return std::string_view(caption) == DrainCaption;
+}
+
+// The dialog of a component's creation answered as a person accepting what
+// it offers does: the offered name, the first type of the component's list
+// when it asks for one, then OK.
+void AcceptCreation(HWND window)
+{
+    if (auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)))
+        if (CKAPComboBox* types = dialog->m_pTypeBox; types && types->GetCount() > 0 && types->GetCurSel() < 0) {
+            types->SetCurSel(0);
+            types->SendMessage(WM_STOREVALUE);
+        }
+    ::PostMessage(window, WM_PRESSOK, 0, 0);
+}
+
+// A required values dialog answered as a person does: each value it asks
+// for given (the least its keyword takes, at least 1, or the first entry of
+// a list), then OK.
+void FillRequiredValues(HWND dialog)
+{
+    CWnd* window = CWnd::FromHandlePermanent(dialog);
+    for (HWND child : ChildWindows(window)) {
+        CWnd* control = CWnd::FromHandlePermanent(child);
+        const BindingRecord* binding = DataBinding(control);
+        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
+            continue;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(control)) {
+            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
+            const float high = VYNGETKEYMAXVALUE(binding->keyword);
+            if (high > 0 && value > high)
+                value = high;
+            edit->SetWindowText(Number(value, 2).c_str());
+            edit->StoreValue();
+        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString entry;
+                combo->GetLBText(i, entry);
+                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
+                    combo->SetCurSel(i);
+                    combo->SendMessage(WM_STOREVALUE);
+                    break;
+                }
+            }
+        }
+    }
+    ::PostMessage(dialog, WM_PRESSOK, 0, 0);
+}
+
 bool IsDialog(WalkKind kind)
 {
     return kind == WalkKind::Dialog || kind == WalkKind::TabPage;
@@ -381,28 +448,56 @@ std::vector<int16_t> ScreenWalk::AnswerNavigationPrompt(int16_t target, bool dia
     CurrentModuleState = state;
     if (missing.empty() || !GetIniInt("options", "ConfirmExistence", 0))
         return {};
-    // What is made without a dialog (the meters' defaults) is accepted;
-    // a component made through its dialogs is not made by the walk.
-    std::vector<int16_t> refused;
+    // OK: what is made without a dialog (the meters' defaults) is made; a
+    // component type made through its dialogs gets its creation dialog
+    // accepted and each of its required values dialogs answered.
+    program.AnswerMessageBox("In order to navigate", IDOK);
     for (int16_t item : missing)
-        if (item >= 0)
-            refused.push_back(item);
-    program.AnswerMessageBox("In order to navigate", refused.empty() ? IDOK : IDCANCEL);
-    return refused;
+        if (item >= 0) {
+            program.WhenWindowAppears(ScreenDialogCaptioned("Create "), AcceptCreation);
+            AnswerRequiredValues(RequiredAnswersPerCreation);
+        }
+    return missing;
+}
+
+void ScreenWalk::AnswerRequiredValues(int left)
+{
+    // How many required values dialogs come after a creation depends on
+    // the values given: each answer waits for one more, and the answers no
+    // dialog took are ended by DrainAnswers.
+    ++pendingAnswers;
+    auto required = ScreenDialogCaptioned("Required ");
+    program.WhenWindowAppears(
+        [required](HWND window) { return required(window) || IsDrainBox(window); },
+        [this, left](HWND window) {
+            --pendingAnswers;
+            if (IsDrainBox(window)) {
+                ::PostMessage(window, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            FillRequiredValues(window);
+            if (left > 1)
+                AnswerRequiredValues(left - 1);
+        });
+}
+
+void ScreenWalk::DrainAnswers()
+{
+    // A message box of its own for each answer still waiting: the answer
+    // takes the box, so no step is left over.
+    for (int i = 0; pendingAnswers > 0 && i < 16; ++i) {
+        ::MessageBox(frame ? frame->m_hWnd : HWND{}, "", DrainCaption, MB_OK);
+        program.PumpUntilIdle();
+    }
 }
 
 CWnd* ScreenWalk::OpenScreen(const WalkScreen& screen)
 {
-    if (std::vector<int16_t> refused = AnswerNavigationPrompt(screen.target, IsDialog(screen.kind));
-        !refused.empty()) {
-        std::string items;
-        for (int16_t item : refused)
-            items += " " + std::to_string(item);
-        lastOpenNote = screen.Trace() + ": needs components made through their dialogs (items" + items +
-                       "); the prompt was cancelled";
-    } else {
-        lastOpenNote.clear();
-    }
+    lastMade = AnswerNavigationPrompt(screen.target, IsDialog(screen.kind));
+    struct Drain {
+        ScreenWalk& walk;
+        ~Drain() { walk.DrainAnswers(); }
+    } drain{*this};
     if (screen.kind == WalkKind::Menu && screen.target == 0) {
         frame->NavigateTo(0);
         program.PumpUntilIdle();
@@ -737,9 +832,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 continue;
             CString entry;
             combo->GetLBText(choose, entry);
+            // Another type asks for the values it requires.
+            AnswerRequiredValues(RequiredAnswersPerCreation);
             combo->SetCurSel(choose);
             combo->SendMessage(WM_STOREVALUE);
             program.PumpUntilIdle();
+            DrainAnswers();
             EXPECT_EQ(ModelText(*record, *bound), Text(entry)) << "the chosen entry is not the model's value";
             edited.push_back(kind);
         } else if (kind == ControlKind::Check || kind == ControlKind::Radio) {
