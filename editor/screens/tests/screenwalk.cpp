@@ -719,10 +719,13 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
     if (!owner)
         return edited;
     HWND ownerHandle = owner->m_hWnd;
+    bool refusedBadEdit = false;
     for (const CPXControl* record : records) {
         const ControlKind kind = KindOf(*record);
+        // An edit is walked until one of them has refused a bad value too.
+        const bool done = std::find(edited.begin(), edited.end(), kind) != edited.end();
         if (kind == ControlKind::None || !IsBound(*record) || record->m_nCommand == 0 || !record->m_bEnabled ||
-            std::find(edited.begin(), edited.end(), kind) != edited.end())
+            (done && (kind != ControlKind::Edit || refusedBadEdit)))
             continue;
         // A view made again by an earlier store is the active one now.
         if (!::IsWindow(ownerHandle)) {
@@ -812,10 +815,10 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 if (control())
                     owner->SendMessage(WM_REFRESHALL);
                 program.PumpUntilIdle();
-            } else {
-                findings.Note("edit " + std::to_string(record->m_nID) + ": keyword without a maximum, no bad value");
+                refusedBadEdit = true;
             }
-            edited.push_back(kind);
+            if (!done)
+                edited.push_back(kind);
         } else if (kind == ControlKind::Combo) {
             auto* combo = dynamic_cast<CKAPComboBox*>(window);
             if (!combo || combo->GetCount() < 2 || bound->command == 0)
@@ -855,6 +858,8 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             findings.Note(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + ": not edited by the walk");
         }
     }
+    if (std::find(edited.begin(), edited.end(), ControlKind::Edit) != edited.end() && !refusedBadEdit)
+        findings.Note("no edit of the screen has a keyword with a maximum: no bad value given");
     return edited;
 }
 
