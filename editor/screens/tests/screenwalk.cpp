@@ -646,6 +646,21 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
         const std::string wanted = Text(text);
         return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == wanted; });
     };
+    // No two windows of the records cover each other.
+    std::vector<std::pair<int16_t, CRect>> placed;
+    for (const CPXControl* record : records) {
+        CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr;
+        if (!window || !window->IsWindowVisible())
+            continue;
+        CRect at;
+        window->GetWindowRect(&at);
+        for (const auto& [id, other] : placed) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&at, &other))
+                << "records " << id << " and " << record->m_nID << " overlap";
+        }
+        placed.emplace_back(record->m_nID, at);
+    }
     for (const CPXControl* record : records) {
         SCOPED_TRACE("record " + std::to_string(record->m_nID) + " (type " + std::to_string(record->m_nType) +
                      ", \"" + Text(record->m_strText1) + "\")");
