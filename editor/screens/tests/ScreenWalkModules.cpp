@@ -2,6 +2,7 @@
 // data and diagram windows the installation defines, on the sample project.
 #include "screenwalk.h"
 
+#include "commands/navigation.h"
 #include "screens/panorixformview.h"
 #include "screens/vlmenu.h"
 
@@ -82,13 +83,20 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
     WalkFindings findings;
     for (const WalkScreen& screen : LoadedScreens(WalkKind::DataWindow)) {
         SCOPED_TRACE(screen.Trace());
+        if (!ModuleStateView(screen.target)) {
+            // A module without a view of its own (the building as a whole,
+            // the run, the results): its records bind to what the model knows.
+            for (const CaseRoute& route : CaseRoutes(*screen.root))
+                CheckBindings(RouteRecords(route));
+            findings.Note(screen.Trace() + ": no view shows it; its bindings checked");
+            continue;
+        }
         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
             SCOPED_TRACE(route.Trace());
+            // The values first: the screen is made for the cases they select.
+            ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             CWnd* view = OpenScreen(screen);
             ASSERT_NE(dynamic_cast<CPanorixFormView*>(view), nullptr) << "no data window at state " << CurrentModuleState;
-            ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
-            // The screen follows the values its conditions read.
-            view = frame->GetActiveView();
             auto painted = PaintRecorded(view);
             const auto records = RouteRecords(route);
             CheckRecordWindows(
@@ -104,17 +112,37 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
         std::printf("walk: %s\n", note.c_str());
 }
 
-// Every diagram definition is painted above its module's data window: its
-// labels are drawn and its records resolve.
+// The plant diagram a module's Go To command shows with it, 0 for none.
+int16_t PlantDiagramOf(int16_t state)
+{
+    for (UINT command = 250; command < 300; ++command) {
+        int16_t goesTo = 0, plant = 0;
+        if (GoToTarget(command, goesTo, plant) && goesTo == state)
+            return plant;
+    }
+    return 0;
+}
+
+// Every diagram definition is painted above its module's data window, as
+// the Go To command of its module (or a plant schematic's own choice) shows
+// it: its labels are drawn and the
+// view visits its records. The 3-D view draws its scene over the whole
+// diagram area instead.
 TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
 {
+    const std::set<int16_t> drawnOver = {4};
+    WalkFindings findings;
     for (const WalkScreen& screen : LoadedScreens(WalkKind::DiagramWindow)) {
         SCOPED_TRACE(screen.Trace());
+        // A plant module shows the diagram of its Go To command, else its own.
+        const int16_t plant = PlantDiagramOf(screen.target);
+        PlantDiagramState = plant ? plant : screen.target;
         auto* view = dynamic_cast<CPanorixFormView*>(OpenScreen(screen));
         ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_nDiagramScreen, screen.target) << "the view paints another diagram";
         auto painted = PaintRecorded(view);
         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
-            if (route.cases.size() > 1)
+            if (route.cases.size() > 1 || drawnOver.count(screen.target))
                 continue; // the sample's values choose; the root is always painted
             for (int i = 0; i < route.cases[0]->m_labels.GetSize(); ++i) {
                 const CString& text = route.cases[0]->m_labels.GetAt(i)->m_strText;
@@ -132,6 +160,8 @@ TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
         EXPECT_GE(visited, static_cast<size_t>(screen.root->m_controls.GetSize()));
         EXPECT_TRUE(CloseScreen(screen, view));
     }
+    for (const std::string& note : findings.notes)
+        std::printf("walk: %s\n", note.c_str());
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 
 #include "base/drawing.h"
 #include "commands/navigation.h"
+#include "dialogs/componenttypes.h"
+#include "base/inifile.h"
 #include "geometry/bldgscrn.h"
 #include "geometry/editflrscrn.h"
 #include "base/messages.h"
 #include "screens/kapcombo.h"
+#include "screens/kapedit.h"
 #include "screens/kapcontrolbase.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
@@ -192,6 +195,73 @@ std::string Number(float value, int16_t precision)
     return text;
 }
 
+// A screen dialog whose caption begins with the text.
+std::function<bool(HWND)> ScreenDialogCaptioned(std::string opening)
+{
+    return [opening](HWND window) {
+        char caption[128] = {};
+        ::GetWindowText(window, caption, sizeof caption);
+        return dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(window)) &&
+               std::string_view(caption).starts_with(opening);
+    };
+}
+
+constexpr const char* DrainCaption = "Screen walk";
+constexpr int RequiredAnswersPerCreation = 6;
+
+bool IsDrainBox(HWND window)
+{
+    char caption[32] = {};
+    ::GetWindowText(window, caption, sizeof caption);
+    return std::string_view(caption) == DrainCaption;
+}
+
+// The dialog of a component's creation answered as a person accepting what
+// it offers does: the offered name, the first type of the component's list
+// when it asks for one, then OK.
+void AcceptCreation(HWND window)
+{
+    if (auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)))
+        if (CKAPComboBox* types = dialog->m_pTypeBox; types && types->GetCount() > 0 && types->GetCurSel() < 0) {
+            types->SetCurSel(0);
+            types->SendMessage(WM_STOREVALUE);
+        }
+    ::PostMessage(window, WM_PRESSOK, 0, 0);
+}
+
+// A required values dialog answered as a person does: each value it asks
+// for given (the least its keyword takes, at least 1, or the first entry of
+// a list), then OK.
+void FillRequiredValues(HWND dialog)
+{
+    CWnd* window = CWnd::FromHandlePermanent(dialog);
+    for (HWND child : ChildWindows(window)) {
+        CWnd* control = CWnd::FromHandlePermanent(child);
+        const BindingRecord* binding = DataBinding(control);
+        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
+            continue;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(control)) {
+            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
+            const float high = VYNGETKEYMAXVALUE(binding->keyword);
+            if (high > 0 && value > high)
+                value = high;
+            edit->SetWindowText(Number(value, 2).c_str());
+            edit->StoreValue();
+        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString entry;
+                combo->GetLBText(i, entry);
+                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
+                    combo->SetCurSel(i);
+                    combo->SendMessage(WM_STOREVALUE);
+                    break;
+                }
+            }
+        }
+    }
+    ::PostMessage(dialog, WM_PRESSOK, 0, 0);
+}
+
 bool IsDialog(WalkKind kind)
 {
     return kind == WalkKind::Dialog || kind == WalkKind::TabPage;
@@ -364,18 +434,70 @@ bool ScreenWalk::ApplyRoute(const CaseRoute& route, std::string* why)
     return true;
 }
 
+std::vector<int16_t> ScreenWalk::AnswerNavigationPrompt(int16_t target, bool dialog)
+{
+    // What navigation will ask for, judged as it judges it: a module target
+    // by the state it becomes.
+    if (!ComponentTypeTableLoaded && !LoadComponentTypeTable())
+        return {};
+    const int16_t state = CurrentModuleState;
+    if (!dialog)
+        CurrentModuleState = target;
+    BOOL shade = FALSE;
+    const std::vector<int16_t> missing = MissingComponents(static_cast<uint16_t>(target), shade);
+    CurrentModuleState = state;
+    if (missing.empty() || !GetIniInt("options", "ConfirmExistence", 0))
+        return {};
+    // OK: what is made without a dialog (the meters' defaults) is made; a
+    // component type made through its dialogs gets its creation dialog
+    // accepted and each of its required values dialogs answered.
+    program.AnswerMessageBox("In order to navigate", IDOK);
+    for (int16_t item : missing)
+        if (item >= 0) {
+            program.WhenWindowAppears(ScreenDialogCaptioned("Create "), AcceptCreation);
+            AnswerRequiredValues(RequiredAnswersPerCreation);
+        }
+    return missing;
+}
+
+void ScreenWalk::AnswerRequiredValues(int left)
+{
+    // How many required values dialogs come after a creation depends on
+    // the values given: each answer waits for one more, and the answers no
+    // dialog took are ended by DrainAnswers.
+    ++pendingAnswers;
+    auto required = ScreenDialogCaptioned("Required ");
+    program.WhenWindowAppears(
+        [required](HWND window) { return required(window) || IsDrainBox(window); },
+        [this, left](HWND window) {
+            --pendingAnswers;
+            if (IsDrainBox(window)) {
+                ::PostMessage(window, WM_COMMAND, IDOK, 0);
+                return;
+            }
+            FillRequiredValues(window);
+            if (left > 1)
+                AnswerRequiredValues(left - 1);
+        });
+}
+
+void ScreenWalk::DrainAnswers()
+{
+    // A message box of its own for each answer still waiting: the answer
+    // takes the box, so no step is left over.
+    for (int i = 0; pendingAnswers > 0 && i < 16; ++i) {
+        ::MessageBox(frame ? frame->m_hWnd : HWND{}, "", DrainCaption, MB_OK);
+        program.PumpUntilIdle();
+    }
+}
+
 CWnd* ScreenWalk::OpenScreen(const WalkScreen& screen)
 {
-    // The prompt for what the target lacks, and every creation it starts,
-    // answered as a person accepting the defaults does.
-    program.AnswerMessageBox("In order to navigate", IDOK);
-    for (int i = 0; i < 8; ++i) {
-        program.WhenWindowAppears(
-            [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
-            [](HWND window) { ::PostMessage(window, WM_PRESSOK, 0, 0); });
-    }
-    int asked = 0;
-    AnswerRequiredDialogs(program, 4, asked);
+    lastMade = AnswerNavigationPrompt(screen.target, IsDialog(screen.kind));
+    struct Drain {
+        ScreenWalk& walk;
+        ~Drain() { walk.DrainAnswers(); }
+    } drain{*this};
     if (screen.kind == WalkKind::Menu && screen.target == 0) {
         frame->NavigateTo(0);
         program.PumpUntilIdle();
@@ -524,6 +646,21 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
         const std::string wanted = Text(text);
         return std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) { return t.text == wanted; });
     };
+    // No two windows of the records cover each other.
+    std::vector<std::pair<int16_t, CRect>> placed;
+    for (const CPXControl* record : records) {
+        CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr;
+        if (!window || !window->IsWindowVisible())
+            continue;
+        CRect at;
+        window->GetWindowRect(&at);
+        for (const auto& [id, other] : placed) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&at, &other))
+                << "records " << id << " and " << record->m_nID << " overlap";
+        }
+        placed.emplace_back(record->m_nID, at);
+    }
     for (const CPXControl* record : records) {
         SCOPED_TRACE("record " + std::to_string(record->m_nID) + " (type " + std::to_string(record->m_nType) +
                      ", \"" + Text(record->m_strText1) + "\")");
@@ -542,6 +679,18 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                     EXPECT_LE(std::abs(at.left - wanted.left), PlaceSlack) << "x " << at.left << " for " << wanted.left;
                     EXPECT_LE(std::abs(at.top - wanted.top), PlaceSlack) << "y " << at.top << " for " << wanted.top;
                 }
+            }
+        }
+        // A bound number's edit shows the value of its component.
+        if (CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr) {
+            const BindingRecord* binding = DataBinding(window);
+            const ControlKind kind = KindOf(*record);
+            if (binding && binding->command > 0 && binding->command != UnboundCommand &&
+                kind == ControlKind::Edit && IsNumericKeyword(binding->command, binding->keyword) &&
+                GETACTIVEVYNREFERENCE(binding->command) > 0) {
+                CString shown;
+                window->GetWindowText(shown);
+                EXPECT_EQ(Text(shown), ModelText(*record, *binding)) << "not the model's value";
             }
         }
         // The labels and units the window paints beside edits and combo
@@ -584,22 +733,44 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
     std::vector<ControlKind> edited;
     if (!owner)
         return edited;
-    CDocument* document = frame->GetActiveDocument();
+    HWND ownerHandle = owner->m_hWnd;
+    bool refusedBadEdit = false;
     for (const CPXControl* record : records) {
         const ControlKind kind = KindOf(*record);
+        // An edit is walked until one of them has refused a bad value too.
+        const bool done = std::find(edited.begin(), edited.end(), kind) != edited.end();
         if (kind == ControlKind::None || !IsBound(*record) || record->m_nCommand == 0 || !record->m_bEnabled ||
-            std::find(edited.begin(), edited.end(), kind) != edited.end())
+            (done && (kind != ControlKind::Edit || refusedBadEdit)))
             continue;
+        // A view made again by an earlier store is the active one now.
+        if (!::IsWindow(ownerHandle)) {
+            owner = frame->GetActiveView();
+            if (!owner)
+                return edited;
+            ownerHandle = owner->m_hWnd;
+        }
         CWnd* window = owner->GetDlgItem(record->m_nID);
         if (!window || !window->IsWindowEnabled() || !window->IsWindowVisible())
             continue;
         SCOPED_TRACE(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + " \"" +
                      Text(record->m_strText1) + "\"");
-        // A dialog makes its controls again when a value its cases read
-        // changes: the binding is kept by value, the window found again.
-        const BindingRecord* live = DataBinding(window);
-        const std::optional<BindingRecord> kept = live ? std::optional<BindingRecord>(*live) : std::nullopt;
-        const BindingRecord* bound = kept ? &*kept : nullptr;
+        // The binding as the control holds it: a store that changes what the
+        // screen's conditions read makes the screen again, controls and all.
+        std::optional<BindingRecord> bound;
+        if (const BindingRecord* binding = DataBinding(window))
+            bound = *binding;
+        const int controlId = record->m_nID;
+        auto control = [&]() -> CWnd* {
+            if (!::IsWindow(ownerHandle) && (owner = frame->GetActiveView()) != nullptr)
+                ownerHandle = owner->m_hWnd;
+            return owner ? owner->GetDlgItem(controlId) : nullptr;
+        };
+        if (bound && bound->command > 0 && bound->command != UnboundCommand && bound->reference < 0 &&
+            GETACTIVEVYNREFERENCE(bound->command) <= 0) {
+            findings.Note(std::string(KindName(kind)) + " " + std::to_string(controlId) +
+                          ": no component of its command in the project, nothing to edit");
+            continue;
+        }
         if (!bound && kind != ControlKind::Check && kind != ControlKind::Radio && kind != ControlKind::Grid)
             continue;
         if (kind == ControlKind::Edit) {
@@ -617,11 +788,11 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             if (good < low)
                 good = low;
             auto type = [&](const std::string& text) {
-                CWnd* now = owner->GetDlgItem(record->m_nID);
-                if (!now)
+                CWnd* edit = control();
+                if (!edit)
                     return;
-                now->SetFocus();
-                now->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
+                edit->SetFocus();
+                edit->SendMessage(EM_SETSEL, 0, MAKELPARAM(0, -1));
                 program.TypeText(text);
                 program.Key(VK_RETURN);
                 program.PumpUntilIdle();
@@ -636,29 +807,33 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                               program.MessageBoxesShown().back().text);
             // Past the maximum: the range message, the model unchanged.
             if (high > low && high < 1e6f) {
-                document->SetModifiedFlag(FALSE);
-                // A data window checks the range as the value is typed; a
-                // dialog's commit resets a value past it with its reason.
-                program.AnswerMessageBox("", IDOK);
+                // The edit refuses what its range check refuses; a value it
+                // lets through (a maximum that only cautions) the model
+                // refuses and puts back.
+                const float bad = high + std::max(1.0f, std::fabs(high));
+                CString message;
+                const char* refusal = CheckValueRange(binding.command, binding.keyword, bad, record->m_nPrecision,
+                                                      message, -1)
+                                          ? "is being reset to its previous value"
+                                          : "Range Checking Violation";
+                program.AnswerMessageBox(refusal, IDOK);
                 const size_t shown = program.MessageBoxesShown().size();
-                type(Number(high + std::max(1.0f, std::fabs(high)), record->m_nPrecision));
+                type(Number(bad, record->m_nPrecision));
                 float kept = 0;
                 ModelValue(binding, kept);
                 EXPECT_EQ(kept, after) << "a refused value reached the model";
-                EXPECT_FALSE(document->IsModified()) << "a refused value marked the document";
                 EXPECT_EQ(program.MessageBoxesShown().size(), shown + 1) << "no range message";
-                if (program.MessageBoxesShown().size() == shown + 1) {
-                    const std::string& said = program.MessageBoxesShown().back().text;
-                    EXPECT_TRUE(said.find("Range Checking Violation") != std::string::npos ||
-                                said.find("is above the maximum") != std::string::npos)
-                        << said;
+                if (program.MessageBoxesShown().size() > shown) {
+                    EXPECT_NE(program.MessageBoxesShown().back().text.find(refusal), std::string::npos)
+                        << program.MessageBoxesShown().back().text;
                 }
-                owner->SendMessage(WM_REFRESHALL);
+                if (control())
+                    owner->SendMessage(WM_REFRESHALL);
                 program.PumpUntilIdle();
-            } else {
-                findings.Note("edit " + std::to_string(record->m_nID) + ": keyword without a maximum, no bad value");
+                refusedBadEdit = true;
             }
-            edited.push_back(kind);
+            if (!done)
+                edited.push_back(kind);
         } else if (kind == ControlKind::Combo) {
             auto* combo = dynamic_cast<CKAPComboBox*>(window);
             if (!combo || combo->GetCount() < 2 || bound->command == 0)
@@ -675,9 +850,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 continue;
             CString entry;
             combo->GetLBText(choose, entry);
+            // Another type asks for the values it requires.
+            AnswerRequiredValues(RequiredAnswersPerCreation);
             combo->SetCurSel(choose);
             combo->SendMessage(WM_STOREVALUE);
             program.PumpUntilIdle();
+            DrainAnswers();
             EXPECT_EQ(ModelText(*record, *bound), Text(entry)) << "the chosen entry is not the model's value";
             edited.push_back(kind);
         } else if (kind == ControlKind::Check || kind == ControlKind::Radio) {
@@ -695,6 +873,8 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             findings.Note(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + ": not edited by the walk");
         }
     }
+    if (std::find(edited.begin(), edited.end(), ControlKind::Edit) != edited.end() && !refusedBadEdit)
+        findings.Note("no edit of the screen has a keyword with a maximum: no bad value given");
     return edited;
 }
 

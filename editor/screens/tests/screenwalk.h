@@ -119,6 +119,19 @@ protected:
     // Closes it as a person does: Done/OK, Cancel or Esc on a dialog,
     // another module for a view; true when it is gone.
     bool CloseScreen(const WalkScreen& screen, CWnd* window);
+    // Scripts the answers to navigation's prompt for what the target needs,
+    // when it will ask: OK, each creation dialog accepted with what it
+    // offers (the first type where it asks for one) and each required value
+    // given. The items navigation will make (its component-type numbers),
+    // empty when it will not ask.
+    std::vector<int16_t> AnswerNavigationPrompt(int16_t target, bool dialog);
+    // The answers to up to `left` required values dialogs in a row.
+    void AnswerRequiredValues(int left);
+    // Ends the scripted answers no dialog took.
+    void DrainAnswers();
+    // What the last OpenScreen had navigation make.
+    std::vector<int16_t> lastMade;
+    int pendingAnswers = 0;
 
     // The owner repainted with a recorder attached: every drawing call.
     std::shared_ptr<CallLog> PaintRecorded(CWnd* owner);
