@@ -690,7 +690,13 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                 GETACTIVEVYNREFERENCE(binding->command) > 0) {
                 CString shown;
                 window->GetWindowText(shown);
-                EXPECT_EQ(Text(shown), ModelText(*record, *binding)) << "not the model's value";
+                // An edit groups no thousands unless told to; a value shown
+                // by the screens does.
+                auto plain = [](std::string text) {
+                    std::erase(text, ',');
+                    return text;
+                };
+                EXPECT_EQ(plain(Text(shown)), plain(ModelText(*record, *binding))) << "not the model's value";
             }
         }
         // The labels and units the window paints beside edits and combo
