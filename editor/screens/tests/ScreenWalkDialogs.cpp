@@ -2,7 +2,8 @@
 // dialog (3000-3999) the installation defines, on the sample project: each
 // opened by the editor's navigation in each of its cases, its controls where
 // the definition puts them with their labels, units and letters, one value
-// of each kind edited and one refused, then closed: a modal one by its Cancel command, a modeless one by Esc.
+// of each kind edited and one refused, then closed: a modal one by its
+// Cancel command, a modeless one by Esc.
 #include "screenwalk.h"
 
 #include "../../tests/creationanswers.h"
