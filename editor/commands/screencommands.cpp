@@ -26,6 +26,7 @@
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -382,6 +383,20 @@ int16_t LoadHolidayKeywords()
     bool months = resolve("MONTHS", HolidayMonthsKeyword);
     bool days = resolve("DAYS", HolidayDaysKeyword);
     return months && days ? 1 : 0;
+}
+
+bool IsScreenButtonCommand(unsigned id)
+{
+    const UINT known[] = {TreeListCommand,     AttachmentsCommand,  CreateComponentCommand,
+                          WeatherCommand,      PolygonCommand,      HourlyReportCommand,
+                          ReportBlockCommand,  InsertVertexCommand, RemoveVertexCommand};
+    if (std::find(std::begin(known), std::end(known), id) != std::end(known))
+        return true;
+    for (const auto& type : CreationTypes)
+        if (type.id == id)
+            return true;
+    return IsScheduleEditorPage(id) || InRange(id, 31794, 31796) ||
+           InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand) || InRange(id, 31151, 31154);
 }
 
 LRESULT CMainFrame::ScreenButtonCommand(UINT id)

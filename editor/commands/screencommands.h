@@ -18,3 +18,8 @@ extern int32_t& HolidayDaysKeyword;
 
 // Resolves the holiday indexes: 1 when both keywords were found, else 0.
 int16_t LoadHolidayKeywords();
+
+// Whether ScreenButtonCommand has something to do for the id (a screen
+// button's or menu's target 31000-31999); the state of the model and of the
+// program may still keep it from doing it.
+bool IsScreenButtonCommand(unsigned id);

@@ -45,8 +45,6 @@ BOOL HasLetterOrDigit(const CString& text)
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-// The control-configuration list of the commands not implemented yet.
-constexpr int16_t NotImplementedCommandList = 56;
 
 // Ids of the Create Component dialog's controls.
 constexpr UINT TypeListId = 31601;

@@ -15,6 +15,10 @@ class CKAPEdit;
 class CKAPSpread;
 class RecreationBlock;
 
+// The control-configuration list of the commands not implemented yet: the
+// Create Component dialog refuses to make them.
+inline constexpr int16_t NotImplementedCommandList = 56;
+
 // 31600: which kind of component to create (mode 0), save to the library
 // (1) or delete (2). The list offers every type with a display name; for
 // saving and deleting only the types that have an active component. After

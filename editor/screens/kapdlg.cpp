@@ -131,7 +131,9 @@ CKAPDlg::CKAPDlg(ModelessTag, int16_t screenId, int16_t secondId, CWnd* parent)
     : CDialog(KapDialogTemplate, parent), m_nModal(0), m_nScreenId(screenId), m_nSecondId(secondId)
 {
     ApplyScreenIdRules();
-    Create(KapDialogTemplate, parent);
+    // The template is not visible: a modeless dialog shows itself.
+    if (Create(KapDialogTemplate, parent))
+        ShowWindow(SW_SHOW);
 }
 
 CKAPDlg::~CKAPDlg()

@@ -200,6 +200,7 @@ TEST_F(ComponentCommands, AttachmentsListTheModulesCategoryInTheAttachmentsDialo
         EXPECT_EQ(document->m_nComponentList, each.category);
         HWND dialog = program.FindByText("Component Attachments");
         ASSERT_TRUE(dialog);
+        EXPECT_TRUE(IsWindowVisible(dialog)) << "the modeless dialog is shown";
         auto* attachments = static_cast<CKAPDlg*>(CWnd::FromHandlePermanent(dialog));
         EXPECT_EQ(attachments->m_nScreenId, 2507);
         DestroyWindow(dialog);
