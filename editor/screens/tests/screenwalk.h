@@ -85,6 +85,12 @@ std::vector<CaseRoute> CaseRoutes(const CPXCase& root);
 // them.
 std::vector<const CPXControl*> RouteRecords(const CaseRoute& route);
 
+// Whether the window shows the screen dialog of the target, or a tab dialog
+// on the target's page.
+bool ShowsTarget(HWND window, int16_t target);
+// Every top-level window, in Z order.
+std::vector<HWND> TopLevelWindows();
+
 // The kinds of control a person edits, by record type.
 enum class ControlKind { None, Edit, NavEdit, Combo, ListBox, Check, Radio, Grid };
 ControlKind KindOf(const CPXControl& record);
@@ -153,6 +159,11 @@ protected:
     // Every bound record names a command and keyword the model knows: the
     // check of a definition no view shows.
     void CheckBindings(const std::vector<const CPXControl*>& records);
+
+    // Enter in the control (a NAVEDIT, a button) as a person presses it: true
+    // when its target came up (the module state, the dialog or the tab
+    // dialog on the page), which is then closed again.
+    bool PressEnterAndFindTarget(CWnd* control, int16_t target);
 
     // The data window's place of a record in its module view.
     CRect DataWindowPlace(CWnd* view, const CPXControl& record);
