@@ -3,6 +3,7 @@
 #include "screenwalk.h"
 
 #include "commands/navigation.h"
+#include "screens/kapcontrolbase.h"
 #include "screens/panorixformview.h"
 #include "screens/vlmenu.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,6 +26,31 @@ protected:
         ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
+    }
+
+    // Each button of the records that leads to a module with a view of its
+    // own, clicked on the screen `show` brings up: the module comes.
+    void ClickEachModuleButton(const std::vector<const CPXControl*>& records, const std::function<CWnd*()>& show)
+    {
+        for (const CPXControl* record : records) {
+            const int16_t target = record->m_nTarget;
+            if (record->m_nType != ControlTypeButton || target < 0 || !ModuleStateView(target))
+                continue;
+            SCOPED_TRACE("button " + std::to_string(record->m_nID) + " \"" +
+                         std::string(static_cast<const char*>(record->m_strText1)) + "\"");
+            CWnd* owner = show();
+            ASSERT_NE(owner, nullptr);
+            CWnd* button = owner->GetDlgItem(record->m_nID);
+            ASSERT_NE(button, nullptr);
+            if (target >= 3)
+                LastBuildingModule = target;
+            AnswerNavigationPrompt(target, false);
+            ClickOn(button->m_hWnd);
+            program.PumpUntilIdle();
+            DrainAnswers();
+            EXPECT_EQ(CurrentModuleState, target);
+            EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), ModuleStateView(target));
+        }
     }
 };
 
@@ -46,7 +73,7 @@ TEST_F(ScreenWalkModules, EveryModuleDefinitionIsFound)
 }
 
 // The main menu and both bars: every button's window inside its screen,
-// the menu's texts drawn.
+// and each button to a module with a view of its own leading there.
 TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
 {
     for (const WalkScreen& screen : LoadedScreens(WalkKind::Menu)) {
@@ -57,6 +84,7 @@ TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             auto painted = PaintRecorded(menu);
             CheckRecordWindows(menu, RouteRecords(route), {}, *painted);
+            ClickEachModuleButton(RouteRecords(route), [&] { return OpenScreen(screen); });
         }
     }
     for (const WalkScreen& screen : LoadedScreens(WalkKind::NavBar)) {
@@ -70,6 +98,11 @@ TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             auto painted = PaintRecorded(bar);
             CheckRecordWindows(bar, RouteRecords(route), {}, *painted);
+            ClickEachModuleButton(RouteRecords(route), [&]() -> CWnd* {
+                frame->NavigateTo(5);
+                program.PumpUntilIdle();
+                return bar;
+            });
         }
     }
 }
