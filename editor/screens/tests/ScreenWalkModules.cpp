@@ -145,6 +145,8 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
         std::printf("walk: %s\n", note.c_str());
 }
 
+constexpr int16_t IconButtonType = 18;
+
 // The plant diagram a module's Go To command shows with it, 0 for none.
 int16_t PlantDiagramOf(int16_t state)
 {
@@ -188,6 +190,24 @@ TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
                 EXPECT_TRUE(drawn) << "label \"" << static_cast<const char*>(text) << "\" not drawn";
             }
         }
+        // An icon button's record resolves: its icon cases and install
+        // definition are loaded; the view makes its button.
+        for (const CaseRoute& route : CaseRoutes(*screen.root))
+            for (const CPXControl* record : RouteRecords(route)) {
+                if (record->m_nType != IconButtonType)
+                    continue;
+                SCOPED_TRACE("icon button " + std::to_string(record->m_nID));
+                if (record->m_lValue > 0) {
+                    EXPECT_NE(PXGETICONCASE(record->m_lValue), nullptr) << "no icon cases " << record->m_lValue;
+                }
+                if (record->m_nCommand > 0 && record->m_nCommand != UnboundCommand) {
+                    EXPECT_NE(PXGETBTNINSTALLINFO(record->m_nCommand), nullptr)
+                        << "no install definition " << record->m_nCommand;
+                }
+                if (!view->GetDlgItem(record->m_nID))
+                    findings.Note(screen.Trace() + ": icon button " + std::to_string(record->m_nID) +
+                                  " not made by the view with the sample's values");
+            }
         size_t visited = 0;
         view->ForEachDiagramRecord(screen.target, [&](const CPXControl&) { ++visited; });
         EXPECT_GE(visited, static_cast<size_t>(screen.root->m_controls.GetSize()));
