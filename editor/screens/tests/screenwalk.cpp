@@ -1,17 +1,16 @@
 #include "screenwalk.h"
 
-#include "../../tests/creationanswers.h"
-
 #include "base/drawing.h"
+#include "base/inifile.h"
+#include "base/messages.h"
 #include "commands/navigation.h"
 #include "dialogs/componenttypes.h"
-#include "base/inifile.h"
+#include "dialogs/createdlgs.h"
 #include "geometry/bldgscrn.h"
 #include "geometry/editflrscrn.h"
-#include "base/messages.h"
 #include "screens/kapcombo.h"
-#include "screens/kapedit.h"
 #include "screens/kapcontrolbase.h"
+#include "screens/kapedit.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 #include "screens/panorixformview.h"
@@ -28,8 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
-#include <map>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -718,7 +717,7 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
     for (const CPXControl* record : records) {
         SCOPED_TRACE("record " + std::to_string(record->m_nID) + " (type " + std::to_string(record->m_nType) +
                      ", \"" + Text(record->m_strText1) + "\")");
-        if (MakesWindow(*record) && !(record->m_nType == 17)) {
+        if (MakesWindow(*record)) {
             CWnd* window = owner->GetDlgItem(record->m_nID);
             EXPECT_NE(window, nullptr) << "no window";
             if (window) {
