@@ -10,17 +10,24 @@
 // the screen closed as a person closes it.
 //
 // A walk test derives from ScreenWalk (a SampleHost: the editor started on
-// the sample project, its edits never saved) and, for each definition,
+// the sample project, its edits never saved; a walk that wants navigation's
+// prompt starts it with the option "ConfirmExistence" at 1 instead, as
+// ScreenWalkModules does) and, for each definition,
 //
 //     for (const WalkScreen& screen : LoadedScreens(WalkKind::DataWindow)) {
 //         SCOPED_TRACE(screen.Trace());
 //         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
-//             ASSERT_TRUE(ApplyRoute(route)) << route.why;
-//             ... open the screen, then:
-//             CheckRecordWindows(owner, RouteRecords(route), place, painted);
+//             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();  // the values first
+//             CWnd* owner = OpenScreen(screen);
+//             auto painted = PaintRecorded(owner);
+//             CheckRecordWindows(owner, RouteRecords(route), place, *painted);
 //             EditEachKind(owner, RouteRecords(route), findings);
+//             CloseScreen(screen, owner);
 //         }
 //     }
+//
+// A modal dialog runs its own loop inside OpenScreen: answer it with
+// program.WhenWindowAppears(matching ShowsTarget) and do the checks there.
 #pragma once
 
 #include "../../tests/apphost.h"
