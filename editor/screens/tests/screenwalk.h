@@ -30,8 +30,8 @@
 // program.WhenWindowAppears(matching ShowsTarget) and do the checks there.
 #pragma once
 
-#include "../../tests/apphost.h"
-#include "../../tests/calllog.h"
+#include "tests/apphost.h"
+#include "tests/calllog.h"
 
 #include "panorix/pxcase.h"
 #include "panorix/pxwindows.h"
