@@ -3,6 +3,7 @@
 #include "screenwalk.h"
 
 #include "commands/navigation.h"
+#include "screens/kapcontrolbase.h"
 #include "screens/panorixformview.h"
 #include "screens/vlmenu.h"
 
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -24,6 +26,31 @@ protected:
         ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
         ASSERT_TRUE(Start());
         ASSERT_NE(frame, nullptr);
+    }
+
+    // Each button of the records that leads to a module with a view of its
+    // own, clicked on the screen `show` brings up: the module comes.
+    void ClickEachModuleButton(const std::vector<const CPXControl*>& records, const std::function<CWnd*()>& show)
+    {
+        for (const CPXControl* record : records) {
+            const int16_t target = record->m_nTarget;
+            if (record->m_nType != ControlTypeButton || target < 0 || !ModuleStateView(target))
+                continue;
+            SCOPED_TRACE("button " + std::to_string(record->m_nID) + " \"" +
+                         std::string(static_cast<const char*>(record->m_strText1)) + "\"");
+            CWnd* owner = show();
+            ASSERT_NE(owner, nullptr);
+            CWnd* button = owner->GetDlgItem(record->m_nID);
+            ASSERT_NE(button, nullptr);
+            if (target >= 3)
+                LastBuildingModule = target;
+            AnswerNavigationPrompt(target, false);
+            ClickOn(button->m_hWnd);
+            program.PumpUntilIdle();
+            DrainAnswers();
+            EXPECT_EQ(CurrentModuleState, target);
+            EXPECT_EQ(frame->GetActiveView()->GetRuntimeClass(), ModuleStateView(target));
+        }
     }
 };
 
@@ -46,7 +73,7 @@ TEST_F(ScreenWalkModules, EveryModuleDefinitionIsFound)
 }
 
 // The main menu and both bars: every button's window inside its screen,
-// the menu's texts drawn.
+// and each button to a module with a view of its own leading there.
 TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
 {
     for (const WalkScreen& screen : LoadedScreens(WalkKind::Menu)) {
@@ -57,6 +84,7 @@ TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             auto painted = PaintRecorded(menu);
             CheckRecordWindows(menu, RouteRecords(route), {}, *painted);
+            ClickEachModuleButton(RouteRecords(route), [&] { return OpenScreen(screen); });
         }
     }
     for (const WalkScreen& screen : LoadedScreens(WalkKind::NavBar)) {
@@ -70,6 +98,11 @@ TEST_F(ScreenWalkModules, TheMenuAndTheBarsShowEveryRecord)
             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();
             auto painted = PaintRecorded(bar);
             CheckRecordWindows(bar, RouteRecords(route), {}, *painted);
+            ClickEachModuleButton(RouteRecords(route), [&]() -> CWnd* {
+                frame->NavigateTo(5);
+                program.PumpUntilIdle();
+                return bar;
+            });
         }
     }
 }
@@ -111,6 +144,8 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
     for (const std::string& note : findings.notes)
         std::printf("walk: %s\n", note.c_str());
 }
+
+constexpr int16_t IconButtonType = 18;
 
 // The plant diagram a module's Go To command shows with it, 0 for none.
 int16_t PlantDiagramOf(int16_t state)
@@ -155,6 +190,24 @@ TEST_F(ScreenWalkModules, EveryDiagramWindowIsPainted)
                 EXPECT_TRUE(drawn) << "label \"" << static_cast<const char*>(text) << "\" not drawn";
             }
         }
+        // An icon button's record resolves: its icon cases and install
+        // definition are loaded; the view makes its button.
+        for (const CaseRoute& route : CaseRoutes(*screen.root))
+            for (const CPXControl* record : RouteRecords(route)) {
+                if (record->m_nType != IconButtonType)
+                    continue;
+                SCOPED_TRACE("icon button " + std::to_string(record->m_nID));
+                if (record->m_lValue > 0) {
+                    EXPECT_NE(PXGETICONCASE(record->m_lValue), nullptr) << "no icon cases " << record->m_lValue;
+                }
+                if (record->m_nCommand > 0 && record->m_nCommand != UnboundCommand) {
+                    EXPECT_NE(PXGETBTNINSTALLINFO(record->m_nCommand), nullptr)
+                        << "no install definition " << record->m_nCommand;
+                }
+                if (!view->GetDlgItem(record->m_nID))
+                    findings.Note(screen.Trace() + ": icon button " + std::to_string(record->m_nID) +
+                                  " not made by the view with the sample's values");
+            }
         size_t visited = 0;
         view->ForEachDiagramRecord(screen.target, [&](const CPXControl&) { ++visited; });
         EXPECT_GE(visited, static_cast<size_t>(screen.root->m_controls.GetSize()));

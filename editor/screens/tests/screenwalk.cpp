@@ -1,17 +1,16 @@
 #include "screenwalk.h"
 
-#include "../../tests/creationanswers.h"
-
 #include "base/drawing.h"
+#include "base/inifile.h"
+#include "base/messages.h"
 #include "commands/navigation.h"
 #include "dialogs/componenttypes.h"
-#include "base/inifile.h"
+#include "dialogs/createdlgs.h"
 #include "geometry/bldgscrn.h"
 #include "geometry/editflrscrn.h"
-#include "base/messages.h"
 #include "screens/kapcombo.h"
-#include "screens/kapedit.h"
 #include "screens/kapcontrolbase.h"
+#include "screens/kapedit.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 #include "screens/panorixformview.h"
@@ -28,8 +27,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
-#include <map>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <sstream>
 
@@ -481,6 +480,71 @@ void ScreenWalk::AnswerRequiredValues(int left)
         });
 }
 
+// Whether the window shows the dialog or tab-dialog page of the target.
+bool ShowsTarget(HWND window, int16_t target)
+{
+    CWnd* object = CWnd::FromHandlePermanent(window);
+    if (auto* dialog = dynamic_cast<CKAPDlg*>(object))
+        return dialog->m_nScreenId == target;
+    if (auto* sheet = dynamic_cast<CKAPTabDlg*>(object)) {
+        // The sheet keeps the page it was opened on as its id.
+        const CPXTabDlgSheet* definition = PXGETTABDLGWINDOW(target);
+        return definition && definition == PXGETTABDLGWINDOW(sheet->m_nTabDlgId) &&
+               sheet->GetActivePageIndex() == PXGETTABDLGPAGEINDEX(target);
+    }
+    return false;
+}
+
+std::vector<HWND> TopLevelWindows()
+{
+    std::vector<HWND> windows;
+    EnumWindows(
+        [](HWND window, LPARAM found) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+namespace {
+
+bool IsModalTarget(int16_t target)
+{
+    if (const CPXDlgWin* dialog = PXGETDLGWINDOW(target))
+        return dialog->m_bModal != 0;
+    if (const CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(target))
+        return sheet->m_bModal != 0;
+    return false;
+}
+
+} // namespace
+
+bool ScreenWalk::PressEnterAndFindTarget(CWnd* control, int16_t target)
+{
+    if (!control)
+        return false;
+    auto found = std::make_shared<bool>(false);
+    if (IsModalTarget(target))
+        program.WhenWindowAppears([target](HWND window) { return ShowsTarget(window, target); },
+                                  [found](HWND window) {
+                                      *found = true;
+                                      ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+                                  });
+    control->SetFocus();
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+    if (target < 2500)
+        return CurrentModuleState == target;
+    for (HWND each : TopLevelWindows())
+        if (::IsWindow(each) && ::IsWindowVisible(each) && ShowsTarget(each, target)) {
+            *found = true;
+            ::SendMessage(each, WM_COMMAND, IDCANCEL, 0);
+            program.PumpUntilIdle();
+        }
+    return *found;
+}
+
 void ScreenWalk::DrainAnswers()
 {
     // A message box of its own for each answer still waiting: the answer
@@ -504,26 +568,15 @@ CWnd* ScreenWalk::OpenScreen(const WalkScreen& screen)
         return frame->GetActiveView();
     }
     if (IsDialog(screen.kind)) {
-        HWND found{};
-        const int16_t wanted = screen.kind == WalkKind::Dialog ? screen.target : screen.sheet;
-        auto matches = [wanted, &screen](HWND window) {
-            CWnd* w = CWnd::FromHandlePermanent(window);
-            if (auto* dialog = dynamic_cast<CKAPDlg*>(w))
-                return screen.kind == WalkKind::Dialog && dialog->m_nScreenId == wanted;
-            if (auto* sheet = dynamic_cast<CKAPTabDlg*>(w))
-                return screen.kind == WalkKind::TabPage && sheet->m_nTabDlgId == wanted;
-            return false;
-        };
-        // A modal dialog runs its own loop: the walk's caller reaches it
-        // through `WhenWindowAppears`; here the modeless ones are found.
+        // A modal dialog runs its own loop: the caller answers it through
+        // WhenWindowAppears (ShowsTarget tells it); a modeless one is found
+        // among the windows once navigation is done.
         frame->NavigateTo(static_cast<UINT>(screen.target));
         program.PumpUntilIdle();
-        found = program.FindByClass("#32770");
-        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each; each = ::GetWindow(each, GW_HWNDNEXT))
-            if (::IsWindowVisible(each) && matches(each))
-                found = each;
-        CWnd* window = found ? CWnd::FromHandlePermanent(found) : nullptr;
-        return window && matches(found) ? window : nullptr;
+        for (HWND each : TopLevelWindows())
+            if (::IsWindowVisible(each) && ShowsTarget(each, screen.target))
+                return CWnd::FromHandlePermanent(each);
+        return nullptr;
     }
     // A module that remembers the last of its sub-modules goes there: the
     // walk wants the module itself.
@@ -664,7 +717,7 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
     for (const CPXControl* record : records) {
         SCOPED_TRACE("record " + std::to_string(record->m_nID) + " (type " + std::to_string(record->m_nType) +
                      ", \"" + Text(record->m_strText1) + "\")");
-        if (MakesWindow(*record) && !(record->m_nType == 17)) {
+        if (MakesWindow(*record)) {
             CWnd* window = owner->GetDlgItem(record->m_nID);
             EXPECT_NE(window, nullptr) << "no window";
             if (window) {
@@ -874,6 +927,19 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             float after = 0;
             ModelValue(*bound, after);
             EXPECT_NE(after, before) << "the click did not reach the model";
+            edited.push_back(kind);
+        } else if (kind == ControlKind::NavEdit && bound && bound->target > 0) {
+            // A link: what is typed is dropped, Enter goes to its target.
+            CString before;
+            window->GetWindowText(before);
+            window->SetFocus();
+            program.TypeText("x");
+            program.PumpUntilIdle();
+            CString after;
+            if (CWnd* edit = control())
+                edit->GetWindowText(after);
+            EXPECT_EQ(Text(after), Text(before)) << "a link took typed text";
+            EXPECT_TRUE(PressEnterAndFindTarget(control(), bound->target)) << "Enter did not open " << bound->target;
             edited.push_back(kind);
         } else {
             findings.Note(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + ": not edited by the walk");

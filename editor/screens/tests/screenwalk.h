@@ -10,21 +10,28 @@
 // the screen closed as a person closes it.
 //
 // A walk test derives from ScreenWalk (a SampleHost: the editor started on
-// the sample project, its edits never saved) and, for each definition,
+// the sample project, its edits never saved; a walk that wants navigation's
+// prompt starts it with the option "ConfirmExistence" at 1 instead, as
+// ScreenWalkModules does) and, for each definition,
 //
 //     for (const WalkScreen& screen : LoadedScreens(WalkKind::DataWindow)) {
 //         SCOPED_TRACE(screen.Trace());
 //         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
-//             ASSERT_TRUE(ApplyRoute(route)) << route.why;
-//             ... open the screen, then:
-//             CheckRecordWindows(owner, RouteRecords(route), place, painted);
+//             ASSERT_TRUE(ApplyRoute(route)) << route.Trace();  // the values first
+//             CWnd* owner = OpenScreen(screen);
+//             auto painted = PaintRecorded(owner);
+//             CheckRecordWindows(owner, RouteRecords(route), place, *painted);
 //             EditEachKind(owner, RouteRecords(route), findings);
+//             CloseScreen(screen, owner);
 //         }
 //     }
+//
+// A modal dialog runs its own loop inside OpenScreen: answer it with
+// program.WhenWindowAppears(matching ShowsTarget) and do the checks there.
 #pragma once
 
-#include "../../tests/apphost.h"
-#include "../../tests/calllog.h"
+#include "tests/apphost.h"
+#include "tests/calllog.h"
 
 #include "panorix/pxcase.h"
 #include "panorix/pxwindows.h"
@@ -84,6 +91,12 @@ std::vector<CaseRoute> CaseRoutes(const CPXCase& root);
 // The control records of the route's cases, in the order the window makes
 // them.
 std::vector<const CPXControl*> RouteRecords(const CaseRoute& route);
+
+// Whether the window shows the screen dialog of the target, or a tab dialog
+// on the target's page.
+bool ShowsTarget(HWND window, int16_t target);
+// Every top-level window, in Z order.
+std::vector<HWND> TopLevelWindows();
 
 // The kinds of control a person edits, by record type.
 enum class ControlKind { None, Edit, NavEdit, Combo, ListBox, Check, Radio, Grid };
@@ -153,6 +166,11 @@ protected:
     // Every bound record names a command and keyword the model knows: the
     // check of a definition no view shows.
     void CheckBindings(const std::vector<const CPXControl*>& records);
+
+    // Enter in the control (a NAVEDIT, a button) as a person presses it: true
+    // when its target came up (the module state, the dialog or the tab
+    // dialog on the page), which is then closed again.
+    bool PressEnterAndFindTarget(CWnd* control, int16_t target);
 
     // The data window's place of a record in its module view.
     CRect DataWindowPlace(CWnd* view, const CPXControl& record);
