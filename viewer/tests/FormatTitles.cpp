@@ -447,25 +447,37 @@ class FormatPageCommand : public SampleReportHost {};
 
 // The report view's Format Page: a sheet that does not end with OK gives
 // the page its title texts back (other changes stay); OK keeps the new
-// texts as the page's saved titles.
+// texts as the page's saved titles. A title left as it was keeps its saved
+// text, which on a repeated page is the text without the component's name.
 TEST_F(FormatPageCommand, TheTitleTextsComeBackUnlessTheSheetEndsWithOk)
 {
     CReportView* view = View("Monthly Loads");
     ASSERT_NE(view, nullptr);
     CLumiraPage& page = *view->GetDocument()->m_pages[0];
-    const CString title = page.m_title1.text;
-    ASSERT_FALSE(title.IsEmpty());
+    const CString title1 = page.m_title1.text, title2 = page.m_title2.text;
+    ASSERT_FALSE(title1.IsEmpty());
+    // As a repeated page has it: the name put into the shown title only.
+    page.m_title2Template = "<name> loads";
     struct Case {
         int ending;
-        const char* kept;
-    } cases[] = {{IDCANCEL, static_cast<const char*>(title)}, {IDOK, "Loads by Month"}};
+        const char* typed2; // null: Title 2 left as it is
+        const char* title1;
+        const char* template1;
+        const char* title2;
+        const char* template2;
+    } cases[] = {
+        {IDCANCEL, "Typed", title1, title1, title2, "<name> loads"},
+        {IDOK, nullptr, "Loads by Month", "Loads by Month", title2, "<name> loads"},
+        {IDOK, "", "Loads by Month", "Loads by Month", "", ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ending);
         program.WhenWindowAppears("Format Page", [&](HWND window) {
             auto* sheet = dynamic_cast<CFormatPageSheet*>(CWnd::FromHandlePermanent(window));
             ASSERT_NE(sheet, nullptr);
             sheet->m_titlesPage.GetDlgItem(IDC_TITLE1_TEXT)->SetWindowText("Loads by Month");
-            sheet->m_titlesPage.GetDlgItem(IDC_TITLE2_TEXT)->SetWindowText("");
+            if (c.typed2)
+                sheet->m_titlesPage.GetDlgItem(IDC_TITLE2_TEXT)->SetWindowText(c.typed2);
             EXPECT_STREQ(page.m_title1.text, "Loads by Month");
             page.m_title1.x = 0.4;
             sheet->PostMessage(WM_COMMAND, c.ending);
@@ -474,11 +486,12 @@ TEST_F(FormatPageCommand, TheTitleTextsComeBackUnlessTheSheetEndsWithOk)
         frame->SendMessage(WM_COMMAND, ID_FORMAT_PAGE);
         EXPECT_EQ(view->pageDrawn, 0);
         program.PumpUntilIdle();
-        EXPECT_STREQ(page.m_title1.text, c.kept);
-        EXPECT_STREQ(page.m_title1Template, c.kept);
+        EXPECT_STREQ(page.m_title1.text, c.title1);
+        EXPECT_STREQ(page.m_title1Template, c.template1);
+        EXPECT_STREQ(page.m_title2.text, c.title2);
+        EXPECT_STREQ(page.m_title2Template, c.template2);
         EXPECT_DOUBLE_EQ(page.m_title1.x, 0.4);
     }
-    EXPECT_STREQ(page.m_title2.text, "");
     EXPECT_TRUE(view->GetDocument()->IsModified());
     program.AnswerMessageBox("Save Changes", IDNO);
 }
