@@ -376,6 +376,21 @@ TEST_F(FormatTitles, TheLegendPageEditsTheLegendOfThePageOrOfTheGraph)
     CLegendPage& legend = Open(&CFormatPageSheet::m_legendPage);
     Type(legend, IDC_LEGEND_ROWS, "2");
     EXPECT_EQ(Page().m_legend.rows, 2);
+    // Emptied to type anew: nothing yet; a text that is no number is
+    // refused with the class library's message and keeps the sheet on the
+    // page when OK is pressed.
+    Type(legend, IDC_LEGEND_ROWS, "");
+    EXPECT_EQ(Page().m_legend.rows, 2);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    program.AnswerMessageBox("Please enter an integer.", IDOK);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+    ASSERT_TRUE(::IsWindow(sheet->m_hWnd));
+    EXPECT_EQ(sheet->GetActivePage(), &legend);
+    EXPECT_EQ(Page().m_legend.rows, 2);
+    Type(legend, IDC_LEGEND_ROWS, "3");
+    EXPECT_EQ(Page().m_legend.rows, 3);
 
     document->SetModifiedFlag(FALSE);
     legend.m_grid.SetText(1, 2, "Lighting");
@@ -416,14 +431,20 @@ TEST_F(FormatTitles, TheLegendPageEditsTheLegendOfThePageOrOfTheGraph)
     EXPECT_FALSE(document->IsModified());
 }
 
-// A Topic Help command reaching a page opens its topic.
+// Topic Help from the pop-up of a right click on a page's edit or check
+// box opens the page's topic; the dialogs have theirs.
 TEST_F(FormatTitles, ThePagesAndDialogsHaveTheirTopics)
 {
-    CTitlesPage& titles = Open(&CFormatPageSheet::m_titlesPage);
     const size_t before = help::Requests().size();
-    titles.SendMessage(WM_COMMAND, ID_TOPIC_HELP);
-    CLegendPage& legend = Open(&CFormatPageSheet::m_legendPage);
-    legend.SendMessage(WM_COMMAND, ID_TOPIC_HELP);
+    auto rightClick = [this](CWnd& page, int id) {
+        RECT place{};
+        ::GetWindowRect(page.GetDlgItem(id)->m_hWnd, &place);
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 5, (place.top + place.bottom) / 2, VK_RBUTTON);
+        program.PumpUntilIdle();
+    };
+    rightClick(Open(&CFormatPageSheet::m_titlesPage), IDC_TITLE2_TEXT);
+    rightClick(Open(&CFormatPageSheet::m_legendPage), IDC_LEGEND_SYMBOLS);
     program.WhenWindowAppears("Position", [](HWND dialog) {
         ::SendMessage(dialog, WM_COMMAND, ID_TOPIC_HELP, 0);
         ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
