@@ -294,6 +294,17 @@ TEST_F(FormatTitles, FormatPageEditsThePagesTwoTitles)
     EXPECT_DOUBLE_EQ(Page().m_title1.x, 0.25);
     EXPECT_DOUBLE_EQ(Page().m_title1.y, 0.9);
 
+    document->SetModifiedFlag(FALSE);
+    program.WhenWindowAppears("Font", [](HWND dialog) {
+        ::SendDlgItemMessage(dialog, cmb1, CB_SELECTSTRING, WPARAM(-1),
+                             reinterpret_cast<LPARAM>("Times New Roman"));
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(titles, IDC_TITLE1_FONT);
+    EXPECT_STREQ(Page().m_title1.font.faceName, "Times New Roman");
+    EXPECT_EQ(Page().m_title1.font.family, 1);
+    EXPECT_TRUE(document->IsModified());
+
     // Cancel keeps what the page wrote.
     sheet->SendMessage(WM_COMMAND, IDCANCEL);
     program.PumpUntilIdle();
