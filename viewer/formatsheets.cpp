@@ -78,16 +78,28 @@ void CFormatSheetBase::OnTopicHelp()
 // ---- Format Page ----
 
 CFormatPageSheet::CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatSheetBase("Format Page", document, pageIndex, parent)
+    : CFormatSheetBase("Format Page", document, pageIndex, parent), m_titlesPage(1, document, pageIndex),
+      m_legendPage(1, document, pageIndex)
 {
+    if (m_pPage) {
+        m_openedTitle1 = m_pPage->m_title1.text;
+        m_openedTitle2 = m_pPage->m_title2.text;
+    }
+    AddPage(&m_titlesPage);
+    AddPage(&m_legendPage);
 }
 
 void CFormatPageSheet::BeforeReload()
 {
     if (!m_pPage)
         return;
-    m_pPage->m_title1Template = m_pPage->m_title1.text;
-    m_pPage->m_title2Template = m_pPage->m_title2.text;
+    // A repeated page shows its titles with the component's name put in; a
+    // title left as it was keeps the saved text the repeats start from, so
+    // the name is not put in twice.
+    if (m_pPage->m_title1.text != m_openedTitle1)
+        m_pPage->m_title1Template = m_pPage->m_title1.text;
+    if (m_pPage->m_title2.text != m_openedTitle2)
+        m_pPage->m_title2Template = m_pPage->m_title2.text;
 }
 
 BOOL CFormatPageSheet::ReloadsAlways() const
@@ -198,11 +210,18 @@ int16_t CFormatObjectsSheet::SelectedObject() const
 }
 
 CFormatGraphsSheet::CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent),
+      m_legendPage(0, document, pageIndex), m_titlesPage(0, document, pageIndex)
 {
+    // The graph's styles and axes come before these.
+    AddPage(&m_legendPage);
+    AddPage(&m_titlesPage);
 }
 
 CFormatTablesSheet::CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent),
+      m_titlesPage(0, document, pageIndex)
 {
+    // The table's styles, labels and lines come before this.
+    AddPage(&m_titlesPage);
 }

@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "dataseriespage.h"
 #include "lumiradoc.h"
+#include "titlespages.h"
 
 #include "classlib/propsheet.h"
 
@@ -54,12 +55,20 @@ class CFormatPageSheet : public CFormatSheetBase {
 public:
     CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CTitlesPage m_titlesPage;
+    CLegendPage m_legendPage;
+
 protected:
-    // The page's saved title texts become its current Title 1 and Title 2.
+    // The page's saved title texts become its current Title 1 and Title 2,
+    // where the sheet changed them.
     void BeforeReload() override;
     // A page repeated per component is built again on every OK.
     BOOL ReloadsAlways() const override;
     DWORD HelpContext() const override { return FormatPageHelpContext; }
+
+    // The page's title texts when the sheet was made.
+    CString m_openedTitle1;
+    CString m_openedTitle2;
 };
 
 // Format Graphs and Format Tables: the name row over the pages.
@@ -96,6 +105,9 @@ class CFormatGraphsSheet : public CFormatObjectsSheet {
 public:
     CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CLegendPage m_legendPage;
+    CTitlesPage m_titlesPage;
+
 protected:
     DWORD HelpContext() const override { return FormatGraphsHelpContext; }
 };
@@ -104,6 +116,8 @@ class CFormatTablesSheet : public CFormatObjectsSheet {
     DECLARE_DYNAMIC(CFormatTablesSheet)
 public:
     CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
+
+    CTitlesPage m_titlesPage;
 
 protected:
     DWORD HelpContext() const override { return FormatTablesHelpContext; }

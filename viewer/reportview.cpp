@@ -35,6 +35,7 @@ ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSave)
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+ON_COMMAND(ID_FORMAT_PAGE, OnFormatPage)
 ON_COMMAND(ID_FORMAT_GRAPHS, OnFormatGraphs)
 ON_COMMAND(ID_FORMAT_TABLES, OnFormatTables)
 ON_UPDATE_COMMAND_UI(ID_FORMAT_GRAPHS, OnUpdateFormatGraphs)
@@ -490,6 +491,24 @@ BOOL CReportView::PageHolds(int16_t objectType) const
         if (page->m_objects[i] && page->m_objects[i]->ObjectType() == objectType)
             return TRUE;
     return FALSE;
+}
+
+void CReportView::OnFormatPage()
+{
+    if (!CanEditPage())
+        return;
+    // The texts are kept here, not in the page's saved titles: a repeated
+    // page's titles hold the component's name, its saved titles the text
+    // its repeats start from.
+    CLumiraPage* page = GetDocument()->m_pages[currentPage];
+    const CString title1 = page->m_title1.text, title2 = page->m_title2.text;
+    CFormatPageSheet sheet(GetDocument(), currentPage, this);
+    if (sheet.DoModal() != IDOK) {
+        page->m_title1.text = title1;
+        page->m_title2.text = title2;
+    }
+    pageDrawn = 0;
+    Invalidate();
 }
 
 void CReportView::OnFormatGraphs()
