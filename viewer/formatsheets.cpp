@@ -198,11 +198,21 @@ int16_t CFormatObjectsSheet::SelectedObject() const
 }
 
 CFormatGraphsSheet::CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent),
+      m_stylesPage(document, pageIndex), m_xAxisPage(document, pageIndex, CAxisPage::AxisX),
+      m_yAxisPage(document, pageIndex, CAxisPage::AxisY), m_y2AxisPage(document, pageIndex, CAxisPage::AxisY2)
 {
+    AddPage(&m_stylesPage);
+    AddPage(&m_xAxisPage);
+    AddPage(&m_yAxisPage);
+    AddPage(&m_y2AxisPage);
 }
 
 CFormatTablesSheet::CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent),
+      m_stylesPage(document, pageIndex), m_labelsPage(document, pageIndex), m_linesPage(document, pageIndex)
 {
+    AddPage(&m_stylesPage);
+    AddPage(&m_labelsPage);
+    AddPage(&m_linesPage);
 }

@@ -9,7 +9,9 @@
 #include "classlib.h"
 #include "controls.h"
 #include "dataseriespage.h"
+#include "graphpages.h"
 #include "lumiradoc.h"
+#include "tablepages.h"
 
 #include "classlib/propsheet.h"
 
@@ -96,6 +98,11 @@ class CFormatGraphsSheet : public CFormatObjectsSheet {
 public:
     CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CGraphStylesPage m_stylesPage;
+    CAxisPage m_xAxisPage;
+    CAxisPage m_yAxisPage;
+    CAxisPage m_y2AxisPage;
+
 protected:
     DWORD HelpContext() const override { return FormatGraphsHelpContext; }
 };
@@ -104,6 +111,10 @@ class CFormatTablesSheet : public CFormatObjectsSheet {
     DECLARE_DYNAMIC(CFormatTablesSheet)
 public:
     CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
+
+    CTableStylesPage m_stylesPage;
+    CTableLabelsPage m_labelsPage;
+    CTableLinesPage m_linesPage;
 
 protected:
     DWORD HelpContext() const override { return FormatTablesHelpContext; }
