@@ -100,11 +100,12 @@ void CGraphStylesPage::Select()
     setup.columns = SymbolColumn;
     setup.widths = {0.06, 0.28, 0.34, 0.31};
     setup.header = "Ser.\tColor\tPattern\tSymbol";
-    setup.choiceCells = true;
+    // The kit makes list cells only of rows the grid has.
+    setup.choiceCells = series > 0;
     setup.choiceColumn = ColorColumn;
     setup.choiceRow = 1;
     setup.choiceColumn2 = SymbolColumn;
-    setup.choiceRow2 = EditedSeries;
+    setup.choiceRow2 = std::min<int16_t>(series, EditedSeries);
     m_grid.SetUp(setup);
     m_grid.SetSetting(spread::RedrawSetting, FALSE);
     for (int16_t s = 0; s < series; ++s)
