@@ -12,6 +12,7 @@
 #include "tablepages.h"
 
 #include "harness/messageboxes.h"
+#include "harness/scratch.h"
 
 #include <array>
 #include <memory>
@@ -511,4 +512,55 @@ TEST_F(FormatGraphsTables, TableStylesFollowTheChosenTable)
     EXPECT_EQ(Table(2).m_transpose, 0);
     EXPECT_EQ(Table(1).m_grandTotalKind, 0);
     EXPECT_TRUE(document->IsModified());
+}
+
+// What the pages wrote is what the report saves and opens again: a negative
+// axis range included.
+TEST_F(FormatGraphsTables, WhatThePagesWroteIsSavedAndOpenedAgain)
+{
+    harness::TemporaryDirectory scratch;
+    program.Drives().Map('T', scratch.Path());
+
+    CFormatGraphsSheet& graphs = Graphs(GraphStyles);
+    graphs.m_stylesPage.m_typeBox.SetCurSel(2); // Bar Chart - 3D
+    Notify(graphs.m_stylesPage, IDC_GRAPH_TYPE, CBN_SELCHANGE);
+    graphs.m_stylesPage.m_grid.ChoiceMessage(CGraphStylesPage::ColorColumn, 2, CB_SETCURSEL, 6, 0); // YELLOW
+    EndEdit(graphs.m_stylesPage, IDC_STYLES_GRID, CGraphStylesPage::ColorColumn, 2);
+    ASSERT_TRUE(graphs.SetActivePage(&graphs.m_yAxisPage));
+    graphs.m_yAxisPage.GetDlgItem(IDC_AXIS_MINIMUM)->SetWindowText("-50");
+    graphs.m_yAxisPage.GetDlgItem(IDC_AXIS_MAXIMUM)->SetWindowText("50");
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+
+    CFormatTablesSheet& tables = Tables(TableStyles);
+    Click(tables.m_stylesPage, IDC_GRAND_TOTAL);
+    Click(tables.m_stylesPage, IDC_TOTAL_AVERAGE);
+    ASSERT_TRUE(tables.SetActivePage(&tables.m_labelsPage));
+    tables.m_labelsPage.m_rowGrid.SetText(1, 1, "January");
+    EndEdit(tables.m_labelsPage, IDC_ROW_LABELS_GRID, 1, 1);
+    ASSERT_TRUE(tables.SetActivePage(&tables.m_linesPage));
+    auto* width = static_cast<CComboBox*>(tables.m_linesPage.GetDlgItem(IDC_UNDER_TITLES_WIDTH));
+    width->SetCurSel(4);
+    Notify(tables.m_linesPage, IDC_UNDER_TITLES_WIDTH, CBN_SELCHANGE);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    sheet.reset();
+
+    harness::MessageBoxRecorder boxes;
+    ASSERT_TRUE(document->OnSaveDocument("T:\\FORMAT.RPT")) << boxes.Texts();
+    CLumiraDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument("T:\\FORMAT.RPT")) << boxes.Texts();
+    ASSERT_EQ(loaded.m_pages.GetSize(), 1);
+    const auto* graph = dynamic_cast<const CLumiraGraph*>(loaded.m_pages[0]->m_objects[0]);
+    const auto* table = dynamic_cast<const CLumiraTable*>(loaded.m_pages[0]->m_objects[1]);
+    ASSERT_TRUE(graph && table);
+    EXPECT_EQ(graph->m_graphType, 3);
+    EXPECT_EQ(graph->m_seriesColor[1], 14);
+    EXPECT_EQ(graph->m_yMin, -50.0);
+    EXPECT_EQ(graph->m_yMax, 50.0);
+    EXPECT_EQ(table->m_showGrandTotal, 1);
+    EXPECT_EQ(table->m_grandTotalKind, 1);
+    ASSERT_FALSE(table->m_rowLabels.labels.empty());
+    EXPECT_EQ(table->m_rowLabels.labels[0], CString("January"));
+    EXPECT_EQ(table->m_underColumnTitles.width, 4);
 }
