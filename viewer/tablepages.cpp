@@ -65,6 +65,8 @@ void CTableLabelsPage::DoDataExchange(CDataExchange* pDX)
     CObjectFormatPage::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_ROW_LABELS_GRID, m_rowGrid);
     DDX_Control(pDX, IDC_COLUMN_LABELS_GRID, m_columnGrid);
+    DDX_Control(pDX, IDC_ROW_LABELS_FONT, m_rowFontButton);
+    DDX_Control(pDX, IDC_COLUMN_LABELS_FONT, m_columnFontButton);
 }
 
 void CTableLabelsPage::Select()
@@ -195,6 +197,16 @@ void CTableLinesPage::Select()
 void CTableLinesPage::DoDataExchange(CDataExchange* pDX)
 {
     CObjectFormatPage::DoDataExchange(pDX);
+    static const int checks[] = {IDC_LINE_OUTLINE, IDC_LINE_DATA_GRID, IDC_LINE_UNDER_TITLES,
+                                 IDC_LINE_RIGHT_OF_TITLES, IDC_LINE_GRAND_TOTAL};
+    static const int boxes[] = {IDC_OUTLINE_WIDTH,         IDC_OUTLINE_COLOR,         IDC_DATA_GRID_WIDTH,
+                                IDC_DATA_GRID_COLOR,       IDC_UNDER_TITLES_WIDTH,    IDC_UNDER_TITLES_COLOR,
+                                IDC_RIGHT_OF_TITLES_WIDTH, IDC_RIGHT_OF_TITLES_COLOR, IDC_GRAND_TOTAL_WIDTH,
+                                IDC_GRAND_TOTAL_COLOR};
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(pDX, checks[i], m_checks[i]);
+    for (int i = 0; i < 10; ++i)
+        DDX_Control(pDX, boxes[i], m_boxes[i]);
     for (int id : FixedLineBoxes)
         if (CWnd* box = GetDlgItem(id))
             box->EnableWindow(FALSE);
@@ -284,6 +296,13 @@ void CTableStylesPage::Select()
 void CTableStylesPage::DoDataExchange(CDataExchange* pDX)
 {
     CObjectFormatPage::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_OBJECT_POSITION, m_positionButton);
+    DDX_Control(pDX, IDC_GRAND_TOTAL, m_totalBox);
+    DDX_Control(pDX, IDC_TRANSPOSE, m_transposeBox);
+    static const int kinds[] = {IDC_TOTAL_SUM, IDC_TOTAL_AVERAGE, IDC_TOTAL_MINIMUM, IDC_TOTAL_MAXIMUM,
+                                IDC_TOTAL_EXTREME};
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(pDX, kinds[i], m_kinds[i]);
     CLumiraTable* table = Table();
     int transpose = table ? table->m_transpose != 0 : 0;
     int total = table ? table->m_showGrandTotal != 0 : 0;

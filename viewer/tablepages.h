@@ -30,6 +30,7 @@ public:
 
     CSpread m_rowGrid;
     CSpread m_columnGrid;
+    CHelpButton m_rowFontButton, m_columnFontButton;
 
 protected:
     afx_msg LRESULT OnGridEditEnded(WPARAM wParam, LPARAM lParam);
@@ -47,6 +48,10 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void Select() override;
+
+    // The five rows' check boxes, and their width and colour boxes in pairs.
+    CHelpButton m_checks[5];
+    CHelpComboBox m_boxes[10];
 
 protected:
     // The width and colour boxes of the two lines get their drawn items.
@@ -66,6 +71,9 @@ public:
 
     void DoDataExchange(CDataExchange* pDX) override;
     void Select() override;
+
+    CHelpButton m_positionButton, m_totalBox, m_transposeBox;
+    CHelpButton m_kinds[5]; // Sum, Average, Minimum, Maximum, Extreme
 
 protected:
     afx_msg void OnStyleChanged();

@@ -12,6 +12,7 @@
 #include "tablepages.h"
 
 #include "harness/messageboxes.h"
+#include "win/help.h"
 #include "harness/scratch.h"
 
 #include <array>
@@ -563,4 +564,37 @@ TEST_F(FormatGraphsTables, WhatThePagesWroteIsSavedAndOpenedAgain)
     ASSERT_FALSE(table->m_rowLabels.labels.empty());
     EXPECT_EQ(table->m_rowLabels.labels[0], CString("January"));
     EXPECT_EQ(table->m_underColumnTitles.width, 4);
+}
+
+// Topic Help on a control of a page opens the page's topic; the three Axis
+// pages share one.
+TEST_F(FormatGraphsTables, TopicHelpOpensEachPagesTopic)
+{
+    struct Case {
+        bool graphs;
+        int tab;
+        int control;
+        DWORD context;
+    } cases[] = {
+        {true, 1, IDC_GRAPH_TYPE, 116},  {true, 2, IDC_AXIS_MINIMUM, 117},  {true, 4, IDC_AXIS_MAJOR, 117},
+        {false, 1, IDC_TRANSPOSE, 124}, {false, 2, IDC_ROW_LABELS_FONT, 118}, {false, 3, IDC_LINE_OUTLINE, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.context);
+        CPropertySheet& opened = c.graphs ? static_cast<CPropertySheet&>(Graphs(GraphStyles))
+                                          : static_cast<CPropertySheet&>(Tables(TableStyles));
+        ASSERT_TRUE(opened.SetActivePage(c.tab));
+        program.PumpUntilIdle();
+        RECT place{};
+        ::GetWindowRect(opened.GetActivePage()->GetDlgItem(c.control)->m_hWnd, &place);
+        const size_t before = help::Requests().size();
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 5, place.top + 5, VK_RBUTTON);
+        program.PumpUntilIdle();
+        const std::vector<help::Request> requests = help::Requests();
+        ASSERT_EQ(requests.size(), before + 1);
+        EXPECT_EQ(requests.back().context, c.context);
+        sheet->SendMessage(WM_COMMAND, IDCANCEL);
+        program.PumpUntilIdle();
+    }
 }
