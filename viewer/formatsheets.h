@@ -12,6 +12,7 @@
 #include "graphpages.h"
 #include "lumiradoc.h"
 #include "tablepages.h"
+#include "titlespages.h"
 
 #include "classlib/propsheet.h"
 
@@ -55,6 +56,9 @@ class CFormatPageSheet : public CFormatSheetBase {
     DECLARE_DYNAMIC(CFormatPageSheet)
 public:
     CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
+
+    CTitlesPage m_titlesPage;
+    CLegendPage m_legendPage;
 
 protected:
     // The page's saved title texts become its current Title 1 and Title 2.
@@ -102,6 +106,8 @@ public:
     CAxisPage m_xAxisPage;
     CAxisPage m_yAxisPage;
     CAxisPage m_y2AxisPage;
+    CLegendPage m_legendPage;
+    CTitlesPage m_titlesPage;
 
 protected:
     DWORD HelpContext() const override { return FormatGraphsHelpContext; }
@@ -115,6 +121,7 @@ public:
     CTableStylesPage m_stylesPage;
     CTableLabelsPage m_labelsPage;
     CTableLinesPage m_linesPage;
+    CTitlesPage m_titlesPage;
 
 protected:
     DWORD HelpContext() const override { return FormatTablesHelpContext; }

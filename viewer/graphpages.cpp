@@ -15,6 +15,7 @@ IMPLEMENT_DYNAMIC(CAxisPage, CObjectFormatPage)
 BEGIN_MESSAGE_MAP(CGraphStylesPage, CObjectFormatPage)
 ON_CBN_SELCHANGE(IDC_GRAPH_TYPE, OnTypeChosen)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
+ON_BN_CLICKED(IDC_OBJECT_POSITION, OnPosition)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CAxisPage, CObjectFormatPage)
@@ -203,6 +204,12 @@ LRESULT CGraphStylesPage::OnGridEditEnded(WPARAM wParam, LPARAM lParam)
     }
     MarkModified();
     return 0;
+}
+
+void CGraphStylesPage::OnPosition()
+{
+    if (Graph())
+        EditObjectPosition();
 }
 
 // ---- Axis ----

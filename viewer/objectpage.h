@@ -40,6 +40,12 @@ protected:
     // (-1 with none).
     void ReadSelection();
     void MarkModified();
+    // The Position dialog over the object's place and size; the report is
+    // modified on OK.
+    void EditObjectPosition();
+    // The font dialog over one of the object's fonts; the report is
+    // modified on OK.
+    void EditFont(FontRecord* font);
 
     DWORD m_helpContext;
 

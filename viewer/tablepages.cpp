@@ -12,6 +12,8 @@ IMPLEMENT_DYNAMIC(CTableStylesPage, CObjectFormatPage)
 
 BEGIN_MESSAGE_MAP(CTableLabelsPage, CObjectFormatPage)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
+ON_BN_CLICKED(IDC_ROW_LABELS_FONT, OnRowLabelsFont)
+ON_BN_CLICKED(IDC_COLUMN_LABELS_FONT, OnColumnLabelsFont)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CTableLinesPage, CObjectFormatPage)
@@ -41,6 +43,8 @@ ON_BN_CLICKED(IDC_TOTAL_MAXIMUM, OnStyleChanged)
 ON_BN_CLICKED(IDC_TOTAL_EXTREME, OnStyleChanged)
 ON_BN_CLICKED(IDC_TRANSPOSE, OnStyleChanged)
 ON_BN_CLICKED(IDC_GRAND_TOTAL, OnStyleChanged)
+ON_BN_CLICKED(IDC_BODY_FONT, OnBodyFont)
+ON_BN_CLICKED(IDC_OBJECT_POSITION, OnPosition)
 END_MESSAGE_MAP()
 
 COLORREF TableLineColor(int16_t code)
@@ -147,6 +151,18 @@ LRESULT CTableLabelsPage::OnGridEditEnded(WPARAM wParam, LPARAM lParam)
     (*labels)[static_cast<size_t>(index)] = text;
     MarkModified();
     return 0;
+}
+
+void CTableLabelsPage::OnRowLabelsFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_rowLabels.font : nullptr);
+}
+
+void CTableLabelsPage::OnColumnLabelsFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_columnLabels.font : nullptr);
 }
 
 // ---- Lines ----
@@ -322,4 +338,16 @@ void CTableStylesPage::OnStyleChanged()
 {
     UpdateData(TRUE);
     MarkModified();
+}
+
+void CTableStylesPage::OnBodyFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_bodyFont : nullptr);
+}
+
+void CTableStylesPage::OnPosition()
+{
+    if (Table())
+        EditObjectPosition();
 }

@@ -12,10 +12,12 @@
 #include "tablepages.h"
 
 #include "harness/messageboxes.h"
+#include "win/commdlg.h"
 #include "win/help.h"
 #include "harness/scratch.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -596,5 +598,50 @@ TEST_F(FormatGraphsTables, TopicHelpOpensEachPagesTopic)
         EXPECT_EQ(requests.back().context, c.context);
         sheet->SendMessage(WM_COMMAND, IDCANCEL);
         program.PumpUntilIdle();
+    }
+}
+
+// The Position buttons place the chosen object, the font buttons change the
+// chosen table's fonts; OK in the dialog writes and modifies the report,
+// Cancel changes nothing.
+TEST_F(FormatGraphsTables, PositionAndFontButtonsEditTheChosenObject)
+{
+    struct Case {
+        bool graphs;
+        int tab;
+        int button;
+        const char* dialog;
+        std::function<double()> value;
+        double before, after;
+    } cases[] = {
+        {true, 1, IDC_OBJECT_POSITION, "Position", [&] { return Graph().m_x; }, 0.0, 0.7},
+        {false, 1, IDC_OBJECT_POSITION, "Position", [&] { return Table().m_x; }, 0.5, 0.7},
+        {false, 1, IDC_BODY_FONT, "Font", [&] { return double(Table().m_bodyFont.size); }, 100, 140},
+        {false, 2, IDC_ROW_LABELS_FONT, "Font", [&] { return double(Table().m_rowLabels.font.size); }, 100, 140},
+        {false, 2, IDC_COLUMN_LABELS_FONT, "Font", [&] { return double(Table().m_columnLabels.font.size); }, 100,
+         140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (const bool ok : {false, true}) {
+            document->SetModifiedFlag(FALSE);
+            CPropertySheet& opened = c.graphs ? static_cast<CPropertySheet&>(Graphs(GraphStyles))
+                                              : static_cast<CPropertySheet&>(Tables(TableStyles));
+            ASSERT_TRUE(opened.SetActivePage(c.tab));
+            const bool font = std::string(c.dialog) == "Font";
+            program.WhenWindowAppears(c.dialog, [&](HWND dialog) {
+                if (font)
+                    ::SetDlgItemText(dialog, cmb3, "14");
+                else
+                    ::SetDlgItemText(dialog, IDC_POSITION_X, "70");
+                ::SendMessage(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            });
+            Click(*opened.GetActivePage(), c.button);
+            program.PumpUntilIdle();
+            EXPECT_DOUBLE_EQ(c.value(), ok ? c.after : c.before);
+            EXPECT_EQ(document->IsModified(), ok);
+            sheet->SendMessage(WM_COMMAND, IDCANCEL);
+            program.PumpUntilIdle();
+        }
     }
 }
