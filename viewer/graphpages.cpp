@@ -88,10 +88,8 @@ BOOL CGraphStylesPage::OnInitDialog()
 void CGraphStylesPage::Select()
 {
     WaitCursor wait;
-    ReadSelection();
+    ReadSelection(CLumiraObject::TypeGraph);
     CLumiraGraph* graph = Graph();
-    if (!graph)
-        m_nSelected = -1;
     const int16_t series = graph ? std::clamp<int16_t>(graph->m_request.assignedSeries, 0, 13) : int16_t(0);
 
     m_grid.SetSetting(spread::RedrawSetting, FALSE);
@@ -250,9 +248,7 @@ bool CAxisPage::RangeHidden() const
 
 void CAxisPage::Select()
 {
-    ReadSelection();
-    if (!Axis().axis)
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeGraph);
     Load();
 }
 

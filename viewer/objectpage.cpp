@@ -51,6 +51,14 @@ void CObjectFormatPage::ReadSelection()
         m_nSelected = static_cast<int16_t>(names->GetItemData(item));
 }
 
+void CObjectFormatPage::ReadSelection(int16_t type)
+{
+    ReadSelection();
+    const CLumiraObject* object = Object();
+    if (!object || object->ObjectType() != type)
+        m_nSelected = -1;
+}
+
 void CObjectFormatPage::MarkModified()
 {
     if (m_pDocument)

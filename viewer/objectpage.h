@@ -39,6 +39,9 @@ protected:
     // The selected index := the item data of the name combo box's selection
     // (-1 with none).
     void ReadSelection();
+    // As ReadSelection, and -1 when the object is not of `type`
+    // (CLumiraObject::TypeGraph or TypeTable).
+    void ReadSelection(int16_t type);
     void MarkModified();
     // The Position dialog over the object's place and size; the report is
     // modified on OK.

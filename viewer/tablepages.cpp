@@ -75,10 +75,8 @@ void CTableLabelsPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableLabelsPage::Select()
 {
-    ReadSelection();
+    ReadSelection(CLumiraObject::TypeTable);
     CLumiraTable* table = Table();
-    if (!table)
-        m_nSelected = -1;
     const int rows = table ? std::max<int>(table->m_request.pointsPerSeries, 0) : 0;
     const int columns = table ? std::clamp<int>(table->m_request.assignedSeries, 0, 13) : 0;
 
@@ -204,9 +202,7 @@ void CTableLinesPage::PrepareControls()
 
 void CTableLinesPage::Select()
 {
-    ReadSelection();
-    if (!Table())
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeTable);
     UpdateData(FALSE);
 }
 
@@ -255,6 +251,8 @@ void CTableLinesPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableLinesPage::OnLineChanged()
 {
+    if (!Table())
+        return;
     UpdateData(TRUE);
     MarkModified();
 }
@@ -303,9 +301,7 @@ CTableStylesPage::CTableStylesPage(CLumiraDoc* document, int16_t pageIndex)
 
 void CTableStylesPage::Select()
 {
-    ReadSelection();
-    if (!Table())
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeTable);
     UpdateData(FALSE);
 }
 
@@ -336,6 +332,8 @@ void CTableStylesPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableStylesPage::OnStyleChanged()
 {
+    if (!Table())
+        return;
     UpdateData(TRUE);
     MarkModified();
 }
