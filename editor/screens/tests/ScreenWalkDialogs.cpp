@@ -6,7 +6,7 @@
 // Cancel command, a modeless one by Esc.
 #include "screenwalk.h"
 
-#include "../../tests/creationanswers.h"
+#include "tests/creationanswers.h"
 
 #include "commands/navigation.h"
 #include "dialogs/componenttypes.h"
