@@ -145,3 +145,22 @@
 #define IDC_SAVE_FILTER 647
 #define IDC_DEFAULT_FILTER 648
 #define IDC_FILTER_FILE_NAME 649
+
+// New Page Layout: the dialog, its layout list, the two title edits, the
+// object types grid, the legend check box and position buttons (left,
+// right, top, bottom in order), the duplication check box and the component
+// type combo box; the two strips of layout pictures.
+#define IDD_NEW_PAGE_LAYOUT 126
+#define IDC_NEWPAGE_LAYOUTS 651
+#define IDC_NEWPAGE_TITLE1 652
+#define IDC_NEWPAGE_TITLE2 655
+#define IDC_NEWPAGE_TYPES_GRID 714
+#define IDC_NEWPAGE_INCLUDE_LEGEND 715
+#define IDC_NEWPAGE_LEGEND_LEFT 739
+#define IDC_NEWPAGE_LEGEND_RIGHT 740
+#define IDC_NEWPAGE_LEGEND_TOP 741
+#define IDC_NEWPAGE_LEGEND_BOTTOM 742
+#define IDC_NEWPAGE_DUPLICATE 754
+#define IDC_NEWPAGE_COMPONENT_TYPE 756
+#define IDB_LAYOUTS_FIRST 9
+#define IDB_LAYOUTS_SECOND 10
