@@ -11,6 +11,8 @@
 #include "newpagedlg.h"
 #include "reportview.h"
 
+#include "win/help.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -119,11 +121,13 @@ protected:
 
 // The dialog opens on layout 0 with one graph that cannot be None, the
 // legend positions and the component types disabled; a chosen layout gets
-// one row per object the page of that layout places, each a Graph.
+// one row per object the page of that layout places, each a Graph. Topic
+// Help opens the dialog's topic.
 TEST_F(NewPageLayout, OpensOnTheFirstLayoutAndEachLayoutGetsARowPerObject)
 {
     CNewPageLayoutDlg dialog(frame);
     std::vector<std::string> first, ten;
+    const size_t helpBefore = help::Requests().size();
     Run(dialog, [&](CNewPageLayoutDlg& d) {
         CListBox& list = d.m_layoutList;
         ASSERT_EQ(list.GetCount(), 12);
@@ -151,8 +155,17 @@ TEST_F(NewPageLayout, OpensOnTheFirstLayoutAndEachLayoutGetsARowPerObject)
         ten = Rows(d);
         ChooseLayout(d, 3);
         EXPECT_EQ(Rows(d).size(), 3u);
-        d.EndDialog(IDCANCEL);
+
+        // Topic Help from a control: the dialog's topic.
+        RECT place{};
+        ::GetWindowRect(Item(d, IDC_NEWPAGE_TITLE1), &place);
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 5, place.top + 5, VK_RBUTTON);
+        program.WhenIdle([&d] { d.EndDialog(IDCANCEL); });
     });
+    const std::vector<help::Request> requests = help::Requests();
+    ASSERT_EQ(requests.size(), helpBefore + 1);
+    EXPECT_EQ(requests.back().context, DWORD(IDD_NEW_PAGE_LAYOUT));
     EXPECT_EQ(first, std::vector<std::string>{"Graph:Graph|Table"});
     EXPECT_EQ(ten, std::vector<std::string>(24, "Graph:Graph|Table|None"));
     // The rows are the objects a page of the layout places.
