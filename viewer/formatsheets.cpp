@@ -78,8 +78,11 @@ void CFormatSheetBase::OnTopicHelp()
 // ---- Format Page ----
 
 CFormatPageSheet::CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatSheetBase("Format Page", document, pageIndex, parent)
+    : CFormatSheetBase("Format Page", document, pageIndex, parent), m_titlesPage(1, document, pageIndex),
+      m_legendPage(1, document, pageIndex)
 {
+    AddPage(&m_titlesPage);
+    AddPage(&m_legendPage);
 }
 
 void CFormatPageSheet::BeforeReload()
@@ -198,11 +201,18 @@ int16_t CFormatObjectsSheet::SelectedObject() const
 }
 
 CFormatGraphsSheet::CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent),
+      m_legendPage(0, document, pageIndex), m_titlesPage(0, document, pageIndex)
 {
+    // The graph's styles and axes come before these.
+    AddPage(&m_legendPage);
+    AddPage(&m_titlesPage);
 }
 
 CFormatTablesSheet::CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
-    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent)
+    : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent),
+      m_titlesPage(0, document, pageIndex)
 {
+    // The table's styles, labels and lines come before this.
+    AddPage(&m_titlesPage);
 }

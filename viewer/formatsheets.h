@@ -10,6 +10,7 @@
 #include "controls.h"
 #include "dataseriespage.h"
 #include "lumiradoc.h"
+#include "titlespages.h"
 
 #include "classlib/propsheet.h"
 
@@ -54,6 +55,9 @@ class CFormatPageSheet : public CFormatSheetBase {
 public:
     CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CTitlesPage m_titlesPage;
+    CLegendPage m_legendPage;
+
 protected:
     // The page's saved title texts become its current Title 1 and Title 2.
     void BeforeReload() override;
@@ -96,6 +100,9 @@ class CFormatGraphsSheet : public CFormatObjectsSheet {
 public:
     CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CLegendPage m_legendPage;
+    CTitlesPage m_titlesPage;
+
 protected:
     DWORD HelpContext() const override { return FormatGraphsHelpContext; }
 };
@@ -104,6 +111,8 @@ class CFormatTablesSheet : public CFormatObjectsSheet {
     DECLARE_DYNAMIC(CFormatTablesSheet)
 public:
     CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
+
+    CTitlesPage m_titlesPage;
 
 protected:
     DWORD HelpContext() const override { return FormatTablesHelpContext; }

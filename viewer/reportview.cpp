@@ -36,6 +36,7 @@ ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
 ON_COMMAND(ID_FILE_SAVE, OnFileSave)
 ON_COMMAND(ID_FILE_SAVE_AS, OnFileSave)
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+ON_COMMAND(ID_FORMAT_PAGE, OnFormatPage)
 ON_COMMAND(ID_FORMAT_GRAPHS, OnFormatGraphs)
 ON_COMMAND(ID_FORMAT_TABLES, OnFormatTables)
 ON_UPDATE_COMMAND_UI(ID_FORMAT_GRAPHS, OnUpdateFormatGraphs)
@@ -492,6 +493,22 @@ BOOL CReportView::PageHolds(int16_t objectType) const
         if (page->m_objects[i] && page->m_objects[i]->ObjectType() == objectType)
             return TRUE;
     return FALSE;
+}
+
+void CReportView::OnFormatPage()
+{
+    if (!CanEditPage())
+        return;
+    CLumiraPage* page = GetDocument()->m_pages[currentPage];
+    page->m_title1Template = page->m_title1.text;
+    page->m_title2Template = page->m_title2.text;
+    CFormatPageSheet sheet(GetDocument(), currentPage, this);
+    if (sheet.DoModal() != IDOK) {
+        page->m_title1.text = page->m_title1Template;
+        page->m_title2.text = page->m_title2Template;
+    }
+    pageDrawn = 0;
+    Invalidate();
 }
 
 void CReportView::OnFormatGraphs()

@@ -45,6 +45,9 @@ public:
     // "<<<" and ">>>": a beep at either end (where the buttons are disabled).
     afx_msg void OnPrevPage();
     afx_msg void OnNextPage();
+    // Format Page over the page shown; its title texts come back when the
+    // sheet does not end with OK.
+    afx_msg void OnFormatPage();
     // The format sheets of the graphs or tables of the page shown.
     afx_msg void OnFormatGraphs();
     afx_msg void OnFormatTables();

@@ -4,6 +4,8 @@
 #include "runnames.h"
 #include "shared.h"
 
+#include "win/commdlg.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -145,4 +147,52 @@ KitSize GetTextLabelsExtent(bool horizontal, const TextLabels& labels)
         }
     }
     return {Truncated(width), Truncated(height)};
+}
+
+bool ChooseFontRecord(FontRecord& font)
+{
+    constexpr int16_t Italic = 16, Bold = 32, Underline = 64, FixedPitch = 128;
+    LOGFONT logical{};
+    HDC screen = ::GetDC(HWND());
+    const int pixelsPerInch = ::GetDeviceCaps(screen, LOGPIXELSY);
+    ::ReleaseDC(HWND(), screen);
+    logical.lfHeight = static_cast<int16_t>(::MulDiv(-font.size, pixelsPerInch, 720));
+    logical.lfWeight = (font.style & Bold) ? FW_BOLD : FW_NORMAL;
+    logical.lfItalic = (font.style & Italic) ? 1 : 0;
+    logical.lfUnderline = (font.style & Underline) ? 1 : 0;
+    BYTE pitchAndFamily = font.pitch == FixedPitch ? FIXED_PITCH : VARIABLE_PITCH;
+    if (font.family >= 1 && font.family <= 5)
+        pitchAndFamily = static_cast<BYTE>(pitchAndFamily | (16 * font.family));
+    logical.lfPitchAndFamily = pitchAndFamily;
+    ::lstrcpyn(logical.lfFaceName, font.faceName, 32);
+
+    CHOOSEFONT choice{};
+    choice.lStructSize = sizeof choice;
+    choice.hwndOwner = ::GetActiveWindow();
+    choice.lpLogFont = &logical;
+    choice.Flags = CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT;
+    choice.rgbColors = ColorIndexRgb(font.color);
+    if (!::ChooseFont(&choice))
+        return false;
+
+    int16_t style = 0;
+    if (logical.lfUnderline)
+        style |= Underline;
+    if (logical.lfWeight > FW_NORMAL)
+        style |= Bold;
+    if (logical.lfItalic)
+        style |= Italic;
+    font.style = style;
+    font.pitch = (logical.lfPitchAndFamily & 0x03) == FIXED_PITCH ? FixedPitch : int16_t(0);
+    const int family = logical.lfPitchAndFamily & 0xF0;
+    font.family = family >= 0x10 && family <= 0x40 ? static_cast<int16_t>(family / 16) : int16_t(5);
+    font.faceName = logical.lfFaceName;
+    font.size = static_cast<int16_t>(choice.iPointSize);
+    font.color = 0;
+    for (int16_t index = 0; index < 16; ++index)
+        if (ColorIndexRgb(index) == choice.rgbColors) {
+            font.color = index;
+            break;
+        }
+    return true;
 }

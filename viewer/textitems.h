@@ -54,3 +54,9 @@ bool DrawTextLabels(int16_t px, int16_t py, int16_t alignment, bool horizontal, 
 // tallest; vertical, the widest and their heights summed (each with a tenth
 // to spare).
 KitSize GetTextLabelsExtent(bool horizontal, const TextLabels& labels);
+
+// The system's font dialog over a font record: screen fonts with effects,
+// the record's colour preselected. On OK the face, size, style, pitch,
+// family and colour (the index of the chosen colour, 0 for one outside the
+// sixteen) are stored and true returned; Cancel changes nothing.
+bool ChooseFontRecord(FontRecord& font);
