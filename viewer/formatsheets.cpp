@@ -202,17 +202,25 @@ int16_t CFormatObjectsSheet::SelectedObject() const
 
 CFormatGraphsSheet::CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
     : CFormatObjectsSheet("Format Graphs", CLumiraObject::TypeGraph, document, pageIndex, parent),
+      m_stylesPage(document, pageIndex), m_xAxisPage(document, pageIndex, CAxisPage::AxisX),
+      m_yAxisPage(document, pageIndex, CAxisPage::AxisY), m_y2AxisPage(document, pageIndex, CAxisPage::AxisY2),
       m_legendPage(0, document, pageIndex), m_titlesPage(0, document, pageIndex)
 {
-    // The graph's styles and axes come before these.
+    AddPage(&m_stylesPage);
+    AddPage(&m_xAxisPage);
+    AddPage(&m_yAxisPage);
+    AddPage(&m_y2AxisPage);
     AddPage(&m_legendPage);
     AddPage(&m_titlesPage);
 }
 
 CFormatTablesSheet::CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent)
     : CFormatObjectsSheet("Format Tables", CLumiraObject::TypeTable, document, pageIndex, parent),
+      m_stylesPage(document, pageIndex), m_labelsPage(document, pageIndex), m_linesPage(document, pageIndex),
       m_titlesPage(0, document, pageIndex)
 {
-    // The table's styles, labels and lines come before this.
+    AddPage(&m_stylesPage);
+    AddPage(&m_labelsPage);
+    AddPage(&m_linesPage);
     AddPage(&m_titlesPage);
 }

@@ -9,7 +9,9 @@
 #include "classlib.h"
 #include "controls.h"
 #include "dataseriespage.h"
+#include "graphpages.h"
 #include "lumiradoc.h"
+#include "tablepages.h"
 #include "titlespages.h"
 
 #include "classlib/propsheet.h"
@@ -100,6 +102,10 @@ class CFormatGraphsSheet : public CFormatObjectsSheet {
 public:
     CFormatGraphsSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CGraphStylesPage m_stylesPage;
+    CAxisPage m_xAxisPage;
+    CAxisPage m_yAxisPage;
+    CAxisPage m_y2AxisPage;
     CLegendPage m_legendPage;
     CTitlesPage m_titlesPage;
 
@@ -112,6 +118,9 @@ class CFormatTablesSheet : public CFormatObjectsSheet {
 public:
     CFormatTablesSheet(CLumiraDoc* document, int16_t pageIndex, CWnd* parent);
 
+    CTableStylesPage m_stylesPage;
+    CTableLabelsPage m_labelsPage;
+    CTableLinesPage m_linesPage;
     CTitlesPage m_titlesPage;
 
 protected:

@@ -213,3 +213,58 @@
 #define IDC_LEGEND_FONT 653
 #define IDC_LEGEND_POSITION 654
 #define IDC_LEGEND_LABELS 696
+
+// The graph pages of Format Graphs: Styles (type box, Position button,
+// series grid) and the three Axis pages with their captions, the "Auto"
+// heading, the value edits and their Auto boxes.
+#define IDD_GRAPH_STYLES 116
+#define IDC_GRAPH_TYPE 658
+#define IDC_OBJECT_POSITION 654
+#define IDC_STYLES_GRID 702
+#define IDD_AXIS 117
+#define IDS_X_AXIS 117
+#define IDS_Y_AXIS 119
+#define IDS_Y2_AXIS 121
+#define IDC_AXIS_AUTO_HEADING 750
+#define IDC_AXIS_MINIMUM 731
+#define IDC_AXIS_MAXIMUM 733
+#define IDC_AXIS_MAJOR 734
+#define IDC_AXIS_MINOR 735
+#define IDC_AXIS_MINIMUM_AUTO 744
+#define IDC_AXIS_MAXIMUM_AUTO 745
+#define IDC_AXIS_MAJOR_AUTO 746
+#define IDC_AXIS_MINOR_AUTO 747
+
+// The table pages of Format Tables: Labels (two grids and two font
+// buttons), Lines (five rows of a check box with a width and a colour box)
+// and Styles (transposition, grand total, body font, Position).
+#define IDD_TABLE_LABELS 118
+#define IDC_ROW_LABELS_FONT 656
+#define IDC_COLUMN_LABELS_FONT 653
+#define IDC_ROW_LABELS_GRID 697
+#define IDC_COLUMN_LABELS_GRID 717
+#define IDD_TABLE_LINES 120
+#define IDC_LINE_OUTLINE 718
+#define IDC_LINE_DATA_GRID 719
+#define IDC_LINE_UNDER_TITLES 720
+#define IDC_LINE_RIGHT_OF_TITLES 721
+#define IDC_LINE_GRAND_TOTAL 722
+#define IDC_OUTLINE_WIDTH 723
+#define IDC_OUTLINE_COLOR 724
+#define IDC_DATA_GRID_WIDTH 725
+#define IDC_DATA_GRID_COLOR 726
+#define IDC_UNDER_TITLES_WIDTH 728
+#define IDC_UNDER_TITLES_COLOR 730
+#define IDC_RIGHT_OF_TITLES_WIDTH 732
+#define IDC_RIGHT_OF_TITLES_COLOR 734
+#define IDC_GRAND_TOTAL_WIDTH 735
+#define IDC_GRAND_TOTAL_COLOR 737
+#define IDD_TABLE_STYLES 124
+#define IDC_BODY_FONT 653
+#define IDC_TRANSPOSE 736
+#define IDC_GRAND_TOTAL 738
+#define IDC_TOTAL_SUM 727
+#define IDC_TOTAL_AVERAGE 729
+#define IDC_TOTAL_MINIMUM 731
+#define IDC_TOTAL_MAXIMUM 733
+#define IDC_TOTAL_EXTREME 753

@@ -1,0 +1,67 @@
+#include "objectpage.h"
+
+#include "lumiraids.h"
+#include "viewhelpers.h"
+
+IMPLEMENT_DYNAMIC(CObjectFormatPage, CPropertyPage)
+
+BEGIN_MESSAGE_MAP(CObjectFormatPage, CPropertyPage)
+ON_CBN_SELCHANGE(IDC_FORMAT_OBJECT_NAME, OnObjectChosen)
+ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+END_MESSAGE_MAP()
+
+CObjectFormatPage::CObjectFormatPage(UINT templateId, UINT captionId, CLumiraDoc* document,
+                                     int16_t pageIndex, DWORD helpContext)
+    : CPropertyPage(templateId, captionId), m_pDocument(document), m_nPage(pageIndex),
+      m_helpContext(helpContext)
+{
+}
+
+BOOL CObjectFormatPage::OnSetActive()
+{
+    if (!CPropertyPage::OnSetActive())
+        return FALSE;
+    PrepareControls();
+    m_nSelected = -1;
+    Select();
+    return TRUE;
+}
+
+CLumiraObject* CObjectFormatPage::Object() const
+{
+    if (!m_pDocument || m_nPage < 0 || m_nPage >= m_pDocument->m_pages.GetSize())
+        return nullptr;
+    CLumiraPage* page = m_pDocument->m_pages[m_nPage];
+    if (!page || m_nSelected < 0 || m_nSelected >= page->m_objects.GetSize())
+        return nullptr;
+    return page->m_objects[m_nSelected];
+}
+
+void CObjectFormatPage::ReadSelection()
+{
+    m_nSelected = -1;
+    CWnd* sheet = GetParent();
+    auto* names = sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
+    if (!names)
+        return;
+    const int item = names->GetCurSel();
+    if (item >= 0)
+        m_nSelected = static_cast<int16_t>(names->GetItemData(item));
+}
+
+void CObjectFormatPage::MarkModified()
+{
+    if (m_pDocument)
+        m_pDocument->SetModifiedFlag(TRUE);
+}
+
+void CObjectFormatPage::OnObjectChosen()
+{
+    if (m_hWnd)
+        Select();
+}
+
+void CObjectFormatPage::OnTopicHelp()
+{
+    ShowHelpTopic(m_helpContext);
+}
