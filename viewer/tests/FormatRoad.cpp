@@ -2,14 +2,21 @@
 // headless with the real results library: New Report on a two-by-two
 // layout with two graphs and a table, a legend at the bottom and the page
 // repeated per space; the first graph bound to the run's loads file in the
-// Data Series page, whose OK repeats the page once per space of the run.
+// Data Series page, whose OK repeats the page once per space of the run;
+// Format Page on Title 1 (text, font, place, alignment), Format Graphs on
+// the graph's type, a series' colour and the Y axis, Format Tables on the
+// grand total, a row label and the line under the column titles; saved,
+// closed and opened again with everything as set.
 #include "samplereport.h"
 #include "seriesgrid.h"
 
 #include "dataseriespage.h"
 #include "formatsheets.h"
+#include "graphpages.h"
 #include "lumiradoc.h"
 #include "newpagedlg.h"
+#include "tablepages.h"
+#include "titlespages.h"
 
 #include "win/commdlg.h"
 
@@ -130,8 +137,146 @@ TEST_F(FormatRoad, ANewReportIsLaidOutRepeatedPerSpaceFormattedSavedAndOpenedAga
     EXPECT_NE(graph.m_request.values, nullptr) << "the page's data were loaded";
     EXPECT_EQ(document->m_nDataMissing, 0);
 
-    // Nothing is saved that the user did not save.
-    program.AnswerMessageBox("Save Changes", IDNO);
+    // Format Page: Title 1's text, its font, its place and its alignment.
+    WhenSheetShows<CFormatPageSheet>("Format Page", [this](CFormatPageSheet& sheet) {
+        CTitlesPage& titles = sheet.m_titlesPage;
+        ASSERT_TRUE(sheet.SetActivePage(&titles));
+        titles.GetDlgItem(IDC_TITLE1_TEXT)->SetWindowText("Cooling Loads");
+        program.WhenWindowAppears("Font", [](HWND dialog) {
+            ::SendDlgItemMessage(dialog, cmb1, CB_SELECTSTRING, WPARAM(-1),
+                                 reinterpret_cast<LPARAM>("Courier New"));
+            ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        titles.SendMessage(WM_COMMAND, IDC_TITLE1_FONT,
+                           MAKELPARAM(titles.GetDlgItem(IDC_TITLE1_FONT)->m_hWnd.value(), BN_CLICKED));
+        program.WhenWindowAppears("Position", [](HWND dialog) {
+            ::SetDlgItemText(dialog, IDC_POSITION_X, "25");
+            ::SetDlgItemText(dialog, IDC_POSITION_Y, "90");
+            ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        titles.SendMessage(WM_COMMAND, IDC_TITLE1_POSITION,
+                           MAKELPARAM(titles.GetDlgItem(IDC_TITLE1_POSITION)->m_hWnd.value(), BN_CLICKED));
+        program.WhenWindowAppears("Alignment", [](HWND dialog) {
+            ::CheckRadioButton(dialog, IDC_ALIGN_LEFT, IDC_ALIGN_RIGHT, IDC_ALIGN_LEFT);
+            ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+        });
+        titles.SendMessage(WM_COMMAND, IDC_TITLE1_ALIGNMENT,
+                           MAKELPARAM(titles.GetDlgItem(IDC_TITLE1_ALIGNMENT)->m_hWnd.value(), BN_CLICKED));
+        sheet.PostMessage(WM_COMMAND, IDOK);
+    });
+    view->currentPage = 0;
+    Command(ID_FORMAT_PAGE);
+    page = document->m_pages[0];
+    EXPECT_STREQ(page->m_title1.text, "Cooling Loads");
+    EXPECT_STREQ(page->m_title1.font.faceName, "Courier New");
+    EXPECT_DOUBLE_EQ(page->m_title1.x, 0.25);
+    EXPECT_DOUBLE_EQ(page->m_title1.y, 0.9);
+    const int16_t alignment = page->m_title1.font.alignment;
+
+    // Format Graphs: Bar Chart - 3D, series 2 in maroon, Y from -50 to 50.
+    WhenSheetShows<CFormatGraphsSheet>("Format Graphs", [this](CFormatGraphsSheet& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_stylesPage));
+        CGraphStylesPage& styles = sheet.m_stylesPage;
+        styles.m_typeBox.SetCurSel(2);
+        styles.SendMessage(WM_COMMAND, IDC_GRAPH_TYPE,
+                           MAKELPARAM(styles.m_typeBox.m_hWnd.value(), CBN_SELCHANGE));
+        styles.m_grid.ChoiceMessage(CGraphStylesPage::ColorColumn, 2, CB_SETCURSEL, 12, 0);
+        spread::EditEnded colour{CGraphStylesPage::ColorColumn, 2, 1};
+        styles.SendMessage(spread::EditEndedMessage, IDC_STYLES_GRID, reinterpret_cast<LPARAM>(&colour));
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_yAxisPage));
+        sheet.m_yAxisPage.GetDlgItem(IDC_AXIS_MINIMUM)->SetWindowText("-50");
+        sheet.m_yAxisPage.GetDlgItem(IDC_AXIS_MAXIMUM)->SetWindowText("50");
+        sheet.PostMessage(WM_COMMAND, IDOK);
+    });
+    Command(ID_FORMAT_GRAPHS);
+
+    // Format Tables: the table bound to the same file, a grand total
+    // "Average", a row label and the line under the column titles.
+    WhenSheetShows<CFormatTablesSheet>("Format Tables", [this](CFormatTablesSheet& sheet) {
+        CDataSeriesPage& data = sheet.m_dataSeriesPage;
+        // "(open)", the run's file already open, "(clear)".
+        seriesgrid::Choose(program, data, CDataSeriesPage::FilesColumn, 0, 1);
+        program.WhenWindowAppears("Select Non-Hourly Results", [this](HWND) {
+            for (int key : {VK_DOWN, VK_ADD, VK_DOWN, VK_ADD, VK_DOWN, VK_ADD})
+                program.Key(key);
+        });
+        PressEntryButton(data, 0);
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_stylesPage));
+        for (UINT id : {UINT(IDC_GRAND_TOTAL), UINT(IDC_TOTAL_AVERAGE)}) {
+            auto* button = static_cast<CButton*>(sheet.m_stylesPage.GetDlgItem(int(id)));
+            if (id == IDC_GRAND_TOTAL)
+                button->SetCheck(1);
+            else // the kinds' ids are not one run
+                for (int kind : {IDC_TOTAL_SUM, IDC_TOTAL_AVERAGE, IDC_TOTAL_MINIMUM, IDC_TOTAL_MAXIMUM,
+                                 IDC_TOTAL_EXTREME})
+                    static_cast<CButton*>(sheet.m_stylesPage.GetDlgItem(kind))->SetCheck(kind == int(id));
+            sheet.m_stylesPage.SendMessage(WM_COMMAND, id, MAKELPARAM(button->m_hWnd.value(), BN_CLICKED));
+        }
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_labelsPage));
+        sheet.m_labelsPage.m_rowGrid.SetText(1, 1, "January");
+        spread::EditEnded label{1, 1, 1};
+        sheet.m_labelsPage.SendMessage(spread::EditEndedMessage, IDC_ROW_LABELS_GRID,
+                                       reinterpret_cast<LPARAM>(&label));
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_linesPage));
+        auto* under = static_cast<CButton*>(sheet.m_linesPage.GetDlgItem(IDC_LINE_UNDER_TITLES));
+        under->SetCheck(1);
+        sheet.m_linesPage.SendMessage(WM_COMMAND, IDC_LINE_UNDER_TITLES,
+                                      MAKELPARAM(under->m_hWnd.value(), BN_CLICKED));
+        auto* width = static_cast<CComboBox*>(sheet.m_linesPage.GetDlgItem(IDC_UNDER_TITLES_WIDTH));
+        width->SetCurSel(4);
+        sheet.m_linesPage.SendMessage(WM_COMMAND, IDC_UNDER_TITLES_WIDTH,
+                                      MAKELPARAM(width->m_hWnd.value(), CBN_SELCHANGE));
+        sheet.PostMessage(WM_COMMAND, IDOK);
+    });
+    Command(ID_FORMAT_TABLES);
+
+    // What a user set, on the page and on its copies.
+    auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        ASSERT_GT(document->m_pages.GetSize(), 1);
+        for (int p = 0; p < document->m_pages.GetSize(); ++p) {
+            SCOPED_TRACE(p);
+            const CLumiraPage* each = document->m_pages[p];
+            ASSERT_EQ(each->m_objects.GetSize(), 3);
+            EXPECT_STREQ(each->m_title1.font.faceName, "Courier New");
+            EXPECT_EQ(each->m_title1.font.alignment, alignment);
+            EXPECT_DOUBLE_EQ(each->m_title1.x, 0.25);
+            const auto* graph = static_cast<const CLumiraGraph*>(each->m_objects[0]);
+            EXPECT_EQ(graph->m_graphType, 3);
+            EXPECT_EQ(graph->m_seriesColor[1], 4);
+            EXPECT_EQ(graph->m_yMin, -50.0);
+            EXPECT_EQ(graph->m_yMax, 50.0);
+            const auto* table = static_cast<const CLumiraTable*>(each->m_objects[2]);
+            EXPECT_EQ(table->m_showGrandTotal, 1);
+            EXPECT_EQ(table->m_grandTotalKind, 1);
+            ASSERT_FALSE(table->m_rowLabels.labels.empty());
+            EXPECT_EQ(table->m_rowLabels.labels[0], CString("January"));
+            EXPECT_EQ(table->m_underColumnTitles.drawn, 1);
+            EXPECT_EQ(table->m_underColumnTitles.width, 4);
+        }
+        EXPECT_STREQ(document->m_pages[0]->m_title1.text, "Cooling Loads");
+    };
+    check("formatted");
+    const int formattedPages = document->m_pages.GetSize();
+
+    // Save under a name of the user's; Return; View Report again.
+    program.WhenWindowAppears("Edit Report", [](HWND dialog) {
+        ::SetDlgItemText(dialog, IDC_REPORT_NAME, "My Space Loads");
+        ::PostMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    program.WhenWindowAppears("Save As", [&](HWND) { program.TypeText("C:\\VELORA\\REPORTS\\MINE.RPT\n"); });
+    Command(ID_FILE_SAVE);
+    EXPECT_FALSE(document->IsModified());
+    Command(ID_PAGE_RETURN);
+    ASSERT_NE(dynamic_cast<CMainView*>(frame->GetActiveView()), nullptr);
+    EXPECT_EQ(Document()->m_pages.GetSize(), 0);
+    view = View("My Space Loads");
+    ASSERT_NE(view, nullptr);
+    document = Document();
+    EXPECT_EQ(document->m_pages.GetSize(), formattedPages);
+    check("opened again");
+    EXPECT_FALSE(document->IsModified()) << "nothing to save";
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << "nothing went wrong on the way";
 }
 
 } // namespace
