@@ -41,25 +41,15 @@ protected:
             step(*sheet);
         });
     }
-    // Presses the button a non-hourly row shows where its entry is, found
-    // by the grid's own hit test.
-    void PressEntryButton(CDataSeriesPage& page, int16_t series)
+    // Select Non-Hourly Results from the button of the first row: the first
+    // entry under the first headings, the building's.
+    void ChooseBuildingEntry(CDataSeriesPage& page)
     {
-        CSpread& grid = page.m_grid;
-        RECT client{};
-        grid.GetClientRect(&client);
-        POINT at{-1, -1};
-        for (int y = 0; y < client.bottom && at.x < 0; y += 2)
-            for (int x = 0; x < client.right && at.x < 0; x += 4) {
-                CSpread::Cell column = 0, row = 0;
-                if (grid.CellAtPoint(&column, &row, static_cast<int16_t>(x), static_cast<int16_t>(y)) &&
-                    column == CDataSeriesPage::SeriesColumn && row == series + 1)
-                    at = {static_cast<int16_t>(x + 6), static_cast<int16_t>(y + 4)};
-            }
-        ASSERT_GE(at.x, 0);
-        grid.ClientToScreen(&at);
-        program.Click(at.x, at.y);
-        program.PumpUntilIdle();
+        program.WhenWindowAppears("Select Non-Hourly Results", [this](HWND) {
+            for (int key : {VK_DOWN, VK_ADD, VK_DOWN, VK_ADD, VK_DOWN, VK_ADD})
+                program.Key(key);
+        });
+        seriesgrid::PressEntryButton(program, page, 0);
     }
     static void ChooseType(harness::HeadlessProgram& program, CNewPageLayoutDlg& dialog, int row, int type)
     {
@@ -120,11 +110,7 @@ TEST_F(FormatRoad, ANewReportIsLaidOutRepeatedPerSpaceFormattedSavedAndOpenedAga
             ::SendMessage(open, WM_COMMAND, IDOK, 0);
         });
         seriesgrid::Choose(program, data, CDataSeriesPage::FilesColumn, 0, 0);
-        program.WhenWindowAppears("Select Non-Hourly Results", [this](HWND) {
-            for (int key : {VK_DOWN, VK_ADD, VK_DOWN, VK_ADD, VK_DOWN, VK_ADD})
-                program.Key(key);
-        });
-        PressEntryButton(data, 0);
+        ChooseBuildingEntry(data);
         sheet.PostMessage(WM_COMMAND, IDOK);
     });
     Command(ID_FORMAT_GRAPHS);
@@ -196,11 +182,7 @@ TEST_F(FormatRoad, ANewReportIsLaidOutRepeatedPerSpaceFormattedSavedAndOpenedAga
         CDataSeriesPage& data = sheet.m_dataSeriesPage;
         // "(open)", the run's file already open, "(clear)".
         seriesgrid::Choose(program, data, CDataSeriesPage::FilesColumn, 0, 1);
-        program.WhenWindowAppears("Select Non-Hourly Results", [this](HWND) {
-            for (int key : {VK_DOWN, VK_ADD, VK_DOWN, VK_ADD, VK_DOWN, VK_ADD})
-                program.Key(key);
-        });
-        PressEntryButton(data, 0);
+        ChooseBuildingEntry(data);
         ASSERT_TRUE(sheet.SetActivePage(&sheet.m_stylesPage));
         for (UINT id : {UINT(IDC_GRAND_TOTAL), UINT(IDC_TOTAL_AVERAGE)}) {
             auto* button = static_cast<CButton*>(sheet.m_stylesPage.GetDlgItem(int(id)));

@@ -345,6 +345,8 @@ TEST_F(NewPageLayout, NewReportShowsItsPageAndPlusAddsAPageButNotInsideARepeated
         "add a page after this one, but you can add a page before or after this set of "
         "duplicate pages.";
     std::vector<const CLumiraPage*> added;
+    // As if the report had just been saved: a page added must be saved again.
+    document->SetModifiedFlag(FALSE);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.current);
         const int pages = document->m_pages.GetSize();
@@ -366,6 +368,7 @@ TEST_F(NewPageLayout, NewReportShowsItsPageAndPlusAddsAPageButNotInsideARepeated
             EXPECT_EQ(program.MessageBoxesShown().back().text, refusal);
             EXPECT_EQ(document->m_pages.GetSize(), pages);
             EXPECT_EQ(view->currentPage, c.current);
+            EXPECT_FALSE(document->IsModified());
             continue;
         }
         EXPECT_TRUE(shown);
