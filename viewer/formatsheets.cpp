@@ -81,6 +81,10 @@ CFormatPageSheet::CFormatPageSheet(CLumiraDoc* document, int16_t pageIndex, CWnd
     : CFormatSheetBase("Format Page", document, pageIndex, parent), m_titlesPage(1, document, pageIndex),
       m_legendPage(1, document, pageIndex)
 {
+    if (m_pPage) {
+        m_openedTitle1 = m_pPage->m_title1.text;
+        m_openedTitle2 = m_pPage->m_title2.text;
+    }
     AddPage(&m_titlesPage);
     AddPage(&m_legendPage);
 }
@@ -89,8 +93,13 @@ void CFormatPageSheet::BeforeReload()
 {
     if (!m_pPage)
         return;
-    m_pPage->m_title1Template = m_pPage->m_title1.text;
-    m_pPage->m_title2Template = m_pPage->m_title2.text;
+    // A repeated page shows its titles with the component's name put in; a
+    // title left as it was keeps the saved text the repeats start from, so
+    // the name is not put in twice.
+    if (m_pPage->m_title1.text != m_openedTitle1)
+        m_pPage->m_title1Template = m_pPage->m_title1.text;
+    if (m_pPage->m_title2.text != m_openedTitle2)
+        m_pPage->m_title2Template = m_pPage->m_title2.text;
 }
 
 BOOL CFormatPageSheet::ReloadsAlways() const

@@ -61,11 +61,16 @@ public:
     CLegendPage m_legendPage;
 
 protected:
-    // The page's saved title texts become its current Title 1 and Title 2.
+    // The page's saved title texts become its current Title 1 and Title 2,
+    // where the sheet changed them.
     void BeforeReload() override;
     // A page repeated per component is built again on every OK.
     BOOL ReloadsAlways() const override;
     DWORD HelpContext() const override { return FormatPageHelpContext; }
+
+    // The page's title texts when the sheet was made.
+    CString m_openedTitle1;
+    CString m_openedTitle2;
 };
 
 // Format Graphs and Format Tables: the name row over the pages.

@@ -499,13 +499,15 @@ void CReportView::OnFormatPage()
 {
     if (!CanEditPage())
         return;
+    // The texts are kept here, not in the page's saved titles: a repeated
+    // page's titles hold the component's name, its saved titles the text
+    // its repeats start from.
     CLumiraPage* page = GetDocument()->m_pages[currentPage];
-    page->m_title1Template = page->m_title1.text;
-    page->m_title2Template = page->m_title2.text;
+    const CString title1 = page->m_title1.text, title2 = page->m_title2.text;
     CFormatPageSheet sheet(GetDocument(), currentPage, this);
     if (sheet.DoModal() != IDOK) {
-        page->m_title1.text = page->m_title1Template;
-        page->m_title2.text = page->m_title2Template;
+        page->m_title1.text = title1;
+        page->m_title2.text = title2;
     }
     pageDrawn = 0;
     Invalidate();

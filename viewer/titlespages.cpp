@@ -190,7 +190,7 @@ ON_BN_CLICKED(IDC_LEGEND_COLORED_TEXT, OnControlChanged)
 ON_BN_CLICKED(IDC_LEGEND_BACKGROUND, OnControlChanged)
 ON_BN_CLICKED(IDC_LEGEND_LINE_PATTERNS, OnControlChanged)
 ON_BN_CLICKED(IDC_LEGEND_SYMBOLS, OnControlChanged)
-ON_EN_CHANGE(IDC_LEGEND_ROWS, OnControlChanged)
+ON_EN_CHANGE(IDC_LEGEND_ROWS, OnRowsChanged)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
 ON_BN_CLICKED(IDC_LEGEND_FONT, OnFont)
 ON_BN_CLICKED(IDC_LEGEND_POSITION, OnPosition)
@@ -316,6 +316,15 @@ void CLegendPage::OnControlChanged()
         return;
     if (UpdateData(TRUE))
         MarkModified();
+}
+
+void CLegendPage::OnRowsChanged()
+{
+    // An edit emptied to type a new number is no number yet: it is checked
+    // when the page is left.
+    if (m_rowsEdit.m_hWnd && m_rowsEdit.GetWindowTextLength() == 0)
+        return;
+    OnControlChanged();
 }
 
 LRESULT CLegendPage::OnGridEditEnded(WPARAM wParam, LPARAM lParam)

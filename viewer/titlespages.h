@@ -117,6 +117,7 @@ protected:
 
     afx_msg void OnObjectChosen();
     afx_msg void OnControlChanged();
+    afx_msg void OnRowsChanged();
     afx_msg LRESULT OnGridEditEnded(WPARAM wParam, LPARAM lParam);
     afx_msg void OnFont();
     afx_msg void OnPosition();

@@ -34,8 +34,12 @@ void OnSheetShown(HWND, UINT, UINT id, DWORD)
         sheet->SetActivePage(page);
         return;
     }
+    // Format Page opens on its Titles page.
+    page = sheet->GetActivePage();
     const int button = TheShown == Shown::Position ? IDC_TITLE1_POSITION : IDC_TITLE1_ALIGNMENT;
-    page->PostMessage(WM_COMMAND, button, MAKELPARAM(page->GetDlgItem(button)->m_hWnd.value(), BN_CLICKED));
+    if (page && page->GetDlgItem(button))
+        page->PostMessage(WM_COMMAND, button,
+                          MAKELPARAM(page->GetDlgItem(button)->m_hWnd.value(), BN_CLICKED));
 }
 
 class CFormatGraphsDemo : public CSampleReportDemo {

@@ -294,6 +294,17 @@ TEST_F(FormatTitles, FormatPageEditsThePagesTwoTitles)
     EXPECT_DOUBLE_EQ(Page().m_title1.x, 0.25);
     EXPECT_DOUBLE_EQ(Page().m_title1.y, 0.9);
 
+    document->SetModifiedFlag(FALSE);
+    program.WhenWindowAppears("Font", [](HWND dialog) {
+        ::SendDlgItemMessage(dialog, cmb1, CB_SELECTSTRING, WPARAM(-1),
+                             reinterpret_cast<LPARAM>("Times New Roman"));
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    Click(titles, IDC_TITLE1_FONT);
+    EXPECT_STREQ(Page().m_title1.font.faceName, "Times New Roman");
+    EXPECT_EQ(Page().m_title1.font.family, 1);
+    EXPECT_TRUE(document->IsModified());
+
     // Cancel keeps what the page wrote.
     sheet->SendMessage(WM_COMMAND, IDCANCEL);
     program.PumpUntilIdle();
@@ -376,6 +387,21 @@ TEST_F(FormatTitles, TheLegendPageEditsTheLegendOfThePageOrOfTheGraph)
     CLegendPage& legend = Open(&CFormatPageSheet::m_legendPage);
     Type(legend, IDC_LEGEND_ROWS, "2");
     EXPECT_EQ(Page().m_legend.rows, 2);
+    // Emptied to type anew: nothing yet; a text that is no number is
+    // refused with the class library's message and keeps the sheet on the
+    // page when OK is pressed.
+    Type(legend, IDC_LEGEND_ROWS, "");
+    EXPECT_EQ(Page().m_legend.rows, 2);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    program.AnswerMessageBox("Please enter an integer.", IDOK);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
+    ASSERT_TRUE(::IsWindow(sheet->m_hWnd));
+    EXPECT_EQ(sheet->GetActivePage(), &legend);
+    EXPECT_EQ(Page().m_legend.rows, 2);
+    Type(legend, IDC_LEGEND_ROWS, "3");
+    EXPECT_EQ(Page().m_legend.rows, 3);
 
     document->SetModifiedFlag(FALSE);
     legend.m_grid.SetText(1, 2, "Lighting");
@@ -416,14 +442,20 @@ TEST_F(FormatTitles, TheLegendPageEditsTheLegendOfThePageOrOfTheGraph)
     EXPECT_FALSE(document->IsModified());
 }
 
-// A Topic Help command reaching a page opens its topic.
+// Topic Help from the pop-up of a right click on a page's edit or check
+// box opens the page's topic; the dialogs have theirs.
 TEST_F(FormatTitles, ThePagesAndDialogsHaveTheirTopics)
 {
-    CTitlesPage& titles = Open(&CFormatPageSheet::m_titlesPage);
     const size_t before = help::Requests().size();
-    titles.SendMessage(WM_COMMAND, ID_TOPIC_HELP);
-    CLegendPage& legend = Open(&CFormatPageSheet::m_legendPage);
-    legend.SendMessage(WM_COMMAND, ID_TOPIC_HELP);
+    auto rightClick = [this](CWnd& page, int id) {
+        RECT place{};
+        ::GetWindowRect(page.GetDlgItem(id)->m_hWnd, &place);
+        program.ChooseMenuItem("Topic Help");
+        program.Click(place.left + 5, (place.top + place.bottom) / 2, VK_RBUTTON);
+        program.PumpUntilIdle();
+    };
+    rightClick(Open(&CFormatPageSheet::m_titlesPage), IDC_TITLE2_TEXT);
+    rightClick(Open(&CFormatPageSheet::m_legendPage), IDC_LEGEND_SYMBOLS);
     program.WhenWindowAppears("Position", [](HWND dialog) {
         ::SendMessage(dialog, WM_COMMAND, ID_TOPIC_HELP, 0);
         ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
@@ -447,25 +479,37 @@ class FormatPageCommand : public SampleReportHost {};
 
 // The report view's Format Page: a sheet that does not end with OK gives
 // the page its title texts back (other changes stay); OK keeps the new
-// texts as the page's saved titles.
+// texts as the page's saved titles. A title left as it was keeps its saved
+// text, which on a repeated page is the text without the component's name.
 TEST_F(FormatPageCommand, TheTitleTextsComeBackUnlessTheSheetEndsWithOk)
 {
     CReportView* view = View("Monthly Loads");
     ASSERT_NE(view, nullptr);
     CLumiraPage& page = *view->GetDocument()->m_pages[0];
-    const CString title = page.m_title1.text;
-    ASSERT_FALSE(title.IsEmpty());
+    const CString title1 = page.m_title1.text, title2 = page.m_title2.text;
+    ASSERT_FALSE(title1.IsEmpty());
+    // As a repeated page has it: the name put into the shown title only.
+    page.m_title2Template = "<name> loads";
     struct Case {
         int ending;
-        const char* kept;
-    } cases[] = {{IDCANCEL, static_cast<const char*>(title)}, {IDOK, "Loads by Month"}};
+        const char* typed2; // null: Title 2 left as it is
+        const char* title1;
+        const char* template1;
+        const char* title2;
+        const char* template2;
+    } cases[] = {
+        {IDCANCEL, "Typed", title1, title1, title2, "<name> loads"},
+        {IDOK, nullptr, "Loads by Month", "Loads by Month", title2, "<name> loads"},
+        {IDOK, "", "Loads by Month", "Loads by Month", "", ""},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ending);
         program.WhenWindowAppears("Format Page", [&](HWND window) {
             auto* sheet = dynamic_cast<CFormatPageSheet*>(CWnd::FromHandlePermanent(window));
             ASSERT_NE(sheet, nullptr);
             sheet->m_titlesPage.GetDlgItem(IDC_TITLE1_TEXT)->SetWindowText("Loads by Month");
-            sheet->m_titlesPage.GetDlgItem(IDC_TITLE2_TEXT)->SetWindowText("");
+            if (c.typed2)
+                sheet->m_titlesPage.GetDlgItem(IDC_TITLE2_TEXT)->SetWindowText(c.typed2);
             EXPECT_STREQ(page.m_title1.text, "Loads by Month");
             page.m_title1.x = 0.4;
             sheet->PostMessage(WM_COMMAND, c.ending);
@@ -474,11 +518,12 @@ TEST_F(FormatPageCommand, TheTitleTextsComeBackUnlessTheSheetEndsWithOk)
         frame->SendMessage(WM_COMMAND, ID_FORMAT_PAGE);
         EXPECT_EQ(view->pageDrawn, 0);
         program.PumpUntilIdle();
-        EXPECT_STREQ(page.m_title1.text, c.kept);
-        EXPECT_STREQ(page.m_title1Template, c.kept);
+        EXPECT_STREQ(page.m_title1.text, c.title1);
+        EXPECT_STREQ(page.m_title1Template, c.template1);
+        EXPECT_STREQ(page.m_title2.text, c.title2);
+        EXPECT_STREQ(page.m_title2Template, c.template2);
         EXPECT_DOUBLE_EQ(page.m_title1.x, 0.4);
     }
-    EXPECT_STREQ(page.m_title2.text, "");
     EXPECT_TRUE(view->GetDocument()->IsModified());
     program.AnswerMessageBox("Save Changes", IDNO);
 }
