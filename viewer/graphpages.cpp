@@ -15,6 +15,7 @@ IMPLEMENT_DYNAMIC(CAxisPage, CObjectFormatPage)
 BEGIN_MESSAGE_MAP(CGraphStylesPage, CObjectFormatPage)
 ON_CBN_SELCHANGE(IDC_GRAPH_TYPE, OnTypeChosen)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
+ON_BN_CLICKED(IDC_OBJECT_POSITION, OnPosition)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CAxisPage, CObjectFormatPage)
@@ -87,10 +88,8 @@ BOOL CGraphStylesPage::OnInitDialog()
 void CGraphStylesPage::Select()
 {
     WaitCursor wait;
-    ReadSelection();
+    ReadSelection(CLumiraObject::TypeGraph);
     CLumiraGraph* graph = Graph();
-    if (!graph)
-        m_nSelected = -1;
     const int16_t series = graph ? std::clamp<int16_t>(graph->m_request.assignedSeries, 0, 13) : int16_t(0);
 
     m_grid.SetSetting(spread::RedrawSetting, FALSE);
@@ -205,6 +204,12 @@ LRESULT CGraphStylesPage::OnGridEditEnded(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void CGraphStylesPage::OnPosition()
+{
+    if (Graph())
+        EditObjectPosition();
+}
+
 // ---- Axis ----
 
 CAxisPage::CAxisPage(CLumiraDoc* document, int16_t pageIndex, int16_t axisKind)
@@ -243,9 +248,7 @@ bool CAxisPage::RangeHidden() const
 
 void CAxisPage::Select()
 {
-    ReadSelection();
-    if (!Axis().axis)
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeGraph);
     Load();
 }
 

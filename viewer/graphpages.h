@@ -39,6 +39,7 @@ public:
 protected:
     afx_msg void OnTypeChosen();
     afx_msg LRESULT OnGridEditEnded(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnPosition();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -1,6 +1,8 @@
 #include "objectpage.h"
 
 #include "lumiraids.h"
+#include "posaligndlgs.h"
+#include "textitems.h"
 #include "viewhelpers.h"
 
 IMPLEMENT_DYNAMIC(CObjectFormatPage, CPropertyPage)
@@ -49,10 +51,31 @@ void CObjectFormatPage::ReadSelection()
         m_nSelected = static_cast<int16_t>(names->GetItemData(item));
 }
 
+void CObjectFormatPage::ReadSelection(int16_t type)
+{
+    ReadSelection();
+    const CLumiraObject* object = Object();
+    if (!object || object->ObjectType() != type)
+        m_nSelected = -1;
+}
+
 void CObjectFormatPage::MarkModified()
 {
     if (m_pDocument)
         m_pDocument->SetModifiedFlag(TRUE);
+}
+
+void CObjectFormatPage::EditObjectPosition()
+{
+    if (CLumiraObject* object = Object())
+        if (EditPositionAndSize(object->m_x, object->m_y, object->m_width, object->m_height, this))
+            MarkModified();
+}
+
+void CObjectFormatPage::EditFont(FontRecord* font)
+{
+    if (font && ChooseFontRecord(*font))
+        MarkModified();
 }
 
 void CObjectFormatPage::OnObjectChosen()

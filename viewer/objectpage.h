@@ -39,7 +39,16 @@ protected:
     // The selected index := the item data of the name combo box's selection
     // (-1 with none).
     void ReadSelection();
+    // As ReadSelection, and -1 when the object is not of `type`
+    // (CLumiraObject::TypeGraph or TypeTable).
+    void ReadSelection(int16_t type);
     void MarkModified();
+    // The Position dialog over the object's place and size; the report is
+    // modified on OK.
+    void EditObjectPosition();
+    // The font dialog over one of the object's fonts; the report is
+    // modified on OK.
+    void EditFont(FontRecord* font);
 
     DWORD m_helpContext;
 

@@ -12,6 +12,8 @@ IMPLEMENT_DYNAMIC(CTableStylesPage, CObjectFormatPage)
 
 BEGIN_MESSAGE_MAP(CTableLabelsPage, CObjectFormatPage)
 ON_SPREAD_EDIT_ENDED(OnGridEditEnded)
+ON_BN_CLICKED(IDC_ROW_LABELS_FONT, OnRowLabelsFont)
+ON_BN_CLICKED(IDC_COLUMN_LABELS_FONT, OnColumnLabelsFont)
 END_MESSAGE_MAP()
 
 BEGIN_MESSAGE_MAP(CTableLinesPage, CObjectFormatPage)
@@ -41,6 +43,8 @@ ON_BN_CLICKED(IDC_TOTAL_MAXIMUM, OnStyleChanged)
 ON_BN_CLICKED(IDC_TOTAL_EXTREME, OnStyleChanged)
 ON_BN_CLICKED(IDC_TRANSPOSE, OnStyleChanged)
 ON_BN_CLICKED(IDC_GRAND_TOTAL, OnStyleChanged)
+ON_BN_CLICKED(IDC_BODY_FONT, OnBodyFont)
+ON_BN_CLICKED(IDC_OBJECT_POSITION, OnPosition)
 END_MESSAGE_MAP()
 
 COLORREF TableLineColor(int16_t code)
@@ -71,10 +75,8 @@ void CTableLabelsPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableLabelsPage::Select()
 {
-    ReadSelection();
+    ReadSelection(CLumiraObject::TypeTable);
     CLumiraTable* table = Table();
-    if (!table)
-        m_nSelected = -1;
     const int rows = table ? std::max<int>(table->m_request.pointsPerSeries, 0) : 0;
     const int columns = table ? std::clamp<int>(table->m_request.assignedSeries, 0, 13) : 0;
 
@@ -149,6 +151,18 @@ LRESULT CTableLabelsPage::OnGridEditEnded(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
+void CTableLabelsPage::OnRowLabelsFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_rowLabels.font : nullptr);
+}
+
+void CTableLabelsPage::OnColumnLabelsFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_columnLabels.font : nullptr);
+}
+
 // ---- Lines ----
 
 namespace {
@@ -188,9 +202,7 @@ void CTableLinesPage::PrepareControls()
 
 void CTableLinesPage::Select()
 {
-    ReadSelection();
-    if (!Table())
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeTable);
     UpdateData(FALSE);
 }
 
@@ -239,6 +251,8 @@ void CTableLinesPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableLinesPage::OnLineChanged()
 {
+    if (!Table())
+        return;
     UpdateData(TRUE);
     MarkModified();
 }
@@ -287,9 +301,7 @@ CTableStylesPage::CTableStylesPage(CLumiraDoc* document, int16_t pageIndex)
 
 void CTableStylesPage::Select()
 {
-    ReadSelection();
-    if (!Table())
-        m_nSelected = -1;
+    ReadSelection(CLumiraObject::TypeTable);
     UpdateData(FALSE);
 }
 
@@ -320,6 +332,20 @@ void CTableStylesPage::DoDataExchange(CDataExchange* pDX)
 
 void CTableStylesPage::OnStyleChanged()
 {
+    if (!Table())
+        return;
     UpdateData(TRUE);
     MarkModified();
+}
+
+void CTableStylesPage::OnBodyFont()
+{
+    CLumiraTable* table = Table();
+    EditFont(table ? &table->m_bodyFont : nullptr);
+}
+
+void CTableStylesPage::OnPosition()
+{
+    if (Table())
+        EditObjectPosition();
 }

@@ -34,6 +34,8 @@ public:
 
 protected:
     afx_msg LRESULT OnGridEditEnded(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnRowLabelsFont();
+    afx_msg void OnColumnLabelsFont();
     DECLARE_MESSAGE_MAP()
 };
 
@@ -77,5 +79,7 @@ public:
 
 protected:
     afx_msg void OnStyleChanged();
+    afx_msg void OnBodyFont();
+    afx_msg void OnPosition();
     DECLARE_MESSAGE_MAP()
 };

@@ -12,10 +12,12 @@
 #include "tablepages.h"
 
 #include "harness/messageboxes.h"
+#include "win/commdlg.h"
 #include "win/help.h"
 #include "harness/scratch.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <string>
@@ -31,8 +33,8 @@ protected:
     {
         LumiraHost::SetUp();
         ASSERT_TRUE(Start());
-        // One page: a bar chart with three series, a table of 24 points in
-        // three series, a second table and a line graph.
+        // A page with a bar chart with three series, a table of 24 points in
+        // three series and a second table; and an empty page.
         document = std::make_unique<CLumiraDoc>();
         auto* page = new CLumiraPage;
         auto* bars = new CLumiraGraph("Bars", 0.0, 0.5, 0.5, 0.5);
@@ -54,6 +56,7 @@ protected:
         other->m_grandTotalKind = 3;
         page->m_objects.Add(other);
         document->m_pages.Add(page);
+        document->m_pages.Add(new CLumiraPage);
     }
     void TearDown() override
     {
@@ -64,9 +67,9 @@ protected:
 
     // Format Graphs or Format Tables, modeless, opened on page `tab` (the
     // Data Series page, left, would count the fixture's unbound series).
-    template <class Sheet> Sheet& Open(CPropertyPage& (*tab)(Sheet&))
+    template <class Sheet> Sheet& Open(CPropertyPage& (*tab)(Sheet&), int16_t pageIndex = 0)
     {
-        auto made = std::make_unique<Sheet>(document.get(), int16_t(0), frame);
+        auto made = std::make_unique<Sheet>(document.get(), pageIndex, frame);
         Sheet& opened = *made;
         sheet = std::move(made);
         sheet->SetActivePage(&tab(opened));
@@ -551,7 +554,7 @@ TEST_F(FormatGraphsTables, WhatThePagesWroteIsSavedAndOpenedAgain)
     ASSERT_TRUE(document->OnSaveDocument("T:\\FORMAT.RPT")) << boxes.Texts();
     CLumiraDoc loaded;
     ASSERT_TRUE(loaded.OnOpenDocument("T:\\FORMAT.RPT")) << boxes.Texts();
-    ASSERT_EQ(loaded.m_pages.GetSize(), 1);
+    ASSERT_EQ(loaded.m_pages.GetSize(), 2);
     const auto* graph = dynamic_cast<const CLumiraGraph*>(loaded.m_pages[0]->m_objects[0]);
     const auto* table = dynamic_cast<const CLumiraTable*>(loaded.m_pages[0]->m_objects[1]);
     ASSERT_TRUE(graph && table);
@@ -597,4 +600,70 @@ TEST_F(FormatGraphsTables, TopicHelpOpensEachPagesTopic)
         sheet->SendMessage(WM_COMMAND, IDCANCEL);
         program.PumpUntilIdle();
     }
+}
+
+// The Position buttons place the chosen object, the font buttons change the
+// chosen table's fonts; OK in the dialog writes and modifies the report,
+// Cancel changes nothing.
+TEST_F(FormatGraphsTables, PositionAndFontButtonsEditTheChosenObject)
+{
+    struct Case {
+        bool graphs;
+        int tab;
+        int button;
+        const char* dialog;
+        std::function<double()> value;
+        double before, after;
+    } cases[] = {
+        {true, 1, IDC_OBJECT_POSITION, "Position", [&] { return Graph().m_x; }, 0.0, 0.7},
+        {false, 1, IDC_OBJECT_POSITION, "Position", [&] { return Table().m_x; }, 0.5, 0.7},
+        {false, 1, IDC_BODY_FONT, "Font", [&] { return double(Table().m_bodyFont.size); }, 100, 140},
+        {false, 2, IDC_ROW_LABELS_FONT, "Font", [&] { return double(Table().m_rowLabels.font.size); }, 100, 140},
+        {false, 2, IDC_COLUMN_LABELS_FONT, "Font", [&] { return double(Table().m_columnLabels.font.size); }, 100,
+         140},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        for (const bool ok : {false, true}) {
+            document->SetModifiedFlag(FALSE);
+            CPropertySheet& opened = c.graphs ? static_cast<CPropertySheet&>(Graphs(GraphStyles))
+                                              : static_cast<CPropertySheet&>(Tables(TableStyles));
+            ASSERT_TRUE(opened.SetActivePage(c.tab));
+            const bool font = std::string(c.dialog) == "Font";
+            program.WhenWindowAppears(c.dialog, [&](HWND dialog) {
+                if (font)
+                    ::SetDlgItemText(dialog, cmb3, "14");
+                else
+                    ::SetDlgItemText(dialog, IDC_POSITION_X, "70");
+                ::SendMessage(dialog, WM_COMMAND, ok ? IDOK : IDCANCEL, 0);
+            });
+            Click(*opened.GetActivePage(), c.button);
+            program.PumpUntilIdle();
+            EXPECT_DOUBLE_EQ(c.value(), ok ? c.after : c.before);
+            EXPECT_EQ(document->IsModified(), ok);
+            sheet->SendMessage(WM_COMMAND, IDCANCEL);
+            program.PumpUntilIdle();
+        }
+    }
+}
+
+// On a page without graphs or tables the pages show no object, and what
+// the user does on them changes nothing.
+TEST_F(FormatGraphsTables, APageWithoutObjectsShowsAndChangesNothing)
+{
+    CAxisPage& axis = Open<CFormatGraphsSheet>(YAxis, 1).m_yAxisPage;
+    EXPECT_EQ(axis.m_nSelected, -1);
+    EXPECT_EQ(TextOf(axis, IDC_AXIS_MAXIMUM), "");
+    axis.GetDlgItem(IDC_AXIS_MAXIMUM)->SetWindowText("5");
+    Click(axis, IDC_AXIS_MINIMUM_AUTO);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+
+    CFormatTablesSheet& tables = Open<CFormatTablesSheet>(TableLines, 1);
+    Click(tables.m_linesPage, IDC_LINE_UNDER_TITLES);
+    ASSERT_TRUE(tables.SetActivePage(&tables.m_stylesPage));
+    Click(tables.m_stylesPage, IDC_TRANSPOSE);
+    ASSERT_TRUE(tables.SetActivePage(&tables.m_labelsPage));
+    EndEdit(tables.m_labelsPage, IDC_ROW_LABELS_GRID, 1, 1);
+    EXPECT_FALSE(document->IsModified());
 }
