@@ -146,6 +146,74 @@
 #define IDC_DEFAULT_FILTER 648
 #define IDC_FILTER_FILE_NAME 649
 
+// New Page Layout: the dialog, its layout list, the two title edits, the
+// object types grid, the legend check box and position buttons (left,
+// right, top, bottom in order), the duplication check box and the component
+// type combo box; the two strips of layout pictures.
+#define IDD_NEW_PAGE_LAYOUT 126
+#define IDC_NEWPAGE_LAYOUTS 651
+#define IDC_NEWPAGE_TITLE1 652
+#define IDC_NEWPAGE_TITLE2 655
+#define IDC_NEWPAGE_TYPES_GRID 714
+#define IDC_NEWPAGE_INCLUDE_LEGEND 715
+#define IDC_NEWPAGE_LEGEND_LEFT 739
+#define IDC_NEWPAGE_LEGEND_RIGHT 740
+#define IDC_NEWPAGE_LEGEND_TOP 741
+#define IDC_NEWPAGE_LEGEND_BOTTOM 742
+#define IDC_NEWPAGE_DUPLICATE 754
+#define IDC_NEWPAGE_COMPONENT_TYPE 756
+#define IDB_LAYOUTS_FIRST 9
+#define IDB_LAYOUTS_SECOND 10
+
+// Position and Alignment: the dialogs, the four edits and the three radio
+// groups (left, midpoint, right; bottom, baseline, top; normal, -90, +90).
+#define IDD_POSITION 105
+#define IDD_ALIGNMENT 106
+#define IDC_POSITION_X 672
+#define IDC_POSITION_Y 673
+#define IDC_POSITION_WIDTH 674
+#define IDC_POSITION_HEIGHT 675
+#define IDC_ALIGN_LEFT 676
+#define IDC_ALIGN_MIDPOINT 677
+#define IDC_ALIGN_RIGHT 678
+#define IDC_ALIGN_BOTTOM 679
+#define IDC_ALIGN_BASELINE 680
+#define IDC_ALIGN_TOP 681
+#define IDC_ALIGN_NORMAL 682
+#define IDC_ALIGN_MINUS90 683
+#define IDC_ALIGN_PLUS90 684
+
+// The Titles page: per title its edit and its Font, Position and Alignment
+// buttons, and the third title's label.
+#define IDD_TITLES 113
+#define IDC_TITLE1_TEXT 652
+#define IDC_TITLE1_FONT 653
+#define IDC_TITLE1_POSITION 654
+#define IDC_TITLE1_ALIGNMENT 660
+#define IDC_TITLE2_TEXT 655
+#define IDC_TITLE2_FONT 656
+#define IDC_TITLE2_POSITION 657
+#define IDC_TITLE2_ALIGNMENT 663
+#define IDC_TITLE3_TEXT 659
+#define IDC_TITLE3_FONT 662
+#define IDC_TITLE3_POSITION 665
+#define IDC_TITLE3_ALIGNMENT 667
+#define IDC_TITLE3_LABEL 716
+
+// The Legend page: Draw Legend, the style boxes, the rows, Font, Position
+// and the label grid.
+#define IDD_LEGEND 114
+#define IDC_LEGEND_DRAW 661
+#define IDC_LEGEND_BORDER 664
+#define IDC_LEGEND_COLORED_TEXT 666
+#define IDC_LEGEND_BACKGROUND 668
+#define IDC_LEGEND_LINE_PATTERNS 669
+#define IDC_LEGEND_SYMBOLS 670
+#define IDC_LEGEND_ROWS 671
+#define IDC_LEGEND_FONT 653
+#define IDC_LEGEND_POSITION 654
+#define IDC_LEGEND_LABELS 696
+
 // The graph pages of Format Graphs: Styles (type box, Position button,
 // series grid) and the three Axis pages with their captions, the "Auto"
 // heading, the value edits and their Auto boxes.
@@ -200,52 +268,3 @@
 #define IDC_TOTAL_MINIMUM 731
 #define IDC_TOTAL_MAXIMUM 733
 #define IDC_TOTAL_EXTREME 753
-
-// Position and Alignment: the dialogs, the four edits and the three radio
-// groups (left, midpoint, right; bottom, baseline, top; normal, -90, +90).
-#define IDD_POSITION 105
-#define IDD_ALIGNMENT 106
-#define IDC_POSITION_X 672
-#define IDC_POSITION_Y 673
-#define IDC_POSITION_WIDTH 674
-#define IDC_POSITION_HEIGHT 675
-#define IDC_ALIGN_LEFT 676
-#define IDC_ALIGN_MIDPOINT 677
-#define IDC_ALIGN_RIGHT 678
-#define IDC_ALIGN_BOTTOM 679
-#define IDC_ALIGN_BASELINE 680
-#define IDC_ALIGN_TOP 681
-#define IDC_ALIGN_NORMAL 682
-#define IDC_ALIGN_MINUS90 683
-#define IDC_ALIGN_PLUS90 684
-
-// The Titles page: per title its edit and its Font, Position and Alignment
-// buttons, and the third title's label.
-#define IDD_TITLES 113
-#define IDC_TITLE1_TEXT 652
-#define IDC_TITLE1_FONT 653
-#define IDC_TITLE1_POSITION 654
-#define IDC_TITLE1_ALIGNMENT 660
-#define IDC_TITLE2_TEXT 655
-#define IDC_TITLE2_FONT 656
-#define IDC_TITLE2_POSITION 657
-#define IDC_TITLE2_ALIGNMENT 663
-#define IDC_TITLE3_TEXT 659
-#define IDC_TITLE3_FONT 662
-#define IDC_TITLE3_POSITION 665
-#define IDC_TITLE3_ALIGNMENT 667
-#define IDC_TITLE3_LABEL 716
-
-// The Legend page: Draw Legend, the style boxes, the rows, Font, Position
-// and the label grid.
-#define IDD_LEGEND 114
-#define IDC_LEGEND_DRAW 661
-#define IDC_LEGEND_BORDER 664
-#define IDC_LEGEND_COLORED_TEXT 666
-#define IDC_LEGEND_BACKGROUND 668
-#define IDC_LEGEND_LINE_PATTERNS 669
-#define IDC_LEGEND_SYMBOLS 670
-#define IDC_LEGEND_ROWS 671
-#define IDC_LEGEND_FONT 653
-#define IDC_LEGEND_POSITION 654
-#define IDC_LEGEND_LABELS 696

@@ -8,6 +8,7 @@
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainframe.h"
+#include "newpagedlg.h"
 #include "resultslists.h"
 #include "shared.h"
 #include "textrecordfile.h"
@@ -31,6 +32,8 @@ ON_WM_SETFOCUS()
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 ON_COMMAND(ID_EDIT_REPORT, OnEditReport)
 ON_COMMAND(ID_VIEW_REPORT, OnViewReport)
+ON_COMMAND(ID_NEW_REPORT, OnNewReport)
+ON_COMMAND(ID_FILE_NEW, OnNewReport)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateSave)
 ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateSave)
 ON_LBN_SELCHANGE(IDC_REPORT_LIST, OnSelectReport)
@@ -607,4 +610,21 @@ void CMainView::OnViewReport()
         giveUp();
         AfxMessageBox("Unexpected Error Occured");
     }
+}
+
+void CMainView::OnNewReport()
+{
+    auto* document = dynamic_cast<CLumiraDoc*>(GetDocument());
+    auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
+    if (!document || !frame)
+        return;
+    CloseAllResultsFiles();
+    CNewPageLayoutDlg dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    document->m_pages.Add(new CLumiraPage(dialog.GetPageLayout()));
+    document->SetModifiedFlag();
+    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0)
+        document->LoadData(static_cast<int16_t>(document->m_pages.GetSize() - 1));
+    frame->ShowView(RUNTIME_CLASS(CReportView));
 }

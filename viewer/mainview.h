@@ -57,6 +57,9 @@ public:
     // results files opened into the slots, its values loaded and its first
     // page shown; a report that cannot be shown leaves the list as it was.
     afx_msg void OnViewReport();
+    // New Report: a report of one page laid out in New Page Layout, shown
+    // in the report page view.
+    afx_msg void OnNewReport();
     // A file choice changed: remembers it when its file exists and redraws
     // the results-file lines.
     void SelectFile(int slot);

@@ -6,6 +6,7 @@
 #include "lumiraapp.h"
 #include "lumiraids.h"
 #include "mainframe.h"
+#include "newpagedlg.h"
 #include "textitems.h"
 #include "viewhelpers.h"
 
@@ -40,6 +41,7 @@ ON_COMMAND(ID_FORMAT_GRAPHS, OnFormatGraphs)
 ON_COMMAND(ID_FORMAT_TABLES, OnFormatTables)
 ON_UPDATE_COMMAND_UI(ID_FORMAT_GRAPHS, OnUpdateFormatGraphs)
 ON_UPDATE_COMMAND_UI(ID_FORMAT_TABLES, OnUpdateFormatTables)
+ON_COMMAND(ID_PAGE_ADD, OnAddPage)
 END_MESSAGE_MAP()
 
 namespace {
@@ -543,4 +545,28 @@ void CReportView::OnUpdateFormatGraphs(CCmdUI* pCmdUI)
 void CReportView::OnUpdateFormatTables(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(PageHolds(CLumiraObject::TypeTable));
+}
+
+void CReportView::OnAddPage()
+{
+    CLumiraDoc* document = GetDocument();
+    if (!document)
+        return;
+    const int next = currentPage + 1;
+    if (next < PageCount() && document->m_pages[next] && document->m_pages[next]->m_isDuplicate) {
+        AfxMessageBox(CString("The next page is a duplicate of this (or a previous) page.  You") +
+                      " therefore cannot add a page after this one, but you can add a" +
+                      " page before or after this set of duplicate pages.");
+        return;
+    }
+    CNewPageLayoutDlg dialog(this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    const int at = std::min(next, PageCount());
+    document->m_pages.InsertAt(at, new CLumiraPage(dialog.GetPageLayout()));
+    currentPage = static_cast<int16_t>(at);
+    document->SetModifiedFlag();
+    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0)
+        document->LoadData(currentPage);
+    DiscardPage();
 }

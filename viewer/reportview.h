@@ -51,6 +51,9 @@ public:
     // The format sheets of the graphs or tables of the page shown.
     afx_msg void OnFormatGraphs();
     afx_msg void OnFormatTables();
+    // "+": a page laid out in New Page Layout after the page shown, unless
+    // the next page repeats this one or an earlier one.
+    afx_msg void OnAddPage();
 
     int16_t currentPage = 0;
     int16_t savedPage = 0;

@@ -474,28 +474,12 @@ TEST_F(DataSeries, ANonHourlyRowTakesItsEntryFromSelectNonHourlyResults)
     OpenInRow(0, "T:\\RUNA.LRP");
     EXPECT_EQ(Request().series[0].reportNumber, -1);
 
-    // The button of row 1, column 2, found by the grid's own hit test.
-    CSpread& grid = page.m_grid;
-    RECT client{};
-    grid.GetClientRect(&client);
-    POINT at{-1, -1};
-    for (int y = 0; y < client.bottom && at.x < 0; y += 2)
-        for (int x = 0; x < client.right && at.x < 0; x += 4) {
-            CSpread::Cell column = 0, row = 0;
-            if (grid.CellAtPoint(&column, &row, static_cast<int16_t>(x), static_cast<int16_t>(y)) &&
-                column == CDataSeriesPage::SeriesColumn && row == 1)
-                at = {static_cast<int16_t>(x + 6), static_cast<int16_t>(y + 4)};
-        }
-    ASSERT_GE(at.x, 0);
-    grid.ClientToScreen(&at);
-
     program.WhenWindowAppears("Select Non-Hourly Results", [&](HWND) {
         // The first entry under the first headings: the building's.
         for (int key : {VK_DOWN, VK_ADD, VK_DOWN, VK_ADD, VK_DOWN, VK_ADD})
             program.Key(key);
     });
-    program.Click(at.x, at.y);
-    program.PumpUntilIdle();
+    seriesgrid::PressEntryButton(program, page, 0);
 
     const SeriesSpec& s = Request().series[0];
     EXPECT_GT(s.reportNumber, 0);

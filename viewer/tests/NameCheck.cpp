@@ -8,6 +8,7 @@
 #include "datarequest.h"
 #include "lumiradoc.h"
 #include "namecheck.h"
+#include "newpagedlg.h"
 #include "nonhourly.h"
 #include "resultslists.h"
 
@@ -443,34 +444,13 @@ TEST_F(NameCheck, AMissingKeyFileOrKeyObjectStopsTheLoadWithOneMessage)
 // catalogue agree.
 TEST_F(NameCheck, TheDuplicationKeysAreTheKeyFilesAndTheCataloguesKeys)
 {
-    // The New Page Layout dialog's component types with their keys.
-    const std::set<std::pair<int, std::string>> layoutTypes = {
-        {2070, "Space"},
-        {2020, "Exterior Wall"},
-        {2046, "Interior Wall"},
-        {2040, "Underground Wall"},
-        {2050, "Window"},
-        {2055, "Door"},
-        {2010, "HVAC System"},
-        {2019, "Thermal Zone"},
-        {2061, "Pump"},
-        {2062, "Circulation Loop"},
-        {2063, "Chiller"},
-        {2064, "Boiler"},
-        {2065, "DW Heater"},
-        {2066, "Heat Rejection"},
-        {2068, "Electric Generator"},
-        {2069, "Thermal Storage"},
-        {2085, "Electric Meter"},
-        {2086, "Fuel Meter"},
-        {2087, "Steam Meter"},
-        {2088, "CHW Meter"},
-        {2005, "Utility Rate"},
-        {2006, "Block Charge"},
-        {2007, "Ratchet"},
-        {2001, "Component Cost"},
-        {2091, "Materials Cost"},
-    };
+    // The New Page Layout dialog's component types with their keys, after
+    // "undefined".
+    std::set<std::pair<int, std::string>> layoutTypes;
+    for (size_t i = 1; i < CNewPageLayoutDlg::ComponentTypes.size(); ++i)
+        layoutTypes.emplace(CNewPageLayoutDlg::ComponentTypes[i].key,
+                            CNewPageLayoutDlg::ComponentTypes[i].name);
+    EXPECT_EQ(CNewPageLayoutDlg::ComponentTypes[0].key, 0);
     ASSERT_EQ(layoutTypes.size(), 25u);
     const char* ini = "C:\\VELORA\\VELORA.INI";
     const int count = GetPrivateProfileInt("NonHourlyKey", "MaxKey", 0, ini);

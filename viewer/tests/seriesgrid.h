@@ -8,6 +8,8 @@
 
 #include "harness/headless.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,27 @@ inline std::vector<std::string> Lines(CDataSeriesPage& page, int16_t column, int
     }
     grid.SetText(column, series + 1, before.c_str());
     return lines;
+}
+
+// The user presses the button a non-hourly series shows where its entry
+// is, found by the grid's own hit test.
+inline void PressEntryButton(harness::HeadlessProgram& program, CDataSeriesPage& page, int16_t series)
+{
+    CSpread& grid = page.m_grid;
+    RECT client{};
+    grid.GetClientRect(&client);
+    POINT at{-1, -1};
+    for (int y = 0; y < client.bottom && at.x < 0; y += 2)
+        for (int x = 0; x < client.right && at.x < 0; x += 4) {
+            CSpread::Cell column = 0, row = 0;
+            if (grid.CellAtPoint(&column, &row, static_cast<int16_t>(x), static_cast<int16_t>(y)) &&
+                column == CDataSeriesPage::SeriesColumn && row == series + 1)
+                at = {static_cast<int16_t>(x + 6), static_cast<int16_t>(y + 4)};
+        }
+    ASSERT_GE(at.x, 0) << "no button in row " << series + 1;
+    grid.ClientToScreen(&at);
+    program.Click(at.x, at.y);
+    program.PumpUntilIdle();
 }
 
 } // namespace seriesgrid
