@@ -12,7 +12,8 @@
 // state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999); the
 // prompt to create what the target needs is answered with OK, and so are the
 // creation dialogs that follow, so that the screen shows a component's
-// values. Built beside the image, never installed; it runs on a linked copy
+// values. With GALLERY_READY set, the file it names is made once the target
+// is shown and painted, for the picture. Built beside the image, never installed; it runs on a linked copy
 // of the image. tools/gallery/gallery snaps every target of the list.
 #include "base/messages.h"
 #include "demodrive.h"
@@ -20,12 +21,15 @@
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "sampledemo.h"
+#include "screens/kapdlg.h"
+#include "screens/kaptabdlg.h"
 
 #include "panorix/panorix.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -104,11 +108,45 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
         active->PostMessage(WM_PRESSOK);
 }
 
+// Whether the target is up: the module state current (the building module
+// reached from BUILDING), the run's dialog, or the screen dialog or the tab
+// dialog turned to the page. The viewer of Review Results is not found.
+bool TargetShown()
+{
+    if (Target < static_cast<WPARAM>(ModuleStates)) {
+        if (Target == 2)
+            return CurrentModuleState >= 3 && CurrentModuleState <= 35;
+        if (Target == 36)
+            return FindWindow(nullptr, "Run Calculations") != HWND{};
+        return Target == 37 || CurrentModuleState == static_cast<int16_t>(Target);
+    }
+    const auto id = static_cast<int16_t>(Target);
+    for (HWND each : ScreenDialogWindows()) {
+        CWnd* window = CWnd::FromHandlePermanent(each);
+        if (auto* dialog = dynamic_cast<CKAPDlg*>(window); dialog && dialog->m_nScreenId == id)
+            return true;
+        if (auto* sheet = dynamic_cast<CKAPTabDlg*>(window); sheet && sheet->FindPageId(id) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// Checked when the queue is idle, so the screen has painted by then.
+void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
+{
+    if (!TargetShown())
+        return;
+    KillTimer(HWND{}, id);
+    if (const char* ready = std::getenv("GALLERY_READY"))
+        std::ofstream{ready} << Target << '\n';
+}
+
 void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
     if (CMainFrame* frame = GetMainFrame())
         frame->PostMessage(WM_NAVIGATE, Target);
+    SetTimer(HWND{}, 3, 500, TellShown);
 }
 
 } // namespace
