@@ -12,9 +12,9 @@
 // state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999); the
 // prompt to create what the target needs is answered with OK, and so are the
 // creation dialogs that follow, so that the screen shows a component's
-// values. With GALLERY_READY set, the file it names is made once the target
-// is shown and painted, for the picture. Built beside the image, never installed; it runs on a linked copy
-// of the image. tools/gallery/gallery snaps every target of the list.
+// values (with GALLERY_CONFIRM=0 nothing is created). With GALLERY_READY set, the file it names is made once
+// the target is shown and painted, for the picture. Built beside the image, never installed; it runs on a
+// linked copy of the image. tools/gallery/gallery snaps every target of the list.
 #include "base/messages.h"
 #include "demodrive.h"
 #include "dialogs/commitdialogs.h"
@@ -160,8 +160,10 @@ int main(int argc, char** argv)
         return List();
     if (argc > 1)
         Target = static_cast<WPARAM>(std::atoi(argv[1]));
+    // GALLERY_CONFIRM=0 goes without creating what the target lacks.
+    const char* confirm = std::getenv("GALLERY_CONFIRM");
     return RunOnSample(
-        demoApp, 1,
+        demoApp, confirm && std::strcmp(confirm, "0") == 0 ? 0 : 1,
         [](CMainFrame*) {
             SetTimer(HWND{}, 1, 3000, Navigate);
             SetTimer(HWND{}, 2, 400, AnswerCreation);
