@@ -17,22 +17,8 @@
 
 namespace {
 
-class ScreenRoad : public AppHost {
+class ScreenRoad : public RealViewerHost {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VELORA\\"));
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetActiveDocument())
-            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
-        AppHost::TearDown();
-        if (HWND viewer = FindWindow(ViewerWindowClass, nullptr))
-            PostMessage(viewer, WM_CLOSE, 0, 0);
-    }
-
     // The child of `parent`, at any depth, that shows `caption`.
     static HWND ButtonCaptioned(HWND parent, const std::string& caption)
     {
