@@ -6,6 +6,8 @@
 #             tests, and run them (build/release-tests)
 # make bench  build (release) and run the benchmarks
 # make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS
+# make gallery  build (release) and snap every screen the installation
+#             defines on a virtual display: run/gallery/index.html
 
 JOBS ?= $(shell nproc)
 RELEASE := build/release
@@ -13,7 +15,7 @@ RELEASE_TESTS := build/release-tests
 ASAN := build/asan
 DRIVE_C := run/drive_c
 
-.PHONY: run run-virtual test test-release bench fuzz setup release
+.PHONY: run run-virtual test test-release bench fuzz setup release gallery
 
 setup:
 	@scripts/setup
@@ -55,3 +57,6 @@ fuzz: setup
 	  -DCMAKE_CXX_COMPILER=clang++ -DVELORA_FUZZ=ON -DVELORA_TESTS=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
 	@scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+
+gallery: release
+	@tools/gallery/gallery $(RELEASE) run/gallery

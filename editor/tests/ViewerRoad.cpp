@@ -17,24 +17,8 @@
 
 namespace {
 
-class ViewerRoad : public AppHost {
+class ViewerRoad : public RealViewerHost {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VELORA\\"));
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
-    }
-    void TearDown() override
-    {
-        if (frame && frame->GetActiveDocument())
-            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
-        AppHost::TearDown();
-        // A viewer left behind by a failed step goes with the test.
-        if (HWND viewer = FindWindow(ViewerWindowClass, nullptr))
-            PostMessage(viewer, WM_CLOSE, 0, 0);
-    }
-    static HWND Viewer() { return FindWindow(ViewerWindowClass, nullptr); }
     // A value of the exchange file the two programs share.
     static std::string Exchange(const char* section, const char* key)
     {

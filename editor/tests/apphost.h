@@ -136,3 +136,26 @@ protected:
         AppHost::TearDown();
     }
 };
+
+// The editor beside the installed results viewer, which it starts as a
+// program of its own; the sample project opens without the creation prompts.
+// What a test stored is not saved, and a viewer a failed step left behind
+// goes with the test.
+class RealViewerHost : public AppHost {
+protected:
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(WriteIniString("paths", "LUMIRAPath", "C:\\VELORA\\"));
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    }
+    void TearDown() override
+    {
+        if (frame && frame->GetActiveDocument())
+            frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+        AppHost::TearDown();
+        if (HWND viewer = Viewer())
+            PostMessage(viewer, WM_CLOSE, 0, 0);
+    }
+    static HWND Viewer() { return FindWindow(ViewerWindowClass, nullptr); }
+};

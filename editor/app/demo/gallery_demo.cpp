@@ -1,0 +1,172 @@
+// A program for the gallery of every screen the installation defines:
+//
+//     GALLERY.EXE list
+//     GALLERY.EXE target
+//
+// "list" prints one line for each definition PANORIX loaded, tab-separated:
+// its kind (MENU, NAVBAR, DATAWIN, DIAGWIN, DIALOG, TABPAGE), its id, the
+// navigation target that shows it, 1 when the definition is scaled with the
+// screen (the menu screen and the scalable dialogs) else 0, and its name.
+// With a target, the editor starts on the sample project, the project-open
+// dialog answered by itself, and goes there as its navigation does (a module
+// state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999); the
+// prompt to create what the target needs is answered with OK, and so are the
+// creation dialogs that follow, so that the screen shows a component's
+// values (with GALLERY_CONFIRM=0 nothing is created). With GALLERY_READY set, the file it names is made once
+// the target is shown and painted, for the picture. Built beside the image, never installed; it runs on a
+// linked copy of the image. tools/gallery/gallery snaps every target of the list.
+#include "base/messages.h"
+#include "demodrive.h"
+#include "dialogs/commitdialogs.h"
+#include "dialogs/componenttypes.h"
+#include "dialogs/createdlgs.h"
+#include "sampledemo.h"
+#include "screens/kapdlg.h"
+#include "screens/kaptabdlg.h"
+
+#include "panorix/panorix.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace {
+
+constexpr int ModuleStates = 38;
+// The bars show in every building module; this one shows both.
+constexpr int BarsShownAt = 5;
+
+CVeloraApp demoApp;
+WPARAM Target = 0;
+
+// A module state's name: the title of its data window (the first label of
+// the band), else its state number.
+std::string StateName(int16_t state)
+{
+    const CPXDataWin* window = PXGETDATAWINDOW(state, -1);
+    const CPXLabel* title =
+        window && window->m_rootCase.m_labels.GetSize() > 0 ? window->m_rootCase.m_labels.GetAt(0) : nullptr;
+    return title ? std::string(static_cast<const char*>(title->m_strText)) : "state " + std::to_string(state);
+}
+
+// A title without the ": " that a caption's value follows.
+std::string Title(const CString& title)
+{
+    std::string text = static_cast<const char*>(title);
+    while (!text.empty() && (text.back() == ' ' || text.back() == ':'))
+        text.pop_back();
+    return text;
+}
+
+void Line(const char* kind, int id, int target, int scaled, const std::string& name)
+{
+    std::printf("%s\t%d\t%d\t%d\t%s\n", kind, id, target, scaled, name.c_str());
+}
+
+// Every definition, found by the lookups the editor uses: module states in
+// order, then the dialog and tab-dialog id ranges.
+int List()
+{
+    if (!AfxStartModules() || !PXINITALLDATA(0))
+        return 1;
+    for (int16_t state = 0; state < ModuleStates; ++state) {
+        if (const CPXMenu* menu = PXGETMENU(state))
+            Line("MENU", menu->m_nID, state, 1, "Main Menu");
+        if (const CPXNavBar* bar = PXGETNAVBAR(state))
+            Line("NAVBAR", bar->m_nID, BarsShownAt, 0, state == 0 ? "Module Bar" : "Building-Module Bar");
+        if (const CPXDataWin* window = PXGETDATAWINDOW(state, -1))
+            Line("DATAWIN", window->m_nID, state, 0, StateName(state));
+        if (const CPXDiagWin* window = PXGETDIAGWINDOW(state, -1))
+            Line("DIAGWIN", window->m_nID, state, 0, StateName(state));
+    }
+    for (int16_t id = 2500; id <= 2999; ++id)
+        if (const CPXDlgWin* dialog = PXGETDLGWINDOW(id))
+            Line("DIALOG", id, id, dialog->m_bScalable ? 1 : 0, Title(dialog->m_strTitle));
+    for (int16_t id = 3000; id <= 3999; ++id) {
+        const CPXTabDlgPage* page = PXGETTABDLGPAGE(id);
+        const CPXTabDlgSheet* sheet = page ? PXGETTABDLGWINDOW(id) : nullptr;
+        if (sheet)
+            Line("TABPAGE", id, id, sheet->m_bScalable ? 1 : 0,
+                 Title(sheet->m_strTitle) + " - " + static_cast<const char*>(page->m_strCaption));
+    }
+    std::fflush(stdout);
+    return 0;
+}
+
+// OK to the navigation prompt and to the creation dialogs it opens.
+void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
+{
+    if (HWND box = FindWindow(nullptr, "Velora Navigation")) {
+        PostMessage(box, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+    if (dynamic_cast<CObjectTypeDlg*>(active) || dynamic_cast<CCreateDlg*>(active) ||
+        dynamic_cast<CRequiredDlg*>(active))
+        active->PostMessage(WM_PRESSOK);
+}
+
+// Whether the target is up: the module state current (the building module
+// reached from BUILDING), the run's dialog, or the screen dialog or the tab
+// dialog turned to the page. The viewer of Review Results is not found.
+bool TargetShown()
+{
+    if (Target < static_cast<WPARAM>(ModuleStates)) {
+        if (Target == 2)
+            return CurrentModuleState >= 3 && CurrentModuleState <= 35;
+        if (Target == 36)
+            return FindWindow(nullptr, "Run Calculations") != HWND{};
+        return Target == 37 || CurrentModuleState == static_cast<int16_t>(Target);
+    }
+    const auto id = static_cast<int16_t>(Target);
+    for (HWND each : ScreenDialogWindows()) {
+        CWnd* window = CWnd::FromHandlePermanent(each);
+        if (auto* dialog = dynamic_cast<CKAPDlg*>(window); dialog && dialog->m_nScreenId == id)
+            return true;
+        if (auto* sheet = dynamic_cast<CKAPTabDlg*>(window); sheet && sheet->FindPageId(id) >= 0)
+            return true;
+    }
+    return false;
+}
+
+// Checked when the queue is idle, so the screen has painted by then.
+void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
+{
+    if (!TargetShown())
+        return;
+    KillTimer(HWND{}, id);
+    if (const char* ready = std::getenv("GALLERY_READY"))
+        std::ofstream{ready} << Target << '\n';
+}
+
+void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
+{
+    KillTimer(HWND{}, id);
+    if (CMainFrame* frame = GetMainFrame())
+        frame->PostMessage(WM_NAVIGATE, Target);
+    SetTimer(HWND{}, 3, 500, TellShown);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    DemoDriveC driveC("gallery");
+    if (!driveC.Made())
+        return 1;
+    if (argc > 1 && std::strcmp(argv[1], "list") == 0)
+        return List();
+    if (argc > 1)
+        Target = static_cast<WPARAM>(std::atoi(argv[1]));
+    // GALLERY_CONFIRM=0 goes without creating what the target lacks.
+    const char* confirm = std::getenv("GALLERY_CONFIRM");
+    return RunOnSample(
+        demoApp, confirm && std::strcmp(confirm, "0") == 0 ? 0 : 1,
+        [](CMainFrame*) {
+            SetTimer(HWND{}, 1, 3000, Navigate);
+            SetTimer(HWND{}, 2, 400, AnswerCreation);
+        },
+        false);
+}
