@@ -6,6 +6,7 @@
 #include "base/waitcursor.h"
 #include "dialogs/dialogservices.h"
 #include "dialogs/scheddaypage.h"
+#include "dialogs/schededitor.h"
 #include "screens/controlbinding.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
@@ -40,11 +41,6 @@ constexpr int16_t GroupComboId = 31792;
 constexpr int16_t GridId = 31793;
 constexpr int16_t WeekListSpreadId = 656;
 constexpr int16_t ComboItemHeight = 21;
-
-int Round(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
 
 bool IsCompareId(int id)
 {
@@ -527,7 +523,7 @@ void CSchAnnTabDlgPage::DrawYearBars(CDC& dc)
             }
             left = right;
         }
-        DrawSunkenBorder(&dc, l.barLeft, top, l.barLeft + Round(l.barWidth), top + l.barHeight);
+        DrawSunkenBorder(&dc, l.barLeft, top, l.barLeft + RoundToPixels(l.barWidth), top + l.barHeight);
     }
     int distinct = static_cast<int>(m_bars.weeks.size());
     if (distinct == 0)

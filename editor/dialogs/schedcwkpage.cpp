@@ -48,11 +48,6 @@ constexpr int16_t DisplayModeSetting = 1611;
 constexpr int16_t MonthSetting = 1621;
 constexpr int16_t DaySetting = 1631;
 
-int Round(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
 // A project setting of the page; null when the project has none.
 const int16_t* Setting(int16_t id)
 {
@@ -218,7 +213,7 @@ void DrawSmallProfile(CDC& dc, const float (&values)[24], float largest, int lef
         return static_cast<int16_t>(axisY -
                                     static_cast<int>((value == DayFlagValue ? largest / 2 : value) * scale));
     };
-    auto xAt = [&](int hour) { return static_cast<int16_t>(axisLeft + Round(hour * width / 28.0)); };
+    auto xAt = [&](int hour) { return static_cast<int16_t>(axisLeft + RoundToPixels(hour * width / 28.0)); };
     CPen gridPen(PS_SOLID, 1, RGB(192, 192, 192));
     const float step = largest / 4;
     for (int tick = 0; step > 0 && tick * step < largest + 0.01f; ++tick) {

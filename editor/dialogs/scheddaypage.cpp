@@ -1,4 +1,5 @@
 #include "dialogs/scheddaypage.h"
+#include "dialogs/schededitor.h"
 
 #include "app/mainframe.h"
 #include "base/drawing.h"
@@ -55,11 +56,6 @@ constexpr int16_t ComboItemHeight = 21;
 constexpr COLORREF FlagTextGrey = RGB(192, 192, 192);
 
 // Adding a half and truncating, as every pixel position here is rounded.
-int Round(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
 const char* const ProfileKeywordNames[] = {"TYPE", "VALUES", "SCALE", "BIAS"};
 const char* const ResetKeywordNames[] = {"TYPE",       "OUTSIDE-HI", "OUTSIDE-LO",  "SUPPLY-HI",
                                          "SUPPLY-LO",  "DAY-HOURS",  "OUTSIDE-HI2", "OUTSIDE-LO2",
@@ -135,8 +131,8 @@ void WriteLabelLeftOf(CDC& dc, CWnd* page, CWnd* control, const char* text)
 
 CSize ScheduleSheetSize()
 {
-    return CSize(FullScreenWidth - Round(40 * ScreenSizeFactorX),
-                 UsableScreenHeight - Round(80 * ScreenSizeFactorY));
+    return CSize(FullScreenWidth - RoundToPixels(40 * ScreenSizeFactorX),
+                 UsableScreenHeight - RoundToPixels(80 * ScreenSizeFactorY));
 }
 
 CKAPComboBox* MakeScheduleCombo(CWnd* page, int16_t id, const CRect& place, int16_t command, int16_t keyword,
@@ -395,12 +391,12 @@ void CSchDayTabDlgPage::PostNcDestroy()
 
 int CSchDayTabDlgPage::ColumnLeft(int hour) const
 {
-    return Round(hour * m_fColumnWidth) + m_nLeft;
+    return RoundToPixels(hour * m_fColumnWidth) + m_nLeft;
 }
 
 int CSchDayTabDlgPage::ColumnRight(int hour) const
 {
-    return Round((hour + 1.0) * m_fColumnWidth) + m_nLeft;
+    return RoundToPixels((hour + 1.0) * m_fColumnWidth) + m_nLeft;
 }
 
 BOOL CSchDayTabDlgPage::CreateScreenControls()
@@ -477,9 +473,9 @@ void CSchDayTabDlgPage::MoveHourBar(int hour, float value)
     if (!bar)
         return;
     int x = ColumnLeft(hour) + 2;
-    int width = Round(m_fColumnWidth) - 4;
-    int y = m_nBottom - static_cast<int>(value * m_fPixelsPerHundredth * 100) - Round(3 * ScreenSizeFactorY);
-    bar->MoveWindow(x, y, width, Round(6 * ScreenSizeFactorY));
+    int width = RoundToPixels(m_fColumnWidth) - 4;
+    int y = m_nBottom - static_cast<int>(value * m_fPixelsPerHundredth * 100) - RoundToPixels(3 * ScreenSizeFactorY);
+    bar->MoveWindow(x, y, width, RoundToPixels(6 * ScreenSizeFactorY));
 }
 
 void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
@@ -488,7 +484,7 @@ void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
     m_bHasFlags = static_cast<int16_t>(IsFlagDayType(m_lType));
     int reserve = m_bHasFlags ? 75 : 55;
     m_nLeft = ScaleX(45);
-    m_nRight = sheet.cx - Round(sheet.cx * 0.018);
+    m_nRight = sheet.cx - RoundToPixels(sheet.cx * 0.018);
     m_nBottom = sheet.cy - ScaleY(reserve);
     m_nTop = ScaleY(85);
     m_fColumnWidth = static_cast<float>((m_nRight - m_nLeft) / 24.0);
@@ -507,16 +503,16 @@ void CSchDayTabDlgPage::CreateProfileControls(const DayScheduleKeywords& keys)
                          CRect(x0, m_nBottom + 1, x1 + 2, editBottom), keys.command, values,
                          static_cast<int16_t>(h), 2, "", ES_CENTER);
         auto* bar = new CKAPHourWnd;
-        int barHeight = Round(6 * ScreenSizeFactorY);
-        CRect barPlace(x0 + 2, m_nBottom - Round(3 * ScreenSizeFactorY), x1 - 2,
-                       m_nBottom - Round(3 * ScreenSizeFactorY) + barHeight);
+        int barHeight = RoundToPixels(6 * ScreenSizeFactorY);
+        CRect barPlace(x0 + 2, m_nBottom - RoundToPixels(3 * ScreenSizeFactorY), x1 - 2,
+                       m_nBottom - RoundToPixels(3 * ScreenSizeFactorY) + barHeight);
         if (!bar->Create(barPlace, this, FirstHourBarId + h, 1))
             delete bar;
         else if (!m_aFlags[h])
             MoveHourBar(h, m_aValues[h]);
         if (m_bHasFlags) {
             auto* box = new CKAPButton;
-            int shift = Round(0.35 * m_fColumnWidth);
+            int shift = RoundToPixels(0.35 * m_fColumnWidth);
             BindingRecord flag{
                 .command = 0,
                 .keyword = 0,
@@ -593,18 +589,18 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
     CFont* labelFont = GetStyleFont(FontLabel, 0, 0);
     for (int h = 0; h < 23; ++h) {
         int x = ColumnRight(h) + 2 - 2;
-        DrawLine(&dc, &SharedDrawing->blackPen, x, editBottom, x, editBottom + Round(4 * ScreenSizeFactorY));
+        DrawLine(&dc, &SharedDrawing->blackPen, x, editBottom, x, editBottom + RoundToPixels(4 * ScreenSizeFactorY));
         CString label = DayHourLabel(h);
         if (!label.IsEmpty())
             DrawScreenText(&dc, labelFont, TA_CENTER, RGB(0, 0, 0), x,
-                           editBottom + Round(6 * ScreenSizeFactorY), label);
+                           editBottom + RoundToPixels(6 * ScreenSizeFactorY), label);
         if ((h + 1) % 6 == 0)
             DrawLine(&dc, &SharedDrawing->dottedPen, x, m_nBottom - 1, x, m_nTop);
     }
     if (m_bHasFlags)
         WriteRight(dc, m_nLeft, m_nFlagRowBottom - ScaleY(23) + 3, "Flags:");
     const char* format = m_scale.top > 10 ? "%.0f" : m_scale.top > 6 ? "%.1f" : "%.2f";
-    int tickLength = Round(3.5 * ScreenSizeFactorX);
+    int tickLength = RoundToPixels(3.5 * ScreenSizeFactorX);
     for (float v = 0; m_scale.tick > 0 && v < m_scale.top + 0.01f; v += m_scale.tick) {
         int y = m_nBottom - static_cast<int>(v * m_fPixelsPerHundredth * 100);
         DrawLine(&dc, &SharedDrawing->blackPen, m_nLeft - tickLength, y, m_nLeft, y);
@@ -614,7 +610,7 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
         int y = m_nBottom - static_cast<int>(v * m_fPixelsPerHundredth * 100);
         CString text;
         text.Format(format, v);
-        WriteRight(dc, m_nLeft - tickLength - 2, y - Round(7.5 * ScreenSizeFactorY), text);
+        WriteRight(dc, m_nLeft - tickLength - 2, y - RoundToPixels(7.5 * ScreenSizeFactorY), text);
     }
     dc.SelectObject(before);
     for (int h = 0; h < 24; ++h) {
@@ -627,7 +623,7 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
         if (!m_aFlags[h])
             continue;
         LOGFONT font{};
-        font.lfHeight = static_cast<int16_t>(Round(0.6 * m_fColumnWidth));
+        font.lfHeight = static_cast<int16_t>(RoundToPixels(0.6 * m_fColumnWidth));
         font.lfEscapement = 900;
         font.lfOrientation = 900;
         font.lfWeight = 650;
@@ -639,7 +635,7 @@ void CSchDayTabDlgPage::PaintProfile(CDC& dc)
         dc.SetBkMode(TRANSPARENT);
         CString text = "Flag Value";
         CSize extent = dc.GetTextExtent(text, text.GetLength());
-        dc.TextOut(x0 + Round(0.15 * m_fColumnWidth), (y + m_nBottom) / 2 + extent.cx / 2, text,
+        dc.TextOut(x0 + RoundToPixels(0.15 * m_fColumnWidth), (y + m_nBottom) / 2 + extent.cx / 2, text,
                    text.GetLength());
         dc.SetTextColor(RGB(0, 0, 0));
         dc.SelectObject(old);

@@ -10,11 +10,6 @@
 
 namespace {
 
-int Round(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
-
 // Looks up one SCHEDULE keyword; FALSE when unknown.
 BOOL LookUp(const char* keyword, int16_t& command, int16_t& index, int16_t* dataType = nullptr,
             int16_t* symbolType = nullptr)
@@ -52,8 +47,8 @@ int16_t ScheduleComparisonLimit(int sheetHeight, int16_t wide)
 void ComputeScheduleSheetState()
 {
     ScheduleEditorState& s = ScheduleEditor();
-    s.sheetWidth = static_cast<int16_t>(FullScreenWidth - Round(40 * ScreenSizeFactorX));
-    s.sheetHeight = static_cast<int16_t>(UsableScreenHeight - Round(80 * ScreenSizeFactorY));
+    s.sheetWidth = static_cast<int16_t>(FullScreenWidth - RoundToPixels(40 * ScreenSizeFactorX));
+    s.sheetHeight = static_cast<int16_t>(UsableScreenHeight - RoundToPixels(80 * ScreenSizeFactorY));
     s.wide = s.sheetWidth > 740 ? 1 : 0;
     s.rowsReserve = static_cast<int16_t>(ScaleY(s.wide ? 80 : 105));
     s.rowsHeight = static_cast<int16_t>(s.sheetHeight - ScaleY(10) - s.rowsReserve);
@@ -375,7 +370,7 @@ void YearBarData::Build(const std::vector<std::vector<WeekListEntry>>& lists)
 
 int YearBarX(float end, float barWidth, int barLeft)
 {
-    return Round(end * barWidth) + barLeft;
+    return RoundToPixels(end * barWidth) + barLeft;
 }
 
 COLORREF WeekNumberColour(const WeekColour& colour)

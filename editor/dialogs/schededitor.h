@@ -13,6 +13,13 @@
 
 inline constexpr int ScheduleComparisonSlots = 5;
 
+// A non-negative length in pixels, rounded half up, as the pages place and
+// draw their parts.
+inline int RoundToPixels(double value)
+{
+    return static_cast<int>(value + 0.5);
+}
+
 struct ScheduleEditorState {
     // The sheet in pixels; wide above 740.
     int16_t sheetWidth = 0;

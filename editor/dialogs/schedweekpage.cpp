@@ -7,6 +7,7 @@
 #include "dialogs/dialogservices.h"
 #include "dialogs/schedcwkpage.h"
 #include "dialogs/scheddaypage.h"
+#include "dialogs/schededitor.h"
 #include "screens/kapcombo.h"
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
@@ -44,11 +45,6 @@ constexpr int DayRight = 325;
 constexpr int FirstDayTop = 117;
 constexpr int DayPitch = 25;
 constexpr int LabelLeft = 25;
-
-int Round(double value)
-{
-    return static_cast<int>(value + 0.5);
-}
 
 // The keywords the page reads, resolved once; `resolved` stays 0 while one
 // of them is unknown.
@@ -215,7 +211,7 @@ void CSchEWkTabDlgPage::ComputeProfileBox()
     int height = bottom - top;
     int spaceLeft = comboRight + ScaleX(15);
     int space = sheet.cx - ScaleX(30) - comboRight;
-    int preferred = Round(height * 1.25);
+    int preferred = RoundToPixels(height * 1.25);
     if (space < preferred) {
         int boxHeight = static_cast<int>(space / 1.25);
         int boxTop = top + (height - boxHeight) / 2;
@@ -244,7 +240,7 @@ void CSchEWkTabDlgPage::OnPaint()
     dc.SelectObject(before);
     ComputeProfileBox();
     const CRect& box = m_profileBox;
-    Draw3DRect(&dc, box.top, box.bottom, box.left, box.right, Round(2.5 * ScreenSizeFactorX), TRUE, FALSE);
+    Draw3DRect(&dc, box.top, box.bottom, box.left, box.right, RoundToPixels(2.5 * ScreenSizeFactorX), TRUE, FALSE);
     HWND focus = ::GetFocus();
     int focusId = focus && ::GetParent(focus) == m_hWnd ? ::GetDlgCtrlID(focus) : 0;
     if (focusId < FirstDayComboId || focusId >= FirstDayComboId + 10)
@@ -261,7 +257,7 @@ void CSchEWkTabDlgPage::DrawDayProfile(int16_t id)
         return;
     if (m_profileBox.IsRectEmpty())
         ComputeProfileBox();
-    int bevel = Round(2.5 * ScreenSizeFactorX);
+    int bevel = RoundToPixels(2.5 * ScreenSizeFactorX);
     CRect inside = m_profileBox;
     inside.InflateRect(-bevel, -bevel);
     CClientDC dc(this);
@@ -269,7 +265,7 @@ void CSchEWkTabDlgPage::DrawDayProfile(int16_t id)
     DrawLine(&dc, &SharedDrawing->darkGreyPen, inside.left, inside.bottom - 1, inside.right,
              inside.bottom - 1);
     DrawLine(&dc, &SharedDrawing->darkGreyPen, inside.right - 1, inside.top, inside.right - 1, inside.bottom);
-    int margin = Round(5 * ScreenSizeFactorX);
+    int margin = RoundToPixels(5 * ScreenSizeFactorX);
     inside.InflateRect(-margin, -margin);
     dc.SetBkMode(TRANSPARENT);
     CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
