@@ -28,15 +28,6 @@ namespace {
 
 class ScreenWalkDialogs : public ScreenWalk {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        // Navigation checks what each dialog needs and asks to create it.
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
-    }
-
     void TearDown() override
     {
         // A watch left from the last creation runs at the next wait.

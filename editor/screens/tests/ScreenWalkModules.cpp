@@ -19,15 +19,6 @@ namespace {
 
 class ScreenWalkModules : public ScreenWalk {
 protected:
-    void SetUp() override
-    {
-        AppHost::SetUp();
-        // Navigation checks what each module needs and asks to create it.
-        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
-        ASSERT_TRUE(Start());
-        ASSERT_NE(frame, nullptr);
-    }
-
     // Each button of the records that leads to a module with a view of its
     // own, clicked on the screen `show` brings up: the module comes.
     void ClickEachModuleButton(const std::vector<const CPXControl*>& records, const std::function<CWnd*()>& show)

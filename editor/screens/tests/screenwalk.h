@@ -118,6 +118,16 @@ struct WalkFindings {
 
 class ScreenWalk : public SampleHost {
 protected:
+    // The editor started on the sample, with navigation checking what each
+    // screen needs and asking to create it.
+    void SetUp() override
+    {
+        AppHost::SetUp();
+        ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 1));
+        ASSERT_TRUE(Start());
+        ASSERT_NE(frame, nullptr);
+    }
+
     // Stores the route's values (through the model's own store, so its
     // prompts appear as a person meets them); false, with `why` set in
     // the route's copy, when a value cannot be stored.
