@@ -285,3 +285,16 @@ BEGIN_MESSAGE_MAP(CHelpEdit, CEdit)
 ON_CONTEXT_HELP()
 END_MESSAGE_MAP()
 IMPLEMENT_CONTEXT_HELP(CHelpEdit)
+
+CComboBox* FormatSheetNameBox(const CWnd* page)
+{
+    CWnd* sheet = page ? page->GetParent() : nullptr;
+    return sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
+}
+
+int ChosenFormatObjectIndex(const CWnd* page)
+{
+    CComboBox* names = FormatSheetNameBox(page);
+    const int item = names ? names->GetCurSel() : -1;
+    return item >= 0 ? static_cast<int>(names->GetItemData(item)) : -1;
+}

@@ -153,3 +153,9 @@ class CHelpEdit : public CEdit {
     DECLARE_CONTEXT_HELP()
     DECLARE_MESSAGE_MAP()
 };
+
+// The name row's combo box of the format sheet a page stands in, and the
+// index of the page's object chosen there (its item data); null and -1 when
+// the page has no sheet or nothing is chosen.
+CComboBox* FormatSheetNameBox(const CWnd* page);
+int ChosenFormatObjectIndex(const CWnd* page);

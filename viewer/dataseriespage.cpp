@@ -1,5 +1,6 @@
 #include "dataseriespage.h"
 
+#include "controls.h"
 #include "datarequest.h"
 #include "docheader.h"
 #include "lumiraapp.h"
@@ -666,8 +667,7 @@ void CDataSeriesPage::AddChoice(int16_t column, int16_t series, const char* text
 
 CComboBox* CDataSeriesPage::NameBox() const
 {
-    CWnd* sheet = GetParent();
-    return sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
+    return FormatSheetNameBox(this);
 }
 
 void CDataSeriesPage::OnObjectChosen()

@@ -1,5 +1,6 @@
 #include "objectpage.h"
 
+#include "controls.h"
 #include "lumiraids.h"
 #include "posaligndlgs.h"
 #include "textitems.h"
@@ -41,14 +42,7 @@ CLumiraObject* CObjectFormatPage::Object() const
 
 void CObjectFormatPage::ReadSelection()
 {
-    m_nSelected = -1;
-    CWnd* sheet = GetParent();
-    auto* names = sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
-    if (!names)
-        return;
-    const int item = names->GetCurSel();
-    if (item >= 0)
-        m_nSelected = static_cast<int16_t>(names->GetItemData(item));
+    m_nSelected = static_cast<int16_t>(ChosenFormatObjectIndex(this));
 }
 
 void CObjectFormatPage::ReadSelection(int16_t type)

@@ -18,14 +18,9 @@ CFormatPageBase::CFormatPageBase(UINT templateId, int16_t pageMode, CLumiraDoc* 
 
 CLumiraObject* CFormatPageBase::ChosenObject() const
 {
-    CWnd* sheet = GetParent();
-    auto* names = sheet ? static_cast<CComboBox*>(sheet->GetDlgItem(IDC_FORMAT_OBJECT_NAME)) : nullptr;
-    if (!names || !m_pPage)
+    if (!m_pPage)
         return nullptr;
-    const int item = names->GetCurSel();
-    if (item < 0)
-        return nullptr;
-    const int index = static_cast<int>(names->GetItemData(item));
+    const int index = ChosenFormatObjectIndex(this);
     return index >= 0 && index < m_pPage->m_objects.GetSize() ? m_pPage->m_objects[index] : nullptr;
 }
 
