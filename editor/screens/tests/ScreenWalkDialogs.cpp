@@ -102,7 +102,8 @@ protected:
     void ScriptNavigationAnswers(const WalkScreen& screen)
     {
         BOOL shadeAsked = FALSE;
-        const std::vector<int16_t> missing = MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked);
+        const std::vector<int16_t> missing =
+            MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked);
         if (missing.empty())
             return;
         program.AnswerMessageBox("In order to navigate", IDOK);
@@ -110,7 +111,9 @@ protected:
             if (item < 0)
                 continue;
             program.WhenWindowAppears(
-                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+                [](HWND window) {
+                    return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
                 [this](HWND window) {
                     auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
                     if (CKAPComboBox* types = dialog->m_pTypeBox;
@@ -156,6 +159,22 @@ protected:
         return true;
     }
 
+    // Closes a modal definition inside its own loop as a person does. A
+    // screen dialog takes Esc as Cancel whichever control has the focus; a
+    // tab dialog's Cancel button stays disabled, so Esc only beeps there and
+    // a person presses its OK button.
+    void CloseModal(const WalkScreen& screen, HWND window)
+    {
+        if (screen.kind == WalkKind::Dialog) {
+            ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        HWND ok = ::GetDlgItem(window, IDOK);
+        ASSERT_TRUE(ok && ::IsWindowEnabled(ok) && ::IsWindowVisible(ok))
+            << "the tab dialog has no OK button";
+        ClickOn(ok);
+    }
+
     // Opens the definition by navigation and checks it while it is open:
     // a modal one inside its own loop. False when it did not come up.
     bool WalkRoute(const WalkScreen& screen, const CaseRoute& route)
@@ -169,12 +188,10 @@ protected:
                                           opened = true;
                                           shown = window;
                                           CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
-                                          // Esc, as the dialog takes it
-                                          // whichever control has the focus.
-                                          ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+                                          CloseModal(screen, window);
                                       });
             frame->NavigateTo(static_cast<UINT>(screen.target));
-            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "Cancel left it open";
+            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "closing left it open";
         } else {
             frame->NavigateTo(static_cast<UINT>(screen.target));
             program.PumpUntilIdle();
@@ -222,7 +239,8 @@ protected:
             const size_t boxes = program.MessageBoxesShown().size();
             const bool opened = WalkRoute(screen, route);
             for (size_t i = boxes; i < program.MessageBoxesShown().size(); ++i)
-                findings.Note(screen.Trace() + ": \"" + program.MessageBoxesShown()[i].text.substr(0, 160) + "\"");
+                findings.Note(screen.Trace() + ": \"" + program.MessageBoxesShown()[i].text.substr(0, 160) +
+                              "\"");
             ASSERT_TRUE(opened) << "it did not open";
         }
     }
@@ -267,8 +285,8 @@ protected:
     {
         BOOL shadeAsked = FALSE;
         for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
-            if (item >= 0 &&
-                PXISINVYNCOMMANDLIST(NotImplementedCommandList, static_cast<int16_t>(ComponentTypeCommandIndex[item])))
+            if (item >= 0 && PXISINVYNCOMMANDLIST(NotImplementedCommandList,
+                                                  static_cast<int16_t>(ComponentTypeCommandIndex[item])))
                 return ComponentTypeCommandIndex[item];
         return 0;
     }
@@ -288,11 +306,7 @@ protected:
     static inline const std::map<int16_t, std::string> NotWalked = {
         {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
         {2519, "no design day of the sample is active: the dialog shows no component's values"},
-        {2529, "opened by the creation of a luminaire type, for its required values"},
-        {3143, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3144, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3145, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3146, "opening the modal report tab dialog ends in a wait no script answers"}};
+        {2529, "opened by the creation of a luminaire type, for its required values"}};
 
     void Report()
     {
