@@ -102,8 +102,7 @@ protected:
     void ScriptNavigationAnswers(const WalkScreen& screen)
     {
         BOOL shadeAsked = FALSE;
-        const std::vector<int16_t> missing =
-            MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked);
+        const std::vector<int16_t> missing = MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked);
         if (missing.empty())
             return;
         program.AnswerMessageBox("In order to navigate", IDOK);
@@ -111,9 +110,7 @@ protected:
             if (item < 0)
                 continue;
             program.WhenWindowAppears(
-                [](HWND window) {
-                    return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
-                },
+                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
                 [this](HWND window) {
                     auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
                     if (CKAPComboBox* types = dialog->m_pTypeBox;
@@ -239,8 +236,7 @@ protected:
             const size_t boxes = program.MessageBoxesShown().size();
             const bool opened = WalkRoute(screen, route);
             for (size_t i = boxes; i < program.MessageBoxesShown().size(); ++i)
-                findings.Note(screen.Trace() + ": \"" + program.MessageBoxesShown()[i].text.substr(0, 160) +
-                              "\"");
+                findings.Note(screen.Trace() + ": \"" + program.MessageBoxesShown()[i].text.substr(0, 160) + "\"");
             ASSERT_TRUE(opened) << "it did not open";
         }
     }
@@ -285,8 +281,8 @@ protected:
     {
         BOOL shadeAsked = FALSE;
         for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
-            if (item >= 0 && PXISINVYNCOMMANDLIST(NotImplementedCommandList,
-                                                  static_cast<int16_t>(ComponentTypeCommandIndex[item])))
+            if (item >= 0 &&
+                PXISINVYNCOMMANDLIST(NotImplementedCommandList, static_cast<int16_t>(ComponentTypeCommandIndex[item])))
                 return ComponentTypeCommandIndex[item];
         return 0;
     }
