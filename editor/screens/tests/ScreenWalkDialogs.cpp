@@ -300,7 +300,6 @@ protected:
 
     // What the walk leaves, and why.
     static inline const std::map<int16_t, std::string> NotWalked = {
-        {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
         {2519, "no design day of the sample is active: the dialog shows no component's values"},
         {2529, "opened by the creation of a luminaire type, for its required values"}};
 
