@@ -99,7 +99,8 @@ protected:
     // The top-level window that shows the modeless definition, if any.
     static HWND ShownModeless(const WalkScreen& screen)
     {
-        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each; each = ::GetWindow(each, GW_HWNDNEXT))
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT))
             if (::IsWindowVisible(each) && Shows(screen, each))
                 return each;
         return {};
@@ -108,7 +109,8 @@ protected:
     // A creation dialog with a list of types and none chosen takes the first.
     static void ChooseFirstTypeWhenNone(CCreateDlg* dialog)
     {
-        if (CKAPComboBox* types = dialog->m_pTypeBox; types && types->GetCount() > 0 && types->GetCurSel() < 0)
+        if (CKAPComboBox* types = dialog->m_pTypeBox;
+            types && types->GetCount() > 0 && types->GetCurSel() < 0)
             ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
     }
 
@@ -128,7 +130,9 @@ protected:
             if (item < 0)
                 continue;
             program.WhenWindowAppears(
-                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+                [](HWND window) {
+                    return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
                 [this](HWND window) {
                     ChooseFirstTypeWhenNone(static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)));
                     // The new component's required keywords, when it asks for
@@ -184,14 +188,18 @@ protected:
         if (command <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
             return true;
         program.WhenWindowAppears(
-            [](HWND window) { return dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+            [](HWND window) {
+                return dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
             [this, command](HWND window) {
                 auto* chooser = static_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
                 ChooseIn(chooser->m_pTypeBox, command);
                 ClickOn(chooser->m_pOkButton->m_hWnd);
             });
         program.WhenWindowAppears(
-            [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+            [](HWND window) {
+                return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
             [this](HWND window) {
                 auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
                 ChooseFirstTypeWhenNone(dialog);
