@@ -10,6 +10,8 @@
 
 #include "commands/navigation.h"
 #include "dialogs/componenttypes.h"
+#include "dialogs/createdlgs.h"
+#include "res/veloraids.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 
@@ -94,6 +96,24 @@ protected:
             kinds.insert(kind);
     }
 
+    // The top-level window that shows the modeless definition, if any.
+    static HWND ShownModeless(const WalkScreen& screen)
+    {
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT))
+            if (::IsWindowVisible(each) && Shows(screen, each))
+                return each;
+        return {};
+    }
+
+    // A creation dialog with a list of types and none chosen takes the first.
+    static void ChooseFirstTypeWhenNone(CCreateDlg* dialog)
+    {
+        if (CKAPComboBox* types = dialog->m_pTypeBox;
+            types && types->GetCount() > 0 && types->GetCurSel() < 0)
+            ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
+    }
+
     // The answers navigation to the definition asks for on the model as it
     // is, and no more: the "Velora Navigation" prompt when components are
     // missing, each creation accepted (the first type when the dialog has a
@@ -110,12 +130,11 @@ protected:
             if (item < 0)
                 continue;
             program.WhenWindowAppears(
-                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+                [](HWND window) {
+                    return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
                 [this](HWND window) {
-                    auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
-                    if (CKAPComboBox* types = dialog->m_pTypeBox;
-                        types && types->GetCount() > 0 && types->GetCurSel() < 0)
-                        ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
+                    ChooseFirstTypeWhenNone(static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)));
                     // The new component's required keywords, when it asks for
                     // them, in the first loop that waits after OK: left unset.
                     DismissRequiredWhenIdle();
@@ -156,6 +175,72 @@ protected:
         return true;
     }
 
+    // A definition whose type has components of which none is active shows
+    // no component's values: the sample's design days, a type outside the
+    // component tree, whose first components alone are made active by a
+    // load. A person makes one by Edit > Create Component, whose navigation
+    // opens the definition on the new component; that dialog is closed again
+    // and the walk opens it afresh. False when no component of the type is
+    // active after it.
+    bool ActivateByCreation(const WalkScreen& screen)
+    {
+        const int32_t command = NavTargetToCommand(static_cast<uint16_t>(screen.target));
+        if (command <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
+            return true;
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, command](HWND window) {
+                auto* chooser = static_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseIn(chooser->m_pTypeBox, command);
+                ClickOn(chooser->m_pOkButton->m_hWnd);
+            });
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this](HWND window) {
+                auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseFirstTypeWhenNone(dialog);
+                ClickOn(dialog->m_pOkButton->m_hWnd);
+            });
+        AnswerRequiredValues(1);
+        bool opened = false;
+        if (IsModal(screen))
+            program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
+                                      [&](HWND window) {
+                                          opened = true;
+                                          CloseModal(screen, window);
+                                      });
+        frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+        program.PumpUntilIdle();
+        DrainAnswers();
+        if (!IsModal(screen))
+            if (HWND shown = ShownModeless(screen)) {
+                opened = true;
+                EXPECT_TRUE(CloseScreen(screen, CWnd::FromHandlePermanent(shown)));
+            }
+        EXPECT_TRUE(opened) << "the creation did not open the definition";
+        return GETACTIVEVYNREFERENCE(command) > 0;
+    }
+
+    // Closes a modal definition inside its own loop as a person does. A
+    // screen dialog takes Esc as Cancel whichever control has the focus; a
+    // tab dialog's Cancel button stays disabled, so Esc only beeps there and
+    // a person presses its OK button.
+    void CloseModal(const WalkScreen& screen, HWND window)
+    {
+        if (screen.kind == WalkKind::Dialog) {
+            ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        HWND ok = ::GetDlgItem(window, IDOK);
+        ASSERT_TRUE(ok && ::IsWindowEnabled(ok) && ::IsWindowVisible(ok))
+            << "the tab dialog has no OK button";
+        ClickOn(ok);
+    }
+
     // Opens the definition by navigation and checks it while it is open:
     // a modal one inside its own loop. False when it did not come up.
     bool WalkRoute(const WalkScreen& screen, const CaseRoute& route)
@@ -169,21 +254,14 @@ protected:
                                           opened = true;
                                           shown = window;
                                           CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
-                                          // Esc, as the dialog takes it
-                                          // whichever control has the focus.
-                                          ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+                                          CloseModal(screen, window);
                                       });
             frame->NavigateTo(static_cast<UINT>(screen.target));
-            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "Cancel left it open";
+            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "closing left it open";
         } else {
             frame->NavigateTo(static_cast<UINT>(screen.target));
             program.PumpUntilIdle();
-            HWND found{};
-            for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each && !found;
-                 each = ::GetWindow(each, GW_HWNDNEXT))
-                if (::IsWindowVisible(each) && Shows(screen, each))
-                    found = each;
-            if (found) {
+            if (HWND found = ShownModeless(screen)) {
                 opened = true;
                 CWnd* window = CWnd::FromHandlePermanent(found);
                 CheckOpen(screen, route, window);
@@ -204,6 +282,7 @@ protected:
         deferred = !CreatableNow(screen);
         if (deferred)
             return;
+        ASSERT_TRUE(ActivateByCreation(screen)) << "no component of its type is active";
         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
             SCOPED_TRACE(route.Trace());
             EXPECT_TRUE(route.reachable) << "a case no value reaches";
@@ -286,13 +365,7 @@ protected:
 
     // What the walk leaves, and why.
     static inline const std::map<int16_t, std::string> NotWalked = {
-        {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
-        {2519, "no design day of the sample is active: the dialog shows no component's values"},
-        {2529, "opened by the creation of a luminaire type, for its required values"},
-        {3143, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3144, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3145, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3146, "opening the modal report tab dialog ends in a wait no script answers"}};
+        {2529, "opened by the creation of a luminaire type, for its required values"}};
 
     void Report()
     {
