@@ -134,6 +134,15 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
         return;
     }
     CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+    // A type the creation asks for and nobody chose: the first the list
+    // offers.
+    if (auto* create = dynamic_cast<CCreateDlg*>(active);
+        create && create->m_pTypeBox && create->m_pTypeBox->IsWindowVisible() && create->m_pTypeBox->GetCurSel() < 0)
+        for (int i = 0; i < create->m_pTypeBox->GetCount(); ++i)
+            if (static_cast<int32_t>(create->m_pTypeBox->GetItemData(i)) > 0) {
+                create->m_pTypeBox->SetCurSel(i);
+                break;
+            }
     if (dynamic_cast<CObjectTypeDlg*>(active) || dynamic_cast<CCreateDlg*>(active) ||
         dynamic_cast<CRequiredDlg*>(active))
         active->PostMessage(WM_PRESSOK);
