@@ -55,9 +55,8 @@ BOOL CVLNavBar::Create(CWnd* parent, int16_t number, UINT style, UINT id)
     CPXCase& root = bar->m_rootCase;
     for (int i = 0; i < root.m_controls.GetSize(); ++i) {
         if (const CPXControl* record = root.m_controls.GetAt(i))
-            CreateRecordControl(
-                this, *record,
-                RecordPlacement{.editWidth = FullScreenWidth, .controlWidth = FullScreenWidth});
+            CreateRecordControl(this, *record,
+                                RecordPlacement{.editWidth = FullScreenWidth, .controlWidth = FullScreenWidth});
     }
     return TRUE;
 }

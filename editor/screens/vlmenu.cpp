@@ -82,14 +82,15 @@ void CVLMenu::BuildControls()
          each = SelectScreenCase(GetDocument(), each, m_aConditionCommands, m_aConditionKeywords)) {
         for (int i = 0; i < each->m_controls.GetSize(); ++i) {
             if (const CPXControl* record = each->m_controls.GetAt(i))
-                CreateRecordControl(this, *record,
-                                    RecordPlacement{.scaleFlag = 0,
-                                                    .stretchFlag = 1,
-                                                    .controlWidth = width,
-                                                    .bitmapButtons = TRUE,
-                                                    .grids = TRUE,
-                                                    .gridWidth = width,
-                                                    .gridHeight = UsableMenuHeight(m_nNavBarFlags)});
+                CreateRecordControl(
+                    this, *record,
+                    RecordPlacement{.scaleFlag = 0,
+                                    .stretchFlag = 1,
+                                    .controlWidth = width,
+                                    .bitmapButtons = TRUE,
+                                    .grids = TRUE,
+                                    .gridWidth = width,
+                                    .gridHeight = UsableMenuHeight(m_nNavBarFlags)});
         }
     }
 }

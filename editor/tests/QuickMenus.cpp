@@ -22,8 +22,6 @@
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
-#include "panorix/panorix.h"
-#include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
 #include "win/help.h"
 #include "win/menu.h"

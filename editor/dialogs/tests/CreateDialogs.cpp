@@ -210,15 +210,13 @@ TEST_F(CreateDialogs, OnTheBuildingSpreadsheetTheChooserSelectsTheTypeOfTheTable
     program.PumpUntilIdle();
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
-    auto* table = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(11511));
-    ASSERT_NE(table, nullptr);
     const struct {
         const char* table;
         int16_t type;
     } cases[] = {{"Spaces", 10}, {"Windows", 18}, {"Underground Walls", 14}, {"Floors", 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.table);
-        table = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(11511));
+        auto* table = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(11511));
         ASSERT_NE(table, nullptr);
         ASSERT_GE(table->SetCurSel(table->FindStringExact(-1, c.table)), 0);
         table->SendMessage(WM_STOREVALUE);
