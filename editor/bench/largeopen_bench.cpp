@@ -2,7 +2,8 @@
 // chose it: the application's OpenDocumentFile (the project file, then the
 // model with its tree, dependencies and geometry) and the main window
 // brought up to date, headless, at 100 and 1,000 spaces. The editor is
-// started once on the project; each round opens it again.
+// started once on the project and stays in module state 0, where it starts;
+// each round opens the project again.
 //
 // Counters: "ms" (the mean round), "in_target" (within 200 ms), the
 // model's "components", and on the large model "growth" over the small.
@@ -33,7 +34,7 @@ void BM_OpenLargeProject(benchmark::State& state)
         return state.SkipWithError("the large model was not made");
     const std::string path = largemodel::LargeProjectPath(spaces);
     std::unique_ptr<CVeloraApp> app;
-    CMainFrame* frame = StartEditorOnGeneratedProject(app, 4, path.c_str());
+    CMainFrame* frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
     if (!frame)
         return state.SkipWithError("the editor did not start on the large model");
     harness::HeadlessProgram& program = BenchProgram();
