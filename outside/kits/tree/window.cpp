@@ -329,7 +329,7 @@ void OnButton(const std::shared_ptr<TreeWindow>& tree, UINT message, LPARAM lPar
 
 void OnScroll(TreeWindow& tree, int bar, WORD code, int thumb)
 {
-    int rows = static_cast<int>(tree.nodes.Rows().size());
+    int rows = tree.nodes.Count();
     bool vertical = bar == SB_VERT;
     int line = vertical ? 1 : std::max(tree.indent, 1);
     RECT client;
@@ -449,7 +449,7 @@ std::shared_ptr<TreeWindow> FindTree(HWND window)
 
 void Refresh(TreeWindow& tree)
 {
-    int rows = static_cast<int>(tree.nodes.Rows().size());
+    int rows = tree.nodes.Count();
     int most = std::max(rows - tree.RowsInView(), 0);
     tree.top = std::clamp(tree.top, 0, most);
     SetScrollRange(tree.window, SB_VERT, 0, most, FALSE);
