@@ -1,5 +1,5 @@
-// What a person touches in the editor, on a generated project of 1,000
-// spaces and on its tenth, run headless; each interaction timed from the
+// What a person touches in the editor, on the large model of 1,000 spaces
+// and on its tenth (largeproject.h), run headless; each interaction timed from the
 // input to the window painted:
 // - the densest screen dialog of the installation (the one whose definition
 //   holds the most records) reached by navigation and painted;
@@ -11,11 +11,13 @@
 // - the Tree List opened by its button, the tree of every component of the
 //   building built, and one floor's node opened.
 // Each benchmark gives its mean milliseconds (`ms`) and whether it is
-// within one frame (`in_target`); the growth benchmarks give how much each
-// cost grew from the small project to the large (`growth`, within 12x).
+// within one frame (`in_target`); on the large model also how much the
+// cost grew from the small one (`growth`, `growth_in_target`). Every size
+// of an interaction runs after all of the smaller size, so that the
+// project is opened once per size.
 #include "base/editorstate.h"
 #include "base/messages.h"
-#include "generatedproject.h"
+#include "largeproject.h"
 #include "screens/kapspread.h"
 #include "screens/treectrl.h"
 
@@ -29,16 +31,14 @@
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 
 namespace {
 
-constexpr int SmallSpaces = 100;
-constexpr int LargeSpaces = 1000;
+using largemodel::LargeSpaces;
+using largemodel::SmallSpaces;
 constexpr double FrameMs = 16.0;
-constexpr double GrowthLimit = 12.0;
 
 constexpr int16_t BuildingSpreadsheetState = 3;
 constexpr int16_t SpaceState = 5;
@@ -90,9 +90,9 @@ LONG ComponentNamed(const char* command, const char* name)
     return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(index, symbol) : 0;
 }
 
-// The editor on the generated project of `spaces` spaces (20 a floor, each
-// with 4 walls of 5 windows); null when it did not open. The project is
-// written and opened when another size was open before.
+// The editor on the large model of `spaces` spaces (largeproject.h); null
+// when it did not open. The editor starts on the first size asked for and
+// opens the other project when another size is asked for.
 CMainFrame* EditorOn(int spaces)
 {
     static std::unique_ptr<CVeloraApp> app;
@@ -101,9 +101,18 @@ CMainFrame* EditorOn(int spaces)
     if (open == spaces)
         return frame;
     open = spaces;
-    if (!SaveGeneratedProject(Program().Drives().DriveC(), spaces / 20 * 501))
+    if (!largemodel::SaveLargeProject(Program().Drives().DriveC(), spaces))
         return frame = nullptr;
-    frame = StartEditorOnGeneratedProject(app, 0);
+    const std::string path = largemodel::LargeProjectPath(spaces);
+    if (!app) {
+        frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
+    } else if (frame && app->OpenDocumentFile(path.c_str())) {
+        Program().PumpUntilIdle();
+        frame->NavigateTo(0);
+        Program().PumpUntilIdle();
+    } else {
+        frame = nullptr;
+    }
     if (frame && GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")) != spaces)
         frame = nullptr;
     return frame;
@@ -378,7 +387,7 @@ void BuildTheTreeOfEveryComponent(benchmark::State& state, CMainFrame* frame, in
         Record(state, Seconds(start));
     }
     // Floors, spaces, walls and windows.
-    const int components = spaces / 20 * 501;
+    const int components = spaces / 20 * largemodel::ComponentsPerFloor;
     if (tree->GetNodeCount() != components)
         state.SkipWithError(("the tree does not hold every component (" + std::to_string(tree->GetNodeCount()) +
                              " of " + std::to_string(components) + ")")
@@ -439,9 +448,6 @@ const Interaction Interactions[] = {
     {"ExpandOneNode", ExpandOneNode},
 };
 
-// The mean milliseconds of each interaction, by name and size.
-std::map<std::string, std::map<int, double>> MeanMs;
-
 void Measure(benchmark::State& state, const Interaction& interaction, int spaces)
 {
     CMainFrame* frame = EditorOn(spaces);
@@ -454,27 +460,9 @@ void Measure(benchmark::State& state, const Interaction& interaction, int spaces
     if (state.iterations() == 0 || state.error_occurred())
         return;
     const double ms = TimedSeconds * 1000.0 / static_cast<double>(state.iterations());
-    MeanMs[interaction.name][spaces] = ms;
     state.counters["ms"] = ms;
     state.counters["in_target"] = ms <= FrameMs ? 1 : 0;
-}
-
-// How much the interaction's cost grew from the small project to the
-// large one.
-void Growth(benchmark::State& state, const Interaction& interaction)
-{
-    for (auto _ : state) {
-    }
-    const auto& times = MeanMs[interaction.name];
-    if (!times.count(SmallSpaces) || !times.count(LargeSpaces) || times.at(SmallSpaces) <= 0) {
-        state.SkipWithError("the interaction was not measured at both sizes");
-        return;
-    }
-    const double growth = times.at(LargeSpaces) / times.at(SmallSpaces);
-    state.counters["small_ms"] = times.at(SmallSpaces);
-    state.counters["large_ms"] = times.at(LargeSpaces);
-    state.counters["growth"] = growth;
-    state.counters["in_target"] = growth <= GrowthLimit ? 1 : 0;
+    largemodel::NoteGrowth(state, interaction.name, spaces, ms);
 }
 
 int Registered = [] {
@@ -485,10 +473,6 @@ int Registered = [] {
                 [&interaction, spaces](benchmark::State& state) { Measure(state, interaction, spaces); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
-    for (const Interaction& interaction : Interactions)
-        benchmark::RegisterBenchmark((std::string("BM_Growth_") + interaction.name).c_str(),
-                                     [&interaction](benchmark::State& state) { Growth(state, interaction); })
-            ->Iterations(1);
     return 0;
 }();
 
