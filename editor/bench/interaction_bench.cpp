@@ -4,8 +4,8 @@
 // - the densest screen dialog of the installation (the one whose definition
 //   holds the most records) reached by navigation and painted;
 // - a value typed into the floor's Floor-to-Ceiling Height edit and
-//   committed, with every space's height expression reading it evaluated
-//   again and the screen brought up to date;
+//   committed, with the height expressions of the floor's spaces that read
+//   it evaluated again and the screen brought up to date;
 // - the Building Spreadsheet filled with every space by its table box, and
 //   scrolled one page;
 // - the Tree List opened by its button, the tree of every component of the
@@ -91,8 +91,10 @@ LONG ComponentNamed(const char* command, const char* name)
 }
 
 // The editor on the large model of `spaces` spaces (largeproject.h); null
-// when it did not open. The editor starts on the first size asked for and
-// opens the other project when another size is asked for.
+// when it did not open. Both projects are written before the editor starts
+// (writing one sets up the data library as the editor does not); the
+// editor starts on the first size asked for and opens the other project,
+// unchanged, when the other size is asked for.
 CMainFrame* EditorOn(int spaces)
 {
     static std::unique_ptr<CVeloraApp> app;
@@ -101,17 +103,20 @@ CMainFrame* EditorOn(int spaces)
     if (open == spaces)
         return frame;
     open = spaces;
-    if (!largemodel::SaveLargeProject(Program().Drives().DriveC(), spaces))
-        return frame = nullptr;
     const std::string path = largemodel::LargeProjectPath(spaces);
     if (!app) {
+        for (int size : {SmallSpaces, LargeSpaces})
+            if (!largemodel::SaveLargeProject(Program().Drives().DriveC(), size))
+                return frame = nullptr;
         frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
-    } else if (frame && app->OpenDocumentFile(path.c_str())) {
+    } else if (frame) {
+        if (CDocument* document = frame->GetActiveDocument())
+            document->SetModifiedFlag(FALSE);
+        if (!app->OpenDocumentFile(path.c_str()))
+            return frame = nullptr;
         Program().PumpUntilIdle();
         frame->NavigateTo(0);
         Program().PumpUntilIdle();
-    } else {
-        frame = nullptr;
     }
     if (frame && GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")) != spaces)
         frame = nullptr;
@@ -192,27 +197,34 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
 
 // --- A committed edit that expressions read ---------------------------------------
 
-// The floor view on the first floor, every space's height an expression
-// that reads the floor's Floor-to-Ceiling Height; its edit, null when a
-// step failed.
+constexpr int SpacesPerFloor = 20;
+
+std::string FirstFloorSpace(int n)
+{
+    return "Floor1 space" + std::to_string(n);
+}
+
+// The floor view on the first floor, the height of each of its spaces an
+// expression that reads the floor's Floor-to-Ceiling Height (as the
+// spaces of the other floors read the Storey parameter); its edit, null
+// when a step failed.
 CWnd* PrepareTheFloorHeightEdit(CMainFrame* frame)
 {
-    const LONG floor = CommandIndex("FLOOR"), space = CommandIndex("SPACE");
+    const LONG space = CommandIndex("SPACE");
     const LONG height = KeywordIndex("SPACE", "HEIGHT");
     const LONG first = ComponentNamed("FLOOR", "Floor1");
     if (first <= 0 || height <= 0)
         return nullptr;
     const std::string expression =
         "{key(" + std::to_string(KeywordIndex("FLOOR", "SPACE-HEIGHT")) + ", \"Floor1\") - 0.25}";
-    SHORT count = CREATEVYNREFERENCELIST(space, -1);
-    for (SHORT i = 0; i < count; ++i)
-        if (VYNSETDATA(space, height, const_cast<char*>(expression.c_str()), GETVYNREFERENCEINLIST(i), 0, 0, 0, -1,
-                       0, 6, 0, 0, 0, static_cast<SHORT>(expression.size()), 0, 0, 0, 1, 1) != 6)
+    for (int n = 1; n <= SpacesPerFloor; ++n)
+        if (VYNSETDATA(space, height, const_cast<char*>(expression.c_str()),
+                       ComponentNamed("SPACE", FirstFloorSpace(n).c_str()), 0, 0, 0, -1, 0, 6, 0, 0, 0,
+                       static_cast<SHORT>(expression.size()), 0, 0, 0, 1, 1) != 6)
             return nullptr;
     TESSAROINSTALLVALUES(1);
     TESSARORESETMODSTRUCT();
     SETACTIVEVYNREFERENCE(first, 0, 1);
-    (void)floor;
     frame->NavigateTo(FloorState);
     Program().PumpUntilIdle();
     CView* view = frame->GetActiveView();
@@ -236,6 +248,9 @@ void CommitAValueExpressionsRead(benchmark::State& state, CMainFrame* frame)
             state.SkipWithError("the edit went");
             return;
         }
+        // Each edit with a modification list of its own: the list keeps
+        // the records of every edit until it is emptied.
+        TESSARORESETMODSTRUCT();
         ::SetFocus(editWindow);
         ::SendMessage(editWindow, EM_SETSEL, 0, MAKELPARAM(0, -1));
         Program().PumpUntilIdle();
@@ -246,12 +261,11 @@ void CommitAValueExpressionsRead(benchmark::State& state, CMainFrame* frame)
         Record(state, Seconds(start));
         next = 1 - next;
     }
-    // The last space follows the value typed last.
+    TESSARORESETMODSTRUCT();
+    // The floor's last space follows the value typed last.
     float typed = next == 1 ? 3.5f : 3.0f, height = 0;
-    LONG space = CommandIndex("SPACE");
-    SHORT count = CREATEVYNREFERENCELIST(space, -1);
-    LONG last = GETVYNREFERENCEINLIST(static_cast<SHORT>(count - 1));
-    VYNRETRIEVEDATA(space, KeywordIndex("SPACE", "HEIGHT"), &height, last, 0, -1, 0, -1, -1, -1, -1, 0, 2);
+    VYNRETRIEVEDATA(CommandIndex("SPACE"), KeywordIndex("SPACE", "HEIGHT"), &height,
+                    ComponentNamed("SPACE", FirstFloorSpace(SpacesPerFloor).c_str()), 0, -1, 0, -1, -1, -1, -1, 0, 2);
     if (height != typed - 0.25f)
         state.SkipWithError("the spaces' heights did not follow the floor");
 }
