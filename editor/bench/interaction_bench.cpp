@@ -127,8 +127,8 @@ CMainFrame* EditorOn(int spaces)
 
 int RecordsOf(const CPXCase& screenCase)
 {
-    int records = screenCase.m_controls.GetSize() + screenCase.m_labels.GetSize() + screenCase.m_lines.GetSize() +
-                  screenCase.m_rects.GetSize();
+    int records = screenCase.m_controls.GetSize() + screenCase.m_labels.GetSize() +
+                  screenCase.m_lines.GetSize() + screenCase.m_rects.GetSize();
     for (int i = 0; i < screenCase.m_subCases.GetSize(); ++i)
         records += RecordsOf(*screenCase.m_subCases.GetAt(i));
     return records;
@@ -166,7 +166,8 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
         state.SkipWithError("no screen dialog is defined");
         return;
     }
-    state.SetLabel("screen " + std::to_string(densest.id) + ", " + std::to_string(densest.records) + " records");
+    state.SetLabel("screen " + std::to_string(densest.id) + ", " + std::to_string(densest.records) +
+                   " records");
     frame->NavigateTo(0);
     Program().PumpUntilIdle();
     bool shown = true;
@@ -265,7 +266,8 @@ void CommitAValueExpressionsRead(benchmark::State& state, CMainFrame* frame)
     // The floor's last space follows the value typed last.
     float typed = next == 1 ? 3.5f : 3.0f, height = 0;
     VYNRETRIEVEDATA(CommandIndex("SPACE"), KeywordIndex("SPACE", "HEIGHT"), &height,
-                    ComponentNamed("SPACE", FirstFloorSpace(SpacesPerFloor).c_str()), 0, -1, 0, -1, -1, -1, -1, 0, 2);
+                    ComponentNamed("SPACE", FirstFloorSpace(SpacesPerFloor).c_str()), 0, -1, 0, -1, -1, -1,
+                    -1, 0, 2);
     if (height != typed - 0.25f)
         state.SkipWithError("the spaces' heights did not follow the floor");
 }
@@ -304,7 +306,8 @@ void FillTheSpreadsheetWithEverySpace(benchmark::State& state, CMainFrame* frame
         Record(state, Seconds(start));
     }
     CKAPSpread* grid = BuildingGrid();
-    if (!grid || static_cast<LONG>(grid->m_listReferences.size()) != GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")))
+    if (!grid ||
+        static_cast<LONG>(grid->m_listReferences.size()) != GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")))
         state.SkipWithError("the grid does not list every space");
 }
 
@@ -403,8 +406,8 @@ void BuildTheTreeOfEveryComponent(benchmark::State& state, CMainFrame* frame, in
     // Floors, spaces, walls and windows.
     const int components = spaces / 20 * largemodel::ComponentsPerFloor;
     if (tree->GetNodeCount() != components)
-        state.SkipWithError(("the tree does not hold every component (" + std::to_string(tree->GetNodeCount()) +
-                             " of " + std::to_string(components) + ")")
+        state.SkipWithError(("the tree does not hold every component (" +
+                             std::to_string(tree->GetNodeCount()) + " of " + std::to_string(components) + ")")
                                 .c_str());
     CloseTreeList(tree);
 }
@@ -455,7 +458,8 @@ struct Interaction {
 const Interaction Interactions[] = {
     {"NavigateToTheDensestDialog", [](auto& s, auto* f, int) { NavigateToTheDensestDialog(s, f); }},
     {"CommitAValueExpressionsRead", [](auto& s, auto* f, int) { CommitAValueExpressionsRead(s, f); }},
-    {"FillTheSpreadsheetWithEverySpace", [](auto& s, auto* f, int) { FillTheSpreadsheetWithEverySpace(s, f); }},
+    {"FillTheSpreadsheetWithEverySpace",
+     [](auto& s, auto* f, int) { FillTheSpreadsheetWithEverySpace(s, f); }},
     {"ScrollTheSpreadsheetOnePage", [](auto& s, auto* f, int) { ScrollTheSpreadsheetOnePage(s, f); }},
     {"OpenTheTreeList", OpenTheTreeList},
     {"BuildTheTreeOfEveryComponent", BuildTheTreeOfEveryComponent},
