@@ -226,6 +226,7 @@ void RemoveTreeNode(const Gap& gap)
         CVYNTreeNode* node = tree.NodeByIndex(i);
         node->m_ParentReference = gap.RenumberedField(node->m_ParentReference);
     }
+    tree.ParentsChanged();
 }
 
 // Parent fields and linkages of every component: those naming the deleted

@@ -53,6 +53,8 @@ POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
     m_cells.insert(cell);
     m_byReference.try_emplace(cell->node->m_Reference, cell);
     m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
+    if (m_byParent)
+        (*m_byParent)[cell->node->m_ParentReference].push_back(GetCount() - 1);
     return ToPosition(cell);
 }
 
@@ -71,6 +73,7 @@ void CVYNTreeList::RemoveAll()
     m_cells.clear();
     m_byReference.clear();
     m_byCommand.clear();
+    m_byParent.reset();
 }
 
 void CVYNTreeList::Remove(POSITION position)
@@ -88,6 +91,7 @@ void CVYNTreeList::Remove(POSITION position)
     if (auto it = m_byCommand.find(cell->node->m_Command); it != m_byCommand.end())
         std::erase(it->second, position);
     delete cell->node;
+    m_byParent.reset();
     *cell = Cell{};
     cell->next = m_free;
     m_free = cell;
@@ -103,6 +107,18 @@ void CVYNTreeList::SetReference(POSITION position, LONG reference)
         m_byReference.erase(it);
     cell->node->m_Reference = reference;
     m_byReference[reference] = cell;
+}
+
+const std::vector<int>& CVYNTreeList::IndexesOfChildren(LONG parent) const
+{
+    if (!m_byParent) {
+        m_byParent = std::make_unique<std::unordered_map<LONG, std::vector<int>>>();
+        for (int i = 0; i < GetCount(); ++i)
+            (*m_byParent)[m_order[static_cast<std::size_t>(i)]->node->m_ParentReference].push_back(i);
+    }
+    static const std::vector<int> none;
+    auto it = m_byParent->find(parent);
+    return it == m_byParent->end() ? none : it->second;
 }
 
 bool CVYNTreeList::IsPosition(POSITION position) const
@@ -498,11 +514,9 @@ SHORT GETNUMVYNCHILDRENINLIST(LONG parent, const LONG* commandList)
             return 0;
         CVYNTreeList& tree = TheTree().tree;
         SHORT n = 0;
-        for (int i = 0; i < tree.GetCount(); ++i) {
-            CVYNTreeNode* node = tree.NodeByIndex(i);
-            if (node->m_ParentReference == parent && InList(commandList, node->m_Command))
+        for (int i : tree.IndexesOfChildren(parent))
+            if (InList(commandList, tree.NodeByIndex(i)->m_Command))
                 ++n;
-        }
         return n;
     });
 }
@@ -514,9 +528,9 @@ CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parent, SHORT n, const LONG* commandList
             return nullptr;
         CVYNTreeList& tree = TheTree().tree;
         SHORT seen = 0;
-        for (int i = 0; i < tree.GetCount(); ++i) {
+        for (int i : tree.IndexesOfChildren(parent)) {
             CVYNTreeNode* node = tree.NodeByIndex(i);
-            if (node->m_ParentReference != parent || !InList(commandList, node->m_Command))
+            if (!InList(commandList, node->m_Command))
                 continue;
             if (seen++ == n) {
                 if (position)
@@ -599,8 +613,10 @@ SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
         }
         if (CVYNTreeNode* newNode = tree.NodeByReference(parent); newNode && position)
             newNode->m_ChildPositions.Add(position);
-        if (CVYNTreeNode* node = tree.NodeAt(position))
+        if (CVYNTreeNode* node = tree.NodeAt(position)) {
             node->m_ParentReference = parent;
+            tree.ParentsChanged();
+        }
         return SHORT{1};
     });
 }

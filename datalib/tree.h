@@ -39,6 +39,10 @@ public:
     POSITION PositionOfReference(LONG reference) const;
     // The nodes of one command in list order.
     const std::vector<POSITION>& PositionsOfCommand(LONG command) const;
+    // The list indexes of the nodes whose parent field is `parent`, in list
+    // order. Whoever changes a node's parent field calls ParentsChanged.
+    const std::vector<int>& IndexesOfChildren(LONG parent) const;
+    void ParentsChanged() { m_byParent.reset(); }
     bool IsPosition(POSITION position) const;
 
 private:
@@ -61,6 +65,9 @@ private:
     std::unordered_map<LONG, Cell*> m_byReference;
     std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
     std::unordered_set<const Cell*> m_cells; // every cell in use
+    // Made when first asked for; kept up to date by Append, forgotten by the
+    // other changes.
+    mutable std::unique_ptr<std::unordered_map<LONG, std::vector<int>>> m_byParent;
 };
 
 // The tree and its companions, which live as long as TESSARO.
