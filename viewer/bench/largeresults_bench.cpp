@@ -293,8 +293,6 @@ public:
         list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
         Command(ID_VIEW_REPORT);
         CReportView* view = Report();
-        if (view)
-            view->UpdateWindow();
         return view && view->pageDrawn && GetDocument()->m_nDataMissing == 0 ? view : nullptr;
     }
 
@@ -304,10 +302,8 @@ public:
         CReportView* view = Report();
         if (!view && BackToList())
             view = ViewReport();
-        if (view && view->currentPage != 0) {
+        if (view && view->currentPage != 0)
             Command(ID_PAGE_PREVIOUS);
-            view->UpdateWindow();
-        }
         return view && view->currentPage == 0 ? view : nullptr;
     }
 
@@ -416,8 +412,7 @@ void BM_DrawAPage(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         view->DiscardPage();
-        view->Invalidate();
-        view->UpdateWindow();
+        Program().PumpUntilIdle();
         const double ms = Milliseconds(start);
         total += ms;
         state.SetIterationTime(ms / 1000.0);
@@ -439,14 +434,13 @@ void BM_TurnAPage(benchmark::State& state)
         const int16_t from = view->currentPage;
         const Clock::time_point start = Clock::now();
         viewer.Frame()->SendMessage(WM_COMMAND, from == 0 ? ID_PAGE_NEXT : ID_PAGE_PREVIOUS);
-        view->UpdateWindow();
+        Program().PumpUntilIdle();
         const double ms = Milliseconds(start);
         if (view->currentPage == from || !view->pageDrawn)
             return state.SkipWithError("the page did not turn");
         total += ms;
         state.SetIterationTime(ms / 1000.0);
     }
-    Program().PumpUntilIdle();
     Record(state, "page", total, FrameMs);
 }
 
@@ -462,9 +456,8 @@ void BM_PreviewAPage(benchmark::State& state)
     for (auto _ : state) {
         const Clock::time_point start = Clock::now();
         viewer.Frame()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW);
+        Program().PumpUntilIdle();
         auto* preview = dynamic_cast<CPreviewView*>(viewer.Frame()->GetActiveView());
-        if (preview)
-            preview->UpdateWindow();
         const double ms = Milliseconds(start);
         if (!preview)
             return state.SkipWithError("the preview did not open");
