@@ -1,6 +1,6 @@
-// LUMIRA on the results of a project's annual run, at a tenth of the large
-// model and at the large model (Args: the spaces), run headless with the
-// project installed below C:\VELORA\PROJECTS and recorded as the latest run,
+// LUMIRA on the results of the large model's annual run, at a tenth of its
+// size and at its size (Args: the spaces), run headless with the project
+// (made by velora_large_fixture) below C:\VELORA\PROJECTS and recorded as the latest run,
 // as the editor records one: the start to the report list with the run
 // chosen, View Report on a report of two pages (ten hourly series of the
 // year on each) to the first page shown, a page drawn anew, paging, one page
@@ -21,15 +21,13 @@
 
 #include "classlib/preview.h"
 #include "harness/headless.h"
-#include "harness/scratch.h"
-#include "resultsformat/results.h"
+#include "harness/hostprograms.h"
 
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -39,6 +37,7 @@
 
 namespace {
 
+// The large model's sizes (editor/bench/largeproject.h).
 constexpr int SmallSpaces = 100;
 constexpr int LargeSpaces = 1000;
 constexpr double FrameMs = 16.0;
@@ -51,7 +50,6 @@ constexpr const char* ReportPath = "C:\\VELORA\\REPORTS\\HOURYEAR.RPT";
 constexpr int Pages = 2;
 constexpr int SeriesPerPage = 10;
 constexpr int16_t LoadsReport = 1;
-constexpr int16_t LoadVariables = 13;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,11 +73,6 @@ std::string HostPath(const std::string& relative)
     return Program().Drives().DriveC() + "/" + relative;
 }
 
-std::string ProjectName(int spaces)
-{
-    return "L" + std::to_string(spaces);
-}
-
 // The project file as LUMIRA's lists name it (in lower case).
 std::string ProjectPath(int spaces)
 {
@@ -87,49 +80,21 @@ std::string ProjectPath(int spaces)
     return "c:\\velora\\projects\\" + name + "\\" + name + ".vlp";
 }
 
-// The hourly loads file of a loads run: the building's load components and
-// those of its first 64 spaces (the most a results file names), a year of
-// hours each.
-bool WriteHourlyLoads(const std::string& hostPath, int spaces)
-{
-    resultsformat::ResultsFile file;
-    file.header.year = 2026;
-    file.header.jan1Weekday = 4;
-    const int named = std::min(spaces, resultsformat::MaxComponents);
-    for (int s = 0; s < named; ++s)
-        file.header.componentNames.push_back("SPACE-" + std::to_string(s + 1));
-    for (int component = -1; component < named; ++component)
-        for (int16_t variable = 1; variable <= LoadVariables; ++variable) {
-            resultsformat::HourlyEntry entry{LoadsReport, variable, int16_t(component), {}};
-            entry.values.resize(resultsformat::HoursPerYear);
-            for (int h = 0; h < resultsformat::HoursPerYear; ++h)
-                entry.values[std::size_t(h)] = float(40.0 * variable * std::sin(h * 0.2618) +
-                                                     200.0 * std::cos(h * 0.000717) + component);
-            file.entries.push_back(std::move(entry));
-        }
-    try {
-        resultsformat::WriteResultsFile(hostPath, file);
-    } catch (const std::exception&) {
-        return false;
-    }
-    return true;
-}
-
-// The project directory of `spaces` spaces with its run's hourly loads.
+// The project of `spaces` spaces with the results of its annual run, made
+// by the large model's program in its own folder below the projects.
 bool InstallProject(int spaces)
 {
-    const std::string name = ProjectName(spaces);
-    const std::string folder = HostPath("VELORA/PROJECTS/" + name);
-    mkdir(folder.c_str(), 0755);
-    const std::string project = harness::ReadHostFile(HostPath("VELORA/PROJECTS/SAMPLE/SAMPLE.VLP"));
-    return !project.empty() && harness::WriteHostFile(folder + "/" + name + ".VLP", project) &&
-           WriteHourlyLoads(folder + "/" + name + ".LIN", spaces);
+    const harness::ProgramRun run = harness::RunToEnd(
+        LARGE_FIXTURE, {HostPath("VELORA/PROJECTS"), std::to_string(spaces)}, {"VELORA_DRIVE_C"});
+    if (run.exitCode != 0)
+        std::fprintf(stderr, "%s", run.errors.c_str());
+    return run.exitCode == 0;
 }
 
-// A line graph of ten of the building's hourly load components through the
-// whole year: each day's peak (or sum) of its hours, the finest step a year
-// is shown in.
-void SetYearGraph(CLumiraGraph& graph, int16_t firstVariable, int16_t description)
+// A line graph of the ten hourly load series of the building the run
+// writes, through the whole year: each day's peak (description 1) or sum
+// (3) of its hours, the finest step a year is shown in.
+void SetYearGraph(CLumiraGraph& graph, int16_t description)
 {
     DataRequest& request = graph.m_request;
     for (int16_t row = 0; row < SeriesPerPage; ++row) {
@@ -137,10 +102,10 @@ void SetYearGraph(CLumiraGraph& graph, int16_t firstVariable, int16_t descriptio
         spec.slot = 0;
         spec.filterIndex = 0;
         spec.reportNumber = LoadsReport;
-        spec.variableNumber = int16_t(firstVariable + row);
-        graph.m_legend.labels.push_back(("Component " + std::to_string(firstVariable + row)).c_str());
+        spec.variableNumber = int16_t(row + 1);
+        graph.m_legend.labels.push_back(("Component " + std::to_string(row + 1)).c_str());
     }
-    request.pointsPerSeries = resultsformat::DaysPerYear;
+    request.pointsPerSeries = 365;
     request.assignedSeries = request.seriesRowsInUse = SeriesPerPage;
     request.hourlyFiltersInUse = 1;
     HourlyFilter& filter = request.filters[0];
@@ -188,7 +153,7 @@ bool WriteReport()
         layout.title2 = "kW";
         auto* page = new CLumiraPage(layout);
         document.m_pages.Add(page);
-        SetYearGraph(*static_cast<CLumiraGraph*>(page->m_objects[0]), int16_t(1 + p * 3), int16_t(p ? 3 : 1));
+        SetYearGraph(*static_cast<CLumiraGraph*>(page->m_objects[0]), int16_t(p ? 3 : 1));
     }
     return document.OnSaveDocument(ReportPath) != 0;
 }
