@@ -536,6 +536,48 @@ TEST_F(QuickMenus, TopicHelpOnTheMenuBarsAndDialogsShowsTheirOwnTopic)
     program.PumpUntilIdle();
 }
 
+// A module view takes its topics from the definitions it shows: the screen
+// topic from the diagram it paints (the floor views the floor plan's, the
+// zone view the system's), the data window's from its data window.
+TEST_F(QuickMenus, AModuleViewsTopicsAreThoseOfItsDiagramAndDataWindow)
+{
+    const struct {
+        UINT state;
+        int32_t screenTopic;
+        int32_t dataWindowTopic;
+    } cases[] = {{3, 2041, 2006}, {7, 2043, 2010}, {34, 2056, 2037}, {1, 0, 2004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        frame->NavigateTo(c.state);
+        program.PumpUntilIdle();
+        ASSERT_EQ(CurrentModuleState, static_cast<int16_t>(c.state));
+        auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_lScreenHelpTopic, c.screenTopic);
+        EXPECT_EQ(view->m_lDataWindowHelpTopic, c.dataWindowTopic);
+    }
+
+    // A control of the data window's band shows the data window's topic.
+    AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->m_bDataWindowShown = 1;
+    CRect client;
+    view->GetClientRect(&client);
+    CButton control;
+    ASSERT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE, CRect(10, client.bottom - 30, 60, client.bottom - 10),
+                               view, 4999));
+    control.SetFocus();
+    Command(ID_QUICK_TOPICHELP);
+    std::optional<help::Topic> shown = help::Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->context, 2006u);
+    EXPECT_EQ(shown->title, "Building Spreadsheet Data");
+    control.DestroyWindow();
+}
+
 TEST_F(QuickMenus, TheZoomCommandsArePostedToTheFloorDiagram)
 {
     Command(ID_QUICK_ZOOMIN); // no diagram: nothing happens

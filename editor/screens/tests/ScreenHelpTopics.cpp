@@ -31,9 +31,9 @@ std::vector<DefinedTopic> TopicsOf(const WalkScreen& screen)
     case WalkKind::NavBar:
         return {{PXGETNAVBAR(screen.target)->m_nValue1, screen.Trace()}};
     case WalkKind::DataWindow:
+        return {{PXGETDATAWINDOW(screen.target, -1)->m_nValue1, screen.Trace()}};
     case WalkKind::DiagramWindow:
-        // Not among the windows whose topics are checked here.
-        break;
+        return {{PXGETDIAGWINDOW(screen.target, -1)->m_nValue1, screen.Trace()}};
     case WalkKind::Dialog:
         return {{PXGETDLGWINDOW(screen.id)->m_nValue1, screen.Trace()}};
     case WalkKind::TabPage: {
@@ -53,7 +53,8 @@ class ScreenHelpTopics : public ScreenWalk {};
 TEST_F(ScreenHelpTopics, EveryDefinitionHasAHelpTopicWithText)
 {
     size_t checked = 0;
-    for (WalkKind kind : {WalkKind::Menu, WalkKind::NavBar, WalkKind::Dialog, WalkKind::TabPage}) {
+    for (WalkKind kind : {WalkKind::Menu, WalkKind::NavBar, WalkKind::DataWindow, WalkKind::DiagramWindow,
+                          WalkKind::Dialog, WalkKind::TabPage}) {
         std::vector<WalkScreen> screens = LoadedScreens(kind);
         EXPECT_FALSE(screens.empty());
         for (const WalkScreen& screen : screens)
