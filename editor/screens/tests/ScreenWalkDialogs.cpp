@@ -1,9 +1,11 @@
 // The walk over every screen dialog (2500-2999) and every page of every tab
 // dialog (3000-3999) the installation defines, on the sample project: each
-// opened by the editor's navigation in each of its cases, its controls where
-// the definition puts them with their labels, units and letters, one value
-// of each kind edited and one refused, then closed: a modal one by its
-// Cancel command, a modeless one by Esc.
+// opened by the editor's navigation in each of its cases (a required-values
+// dialog by the creation that asks for it), its controls where the
+// definition puts them with their labels, units and letters, one value of
+// each kind edited and one refused, then closed: a modal screen dialog by
+// its Cancel command, a modal tab dialog by its OK button, a required-values
+// dialog by Done once its values are given, a modeless one by Esc.
 #include "screenwalk.h"
 
 #include "tests/creationanswers.h"
