@@ -223,8 +223,13 @@ protected:
     void OpenByCreation(const WalkScreen& screen, int32_t command, const std::function<void(HWND)>& check)
     {
         ScriptCreation(command);
-        program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); }, check);
-        AnswerRequiredValues(RequiredAnswersAfterCreation);
+        program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
+                                  [this, &check](HWND window) {
+                                      check(window);
+                                      // Armed only now: the walk's edits end
+                                      // the answers armed before them.
+                                      AnswerRequiredValues(RequiredAnswersAfterCreation);
+                                  });
         const int16_t edited = static_cast<int16_t>(CommandToNavTarget(command));
         program.WhenWindowAppears([edited](HWND window) { return ShowsTarget(window, edited); },
                                   [](HWND window) { ::PostMessage(window, WM_COMMAND, IDCANCEL, 0); });
