@@ -9,9 +9,9 @@
 
 namespace generated {
 
-// About `components` components (never fewer): 5 windows a wall, 4 walls a
-// space, 20 spaces a floor.
-inline std::string Building(int components)
+// About `components` components (never fewer): 5 windows a wall (or
+// `windowsPerWall`), 4 walls a space, 20 spaces a floor.
+inline std::string Building(int components, int windowsPerWall = 5)
 {
     std::string text;
     auto add = [&](const std::string& line) {
@@ -86,7 +86,7 @@ inline std::string Building(int components)
                 add("   CONSTRUCTION = \"Wall\"");
                 add("   ..");
                 ++made;
-                for (int window = 1; window <= 5; ++window) {
+                for (int window = 1; window <= windowsPerWall; ++window) {
                     add("\"" + w + " win" + std::to_string(window) + "\" = WINDOW");
                     if (window == 1) {
                         add("   GLASS-TYPE = \"Glass\"");
@@ -102,6 +102,65 @@ inline std::string Building(int components)
         }
     }
     return text;
+}
+
+} // namespace generated
+
+namespace generated {
+
+// What Building's text lacks for an annual run, to be put after it: the
+// site, two design days, the building's parameters, the year's run period
+// and an hourly report of ten of the building's load series (variables 1
+// to 10: the total load and its first nine parts).
+inline std::string AnnualRun()
+{
+    return "\"Site\" = SITE-PARAMETERS-VL\r\n"
+           "   LATITUDE = 41.98\r\n"
+           "   LONGITUDE = 87.9\r\n"
+           "   ALTITUDE = 190\r\n"
+           "   TIME-ZONE = 6\r\n"
+           "   ..\r\n"
+           "\"Winter day\" = DESIGN-DAY\r\n"
+           "   TYPE = HEATING\r\n"
+           "   DRYBULB-HIGH = -18\r\n"
+           "   DRYBULB-RANGE = 0\r\n"
+           "   MONTH = 1\r\n"
+           "   ..\r\n"
+           "\"Summer day\" = DESIGN-DAY\r\n"
+           "   TYPE = COOLING\r\n"
+           "   DRYBULB-HIGH = 33\r\n"
+           "   DRYBULB-RANGE = 10\r\n"
+           "   MONTH = 7\r\n"
+           "   ..\r\n"
+           "\"Building\" = BUILD-PARAMETERS-VL\r\n"
+           "   AZIMUTH = 0\r\n"
+           "   DESIGN-DAYS = ( \"Winter day\", \"Summer day\" )\r\n"
+           "   ..\r\n"
+           "\"Annual run\" = RUN-PERIOD-VL\r\n"
+           "   BEGIN-YEAR = 2026\r\n"
+           "   END-YEAR = 2026\r\n"
+           "   ..\r\n"
+           "\"Building loads\" = REPORT-BLOCK\r\n"
+           "   VARIABLE-TYPE = BUILDING-LOADS\r\n"
+           "   VARIABLE-LIST = ( 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 )\r\n"
+           "   ..\r\n"
+           "\"Hourly loads\" = HOURLY-REPORT\r\n"
+           "   REPORT-BLOCK = ( \"Building loads\" )\r\n"
+           "   ..\r\n";
+}
+
+} // namespace generated
+
+namespace generated {
+
+// Building's text made fit for an annual run: its glass type given the
+// conductance the simulation needs, and AnnualRun's components after it.
+inline std::string RunnableBuilding(int components, int windowsPerWall = 5)
+{
+    std::string text = Building(components, windowsPerWall);
+    const std::string glass = "\"Glass\" = GLASS-TYPE\r\n";
+    text.insert(text.find(glass) + glass.size(), "   GLASS-CONDUCT = 3.2\r\n");
+    return text + AnnualRun();
 }
 
 } // namespace generated

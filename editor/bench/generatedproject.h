@@ -16,15 +16,21 @@
 #include "keyvant/vocabulary.h"
 #include "tessaro/tessaro.h"
 
-#include <sys/stat.h>
-
+#include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 inline constexpr const char* GeneratedProjectPath = "C:\\BENCH\\GEN.VLP";
 
-// The same for a project of its own input text.
-inline bool SaveGeneratedInput(const std::string& driveC, const std::string& input)
+// The project of an input text: the vocabulary and the model library
+// started, `input` written as <stem>.INP in the folder C:\<folder>\ of the
+// drive C at `driveC`, read as the editor imports an input file, and saved
+// by the editor's document as <stem>.VLP beside it, titled `title` and
+// naming `weatherFile` (a weather file below the weather path, without its
+// extension; empty for none). True when saved.
+inline bool SaveProjectOfInput(const std::string& driveC, const std::string& folder, const std::string& stem,
+                               const std::string& input, const char* title, const char* weatherFile = "")
 {
     if (LOADVYNKEYFILE("C:\\VELORA\\QENZ\\VYNKEYS.DEF", "VYNKEYS.DEF", nullptr) != 1 || TESSAROINITIALIZE() != 1)
         return false;
@@ -37,16 +43,29 @@ inline bool SaveGeneratedInput(const std::string& driveC, const std::string& inp
     LoadTemplateDirectory();
     if (!WriteIniInt("options", "VYNErrorAction", 4))
         return false;
-    mkdir((driveC + "/BENCH").c_str(), 0755);
-    harness::WriteHostFile(driveC + "/BENCH/GEN.INP", input);
-    TESSAROINITFILEDIRINFO("C:\\BENCH\\", "C:\\VELORA\\QENZ\\", "GEN.INP");
+    std::string hostFolder = folder;
+    std::replace(hostFolder.begin(), hostFolder.end(), '\\', '/');
+    std::error_code made;
+    std::filesystem::create_directories(driveC + "/" + hostFolder, made);
+    harness::WriteHostFile(driveC + "/" + hostFolder + "/" + stem + ".INP", input);
+    const std::string directory = "C:\\" + folder + "\\";
+    const std::string inputFile = stem + ".INP";
+    TESSAROINITFILEDIRINFO(directory.c_str(), "C:\\VELORA\\QENZ\\", inputFile.c_str());
     if (READQENVYNINPUTFILE(0, 0, 0, 12) != 0)
         return false;
     CVeloraDoc doc;
-    doc.m_strProjectTitle = "Generated";
-    doc.m_strInputFile = "GEN.INP";
-    doc.m_strInputDir = "C:\\BENCH\\";
-    return doc.OnSaveDocument(GeneratedProjectPath) != 0;
+    doc.m_strProjectTitle = title;
+    doc.m_strInputFile = inputFile.c_str();
+    doc.m_strInputDir = directory.c_str();
+    doc.m_strWeatherFile = weatherFile;
+    return doc.OnSaveDocument((directory + stem + ".VLP").c_str()) != 0;
+}
+
+// The same for a project of its own input text, saved at
+// GeneratedProjectPath.
+inline bool SaveGeneratedInput(const std::string& driveC, const std::string& input)
+{
+    return SaveProjectOfInput(driveC, "BENCH", "GEN", input, "Generated");
 }
 
 inline bool SaveGeneratedProject(const std::string& driveC, int components)
@@ -66,9 +85,11 @@ inline harness::HeadlessProgram& BenchProgram()
 }
 
 // The editor started headless, without asking for missing components, on
-// the project saved at GeneratedProjectPath, gone to the module state; its
-// main frame, null when a step failed.
-inline CMainFrame* StartEditorOnGeneratedProject(std::unique_ptr<CVeloraApp>& app, int16_t state)
+// the project at `project` (by default the one saved at
+// GeneratedProjectPath), gone to the module state; its main frame, null
+// when a step failed.
+inline CMainFrame* StartEditorOnGeneratedProject(std::unique_ptr<CVeloraApp>& app, int16_t state,
+                                                 const char* project = GeneratedProjectPath)
 {
     harness::HeadlessProgram& program = BenchProgram();
     if (!WriteIniInt("options", "ConfirmExistence", 0) || !WriteIniInt("options", "StartupHelpDialog", 0))
@@ -79,11 +100,11 @@ inline CMainFrame* StartEditorOnGeneratedProject(std::unique_ptr<CVeloraApp>& ap
         return nullptr;
     program.PumpUntilIdle();
     CMainFrame* frame = GetMainFrame();
-    if (!frame || !app->OpenDocumentFile(GeneratedProjectPath))
+    if (!frame || !app->OpenDocumentFile(project))
         return nullptr;
     program.PumpUntilIdle();
     frame->NavigateTo(state);
     program.PumpUntilIdle();
     CDocument* document = frame->GetActiveDocument();
-    return document && document->GetPathName().CompareNoCase(GeneratedProjectPath) == 0 ? frame : nullptr;
+    return document && document->GetPathName().CompareNoCase(project) == 0 ? frame : nullptr;
 }

@@ -6,7 +6,9 @@
 // shows the project (launchprobe.cpp); both run from a copy of the
 // installation image with the viewer left out (it would start as a program
 // of its own beside the editor). The first, untimed run writes the
-// definitions' caches, as any first start does.
+// definitions' caches, as any first start does. The same launch is
+// measured on the large model (largeproject.h) at two sizes, with the
+// editor's resident memory once its main window shows it.
 //
 // Counters: the floor's time and the ratio to it, the same for the
 // processor time each process took ("cpu_ratio", which leaves out waiting
@@ -23,6 +25,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -60,10 +63,13 @@ fs::path BenchDirectory()
 
 // A copy of the installation image that the launches may change (the
 // definitions' caches, the recent projects), with the viewer's path set to a
-// folder without it.
+// folder without it. Given a number of spaces, it also holds the large
+// model of that many spaces (largeproject.h) in C:\BENCH, written there by
+// velora_large_fixture, and lists the projects of C:\BENCH alone, so that
+// the project-open dialog's first entry is that model.
 class DriveC {
 public:
-    DriveC()
+    explicit DriveC(int largeSpaces = 0)
     {
         fs::copy(BenchDirectory().parent_path() / "drive_c", m_folder.Path(), fs::copy_options::recursive);
         const fs::path ini = fs::path(m_folder.Path()) / "VELORA" / "VELORA.INI";
@@ -71,17 +77,47 @@ public:
         std::stringstream text;
         text << in.rdbuf();
         std::string content = text.str();
-        if (auto at = content.find("LUMIRAPath="); at != std::string::npos)
-            content.replace(at, content.find_first_of("\r\n", at) - at, "LUMIRAPath=C:\\NOVIEWER\\");
+        auto set = [&content](const std::string& key, const std::string& value) {
+            if (auto at = content.find("\n" + key + "="); at != std::string::npos)
+                content.replace(at + 1, content.find_first_of("\r\n", at + 1) - at - 1, key + "=" + value);
+        };
+        set("LUMIRAPath", "C:\\NOVIEWER\\");
+        if (largeSpaces > 0) {
+            set("ProjectPath", "C:\\BENCH\\");
+            m_hasProject = MakeLargeProject(largeSpaces);
+        }
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << content;
         const fs::path link = fs::path(m_folder.Path()) / "link"; // the programs' link, the user's alone
         fs::create_directory(link);
         fs::permissions(link, fs::perms::owner_all, fs::perm_options::replace);
     }
     std::string Path() const { return m_folder.Path(); }
+    // Whether the large model asked for was made.
+    bool HasProject() const { return m_hasProject; }
 
 private:
+    bool MakeLargeProject(int spaces) const
+    {
+        const std::string program = (BenchDirectory() / "velora_large_fixture").string();
+        const std::string into = m_folder.Path() + "/BENCH", count = std::to_string(spaces);
+        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(into.c_str()),
+                        const_cast<char*>(count.c_str()), nullptr};
+        posix_spawn_file_actions_t quiet; // the folder it prints is no part of the benchmark's output
+        ::posix_spawn_file_actions_init(&quiet);
+        ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        pid_t child = 0;
+        const int spawned = ::posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0)
+            return false;
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
     harness::TemporaryDirectory m_folder;
+    bool m_hasProject = false;
 };
 
 // One program's run: when it was started and the times and counts it
@@ -151,22 +187,30 @@ std::optional<Launch> Run(const DriveC& drive, const char* program, const char* 
     return launch;
 }
 
-void BM_LaunchToMainWindow(benchmark::State& state)
+// What the launches' rounds on a drive measured, over all rounds.
+struct Rounds {
+    double seconds = 0, floorSeconds = 0, rss = 0, floorRss = 0;
+};
+
+// The paired launches of the editor and the floor on the drive, each round
+// timed by the editor's launch; sets the phases' counters. Empty when a
+// launch did not report.
+std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
 {
-    DriveC drive;
-    if (!Run(drive, "velora_launch_probe"))
-        return state.SkipWithError("the editor did not reach its main window on the sample project");
-    double work = 0, floor = 0, loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
+    Rounds rounds;
+    double loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
     double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0;
     for (auto _ : state) {
         const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
         const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
         const std::optional<Launch> withFonts = Run(drive, "velora_launch_floor", "fonts");
-        if (!editor || !empty || !withFonts)
-            return state.SkipWithError("a launch did not report");
+        if (!editor || !empty || !withFonts) {
+            state.SkipWithError("a launch did not report");
+            return std::nullopt;
+        }
         const double seconds = editor->Milliseconds("", "window") / 1e3;
-        work += seconds;
-        floor += empty->Milliseconds("", "main") / 1e3;
+        rounds.seconds += seconds;
+        rounds.floorSeconds += empty->Milliseconds("", "main") / 1e3;
         loader += editor->Milliseconds("", "loaded");
         libraries += editor->Milliseconds("loaded", "initialised");
         toDialog += editor->Milliseconds("initialised", "dialog");
@@ -176,20 +220,64 @@ void BM_LaunchToMainWindow(benchmark::State& state)
         floorCpu += double(empty->reported.at("cpu"));
         objects = double(editor->reported.at("objects"));
         floorObjects = double(empty->reported.at("objects"));
+        rounds.rss = std::max(rounds.rss, double(editor->reported.at("rss")));
+        rounds.floorRss = std::max(rounds.floorRss, double(empty->reported.at("rss")));
         state.SetIterationTime(seconds);
     }
-    const double rounds = double(state.iterations());
-    state.counters["floor_ms"] = floor * 1e3 / rounds;
-    state.counters["ratio"] = work / floor;
+    const double count = double(state.iterations());
+    state.counters["floor_ms"] = rounds.floorSeconds * 1e3 / count;
+    state.counters["ratio"] = rounds.seconds / rounds.floorSeconds;
     state.counters["cpu_ratio"] = workCpu / floorCpu;
-    state.counters["loader_ms"] = loader / rounds;
-    state.counters["libraries_ms"] = libraries / rounds;
-    state.counters["to_dialog_ms"] = toDialog / rounds;
-    state.counters["to_window_ms"] = toWindow / rounds;
-    state.counters["fonts_ms"] = fonts / rounds;
+    state.counters["loader_ms"] = loader / count;
+    state.counters["libraries_ms"] = libraries / count;
+    state.counters["to_dialog_ms"] = toDialog / count;
+    state.counters["to_window_ms"] = toWindow / count;
+    state.counters["fonts_ms"] = fonts / count;
     state.counters["objects"] = objects;
     state.counters["floor_objects"] = floorObjects;
+    return rounds;
+}
+
+void BM_LaunchToMainWindow(benchmark::State& state)
+{
+    DriveC drive;
+    if (!Run(drive, "velora_launch_probe"))
+        return state.SkipWithError("the editor did not reach its main window on the sample project");
+    LaunchRounds(state, drive);
 }
 BENCHMARK(BM_LaunchToMainWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
+
+// The same launch on the large model of Arg spaces, the project-open
+// dialog's OK opening it. Targets: the launch within 3 times the floor's
+// start ("ratio_in_target"), and the editor's resident memory with the
+// project open, taken by the probe when the main window shows it ("rss_mb",
+// the largest of the rounds; "floor_rss_mb" the floor's), below 200 MB
+// ("rss_in_target").
+constexpr double LaunchRatioTarget = 3;
+constexpr double ResidentTargetMb = 200;
+
+void BM_LaunchOnLargeProject(benchmark::State& state)
+{
+    DriveC drive(static_cast<int>(state.range(0)));
+    if (!drive.HasProject())
+        return state.SkipWithError("the large model was not made");
+    if (!Run(drive, "velora_launch_probe"))
+        return state.SkipWithError("the editor did not reach its main window on the large model");
+    const std::optional<Rounds> rounds = LaunchRounds(state, drive);
+    if (!rounds)
+        return;
+    const double ratio = rounds->seconds / rounds->floorSeconds;
+    state.counters["ms"] = rounds->seconds * 1e3 / double(state.iterations());
+    state.counters["ratio_in_target"] = ratio < LaunchRatioTarget ? 1 : 0;
+    state.counters["rss_mb"] = rounds->rss / 1024;
+    state.counters["floor_rss_mb"] = rounds->floorRss / 1024;
+    state.counters["rss_in_target"] = rounds->rss / 1024 < ResidentTargetMb ? 1 : 0;
+}
+BENCHMARK(BM_LaunchOnLargeProject)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

@@ -4,10 +4,13 @@
 // when the libraries' initialisers are done (the program's first
 // constructor), and the report it writes to the descriptor named by
 // VELORA_LAUNCH_REPORT: those times, the times it adds, the processor time
-// the process has taken and how many shared objects it holds.
+// the process has taken, how many shared objects it holds and its resident
+// memory (kilobytes).
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <link.h>
 #include <string>
@@ -45,13 +48,32 @@ inline int SharedObjects()
     return count;
 }
 
+// The process's resident memory, in kilobytes (VmRSS of /proc/self/status);
+// -1 when unknown.
+inline long ResidentKilobytes()
+{
+    FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    long kilobytes = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, status))
+        if (std::strncmp(line, "VmRSS:", 6) == 0) {
+            kilobytes = std::atol(line + 6);
+            break;
+        }
+    std::fclose(status);
+    return kilobytes;
+}
+
 // Writes the report; `times` are the program's own " name=nanoseconds".
 inline void Report(const std::string& times)
 {
     const std::string line = "loaded=" + std::to_string(loaded) +
                              " initialised=" + std::to_string(initialised) + times +
                              " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
-                             " objects=" + std::to_string(SharedObjects()) + "\n";
+                             " objects=" + std::to_string(SharedObjects()) +
+                             " rss=" + std::to_string(ResidentKilobytes()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
 }

@@ -407,8 +407,6 @@ protected:
     // The pages whose edits the walk leaves, and why: their windows are
     // checked all the same.
     static inline const std::map<int16_t, std::string> EditsLeft = {
-        {2512, "a coefficient after the first typed in is not found in the model"},
-        {3100, "an element past the first five of a list typed in is not found in the model"},
         {3131, "choosing the definition method asks for the new type's data and the library linkage"},
         {3132, "choosing the definition method asks for the new type's data and the library linkage"},
         {3134, "a window layer chosen for a layer of a new glass type is not found in the model"},
