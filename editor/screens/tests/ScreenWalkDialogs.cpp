@@ -1,9 +1,11 @@
 // The walk over every screen dialog (2500-2999) and every page of every tab
 // dialog (3000-3999) the installation defines, on the sample project: each
-// opened by the editor's navigation in each of its cases, its controls where
-// the definition puts them with their labels, units and letters, one value
-// of each kind edited and one refused, then closed: a modal one by its
-// Cancel command, a modeless one by Esc.
+// opened by the editor's navigation in each of its cases (a required-values
+// dialog by the creation that asks for it), its controls where the
+// definition puts them with their labels, units and letters, one value of
+// each kind edited and one refused, then closed: a modal screen dialog by
+// its Cancel command, a modal tab dialog by its OK button, a required-values
+// dialog by Done once its values are given, a modeless one by Esc.
 #include "screenwalk.h"
 
 #include "tests/creationanswers.h"
@@ -165,9 +167,12 @@ protected:
     }
 
     // Whether each component the definition lacks can be made now: none
-    // waits for a component of another type to exist first.
+    // waits for a component of another type to exist first; nor does the
+    // creation that opens a required-values definition.
     static bool CreatableNow(const WalkScreen& screen)
     {
+        if (const int32_t creation = CreationAsking(screen); creation > 0 && VYNOKTOCREATE(creation, 0) != 0)
+            return false;
         BOOL shadeAsked = FALSE;
         for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
             if (item >= 0 && VYNOKTOCREATE(ComponentTypeCommandIndex[item], 0) != 0)
@@ -175,18 +180,11 @@ protected:
         return true;
     }
 
-    // A definition whose type has components of which none is active shows
-    // no component's values: the sample's design days, a type outside the
-    // component tree, whose first components alone are made active by a
-    // load. A person makes one by Edit > Create Component, whose navigation
-    // opens the definition on the new component; that dialog is closed again
-    // and the walk opens it afresh. False when no component of the type is
-    // active after it.
-    bool ActivateByCreation(const WalkScreen& screen)
+    // The answers of a person who creates a component of the type by Edit >
+    // Create Component (the command the caller sends): the type chosen, the
+    // creation dialog accepted with what it offers.
+    void ScriptCreation(int32_t command)
     {
-        const int32_t command = NavTargetToCommand(static_cast<uint16_t>(screen.target));
-        if (command <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
-            return true;
         program.WhenWindowAppears(
             [](HWND window) {
                 return dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
@@ -205,6 +203,54 @@ protected:
                 ChooseFirstTypeWhenNone(dialog);
                 ClickOn(dialog->m_pOkButton->m_hWnd);
             });
+    }
+
+    // The component type whose creation asks for its required values in the
+    // definition (the luminaire type's), else 0: such a dialog is met only
+    // on that route.
+    static int32_t CreationAsking(const WalkScreen& screen)
+    {
+        const CPXDlgWin* dialog = screen.kind == WalkKind::Dialog ? PXGETDLGWINDOW(screen.target) : nullptr;
+        const int32_t command = dialog ? dialog->m_binding1.m_nCommand : 0;
+        return command > 0 && RequiredValueDialogOf(command) == screen.target ? command : 0;
+    }
+
+    // Opens the required-values definition as the creation of a component
+    // of its type does; `check` runs while it is open. A person then gives
+    // the values it still lacks and presses Done, answers whatever else the
+    // new component requires, and closes the type's own dialog, to which the
+    // creation goes on.
+    void OpenByCreation(const WalkScreen& screen, int32_t command, const std::function<void(HWND)>& check)
+    {
+        ScriptCreation(command);
+        program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
+                                  [this, &check](HWND window) {
+                                      check(window);
+                                      // Armed only now: the walk's edits end
+                                      // the answers armed before them.
+                                      AnswerRequiredValues(RequiredAnswersAfterCreation);
+                                  });
+        const int16_t edited = static_cast<int16_t>(CommandToNavTarget(command));
+        program.WhenWindowAppears([edited](HWND window) { return ShowsTarget(window, edited); },
+                                  [](HWND window) { ::PostMessage(window, WM_COMMAND, IDCANCEL, 0); });
+        frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+        program.PumpUntilIdle();
+        DrainAnswers();
+    }
+
+    // A definition whose type has components of which none is active shows
+    // no component's values: the sample's design days, a type outside the
+    // component tree, whose first components alone are made active by a
+    // load. A person makes one by Edit > Create Component, whose navigation
+    // opens the definition on the new component; that dialog is closed again
+    // and the walk opens it afresh. False when no component of the type is
+    // active after it.
+    bool ActivateByCreation(const WalkScreen& screen)
+    {
+        const int32_t command = NavTargetToCommand(static_cast<uint16_t>(screen.target));
+        if (command <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
+            return true;
+        ScriptCreation(command);
         AnswerRequiredValues(1);
         bool opened = false;
         if (IsModal(screen))
@@ -249,14 +295,20 @@ protected:
         ScriptNavigationAnswers(screen);
         if (IsModal(screen)) {
             HWND shown{};
-            program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
-                                      [&](HWND window) {
-                                          opened = true;
-                                          shown = window;
-                                          CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
-                                          CloseModal(screen, window);
-                                      });
-            frame->NavigateTo(static_cast<UINT>(screen.target));
+            const int32_t creation = CreationAsking(screen);
+            auto check = [&](HWND window) {
+                opened = true;
+                shown = window;
+                CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
+                if (!creation)
+                    CloseModal(screen, window);
+            };
+            if (creation) {
+                OpenByCreation(screen, creation, check);
+            } else {
+                program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); }, check);
+                frame->NavigateTo(static_cast<UINT>(screen.target));
+            }
             EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "closing left it open";
         } else {
             frame->NavigateTo(static_cast<UINT>(screen.target));
@@ -362,8 +414,7 @@ protected:
     };
 
     // What the walk leaves, and why.
-    static inline const std::map<int16_t, std::string> NotWalked = {
-        {2529, "opened by the creation of a luminaire type, for its required values"}};
+    static inline const std::map<int16_t, std::string> NotWalked = {};
 
     void Report()
     {
@@ -374,6 +425,8 @@ protected:
     WalkFindings findings;
     std::set<ControlKind> kinds;
     int requiredAsked = 0;
+    // The required-values dialogs a creation may ask in a row.
+    static constexpr int RequiredAnswersAfterCreation = 6;
     int idleWatches = 0; // the watches for a required-data dialog not run yet
 };
 
