@@ -4,7 +4,8 @@
 // project names its input in C:\BENCH\L<spaces>\, so a drive C's BENCH
 // folder is the place that keeps it whole; the results alone may go
 // anywhere. The model is made on a drive C of its own, copied from the
-// installation image.
+// installation image. It prints the folder and how long the annual run
+// took.
 #include "largeproject.h"
 
 #include "harness/drives.h"
@@ -38,6 +39,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velora_large_fixture: %s: %s\n", into.c_str(), failed.message().c_str());
         return 1;
     }
-    std::printf("%s\n", into.c_str());
+    std::printf("%s\nannual run: %.0f ms\n", into.c_str(), largemodel::AnnualRunMilliseconds);
     return 0;
 }
