@@ -1,9 +1,9 @@
 // velora_large_fixture <host dir> <spaces>: writes the benchmarks' large
 // model of <spaces> spaces (largeproject.h), its project, input and the
 // results of its annual run, as the folder L<spaces> in <host dir>. The
-// project names its input in C:\BENCH\L<spaces>\, so a drive C's BENCH
-// folder is the place that keeps it whole; the results alone may go
-// anywhere. The model is made on a drive C of its own, copied from the
+// project names its input beside itself, so the folder may go below any
+// drive's projects; the viewer's recent lists of the drive it was made on
+// stay behind. The model is made on a drive C of its own, copied from the
 // installation image. It prints the folder and how long the annual run
 // took.
 #include "largeproject.h"
