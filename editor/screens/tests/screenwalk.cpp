@@ -909,7 +909,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 continue;
             CString entry;
             combo->GetLBText(choose, entry);
-            // Another type asks for the values it requires.
+            // Another type of a component imported from a library breaks
+            // its linkage, which the person agrees to; the type asks for
+            // the values it requires.
+            if (bound->keyword == VYNGETTYPECOMMANDKEYWORDIDX(bound->command) &&
+                VYNGETLIBLINKINDEX(bound->command, -1) > 0)
+                program.AnswerMessageBox("imported from a library", IDOK);
             AnswerRequiredValues(RequiredAnswersPerCreation);
             combo->SetCurSel(choose);
             combo->SendMessage(WM_STOREVALUE);
