@@ -244,7 +244,9 @@ void FillRequiredValues(HWND dialog)
             const float high = VYNGETKEYMAXVALUE(binding->keyword);
             if (high > 0 && value > high)
                 value = high;
+            // Typed in: a text set from outside is not a modification.
             edit->SetWindowText(Number(value, 2).c_str());
+            edit->SetModify(TRUE);
             edit->StoreValue();
         } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
             for (int i = 0; i < combo->GetCount(); ++i) {
