@@ -446,6 +446,32 @@ TEST_F(TabDialogs, APageLineEndingAtMinusOneReachesThePagesRightAndBottomEdges)
     program.PumpUntilIdle();
 }
 
+// A window layer chosen in the box of a glass type's second layer is the
+// second element of its list of layers, and the first stays as it was.
+TEST_F(TabDialogs, ALayerChosenForTheSecondPlaneIsTheListsSecondElement)
+{
+    LONG glass = VynCommandIndex("GLASS-TYPE");
+    LONG layers = VynKeywordIndex("GLASS-TYPE", "LAYERS");
+    LONG windowLayer = VynCommandIndex("WINDOW-LAYER");
+    ASSERT_GT(VYNCREATEOBJECT(windowLayer, 0, "Outer pane"), 0);
+    LONG inner = VYNCREATEOBJECT(windowLayer, 0, "Inner pane");
+    ASSERT_GT(inner, 0);
+    LONG reference = VYNCREATEOBJECT(glass, 0, "Double pane");
+    ASSERT_NO_FATAL_FAILURE(MakeActive(glass, reference));
+    CKAPTabDlg* sheet = Navigate(3134);
+    ASSERT_NE(sheet, nullptr);
+    auto* second = dynamic_cast<CKAPComboBox*>(sheet->GetActivePage()->GetDlgItem(12446));
+    ASSERT_NE(second, nullptr);
+    ChooseInList(*second, "Inner pane");
+    LONG stored[2] = {-1, -1};
+    for (SHORT element : {0, 1})
+        VYNRETRIEVEDATA(glass, layers, &stored[element], reference, 0, element, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(stored[1], VYNCOMREFTOSYMBOLINDEX(windowLayer, inner, 0, -1, -1, -1, -1));
+    EXPECT_NE(stored[0], stored[1]);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+}
+
 // The report sheet is modal: it runs in its own loop and OK ends it with 1.
 TEST_F(TabDialogs, TheModalReportSheetEndsWithOneOnOk)
 {

@@ -287,11 +287,27 @@ protected:
         ClickOn(ok);
     }
 
+    // The component a person picks before opening its dialog: where a type
+    // the records edit has components but none is active (a type outside
+    // the tree, such as the glass types the windows name), its first one is
+    // made active, as choosing it where a screen names it does.
+    static void PickComponents(const CaseRoute& route)
+    {
+        for (const CPXControl* record : RouteRecords(route)) {
+            const int16_t command = record->m_nCommand;
+            if (command <= 0 || command == UnboundCommand || !ISVALIDVYNCOMMAND(command) ||
+                GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
+                continue;
+            SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(command), 0, 1);
+        }
+    }
+
     // Opens the definition by navigation and checks it while it is open:
     // a modal one inside its own loop. False when it did not come up.
     bool WalkRoute(const WalkScreen& screen, const CaseRoute& route)
     {
         bool opened = false;
+        PickComponents(route);
         ScriptNavigationAnswers(screen);
         if (IsModal(screen)) {
             HWND shown{};
@@ -406,12 +422,7 @@ protected:
 
     // The pages whose edits the walk leaves, and why: their windows are
     // checked all the same.
-    static inline const std::map<int16_t, std::string> EditsLeft = {
-        {3131, "choosing the definition method asks for the new type's data and the library linkage"},
-        {3132, "choosing the definition method asks for the new type's data and the library linkage"},
-        {3134, "a window layer chosen for a layer of a new glass type is not found in the model"},
-        {3137, "choosing the material type asks for the new type's data; the thickness typed then is lost"},
-    };
+    static inline const std::map<int16_t, std::string> EditsLeft = {};
 
     // What the walk leaves, and why.
     static inline const std::map<int16_t, std::string> NotWalked = {};

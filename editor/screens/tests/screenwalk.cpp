@@ -244,7 +244,9 @@ void FillRequiredValues(HWND dialog)
             const float high = VYNGETKEYMAXVALUE(binding->keyword);
             if (high > 0 && value > high)
                 value = high;
+            // Typed in: a text set from outside is not a modification.
             edit->SetWindowText(Number(value, 2).c_str());
+            edit->SetModify(TRUE);
             edit->StoreValue();
         } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
             for (int i = 0; i < combo->GetCount(); ++i) {
@@ -911,7 +913,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 continue;
             CString entry;
             combo->GetLBText(choose, entry);
-            // Another type asks for the values it requires.
+            // Another type of a component imported from a library breaks
+            // its linkage, which the person agrees to; the type asks for
+            // the values it requires.
+            if (bound->keyword == VYNGETTYPECOMMANDKEYWORDIDX(bound->command) &&
+                VYNGETLIBLINKINDEX(bound->command, -1) > 0)
+                program.AnswerMessageBox("imported from a library", IDOK);
             AnswerRequiredValues(RequiredAnswersPerCreation);
             combo->SetCurSel(choose);
             combo->SendMessage(WM_STOREVALUE);
