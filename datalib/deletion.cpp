@@ -222,10 +222,9 @@ void RemoveTreeNode(const Gap& gap)
     for (LONG r = gap.removed + 1; r <= gap.last; ++r)
         if (POSITION moved = tree.PositionOfReference(r))
             tree.SetReference(moved, r - 1);
-    for (int i = 0; i < tree.GetCount(); ++i) {
-        CVYNTreeNode* node = tree.NodeByIndex(i);
-        node->m_ParentReference = gap.RenumberedField(node->m_ParentReference);
-    }
+    for (int i = 0; i < tree.GetCount(); ++i)
+        tree.SetParentReference(tree.PositionByIndex(i),
+                                gap.RenumberedField(tree.NodeByIndex(i)->m_ParentReference));
 }
 
 // Parent fields and linkages of every component: those naming the deleted

@@ -53,6 +53,7 @@ POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
     m_cells.insert(cell);
     m_byReference.try_emplace(cell->node->m_Reference, cell);
     m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
+    m_byParentMade = false;
     return ToPosition(cell);
 }
 
@@ -71,6 +72,8 @@ void CVYNTreeList::RemoveAll()
     m_cells.clear();
     m_byReference.clear();
     m_byCommand.clear();
+    m_byParent.clear();
+    m_byParentMade = false;
 }
 
 void CVYNTreeList::Remove(POSITION position)
@@ -91,6 +94,7 @@ void CVYNTreeList::Remove(POSITION position)
     *cell = Cell{};
     cell->next = m_free;
     m_free = cell;
+    m_byParentMade = false;
 }
 
 void CVYNTreeList::SetReference(POSITION position, LONG reference)
@@ -103,6 +107,15 @@ void CVYNTreeList::SetReference(POSITION position, LONG reference)
         m_byReference.erase(it);
     cell->node->m_Reference = reference;
     m_byReference[reference] = cell;
+    m_byParentMade = false;
+}
+
+void CVYNTreeList::SetParentReference(POSITION position, LONG parent)
+{
+    if (!IsPosition(position))
+        return;
+    ToCell(position)->node->m_ParentReference = parent;
+    m_byParentMade = false;
 }
 
 bool CVYNTreeList::IsPosition(POSITION position) const
@@ -142,6 +155,19 @@ const std::vector<POSITION>& CVYNTreeList::PositionsOfCommand(LONG command) cons
     static const std::vector<POSITION> none;
     auto it = m_byCommand.find(command);
     return it == m_byCommand.end() ? none : it->second;
+}
+
+const std::vector<CVYNTreeNode*>& CVYNTreeList::ChildrenOf(LONG parent) const
+{
+    if (!m_byParentMade) {
+        m_byParent.clear();
+        for (const Cell* cell : m_order)
+            m_byParent[cell->node->m_ParentReference].push_back(cell->node);
+        m_byParentMade = true;
+    }
+    static const std::vector<CVYNTreeNode*> none;
+    auto it = m_byParent.find(parent);
+    return it == m_byParent.end() ? none : it->second;
 }
 
 TreeState& TheTree()
@@ -496,13 +522,10 @@ SHORT GETNUMVYNCHILDRENINLIST(LONG parent, const LONG* commandList)
     return win::CallExport(ModuleName, __func__, [&]() -> SHORT {
         if (!commandList)
             return 0;
-        CVYNTreeList& tree = TheTree().tree;
         SHORT n = 0;
-        for (int i = 0; i < tree.GetCount(); ++i) {
-            CVYNTreeNode* node = tree.NodeByIndex(i);
-            if (node->m_ParentReference == parent && InList(commandList, node->m_Command))
+        for (const CVYNTreeNode* node : TheTree().tree.ChildrenOf(parent))
+            if (InList(commandList, node->m_Command))
                 ++n;
-        }
         return n;
     });
 }
@@ -512,11 +535,9 @@ CVYNTreeNode* GETNTHVYNCHILDINLIST(LONG parent, SHORT n, const LONG* commandList
     return win::CallExport(ModuleName, __func__, [&]() -> CVYNTreeNode* {
         if (!commandList)
             return nullptr;
-        CVYNTreeList& tree = TheTree().tree;
         SHORT seen = 0;
-        for (int i = 0; i < tree.GetCount(); ++i) {
-            CVYNTreeNode* node = tree.NodeByIndex(i);
-            if (node->m_ParentReference != parent || !InList(commandList, node->m_Command))
+        for (CVYNTreeNode* node : TheTree().tree.ChildrenOf(parent)) {
+            if (!InList(commandList, node->m_Command))
                 continue;
             if (seen++ == n) {
                 if (position)
@@ -599,8 +620,7 @@ SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
         }
         if (CVYNTreeNode* newNode = tree.NodeByReference(parent); newNode && position)
             newNode->m_ChildPositions.Add(position);
-        if (CVYNTreeNode* node = tree.NodeAt(position))
-            node->m_ParentReference = parent;
+        tree.SetParentReference(position, parent);
         return SHORT{1};
     });
 }

@@ -1,7 +1,8 @@
 // The component tree: a doubly linked list of nodes in the order they were
 // appended, whose positions (pointers to list cells) stay valid until the
-// list is emptied, with indexes by reference and by command so that look-ups
-// do not walk the list.
+// list is emptied, with indexes by reference, by command and by parent so
+// that look-ups do not walk the list. A node's parent is changed through
+// SetParentReference only, which keeps the index by parent in step.
 #pragma once
 
 #include "tessaro/treenode.h"
@@ -29,6 +30,8 @@ public:
     // Gives the node at `position` a new reference, keeping the index by
     // reference in step.
     void SetReference(POSITION position, LONG reference);
+    // Gives the node at `position` another parent.
+    void SetParentReference(POSITION position, LONG parent);
 
     int GetCount() const { return static_cast<int>(m_order.size()); }
     CVYNTreeNode* NodeAt(POSITION position) const;
@@ -39,6 +42,10 @@ public:
     POSITION PositionOfReference(LONG reference) const;
     // The nodes of one command in list order.
     const std::vector<POSITION>& PositionsOfCommand(LONG command) const;
+    // The nodes whose parent is `parent` (0: the top nodes) in list order.
+    // The index is made in one walk of the list when first asked for after
+    // a change.
+    const std::vector<CVYNTreeNode*>& ChildrenOf(LONG parent) const;
     bool IsPosition(POSITION position) const;
 
 private:
@@ -61,6 +68,8 @@ private:
     std::unordered_map<LONG, Cell*> m_byReference;
     std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
     std::unordered_set<const Cell*> m_cells; // every cell in use
+    mutable std::unordered_map<LONG, std::vector<CVYNTreeNode*>> m_byParent;
+    mutable bool m_byParentMade = false;
 };
 
 // The tree and its companions, which live as long as TESSARO.

@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -58,6 +59,10 @@ inline std::string LargeInput(int spaces)
     return generated::RunnableBuilding(spaces / 20 * ComponentsPerFloor, WindowsPerWall);
 }
 
+// How long the last annual run this process made took (the simulation
+// alone), in milliseconds.
+inline double AnnualRunMilliseconds = 0;
+
 namespace detail {
 
 inline CString Ini(const char* section, const char* key)
@@ -86,8 +91,11 @@ inline bool RunTheYear(int spaces)
     if (static_cast<int32_t>(WRITEVYNSTDFILE()) != 0)
         return false;
     const CString weather = Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
+    const auto start = std::chrono::steady_clock::now();
     if (RUNLOADSSIMULATION(folder.c_str(), engine, name.c_str(), weather, nullptr, 1) != 0)
         return false;
+    AnnualRunMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     return WriteNonHourlyKeyFile(folder.c_str(), name.c_str()) &&
            UpdateRecentResults(folder.c_str(), name.c_str(), weather);
 }

@@ -18,6 +18,7 @@
 #include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
 #include "win/gdiinternal.h"
+#include "win/messagebox.h"
 #include "win/userrecording.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,28 @@ TEST_F(TabDialogs, TheModalReportSheetEndsWithOneOnOk)
     });
     EXPECT_EQ(frame->NavigateTo(3143), 1);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(OpenSheet(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// Its Cancel button stays disabled, so Esc only beeps and the sheet stays;
+// the system menu's Close ends it.
+TEST_F(TabDialogs, TheModalReportSheetIgnoresEscAndClosesByItsSystemMenu)
+{
+    bool keptOnEsc = false;
+    int beeps = 0;
+    program.WhenIdle([&] {
+        beeps = messagebox::BeepCount();
+        program.Key(VK_ESCAPE);
+        program.WhenIdle([&] {
+            CKAPTabDlg* sheet = OpenSheet();
+            ASSERT_NE(sheet, nullptr);
+            keptOnEsc = sheet->IsWindowVisible() && messagebox::BeepCount() == beeps + 1;
+            sheet->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+        });
+    });
+    frame->NavigateTo(3143);
+    EXPECT_TRUE(keptOnEsc);
     EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
 }

@@ -895,8 +895,10 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 edited.push_back(kind);
         } else if (kind == ControlKind::Combo) {
             auto* combo = dynamic_cast<CKAPComboBox*>(window);
-            if (!combo || combo->GetCount() < 2 || bound->command == 0)
+            if (!combo || combo->GetCount() == 0 || bound->command == 0)
                 continue;
+            // Any entry the model does not hold, a lone one too (the one
+            // lamp type a new luminaire type still lacks).
             const std::string before = ModelText(*record, *bound);
             int choose = -1;
             for (int i = 0; i < combo->GetCount() && choose < 0; ++i) {

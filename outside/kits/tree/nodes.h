@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tree {
@@ -59,7 +60,7 @@ public:
 private:
     void Forget(Node& node);
 
-    std::map<NodeHandle, std::unique_ptr<Node>> m_nodes;
+    std::unordered_map<NodeHandle, std::unique_ptr<Node>> m_nodes;
     std::vector<Node*> m_roots;
     std::vector<Node*> m_numbered; // in the order of insertion
     std::map<ListHandle, std::vector<NodeContent>> m_lists;

@@ -131,25 +131,36 @@ void DrawBitmapIn(HDC dc, HBITMAP bitmap, const RECT& cell)
 }
 
 // Dotted lines from each node up to its previous sibling, or to its parent,
-// through the middle of its marker cell, and across to its picture.
-void DrawLines(const TreeWindow& tree, HDC dc, const std::vector<Row>& rows)
+// through the middle of its marker cell, and across to its picture; only
+// those that reach into the window's `clientHeight` are drawn.
+void DrawLines(const TreeWindow& tree, HDC dc, const std::vector<Row>& rows, int clientHeight)
 {
     HPEN pen = CreatePen(PS_DOT, 1, GetSysColor(COLOR_BTNSHADOW));
     SelectedObject selected(dc, pen);
     int height = tree.RowHeight();
     int markerWidth = HasMarkers(tree) ? tree.cellWidth : tree.indent;
+    // The last row met at each level: the row a node's line goes up to is
+    // the later of its previous sibling and its parent.
+    std::vector<int> lastAtLevel;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const Row& row = rows[i];
-        if (row.level == 0)
+        const auto level = static_cast<std::size_t>(row.level);
+        if (lastAtLevel.size() <= level)
+            lastAtLevel.resize(level + 1, -1);
+        int upTo = lastAtLevel[level];
+        if (level > 0)
+            upTo = std::max(upTo, lastAtLevel[level - 1]);
+        lastAtLevel[level] = static_cast<int>(i);
+        if (level == 0)
             continue;
         int x = 2 + row.level * tree.indent - tree.left + markerWidth / 2;
         int middle = (static_cast<int>(i) - tree.top) * height + height / 2;
-        std::size_t above = i;
-        while (above > 0 && rows[above - 1].level > row.level)
-            --above;
-        int aboveTop = (static_cast<int>(above) - 1 - tree.top) * height;
-        bool sibling = above > 0 && rows[above - 1].level == row.level;
-        MoveTo(dc, x, sibling ? aboveTop + height / 2 : aboveTop + height);
+        int aboveTop = (upTo - tree.top) * height;
+        bool sibling = upTo >= 0 && rows[static_cast<std::size_t>(upTo)].level == row.level;
+        int start = sibling ? aboveTop + height / 2 : aboveTop + height;
+        if (middle < 0 || start > clientHeight)
+            continue;
+        MoveTo(dc, x, start);
         LineTo(dc, x, middle);
         LineTo(dc, 2 + row.level * tree.indent - tree.left + markerWidth, middle);
     }
@@ -166,8 +177,11 @@ void Paint(TreeWindow& tree)
     {
         SelectedObject font(dc, FontOf(tree));
         std::vector<Row> rows = tree.nodes.Rows();
-        if (tree.style & LinesStyle)
-            DrawLines(tree, dc, rows);
+        if (tree.style & LinesStyle) {
+            RECT client{};
+            GetClientRect(tree.window, &client);
+            DrawLines(tree, dc, rows, client.bottom);
+        }
         bool focused = GetFocus() == tree.window;
         int height = tree.RowHeight();
         int last = std::min<int>(static_cast<int>(rows.size()), tree.top + tree.RowsInView() + 1);
@@ -329,7 +343,7 @@ void OnButton(const std::shared_ptr<TreeWindow>& tree, UINT message, LPARAM lPar
 
 void OnScroll(TreeWindow& tree, int bar, WORD code, int thumb)
 {
-    int rows = static_cast<int>(tree.nodes.Rows().size());
+    int rows = tree.nodes.Count();
     bool vertical = bar == SB_VERT;
     int line = vertical ? 1 : std::max(tree.indent, 1);
     RECT client;
@@ -449,7 +463,7 @@ std::shared_ptr<TreeWindow> FindTree(HWND window)
 
 void Refresh(TreeWindow& tree)
 {
-    int rows = static_cast<int>(tree.nodes.Rows().size());
+    int rows = tree.nodes.Count();
     int most = std::max(rows - tree.RowsInView(), 0);
     tree.top = std::clamp(tree.top, 0, most);
     SetScrollRange(tree.window, SB_VERT, 0, most, FALSE);

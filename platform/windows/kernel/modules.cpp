@@ -245,12 +245,16 @@ HINSTANCE GetModuleHandle(LPCSTR moduleName)
 {
     if (!moduleName)
         return HINSTANCE();
-    std::string wanted = modules::UpperCase(modules::BaseName(moduleName));
-    bool withExtension = wanted.find('.') != std::string::npos;
+    const std::string wanted = modules::UpperCase(modules::BaseName(moduleName));
+    const bool withExtension = wanted.find('.') != std::string::npos;
     auto& table = TheTable();
     std::lock_guard lock(table.mutex);
+    // Programs ask for their kits by name on every call: the names are
+    // compared in place.
     for (auto& m : table.modules) {
-        std::string name = withExtension ? m.fileName : m.fileName.substr(0, m.fileName.rfind('.'));
+        std::string_view name = m.fileName;
+        if (!withExtension)
+            name = name.substr(0, name.rfind('.'));
         if (name == wanted)
             return m.instance;
     }
