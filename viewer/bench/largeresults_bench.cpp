@@ -1,13 +1,14 @@
 // LUMIRA on the results of the large model's annual run, at a tenth of its
 // size and at its size (Args: the spaces), run headless with the project
-// (made by velora_large_fixture) below C:\VELORA\PROJECTS and recorded as the latest run,
-// as the editor records one: the start to the report list with the run
-// chosen, View Report on a report of two pages (ten hourly series of the
-// year on each) to the first page shown, a page drawn anew, paging, one page
-// of the print preview, and the resident memory with the results open. Each
-// benchmark gives its mean milliseconds (or megabytes) and whether it meets
-// its target; the last one gives each cost's growth from the small model to
-// the large one.
+// (made by velora_large_fixture) below C:\VELORA\PROJECTS and recorded as
+// the latest run, as the editor records one: the start to the report list
+// with the run chosen; View Report on a report of two pages of ten hourly
+// series of the year and a page of monthly loads (from the loads report,
+// which grows with the model and is read whole), to the first page shown; a
+// page drawn anew; paging; one page of the print preview; and the resident
+// memory with the results open. Each benchmark gives its mean milliseconds
+// (or megabytes) and whether it meets its target; the last one gives each
+// cost's growth from the small model to the large one.
 #include "docheader.h"
 #include "hourlyfilter.h"
 #include "lumiraapp.h"
@@ -47,7 +48,7 @@ constexpr double GrowthLimit = 12.0;
 
 constexpr const char* ReportName = "Hourly Loads of the Year";
 constexpr const char* ReportPath = "C:\\VELORA\\REPORTS\\HOURYEAR.RPT";
-constexpr int Pages = 2;
+constexpr int HourlyPages = 2;
 constexpr int SeriesPerPage = 10;
 constexpr int16_t LoadsReport = 1;
 
@@ -125,7 +126,33 @@ void SetYearGraph(CLumiraGraph& graph, int16_t description)
     graph.m_title1.text = "Building";
 }
 
-// The report of two pages over the hourly loads of a project's run.
+// A table of the building's heating and cooling energy by month, from the
+// run's loads report, which holds the same for every space: it is read
+// whole when the report opens.
+void SetMonthlyTable(CLumiraTable& table)
+{
+    DataRequest& request = table.m_request;
+    for (int16_t row = 0; row < 2; ++row) {
+        SeriesSpec& spec = request.series[row];
+        spec.slot = 1;
+        spec.filterIndex = -1;
+        spec.reportNumber = LoadsReport;
+        spec.variableNumber = int16_t(row + 1);
+        spec.pointCount = 12;
+    }
+    request.pointsPerSeries = 12;
+    request.assignedSeries = request.seriesRowsInUse = 2;
+    table.m_title1.text = "Building";
+    table.m_columnLabels.labels = {"Heating", "Cooling"};
+    LabelSet months;
+    SetDefaultLabels(4, 0, months);
+    table.m_rowLabels.labels = months.labels;
+    table.m_topLeftLabel.text = "Month";
+    table.m_showGrandTotal = 1;
+}
+
+// The report of two pages over the hourly loads of a project's run and a
+// third of its monthly loads.
 bool WriteReport()
 {
     CLumiraDoc document;
@@ -137,15 +164,19 @@ bool WriteReport()
     CLumiraDocHeader& header = document.m_header;
     header.Name = ReportName;
     header.Description[0] = "Ten of the building's hourly load components";
-    header.Description[1] = "through the year, on each of two pages.";
+    header.Description[1] = "through the year, on each of two pages;";
+    header.Description[2] = "the monthly loads of every space after them.";
     header.WeatherYear = 2026;
     header.SourceLabels.Add(ProjectSourceLabel);
     header.NumSources = 1;
-    header.FileSource.Add(1);
-    header.FileExtension.Add(0);
-    header.FileLabel.Add(ResultsFileLabel(0));
-    header.NumFiles = 1;
-    for (int p = 0; p < Pages; ++p) {
+    // The run's hourly loads (slot 0) and its loads report (slot 1).
+    for (int16_t extension : {int16_t(0), int16_t(2)}) {
+        header.FileSource.Add(1);
+        header.FileExtension.Add(extension);
+        header.FileLabel.Add(ResultsFileLabel(extension));
+    }
+    header.NumFiles = 2;
+    for (int p = 0; p < HourlyPages; ++p) {
         PageLayout layout;
         layout.layout = 0;
         layout.cells = {PageLayout::Graph};
@@ -155,6 +186,14 @@ bool WriteReport()
         document.m_pages.Add(page);
         SetYearGraph(*static_cast<CLumiraGraph*>(page->m_objects[0]), int16_t(p ? 3 : 1));
     }
+    PageLayout layout;
+    layout.layout = 0;
+    layout.cells = {PageLayout::Table};
+    layout.title1 = "Monthly Loads";
+    layout.title2 = "kWh";
+    auto* page = new CLumiraPage(layout);
+    document.m_pages.Add(page);
+    SetMonthlyTable(*static_cast<CLumiraTable*>(page->m_objects[0]));
     return document.OnSaveDocument(ReportPath) != 0;
 }
 
