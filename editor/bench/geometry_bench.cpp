@@ -9,7 +9,7 @@
 //
 // Counters: "ms" (the mean round), "in_target" (within one frame, 16 ms),
 // and on the large model "growth" over the small and "growth_in_target".
-// The project is made without its annual run. Every benchmark runs on the small model first, then on the
+// Every benchmark runs on the small model first, then on the
 // large one, so that the editor opens each project once.
 #include "largeproject.h"
 
@@ -51,11 +51,7 @@ CMainFrame* EditorOn(int spaces)
     if (open == spaces)
         return frame;
     open = 0;
-    // The project without its annual run: nothing here reads results.
-    const std::string title = "Generated, " + std::to_string(spaces) + " spaces";
-    if (!SaveProjectOfInput(BenchProgram().Drives().DriveC(), "BENCH\\" + largemodel::ProjectName(spaces),
-                            largemodel::ProjectName(spaces), largemodel::LargeInput(spaces), title.c_str(),
-                            largemodel::WeatherFile))
+    if (!largemodel::SaveLargeProject(BenchProgram().Drives().DriveC(), spaces))
         return nullptr;
     const std::string path = largemodel::LargeProjectPath(spaces);
     if (!frame) {
@@ -101,7 +97,7 @@ void Report(benchmark::State& state, const std::string& name, int spaces, double
 
 // Arguments: the view's state (4 or 5) and the spaces. From the main menu
 // to the state: the view made, the scene or the plan built from the model,
-// all painted.
+// all painted (the pump ends when no window needs painting).
 void BM_GoToBuildingView(benchmark::State& state)
 {
     const auto target = static_cast<int16_t>(state.range(0));
@@ -116,7 +112,6 @@ void BM_GoToBuildingView(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         frame->NavigateTo(static_cast<UINT>(target));
         BenchProgram().PumpUntilIdle();
-        Repaint(frame);
         const double round = Seconds(start);
         seconds += round;
         state.SetIterationTime(round);
