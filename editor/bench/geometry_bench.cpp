@@ -41,35 +41,6 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The editor on the project of `spaces` spaces, opened when another was
-// open; its main frame, null when a step failed.
-CMainFrame* EditorOn(int spaces)
-{
-    static std::unique_ptr<CVeloraApp> app;
-    static CMainFrame* frame = nullptr;
-    static int open = 0;
-    if (open == spaces)
-        return frame;
-    open = 0;
-    if (!largemodel::SaveLargeProject(BenchProgram().Drives().DriveC(), spaces))
-        return nullptr;
-    const std::string path = largemodel::LargeProjectPath(spaces);
-    if (!frame) {
-        frame = StartEditorOnGeneratedProject(app, MainMenuState, path.c_str());
-    } else {
-        frame->NavigateTo(MainMenuState);
-        BenchProgram().PumpUntilIdle();
-        if (!app->OpenDocumentFile(path.c_str()))
-            return nullptr;
-        BenchProgram().PumpUntilIdle();
-    }
-    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
-    if (!document || document->GetPathName().CompareNoCase(path.c_str()) != 0)
-        return nullptr;
-    open = spaces;
-    return frame;
-}
-
 void Repaint(CWnd* window)
 {
     ::RedrawWindow(window->m_hWnd, nullptr, HRGN{},
@@ -102,7 +73,7 @@ void BM_GoToBuildingView(benchmark::State& state)
 {
     const auto target = static_cast<int16_t>(state.range(0));
     const int spaces = static_cast<int>(state.range(1));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     if (!frame)
         return state.SkipWithError("the large model did not open");
     double seconds = 0;
@@ -126,7 +97,7 @@ void BM_DrawBuildingView(benchmark::State& state)
 {
     const auto target = static_cast<int16_t>(state.range(0));
     const int spaces = static_cast<int>(state.range(1));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, target) : nullptr;
     if (!view)
         return state.SkipWithError("the building view did not show");
@@ -145,7 +116,7 @@ void BM_DrawBuildingView(benchmark::State& state)
 void BM_PickSpaceInPlan(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, PlanState) : nullptr;
     if (!view || view->m_nSpaceRgns <= 0)
         return state.SkipWithError("the plan showed no space");
@@ -173,7 +144,7 @@ void BM_PickSpaceInPlan(benchmark::State& state)
 void BM_PickSpaceInThreeD(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, ThreeDState) : nullptr;
     if (!view)
         return state.SkipWithError("the 3-D view did not show");
@@ -245,7 +216,7 @@ LONG MakeEditedPolygon()
 void BM_DragPolygonVertex(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     if (!frame || !BuildingViewIn(frame, PlanState))
         return state.SkipWithError("the plan did not show");
     const LONG outline = MakeEditedPolygon();
