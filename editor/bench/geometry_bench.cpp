@@ -9,7 +9,7 @@
 //
 // Counters: "ms" (the mean round), "in_target" (within one frame, 16 ms),
 // and on the large model "growth" over the small and "growth_in_target".
-// The project is made without its annual run. Every benchmark runs on the small model first, then on the
+// Every benchmark runs on the small model first, then on the
 // large one, so that the editor opens each project once.
 #include "largeproject.h"
 
@@ -41,39 +41,6 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The editor on the project of `spaces` spaces, opened when another was
-// open; its main frame, null when a step failed.
-CMainFrame* EditorOn(int spaces)
-{
-    static std::unique_ptr<CVeloraApp> app;
-    static CMainFrame* frame = nullptr;
-    static int open = 0;
-    if (open == spaces)
-        return frame;
-    open = 0;
-    // The project without its annual run: nothing here reads results.
-    const std::string title = "Generated, " + std::to_string(spaces) + " spaces";
-    if (!SaveProjectOfInput(BenchProgram().Drives().DriveC(), "BENCH\\" + largemodel::ProjectName(spaces),
-                            largemodel::ProjectName(spaces), largemodel::LargeInput(spaces), title.c_str(),
-                            largemodel::WeatherFile))
-        return nullptr;
-    const std::string path = largemodel::LargeProjectPath(spaces);
-    if (!frame) {
-        frame = StartEditorOnGeneratedProject(app, MainMenuState, path.c_str());
-    } else {
-        frame->NavigateTo(MainMenuState);
-        BenchProgram().PumpUntilIdle();
-        if (!app->OpenDocumentFile(path.c_str()))
-            return nullptr;
-        BenchProgram().PumpUntilIdle();
-    }
-    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
-    if (!document || document->GetPathName().CompareNoCase(path.c_str()) != 0)
-        return nullptr;
-    open = spaces;
-    return frame;
-}
-
 void Repaint(CWnd* window)
 {
     ::RedrawWindow(window->m_hWnd, nullptr, HRGN{},
@@ -101,12 +68,12 @@ void Report(benchmark::State& state, const std::string& name, int spaces, double
 
 // Arguments: the view's state (4 or 5) and the spaces. From the main menu
 // to the state: the view made, the scene or the plan built from the model,
-// all painted.
+// all painted (the pump ends when no window needs painting).
 void BM_GoToBuildingView(benchmark::State& state)
 {
     const auto target = static_cast<int16_t>(state.range(0));
     const int spaces = static_cast<int>(state.range(1));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     if (!frame)
         return state.SkipWithError("the large model did not open");
     double seconds = 0;
@@ -116,7 +83,6 @@ void BM_GoToBuildingView(benchmark::State& state)
         const Clock::time_point start = Clock::now();
         frame->NavigateTo(static_cast<UINT>(target));
         BenchProgram().PumpUntilIdle();
-        Repaint(frame);
         const double round = Seconds(start);
         seconds += round;
         state.SetIterationTime(round);
@@ -131,7 +97,7 @@ void BM_DrawBuildingView(benchmark::State& state)
 {
     const auto target = static_cast<int16_t>(state.range(0));
     const int spaces = static_cast<int>(state.range(1));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, target) : nullptr;
     if (!view)
         return state.SkipWithError("the building view did not show");
@@ -150,7 +116,7 @@ void BM_DrawBuildingView(benchmark::State& state)
 void BM_PickSpaceInPlan(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, PlanState) : nullptr;
     if (!view || view->m_nSpaceRgns <= 0)
         return state.SkipWithError("the plan showed no space");
@@ -178,7 +144,7 @@ void BM_PickSpaceInPlan(benchmark::State& state)
 void BM_PickSpaceInThreeD(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     CBldgScrn* view = frame ? BuildingViewIn(frame, ThreeDState) : nullptr;
     if (!view)
         return state.SkipWithError("the 3-D view did not show");
@@ -250,7 +216,7 @@ LONG MakeEditedPolygon()
 void BM_DragPolygonVertex(benchmark::State& state)
 {
     const int spaces = static_cast<int>(state.range(0));
-    CMainFrame* frame = EditorOn(spaces);
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
     if (!frame || !BuildingViewIn(frame, PlanState))
         return state.SkipWithError("the plan did not show");
     const LONG outline = MakeEditedPolygon();

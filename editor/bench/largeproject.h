@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -137,6 +138,43 @@ inline void NoteGrowth(benchmark::State& state, const std::string& name, int spa
     const double growth = figure / small->second;
     state.counters["growth"] = growth;
     state.counters["growth_in_target"] = growth <= GrowthTarget ? 1 : 0;
+}
+
+// The editor of the benchmarks' program (BenchProgram) on the model of
+// `spaces` spaces, at the main menu; null when it did not open. Both
+// projects are written before the editor starts (writing one sets up the
+// data library as the editor does not); the editor starts on the first size
+// asked for and opens the other project, unchanged, when the other size is
+// asked for.
+inline CMainFrame* EditorOnLargeProject(int spaces)
+{
+    static std::unique_ptr<CVeloraApp> app;
+    static CMainFrame* frame = nullptr;
+    static int open = 0;
+    if (open == spaces)
+        return frame;
+    open = spaces;
+    harness::HeadlessProgram& program = BenchProgram();
+    const std::string path = LargeProjectPath(spaces);
+    if (!app) {
+        for (int size : {SmallSpaces, LargeSpaces})
+            if (!SaveLargeProject(program.Drives().DriveC(), size))
+                return frame = nullptr;
+        frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
+    } else if (frame) {
+        if (CDocument* document = frame->GetActiveDocument())
+            document->SetModifiedFlag(FALSE);
+        if (!app->OpenDocumentFile(path.c_str()))
+            return frame = nullptr;
+        program.PumpUntilIdle();
+        frame->NavigateTo(0);
+        program.PumpUntilIdle();
+    }
+    VynInfo space;
+    space.commandName = "SPACE";
+    if (frame && (!GETVYNINFO(&space, 0) || GETNUMVYNCOMMANDOCCURENCES(space.command) != spaces))
+        frame = nullptr;
+    return frame;
 }
 
 } // namespace largemodel

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 
 namespace c3d {
 namespace {
@@ -82,32 +83,73 @@ Colour Shaded(Colour colour, double intensity)
     return {colour.none, scale(colour.red), scale(colour.green), scale(colour.blue)};
 }
 
-void Paint(HDC dc, const ScreenFacet& facet, SHORT mode)
-{
-    const auto count = static_cast<int>(facet.outline.size());
-    if (mode < 0) {
-        const Colour& edge = facet.frame.none ? facet.fill : facet.frame;
-        if (edge.none)
-            return;
-        HPEN pen = CreatePen(PS_SOLID, 1, Rgb(edge));
-        HGDIOBJ oldPen = SelectObject(dc, pen);
-        Polyline(dc, facet.outline.data(), count);
-        SelectObject(dc, oldPen);
-        DeleteObject(pen);
-        return;
+// Paints facets one after another into one context. The pen and the brush
+// of the last colours stay selected, so that a run of facets of one colour
+// makes each once; the context's own are selected again at the end.
+class FacetPainter {
+public:
+    explicit FacetPainter(HDC dc) : m_dc(dc) {}
+    FacetPainter(const FacetPainter&) = delete;
+    FacetPainter& operator=(const FacetPainter&) = delete;
+    ~FacetPainter()
+    {
+        if (m_pen.original)
+            SelectObject(m_dc, m_pen.original);
+        if (m_brush.original)
+            SelectObject(m_dc, m_brush.original);
+        if (m_pen.made)
+            DeleteObject(m_pen.made);
+        if (m_brush.made)
+            DeleteObject(m_brush.made);
     }
-    HPEN pen = facet.frame.none ? HPEN() : CreatePen(PS_SOLID, 1, Rgb(facet.frame));
-    HBRUSH brush = facet.fill.none ? HBRUSH() : CreateSolidBrush(Rgb(facet.fill));
-    HGDIOBJ oldPen = SelectObject(dc, pen ? HGDIOBJ(pen) : GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, brush ? HGDIOBJ(brush) : GetStockObject(NULL_BRUSH));
-    Polygon(dc, facet.outline.data(), count - 1);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
-    if (pen)
-        DeleteObject(pen);
-    if (brush)
-        DeleteObject(brush);
-}
+
+    void Paint(const ScreenFacet& facet, SHORT mode)
+    {
+        const auto count = static_cast<int>(facet.outline.size());
+        if (mode < 0) {
+            const Colour& edge = facet.frame.none ? facet.fill : facet.frame;
+            if (edge.none)
+                return;
+            Use(m_pen, edge, NULL_PEN, [](COLORREF rgb) { return HGDIOBJ(CreatePen(PS_SOLID, 1, rgb)); });
+            Polyline(m_dc, facet.outline.data(), count);
+            return;
+        }
+        Use(m_pen, facet.frame, NULL_PEN, [](COLORREF rgb) { return HGDIOBJ(CreatePen(PS_SOLID, 1, rgb)); });
+        Use(m_brush, facet.fill, NULL_BRUSH, [](COLORREF rgb) { return HGDIOBJ(CreateSolidBrush(rgb)); });
+        Polygon(m_dc, facet.outline.data(), count - 1);
+    }
+
+private:
+    struct Selected {
+        HGDIOBJ original{}; // the context's, selected again at the end
+        HGDIOBJ made{};     // ours, of colour `rgb`, or none
+        COLORREF rgb = 0;
+        bool stock = false; // the stock object is selected, not ours
+        bool chosen = false;
+    };
+
+    // Selects the object of `colour` (the stock object when none), making it
+    // only when the colour changed.
+    template <typename Make> void Use(Selected& selected, const Colour& colour, int stock, Make make)
+    {
+        const COLORREF rgb = Rgb(colour);
+        if (selected.chosen && selected.stock == colour.none && (colour.none || selected.rgb == rgb))
+            return;
+        HGDIOBJ object = colour.none ? GetStockObject(stock) : make(rgb);
+        HGDIOBJ previous = SelectObject(m_dc, object);
+        if (!selected.chosen)
+            selected.original = previous;
+        if (selected.made)
+            DeleteObject(selected.made);
+        selected.made = colour.none ? HGDIOBJ{} : object;
+        selected.rgb = rgb;
+        selected.stock = colour.none;
+        selected.chosen = true;
+    }
+
+    HDC m_dc;
+    Selected m_pen, m_brush;
+};
 
 // Adds the facet's back-reference record at the end of the list.
 void Record(Library& library, const ScreenFacet& facet)
@@ -460,6 +502,9 @@ MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMat
         const double focal = FocalLength(library);
         const int groups = LoadInt16(collection);
         ScreenFacet placed;
+        std::optional<FacetPainter> painter;
+        if (library.dc)
+            painter.emplace(library.dc);
         for (int g = 0; g < groups; ++g) {
             const Group* group = FindGroup(
                 static_cast<C3DHandle>(LoadInt32(collection + CollectionGroups + 4 * std::size_t(g))));
@@ -482,8 +527,8 @@ MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMat
                     if (library.depthPass && mode >= 0) {
                         library.pending.push_back(placed);
                     } else {
-                        if (library.dc)
-                            Paint(library.dc, placed, mode);
+                        if (painter)
+                            painter->Paint(placed, mode);
                         Record(library, placed);
                     }
                 }

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <set>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -126,6 +127,23 @@ TEST_F(Drawing, TheWireFrameFillsNothing)
     EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), Background);
     // The right face, hidden when filled, is drawn last: its edges show.
     EXPECT_EQ(ColoursOnScreen().count(RGB(255, 0, 255)), 1u);
+}
+
+TEST_F(Drawing, EachOutlineTakesItsFacesColourAndTheContextGetsItsPenBack)
+{
+    HPEN own = CreatePen(PS_SOLID, 1, RGB(1, 2, 3));
+    SelectObject(dc, own);
+    Draw(-1);
+    // Front and back are drawn over by the faces after them.
+    std::set<COLORREF> colours = ColoursOnScreen();
+    for (const Face& face : Faces) {
+        const std::string_view name = face.name;
+        if (name != "front" && name != "back") {
+            EXPECT_EQ(colours.count(face.colour), 1u) << name;
+        }
+    }
+    EXPECT_EQ(SelectObject(dc, GetStockObject(BLACK_PEN)), HGDIOBJ(own));
+    DeleteObject(own);
 }
 
 // A context clipped at one side draws the box at the same place and scale.
