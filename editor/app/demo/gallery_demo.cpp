@@ -213,10 +213,14 @@ bool TargetShown()
     return false;
 }
 
-// Checked when the queue is idle, so the screen has painted by then.
+// Checked when the queue is idle, so the screen has painted by then; the
+// target must still be up at the next check, so that a screen the creation
+// rebuilds once more is not taken half made.
 void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
 {
-    if (!TargetShown())
+    static int checksShown = 0;
+    checksShown = TargetShown() ? checksShown + 1 : 0;
+    if (checksShown < 2)
         return;
     KillTimer(HWND{}, id);
     if (const char* ready = std::getenv("GALLERY_READY"))
