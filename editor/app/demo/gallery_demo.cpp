@@ -168,7 +168,27 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
         PostMessage(box, WM_COMMAND, IDOK, 0);
         return;
     }
-    CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+    const HWND activeWindow = GetActiveWindow();
+    CWnd* active = CWnd::FromHandlePermanent(activeWindow);
+    // A message box over a creation dialog (a creation the model refuses)
+    // is answered, and a Create dialog that is still there after its OK is
+    // cancelled: the target is then shown without the component.
+    if (!active) {
+        CWnd* owner = CWnd::FromHandlePermanent(GetWindow(activeWindow, GW_OWNER));
+        if (dynamic_cast<CCreateDlg*>(owner) || dynamic_cast<CRequiredDlg*>(owner))
+            PostMessage(activeWindow, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    static HWND createConfirmed = HWND{};
+    if (auto* create = dynamic_cast<CCreateDlg*>(active)) {
+        if (create->m_hWnd == createConfirmed) {
+            create->PostMessage(WM_COMMAND, IDCANCEL);
+            return;
+        }
+        createConfirmed = create->m_hWnd;
+    } else {
+        createConfirmed = HWND{};
+    }
     // A type the creation asks for and nobody chose: the first the list
     // offers.
     if (auto* create = dynamic_cast<CCreateDlg*>(active);
