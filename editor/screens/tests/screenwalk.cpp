@@ -759,6 +759,18 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                                    KindOf(*record) == ControlKind::NavEdit);
         if (paintedLabel && !record->m_strText1.IsEmpty()) {
             EXPECT_TRUE(drawn(record->m_strText1)) << "label not drawn";
+            // The whole label lies on the screen: a right-aligned one too
+            // long for the room left of its control runs off the left edge.
+            CClientDC dc(owner);
+            CFont* old = dc.SelectObject(GetStyleFont(0, 0, 0));
+            const int width = dc.GetTextExtent(record->m_strText1).cx;
+            dc.SelectObject(old);
+            const int anchor = ScaleX(record->m_nLabelX);
+            const int left = record->m_nJustification == 2   ? anchor - width
+                             : record->m_nJustification == 6 ? anchor - width / 2
+                                                              : anchor;
+            EXPECT_TRUE(left >= client.left && left + width <= client.right)
+                << "label cut by the screen's edge: " << left << " to " << left + width << " in " << client.right;
         }
         if (paintedLabel && ShowsUnitsLabel(*record)) {
             CString units = UnitsLabel(record->m_nUnits);
