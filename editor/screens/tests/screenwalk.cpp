@@ -688,6 +688,40 @@ bool MakesWindow(const CPXControl& record)
 
 } // namespace
 
+void ScreenWalk::CheckDataLabelsClear(CWnd* view, const CaseRoute& route)
+{
+    auto* form = dynamic_cast<CPanorixFormView*>(view);
+    ASSERT_NE(form, nullptr);
+    CRect client;
+    form->GetClientRect(&client);
+    const int top = client.bottom - form->m_nDataWindowHeight;
+    CClientDC dc(form);
+    for (const CPXCase* screenCase : route.cases)
+        for (int i = 0; i < screenCase->m_labels.GetSize(); ++i) {
+            const CPXLabel* label = screenCase->m_labels.GetAt(i);
+            if (!label || label->m_strText.IsEmpty())
+                continue;
+            CFont* old = dc.SelectObject(GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0));
+            const CSize size = dc.GetTextExtent(label->m_strText);
+            dc.SelectObject(old);
+            const int anchor = ScaleX(label->m_nX);
+            const int left = label->m_nJustification == 2   ? anchor - size.cx
+                             : label->m_nJustification == 6 ? anchor - size.cx / 2
+                                                             : anchor;
+            const CRect text(left, top + ScaleY(label->m_nY), left + size.cx, top + ScaleY(label->m_nY) + size.cy);
+            for (const CPXControl* record : RouteRecords(route)) {
+                CWnd* window = MakesWindow(*record) ? form->GetDlgItem(record->m_nID) : nullptr;
+                if (!window || !window->IsWindowVisible())
+                    continue;
+                CRect at, both;
+                window->GetWindowRect(&at);
+                form->ScreenToClient(&at);
+                EXPECT_FALSE(both.IntersectRect(&text, &at))
+                    << "label \"" << Text(label->m_strText) << "\" runs under record " << record->m_nID;
+            }
+        }
+}
+
 void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXControl*>& records,
                                     const PlaceOf& place, const CallLog& painted)
 {
