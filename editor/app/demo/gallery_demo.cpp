@@ -26,17 +26,13 @@
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "sampledemo.h"
-#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
-#include "screens/kapedit.h"
 #include "screens/kaptabdlg.h"
 #include "screens/moduleviews.h"
-#include "screens/screenpaint.h"
+#include "tests/requiredanswers.h"
 
 #include "panorix/panorix.h"
-#include "tessaro/tessaro.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,36 +127,6 @@ int List()
     return 0;
 }
 
-// The values a new component requires: each number the smallest its
-// keyword takes (1 at least, within its range), each list its first entry.
-void FillRequiredValues(CRequiredDlg* dialog)
-{
-    for (CWnd* child = dialog->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        const BindingRecord* binding = DataBinding(child);
-        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
-            continue;
-        if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
-            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
-            if (const float high = VYNGETKEYMAXVALUE(binding->keyword); high > 0 && value > high)
-                value = high;
-            CString text;
-            text.Format("%.2f", static_cast<double>(value));
-            edit->SetWindowText(text);
-            edit->StoreValue();
-        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(child)) {
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString entry;
-                combo->GetLBText(i, entry);
-                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
-                    combo->SetCurSel(i);
-                    combo->SendMessage(WM_STOREVALUE);
-                    break;
-                }
-            }
-        }
-    }
-}
-
 // OK to the navigation prompt and to the creation dialogs it opens.
 void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
 {
@@ -199,7 +165,7 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
                 break;
             }
     if (auto* required = dynamic_cast<CRequiredDlg*>(active))
-        FillRequiredValues(required);
+        GiveRequiredValues(required);
     if (dynamic_cast<CObjectTypeDlg*>(active) || dynamic_cast<CCreateDlg*>(active) ||
         dynamic_cast<CRequiredDlg*>(active))
         active->PostMessage(WM_PRESSOK);

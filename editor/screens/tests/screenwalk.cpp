@@ -18,6 +18,7 @@
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
+#include "tests/requiredanswers.h"
 
 #include "panorix/panorix.h"
 #include "tessaro/tessaro.h"
@@ -233,31 +234,7 @@ void AcceptCreation(HWND window)
 // a list), then OK.
 void FillRequiredValues(HWND dialog)
 {
-    CWnd* window = CWnd::FromHandlePermanent(dialog);
-    for (HWND child : ChildWindows(window)) {
-        CWnd* control = CWnd::FromHandlePermanent(child);
-        const BindingRecord* binding = DataBinding(control);
-        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
-            continue;
-        if (auto* edit = dynamic_cast<CKAPEdit*>(control)) {
-            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
-            const float high = VYNGETKEYMAXVALUE(binding->keyword);
-            if (high > 0 && value > high)
-                value = high;
-            edit->SetWindowText(Number(value, 2).c_str());
-            edit->StoreValue();
-        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString entry;
-                combo->GetLBText(i, entry);
-                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
-                    combo->SetCurSel(i);
-                    combo->SendMessage(WM_STOREVALUE);
-                    break;
-                }
-            }
-        }
-    }
+    GiveRequiredValues(CWnd::FromHandlePermanent(dialog));
     ::PostMessage(dialog, WM_PRESSOK, 0, 0);
 }
 
