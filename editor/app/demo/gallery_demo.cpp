@@ -26,17 +26,13 @@
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "sampledemo.h"
-#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
-#include "screens/kapedit.h"
 #include "screens/kaptabdlg.h"
 #include "screens/moduleviews.h"
-#include "screens/screenpaint.h"
+#include "tests/requiredanswers.h"
 
 #include "panorix/panorix.h"
-#include "tessaro/tessaro.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -131,36 +127,6 @@ int List()
     return 0;
 }
 
-// The values a new component requires: each number the smallest its
-// keyword takes (1 at least, within its range), each list its first entry.
-void FillRequiredValues(CRequiredDlg* dialog)
-{
-    for (CWnd* child = dialog->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
-        const BindingRecord* binding = DataBinding(child);
-        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
-            continue;
-        if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
-            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
-            if (const float high = VYNGETKEYMAXVALUE(binding->keyword); high > 0 && value > high)
-                value = high;
-            CString text;
-            text.Format("%.2f", static_cast<double>(value));
-            edit->SetWindowText(text);
-            edit->StoreValue();
-        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(child)) {
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString entry;
-                combo->GetLBText(i, entry);
-                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
-                    combo->SetCurSel(i);
-                    combo->SendMessage(WM_STOREVALUE);
-                    break;
-                }
-            }
-        }
-    }
-}
-
 // OK to the navigation prompt and to the creation dialogs it opens.
 void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
 {
@@ -168,7 +134,27 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
         PostMessage(box, WM_COMMAND, IDOK, 0);
         return;
     }
-    CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+    const HWND activeWindow = GetActiveWindow();
+    CWnd* active = CWnd::FromHandlePermanent(activeWindow);
+    // A message box over a creation dialog (a creation the model refuses)
+    // is answered, and a Create dialog that is still there after its OK is
+    // cancelled: the target is then shown without the component.
+    if (!active) {
+        CWnd* owner = CWnd::FromHandlePermanent(GetWindow(activeWindow, GW_OWNER));
+        if (dynamic_cast<CCreateDlg*>(owner) || dynamic_cast<CRequiredDlg*>(owner))
+            PostMessage(activeWindow, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    static HWND createConfirmed = HWND{};
+    if (auto* create = dynamic_cast<CCreateDlg*>(active)) {
+        if (create->m_hWnd == createConfirmed) {
+            create->PostMessage(WM_COMMAND, IDCANCEL);
+            return;
+        }
+        createConfirmed = create->m_hWnd;
+    } else {
+        createConfirmed = HWND{};
+    }
     // A type the creation asks for and nobody chose: the first the list
     // offers.
     if (auto* create = dynamic_cast<CCreateDlg*>(active);
@@ -179,7 +165,7 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
                 break;
             }
     if (auto* required = dynamic_cast<CRequiredDlg*>(active))
-        FillRequiredValues(required);
+        GiveRequiredValues(required);
     if (dynamic_cast<CObjectTypeDlg*>(active) || dynamic_cast<CCreateDlg*>(active) ||
         dynamic_cast<CRequiredDlg*>(active))
         active->PostMessage(WM_PRESSOK);
@@ -213,10 +199,14 @@ bool TargetShown()
     return false;
 }
 
-// Checked when the queue is idle, so the screen has painted by then.
+// Checked when the queue is idle, so the screen has painted by then; the
+// target must still be up at the next check, so that a screen the creation
+// rebuilds once more is not taken half made.
 void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
 {
-    if (!TargetShown())
+    static int checksShown = 0;
+    checksShown = TargetShown() ? checksShown + 1 : 0;
+    if (checksShown < 2)
         return;
     KillTimer(HWND{}, id);
     if (const char* ready = std::getenv("GALLERY_READY"))

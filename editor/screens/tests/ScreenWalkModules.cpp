@@ -125,6 +125,7 @@ TEST_F(ScreenWalkModules, EveryDataWindowOpensShowsAndEdits)
             const auto records = RouteRecords(route);
             CheckRecordWindows(
                 view, records, [&](const CPXControl& record) { return DataWindowPlace(view, record); }, *painted);
+            CheckDataLabelsClear(view, route);
             for (ControlKind kind : EditEachKind(view, records, findings))
                 kinds.insert(kind);
             EXPECT_TRUE(CloseScreen(screen, view));

@@ -18,6 +18,7 @@
 #include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
+#include "tests/requiredanswers.h"
 
 #include "panorix/panorix.h"
 #include "tessaro/tessaro.h"
@@ -233,33 +234,7 @@ void AcceptCreation(HWND window)
 // a list), then OK.
 void FillRequiredValues(HWND dialog)
 {
-    CWnd* window = CWnd::FromHandlePermanent(dialog);
-    for (HWND child : ChildWindows(window)) {
-        CWnd* control = CWnd::FromHandlePermanent(child);
-        const BindingRecord* binding = DataBinding(control);
-        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
-            continue;
-        if (auto* edit = dynamic_cast<CKAPEdit*>(control)) {
-            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
-            const float high = VYNGETKEYMAXVALUE(binding->keyword);
-            if (high > 0 && value > high)
-                value = high;
-            // Typed in: a text set from outside is not a modification.
-            edit->SetWindowText(Number(value, 2).c_str());
-            edit->SetModify(TRUE);
-            edit->StoreValue();
-        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
-            for (int i = 0; i < combo->GetCount(); ++i) {
-                CString entry;
-                combo->GetLBText(i, entry);
-                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
-                    combo->SetCurSel(i);
-                    combo->SendMessage(WM_STOREVALUE);
-                    break;
-                }
-            }
-        }
-    }
+    GiveRequiredValues(CWnd::FromHandlePermanent(dialog));
     ::PostMessage(dialog, WM_PRESSOK, 0, 0);
 }
 
@@ -690,6 +665,40 @@ bool MakesWindow(const CPXControl& record)
 
 } // namespace
 
+void ScreenWalk::CheckDataLabelsClear(CWnd* view, const CaseRoute& route)
+{
+    auto* form = dynamic_cast<CPanorixFormView*>(view);
+    ASSERT_NE(form, nullptr);
+    CRect client;
+    form->GetClientRect(&client);
+    const int top = client.bottom - form->m_nDataWindowHeight;
+    CClientDC dc(form);
+    for (const CPXCase* screenCase : route.cases)
+        for (int i = 0; i < screenCase->m_labels.GetSize(); ++i) {
+            const CPXLabel* label = screenCase->m_labels.GetAt(i);
+            if (!label || label->m_strText.IsEmpty())
+                continue;
+            CFont* old = dc.SelectObject(GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0));
+            const CSize size = dc.GetTextExtent(label->m_strText);
+            dc.SelectObject(old);
+            const int anchor = ScaleX(label->m_nX);
+            const int left = label->m_nJustification == 2   ? anchor - size.cx
+                             : label->m_nJustification == 6 ? anchor - size.cx / 2
+                                                             : anchor;
+            const CRect text(left, top + ScaleY(label->m_nY), left + size.cx, top + ScaleY(label->m_nY) + size.cy);
+            for (const CPXControl* record : RouteRecords(route)) {
+                CWnd* window = MakesWindow(*record) ? form->GetDlgItem(record->m_nID) : nullptr;
+                if (!window || !window->IsWindowVisible())
+                    continue;
+                CRect at, both;
+                window->GetWindowRect(&at);
+                form->ScreenToClient(&at);
+                EXPECT_FALSE(both.IntersectRect(&text, &at))
+                    << "label \"" << Text(label->m_strText) << "\" runs under record " << record->m_nID;
+            }
+        }
+}
+
 void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXControl*>& records,
                                     const PlaceOf& place, const CallLog& painted)
 {
@@ -761,6 +770,18 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                                    KindOf(*record) == ControlKind::NavEdit);
         if (paintedLabel && !record->m_strText1.IsEmpty()) {
             EXPECT_TRUE(drawn(record->m_strText1)) << "label not drawn";
+            // The whole label lies on the screen: a right-aligned one too
+            // long for the room left of its control runs off the left edge.
+            CClientDC dc(owner);
+            CFont* old = dc.SelectObject(GetStyleFont(0, 0, 0));
+            const int width = dc.GetTextExtent(record->m_strText1).cx;
+            dc.SelectObject(old);
+            const int anchor = ScaleX(record->m_nLabelX);
+            const int left = record->m_nJustification == 2   ? anchor - width
+                             : record->m_nJustification == 6 ? anchor - width / 2
+                                                              : anchor;
+            EXPECT_TRUE(left >= client.left && left + width <= client.right)
+                << "label cut by the screen's edge: " << left << " to " << left + width << " in " << client.right;
         }
         if (paintedLabel && ShowsUnitsLabel(*record)) {
             CString units = UnitsLabel(record->m_nUnits);

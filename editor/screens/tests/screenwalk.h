@@ -184,4 +184,7 @@ protected:
 
     // The data window's place of a record in its module view.
     CRect DataWindowPlace(CWnd* view, const CPXControl& record);
+    // No text label of the route's cases (a title) runs under a window of
+    // its records in the module view's data window.
+    void CheckDataLabelsClear(CWnd* view, const CaseRoute& route);
 };
