@@ -171,6 +171,7 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
     frame->NavigateTo(0);
     Program().PumpUntilIdle();
     bool shown = true;
+    int controls = 0;
     for (auto _ : state) {
         double seconds = -1;
         Clock::time_point start;
@@ -180,8 +181,12 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
         Program().WhenIdle([&] {
             dialog = ::GetActiveWindow();
             seconds = Seconds(start);
-            if (dialog && dialog != frame->m_hWnd)
-                ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            if (!dialog || dialog == frame->m_hWnd || !::IsWindowVisible(dialog))
+                return;
+            controls = 0;
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ++controls;
+            ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
         });
         start = Clock::now();
         frame->NavigateTo(static_cast<UINT>(densest.id));
@@ -189,11 +194,12 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
         if (dialog && ::IsWindow(dialog) && dialog != frame->m_hWnd)
             ::DestroyWindow(dialog);
         Program().PumpUntilIdle();
-        shown = shown && seconds >= 0 && dialog && dialog != frame->m_hWnd;
+        shown = shown && seconds >= 0 && dialog && dialog != frame->m_hWnd && controls > 0;
         Record(state, seconds > 0 ? seconds : 0);
     }
+    state.counters["controls"] = controls;
     if (!shown)
-        state.SkipWithError("the dialog did not appear");
+        state.SkipWithError("the dialog did not appear with its controls");
 }
 
 // --- A committed edit that expressions read ---------------------------------------
