@@ -7,6 +7,8 @@
 #include "tessaro/tessaro.h"
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 using namespace qenvyn;
 using namespace tessaro;
@@ -221,60 +223,116 @@ std::byte* ValidateGeometryBlock(std::int32_t h)
     return at;
 }
 
+// The polygons of one kind in walk order: for each, the component and the
+// source it came from, and the component in error at which the walk stopped
+// (0 when it went to the end). A component is in the list whether or not it
+// has a polygon; its polygon is looked up when it is asked for.
+struct GeometryWalk {
+    struct Polygon {
+        LONG reference;
+        LONG slot;
+    };
+    std::vector<Polygon> polygons;
+    LONG stop = 0;
+    bool walked = false;
+};
+
+constexpr SHORT GeometryKinds = 18;
+
+// The walks of the kinds asked for since the model last changed: the views
+// ask for a kind's count and then for each of its polygons in turn, and one
+// walk serves them all. Nothing but the geometry exports reached the
+// processor since `reaches` was taken, or the walks are forgotten.
+struct KeptWalks {
+    std::array<GeometryWalk, GeometryKinds> kinds;
+    std::uint64_t reaches = 0;
+};
+
+KeptWalks& TheKeptWalks()
+{
+    static KeptWalks kept;
+    return kept;
+}
+
+// Walks the sources of `kind` component by component: a component in error
+// stops the walk; one without a parent counts only for the floors and the
+// shades.
+void WalkGeometry(SHORT kind, GeometryWalk& walk)
+{
+    walk = GeometryWalk{};
+    Sources sources;
+    if (!HasModel() || !SetUpGeometrySources(kind, sources) || !Names().resolved)
+        return;
+    walk.walked = true;
+    for (const GeometrySource& source : sources) {
+        if (source.command <= 0 || walk.stop != 0)
+            break;
+        CommandRecord command = CommandAt(source.command);
+        if (!command)
+            continue;
+        LONG first = command.FirstReference();
+        LONG count = command.InstanceCount();
+        if (first <= 0 || count <= 0)
+            continue;
+        for (LONG r = first; r < first + count; ++r) {
+            ReferenceRecord reference = ReferenceAt(r);
+            if (!reference)
+                break;
+            if (!PassesFilter(source, r))
+                continue;
+            LONG error = GETVYNREFERRORFLAG(r);
+            if (error != 0 && error != reference::NewComponentFlag) {
+                walk.stop = r;
+                break;
+            }
+            if (reference.Parent() <= 0 && kind != 0 && kind != 2 && kind != 3)
+                continue;
+            walk.polygons.push_back({r, source.slot});
+        }
+    }
+}
+
+// The walk of `kind`, walked again when the model may have changed since the
+// last geometry export; null for a kind outside 0..17.
+const GeometryWalk* WalkOf(SHORT kind)
+{
+    if (kind < 0 || kind >= GeometryKinds)
+        return nullptr;
+    KeptWalks& kept = TheKeptWalks();
+    if (kept.reaches != ProcessorReaches())
+        kept.kinds = {};
+    GeometryWalk& walk = kept.kinds[static_cast<std::size_t>(kind)];
+    if (!walk.walked)
+        WalkGeometry(kind, walk);
+    return &walk;
+}
+
 // Counts the polygons of `kind` (index -1 on entry) or finds the index-th
 // one; *stop receives the component at which the walk stopped.
 void* CollectGeometry(SHORT kind, SHORT& index, LONG* stopOut)
 {
-    bool counting = index == -1;
-    LONG found = 0;
-    LONG stop = 0;
+    const GeometryWalk* walk = WalkOf(kind);
+    LONG stop = walk ? walk->stop : 0;
     void* result = nullptr;
-    Sources sources;
-    if (HasModel() && SetUpGeometrySources(kind, sources) && Names().resolved) {
-        for (const GeometrySource& source : sources) {
-            if (source.command <= 0 || stop != 0)
-                break;
-            CommandRecord command = CommandAt(source.command);
-            if (!command)
-                continue;
-            LONG first = command.FirstReference();
-            LONG count = command.InstanceCount();
-            if (first <= 0 || count <= 0)
-                continue;
-            for (LONG r = first; r < first + count && stop == 0; ++r) {
-                ReferenceRecord reference = ReferenceAt(r);
-                if (!reference)
-                    break;
-                if (!PassesFilter(source, r))
-                    continue;
-                LONG error = GETVYNREFERRORFLAG(r);
-                if (error != 0 && error != reference::NewComponentFlag) {
-                    stop = r;
-                    break;
-                }
-                if (reference.Parent() <= 0 && kind != 0 && kind != 2 && kind != 3)
-                    continue;
-                if (counting || found != index) {
-                    ++found;
-                    continue;
-                }
-                LONG base = reference.StorageBase();
-                if (base <= 0) {
-                    ++found;
-                    continue;
-                }
-                std::byte* cell = GeometryCell(base, source.slot);
-                std::int32_t h = cell ? LoadInt32(cell) : 0;
-                if (h > 0)
-                    result = ValidateGeometryBlock(h);
-                stop = r;
-            }
+    if (index == -1) {
+        index = static_cast<SHORT>(walk ? walk->polygons.size() : 0);
+    } else if (walk && index >= 0 && static_cast<std::size_t>(index) < walk->polygons.size()) {
+        const GeometryWalk::Polygon& polygon = walk->polygons[static_cast<std::size_t>(index)];
+        LONG base = ReferenceAt(polygon.reference).StorageBase();
+        // A component without storage is counted but holds no polygon, and
+        // the walk went on past it.
+        if (base > 0) {
+            std::byte* cell = GeometryCell(base, polygon.slot);
+            std::int32_t h = cell ? LoadInt32(cell) : 0;
+            if (h > 0)
+                result = ValidateGeometryBlock(h);
+            stop = polygon.reference;
         }
     }
-    if (counting)
-        index = static_cast<SHORT>(found);
     if (stopOut)
         *stopOut = stop;
+    // Handing out the polygon read the processor; the kept walks stay good.
+    TheKeptWalks().reaches = ProcessorReaches();
     return result;
 }
 

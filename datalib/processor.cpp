@@ -11,10 +11,20 @@ namespace tessaro {
 
 using namespace qenvyn;
 
+namespace {
+std::uint64_t processorReaches = 0;
+} // namespace
+
 Processor& TheProcessor()
 {
     static Processor* processor = new Processor; // callers may come in until the process ends
+    ++processorReaches;
     return *processor;
+}
+
+std::uint64_t ProcessorReaches()
+{
+    return processorReaches;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "win/handles.h"
 #include "win/types.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -44,6 +45,11 @@ struct Processor {
 };
 
 Processor& TheProcessor();
+// How many times TheProcessor() was called. Every read and every change of
+// the model reaches the processor through it, so a result worked out from the
+// model and kept is still good while this count stands where it stood when
+// the result was last handed out.
+std::uint64_t ProcessorReaches();
 
 // The library's name on the debug channels, for the adapter at its exports.
 inline constexpr std::string_view ModuleName = "TESSARO";

@@ -90,6 +90,38 @@ TEST_F(ComponentTree, NodesFollowTheListOrderAndAreNumberedDepthFirst)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(door), 0);
 }
 
+TEST_F(ComponentTree, ChildrenInAListFollowNewNodesReassignmentsAndDeletions)
+{
+    Build({floor, space, wall, window});
+    const LONG walls[] = {2, wall, window};
+    auto children = [&](LONG parent) {
+        std::vector<LONG> found;
+        for (SHORT n = 0, count = GETNUMVYNCHILDRENINLIST(parent, walls); n < count; ++n)
+            if (const CVYNTreeNode* node = GETNTHVYNCHILDINLIST(parent, n, walls, nullptr))
+                found.push_back(node->m_Reference);
+        return found;
+    };
+    ASSERT_EQ(children(S1), (std::vector<LONG>{W1, W2}));
+    ASSERT_EQ(children(S2), (std::vector<LONG>{W3}));
+
+    // A wall moved to the lobby comes in list order, before the lobby's own.
+    ASSERT_EQ(VYNREASSIGNCHILD(W2, SymbolOf(S2)), 1);
+    EXPECT_EQ(children(S1), (std::vector<LONG>{W1}));
+    EXPECT_EQ(children(S2), (std::vector<LONG>{W2, W3}));
+
+    // A new wall joins at the end.
+    const LONG W4 = VYNCREATEOBJECT(wall, S2, "Lobby East");
+    ASSERT_GT(W4, 0);
+    LONG counter = 0;
+    ASSERT_EQ(INSERTVYNTREENODE(S2, wall, W4, &counter), 1);
+    EXPECT_EQ(children(S2), (std::vector<LONG>{W2, W3, W4}));
+
+    // The office's wall deleted: the references above it move down by one.
+    ASSERT_EQ(DELETEVYNCOMPONENT(wall, W1), 0);
+    EXPECT_EQ(children(S1), std::vector<LONG>{});
+    EXPECT_EQ(children(S2), (std::vector<LONG>{W2 - 1, W3 - 1, W4 - 1}));
+}
+
 TEST_F(ComponentTree, AParentOutsideTheTreeCommandsLeavesTheNodeOutOfEveryChildArray)
 {
     Build({space, wall});

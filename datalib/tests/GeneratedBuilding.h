@@ -9,9 +9,9 @@
 
 namespace generated {
 
-// About `components` components (never fewer): 5 windows a wall, 4 walls a
-// space, 20 spaces a floor.
-inline std::string Building(int components)
+// About `components` components (never fewer): 5 windows a wall (or
+// `windowsPerWall`), 4 walls a space, 20 spaces a floor.
+inline std::string Building(int components, int windowsPerWall = 5)
 {
     std::string text;
     auto add = [&](const std::string& line) {
@@ -86,7 +86,7 @@ inline std::string Building(int components)
                 add("   CONSTRUCTION = \"Wall\"");
                 add("   ..");
                 ++made;
-                for (int window = 1; window <= 5; ++window) {
+                for (int window = 1; window <= windowsPerWall; ++window) {
                     add("\"" + w + " win" + std::to_string(window) + "\" = WINDOW");
                     if (window == 1) {
                         add("   GLASS-TYPE = \"Glass\"");
@@ -147,6 +147,20 @@ inline std::string AnnualRun()
            "\"Hourly loads\" = HOURLY-REPORT\r\n"
            "   REPORT-BLOCK = ( \"Building loads\" )\r\n"
            "   ..\r\n";
+}
+
+} // namespace generated
+
+namespace generated {
+
+// Building's text made fit for an annual run: its glass type given the
+// conductance the simulation needs, and AnnualRun's components after it.
+inline std::string RunnableBuilding(int components, int windowsPerWall = 5)
+{
+    std::string text = Building(components, windowsPerWall);
+    const std::string glass = "\"Glass\" = GLASS-TYPE\r\n";
+    text.insert(text.find(glass) + glass.size(), "   GLASS-CONDUCT = 3.2\r\n");
+    return text + AnnualRun();
 }
 
 } // namespace generated

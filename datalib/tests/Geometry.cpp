@@ -242,6 +242,56 @@ TEST_F(SmallBuilding, WalksStopAtComponentsInErrorAndSkipOrphans)
     EXPECT_EQ(reference, West);
 }
 
+// The components of a kind's polygons as the 3-D view walks them: the count,
+// then each index in turn.
+std::vector<LONG> WalkOf(SHORT kind)
+{
+    std::vector<LONG> references;
+    for (SHORT i = 0, n = TESSARO_GETNUMOBJECTS(kind); i < n; ++i) {
+        LONG reference = 0;
+        TESSARO_GETGEOMETRY(kind, i, &reference);
+        references.push_back(reference);
+    }
+    return references;
+}
+
+TEST_F(SmallBuilding, WalksFollowTheModelBetweenAndWithinThem)
+{
+    using References = std::vector<LONG>;
+    ASSERT_EQ(WalkOf(4), (References{Front, Side}));
+    ASSERT_EQ(WalkOf(7), (References{Roof}));
+
+    // Between two walks: a wall turned into a roof.
+    Symbol(exteriorWall, "SURFACE-TYPE", Side, 1);
+    EXPECT_EQ(WalkOf(4), (References{Front}));
+    EXPECT_EQ(WalkOf(7), (References{Roof, Side}));
+
+    // Within a walk: the first polygon handed out, then the model changed
+    // before the next is asked for.
+    LONG reference = 0;
+    TESSARO_GETGEOMETRY(7, 0, &reference);
+    Symbol(exteriorWall, "SURFACE-TYPE", Roof, 3);
+    TESSARO_GETGEOMETRY(7, 0, &reference);
+    EXPECT_EQ(reference, Side);
+    EXPECT_EQ(TESSARO_GETGEOMETRY(7, 1, &reference), nullptr);
+    EXPECT_EQ(reference, 0);
+
+    // A polygon recomputed is handed out as it now is.
+    std::vector<Point> before = PointsOf(TESSARO_GETGEOMETRY(7, 0, &reference));
+    Number(space, "HEIGHT", East, 8);
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    std::vector<Point> after = PointsOf(TESSARO_GETGEOMETRY(7, 0, &reference));
+    EXPECT_THAT(after, IsPolygon(PolygonOf(7, Side)));
+    EXPECT_THAT(after, testing::Not(IsPolygon(before)));
+
+    // Components created and deleted.
+    EXPECT_EQ(WalkOf(4), (References{Front, Roof}));
+    ASSERT_GT(VYNCREATEOBJECT(exteriorWall, East, "East Back"), 0);
+    EXPECT_EQ(WalkOf(4).size(), 3u);
+    ASSERT_EQ(DELETEVYNCOMPONENT(exteriorWall, Front), 0);
+    EXPECT_EQ(WalkOf(4).size(), 2u);
+}
+
 TEST_F(SmallBuilding, LookupsByReferenceAreBoundsChecked)
 {
     auto* block = static_cast<std::byte*>(TESSARO_GETGEOMETRYBYREFIDX(4, Front - 1, 0));

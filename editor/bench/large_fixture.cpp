@@ -1,10 +1,11 @@
 // velora_large_fixture <host dir> <spaces>: writes the benchmarks' large
 // model of <spaces> spaces (largeproject.h), its project, input and the
 // results of its annual run, as the folder L<spaces> in <host dir>. The
-// project names its input in C:\BENCH\L<spaces>\, so a drive C's BENCH
-// folder is the place that keeps it whole; the results alone may go
-// anywhere. The model is made on a drive C of its own, copied from the
-// installation image.
+// project names its input beside itself, so the folder may go below any
+// drive's projects; the viewer's recent lists of the drive it was made on
+// stay behind. The model is made on a drive C of its own, copied from the
+// installation image. It prints the folder and how long the annual run
+// took.
 #include "largeproject.h"
 
 #include "harness/drives.h"
@@ -38,6 +39,6 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "velora_large_fixture: %s: %s\n", into.c_str(), failed.message().c_str());
         return 1;
     }
-    std::printf("%s\n", into.c_str());
+    std::printf("%s\nannual run: %.0f ms\n", into.c_str(), largemodel::AnnualRunMilliseconds);
     return 0;
 }

@@ -2,7 +2,9 @@
 // chose it: the application's OpenDocumentFile (the project file, then the
 // model with its tree, dependencies and geometry) and the main window
 // brought up to date, headless, at 100 and 1,000 spaces. The editor is
-// started once on the project; each round opens it again.
+// started once on the project and stays in module state 0, where it starts
+// (or in the building's module, where the 3-D view shows the model); each
+// round opens the project again.
 //
 // Counters: "ms" (the mean round), "in_target" (within 200 ms), the
 // model's "components", and on the large model "growth" over the small.
@@ -25,22 +27,38 @@ harness::TestDrives& Drives()
     return *drives;
 }
 
-void BM_OpenLargeProject(benchmark::State& state)
+// The editor's application, shut down when the benchmark is done with it.
+struct StartedEditor {
+    std::unique_ptr<CVeloraApp> app;
+    ~StartedEditor()
+    {
+        if (!app)
+            return;
+        app->ExitInstance();
+        if (CWnd* main = app->m_pMainWnd)
+            main->SendMessage(WM_CLOSE);
+        BenchProgram().PumpUntilIdle();
+        UnregisterClass(MainWindowClass, app->m_hInstance);
+    }
+};
+
+// The rounds of opening the model of Arg spaces again, the editor showing
+// module state `moduleState`; the figures noted under `name`.
+void OpenRounds(benchmark::State& state, int16_t moduleState, const char* name)
 {
     const int spaces = static_cast<int>(state.range(0));
     BenchProgram();
     if (!largemodel::SaveLargeProject(Drives().DriveC(), spaces))
         return state.SkipWithError("the large model was not made");
     const std::string path = largemodel::LargeProjectPath(spaces);
-    std::unique_ptr<CVeloraApp> app;
-    CMainFrame* frame = StartEditorOnGeneratedProject(app, 4, path.c_str());
-    if (!frame)
+    StartedEditor editor;
+    if (!StartEditorOnGeneratedProject(editor.app, moduleState, path.c_str()))
         return state.SkipWithError("the editor did not start on the large model");
     harness::HeadlessProgram& program = BenchProgram();
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const bool opened = app->OpenDocumentFile(path.c_str()) != nullptr;
+        const bool opened = editor.app->OpenDocumentFile(path.c_str()) != nullptr;
         program.PumpUntilIdle();
         const double round = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         if (!opened)
@@ -52,14 +70,26 @@ void BM_OpenLargeProject(benchmark::State& state)
     state.counters["ms"] = ms;
     state.counters["in_target"] = ms <= OpenTargetMs ? 1 : 0;
     state.counters["components"] = GETVYNTREENUMNODES();
-    largemodel::NoteGrowth(state, "open", spaces, ms);
-    app->ExitInstance();
-    if (CWnd* main = app->m_pMainWnd)
-        main->SendMessage(WM_CLOSE);
-    program.PumpUntilIdle();
-    UnregisterClass(MainWindowClass, app->m_hInstance);
+    largemodel::NoteGrowth(state, name, spaces, ms);
+}
+
+void BM_OpenLargeProject(benchmark::State& state)
+{
+    OpenRounds(state, 0, "open");
 }
 BENCHMARK(BM_OpenLargeProject)
+    ->Arg(largemodel::SmallSpaces)
+    ->Arg(largemodel::LargeSpaces)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The same with the building's module showing its 3-D view, which the
+// opened model is drawn in again.
+void BM_OpenLargeProjectInBuildingView(benchmark::State& state)
+{
+    OpenRounds(state, 4, "open in the building view");
+}
+BENCHMARK(BM_OpenLargeProjectInBuildingView)
     ->Arg(largemodel::SmallSpaces)
     ->Arg(largemodel::LargeSpaces)
     ->UseManualTime()

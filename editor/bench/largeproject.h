@@ -1,5 +1,5 @@
 // The benchmarks' large model: a generated building of `spaces` spaces (20
-// a floor, each with four walls of five windows, the schedules, materials
+// a floor, each with four walls of two windows, the schedules, materials
 // and constructions they name, and an expression in every floor's Z and
 // every space's HEIGHT), read as the editor imports an input file, saved by
 // the editor's document as C:\BENCH\L<spaces>\L<spaces>.VLP, and run for a
@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <utility>
@@ -28,9 +29,11 @@ namespace largemodel {
 inline constexpr int LargeSpaces = 1000; // 50 floors of 20 spaces
 inline constexpr int SmallSpaces = 100;  // a tenth: 5 floors
 
-// The generated text's components: each floor, its 20 spaces, their 80
-// walls and 400 windows.
-inline constexpr int ComponentsPerFloor = 501;
+// Two windows a wall: the model library holds at most 10,000 windows, and
+// 1,000 spaces with four walls of two make 8,000. The generated text's
+// components: each floor, its 20 spaces, their 80 walls and 160 windows.
+inline constexpr int WindowsPerWall = 2;
+inline constexpr int ComponentsPerFloor = 1 + 20 * (1 + 4 * (1 + WindowsPerWall));
 
 // The weather file the project names (below the weather path, without its
 // extension).
@@ -53,8 +56,12 @@ inline std::string LargeProjectPath(int spaces)
 // The input text of the model of `spaces` spaces (a multiple of 20).
 inline std::string LargeInput(int spaces)
 {
-    return generated::Building(spaces / 20 * ComponentsPerFloor) + generated::AnnualRun();
+    return generated::RunnableBuilding(spaces / 20 * ComponentsPerFloor, WindowsPerWall);
 }
+
+// How long the last annual run this process made took (the simulation
+// alone), in milliseconds.
+inline double AnnualRunMilliseconds = 0;
 
 namespace detail {
 
@@ -65,20 +72,32 @@ inline CString Ini(const char* section, const char* key)
     return value;
 }
 
-// The annual run of the model TESSARO holds, as Run Calculations makes it
-// once the user said OK, leaving its results beside the project.
+// The annual run of the saved project, opened by the editor's document, as
+// Run Calculations makes it once the user said OK: the components checked,
+// the engine's input written, the loads simulated, the results announced.
 inline bool RunTheYear(int spaces)
 {
     const std::string folder = ProjectFolder(spaces), name = ProjectName(spaces);
+    CVeloraDoc doc;
+    AbortProjectLoad = 0;
+    if (!doc.OnOpenDocument(LargeProjectPath(spaces).c_str()) || AbortProjectLoad)
+        return false;
+    SHORT invalid = 0;
+    VYNCHECKCOMPONENTS(&invalid);
+    if (invalid != 0)
+        return false;
     const CString engine = Ini("paths", "QENZPath");
-    const std::string input = name + ".INP";
-    TESSAROINITFILEDIRINFO(folder.c_str(), engine, input.c_str());
+    TESSAROINITFILEDIRINFO(folder.c_str(), engine, doc.m_strInputFile);
     if (static_cast<int32_t>(WRITEVYNSTDFILE()) != 0)
         return false;
-    const CString weather = Ini("paths", "WeatherPath") + WeatherFile + Ini("extensions", "WeatherExt");
+    const CString weather = Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
+    const auto start = std::chrono::steady_clock::now();
     if (RUNLOADSSIMULATION(folder.c_str(), engine, name.c_str(), weather, nullptr, 1) != 0)
         return false;
-    return WriteNonHourlyKeyFile(folder.c_str(), name.c_str()) && UpdateRecentResults(folder.c_str(), name.c_str(), weather);
+    AnnualRunMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return WriteNonHourlyKeyFile(folder.c_str(), name.c_str()) &&
+           UpdateRecentResults(folder.c_str(), name.c_str(), weather);
 }
 
 } // namespace detail

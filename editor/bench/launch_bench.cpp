@@ -102,8 +102,13 @@ private:
         const std::string into = m_folder.Path() + "/BENCH", count = std::to_string(spaces);
         char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(into.c_str()),
                         const_cast<char*>(count.c_str()), nullptr};
+        posix_spawn_file_actions_t quiet; // the folder it prints is no part of the benchmark's output
+        ::posix_spawn_file_actions_init(&quiet);
+        ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         pid_t child = 0;
-        if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+        const int spawned = ::posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
+        ::posix_spawn_file_actions_destroy(&quiet);
+        if (spawned != 0)
             return false;
         int status = 0;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {

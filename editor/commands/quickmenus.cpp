@@ -19,7 +19,6 @@
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
-#include "win/exports.h"
 #include "win/help.h"
 
 #include <array>
@@ -82,11 +81,18 @@ int32_t OwnerTopic(CWnd* control, CMainFrame* frame)
         }
         return view->m_lScreenHelpTopic;
     }
-    if (dynamic_cast<CVLMenu*>(owner) || dynamic_cast<CVLNavBar*>(owner) ||
-        dynamic_cast<CVLDBNavBar*>(owner) || dynamic_cast<CKAPDlg*>(owner) ||
-        dynamic_cast<CKAPTabDlgPage*>(owner) || dynamic_cast<CKAPTabDlg*>(owner))
-        win::SayUnfinished("VELORA", "Topic Help",
-                           "the help topics of the menu screen, the bars and the dialogs");
+    if (auto* menu = dynamic_cast<CVLMenu*>(owner))
+        return menu->m_nHelpTopic;
+    if (auto* bar = dynamic_cast<CVLNavBar*>(owner))
+        return bar->m_nHelpTopic;
+    if (dynamic_cast<CVLDBNavBar*>(owner))
+        return CVLDBNavBar::HelpTopic;
+    if (auto* dialog = dynamic_cast<CKAPDlg*>(owner))
+        return dialog->m_nSecondId;
+    if (auto* page = dynamic_cast<CKAPTabDlgPage*>(owner))
+        return page->m_nSecondWord;
+    if (auto* sheet = dynamic_cast<CKAPTabDlg*>(owner))
+        return sheet->m_nHelpTopic;
     return owner->GetDlgCtrlID();
 }
 

@@ -20,6 +20,7 @@
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
+#include "panorix/pxconfig.h"
 #include "panorix/pxdefdata.h"
 #include "tessaro/tessaro.h"
 #include "tessaro/treenode.h"
@@ -186,19 +187,31 @@ BOOL CObjectTypeDlg::OnInitDialog()
 
 int16_t CObjectTypeDlg::PreselectedType(int16_t moduleState)
 {
-    // By module state: the building spreadsheet's grid names no type yet,
-    // the others the type their screen edits.
+    // By module state: the type each module's screen edits; the building
+    // spreadsheet's is read from its grid.
     static constexpr int16_t Types[] = {
         0,  0,  0,  0,  7,  10, 9,  12, 18, 22, 13, 18, 14, 10, 9,  10, 10, 28, // 0-17
         28, 28, 28, 31, 32, 33, 34, 35, 36, 29, 37, 38, 41, 51, 52, 26, 27, 46, // 18-35
     };
     constexpr int16_t BuildingSpreadsheet = 3;
     if (moduleState == BuildingSpreadsheet)
-        win::SayUnfinished("VELORA", "CObjectTypeDlg::PreselectedType",
-                           "the type of the command the building spreadsheet shows");
+        return SpreadsheetType();
     if (moduleState < 0 || moduleState >= static_cast<int16_t>(std::size(Types)))
         return 0;
     return Types[moduleState];
+}
+
+int16_t CObjectTypeDlg::SpreadsheetType()
+{
+    constexpr UINT BuildingSpreadsheetId = 11501;
+    auto* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CView* view = frame ? frame->GetActiveView() : nullptr;
+    auto* grid = view ? dynamic_cast<CKAPSpread*>(view->GetDlgItem(BuildingSpreadsheetId)) : nullptr;
+    if (!grid)
+        return 0;
+    const CPXVLSpreadConfig* config = PXGETVLSPREADCONFIG(grid->m_nSpreadId, grid->m_nConfigIndex);
+    int16_t type = config ? CommandComponentType(config->m_nCommand) : int16_t{-1};
+    return type >= 0 ? type : int16_t{0};
 }
 
 void CObjectTypeDlg::FillTypeList()

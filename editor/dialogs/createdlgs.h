@@ -35,6 +35,9 @@ public:
     void FillTypeList();
     // The type the module state edits, 0 for a state that edits none.
     static int16_t PreselectedType(int16_t moduleState);
+    // The type of the command whose rows the building spreadsheet of the
+    // active view shows; 0 without that grid or for a command of no type.
+    static int16_t SpreadsheetType();
 
     int16_t m_nMode;
     int32_t m_lResult = 0;

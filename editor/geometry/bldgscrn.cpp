@@ -200,13 +200,13 @@ void CBldgScrn::OnInitialUpdate()
         }
         CreateScreenControls(this);
         if (InRange(state, 5, 12))
-            m_nDiagramScreen = 5;
+            SetDiagramScreen(5);
         else if (PlantState(state))
-            m_nDiagramScreen = PlantDiagramState;
+            SetDiagramScreen(PlantDiagramState);
         else if (state == 34)
-            m_nDiagramScreen = 33;
+            SetDiagramScreen(33);
         else
-            m_nDiagramScreen = state;
+            SetDiagramScreen(state);
         if (PlantState(state) && PlantDiagramState == 17)
             LayOutPlantSchematic();
         else

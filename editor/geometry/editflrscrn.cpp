@@ -118,7 +118,7 @@ void CEditFlrScrn::OnInitialUpdate()
     if (TheFloorEditState.FirstInitialUpdate) {
         LoadPlanDisplayColors();
         CreateScreenControls(this);
-        m_nDiagramScreen = CurrentModuleState;
+        SetDiagramScreen(CurrentModuleState);
         CreateDiagramControls(this);
         TheFloorEditState.FirstInitialUpdate = 0;
     } else {

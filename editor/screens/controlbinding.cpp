@@ -30,7 +30,7 @@ BOOL GetControlBinding(CWnd* window, ControlBinding& binding)
     binding = ControlBinding{};
     binding.command = record->command;
     binding.keyword = record->keyword;
-    binding.element = record->arrayElement >= 0 ? record->arrayElement : record->listElement;
+    binding.element = BindingElement(*record);
     binding.arrayIndex = record->arrayElement;
     binding.displayCode = record->precisionOrLimit;
     binding.label = record->prompt;

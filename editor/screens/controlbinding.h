@@ -48,6 +48,12 @@ inline void SetBindingElement(BindingRecord& binding, int16_t element)
     binding.listElement = binding.dataType > 10 ? element : -1;
 }
 
+// The element a binding addresses, array or list; -1 for the whole value.
+inline int16_t BindingElement(const BindingRecord& binding)
+{
+    return binding.arrayElement >= 0 ? binding.arrayElement : binding.listElement;
+}
+
 struct ControlBinding {
     int32_t command = 0;
     int32_t keyword = 0;

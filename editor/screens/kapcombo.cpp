@@ -703,7 +703,7 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
     {
         WaitCursor wait;
         VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(),
-                   b.arrayElement >= 0 ? b.arrayElement : b.listElement, 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+                   BindingElement(b), 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
     if (CommitControlEdit(ownerHeld.Gone() ? nullptr : owner)) {
         outcome.stored = true;
@@ -906,8 +906,7 @@ WORD CKAPComboBox::QuickMenuMask()
         b.keyword == ComponentListKeyword || b.keyword == ComponentNameKeyword || b.keyword == LinkageKeyword;
     if (!pseudo)
         mask |= 0x204;
-    int16_t element = b.arrayElement >= 0 ? b.arrayElement : b.listElement;
-    if (CanResetToDefault(b.command, b.keyword, element, b.valueStatus, -1, b.listElement >= 0 ? 1 : 0))
+    if (CanResetToDefault(b.command, b.keyword, BindingElement(b), b.valueStatus, -1, b.listElement >= 0 ? 1 : 0))
         mask |= 0x08;
     if (b.symbolType > 0 && FloorPlanIndexTable[FloorPlanCurveFit] > 0 &&
         b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(FloorPlanIndexTable[FloorPlanCurveFit]))

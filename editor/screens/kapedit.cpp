@@ -387,7 +387,7 @@ BOOL CKAPEdit::StoreModelValue(const CString& text, CString& message, BOOL& rang
     {
         WaitCursor wait;
         VYNSETDATA(b.command, b.keyword, const_cast<char*>(static_cast<LPCSTR>(text)), -1, 0, 0,
-                   EditTrackingIsOn(), b.arrayElement, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+                   EditTrackingIsOn(), BindingElement(b), 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
     if (!CommitControlEdit(owner))
         return FALSE;
@@ -604,8 +604,7 @@ uint16_t CKAPEdit::QuickMenuMask() const
     mask |= 0x06; // comment, default and range
     if (!IsTextDataType(KVTGETKEYWORDTYPE(b.keyword), b.keyword, TRUE))
         mask |= 0x200; // the user default
-    int16_t element = b.arrayElement >= 0 ? b.arrayElement : b.listElement;
-    if (CanResetToDefault(b.command, b.keyword, element, b.valueStatus, b.reference, 0))
+    if (CanResetToDefault(b.command, b.keyword, BindingElement(b), b.valueStatus, b.reference, 0))
         mask |= 0x08;
     static VynIndex curveFit{"CURVE-FIT"};
     if (b.symbolType > 0 && curveFit.Resolve() && b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(curveFit.command))

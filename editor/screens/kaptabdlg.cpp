@@ -360,9 +360,10 @@ void CKAPTabDlgPage::DrawControlFrame(int16_t id, int16_t flagA, int16_t flagB)
 
 CKAPTabDlg::CKAPTabDlg(const char* title, int16_t modal, int16_t tabDlgId, CWnd* parent)
     : CPropertySheet(title, parent, static_cast<UINT>(std::max<int16_t>(PXGETTABDLGPAGEINDEX(tabDlgId), 0))),
-      m_nModal(modal), m_nTabDlgId(tabDlgId)
+      m_nModal(modal), m_nTabDlgId(tabDlgId), m_nHelpTopic(tabDlgId)
 {
     if (CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(tabDlgId)) {
+        m_nHelpTopic = sheet->m_nValue1;
         for (int i = 0; i < sheet->m_pages.GetSize(); ++i) {
             CPXTabDlgPage* definition = PXGETTABDLGINDEXPAGE(tabDlgId, static_cast<int16_t>(i));
             if (!definition)

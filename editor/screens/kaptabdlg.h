@@ -111,6 +111,8 @@ public:
 
     int16_t m_nModal;
     int16_t m_nTabDlgId;
+    // The sheet definition's help topic; a sheet made in code has its id.
+    int16_t m_nHelpTopic;
     CIntArray m_aPageIds;
 
 protected:

@@ -62,7 +62,7 @@ void CModuleView::OnInitialUpdate()
     BeginInitialUpdate();
     if (m_bBuildControls) {
         CreateScreenControls(this);
-        m_nDiagramScreen = DiagramScreenOf(CurrentModuleState);
+        SetDiagramScreen(DiagramScreenOf(CurrentModuleState));
         CreateDiagramControls(this);
         m_bBuildControls = 0;
     } else {

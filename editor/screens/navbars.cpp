@@ -51,6 +51,7 @@ BOOL CVLNavBar::Create(CWnd* parent, int16_t number, UINT style, UINT id)
     CPXNavBar* bar = PXGETNAVBAR(number);
     if (!bar)
         return TRUE;
+    m_nHelpTopic = bar->m_nValue1;
     CPXCase& root = bar->m_rootCase;
     for (int i = 0; i < root.m_controls.GetSize(); ++i) {
         if (const CPXControl* record = root.m_controls.GetAt(i))

@@ -41,6 +41,9 @@ public:
     void OnUpdateCmdUI(CFrameWnd* target, BOOL disableIfNoHandler) override;
 
     int16_t m_nNavBarNumber = 0;
+    // The definition's help topic: Topic Help of a control that has none of
+    // its own.
+    int16_t m_nHelpTopic = 0;
 
 protected:
     // The default painting, then the definition's labels and lines.
@@ -58,6 +61,8 @@ public:
     static constexpr int TypeCount = 27;
     static constexpr int MaxSlots = 6;
     static constexpr UINT FirstSlotId = 31502;
+    // The bar has no definition in the screen file: its help topic is fixed.
+    static constexpr int16_t HelpTopic = 1501;
 
     // One combo box of the row: what it lists and which entry it shows.
     struct Slot {

@@ -186,6 +186,7 @@ void CPanorixFormView::CreateScreenControls(CWnd* parent)
 {
     int available = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - BarsHeight();
     CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);
+    m_lDataWindowHelpTopic = definition ? definition->m_nValue1 : 0;
     if (!definition)
         return;
     m_nDataWindowHeight = static_cast<int16_t>(ScaleY(definition->m_nHeight));
@@ -220,6 +221,13 @@ void CPanorixFormView::CreateScreenControls(CWnd* parent)
 
 void CPanorixFormView::CreateDiagramControls(CWnd*)
 {
+}
+
+void CPanorixFormView::SetDiagramScreen(int16_t screen)
+{
+    m_nDiagramScreen = screen;
+    const CPXDiagWin* definition = PXGETDIAGWINDOW(screen, -1);
+    m_lScreenHelpTopic = definition ? definition->m_nValue1 : 0;
 }
 
 void CPanorixFormView::ForEachDiagramRecord(int16_t screen, const std::function<void(const CPXControl&)>& visit)

@@ -63,6 +63,9 @@ public:
     // data window, its zoomed records by the zoom factors.
     virtual void DrawDiagramWindow(CDC* dc, double zoomX, double zoomY, int16_t screen, int16_t subScreen);
     virtual void OnRefreshAll();
+    // The diagram screen the view paints, and with it the view's screen help
+    // topic (that of the screen's diagram definition, 0 without one).
+    void SetDiagramScreen(int16_t screen);
 
     int16_t m_nDataWindowHeight = 0;
     int32_t m_lScreenHelpTopic = 0;

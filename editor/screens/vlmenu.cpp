@@ -76,6 +76,7 @@ void CVLMenu::BuildControls()
     CPXMenu* menu = PXGETMENU(CurrentModuleState);
     if (!menu)
         return;
+    m_nHelpTopic = menu->m_nValue1;
     auto width = static_cast<int16_t>(FullScreenWidth);
     for (CPXCase* each = &menu->m_rootCase; each;
          each = SelectScreenCase(GetDocument(), each, m_aConditionCommands, m_aConditionKeywords)) {

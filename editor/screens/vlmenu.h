@@ -30,6 +30,9 @@ public:
     CIntArray m_aConditionCommands;
     CIntArray m_aConditionKeywords;
     int16_t m_nNavBarFlags = 0;
+    // The menu definition's help topic: Topic Help of a control that has
+    // none of its own.
+    int16_t m_nHelpTopic = 0;
 
 protected:
     // Creates the controls of every case of the menu that applies.

@@ -8,14 +8,17 @@
 #include "commands/editcommit.h"
 #include "dialogs/commitdialogs.h"
 #include "dialogs/keyworddlgs.h"
+#include "menutracking.h"
 #include "res/veloraids.h"
 #include "screens/iconbtn.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/kapdlg.h"
 #include "screens/kapspread.h"
+#include "screens/kaptabdlg.h"
+#include "screens/navbars.h"
 #include "screens/panorixformview.h"
-#include "menutracking.h"
+#include "screens/vlmenu.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -26,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -474,6 +478,104 @@ TEST_F(QuickMenus, TopicHelpWithoutATopicGivesTheOwnersTopic)
     EXPECT_EQ(CWnd::GetFocus(), &inner);
     inner.DestroyWindow();
     panel.DestroyWindow();
+}
+
+// The menu screen, the bars, a screen dialog, a tab dialog and its page give
+// their own topic to a control that has none: the definition's, the
+// database bar's fixed one; the installed help shows it with its text.
+TEST_F(QuickMenus, TopicHelpOnTheMenuBarsAndDialogsShowsTheirOwnTopic)
+{
+    AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+    auto ownTopic = [&](CWnd* owner) -> std::optional<help::Topic> {
+        CButton control;
+        EXPECT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 20), owner, 4999));
+        control.SetFocus();
+        size_t before = help::Requests().size();
+        Command(ID_QUICK_TOPICHELP);
+        EXPECT_EQ(help::Requests().size(), before + 1);
+        EXPECT_EQ(CWnd::GetFocus(), &control);
+        control.DestroyWindow();
+        return help::Shown();
+    };
+    auto expectTopic = [&](CWnd* owner, DWORD topic, const char* title) {
+        SCOPED_TRACE(title);
+        ASSERT_NE(owner, nullptr);
+        std::optional<help::Topic> shown = ownTopic(owner);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(help::Requests().back().context, topic);
+        EXPECT_EQ(shown->context, topic);
+        EXPECT_EQ(shown->title, title);
+        EXPECT_FALSE(shown->text.empty());
+    };
+
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    expectTopic(dynamic_cast<CVLMenu*>(frame->GetActiveView()), 2001, "Main Menu");
+    expectTopic(&frame->m_wndNavBar, 2002, "Module Bar");
+    expectTopic(&frame->m_wndNavBar2, 2003, "Building-Module Bar");
+    expectTopic(&frame->m_wndDBNavBar, CVLDBNavBar::HelpTopic, "Database Bar");
+
+    // Opened by navigation, which gives the dialog its definition's topic.
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    frame->NavigateTo(2507);
+    program.PumpUntilIdle();
+    auto* attachments = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+    ASSERT_NE(attachments, nullptr);
+    ASSERT_EQ(attachments->m_nScreenId, 2507);
+    expectTopic(attachments, 2507, "Component Attachments");
+    attachments->DestroyWindow();
+    program.PumpUntilIdle();
+
+    auto* sheet = new CKAPTabDlg("Circulation Loop: ", 0, 3066, frame);
+    program.PumpUntilIdle();
+    ASSERT_NE(sheet->GetSafeHwnd(), HWND{});
+    expectTopic(sheet, 3900, "Circulation Loop");
+    expectTopic(sheet->GetActivePage(), 3066, "Circulation Loop: Design");
+    sheet->DestroyWindow();
+    program.PumpUntilIdle();
+}
+
+// A module view takes its topics from the definitions it shows: the screen
+// topic from the diagram it paints (the floor views the floor plan's, the
+// zone view the system's), the data window's from its data window.
+TEST_F(QuickMenus, AModuleViewsTopicsAreThoseOfItsDiagramAndDataWindow)
+{
+    const struct {
+        UINT state;
+        int32_t screenTopic;
+        int32_t dataWindowTopic;
+    } cases[] = {{3, 2041, 2006}, {7, 2043, 2010}, {34, 2056, 2037}, {1, 0, 2004}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        frame->NavigateTo(c.state);
+        program.PumpUntilIdle();
+        ASSERT_EQ(CurrentModuleState, static_cast<int16_t>(c.state));
+        auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->m_lScreenHelpTopic, c.screenTopic);
+        EXPECT_EQ(view->m_lDataWindowHelpTopic, c.dataWindowTopic);
+    }
+
+    // A control of the data window's band shows the data window's topic.
+    AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    auto* view = dynamic_cast<CPanorixFormView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    frame->m_bDataWindowShown = 1;
+    CRect client;
+    view->GetClientRect(&client);
+    CButton control;
+    ASSERT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE, CRect(10, client.bottom - 30, 60, client.bottom - 10),
+                               view, 4999));
+    control.SetFocus();
+    Command(ID_QUICK_TOPICHELP);
+    std::optional<help::Topic> shown = help::Shown();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->context, 2006u);
+    EXPECT_EQ(shown->title, "Building Spreadsheet Data");
+    control.DestroyWindow();
 }
 
 TEST_F(QuickMenus, TheZoomCommandsArePostedToTheFloorDiagram)

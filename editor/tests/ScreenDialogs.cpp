@@ -189,6 +189,42 @@ TEST_F(ScreenDialogs, RaisingTheNumberOfPanesRebuildsTheDialogWithBothCases)
     EXPECT_EQ(stored, 3.0f);
 }
 
+// Each coefficient of a curve fit is an element of one list: the third typed
+// alone lands in the third place, and the first typed then in the first,
+// neither taking the other's place.
+TEST_F(ScreenDialogs, ACoefficientTypedAloneIsStoredAtItsOwnPlaceInTheList)
+{
+    LONG curve = VynCommandIndex("CURVE-FIT");
+    LONG coefficients = VynKeywordIndex("CURVE-FIT", "COEFFICIENTS");
+    LONG reference = VYNCREATEOBJECT(curve, 0, "Fan curve");
+    ASSERT_GT(reference, 0);
+    ASSERT_NO_FATAL_FAILURE(MakeActive(curve, reference));
+    TESSARORESETMODSTRUCT();
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        TypeInto(dialog, 12299, "2.5");
+    });
+    program.WhenIdle([&] {
+        CKAPDlg* dialog = ActiveDialog();
+        ASSERT_NE(dialog, nullptr);
+        TypeInto(dialog, 12297, "1.25");
+    });
+    program.WhenIdle([&] {
+        if (CKAPDlg* dialog = ActiveDialog())
+            dialog->PostMessage(WM_COMMAND, IDCANCEL);
+    });
+    frame->NavigateTo(2512);
+    auto element = [&](SHORT at) {
+        float value = -1;
+        SHORT status = VYNRETRIEVEDATA(curve, coefficients, &value, reference, 0, at, 0, -1, -1, -1, -1, 0, 2);
+        return std::make_pair(status, value);
+    };
+    EXPECT_EQ(element(2), std::make_pair(SHORT{5}, 2.5f));
+    EXPECT_EQ(element(0), std::make_pair(SHORT{5}, 1.25f));
+    EXPECT_TRUE(IsKeywordModified(curve, coefficients));
+}
+
 // The project's title typed into the project data is the document's, with a
 // modification record of command 0; Esc closes the dialog as Cancel, and
 // the frame is told to refresh everything.

@@ -18,6 +18,7 @@
 #include "panorix/pxwindows.h"
 #include "tessaro/tessaro.h"
 #include "win/gdiinternal.h"
+#include "win/messagebox.h"
 #include "win/userrecording.h"
 
 #include <gtest/gtest.h>
@@ -445,6 +446,32 @@ TEST_F(TabDialogs, APageLineEndingAtMinusOneReachesThePagesRightAndBottomEdges)
     program.PumpUntilIdle();
 }
 
+// A window layer chosen in the box of a glass type's second layer is the
+// second element of its list of layers, and the first stays as it was.
+TEST_F(TabDialogs, ALayerChosenForTheSecondPlaneIsTheListsSecondElement)
+{
+    LONG glass = VynCommandIndex("GLASS-TYPE");
+    LONG layers = VynKeywordIndex("GLASS-TYPE", "LAYERS");
+    LONG windowLayer = VynCommandIndex("WINDOW-LAYER");
+    ASSERT_GT(VYNCREATEOBJECT(windowLayer, 0, "Outer pane"), 0);
+    LONG inner = VYNCREATEOBJECT(windowLayer, 0, "Inner pane");
+    ASSERT_GT(inner, 0);
+    LONG reference = VYNCREATEOBJECT(glass, 0, "Double pane");
+    ASSERT_NO_FATAL_FAILURE(MakeActive(glass, reference));
+    CKAPTabDlg* sheet = Navigate(3134);
+    ASSERT_NE(sheet, nullptr);
+    auto* second = dynamic_cast<CKAPComboBox*>(sheet->GetActivePage()->GetDlgItem(12446));
+    ASSERT_NE(second, nullptr);
+    ChooseInList(*second, "Inner pane");
+    LONG stored[2] = {-1, -1};
+    for (SHORT element : {0, 1})
+        VYNRETRIEVEDATA(glass, layers, &stored[element], reference, 0, element, 0, -1, -1, -1, -1, 0, 2);
+    EXPECT_EQ(stored[1], VYNCOMREFTOSYMBOLINDEX(windowLayer, inner, 0, -1, -1, -1, -1));
+    EXPECT_NE(stored[0], stored[1]);
+    sheet->SendMessage(WM_COMMAND, IDOK);
+    program.PumpUntilIdle();
+}
+
 // The report sheet is modal: it runs in its own loop and OK ends it with 1.
 TEST_F(TabDialogs, TheModalReportSheetEndsWithOneOnOk)
 {
@@ -461,6 +488,28 @@ TEST_F(TabDialogs, TheModalReportSheetEndsWithOneOnOk)
     });
     EXPECT_EQ(frame->NavigateTo(3143), 1);
     EXPECT_TRUE(shown);
+    EXPECT_EQ(OpenSheet(), nullptr);
+    EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// Its Cancel button stays disabled, so Esc only beeps and the sheet stays;
+// the system menu's Close ends it.
+TEST_F(TabDialogs, TheModalReportSheetIgnoresEscAndClosesByItsSystemMenu)
+{
+    bool keptOnEsc = false;
+    int beeps = 0;
+    program.WhenIdle([&] {
+        beeps = messagebox::BeepCount();
+        program.Key(VK_ESCAPE);
+        program.WhenIdle([&] {
+            CKAPTabDlg* sheet = OpenSheet();
+            ASSERT_NE(sheet, nullptr);
+            keptOnEsc = sheet->IsWindowVisible() && messagebox::BeepCount() == beeps + 1;
+            sheet->PostMessage(WM_SYSCOMMAND, SC_CLOSE);
+        });
+    });
+    frame->NavigateTo(3143);
+    EXPECT_TRUE(keptOnEsc);
     EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
 }

@@ -148,12 +148,31 @@ std::vector<const Component*> StandardInput::All(std::string_view command) const
     return found;
 }
 
+namespace {
+
+// Find's key of a command and a name (neither holds a NUL).
+std::string CommandAndName(std::string_view command, std::string_view name)
+{
+    std::string key;
+    key.reserve(command.size() + 1 + name.size());
+    key.append(command).push_back('\0');
+    key.append(name);
+    return key;
+}
+
+} // namespace
+
 const Component* StandardInput::Find(std::string_view command, std::string_view name) const
 {
-    for (const Component& component : components)
-        if (component.command == command && component.name == name)
-            return &component;
-    return nullptr;
+    if (components.size() < m_indexed) {
+        m_firstOf.clear();
+        m_indexed = 0;
+    }
+    for (; m_indexed < components.size(); ++m_indexed)
+        m_firstOf.try_emplace(CommandAndName(components[m_indexed].command, components[m_indexed].name),
+                              m_indexed);
+    auto found = m_firstOf.find(CommandAndName(command, name));
+    return found == m_firstOf.end() ? nullptr : &components[found->second];
 }
 
 StandardInput ParseStandardInput(std::string_view text)

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace loadrix {
@@ -65,7 +66,16 @@ struct StandardInput {
 
     // The components of a command, in file order.
     std::vector<const Component*> All(std::string_view command) const;
+    // The first component of the command with the name, null when none.
     const Component* Find(std::string_view command, std::string_view name) const;
+
+private:
+    // Find's index: the place of the first component of each command and
+    // name among the first `m_indexed` components (whose commands and names
+    // are never changed once read). Components added since are indexed by
+    // the next Find; fewer components than indexed start it anew.
+    mutable std::unordered_map<std::string, std::size_t> m_firstOf;
+    mutable std::size_t m_indexed = 0;
 };
 
 // Reads the text of a standard file, its numbers brought to the

@@ -5,32 +5,57 @@
 //
 // "list" prints one line for each definition PANORIX loaded, tab-separated:
 // its kind (MENU, NAVBAR, DATAWIN, DIAGWIN, DIALOG, TABPAGE), its id, the
-// navigation target that shows it, 1 when the definition is scaled with the
-// screen (the menu screen and the scalable dialogs) else 0, and its name.
+// target that shows it, 1 when the definition is scaled with the screen (the
+// menu screen and the scalable dialogs) else 0, and its name.
 // With a target, the editor starts on the sample project, the project-open
 // dialog answered by itself, and goes there as its navigation does (a module
-// state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999); the
+// state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999). The
+// data window of a module state that no view of its own shows (the building
+// as a whole, the run, the results) is the target "data" and the state: a
+// plain module view is put up at that state, its band showing the window the
+// state defines. The
 // prompt to create what the target needs is answered with OK, and so are the
 // creation dialogs that follow, so that the screen shows a component's
 // values (with GALLERY_CONFIRM=0 nothing is created). With GALLERY_READY set, the file it names is made once
 // the target is shown and painted, for the picture. Built beside the image, never installed; it runs on a
 // linked copy of the image. tools/gallery/gallery snaps every target of the list.
 #include "base/messages.h"
+#include "commands/navigation.h"
 #include "demodrive.h"
 #include "dialogs/commitdialogs.h"
 #include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "sampledemo.h"
+#include "screens/kapcombo.h"
 #include "screens/kapdlg.h"
+#include "screens/kapedit.h"
 #include "screens/kaptabdlg.h"
+#include "screens/moduleviews.h"
+#include "screens/screenpaint.h"
 
 #include "panorix/panorix.h"
+#include "tessaro/tessaro.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
+
+// A module view with nothing above its data window, for the states that no
+// view of their own shows.
+class CDataWindowView : public CModuleView {
+    DECLARE_DYNCREATE(CDataWindowView)
+public:
+    CDataWindowView() : CModuleView("Data Window", BuildControls) {}
+
+private:
+    static int16_t BuildControls;
+};
+
+IMPLEMENT_DYNCREATE(CDataWindowView, CModuleView)
+int16_t CDataWindowView::BuildControls = 1;
 
 namespace {
 
@@ -40,6 +65,9 @@ constexpr int BarsShownAt = 5;
 
 CVeloraApp demoApp;
 WPARAM Target = 0;
+// The state whose data window alone is shown (a "data" target); -1 for none.
+int16_t DataWindowState = -1;
+constexpr const char* DataWindowTarget = "data";
 
 // A module state's name: the title of its data window (the first label of
 // the band), else its state number.
@@ -60,9 +88,14 @@ std::string Title(const CString& title)
     return text;
 }
 
+void Line(const char* kind, int id, const std::string& target, int scaled, const std::string& name)
+{
+    std::printf("%s\t%d\t%s\t%d\t%s\n", kind, id, target.c_str(), scaled, name.c_str());
+}
+
 void Line(const char* kind, int id, int target, int scaled, const std::string& name)
 {
-    std::printf("%s\t%d\t%d\t%d\t%s\n", kind, id, target, scaled, name.c_str());
+    Line(kind, id, std::to_string(target), scaled, name);
 }
 
 // Every definition, found by the lookups the editor uses: module states in
@@ -76,8 +109,11 @@ int List()
             Line("MENU", menu->m_nID, state, 1, "Main Menu");
         if (const CPXNavBar* bar = PXGETNAVBAR(state))
             Line("NAVBAR", bar->m_nID, BarsShownAt, 0, state == 0 ? "Module Bar" : "Building-Module Bar");
-        if (const CPXDataWin* window = PXGETDATAWINDOW(state, -1))
-            Line("DATAWIN", window->m_nID, state, 0, StateName(state));
+        if (const CPXDataWin* window = PXGETDATAWINDOW(state, -1)) {
+            const std::string target =
+                ModuleStateView(state) ? std::to_string(state) : DataWindowTarget + std::to_string(state);
+            Line("DATAWIN", window->m_nID, target, 0, StateName(state));
+        }
         if (const CPXDiagWin* window = PXGETDIAGWINDOW(state, -1))
             Line("DIAGWIN", window->m_nID, state, 0, StateName(state));
     }
@@ -95,6 +131,36 @@ int List()
     return 0;
 }
 
+// The values a new component requires: each number the smallest its
+// keyword takes (1 at least, within its range), each list its first entry.
+void FillRequiredValues(CRequiredDlg* dialog)
+{
+    for (CWnd* child = dialog->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        const BindingRecord* binding = DataBinding(child);
+        if (!binding || binding->command == 0 || binding->command == UnboundCommand)
+            continue;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
+            float value = std::max(VYNGETKEYMINVALUE(binding->keyword), 1.0f);
+            if (const float high = VYNGETKEYMAXVALUE(binding->keyword); high > 0 && value > high)
+                value = high;
+            CString text;
+            text.Format("%.2f", static_cast<double>(value));
+            edit->SetWindowText(text);
+            edit->StoreValue();
+        } else if (auto* combo = dynamic_cast<CKAPComboBox*>(child)) {
+            for (int i = 0; i < combo->GetCount(); ++i) {
+                CString entry;
+                combo->GetLBText(i, entry);
+                if (entry.GetLength() && entry[0] != '-' && entry[0] != '(') {
+                    combo->SetCurSel(i);
+                    combo->SendMessage(WM_STOREVALUE);
+                    break;
+                }
+            }
+        }
+    }
+}
+
 // OK to the navigation prompt and to the creation dialogs it opens.
 void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
 {
@@ -103,6 +169,17 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
         return;
     }
     CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+    // A type the creation asks for and nobody chose: the first the list
+    // offers.
+    if (auto* create = dynamic_cast<CCreateDlg*>(active);
+        create && create->m_pTypeBox && create->m_pTypeBox->IsWindowVisible() && create->m_pTypeBox->GetCurSel() < 0)
+        for (int i = 0; i < create->m_pTypeBox->GetCount(); ++i)
+            if (static_cast<int32_t>(create->m_pTypeBox->GetItemData(i)) > 0) {
+                create->m_pTypeBox->SetCurSel(i);
+                break;
+            }
+    if (auto* required = dynamic_cast<CRequiredDlg*>(active))
+        FillRequiredValues(required);
     if (dynamic_cast<CObjectTypeDlg*>(active) || dynamic_cast<CCreateDlg*>(active) ||
         dynamic_cast<CRequiredDlg*>(active))
         active->PostMessage(WM_PRESSOK);
@@ -113,6 +190,11 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
 // dialog turned to the page. The viewer of Review Results is not found.
 bool TargetShown()
 {
+    if (DataWindowState >= 0) {
+        CMainFrame* frame = GetMainFrame();
+        CView* view = frame ? frame->GetActiveView() : nullptr;
+        return CurrentModuleState == DataWindowState && view && view->IsKindOf(RUNTIME_CLASS(CDataWindowView));
+    }
     if (Target < static_cast<WPARAM>(ModuleStates)) {
         if (Target == 2)
             return CurrentModuleState >= 3 && CurrentModuleState <= 35;
@@ -144,8 +226,13 @@ void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
 void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
-    if (CMainFrame* frame = GetMainFrame())
+    CMainFrame* frame = GetMainFrame();
+    if (frame && DataWindowState >= 0) {
+        CurrentModuleState = DataWindowState;
+        frame->SwitchView(RUNTIME_CLASS(CDataWindowView));
+    } else if (frame) {
         frame->PostMessage(WM_NAVIGATE, Target);
+    }
     SetTimer(HWND{}, 3, 500, TellShown);
 }
 
@@ -158,7 +245,10 @@ int main(int argc, char** argv)
         return 1;
     if (argc > 1 && std::strcmp(argv[1], "list") == 0)
         return List();
-    if (argc > 1)
+    const size_t dataPrefix = std::strlen(DataWindowTarget);
+    if (argc > 1 && std::strncmp(argv[1], DataWindowTarget, dataPrefix) == 0)
+        DataWindowState = static_cast<int16_t>(std::atoi(argv[1] + dataPrefix));
+    else if (argc > 1)
         Target = static_cast<WPARAM>(std::atoi(argv[1]));
     // GALLERY_CONFIRM=0 goes without creating what the target lacks.
     const char* confirm = std::getenv("GALLERY_CONFIRM");

@@ -201,3 +201,29 @@ TEST_F(CreateDialogs, TheChoosersResultIsTheChosenTypesCommand)
     EXPECT_EQ(chooser.DoModal(), IDOK);
     EXPECT_EQ(chooser.m_lResult, floor);
 }
+
+// On the building spreadsheet the chooser selects the type of the table the
+// grid shows, following the table box.
+TEST_F(CreateDialogs, OnTheBuildingSpreadsheetTheChooserSelectsTheTypeOfTheTableShown)
+{
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    const struct {
+        const char* table;
+        int16_t type;
+    } cases[] = {{"Spaces", 10}, {"Windows", 18}, {"Underground Walls", 14}, {"Floors", 9}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto* table = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(11511));
+        ASSERT_NE(table, nullptr);
+        ASSERT_GE(table->SetCurSel(table->FindStringExact(-1, c.table)), 0);
+        table->SendMessage(WM_STOREVALUE);
+        program.PumpUntilIdle();
+        int selected = -1;
+        std::vector<ListEntry> listed = Chooser(0, 3, selected);
+        ASSERT_GE(selected, 0);
+        EXPECT_EQ(listed[static_cast<std::size_t>(selected)].data, ComponentTypeCommandIndex[c.type]);
+    }
+}

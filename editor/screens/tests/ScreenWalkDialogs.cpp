@@ -1,15 +1,19 @@
 // The walk over every screen dialog (2500-2999) and every page of every tab
 // dialog (3000-3999) the installation defines, on the sample project: each
-// opened by the editor's navigation in each of its cases, its controls where
-// the definition puts them with their labels, units and letters, one value
-// of each kind edited and one refused, then closed: a modal one by its
-// Cancel command, a modeless one by Esc.
+// opened by the editor's navigation in each of its cases (a required-values
+// dialog by the creation that asks for it), its controls where the
+// definition puts them with their labels, units and letters, one value of
+// each kind edited and one refused, then closed: a modal screen dialog by
+// its Cancel command, a modal tab dialog by its OK button, a required-values
+// dialog by Done once its values are given, a modeless one by Esc.
 #include "screenwalk.h"
 
 #include "tests/creationanswers.h"
 
 #include "commands/navigation.h"
 #include "dialogs/componenttypes.h"
+#include "dialogs/createdlgs.h"
+#include "res/veloraids.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 
@@ -94,6 +98,24 @@ protected:
             kinds.insert(kind);
     }
 
+    // The top-level window that shows the modeless definition, if any.
+    static HWND ShownModeless(const WalkScreen& screen)
+    {
+        for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each;
+             each = ::GetWindow(each, GW_HWNDNEXT))
+            if (::IsWindowVisible(each) && Shows(screen, each))
+                return each;
+        return {};
+    }
+
+    // A creation dialog with a list of types and none chosen takes the first.
+    static void ChooseFirstTypeWhenNone(CCreateDlg* dialog)
+    {
+        if (CKAPComboBox* types = dialog->m_pTypeBox;
+            types && types->GetCount() > 0 && types->GetCurSel() < 0)
+            ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
+    }
+
     // The answers navigation to the definition asks for on the model as it
     // is, and no more: the "Velora Navigation" prompt when components are
     // missing, each creation accepted (the first type when the dialog has a
@@ -110,12 +132,11 @@ protected:
             if (item < 0)
                 continue;
             program.WhenWindowAppears(
-                [](HWND window) { return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr; },
+                [](HWND window) {
+                    return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+                },
                 [this](HWND window) {
-                    auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
-                    if (CKAPComboBox* types = dialog->m_pTypeBox;
-                        types && types->GetCount() > 0 && types->GetCurSel() < 0)
-                        ChooseIn(types, static_cast<int32_t>(types->GetItemData(0)));
+                    ChooseFirstTypeWhenNone(static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)));
                     // The new component's required keywords, when it asks for
                     // them, in the first loop that waits after OK: left unset.
                     DismissRequiredWhenIdle();
@@ -146,9 +167,12 @@ protected:
     }
 
     // Whether each component the definition lacks can be made now: none
-    // waits for a component of another type to exist first.
+    // waits for a component of another type to exist first; nor does the
+    // creation that opens a required-values definition.
     static bool CreatableNow(const WalkScreen& screen)
     {
+        if (const int32_t creation = CreationAsking(screen); creation > 0 && VYNOKTOCREATE(creation, 0) != 0)
+            return false;
         BOOL shadeAsked = FALSE;
         for (int16_t item : MissingComponents(static_cast<uint16_t>(screen.target), shadeAsked))
             if (item >= 0 && VYNOKTOCREATE(ComponentTypeCommandIndex[item], 0) != 0)
@@ -156,34 +180,156 @@ protected:
         return true;
     }
 
+    // The answers of a person who creates a component of the type by Edit >
+    // Create Component (the command the caller sends): the type chosen, the
+    // creation dialog accepted with what it offers.
+    void ScriptCreation(int32_t command)
+    {
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this, command](HWND window) {
+                auto* chooser = static_cast<CObjectTypeDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseIn(chooser->m_pTypeBox, command);
+                ClickOn(chooser->m_pOkButton->m_hWnd);
+            });
+        program.WhenWindowAppears(
+            [](HWND window) {
+                return dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)) != nullptr;
+            },
+            [this](HWND window) {
+                auto* dialog = static_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window));
+                ChooseFirstTypeWhenNone(dialog);
+                ClickOn(dialog->m_pOkButton->m_hWnd);
+            });
+    }
+
+    // The component type whose creation asks for its required values in the
+    // definition (the luminaire type's), else 0: such a dialog is met only
+    // on that route.
+    static int32_t CreationAsking(const WalkScreen& screen)
+    {
+        const CPXDlgWin* dialog = screen.kind == WalkKind::Dialog ? PXGETDLGWINDOW(screen.target) : nullptr;
+        const int32_t command = dialog ? dialog->m_binding1.m_nCommand : 0;
+        return command > 0 && RequiredValueDialogOf(command) == screen.target ? command : 0;
+    }
+
+    // Opens the required-values definition as the creation of a component
+    // of its type does; `check` runs while it is open. A person then gives
+    // the values it still lacks and presses Done, answers whatever else the
+    // new component requires, and closes the type's own dialog, to which the
+    // creation goes on.
+    void OpenByCreation(const WalkScreen& screen, int32_t command, const std::function<void(HWND)>& check)
+    {
+        ScriptCreation(command);
+        program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
+                                  [this, &check](HWND window) {
+                                      check(window);
+                                      // Armed only now: the walk's edits end
+                                      // the answers armed before them.
+                                      AnswerRequiredValues(RequiredAnswersAfterCreation);
+                                  });
+        const int16_t edited = static_cast<int16_t>(CommandToNavTarget(command));
+        program.WhenWindowAppears([edited](HWND window) { return ShowsTarget(window, edited); },
+                                  [](HWND window) { ::PostMessage(window, WM_COMMAND, IDCANCEL, 0); });
+        frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+        program.PumpUntilIdle();
+        DrainAnswers();
+    }
+
+    // A definition whose type has components of which none is active shows
+    // no component's values: the sample's design days, a type outside the
+    // component tree, whose first components alone are made active by a
+    // load. A person makes one by Edit > Create Component, whose navigation
+    // opens the definition on the new component; that dialog is closed again
+    // and the walk opens it afresh. False when no component of the type is
+    // active after it.
+    bool ActivateByCreation(const WalkScreen& screen)
+    {
+        const int32_t command = NavTargetToCommand(static_cast<uint16_t>(screen.target));
+        if (command <= 0 || GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
+            return true;
+        ScriptCreation(command);
+        AnswerRequiredValues(1);
+        bool opened = false;
+        if (IsModal(screen))
+            program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
+                                      [&](HWND window) {
+                                          opened = true;
+                                          CloseModal(screen, window);
+                                      });
+        frame->SendMessage(WM_COMMAND, ID_EDIT_CREATECOMPONENT);
+        program.PumpUntilIdle();
+        DrainAnswers();
+        if (!IsModal(screen))
+            if (HWND shown = ShownModeless(screen)) {
+                opened = true;
+                EXPECT_TRUE(CloseScreen(screen, CWnd::FromHandlePermanent(shown)));
+            }
+        EXPECT_TRUE(opened) << "the creation did not open the definition";
+        return GETACTIVEVYNREFERENCE(command) > 0;
+    }
+
+    // Closes a modal definition inside its own loop as a person does. A
+    // screen dialog takes Esc as Cancel whichever control has the focus; a
+    // tab dialog's Cancel button stays disabled, so Esc only beeps there and
+    // a person presses its OK button.
+    void CloseModal(const WalkScreen& screen, HWND window)
+    {
+        if (screen.kind == WalkKind::Dialog) {
+            ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
+            return;
+        }
+        HWND ok = ::GetDlgItem(window, IDOK);
+        ASSERT_TRUE(ok && ::IsWindowEnabled(ok) && ::IsWindowVisible(ok))
+            << "the tab dialog has no OK button";
+        ClickOn(ok);
+    }
+
+    // The component a person picks before opening its dialog: where a type
+    // the records edit has components but none is active (a type outside
+    // the tree, such as the glass types the windows name), its first one is
+    // made active, as choosing it where a screen names it does.
+    static void PickComponents(const CaseRoute& route)
+    {
+        for (const CPXControl* record : RouteRecords(route)) {
+            const int16_t command = record->m_nCommand;
+            if (command <= 0 || command == UnboundCommand || !ISVALIDVYNCOMMAND(command) ||
+                GETNUMVYNCOMMANDOCCURENCES(command) <= 0 || GETACTIVEVYNREFERENCE(command) > 0)
+                continue;
+            SETACTIVEVYNREFERENCE(GETVYNFIRSTREFERENCEINDEX(command), 0, 1);
+        }
+    }
+
     // Opens the definition by navigation and checks it while it is open:
     // a modal one inside its own loop. False when it did not come up.
     bool WalkRoute(const WalkScreen& screen, const CaseRoute& route)
     {
         bool opened = false;
+        PickComponents(route);
         ScriptNavigationAnswers(screen);
         if (IsModal(screen)) {
             HWND shown{};
-            program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); },
-                                      [&](HWND window) {
-                                          opened = true;
-                                          shown = window;
-                                          CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
-                                          // Esc, as the dialog takes it
-                                          // whichever control has the focus.
-                                          ::PostMessage(window, WM_COMMAND, IDCANCEL, 0);
-                                      });
-            frame->NavigateTo(static_cast<UINT>(screen.target));
-            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "Cancel left it open";
+            const int32_t creation = CreationAsking(screen);
+            auto check = [&](HWND window) {
+                opened = true;
+                shown = window;
+                CheckOpen(screen, route, CWnd::FromHandlePermanent(window));
+                if (!creation)
+                    CloseModal(screen, window);
+            };
+            if (creation) {
+                OpenByCreation(screen, creation, check);
+            } else {
+                program.WhenWindowAppears([&screen](HWND window) { return Shows(screen, window); }, check);
+                frame->NavigateTo(static_cast<UINT>(screen.target));
+            }
+            EXPECT_FALSE(shown && ::IsWindow(shown) && ::IsWindowVisible(shown)) << "closing left it open";
         } else {
             frame->NavigateTo(static_cast<UINT>(screen.target));
             program.PumpUntilIdle();
-            HWND found{};
-            for (HWND each = ::GetWindow(::GetDesktopWindow(), GW_CHILD); each && !found;
-                 each = ::GetWindow(each, GW_HWNDNEXT))
-                if (::IsWindowVisible(each) && Shows(screen, each))
-                    found = each;
-            if (found) {
+            if (HWND found = ShownModeless(screen)) {
                 opened = true;
                 CWnd* window = CWnd::FromHandlePermanent(found);
                 CheckOpen(screen, route, window);
@@ -204,6 +350,7 @@ protected:
         deferred = !CreatableNow(screen);
         if (deferred)
             return;
+        ASSERT_TRUE(ActivateByCreation(screen)) << "no component of its type is active";
         for (const CaseRoute& route : CaseRoutes(*screen.root)) {
             SCOPED_TRACE(route.Trace());
             EXPECT_TRUE(route.reachable) << "a case no value reaches";
@@ -275,24 +422,10 @@ protected:
 
     // The pages whose edits the walk leaves, and why: their windows are
     // checked all the same.
-    static inline const std::map<int16_t, std::string> EditsLeft = {
-        {2512, "a coefficient after the first typed in is not found in the model"},
-        {3100, "an element past the first five of a list typed in is not found in the model"},
-        {3131, "choosing the definition method asks for the new type's data and the library linkage"},
-        {3132, "choosing the definition method asks for the new type's data and the library linkage"},
-        {3134, "a window layer chosen for a layer of a new glass type is not found in the model"},
-        {3137, "choosing the material type asks for the new type's data; the thickness typed then is lost"},
-    };
+    static inline const std::map<int16_t, std::string> EditsLeft = {};
 
     // What the walk leaves, and why.
-    static inline const std::map<int16_t, std::string> NotWalked = {
-        {2506, "the new heat exchanger's required data dialog stays open when dismissed"},
-        {2519, "no design day of the sample is active: the dialog shows no component's values"},
-        {2529, "opened by the creation of a luminaire type, for its required values"},
-        {3143, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3144, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3145, "opening the modal report tab dialog ends in a wait no script answers"},
-        {3146, "opening the modal report tab dialog ends in a wait no script answers"}};
+    static inline const std::map<int16_t, std::string> NotWalked = {};
 
     void Report()
     {
@@ -303,6 +436,8 @@ protected:
     WalkFindings findings;
     std::set<ControlKind> kinds;
     int requiredAsked = 0;
+    // The required-values dialogs a creation may ask in a row.
+    static constexpr int RequiredAnswersAfterCreation = 6;
     int idleWatches = 0; // the watches for a required-data dialog not run yet
 };
 

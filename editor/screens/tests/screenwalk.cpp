@@ -244,7 +244,9 @@ void FillRequiredValues(HWND dialog)
             const float high = VYNGETKEYMAXVALUE(binding->keyword);
             if (high > 0 && value > high)
                 value = high;
+            // Typed in: a text set from outside is not a modification.
             edit->SetWindowText(Number(value, 2).c_str());
+            edit->SetModify(TRUE);
             edit->StoreValue();
         } else if (auto* combo = dynamic_cast<CKAPComboBox*>(control); combo && combo->GetCount() > 0) {
             for (int i = 0; i < combo->GetCount(); ++i) {
@@ -895,8 +897,10 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 edited.push_back(kind);
         } else if (kind == ControlKind::Combo) {
             auto* combo = dynamic_cast<CKAPComboBox*>(window);
-            if (!combo || combo->GetCount() < 2 || bound->command == 0)
+            if (!combo || combo->GetCount() == 0 || bound->command == 0)
                 continue;
+            // Any entry the model does not hold, a lone one too (the one
+            // lamp type a new luminaire type still lacks).
             const std::string before = ModelText(*record, *bound);
             int choose = -1;
             for (int i = 0; i < combo->GetCount() && choose < 0; ++i) {
@@ -909,7 +913,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 continue;
             CString entry;
             combo->GetLBText(choose, entry);
-            // Another type asks for the values it requires.
+            // Another type of a component imported from a library breaks
+            // its linkage, which the person agrees to; the type asks for
+            // the values it requires.
+            if (bound->keyword == VYNGETTYPECOMMANDKEYWORDIDX(bound->command) &&
+                VYNGETLIBLINKINDEX(bound->command, -1) > 0)
+                program.AnswerMessageBox("imported from a library", IDOK);
             AnswerRequiredValues(RequiredAnswersPerCreation);
             combo->SetCurSel(choose);
             combo->SendMessage(WM_STOREVALUE);

@@ -277,46 +277,128 @@ void PlayText(HDC dc, const Item& item)
     DeleteObject(font);
 }
 
-void PlayShape(HDC dc, const Item& item)
+// The pen, brush and background mode of the shapes drawn so far, kept
+// selected while the next shapes ask for the same: a graph of a year of
+// points marks each point with a shape, and making, selecting and deleting
+// a pen and a brush for every one of them would be most of the drawing.
+// The context's own pen and brush come back at the end.
+class ShapeStyle {
+public:
+    explicit ShapeStyle(HDC dc) : m_dc(dc) {}
+    ~ShapeStyle()
+    {
+        if (m_pen)
+            SelectObject(m_dc, m_oldPen);
+        if (m_brush)
+            SelectObject(m_dc, m_oldBrush);
+        if (m_ownPen)
+            DeleteObject(m_pen);
+        if (m_ownBrush)
+            DeleteObject(m_brush);
+    }
+    ShapeStyle(const ShapeStyle&) = delete;
+    ShapeStyle& operator=(const ShapeStyle&) = delete;
+
+    void Use(const Item& item)
+    {
+        const PenKey pen{item.outlined, item.lineStyle, Round(item.lineWidth), item.lineColour};
+        if (!m_pen || !(pen == m_penKey)) {
+            HPEN made =
+                pen.outlined ? CreatePen(pen.style, pen.width, pen.colour) : HPEN(GetStockObject(NULL_PEN));
+            Replace(m_pen, m_ownPen, m_oldPen, made, pen.outlined);
+            m_penKey = pen;
+        }
+        const BrushKey brush{item.fill, item.fill ? item.fillPattern : 0};
+        if (!m_brush || !(brush == m_brushKey)) {
+            HBRUSH made;
+            if (!brush.fill)
+                made = HBRUSH(GetStockObject(NULL_BRUSH));
+            else if (brush.pattern > 0)
+                made = CreateHatchBrush((brush.pattern - 1) % 6, *brush.fill);
+            else
+                made = CreateSolidBrush(*brush.fill);
+            Replace(m_brush, m_ownBrush, m_oldBrush, made, brush.fill.has_value());
+            m_brushKey = brush;
+        }
+        if (!m_backgroundSet) {
+            SetBkColor(m_dc, RGB(255, 255, 255));
+            m_backgroundSet = true;
+        }
+        const int mode = item.lineStyle != PS_SOLID || item.fillPattern > 0 ? OPAQUE : TRANSPARENT;
+        if (mode != m_bkMode) {
+            SetBkMode(m_dc, mode);
+            m_bkMode = mode;
+        }
+    }
+    // Text sets the background mode of its own.
+    void TextDrawn() { m_bkMode = TRANSPARENT; }
+
+private:
+    struct PenKey {
+        bool outlined;
+        int style;
+        int width;
+        COLORREF colour;
+        bool operator==(const PenKey&) const = default;
+    };
+    struct BrushKey {
+        std::optional<COLORREF> fill;
+        int pattern;
+        bool operator==(const BrushKey&) const = default;
+    };
+
+    // Selects `made` in place of the object in `current`, deleting that one
+    // when it was made here; the context's own is kept for the end.
+    template <class Handle>
+    void Replace(Handle& current, bool& own, HGDIOBJ& original, Handle made, bool madeHere)
+    {
+        HGDIOBJ previous = SelectObject(m_dc, made);
+        if (!current)
+            original = previous;
+        else if (own)
+            DeleteObject(current);
+        current = made;
+        own = madeHere;
+    }
+
+    HDC m_dc;
+    HPEN m_pen{};
+    HBRUSH m_brush{};
+    HGDIOBJ m_oldPen{};
+    HGDIOBJ m_oldBrush{};
+    bool m_ownPen = false;
+    bool m_ownBrush = false;
+    PenKey m_penKey{};
+    BrushKey m_brushKey{};
+    bool m_backgroundSet = false;
+    int m_bkMode = 0; // not yet set
+};
+
+void PlayShape(HDC dc, const Item& item, ShapeStyle& style)
 {
     std::vector<POINT> points = ToPoints(item.points);
-    HPEN pen = item.outlined ? CreatePen(item.lineStyle, Round(item.lineWidth), item.lineColour)
-                             : HPEN(GetStockObject(NULL_PEN));
-    HBRUSH brush;
-    if (!item.fill)
-        brush = HBRUSH(GetStockObject(NULL_BRUSH));
-    else if (item.fillPattern > 0)
-        brush = CreateHatchBrush((item.fillPattern - 1) % 6, *item.fill);
-    else
-        brush = CreateSolidBrush(*item.fill);
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    SetBkColor(dc, RGB(255, 255, 255));
-    SetBkMode(dc, item.lineStyle != PS_SOLID || item.fillPattern > 0 ? OPAQUE : TRANSPARENT);
+    style.Use(item);
     if (item.kind == Item::Kind::Shape)
         Polygon(dc, points.data(), static_cast<int>(points.size()));
     else
         Polyline(dc, points.data(), static_cast<int>(points.size()));
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    if (item.outlined)
-        DeleteObject(pen);
-    if (item.fill)
-        DeleteObject(brush);
 }
 
 } // namespace
 
 void PlayItems(HDC dc, const std::vector<Item>& items, std::size_t from)
 {
+    ShapeStyle style(dc);
     for (std::size_t i = from; i < items.size(); ++i) {
         const Item& item = items[i];
         if (item.points.empty())
             continue;
-        if (item.kind == Item::Kind::Text)
+        if (item.kind == Item::Kind::Text) {
             PlayText(dc, item);
-        else
-            PlayShape(dc, item);
+            style.TextDrawn();
+        } else {
+            PlayShape(dc, item, style);
+        }
     }
 }
 

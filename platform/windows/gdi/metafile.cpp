@@ -18,7 +18,7 @@ namespace {
 
 // The calls whose records are their arguments in reverse order.
 struct PlainRecord {
-    const char* call;
+    std::string_view call;
     WORD function;
     bool wordsOnly; // a double-word argument is written as one word
 };
@@ -116,7 +116,8 @@ std::vector<BYTE> DibOf(const Surface& image, const Rect& from)
 
 } // namespace
 
-MetafileWriter::MetafileWriter(std::string fileName) : m_fileName(std::move(fileName))
+MetafileWriter::MetafileWriter(std::string fileName)
+    : m_fileName(std::move(fileName)), m_words(MetaHeaderWords, WORD{0})
 {
     OpenWriters().push_back(this);
 }
@@ -148,12 +149,12 @@ void MetafileWriter::Record(std::string_view call, std::span<const MetaArgument>
 void MetafileWriter::Write(WORD function, std::span<const WORD> parameters)
 {
     DWORD size = static_cast<DWORD>(MetaRecordHeaderWords + parameters.size());
-    if (m_records.size() + size > MaxMetafileWords)
+    if (m_words.size() - MetaHeaderWords + size > MaxMetafileWords)
         return;
-    m_records.push_back(Low(size));
-    m_records.push_back(High(size));
-    m_records.push_back(function);
-    m_records.insert(m_records.end(), parameters.begin(), parameters.end());
+    m_words.push_back(Low(size));
+    m_words.push_back(High(size));
+    m_words.push_back(function);
+    m_words.insert(m_words.end(), parameters.begin(), parameters.end());
     m_maxRecord = std::max(m_maxRecord, size);
 }
 
@@ -394,19 +395,19 @@ void MetafileWriter::FillWithBrush(WORD brush, WORD currentBrush, int x, int y, 
 
 std::vector<WORD> MetafileWriter::Finish(WORD type)
 {
-    DWORD size = static_cast<DWORD>(MetaHeaderWords + m_records.size() + MetaRecordHeaderWords);
-    std::vector<WORD> words{type,
-                            MetaHeaderWords,
-                            0x300,
-                            Low(size),
-                            High(size),
-                            static_cast<WORD>(m_slots.size()),
-                            Low(std::max<DWORD>(m_maxRecord, 3)),
-                            High(std::max<DWORD>(m_maxRecord, 3)),
-                            0};
-    words.insert(words.end(), m_records.begin(), m_records.end());
-    words.insert(words.end(), {3, 0, META_EOF});
-    return words;
+    DWORD size = static_cast<DWORD>(m_words.size() + MetaRecordHeaderWords);
+    const WORD header[MetaHeaderWords] = {type,
+                                          MetaHeaderWords,
+                                          0x300,
+                                          Low(size),
+                                          High(size),
+                                          static_cast<WORD>(m_slots.size()),
+                                          Low(std::max<DWORD>(m_maxRecord, 3)),
+                                          High(std::max<DWORD>(m_maxRecord, 3)),
+                                          0};
+    std::copy(std::begin(header), std::end(header), m_words.begin());
+    m_words.insert(m_words.end(), {3, 0, META_EOF});
+    return std::move(m_words);
 }
 
 void NotifyObjectDeleted(WORD handle)

@@ -76,7 +76,8 @@ public:
     void StretchedImage(WORD function, DWORD rop, int x, int y, int width, int height, const Surface& image,
                         const Rect& from);
 
-    // The finished metafile: header, records and the end record.
+    // The finished metafile: header, records and the end record. The
+    // writer is spent: its words become the metafile's without a copy.
     std::vector<WORD> Finish(WORD type);
     const std::string& FileName() const { return m_fileName; }
 
@@ -87,7 +88,9 @@ private:
     int FreeSlot(WORD handle);
 
     std::string m_fileName;
-    std::vector<WORD> m_records;
+    // The metafile's words: room for the header, which Finish fills, then
+    // the records.
+    std::vector<WORD> m_words;
     std::vector<WORD> m_slots; // handle of each object index, 0 when free
     DWORD m_maxRecord = 0;
 };

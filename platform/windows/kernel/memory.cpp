@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,6 +15,21 @@
 #include <vector>
 
 namespace {
+
+// The process's heap keeps the memory its blocks free for the blocks
+// allocated next, as the kept reservations below do for global blocks: a
+// block of up to a few megabytes (a page's drawing items, a metafile's
+// words) comes from the heap rather than from pages mapped for it alone,
+// and freed memory at the top of the heap goes back to the system only past
+// a margin. Otherwise a program that builds and frees such blocks on every
+// paint faults in fresh pages every time, which costs more than the work
+// done on them.
+constexpr int HeapBlockMappedFrom = 4 << 20;
+constexpr int HeapReleaseMargin = 16 << 20;
+[[maybe_unused]] const bool HeapKeptForReuse = [] {
+    return ::mallopt(M_MMAP_THRESHOLD, HeapBlockMappedFrom) == 1 &&
+           ::mallopt(M_TRIM_THRESHOLD, HeapReleaseMargin) == 1;
+}();
 
 constexpr DWORD LargestGlobalBlock = 16u << 20;
 constexpr UINT SegmentSize = 0x10000;
@@ -125,7 +141,8 @@ private:
     {
         KeptList& list = KeptReservations();
         std::lock_guard lock(list.mutex);
-        if (std::ranges::count(list.kept, reservation.reserved, &Kept::reserved) >= std::ptrdiff_t(KeptPerSize))
+        if (std::ranges::count(list.kept, reservation.reserved, &Kept::reserved) >=
+            std::ptrdiff_t(KeptPerSize))
             return false;
         list.kept.push_back(reservation);
         return true;

@@ -370,6 +370,38 @@ TEST_F(Graphs, APaletteEntryRecoloursWhatIsDrawnAfterIt)
     EXPECT_EQ(played.At(2000 / X, 2000 / Y) & 0xFFFFFF, RGB(143, 143, 143));
 }
 
+// Shapes drawn one after another share a pen and brush only while they ask
+// for the same: each is filled in its own colour, or left open, whatever
+// came before it, and text between them changes nothing.
+TEST_F(Graphs, EachShapeIsFilledAsItAsksWhateverTheShapeBeforeItAsked)
+{
+    struct Box {
+        int16 kind; // 1: outline only
+        int16 colour;
+        COLORREF inside;
+    };
+    const COLORREF red = RGB(255, 0, 0), blue = RGB(0, 0, 255), white = RGB(255, 255, 255);
+    const Box boxes[] = {{0, 12, red}, {0, 12, red}, {0, 9, blue},  {1, 9, white},
+                         {0, 9, blue}, {0, 12, red}, {1, 12, white}};
+    OpenReportPage(0, 0, 1, 1);
+    const double size = 600, gap = 200;
+    for (std::size_t k = 0; k < std::size(boxes); ++k) {
+        const double left = gap + double(k) * (size + gap);
+        ASSERT_EQ(Call<RectangleProc>(entry::Rectangle)(left, 1000, left + size, 1000 + size, boxes[k].kind,
+                                                        boxes[k].colour),
+                  0);
+        if (k == 4) {
+            ASSERT_EQ(Call<TextProc>(entry::Text)(left, 3000, 3, 0, 0, "between"), 0);
+        }
+    }
+    Played played(X, Y, 400);
+    for (std::size_t k = 0; k < std::size(boxes); ++k) {
+        SCOPED_TRACE(k);
+        const double middle = gap + double(k) * (size + gap) + size / 2;
+        EXPECT_EQ(played.At(middle / X, (1000 + size / 2) / Y) & 0xFFFFFF, boxes[k].inside);
+    }
+}
+
 TEST_F(Graphs, ALineBreaksWhereAValueIsMissingOrFlaggedMissing)
 {
     OpenReportPage(0, 0, 1, 1);
