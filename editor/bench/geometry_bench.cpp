@@ -41,37 +41,9 @@ double Seconds(Clock::time_point since)
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
-// The editor on the project of `spaces` spaces, opened when another was
-// open; its main frame, null when a step failed.
 CMainFrame* EditorOn(int spaces)
 {
-    static std::unique_ptr<CVeloraApp> app;
-    static CMainFrame* frame = nullptr;
-    static int open = 0;
-    if (open == spaces)
-        return frame;
-    open = 0;
-    // The project without its annual run: nothing here reads results.
-    const std::string title = "Generated, " + std::to_string(spaces) + " spaces";
-    if (!SaveProjectOfInput(BenchProgram().Drives().DriveC(), "BENCH\\" + largemodel::ProjectName(spaces),
-                            largemodel::ProjectName(spaces), largemodel::LargeInput(spaces), title.c_str(),
-                            largemodel::WeatherFile))
-        return nullptr;
-    const std::string path = largemodel::LargeProjectPath(spaces);
-    if (!frame) {
-        frame = StartEditorOnGeneratedProject(app, MainMenuState, path.c_str());
-    } else {
-        frame->NavigateTo(MainMenuState);
-        BenchProgram().PumpUntilIdle();
-        if (!app->OpenDocumentFile(path.c_str()))
-            return nullptr;
-        BenchProgram().PumpUntilIdle();
-    }
-    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
-    if (!document || document->GetPathName().CompareNoCase(path.c_str()) != 0)
-        return nullptr;
-    open = spaces;
-    return frame;
+    return largemodel::EditorOnLargeProject(spaces);
 }
 
 void Repaint(CWnd* window)

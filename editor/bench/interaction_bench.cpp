@@ -111,37 +111,12 @@ LONG ComponentNamed(const char* command, const char* name)
     return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(index, symbol) : 0;
 }
 
-// The editor on the large model of `spaces` spaces (largeproject.h); null
-// when it did not open. Both projects are written before the editor starts
-// (writing one sets up the data library as the editor does not); the
-// editor starts on the first size asked for and opens the other project,
-// unchanged, when the other size is asked for.
+// The editor on the large model of `spaces` spaces, null when it did not
+// open or does not hold them.
 CMainFrame* EditorOn(int spaces)
 {
-    static std::unique_ptr<CVeloraApp> app;
-    static CMainFrame* frame = nullptr;
-    static int open = 0;
-    if (open == spaces)
-        return frame;
-    open = spaces;
-    const std::string path = largemodel::LargeProjectPath(spaces);
-    if (!app) {
-        for (int size : {SmallSpaces, LargeSpaces})
-            if (!largemodel::SaveLargeProject(Program().Drives().DriveC(), size))
-                return frame = nullptr;
-        frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
-    } else if (frame) {
-        if (CDocument* document = frame->GetActiveDocument())
-            document->SetModifiedFlag(FALSE);
-        if (!app->OpenDocumentFile(path.c_str()))
-            return frame = nullptr;
-        Program().PumpUntilIdle();
-        frame->NavigateTo(0);
-        Program().PumpUntilIdle();
-    }
-    if (frame && GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")) != spaces)
-        frame = nullptr;
-    return frame;
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
+    return frame && GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")) == spaces ? frame : nullptr;
 }
 
 // --- The densest screen dialog ------------------------------------------------

@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -90,7 +91,8 @@ inline bool RunTheYear(int spaces)
     TESSAROINITFILEDIRINFO(folder.c_str(), engine, doc.m_strInputFile);
     if (static_cast<int32_t>(WRITEVYNSTDFILE()) != 0)
         return false;
-    const CString weather = Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
+    const CString weather =
+        Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
     const auto start = std::chrono::steady_clock::now();
     if (RUNLOADSSIMULATION(folder.c_str(), engine, name.c_str(), weather, nullptr, 1) != 0)
         return false;
@@ -117,6 +119,42 @@ inline bool SaveLargeProject(const std::string& driveC, int spaces)
                      detail::RunTheYear(spaces);
     }
     return at->second;
+}
+
+// The editor in BenchProgram on the large model of `spaces` spaces, at the
+// main menu; null when a step failed. Both sizes' projects are written
+// before the editor starts: writing one sets the data library up as the
+// editor does not (a component tree of floors and spaces only). The editor
+// starts on the first size asked for and opens the other project, its own
+// left unchanged, when the other size is asked for.
+inline CMainFrame* EditorOnLargeProject(int spaces)
+{
+    static std::unique_ptr<CVeloraApp> app;
+    static CMainFrame* frame = nullptr;
+    static int open = 0;
+    if (open == spaces)
+        return frame;
+    open = spaces;
+    harness::HeadlessProgram& program = BenchProgram();
+    const std::string path = LargeProjectPath(spaces);
+    if (!app) {
+        for (int size : {SmallSpaces, LargeSpaces})
+            if (!SaveLargeProject(program.Drives().DriveC(), size))
+                return frame = nullptr;
+        frame = StartEditorOnGeneratedProject(app, 0, path.c_str());
+    } else if (frame) {
+        if (CDocument* document = frame->GetActiveDocument())
+            document->SetModifiedFlag(FALSE);
+        frame->NavigateTo(0);
+        program.PumpUntilIdle();
+        if (!app->OpenDocumentFile(path.c_str()))
+            return frame = nullptr;
+        program.PumpUntilIdle();
+    }
+    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+    if (!document || document->GetPathName().CompareNoCase(path.c_str()) != 0)
+        frame = nullptr;
+    return frame;
 }
 
 // From the small model to the large one no cost may grow more than this.
