@@ -210,6 +210,41 @@ TEST_F(ComponentTree, ComponentsOutsideTheTreeThatAChoiceNamesBecomeActive)
     EXPECT_EQ(GETVYNNODEBYREFERENCE(brick), nullptr) << "activation adds no node";
 }
 
+// The children in a list are looked up through an index by parent: a node
+// taken in, moved or deleted after a look-up is seen by the next one, in
+// list order.
+TEST_F(ComponentTree, ChildrenInAListFollowTheTreeThroughInsertionMoveAndDeletion)
+{
+    Build({floor, space, wall, window, door});
+    const LONG walls[] = {2, wall, door};
+    auto children = [&](LONG parent) {
+        std::vector<LONG> found;
+        for (SHORT i = 0, n = GETNUMVYNCHILDRENINLIST(parent, walls); i < n; ++i)
+            found.push_back(GETNTHVYNCHILDINLIST(parent, i, walls, nullptr)->m_Reference);
+        return found;
+    };
+    // By name: a deletion renumbers the later references.
+    auto named = [](LONG c, const char* name) {
+        return GETVYNREFIDXFROMCOMSYMIDXS(c, VYNSYMBOLNAMETOINDEX(name, 0));
+    };
+    using References = std::vector<LONG>;
+    EXPECT_EQ(children(S1), (References{W1, W2}));
+    EXPECT_EQ(children(S2), (References{W3}));
+
+    LONG D1 = VYNCREATEOBJECT(door, S1, "Office Door");
+    ASSERT_EQ(INSERTVYNTREENODE(S1, door, D1, nullptr), 1);
+    EXPECT_EQ(children(S1), (References{W1, W2, D1}));
+
+    std::int32_t lobby = SymbolOf(S2);
+    ASSERT_EQ(VYNSETDATA(wall, 20000, &lobby, W1, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1), 3);
+    EXPECT_EQ(children(S1), (References{W2, D1}));
+    EXPECT_EQ(children(S2), (References{W1, W3})) << "in list order";
+
+    ASSERT_EQ(DELETEVYNCOMPONENT(wall, W2), 0);
+    EXPECT_EQ(children(S1), (References{named(door, "Office Door")}));
+    EXPECT_EQ(children(S2), (References{named(wall, "Office North"), named(wall, "Lobby North")}));
+}
+
 TEST_F(ComponentTree, LaterComponentsJoinTheTreeAndTheRequiredKeywordQueue)
 {
     Build({floor, space, wall, window, door});

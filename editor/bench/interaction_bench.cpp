@@ -10,9 +10,10 @@
 //   scrolled one page;
 // - the Tree List opened by its button, the tree of every component of the
 //   building built, and one floor's node opened.
-// Each benchmark gives its mean milliseconds (`ms`) and whether it is
-// within one frame (`in_target`); on the large model also how much the
-// cost grew from the small one (`growth`, `growth_in_target`). Every size
+// Each benchmark gives its mean milliseconds (`ms`), the processor time of
+// the same (`cpu_ms`) and whether it is within one frame (`in_target`); on
+// the large model also how much the processor time grew from the small one
+// (`growth`, `growth_in_target`). Every size
 // of an interaction runs after all of the smaller size, so that the
 // project is opened once per size.
 #include "base/editorstate.h"
@@ -30,8 +31,10 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -49,18 +52,36 @@ constexpr UINT TreeListButton = 31500;
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point since)
-{
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+// The wall time and the process's processor time since it was made: the
+// machine may be shared, so the processor time is given beside the wall
+// time, and the growth is taken from it.
+struct Stopwatch {
+    Clock::time_point wall = Clock::now();
+    double cpu = ProcessSeconds();
+
+    static double ProcessSeconds()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    struct Lap {
+        double wall = 0, cpu = 0;
+    };
+    Lap Read() const
+    {
+        return {std::chrono::duration<double>(Clock::now() - wall).count(), ProcessSeconds() - cpu};
+    }
+};
 
 // The seconds the iterations of the running benchmark took.
-double TimedSeconds = 0;
+Stopwatch::Lap Timed;
 
-void Record(benchmark::State& state, double seconds)
+void Record(benchmark::State& state, Stopwatch::Lap lap)
 {
-    TimedSeconds += seconds;
-    state.SetIterationTime(seconds);
+    Timed.wall += lap.wall;
+    Timed.cpu += lap.cpu;
+    state.SetIterationTime(lap.wall);
 }
 
 harness::HeadlessProgram& Program()
@@ -138,29 +159,35 @@ void NavigateToTheDensestDialog(benchmark::State& state, CMainFrame* frame)
     frame->NavigateTo(0);
     Program().PumpUntilIdle();
     bool shown = true;
+    int controls = 0;
     for (auto _ : state) {
-        double seconds = -1;
-        Clock::time_point start;
+        std::optional<Stopwatch::Lap> lap;
+        Stopwatch watch;
         HWND dialog{};
         // The dialog, modal or not, is painted by the time its loop or the
         // program's goes idle.
         Program().WhenIdle([&] {
             dialog = ::GetActiveWindow();
-            seconds = Seconds(start);
-            if (dialog && dialog != frame->m_hWnd)
-                ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            lap = watch.Read();
+            if (!dialog || dialog == frame->m_hWnd || !::IsWindowVisible(dialog))
+                return;
+            controls = 0;
+            for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+                ++controls;
+            ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
         });
-        start = Clock::now();
+        watch = Stopwatch();
         frame->NavigateTo(static_cast<UINT>(densest.id));
         Program().PumpUntilIdle();
         if (dialog && ::IsWindow(dialog) && dialog != frame->m_hWnd)
             ::DestroyWindow(dialog);
         Program().PumpUntilIdle();
-        shown = shown && seconds >= 0 && dialog && dialog != frame->m_hWnd;
-        Record(state, seconds > 0 ? seconds : 0);
+        shown = shown && lap && dialog && dialog != frame->m_hWnd && controls > 0;
+        Record(state, lap.value_or(Stopwatch::Lap{}));
     }
+    state.counters["controls"] = controls;
     if (!shown)
-        state.SkipWithError("the dialog did not appear");
+        state.SkipWithError("the dialog did not appear with its controls");
 }
 
 // --- A committed edit that expressions read ---------------------------------------
@@ -222,11 +249,11 @@ void CommitAValueExpressionsRead(benchmark::State& state, CMainFrame* frame)
         ::SetFocus(editWindow);
         ::SendMessage(editWindow, EM_SETSEL, 0, MAKELPARAM(0, -1));
         Program().PumpUntilIdle();
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         Program().TypeText(values[next]);
         Program().Key(VK_RETURN);
         Program().PumpUntilIdle();
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
         next = 1 - next;
     }
     TESSARORESETMODSTRUCT();
@@ -268,9 +295,9 @@ void FillTheSpreadsheetWithEverySpace(benchmark::State& state, CMainFrame* frame
             state.SkipWithError("the spreadsheet's table box is not there");
             return;
         }
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         ShowTable(frame, "Spaces");
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
     }
     CKAPSpread* grid = BuildingGrid();
     if (!grid ||
@@ -290,11 +317,11 @@ void ScrollTheSpreadsheetOnePage(benchmark::State& state, CMainFrame* frame)
     }
     bool down = true;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         grid->SendMessage(WM_VSCROLL, down ? SB_PAGEDOWN : SB_PAGEUP, 0);
         Program().PumpUntilIdle();
         grid->UpdateWindow();
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
         down = !down;
     }
 }
@@ -339,9 +366,9 @@ void OpenTheTreeList(benchmark::State& state, CMainFrame* frame, int spaces)
         return;
     }
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         CComponentTreeCtrl* tree = OpenTreeList(frame);
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
         if (!tree) {
             state.SkipWithError("the Tree List did not open");
             return;
@@ -365,10 +392,10 @@ void BuildTheTreeOfEveryComponent(benchmark::State& state, CMainFrame* frame, in
     }
     const LONG active = GETACTIVEVYNREFERENCE(CommandIndex("SPACE"));
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         tree->CreateNodes(active, 0);
         tree->UpdateWindow();
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
     }
     // Floors, spaces, walls and windows.
     const int components = spaces / 20 * largemodel::ComponentsPerFloor;
@@ -405,9 +432,9 @@ void ExpandOneNode(benchmark::State& state, CMainFrame* frame, int spaces)
         press(VK_LEFT);
         opened = opened && !tree->GetFirstChild(floor);
         Program().PumpUntilIdle();
-        Clock::time_point start = Clock::now();
+        Stopwatch watch;
         press(VK_RIGHT);
-        Record(state, Seconds(start));
+        Record(state, watch.Read());
         opened = opened && tree->GetFirstChild(floor);
     }
     if (!opened)
@@ -440,14 +467,16 @@ void Measure(benchmark::State& state, const Interaction& interaction, int spaces
         state.SkipWithError("the generated project did not open");
         return;
     }
-    TimedSeconds = 0;
+    Timed = {};
     interaction.run(state, frame, spaces);
     if (state.iterations() == 0 || state.error_occurred())
         return;
-    const double ms = TimedSeconds * 1000.0 / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    const double ms = Timed.wall * 1000.0 / iterations, cpuMs = Timed.cpu * 1000.0 / iterations;
     state.counters["ms"] = ms;
+    state.counters["cpu_ms"] = cpuMs;
     state.counters["in_target"] = ms <= FrameMs ? 1 : 0;
-    largemodel::NoteGrowth(state, interaction.name, spaces, ms);
+    largemodel::NoteGrowth(state, interaction.name, spaces, cpuMs);
 }
 
 int Registered = [] {

@@ -91,7 +91,8 @@ inline bool RunTheYear(int spaces)
     TESSAROINITFILEDIRINFO(folder.c_str(), engine, doc.m_strInputFile);
     if (static_cast<int32_t>(WRITEVYNSTDFILE()) != 0)
         return false;
-    const CString weather = Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
+    const CString weather =
+        Ini("paths", "WeatherPath") + doc.m_strWeatherFile + Ini("extensions", "WeatherExt");
     const auto start = std::chrono::steady_clock::now();
     if (RUNLOADSSIMULATION(folder.c_str(), engine, name.c_str(), weather, nullptr, 1) != 0)
         return false;
@@ -120,32 +121,12 @@ inline bool SaveLargeProject(const std::string& driveC, int spaces)
     return at->second;
 }
 
-// From the small model to the large one no cost may grow more than this.
-inline constexpr double GrowthTarget = 12;
-
-// Notes the figure of the benchmark's run on `spaces` spaces under `name`;
-// on the large model, once the small one's is noted, sets the counters
-// "growth" (the large figure over the small) and "growth_in_target".
-inline void NoteGrowth(benchmark::State& state, const std::string& name, int spaces, double figure)
-{
-    static std::map<std::pair<std::string, int>, double> figures;
-    figures[{name, spaces}] = figure;
-    if (spaces != LargeSpaces)
-        return;
-    auto small = figures.find({name, SmallSpaces});
-    if (small == figures.end() || small->second <= 0)
-        return;
-    const double growth = figure / small->second;
-    state.counters["growth"] = growth;
-    state.counters["growth_in_target"] = growth <= GrowthTarget ? 1 : 0;
-}
-
-// The editor of the benchmarks' program (BenchProgram) on the model of
-// `spaces` spaces, at the main menu; null when it did not open. Both
-// projects are written before the editor starts (writing one sets up the
-// data library as the editor does not); the editor starts on the first size
-// asked for and opens the other project, unchanged, when the other size is
-// asked for.
+// The editor in BenchProgram on the large model of `spaces` spaces, at the
+// main menu; null when a step failed. Both sizes' projects are written
+// before the editor starts: writing one sets the data library up as the
+// editor does not (a component tree of floors and spaces only). The editor
+// starts on the first size asked for and opens the other project, its own
+// left unchanged, when the other size is asked for.
 inline CMainFrame* EditorOnLargeProject(int spaces)
 {
     static std::unique_ptr<CVeloraApp> app;
@@ -164,17 +145,40 @@ inline CMainFrame* EditorOnLargeProject(int spaces)
     } else if (frame) {
         if (CDocument* document = frame->GetActiveDocument())
             document->SetModifiedFlag(FALSE);
+        frame->NavigateTo(0);
+        program.PumpUntilIdle();
         if (!app->OpenDocumentFile(path.c_str()))
             return frame = nullptr;
         program.PumpUntilIdle();
-        frame->NavigateTo(0);
-        program.PumpUntilIdle();
     }
+    CDocument* document = frame ? frame->GetActiveDocument() : nullptr;
+    if (!document || document->GetPathName().CompareNoCase(path.c_str()) != 0)
+        frame = nullptr;
     VynInfo space;
     space.commandName = "SPACE";
     if (frame && (!GETVYNINFO(&space, 0) || GETNUMVYNCOMMANDOCCURENCES(space.command) != spaces))
         frame = nullptr;
     return frame;
+}
+
+// From the small model to the large one no cost may grow more than this.
+inline constexpr double GrowthTarget = 12;
+
+// Notes the figure of the benchmark's run on `spaces` spaces under `name`;
+// on the large model, once the small one's is noted, sets the counters
+// "growth" (the large figure over the small) and "growth_in_target".
+inline void NoteGrowth(benchmark::State& state, const std::string& name, int spaces, double figure)
+{
+    static std::map<std::pair<std::string, int>, double> figures;
+    figures[{name, spaces}] = figure;
+    if (spaces != LargeSpaces)
+        return;
+    auto small = figures.find({name, SmallSpaces});
+    if (small == figures.end() || small->second <= 0)
+        return;
+    const double growth = figure / small->second;
+    state.counters["growth"] = growth;
+    state.counters["growth_in_target"] = growth <= GrowthTarget ? 1 : 0;
 }
 
 } // namespace largemodel

@@ -129,6 +129,13 @@ private:
     int m_vertexKeys[PolygonVertices] = {};
     SymbolReferences m_symbols;
     std::unordered_map<std::int32_t, Placement> m_placements;
+    // The live references of each governing command, by their first; the
+    // model does not change while a builder works.
+    struct ReferenceRange {
+        std::int32_t first, end;
+        int command;
+    };
+    std::vector<ReferenceRange> m_ranges;
     Frame m_siteToBuilding;
     bool m_full = false;
     std::int32_t m_failures = 0;
@@ -158,6 +165,14 @@ GeometryBuilder::GeometryBuilder(Model& model) : m_model(model)
     for (int i = 0; i < PolygonVertices; ++i)
         m_vertexKeys[i] = KeywordIndex(model, m_polygon, "V" + std::to_string(i + 1));
     m_symbols.Build(model, {m_polygon, m_construction, m_layers, m_material});
+    const Layout& layout = model.GetLayout();
+    for (int c = 1; c <= layout.commandCount; ++c) {
+        const CommandLayout& place = layout.Command(c);
+        if (place.governing == c && place.referenceCount > 0 && LiveCount(c) > 0)
+            m_ranges.push_back({place.firstReference, place.firstReference + LiveCount(c), c});
+    }
+    std::sort(m_ranges.begin(), m_ranges.end(),
+              [](const ReferenceRange& a, const ReferenceRange& b) { return a.first < b.first; });
 
     // Fixed shades are given in site coordinates: the building stands at
     // X-REF, Y-REF, turned by AZIMUTH.
@@ -201,14 +216,13 @@ Role GeometryBuilder::RoleOf(int g) const
 
 int GeometryBuilder::CommandOfReference(std::int32_t r) const
 {
-    const Layout& layout = m_model.GetLayout();
-    for (int c = 1; c <= layout.commandCount; ++c) {
-        const CommandLayout& place = layout.Command(c);
-        if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
-            r < place.firstReference + LiveCount(c))
-            return c;
-    }
-    return 0;
+    auto after =
+        std::upper_bound(m_ranges.begin(), m_ranges.end(), r,
+                         [](std::int32_t value, const ReferenceRange& range) { return value < range.first; });
+    if (after == m_ranges.begin())
+        return 0;
+    const ReferenceRange& range = *std::prev(after);
+    return r < range.end ? range.command : 0;
 }
 
 std::int32_t GeometryBuilder::LiveCount(int g) const

@@ -32,6 +32,14 @@ struct Table {
     std::recursive_mutex mutex;
     std::vector<Module> modules;       // registration order
     std::vector<HINSTANCE> startOrder; // modules in the order they started
+    // The last name GetModuleHandle was asked for, as given, and its answer;
+    // it stands while no module comes or goes (programs ask for their kits
+    // by name on every call).
+    struct {
+        bool valid = false;
+        std::string name;
+        HINSTANCE instance;
+    } lastAsked;
 
     Module* Find(HINSTANCE instance)
     {
@@ -110,6 +118,7 @@ HINSTANCE Register(const char* fileName, const void* addressInModule)
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
     Module module;
+    table.lastAsked.valid = false;
     module.fileName = UpperCase(fileName ? fileName : "");
     Dl_info info{};
     if (addressInModule && ::dladdr(addressInModule, &info) && info.dli_fname)
@@ -123,6 +132,7 @@ void Unregister(HINSTANCE instance)
 {
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
+    table.lastAsked.valid = false;
     std::erase_if(table.modules, [&](const Module& m) { return m.instance == instance; });
     std::erase(table.startOrder, instance);
     handles::Free(instance.value());
@@ -245,20 +255,24 @@ HINSTANCE GetModuleHandle(LPCSTR moduleName)
 {
     if (!moduleName)
         return HINSTANCE();
-    const std::string wanted = modules::UpperCase(modules::BaseName(moduleName));
-    const bool withExtension = wanted.find('.') != std::string::npos;
     auto& table = TheTable();
     std::lock_guard lock(table.mutex);
-    // Programs ask for their kits by name on every call: the names are
-    // compared in place.
+    if (table.lastAsked.valid && table.lastAsked.name == moduleName)
+        return table.lastAsked.instance;
+    const std::string wanted = modules::UpperCase(modules::BaseName(moduleName));
+    const bool withExtension = wanted.find('.') != std::string::npos;
+    HINSTANCE found;
     for (auto& m : table.modules) {
         std::string_view name = m.fileName;
         if (!withExtension)
             name = name.substr(0, name.rfind('.'));
-        if (name == wanted)
-            return m.instance;
+        if (name == wanted) {
+            found = m.instance;
+            break;
+        }
     }
-    return HINSTANCE();
+    table.lastAsked = {true, moduleName, found};
+    return found;
 }
 
 HINSTANCE LoadLibrary(LPCSTR fileName)

@@ -472,6 +472,38 @@ TEST_F(Trees, TheRowsScrollSidewaysAStepAtATimeWithinTheGivenWidth)
     EXPECT_EQ(GetScrollPos(window, SB_HORZ), 500);
 }
 
+// The dotted line from a node up to its previous sibling crosses the rows
+// between them in view, whether the sibling or the node lies outside it.
+TEST_F(Trees, ALineToASiblingOutsideTheViewStillCrossesIt)
+{
+    NodeHandle floor = Add(0, {"Floor"})[0];
+    std::vector<NodeHandle> spaces = Add(floor, {"Space A", "Space B"});
+    std::vector<std::string> walls;
+    for (int i = 0; i < 30; ++i)
+        walls.push_back("Wall " + std::to_string(i));
+    Add(spaces[0], walls);
+    program.PumpUntilIdle();
+    // The spaces' line runs through the middle of their marker cells; the
+    // walls' rows have nothing else in that column.
+    const int x = MarkerPoint(0, 1).x;
+    auto dots = [&](int fromRow, int toRow) {
+        int found = 0;
+        for (int y = MarkerPoint(fromRow).y; y < MarkerPoint(toRow).y; ++y)
+            found += program.PixelAt(x, y) == GetSysColor(COLOR_BTNSHADOW) ? 1 : 0;
+        return found;
+    };
+    // Space B (row 32) is below the view: the line from Space A goes down
+    // through the walls in view.
+    EXPECT_GT(dots(4, 7), 10);
+
+    // Space B at the bottom, Space A above the view: the line comes down
+    // from the top.
+    EXPECT_EQ(Entry<OfNodeProc>(ShowNode)(window, spaces[1]), 0);
+    program.PumpUntilIdle();
+    ASSERT_GT(GetScrollPos(window, SB_VERT), 2);
+    EXPECT_GT(dots(0, 3), 10);
+}
+
 // The Tree List closes itself when a choice has no module to go to.
 TEST_F(Trees, ACallbackMayDestroyTheTree)
 {

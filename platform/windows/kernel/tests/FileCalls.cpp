@@ -299,6 +299,7 @@ TEST(ModuleNames, TheSystemsOwnModulesAreThereAndNamesCompareAsFileNamesDo)
     EXPECT_STREQ(path, "C:\\VELORA\\KERNEL.DLL");
     EXPECT_EQ(LoadLibrary("USER.DLL"), GetModuleHandle("USER")) << "loaded already";
 
+    EXPECT_FALSE(GetModuleHandle("\xC9TUDE")) << "not yet there";
     HINSTANCE accented = modules::Register("\xE9tude.dll", nullptr);
     EXPECT_EQ(GetModuleHandle("\xC9TUDE"), accented) << "\xE9 and \xC9 are one letter in two cases";
     EXPECT_EQ(modules::FileNameOf(accented), "\xC9TUDE.DLL");
