@@ -271,6 +271,34 @@ TEST_F(Expressions, AStoreEvaluatesRecordsAndRefusesAsItsWordsSay)
     EXPECT_EQ(Number(height, office), 5.0f);
 }
 
+// Each tracked edit has a modification list of its own: the list of an
+// edit whose values were installed stays for its readers until the next
+// tracked store, which begins a new one; untracked stores, evaluated
+// together at the end, add to the list they find. Without this the list of
+// a session's edits filled up and later edits went unrecorded.
+TEST_F(Expressions, ATrackedStoreAfterAnInstallBeginsTheNextEditsList)
+{
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ") * 2", office), 6);
+    auto store = [&](float value, SHORT tracking) {
+        return VYNSETDATA(space, height, &value, office, 0, 0, tracking, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+    };
+    auto modifications = [] { return LoadInt32(static_cast<std::byte*>(TESSAROGETVYNMODS())); };
+    TESSARORESETMODSTRUCT();
+    for (int edit = 0; edit < 200; ++edit) {
+        ASSERT_EQ(store(3.0f + static_cast<float>(edit % 7), 1), 5);
+        EXPECT_EQ(modifications(), 2) << "the height and the width that reads it, edit " << edit;
+        TESSAROINSTALLVALUES(1);
+        EXPECT_EQ(modifications(), 2) << "kept for the readers after the install";
+    }
+    EXPECT_EQ(Number(width, office), 2.0f * Number(height, office));
+
+    EXPECT_EQ(store(4.0f, 0), 5);
+    EXPECT_EQ(store(5.0f, 0), 5);
+    EXPECT_EQ(modifications(), 4) << "untracked stores add to the list they find";
+    TESSAROINSTALLVALUES(0);
+    EXPECT_EQ(Number(height, office), 3.0f + static_cast<float>(199 % 7)) << "rolled back to the installed value";
+}
+
 // The words of the evaluations: which modifications they record, whether
 // they report or only count faults, what a tag asks for, the component a
 // tagged evaluation names, and the most values one expression may read.

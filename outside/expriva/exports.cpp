@@ -40,6 +40,7 @@ LONG VYNEXPSETDATA(LONG command, LONG keyword, LONG element, LONG reference, voi
         request.evaluatorFlag = evaluatorFlag != 0;
         request.recordModification = recordModification != 0;
         request.evaluateNow = trackingFlag != 0 && finalFlag != 0;
+        request.tracked = trackingFlag != 0;
         request.reservedOptions = (reserved1 | reserved2 | reserved3 | reserved4) != 0;
         request.block = block;
         return TheEvaluator().SetData(request);

@@ -52,6 +52,7 @@ void Evaluator::Install(bool keep)
         }
     }
     m_log.clear();
+    m_modsInstalled = true;
 }
 
 void Evaluator::ForgetEdit()
@@ -98,6 +99,7 @@ bool Evaluator::SetListing(bool on, bool flushEachLine)
 void Evaluator::ResetModifications()
 {
     StoreInt32(m_mods.data() + modlist::Count, 0);
+    m_modsInstalled = false;
     ForgetEdit();
 }
 
@@ -1037,6 +1039,10 @@ std::int32_t Evaluator::SetData(const StoreRequest& request)
     if (request.reservedOptions) {
         AddError(request.keyword, request.element + 1, request.reference, "Unknown store option.");
         return 0;
+    }
+    if (request.tracked && m_modsInstalled) {
+        StoreInt32(m_mods.data() + modlist::Count, 0);
+        m_modsInstalled = false;
     }
     return Store(*this, request).Run();
 }

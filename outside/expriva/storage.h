@@ -38,6 +38,10 @@ struct StoreRequest {
     // What depends on the value is evaluated at once; otherwise (edits not
     // tracked, or a store that a later one completes) at the next evaluation.
     bool evaluateNow = true;
+    // The edit is tracked: a tracked store after the values were installed
+    // begins the next edit's modification list. Untracked stores (values
+    // consistent only together, evaluated at the end) add to the list.
+    bool tracked = true;
     // Words every caller passes as 0; a store with any of them set is refused.
     bool reservedOptions = false;
     void* block = nullptr;
@@ -214,6 +218,9 @@ private:
     };
     std::vector<Change> m_log;
     std::byte* m_logArena = nullptr;
+    // The values of the modification list's edit were installed: the list
+    // stays for its readers until the next tracked store.
+    bool m_modsInstalled = false;
     alignas(4) std::array<std::byte, modlist::Size> m_mods{};
     alignas(4) std::array<std::byte, errorlist::RecordSize * errorlist::Capacity> m_errors{};
     std::int32_t m_errorCount = 0;
