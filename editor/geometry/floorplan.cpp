@@ -28,8 +28,8 @@ int16_t TruncatePixel(double value)
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 LONG Entry(int index)
@@ -41,8 +41,7 @@ LONG Entry(int index)
 // application.
 class PlanWaitCursor {
 public:
-    PlanWaitCursor()
-        : m_app(AfxGetApp())
+    PlanWaitCursor() : m_app(AfxGetApp())
     {
         if (m_app)
             m_app->BeginWaitCursor();
@@ -63,10 +62,7 @@ private:
 // goes, before the objects the drawing made are deleted.
 class SharedObjectsBack {
 public:
-    explicit SharedObjectsBack(CDC* dc)
-        : m_dc(dc)
-    {
-    }
+    explicit SharedObjectsBack(CDC* dc) : m_dc(dc) {}
     ~SharedObjectsBack()
     {
         if (SharedDrawing) {
@@ -177,9 +173,10 @@ double CPlanDrawing::EndY(const PlanPoint& point) const
 POINT CPlanDrawing::ToPixel(const PlanPoint& point, double rounding) const
 {
     const double s = m_fPlanScale;
-    return POINT{
-        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) + m_planArea.left),
-        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
+    return POINT{TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) +
+                               m_planArea.left),
+                 TruncatePixel(m_planArea.bottom -
+                               std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
 }
 
 POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
@@ -373,6 +370,41 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
     }
 }
 
+CPen* CPlanDrawing::PenFor(ReusedPen& kept, int style, int width, COLORREF colour)
+{
+    if (kept.pen.GetSafeHandle() && kept.style == style && kept.width == width && kept.colour == colour)
+        return &kept.pen;
+    kept.pen.DeleteObject();
+    if (kept.pen.CreatePen(style, width, colour)) {
+        kept.style = style;
+        kept.width = width;
+        kept.colour = colour;
+    }
+    return &kept.pen;
+}
+
+CBrush* CPlanDrawing::SolidBrushFor(ReusedSolidBrush& kept, COLORREF colour)
+{
+    if (kept.brush.GetSafeHandle() && kept.colour == colour)
+        return &kept.brush;
+    kept.brush.DeleteObject();
+    if (kept.brush.CreateSolidBrush(colour))
+        kept.colour = colour;
+    return &kept.brush;
+}
+
+CBrush* CPlanDrawing::PatternBrushFor(ReusedPatternBrush& kept, UINT pattern)
+{
+    if (kept.brush.GetSafeHandle() && kept.pattern == pattern)
+        return &kept.brush;
+    kept.brush.DeleteObject();
+    kept.bitmap.DeleteObject();
+    kept.bitmap.LoadBitmap(pattern);
+    if (kept.brush.CreatePatternBrush(&kept.bitmap))
+        kept.pattern = pattern;
+    return &kept.brush;
+}
+
 bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UINT pattern,
                                const char* method, CKAPRgn* region)
 {
@@ -385,16 +417,13 @@ bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UI
         pixels[i] = PlanToPixel(points[i]);
     pixels[count] = pixels[0];
 
-    CPen pen;
-    pen.CreatePen(PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    CBitmap bitmap;
-    bitmap.LoadBitmap(pattern);
-    CBrush brush;
-    brush.CreatePatternBrush(&bitmap);
+    CPen* pen =
+        PenFor(m_outlinePen, PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    CBrush* brush = PatternBrushFor(m_outlineBrush, pattern);
     {
         SharedObjectsBack back(dc);
-        dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
+        dc->SelectObject(pen);
+        dc->SelectObject(brush);
         dc->Polygon(pixels, count + 1);
     }
     const bool made = region && region->CreatePolygonRgn(pixels, count + 1, WINDING);
@@ -408,8 +437,9 @@ void CPlanDrawing::DrawFloor(CDC* dc, BOOL makeRegion)
     if (!floor || floor->pointCount <= 0 || !floor->points)
         return;
     CKAPRgn* region = makeRegion ? NextRegion(m_pFloorRgns, m_nFloorRgns, m_nFloorRoom) : nullptr;
-    if (DrawOutline(dc, floor->points, floor->pointCount, BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE,
-                    "CBldgScrn::DrawFloor", region)) {
+    if (DrawOutline(dc, floor->points, floor->pointCount,
+                    BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE, "CBldgScrn::DrawFloor",
+                    region)) {
         region->SetElement(floor->command, floor->reference);
         region->SetCodes(PlanCodeFloor, PlanClassFloor);
         region->SetPositions(0, -1, -1);
@@ -468,7 +498,8 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
         FindActiveWall(command, space, wall);
     }
     const PlanFloor* floor = CurrentPlanFloor;
-    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount || wall >= floor->spaces[space].wallCount)
+    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount ||
+        wall >= floor->spaces[space].wallCount)
         return;
     const PlanWall& record = floor->spaces[space].walls[wall];
     if (record.pointCount < 2 || !record.points)
@@ -490,13 +521,11 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const POINT band[5] = {offset(x0, y0, 90), offset(x1, y1, 90), offset(x1, y1, -90), offset(x0, y0, -90),
                            offset(x0, y0, 90)};
     {
-        CPen pen;
-        pen.CreatePen(PS_SOLID, 1, colour);
-        CBrush brush;
-        brush.CreateSolidBrush(colour);
+        CPen* pen = PenFor(m_wallPen, PS_SOLID, 1, colour);
+        CBrush* brush = SolidBrushFor(m_wallBrush, colour);
         SharedObjectsBack back(dc);
-        dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
+        dc->SelectObject(pen);
+        dc->SelectObject(brush);
         dc->Polygon(band, 5);
     }
     if (makeRegions) {
@@ -521,10 +550,11 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const Kind kinds[2] = {{record.windowCount, record.windows, FloorPlanWindow, PlanClassWindow},
                            {record.doorCount, record.doors, FloorPlanDoor, PlanClassDoor}};
     for (const Kind& kind : kinds) {
-        CPen pen;
-        pen.CreatePen(PS_SOLID, width, GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
+        CPen* pen = PenFor(m_openingPens[kind.entry == FloorPlanDoor ? 1 : 0], PS_SOLID, width,
+                           GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
         for (int16_t o = 0; o < kind.count && kind.openings; ++o)
-            DrawOpening(dc, &pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
+            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall,
+                        o);
         if (SharedDrawing)
             dc->SelectObject(&SharedDrawing->blackPen);
     }
@@ -568,8 +598,9 @@ void CPlanDrawing::DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door)
     const PlanOpening& active = door ? record.doors[opening] : record.windows[opening];
     const int width = static_cast<int>((ScreenSizeFactorX + ScreenSizeFactorY) * 5.5 / 2.0);
     CPen pen;
-    pen.CreatePen(PS_SOLID, width,
-                  GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
+    pen.CreatePen(
+        PS_SOLID, width,
+        GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
     // The opening's own angle.
     DrawOpening(dc, &pen, active, record, std::nan(""), makeRegion != FALSE,
                 door ? PlanClassDoor : PlanClassWindow, space, wall, opening);
