@@ -28,8 +28,8 @@ int16_t TruncatePixel(double value)
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(
-        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 LONG Entry(int index)
@@ -41,7 +41,8 @@ LONG Entry(int index)
 // application.
 class PlanWaitCursor {
 public:
-    PlanWaitCursor() : m_app(AfxGetApp())
+    PlanWaitCursor()
+        : m_app(AfxGetApp())
     {
         if (m_app)
             m_app->BeginWaitCursor();
@@ -62,7 +63,10 @@ private:
 // goes, before the objects the drawing made are deleted.
 class SharedObjectsBack {
 public:
-    explicit SharedObjectsBack(CDC* dc) : m_dc(dc) {}
+    explicit SharedObjectsBack(CDC* dc)
+        : m_dc(dc)
+    {
+    }
     ~SharedObjectsBack()
     {
         if (SharedDrawing) {
@@ -173,10 +177,9 @@ double CPlanDrawing::EndY(const PlanPoint& point) const
 POINT CPlanDrawing::ToPixel(const PlanPoint& point, double rounding) const
 {
     const double s = m_fPlanScale;
-    return POINT{TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) +
-                               m_planArea.left),
-                 TruncatePixel(m_planArea.bottom -
-                               std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
+    return POINT{
+        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) + m_planArea.left),
+        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
 }
 
 POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
@@ -417,8 +420,7 @@ bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UI
         pixels[i] = PlanToPixel(points[i]);
     pixels[count] = pixels[0];
 
-    CPen* pen =
-        PenFor(m_outlinePen, PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    CPen* pen = PenFor(m_outlinePen, PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
     CBrush* brush = PatternBrushFor(m_outlineBrush, pattern);
     {
         SharedObjectsBack back(dc);
@@ -437,9 +439,8 @@ void CPlanDrawing::DrawFloor(CDC* dc, BOOL makeRegion)
     if (!floor || floor->pointCount <= 0 || !floor->points)
         return;
     CKAPRgn* region = makeRegion ? NextRegion(m_pFloorRgns, m_nFloorRgns, m_nFloorRoom) : nullptr;
-    if (DrawOutline(dc, floor->points, floor->pointCount,
-                    BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE, "CBldgScrn::DrawFloor",
-                    region)) {
+    if (DrawOutline(dc, floor->points, floor->pointCount, BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE,
+                    "CBldgScrn::DrawFloor", region)) {
         region->SetElement(floor->command, floor->reference);
         region->SetCodes(PlanCodeFloor, PlanClassFloor);
         region->SetPositions(0, -1, -1);
@@ -498,8 +499,7 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
         FindActiveWall(command, space, wall);
     }
     const PlanFloor* floor = CurrentPlanFloor;
-    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount ||
-        wall >= floor->spaces[space].wallCount)
+    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount || wall >= floor->spaces[space].wallCount)
         return;
     const PlanWall& record = floor->spaces[space].walls[wall];
     if (record.pointCount < 2 || !record.points)
@@ -553,8 +553,7 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
         CPen* pen = PenFor(m_openingPens[kind.entry == FloorPlanDoor ? 1 : 0], PS_SOLID, width,
                            GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
         for (int16_t o = 0; o < kind.count && kind.openings; ++o)
-            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall,
-                        o);
+            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
         if (SharedDrawing)
             dc->SelectObject(&SharedDrawing->blackPen);
     }
@@ -598,9 +597,8 @@ void CPlanDrawing::DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door)
     const PlanOpening& active = door ? record.doors[opening] : record.windows[opening];
     const int width = static_cast<int>((ScreenSizeFactorX + ScreenSizeFactorY) * 5.5 / 2.0);
     CPen pen;
-    pen.CreatePen(
-        PS_SOLID, width,
-        GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
+    pen.CreatePen(PS_SOLID, width,
+                  GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
     // The opening's own angle.
     DrawOpening(dc, &pen, active, record, std::nan(""), makeRegion != FALSE,
                 door ? PlanClassDoor : PlanClassWindow, space, wall, opening);

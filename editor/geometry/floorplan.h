@@ -21,8 +21,8 @@ class CDocument;
 // Element codes (the pop-up list's string ids): the floor, a space by zone
 // type, a wall and its openings by the wall's kind.
 inline constexpr int16_t PlanCodeFloor = 150;
-inline constexpr int16_t PlanCodeSpace = 140; // + zone type 0-2
-inline constexpr int16_t PlanCodeWall = 143;  // + kind 0 exterior, 1 interior, 2 underground
+inline constexpr int16_t PlanCodeSpace = 140;   // + zone type 0-2
+inline constexpr int16_t PlanCodeWall = 143;    // + kind 0 exterior, 1 interior, 2 underground
 // Class codes.
 inline constexpr int16_t PlanClassFloor = 0;
 inline constexpr int16_t PlanClassSpace = 148;
@@ -157,8 +157,7 @@ private:
     static void LineRegion(double x0, double y0, double x1, double y1, double angle, double radius,
                            POINT (&points)[5]);
     void DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, const PlanWall& wall, double angle,
-                     bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition,
-                     int16_t position);
+                     bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition, int16_t position);
     void DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door);
 
     // The pens and brushes of the elements drawn last, kept while the next
