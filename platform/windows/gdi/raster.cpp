@@ -589,17 +589,18 @@ Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& c
             else if (wasInside && !inside && !spans.empty())
                 spans.back().right = crossings[i].first;
         }
-        // Drop empty spans and join touching ones.
-        SpanList clean;
-        for (const Span& s : spans) {
+        // Drop empty spans and join touching ones, in place.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span s = spans[i];
             if (s.left >= s.right)
                 continue;
-            if (!clean.empty() && s.left <= clean.back().right)
-                clean.back().right = std::max(clean.back().right, s.right);
+            if (kept > 0 && s.left <= spans[kept - 1].right)
+                spans[kept - 1].right = std::max(spans[kept - 1].right, s.right);
             else
-                clean.push_back(s);
+                spans[kept++] = s;
         }
-        spans.swap(clean);
+        spans.resize(kept);
     });
 }
 
