@@ -373,6 +373,41 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
     }
 }
 
+CPen* CPlanDrawing::PenFor(ReusedPen& kept, int style, int width, COLORREF colour)
+{
+    if (kept.pen.GetSafeHandle() && kept.style == style && kept.width == width && kept.colour == colour)
+        return &kept.pen;
+    kept.pen.DeleteObject();
+    if (kept.pen.CreatePen(style, width, colour)) {
+        kept.style = style;
+        kept.width = width;
+        kept.colour = colour;
+    }
+    return &kept.pen;
+}
+
+CBrush* CPlanDrawing::SolidBrushFor(ReusedSolidBrush& kept, COLORREF colour)
+{
+    if (kept.brush.GetSafeHandle() && kept.colour == colour)
+        return &kept.brush;
+    kept.brush.DeleteObject();
+    if (kept.brush.CreateSolidBrush(colour))
+        kept.colour = colour;
+    return &kept.brush;
+}
+
+CBrush* CPlanDrawing::PatternBrushFor(ReusedPatternBrush& kept, UINT pattern)
+{
+    if (kept.brush.GetSafeHandle() && kept.pattern == pattern)
+        return &kept.brush;
+    kept.brush.DeleteObject();
+    kept.bitmap.DeleteObject();
+    kept.bitmap.LoadBitmap(pattern);
+    if (kept.brush.CreatePatternBrush(&kept.bitmap))
+        kept.pattern = pattern;
+    return &kept.brush;
+}
+
 bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UINT pattern,
                                const char* method, CKAPRgn* region)
 {
@@ -385,16 +420,12 @@ bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UI
         pixels[i] = PlanToPixel(points[i]);
     pixels[count] = pixels[0];
 
-    CPen pen;
-    pen.CreatePen(PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    CBitmap bitmap;
-    bitmap.LoadBitmap(pattern);
-    CBrush brush;
-    brush.CreatePatternBrush(&bitmap);
+    CPen* pen = PenFor(m_outlinePen, PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
+    CBrush* brush = PatternBrushFor(m_outlineBrush, pattern);
     {
         SharedObjectsBack back(dc);
-        dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
+        dc->SelectObject(pen);
+        dc->SelectObject(brush);
         dc->Polygon(pixels, count + 1);
     }
     const bool made = region && region->CreatePolygonRgn(pixels, count + 1, WINDING);
@@ -490,13 +521,11 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const POINT band[5] = {offset(x0, y0, 90), offset(x1, y1, 90), offset(x1, y1, -90), offset(x0, y0, -90),
                            offset(x0, y0, 90)};
     {
-        CPen pen;
-        pen.CreatePen(PS_SOLID, 1, colour);
-        CBrush brush;
-        brush.CreateSolidBrush(colour);
+        CPen* pen = PenFor(m_wallPen, PS_SOLID, 1, colour);
+        CBrush* brush = SolidBrushFor(m_wallBrush, colour);
         SharedObjectsBack back(dc);
-        dc->SelectObject(&pen);
-        dc->SelectObject(&brush);
+        dc->SelectObject(pen);
+        dc->SelectObject(brush);
         dc->Polygon(band, 5);
     }
     if (makeRegions) {
@@ -521,10 +550,10 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const Kind kinds[2] = {{record.windowCount, record.windows, FloorPlanWindow, PlanClassWindow},
                            {record.doorCount, record.doors, FloorPlanDoor, PlanClassDoor}};
     for (const Kind& kind : kinds) {
-        CPen pen;
-        pen.CreatePen(PS_SOLID, width, GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
+        CPen* pen = PenFor(m_openingPens[kind.entry == FloorPlanDoor ? 1 : 0], PS_SOLID, width,
+                           GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
         for (int16_t o = 0; o < kind.count && kind.openings; ++o)
-            DrawOpening(dc, &pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
+            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
         if (SharedDrawing)
             dc->SelectObject(&SharedDrawing->blackPen);
     }

@@ -160,6 +160,33 @@ private:
                      bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition, int16_t position);
     void DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door);
 
+    // The pens and brushes of the elements drawn last, kept while the next
+    // element asks for the same (a plan of a thousand spaces asks for a
+    // handful of different ones). Never left selected into a context.
+    struct ReusedPen {
+        CPen pen;
+        int style = 0;
+        int width = 0;
+        COLORREF colour = 0;
+    };
+    struct ReusedSolidBrush {
+        CBrush brush;
+        COLORREF colour = 0;
+    };
+    struct ReusedPatternBrush {
+        CBitmap bitmap;
+        CBrush brush;
+        UINT pattern = 0;
+    };
+    static CPen* PenFor(ReusedPen& kept, int style, int width, COLORREF colour);
+    static CBrush* SolidBrushFor(ReusedSolidBrush& kept, COLORREF colour);
+    static CBrush* PatternBrushFor(ReusedPatternBrush& kept, UINT pattern);
+    ReusedPen m_outlinePen;
+    ReusedPatternBrush m_outlineBrush;
+    ReusedPen m_wallPen;
+    ReusedSolidBrush m_wallBrush;
+    ReusedPen m_openingPens[2]; // windows, doors
+
     int16_t m_nOpeningRoom = 0;
     int16_t m_nWallRoom = 0;
     int16_t m_nSpaceRoom = 0;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 
 namespace gdi {
 
@@ -533,9 +534,40 @@ Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight)
     });
 }
 
+namespace {
+
+// The rectangle a single outline of four corners (the first repeated as a
+// fifth or not) with sides along the axes encloses; nothing for any other
+// outline. Such an outline fills exactly its rectangle, right and bottom
+// excluded, in either fill mode.
+std::optional<Rect> AxisAlignedRectangle(const std::vector<Point>& points, const std::vector<int>& counts)
+{
+    if (counts.size() != 1 || (counts[0] != 4 && counts[0] != 5) || points.size() < std::size_t(counts[0]))
+        return std::nullopt;
+    const Point &a = points[0], &b = points[1], &c = points[2], &d = points[3];
+    if (counts[0] == 5 && !(points[4].x == a.x && points[4].y == a.y))
+        return std::nullopt;
+    const bool across = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+    const bool down = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+    if (!across && !down)
+        return std::nullopt;
+    return Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+}
+
+} // namespace
+
 Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
                      const Rect* rows)
 {
+    // Plans and diagrams are mostly such rectangles: no need to walk them
+    // row by row.
+    if (std::optional<Rect> box = AxisAlignedRectangle(points, counts)) {
+        if (rows) {
+            box->top = std::max(box->top, rows->top);
+            box->bottom = std::min(box->bottom, rows->bottom);
+        }
+        return box->IsEmpty() ? Region{} : Region(*box);
+    }
     struct Edge {
         long long x0, y0, x1, y1;
         int direction;
@@ -589,17 +621,18 @@ Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& c
             else if (wasInside && !inside && !spans.empty())
                 spans.back().right = crossings[i].first;
         }
-        // Drop empty spans and join touching ones.
-        SpanList clean;
-        for (const Span& s : spans) {
+        // Drop empty spans and join touching ones, in place.
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            const Span s = spans[i];
             if (s.left >= s.right)
                 continue;
-            if (!clean.empty() && s.left <= clean.back().right)
-                clean.back().right = std::max(clean.back().right, s.right);
+            if (kept > 0 && s.left <= spans[kept - 1].right)
+                spans[kept - 1].right = std::max(spans[kept - 1].right, s.right);
             else
-                clean.push_back(s);
+                spans[kept++] = s;
         }
-        spans.swap(clean);
+        spans.resize(kept);
     });
 }
 

@@ -127,8 +127,14 @@ Region Region::FromRows(int top, int bottom, const std::function<void(int, SpanL
     for (int y = top; y < bottom; ++y) {
         spans.clear();
         row(y, spans);
-        if (!spans.empty())
-            result.AppendBand(y, y + 1, SpanList(spans));
+        if (spans.empty())
+            continue;
+        // A row like the one above only lengthens that band: the spans are
+        // copied for a new band alone.
+        if (!result.m_bands.empty() && result.m_bands.back().bottom == y && result.m_bands.back().spans == spans)
+            result.m_bands.back().bottom = y + 1;
+        else
+            result.m_bands.push_back(Band{y, y + 1, spans});
     }
     return result;
 }

@@ -2,6 +2,8 @@
 #include "Canvas.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,6 +63,50 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// An outline of four corners along the axes fills what the same outline
+// with one more point on its first side fills: as a region and drawn, in
+// both fill modes, from any corner and in either direction, closed or not,
+// partly off the surface or without width or height.
+TEST(GdiRegions, RectangularOutlinesFillLikeAnyOutline)
+{
+    struct Case {
+        const char* name;
+        std::vector<POINT> corners;
+    };
+    const Case cases[] = {
+        {"clockwise", {Pt(3, 4), Pt(20, 4), Pt(20, 30), Pt(3, 30)}},
+        {"anticlockwise from a vertical side", {Pt(20, 30), Pt(20, 4), Pt(3, 4), Pt(3, 30)}},
+        {"closed", {Pt(3, 4), Pt(20, 4), Pt(20, 30), Pt(3, 30), Pt(3, 4)}},
+        {"off the surface", {Pt(-5, -6), Pt(50, -6), Pt(50, 12), Pt(-5, 12)}},
+        {"no width", {Pt(7, 4), Pt(7, 4), Pt(7, 30), Pt(7, 30)}},
+        {"no height", {Pt(3, 9), Pt(20, 9), Pt(20, 9), Pt(3, 9)}},
+    };
+    for (const Case& c : cases)
+        for (int mode : {ALTERNATE, WINDING}) {
+            std::vector<POINT> split = c.corners;
+            split.insert(split.begin() + 1, Pt((c.corners[0].x + c.corners[1].x) / 2,
+                                               (c.corners[0].y + c.corners[1].y) / 2));
+            HRGN corners = CreatePolygonRgn(c.corners.data(), static_cast<int>(c.corners.size()), mode);
+            HRGN general = CreatePolygonRgn(split.data(), static_cast<int>(split.size()), mode);
+            ASSERT_TRUE(corners && general) << c.name;
+            EXPECT_TRUE(EqualRgn(corners, general)) << c.name << " in mode " << mode;
+            DeleteObject(corners);
+            DeleteObject(general);
+
+            Canvas drawn(40, 40), expected(40, 40);
+            for (auto [canvas, outline] : {std::pair{&drawn, &c.corners}, std::pair{&expected, &std::as_const(split)}}) {
+                SelectObject(canvas->dc, GetStockObject(NULL_PEN));
+                SelectObject(canvas->dc, GetStockObject(BLACK_BRUSH));
+                SetPolyFillMode(canvas->dc, mode);
+                Polygon(canvas->dc, outline->data(), static_cast<int>(outline->size()));
+            }
+            for (int y = 0; y < 40; ++y)
+                for (int x = 0; x < 40; ++x)
+                    ASSERT_EQ(drawn.At(x, y), expected.At(x, y))
+                        << c.name << " at " << x << "," << y << "\n" << drawn.Picture() << "\n" << expected.Picture();
+        }
+}
 
 TEST(GdiRegions, CombineOffsetAndCompare)
 {
