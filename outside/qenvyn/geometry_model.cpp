@@ -201,14 +201,9 @@ Role GeometryBuilder::RoleOf(int g) const
 
 int GeometryBuilder::CommandOfReference(std::int32_t r) const
 {
-    const Layout& layout = m_model.GetLayout();
-    for (int c = 1; c <= layout.commandCount; ++c) {
-        const CommandLayout& place = layout.Command(c);
-        if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
-            r < place.firstReference + LiveCount(c))
-            return c;
-    }
-    return 0;
+    // Of the command whose range holds it, while it is one of its live ones.
+    int c = m_model.GetLayout().CommandOfReference(r);
+    return c != 0 && r < m_model.GetLayout().Command(c).firstReference + LiveCount(c) ? c : 0;
 }
 
 std::int32_t GeometryBuilder::LiveCount(int g) const

@@ -400,13 +400,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
 
 int Model::CommandOfReference(std::int32_t r) const
 {
-    for (int c = 1; c <= m_layout.commandCount; ++c) {
-        const CommandLayout& place = m_layout.Command(c);
-        if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
-            r < place.firstReference + place.referenceCount)
-            return c;
-    }
-    return 0;
+    return m_layout.CommandOfReference(r);
 }
 
 // A component may stand under `parent` when the parent's type is its parent
