@@ -117,6 +117,9 @@ private:
     bool WriteConstruction(std::int32_t r, int g);
     std::int32_t WriteBlock(const std::vector<Vec3>& points);
     std::int32_t WriteCells(const std::vector<std::int32_t>& cells);
+    // The first of `size` cells handed out of the geometry region, 0 (and
+    // the region full) when it has no room for them.
+    std::int32_t ClaimCells(std::int64_t size);
     void Report(std::int32_t r, const std::string& message);
     void ClearSlots(std::int32_t base);
 
@@ -129,13 +132,6 @@ private:
     int m_vertexKeys[PolygonVertices] = {};
     SymbolReferences m_symbols;
     std::unordered_map<std::int32_t, Placement> m_placements;
-    // The live references of each governing command, by their first; the
-    // model does not change while a builder works.
-    struct ReferenceRange {
-        std::int32_t first, end;
-        int command;
-    };
-    std::vector<ReferenceRange> m_ranges;
     Frame m_siteToBuilding;
     bool m_full = false;
     std::int32_t m_failures = 0;
@@ -165,14 +161,6 @@ GeometryBuilder::GeometryBuilder(Model& model) : m_model(model)
     for (int i = 0; i < PolygonVertices; ++i)
         m_vertexKeys[i] = KeywordIndex(model, m_polygon, "V" + std::to_string(i + 1));
     m_symbols.Build(model, {m_polygon, m_construction, m_layers, m_material});
-    const Layout& layout = model.GetLayout();
-    for (int c = 1; c <= layout.commandCount; ++c) {
-        const CommandLayout& place = layout.Command(c);
-        if (place.governing == c && place.referenceCount > 0 && LiveCount(c) > 0)
-            m_ranges.push_back({place.firstReference, place.firstReference + LiveCount(c), c});
-    }
-    std::sort(m_ranges.begin(), m_ranges.end(),
-              [](const ReferenceRange& a, const ReferenceRange& b) { return a.first < b.first; });
 
     // Fixed shades are given in site coordinates: the building stands at
     // X-REF, Y-REF, turned by AZIMUTH.
@@ -216,13 +204,9 @@ Role GeometryBuilder::RoleOf(int g) const
 
 int GeometryBuilder::CommandOfReference(std::int32_t r) const
 {
-    auto after =
-        std::upper_bound(m_ranges.begin(), m_ranges.end(), r,
-                         [](std::int32_t value, const ReferenceRange& range) { return value < range.first; });
-    if (after == m_ranges.begin())
-        return 0;
-    const ReferenceRange& range = *std::prev(after);
-    return r < range.end ? range.command : 0;
+    // Of the command whose range holds it, while it is one of its live ones.
+    int c = m_model.GetLayout().CommandOfReference(r);
+    return c != 0 && r < m_model.GetLayout().Command(c).firstReference + LiveCount(c) ? c : 0;
 }
 
 std::int32_t GeometryBuilder::LiveCount(int g) const
@@ -485,28 +469,38 @@ Placement GeometryBuilder::ComputeSurface(const ComponentValues& v, const Keys& 
     return p;
 }
 
-std::int32_t GeometryBuilder::WriteCells(const std::vector<std::int32_t>& cells)
+std::int32_t GeometryBuilder::ClaimCells(std::int64_t size)
 {
-    const Layout& layout = m_model.GetLayout();
-    auto size = static_cast<std::int64_t>(cells.size());
-    if (m_full || std::int64_t{m_model.m_geometryNext} + size > layout.geometryEndCell) {
+    if (m_full || std::int64_t{m_model.m_geometryNext} + size > m_model.GetLayout().geometryEndCell) {
         m_full = true;
         return 0;
     }
     std::int32_t at = m_model.m_geometryNext;
+    m_model.m_geometryNext += static_cast<std::int32_t>(size);
+    return at;
+}
+
+std::int32_t GeometryBuilder::WriteCells(const std::vector<std::int32_t>& cells)
+{
+    std::int32_t at = ClaimCells(static_cast<std::int64_t>(cells.size()));
+    if (at == 0)
+        return 0;
     for (std::size_t i = 0; i < cells.size(); ++i)
         StoreInt32(m_model.Cell(std::int64_t{at} + std::int64_t(i)), cells[i]);
-    m_model.m_geometryNext += static_cast<std::int32_t>(size);
     return at;
 }
 
 std::int32_t GeometryBuilder::WriteBlock(const std::vector<Vec3>& points)
 {
-    std::vector<std::int32_t> cells{static_cast<std::int32_t>(points.size())};
+    std::int32_t at = ClaimCells(1 + 3 * static_cast<std::int64_t>(points.size()));
+    if (at == 0)
+        return 0;
+    std::int64_t cell = at;
+    StoreInt32(m_model.Cell(cell++), static_cast<std::int32_t>(points.size()));
     for (const Vec3& point : points)
         for (double coordinate : {point.x, point.y, point.z})
-            cells.push_back(std::bit_cast<std::int32_t>(static_cast<float>(coordinate)));
-    return WriteCells(cells);
+            StoreInt32(m_model.Cell(cell++), std::bit_cast<std::int32_t>(static_cast<float>(coordinate)));
+    return at;
 }
 
 void GeometryBuilder::ClearSlots(std::int32_t base)
@@ -545,6 +539,7 @@ bool GeometryBuilder::Write(std::int32_t r, int g)
     }
     auto mapped = [&](const Outline& outline, double w = 0) {
         std::vector<Vec3> points;
+        points.reserve(outline.size());
         for (const Point2& point : outline)
             points.push_back(p.frame.Map(point.x, point.y, w));
         return points;
@@ -657,9 +652,14 @@ std::int32_t GeometryBuilder::RecalculateAll()
 {
     m_model.m_geometryNext = m_model.GetLayout().geometryFirstCell;
     m_model.m_geometryErrors.clear();
+    const int placed[] = {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door, m_buildingShade,
+                          m_fixedShade, m_construction};
+    std::size_t placements = 0;
+    for (int g : placed)
+        placements += g > 0 ? std::size_t(LiveCount(g)) : 0;
+    m_placements.reserve(placements);
     // Parents before children, so that each placement is computed once.
-    for (int g : {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door, m_buildingShade,
-                  m_fixedShade, m_construction}) {
+    for (int g : placed) {
         if (g <= 0)
             continue;
         std::int32_t first = m_model.GetLayout().Command(g).firstReference;

@@ -82,6 +82,13 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
             return false;
     }
     layout.referenceEnd = static_cast<std::int32_t>(reference);
+    for (int c = 1; c <= layout.commandCount; ++c) {
+        const CommandLayout& entry = layout.Command(c);
+        if (entry.governing == c && entry.referenceCount > 0)
+            layout.referenceRanges.push_back({entry.firstReference, entry.firstReference + entry.referenceCount, c});
+    }
+    std::sort(layout.referenceRanges.begin(), layout.referenceRanges.end(),
+              [](const Layout::ReferenceRange& a, const Layout::ReferenceRange& b) { return a.first < b.first; });
 
     std::int64_t cell = (reference - 1) * std::int64_t{reference::Size} / 4 + 1;
     for (const auto& command : vocabulary.commands) {
@@ -153,6 +160,16 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
         return false;
     out = std::move(layout);
     return true;
+}
+
+int Layout::CommandOfReference(std::int32_t r) const
+{
+    auto after = std::upper_bound(referenceRanges.begin(), referenceRanges.end(), r,
+                                  [](std::int32_t value, const ReferenceRange& range) { return value < range.first; });
+    if (after == referenceRanges.begin())
+        return 0;
+    const ReferenceRange& range = *(after - 1);
+    return r < range.end ? range.command : 0;
 }
 
 } // namespace qenvyn

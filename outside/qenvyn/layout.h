@@ -60,7 +60,18 @@ struct Layout {
 
     std::vector<CommandLayout> commands; // commands[c - 1]
 
+    // The reference ranges of the commands that own one, in ascending order
+    // and never overlapping.
+    struct ReferenceRange {
+        std::int32_t first = 0;
+        std::int32_t end = 0; // past the last reference of the range
+        int command = 0;
+    };
+    std::vector<ReferenceRange> referenceRanges;
+
     const CommandLayout& Command(int c) const { return commands[static_cast<std::size_t>(c - 1)]; }
+    // The governing command whose reference range holds `r`, 0 for none.
+    int CommandOfReference(std::int32_t r) const;
 };
 
 // Cells of the list space, handed out upward and never reclaimed.

@@ -3,6 +3,7 @@
 #include "keyvant/units.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -73,6 +74,7 @@ void Model::Release()
     m_userNames.clear();
     m_userNameCount = 0;
     m_slotsHandedOut.clear();
+    m_defaultImages.clear();
     m_predefinedTypes.clear();
     m_geometryErrors.clear();
 }
@@ -201,6 +203,8 @@ void Model::WriteCommands()
 
 void Model::WriteKeywords()
 {
+    // The keyword records the default images were made from change.
+    m_defaultImages.assign(std::size_t(m_layout.commandCount) + 1, {});
     for (const auto& keyword : m_vocabulary->keywords) {
         KeywordRecord record = Keyword(keyword.index);
         record.SetText(0, 16, keyword.name);
@@ -364,18 +368,64 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
         std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
 
     int set = KeywordSetOf(command, base);
+    if (keepOwnValues) {
+        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, true);
+        return true;
+    }
+    // The storage is all zeros now: what the keywords write into it is the
+    // same for every component of the set while its defaults stand.
+    const std::size_t storageBytes = std::size_t(ComponentBlocks * L) * 4;
+    const std::byte* defaults = Cell(command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L);
+    const std::size_t defaultBytes = std::size_t(DefaultBlocks * L) * 4;
+    if (std::size_t(g) >= m_defaultImages.size()) {
+        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+        return true;
+    }
+    auto& images = m_defaultImages[std::size_t(g)];
+    auto image = std::find_if(images.begin(), images.end(), [set](const DefaultImage& i) { return i.set == set; });
+    if (image == images.end()) {
+        image = images.emplace(images.end());
+        image->set = set;
+    }
+    if (image->defaults.size() != defaultBytes || std::memcmp(image->defaults.data(), defaults, defaultBytes) != 0) {
+        image->defaults.assign(defaults, defaults + defaultBytes);
+        image->storage.assign(storageBytes, std::byte{0});
+        image->fits = WriteComponentDefaults(g, set, image->storage.data(), ComponentBlocks * L, false);
+    }
+    if (image->fits)
+        std::memcpy(Cell(base), image->storage.data(), storageBytes);
+    else
+        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+    return true;
+}
+
+bool Model::WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room, bool keepOwnValues) const
+{
+    CommandRecord command = Command(g);
+    std::int32_t L = command.BlockLength();
     std::int32_t setCell = command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L;
     std::int32_t first =
         command.FirstKeyword() - m_layout.firstKeywordRecord + 1 + (set - 1) * command.KeywordCount();
     std::int32_t offset = command.FirstValueOffset();
+    for (std::int32_t k = first; room < INT64_MAX && k < first + command.KeywordCount(); ++k) {
+        KeywordRecord keyword = Keyword(k);
+        bool list = IsListDataType(keyword.DataType());
+        // Its cells, and the default cells they come from, within the room.
+        std::int64_t firstPosition = keyword.ValuePosition() - 1;
+        std::int64_t lastPosition = firstPosition + (list ? 0 : keyword.ValueLength() - 1);
+        if (firstPosition < 0 || offset < 0 || lastPosition >= L ||
+            std::int64_t{offset} + lastPosition + 2 * std::int64_t{L} >= room)
+            return false;
+    }
+    auto cell = [storage](std::int64_t at) { return storage + at * 4; };
     for (std::int32_t k = first; k < first + command.KeywordCount(); ++k) {
         KeywordRecord keyword = Keyword(k);
         bool list = IsListDataType(keyword.DataType());
         int cells = list ? 1 : keyword.ValueLength();
         for (int i = 0; i < cells; ++i) {
             std::int32_t position = keyword.ValuePosition() - 1 + i;
-            std::int32_t statusCell = base + offset + position;
-            if (keepOwnValues && KeepsOwnValue(LoadInt32(Cell(statusCell)) % StatusModulus))
+            std::int32_t statusCell = offset + position;
+            if (keepOwnValues && KeepsOwnValue(LoadInt32(cell(statusCell)) % StatusModulus))
                 continue;
             // A user default (SET-DEFAULT) stands before the command's own.
             std::int32_t from = setCell + 2 * L;
@@ -389,9 +439,9 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
                 value = std::bit_cast<std::int32_t>(ValueNoDefault); // no list yet
             bool expression =
                 status == StatusCommandDefaultExpression || status == StatusUserDefaultExpression;
-            StoreInt32(Cell(statusCell), status);
-            StoreInt32(Cell(statusCell + L), value);
-            StoreInt32(Cell(statusCell + 2 * L),
+            StoreInt32(cell(statusCell), status);
+            StoreInt32(cell(statusCell + L), value);
+            StoreInt32(cell(statusCell + 2 * L),
                        expression ? std::bit_cast<std::int32_t>(ValueNoDefault) : value);
         }
     }
@@ -400,13 +450,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
 
 int Model::CommandOfReference(std::int32_t r) const
 {
-    for (int c = 1; c <= m_layout.commandCount; ++c) {
-        const CommandLayout& place = m_layout.Command(c);
-        if (place.governing == c && place.referenceCount > 0 && r >= place.firstReference &&
-            r < place.firstReference + place.referenceCount)
-            return c;
-    }
-    return 0;
+    return m_layout.CommandOfReference(r);
 }
 
 // A component may stand under `parent` when the parent's type is its parent

@@ -113,6 +113,22 @@ private:
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> m_slotsHandedOut;
+    // What a component's storage holds once its defaults are filled in, per
+    // governing command and keyword set, with the default storage it was
+    // made from: copied while that storage is unchanged, instead of walking
+    // every keyword for every component.
+    struct DefaultImage {
+        int set = 0;
+        bool fits = false;                  // the keywords' cells lie within the storage
+        std::vector<std::byte> defaults;    // the set's default storage it was made from
+        std::vector<std::byte> storage;     // the component's storage
+    };
+    std::vector<std::vector<DefaultImage>> m_defaultImages; // by governing command
+    // Writes the defaults of keyword set `set` of governing command `g` into
+    // the storage at `storage` (`room` cells), as FillComponentDefaults
+    // does; false, with nothing written, when a keyword's cell lies beyond
+    // the room.
+    bool WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room, bool keepOwnValues) const;
     // Symbol types that have predefined symbols.
     std::vector<std::int32_t> m_predefinedTypes;
     // The first geometry cell not handed out since the last recalculation

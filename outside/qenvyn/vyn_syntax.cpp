@@ -218,6 +218,29 @@ std::size_t ExpectedStatements(std::string_view text)
     return count;
 }
 
+// About as many assignments as the text has equals signs, and as many
+// elements as those and its commas together (an array's values), so that
+// these tables are not copied as they grow either; bounded like the
+// statements.
+std::size_t CountUpTo(std::string_view text, char sign)
+{
+    constexpr std::size_t MostReserved = 1 << 18;
+    return std::min<std::size_t>(static_cast<std::size_t>(std::count(text.begin(), text.end(), sign)),
+                                 MostReserved);
+}
+
+struct ExpectedSizes {
+    std::size_t statements = 0;
+    std::size_t assignments = 0;
+    std::size_t elements = 0;
+};
+
+ExpectedSizes Expected(std::string_view text)
+{
+    std::size_t equals = CountUpTo(text, '=');
+    return {ExpectedStatements(text), equals, equals + CountUpTo(text, ',')};
+}
+
 } // namespace
 
 class Parser {
@@ -228,10 +251,13 @@ public:
         m_script.Clear();
     }
 
-    void File(Units* units, std::size_t expected)
+    void File(Units* units, const ExpectedSizes& expected)
     {
-        m_script.m_statements.reserve(expected);
-        m_script.m_starts.reserve(expected);
+        m_script.m_statements.reserve(expected.statements);
+        m_script.m_starts.reserve(expected.statements);
+        m_script.m_assignments.reserve(expected.assignments);
+        m_script.m_elementRanges.reserve(expected.assignments);
+        m_script.m_elements.reserve(expected.elements);
         while (Peek().kind != TokenKind::Finish) {
             Token token = Peek();
             switch (token.kind) {
@@ -584,7 +610,7 @@ void Script::Finish()
 void Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics, Script& script,
            Units* units)
 {
-    Parser(Lexer(text, firstLine), diagnostics, script).File(units, ExpectedStatements(text));
+    Parser(Lexer(text, firstLine), diagnostics, script).File(units, Expected(text));
 }
 
 const Statement& ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,

@@ -205,6 +205,32 @@ TEST_F(InputFileReading, ImportAddsToTheModel)
     EXPECT_EQ(Find("MATERIAL", "A"), 0);
 }
 
+// A component made after a default changed takes the new default, and one
+// of a new model takes the command's own again.
+TEST_F(InputFileReading, NewComponentsFollowTheDefaultsAsTheyStand)
+{
+    ASSERT_EQ(Read("\"W1\" = WINDOW\n   ..\n"), 0) << Listing();
+    EXPECT_EQ(Status("WINDOW", "HEIGHT", Find("WINDOW", "W1")), qenvyn::StatusCommandDefault);
+
+    ASSERT_EQ(Read("SET-DEFAULT FOR WINDOW\n   HEIGHT = 1.8\n   ..\n\"W2\" = WINDOW\n   ..\n",
+                   qenvyn::FnImportInputFile),
+              0)
+        << Listing();
+    std::int32_t second = Find("WINDOW", "W2");
+    ASSERT_NE(second, 0);
+    EXPECT_EQ(Status("WINDOW", "HEIGHT", second), qenvyn::StatusUserDefault);
+    EXPECT_FLOAT_EQ(Number("WINDOW", "HEIGHT", second), 1.8f);
+
+    ASSERT_EQ(Read("\"W3\" = WINDOW\n   ..\n", qenvyn::FnImportInputFile), 0) << Listing();
+    std::int32_t third = Find("WINDOW", "W3");
+    ASSERT_NE(third, 0);
+    EXPECT_EQ(Status("WINDOW", "HEIGHT", third), qenvyn::StatusUserDefault) << "made after the default";
+    EXPECT_FLOAT_EQ(Number("WINDOW", "HEIGHT", third), 1.8f);
+
+    ASSERT_EQ(Read("\"W4\" = WINDOW\n   ..\n"), 0) << Listing();
+    EXPECT_EQ(Status("WINDOW", "HEIGHT", Find("WINDOW", "W4")), qenvyn::StatusCommandDefault);
+}
+
 // Each fault is listed with its line; everything else is read.
 TEST_F(InputFileReading, MalformedLinesAreListedAndTheRestIsRead)
 {
