@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -351,30 +352,26 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     if (!build)
         return;
 
-    // Components whose name cannot be read are left out.
-    struct Named {
-        Child child;
-        std::string name;
-    };
-    std::vector<Named> named;
-    for (const Child& child : ChildrenOf(parentReference, parentCommand, parent))
-        if (const char* name = GetComponentName(child.command, child.reference))
-            named.push_back({child, name});
-    if (named.empty())
+    const std::vector<Child> children = ChildrenOf(parentReference, parentCommand, parent);
+    if (children.empty())
         return;
 
-    auto count = static_cast<int16_t>(named.size());
-    ListHandle list = AllocNodeList(count);
+    // The list is filled from its start; components whose name cannot be
+    // read are left out and the entries filled are inserted.
+    ListHandle list = AllocNodeList(static_cast<int16_t>(children.size()));
     if (!list)
         throw BuildFailure{};
     auto release = [this](ListHandle* held) { FreeNodeList(*held); };
     std::unique_ptr<ListHandle, decltype(release)> held(&list, release);
-    int16_t first = GetNodeCount();
-    for (int16_t i = 0; i < count; ++i) {
-        const Child& child = named[static_cast<std::size_t>(i)].child;
-        const std::string& name = named[static_cast<std::size_t>(i)].name;
+    const int16_t first = GetNodeCount();
+    int16_t count = 0;
+    for (const Child& child : children) {
+        const char* name = GetComponentName(child.command, child.reference);
+        if (!name)
+            continue;
+        const int16_t i = count++;
         queue.push_back(static_cast<int16_t>(first + i));
-        Check(SetListNodeText(list, i, static_cast<int16_t>(name.size()), name.c_str()));
+        Check(SetListNodeText(list, i, static_cast<int16_t>(std::strlen(name)), name));
         // The node's data is the component's tree node record, whole; a
         // component outside the tree (plant equipment) gets one of its own.
         if (const CVYNTreeNode* record = GETVYNNODEBYREFERENCE(child.reference)) {
@@ -387,6 +384,8 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
         if (HasChildrenOf(child.reference, child.command))
             Check(SetListNodeMarker(list, i, m_nMarkerPicture));
     }
+    if (count == 0)
+        return;
     Check(parent ? InsertNodes(parent, count, list) : InsertTopNodes(count, list));
 }
 
