@@ -335,9 +335,10 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     bool build = false;
     switch (m_nKind) {
     case Building:
+        // A node without children yet needs no walk up the building.
         build = openTo == 0 || !parent || parentReference == openTo ||
                 (GETVYNNODEBYREFERENCE(parentReference) && GETVYNNODEBYREFERENCE(openTo) &&
-                 (ISVYNRELATED(parentReference, openTo) || !NodeHasChildren(parent)));
+                 (!NodeHasChildren(parent) || ISVYNRELATED(parentReference, openTo)));
         break;
     case Systems:
     case Plant:
