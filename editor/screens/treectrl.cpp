@@ -330,8 +330,9 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     NodeHandle parent = number < 0 ? NodeHandle{0} : GetNodeOfNumber(number);
     if (number >= 0 && !parent)
         return;
-    int32_t parentReference = NodeReference(parent);
-    int32_t parentCommand = NodeCommand(parent);
+    const auto* parentRecord = parent ? static_cast<const CVYNTreeNode*>(GetNodeData(parent)) : nullptr;
+    const int32_t parentReference = parentRecord ? parentRecord->m_Reference : 0;
+    const int32_t parentCommand = parentRecord ? parentRecord->m_Command : 0;
     bool build = false;
     switch (m_nKind) {
     case Building:
