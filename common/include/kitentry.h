@@ -10,3 +10,22 @@ template <class Procedure> Procedure KitEntry(const char* kit, WORD number)
     HINSTANCE module = GetModuleHandle(kit);
     return module ? modules::GetNumberedProc<Procedure>(module, number) : nullptr;
 }
+
+// The same for a call site that calls the entry often: the answer is kept
+// and looked up again only when `kit` differs or the module table changed.
+template <class Procedure, WORD Number> Procedure RememberedKitEntry(const char* kit)
+{
+    struct Remembered {
+        const char* kit = nullptr;
+        unsigned generation = 0;
+        Procedure entry = nullptr;
+    };
+    static thread_local Remembered remembered;
+    const unsigned generation = modules::Generation();
+    if (remembered.kit != kit || remembered.generation != generation) {
+        remembered.entry = KitEntry<Procedure>(kit, Number);
+        remembered.kit = kit;
+        remembered.generation = generation;
+    }
+    return remembered.entry;
+}

@@ -32,7 +32,7 @@ Result CallKit(Result missing, First first, Args... args)
 {
     static_assert((0 + ... + WordsOf<Args>()) == FamilyWords(Number),
                   "the arguments differ from the kit's entry in number of words");
-    auto entry = KitEntry<Result (*)(First, Args...)>(tree::ModuleName, Number);
+    auto entry = RememberedKitEntry<Result (*)(First, Args...), Number>(tree::ModuleName);
     return entry ? entry(first, args...) : missing;
 }
 

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -329,14 +330,16 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     NodeHandle parent = number < 0 ? NodeHandle{0} : GetNodeOfNumber(number);
     if (number >= 0 && !parent)
         return;
-    int32_t parentReference = NodeReference(parent);
-    int32_t parentCommand = NodeCommand(parent);
+    const auto* parentRecord = parent ? static_cast<const CVYNTreeNode*>(GetNodeData(parent)) : nullptr;
+    const int32_t parentReference = parentRecord ? parentRecord->m_Reference : 0;
+    const int32_t parentCommand = parentRecord ? parentRecord->m_Command : 0;
     bool build = false;
     switch (m_nKind) {
     case Building:
+        // A node without children yet needs no walk up the building.
         build = openTo == 0 || !parent || parentReference == openTo ||
                 (GETVYNNODEBYREFERENCE(parentReference) && GETVYNNODEBYREFERENCE(openTo) &&
-                 (ISVYNRELATED(parentReference, openTo) || !NodeHasChildren(parent)));
+                 (!NodeHasChildren(parent) || ISVYNRELATED(parentReference, openTo)));
         break;
     case Systems:
     case Plant:
@@ -351,30 +354,26 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     if (!build)
         return;
 
-    // Components whose name cannot be read are left out.
-    struct Named {
-        Child child;
-        std::string name;
-    };
-    std::vector<Named> named;
-    for (const Child& child : ChildrenOf(parentReference, parentCommand, parent))
-        if (const char* name = GetComponentName(child.command, child.reference))
-            named.push_back({child, name});
-    if (named.empty())
+    const std::vector<Child> children = ChildrenOf(parentReference, parentCommand, parent);
+    if (children.empty())
         return;
 
-    auto count = static_cast<int16_t>(named.size());
-    ListHandle list = AllocNodeList(count);
+    // The list is filled from its start; components whose name cannot be
+    // read are left out and the entries filled are inserted.
+    ListHandle list = AllocNodeList(static_cast<int16_t>(children.size()));
     if (!list)
         throw BuildFailure{};
     auto release = [this](ListHandle* held) { FreeNodeList(*held); };
     std::unique_ptr<ListHandle, decltype(release)> held(&list, release);
-    int16_t first = GetNodeCount();
-    for (int16_t i = 0; i < count; ++i) {
-        const Child& child = named[static_cast<std::size_t>(i)].child;
-        const std::string& name = named[static_cast<std::size_t>(i)].name;
+    const int16_t first = GetNodeCount();
+    int16_t count = 0;
+    for (const Child& child : children) {
+        const char* name = GetComponentName(child.command, child.reference);
+        if (!name)
+            continue;
+        const int16_t i = count++;
         queue.push_back(static_cast<int16_t>(first + i));
-        Check(SetListNodeText(list, i, static_cast<int16_t>(name.size()), name.c_str()));
+        Check(SetListNodeText(list, i, static_cast<int16_t>(std::strlen(name)), name));
         // The node's data is the component's tree node record, whole; a
         // component outside the tree (plant equipment) gets one of its own.
         if (const CVYNTreeNode* record = GETVYNNODEBYREFERENCE(child.reference)) {
@@ -387,6 +386,8 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
         if (HasChildrenOf(child.reference, child.command))
             Check(SetListNodeMarker(list, i, m_nMarkerPicture));
     }
+    if (count == 0)
+        return;
     Check(parent ? InsertNodes(parent, count, list) : InsertTopNodes(count, list));
 }
 

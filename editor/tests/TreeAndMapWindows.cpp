@@ -130,6 +130,39 @@ public:
     bool keepCurrent = false;
 };
 
+int16_t FirstAnswer()
+{
+    return 1;
+}
+
+int16_t SecondAnswer()
+{
+    return 2;
+}
+
+// The tree window keeps the kit's entries it found; a module that comes,
+// goes or changes its entries is looked up again.
+TEST(RememberedKitEntry, FollowsTheModuleTable)
+{
+    using Answer = int16_t (*)();
+    const char* const kit = "REMEMBER";
+    auto entry = [&] { return RememberedKitEntry<Answer, 7>(kit); };
+    EXPECT_EQ(entry(), nullptr) << "no such module yet";
+
+    const modules::NumberedEntry first[] = {{7, reinterpret_cast<FARPROC>(&FirstAnswer)}};
+    const modules::NumberedEntry second[] = {{7, reinterpret_cast<FARPROC>(&SecondAnswer)}};
+    HINSTANCE module = modules::Register("REMEMBER.DLL", reinterpret_cast<const void*>(&FirstAnswer));
+    modules::SetNumberedEntries(module, first);
+    ASSERT_EQ(entry(), &FirstAnswer);
+    EXPECT_EQ(entry()(), 1);
+
+    modules::SetNumberedEntries(module, second);
+    EXPECT_EQ(entry(), &SecondAnswer);
+
+    modules::Unregister(module);
+    EXPECT_EQ(entry(), nullptr) << "the module is gone";
+}
+
 template <class Procedure> Procedure TreeKit(WORD number)
 {
     return KitEntry<Procedure>(tree::ModuleName, number);

@@ -5,6 +5,7 @@
 #include "win/text.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <dlfcn.h>
@@ -50,6 +51,9 @@ struct Table {
         return nullptr;
     }
 };
+
+// Counts the changes to the table that can change what a lookup answers.
+std::atomic<unsigned> changes{0};
 
 std::string HostDirectoryOf(const std::string& hostPath)
 {
@@ -119,6 +123,7 @@ HINSTANCE Register(const char* fileName, const void* addressInModule)
     std::lock_guard lock(table.mutex);
     Module module;
     table.lastAsked.valid = false;
+    ++changes;
     module.fileName = UpperCase(fileName ? fileName : "");
     Dl_info info{};
     if (addressInModule && ::dladdr(addressInModule, &info) && info.dli_fname)
@@ -133,6 +138,7 @@ void Unregister(HINSTANCE instance)
     Table& table = TheTable();
     std::lock_guard lock(table.mutex);
     table.lastAsked.valid = false;
+    ++changes;
     std::erase_if(table.modules, [&](const Module& m) { return m.instance == instance; });
     std::erase(table.startOrder, instance);
     handles::Free(instance.value());
@@ -152,6 +158,12 @@ void SetNumberedEntries(HINSTANCE instance, std::span<const NumberedEntry> entri
     std::lock_guard lock(table.mutex);
     if (Module* m = table.Find(instance))
         m->numberedEntries = entries;
+    ++changes;
+}
+
+unsigned Generation()
+{
+    return changes.load(std::memory_order_acquire);
 }
 
 FARPROC NumberedEntryOf(HINSTANCE instance, WORD number)

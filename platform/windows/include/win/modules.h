@@ -45,6 +45,10 @@ struct NumberedEntry {
 };
 PLATFORM_API void SetNumberedEntries(HINSTANCE instance, std::span<const NumberedEntry> entries);
 
+// A number that changes whenever a module comes or goes or its numbered
+// entries change: a lookup remembered with it stands while it is the same.
+PLATFORM_API unsigned Generation();
+
 // A library without the class library's anchor joins the table while it is
 // mapped by holding one of these at namespace scope, with its table of
 // numbered entries and its start and exit hooks.
