@@ -108,6 +108,7 @@ int16 SetFontEntry(HWND window, HFONT font)
 {
     return Look(window, "SetFont", [&](TreeWindow& tree) {
         tree.font = font;
+        tree.measuredHeight = 0;
         return true;
     });
 }

@@ -44,6 +44,8 @@ HGDIOBJ FontOf(const TreeWindow& tree)
 
 int FontHeight(const TreeWindow& tree)
 {
+    if (tree.measuredHeight > 0 && tree.measuredFont == tree.font)
+        return tree.measuredHeight;
     HDC dc = GetDC(tree.window);
     if (!dc)
         return 16;
@@ -53,7 +55,9 @@ int FontHeight(const TreeWindow& tree)
         GetTextMetrics(dc, &metrics);
     }
     ReleaseDC(tree.window, dc);
-    return metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+    tree.measuredFont = tree.font;
+    tree.measuredHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 16;
+    return tree.measuredHeight;
 }
 
 SIZE BitmapSize(HBITMAP bitmap)

@@ -45,6 +45,10 @@ struct TreeWindow {
     int top = 0;  // the first row shown
     int left = 0; // pixels scrolled sideways
 
+    // The font's height, measured once per font.
+    mutable HFONT measuredFont;
+    mutable int measuredHeight = 0;
+
     int RowHeight() const;
     int RowsInView() const;
     Node* Current() const { return nodes.Find(current); }

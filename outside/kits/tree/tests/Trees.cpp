@@ -237,6 +237,21 @@ TEST_F(Trees, SetUpAsTheComponentTreeGivesPicturesInOrderAndARowHeight)
     EXPECT_EQ(Entry<Look0Proc>(UseSystemColours)(HWND(parent)), 1) << "a window that is no tree";
 }
 
+// The font's height is measured once per font: a larger font set later, and
+// the first one set again, each give their own rows.
+TEST_F(Trees, TheRowHeightFollowsTheFontSet)
+{
+    ASSERT_EQ(Entry<Look2Proc>(SetRowHeights)(window, 0, 0), 0);
+    const int16 small = Entry<Look0Proc>(RowHeight)(window);
+    HFONT large = CreateFont(30, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, PROOF_QUALITY, VARIABLE_PITCH | FF_SWISS, "Arial");
+    Entry<SetFontProc>(SetFont)(window, large);
+    EXPECT_GE(Entry<Look0Proc>(RowHeight)(window), 30 + 4);
+    Entry<SetFontProc>(SetFont)(window, font);
+    EXPECT_EQ(Entry<Look0Proc>(RowHeight)(window), small);
+    DeleteObject(large);
+}
+
 TEST_F(Trees, NodesTakeThePredictedNumbersAndKeepACopyOfTheirData)
 {
     std::vector<NodeHandle> roots = Add(0, {"Ground Floor", "First Floor"});
