@@ -196,6 +196,43 @@ TEST_F(Painting, TheBackgroundIsErasedWhenAskedAndBeginPaintSaysWhetherItWas)
     }
 }
 
+// A window already wholly invalid that is invalidated again: an erase asked
+// for only the second time, a part validated in between, and a child
+// validated in between are each still seen.
+TEST_F(Painting, InvalidatingAWhollyInvalidWindowAgainKeepsWhatTheSecondCallAsks)
+{
+    HWND parent = TopLevel("P", 0, 0, 100, 100);
+    Child(parent, "C", 1, 10, 10, 20, 20);
+    program.PumpUntilIdle();
+    LogOnly({WM_ERASEBKGND});
+
+    InvalidateRect(parent, nullptr, FALSE);
+    InvalidateRect(parent, nullptr, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakeLog(), (Log{"WM_ERASEBKGND P", "WM_ERASEBKGND C"}));
+    TakePainted();
+
+    Whiten(parent);
+    InvalidateRect(parent, nullptr, FALSE);
+    RECT part = Rect(50, 50, 100, 100);
+    ValidateRect(parent, &part);
+    InvalidateRect(parent, nullptr, FALSE);
+    program.PumpUntilIdle();
+    auto paints = TakePainted();
+    ASSERT_FALSE(paints.empty());
+    EXPECT_EQ(paints.front(), (Painted{"P", "(0,0,100,100)", false}));
+    EXPECT_EQ(program.PixelAt(75, 75), Black) << "the part validated in between";
+
+    InvalidateRect(parent, nullptr, FALSE);
+    ValidateRect(GetDlgItem(parent, 1), nullptr);
+    InvalidateRect(parent, nullptr, FALSE);
+    program.PumpUntilIdle();
+    paints = TakePainted();
+    EXPECT_TRUE(std::any_of(paints.begin(), paints.end(), [](const Painted& p) { return p.window == "C"; }))
+        << "the child validated in between";
+    TakeLog();
+}
+
 TEST_F(Painting, TheDefaultErasureFillsWithTheClassBackground)
 {
     OnMessage({}); // DefWindowProc paints: the background only

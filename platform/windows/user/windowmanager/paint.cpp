@@ -497,6 +497,23 @@ void EndPaint(HWND handle, const PAINTSTRUCT* paint)
         ReleaseDC(handle, paint->hdc);
 }
 
+namespace {
+
+// Invalidating the whole client area adds nothing when all of it already
+// waits to be painted (and erased, when asked) and no child is reached.
+bool AddsNothing(const Window& window, const RECT* update, HRGN region, UINT flags)
+{
+    constexpr UINT Plain = RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN;
+    if (update || region || !(flags & RDW_INVALIDATE) || (flags & ~Plain) || IsDesktop(window) ||
+        !window.update || ((flags & RDW_ERASE) && !window.erase) || !window.update->Region().IsRect() ||
+        (!window.children.empty() && IncludesChildren(window, flags)))
+        return false;
+    const Box client{0, 0, window.client.Width(), window.client.Height()};
+    return window.update->Bounds().Intersect(client) == client;
+}
+
+} // namespace
+
 BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags)
 {
     WindowManager::Delivery delivery; // records stay until the call is done
@@ -504,6 +521,8 @@ BOOL RedrawWindow(HWND handle, const RECT* update, HRGN region, UINT flags)
     Window* window = manager.FindOrDesktop(handle);
     if (!window)
         return FALSE;
+    if (AddsNothing(*window, update, region, flags))
+        return TRUE;
     bool frame = (flags & RDW_FRAME) && !update && !region;
     InvalidateScreen(*window, ScreenRegionOf(*window, update, region, frame), flags);
     HWND target = window->handle;

@@ -103,6 +103,10 @@ public:
             m_region = other.m_region;
             return *this;
         }
+        // A rectangle already holding the other region is the union.
+        if (m_region.IsRect() &&
+            m_region.Bounds().Intersect(other.m_region.Bounds()) == other.m_region.Bounds())
+            return *this;
         return Combine(other.m_region, Op::Or);
     }
     Rgn& operator&=(const Rgn& other)
