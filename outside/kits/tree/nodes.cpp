@@ -22,7 +22,7 @@ std::uint32_t NextHandle()
 Node* Nodes::Find(NodeHandle handle) const
 {
     auto found = m_nodes.find(handle);
-    return found == m_nodes.end() ? nullptr : found->second.get();
+    return found == m_nodes.end() ? nullptr : const_cast<Node*>(&found->second);
 }
 
 bool Nodes::Insert(Node* parent, int count, ListHandle list)
@@ -32,13 +32,13 @@ bool Nodes::Insert(Node* parent, int count, ListHandle list)
         return false;
     std::vector<Node*>& siblings = parent ? parent->children : m_roots;
     for (int i = 0; i < count; ++i) {
-        auto node = std::make_unique<Node>();
-        node->handle = NextHandle();
-        node->parent = parent;
-        node->content = found->second[static_cast<std::size_t>(i)];
-        siblings.push_back(node.get());
-        m_numbered.push_back(node.get());
-        m_nodes.emplace(node->handle, std::move(node));
+        const NodeHandle handle = NextHandle();
+        Node& node = m_nodes.try_emplace(handle).first->second;
+        node.handle = handle;
+        node.parent = parent;
+        node.content = found->second[static_cast<std::size_t>(i)];
+        siblings.push_back(&node);
+        m_numbered.push_back(&node);
     }
     return true;
 }

@@ -60,7 +60,7 @@ public:
 private:
     void Forget(Node& node);
 
-    std::unordered_map<NodeHandle, std::unique_ptr<Node>> m_nodes;
+    std::unordered_map<NodeHandle, Node> m_nodes; // elements stay in place
     std::vector<Node*> m_roots;
     std::vector<Node*> m_numbered; // in the order of insertion
     std::map<ListHandle, std::vector<NodeContent>> m_lists;
