@@ -305,9 +305,10 @@ int16_t CComponentTreeCtrl::CreateNodes(int32_t select, int32_t openTo)
                 select = openTo = active > 0 ? active : 0;
             }
         }
-        std::vector<int16_t> queue{-1};
+        const bool openToInTree = openTo != 0 && GETVYNNODEBYREFERENCE(openTo);
+        std::vector<Pending> queue{Pending{}};
         for (std::size_t next = 0; next < queue.size(); ++next)
-            BuildNodes(queue[next], openTo, queue);
+            BuildNodes(Pending(queue[next]), openTo, openToInTree, queue);
     } catch (const BuildFailure&) {
         AfxMessageBox("Failed to Create Nodes.");
         return 0;
@@ -325,8 +326,13 @@ int16_t CComponentTreeCtrl::CreateNodes(int32_t select, int32_t openTo)
     return 1;
 }
 
-void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<int16_t>& queue)
+void CComponentTreeCtrl::BuildNodes(const Pending& node, int32_t openTo, bool openToInTree,
+                                    std::vector<Pending>& queue)
 {
+    // A node found to have no children when it was made has none to build.
+    if (!node.hasChildren)
+        return;
+    const int16_t number = node.number;
     NodeHandle parent = number < 0 ? NodeHandle{0} : GetNodeOfNumber(number);
     if (number >= 0 && !parent)
         return;
@@ -338,7 +344,7 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
     case Building:
         // A node without children yet needs no walk up the building.
         build = openTo == 0 || !parent || parentReference == openTo ||
-                (GETVYNNODEBYREFERENCE(parentReference) && GETVYNNODEBYREFERENCE(openTo) &&
+                (node.inTree && openToInTree &&
                  (!NodeHasChildren(parent) || ISVYNRELATED(parentReference, openTo)));
         break;
     case Systems:
@@ -372,19 +378,21 @@ void CComponentTreeCtrl::BuildNodes(int16_t number, int32_t openTo, std::vector<
         if (!name)
             continue;
         const int16_t i = count++;
-        queue.push_back(static_cast<int16_t>(first + i));
         Check(SetListNodeText(list, i, static_cast<int16_t>(std::strlen(name)), name));
         // The node's data is the component's tree node record, whole; a
         // component outside the tree (plant equipment) gets one of its own.
-        if (const CVYNTreeNode* record = GETVYNNODEBYREFERENCE(child.reference)) {
+        const CVYNTreeNode* record = child.record ? child.record : GETVYNNODEBYREFERENCE(child.reference);
+        if (record) {
             Check(SetListNodeData(list, i, sizeof(CVYNTreeNode), record));
         } else {
             CVYNTreeNode own(parentReference, child.command, child.reference);
             Check(SetListNodeData(list, i, sizeof(CVYNTreeNode), &own));
         }
         Check(SetListNodeImages(list, i, 0, m_nPictures[std::clamp<int16_t>(child.picture, 0, 19)]));
-        if (HasChildrenOf(child.reference, child.command))
+        const bool hasChildren = HasChildrenOf(child.reference, child.command);
+        if (hasChildren)
             Check(SetListNodeMarker(list, i, m_nMarkerPicture));
+        queue.push_back({static_cast<int16_t>(first + i), record != nullptr, hasChildren});
     }
     if (count == 0)
         return;
@@ -402,7 +410,7 @@ std::vector<CComponentTreeCtrl::Child> CComponentTreeCtrl::ChildrenOf(int32_t re
             LONG position = 0;
             const CVYNTreeNode* child = GETNTHVYNCHILDINLIST(reference, i, list, &position);
             if (child)
-                children.push_back({child->m_Command, child->m_Reference, picture(*child, position)});
+                children.push_back({child->m_Command, child->m_Reference, picture(*child, position), child});
         }
     };
     switch (m_nKind) {
@@ -556,9 +564,10 @@ std::vector<int32_t> CComponentTreeCtrl::UnlistedReportBlocks()
 
 void CComponentTreeCtrl::ExpandNode(NodeHandle node)
 {
-    std::vector<int16_t> queue;
+    std::vector<Pending> queue;
     try {
-        BuildNodes(GetNumberOfNode(node), 0, queue);
+        BuildNodes({GetNumberOfNode(node), GETVYNNODEBYREFERENCE(NodeReference(node)) != nullptr, true}, 0,
+                   false, queue);
     } catch (const BuildFailure&) {
         AfxMessageBox("Failed to Create Nodes");
     }

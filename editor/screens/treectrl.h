@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+class CVYNTreeNode;
+
 // The control id that makes a tree of the hourly reports.
 inline constexpr UINT HourlyReportTreeId = 31902;
 
@@ -67,16 +69,26 @@ protected:
     // is painted are cleared and the window closes.
     void CloseTreeList();
 
-    // A component that becomes a node.
+    // A component that becomes a node; `record` is its node in the
+    // component tree when the walk that found it already holds it.
     struct Child {
         int32_t command = 0;
         int32_t reference = 0;
         int16_t picture = 0;
+        const CVYNTreeNode* record = nullptr;
     };
-    // Builds the children of the node of that number (-1: the root) and
-    // appends the numbers of the nodes made to `queue`. Throws BuildFailure
-    // when a kit call fails.
-    void BuildNodes(int16_t number, int32_t openTo, std::vector<int16_t>& queue);
+    // A node whose children are still to be built: its number (-1: the
+    // root), whether its component is in the component tree, and whether
+    // it has children to show.
+    struct Pending {
+        int16_t number = -1;
+        bool inTree = false;
+        bool hasChildren = true;
+    };
+    // Builds the children of a node and appends the nodes made to `queue`;
+    // `openToInTree` says whether `openTo` is in the component tree. Throws
+    // BuildFailure when a kit call fails.
+    void BuildNodes(const Pending& node, int32_t openTo, bool openToInTree, std::vector<Pending>& queue);
     // The components that become the children of a node's component (0:
     // the root's), by the kind's rule.
     std::vector<Child> ChildrenOf(int32_t reference, int32_t command, NodeHandle node);
