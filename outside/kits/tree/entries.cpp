@@ -31,6 +31,17 @@ Result OnTree(HWND window, const char* what, Result onFailure, Body&& body)
     });
 }
 
+// The same for an entry that sends no message, so that no callback can end
+// the tree while it runs: the tree is not held.
+template <typename Result, typename Body>
+Result OnQuietTree(HWND window, const char* what, Result onFailure, Body&& body)
+{
+    return win::CallExport(Module, what, onFailure, [&]() -> Result {
+        TreeWindow* tree = TreeOf(window);
+        return tree ? body(*tree) : onFailure;
+    });
+}
+
 // A setting of the look: answers 0, or 1 when the value is refused.
 template <typename Apply> int16 Look(HWND window, const char* what, Apply&& apply)
 {
@@ -135,8 +146,8 @@ int16 SetRowSpacingEntry(HWND window, int16 pixels)
 
 int16 RowHeightEntry(HWND window)
 {
-    return OnTree(window, "RowHeight", int16(0),
-                  [](TreeWindow& tree) { return static_cast<int16>(tree.RowHeight()); });
+    return OnQuietTree(window, "RowHeight", int16(0),
+                       [](TreeWindow& tree) { return static_cast<int16>(tree.RowHeight()); });
 }
 
 int16 SetRowHeightsEntry(HWND window, int16 least, int16 most)
@@ -198,20 +209,20 @@ int16 AddMarkerPictureEntry(HWND window, int16, int16, HBITMAP closed, int16, HB
 
 ListHandle AllocListEntry(HWND window, int16 count)
 {
-    return OnTree(window, "AllocList", ListHandle(0),
-                  [&](TreeWindow& tree) { return tree.nodes.AllocList(count); });
+    return OnQuietTree(window, "AllocList", ListHandle(0),
+                       [&](TreeWindow& tree) { return tree.nodes.AllocList(count); });
 }
 
 int16 FreeListEntry(HWND window, ListHandle list)
 {
-    return OnTree(window, "FreeList", Failed,
-                  [&](TreeWindow& tree) { return tree.nodes.FreeList(list) ? Done : Failed; });
+    return OnQuietTree(window, "FreeList", Failed,
+                       [&](TreeWindow& tree) { return tree.nodes.FreeList(list) ? Done : Failed; });
 }
 
 template <typename Set>
 int16 OnListEntry(HWND window, const char* what, ListHandle list, int16 position, Set&& set)
 {
-    return OnTree(window, what, Failed, [&](TreeWindow& tree) {
+    return OnQuietTree(window, what, Failed, [&](TreeWindow& tree) {
         NodeContent* entry = tree.nodes.ListEntry(list, position);
         return entry && set(*entry) ? Done : Failed;
     });
@@ -316,13 +327,14 @@ int16 RefreshNodeEntry(HWND window, NodeHandle node, int16, int16, int16)
 
 int16 NodeCountEntry(HWND window)
 {
-    return OnTree(window, "NodeCount", int16(0),
-                  [](TreeWindow& tree) { return static_cast<int16>(std::min(tree.nodes.Count(), 0x7FFF)); });
+    return OnQuietTree(window, "NodeCount", int16(0), [](TreeWindow& tree) {
+        return static_cast<int16>(std::min(tree.nodes.Count(), 0x7FFF));
+    });
 }
 
 NodeHandle NodeOfNumberEntry(HWND window, int16 number)
 {
-    return OnTree(window, "NodeOfNumber", NodeHandle(0), [&](TreeWindow& tree) {
+    return OnQuietTree(window, "NodeOfNumber", NodeHandle(0), [&](TreeWindow& tree) {
         Node* found = tree.nodes.OfNumber(number);
         return found ? found->handle : NodeHandle(0);
     });
@@ -330,7 +342,7 @@ NodeHandle NodeOfNumberEntry(HWND window, int16 number)
 
 int16 NumberOfNodeEntry(HWND window, NodeHandle node)
 {
-    return OnTree(window, "NumberOfNode", int16(-1), [&](TreeWindow& tree) {
+    return OnQuietTree(window, "NumberOfNode", int16(-1), [&](TreeWindow& tree) {
         Node* found = tree.nodes.Find(node);
         return found ? static_cast<int16>(tree.nodes.NumberOf(*found)) : int16(-1);
     });
@@ -345,19 +357,19 @@ void* DataOf(tree::Node* node)
 
 void* NodeDataEntry(HWND window, NodeHandle node)
 {
-    return OnTree(window, "NodeData", static_cast<void*>(nullptr),
-                  [&](TreeWindow& tree) { return DataOf(tree.nodes.Find(node)); });
+    return OnQuietTree(window, "NodeData", static_cast<void*>(nullptr),
+                       [&](TreeWindow& tree) { return DataOf(tree.nodes.Find(node)); });
 }
 
 void* NodeDataOfNumberEntry(HWND window, int16 number)
 {
-    return OnTree(window, "NodeDataOfNumber", static_cast<void*>(nullptr),
-                  [&](TreeWindow& tree) { return DataOf(tree.nodes.OfNumber(number)); });
+    return OnQuietTree(window, "NodeDataOfNumber", static_cast<void*>(nullptr),
+                       [&](TreeWindow& tree) { return DataOf(tree.nodes.OfNumber(number)); });
 }
 
 NodeHandle FirstChildEntry(HWND window, NodeHandle node)
 {
-    return OnTree(window, "FirstChild", NodeHandle(0), [&](TreeWindow& tree) {
+    return OnQuietTree(window, "FirstChild", NodeHandle(0), [&](TreeWindow& tree) {
         tree::Node* found = tree.nodes.Find(node);
         return found && !found->children.empty() ? found->children.front()->handle : NodeHandle(0);
     });
@@ -365,7 +377,7 @@ NodeHandle FirstChildEntry(HWND window, NodeHandle node)
 
 NodeHandle ParentNodeEntry(HWND window, NodeHandle node)
 {
-    return OnTree(window, "ParentNode", NodeHandle(0), [&](TreeWindow& tree) {
+    return OnQuietTree(window, "ParentNode", NodeHandle(0), [&](TreeWindow& tree) {
         tree::Node* found = tree.nodes.Find(node);
         return found && found->parent ? found->parent->handle : NodeHandle(0);
     });
@@ -373,7 +385,7 @@ NodeHandle ParentNodeEntry(HWND window, NodeHandle node)
 
 int16 HasChildrenEntry(HWND window, NodeHandle node)
 {
-    return OnTree(window, "HasChildren", int16(0), [&](TreeWindow& tree) {
+    return OnQuietTree(window, "HasChildren", int16(0), [&](TreeWindow& tree) {
         tree::Node* found = tree.nodes.Find(node);
         return found && !found->children.empty() ? int16(1) : int16(0);
     });
@@ -381,24 +393,24 @@ int16 HasChildrenEntry(HWND window, NodeHandle node)
 
 NodeHandle CurrentNodeEntry(HWND window)
 {
-    return OnTree(window, "CurrentNode", NodeHandle(0), [](TreeWindow& tree) { return tree.current; });
+    return OnQuietTree(window, "CurrentNode", NodeHandle(0), [](TreeWindow& tree) { return tree.current; });
 }
 
 NodeHandle NotifiedNodeEntry(HWND window)
 {
-    return OnTree(window, "NotifiedNode", NodeHandle(0), [](TreeWindow& tree) {
+    return OnQuietTree(window, "NotifiedNode", NodeHandle(0), [](TreeWindow& tree) {
         return tree.nodes.Find(tree.notified) ? tree.notified : NodeHandle(0);
     });
 }
 
 int16 NotifiedKeyEntry(HWND window)
 {
-    return OnTree(window, "NotifiedKey", int16(0), [](TreeWindow& tree) { return tree.notifiedKey; });
+    return OnQuietTree(window, "NotifiedKey", int16(0), [](TreeWindow& tree) { return tree.notifiedKey; });
 }
 
 int16 NotifiedHasChildrenEntry(HWND window)
 {
-    return OnTree(window, "NotifiedHasChildren", int16(0), [](TreeWindow& tree) {
+    return OnQuietTree(window, "NotifiedHasChildren", int16(0), [](TreeWindow& tree) {
         tree::Node* found = tree.nodes.Find(tree.notified);
         return found && !found->children.empty() ? int16(1) : int16(0);
     });
@@ -406,8 +418,8 @@ int16 NotifiedHasChildrenEntry(HWND window)
 
 int16 MarkerHitEntry(HWND window)
 {
-    return OnTree(window, "MarkerHit", int16(0),
-                  [](TreeWindow& tree) { return tree.markerHit ? int16(1) : int16(0); });
+    return OnQuietTree(window, "MarkerHit", int16(0),
+                       [](TreeWindow& tree) { return tree.markerHit ? int16(1) : int16(0); });
 }
 
 int16 ClearCurrentEntry(HWND window, int16 value)

@@ -465,6 +465,12 @@ std::shared_ptr<TreeWindow> FindTree(HWND window)
     return found == Trees().end() ? nullptr : found->second;
 }
 
+TreeWindow* TreeOf(HWND window)
+{
+    auto found = Trees().find(window.value());
+    return found == Trees().end() ? nullptr : found->second.get();
+}
+
 void Refresh(TreeWindow& tree)
 {
     int rows = tree.nodes.Count();

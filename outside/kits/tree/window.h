@@ -57,6 +57,8 @@ struct TreeWindow {
 // The state of a tree window; kept alive by the pointer while a
 // notification runs, even if the callback destroys the window.
 std::shared_ptr<TreeWindow> FindTree(HWND window);
+// The same, not held: for work that sends no message.
+TreeWindow* TreeOf(HWND window);
 
 // Sets the scroll bars to the rows and repaints.
 void Refresh(TreeWindow& tree);
