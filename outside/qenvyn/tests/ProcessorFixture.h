@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 class ProcessorFixture : public ::testing::Test {
 protected:
@@ -24,6 +25,14 @@ protected:
         ASSERT_TRUE(block);
         work = Resolve(block.Int32(qenvyn::block::WorkArray));
         ASSERT_NE(work, nullptr);
+        // The block lives as long as the process: names an earlier test gave
+        // it are taken away, as before TESSARO first passes its own.
+        for (auto [name, words] : {std::pair{qenvyn::block::FirstName, qenvyn::block::FirstNameWords},
+                                   std::pair{qenvyn::block::SecondName, qenvyn::block::SecondNameWords},
+                                   std::pair{qenvyn::block::ThirdName, qenvyn::block::ThirdNameWords}}) {
+            block.SetText(name, qenvyn::block::NameWidth, "");
+            block.SetInt32(words, 0);
+        }
         StartEmptyModel(true);
     }
 
