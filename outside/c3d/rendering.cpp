@@ -52,10 +52,10 @@ POINT ToScreen(const Library& library, double focal, Vector camera)
     return point;
 }
 
-// The polygon less what lies behind the near plane.
-std::vector<Vector> ClipNear(const std::vector<Vector>& polygon)
+// Into `out`: the polygon less what lies behind the near plane.
+void ClipNear(const std::vector<Vector>& polygon, std::vector<Vector>& out)
 {
-    std::vector<Vector> out;
+    out.clear();
     for (std::size_t i = 0; i < polygon.size(); ++i) {
         Vector a = polygon[i];
         Vector b = polygon[(i + 1) % polygon.size()];
@@ -67,7 +67,6 @@ std::vector<Vector> ClipNear(const std::vector<Vector>& polygon)
             out.push_back(a + (b - a) * t);
         }
     }
-    return out;
 }
 
 COLORREF Rgb(const Colour& colour)
@@ -194,11 +193,12 @@ double Intensity(const void* lighting, Vector normal)
 bool Place(const Library& library, const C3DMatrix& view, double focal, const Patch& patch,
            const Facet& facet, ScreenFacet& placed)
 {
-    std::vector<Vector> camera;
-    camera.reserve(facet.vertices.size());
+    // Kept from facet to facet: a picture places many thousands.
+    static thread_local std::vector<Vector> camera, clipped;
+    camera.clear();
     for (std::int16_t v : facet.vertices)
         camera.push_back(ToCamera(library, view, patch.points[static_cast<std::size_t>(v)]));
-    std::vector<Vector> clipped = ClipNear(camera);
+    ClipNear(camera, clipped);
     if (clipped.size() < 2)
         return false;
     double depth = 0;

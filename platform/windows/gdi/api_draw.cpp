@@ -29,6 +29,17 @@ std::vector<Point> ToSurface(DeviceContext& dc, const POINT* points, int count)
     return result;
 }
 
+// The same into a buffer kept for the next call: lines are drawn one call
+// after another, many thousands to a picture.
+std::span<const Point> ToSurfaceKept(DeviceContext& dc, const POINT* points, int count)
+{
+    static thread_local std::vector<Point> kept;
+    kept.clear();
+    for (int i = 0; i < count; ++i)
+        kept.push_back(dc.ToSurface(points[i].x, points[i].y));
+    return kept;
+}
+
 Rect BoxToSurface(DeviceContext& dc, int left, int top, int right, int bottom)
 {
     Narrow(left, top, right, bottom);
@@ -297,7 +308,8 @@ BOOL LineTo(HDC hdc, int x, int y)
     Narrow(x, y);
     dc->Trace("LineTo", x, y);
     Point from = dc->state.currentPosition;
-    DrawPolyline(*dc, {dc->ToSurface(from.x, from.y), dc->ToSurface(x, y)}, false, PenFor(*dc));
+    const Point line[] = {dc->ToSurface(from.x, from.y), dc->ToSurface(x, y)};
+    DrawPolyline(*dc, line, false, PenFor(*dc));
     dc->state.currentPosition = Point{x, y};
     return TRUE;
 }
@@ -310,7 +322,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     dc->Trace("Polyline", DeviceContext::Points{points, count});
     if (dc->metafile)
         dc->metafile->Poly(META_POLYLINE, points, count);
-    DrawPolyline(*dc, ToSurface(*dc, points, count), false, PenFor(*dc));
+    DrawPolyline(*dc, ToSurfaceKept(*dc, points, count), false, PenFor(*dc));
     return TRUE;
 }
 
@@ -336,7 +348,8 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
     PenPaint pen = PenFor(*dc);
     std::size_t start = 0;
     for (int size : sizes) {
-        DrawPolyline(*dc, std::vector<Point>(all.begin() + start, all.begin() + start + size), true, pen);
+        DrawPolyline(*dc, std::span<const Point>(all).subspan(start, static_cast<std::size_t>(size)), true,
+                     pen);
         start += size;
     }
     return TRUE;

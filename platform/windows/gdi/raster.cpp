@@ -200,7 +200,7 @@ bool CapsuleRow(Point a, Point b, double radius, int y, Span& span)
     return span.left < span.right;
 }
 
-void DrawWidePolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen)
+void DrawWidePolyline(DeviceContext& dc, std::span<const Point> points, bool closed, const PenPaint& pen)
 {
     double radius = pen.width / 2.0;
     std::vector<std::pair<Point, Point>> segments;
@@ -450,7 +450,7 @@ PenPaint PenFor(DeviceContext& dc)
     return pen;
 }
 
-void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen)
+void DrawPolyline(DeviceContext& dc, std::span<const Point> points, bool closed, const PenPaint& pen)
 {
     if (pen.null || !dc.Target() || points.empty())
         return;

@@ -5,6 +5,7 @@
 #include "dc.h"
 
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace gdi {
@@ -69,7 +70,7 @@ PenPaint PenFor(DeviceContext& dc);
 // Lines from point to point, each without its last pixel (a closed figure
 // also draws the segment back to the first point). The dash pattern runs on
 // across the vertices.
-void DrawPolyline(DeviceContext& dc, const std::vector<Point>& points, bool closed, const PenPaint& pen);
+void DrawPolyline(DeviceContext& dc, std::span<const Point> points, bool closed, const PenPaint& pen);
 
 // The pixels of a path given in the order it is walked, the dash pattern
 // running along them as along a line.
