@@ -18,6 +18,7 @@
 #include "geometry/polydiag.h"
 #include "geometry/polyshapedlg.h"
 #include "plan/geometrysettings.h"
+#include "tests/vynnames.h"
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
@@ -172,31 +173,21 @@ void BM_PickSpaceInThreeD(benchmark::State& state)
     Report(state, "pick in 3-D", spaces, seconds);
 }
 
-LONG CommandIndex(const char* command, const char* keyword = nullptr)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    if (!GETVYNINFO(&info, keyword ? 1 : 0))
-        return 0;
-    return keyword ? info.keyword : info.command;
-}
-
 // A POLYGON of the first space's outline (10 by 8), made active with the
 // first floor and space: what the Polygon Data dialog edits. Its reference,
 // 0 when it could not be made.
 LONG MakeEditedPolygon()
 {
-    const LONG polygon = CommandIndex("POLYGON");
-    const LONG floor = GETVYNFIRSTREFERENCEINDEX(CommandIndex("FLOOR"));
-    const LONG space = GETVYNFIRSTREFERENCEINDEX(CommandIndex("SPACE"));
+    const LONG polygon = VynCommandIndex("POLYGON");
+    const LONG floor = GETVYNFIRSTREFERENCEINDEX(VynCommandIndex("FLOOR"));
+    const LONG space = GETVYNFIRSTREFERENCEINDEX(VynCommandIndex("SPACE"));
     const LONG outline = polygon > 0 ? VYNCREATEOBJECT(polygon, 0, "Bench outline") : 0;
     if (outline <= 0)
         return 0;
     const float vertices[4][2] = {{0, 0}, {10, 0}, {10, 8}, {0, 8}};
     for (int v = 0; v < 4; ++v) {
         const std::string name = "V" + std::to_string(v + 1);
-        const LONG keyword = CommandIndex("POLYGON", name.c_str());
+        const LONG keyword = VynKeywordIndex("POLYGON", name.c_str());
         for (SHORT element = 0; element < 2; ++element) {
             float value = vertices[v][element];
             if (VYNSETDATA(polygon, keyword, &value, outline, 0, 0, 1, element, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
@@ -250,7 +241,7 @@ void BM_DragPolygonVertex(benchmark::State& state)
     state.counters["children"] = diagram->ChildCount();
     dialog->DestroyWindow();
     BenchProgram().PumpUntilIdle();
-    DELETEVYNCOMPONENT(CommandIndex("POLYGON"), outline);
+    DELETEVYNCOMPONENT(VynCommandIndex("POLYGON"), outline);
     Report(state, "drag vertex", spaces, seconds);
 }
 

@@ -21,6 +21,7 @@
 #include "largeproject.h"
 #include "screens/kapspread.h"
 #include "screens/treectrl.h"
+#include "tests/vynnames.h"
 
 #include "panorix/panorix.h"
 #include "panorix/pxwindows.h"
@@ -87,28 +88,6 @@ void Record(benchmark::State& state, Stopwatch::Lap lap)
 harness::HeadlessProgram& Program()
 {
     return BenchProgram();
-}
-
-LONG CommandIndex(const char* command)
-{
-    VynInfo info;
-    info.commandName = command;
-    return GETVYNINFO(&info, 0) ? info.command : 0;
-}
-
-LONG KeywordIndex(const char* command, const char* keyword)
-{
-    VynInfo info;
-    info.commandName = command;
-    info.keywordName = keyword;
-    return GETVYNINFO(&info, 0) ? info.keyword : 0;
-}
-
-LONG ComponentNamed(const char* command, const char* name)
-{
-    LONG index = CommandIndex(command);
-    LONG symbol = VYNSYMBOLNAMETOINDEX(name, GETSYMBOLTYPEFROMVYNCOMMAND(index));
-    return symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(index, symbol) : 0;
 }
 
 // --- The densest screen dialog ------------------------------------------------
@@ -205,13 +184,13 @@ std::string FirstFloorSpace(int n)
 // when a step failed.
 CWnd* PrepareTheFloorHeightEdit(CMainFrame* frame)
 {
-    const LONG space = CommandIndex("SPACE");
-    const LONG height = KeywordIndex("SPACE", "HEIGHT");
+    const LONG space = VynCommandIndex("SPACE");
+    const LONG height = VynKeywordIndex("SPACE", "HEIGHT");
     const LONG first = ComponentNamed("FLOOR", "Floor1");
     if (first <= 0 || height <= 0)
         return nullptr;
     const std::string expression =
-        "{key(" + std::to_string(KeywordIndex("FLOOR", "SPACE-HEIGHT")) + ", \"Floor1\") - 0.25}";
+        "{key(" + std::to_string(VynKeywordIndex("FLOOR", "SPACE-HEIGHT")) + ", \"Floor1\") - 0.25}";
     for (int n = 1; n <= SpacesPerFloor; ++n)
         if (VYNSETDATA(space, height, const_cast<char*>(expression.c_str()),
                        ComponentNamed("SPACE", FirstFloorSpace(n).c_str()), 0, 0, 0, -1, 0, 6, 0, 0, 0,
@@ -259,7 +238,7 @@ void CommitAValueExpressionsRead(benchmark::State& state, CMainFrame* frame)
     TESSARORESETMODSTRUCT();
     // The floor's last space follows the value typed last.
     float typed = next == 1 ? 3.5f : 3.0f, height = 0;
-    VYNRETRIEVEDATA(CommandIndex("SPACE"), KeywordIndex("SPACE", "HEIGHT"), &height,
+    VYNRETRIEVEDATA(VynCommandIndex("SPACE"), VynKeywordIndex("SPACE", "HEIGHT"), &height,
                     ComponentNamed("SPACE", FirstFloorSpace(SpacesPerFloor).c_str()), 0, -1, 0, -1, -1, -1,
                     -1, 0, 2);
     if (height != typed - 0.25f)
@@ -300,8 +279,8 @@ void FillTheSpreadsheetWithEverySpace(benchmark::State& state, CMainFrame* frame
         Record(state, watch.Read());
     }
     CKAPSpread* grid = BuildingGrid();
-    if (!grid ||
-        static_cast<LONG>(grid->m_listReferences.size()) != GETNUMVYNCOMMANDOCCURENCES(CommandIndex("SPACE")))
+    if (!grid || static_cast<LONG>(grid->m_listReferences.size()) !=
+                     GETNUMVYNCOMMANDOCCURENCES(VynCommandIndex("SPACE")))
         state.SkipWithError("the grid does not list every space");
 }
 
@@ -390,7 +369,7 @@ void BuildTheTreeOfEveryComponent(benchmark::State& state, CMainFrame* frame, in
         state.SkipWithError("the Tree List did not open");
         return;
     }
-    const LONG active = GETACTIVEVYNREFERENCE(CommandIndex("SPACE"));
+    const LONG active = GETACTIVEVYNREFERENCE(VynCommandIndex("SPACE"));
     for (auto _ : state) {
         Stopwatch watch;
         tree->CreateNodes(active, 0);
