@@ -59,6 +59,13 @@ double Milliseconds(Clock::time_point since)
     return std::chrono::duration<double, std::milli>(Clock::now() - since).count();
 }
 
+// One timed iteration of `ms`, added to the run's total.
+void Count(benchmark::State& state, double& total, double ms)
+{
+    total += ms;
+    state.SetIterationTime(ms / 1000.0);
+}
+
 harness::HeadlessProgram& Program()
 {
     static auto* program = [] {
@@ -375,8 +382,7 @@ void BM_StartOnTheRun(benchmark::State& state)
         const double ms = Milliseconds(start);
         if (!started)
             return state.SkipWithError("the viewer did not start on the run");
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
+        Count(state, total, ms);
     }
     Record(state, "start", total, OpenMs);
 }
@@ -398,8 +404,7 @@ void BM_OpenTheResults(benchmark::State& state)
         const double ms = Milliseconds(start);
         if (!view)
             return state.SkipWithError("the report was not shown with its values");
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
+        Count(state, total, ms);
     }
     Record(state, "open", total, OpenMs);
 }
@@ -418,8 +423,7 @@ void BM_DrawAPage(benchmark::State& state)
         view->DiscardPage();
         Program().PumpUntilIdle();
         const double ms = Milliseconds(start);
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
+        Count(state, total, ms);
     }
     if (!view->pageDrawn)
         return state.SkipWithError("the page was not drawn");
@@ -442,8 +446,7 @@ void BM_TurnAPage(benchmark::State& state)
         const double ms = Milliseconds(start);
         if (view->currentPage == from || !view->pageDrawn)
             return state.SkipWithError("the page did not turn");
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
+        Count(state, total, ms);
     }
     Record(state, "page", total, FrameMs);
 }
@@ -465,8 +468,7 @@ void BM_PreviewAPage(benchmark::State& state)
         const double ms = Milliseconds(start);
         if (!preview)
             return state.SkipWithError("the preview did not open");
-        total += ms;
-        state.SetIterationTime(ms / 1000.0);
+        Count(state, total, ms);
         preview->OnPreviewClose();
         Program().PumpUntilIdle();
     }
