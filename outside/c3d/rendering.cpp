@@ -3,6 +3,8 @@
 // and highlights.
 #include "library.h"
 
+#include "win/keptselection.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -87,20 +89,7 @@ Colour Shaded(Colour colour, double intensity)
 // makes each once; the context's own are selected again at the end.
 class FacetPainter {
 public:
-    explicit FacetPainter(HDC dc) : m_dc(dc) {}
-    FacetPainter(const FacetPainter&) = delete;
-    FacetPainter& operator=(const FacetPainter&) = delete;
-    ~FacetPainter()
-    {
-        if (m_pen.original)
-            SelectObject(m_dc, m_pen.original);
-        if (m_brush.original)
-            SelectObject(m_dc, m_brush.original);
-        if (m_pen.made)
-            DeleteObject(m_pen.made);
-        if (m_brush.made)
-            DeleteObject(m_brush.made);
-    }
+    explicit FacetPainter(HDC dc) : m_pen(dc), m_brush(dc), m_dc(dc) {}
 
     void Paint(const ScreenFacet& facet, SHORT mode)
     {
@@ -120,11 +109,10 @@ public:
 
 private:
     struct Selected {
-        HGDIOBJ original{}; // the context's, selected again at the end
-        HGDIOBJ made{};     // ours, of colour `rgb`, or none
-        COLORREF rgb = 0;
-        bool stock = false; // the stock object is selected, not ours
-        bool chosen = false;
+        explicit Selected(HDC dc) : kept(dc) {}
+        win::KeptSelection kept;
+        COLORREF rgb = 0;   // of the object selected, when not the stock one
+        bool stock = false; // the stock object is selected
     };
 
     // Selects the object of `colour` (the stock object when none), making it
@@ -132,22 +120,15 @@ private:
     template <typename Make> void Use(Selected& selected, const Colour& colour, int stock, Make make)
     {
         const COLORREF rgb = Rgb(colour);
-        if (selected.chosen && selected.stock == colour.none && (colour.none || selected.rgb == rgb))
+        if (selected.kept.Holds() && selected.stock == colour.none && (colour.none || selected.rgb == rgb))
             return;
-        HGDIOBJ object = colour.none ? GetStockObject(stock) : make(rgb);
-        HGDIOBJ previous = SelectObject(m_dc, object);
-        if (!selected.chosen)
-            selected.original = previous;
-        if (selected.made)
-            DeleteObject(selected.made);
-        selected.made = colour.none ? HGDIOBJ{} : object;
+        selected.kept.Select(colour.none ? GetStockObject(stock) : make(rgb), !colour.none);
         selected.rgb = rgb;
         selected.stock = colour.none;
-        selected.chosen = true;
     }
 
-    HDC m_dc;
     Selected m_pen, m_brush;
+    HDC m_dc;
 };
 
 // Adds the facet's back-reference record at the end of the list.

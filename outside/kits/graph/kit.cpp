@@ -5,6 +5,7 @@
 #include "graphkit/graphkit.h"
 
 #include "win/gdi.h"
+#include "win/keptselection.h"
 #include "win/user.h"
 
 #include <algorithm>
@@ -284,40 +285,27 @@ void PlayText(HDC dc, const Item& item)
 // The context's own pen and brush come back at the end.
 class ShapeStyle {
 public:
-    explicit ShapeStyle(HDC dc) : m_dc(dc) {}
-    ~ShapeStyle()
-    {
-        if (m_pen)
-            SelectObject(m_dc, m_oldPen);
-        if (m_brush)
-            SelectObject(m_dc, m_oldBrush);
-        if (m_ownPen)
-            DeleteObject(m_pen);
-        if (m_ownBrush)
-            DeleteObject(m_brush);
-    }
-    ShapeStyle(const ShapeStyle&) = delete;
-    ShapeStyle& operator=(const ShapeStyle&) = delete;
+    explicit ShapeStyle(HDC dc) : m_dc(dc), m_pen(dc), m_brush(dc) {}
 
     void Use(const Item& item)
     {
         const PenKey pen{item.outlined, item.lineStyle, Round(item.lineWidth), item.lineColour};
-        if (!m_pen || !(pen == m_penKey)) {
-            HPEN made =
-                pen.outlined ? CreatePen(pen.style, pen.width, pen.colour) : HPEN(GetStockObject(NULL_PEN));
-            Replace(m_pen, m_ownPen, m_oldPen, made, pen.outlined);
+        if (!m_pen.Holds() || !(pen == m_penKey)) {
+            m_pen.Select(pen.outlined ? HGDIOBJ(CreatePen(pen.style, pen.width, pen.colour))
+                                      : GetStockObject(NULL_PEN),
+                         pen.outlined);
             m_penKey = pen;
         }
         const BrushKey brush{item.fill, item.fill ? item.fillPattern : 0};
-        if (!m_brush || !(brush == m_brushKey)) {
-            HBRUSH made;
+        if (!m_brush.Holds() || !(brush == m_brushKey)) {
+            HGDIOBJ made;
             if (!brush.fill)
-                made = HBRUSH(GetStockObject(NULL_BRUSH));
+                made = GetStockObject(NULL_BRUSH);
             else if (brush.pattern > 0)
                 made = CreateHatchBrush((brush.pattern - 1) % 6, *brush.fill);
             else
                 made = CreateSolidBrush(*brush.fill);
-            Replace(m_brush, m_ownBrush, m_oldBrush, made, brush.fill.has_value());
+            m_brush.Select(made, brush.fill.has_value());
             m_brushKey = brush;
         }
         if (!m_backgroundSet) {
@@ -347,27 +335,9 @@ private:
         bool operator==(const BrushKey&) const = default;
     };
 
-    // Selects `made` in place of the object in `current`, deleting that one
-    // when it was made here; the context's own is kept for the end.
-    template <class Handle>
-    void Replace(Handle& current, bool& own, HGDIOBJ& original, Handle made, bool madeHere)
-    {
-        HGDIOBJ previous = SelectObject(m_dc, made);
-        if (!current)
-            original = previous;
-        else if (own)
-            DeleteObject(current);
-        current = made;
-        own = madeHere;
-    }
-
     HDC m_dc;
-    HPEN m_pen{};
-    HBRUSH m_brush{};
-    HGDIOBJ m_oldPen{};
-    HGDIOBJ m_oldBrush{};
-    bool m_ownPen = false;
-    bool m_ownBrush = false;
+    win::KeptSelection m_pen;
+    win::KeptSelection m_brush;
     PenKey m_penKey{};
     BrushKey m_brushKey{};
     bool m_backgroundSet = false;
