@@ -5,7 +5,7 @@
 #     add_subdirectory(bench)
 #   endif()
 #
-# velora_benchmark(<target> SOURCES ... [LINKS ...] [INCLUDES ...] [DEPENDS ...] [ANCHOR])
+# velora_benchmark(<target> SOURCES ... [LINKS ...] [INCLUDES ...] [DEPENDS ...] [ANCHOR] [OWN_MAIN])
 #   One Google Benchmark program, named <something>_bench and put in
 #   <build>/bench, where `make bench` runs every one; it finds the
 #   installation's modules through its RUNPATH, and the source tree through
@@ -14,18 +14,22 @@
 #   installed in C:\VELORA and finds its INI files beside it. DEPENDS names
 #   what must be built before it runs (the data image, the vocabulary's
 #   generated files, the weather files). PairedRounds.h (tools/bench), on
-#   every benchmark's include path, times a work beside its floor.
+#   every benchmark's include path, times a work beside its floor. OWN_MAIN
+#   leaves Google Benchmark's main out, for a program the benchmarks start
+#   (a fixture that writes what they measure on), built and placed the same.
 
 if(VELORA_BENCH)
   find_package(benchmark REQUIRED)
 endif()
 
 function(velora_benchmark target)
-  cmake_parse_arguments(B "ANCHOR" "" "SOURCES;LINKS;INCLUDES;DEPENDS" ${ARGN})
+  cmake_parse_arguments(B "ANCHOR;OWN_MAIN" "" "SOURCES;LINKS;INCLUDES;DEPENDS" ${ARGN})
   add_executable(${target} ${B_SOURCES})
   target_compile_options(${target} PRIVATE ${VELORA_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${B_LINKS} harness_treepaths benchmark::benchmark
-                        benchmark::benchmark_main)
+  target_link_libraries(${target} PRIVATE ${B_LINKS} harness_treepaths benchmark::benchmark)
+  if(NOT B_OWN_MAIN)
+    target_link_libraries(${target} PRIVATE benchmark::benchmark_main)
+  endif()
   # Every benchmark may time its work beside its floor (tools/bench).
   target_include_directories(${target} PRIVATE ${VELORA_ROOT}/tools/bench)
   if(B_INCLUDES)
