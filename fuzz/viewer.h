@@ -1,0 +1,64 @@
+// What the targets that read the viewer's files share: a drive C with only
+// the viewer's settings (LUMIRA.INI naming drive T for the filter files and
+// the loads catalogue), a scratch drive T for the input, message boxes
+// answered with their default button, and the viewer's application object,
+// made but not started: its settings, printer and results-file table are
+// what the readers ask of it.
+#pragma once
+
+#include "lumiraapp.h"
+
+#include "harness/drives.h"
+#include "harness/messageboxes.h"
+#include "harness/scratch.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+struct Viewer {
+    Viewer() : drives({}, harness::TestDrives::Image::Empty)
+    {
+        if (!AfxStartModules())
+            std::abort();
+        drives.Map('T', scratch.Path());
+        const std::string settings = "[paths]\r\n"
+                                     "ReportPath=T:\\\r\n"
+                                     "ProjectPath=T:\\\r\n"
+                                     "filterPath=T:\\\r\n"
+                                     "[defaultExtensions]\r\n"
+                                     "filterExt=.flt\r\n"
+                                     "[files]\r\n"
+                                     "loadsNonHourlyFile=T:\\IN.LST\r\n"
+                                     "systemsNonHourlyFile=T:\\NONE.LST\r\n"
+                                     "economicsNonHourlyFile=T:\\NONE.LST\r\n";
+        if (!harness::WriteHostFile(drives.DriveC() + "/VELORA/LUMIRA.INI", settings))
+            std::abort();
+        app = new CLumiraApp;
+    }
+
+    // An input begins: what the last one showed is forgotten, and the file
+    // `name` on drive T holds the bytes.
+    void Begin(const char* name, std::string_view bytes)
+    {
+        boxes.Clear();
+        scratch.Write(name, bytes);
+    }
+    // As Begin, for a target whose first byte chooses how the file is read:
+    // the file is the bytes after it.
+    void BeginChosen(const char* name, const std::uint8_t* data, std::size_t size)
+    {
+        Begin(name, std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+    }
+
+    harness::TestDrives drives;
+    harness::TemporaryDirectory scratch; // drive T
+    harness::MessageBoxRecorder boxes;
+    CLumiraApp* app = nullptr;
+};
+
+} // namespace fuzz
