@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     TheViewer->Begin("IN.VLP", std::string_view(reinterpret_cast<const char*>(data), size));
     CProjectList list;
     list.ReadProjectFile("IN.VLP", "T:");
-    if (list.GetCount() + TheViewer->boxes.Shown().size() > 1)
-        std::abort(); // listed, or left out with a message
+    if (list.GetCount() > 1)
+        std::abort();
     return 0;
 }

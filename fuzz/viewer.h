@@ -1,15 +1,16 @@
 // What the targets that read the viewer's files share: a drive C with only
 // the viewer's settings (LUMIRA.INI naming drive T for the filter files and
-// the loads catalogue), a scratch drive T for the input, message boxes
-// answered with their default button, and the viewer's application object,
-// made but not started: its settings, printer and results-file table are
-// what the readers ask of it.
+// the loads catalogue), a scratch drive T for the input and the viewer's
+// application object, made but not started: its settings, printer and
+// results-file table are what the readers ask of it. No handler answers
+// message boxes: each is written to standard error and takes its default
+// button at once, as a box made and laid out for every refused input would
+// take most of a run's time.
 #pragma once
 
 #include "lumiraapp.h"
 
 #include "harness/drives.h"
-#include "harness/messageboxes.h"
 #include "harness/scratch.h"
 
 #include <cstddef>
@@ -41,13 +42,8 @@ struct Viewer {
         app = new CLumiraApp;
     }
 
-    // An input begins: what the last one showed is forgotten, and the file
-    // `name` on drive T holds the bytes.
-    void Begin(const char* name, std::string_view bytes)
-    {
-        boxes.Clear();
-        scratch.Write(name, bytes);
-    }
+    // An input begins: the file `name` on drive T holds the bytes.
+    void Begin(const char* name, std::string_view bytes) { scratch.Write(name, bytes); }
     // As Begin, for a target whose first byte chooses how the file is read:
     // the file is the bytes after it.
     void BeginChosen(const char* name, const std::uint8_t* data, std::size_t size)
@@ -57,7 +53,6 @@ struct Viewer {
 
     harness::TestDrives drives;
     harness::TemporaryDirectory scratch; // drive T
-    harness::MessageBoxRecorder boxes;
     CLumiraApp* app = nullptr;
 };
 
