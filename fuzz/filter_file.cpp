@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     for (int h = 0; h < resultsformat::HoursPerYear; ++h)
         entry.values[std::size_t(h)] = float(1000 * std::sin(h * 0.2618));
     file.entries.push_back(std::move(entry));
-    resultsformat::WriteResultsFile(installation.scratch.File("F.LIN"), file);
+    resultsformat::WriteResultsFile(installation.File("F.LIN"), file);
     std::strcpy(installation.results.path, "T:\\F.LIN");
     std::strcpy(installation.results.fileName, "F.LIN");
     installation.results.kind = hourlux::KindHourly;

@@ -1,6 +1,8 @@
 // What the targets that read the viewer's files share: a drive C with only
 // the viewer's settings (LUMIRA.INI naming drive T for the filter files and
-// the loads catalogue), a scratch drive T for the input and the viewer's
+// the loads catalogue), a drive T for the input (in memory where the host
+// has a memory file system: writing the input is then no longer most of a
+// run's time) and the viewer's
 // application object, made but not started: its settings, printer and
 // results-file table are what the readers ask of it. No handler answers
 // message boxes: each is written to standard error and takes its default
@@ -16,17 +18,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace fuzz {
 
 struct Viewer {
-    Viewer() : drives({}, harness::TestDrives::Image::Empty)
+    Viewer()
+        : drives({}, harness::TestDrives::Image::Empty),
+          driveT(std::filesystem::is_directory("/dev/shm")
+                     ? harness::MakeProcessDirectory("/dev/shm/velora-fuzz")
+                     : scratch.Path())
     {
         if (!AfxStartModules())
             std::abort();
-        drives.Map('T', scratch.Path());
+        drives.Map('T', driveT);
         const std::string settings = "[paths]\r\n"
                                      "ReportPath=T:\\\r\n"
                                      "ProjectPath=T:\\\r\n"
@@ -43,7 +50,9 @@ struct Viewer {
     }
 
     // An input begins: the file `name` on drive T holds the bytes.
-    void Begin(const char* name, std::string_view bytes) { scratch.Write(name, bytes); }
+    void Begin(const char* name, std::string_view bytes) { harness::WriteHostFile(File(name), bytes); }
+    // The host path of a file on drive T.
+    std::string File(const char* name) const { return driveT + "/" + name; }
     // As Begin, for a target whose first byte chooses how the file is read:
     // the file is the bytes after it.
     void BeginChosen(const char* name, const std::uint8_t* data, std::size_t size)
@@ -52,7 +61,8 @@ struct Viewer {
     }
 
     harness::TestDrives drives;
-    harness::TemporaryDirectory scratch; // drive T
+    harness::TemporaryDirectory scratch;
+    std::string driveT; // the next process to make one removes it
     CLumiraApp* app = nullptr;
 };
 
