@@ -5,7 +5,8 @@
 # make test-release  build the release configuration make run uses, with its
 #             tests, and run them (build/release-tests)
 # make bench  build (release) and run the benchmarks
-# make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS
+# make fuzz   build the fuzz targets (clang) and run each for FUZZ_SECONDS,
+#             FUZZ_JOBS of them at once
 # make gallery  build (release) and snap every screen the installation
 #             defines on a virtual display: run/gallery/index.html
 
@@ -49,6 +50,7 @@ bench: setup
 	@for b in build/bench/bench/*_bench; do [ -x "$$b" ] && "$$b"; done; true
 
 FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
 RUN_SECONDS ?= 20
 
 fuzz: setup
@@ -56,7 +58,7 @@ fuzz: setup
 	@cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DVELORA_FUZZ=ON -DVELORA_TESTS=OFF >/dev/null
 	@cmake --build build/fuzz -j $(JOBS) --target fuzz_targets
-	@scripts/fuzz build/fuzz $(FUZZ_SECONDS)
+	@scripts/fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 gallery: release
 	@tools/gallery/gallery $(RELEASE) run/gallery

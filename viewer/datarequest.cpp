@@ -58,8 +58,9 @@ int16_t PointsOfPeriod(int16_t period, int16_t step)
     for (const Cell& cell : cells)
         if (cell.step == step)
             return cell.points;
-    PointsMessage(period == hourlux::PeriodYear && step == hourlux::StepSeasonal ? "Invalid time step (RTS_Seasonal)."
-                                                                                  : "Invalid time step.");
+    PointsMessage(period == hourlux::PeriodYear && step == hourlux::StepSeasonal
+                      ? "Invalid time step (RTS_Seasonal)."
+                      : "Invalid time step.");
     return 0;
 }
 
@@ -172,13 +173,15 @@ int16_t GetNumberOfPoints(const DataRequest& request)
         PointsMessage("Invalid results file index.");
         return 0;
     }
-    const ResultsFileInfo* file = row.slot < hourlux::ResultsSlots ? Table()[static_cast<size_t>(row.slot)] : nullptr;
+    const ResultsFileInfo* file =
+        row.slot < hourlux::ResultsSlots ? Table()[static_cast<size_t>(row.slot)] : nullptr;
     if (!file) {
         PointsMessage("No active results files loaded.");
         return 0;
     }
-    if (file->kind != hourlux::KindHourly && file->kind != hourlux::KindWeather && file->kind != hourlux::KindEei) {
-        if (row.reportNumber < 0) {
+    if (file->kind != hourlux::KindHourly && file->kind != hourlux::KindWeather &&
+        file->kind != hourlux::KindEei) {
+        if (row.reportNumber < 0 || row.pointCount < 0 || row.pointCount > MaxSeriesPoints) {
             PointsMessage("Invalid data series");
             return 0;
         }
@@ -220,9 +223,10 @@ int16_t DecimalPlaces(double a, double b, int16_t wanted)
 const char* GraphTypeName(int type)
 {
     static constexpr const char* Names[] = {
-        "Area Fill - 2D", "Area Fill - 3D", "Bar Chart - 2D", "Bar Chart - 3D", "High-Low-Close Graph",
-        "Line Graph",     "Log-Linear Graph", "Log-Log Graph", "Non-Hourly Report", "Pie Chart - 2D",
-        "Pie Chart - 3D", "Polar Graph",    "Scatter Plot",   "Table",            "Tape Graph"};
+        "Area Fill - 2D",       "Area Fill - 3D", "Bar Chart - 2D",   "Bar Chart - 3D",
+        "High-Low-Close Graph", "Line Graph",     "Log-Linear Graph", "Log-Log Graph",
+        "Non-Hourly Report",    "Pie Chart - 2D", "Pie Chart - 3D",   "Polar Graph",
+        "Scatter Plot",         "Table",          "Tape Graph"};
     return type >= 0 && type < 15 ? Names[type] : nullptr;
 }
 
@@ -257,8 +261,8 @@ void SerializeDataRequest(DataRequest& request, CReportFile& file, int16_t versi
     int16_t status = 0;
     Exchange(file, status);
     request.status = 0;
-    Exchange(file, request.pointsPerSeries);
-    Exchange(file, request.assignedSeries);
+    ExchangeBounded(file, request.pointsPerSeries, 0, MaxSeriesPoints);
+    ExchangeBounded(file, request.assignedSeries, 0, hourlux::DataRows);
     ExchangeBounded(file, request.seriesRowsInUse, 0, hourlux::SeriesRows);
     for (int row = 0; row < request.seriesRowsInUse; ++row)
         SerializeSeriesSpecs(request.series[row], file, version);
@@ -293,7 +297,8 @@ void SerializeSeriesSpecs(SeriesSpec& s, CReportFile& file, int16_t version)
     Exchange(file, s.variableNumber);
     if (version < 6)
         SkipInteger(file);
-    for (int16_t* field : {&s.w5, &s.w6, &s.w7, &s.w8, &s.pointCount, &s.w10, &s.firstNameKey, &s.w12, &s.w13, &s.w14})
+    for (int16_t* field :
+         {&s.w5, &s.w6, &s.w7, &s.w8, &s.pointCount, &s.w10, &s.firstNameKey, &s.w12, &s.w13, &s.w14})
         Exchange(file, *field);
     if (version < 6)
         SkipInteger(file);

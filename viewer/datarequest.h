@@ -27,12 +27,19 @@ int16_t ResultsKindOfPath(const char* path);
 
 // ---- Requests ----
 
+// The most points a series has: the hours of a leap year, the longest
+// period a results file covers. A request's value block holds at most this
+// many points of each of its 12 data series.
+inline constexpr int MaxSeriesPoints = 8784;
+
 void InitDataRequest(DataRequest& request);
 void InitSeriesSpec(DataRequest& request, int row);
 // The rows 0-11 assigned to a results file.
 int16_t CountAssignedSeries(const SeriesSpec* series);
 // The points per series, from row 0 and the results file its slot names; 0
-// after a message ("EXTOBJCT - GetNumberOfPoints()") when it cannot be told.
+// after a message ("EXTOBJCT - GetNumberOfPoints()") when it cannot be told,
+// as for a non-hourly series whose point count lies outside 0 to
+// MaxSeriesPoints.
 int16_t GetNumberOfPoints(const DataRequest& request);
 // The decimals with which values from `a` to `b` are shown, `wanted` at most.
 int16_t DecimalPlaces(double a, double b, int16_t wanted);
@@ -43,7 +50,8 @@ const char* ResultsTypeName(int kind);
 void FreeRequestValues(DataRequest& request);
 
 // The request's part of the report file ("Graph Data"). Counts beyond their
-// arrays refuse the file.
+// arrays, points per series beyond MaxSeriesPoints and assigned series
+// beyond the 12 data rows refuse the file: they size the value block.
 void SerializeDataRequest(DataRequest& request, CReportFile& file, int16_t version);
 void SerializeSeriesSpecs(SeriesSpec& series, CReportFile& file, int16_t version);
 void SerializeStrings(char* string, CReportFile& file);

@@ -11,32 +11,32 @@ namespace {
 
 constexpr const char* DisplayPeriodTexts[] = {"Year", "Season", "Month", "Week", "Day", "Hour"};
 constexpr const char* TimeStepTexts[] = {"Annual", "Seasonal", "Monthly", "Weekly", "Daily", "Hourly"};
-constexpr const char* WeekDayTexts[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* WeekDayTexts[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                        "Thursday", "Friday", "Saturday"};
 constexpr const char* SeasonTexts[] = {"Winter", "Spring", "Summer", "Fall"};
 constexpr const char* MonthTexts[] = {"January", "February", "March",     "April",   "May",      "June",
                                       "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* HourRangeTexts[] = {
-    "12AM - 1AM", "1AM - 2AM",  "2AM - 3AM",  "3AM - 4AM",   "4AM - 5AM",   "5AM - 6AM",
-    "6AM - 7AM",  "7AM - 8AM",  "8AM - 9AM",  "9AM - 10AM",  "10AM - 11AM", "11AM - Noon",
-    "Noon - 1PM", "1PM - 2PM",  "2PM - 3PM",  "3PM - 4PM",   "4PM - 5PM",   "5PM - 6PM",
-    "6PM - 7PM",  "7PM - 8PM",  "8PM - 9PM",  "9PM - 10PM",  "10PM - 11PM", "11PM - 12AM"};
-constexpr const char* PeriodFilterTexts[] = {"Peak Hourly Value",  "Minimum Hourly Value", "Peak Daily Sum",
-                                             "Minimum Daily Sum",  "Peak Weekly Sum",      "Minimum Weekly Sum",
-                                             "Peak Monthly Sum",   "Minimum Monthly Sum",  "Peak Seasonal Sum",
-                                             "Minimum Seasonal Sum"};
-constexpr const char* StartHourTexts[] = {"Midnight", "1 AM", "2 AM", "3 AM", "4 AM",  "5 AM",  "6 AM",  "7 AM",
-                                          "8 AM",     "9 AM", "10 AM", "11 AM", "Noon", "1 PM", "2 PM", "3 PM",
-                                          "4 PM",     "5 PM", "6 PM", "7 PM", "8 PM",  "9 PM",  "10 PM", "11 PM"};
-constexpr const char* EndHourTexts[] = {"1 AM", "2 AM", "3 AM",  "4 AM",  "5 AM", "6 AM", "7 AM", "8 AM",
-                                        "9 AM", "10 AM", "11 AM", "Noon", "1 PM", "2 PM", "3 PM", "4 PM",
-                                        "5 PM", "6 PM", "7 PM",  "8 PM",  "9 PM", "10 PM", "11 PM", "Midnight"};
+    "12AM - 1AM", "1AM - 2AM", "2AM - 3AM", "3AM - 4AM",  "4AM - 5AM",   "5AM - 6AM",
+    "6AM - 7AM",  "7AM - 8AM", "8AM - 9AM", "9AM - 10AM", "10AM - 11AM", "11AM - Noon",
+    "Noon - 1PM", "1PM - 2PM", "2PM - 3PM", "3PM - 4PM",  "4PM - 5PM",   "5PM - 6PM",
+    "6PM - 7PM",  "7PM - 8PM", "8PM - 9PM", "9PM - 10PM", "10PM - 11PM", "11PM - 12AM"};
+constexpr const char* PeriodFilterTexts[] = {
+    "Peak Hourly Value", "Minimum Hourly Value", "Peak Daily Sum",   "Minimum Daily Sum",
+    "Peak Weekly Sum",   "Minimum Weekly Sum",   "Peak Monthly Sum", "Minimum Monthly Sum",
+    "Peak Seasonal Sum", "Minimum Seasonal Sum"};
+constexpr const char* StartHourTexts[] = {
+    "Midnight", "1 AM", "2 AM", "3 AM", "4 AM", "5 AM", "6 AM", "7 AM", "8 AM", "9 AM", "10 AM", "11 AM",
+    "Noon",     "1 PM", "2 PM", "3 PM", "4 PM", "5 PM", "6 PM", "7 PM", "8 PM", "9 PM", "10 PM", "11 PM"};
+constexpr const char* EndHourTexts[] = {
+    "1 AM", "2 AM", "3 AM", "4 AM", "5 AM", "6 AM", "7 AM", "8 AM", "9 AM", "10 AM", "11 AM", "Noon",
+    "1 PM", "2 PM", "3 PM", "4 PM", "5 PM", "6 PM", "7 PM", "8 PM", "9 PM", "10 PM", "11 PM", "Midnight"};
 constexpr const char* DayTypeTexts[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Hol"};
 constexpr const char* DataDescriptionTexts[] = {
-    "Single",          "Peak",         "Minimum",          "Sum",           "Average",
-    "Daily Peak",      "Daily Minimum", "Daily Sum",       "Daily Average", "Weekly Peak",
-    "Weekly Minimum",  "Weekly Sum",   "Weekly Average",   "Monthly Peak",  "Monthly Minimum",
-    "Monthly Sum",     "Monthly Average", "Seasonal Peak", "Seasonal Minimum", "Seasonal Sum",
-    "Seasonal Average"};
+    "Single",           "Peak",         "Minimum",         "Sum",         "Average",         "Daily Peak",
+    "Daily Minimum",    "Daily Sum",    "Daily Average",   "Weekly Peak", "Weekly Minimum",  "Weekly Sum",
+    "Weekly Average",   "Monthly Peak", "Monthly Minimum", "Monthly Sum", "Monthly Average", "Seasonal Peak",
+    "Seasonal Minimum", "Seasonal Sum", "Seasonal Average"};
 constexpr const char* DescriptionFilterTexts[] = {"Peak", "Minimum", "Peak Sum", "Minimum Sum"};
 
 } // namespace
@@ -104,15 +104,18 @@ void SerializeFilter(HourlyFilter& f, CReportFile& file)
     Break(file);
     Label(file, "Filter Data");
     Exchange(file, f.kind);
-    if (IsLoading(file) && f.kind != 1)
+    // Only a filter of kind 1 has its fields in the file: one of another
+    // kind is written as it is read, by its kind alone.
+    if (f.kind != 1)
         return;
     ExchangeChars(file, f.description, FilterDescriptionLength + 1);
-    for (int16_t* field : {&f.displayPeriod, &f.timeStep, &f.userDefined, &f.season, &f.month, &f.day, &f.hour,
-                           &f.periodFilter})
+    for (int16_t* field : {&f.displayPeriod, &f.timeStep, &f.userDefined, &f.season, &f.month, &f.day,
+                           &f.hour, &f.periodFilter})
         Exchange(file, *field);
     ExchangeShorts(file, f.periodFilterDays, hourlux::DayTypes);
-    for (int16_t* field : {&f.periodFilterStartHour, &f.periodFilterEndHour, &f.rangeStartMonth, &f.rangeStartDay,
-                           &f.rangeStartHour, &f.rangeEndMonth, &f.rangeEndDay, &f.rangeEndHour, &f.dataDescription})
+    for (int16_t* field :
+         {&f.periodFilterStartHour, &f.periodFilterEndHour, &f.rangeStartMonth, &f.rangeStartDay,
+          &f.rangeStartHour, &f.rangeEndMonth, &f.rangeEndDay, &f.rangeEndHour, &f.dataDescription})
         Exchange(file, *field);
     ExchangeShorts(file, f.descriptionDays, hourlux::DayTypes);
     Exchange(file, f.descriptionStartHour);

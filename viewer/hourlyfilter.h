@@ -35,8 +35,8 @@ void SetDefaultFilter(HourlyFilter& filter);
 void CopyFilter(HourlyFilter* destination, const HourlyFilter* source);
 BOOL CompareFilters(const HourlyFilter& a, const HourlyFilter& b);
 
-// The "Filter Data" text: a filter whose kind reads other than 1 keeps its
-// other fields; values are taken as read.
+// The "Filter Data" text: a filter whose kind is other than 1 is its kind
+// alone (read, it keeps its other fields); values are taken as read.
 void SerializeFilter(HourlyFilter& filter, CReportFile& file);
 // [paths] filterPath + name + [defaultExtensions] filterExt. A file that
 // cannot be opened raises a file exception (generic cause); a loaded filter

@@ -100,7 +100,15 @@ BOOL CLumiraDoc::TransferText(lumira::CTextRecordFile& file, LPCSTR path, UINT f
         if (loading)
             DeleteContents();
         EndWaitCursor();
-        ReportSaveLoadException(path, e, !loading, failure);
+        // A field the report cannot hold is said with the report's name and
+        // the field's text.
+        if (auto* field = loading ? dynamic_cast<lumira::CZRException*>(e) : nullptr) {
+            CString prompt;
+            AfxFormatString1(prompt, failure, path);
+            AfxMessageBox(prompt + "\n" + field->GetMessage(), MB_ICONEXCLAMATION);
+        } else {
+            ReportSaveLoadException(path, e, !loading, failure);
+        }
         e->Delete();
         return FALSE;
     }
@@ -271,8 +279,9 @@ void CLumiraDoc::PackResultsFiles()
         return;
     std::vector<int> order(static_cast<size_t>(files)); // new position -> old slot
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return groupOf[static_cast<size_t>(a)] < groupOf[static_cast<size_t>(b)]; });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return groupOf[static_cast<size_t>(a)] < groupOf[static_cast<size_t>(b)];
+    });
     bool moved = false;
     std::vector<int16_t> newSlot(static_cast<size_t>(files));
     for (int position = 0; position < files; ++position) {
@@ -417,7 +426,8 @@ void CLumiraDoc::UpdateSelectedFiles(CLumiraDoc* document)
         const ResultsFileInfo* info = table[static_cast<size_t>(slot)];
         CString path(info->path);
         CString stem = path.Left(std::max(0, path.GetLength() - 4));
-        if (std::any_of(stems.begin(), stems.end(), [&](const CString& s) { return s.CompareNoCase(stem) == 0; }))
+        if (std::any_of(stems.begin(), stems.end(),
+                        [&](const CString& s) { return s.CompareNoCase(stem) == 0; }))
             continue;
         stems.push_back(stem);
         if (info->kind == hourlux::KindHourly || info->kind == hourlux::KindNonHourly)

@@ -79,7 +79,9 @@ public:
 protected:
     // Reads or writes the report through the open file under the wait
     // cursor; any exception aborts the file (a load then empties the
-    // document) and is reported with `failure`.
+    // document) and is reported with `failure`, a field a report read
+    // refuses with the reader's message after it, which names the file and
+    // the field's text.
     BOOL TransferText(lumira::CTextRecordFile& file, LPCSTR path, UINT failure);
     // Reads the paper, orientation and page size from the printer set-up.
     void ReadPrinterPage();

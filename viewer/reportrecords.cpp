@@ -6,20 +6,22 @@
 namespace {
 
 constexpr std::array<COLORREF, 16> ColorTable = {
-    RGB(0, 0, 0),     RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128), RGB(128, 0, 0),   RGB(128, 0, 128),
-    RGB(128, 128, 0), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 255), RGB(0, 255, 0), RGB(0, 255, 255),
-    RGB(255, 0, 0),   RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
+    RGB(0, 0, 0),       RGB(0, 0, 128),   RGB(0, 128, 0),   RGB(0, 128, 128),
+    RGB(128, 0, 0),     RGB(128, 0, 128), RGB(128, 128, 0), RGB(192, 192, 192),
+    RGB(128, 128, 128), RGB(0, 0, 255),   RGB(0, 255, 0),   RGB(0, 255, 255),
+    RGB(255, 0, 0),     RGB(255, 0, 255), RGB(255, 255, 0), RGB(255, 255, 255)};
 
-constexpr const char* WeekDays[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+constexpr const char* WeekDays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                    "Thursday", "Friday", "Saturday"};
 constexpr const char* WeekDayAbbreviations[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 constexpr const char* Months[] = {"January", "February", "March",     "April",   "May",      "June",
                                   "July",    "August",   "September", "October", "November", "December"};
 constexpr const char* MonthAbbreviations[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                               "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-constexpr const char* LoadComponents[] = {"Total Load",     "Wall Cond",      "Roof Cond",      "Glss & Frm Cond",
-                                          "Glass Solar",    "Door Cond",      "Int. Surfaces",  "Undergrnd Surf",
-                                          "Occup To Space", "Light To Space", "Equip To Space", "Proc To Space",
-                                          "Infiltration"};
+constexpr const char* LoadComponents[] = {
+    "Total Load",     "Wall Cond",     "Roof Cond",      "Glss & Frm Cond", "Glass Solar",
+    "Door Cond",      "Int. Surfaces", "Undergrnd Surf", "Occup To Space",  "Light To Space",
+    "Equip To Space", "Proc To Space", "Infiltration"};
 
 } // namespace
 
@@ -179,8 +181,8 @@ void SerializeFont(CReportFile& file, int16_t version, FontRecord& font)
     Label(file, "Font");
     if (version >= 2)
         Exchange(file, font.faceName);
-    for (int16_t* field : {&font.size, &font.family, &font.style, &font.pitch, &font.textKind, &font.alignment,
-                           &font.color})
+    for (int16_t* field :
+         {&font.size, &font.family, &font.style, &font.pitch, &font.textKind, &font.alignment, &font.color})
         Exchange(file, *field);
     Break(file);
     if (IsLoading(file) && version < 2)
@@ -198,15 +200,24 @@ void SerializeTextItem(CReportFile& file, int16_t version, TextItem& item)
 
 namespace {
 
-// A count of strings, then each string.
+// A count of strings, then each string. A list read grows a string at a
+// time, as the file holds them: a count the file does not back up fails at
+// the end of the file, never before with a list of that size.
 void ExchangeStrings(CReportFile& file, StringList& strings)
 {
     int16_t count = static_cast<int16_t>(strings.size());
     ExchangeBounded(file, count, 0, INT16_MAX);
-    if (IsLoading(file))
-        strings.assign(static_cast<size_t>(count), CString());
-    for (CString& text : strings)
+    if (!IsLoading(file)) {
+        for (CString& text : strings)
+            Exchange(file, text);
+        return;
+    }
+    strings.clear();
+    for (int16_t i = 0; i < count; ++i) {
+        CString text;
         Exchange(file, text);
+        strings.push_back(text);
+    }
 }
 
 } // namespace
@@ -282,7 +293,8 @@ void SerializeAxis(CReportFile& file, int16_t version, AxisRecord& axis)
     }
     Exchange(file, axis.length);
     Exchange(file, axis.tick);
-    for (int16_t* field : {&axis.divisions, &axis.minorTicks, &axis.kind, &axis.flags, &axis.flags2, &axis.axisType})
+    for (int16_t* field :
+         {&axis.divisions, &axis.minorTicks, &axis.kind, &axis.flags, &axis.flags2, &axis.axisType})
         Exchange(file, *field);
     if (IsLoading(file) && (axis.axisType < 0 || axis.axisType > 5))
         axis.axisType = 6;

@@ -192,7 +192,11 @@ float CTextRecordFile::ReadReal()
 {
     char first = 0;
     CString text = ReadNumberField(first);
-    if (!IsDigit(first) && (first == '\0' || !std::strchr("-.Ee", first)))
+    // A real past a float's range is written "inf" (and one that is none
+    // "nan"): what the writer writes reads back.
+    CString word = text;
+    word.TrimRight();
+    if (!IsDigit(first) && (first == '\0' || !std::strchr("-.Ee", first)) && word != "inf" && word != "nan")
         ThrowError(zrExpectingFloat, text);
     return NarrowReal(std::strtod(text, nullptr));
 }

@@ -230,7 +230,8 @@ void FillEverything(CLumiraDoc& doc)
                 r.series[row].slot = static_cast<int16_t>(row % 3 - 1);
                 r.series[row].filterIndex = static_cast<int16_t>(row - 1);
                 r.series[row].w10 = static_cast<int16_t>(row * 7);
-                std::snprintf(r.series[row].secondName, hourlux::NameSize, "%.32s", "A NAME OF THIRTY-TWO CHARACTERS!!");
+                std::snprintf(r.series[row].secondName, hourlux::NameSize, "%.32s",
+                              "A NAME OF THIRTY-TWO CHARACTERS!!");
                 r.series[row].factor = 0.25f * row;
             }
             r.hasKeySeries = 1;
@@ -279,8 +280,10 @@ TEST_F(ReportFile, WriteReadWriteIsAFixedPoint)
     CLumiraDoc doc;
     FillEverything(doc);
     std::string first = Save(doc);
-    ASSERT_NE(first.find("\"He said 'no'\""), std::string::npos) << "a double quote is written as an apostrophe";
-    ASSERT_NE(first.find("\"Title\rof two lines ##RUN3\""), std::string::npos) << "a bare carriage return is data";
+    ASSERT_NE(first.find("\"He said 'no'\""), std::string::npos)
+        << "a double quote is written as an apostrophe";
+    ASSERT_NE(first.find("\"Title\rof two lines ##RUN3\""), std::string::npos)
+        << "a bare carriage return is data";
 
     CLumiraDoc loaded;
     ASSERT_EQ(Open(loaded, first), "");
@@ -301,7 +304,9 @@ TEST_F(ReportFile, WriteReadWriteIsAFixedPoint)
         EXPECT_EQ(graph->m_legend, before->m_legend);
         EXPECT_EQ(graph->m_xLabels, before->m_xLabels);
         EXPECT_EQ(graph->m_pointGroups, 12);
-        EXPECT_EQ(std::memcmp(&graph->m_request.series, &before->m_request.series, sizeof before->m_request.series), 0);
+        EXPECT_EQ(
+            std::memcmp(&graph->m_request.series, &before->m_request.series, sizeof before->m_request.series),
+            0);
         for (int k = 0; k < 13; ++k)
             EXPECT_TRUE(CompareFilters(graph->m_request.filters[k], before->m_request.filters[k])) << k;
     }
@@ -322,38 +327,62 @@ TEST_F(ReportFile, ABadReportIsRefusedWholeAndLeavesAnEmptyDocument)
     struct Case {
         const char* what;
         std::string bytes;
+        const char* field; // the text of the field refused; none for a file that ends early
     };
     std::vector<Case> cases;
     for (size_t length : {good.size() / 3, good.size() - 40, size_t{3}, size_t{0}})
-        cases.push_back({"truncated", good.substr(0, length)});
-    auto changed = [&](const char* what, const std::string& from, const std::string& to) {
+        cases.push_back({"truncated", good.substr(0, length), nullptr});
+    auto changed = [&](const char* what, const std::string& from, const std::string& to, const char* field) {
         std::string text = good;
         Replace(text, from, to);
-        cases.push_back({what, text});
+        cases.push_back({what, text, field});
     };
-    changed("a text where a number stands", "       0,       3,", "   three,       3,");
-    changed("an unknown object type", "0.333333,       1,", "0.333333,       3,");
-    changed("more series rows than there are", "     168,       3,       3,", "     168,       3,      14,");
-    changed("a row count past 16 bits", "     168,       3,       3,", "     168,       3,   65539,");
+    changed("a text where a number stands", "       0,       3,", "   three,       3,", "three");
+    changed("an unknown object type", "0.333333,       1,", "0.333333,       3,", "3");
+    changed("more series rows than there are", "     168,       3,       3,", "     168,       3,      14,",
+            "14");
+    changed("a row count past 16 bits", "     168,       3,       3,", "     168,       3,   65539,",
+            "65539");
     changed("a slot past the table", "\n       1,       0,       0,       1,       3,",
-            "\n       1,       8,       0,       1,       3,");
+            "\n       1,       8,       0,       1,       3,", "8");
     changed("a filter index past the filters", "\n       1,       0,       0,       1,       3,",
-            "\n       1,       0,      13,       1,       3,");
+            "\n       1,       0,      13,       1,       3,", "13");
     changed("more filters than there are", ";Number of Hourly Filters\r\n       2,",
-            ";Number of Hourly Filters\r\n      14,");
-    changed("more strings than there are", ";Number of Strings\r\n       2,", ";Number of Strings\r\n      19,");
-    changed("more results files than slots", "\"Weather File:\" ,       1,", "\"Weather File:\" ,       7,");
-    changed("a negative label count", ";Legend\r\n       1,", ";Legend\r\n       1,     0.06,     0.02,       1,\r\n      -1,");
+            ";Number of Hourly Filters\r\n      14,", "14");
+    changed("more strings than there are", ";Number of Strings\r\n       2,",
+            ";Number of Strings\r\n      19,", "19");
+    changed("more results files than slots", "\"Weather File:\" ,       1,", "\"Weather File:\" ,       7,",
+            "7");
+    changed("a negative label count", ";Legend\r\n       1,",
+            ";Legend\r\n       1,     0.06,     0.02,       1,\r\n      -1,", "-1");
+    // The points per series and assigned series size a graph's value block.
+    const std::string sizes = "       0,     168,       3,       3,";
+    changed("points past a leap year's hours", sizes, "       0,    8785,       3,       3,", "8785");
+    changed("points past 16 bits", sizes, "       0,   65704,       3,       3,", "65704");
+    changed("negative points", sizes, "       0,    -168,       3,       3,", "-168");
+    changed("more assigned series than data rows", sizes, "       0,     168,      13,       3,", "13");
+    changed("a block of 8.6 GB", sizes, "       0,   32767,   32767,       3,", "32767");
     CLumiraDoc doc;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         doc.m_header.Name = "Before";
         doc.m_pages.Add(new CLumiraPage);
-        EXPECT_EQ(Open(doc, c.bytes, FALSE), "Failed to open document.\n");
+        // A refused field is said with the report's name and the field.
+        const std::string message = c.field ? "Failed to open document.\nT:\\IN.RPT \nInvalid Parameter: '" +
+                                                  std::string(c.field) + "' Expecting integer.\n"
+                                            : "Failed to open document.\n";
+        EXPECT_EQ(Open(doc, c.bytes, FALSE), message);
         EXPECT_TRUE(doc.m_header.Name.IsEmpty());
         EXPECT_EQ(doc.m_pages.GetSize(), 0);
         EXPECT_EQ(scratch.Read("IN.RPT"), c.bytes) << "the file is untouched";
     }
+
+    // A year of hours of each of the twelve data rows is the largest block.
+    std::string largest = good;
+    Replace(largest, sizes, "       0,    8784,      12,       3,");
+    ASSERT_EQ(Open(doc, largest), "");
+    EXPECT_EQ(GraphOf(doc).m_request.pointsPerSeries, 8784);
+    EXPECT_EQ(GraphOf(doc).m_request.assignedSeries, 12);
 
     // A table's point groups beyond its twelve columns are brought to 12.
     std::string many = good;

@@ -188,8 +188,8 @@ TEST(ReportGraph, TheAutomaticTypeFollowsTheSeriesAndTheirPoints)
         int16_t type;
     };
     const Case cases[] = {
-        {{0}, 1, 2},          {{0, 0, 1}, 1, 9},   {{0, 1}, 12, 2}, {{0}, 8760, 0},
-        {{1}, 8760, 5},       {{0, -1, 0}, 24, 0}, {{}, 0, 2},      {{-1, 1}, 1, 2},
+        {{0}, 1, 2},    {{0, 0, 1}, 1, 9},   {{0, 1}, 12, 2}, {{0}, 8760, 0},
+        {{1}, 8760, 5}, {{0, -1, 0}, 24, 0}, {{}, 0, 2},      {{-1, 1}, 1, 2},
     };
     for (const Case& c : cases) {
         CLumiraGraph graph;
@@ -230,9 +230,9 @@ TEST(ReportGraph, EachTypeBringsItsDefaults)
         int16_t yAxisType;
     };
     const Case cases[] = {
-        {0, 0, NotSet, 0, 0}, {1, 0, 75, 0, 0},   {3, 2, 25, 1, 6},    {4, 8, NotSet, 0, 0},
+        {0, 0, NotSet, 0, 0},  {1, 0, 75, 0, 0},      {3, 2, 25, 1, 6},      {4, 8, NotSet, 0, 0},
         {5, 97, NotSet, 0, 0}, {6, 65, NotSet, 0, 0}, {7, 65, NotSet, 0, 0}, {9, 0, NotSet, 6, 6},
-        {10, 0, 75, 6, 6},    {11, 1, NotSet, 0, 0}, {12, 0, NotSet, 0, 0}, {14, 0, 25, 1, 6},
+        {10, 0, 75, 6, 6},     {11, 1, NotSet, 0, 0}, {12, 0, NotSet, 0, 0}, {14, 0, 25, 1, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -381,7 +381,8 @@ TEST(HourlyFilters, TheDefaultAndTheValueTables)
     EXPECT_STREQ(filtertext::Months[filter.month], "January");
     EXPECT_STREQ(filtertext::HourRanges[filter.hour], "12AM - 1AM");
     for (int d = 0; d < 8; ++d)
-        EXPECT_EQ(filter.periodFilterDays[d] + filter.descriptionDays[d] + filter.descriptionFilterDays[d], 3);
+        EXPECT_EQ(filter.periodFilterDays[d] + filter.descriptionDays[d] + filter.descriptionFilterDays[d],
+                  3);
     EXPECT_STREQ(filtertext::StartHours[filter.rangeStartHour], "Midnight");
     EXPECT_STREQ(filtertext::Months[filter.rangeEndMonth], "December");
     EXPECT_EQ(filter.rangeEndDay + 1, 31);
@@ -434,8 +435,8 @@ TEST(DataRequests, DecimalPlaces)
         double a, b;
         int16_t wanted, decimals;
     } cases[] = {
-        {1234.5, 10, 3, 1}, {1234.5, 1, 3, 2}, {0.05, 0.01, 3, 4}, {0, 0, 3, 0},
-        {-0.05, -0.01, 3, 4}, {1e7, 5e6, 3, 0}, {5, 5, 0, 0}, {0.5, 0.5, 3, 3},
+        {1234.5, 10, 3, 1},   {1234.5, 1, 3, 2}, {0.05, 0.01, 3, 4}, {0, 0, 3, 0},
+        {-0.05, -0.01, 3, 4}, {1e7, 5e6, 3, 0},  {5, 5, 0, 0},       {0.5, 0.5, 3, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DecimalPlaces(c.a, c.b, c.wanted), c.decimals) << c.a << ", " << c.b;
@@ -489,18 +490,28 @@ TEST_F(ReportModel, GetNumberOfPointsForEveryPeriodAndStep)
         int16_t points;
         const char* message;
     } cases[] = {
-        {0, 0, 1, nullptr},     {0, 1, 0, "Invalid time step (RTS_Seasonal)."},
-        {0, 2, 12, nullptr},    {0, 3, 54, nullptr},
-        {0, 4, 365, nullptr},   {0, 5, 0, step},
+        {0, 0, 1, nullptr},
+        {0, 1, 0, "Invalid time step (RTS_Seasonal)."},
+        {0, 2, 12, nullptr},
+        {0, 3, 54, nullptr},
+        {0, 4, 365, nullptr},
+        {0, 5, 0, step},
         {1, 0, 0, "Invalid display period (RDP_Season)."},
         {1, 5, 0, "Invalid display period (RDP_Season)."},
-        {2, 1, 0, step},        {2, 2, 1, nullptr},
-        {2, 3, 6, nullptr},     {2, 4, 31, nullptr},
-        {2, 5, 744, nullptr},   {3, 2, 0, step},
-        {3, 3, 1, nullptr},     {3, 4, 7, nullptr},
-        {3, 5, 168, nullptr},   {4, 3, 0, step},
-        {4, 4, 1, nullptr},     {4, 5, 24, nullptr},
-        {5, 4, 0, step},        {5, 5, 1, nullptr},
+        {2, 1, 0, step},
+        {2, 2, 1, nullptr},
+        {2, 3, 6, nullptr},
+        {2, 4, 31, nullptr},
+        {2, 5, 744, nullptr},
+        {3, 2, 0, step},
+        {3, 3, 1, nullptr},
+        {3, 4, 7, nullptr},
+        {3, 5, 168, nullptr},
+        {4, 3, 0, step},
+        {4, 4, 1, nullptr},
+        {4, 5, 24, nullptr},
+        {5, 4, 0, step},
+        {5, 5, 1, nullptr},
         {6, 5, 0, "Invalid display period."},
         {-1, 5, 0, "Invalid display period."},
         {2, 9, 0, step},
@@ -523,23 +534,29 @@ TEST_F(ReportModel, GetNumberOfPointsForEveryPeriodAndStep)
         int16_t slot;
         int16_t filterIndex;
         int16_t reportNumber;
+        int16_t pointCount;
         int16_t points;
         const char* message;
     } rows[] = {
-        {-1, 2, 0, 0, "Invalid results file index."},
-        {2, 2, 0, 0, "No active results files loaded."},
-        {0, -1, 0, 0, "Invalid filter array index."},
-        {1, -1, 5, 40, nullptr},
-        {1, -1, -1, 0, "Invalid data series"},
+        {-1, 2, 0, 40, 0, "Invalid results file index."},
+        {2, 2, 0, 40, 0, "No active results files loaded."},
+        {0, -1, 0, 40, 0, "Invalid filter array index."},
+        {1, -1, 5, 40, 40, nullptr},
+        {1, -1, -1, 40, 0, "Invalid data series"},
+        // A non-hourly series' count sizes the value block: never past a
+        // leap year's hours.
+        {1, -1, 5, 8784, 8784, nullptr},
+        {1, -1, 5, 8785, 0, "Invalid data series"},
+        {1, -1, 5, -1, 0, "Invalid data series"},
     };
     filter.displayPeriod = 3;
     filter.timeStep = 5;
     for (const auto& r : rows) {
-        SCOPED_TRACE(r.slot);
+        SCOPED_TRACE(testing::Message() << r.slot << " " << r.pointCount);
         request.series[0].slot = r.slot;
         request.series[0].filterIndex = r.filterIndex;
         request.series[0].reportNumber = r.reportNumber;
-        request.series[0].pointCount = 40;
+        request.series[0].pointCount = r.pointCount;
         harness::MessageBoxRecorder boxes;
         EXPECT_EQ(GetNumberOfPoints(request), r.points);
         ASSERT_EQ(boxes.Shown().size(), r.message ? 1u : 0u);
@@ -588,7 +605,8 @@ TEST_F(ReportModel, PackingKeepsEachSeriesOnItsFileAndProjectsTogether)
     const struct {
         int16_t source, extension;
         const char* label;
-    } files[] = {{1, 0, "Hourly Loads:"}, {2, 5, "Weather:"}, {3, 0, "Hourly Loads:"}, {1, 2, "Non-Hrly Loads:"}};
+    } files[] = {
+        {1, 0, "Hourly Loads:"}, {2, 5, "Weather:"}, {3, 0, "Hourly Loads:"}, {1, 2, "Non-Hrly Loads:"}};
     for (const auto& f : files) {
         h.FileSource.Add(f.source);
         h.FileExtension.Add(f.extension);
@@ -652,7 +670,6 @@ TEST_F(ReportModel, ANewReportTakesTheDefaultPrinterInLandscape)
     EXPECT_TRUE(doc.m_header.Name.IsEmpty());
     EXPECT_EQ(doc.m_pages.GetSize(), 0);
     EXPECT_EQ(doc.m_nPrintInBW, 1);
-
 }
 
 TEST_F(ReportModel, PrintInBlackAndWhiteTogglesAndMarksTheReportChanged)

@@ -198,6 +198,12 @@ TEST_F(TextRecordFileTest, TheReaderTakesFieldsPastBlanksEmptyFieldsAndComments)
          [](CTextRecordFile& f) { return std::to_string(f.ReadReal()); }, "0.123457"},
         {"a real may begin with '.'", Lines({".5,"}),
          [](CTextRecordFile& f) { return std::to_string(f.ReadReal()); }, "0.500000"},
+        {"a real past a float's range reads back as the writer wrote it", Lines({"      inf,     -inf,"}),
+         [](CTextRecordFile& f) {
+             const float a = f.ReadReal();
+             return std::to_string(a) + "|" + std::to_string(f.ReadReal());
+         },
+         "inf|-inf"},
         {"a quoted string of 100 characters reads whole", Lines({"\"" + std::string(100, 'q') + "\",9,"}),
          two, std::string(100, 'q') + "|9"},
         {"a quoted string past 253 keeps 253, the rest of the field is skipped",

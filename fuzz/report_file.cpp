@@ -1,0 +1,68 @@
+// The viewer's report files as a person may hand them to File Open or keep
+// them in the report folder: the first byte chooses
+//   0: the report opened as the viewer opens it, its values then loaded
+//      (the value blocks its requests ask for are made and filled, with no
+//      results file open), and what opened saved and opened again;
+//   1: the leading part the report list reads of every report file.
+// Any text opens or is refused with a message; nothing crashes, hangs,
+// leaks or asks for more memory than the report can use, and a report the
+// viewer saves always opens again.
+#include "docheader.h"
+#include "lumiradoc.h"
+#include "textrecordfile.h"
+#include "viewer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+namespace {
+
+fuzz::Viewer* TheViewer = nullptr;
+
+void OpenReport()
+{
+    CLumiraDoc doc;
+    if (!doc.OnOpenDocument("T:\\IN.RPT"))
+        return;
+    (void)doc.LoadData(-1);
+    if (!doc.OnSaveDocument("T:\\OUT.RPT"))
+        std::abort();
+    CLumiraDoc again;
+    if (!again.OnOpenDocument("T:\\OUT.RPT"))
+        std::abort(); // the viewer wrote a report it refuses
+}
+
+void ReadListing()
+{
+    lumira::CTextRecordFile file;
+    try {
+        file.OpenOrThrow("T:\\IN.RPT", lumira::CTextRecordFile::modeLoad);
+        CLumiraDocHeader header;
+        ReadReportListing(file, header);
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    TheViewer = new fuzz::Viewer;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    TheViewer->BeginChosen("IN.RPT", data, size);
+    if (data[0] % 2 == 0)
+        OpenReport();
+    else
+        ReadListing();
+    return 0;
+}
