@@ -8,8 +8,11 @@
 #include "viewhelpers.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -108,7 +111,7 @@ private:
             entry->m_nReportNumber = series.reportNumber;
             entry->m_nVariableNumber = series.variableNumber;
         }
-        entry->m_uses.push_back(series.secondName);
+        entry->m_uses.push_back({request, row, series.secondName});
     }
 
     BOOL CheckNonHourly(int16_t request, int16_t row, const SeriesSpec& series, int16_t key, char* field)
@@ -137,7 +140,7 @@ private:
             entry = Add(request, row, keyFile->m_strKeyFilePath, name);
             entry->m_pKeyObject = object;
         }
-        entry->m_uses.push_back(field);
+        entry->m_uses.push_back({request, row, field});
         return TRUE;
     }
 
@@ -174,17 +177,69 @@ private:
     CObArray& m_missing;
 };
 
-// The chosen replacements put into the series that missed their names;
-// TRUE when a name changed.
-bool ApplyReplacements(const CObArray& missing)
+// A character that, next to a name, makes it part of a longer one.
+bool IsNameCharacter(char ch)
+{
+    return std::isalnum(static_cast<unsigned char>(ch)) != 0 || ch == '-' || ch == '_';
+}
+
+// The page and the index of the object whose request is `request`; a null
+// page when the document holds none.
+std::pair<CLumiraPage*, int> ObjectOf(CLumiraDoc& document, const DataRequest* request)
+{
+    for (int p = 0; p < document.m_pages.GetSize(); ++p)
+        if (CLumiraPage* page = document.m_pages[p])
+            for (int o = 0; o < page->m_objects.GetSize(); ++o)
+                if (page->m_objects[o] && &page->m_objects[o]->m_request == request)
+                    return {page, o};
+    return {nullptr, -1};
+}
+
+// Adds the texts that show a series' name: the series' legend label (the
+// page's legend shows the first object's series), its table column, and
+// the titles of its object and page.
+void AddTextsShowingName(CLumiraPage& page, int index, int row, std::vector<CString*>& texts)
+{
+    CLumiraObject& object = *page.m_objects[index];
+    auto label = [&](StringList& labels) {
+        if (row < static_cast<int>(labels.size()))
+            texts.push_back(&labels[static_cast<size_t>(row)]);
+    };
+    if (auto* graph = dynamic_cast<CLumiraGraph*>(&object))
+        label(graph->m_legend.labels);
+    else if (auto* table = dynamic_cast<CLumiraTable*>(&object))
+        label(table->m_columnLabels.labels);
+    if (index == 0)
+        label(page.m_legend.labels);
+    texts.insert(texts.end(), {&object.m_title1.text, &object.m_title2.text, &page.m_title1.text,
+                               &page.m_title2.text, &page.m_title1Template, &page.m_title2Template});
+}
+
+// The chosen replacements put into the series that missed their names and
+// into the texts of the document that showed them, each text once; TRUE
+// when a name changed.
+bool ApplyReplacements(const CObArray& missing, DataRequest** requests, int count, CLumiraDoc* document)
 {
     bool changed = false;
     for (int i = 0; i < missing.GetSize(); ++i) {
         const auto* entry = static_cast<const MissingNameEntry*>(missing[i]);
         if (entry->m_strReplacement.IsEmpty() || entry->m_strReplacement == NoReplacementName)
             continue;
-        for (char* field : entry->m_uses)
-            SetNameField(field, entry->m_strReplacement);
+        std::vector<CString*> texts;
+        for (const MissingNameUse& use : entry->m_uses) {
+            SetNameField(use.field, entry->m_strReplacement);
+            if (!document || use.request < 0 || use.request >= count)
+                continue;
+            if (auto [page, index] = ObjectOf(*document, requests[use.request]); page)
+                AddTextsShowingName(*page, index, use.row, texts);
+        }
+        std::sort(texts.begin(), texts.end(), std::less<>());
+        texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+        // The name as the series now hold it: cut to the field.
+        const CString name =
+            entry->m_uses.empty() ? CString() : Field(entry->m_uses.front().field, hourlux::NameSize);
+        for (CString* text : texts)
+            ReplaceWholeName(*text, entry->m_strMissingName, name);
         changed = changed || !entry->m_uses.empty();
     }
     return changed;
@@ -286,7 +341,7 @@ int16_t CheckComponentNames(DataRequest** requests, int count, CLumiraDoc* docum
         if (result && missing.GetSize() > 0) {
             CFixMissingNamesDlg dialog(&missing, AfxGetMainWnd());
             if (dialog.DoModal() == IDOK) {
-                if (ApplyReplacements(missing) && document)
+                if (ApplyReplacements(missing, requests, count, document) && document)
                     document->SetModifiedFlag();
             } else {
                 AfxMessageBox("No data were loaded: the missing component names were not replaced.",
@@ -310,6 +365,36 @@ BOOL ReplaceNamePlaceholder(CString& title, const char* placeholder, const char*
         return FALSE;
     title = title.Left(at) + name + title.Mid(at + static_cast<int>(std::strlen(placeholder)));
     return TRUE;
+}
+
+BOOL ReplaceWholeName(CString& text, const char* old, const char* name)
+{
+    CString wanted(old);
+    wanted.TrimRight();
+    const std::string& from = wanted.str();
+    if (from.empty())
+        return FALSE;
+    std::string result;
+    const std::string& source = text.str();
+    bool changed = false;
+    size_t at = 0;
+    while (at < source.size()) {
+        const bool match =
+            source.size() - at >= from.size() &&
+            text.Mid(static_cast<int>(at), static_cast<int>(from.size())).CompareNoCase(wanted) == 0 &&
+            (at == 0 || !IsNameCharacter(source[at - 1])) &&
+            (at + from.size() == source.size() || !IsNameCharacter(source[at + from.size()]));
+        if (match) {
+            result += name;
+            at += from.size();
+            changed = true;
+        } else {
+            result += source[at++];
+        }
+    }
+    if (changed)
+        text = CString(std::string_view(result));
+    return changed ? TRUE : FALSE;
 }
 
 // ---- Page repetition ----------------------------------------------------------

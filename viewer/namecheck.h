@@ -38,6 +38,14 @@ public:
     CIntArray m_slots;
 };
 
+// A series name field found missing: the request of the check's list, the
+// series row and the field itself.
+struct MissingNameUse {
+    int16_t request = -1;
+    int16_t row = -1;
+    char* field = nullptr;
+};
+
 // One component name a series uses that was not found.
 class MissingNameEntry : public CObject {
     DECLARE_DYNAMIC(MissingNameEntry)
@@ -55,7 +63,7 @@ public:
     CString m_strReplacement;
     // The name fields of the series found missing under this entry; only
     // these take the replacement.
-    std::vector<char*> m_uses;
+    std::vector<MissingNameUse> m_uses;
 };
 
 // Fills the list with one entry per key file of the open non-hourly results
@@ -66,13 +74,19 @@ BOOL ReadNonHourlyKeyFiles(CObArray& list);
 
 // 1 when the data may be loaded: every name was found, or the user chose
 // replacements in the Fix Missing Names dialog (which then changes the
-// series and marks the document modified); 0 when the user cancelled or a
+// series, the texts that showed the old names, and marks the document
+// modified); 0 when the user cancelled or a
 // key file or key object is missing, each said in one message.
 int16_t CheckComponentNames(DataRequest** requests, int count, CLumiraDoc* document);
 
 // Puts `name` in place of the first `placeholder` in the title; FALSE, with
 // the title unchanged, when it holds none.
 BOOL ReplaceNamePlaceholder(CString& title, const char* placeholder, const char* name);
+
+// Puts `name` in place of every whole `old` in the text: compared without
+// regard to case or `old`'s trailing blanks, and not where a letter, digit,
+// hyphen or underscore on either side makes it part of a longer name. Whether the text changed.
+BOOL ReplaceWholeName(CString& text, const char* old, const char* name);
 
 // The names of a results file's entries with the report and variable
 // numbers, in entry order; an entry without a name (index outside 0-63)

@@ -148,12 +148,10 @@ void AppendEntry(std::vector<CString>& list, const CString& value, bool unique)
     list.push_back(value);
 }
 
-void WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
+// The list under NumEntries, the entries before the count.
+BOOL WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
 {
-    int count = std::min(static_cast<int>(entries.size()), cap);
-    WriteExchangeInt(section, "NumEntries", count);
-    for (int n = 1; n <= count; ++n)
-        WriteExchangeEntry(section, n, entries[static_cast<size_t>(n - 1)]);
+    return WriteExchangeList(section, entries, std::min(static_cast<int>(entries.size()), cap), "NumEntries");
 }
 
 } // namespace
@@ -248,9 +246,9 @@ void MergeRecentEntries()
         AppendEntry(weather, GetExchangeEntry("SelectedWeather", n), false);
     for (int i = 0; i < WeatherList.GetCount() && static_cast<int>(weather.size()) < cap; ++i)
         AppendEntry(weather, WeatherList.GetElement(i)->m_strFull, true);
-    WriteSelected("SelectedResults", results, cap);
-    WriteSelected("SelectedWeather", weather, cap);
-    WriteExchangeInt("RecentResults", "NewEntries", 0);
+    // The new runs stay new until both lists hold them.
+    if (WriteSelected("SelectedResults", results, cap) && WriteSelected("SelectedWeather", weather, cap))
+        WriteExchangeInt("RecentResults", "NewEntries", 0);
 }
 
 void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,
@@ -265,8 +263,8 @@ void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& p
     for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries");
          n <= count && static_cast<int>(weathers.size()) < cap; ++n)
         AppendEntry(weathers, GetExchangeEntry("SelectedWeather", n), false);
-    WriteSelected("SelectedResults", results, cap);
-    WriteSelected("SelectedWeather", weathers, cap);
+    if (WriteSelected("SelectedResults", results, cap))
+        WriteSelected("SelectedWeather", weathers, cap);
 }
 
 // ---- The project list -------------------------------------------------------------

@@ -13,12 +13,11 @@
 #pragma once
 
 #include "classlib.h"
+#include "exchangelist.h"
 #include "projectlist.h"
 
 #include <cstdint>
 #include <vector>
-
-inline constexpr const char* ExchangeIniName = "Lumira.INI";
 
 // Lumira.INI: missing keys read as 0 or empty; values of at most 259
 // characters.

@@ -561,7 +561,12 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
     } catch (CException* e) {
         file.Abort();
         EndWaitCursor();
-        ReportSaveLoadException(path, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        // The input file, written with the project, is named when it is the
+        // file that failed.
+        CString failed = path;
+        if (auto* fault = dynamic_cast<CFileException*>(e); fault && !fault->m_strFileName.IsEmpty())
+            failed = fault->m_strFileName;
+        ReportSaveLoadException(failed, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
         m_strInputFile = inputFileBefore;
         return FALSE;

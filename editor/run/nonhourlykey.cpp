@@ -6,6 +6,8 @@
 #include "base/inifile.h"
 #include "base/utilities.h"
 
+#include "exchangelist.h"
+
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
 #include "win/atomicfile.h"
@@ -23,9 +25,6 @@ constinit int16_t& NonHourlyKeyID = TheCoreState.NonHourlyKeyID;
 namespace {
 
 constexpr const char* KeySection = "NonHourlyKey";
-// The viewer's exchange file: named without a directory, so it lies in the
-// Windows directory, where the viewer reads it too.
-constexpr const char* ExchangeIniName = "Lumira.INI";
 constexpr int RecentEntryLength = 260;
 constexpr int DefaultRecentResults = 6;
 
@@ -138,13 +137,6 @@ int HighestRecentEntry()
     return highest;
 }
 
-[[nodiscard]] BOOL WriteExchangeEntry(const char* section, int entry, const CString& value)
-{
-    char key[16];
-    std::snprintf(key, sizeof key, "Entry%d", entry);
-    return WritePrivateProfileString(section, key, value, ExchangeIniName);
-}
-
 } // namespace
 
 void ReadNonHourlyKeyEntry(int16_t entry)
@@ -233,10 +225,9 @@ int16_t UpdateRecentResults(const CString& directory, const CString& name, const
     newEntries = std::min(newEntries, maxEntries - 1) + 1;
     // The entries first and the count last, so that the count never takes
     // in an entry not yet written.
-    for (int i = 1; i <= n; ++i)
-        if (!WriteExchangeEntry("RecentResults", i, results[i - 1]) ||
-            !WriteExchangeEntry("RecentWeather", i, weather[i - 1]))
-            return 0;
+    if (!WriteExchangeList("RecentResults", results, n, nullptr) ||
+        !WriteExchangeList("RecentWeather", weather, n, nullptr))
+        return 0;
     if (!WriteExchangeInt("NewEntries", newEntries) || !WriteExchangeInt("NumRecentResults", n))
         return 0;
     return 1;

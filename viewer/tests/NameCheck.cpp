@@ -388,6 +388,55 @@ TEST_F(NameCheck, FixMissingNamesListsEachMissingNameOnceAndRenamesOnlyWhereItWa
     EXPECT_TRUE(document->IsModified());
 }
 
+// A replaced name shows wherever the report showed the old one, once: the
+// legends of the graph and of its page, the table's column, the titles and
+// what the saved report keeps; another series' label and a longer name
+// stay.
+TEST_F(NameCheck, AReplacedNameShowsInTheLegendsColumnsAndTitles)
+{
+    WriteKeyFile("A.NHK", KeyFile({{2070, {"Office", "Store-2", "Store B"}}}));
+    Open("A.lrp", hourlux::KindNonHourly);
+    CLumiraPage* graphPage =
+        AddPage("Loads of Store", "Store-2 and STORE, not Stores", 0,
+                {NonHourly(0, 2070, "Store"), NonHourly(0, 2070, "Office"), NonHourly(0, 2070, "STORE")});
+    auto* graph = dynamic_cast<CLumiraGraph*>(graphPage->m_objects[0]);
+    ASSERT_NE(graph, nullptr);
+    graph->m_legend.labels = {"Space - Store - Lights, Storeroom", "Space - Office beside Store",
+                              "Space - STORE"};
+    graphPage->m_legend.labels = graph->m_legend.labels;
+    graph->m_title1.text = "store";
+
+    PageLayout layout;
+    layout.cells = {PageLayout::Table};
+    auto* tablePage = new CLumiraPage(layout);
+    document->m_pages.Add(tablePage);
+    auto* table = dynamic_cast<CLumiraTable*>(tablePage->m_objects[0]);
+    ASSERT_NE(table, nullptr);
+    DataRequest& request = table->m_request;
+    request.series[0] = NonHourly(0, 2070, "Office");
+    request.series[1] = NonHourly(0, 2070, "Store");
+    request.seriesRowsInUse = 2;
+    table->m_columnLabels.labels = {"Office", "Store\rkWh"};
+
+    WhenDialog({3}, IDOK);
+    EXPECT_EQ(Check(), 1);
+    ASSERT_EQ(dialogRows->size(), 1u);
+    EXPECT_EQ((*dialogRows)[0].choices.back(), "Store B");
+    const std::vector<std::string> legend = {"Space - Store B - Lights, Storeroom",
+                                             "Space - Office beside Store", "Space - Store B"};
+    for (const StringList* labels : {&graph->m_legend.labels, &graphPage->m_legend.labels})
+        EXPECT_EQ(std::vector<std::string>(labels->begin(), labels->end()), legend);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Loads of Store B|Store-2 and Store B, not Stores", "|"}));
+    EXPECT_STREQ(graph->m_title1.text, "Store B");
+    EXPECT_EQ(
+        std::vector<std::string>(table->m_columnLabels.labels.begin(), table->m_columnLabels.labels.end()),
+        (std::vector<std::string>{"Office", "Store B\rkWh"}));
+
+    ASSERT_TRUE(document->OnSaveDocument("C:\\RUNS\\FIXED.RPT"));
+    const std::string saved = harness::ReadHostFile(program.Drives().DriveC() + "/RUNS/FIXED.RPT");
+    EXPECT_NE(saved.find("Loads of Store B"), std::string::npos);
+}
+
 TEST_F(NameCheck, CancelOrNothingChosenChangesNoName)
 {
     WriteKeyFile("A.NHK", KeyFile({{2070, {"Office"}}}));

@@ -178,3 +178,40 @@ TEST_F(ResultsLists, TheMergePutsNewRunsFirstThenEarlierChoicesThenTheNewestProj
             << "the list's own order is back";
     }
 }
+
+// A disk that fills while the choices are written: no count promises an
+// entry that is not there, and VELORA's new runs stay new for the next merge.
+TEST_F(ResultsLists, AFailedWriteLeavesNoCountAheadOfItsEntries)
+{
+    const std::string before = "[RecentResults]\r\nNumRecentResults=2\r\nNewEntries=2\r\n"
+                               "Entry1=c:\\p\\new.vlp\r\nEntry2=c:\\p\\second.vlp\r\n"
+                               "[SelectedResults]\r\nNumEntries=1\r\nEntry1=c:\\p\\old.vlp\r\n"
+                               "[SelectedWeather]\r\nNumEntries=1\r\nEntry1=c:\\w\\old.bin\r\n";
+    const struct {
+        const char* what;
+        void (*write)();
+    } cases[] = {
+        {"the merge", [] { MergeRecentEntries(); }},
+        {"a saved report's files",
+         [] {
+             RememberSelectedFiles("c:\\r\\a.rpt", {"c:\\p\\a.vlp", "c:\\p\\b.vlp"}, {"c:\\w\\a.bin"});
+         }},
+    };
+    ASSERT_TRUE(WritePrivateProfileString("options", "RecentResults", "6", ReviewIniPath()));
+    WeatherList.Build();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetExchange(before);
+        {
+            // A count keeps its length and fits; no entry does.
+            harness::FileSizeLimit full(before.size());
+            c.write();
+        }
+        for (const char* section : {"SelectedResults", "SelectedWeather"}) {
+            const int count = GetExchangeInt(section, "NumEntries");
+            for (int n = 1; n <= count; ++n)
+                EXPECT_FALSE(GetExchangeEntry(section, n).IsEmpty()) << section << " entry " << n;
+        }
+        EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 2);
+    }
+}

@@ -10,6 +10,7 @@
 
 #include "harness/headless.h"
 #include "harness/messageboxes.h"
+#include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "panorix/panorix.h"
@@ -18,11 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,24 +279,42 @@ TEST_F(ProjectFile, ATruncatedFileFailsAndLeavesTheDocumentAsItWas)
     }
 }
 
+// The input file that cannot be written, or whose close fails on a full
+// disk, is named in the one message; the project file stays as it was.
 TEST_F(ProjectFile, AFailedSaveLeavesTheOldFileAndTheInputFileName)
 {
     CVeloraDoc doc;
     SetEverySavedSetting(doc);
     ASSERT_TRUE(Save(doc));
-    std::string before = scratch.Read("PROJ.VLP");
+    const std::string before = scratch.Read("PROJ.VLP");
     doc.m_strProjectTitle = "Changed";
     doc.m_strInputFile = "OTHER.INP";
-    ASSERT_EQ(mkdir((scratch.Path() + "/OTHER.INP").c_str(), 0755), 0); // cannot be written as a file
-    doc.SetModifiedFlag();
-    harness::MessageBoxRecorder boxes;
-    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
-    ASSERT_EQ(boxes.Shown().size(), 1u);
-    EXPECT_EQ(boxes.Shown()[0].text, "An unexpected error occurred while writing T:\\PROJ.VLP.")
-        << "the cause, with the project's file";
-    EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
-    EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
-    EXPECT_TRUE(doc.IsModified());
+    const std::string message = "An unexpected error occurred while writing T:\\OTHER.INP.";
+    for (bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder in its place" : "a full disk");
+        if (folder) {
+            ASSERT_EQ(mkdir((scratch.Path() + "/OTHER.INP").c_str(), 0755), 0); // cannot be written as a file
+        }
+        doc.SetModifiedFlag();
+        harness::MessageBoxRecorder boxes;
+        {
+            std::optional<harness::FileSizeLimit> full;
+            // The input file is written while the project's text is still
+            // held in its buffer: the input file is the one that fails.
+            if (!folder)
+                full.emplace(16);
+            EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        }
+        ASSERT_EQ(boxes.Shown().size(), 1u);
+        EXPECT_EQ(boxes.Shown()[0].text, message);
+        EXPECT_EQ(scratch.Read("PROJ.VLP"), before);
+        EXPECT_STREQ(doc.m_strInputFile, "OTHER.INP");
+        EXPECT_TRUE(doc.IsModified());
+        if (folder) {
+            ASSERT_EQ(rmdir((scratch.Path() + "/OTHER.INP").c_str()), 0);
+        }
+    }
+    EXPECT_EQ(scratch.Read("OTHER.INP"), "");
 }
 
 TEST_F(ProjectFile, AFileThatCannotBeOpenedIsReportedWithItsCause)
