@@ -93,7 +93,8 @@ void TESSAROINSTALLVALUES(SHORT flag)
                 const std::byte* record = list + m::FirstRecord + m::RecordSize * std::size_t(i);
                 std::pair<LONG, LONG> component{qenvyn::LoadInt32(record + m::Command),
                                                 qenvyn::LoadInt32(record + m::Reference)};
-                if (component.first > 0 && std::find(changed.begin(), changed.end(), component) == changed.end())
+                if (component.first > 0 &&
+                    std::find(changed.begin(), changed.end(), component) == changed.end())
                     changed.push_back(component);
             }
         }
@@ -101,6 +102,12 @@ void TESSAROINSTALLVALUES(SHORT flag)
         for (const auto& [command, reference] : changed)
             RecalculateResponsesOf(command, reference);
     });
+}
+
+std::int32_t tessaro::internal::TessaroEditChangedModel() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0},
+                           [] { return expriva::internal::ExprivaEditChangedModel(); });
 }
 
 LONG TESSAROGETNUMVYNERRORS()

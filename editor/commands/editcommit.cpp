@@ -267,11 +267,14 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
             MarkFirstUsedSymbols();
         }
     }
+    // An edit that stored only what was already there leaves the project
+    // as it was.
+    const BOOL changed = ok && tessaro::internal::TessaroEditChangedModel();
     {
         WaitCursor wait;
         TESSAROINSTALLVALUES(ok);
     }
-    if (ok && !frameHeld.Gone() && frame->GetActiveView())
+    if (changed && !frameHeld.Gone() && frame->GetActiveView())
         MarkDocumentModified(frame);
     return ok;
 }
@@ -495,7 +498,6 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
     }
     CWnd* owner = ControlOwner(control, frame);
     CommitEdit(owner, 1, frame);
-    MarkDocumentModified(frame);
     if (!notify)
         return;
     if (EditTrackingOn && owner)

@@ -215,7 +215,11 @@ bool ShiftHolidays(LONG first, SHORT shift, LONG count, CWnd* owner, CMainFrame*
         TESSAROINSTALLVALUES(0);
         return false;
     }
-    return CommitEdit(owner, 0, frame) != 0;
+    if (!CommitEdit(owner, 0, frame))
+        return false;
+    // The lists' count changes with the move, which the commit does not see.
+    MarkDocumentModified(frame);
+    return true;
 }
 
 int16_t DeleteHoliday(LONG index, LONG count, int32_t& row, CWnd* owner, CMainFrame* frame)
@@ -387,9 +391,9 @@ int16_t LoadHolidayKeywords()
 
 bool IsScreenButtonCommand(unsigned id)
 {
-    const UINT known[] = {TreeListCommand,     AttachmentsCommand,  CreateComponentCommand,
-                          WeatherCommand,      PolygonCommand,      HourlyReportCommand,
-                          ReportBlockCommand,  InsertVertexCommand, RemoveVertexCommand};
+    const UINT known[] = {TreeListCommand,    AttachmentsCommand,  CreateComponentCommand,
+                          WeatherCommand,     PolygonCommand,      HourlyReportCommand,
+                          ReportBlockCommand, InsertVertexCommand, RemoveVertexCommand};
     if (std::find(std::begin(known), std::end(known), id) != std::end(known))
         return true;
     for (const auto& type : CreationTypes)

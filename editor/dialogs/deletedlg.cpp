@@ -784,8 +784,11 @@ void CDeleteDlg::RefuseDeletion(const CString& text, BOOL changed)
 {
     // What the earlier steps changed stays: it is installed, so that no
     // later roll-back brings back values that name a deleted component.
-    if (changed)
+    // The linkages removed are no values the commit sees change.
+    if (changed) {
         CommitEdit(this, 0, GetMainFrame());
+        MarkProjectModified();
+    }
     AfxMessageBox(text);
     if (m_pComponentBox && m_pComponentBox->GetSafeHwnd())
         m_pComponentBox->SetFocus();

@@ -128,18 +128,32 @@ BOOL ModelWeekList::Relocate()
     return moved;
 }
 
-BOOL ModelWeekList::ShiftAndCommit(int16_t first, int16_t shift)
+void ModelWeekList::Begin()
 {
     TESSARORESETMODSTRUCT();
+}
+
+BOOL ModelWeekList::Shift(int16_t first, int16_t shift)
+{
     BOOL shifted = TRUE;
     for (int16_t keyword : m_keywords)
         shifted &=
             SHIFTOPTIONALLIST(ScheduleEditor().command, keyword, first, shift, -1, m_reference, 0) != 0;
-    if (!shifted)
+    return shifted;
+}
+
+BOOL ModelWeekList::Commit()
+{
+    if (!CommitEdit(m_pPage->GetParent(), 0, GetMainFrame()))
         return FALSE;
-    CWndProtector held(m_pPage);
-    int16_t kept = CommitEdit(m_pPage->GetParent(), 0, GetMainFrame());
-    return kept && !held.Gone();
+    // The lists' count changed too, which the commit does not see.
+    MarkProjectModified();
+    return TRUE;
+}
+
+void ModelWeekList::RollBack()
+{
+    TESSAROINSTALLVALUES(0);
 }
 
 BOOL ModelWeekList::GetDate(int16_t element, WeekEndDate& date)

@@ -14,7 +14,7 @@
 class CKAPSpread;
 
 // The three lists of the active schedule in its TYPE's keyword set, as the
-// data library holds them; every shift is committed as an edit.
+// data library holds them; a change of them is one edit of the model.
 class ModelWeekList : public WeekListStore {
 public:
     ModelWeekList(CWnd* page, CWnd* owner);
@@ -23,9 +23,12 @@ public:
     BOOL SetCount(int16_t count) override;
     BOOL OkToAdd() override;
     BOOL Relocate() override;
-    BOOL ShiftAndCommit(int16_t first, int16_t shift) override;
+    void Begin() override;
+    BOOL Shift(int16_t first, int16_t shift) override;
     BOOL GetDate(int16_t element, WeekEndDate& date) override;
     BOOL SetDate(int16_t element, WeekEndDate date) override;
+    BOOL Commit() override;
+    void RollBack() override;
 
 private:
     CWnd* m_pPage;

@@ -161,20 +161,41 @@ bool Before(WeekEndDate a, WeekEndDate b)
     return a.month < b.month || (a.month == b.month && a.day < b.day);
 }
 
+// Ends a change begun with Begin: committed whole when nothing failed
+// (`code` 0), otherwise, or when the commit refused it (code `refused`),
+// rolled back with the lists' count put back.
+int16_t Finish(WeekListStore& store, int16_t code, int16_t count, int16_t refused)
+{
+    if (code == 0) {
+        if (store.Commit())
+            return 0;
+        code = refused;
+    } else {
+        store.RollBack();
+    }
+    store.SetCount(count);
+    return code;
+}
+
 int16_t RemoveWeek(WeekListStore& store, int16_t selection, int16_t count, int16_t& newSelection)
 {
     if (count <= 1)
         return 0;
-    if (selection == count - 1) {
+    const bool last = selection == count - 1;
+    store.Begin();
+    int16_t code = 0;
+    if (last) {
         if (!store.SetDate(static_cast<int16_t>(selection - 1), December31))
-            return 1;
-    } else if (!store.ShiftAndCommit(static_cast<int16_t>(selection + 1), -1)) {
-        return 2;
+            code = 1;
+    } else if (!store.Shift(static_cast<int16_t>(selection + 1), -1)) {
+        code = 2;
     }
-    store.SetCount(static_cast<int16_t>(count - 1));
-    if (selection > 0)
+    if (code == 0)
+        store.SetCount(static_cast<int16_t>(count - 1));
+    code = Finish(store, code, count, last ? int16_t{1} : int16_t{2});
+    if (code == 0 && selection > 0)
         newSelection = static_cast<int16_t>(selection - 1);
-    return 0;
+    return code;
 }
 
 // The dates a new week and its neighbours take, worked out before anything
@@ -249,35 +270,38 @@ int16_t InsertOrAddWeek(WeekListStore& store, int16_t buttonId, int16_t selectio
     PlannedDates plan = add ? PlanAdd(store, selection, count) : PlanInsert(store, selection);
     if (plan.code)
         return plan.code;
+    // A list that could not be moved to more space is reported, and the
+    // change still tried.
     int16_t code = 0;
     if (!store.OkToAdd() && !store.Relocate())
         code = 3;
+    store.Begin();
     int16_t grown = static_cast<int16_t>(count + 1);
     store.SetCount(grown);
     int16_t position = add ? static_cast<int16_t>(selection + 1) : selection;
     // At the end of the list the new element is a copy of the last one.
     bool atEnd = add && selection == count - 1;
-    BOOL shifted = store.ShiftAndCommit(atEnd ? selection : position, 1);
-    if (!shifted) {
-        store.SetCount(count);
-        return 4;
-    }
-    if (!add) {
+    int16_t failed = 0;
+    if (!store.Shift(atEnd ? selection : position, 1)) {
+        failed = 4;
+    } else if (!add) {
         if (!store.SetDate(selection, plan.added))
-            return selection == 0 ? int16_t{5} : int16_t{6};
-        return code;
-    }
-    BOOL set = TRUE;
-    if (atEnd) {
-        set = store.SetDate(position, plan.added) && store.SetDate(selection, plan.selected);
+            failed = selection == 0 ? int16_t{5} : int16_t{6};
     } else {
-        if (plan.setSelected)
-            set = store.SetDate(selection, plan.selected);
-        set = set && store.SetDate(position, plan.added);
+        BOOL set = TRUE;
+        if (atEnd) {
+            set = store.SetDate(position, plan.added) && store.SetDate(selection, plan.selected);
+        } else {
+            if (plan.setSelected)
+                set = store.SetDate(selection, plan.selected);
+            set = set && store.SetDate(position, plan.added);
+        }
+        if (!set)
+            failed = atEnd ? int16_t{9} : plan.setSelected ? int16_t{10} : int16_t{11};
     }
-    if (!set)
-        return atEnd ? int16_t{9} : plan.setSelected ? int16_t{10} : int16_t{11};
-    if (selection < grown - 1)
+    if (int16_t refused = Finish(store, failed, count, 4))
+        return refused;
+    if (add && selection < grown - 1)
         newSelection = static_cast<int16_t>(selection + 1);
     return code;
 }

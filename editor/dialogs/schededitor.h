@@ -97,21 +97,30 @@ struct WeekEndDate {
 BOOL DayAfter(WeekEndDate& date);
 
 // What the week-list edits need of the three lists, always treated
-// together.
+// together. A change is one edit: begun before the first store, and either
+// committed whole or rolled back.
 class WeekListStore {
 public:
     virtual ~WeekListStore() = default;
     virtual int16_t Count() = 0;
+    // Sets the defined count of the three lists; the count is no value of
+    // the edit, and a roll-back leaves it as set.
     virtual BOOL SetCount(int16_t count) = 0;
     virtual BOOL OkToAdd() = 0;
     virtual BOOL Relocate() = 0;
+    // Begins the edit: what was stored before it is no longer rolled back.
+    virtual void Begin() = 0;
     // Copies the elements from `first` to the last defined one by `shift`
     // places (up: from the far end, the last copied to its own place; down:
-    // each onto the one before), and commits the edit; FALSE when it failed
-    // or the commit was refused.
-    virtual BOOL ShiftAndCommit(int16_t first, int16_t shift) = 0;
+    // each onto the one before); FALSE when a copy failed.
+    virtual BOOL Shift(int16_t first, int16_t shift) = 0;
     virtual BOOL GetDate(int16_t element, WeekEndDate& date) = 0;
     virtual BOOL SetDate(int16_t element, WeekEndDate date) = 0;
+    // Keeps every value stored since Begin and marks the project changed;
+    // FALSE when the commit refused them, which rolled them back.
+    virtual BOOL Commit() = 0;
+    // Puts back every value stored since Begin.
+    virtual void RollBack() = 0;
 };
 
 inline constexpr int16_t InsertWeekId = 31794;
@@ -123,8 +132,8 @@ struct WeekListChange {
     int16_t selection = 0; // the grid's selected element afterwards
 };
 // Inserts, adds or removes the week at `selection` (0-based; -1 for none,
-// which changes nothing). A refused insert or add leaves the lists and
-// their counts as they were.
+// which changes nothing) as one committed edit. Any failure, or a commit
+// refused, leaves the lists and their counts as they were.
 WeekListChange ChangeWeekList(WeekListStore& store, int16_t buttonId, int16_t selection);
 // "Error <verb> week schedule assignment: <stage>" for a code.
 CString WeekListErrorMessage(int16_t code);

@@ -173,6 +173,14 @@ void CLocateScrn::StorePart(const MapPart& part)
     SetProjectSetting(document, &part.bottom, MapBottomSetting);
 }
 
+void CLocateScrn::StoreShownPart(const MapPart& part)
+{
+    CDocument* document = GetDocument();
+    BOOL modified = document->IsModified();
+    StorePart(part);
+    document->SetModifiedFlag(modified);
+}
+
 void CLocateScrn::PaintMap()
 {
     m_mapArea.bottom = DiagramHeight();
@@ -232,7 +240,7 @@ void CLocateScrn::PaintMap()
     dc.RestoreDC(saved);
     ::DeleteMetaFile(picture);
 
-    StorePart(part);
+    StoreShownPart(part);
     if (mapKnown && MapConfiguration())
         DrawSites(dc, part);
     SkipLocateRebuild = 1;
@@ -255,7 +263,8 @@ void CLocateScrn::DrawSites(CDC& dc, const MapPart& part)
     CRgn clip;
     clip.CreateRectRgnIndirect(&m_mapArea);
     dc.SelectClipRgn(&clip);
-    ZoomMeasure = static_cast<int16_t>(::ZoomMeasure(part, {m_lMapLeft, m_lMapTop, m_lMapRight, m_lMapBottom}));
+    ZoomMeasure =
+        static_cast<int16_t>(::ZoomMeasure(part, {m_lMapLeft, m_lMapTop, m_lMapRight, m_lMapBottom}));
 
     auto site = [](float latitude, float longitude) {
         return MapPoint{static_cast<int32_t>(latitude * 10000), static_cast<int32_t>(longitude * 10000)};
@@ -270,7 +279,9 @@ void CLocateScrn::DrawSites(CDC& dc, const MapPart& part)
     GetIniString(extension, "extensions", "weatherext");
     std::string project = ProjectWeatherFileName(GetDocument()) + static_cast<const char*>(extension);
     MapPoint projectSite;
-    for (const InstalledWeatherSite& installed : InstalledWeatherSites(WholeMapLatitudeMinimum, WholeMapLatitudeMaximum, WholeMapLongitudeMinimum, WholeMapLongitudeMaximum)) {
+    for (const InstalledWeatherSite& installed :
+         InstalledWeatherSites(WholeMapLatitudeMinimum, WholeMapLatitudeMaximum, WholeMapLongitudeMinimum,
+                               WholeMapLongitudeMaximum)) {
         if (strcasecmp(installed.path.c_str(), project.c_str()) != 0) {
             DrawPin(dc, part, site(installed.latitude, installed.longitude), PinKind::Installed);
             continue;
@@ -289,8 +300,10 @@ void CLocateScrn::DrawSites(CDC& dc, const MapPart& part)
         const CPXVLMapComboItem* region = map->m_items.GetAt(i);
         if (!region || !region->m_bShowLabel)
             continue;
-        ViewPoint at = MapToView(part, m_mapArea.Width(), m_mapArea.Height(), {region->m_lAnchorY, region->m_lAnchorX});
-        const CString& label = ZoomMeasure > ShortLabelZoomMeasure ? region->m_strShortLabel : region->m_strLongLabel;
+        ViewPoint at =
+            MapToView(part, m_mapArea.Width(), m_mapArea.Height(), {region->m_lAnchorY, region->m_lAnchorX});
+        const CString& label =
+            ZoomMeasure > ShortLabelZoomMeasure ? region->m_strShortLabel : region->m_strLongLabel;
         dc.TextOut(m_mapArea.left + at.x, m_mapArea.top + at.y, label);
     }
     dc.SelectObject(previous);
@@ -387,7 +400,8 @@ void CLocateScrn::OnLButtonDblClk(UINT, CPoint point)
                               {point.x - m_mapArea.left, point.y - m_mapArea.top});
     float latitude = site.vertical / 10000.0f;
     float longitude = site.horizontal / 10000.0f;
-    if (RunWeatherFileDialog(latitude - 0.5f, latitude + 0.5f, longitude - 0.5f, longitude + 0.5f, this) != IDOK)
+    if (RunWeatherFileDialog(latitude - 0.5f, latitude + 0.5f, longitude - 0.5f, longitude + 0.5f, this) !=
+        IDOK)
         return;
     UpdateMapWindow();
     OnRefreshAll();
@@ -473,5 +487,5 @@ void CLocateScrn::ApplyMapSelection()
     const CPXVLMapComboItem* region = map->m_items.GetAt(selection);
     if (!region)
         return;
-    StorePart({region->m_lLeft, region->m_lTop, region->m_lRight, region->m_lBottom});
+    StoreShownPart({region->m_lLeft, region->m_lTop, region->m_lRight, region->m_lBottom});
 }

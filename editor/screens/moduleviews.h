@@ -105,6 +105,9 @@ private:
     // The visible part as the settings hold it.
     MapPart StoredPart();
     void StorePart(const MapPart& part);
+    // Stores the part the selected region or the view's size gives: no
+    // change of the person's, so the project stays as changed as it was.
+    void StoreShownPart(const MapPart& part);
     // Plays the map into the map area over a blue sea, stores the part it
     // shows and draws the sites and regions on it.
     void PaintMap();

@@ -4,6 +4,7 @@
 #include "commands/editcommit.h"
 #include "apphost.h"
 #include "base/inifile.h"
+#include "dialogs/dialogservices.h"
 #include "screens/kapcontrols.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
@@ -113,6 +114,33 @@ TEST_F(EditCommit, AValidValueIsKeptAndMarksTheProjectModified)
     EXPECT_FLOAT_EQ(Number(space, height), 4.5f);
     EXPECT_TRUE(DocumentModified());
     EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
+
+// Only a change changes the project: an edit that stores the value already
+// there, an evaluation that gives the same values or a reset of a value
+// already at its default leaves it as it was.
+TEST_F(EditCommit, AnEditThatChangesNoValueLeavesTheProjectUnchanged)
+{
+    ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
+    ASSERT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+
+    ASSERT_EQ(StoreNumber(space, height, 4.5f), 5);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_FALSE(DocumentModified()) << "the same value again";
+    program.AnswerMessageBox("Component has no errors.", IDOK);
+    CheckComponent(space, -1, frame);
+    EXPECT_FALSE(DocumentModified()) << "evaluated again";
+
+    ResetKeywordValue(space, height, -1, -1, nullptr, 0, frame);
+    EXPECT_TRUE(DocumentModified()) << "back to its default";
+    frame->GetActiveDocument()->SetModifiedFlag(FALSE);
+    ResetKeywordValue(space, height, -1, -1, nullptr, 0, frame);
+    EXPECT_FALSE(DocumentModified()) << "at its default already";
+
+    ASSERT_EQ(StoreNumber(space, height, 5.0f), 5);
+    EXPECT_EQ(CommitEdit(nullptr, 1, frame), 1);
+    EXPECT_TRUE(DocumentModified());
 }
 
 TEST_F(EditCommit, AValueOutsideItsLimitsShowsItsErrorAndIsRolledBack)

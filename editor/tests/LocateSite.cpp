@@ -7,8 +7,8 @@
 #include "base/editorstate.h"
 #include "base/inifile.h"
 #include "calllog.h"
-#include "locatehost.h"
 #include "dialogs/rundlgs.h"
+#include "locatehost.h"
 #include "screens/kapcombo.h"
 #include "screens/moduleviews.h"
 #include "screens/screenservices.h"
@@ -76,10 +76,16 @@ TEST(LocateSiteMap, TheAxesGetEqualScalesAboutTheirCentres)
         {"wider: the vertical range widens", {30000, 20000, 0, 0}, 100, 100, {30000, 25000, 0, -5000}},
         {"taller: the horizontal range widens", {20000, 30000, 0, 0}, 100, 100, {25000, 30000, -5000, 0}},
         {"taller by 0.25 % with equal whole-number quotients: the vertical range narrows",
-         {20000, 20050, 0, 0}, 100, 100, {20000, 20025, 0, 25}},
+         {20000, 20050, 0, 0},
+         100,
+         100,
+         {20000, 20025, 0, 25}},
         {"no height", {20000, 5000, 0, 5000}, 100, 100, {20000, 15000, 0, -5000}},
         {"no area", {20000, 30000, 0, 0}, 0, 100, {20000, 30000, 0, 0}},
-        {"the whole map in a wide area", {1700000, 750000, 500000, 100000}, 1000, 400,
+        {"the whole map in a wide area",
+         {1700000, 750000, 500000, 100000},
+         1000,
+         400,
          {1912500, 750000, 287500, 100000}},
     };
     for (const Case& c : cases) {
@@ -138,9 +144,9 @@ TEST(LocateSiteMap, PinsAndLabelsFollowTheShareOfTheMapShown)
         PinBitmaps bitmaps;
     };
     const Pins pins[] = {
-        {PinKind::Library, 9, {160, 0}},      {PinKind::Library, 8, {161, 162}},
-        {PinKind::Installed, 9, {158, 0}},    {PinKind::Installed, 8, {155, 156}},
-        {PinKind::ProjectSite, 9, {159, 0}},  {PinKind::ProjectSite, 8, {157, 156}},
+        {PinKind::Library, 9, {160, 0}},     {PinKind::Library, 8, {161, 162}},
+        {PinKind::Installed, 9, {158, 0}},   {PinKind::Installed, 8, {155, 156}},
+        {PinKind::ProjectSite, 9, {159, 0}}, {PinKind::ProjectSite, 8, {157, 156}},
     };
     for (const Pins& p : pins) {
         SCOPED_TRACE(static_cast<int>(p.kind) * 100 + p.measure);
@@ -196,8 +202,9 @@ protected:
     // A site (degrees, west positive) on the screen.
     CPoint OnScreen(float latitude, float longitude)
     {
-        ViewPoint at = MapToView(Shown(), locate->m_mapArea.Width(), locate->m_mapArea.Height(),
-                                 {static_cast<int32_t>(latitude * 10000), static_cast<int32_t>(longitude * 10000)});
+        ViewPoint at =
+            MapToView(Shown(), locate->m_mapArea.Width(), locate->m_mapArea.Height(),
+                      {static_cast<int32_t>(latitude * 10000), static_cast<int32_t>(longitude * 10000)});
         CPoint point(at.x, at.y);
         locate->ClientToScreen(&point);
         return point;
@@ -224,6 +231,28 @@ protected:
     CKAPComboBox* mapList = nullptr;
     const CPXVLMapCombo* map = nullptr;
 };
+
+// The screen opened, drawn again and left changes nothing of the project,
+// so Exit asks nothing; a region chosen changes it.
+TEST_F(LocateSite, OpeningTheScreenChangesNothingChoosingARegionDoes)
+{
+    EXPECT_FALSE(document->IsModified()) << "opened";
+    locate->Invalidate(TRUE);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(document->IsModified()) << "drawn again";
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(document->IsModified()) << "left";
+    frame->NavigateTo(1);
+    program.PumpUntilIdle();
+    locate = dynamic_cast<CLocateScrn*>(frame->GetActiveView());
+    ASSERT_NE(locate, nullptr);
+    EXPECT_FALSE(document->IsModified()) << "opened again";
+    mapList = dynamic_cast<CKAPComboBox*>(locate->GetDlgItem(MapListId));
+    ASSERT_NE(mapList, nullptr);
+    Choose("Midwest");
+    EXPECT_TRUE(document->IsModified());
+}
 
 TEST_F(LocateSite, TheScreenShowsTheMapWithItsSitesAndShortRegionNames)
 {
@@ -261,7 +290,8 @@ TEST_F(LocateSite, ChoosingARegionStoresItsPartWithEqualScalesAndShowsFullNamesA
     MapPart shown = Shown();
     EXPECT_EQ(shown, EqualPartOf("Midwest"));
     // One range is the region's own, the other keeps the region's centre.
-    EXPECT_TRUE((shown.top == 490000 && shown.bottom == 360000) || (shown.left == 970000 && shown.right == 800000));
+    EXPECT_TRUE((shown.top == 490000 && shown.bottom == 360000) ||
+                (shown.left == 970000 && shown.right == 800000));
     EXPECT_NEAR((shown.left + shown.right) / 2.0, 885000, 1);
     EXPECT_NEAR((shown.top + shown.bottom) / 2.0, 425000, 1);
 
@@ -290,7 +320,8 @@ TEST_F(LocateSite, TheLastRegionOfTheListCanBeChosenTheEntryAfterItKeepsZoomedPa
     Choose("Caribbean");
     EXPECT_EQ(Chosen(), RegionIndex("Caribbean"));
     MapPart shown = Shown();
-    EXPECT_TRUE(shown.bottom <= 175000 && 175000 <= shown.top && shown.right <= 730000 && 730000 <= shown.left)
+    EXPECT_TRUE(shown.bottom <= 175000 && 175000 <= shown.top && shown.right <= 730000 &&
+                730000 <= shown.left)
         << "the region's label point is in view";
     EXPECT_EQ(RegionIndex("Caribbean"), mapList->GetCount() - 2);
 }
@@ -318,10 +349,12 @@ TEST_F(LocateSite, ADraggedRectangleZoomsAndTheListShowsItsLastEntry)
     program.MouseUp(origin.x + width / 4, origin.y + height / 4);
     program.PumpUntilIdle();
     user::internal::AttachWindowRecorder(locate->m_hWnd, nullptr);
-    EXPECT_TRUE(log->Has("SetROP2(" + std::to_string(R2_NOT) + ")")) << "the rectangle inverts what it crosses";
+    EXPECT_TRUE(log->Has("SetROP2(" + std::to_string(R2_NOT) + ")"))
+        << "the rectangle inverts what it crosses";
 
     MapPart zoomed;
-    ASSERT_TRUE(ZoomedMapPart(before, width, height, {width / 2, height / 2}, {width / 4, height / 4}, zoomed));
+    ASSERT_TRUE(
+        ZoomedMapPart(before, width, height, {width / 2, height / 2}, {width / 4, height / 4}, zoomed));
     EXPECT_EQ(Shown(), EqualizeMapScales(zoomed, width, height));
     int last = mapList->GetCount() - 1;
     EXPECT_EQ(mapList->GetCurSel(), last);
@@ -335,8 +368,8 @@ TEST_F(LocateSite, ADoubleClickOpensTheWeatherDialogForHalfADegreeAroundItsPoint
     CPoint site = OnScreen(41.98f, 87.9f);
     CPoint client = site;
     locate->ScreenToClient(&client);
-    MapPoint clicked = ViewToMap(Shown(), locate->m_mapArea.Width(), locate->m_mapArea.Height(),
-                                 {client.x, client.y});
+    MapPoint clicked =
+        ViewToMap(Shown(), locate->m_mapArea.Width(), locate->m_mapArea.Height(), {client.x, client.y});
     float latitude = clicked.vertical / 10000.0f, longitude = clicked.horizontal / 10000.0f;
     EXPECT_NEAR(latitude, 41.98, 0.1);
     EXPECT_NEAR(longitude, 87.9, 0.1);

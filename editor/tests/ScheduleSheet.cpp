@@ -3,6 +3,7 @@
 // messages, the year bars' positions and colours, and the order in which
 // schedules are gathered for comparison by module state.
 #include "apphost.h"
+#include "dialogs/dialogservices.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/schedannpage.h"
 #include "dialogs/schededitor.h"
@@ -26,54 +27,79 @@ struct Week {
     bool operator==(const Week&) const = default;
 };
 
-// Three parallel lists held as one vector; the defined count may run ahead
-// of the elements, as the data library's count does.
+// Three parallel lists held as one vector of cells, of which the defined
+// count says how many are in use, as the data library's lists do; a
+// roll-back puts back the cells but not the count, as the data library's
+// does.
 class MemoryWeekList : public WeekListStore {
 public:
-    explicit MemoryWeekList(std::vector<Week> weeks)
-        : elements(std::move(weeks)), count(int16_t(elements.size()))
+    explicit MemoryWeekList(std::vector<Week> weeks) : cells(std::move(weeks)), count(int16_t(cells.size()))
     {
     }
+
+    std::vector<Week> Elements() const { return {cells.begin(), cells.begin() + count}; }
 
     int16_t Count() override { return count; }
     BOOL SetCount(int16_t n) override
     {
         count = n;
-        elements.resize(n, Week{0, {}});
+        if (cells.size() < std::size_t(n))
+            cells.resize(n, Week{0, {}});
         return TRUE;
     }
     BOOL OkToAdd() override { return TRUE; }
     BOOL Relocate() override { return TRUE; }
-    BOOL ShiftAndCommit(int16_t first, int16_t shift) override
+    void Begin() override
     {
-        if (refuseCommit)
-            return FALSE;
+        kept = cells;
+        begun = true;
+    }
+    BOOL Shift(int16_t first, int16_t shift) override
+    {
         if (shift > 0)
             for (int i = count - shift - 1; i >= first; --i)
-                elements.at(i + shift) = elements.at(i);
+                cells.at(i + shift) = cells.at(i);
         else
             for (int i = first; i < count; ++i)
-                elements.at(i + shift) = elements.at(i);
+                cells.at(i + shift) = cells.at(i);
         return TRUE;
     }
     BOOL GetDate(int16_t i, WeekEndDate& date) override
     {
         if (i < 0 || i >= count)
             return FALSE;
-        date = elements[i].end;
+        date = cells[i].end;
         return TRUE;
     }
     BOOL SetDate(int16_t i, WeekEndDate date) override
     {
-        if (i < 0 || i >= count)
+        if (i < 0 || i >= count || (failDates && begun))
             return FALSE;
-        elements[i].end = date;
+        cells[i].end = date;
         return TRUE;
     }
+    BOOL Commit() override
+    {
+        if (refuseCommit) {
+            RollBack();
+            return FALSE;
+        }
+        ++commits;
+        return TRUE;
+    }
+    void RollBack() override
+    {
+        kept.resize(std::max(kept.size(), cells.size()), Week{0, {}});
+        cells = kept;
+    }
 
-    std::vector<Week> elements;
+    std::vector<Week> cells;
+    std::vector<Week> kept;
     int16_t count;
     bool refuseCommit = false;
+    bool failDates = false; // once the change has begun
+    bool begun = false;
+    int commits = 0;
 };
 
 constexpr WeekEndDate Date(int month, int day)
@@ -99,9 +125,10 @@ TEST_P(WeekListEdits, ChangeTheListsTogether)
     MemoryWeekList list(c.before);
     WeekListChange change = ChangeWeekList(list, c.button, c.selection);
     EXPECT_EQ(change.code, c.code);
-    EXPECT_EQ(list.elements, c.after.empty() ? c.before : c.after);
-    EXPECT_EQ(list.count, int16_t(list.elements.size()));
+    EXPECT_EQ(list.Elements(), c.after.empty() ? c.before : c.after);
     EXPECT_EQ(change.selection, c.selectionAfter);
+    // A change made is one commit; nothing changed, none.
+    EXPECT_EQ(list.commits, c.code == 0 && !c.after.empty() ? 1 : 0);
 }
 
 const std::vector<Week> Two{{7, Date(6, 30)}, {8, Date(12, 31)}};
@@ -196,15 +223,31 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(WeekListEdits, RefusedCommitLeavesListsAndCounts)
+// A commit refused, or a date that cannot be stored after the lists moved,
+// leaves the lists and their count as they were.
+TEST(WeekListEdits, AFailureOrARefusedCommitLeavesListsAndCounts)
 {
-    for (int16_t button : {InsertWeekId, AddWeekId, RemoveWeekId}) {
+    const struct {
+        int16_t button;
+        int16_t selection;
+        bool refuseCommit;
+        int16_t code;
+    } cases[] = {
+        {InsertWeekId, 1, true, 4}, {AddWeekId, 1, true, 4},     {RemoveWeekId, 1, true, 2},
+        {RemoveWeekId, 2, true, 1}, {InsertWeekId, 1, false, 6}, {AddWeekId, 1, false, 10},
+        {AddWeekId, 2, false, 9},   {RemoveWeekId, 2, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.button) + " on " + std::to_string(c.selection));
         MemoryWeekList list(Three);
-        list.refuseCommit = true;
-        WeekListChange change = ChangeWeekList(list, button, 1);
-        EXPECT_EQ(change.code, button == RemoveWeekId ? 2 : 4) << button;
-        EXPECT_EQ(list.elements, Three) << button;
-        EXPECT_EQ(list.count, 3) << button;
+        list.refuseCommit = c.refuseCommit;
+        // Dates fail only once the change has begun.
+        list.failDates = !c.refuseCommit;
+        WeekListChange change = ChangeWeekList(list, c.button, c.selection);
+        EXPECT_EQ(change.code, c.code);
+        EXPECT_EQ(list.Elements(), Three);
+        EXPECT_EQ(list.count, 3);
+        EXPECT_EQ(list.commits, 0);
     }
 }
 
@@ -455,6 +498,64 @@ TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
                   "Error Inserting week schedule assignment: Inserting first week schedule.");
         EXPECT_EQ(Read(office), janFirst);
     });
+}
+
+// A week-list change is one edit of the model, kept whole: an edit refused
+// after it rolls back only its own values, never the new week's dates, and
+// the project is changed, so that Exit asks to save it.
+TEST_F(ScheduleSheetOnSample, AWeekListChangeIsKeptWholeAndChangesTheProject)
+{
+    frame->NavigateTo(13);
+    program.PumpUntilIdle();
+    HWND box = FindDescendant(frame->m_hWnd, 12111);
+    ASSERT_NE(box, HWND{});
+    ::SetFocus(box);
+    const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+    ASSERT_GT(office, 0);
+    const LONG command = VynCommandIndex("SCHEDULE");
+    const LONG months = VynKeywordIndex("SCHEDULE", "MONTH");
+    CDocument* document = frame->GetActiveDocument();
+    ASSERT_NE(document, nullptr);
+    using Ends = std::vector<std::pair<int, int>>;
+    ASSERT_EQ(Read(office).ends, (Ends{{12, 31}}));
+    // Each change starts from the list the one before left.
+    const struct {
+        const char* what;
+        int16_t button;
+        int16_t row;
+        Ends after;
+    } changes[] = {
+        {"insert", InsertWeekId, 1, {{1, 1}, {12, 31}}},
+        {"add at the end", AddWeekId, 2, {{1, 1}, {12, 30}, {12, 31}}},
+        {"remove the last", RemoveWeekId, 3, {{1, 1}, {12, 31}}},
+    };
+    OpenFromQuickMenu([&](CSchedTabDlg&, CSchAnnTabDlgPage& page) {
+        ASSERT_NE(page.m_pGrid, nullptr);
+        for (const auto& change : changes) {
+            SCOPED_TRACE(change.what);
+            document->SetModifiedFlag(FALSE);
+            page.m_pGrid->SetActiveCell(1, change.row);
+            page.SendMessage(WM_STOREVALUE, change.button, 0);
+            const Lists changed = Read(office);
+            ASSERT_EQ(changed.ends, change.after);
+            EXPECT_TRUE(document->IsModified());
+
+            // Any value out of its range, refused.
+            float thirteen = 13;
+            program.AnswerMessageBox("The data just modified is being reset", IDOK);
+            VYNSETDATA(command, months, &thirteen, office, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+            EXPECT_EQ(CommitEdit(&page, 0, frame), 0);
+            EXPECT_EQ(Read(office), changed);
+            EXPECT_TRUE(document->IsModified());
+        }
+    });
+    size_t shown = program.MessageBoxesShown().size();
+    program.AnswerMessageBox("Save Changes", IDCANCEL);
+    frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    program.PumpUntilIdle();
+    ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1) << "Exit asks";
+    EXPECT_NE(program.MessageBoxesShown().back().text.find("Save Changes"), std::string::npos);
+    EXPECT_EQ(app->m_pMainWnd, frame);
 }
 
 // The zone loads' "Schedules..." button opens the editor on its annual page

@@ -258,6 +258,13 @@ void expriva::internal::ExprivaLinkageChanged() noexcept
     });
 }
 
+std::int32_t expriva::internal::ExprivaEditChangedModel() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{0}, [] {
+        return TheEvaluator().EditChangedWords() ? std::int32_t{1} : std::int32_t{0};
+    });
+}
+
 std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std::int32_t keyword,
                                                       std::int32_t element, std::int32_t reference,
                                                       std::int32_t status, const char* text,

@@ -55,6 +55,25 @@ void Evaluator::Install(bool keep)
     m_modsInstalled = true;
 }
 
+bool Evaluator::EditChangedWords() const
+{
+    if (m_log.empty() || !m_block)
+        return false;
+    ModelView model(m_block);
+    if (model.Arena().base != m_logArena)
+        return false;
+    // A word's first record holds what it was before the edit.
+    std::unordered_set<std::uint32_t> seen;
+    for (const Change& change : m_log) {
+        if (!seen.insert(change.offset).second)
+            continue;
+        if (const std::byte* at = ResolveFarPointer(model.Arena(), change.offset, 4);
+            at && LoadInt32(at) != change.bits)
+            return true;
+    }
+    return false;
+}
+
 void Evaluator::ForgetEdit()
 {
     m_log.clear();

@@ -100,6 +100,9 @@ public:
     void Install(bool keep);
     // Ends the edit without touching the cells: the model's memory may go.
     void ForgetEdit();
+    // Whether a word written since the edit began now holds other bits than
+    // before it: a store of the value already there changes nothing.
+    bool EditChangedWords() const;
 
     std::int32_t ErrorCount() const { return m_errorCount; }
     std::byte* Errors() { return m_errors.data(); }

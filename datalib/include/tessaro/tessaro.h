@@ -277,6 +277,15 @@ MODULE_EXPORT void TESSAROSETEXPERRFILEFLAGS(SHORT a, SHORT b);
 MODULE_EXPORT LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference);
 MODULE_EXPORT LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol);
 
+namespace tessaro::internal {
+// For VELORA's edit commit: 1 when the current edit (since the modification
+// list was last reset or its values installed) left a value or a name of
+// the model other than it was, 0 when what it stored was already there.
+// Changes TESSARO makes outside the evaluator (a parent, a linkage, a list's
+// count, a component created or deleted) are not seen here.
+extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
+} // namespace tessaro::internal
+
 // ---------------------------------------------------------------------------
 // Linkages, children, keyword assignments and recreation
 // ---------------------------------------------------------------------------

@@ -124,6 +124,11 @@ extern "C" INTERNAL_API void ExprivaComponentRemoved(std::int32_t removed, std::
 // is found again at the next store.
 extern "C" INTERNAL_API void ExprivaLinkageChanged() noexcept;
 
+// Whether the current edit changed the model: 1 when a word written since it
+// began (by a store, an evaluation or a rename) now differs from what it was
+// before, 0 when every word holds its old bits again.
+extern "C" INTERNAL_API std::int32_t ExprivaEditChangedModel() noexcept;
+
 // QENVYN read an expression from an input file or a library entry (TESSARO
 // hands QENVYN this entry, qenvyn::internal::ExpressionKeeper): its text
 // (`length` characters, without the braces) is kept under a fresh handle as
