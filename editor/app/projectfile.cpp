@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <vector>
 
 using velora::CTextRecordFile;
 
@@ -96,6 +97,30 @@ template <typename T> void RequireFinite(T value)
 {
     if (!std::isfinite(value))
         AfxThrowArchiveException(CArchiveException::generic);
+}
+
+// The bytes of `from` as the file `to`, replacing it only once all are
+// written.
+bool CopyWholeFile(const char* from, const char* to)
+{
+    CFile source, target;
+    if (!source.Open(from, CFile::modeRead | CFile::shareDenyWrite | CFile::typeBinary))
+        return false;
+    try {
+        std::vector<char> bytes(source.GetLength());
+        if (source.Read(bytes.data(), static_cast<UINT>(bytes.size())) != bytes.size())
+            return false;
+        source.Close();
+        if (!target.Open(to, CFile::modeCreate | CFile::modeWrite | CFile::typeBinary))
+            return false;
+        target.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        target.Close();
+    } catch (CException* e) {
+        target.Abort();
+        e->Delete();
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -192,6 +217,31 @@ void CVeloraDoc::WriteInputFile()
         AfxThrowFileException(CFileException::generic, -1, path);
 }
 
+BOOL CVeloraDoc::KeepInputReadWithErrors()
+{
+    CString path = m_strInputDir + m_strInputFile;
+    if (m_strInputReadWithErrors.IsEmpty() || m_strInputReadWithErrors.CompareNoCase(path) != 0 ||
+        !FileExists(path))
+        return TRUE;
+    CString directory = DriveAndDirectory(path), base;
+    GetPathBaseName(path, base);
+    CString backup = directory + base + ".BAK";
+    CString question = "The input file " + path + " was read with errors: the lines listed in " + directory +
+                       "QENVYN.OUT are not in the building description and will not be saved.  The file as "
+                       "it was is kept as " +
+                       backup + ".  Press OK to save the project or Cancel to return without saving.";
+    if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
+        return FALSE;
+    if (!CopyWholeFile(path, backup)) {
+        AfxMessageBox("The input file " + path + " could not be kept as " + backup +
+                          ".  The project was not saved.",
+                      MB_OK | MB_ICONSTOP);
+        return FALSE;
+    }
+    m_strInputReadWithErrors.Empty();
+    return TRUE;
+}
+
 // Values read from a file skip SetProjectData's checks: a hand-edited or
 // damaged file must not reach the views with, say, a view angle of 0.
 void CVeloraDoc::BringLoadedValuesIntoRange()
@@ -283,6 +333,9 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
     int32_t result = READQENVYNINPUTFILE(0, blankSlate ? 1 : 0, static_cast<int16_t>(maximum >> 16),
                                          static_cast<int16_t>(maximum & 0xFFFF));
     ShowStatusText("Generating building dependency tree");
+    // The lines the reader refused are not in the model: the first save over
+    // this file would lose them.
+    m_strInputReadWithErrors = result > 0 ? m_strInputDir + m_strInputFile : CString();
     if (result == -1)
         AfxMessageBox("Error preventing call to QENVYN DLL", MB_OK);
     else if (result > 0)

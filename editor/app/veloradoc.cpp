@@ -545,7 +545,7 @@ BOOL CVeloraDoc::OnSaveDocument(const char* path)
             return TRUE;
         return RunSaveAs() == IDOK;
     }
-    if (!ConfirmInputFileOutside(path))
+    if (!ConfirmInputFileOutside(path) || !KeepInputReadWithErrors())
         return FALSE;
     velora::CTextRecordFile file;
     CFileException error;

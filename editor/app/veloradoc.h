@@ -171,12 +171,21 @@ private:
     void WriteInputFile();
     void LoadModel(const CString& projectPath);
     void ActOnInputErrors(int16_t count);
+    // Before the first save over an input file that was read with errors:
+    // asks, and keeps the file's bytes as <name>.BAK beside it. FALSE when
+    // the person cancelled or the copy could not be made (said); nothing is
+    // written then.
+    BOOL KeepInputReadWithErrors();
     BOOL ConfirmInputFileOutside(const char* projectPath) const;
     static void RememberAsLastFound(CVeloraDoc* document);
     static int RunInputErrorNotice(int16_t count, BOOL continueIsDefault, const char* first,
                                    const char* second);
     void SetPolygonSettingsFromIni();
     int RunSaveAs();
+
+    // The path of the input file the last load read with errors, whose
+    // dropped lines a save would lose; empty once a copy of it is kept.
+    CString m_strInputReadWithErrors;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -13,6 +13,7 @@
 #include "screens/kapcontrols.h"
 #include "screens/screenservices.h"
 
+#include "keyvant/keyvant.h"
 #include "loadrix/loadrix.h"
 #include "prisma/prisma.h"
 #include "tessaro/tessaro.h"
@@ -20,6 +21,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 constinit CSimStatDlg*& SimStatusWindow = TheCoreState.SimStatusWindow;
@@ -284,6 +287,29 @@ void ShowExclamation(CMainFrame* frame, const CString& text)
     frame->MessageBox(text, "", MB_ICONEXCLAMATION | MB_OK);
 }
 
+// The kinds of the model's components the run left out, by the names the
+// component dialogs give them, told after the status window's last line:
+// the results are kept, but they do not account for those components.
+void SayWhatWasNotSimulated(CMainFrame* frame)
+{
+    char commands[512] = {};
+    if (LOADRIXNOTSIMULATED(commands, sizeof commands) <= 0)
+        return;
+    CString kinds;
+    std::istringstream names(commands);
+    for (std::string name; names >> name;) {
+        VynInfo info;
+        info.commandName = name.c_str();
+        int16_t type = GETVYNINFO(&info, 1) ? CommandComponentType(info.command) : int16_t{-1};
+        const char* kind = type >= 0 ? SimRunString(720 + int64_t{type}) : "";
+        kinds += CString(kinds.IsEmpty() ? "" : ", ") + (*kind ? kind : name.c_str());
+    }
+    frame->MessageBox("The simulation is complete, but it left out these kinds of components of the "
+                      "building description, which it does not simulate yet: " +
+                          kinds + ".  The results do not account for them.",
+                      "", MB_ICONINFORMATION | MB_OK);
+}
+
 // Runs the simulation on the engine's input just written and, unless the run
 // was cancelled or failed, tells the results viewer about its results. A run
 // the runner reports as failed has left the old results as they were, so
@@ -299,6 +325,7 @@ void SimulateAndHandOver(CMainFrame* frame, const CString& weatherPath)
     if (!WriteNonHourlyKeyFile(ProjectDirectory, ProjectName))
         ShowExclamation(frame, "Error Writing Non-Hourly Key File.");
     UpdateRecentResults(ProjectDirectory, ProjectName, weatherPath);
+    SayWhatWasNotSimulated(frame);
 }
 
 // Asks for the run and makes it; true when components with errors stopped it.

@@ -115,6 +115,7 @@ TEST_F(ScreenRoad, FromTheMainMenuThroughEveryModuleToTheResults)
         runAsked = true;
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     });
+    program.AnswerMessageBox("which it does not simulate yet", IDOK); // the sample's pumps
     ASSERT_NO_FATAL_FAILURE(Press(frame->m_wndNavBar.m_hWnd, "Run Calculations"));
     EXPECT_TRUE(runAsked);
     EXPECT_TRUE(std::filesystem::exists(

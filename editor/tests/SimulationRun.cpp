@@ -14,6 +14,7 @@
 #include "run/simrun.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcontrols.h"
+#include "vynnames.h"
 
 #include "harness/scratch.h"
 #include "keyvant/keyvant.h"
@@ -174,12 +175,20 @@ protected:
 
 const char* const ResultsExtensions[] = {".lin", ".lrp", ".erp", ".bin", ".sin", ".srp"};
 
+// The sample holds pumps, a cooling tower and a chilled-water meter, which
+// the runner does not simulate: every run of it to its end says so.
+const char* const SampleNotSimulated =
+    "The simulation is complete, but it left out these kinds of components of the building description, "
+    "which it does not simulate yet: Pump, Heat Rejection, Chilled Water Meter.  The results do not "
+    "account for them.";
+
 TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideTheProject)
 {
     Open(5);
     auto texts = std::make_shared<DrawnTexts>();
     RecordNewWindows recording(texts);
     std::vector<std::string> lines;
+    program.AnswerMessageBox(SampleNotSimulated, IDOK);
     RunCalculations(IDOK, [&](HWND dialog) { lines = ListLines(dialog); });
 
     EXPECT_EQ(lines, std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026"});
@@ -205,6 +214,40 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     // data-window control the view gave the focus to.
     CString status = frame->m_wndStatusBar.GetPaneText(0);
     EXPECT_TRUE(status == " " || status.IsEmpty()) << status;
+}
+
+// What the runner left out is named once the status window shows the run's
+// end, and the results stay; a model without such components ends the run
+// without a word.
+TEST_F(SimulationRun, ARunNamesTheKindsOfComponentsItLeftOutAndKeepsItsResults)
+{
+    Open(0);
+    auto texts = std::make_shared<DrawnTexts>();
+    RecordNewWindows recording(texts);
+    bool endShown = false;
+    program.WhenWindowAppears(
+        [&](HWND window) { return program.FindByText(SampleNotSimulated, window) != HWND{}; },
+        [&](HWND box) {
+            endShown = SimStatusWindow && IsWindowVisible(SimStatusWindow->m_hWnd) &&
+                       texts->Has("Simulation complete");
+            PostMessage(box, WM_COMMAND, IDOK, 0);
+        });
+    RunCalculations();
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, SampleNotSimulated);
+    EXPECT_TRUE(endShown) << "over the status window's last line";
+    for (const char* extension : ResultsExtensions)
+        EXPECT_TRUE(fs::exists(ResultsFile(extension))) << extension;
+    EXPECT_TRUE(fs::exists(ResultsFile(".NHK")));
+    EXPECT_EQ(Recent("RecentResults"), std::string(ProjectDirectory + ProjectName + ".VLP"));
+
+    ASSERT_TRUE(DeleteSamplePlant());
+    for (const char* extension : ResultsExtensions)
+        fs::remove(ResultsFile(extension));
+    RunCalculations();
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u) << "nothing more to say";
+    for (const char* extension : ResultsExtensions)
+        EXPECT_TRUE(fs::exists(ResultsFile(extension))) << extension;
 }
 
 // The Run Calculations dialog, ended, does not stay on the screen during
@@ -234,6 +277,7 @@ TEST_F(SimulationRun, WhatTheEndedDialogCoveredIsPaintedWhileTheRunGoesOn)
         frame->GetWindowRect(&main);
         frameCaption = captionColour(main, true);
     };
+    program.AnswerMessageBox(SampleNotSimulated, IDOK);
     RunCalculations(IDOK, [&](HWND window) { ::GetWindowRect(window, &dialog); });
 
     const COLORREF active = GetSysColor(COLOR_ACTIVECAPTION);
@@ -309,6 +353,7 @@ TEST_F(SimulationRun, TheStatusWindowClosedByTheUserIsMadeAgainByTheNextReport)
             if (text.find(", 2026") != std::string::npos && ++days == 20)
                 route.close(program);
         };
+        program.AnswerMessageBox(SampleNotSimulated, IDOK);
         RunCalculations();
         EXPECT_GT(days, 365) << "the run went on to its end";
         EXPECT_EQ(texts->Count("Starting the simulation"), 1);
@@ -559,6 +604,7 @@ TEST_F(SimulationRun, ReviewResultsAfterARunFindsTheProjectFirstInTheViewersList
         return program.PumpUntil([&] { return harness::ReadHostFile(log).find(line) != std::string::npos; });
     };
     ASSERT_TRUE(logHas("started"));
+    program.AnswerMessageBox(SampleNotSimulated, IDOK);
     RunCalculations();
     frame->SendMessage(WM_COMMAND, 255);
     EXPECT_TRUE(logHas("navigated 0 0 first=" + std::string(ProjectDirectory + ProjectName + ".VLP")))

@@ -43,6 +43,7 @@ TEST_F(ViewerRoad, TheRealViewerStartsMinimisedComesBackForReviewResultsAndClose
     // Run Calculations on the sample, then Review Results.
     program.WhenWindowAppears("Run Calculations",
                               [](HWND dialog) { PostMessage(dialog, WM_COMMAND, IDOK, 0); });
+    program.AnswerMessageBox("which it does not simulate yet", IDOK); // the sample's pumps
     frame->SendMessage(WM_COMMAND, 254);
     program.PumpUntilIdle();
     // A fresh drive C holds no results before the run.

@@ -104,16 +104,19 @@ constexpr const char* UntreatedCommands[] = {
     "BLOCK-CHARGE",   "RATCHET",         "MATERIALS-COST", "COMPONENT-COST", "LOAD-MANAGEMENT",
     "EQUIP-CTRL"};
 
-void SayWhatIsNotSimulated(const StandardInput& input)
+// The commands of the model's components that the run leaves out.
+std::vector<std::string> NotSimulated(const StandardInput& input)
 {
+    std::vector<std::string> commands;
     for (const char* command : UntreatedCommands)
-        if (!input.All(command).empty()) {
-            win::SayUnfinished(
-                "LOADRIX", "RUNLOADSSIMULATION",
-                "pumps, heat rejection, water heaters, storage, generators, steam and chilled-water "
-                "meters, block charges, ratchets, load management and economics are not simulated");
-            return;
-        }
+        if (!input.All(command).empty())
+            commands.emplace_back(command);
+    if (!commands.empty())
+        win::SayUnfinished(
+            "LOADRIX", "RUNLOADSSIMULATION",
+            "pumps, heat rejection, water heaters, storage, generators, steam and chilled-water "
+            "meters, block charges, ratchets, load management and economics are not simulated");
+    return commands;
 }
 
 // The sub-phase of a simulated day: its kind, Sunday first.
@@ -167,8 +170,10 @@ void WriteResults(const std::string& base, const HourlySelection& selection, con
 } // namespace
 
 RunOutcome RunSimulation(const std::string& projectDirectory, const std::string& projectName,
-                         const std::string& weatherPath, const Progress& progress)
+                         const std::string& weatherPath, const Progress& progress,
+                         std::vector<std::string>& notSimulated)
 {
+    notSimulated.clear();
     auto report = [&](int phase, int sub, int dayOfYear, int year) {
         int month = 0, day = 0;
         MonthAndDay(dayOfYear, month, day);
@@ -179,7 +184,7 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     Building building = BuildingFromInput(input);
     std::vector<AirSystem> systems = SystemsFromInput(input, building);
     const Plant plant = PlantFromInput(input, systems);
-    SayWhatIsNotSimulated(input);
+    const std::vector<std::string> leftOut = NotSimulated(input);
     const int year = building.period.year, firstDay = building.period.firstDay,
               lastDay = building.period.lastDay;
     if (report(PhaseStarting, SubPhasePreparing, firstDay, year))
@@ -233,6 +238,7 @@ RunOutcome RunSimulation(const std::string& projectDirectory, const std::string&
     if (report(PhaseReports, SubPhasePreparing, lastDay, year))
         return RunOutcome::Stopped;
     WriteResults(projectDirectory + projectName, selection, building, systems, plant, weatherFile, r);
+    notSimulated = leftOut;
     return RunOutcome::Written;
 }
 

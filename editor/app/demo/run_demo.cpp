@@ -39,6 +39,7 @@ constexpr UINT OpenTimer = 1;
 constexpr UINT GoToTimer = 2;
 constexpr UINT ReportTimer = 3;
 constexpr UINT ExecuteTimer = 4;
+constexpr UINT NoteTimer = 5;
 
 void CALLBACK OpenTheOfferedProject(HWND, UINT, UINT id, DWORD)
 {
@@ -78,11 +79,22 @@ void PrintResults()
     std::fflush(stdout);
 }
 
+// The sample holds components the runner leaves out: the note that names
+// them after the run is confirmed.
+void CALLBACK ConfirmTheRunsNote(HWND, UINT, UINT id, DWORD)
+{
+    if (HWND note = FindWindow("#32770", "")) {
+        KillTimer(HWND{}, id);
+        PostMessage(note, WM_COMMAND, IDOK, 0);
+    }
+}
+
 void CALLBACK ExecuteWhenAsked(HWND, UINT, UINT id, DWORD)
 {
     if (HWND dialog = FindWindow(nullptr, "Run Calculations")) {
         KillTimer(HWND{}, id);
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
+        SetTimer(HWND{}, NoteTimer, 200, ConfirmTheRunsNote);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -456,6 +457,89 @@ TEST_F(ProjectLoad, InputErrorsDoWhatTheIniSays)
         EXPECT_EQ(AbortProjectLoad, c.aborted) << c.action;
         EXPECT_EQ(doc.m_bNewProject, c.aborted) << "the rest of the load runs only when going on";
         EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    }
+}
+
+// The reader drops the lines it refuses, and the load may say nothing of
+// them: the first save over that input file asks, and keeps the file as it
+// was beside it. A cancel writes nothing; a later save leaves the copy be.
+TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsBak)
+{
+    const std::string original = SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   NOR = A-KEYWORD\n   ..\n";
+    scratch.Write("PROJ.INP", original);
+    WriteProject("PROJ.INP");
+    const std::string project = scratch.Read("PROJ.VLP");
+    ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 1)); // no notice at the load
+    CVeloraDoc doc;
+    {
+        harness::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        ASSERT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    }
+    ASSERT_EQ(GETVYNTREENUMNODES(), 6) << "the sample's components were read";
+    const std::string question =
+        "The input file T:\\PROJ.INP was read with errors: the lines listed in T:\\QENVYN.OUT are not in the "
+        "building description and will not be saved.  The file as it was is kept as T:\\PROJ.BAK.  Press OK "
+        "to save the project or Cancel to return without saving.";
+
+    doc.SetModifiedFlag();
+    std::vector<std::string> asked;
+    messagebox::Handler before = messagebox::SetHandler([&](const messagebox::Request& box) {
+        asked.push_back(box.text);
+        return IDCANCEL;
+    });
+    EXPECT_FALSE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    messagebox::SetHandler(before);
+    EXPECT_EQ(asked, std::vector<std::string>{question});
+    EXPECT_EQ(scratch.Read("PROJ.INP"), original);
+    EXPECT_EQ(scratch.Read("PROJ.VLP"), project);
+    EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/PROJ.BAK"));
+    EXPECT_TRUE(doc.IsModified());
+
+    harness::MessageBoxRecorder boxes; // OK, the default
+    ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.Shown()[0].text, question);
+    EXPECT_EQ(scratch.Read("PROJ.BAK"), original);
+    EXPECT_EQ(scratch.Read("PROJ.INP").find("NOT-A-COMMAND"), std::string::npos)
+        << "the model written over it";
+    EXPECT_FALSE(doc.IsModified());
+
+    boxes.Clear();
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    EXPECT_EQ(scratch.Read("PROJ.BAK"), original) << "not the cleaned file";
+}
+
+// Nothing was dropped, or the save does not go over the file read: nothing
+// is asked and no copy made.
+TEST_F(ProjectLoad, NoCopyIsKeptWhereNoLinesAreLost)
+{
+    const struct {
+        const char* what;
+        std::string input;
+        const char* savedAs; // the input file's name in the save (Save As), or null
+    } cases[] = {
+        {"read without errors", SampleInput(), nullptr},
+        {"saved under another name", SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n", "OTHER.INP"},
+    };
+    ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 0));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("PROJ.INP", c.input);
+        WriteProject("PROJ.INP");
+        CVeloraDoc doc;
+        harness::MessageBoxRecorder boxes;
+        ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        if (c.savedAs)
+            doc.m_strInputFile = c.savedAs;
+        ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+        EXPECT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+        EXPECT_FALSE(std::filesystem::exists(scratch.Path() + "/PROJ.BAK"));
+        if (c.savedAs) {
+            EXPECT_EQ(scratch.Read("PROJ.INP"), c.input) << "read, not written";
+        }
     }
 }
 

@@ -500,6 +500,37 @@ TEST_F(SimulationRun, ResultsFilesAreReplacedAsOneSet)
     }
 }
 
+// The commands of the components a run left out are there to be named after
+// it; a model without any, or a run that wrote nothing, leaves none.
+TEST_F(SimulationRun, ARunTellsWhichOfTheModelsComponentsItLeftOut)
+{
+    const std::string unsimulated = boxmodel::Replaced(
+        boxmodel::Text(), "END\r\n",
+        "COMPONENT CHW-METER \"Meter\"\r\n   ..\r\nCOMPONENT PUMP \"Pump\"\r\n   FLOW = 2\r\n"
+        "   ..\r\nCOMPONENT PUMP \"Spare\"\r\n   ..\r\nEND\r\n");
+    char names[64] = "stale";
+    scratch.Write("VYNSTD.INP", unsimulated);
+    ASSERT_EQ(Run("BOX"), 0);
+    EXPECT_TRUE(std::filesystem::exists(scratch.File("BOX.lin"))) << "the results are written";
+    EXPECT_EQ(LOADRIXNOTSIMULATED(names, sizeof names), 2);
+    EXPECT_STREQ(names, "PUMP CHW-METER");
+    char cut[6] = {};
+    EXPECT_EQ(LOADRIXNOTSIMULATED(cut, sizeof cut), 2);
+    EXPECT_STREQ(cut, "PUMP ");
+    EXPECT_EQ(LOADRIXNOTSIMULATED(nullptr, 0), 2);
+
+    g_reports.clear();
+    g_stopAtDay = 10;
+    ASSERT_EQ(Run("BOX"), 1);
+    EXPECT_EQ(LOADRIXNOTSIMULATED(names, sizeof names), 0) << "a stopped run";
+    EXPECT_STREQ(names, "");
+
+    g_stopAtDay = -1;
+    scratch.Write("VYNSTD.INP", boxmodel::Text());
+    ASSERT_EQ(Run("BOX"), 0);
+    EXPECT_EQ(LOADRIXNOTSIMULATED(names, sizeof names), 0);
+}
+
 // Pumps take their energy from their head, flow and efficiencies.
 TEST_F(SimulationRun, DISABLED_PumpsTakeTheirEnergy)
 {

@@ -50,5 +50,13 @@ MODULE_EXPORT SHORT LOADRIXINIT(SIMPROGRESSPROC callback);
 MODULE_EXPORT SHORT RUNLOADSSIMULATION(LPCSTR projectDirectory, LPCSTR engineDirectory, LPCSTR projectName,
                                        LPCSTR weatherPath, SIMPROGRESSPROC callback, SHORT reserved);
 
+// The commands of the components that the last run left out although the
+// model holds them (pumps, heat rejection, water heaters, storage,
+// generators, some meters, charges and economics: METHOD.md, "What is not
+// simulated"), as their names separated by blanks in `buffer`, cut to fit
+// `size` bytes with the closing zero. Answers how many; 0 also after a run
+// that did not write its results.
+MODULE_EXPORT SHORT LOADRIXNOTSIMULATED(LPSTR buffer, SHORT size);
+
 // Forgets the callback.
 MODULE_EXPORT void SIMCLEANUP();
