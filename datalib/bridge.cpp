@@ -87,10 +87,14 @@ LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
             return LONG{-1};
         p.block.SetInt32(block::ReadFlag, 1);
         LONG result = 0;
-        // The flag gives the units of a file that does not say its own (and
-        // of a new model); it does not choose between reading and importing.
+        // A units flag imports the file into the model, in those units when
+        // the file does not say its own; without one the new-model flag
+        // chooses between an empty model and reading the file as the model.
         SetUnitFlags(unitsFlag);
-        if (newModel != 0) {
+        if (unitsFlag != 0) {
+            if (!tessaro::CallProcessor(FnImportInputFile, &result))
+                return LONG{-1};
+        } else if (newModel != 0) {
             if (!tessaro::CallProcessor(FnResetModel, &result) ||
                 !tessaro::CallProcessor(FnStartEmptyModel, &result))
                 return LONG{-1};

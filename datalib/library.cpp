@@ -134,12 +134,14 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
             lastEnded = n > 0 && piece[n - 1] == '\n';
         }
         file.SeekToEnd();
-        // The model's numbers would be read as the library's units.
+        // The model's numbers would be read as the library's units: refused
+        // as a file of the wrong kind, which the caller tells from a save
+        // that had nothing to write.
         if (metricFile != TheProcessor().metric) {
             file.Abort();
             win::DebugLine(win::FailureChannel, ModuleName, "VYNLIBRARYWRITE",
                            "the library file is in other units than the model");
-            return 0;
+            return static_cast<SHORT>(-CFileException::invalidFile);
         }
 
         bool something = (children != 0 && own) || HasWritableValue(c, reference, flags);

@@ -637,6 +637,10 @@ SHORT SETACTIVEVYNREFERENCE(LONG r, SHORT keywordsOnly, SHORT freshWalk)
         LONG c = CommandOfReference(r);
         if (c <= 0 || Visited(c))
             return SHORT{0};
+        // A reference in its command's range but past its components names
+        // none: the active components stay as they are.
+        if (std::int64_t{r} >= std::int64_t{CommandAt(c).FirstReference()} + CommandAt(c).InstanceCount())
+            return SHORT{0};
         LONG n = p.commandCount;
         if (keywordsOnly == 0) {
             CommandRecord command = CommandAt(c);

@@ -183,6 +183,30 @@ TEST_F(ComponentTree, SelectingAComponentOutsideTheTreeMakesItActive)
     EXPECT_EQ(GETACTIVEVYNREFERENCE(wall), activeWall) << "the tree is left as it was";
 }
 
+// A reference with no component behind it (past the last of its type) is
+// found by no query: selecting it leaves every active component as it was.
+TEST_F(ComponentTree, SelectingAReferenceWithoutAComponentChangesNothing)
+{
+    Build({floor, space, wall, window});
+    SETACTIVEVYNREFERENCE(W2, 0, 1);
+    const LONG n = block.Int32(block::CommandCount);
+    ASSERT_GT(n, 0);
+    std::vector<LONG> before;
+    for (LONG c = 1; c <= n; ++c)
+        before.push_back(GETACTIVEVYNREFERENCE(c));
+    ASSERT_EQ(before[static_cast<std::size_t>(wall - 1)], W2);
+
+    for (LONG missing : {W3 + 1, N1 + 1, W1 + 5000}) {
+        SCOPED_TRACE(missing);
+        for (SHORT fresh : {1, 0}) {
+            SETACTIVEVYNREFERENCE(missing, 0, fresh);
+            SETACTIVEVYNREFERENCE(missing, 1, fresh);
+        }
+        for (LONG c = 1; c <= n; ++c)
+            EXPECT_EQ(GETACTIVEVYNREFERENCE(c), before[static_cast<std::size_t>(c - 1)]) << "command " << c;
+    }
+}
+
 // The construction a wall names, and the layers that construction names, are
 // of types outside the tree: choosing the wall still makes them active, as
 // choosing the construction itself does.

@@ -88,8 +88,9 @@ TEST_F(LibraryEntries, TheChildrenFlagWritesTheFrame)
 
 // A save that writes no entry leaves the file and the parent's list of
 // its children's names as they were: a library in other units than the
-// model (its numbers would be read in the library's), and a write that
-// fails, which answers the cause as a file that cannot be opened does.
+// model (its numbers would be read in the library's), refused as a file of
+// the wrong kind, and a write that fails, which answers the cause as a
+// file that cannot be opened does.
 TEST_F(LibraryEntries, ASaveThatWritesNoEntryChangesNothing)
 {
     float value = 0.6f;
@@ -106,7 +107,7 @@ TEST_F(LibraryEntries, ASaveThatWritesNoEntryChangesNothing)
 
     const std::string metric = "$LIBRARY-NAME Mine\n$UNITS METRIC\n";
     std::string path = scratch.Write("METRIC.LIB", metric);
-    EXPECT_EQ(save(path), 0);
+    EXPECT_EQ(save(path), -CFileException::invalidFile) << "a refusal, not a save with nothing to write";
     EXPECT_EQ(scratch.Read("METRIC.LIB"), metric);
 
     // The file may grow by a few bytes only, less than the entry.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "harness/scratch.h"
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "qenvyn/qenvyn.h"
@@ -37,8 +38,21 @@ protected:
     }
 
     // A new model in metric units, whose defaults and limits are the
-    // vocabulary's own (a new model is English unless told).
-    void StartMetricModel() { ASSERT_EQ(READQENVYNINPUTFILE(1, 1, 0, 0), 0); }
+    // vocabulary's own (a new model is English unless told): an empty model
+    // that imports an empty file with the metric units flag.
+    void StartMetricModel()
+    {
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        harness::TemporaryDirectory scratch;
+        scratch.Write("METRIC.INP", "");
+        ASSERT_EQ(
+            TESSAROINITFILEDIRINFO(("Z:" + scratch.Path() + "/").c_str(), "C:\\VELORA\\QENZ\\", "METRIC.INP"),
+            1);
+        ASSERT_EQ(READQENVYNINPUTFILE(1, 0, 0, 0), 0);
+        ASSERT_EQ(TESSAROINPUTMETRIC(), 1);
+        // The folder goes with the scratch directory: no name is left to it.
+        ASSERT_EQ(TESSAROINITFILEDIRINFO("", "", ""), 1);
+    }
 
     std::byte* Resolve(std::int32_t handle, std::uint32_t bytes = 0) const
     {

@@ -1,6 +1,7 @@
 // Loading the processor, the numbered calls over the block, and the names
 // that pass through it.
 #include "ModelFixture.h"
+#include "harness/scratch.h"
 
 #include <cstring>
 
@@ -81,14 +82,29 @@ TEST_F(ProcessorBridge, ANewModelIsValidWithTheTablesOfTheVocabulary)
     StoreInt32(flags, 1);
     ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
     EXPECT_EQ(TESSAROINPUTMETRIC(), 0) << "the caller's units flag 0 is written before the read";
+}
 
-    // A units flag gives the new model its units; the model still starts
-    // empty, nothing of the one before is kept.
+// A units flag imports the file into the model, whatever the new-model
+// flag: a file that does not say its units is taken in the flag's, and
+// what the model held stays.
+TEST_F(ProcessorBridge, AUnitsFlagImportsIntoTheModel)
+{
+    harness::TemporaryDirectory scratch;
+    const std::string folder = "Z:" + scratch.Path() + "/";
     const int space = CommandIndex("SPACE");
-    ASSERT_GT(VYNCREATEOBJECT(space, 0, "Room"), 0);
-    ASSERT_EQ(READQENVYNINPUTFILE(1, 1, 0, 0), 0);
-    EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
-    EXPECT_EQ(Command(space).InstanceCount(), 0);
+    scratch.Write("HALL.INP", "\"Hall\" = SPACE\n   ..\n");
+    scratch.Write("ANNEX.INP", "\"Annex\" = SPACE\n   ..\n");
+    for (SHORT newModel : {1, 0}) {
+        SCOPED_TRACE(newModel);
+        ASSERT_EQ(READQENVYNINPUTFILE(0, 1, 0, 0), 0);
+        ASSERT_EQ(TESSAROINITFILEDIRINFO(folder.c_str(), "C:\\VELORA\\QENZ\\", "HALL.INP"), 1);
+        EXPECT_EQ(READQENVYNINPUTFILE(1, newModel, 0, 0), 0) << scratch.Read("QENVYN.OUT");
+        EXPECT_EQ(TESSAROINPUTMETRIC(), 1);
+        ASSERT_EQ(TESSAROINITFILEDIRINFO(folder.c_str(), "C:\\VELORA\\QENZ\\", "ANNEX.INP"), 1);
+        EXPECT_EQ(READQENVYNINPUTFILE(1, newModel, 0, 0), 0) << scratch.Read("QENVYN.OUT");
+        EXPECT_EQ(Command(space).InstanceCount(), 2) << "the hall stays beside the annex";
+        EXPECT_EQ(GETVYNVALID(), 1);
+    }
 }
 
 TEST_F(ProcessorBridge, ValidOnlyAfterAReadAndFailedReadsChangeNothing)

@@ -8,6 +8,8 @@
 #include "harness/scratch.h"
 #include "panorix/panorix.h"
 
+#include <gmock/gmock.h>
+
 #include <bit>
 #include <functional>
 #include <string>
@@ -41,6 +43,21 @@ protected:
         std::string once = Write("ONE.INP");
         EXPECT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
         return {once, Write("TWO.INP")};
+    }
+
+    // The 1-based line of `text` that begins with `start`, 0 when none.
+    static int LineOf(const std::string& text, const std::string& start)
+    {
+        int line = 1;
+        for (std::size_t at = 0; at < text.size(); ++line) {
+            if (text.compare(at, start.size(), start) == 0)
+                return line;
+            std::size_t end = text.find('\n', at);
+            if (end == std::string::npos)
+                break;
+            at = end + 1;
+        }
+        return 0;
     }
 
     LONG ReferenceOf(const char* command, const std::string& name) const
@@ -216,6 +233,35 @@ TEST_F(WriteReadFixedPoint, ChildrenWithoutAParentStayAlone)
     EXPECT_GT(Parent("WINDOW", "N"), 0);
     EXPECT_EQ(Parent("WINDOW", "Alone"), 0);
     EXPECT_EQ(Parent("SPACE", "Free space"), 0);
+}
+
+// A window whose wall is missing from the file (it stands in a space whose
+// walls are closed) is kept without a parent and listed with its line;
+// written, it goes ahead of every wall and space, and is read back alone.
+TEST_F(WriteReadFixedPoint, AWindowWhoseWallIsMissingIsListedAndStaysAlone)
+{
+    const std::string text = "\"F\" = FLOOR\n   ..\n"
+                             "\"S\" = SPACE\n   ..\n"
+                             "\"W\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   ..\n"
+                             "\"N\" = WINDOW\n   ..\n"
+                             "\"S2\" = SPACE\n   ..\n"
+                             "\"Lost\" = WINDOW\n   HEIGHT = 1.5\n   ..\n"
+                             "\"W2\" = EXTERIOR-WALL\n   LOCATION = BACK\n   ..\n";
+    scratch.Write("ZERO.INP", text);
+    ASSERT_EQ(Read("ZERO.INP"), 1) << scratch.Read("QENVYN.OUT");
+    EXPECT_THAT(scratch.Read("QENVYN.OUT"),
+                ::testing::HasSubstr("Line " + std::to_string(LineOf(text, "\"Lost\"")) +
+                                     ": The WINDOW \"Lost\" follows no component it may stand under: it is "
+                                     "kept without a parent."));
+    EXPECT_EQ(Parent("WINDOW", "Lost"), 0);
+    EXPECT_GT(Parent("WINDOW", "N"), 0);
+
+    const std::string once = Write("ONE.INP");
+    EXPECT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
+    EXPECT_EQ(Parent("WINDOW", "Lost"), 0) << once;
+    EXPECT_GT(Parent("WINDOW", "N"), 0);
+    EXPECT_GT(Parent("EXTERIOR-WALL", "W2"), 0);
+    EXPECT_EQ(Write("TWO.INP"), once);
 }
 
 // A zone stands under the system open above it; one written before any

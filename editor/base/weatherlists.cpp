@@ -2,15 +2,56 @@
 
 #include "base/inifile.h"
 
-#include "resultsformat/weather.h"
 #include "win/dos.h"
-#include "win/filesystem.h"
 
+#include <bit>
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 const char* const UnexpectedWeatherError = "Unexpected error loading installed weather files";
+
+// The first bytes of a weather file (little-endian): its location, blank
+// padded, at 4, and at 28, 32 and 36 its latitude, longitude and an integer.
+constexpr UINT WeatherHeaderSize = 40;
+constexpr int LocationOffset = 4;
+constexpr int LocationLength = 20;
+constexpr int LatitudeOffset = 28;
+constexpr int LongitudeOffset = 32;
+constexpr int IntegerOffset = 36;
+
+struct WeatherSite {
+    CString location;
+    float latitude = 0;
+    float longitude = 0;
+    int16_t integer = 0;
+};
+
+uint32_t ReadLittleEndian32(const unsigned char* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+}
+
+// False for a file shorter than its header. A file that cannot be opened
+// or read throws the class library's file exception.
+bool ReadWeatherSite(const char* fileName, WeatherSite& site)
+{
+    CFile file(fileName, CFile::modeRead | CFile::typeBinary);
+    unsigned char bytes[WeatherHeaderSize] = {};
+    if (file.Read(bytes, WeatherHeaderSize) < WeatherHeaderSize)
+        return false;
+    char location[LocationLength + 1] = {};
+    std::memcpy(location, bytes + LocationOffset, LocationLength);
+    site.location = location;
+    site.location.TrimLeft();
+    site.location.TrimRight();
+    site.latitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LatitudeOffset));
+    site.longitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LongitudeOffset));
+    site.integer = static_cast<int16_t>(ReadLittleEndian32(bytes + IntegerOffset) & 0xFFFF);
+    return true;
+}
 
 int16_t ScanCurrentDirectory(const CString& pattern, const CString& subDirectory, CStringArray& paths,
                              CStringArray& locations, CFloatArray& latitudes, CFloatArray& longitudes,
@@ -61,12 +102,23 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
                              CIntArray& integers, float minLatitude, float maxLatitude, float minLongitude,
                              float maxLongitude)
 {
-    // A file that cannot be opened, or that is short or no weather file of
-    // this format, is skipped as an unreadable file is.
-    resultsformat::WeatherHeader header;
+    // Only the header's site is read: a file of another writer is listed
+    // too, and one whose weather cannot be read is refused where it is
+    // used. A file that cannot be opened or read, or is shorter than its
+    // header, is skipped.
+    WeatherSite header;
     try {
-        header = resultsformat::ReadWeatherHeader(dosfs::HostPath(fileName));
-    } catch (const resultsformat::FormatError&) {
+        if (!ReadWeatherSite(fileName, header))
+            return -1;
+    } catch (CFileException* e) {
+        classlib::ExceptionOwner owner(e);
+        return -1;
+    } catch (CUserException* e) {
+        classlib::ExceptionOwner owner(e);
+        return -1;
+    } catch (CException* e) {
+        classlib::ExceptionOwner owner(e);
+        AfxMessageBox(UnexpectedWeatherError, MB_OK);
         return -1;
     }
     if (!(minLatitude <= header.latitude && header.latitude <= maxLatitude &&
@@ -79,14 +131,11 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
     int index = 0;
     while (index < paths.GetSize() && paths[index].CompareNoCase(path) <= 0)
         ++index;
-    CString location(header.location.c_str());
-    location.TrimLeft();
-    location.TrimRight();
     paths.InsertAt(index, path);
-    locations.InsertAt(index, location);
+    locations.InsertAt(index, header.location);
     latitudes.InsertAt(static_cast<int16_t>(index), header.latitude);
     longitudes.InsertAt(static_cast<int16_t>(index), header.longitude);
-    integers.InsertAt(static_cast<int16_t>(index), static_cast<int16_t>(header.timeZone & 0xFFFF));
+    integers.InsertAt(static_cast<int16_t>(index), header.integer);
     return static_cast<int16_t>(index);
 }
 
@@ -130,8 +179,8 @@ int16_t LoadInstalledWeatherFiles(CStringArray& paths, CStringArray& locations, 
     return count;
 }
 
-std::vector<InstalledWeatherSite> InstalledWeatherSites(float minLatitude, float maxLatitude, float minLongitude,
-                                                        float maxLongitude)
+std::vector<InstalledWeatherSite> InstalledWeatherSites(float minLatitude, float maxLatitude,
+                                                        float minLongitude, float maxLongitude)
 {
     CStringArray paths, locations;
     CFloatArray latitudes, longitudes;

@@ -133,6 +133,14 @@ struct LibrarySave {
 // opened or written, else that the component was not saved.
 void ReportLibraryWriteFailure(int16_t result, const CString& name, const CString& path, CVeloraDoc* document)
 {
+    // The library holds its numbers in other units than the model.
+    if (result == -CFileException::invalidFile) {
+        bool metric = TESSAROINPUTMETRIC() != 0;
+        AfxMessageBox("\"" + name + "\" was not saved to the library " + path + ": the library is in " +
+                      (metric ? "English" : "metric") + " units and the model in " +
+                      (metric ? "metric" : "English") + " units.");
+        return;
+    }
     if (result < 0 && document) {
         CFileException cause(-result, 0, path);
         document->ReportSaveLoadException(path, &cause, TRUE, AFX_IDP_FAILED_IO_ERROR_WRITE);

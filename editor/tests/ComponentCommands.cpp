@@ -390,14 +390,15 @@ TEST_F(SaveToLibrary, AUNameUsedInTheSaveIsAskedForAgain)
 }
 
 // Through the save options: what is written is catalogued; a save that
-// writes nothing, cannot open the library file or cannot write it
-// catalogues nothing, changes nothing and says so.
+// writes nothing, cannot open the library file, cannot write it or finds it
+// in other units than the model catalogues nothing, changes nothing and
+// says so, each in its own words.
 TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
 {
     LONG material = VynCommandIndex("MATERIAL");
     LONG plasterboard = ComponentNamed("MATERIAL", "Plasterboard");
     const std::string path = "C:\\VELORA\\QENZ\\USERLIB.LIB";
-    enum class File { Kept, Full, Gone };
+    enum class File { Kept, Full, English, Gone };
     const struct {
         const char* name;
         int16_t statuses;
@@ -408,6 +409,9 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         {"Board 0", 0, File::Kept, 0, "\"Board 0\" was not saved to the library " + path + "."},
         {"Board 1", 1, File::Kept, 1, ""},
         {"Board 2", 1, File::Full, 0, "An unexpected error occurred while writing " + path + "."},
+        {"Board 4", 1, File::English, 0,
+         "\"Board 4\" was not saved to the library " + path +
+             ": the library is in English units and the model in metric units."},
         {"Board 3", 1, File::Gone, 0,
          path + "\nCannot find this file.\nPlease verify that the correct path and file name are given."},
     };
@@ -415,6 +419,13 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         SCOPED_TRACE(each.name);
         if (each.file == File::Gone)
             fs::rename(HostPath("VELORA/QENZ/USERLIB.LIB"), HostPath("VELORA/QENZ/USERLIB.OLD"));
+        const std::string metricLibrary = LibraryText();
+        if (each.file == File::English) {
+            ASSERT_EQ(TESSAROINPUTMETRIC(), 1) << "the model is metric";
+            std::string english = metricLibrary;
+            english.replace(english.find("$UNITS METRIC"), 13, "$UNITS ENGLISH");
+            ASSERT_TRUE(harness::WriteHostFile(HostPath("VELORA/QENZ/USERLIB.LIB"), english));
+        }
         // The file may not grow: the entry cannot be written.
         std::optional<harness::FileSizeLimit> full;
         if (each.file == File::Full) {
@@ -445,6 +456,9 @@ TEST_F(SaveToLibrary, OnlyWrittenEntriesAreCatalogued)
         shown.erase(shown.begin(), shown.begin() + boxes);
         EXPECT_EQ(shown,
                   each.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{each.message});
+        if (each.file == File::English) {
+            ASSERT_TRUE(harness::WriteHostFile(HostPath("VELORA/QENZ/USERLIB.LIB"), metricLibrary));
+        }
     }
 }
 

@@ -371,7 +371,35 @@ private:
         }
         if (command.LinkCode() > 0)
             m_openParents.emplace_back(r, command.LinkCode());
+        // Kept, but listed, when the file put it within the components its
+        // parent would stand under (a window in a space whose walls are
+        // closed): its parent is missing there. One written ahead of them all
+        // stands alone by intent.
+        if (parentLink > 0 && parent == 0 && UnderAnAncestorType(parentLink))
+            Report(statement.line,
+                   "The " + std::string(TrimmedText(command.Name())) + " \"" + std::string(name) +
+                       "\" follows no component it may stand under: it is kept without a parent.");
         return r;
+    }
+
+    // Whether a component open above is of a type the parent's type (link
+    // code `parentLink`) stands under, at any depth. Asked only for a
+    // component without a parent.
+    bool UnderAnAncestorType(std::int32_t parentLink) const
+    {
+        const Layout& layout = m_model.GetLayout();
+        std::int32_t link = parentLink;
+        for (int depth = 0; depth < layout.commandCount && link > 0; ++depth) {
+            std::int32_t above = 0;
+            for (int c = 1; c <= layout.commandCount && above == 0; ++c)
+                if (layout.Command(c).governing == c && m_model.Command(c).LinkCode() == link)
+                    above = m_model.Command(c).ParentLinkCode();
+            link = above;
+            for (const auto& open : m_openParents)
+                if (link > 0 && open.second == link)
+                    return true;
+        }
+        return false;
     }
 
     // ---------------------------------------------------------------- parameters

@@ -353,8 +353,10 @@ MODULE_EXPORT SHORT WRITEVYNTOFILE(LPCSTR path);
 // an entry named `entryName` (at most 32 characters, no quote or line end).
 // The 1-based line of the entry's header; 0 when nothing was written (no
 // value of a chosen status, a refused name, no room for more lines);
-// minus the file exception's cause when the file cannot be opened. The
-// own option list (GETNUMBERVYNOPTIONLISTS) is destroyed here, always.
+// minus the file exception's cause when the file cannot be opened or
+// written, and minus CFileException::invalidFile when the library is in
+// other units than the model (nothing is written to it). The own option
+// list (GETNUMBERVYNOPTIONLISTS) is destroyed here, always.
 MODULE_EXPORT SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryName,
                                     LPCSTR category, LPCSTR comment1, LPCSTR comment2, SHORT entered,
                                     SHORT userDefault, SHORT linked, SHORT library, SHORT children,

@@ -3,6 +3,7 @@
 
 #include "resultsformat/weather.h"
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -75,6 +76,25 @@ protected:
         std::string foreign = cut;
         foreign[0] = 'X';
         scratch.Write("WEATHER/TMY2/FOREIGN.BIN", foreign);
+        scratch.Write("WEATHER/TMY2/OTHER.BIN", BareHeader("Other writer", 41.5f, 81.25f, 0x20006));
+    }
+
+    // Another writer's file: the 40 bytes of the header and nothing more,
+    // with no marker or version ahead of the location.
+    static std::string BareHeader(const char* location, float latitude, float longitude, int32_t integer)
+    {
+        std::string bytes(40, '\0');
+        std::string name(location);
+        name.resize(20, ' ');
+        std::memcpy(bytes.data() + 4, name.data(), 20);
+        auto put32 = [&](int at, uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                bytes[at + i] = static_cast<char>(value >> (8 * i));
+        };
+        put32(28, std::bit_cast<uint32_t>(latitude));
+        put32(32, std::bit_cast<uint32_t>(longitude));
+        put32(36, static_cast<uint32_t>(integer));
+        return bytes;
     }
 };
 
@@ -84,15 +104,19 @@ TEST_F(InstalledWeather, ListsTheFilesWithinTheBoundsInPathOrder)
     ASSERT_EQ(_chdir("C:\\VELORA"), 0);
     harness::MessageBoxRecorder boxes;
     WeatherLists lists;
-    EXPECT_EQ(lists.Load(), 4);
+    EXPECT_EQ(lists.Load(), 7);
     // The directory named twice gives paths that differ only in case: they
     // keep the order in which they were found. The arctic file lies outside
-    // the bounds; the short, cut and foreign ones are left out without a
-    // message.
+    // the bounds, and the short one holds no whole header. Only the header's
+    // site is read: a file whose weather is cut or of another format, or
+    // another writer's bare header, is listed (and refused when used).
     EXPECT_EQ(lists.Text(), "BASE.BIN|Base town|40|80|5\n"
                             "tmy\\DENVER.BIN|Denver, Colorado|39.75|104.87|7\n"
                             "TMY\\DENVER.BIN|Denver, Colorado|39.75|104.87|7\n"
-                            "TMY2\\ALBANY.BIN|Albany|42.75|73.8|-5\n");
+                            "TMY2\\ALBANY.BIN|Albany|42.75|73.8|-5\n"
+                            "TMY2\\CUT.BIN|Cut|40|80|5\n"
+                            "TMY2\\FOREIGN.BIN|Cut|40|80|5\n"
+                            "TMY2\\OTHER.BIN|Other writer|41.5|81.25|6\n");
     EXPECT_EQ(boxes.Texts(), "");
     EXPECT_EQ(Here(), "C:\\VELORA");
 }
@@ -121,7 +145,7 @@ TEST_F(InstalledWeather, TheDriveAndDirectoryComeBackAfterAFailure)
     ASSERT_EQ(_chdir("T:\\WEATHER\\TMY"), 0);
     harness::MessageBoxRecorder boxes;
     WeatherLists lists;
-    EXPECT_EQ(lists.Load(), readable ? 4 : 3);
+    EXPECT_EQ(lists.Load(), readable ? 7 : 6);
     EXPECT_EQ(boxes.Texts(), "");
     EXPECT_EQ(Here(), "T:\\WEATHER\\TMY");
 }
