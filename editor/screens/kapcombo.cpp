@@ -700,12 +700,13 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
     if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) &&
         !ConfirmActiveTypeChange(b.command, value, owner))
         return;
+    SHORT status = 0;
     {
         WaitCursor wait;
-        VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(),
-                   BindingElement(b), 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        status = VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(), BindingElement(b), 0,
+                            kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (CommitControlEdit(ownerHeld.Gone() ? nullptr : owner)) {
+    if (CommitControlStore(status, b.keyword, ownerHeld.Gone() ? nullptr : owner)) {
         outcome.stored = true;
         if (!held.Gone())
             m_binding.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
