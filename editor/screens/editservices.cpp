@@ -75,6 +75,17 @@ int16_t FormatVynErrors(CString& text)
     return static_cast<int16_t>(count);
 }
 
+int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
+{
+    if (status != 0)
+        return CommitControlEdit(owner, confirm);
+    // Errors of an earlier call name what that call stored; this store's
+    // refusal may have left none (no component to store into).
+    if (TESSAROGETNUMVYNERRORS() > 0 && lists::ErrorAt(0).keyword == keyword)
+        CommitControlEdit(owner, confirm);
+    return 0;
+}
+
 void CollectRequiredValueRefs(CLongArray& references)
 {
     int32_t count = lists::ModificationCount();

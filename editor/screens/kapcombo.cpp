@@ -9,8 +9,10 @@
 #include "screens/frameservices.h"
 #include "screens/kapdlg.h"
 #include "screens/kaplistbox.h"
+#include "screens/kapspread.h"
 #include "screens/kaptabdlg.h"
 #include "screens/panorixformview.h"
+#include "screens/screenpaint.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
 
@@ -70,6 +72,18 @@ int16_t PolygonAssignmentFor(int16_t command, int16_t keyword)
     return 0;
 }
 
+// Whether a grid beside the box shows the configuration the box chooses.
+bool ChoosesAGridsConfiguration(CWnd* parent, UINT id)
+{
+    if (!parent)
+        return false;
+    for (HWND each : ChildWindows(parent))
+        if (auto* grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(each));
+            grid && grid->m_nConfigComboId != 0 && static_cast<UINT>(grid->m_nConfigComboId) == id)
+            return true;
+    return false;
+}
+
 } // namespace
 
 // What ApplySelection's steps leave for the follow-ups.
@@ -82,6 +96,7 @@ struct CKAPComboBox::Outcome {
     bool refreshScreen = false;
     bool goneCheck = false;
     bool copyPending = false;
+    bool reloadGrids = false;
     int16_t polygonMode = 0;
 };
 
@@ -581,6 +596,11 @@ void CKAPComboBox::ApplyProjectSetting(Outcome& outcome)
         outcome.notify = true;
     } else if (IsCodedDialogId(id)) {
         outcome.notify = true;
+    } else if (m_binding.dataType == 1 && ChoosesAGridsConfiguration(GetParent(), id)) {
+        // Only what the grid shows changes: no edit of the model, nothing
+        // for the modification list.
+        SetCurrentProjectSetting(&index, m_binding.keyword);
+        outcome.reloadGrids = true;
     } else if (m_binding.dataType == 1 && SetCurrentProjectSetting(&index, m_binding.keyword)) {
         TESSAROADDVYNMOD(0, m_binding.keyword, 0, 0, 0, 1);
         outcome.stored = true;
@@ -700,12 +720,13 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
     if (b.keyword == VYNGETTYPECOMMANDKEYWORDIDX(b.command) &&
         !ConfirmActiveTypeChange(b.command, value, owner))
         return;
+    SHORT status = 0;
     {
         WaitCursor wait;
-        VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(),
-                   BindingElement(b), 0, kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        status = VYNSETDATA(b.command, b.keyword, &value, -1, 0, 0, EditTrackingIsOn(), BindingElement(b), 0,
+                            kind, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (CommitControlEdit(ownerHeld.Gone() ? nullptr : owner)) {
+    if (CommitControlStore(status, b.keyword, ownerHeld.Gone() ? nullptr : owner)) {
         outcome.stored = true;
         if (!held.Gone())
             m_binding.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
@@ -754,6 +775,8 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
     }
     if (redisplay)
         OnRefreshValue();
+    if (outcome.reloadGrids && parent)
+        parent->PostMessage(WM_RELOADGRIDS, 1, 0);
     if (outcome.notify && parent)
         parent->PostMessage(WM_STOREVALUE, id, 0);
     if (outcome.copyPending && parent) {

@@ -384,12 +384,13 @@ BOOL CKAPEdit::StoreModelValue(const CString& text, CString& message, BOOL& rang
             message.Empty();
         }
     }
+    SHORT status = 0;
     {
         WaitCursor wait;
-        VYNSETDATA(b.command, b.keyword, const_cast<char*>(static_cast<LPCSTR>(text)), -1, 0, 0,
-                   EditTrackingIsOn(), BindingElement(b), 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        status = VYNSETDATA(b.command, b.keyword, const_cast<char*>(static_cast<LPCSTR>(text)), -1, 0, 0,
+                            EditTrackingIsOn(), BindingElement(b), 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (!CommitControlEdit(owner))
+    if (!CommitControlStore(status, b.keyword, owner))
         return FALSE;
     m_binding.valueStatus = GETVYNDATATYPE(b.command, b.keyword, b.arrayElement, -1, 0);
     return TRUE;

@@ -924,9 +924,10 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     // built the model's reference list for another grid.
     if ((store || undefine) && !EnsureOwnReferenceList())
         store = nullptr, undefine = FALSE;
-    if ((store || undefine) &&
-        StoreGridValue(command, keyword, store, m_lCellPosition, element, undefine ? 0 : 5, m_nCellListFlag)) {
-        stored = CommitControlEdit(parent, 1) != 0;
+    if (store || undefine) {
+        SHORT status = StoreGridValue(command, keyword, store, m_lCellPosition, element, undefine ? 0 : 5,
+                                      m_nCellListFlag);
+        stored = CommitControlStore(status, keyword, parent, 1) != 0;
         if (self.Gone())
             return stored;
     }

@@ -80,6 +80,10 @@ int16_t AskingForRequiredValues();
 // The stored value is kept (1) or rolled back (0), confirmed with the owner
 // when `confirm` is set.
 int16_t CommitControlEdit(CWnd* owner, int16_t confirm = 1);
+// The same after a control's store of `keyword` that answered `status`: a
+// store the data library refused (0) is not kept, and only the errors it
+// left, naming its keyword, are shown (as a refused commit shows them).
+int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm = 1);
 // Tells everything concerned what the control's store changed; `force`
 // does so even when nothing was recorded as modified.
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force = 0);

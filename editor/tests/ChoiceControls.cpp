@@ -240,6 +240,77 @@ TEST_F(ChoiceControls, AKeywordListShowsItsStoredSymbolButNoDefaultWhenAskingFor
     }
 }
 
+// A store the data library refuses is never shown as stored: nothing is
+// committed or marked changed, and the control shows what is stored again.
+// Here the heat exchanger the edit and the box were showing is deleted before the
+// store, which the library then refuses without a reason; a refusal with
+// one (a text holding '*') still shows it.
+TEST_F(ChoiceControls, AStoreTheDataLibraryRefusesIsNeverShownAsStored)
+{
+    const LONG exchanger = VynCommandIndex("HEAT-EXCHANGER");
+    const LONG capacity = VynKeywordIndex("HEAT-EXCHANGER", "CAPACITY");
+    const LONG loop = VynKeywordIndex("HEAT-EXCHANGER", "HOT-LOOP");
+    ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(exchanger), 0) << "the sample has no heat exchanger";
+    const LONG made = VYNCREATEOBJECT(exchanger, 0, "Exchanger 1");
+    LONG changes = 0;
+    ASSERT_TRUE(made > 0 && INSERTVYNTREENODE(0, exchanger, made, &changes));
+    SETACTIVEVYNREFERENCE(made, 0, 1);
+    VYNPOSTCREATEOBJECT(exchanger, made);
+    EditTrackingOn = 1;
+    auto* edit = new CKAPEdit;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 80, 30), view, 804, ControlTypeEdit, 1, 1,
+                             0, "", static_cast<int16_t>(exchanger), static_cast<int16_t>(capacity), 1, 0, 0,
+                             -1, 0, 0, 0, 0));
+    CKAPComboBox* combo = MakeCombo(11604, 3, exchanger, loop, SymbolTypeOf(exchanger, loop));
+    int chosen = -1;
+    for (int i = 0; i < combo->GetCount() && chosen < 0; ++i)
+        if (static_cast<int32_t>(combo->GetItemData(i)) > 0 &&
+            static_cast<int32_t>(combo->GetItemData(i)) < 9990)
+            chosen = i;
+    ASSERT_GE(chosen, 0) << "a loop to choose";
+    ASSERT_EQ(DELETEVYNCOMPONENT(exchanger, made), 0);
+    ASSERT_LE(GETACTIVEVYNREFERENCE(exchanger), 0);
+    CDocument* document = frame->GetActiveDocument();
+    document->SetModifiedFlag(FALSE);
+    TESSARORESETMODSTRUCT();
+
+    edit->SetWindowText("250");
+    edit->SetModify(TRUE);
+    EXPECT_EQ(edit->StoreValue(), 1) << "no range refusal";
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, "") << "no value to show";
+    EXPECT_FALSE(document->IsModified());
+
+    combo->SetCurSel(chosen);
+    combo->SendMessage(WM_STOREVALUE);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(document->IsModified());
+    EXPECT_EQ(velora::vynlists::ModificationCount(), 0);
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+    edit->DestroyWindow();
+    combo->DestroyWindow();
+
+    const LONG title = VynCommandIndex("TITLE");
+    const LONG line1 = VynKeywordIndex("TITLE", "LINE-1");
+    char before[144] = "";
+    VYNRETRIEVEDATA(title, line1, before, -1, -1, -1, 0, -1, -1, -1, -1, 0, 2);
+    edit = new CKAPEdit;
+    ASSERT_TRUE(edit->Create(WS_CHILD | WS_VISIBLE, CRect(10, 10, 200, 30), view, 805, ControlTypeEdit, 4, 1,
+                             80, "", static_cast<int16_t>(title), static_cast<int16_t>(line1), 1, 0, -1, -1,
+                             0, 0, 0, 0));
+    program.AnswerMessageBox("A text may not hold '*'", IDOK);
+    edit->SetWindowText("Offices * 2");
+    edit->SetModify(TRUE);
+    EXPECT_EQ(edit->StoreValue(), 1);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
+    EXPECT_NE(program.MessageBoxesShown()[0].text.find("is being reset"), std::string::npos);
+    edit->GetWindowText(text);
+    EXPECT_STREQ(text, before);
+    EXPECT_FALSE(document->IsModified());
+    edit->DestroyWindow();
+}
+
 // The library list of the project settings never lists the program's own
 // library, the first.
 TEST_F(ChoiceControls, TheLibraryListLeavesOutTheFirstLibrary)

@@ -12,6 +12,7 @@
 #include "screens/kapcombo.h"
 #include "screens/kapspread.h"
 #include "screens/valuetext.h"
+#include "screens/vynlists.h"
 #include "vynnames.h"
 
 #include "panorix/panorix.h"
@@ -495,6 +496,53 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
     EXPECT_EQ(stored, chosen);
     Choose(grid, 3, 1, 29997);
     EXPECT_LT(GETVYNDATATYPE(space, zoneType, 0, office, 0), 5) << "no longer entered";
+}
+
+// The table box above the building spreadsheet only chooses what the grid
+// shows: choosing again and again records no modification, so the list
+// never fills. A choice in a cell is an edit of the model, each one an edit
+// of its own.
+TEST_F(Spreadsheet, TheTableBoxsChoicesAreNoEditsAndACellsChoiceIsAnEditOfItsOwn)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    auto* table = dynamic_cast<CKAPComboBox*>(grid->GetParent()->GetDlgItem(BuildingTableComboId));
+    ASSERT_NE(table, nullptr);
+    auto show = [&](const char* name) {
+        table->SetCurSel(table->FindStringExact(-1, name));
+        table->SendMessage(WM_STOREVALUE);
+        program.PumpUntilIdle();
+        grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName)));
+        return grid != nullptr;
+    };
+    TESSARORESETMODSTRUCT();
+    for (int round = 0; round < 25; ++round) {
+        ASSERT_TRUE(show("Spaces"));
+        ASSERT_EQ(grid->m_nConfigIndex, 1);
+        ASSERT_EQ(Text(grid, 1, 1), "Open office ground");
+        ASSERT_TRUE(show("Floors"));
+        ASSERT_EQ(grid->m_nConfigIndex, 0);
+        ASSERT_EQ(Text(grid, 1, 1), "Ground floor");
+    }
+    EXPECT_EQ(velora::vynlists::ModificationCount(), 0);
+
+    ASSERT_TRUE(show("Spaces"));
+    std::vector<int32_t> zones = ItemValues(grid, 3, 1);
+    ASSERT_GE(zones.size(), 3u);
+    int32_t oneEdit = -1;
+    for (int choice = 0; choice < 10; ++choice) {
+        int32_t chosen = zones[2 - choice % 2];
+        Choose(grid, 3, 1, chosen);
+        int32_t stored = 0;
+        ASSERT_EQ(VYNRETRIEVEDATA(VynCommandIndex("SPACE"), VynKeywordIndex("SPACE", "ZONE-TYPE"), &stored,
+                                  ComponentNamed("SPACE", "Open office ground"), 0, -1, 0, -1, -1, -1, -1, 0, 2),
+                  5);
+        ASSERT_EQ(stored, chosen);
+        if (oneEdit < 0)
+            oneEdit = velora::vynlists::ModificationCount();
+        EXPECT_EQ(velora::vynlists::ModificationCount(), oneEdit) << "choice " << choice;
+    }
+    EXPECT_GT(oneEdit, 0);
 }
 
 // A holiday's day typed in the grid of the holidays' dialog is in its DAYS
