@@ -217,7 +217,7 @@ TEST_F(KeywordValues, AnEditWithAnErrorIsRolledBackExactlyAndOneWithoutIsKept)
     EXPECT_EQ(SetNumber(space, width, 40.0f, S1), 5);
     EXPECT_EQ(SetText(space, 0, "Renamed", S1), 5);
     EXPECT_EQ(SetText(space, height, "9", S2, 7), 7) << "a user default reaches the lobby too";
-    EXPECT_EQ(SetNumber(holidays, months, 3.0f, H, 6), 5);
+    EXPECT_EQ(SetNumber(holidays, months, 3.0f, H, 0), 5) << "a list made";
     EXPECT_EQ(SetNumber(space, width, 2000.0f, S1), 5);
     ASSERT_EQ(TESSAROGETNUMVYNERRORS(), 1);
     TESSAROINSTALLVALUES(0);
@@ -286,6 +286,38 @@ TEST_F(KeywordValues, ListsGetSpaceWhenAnElementIsStoredAndReadsStayWithinThem)
     std::vector<float> buffer(static_cast<std::size_t>(capacity) + 4, -1.0f);
     VYNRETRIEVEDATA(holidays, months, buffer.data(), H, -1, -1, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_EQ(buffer[static_cast<std::size_t>(capacity)], -1.0f);
+}
+
+// An element typed past the defined ones makes the elements between it and
+// them defined with 0. Where 0 lies outside the keyword's range the store
+// carries the range message for the first of them, so the edit is reset; where
+// it lies inside, the list is filled as before.
+TEST_F(KeywordValues, AListElementPastTheDefinedOnesCarriesTheRangeMessageOfTheGap)
+{
+    auto defined = [](LONG c, LONG k, LONG r) { return VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0); };
+    EXPECT_EQ(SetNumber(holidays, months, 3.0f, H, 5), 5) << "element 6 of an empty list of months";
+    ASSERT_EQ(TESSAROGETNUMVYNERRORS(), 1);
+    EXPECT_EQ(ErrorMessage(0), "The value 0 is below the minimum of 1.");
+    EXPECT_EQ(ErrorField(0, expriva::errorlist::Keyword), months);
+    EXPECT_EQ(ErrorField(0, expriva::errorlist::Element), 1) << "the first element nobody typed";
+    TESSAROINSTALLVALUES(0);
+    EXPECT_EQ(defined(holidays, months, H), 0) << "the reset leaves no list";
+
+    TESSARORESETMODSTRUCT();
+    EXPECT_EQ(SetNumber(holidays, months, 3.0f, H, 0), 5);
+    EXPECT_EQ(SetNumber(holidays, months, 4.0f, H, 1), 5) << "the next element";
+    EXPECT_EQ(SetNumber(holidays, months, 5.0f, H, 0), 5) << "over a defined one";
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+    EXPECT_EQ(defined(holidays, months, H), 2);
+
+    // Layer thicknesses may be 0: a thickness typed for the third layer
+    // alone is kept, the first two standing at 0.
+    LONG layers = VYNCREATEOBJECT(CommandIndex("LAYERS"), 0, "Wall layers");
+    ASSERT_GT(layers, 0);
+    LONG thickness = KeywordIndex("LAYERS", "THICKNESS");
+    EXPECT_EQ(SetNumber(CommandIndex("LAYERS"), thickness, 100.0f, layers, 2), 5);
+    EXPECT_EQ(TESSAROGETNUMVYNERRORS(), 0);
+    EXPECT_EQ(defined(CommandIndex("LAYERS"), thickness, layers), 3);
 }
 
 TEST_F(KeywordValues, RelocatingAListKeepsItsElementsAndTakesFreshSpace)

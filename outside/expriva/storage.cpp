@@ -858,6 +858,8 @@ std::int32_t Store::StoreListElement(std::int32_t status)
     std::int32_t anchor = CellBits(h);
     bool noList =
         m_model.IsReserved(anchor) || anchor <= 0 || !m_model.Cell(anchor - 1) || !m_model.Cell(anchor);
+    std::int32_t defined =
+        noList ? 0 : std::clamp(CellBits(anchor - 1), std::int32_t{0}, std::max(CellBits(anchor), 0));
     if (noList || e >= CellBits(anchor)) {
         if (!RelocateList(h, e + 1))
             return Refuse("The list space is full.");
@@ -869,6 +871,14 @@ std::int32_t Store::StoreListElement(std::int32_t status)
     if (CellBits(anchor - 1) < e + 1)
         WriteCell(anchor - 1, e + 1);
     WriteCell(m_valueCell, WithStatus(CellBits(m_valueCell), status));
+    // Elements between the last defined one and this one now count as
+    // defined with what their cells hold (0 in fresh list space): where that
+    // lies outside the keyword's range the store is refused with the range
+    // message for the first of them, so the edit is reset rather than kept
+    // with values nobody typed.
+    for (int gap = defined; gap < e; ++gap)
+        if (!CheckRange(CellBits(std::int64_t{anchor} + 1 + gap), gap))
+            break;
     CheckRange(bits, e);
     return status;
 }
