@@ -10,21 +10,15 @@
 #include <cstdlib>
 #include <string_view>
 
-namespace {
-
-fuzz::Viewer* TheViewer = nullptr;
-
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TheViewer = new fuzz::Viewer;
+    fuzz::TheViewer();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TheViewer->Begin("IN.NHK", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzz::TheViewer().Begin("IN.NHK", std::string_view(reinterpret_cast<const char*>(data), size));
     CObArray objects;
     // A refused file keeps nothing.
     if (!ReadKeyFile("T:\\IN.NHK", objects) && objects.GetSize() != 0)

@@ -15,8 +15,6 @@
 
 namespace {
 
-fuzz::Viewer* TheViewer = nullptr;
-
 void Walk(const CObArray& categories, const CObArray& children)
 {
     for (int i = 0; i < children.GetSize(); ++i) {
@@ -41,13 +39,13 @@ void Walk(const CObArray& categories, const CObArray& children)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TheViewer = new fuzz::Viewer;
+    fuzz::TheViewer();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    TheViewer->Begin("IN.LST", std::string_view(reinterpret_cast<const char*>(data), size));
+    fuzz::TheViewer().Begin("IN.LST", std::string_view(reinterpret_cast<const char*>(data), size));
     (void)LoadNonHourlyLists(TRUE);
     const CNHLDat* loads = GetNHLDatByExtension("IN.LRP");
     Walk(loads->m_categories, loads->m_categories);

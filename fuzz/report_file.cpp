@@ -18,8 +18,6 @@
 
 namespace {
 
-fuzz::Viewer* TheViewer = nullptr;
-
 void OpenReport()
 {
     CLumiraDoc doc;
@@ -51,7 +49,7 @@ void ReadListing()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    TheViewer = new fuzz::Viewer;
+    fuzz::TheViewer();
     return 0;
 }
 
@@ -59,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    TheViewer->BeginChosen("IN.RPT", data, size);
+    fuzz::TheViewer().BeginChosen("IN.RPT", data, size);
     if (data[0] % 2 == 0)
         OpenReport();
     else

@@ -66,4 +66,12 @@ struct Viewer {
     CLumiraApp* app = nullptr;
 };
 
+// The one viewer of a target's process, made on first use (the fuzzer's
+// initialisation, before the first input) and kept to its end.
+inline Viewer& TheViewer()
+{
+    static Viewer* viewer = new Viewer;
+    return *viewer;
+}
+
 } // namespace fuzz
