@@ -88,7 +88,7 @@ void Refresh(CWnd* window, BOOL fill)
 // The week list in the model.
 // ---------------------------------------------------------------------------
 
-ModelWeekList::ModelWeekList(CWnd* page, CWnd* owner) : m_pPage(page), m_pOwner(owner)
+ModelWeekList::ModelWeekList(CWnd* page) : m_pPage(page)
 {
     const ScheduleEditorState& s = ScheduleEditor();
     int16_t set = GetScheduleKeywordSet(GETACTIVEVYNREFERENCE(s.command));
@@ -436,7 +436,7 @@ void CSchAnnTabDlgPage::ChangeWeekList(int16_t buttonId)
         WaitCursor wait;
         int16_t column = 0, row = 0;
         m_pGrid->GetActiveCell(&column, &row);
-        ModelWeekList list(this, GetParent());
+        ModelWeekList list(this);
         CWndProtector held(this);
         change = ::ChangeWeekList(list, buttonId, static_cast<int16_t>(row - 1));
         if (held.Gone())

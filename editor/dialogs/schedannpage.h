@@ -17,7 +17,7 @@ class CKAPSpread;
 // data library holds them; a change of them is one edit of the model.
 class ModelWeekList : public WeekListStore {
 public:
-    ModelWeekList(CWnd* page, CWnd* owner);
+    explicit ModelWeekList(CWnd* page);
 
     int16_t Count() override;
     BOOL SetCount(int16_t count) override;
@@ -32,7 +32,6 @@ public:
 
 private:
     CWnd* m_pPage;
-    CWnd* m_pOwner;
     int16_t m_keywords[3]; // WEEK-SCHEDULES, MONTH, DAY
     int32_t m_reference = 0;
 };

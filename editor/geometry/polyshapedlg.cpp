@@ -51,11 +51,9 @@ constexpr int16_t ComboItemHeight = 21;
 constexpr COLORREF Black = RGB(0, 0, 0);
 
 // The settings the dialog's own controls show.
-constexpr int16_t GridSetting = 2021;
 constexpr int16_t WidthSetting = 2024;
 constexpr int16_t BackgroundKindSetting = 2025;
 constexpr int16_t ShowChildrenSetting = 2026;
-constexpr int16_t OriginXSetting = 2027;
 
 // The places of the parts, in design units: the vertex grid on the left,
 // the mode radios, the mode's panel and the diagram on the right.
