@@ -2,55 +2,27 @@
 
 #include "base/inifile.h"
 
+#include "resultsformat/weather.h"
 #include "win/dos.h"
 
-#include <bit>
 #include <cctype>
-#include <cstdint>
-#include <cstring>
+#include <cstddef>
+#include <optional>
 
 namespace {
 
 const char* const UnexpectedWeatherError = "Unexpected error loading installed weather files";
 
-// The first bytes of a weather file (little-endian): its location, blank
-// padded, at 4, and at 28, 32 and 36 its latitude, longitude and an integer.
-constexpr UINT WeatherHeaderSize = 40;
-constexpr int LocationOffset = 4;
-constexpr int LocationLength = 20;
-constexpr int LatitudeOffset = 28;
-constexpr int LongitudeOffset = 32;
-constexpr int IntegerOffset = 36;
-
-struct WeatherSite {
-    CString location;
-    float latitude = 0;
-    float longitude = 0;
-    int16_t integer = 0;
-};
-
-uint32_t ReadLittleEndian32(const unsigned char* bytes)
-{
-    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
-}
-
-// False for a file shorter than its header. A file that cannot be opened
-// or read throws the class library's file exception.
-bool ReadWeatherSite(const char* fileName, WeatherSite& site)
+// The site at the head of a weather file, or nullopt for a file shorter
+// than it. A file that cannot be opened or read throws the class library's
+// file exception.
+std::optional<resultsformat::WeatherHeader> ReadWeatherSite(const char* fileName)
 {
     CFile file(fileName, CFile::modeRead | CFile::typeBinary);
-    unsigned char bytes[WeatherHeaderSize] = {};
-    if (file.Read(bytes, WeatherHeaderSize) < WeatherHeaderSize)
-        return false;
-    char location[LocationLength + 1] = {};
-    std::memcpy(location, bytes + LocationOffset, LocationLength);
-    site.location = location;
-    site.location.TrimLeft();
-    site.location.TrimRight();
-    site.latitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LatitudeOffset));
-    site.longitude = std::bit_cast<float>(ReadLittleEndian32(bytes + LongitudeOffset));
-    site.integer = static_cast<int16_t>(ReadLittleEndian32(bytes + IntegerOffset) & 0xFFFF);
-    return true;
+    std::byte head[resultsformat::WeatherSiteSize] = {};
+    if (file.Read(head, sizeof head) < sizeof head)
+        return std::nullopt;
+    return resultsformat::WeatherSiteOf(head);
 }
 
 int16_t ScanCurrentDirectory(const CString& pattern, const CString& subDirectory, CStringArray& paths,
@@ -106,9 +78,10 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
     // too, and one whose weather cannot be read is refused where it is
     // used. A file that cannot be opened or read, or is shorter than its
     // header, is skipped.
-    WeatherSite header;
+    std::optional<resultsformat::WeatherHeader> site;
     try {
-        if (!ReadWeatherSite(fileName, header))
+        site = ReadWeatherSite(fileName);
+        if (!site)
             return -1;
     } catch (CFileException* e) {
         classlib::ExceptionOwner owner(e);
@@ -121,6 +94,7 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
         AfxMessageBox(UnexpectedWeatherError, MB_OK);
         return -1;
     }
+    const resultsformat::WeatherHeader& header = *site;
     if (!(minLatitude <= header.latitude && header.latitude <= maxLatitude &&
           minLongitude <= header.longitude && header.longitude <= maxLongitude))
         return -1;
@@ -132,10 +106,13 @@ int16_t ScanWeatherDirectory(const char* fileName, const char* subDirectory, CSt
     while (index < paths.GetSize() && paths[index].CompareNoCase(path) <= 0)
         ++index;
     paths.InsertAt(index, path);
-    locations.InsertAt(index, header.location);
+    CString location(header.location.c_str());
+    location.TrimLeft();
+    location.TrimRight();
+    locations.InsertAt(index, location);
     latitudes.InsertAt(static_cast<int16_t>(index), header.latitude);
     longitudes.InsertAt(static_cast<int16_t>(index), header.longitude);
-    integers.InsertAt(static_cast<int16_t>(index), header.integer);
+    integers.InsertAt(static_cast<int16_t>(index), static_cast<int16_t>(header.timeZone & 0xFFFF));
     return static_cast<int16_t>(index);
 }
 

@@ -54,6 +54,7 @@ bool IsWeatherFile(std::span<const std::byte> bytes)
 }
 
 static_assert(WeatherHeadSize == layout::weather::Size + layout::header::Size);
+static_assert(WeatherSiteSize == layout::weather::Size);
 
 WeatherHeader ParseWeatherHeader(std::span<const std::byte> head, std::uintmax_t fileSize,
                                  const std::string& name)
@@ -63,16 +64,12 @@ WeatherHeader ParseWeatherHeader(std::span<const std::byte> head, std::uintmax_t
         in.Fail("not a weather file");
     if (head.size() < WeatherHeadSize)
         in.Fail("too short to be a weather file");
-    WeatherHeader header;
-    in.Take(layout::weather::Location);
-    header.location = TrimTrailingBlanks(in.GetText(WeatherLocationLength, false));
+    WeatherHeader header = *WeatherSiteOf(head);
+    in.Take(layout::weather::Version);
     std::uint16_t version = in.Get<std::uint16_t>();
     if (version != WeatherVersion)
         in.Fail("weather format version " + std::to_string(version) + " is not supported");
-    in.Take(layout::weather::Latitude - layout::weather::Reserved);
-    header.latitude = in.Get<float>();
-    header.longitude = in.Get<float>();
-    header.timeZone = in.Get<std::int32_t>();
+    in.Take(layout::weather::Size - layout::weather::Reserved);
     if (!IsLatitude(header.latitude) || !IsLongitude(header.longitude))
         in.Fail("the latitude or longitude is out of range");
 
@@ -145,6 +142,21 @@ std::vector<std::byte> FormatWeatherFile(const WeatherFile& file)
     out.Put<std::int32_t>(header.timeZone);
     out.Bytes().insert(out.Bytes().end(), body.begin(), body.end());
     return std::move(out.Bytes());
+}
+
+std::optional<WeatherHeader> WeatherSiteOf(std::span<const std::byte> head)
+{
+    if (head.size() < WeatherSiteSize)
+        return std::nullopt;
+    ByteReader in(head.first(WeatherSiteSize), "");
+    WeatherHeader site;
+    in.Take(layout::weather::Location);
+    site.location = TrimTrailingBlanks(in.GetText(WeatherLocationLength, false));
+    in.Take(layout::weather::Latitude - layout::weather::Version);
+    site.latitude = in.Get<float>();
+    site.longitude = in.Get<float>();
+    site.timeZone = in.Get<std::int32_t>();
+    return site;
 }
 
 WeatherFile ParseWeatherFile(std::span<const std::byte> bytes, const std::string& name)

@@ -6,7 +6,9 @@
 
 #include "resultsformat/results.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -59,6 +61,13 @@ struct WeatherFile {
 
 std::vector<std::byte> FormatWeatherFile(const WeatherFile& file);
 WeatherFile ParseWeatherFile(std::span<const std::byte> bytes, const std::string& name);
+
+// The site that a weather file's first WeatherSiteSize bytes give (its
+// location, latitude, longitude and time zone; no year), read without a
+// check, as the editor lists the installed files of any writer: nullopt
+// when there are fewer bytes.
+inline constexpr std::size_t WeatherSiteSize = 40;
+std::optional<WeatherHeader> WeatherSiteOf(std::span<const std::byte> head);
 
 // Written whole through a temporary, as results files are.
 void WriteWeatherFile(const std::string& hostPath, const WeatherFile& file);
