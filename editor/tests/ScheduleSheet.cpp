@@ -450,16 +450,26 @@ protected:
         program.PumpUntilIdle();
         EXPECT_TRUE(ran);
     }
+
+    // Puts the focus in the occupancy box of module state 13 and answers
+    // the sample's "Office occupancy" schedule that it shows (0 when the
+    // box or the schedule is missing).
+    LONG FocusTheOfficeOccupancyBox()
+    {
+        frame->NavigateTo(13);
+        program.PumpUntilIdle();
+        HWND box = FindDescendant(frame->m_hWnd, 12111);
+        EXPECT_NE(box, HWND{});
+        if (!box)
+            return 0;
+        ::SetFocus(box);
+        return ComponentNamed("SCHEDULE", "Office occupancy");
+    }
 };
 
 TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
 {
-    frame->NavigateTo(13);
-    program.PumpUntilIdle();
-    HWND box = FindDescendant(frame->m_hWnd, 12111);
-    ASSERT_NE(box, HWND{});
-    ::SetFocus(box);
-    const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+    const LONG office = FocusTheOfficeOccupancyBox();
     ASSERT_GT(office, 0);
     const Lists before = Read(office);
     ASSERT_EQ(before.ends, (std::vector<std::pair<int, int>>{{12, 31}}));
@@ -505,12 +515,7 @@ TEST_F(ScheduleSheetOnSample, AddAndRefusedInsertFromTheOccupancyBox)
 // the project is changed, so that Exit asks to save it.
 TEST_F(ScheduleSheetOnSample, AWeekListChangeIsKeptWholeAndChangesTheProject)
 {
-    frame->NavigateTo(13);
-    program.PumpUntilIdle();
-    HWND box = FindDescendant(frame->m_hWnd, 12111);
-    ASSERT_NE(box, HWND{});
-    ::SetFocus(box);
-    const LONG office = ComponentNamed("SCHEDULE", "Office occupancy");
+    const LONG office = FocusTheOfficeOccupancyBox();
     ASSERT_GT(office, 0);
     const LONG command = VynCommandIndex("SCHEDULE");
     const LONG months = VynKeywordIndex("SCHEDULE", "MONTH");
