@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -296,13 +297,16 @@ void SayWhatWasNotSimulated(CMainFrame* frame)
     if (LOADRIXNOTSIMULATED(commands, sizeof commands) <= 0)
         return;
     CString kinds;
+    std::set<std::string> named; // commands of one kind name it once
     std::istringstream names(commands);
     for (std::string name; names >> name;) {
         VynInfo info;
         info.commandName = name.c_str();
         int16_t type = GETVYNINFO(&info, 1) ? CommandComponentType(info.command) : int16_t{-1};
         const char* kind = type >= 0 ? SimRunString(720 + int64_t{type}) : "";
-        kinds += CString(kinds.IsEmpty() ? "" : ", ") + (*kind ? kind : name.c_str());
+        std::string shown = *kind ? kind : name;
+        if (named.insert(shown).second)
+            kinds += CString(kinds.IsEmpty() ? "" : ", ") + shown.c_str();
     }
     frame->MessageBox("The simulation is complete, but it left out these kinds of components of the "
                       "building description, which it does not simulate yet: " +
