@@ -31,6 +31,46 @@ struct Series {
     const char* label;
 };
 
+// The loads report's items are energies (kWh, whole numbers) or peak loads
+// (kW, to a tenth); every table shows a quantity the same way.
+constexpr int16_t EnergyDecimals = 0, PeakDecimals = 1;
+int16_t LoadsDecimals(int16_t variable)
+{
+    return variable == PeakHeating || variable == PeakCooling ? PeakDecimals : EnergyDecimals;
+}
+
+// The sample's spaces, the components of key object 2070.
+constexpr int16_t SpaceKey = 2070;
+constexpr const char* SampleSpaces[] = {"Open office ground", "Meeting room ground", "Open office first",
+                                        "Meeting room first"};
+
+// A non-hourly series of a monthly entry of the loads catalogue, with the
+// entry's integers where the Select Non-Hourly Results dialog puts them:
+// the building's entry, or with a space the entry under the keyed heading
+// "Space Loads" for that space.
+void SetLoadsSeries(SeriesSpec& spec, int16_t variable, const char* space)
+{
+    spec.slot = 0;
+    spec.filterIndex = -1;
+    spec.reportNumber = LoadsReport;
+    spec.variableNumber = variable;
+    spec.w5 = space ? SpaceKey : 0;
+    spec.w8 = -1;
+    spec.w6 = 1;
+    spec.pointCount = 12;
+    spec.w7 = 1;
+    spec.w54 = 1;
+    spec.firstNameKey = 0;
+    spec.w12 = 1;
+    spec.w13 = -1;
+    spec.w14 = 0;
+    spec.secondNameKey = space ? SpaceKey : 0;
+    std::memset(spec.secondName, 0, sizeof spec.secondName);
+    if (space)
+        std::strncpy(spec.secondName, space, sizeof spec.secondName - 1);
+    spec.decimals = LoadsDecimals(variable);
+}
+
 std::unique_ptr<CLumiraDoc> NewReport(const char* name, std::initializer_list<const char*> descriptions)
 {
     auto document = std::make_unique<CLumiraDoc>();
@@ -60,21 +100,20 @@ void AddSource(CLumiraDoc& document, const char* label, int16_t extension)
     header.NumFiles = static_cast<int16_t>(header.FileSource.GetSize());
 }
 
-// The series of the request, all from slot 0: non-hourly (points given)
-// or through filter 0.
+// The series of the request, all from slot 0: the building's monthly
+// entries of the loads report, or hourly through filter 0.
 void SetSeries(DataRequest& request, std::initializer_list<Series> series, int16_t points, bool hourly)
 {
     int16_t row = 0;
     for (const Series& s : series) {
         SeriesSpec& spec = request.series[row++];
-        spec.slot = 0;
-        spec.reportNumber = s.report;
-        spec.variableNumber = s.variable;
         if (hourly) {
+            spec.slot = 0;
+            spec.reportNumber = s.report;
+            spec.variableNumber = s.variable;
             spec.filterIndex = 0;
         } else {
-            spec.filterIndex = -1;
-            spec.pointCount = points;
+            SetLoadsSeries(spec, s.variable, nullptr);
         }
     }
     request.pointsPerSeries = points;
@@ -134,14 +173,21 @@ void SetTable(CLumiraTable& table, const char* title, std::initializer_list<Seri
     table.m_showGrandTotal = 1;
 }
 
-// Bars of two monthly items of the building's loads report with their table.
-void AddMonthlyPage(CLumiraDoc& document, const char* title, const char* units, Series first, Series second)
+// Bars of two monthly items of the building's loads report with their
+// table. Energies stack to the month's whole and total to the year's;
+// peaks stand side by side and the year's peak is the largest month's.
+void AddMonthlyPage(CLumiraDoc& document, const char* title, const char* units, Series first, Series second,
+                    bool peaks)
 {
     CLumiraPage* page = AddPage(document, 2, {PageLayout::Graph, PageLayout::Table}, title, units);
     auto* graph = static_cast<CLumiraGraph*>(page->m_objects[0]);
     auto* table = static_cast<CLumiraTable*>(page->m_objects[1]);
     SetGraph(*graph, 2, "Building", {first, second}, 12, false, MonthAbbreviations);
     SetTable(*table, "Building", {first, second}, 12);
+    if (peaks) {
+        graph->m_graphStyle = 0;     // bars side by side
+        table->m_grandTotalKind = 3; // "Maximum"
+    }
 }
 
 void SetFilter(HourlyFilter& filter, const char* description, int16_t period, bool userDefined)
@@ -161,28 +207,36 @@ std::unique_ptr<CLumiraDoc> MonthlyLoads()
     AddSource(*document, ProjectSourceLabel, 2);
     AddMonthlyPage(*document, "Monthly Heating and Cooling Energy", "kWh",
                    {LoadsReport, HeatingEnergy, "Heating energy (kWh)"},
-                   {LoadsReport, CoolingEnergy, "Cooling energy (kWh)"});
+                   {LoadsReport, CoolingEnergy, "Cooling energy (kWh)"}, false);
     AddMonthlyPage(*document, "Monthly Peak Heating and Cooling Loads", "kW",
                    {LoadsReport, PeakHeating, "Peak heating (kW)"},
-                   {LoadsReport, PeakCooling, "Peak cooling (kW)"});
+                   {LoadsReport, PeakCooling, "Peak cooling (kW)"}, true);
     return document;
 }
 
+// The sample run's week of the largest total load: Sunday July 12 to
+// Saturday July 18 of the run's year. The filter shows that week by its
+// dates, so that every series shows the same days and the page can name
+// them (a search for the largest weekly sum would pick each series' own).
 std::unique_ptr<CLumiraDoc> PeakWeek()
 {
-    auto document = NewReport("Peak Week Loads", {"The building's hourly loads through the week",
-                                                  "with the largest total load of the year."});
+    auto document =
+        NewReport("Peak Week Loads", {"The building's hourly loads from Sunday, July 12 to",
+                                      "Saturday, July 18: the week of the sample's largest total load."});
     AddSource(*document, ProjectSourceLabel, 0);
-    CLumiraPage* page = AddPage(*document, 0, {PageLayout::Graph}, "Peak Week Loads", "Hourly, kW");
+    CLumiraPage* page = AddPage(*document, 0, {PageLayout::Graph}, "Peak Week Loads",
+                                "Sunday, July 12 to Saturday, July 18: hourly, kW");
     auto* graph = static_cast<CLumiraGraph*>(page->m_objects[0]);
     SetGraph(*graph, 5, "Building",
              {{LoadsReport, TotalLoad, "Total load"},
               {LoadsReport, GlassSolar, "Glass solar"},
               {LoadsReport, LightToSpace, "Lights"}},
              168, true, WeekdayAbbreviations);
+    graph->m_xLabels.labels = {"Sun 12", "Mon 13", "Tue 14", "Wed 15", "Thu 16", "Fri 17", "Sat 18"};
     HourlyFilter& week = graph->m_request.filters[0];
-    SetFilter(week, "Hourly data for the week of the peak total load", hourlux::PeriodWeek, false);
-    week.periodFilter = 4; // the week of the largest sum
+    SetFilter(week, "Hourly data for the week of July 12", hourlux::PeriodWeek, true);
+    week.month = 6;
+    week.day = 11;
     return document;
 }
 
@@ -211,42 +265,12 @@ std::unique_ptr<CLumiraDoc> WeatherDay()
     return document;
 }
 
-// The sample's spaces, the components of key object 2070.
-constexpr int16_t SpaceKey = 2070;
-constexpr const char* SampleSpaces[] = {"Open office ground", "Meeting room ground", "Open office first",
-                                        "Meeting room first"};
-
-// A non-hourly series of the loads catalogue's entry under the keyed
-// heading "Space Loads", for one space: the entry's integers where the
-// Select Non-Hourly Results dialog puts them, the space as the component
-// chosen under the heading.
-void SetSpaceSeries(SeriesSpec& spec, int16_t variable, const char* space)
-{
-    spec.slot = 0;
-    spec.filterIndex = -1;
-    spec.reportNumber = LoadsReport;
-    spec.variableNumber = variable;
-    spec.w5 = SpaceKey;
-    spec.w8 = -1;
-    spec.w6 = 1;
-    spec.pointCount = 12;
-    spec.w7 = 1;
-    spec.w54 = 1;
-    spec.firstNameKey = 0;
-    spec.w12 = 1;
-    spec.w13 = -1;
-    spec.w14 = 0;
-    spec.secondNameKey = SpaceKey;
-    std::memset(spec.secondName, 0, sizeof spec.secondName);
-    std::strncpy(spec.secondName, space, sizeof spec.secondName - 1);
-}
-
 // Rows of one variable, a row per space; or of the variables for one space.
 void SetSpaceRows(DataRequest& request, const std::vector<std::pair<int16_t, const char*>>& rows)
 {
     int16_t row = 0;
     for (const auto& [variable, space] : rows)
-        SetSpaceSeries(request.series[row++], variable, space);
+        SetLoadsSeries(request.series[row++], variable, space);
     request.pointsPerSeries = 12;
     request.assignedSeries = row;
     request.seriesRowsInUse = row;

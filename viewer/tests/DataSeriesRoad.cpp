@@ -62,6 +62,61 @@ protected:
     }
 };
 
+// Every series of the shipped reports on the run's loads file is one of the
+// catalogue's entries: its button on the Data Series page names it.
+TEST_F(DataSeriesRoad, TheShippedNonHourlyReportsNameEverySeriesOnItsButton)
+{
+    struct Case {
+        const char* report;
+        const char* firstSeries; // of the first page's graph
+    };
+    const Case cases[] = {
+        {"Monthly Loads", "Loads - Building Loads - Heating Load Energy by Month"},
+        {"Space Loads", "Loads - Space Loads - Open office ground - Heating Load Energy by Month"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.report);
+        CReportView* view = View(c.report);
+        ASSERT_NE(view, nullptr);
+        CLumiraDoc* document = view->GetDocument();
+        ASSERT_GE(document->m_pages.GetSize(), 2);
+        // The first two pages: on Space Loads the second is the one that
+        // is repeated per space.
+        for (int page = 0; page < 2; ++page) {
+            SCOPED_TRACE(page + 1);
+            for (UINT command : {UINT(ID_FORMAT_GRAPHS), UINT(ID_FORMAT_TABLES)}) {
+                std::vector<std::string> buttons;
+                int16_t rows = 0;
+                const char* caption = command == ID_FORMAT_GRAPHS ? "Format Graphs" : "Format Tables";
+                program.WhenWindowAppears(caption, [&](HWND window) {
+                    auto* sheet = dynamic_cast<CFormatObjectsSheet*>(CWnd::FromHandlePermanent(window));
+                    ASSERT_NE(sheet, nullptr);
+                    CDataSeriesPage& series = sheet->m_dataSeriesPage;
+                    ASSERT_NE(series.Request(), nullptr);
+                    rows = series.Request()->seriesRowsInUse;
+                    for (int16_t row = 0; row < rows; ++row)
+                        buttons.push_back(seriesgrid::Text(series, CDataSeriesPage::SeriesColumn, row));
+                    sheet->PostMessage(WM_COMMAND, IDCANCEL);
+                });
+                frame->SendMessage(WM_COMMAND, command);
+                program.PumpUntilIdle();
+                ASSERT_GE(rows, 2) << caption;
+                for (const std::string& button : buttons) {
+                    EXPECT_EQ(button.rfind("Loads - ", 0), 0u) << caption << ": \"" << button << "\"";
+                }
+                if (page == 0 && command == ID_FORMAT_GRAPHS) {
+                    EXPECT_EQ(buttons[0], c.firstSeries);
+                }
+            }
+            frame->SendMessage(WM_COMMAND, ID_PAGE_NEXT);
+            program.PumpUntilIdle();
+        }
+        frame->SendMessage(WM_COMMAND, ID_PAGE_RETURN);
+        program.PumpUntilIdle();
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty()) << program.MessageBoxesShown()[0].text;
+}
+
 TEST_F(DataSeriesRoad, AJulyFilterIsMadeOnTheRunsSystemsFileSavedAndTakenByAnotherReport)
 {
     using Column = CDataSeriesPage;

@@ -9,6 +9,7 @@
 #include "lumiraids.h"
 #include "mainview.h"
 #include "namecheck.h"
+#include "nonhourly.h"
 #include "reportdrive.h"
 #include "reportgen/shippedreports.h"
 #include "reportview.h"
@@ -24,8 +25,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -280,6 +283,153 @@ TEST_F(ReportView, EveryShippedReportShowsTheRunsValuesWithoutAQuestion)
         Command(ID_PAGE_RETURN);
     }
     EXPECT_TRUE(program.MessageBoxesShown().empty()) << program.MessageBoxesShown()[0].text;
+}
+
+// A quantity reads the same in every table of a shipped report: the numbers
+// of every column of one unit have one count of decimals. Peak loads are
+// never summed or averaged into a total and their bars stand side by side.
+TEST_F(ReportView, EveryShippedTableShowsAQuantityOneWayAndNoSumOfPeaks)
+{
+    auto decimalsOf = [](const std::string& drawn) {
+        const size_t first = drawn.find_first_not_of(' ');
+        if (first == std::string::npos)
+            return -1;
+        const std::string text = drawn.substr(first);
+        char* end = nullptr;
+        std::strtod(text.c_str(), &end);
+        if (end != text.c_str() + text.size())
+            return -1; // not a number
+        const size_t point = text.find('.');
+        return point == std::string::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    };
+    for (const char* name : {"Monthly Loads", "Space Loads"}) {
+        SCOPED_TRACE(name);
+        // The calls that draw each page, from its first showing.
+        std::vector<KitCall> calls;
+        GraphKit::SetCallLog(&calls);
+        CReportView* view = View(name);
+        GraphKit::SetCallLog(nullptr);
+        ASSERT_NE(view, nullptr);
+        CLumiraDoc* document = Document();
+        std::map<std::string, std::set<int>> decimalsOfUnit;
+        const int pages = document->m_pages.GetSize();
+        for (int page = 0; page < pages; ++page) {
+            SCOPED_TRACE(page + 1);
+            // The page's one table draws its numbers right-aligned at the
+            // right edge of their column.
+            std::map<double, std::set<int>> decimalsAt;
+            for (const KitCall& call : calls)
+                if (call.entry == graphkit::entry::Text && !call.texts.empty() && !call.numbers.empty())
+                    if (const int decimals = decimalsOf(call.texts[0]); decimals >= 0)
+                        decimalsAt[call.numbers[0]].insert(decimals);
+            CLumiraPage& shown = *document->m_pages[view->currentPage];
+            for (int k = 0; k < shown.m_objects.GetSize(); ++k) {
+                CLumiraObject* object = shown.m_objects[k];
+                std::vector<std::string> units;
+                for (const SeriesSpec& spec : object->m_request.series)
+                    if (spec.slot >= 0 && &spec != &object->m_request.series[hourlux::KeyRow]) {
+                        CNHLDat* catalogue =
+                            GetNHLDatByExtension(app->ResultsFiles[static_cast<size_t>(spec.slot)]->fileName);
+                        ASSERT_NE(catalogue, nullptr);
+                        const CNHLItem* item = FindNHLItem(&catalogue->m_categories, &spec);
+                        ASSERT_NE(item, nullptr)
+                            << object->m_strName << " row " << (&spec - object->m_request.series);
+                        units.emplace_back(item->m_strText);
+                    }
+                const bool peaks = std::find(units.begin(), units.end(), "kW") != units.end();
+                if (auto* table = dynamic_cast<CLumiraTable*>(object)) {
+                    ASSERT_EQ(decimalsAt.size(), units.size()) << "a column of numbers per series";
+                    auto column = decimalsAt.begin();
+                    for (const std::string& unit : units) {
+                        const std::set<int>& drawn = (column++)->second;
+                        decimalsOfUnit[unit].insert(drawn.begin(), drawn.end());
+                    }
+                    if (peaks && table->m_showGrandTotal) {
+                        EXPECT_GE(table->m_grandTotalKind, 2) << "peaks summed or averaged";
+                    }
+                } else if (auto* graph = dynamic_cast<CLumiraGraph*>(object); graph && peaks) {
+                    EXPECT_EQ(graph->m_graphStyle & 2, 0) << "peaks stacked";
+                }
+            }
+            if (page + 1 < pages) {
+                calls.clear();
+                GraphKit::SetCallLog(&calls);
+                Command(ID_PAGE_NEXT);
+                Paint(view);
+                GraphKit::SetCallLog(nullptr);
+            }
+        }
+        for (const auto& [unit, decimals] : decimalsOfUnit)
+            EXPECT_EQ(decimals.size(), 1u) << unit;
+        Command(ID_PAGE_RETURN);
+    }
+}
+
+// Peak Week Loads shows every series over one week, the run's week (Sunday
+// to Saturday) of the largest total load, and names its days in the page's
+// title and along the X axis.
+TEST_F(ReportView, PeakWeekShowsTheRunsPeakWeekAndNamesItsDays)
+{
+    CReportView* view = View("Peak Week Loads");
+    ASSERT_NE(view, nullptr);
+    CLumiraDoc* document = Document();
+    const resultsformat::ResultsFile loads =
+        resultsformat::ReadResultsFile(Host("C:\\VELORA\\PROJECTS\\SAMPLE\\SAMPLE.LIN"));
+    auto year = [&](int16_t variable) -> const std::vector<float>* {
+        for (const auto& entry : loads.entries)
+            if (entry.reportNumber == 1 && entry.variableNumber == variable && entry.nameIndex < 0)
+                return &entry.values;
+        return nullptr;
+    };
+    const std::vector<float>* total = year(1);
+    ASSERT_NE(total, nullptr);
+    int peak = -1;
+    double largest = 0;
+    for (int day = 0; day + 7 <= 365; ++day) {
+        if ((loads.header.jan1Weekday + day) % 7 != 0)
+            continue; // weeks begin on Sunday
+        double sum = 0;
+        for (int hour = day * 24; hour < (day + 7) * 24; ++hour)
+            sum += (*total)[static_cast<size_t>(hour)];
+        if (peak < 0 || sum > largest) {
+            peak = day;
+            largest = sum;
+        }
+    }
+    ASSERT_GE(peak, 0);
+
+    auto& graph = *static_cast<CLumiraGraph*>(document->m_pages[0]->m_objects[0]);
+    const DataRequest& request = graph.m_request;
+    ASSERT_EQ(request.pointsPerSeries, 168);
+    for (int row = 0; row < request.assignedSeries; ++row) {
+        const std::vector<float>* values = year(request.series[row].variableNumber);
+        ASSERT_NE(values, nullptr);
+        for (int hour = 0; hour < 168; ++hour)
+            ASSERT_NEAR(hourlux::SeriesValue(request, row, hour),
+                        (*values)[static_cast<size_t>(peak * 24 + hour)], 1e-3)
+                << "series " << row + 1 << ", hour " << hour;
+    }
+
+    // The days by their dates.
+    static const char* const months[] = {"January",   "February", "March",    "April",
+                                         "May",       "June",     "July",     "August",
+                                         "September", "October",  "November", "December"};
+    static const int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    auto date = [&](int day) {
+        int month = 0;
+        while (day >= lengths[month])
+            day -= lengths[month++];
+        return std::pair<std::string, int>(months[month], day + 1);
+    };
+    const auto [firstMonth, first] = date(peak);
+    const auto [lastMonth, last] = date(peak + 6);
+    const std::string title = static_cast<const char*>(document->m_pages[0]->m_title2.text);
+    EXPECT_NE(title.find("Sunday, " + firstMonth + " " + std::to_string(first)), std::string::npos) << title;
+    EXPECT_NE(title.find("Saturday, " + lastMonth + " " + std::to_string(last)), std::string::npos) << title;
+    ASSERT_EQ(graph.m_xLabels.labels.size(), 7u);
+    for (int day = 0; day < 7; ++day)
+        EXPECT_EQ(std::string(graph.m_xLabels.labels[static_cast<size_t>(day)]).substr(4),
+                  std::to_string(date(peak + day).second));
 }
 
 TEST_F(ReportView, TheShippedReportsAreTheGeneratorsOwn)
