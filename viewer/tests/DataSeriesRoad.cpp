@@ -13,10 +13,15 @@
 #include "lumiradoc.h"
 
 #include "win/commdlg.h"
+#include "win/gdiinternal.h"
+#include "win/userrecording.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +120,51 @@ TEST_F(DataSeriesRoad, TheShippedNonHourlyReportsNameEverySeriesOnItsButton)
         program.PumpUntilIdle();
     }
     EXPECT_TRUE(program.MessageBoxesShown().empty()) << program.MessageBoxesShown()[0].text;
+}
+
+// The Data Series grid's titles, each drawn into the part of its cell that
+// shows: the fourth column runs past the grid's edge and keeps its title
+// in sight.
+TEST_F(DataSeriesRoad, TheDataSeriesGridShowsItsTitlesWhereTheyCanBeSeen)
+{
+    struct Rooms : gdi::internal::DcRecorder {
+        void Record(HDC, std::string_view call, std::string_view arguments) override
+        {
+            const std::string line(arguments);
+            const size_t brace = line.rfind('{');
+            int left = 0, top = 0, right = 0, bottom = 0;
+            unsigned format = 0;
+            if (call == "DrawText" && brace != std::string::npos &&
+                std::sscanf(line.c_str() + brace, "{%d, %d, %d, %d}, %x", &left, &top, &right, &bottom,
+                            &format) == 5 &&
+                !(format & DT_CALCRECT))
+                rooms[line.substr(0, line.find(", "))] = {left, right};
+        }
+        std::map<std::string, std::pair<int, int>> rooms;
+    };
+    ASSERT_NE(View("Monthly Loads"), nullptr);
+    auto log = std::make_shared<Rooms>();
+    RECT client{};
+    program.WhenWindowAppears("Format Graphs", [&](HWND window) {
+        auto* sheet = dynamic_cast<CFormatObjectsSheet*>(CWnd::FromHandlePermanent(window));
+        ASSERT_NE(sheet, nullptr);
+        CSpread& grid = sheet->m_dataSeriesPage.m_grid;
+        grid.GetClientRect(&client);
+        ASSERT_TRUE(user::internal::AttachWindowRecorder(grid.m_hWnd, log));
+        grid.Invalidate();
+        grid.UpdateWindow();
+        user::internal::AttachWindowRecorder(grid.m_hWnd, nullptr);
+        sheet->PostMessage(WM_COMMAND, IDCANCEL);
+    });
+    frame->SendMessage(WM_COMMAND, ID_FORMAT_GRAPHS);
+    program.PumpUntilIdle();
+    for (const char* title : {"Results Files", "Data Series", "Hourly Data Filter", "1", "12", "key"}) {
+        ASSERT_EQ(log->rooms.count(title), 1u) << title;
+        const auto [left, right] = log->rooms[title];
+        EXPECT_GE(left, client.left) << title;
+        EXPECT_LE(right, client.right) << title;
+        EXPECT_GT(right, left) << title;
+    }
 }
 
 TEST_F(DataSeriesRoad, AJulyFilterIsMadeOnTheRunsSystemsFileSavedAndTakenByAnotherReport)

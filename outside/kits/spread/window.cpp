@@ -130,17 +130,23 @@ void Write(HDC dc, const GridWindow& g, Index column, Index row, RECT r, const s
     HGDIOBJ old = SelectObject(dc, FontFor(g, column, row));
     SetTextColor(dc, colour);
     SetBkMode(dc, TRANSPARENT);
-    InflateRect(&r, -3, 0);
-    // A centred text wider than its cell starts at the cell's left and loses
-    // its end, never both ends.
+    RECT room = r;
+    InflateRect(&room, -3, 0);
+    // A centred text wider than its margins leave takes the whole face
+    // inside the raised edges; wider still, it starts at the face's left
+    // and loses its end, never both ends.
     if (align & DT_CENTER) {
-        RECT needed = r;
+        RECT needed = room;
         DrawText(dc, text.c_str(), static_cast<int>(text.size()), &needed,
                  DT_SINGLELINE | DT_NOPREFIX | DT_CALCRECT);
-        if (needed.right - needed.left > r.right - r.left)
-            align &= ~static_cast<UINT>(DT_CENTER);
+        const int width = needed.right - needed.left;
+        if (width > room.right - room.left) {
+            room = MakeRect(r.left + 1, r.top, std::max<int>(r.left + 1, r.right - 2), r.bottom);
+            if (width > room.right - room.left)
+                align &= ~static_cast<UINT>(DT_CENTER);
+        }
     }
-    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &r,
+    DrawText(dc, text.c_str(), static_cast<int>(text.size()), &room,
              align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     SelectObject(dc, old);
 }
@@ -162,7 +168,12 @@ void DrawCell(HDC dc, const GridWindow& g, Index column, Index row, const RECT& 
         RaisedFace(dc, r, false);
         Fill(dc, r.right - 1, r.top, r.right, r.bottom, g.lines);
         Fill(dc, r.left, r.bottom - 1, r.right, r.bottom, g.lines);
-        Write(dc, g, column, row, r, grid.HeaderText(column, row), DT_CENTER, GetSysColor(COLOR_BTNTEXT));
+        // A title stands in the part of its cell that shows: a column that
+        // runs past the grid's edge keeps its title in sight.
+        RECT shown = r;
+        shown.right = std::min<int>(shown.right, g.AreaWidth());
+        shown.bottom = std::min<int>(shown.bottom, g.AreaHeight());
+        Write(dc, g, column, row, shown, grid.HeaderText(column, row), DT_CENTER, GetSysColor(COLOR_BTNTEXT));
         return;
     }
     CellType type = grid.TypeOf(column, row);

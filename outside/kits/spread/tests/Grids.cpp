@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -345,6 +347,73 @@ TEST_F(Grids, ATitleWiderThanItsColumnKeepsItsBeginning)
     EXPECT_GE(*longX, title.left);
     EXPECT_LE(*longX, title.left + 4);
     EXPECT_GT(*shortX, fits.left + 20) << "centred";
+}
+
+// The texts a grid draws, each with the rectangle it is drawn into.
+class TextRooms : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call != "DrawText")
+            return;
+        const std::string line(arguments);
+        const size_t brace = line.rfind('{');
+        int left = 0, top = 0, right = 0, bottom = 0;
+        unsigned format = 0;
+        if (brace == std::string::npos ||
+            std::sscanf(line.c_str() + brace, "{%d, %d, %d, %d}, %x", &left, &top, &right, &bottom,
+                        &format) != 5 ||
+            (format & DT_CALCRECT))
+            return;
+        rooms[line.substr(0, line.find(", "))] = {left, right, format};
+    }
+    struct Room {
+        int left, right;
+        unsigned format;
+    };
+    std::map<std::string, Room> rooms;
+};
+
+// Column and row titles stand where they show: the title of a column that
+// runs past the grid's right edge is centred in the part of the column in
+// sight, and a title wider than the margins of its cell takes the whole
+// face between the cell's raised edges.
+TEST_F(Grids, TitlesStandInTheShownPartOfTheirCellAndUseItsWholeFace)
+{
+    LoadDataScreen();
+    Call<SetTextProc>(SetText)(grid, 4, HeaderIndex, "Locked");
+    Call<SetTextProc>(SetText)(grid, HeaderIndex, 2, "Wide");
+    // The row titles' column two pixels wider than "Wide", less than the
+    // six of its two margins.
+    HDC dc = GetDC(grid);
+    HGDIOBJ old = SelectObject(dc, HFONT(static_cast<WORD>(SendMessage(grid, WM_GETFONT, 0, 0))));
+    SIZE wide{};
+    GetTextExtentPoint(dc, "Wide", 4, &wide);
+    SelectObject(dc, old);
+    ReleaseDC(grid, dc);
+    Call<SetPixelsProc>(SetColumnPixels)(grid, HeaderIndex, static_cast<std::int16_t>(wide.cx + 3));
+
+    RECT client{}, last{}, titles{};
+    GetClientRect(grid, &client);
+    ASSERT_TRUE(Call<GetCellRectProc>(GetCellRect)(grid, 4, HeaderIndex, &last));
+    ASSERT_TRUE(Call<GetCellRectProc>(GetCellRect)(grid, HeaderIndex, 2, &titles));
+    ASSERT_GT(last.right, client.right) << "the last column runs past the edge";
+    auto log = std::make_shared<TextRooms>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(grid, log));
+    InvalidateRect(grid, nullptr, TRUE);
+    UpdateWindow(grid);
+    user::internal::AttachWindowRecorder(grid, nullptr);
+
+    ASSERT_EQ(log->rooms.count("Locked"), 1u);
+    const TextRooms::Room locked = log->rooms["Locked"];
+    EXPECT_GE(locked.left, last.left);
+    EXPECT_LE(locked.right, client.right);
+    EXPECT_TRUE(locked.format & DT_CENTER);
+    ASSERT_EQ(log->rooms.count("Wide"), 1u);
+    const TextRooms::Room row = log->rooms["Wide"];
+    EXPECT_EQ(row.left, titles.left + 1);
+    EXPECT_GE(row.right - row.left, wide.cx) << "room for the whole title";
+    EXPECT_TRUE(row.format & DT_CENTER);
 }
 
 // A data screen reads the two visible positions before it reloads and puts
