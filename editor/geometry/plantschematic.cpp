@@ -155,7 +155,10 @@ void IconAndLabel(int side, int16_t command, int16_t plantType, int16_t t, int16
     case PlantKind::Boiler: icon = 1, label = static_cast<int16_t>(plantType + 8); break;
     case PlantKind::Heater: icon = 17, label = static_cast<int16_t>(plantType + 14); break;
     case PlantKind::Rejection: icon = 3, label = static_cast<int16_t>(plantType + 19); break;
-    case PlantKind::FreeCooling: icon = 0, label = static_cast<int16_t>(plantType + 22); break;
+    // Tower free cooling: the tower that cools the water.
+    case PlantKind::FreeCooling:
+        icon = 3, label = static_cast<int16_t>(plantType + 22);
+        break;
     case PlantKind::Generator: icon = 0, label = static_cast<int16_t>(plantType + 25); break;
     case PlantKind::Storage: icon = 4, label = static_cast<int16_t>(plantType + 29); break;
     case PlantKind::GroundLoop: icon = 15, label = 43; break;
@@ -309,20 +312,35 @@ const PlantIconKey PlantIconKeys[PlantIconCount] = {
     {"PE_GRHX", 54, 64}, {"BS_WLCL", 54, 54}, {"PE_DHW", 54, 40},  {"PE_HMTR", 54, 40}, {"PE_CMTR", 54, 40},
     {"PL_CHCH", 54, 70}, {"PL_HWHW", 54, 70}, {"PL_CWCW", 54, 70}};
 
+// The labels by index; each kind of equipment takes its labels from its
+// TYPE value on (chillers from value 1 at label 0, boilers at 9, water
+// heaters at 15, heat rejection at 20, tower free cooling at 23,
+// generators at 26, storage at 30), in the order of that keyword's symbols.
 const char* const PlantLabels[PlantLabelCount] = {
-    "Cent Chiller",       "Recip Chiller",      "Cent Chiller",       "Recip Chiller",      "Ht Rec Chiller",
-    "Absorp Chiller",     "Absorp Chiller",     "Gas Abs Chiller",    "Engine Chiller",     "Hot Water Boiler",
-    "Hot Water Boiler",   "Elec HW Boiler",     "Steam Boiler",       "Steam Boiler",       "Elec Stm Boiler",
-    "Gas DHW Heater",     "Elec DHW Heater",    "Ht Pump DHW Heater", "Desuperht DHW Heater", "Waste Ht DHW Heater",
-    "Open Tower",         "Open Tower w/ HX",   "Evap Condenser",     "Open Tower",         "Open Tower w/ HX",
-    "Evap Condenser",     "Gas Generator",      "Steam Generator",    "Engine Generator",   "new Generator",
-    "Cold Water Tank",    "Hot Water Tank",     "Brine Tank",         "Slurry Tank",        "Ice Harvester",
-    "Cold Eutectic",      "Ice Tank",           "Hot Eutectic",       "Loop Pump",          "Heat Recovery",
-    "System Coil",        "Zone Coil",          "Loop Params",        "Ground Loop HX",     "Steam Meter",
-    "CHW Meter",          "Prim. CHW Loop",     "Prim. 2-Pipe Loop",  "Prim. Ht Rec Loop",  "Prim. HW Loop",
-    "Prim. 2h-Pipe Loop", "Prim. Steam Loop",   "Prim. WLHP Loop",    "Prim. DHW Loop",     "Prim. CW Loop",
-    "Sec. CHW Loop",      "Sec. 2-Pipe Loop",   "Sec. Ht Rec Loop",   "Sec. HW Loop",       "Sec. 2h-Pipe Loop",
-    "Sec. Steam Loop",    "Sec. WLHP Loop",     "Sec. DHW Loop",      "Sec. CW Loop"};
+    // CHILLER: RECIPROCATING, SCROLL, SCREW, CENTRIFUGAL, VAR-SPEED-CENT,
+    // ABSOR-1-STAGE, ABSOR-2-STAGE, ABSOR-DIRECT, ENGINE-DRIVEN
+    "Recip Chiller", "Scroll Chiller", "Screw Chiller", "Cent Chiller", "VS Cent Chiller",
+    "1-Stg Absorp Chiller", "2-Stg Absorp Chiller", "Gas Abs Chiller", "Engine Chiller",
+    // BOILER: HW-GAS, HW-OIL, HW-ELECTRIC, HW-CONDENSING, STEAM-GAS, STEAM-OIL
+    "Gas HW Boiler", "Oil HW Boiler", "Elec HW Boiler", "Cond HW Boiler", "Gas Steam Boiler",
+    "Oil Steam Boiler",
+    // DW-HEATER: GAS-TANK, ELEC-TANK, HEAT-PUMP, INDIRECT, GAS-INSTANT
+    "Gas DHW Heater", "Elec DHW Heater", "Ht Pump DHW Heater", "Indirect DHW Heater", "Gas Inst DHW Heater",
+    // HEAT-REJECTION: OPEN-TOWER, CLOSED-TOWER, DRY-COOLER
+    "Open Tower", "Closed Tower", "Dry Cooler",
+    // TWR-FREE-COOLING: PLATE-HX, STRAINER, THERMOSIPHON
+    "Plate HX Free Cool", "Strainer Free Cool", "Thermosiph Free Cool",
+    // ELEC-GENERATOR: ENGINE, GAS-TURBINE, FUEL-CELL, PHOTOVOLTAIC
+    "Engine Generator", "Gas Turbine Gen", "Fuel Cell", "PV Array",
+    // THERMAL-STORAGE: CHW-TANK, HW-TANK, ICE-ON-COIL, ICE-HARVEST,
+    // ICE-SLURRY, EUTECTIC, DUAL-TANK, DUAL-STRATIFY
+    "Cold Water Tank", "Hot Water Tank", "Ice-on-Coil Tank", "Ice Harvester", "Ice Slurry Tank",
+    "Eutectic Tank", "Dual Tank", "Dual Stratified Tank", "Loop Pump", "Heat Recovery", "System Coil",
+    "Zone Coil", "Loop Params", "Ground Loop HX", "Steam Meter", "CHW Meter", "Prim. CHW Loop",
+    "Prim. 2-Pipe Loop", "Prim. Ht Rec Loop", "Prim. HW Loop", "Prim. 2h-Pipe Loop", "Prim. Steam Loop",
+    "Prim. WLHP Loop", "Prim. DHW Loop", "Prim. CW Loop", "Sec. CHW Loop", "Sec. 2-Pipe Loop",
+    "Sec. Ht Rec Loop", "Sec. HW Loop", "Sec. 2h-Pipe Loop", "Sec. Steam Loop", "Sec. WLHP Loop",
+    "Sec. DHW Loop", "Sec. CW Loop"};
 
 const char* const PlantGroupNames[PlantGroupCount] = {
     "loops",         "zones",          "systems",    "pumps",      "generators", "ht exchangers",

@@ -186,6 +186,18 @@ std::vector<IconLabelLine> PlaceIconLabels(const CRect& button, int16_t position
     return placed;
 }
 
+void KeepIconLabelInside(IconLabelLine& line, int width, int clientWidth)
+{
+    int left = line.x;
+    if (line.alignment == TA_CENTER)
+        left -= width / 2;
+    else if (line.alignment == TA_RIGHT)
+        left -= width;
+    left = std::max(0, std::min(left, clientWidth - width));
+    line.x = left;
+    line.alignment = TA_LEFT;
+}
+
 CRect PlaceElementList(const CRect& button, int width, int height, int screenWidth, int screenHeight)
 {
     int left = button.right > screenWidth / 2 ? button.left - width : button.right;
@@ -482,14 +494,39 @@ void CKAPIconBtn::DrawItem(LPDRAWITEMSTRUCT item)
     }
 }
 
-void CKAPIconBtn::DrawLabels(CDC* dc)
+std::vector<std::pair<IconLabelLine, CRect>> CKAPIconBtn::PlacedLabels(CDC* dc)
 {
+    std::vector<std::pair<IconLabelLine, CRect>> placed;
     CWnd* parent = GetParent();
-    if (!parent)
-        return;
+    if (!parent || !dc)
+        return placed;
     CRect button;
     GetWindowRect(&button);
     parent->ScreenToClient(&button);
+    CRect client;
+    parent->GetClientRect(&client);
+    CFont* font = GetStyleFont(1, 0, 0);
+    CFont* fontBefore = font ? dc->SelectObject(font) : nullptr;
+    int h = GetStyleFontHeight(1, 0, 0);
+    for (IconLabelLine line : PlaceIconLabels(button, m_nLabelPosition, m_strLabelLines, h,
+                                              static_cast<int>(m_nLabelOffsetX * m_dXFactor),
+                                              static_cast<int>(m_nLabelOffsetY * m_dYFactor))) {
+        const CString& label = m_strLabelLines[line.line];
+        const CSize size = dc->GetTextExtent(label, label.GetLength());
+        // A label beside a button at the window's edge is drawn whole, not
+        // cut off by the edge.
+        KeepIconLabelInside(line, size.cx, client.Width());
+        placed.emplace_back(line, CRect(line.x, line.y, line.x + size.cx, line.y + size.cy));
+    }
+    if (fontBefore)
+        dc->SelectObject(fontBefore);
+    return placed;
+}
+
+void CKAPIconBtn::DrawLabels(CDC* dc)
+{
+    if (!GetParent())
+        return;
     const BOOL black = BlackDiagramBackground != 0;
     COLORREF text;
     COLORREF background = black ? RGB(0, 0, 0) : RGB(255, 255, 255);
@@ -497,15 +534,13 @@ void CKAPIconBtn::DrawLabels(CDC* dc)
         text = m_nInstalled ? RGB(255, 255, 255) : RGB(0, 0, 0);
     else
         text = m_nInstalled ? RGB(0, 0, 0) : RGB(255, 255, 255);
+    const std::vector<std::pair<IconLabelLine, CRect>> placed = PlacedLabels(dc);
     CFont* font = GetStyleFont(1, 0, 0);
     CFont* fontBefore = font ? dc->SelectObject(font) : nullptr;
-    int h = GetStyleFontHeight(1, 0, 0);
     dc->SetBkMode(OPAQUE);
     dc->SetBkColor(background);
     dc->SetTextColor(text);
-    for (const IconLabelLine& line :
-         PlaceIconLabels(button, m_nLabelPosition, m_strLabelLines, h, static_cast<int>(m_nLabelOffsetX * m_dXFactor),
-                         static_cast<int>(m_nLabelOffsetY * m_dYFactor))) {
+    for (const auto& [line, covered] : placed) {
         const CString& label = m_strLabelLines[line.line];
         dc->SetTextAlign(line.alignment | TA_TOP);
         dc->TextOut(line.x, line.y, label, label.GetLength());

@@ -9,6 +9,7 @@
 #include "screens/controlbinding.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CDocument;
@@ -38,6 +39,11 @@ struct IconLabelLine {
 // and an empty first one, are not counted.
 std::vector<IconLabelLine> PlaceIconLabels(const CRect& button, int16_t position, const CString (&lines)[3],
                                            int lineHeight, int dx, int dy);
+
+// The line, whose text is `width` pixels wide, moved along x so that the
+// text lies within 0..`clientWidth` where it fits there (a text wider than
+// that starts at 0); it is then aligned at its left end.
+void KeepIconLabelInside(IconLabelLine& line, int width, int clientWidth);
 
 // The pop-up list's rectangle in screen pixels for a button at `button`
 // (screen pixels): right of the button, or ending at its left edge when its
@@ -104,6 +110,10 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT item) override;
     // The labels beside the button, on its parent's device context.
     void DrawLabels(CDC* dc);
+    // The label lines as DrawLabels draws them on the device context (of the
+    // parent), kept within the parent's client area, each with the
+    // rectangle its text covers.
+    std::vector<std::pair<IconLabelLine, CRect>> PlacedLabels(CDC* dc);
 
     // The pop-up list open now, null when none.
     static CKAPElemListBox* OpenElementList();

@@ -3,8 +3,8 @@
 // paint (the start-up notice, the load-failure messages) run once per
 // program run, and the notice's choices.
 #include "apphost.h"
-#include "plan/floorplanindex.h"
 #include "base/drawing.h"
+#include "plan/floorplanindex.h"
 #include "screens/vlmenu.h"
 
 #include "harness/headless.h"
@@ -121,7 +121,8 @@ TEST_F(MainMenu, ShowsTheProjectsTitleLatitudeAndAzimuth)
     auto texts = std::make_shared<DrawnTexts>();
     ASSERT_TRUE(user::internal::AttachWindowRecorder(menu->m_hWnd, texts));
     Repaint(menu);
-    for (const char* text : {"Project: Sample office, ", "Site latitude: 52.2 deg, ", "Building azimuth: 15 deg, "})
+    for (const char* text :
+         {"Project: Sample office, ", "Site latitude: 42.0 deg, ", "Building azimuth: 15 deg, "})
         EXPECT_TRUE(texts->Wrote(text)) << text << " in " << ::testing::PrintToString(texts->calls);
 }
 

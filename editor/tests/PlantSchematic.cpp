@@ -10,8 +10,8 @@
 #include "geometry/bldgscrn.h"
 #include "geometry/geometryservices.h"
 #include "geometry/plantschematic.h"
-#include "screens/iconbtn.h"
 #include "screens/frameservices.h"
+#include "screens/iconbtn.h"
 #include "screens/kaplistbox.h"
 #include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
@@ -22,8 +22,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -41,16 +43,17 @@ TEST(PlantLayoutValues, FollowTheScaleAndTheScreensFactors)
         bool filled;
         PlantLayout expected;
     };
-    auto values = [](int slot, int half, int band, int d, int margin, int marginX, int insetRow, int insetColumn,
-                     int spacing, int rowLeft, int rowRight, int topY, int bottomY, int leftOne, int leftTwo0,
-                     int leftTwo1, int rightOne, int rightTwo0, int rightTwo1) {
+    auto values = [](int slot, int half, int band, int d, int margin, int marginX, int insetRow,
+                     int insetColumn, int spacing, int rowLeft, int rowRight, int topY, int bottomY,
+                     int leftOne, int leftTwo0, int leftTwo1, int rightOne, int rightTwo0, int rightTwo1) {
         PlantLayout l;
         l.slot = slot, l.half = half, l.band = band, l.defaultInset = d;
         l.topMargin = l.bottomMargin = margin;
         l.leftMargin = l.rightMargin = marginX;
         l.insetTop = l.insetBottom = insetRow;
         l.insetLeft = l.insetRight = insetColumn;
-        l.spacing = spacing, l.rowLeft = rowLeft, l.rowRight = rowRight, l.topRowY = topY, l.bottomRowY = bottomY;
+        l.spacing = spacing, l.rowLeft = rowLeft, l.rowRight = rowRight, l.topRowY = topY,
+        l.bottomRowY = bottomY;
         l.leftOneY = leftOne, l.leftTwoY[0] = leftTwo0, l.leftTwoY[1] = leftTwo1;
         l.rightOneY = rightOne, l.rightTwoY[0] = rightTwo0, l.rightTwoY[1] = rightTwo1;
         return l;
@@ -186,13 +189,14 @@ protected:
         CloseView();
         std::string directory = program.Drives().DriveC() + "/VELORA/PROJECTS/" + folder;
         fs::create_directories(directory);
-        fs::copy_file(program.Drives().DriveC() + "/VELORA/PROJECTS/SAMPLE/SAMPLE.VLP", directory + "/SAMPLE.VLP",
-                      fs::copy_options::overwrite_existing);
+        fs::copy_file(program.Drives().DriveC() + "/VELORA/PROJECTS/SAMPLE/SAMPLE.VLP",
+                      directory + "/SAMPLE.VLP", fs::copy_options::overwrite_existing);
         std::ofstream(directory + "/SAMPLE.INP") << input;
         if (CDocument* before = frame->GetActiveDocument())
             before->SetModifiedFlag(FALSE);
-        ASSERT_NE(app->OpenDocumentFile(("C:\\VELORA\\PROJECTS\\" + std::string(folder) + "\\SAMPLE.VLP").c_str()),
-                  nullptr);
+        ASSERT_NE(
+            app->OpenDocumentFile(("C:\\VELORA\\PROJECTS\\" + std::string(folder) + "\\SAMPLE.VLP").c_str()),
+            nullptr);
         program.PumpUntilIdle();
         ASSERT_TRUE(GETVYNVALID());
         loop = VynCommandIndex("CIRCULATION-LOOP");
@@ -292,6 +296,46 @@ protected:
         program.PumpUntilIdle();
     }
 
+    // A component of the command made on the model as the Create command
+    // makes one, in the component tree.
+    LONG Make(const char* command, const char* name)
+    {
+        LONG c = VynCommandIndex(command);
+        LONG reference = VYNCREATEOBJECT(c, 0, name);
+        EXPECT_GT(reference, 0) << name;
+        EXPECT_EQ(INSERTVYNTREENODE(0, c, reference, &ComponentTreeChangeCounter), 1);
+        return reference;
+    }
+    // Stores the symbol as the keyword's value, recorded as an edit is.
+    void SetSymbol(const char* command, const char* keyword, LONG reference, LONG symbol)
+    {
+        ASSERT_GT(symbol, 0) << command << " " << keyword;
+        ASSERT_GT(VYNSETDATA(VynCommandIndex(command), VynKeywordIndex(command, keyword), &symbol, reference,
+                             0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1),
+                  0)
+            << command << " " << keyword;
+    }
+    void SetType(const char* command, LONG reference, const char* type)
+    {
+        auto c = static_cast<SHORT>(VynCommandIndex(command));
+        auto k = static_cast<SHORT>(VynKeywordIndex(command, "TYPE"));
+        SetSymbol(command, "TYPE", reference, GETVYNSYMBOLINDEX(GETVYNSYMBOLTYPE(c, k), type));
+    }
+    void SetLoop(const char* command, const char* keyword, LONG reference, const char* loopName)
+    {
+        SetSymbol(
+            command, keyword, reference,
+            VYNCOMREFTOSYMBOLINDEX(loop, ComponentNamed("CIRCULATION-LOOP", loopName), 0, -1, -1, 0, 0));
+    }
+    // The installed sample opened as a project of its own.
+    void OpenSample()
+    {
+        std::ifstream sample(program.Drives().DriveC() + "/VELORA/PROJECTS/SAMPLE/SAMPLE.INP");
+        ASSERT_TRUE(sample.good());
+        std::string text((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
+        ASSERT_NO_FATAL_FAILURE(OpenModel("SAMPLECOPY", text));
+    }
+
     CBldgScrn* view = nullptr;
     LONG loop = 0;
     LONG chiller = 0;
@@ -305,7 +349,8 @@ protected:
 TEST_F(PlantSchematic, TheChilledWaterLoopStacksItsNineChillersAndListsThem)
 {
     ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
-    EXPECT_EQ(Lines(0), (std::vector<std::string>{"(9 chillers)", "Chilled water", "CHW loop pump", "CHW secondary"}));
+    EXPECT_EQ(Lines(0),
+              (std::vector<std::string>{"(9 chillers)", "Chilled water", "CHW loop pump", "CHW secondary"}));
     // The stack's second line: the label of its first chiller, by its type.
     int16_t firstType = GetPlantComponentType(chiller, ComponentNamed("CHILLER", "Chiller 1"));
     ASSERT_GT(firstType, 0);
@@ -349,7 +394,8 @@ TEST_F(PlantSchematic, TheChilledWaterLoopStacksItsNineChillersAndListsThem)
     EXPECT_EQ(name, "Chiller 9");
     LONG fourth = ComponentNamed("CHILLER", "Chiller 4");
     CRect row;
-    ASSERT_NE(list->SendMessage(LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(static_cast<RECT*>(&row))), LB_ERR);
+    ASSERT_NE(list->SendMessage(LB_GETITEMRECT, 3, reinterpret_cast<LPARAM>(static_cast<RECT*>(&row))),
+              LB_ERR);
     list->ClientToScreen(&row);
     program.Click(row.CenterPoint().x, row.CenterPoint().y);
     program.PumpUntilIdle();
@@ -380,16 +426,16 @@ TEST_F(PlantSchematic, LoopsShowTheirPrimaryTheirSecondariesAndTheirLoads)
     ASSERT_EQ(buttons.size(), 2u);
     EXPECT_EQ(buttons[0]->m_strLabelLines[0], "Chilled water");
     EXPECT_EQ(buttons[0]->m_strLabelLines[1], "Prim. CHW Loop");
-    EXPECT_EQ(Place(buttons[0]).left, ThePlantSchematic.layout.rowLeft + (ThePlantSchematic.layout.rowRight -
-                                                                           ThePlantSchematic.layout.rowLeft -
-                                                                           Place(buttons[0]).Width()) /
-                                                                              2)
+    EXPECT_EQ(Place(buttons[0]).left, ThePlantSchematic.layout.rowLeft +
+                                          (ThePlantSchematic.layout.rowRight -
+                                           ThePlantSchematic.layout.rowLeft - Place(buttons[0]).Width()) /
+                                              2)
         << "alone in its row";
     EXPECT_EQ(buttons[1]->m_strLabelLines[1], "Loop Params");
     EXPECT_EQ(Place(buttons[1]).top, ThePlantSchematic.layout.rightOneY) << "centred without a pump";
 
     ASSERT_NO_FATAL_FAILURE(ShowLoop("Hot water"));
-    EXPECT_EQ(Lines(1), (std::vector<std::string>{"Hot Water Boiler", "Loop Params", "Loop Pump", "Sec. HW Loop",
+    EXPECT_EQ(Lines(1), (std::vector<std::string>{"Gas HW Boiler", "Loop Params", "Loop Pump", "Sec. HW Loop",
                                                   "Sec. HW Loop"}));
     EXPECT_EQ(Lines(0)[3], "HW west") << "the bottom row from its last";
     buttons = Buttons();
@@ -400,7 +446,8 @@ TEST_F(PlantSchematic, LoopsShowTheirPrimaryTheirSecondariesAndTheirLoads)
     EXPECT_LT(Place(buttons[4]).left, Place(buttons[3]).left);
 
     ASSERT_NO_FATAL_FAILURE(ShowLoop("HW east"));
-    EXPECT_EQ(Lines(0), (std::vector<std::string>{"Hot water", "HW east", "(7 zones)", "West air", "East air"}));
+    EXPECT_EQ(Lines(0),
+              (std::vector<std::string>{"Hot water", "HW east", "(7 zones)", "West air", "East air"}));
     EXPECT_EQ(Lines(1), (std::vector<std::string>{"Prim. HW Loop", "Loop Params", "Zone Coil", "System Coil",
                                                   "System Coil"}));
     ASSERT_EQ(ThePlantSchematic.stacks.Count(), 1);
@@ -512,9 +559,10 @@ TEST_F(PlantSchematic, WithoutALoopTypeOrLoopsThereIsNoSchematic)
 TEST_F(PlantSchematic, NoMoreThanFiftyButtons)
 {
     ASSERT_TRUE(InitPlantIndices());
-    const char* commands[] = {"CIRCULATION-LOOP", "ZONE", "SYSTEM", "PUMP", "ELEC-GENERATOR", "HEAT-EXCHANGER",
-                              "THERMAL-STORAGE", "GROUND-LOOP-HX", "TWR-FREE-COOLING", "HEAT-REJECTION",
-                              "DW-HEATER", "BOILER", "CHILLER", "STEAM-METER", "CHW-METER"};
+    const char* commands[] = {"CIRCULATION-LOOP", "ZONE",           "SYSTEM",          "PUMP",
+                              "ELEC-GENERATOR",   "HEAT-EXCHANGER", "THERMAL-STORAGE", "GROUND-LOOP-HX",
+                              "TWR-FREE-COOLING", "HEAT-REJECTION", "DW-HEATER",       "BOILER",
+                              "CHILLER",          "STEAM-METER",    "CHW-METER"};
     ThePlantSchematic.stacks.Clear();
     for (int side = 0; side < PlantSides; ++side) {
         PlantColumn& column = ThePlantSchematic.columns[side];
@@ -532,6 +580,186 @@ TEST_F(PlantSchematic, NoMoreThanFiftyButtons)
     EXPECT_EQ(total, PlantMaxButtons);
     EXPECT_EQ(ThePlantSchematic.columns[PlantTopRow].count, 15) << "every group stacked";
     EXPECT_EQ(ThePlantSchematic.columns[PlantRightColumn].count, 5) << "the last side gives up the rest";
+}
+
+// Every type of every kind of equipment, by its TYPE symbol: the label
+// that names that type and the icon of its kind; every symbol of each TYPE
+// keyword has its row.
+TEST_F(PlantSchematic, EveryEquipmentTypeIsLabelledByItsType)
+{
+    struct Case {
+        const char* command;
+        const char* type;
+        const char* label;
+        int16_t icon;
+    };
+    const Case cases[] = {
+        {"CHILLER", "RECIPROCATING", "Recip Chiller", 0},
+        {"CHILLER", "SCROLL", "Scroll Chiller", 0},
+        {"CHILLER", "SCREW", "Screw Chiller", 0},
+        {"CHILLER", "CENTRIFUGAL", "Cent Chiller", 0},
+        {"CHILLER", "VAR-SPEED-CENT", "VS Cent Chiller", 0},
+        {"CHILLER", "ABSOR-1-STAGE", "1-Stg Absorp Chiller", 2},
+        {"CHILLER", "ABSOR-2-STAGE", "2-Stg Absorp Chiller", 2},
+        {"CHILLER", "ABSOR-DIRECT", "Gas Abs Chiller", 2},
+        {"CHILLER", "ENGINE-DRIVEN", "Engine Chiller", 0},
+        {"BOILER", "HW-GAS", "Gas HW Boiler", 1},
+        {"BOILER", "HW-OIL", "Oil HW Boiler", 1},
+        {"BOILER", "HW-ELECTRIC", "Elec HW Boiler", 1},
+        {"BOILER", "HW-CONDENSING", "Cond HW Boiler", 1},
+        {"BOILER", "STEAM-GAS", "Gas Steam Boiler", 1},
+        {"BOILER", "STEAM-OIL", "Oil Steam Boiler", 1},
+        {"DW-HEATER", "GAS-TANK", "Gas DHW Heater", 17},
+        {"DW-HEATER", "ELEC-TANK", "Elec DHW Heater", 17},
+        {"DW-HEATER", "HEAT-PUMP", "Ht Pump DHW Heater", 17},
+        {"DW-HEATER", "INDIRECT", "Indirect DHW Heater", 17},
+        {"DW-HEATER", "GAS-INSTANT", "Gas Inst DHW Heater", 17},
+        {"HEAT-REJECTION", "OPEN-TOWER", "Open Tower", 3},
+        {"HEAT-REJECTION", "CLOSED-TOWER", "Closed Tower", 3},
+        {"HEAT-REJECTION", "DRY-COOLER", "Dry Cooler", 3},
+        {"TWR-FREE-COOLING", "PLATE-HX", "Plate HX Free Cool", 3},
+        {"TWR-FREE-COOLING", "STRAINER", "Strainer Free Cool", 3},
+        {"TWR-FREE-COOLING", "THERMOSIPHON", "Thermosiph Free Cool", 3},
+        {"ELEC-GENERATOR", "ENGINE", "Engine Generator", 0},
+        {"ELEC-GENERATOR", "GAS-TURBINE", "Gas Turbine Gen", 0},
+        {"ELEC-GENERATOR", "FUEL-CELL", "Fuel Cell", 0},
+        {"ELEC-GENERATOR", "PHOTOVOLTAIC", "PV Array", 0},
+        {"THERMAL-STORAGE", "CHW-TANK", "Cold Water Tank", 4},
+        {"THERMAL-STORAGE", "HW-TANK", "Hot Water Tank", 4},
+        {"THERMAL-STORAGE", "ICE-ON-COIL", "Ice-on-Coil Tank", 4},
+        {"THERMAL-STORAGE", "ICE-HARVEST", "Ice Harvester", 4},
+        {"THERMAL-STORAGE", "ICE-SLURRY", "Ice Slurry Tank", 4},
+        {"THERMAL-STORAGE", "EUTECTIC", "Eutectic Tank", 4},
+        {"THERMAL-STORAGE", "DUAL-TANK", "Dual Tank", 4},
+        {"THERMAL-STORAGE", "DUAL-STRATIFY", "Dual Stratified Tank", 4},
+        {"GROUND-LOOP-HX", "VERTICAL-WELLS", "Ground Loop HX", 15},
+        {"GROUND-LOOP-HX", "HORIZONTAL", "Ground Loop HX", 15},
+        {"GROUND-LOOP-HX", "SLINKY", "Ground Loop HX", 15},
+        {"GROUND-LOOP-HX", "POND", "Ground Loop HX", 15},
+    };
+    ASSERT_TRUE(InitPlantIndices());
+    std::map<std::string, LONG> made;
+    std::map<std::string, int> rows;
+    PlantColumn& column = ThePlantSchematic.columns[PlantTopRow];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.type);
+        LONG& reference = made[c.command];
+        if (!reference)
+            reference = Make(c.command, (std::string("Typed ") + c.command).c_str());
+        ASSERT_NO_FATAL_FAILURE(SetType(c.command, reference, c.type));
+        const auto command = static_cast<int16_t>(VynCommandIndex(c.command));
+        for (PlantColumn& each : ThePlantSchematic.columns)
+            each.Clear();
+        column.Append(reference, command, GetPlantComponentType(command, reference));
+        AssignPlantIcons(0, 1.0);
+        ASSERT_EQ(column.count, 1) << "a button";
+        EXPECT_STREQ(PlantLabels[column.label[0]], c.label);
+        EXPECT_EQ(column.icon[0], c.icon);
+        ++rows[c.command];
+    }
+    // No symbol of a TYPE keyword without its row.
+    for (const auto& [command, count] : rows) {
+        auto c = static_cast<SHORT>(VynCommandIndex(command.c_str()));
+        const LONG symbolType =
+            GETVYNSYMBOLTYPE(c, static_cast<SHORT>(VynKeywordIndex(command.c_str(), "TYPE")));
+        int symbols = 0;
+        for (LONG symbol = 1; symbol < 2000; ++symbol)
+            symbols += ISVALIDVYNSYMBOL(symbol) && VYNSYMBOLINDEXTOTYPE(symbol) == symbolType;
+        EXPECT_EQ(symbols, count) << command;
+    }
+    for (const char* label : PlantLabels)
+        EXPECT_NE(label, nullptr);
+    ThePlantSchematic = PlantSchematicState{};
+}
+
+// Every label of the sample's loops lies within the view, a long name
+// beside a column at the window's edge included.
+TEST_F(PlantSchematic, LabelsStayInsideTheView)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    for (const char* name : {"Chilled water", "Condenser water", "Hot water"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(ShowLoop(name));
+        CRect client;
+        view->GetClientRect(&client);
+        CClientDC dc(view);
+        ASSERT_FALSE(Buttons().empty());
+        for (CKAPIconBtn* button : Buttons())
+            for (const auto& [line, covered] : button->PlacedLabels(&dc)) {
+                SCOPED_TRACE(static_cast<const char*>(button->m_strLabelLines[line.line]));
+                EXPECT_GE(covered.left, client.left);
+                EXPECT_LE(covered.right, client.right);
+                EXPECT_GT(covered.Width(), 0);
+            }
+    }
+}
+
+// The left-hand line of a label kept within the window: centred, left- and
+// right-aligned lines moved in from either edge, a line that fits left
+// where it is, one wider than the window at its left edge.
+TEST(PlantLabelLines, KeepWithinTheWindow)
+{
+    struct Case {
+        int x;
+        UINT alignment;
+        int width;
+        int left;
+    };
+    const Case cases[] = {
+        {30, TA_CENTER, 100, 0},  {780, TA_CENTER, 100, 700}, {400, TA_CENTER, 100, 350},
+        {-5, TA_LEFT, 40, 0},     {790, TA_LEFT, 40, 760},    {30, TA_RIGHT, 40, 0},
+        {810, TA_RIGHT, 40, 760}, {400, TA_CENTER, 900, 0},
+    };
+    for (const Case& c : cases) {
+        IconLabelLine line{c.x, 10, c.alignment, 0};
+        KeepIconLabelInside(line, c.width, 800);
+        EXPECT_EQ(line.x, c.left) << c.x << " " << c.alignment;
+        EXPECT_EQ(line.alignment, static_cast<UINT>(TA_LEFT));
+        EXPECT_EQ(line.y, 10);
+    }
+}
+
+// Equipment put on a loop of the sample by its loop keyword shows in that
+// loop's schematic, and only there: a generator recovering heat into the
+// hot water, storage on the chilled water, a ground loop and tower free
+// cooling on the condenser water, a steam meter on the hot water; a water
+// heater shows on a domestic hot-water loop and on no other.
+TEST_F(PlantSchematic, EquipmentOnALoopShowsInItsSchematic)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenSample());
+    struct Case {
+        const char* command;
+        const char* type;
+        const char* keyword;
+        const char* loopName;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"ELEC-GENERATOR", "ENGINE", "EXH-LOOP", "Hot water", "New generator"},
+        {"THERMAL-STORAGE", "CHW-TANK", "CHW-LOOP", "Chilled water", "New storage"},
+        {"GROUND-LOOP-HX", "VERTICAL-WELLS", "CIRCULATION-LOOP", "Condenser water", "New ground loop"},
+        {"TWR-FREE-COOLING", "PLATE-HX", "CW-LOOP", "Condenser water", "New free cooling"},
+        {"STEAM-METER", nullptr, "CIRCULATION-LOOP", "Hot water", "New steam meter"},
+        {"DW-HEATER", "GAS-TANK", "DHW-LOOP", "Domestic hot water", "New water heater"},
+    };
+    LONG dhw = Make("CIRCULATION-LOOP", "Domestic hot water");
+    ASSERT_NO_FATAL_FAILURE(SetType("CIRCULATION-LOOP", dhw, "DHW"));
+    for (const Case& c : cases) {
+        LONG reference = Make(c.command, c.name);
+        if (c.type) {
+            ASSERT_NO_FATAL_FAILURE(SetType(c.command, reference, c.type));
+        }
+        ASSERT_NO_FATAL_FAILURE(SetLoop(c.command, c.keyword, reference, c.loopName));
+    }
+    for (const char* shown : {"Chilled water", "Condenser water", "Hot water", "Domestic hot water"}) {
+        SCOPED_TRACE(shown);
+        ASSERT_NO_FATAL_FAILURE(ShowLoop(shown));
+        std::vector<std::string> names = Lines(0);
+        for (const Case& c : cases) {
+            const bool onIt = std::string(c.loopName) == shown;
+            EXPECT_EQ(std::count(names.begin(), names.end(), c.name), onIt ? 1 : 0) << c.name;
+        }
+    }
 }
 
 } // namespace

@@ -108,4 +108,53 @@ TEST_F(ThreeDBridge, WithoutTheColourSectionEverythingIsDrawnBlack)
     BlackDiagramBackground = black;
 }
 
+// The sample seen in its 3-D view at its stored distance, in a diagram of
+// the size the view has on a 1024 x 768 screen: the building fills a good
+// part of the view's width and lies whole within it.
+TEST_F(ThreeDBridge, TheSampleFillsItsThreeDView)
+{
+    const int16_t black = BlackDiagramBackground;
+    BlackDiagramBackground = 0;
+    CurrentModuleState = 4;
+    const int width = 1000, height = 480;
+    HWND window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, width, height, HWND{}, HMENU{},
+                               HINSTANCE{}, nullptr);
+    program.PumpUntilIdle();
+    HDC hdc = GetDC(window);
+    CDC* dc = CDC::FromHandle(hdc);
+    const CRect area(0, 0, width, height);
+    CBrush white;
+    white.CreateSolidBrush(RGB(255, 255, 255));
+    dc->FillRect(&area, &white);
+    CThreeDBridge bridge;
+    bridge.Init();
+    bridge.Reset();
+    bridge.SetupScene(frame->GetActiveView());
+    bridge.Draw(dc, area);
+    // The building's pixels: neither the background nor the compass rose
+    // (light grey with red letters) around it.
+    CRect building(width, height, -1, -1);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const COLORREF pixel = GetPixel(hdc, x, y) & 0xFFFFFF;
+            if (pixel == RGB(255, 255, 255) || pixel == RGB(192, 192, 192) || pixel == RGB(255, 0, 0))
+                continue;
+            building.left = std::min<int>(building.left, x);
+            building.top = std::min<int>(building.top, y);
+            building.right = std::max<int>(building.right, x + 1);
+            building.bottom = std::max<int>(building.bottom, y + 1);
+        }
+    bridge.Close();
+    ReleaseDC(window, hdc);
+    DestroyWindow(window);
+    BlackDiagramBackground = black;
+    ASSERT_GT(building.Width(), 0) << "the building is drawn";
+    EXPECT_GE(building.Width(), width * 2 / 5) << building.left << "-" << building.right;
+    EXPECT_GE(building.Height(), height / 5) << building.top << "-" << building.bottom;
+    EXPECT_GT(building.left, 0);
+    EXPECT_GT(building.top, 0);
+    EXPECT_LT(building.right, width);
+    EXPECT_LT(building.bottom, height);
+}
+
 } // namespace
