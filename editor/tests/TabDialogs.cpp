@@ -641,4 +641,50 @@ TEST_F(TabDialogs, AConstructionChosenInTheSheetsListIsTheOneItShows)
     program.PumpUntilIdle();
 }
 
+// The exterior wall's data window shows the wall's construction by name, in
+// the box that chooses it and in the link to its sheet. Another one chosen
+// there is the wall's: saved and opened again, the wall names it.
+TEST_F(TabDialogs, AConstructionChosenOnTheWallsScreenIsSavedWithTheWall)
+{
+    frame->NavigateTo(7);
+    program.PumpUntilIdle();
+    ASSERT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("EXTERIOR-WALL")),
+              ComponentNamed("EXTERIOR-WALL", "South wall ground"));
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* choice = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(12700));
+    auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(TextOf(link), "Outer wall");
+    ASSERT_GE(choice->GetCurSel(), 0);
+    CString chosen;
+    choice->GetLBText(choice->GetCurSel(), chosen);
+    EXPECT_STREQ(chosen, "Outer wall");
+
+    ChooseInList(*choice, "Partition");
+    program.PumpUntilIdle();
+    view = frame->GetActiveView();
+    link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(TextOf(link), "Partition");
+
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    program.PumpUntilIdle();
+    const LONG construction = VynCommandIndex("CONSTRUCTION");
+    const LONG wall = ComponentNamed("EXTERIOR-WALL", "South wall ground");
+    ASSERT_GT(wall, 0);
+    LONG named = 0;
+    ASSERT_NE(VYNRETRIEVEDATA(VynCommandIndex("EXTERIOR-WALL"),
+                              VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION"), &named, wall, 0, -1, 0, -1,
+                              -1, -1, -1, 0, 2),
+              0);
+    EXPECT_EQ(named, VYNCOMREFTOSYMBOLINDEX(construction, ComponentNamed("CONSTRUCTION", "Partition"), 0, -1,
+                                            -1, -1, -1));
+}
+
 } // namespace
