@@ -641,6 +641,35 @@ TEST_F(TabDialogs, AConstructionChosenInTheSheetsListIsTheOneItShows)
     program.PumpUntilIdle();
 }
 
+// The design day chosen in the modal dialog's own list is the one it shows
+// once it is built again: its name in the caption, its values below.
+TEST_F(TabDialogs, ADesignDayChosenInItsDialogsListIsTheOneItShows)
+{
+    ShownTexts shown;
+    program.WhenIdle([&] {
+        auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12701));
+        ASSERT_NE(list, nullptr);
+        int summer = list->FindStringExact(-1, "Summer day");
+        ASSERT_GE(summer, 0);
+        list->SetCurSel(summer);
+        dialog->SendMessage(WM_COMMAND, 12701, MAKELPARAM(list->m_hWnd.value(), CBN_SELCHANGE));
+        program.WhenIdle([&shown, dialog] {
+            shown = TextsOf(dialog, dialog);
+            dialog->PostMessage(WM_COMMAND, IDOK);
+        });
+    });
+    frame->NavigateTo(2519);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("DESIGN-DAY")),
+              ComponentNamed("DESIGN-DAY", "Summer day"));
+    EXPECT_EQ(shown.caption, "Design Day: Summer day");
+    EXPECT_TRUE(shown.Shows("Summer day")) << shown.All();
+    EXPECT_TRUE(shown.Shows("28.00")) << shown.All();
+    EXPECT_TRUE(shown.Shows("COOLING")) << shown.All();
+}
+
 // The exterior wall's data window shows the wall's construction by name, in
 // the box that chooses it and in the link to its sheet. Another one chosen
 // there is the wall's: saved and opened again, the wall names it.
