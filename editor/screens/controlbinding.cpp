@@ -1,9 +1,11 @@
 #include "screens/controlbinding.h"
 
+#include "screens/activecomponents.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
 #include "screens/kapspread.h"
 
+#include "panorix/pxcase.h"
 #include "tessaro/tessaro.h"
 
 namespace {
@@ -55,4 +57,32 @@ int32_t BindingReference(const ControlBinding& binding)
     if (binding.boundToList && binding.currentRow >= 0)
         return GETVYNREFERENCEINLIST(static_cast<SHORT>(binding.currentRow));
     return GETACTIVEVYNREFERENCE(binding.command);
+}
+
+void ActivateFirstComponent(int32_t command)
+{
+    if (command <= 0 || !ISVALIDVYNCOMMAND(command) || GETACTIVEVYNREFERENCE(command) > 0 ||
+        GETNUMVYNCOMMANDOCCURENCES(command) <= 0)
+        return;
+    if (int32_t first = GETVYNFIRSTREFERENCEINDEX(command); first > 0)
+        SETACTIVEVYNREFERENCE(first, 0, 1);
+}
+
+void ActivateCaseComponents(const CPXCase& screenCase)
+{
+    for (int i = 0; i < screenCase.m_controls.GetSize(); ++i) {
+        const CPXControl* record = screenCase.m_controls.GetAt(i);
+        if (!record)
+            continue;
+        switch (record->m_nType) {
+        case PX_EDIT:
+        case PX_NAVEDIT:
+        case PX_COMBO:
+        case PX_GRAPH:
+            ActivateFirstComponent(record->m_nCommand);
+            break;
+        default:
+            break;
+        }
+    }
 }

@@ -3,6 +3,7 @@
 #include "base/drawing.h"
 #include "base/editorstate.h"
 #include "base/waitcursor.h"
+#include "screens/activecomponents.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
@@ -203,12 +204,15 @@ CWnd* CKAPDlg::CreateScreenControls(int16_t firstTime)
         width = ScaleX(definition->m_nWidth);
         height = ScaleY(definition->m_nHeight);
     }
+    ActivateFirstComponent(definition->m_binding1.m_nCommand);
+    ActivateCaseComponents(definition->m_rootCase);
     if (firstTime) {
         CPoint at = DialogPosition(definition->m_nX, definition->m_nY, width, height);
         SetWindowPos(nullptr, at.x, at.y, width, height, SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE);
-        SetWindowText(ScreenCaption(definition->m_strTitle, definition->m_binding1, definition->m_binding2) +
-                      m_strCaptionSuffix);
     }
+    // Built again for another component, the caption names that one.
+    SetWindowText(ScreenCaption(definition->m_strTitle, definition->m_binding1, definition->m_binding2) +
+                  m_strCaptionSuffix);
 
     RecordPlacement placement{.editWidth = width,
                               .editHeight = height,

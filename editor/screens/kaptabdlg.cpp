@@ -2,6 +2,7 @@
 
 #include "base/drawing.h"
 #include "base/waitcursor.h"
+#include "screens/activecomponents.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
@@ -196,6 +197,10 @@ BOOL CKAPTabDlgPage::CreateScreenControls()
                               .grids = TRUE,
                               .gridWidth = page.Width(),
                               .gridHeight = page.Height()};
+    if (CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(m_nPageId))
+        ActivateFirstComponent(sheet->m_binding1.m_nCommand);
+    if (CPXTabDlgPage* definition = PXGETTABDLGPAGE(m_nPageId))
+        ActivateCaseComponents(definition->m_rootCase);
     int16_t focusId = 0;
     bool focusChosen = false;
     ForEachScreenCase(
@@ -204,6 +209,9 @@ BOOL CKAPTabDlgPage::CreateScreenControls()
         if (CWnd* focus = GetDlgItem(focusId))
             focus->SetFocus();
     m_nBuild = 0;
+    // Built again for another component, the sheet's caption names that one.
+    if (auto* sheet = dynamic_cast<CKAPTabDlg*>(m_pSheet); sheet && sheet->m_hWnd)
+        sheet->SetSheetCaption();
     return TRUE;
 }
 

@@ -6,6 +6,7 @@
 #include "base/inifile.h"
 #include "base/messages.h"
 #include "screens/kapcombo.h"
+#include "screens/kapdlg.h"
 #include "screens/kapedit.h"
 #include "screens/kapgraph.h"
 #include "screens/kaptabdlg.h"
@@ -292,7 +293,8 @@ TEST_F(TabDialogs, EnterOnAWallsConstructionOpensItsSheetWhereItIsEdited)
     int southWall = nameBox->FindStringExact(-1, "South wall ground");
     ASSERT_GE(southWall, 0);
     nameBox->SetCurSel(southWall);
-    view->SendMessage(WM_COMMAND, nameBox->GetDlgCtrlID(), MAKELPARAM(nameBox->m_hWnd.value(), CBN_SELCHANGE));
+    view->SendMessage(WM_COMMAND, nameBox->GetDlgCtrlID(),
+                      MAKELPARAM(nameBox->m_hWnd.value(), CBN_SELCHANGE));
     program.PumpUntilIdle(); // the data window is built again for the wall
     view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
@@ -512,6 +514,206 @@ TEST_F(TabDialogs, TheModalReportSheetIgnoresEscAndClosesByItsSystemMenu)
     EXPECT_TRUE(keptOnEsc);
     EXPECT_EQ(OpenSheet(), nullptr);
     EXPECT_TRUE(frame->IsWindowEnabled());
+}
+
+// What a dialog shows: its caption, then the text of each control of the
+// window holding them (a combo box's chosen entry).
+struct ShownTexts {
+    std::string caption;
+    std::vector<std::string> controls;
+    bool Shows(const std::string& text) const
+    {
+        return std::find(controls.begin(), controls.end(), text) != controls.end();
+    }
+    std::string All() const
+    {
+        std::string all = "caption \"" + caption + "\", controls";
+        for (const std::string& each : controls)
+            all += " \"" + each + "\"";
+        return all;
+    }
+};
+
+ShownTexts TextsOf(CWnd* window, CWnd* controls)
+{
+    ShownTexts shown;
+    CString text;
+    window->GetWindowText(text);
+    shown.caption = static_cast<const char*>(text);
+    for (HWND each : ChildWindows(controls)) {
+        CWnd* child = CWnd::FromHandlePermanent(each);
+        if (auto* combo = dynamic_cast<CComboBox*>(child)) {
+            int chosen = combo->GetCurSel();
+            text.Empty();
+            if (chosen >= 0)
+                combo->GetLBText(chosen, text);
+        } else if (child) {
+            child->GetWindowText(text);
+        } else {
+            continue;
+        }
+        shown.controls.emplace_back(static_cast<const char*>(text));
+    }
+    return shown;
+}
+
+// Gone to from the Go To menu on the sample, where nothing chose one of
+// them, the dialogs of the design days, glass types, constructions, layers
+// and materials each show one of the sample's components: its name in the
+// dialog's own list of them and its values in the controls, and the caption
+// names the component of the dialog (a sheet's the one of its first page).
+// The sample's glass is given by its shading coefficient: it has no glass
+// code and no layers.
+TEST_F(TabDialogs, TheComponentDialogsShowOneOfTheSamplesComponents)
+{
+    struct Case {
+        int16_t target;
+        const char* name;
+        const char* value;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {2519, "Winter day", "-4.00", "Design Day: Winter day"},
+        {3131, "Office glazing", "SHADING-COEF", "Glass Type: Office glazing"},
+        {3132, "Office glazing", "0.76", "Glass Type: Office glazing"},
+        {3133, "Office glazing", "- undefined -", "Glass Type: Office glazing"},
+        {3134, "Office glazing", "- undefined -", "Glass Type: Office glazing"},
+        {3135, "Outer wall", "Outer wall layers", "Constructions, Layers and Materials: Outer wall"},
+        {3136, "Outer wall layers", "Cavity insulation", "Constructions, Layers and Materials: Outer wall"},
+        {3137, "Facing brick", "0.77", "Constructions, Layers and Materials: Outer wall"},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.target);
+        ShownTexts shown;
+        bool seen = false;
+        auto look = [&] {
+            for (HWND open : ScreenDialogWindows()) {
+                CWnd* window = CWnd::FromHandlePermanent(open);
+                if (auto* sheet = dynamic_cast<CKAPTabDlg*>(window)) {
+                    shown = TextsOf(sheet, sheet->GetActivePage());
+                    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+                    seen = true;
+                } else if (auto* dialog = dynamic_cast<CKAPDlg*>(window)) {
+                    shown = TextsOf(dialog, dialog);
+                    dialog->PostMessage(WM_COMMAND, IDOK);
+                    seen = true;
+                }
+            }
+        };
+        if (each.target < 3000)
+            program.WhenIdle(look); // the design day's dialog is modal
+        frame->NavigateTo(static_cast<UINT>(each.target));
+        program.PumpUntilIdle();
+        if (each.target >= 3000)
+            look();
+        program.PumpUntilIdle();
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(shown.caption, each.caption);
+        EXPECT_TRUE(shown.Shows(each.name)) << shown.All();
+        EXPECT_TRUE(shown.Shows(each.value)) << shown.All();
+        EXPECT_TRUE(ScreenDialogWindows().empty());
+    }
+}
+
+// Another construction chosen in the sheet's own list becomes the active
+// one: the caption names it, the page shows its values and the layers page
+// the layers it names.
+TEST_F(TabDialogs, AConstructionChosenInTheSheetsListIsTheOneItShows)
+{
+    CKAPTabDlg* sheet = Navigate(3135);
+    ASSERT_NE(sheet, nullptr);
+    auto* list = dynamic_cast<CKAPComboBox*>(Page(sheet, 0)->GetDlgItem(12706));
+    ASSERT_NE(list, nullptr);
+    ChooseInList(*list, "Flat roof");
+    program.PumpUntilIdle();
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("CONSTRUCTION")),
+              ComponentNamed("CONSTRUCTION", "Flat roof"));
+    EXPECT_EQ(TextOf(sheet), "Constructions, Layers and Materials: Flat roof");
+    ShownTexts shown = TextsOf(sheet, Page(sheet, 0));
+    EXPECT_TRUE(shown.Shows("Flat roof")) << shown.All();
+    EXPECT_TRUE(shown.Shows("0.80")) << shown.All();
+    sheet->SetActivePage(1, TRUE);
+    program.PumpUntilIdle();
+    shown = TextsOf(sheet, Page(sheet, 1));
+    EXPECT_TRUE(shown.Shows("Roof layers")) << shown.All();
+    EXPECT_TRUE(shown.Shows("Roof insulation")) << shown.All();
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    program.PumpUntilIdle();
+}
+
+// The design day chosen in the modal dialog's own list is the one it shows
+// once it is built again: its name in the caption, its values below.
+TEST_F(TabDialogs, ADesignDayChosenInItsDialogsListIsTheOneItShows)
+{
+    ShownTexts shown;
+    program.WhenIdle([&] {
+        auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12701));
+        ASSERT_NE(list, nullptr);
+        int summer = list->FindStringExact(-1, "Summer day");
+        ASSERT_GE(summer, 0);
+        list->SetCurSel(summer);
+        dialog->SendMessage(WM_COMMAND, 12701, MAKELPARAM(list->m_hWnd.value(), CBN_SELCHANGE));
+        program.WhenIdle([&shown, dialog] {
+            shown = TextsOf(dialog, dialog);
+            dialog->PostMessage(WM_COMMAND, IDOK);
+        });
+    });
+    frame->NavigateTo(2519);
+    program.PumpUntilIdle();
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("DESIGN-DAY")),
+              ComponentNamed("DESIGN-DAY", "Summer day"));
+    EXPECT_EQ(shown.caption, "Design Day: Summer day");
+    EXPECT_TRUE(shown.Shows("Summer day")) << shown.All();
+    EXPECT_TRUE(shown.Shows("28.00")) << shown.All();
+    EXPECT_TRUE(shown.Shows("COOLING")) << shown.All();
+}
+
+// The exterior wall's data window shows the wall's construction by name, in
+// the box that chooses it and in the link to its sheet. Another one chosen
+// there is the wall's: saved and opened again, the wall names it.
+TEST_F(TabDialogs, AConstructionChosenOnTheWallsScreenIsSavedWithTheWall)
+{
+    frame->NavigateTo(7);
+    program.PumpUntilIdle();
+    ASSERT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("EXTERIOR-WALL")),
+              ComponentNamed("EXTERIOR-WALL", "South wall ground"));
+    CView* view = frame->GetActiveView();
+    ASSERT_NE(view, nullptr);
+    auto* choice = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(12700));
+    auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
+    ASSERT_NE(choice, nullptr);
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(TextOf(link), "Outer wall");
+    ASSERT_GE(choice->GetCurSel(), 0);
+    CString chosen;
+    choice->GetLBText(choice->GetCurSel(), chosen);
+    EXPECT_STREQ(chosen, "Outer wall");
+
+    ChooseInList(*choice, "Partition");
+    program.PumpUntilIdle();
+    view = frame->GetActiveView();
+    link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(TextOf(link), "Partition");
+
+    CVeloraDoc* document = GetCurrentDoc();
+    ASSERT_NE(document, nullptr);
+    const CString path = document->GetPathName();
+    ASSERT_TRUE(document->OnSaveDocument(path));
+    ASSERT_TRUE(document->OnOpenDocument(path));
+    program.PumpUntilIdle();
+    const LONG construction = VynCommandIndex("CONSTRUCTION");
+    const LONG wall = ComponentNamed("EXTERIOR-WALL", "South wall ground");
+    ASSERT_GT(wall, 0);
+    LONG named = 0;
+    ASSERT_NE(VYNRETRIEVEDATA(VynCommandIndex("EXTERIOR-WALL"),
+                              VynKeywordIndex("EXTERIOR-WALL", "CONSTRUCTION"), &named, wall, 0, -1, 0, -1,
+                              -1, -1, -1, 0, 2),
+              0);
+    EXPECT_EQ(named, VYNCOMREFTOSYMBOLINDEX(construction, ComponentNamed("CONSTRUCTION", "Partition"), 0, -1,
+                                            -1, -1, -1));
 }
 
 } // namespace
