@@ -182,7 +182,7 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         if (!exposed.IsEmpty())
             Expose(exposed);
         if (shown && (window->style & WS_MINIMIZE))
-            PaintFrame(*window, manager.active == window); // an icon's title
+            PaintFrame(*window, DrawsActive(*window)); // an icon's title
         if (shown) {
             UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
             UINT classStyle = window->windowClass->style;
