@@ -332,13 +332,37 @@ void SimulateAndHandOver(CMainFrame* frame, const CString& weatherPath)
     SayWhatWasNotSimulated(frame);
 }
 
+// While the run goes on, the windows of the module the run was started from
+// stay on the screen: painted again where the dialog was, they paint that
+// module (its plan, its bar's choices), not the run's state. The database
+// bar, last laid out for the run's state, is laid out for the module again.
+class ShownModuleDuringRun {
+public:
+    ShownModuleDuringRun(CMainFrame* frame, int16_t shown) : m_kept(CurrentModuleState)
+    {
+        if (shown == CalculateState)
+            return;
+        CurrentModuleState = shown;
+        if (frame->m_bDBNavBarShown && frame->m_wndDBNavBar.m_hWnd)
+            ::RedrawWindow(frame->m_wndDBNavBar.m_hWnd, nullptr, HRGN(),
+                           RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
+    ~ShownModuleDuringRun() { CurrentModuleState = m_kept; }
+    ShownModuleDuringRun(const ShownModuleDuringRun&) = delete;
+    ShownModuleDuringRun& operator=(const ShownModuleDuringRun&) = delete;
+
+private:
+    int16_t m_kept;
+};
+
 // Asks for the run and makes it; true when components with errors stopped it.
-bool AskAndRun(CMainFrame* frame, CVeloraDoc* document)
+bool AskAndRun(CMainFrame* frame, CVeloraDoc* document, int16_t shownModule)
 {
     CWndProtector frameHeld(frame);
     CRunCalcDlg dialog(frame);
     if (dialog.DoModal() != IDOK || frameHeld.Gone())
         return false;
+    ShownModuleDuringRun shown(frame, shownModule);
     if (ProjectDirectory.IsEmpty() || ProjectName.IsEmpty()) {
         AfxMessageBox("Invalid project directory and/or file name.", MB_OK);
         return false;
@@ -382,7 +406,7 @@ LRESULT RunSimulation(CMainFrame* frame, int16_t previousState)
     if (!reason.IsEmpty())
         AfxMessageBox(reason, MB_OK);
     else
-        invalidComponents = AskAndRun(frame, document);
+        invalidComponents = AskAndRun(frame, document, previousState);
     if (frameHeld.Gone())
         return 0;
 

@@ -287,6 +287,60 @@ TEST_F(SimulationRun, WhatTheEndedDialogCoveredIsPaintedWhileTheRunGoesOn)
     EXPECT_NE(*frameCaption, active);
 }
 
+// A run started from the floor plan: while it goes on, what the ended
+// dialog covered is the plan again and the database bar keeps its floor
+// choice and its Create icons, as the screen showed them before the run.
+TEST_F(SimulationRun, ARunStartedFromThePlanShowsThePlanAndItsBarWhileItGoesOn)
+{
+    Open(6);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(frame->m_wndDBNavBar.m_hWnd && frame->m_wndDBNavBar.IsWindowVisible());
+    RECT bar;
+    frame->m_wndDBNavBar.GetWindowRect(&bar);
+    bar.bottom -= 2; // the row the plan's view meets, painted by whichever paints last
+    constexpr int Step = 4;
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    // The field with the focus shows it no more while the status window has it.
+    RECT focused{};
+    ::GetWindowRect(::GetFocus(), &focused);
+    std::vector<COLORREF> before;
+    for (int y = 0; y < height; y += Step)
+        for (int x = 0; x < width; x += Step)
+            before.push_back(program.PixelAt(x, y));
+    // The points of the dialog's place and of the bar that show another
+    // colour than before the run, outside the status window.
+    RECT dialog{};
+    std::optional<int> changedInDialog, changedInBar;
+    auto texts = std::make_shared<DrawnTexts>();
+    RecordNewWindows recording(texts);
+    int days = 0;
+    texts->onText = [&](const std::string& text) {
+        if (text.find(", 2026") == std::string::npos || ++days != 3)
+            return;
+        RECT status;
+        ::GetWindowRect(SimStatusWindow->m_hWnd, &status);
+        changedInDialog = changedInBar = 0;
+        std::size_t at = 0;
+        for (int y = 0; y < height; y += Step)
+            for (int x = 0; x < width; x += Step, ++at) {
+                POINT point{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+                if (PtInRect(&status, point) || program.PixelAt(x, y) == before[at])
+                    continue;
+                if (PtInRect(&focused, point))
+                    continue;
+                if (PtInRect(&dialog, point))
+                    ++*changedInDialog;
+                else if (PtInRect(&bar, point))
+                    ++*changedInBar;
+            }
+    };
+    program.AnswerMessageBox(SampleNotSimulated, IDOK);
+    RunCalculations(IDOK, [&](HWND window) { ::GetWindowRect(window, &dialog); });
+    ASSERT_TRUE(changedInDialog && changedInBar) << "the run reported its days";
+    EXPECT_EQ(*changedInDialog, 0) << "the plan where the dialog was";
+    EXPECT_EQ(*changedInBar, 0) << "the database bar";
+}
+
 TEST_F(SimulationRun, StartedWhereTheRunWasCurrentItEndsAtTheMainMenu)
 {
     Open(1);

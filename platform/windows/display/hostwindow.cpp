@@ -198,10 +198,16 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string
     return std::unique_ptr<HostWindow>(new HostWindow(window));
 }
 
-HostWindow::HostWindow(SDL_Window* window) : m_window(window) {}
+HostWindow::HostWindow(SDL_Window* window) : m_window(window), m_windowManager(HasWindowManager(window))
+{
+    // The program's captions are drawn active once the host gives the
+    // window its keyboard.
+    user::internal::SetHostActive(false);
+}
 
 HostWindow::~HostWindow()
 {
+    user::internal::SetHostActive(true); // the program goes on without a host window
     if (m_cursor)
         SDL_FreeCursor(m_cursor);
     SDL_StopTextInput();
@@ -280,6 +286,11 @@ void HostWindow::Handle(const SDL_Event& event)
         break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // Without a window manager a click does not give the window the
+        // keyboard by itself.
+        if (event.type == SDL_MOUSEBUTTONDOWN && !m_windowManager &&
+            !(SDL_GetWindowFlags(m_window) & SDL_WINDOW_INPUT_FOCUS))
+            BringToFront();
         if (UINT message = ButtonMessage(event.button.button, event.type == SDL_MOUSEBUTTONDOWN))
             QueueMouseAt(message, event.button.x, event.button.y);
         break;
@@ -351,8 +362,14 @@ void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
         m_redrawAll = true;
         Present();
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        user::internal::SetHostActive(true);
+        Present();
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         ReleaseHeldKeys();
+        user::internal::SetHostActive(false);
+        Present();
         break;
     case SDL_WINDOWEVENT_MINIMIZED:
         m_hostMinimised = true;
@@ -377,24 +394,47 @@ void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
     }
 }
 
-// The program's icon, restore and raise shown by the host window.
+// The program's icon, restore and raise shown by the host window. Without a
+// window manager nothing would iconify the host window: a program shown as
+// an icon has none on the desktop until it is restored.
 void HostWindow::FollowProgramState()
 {
     HWND main = MainWindow();
     bool iconic = main && IsIconic(main);
+    bool forward = false;
     if (iconic != m_programIconic) {
         m_programIconic = iconic;
         if (iconic && !m_hostMinimised) {
-            SDL_MinimizeWindow(m_window);
-        } else if (!iconic && m_hostMinimised) {
-            SDL_RestoreWindow(m_window);
-            SDL_RaiseWindow(m_window);
+            if (!m_windowManager)
+                SDL_HideWindow(m_window);
+            else
+                SDL_MinimizeWindow(m_window);
+        } else if (!iconic) {
+            if (m_hostMinimised)
+                SDL_RestoreWindow(m_window);
+            forward = true;
         }
     }
-    HWND active = GetActiveWindow();
-    if (active && !m_lastActive && !m_hostMinimised)
-        SDL_RaiseWindow(m_window); // the program came to the front
-    m_lastActive = active;
+    // A window made active, also at another program's asking: the program
+    // comes to the front with the keyboard.
+    unsigned requests = user::internal::ActivationRequests();
+    if (requests != m_activationRequests) {
+        m_activationRequests = requests;
+        forward = true;
+    }
+    if (forward && !iconic)
+        BringToFront();
+}
+
+void HostWindow::BringToFront()
+{
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_HIDDEN)
+        return; // shown with the program's first window
+    SDL_RaiseWindow(m_window);
+    // A window manager gives the raised window the keyboard; without one the
+    // window takes it.
+    if (!m_windowManager)
+        SDL_SetWindowInputFocus(m_window);
 }
 
 // The host window shows the part of the screen the program's windows take,
@@ -433,7 +473,7 @@ void HostWindow::FollowWindows()
         SDL_SetWindowPosition(m_window, place.x, place.y);
         m_redrawAll = true;
     }
-    if (hidden)
+    if (hidden && !(iconic && !m_windowManager))
         SDL_ShowWindow(m_window);
 }
 

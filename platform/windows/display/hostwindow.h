@@ -27,6 +27,11 @@ namespace display {
 // means nothing else).
 void WakeHostWait();
 
+// Whether a window manager runs on the host's desktop of the window: without
+// one nothing iconifies, raises or gives the keyboard to a window but the
+// program itself.
+bool HasWindowManager(SDL_Window* window);
+
 class HostWindow final : public internal::HostScreen {
 public:
     // Opens the host window, or says why not in `error`.
@@ -56,6 +61,7 @@ private:
     void FollowWindows();
     void FollowProgramState();
     void FollowCursor();
+    void BringToFront();
     POINT ScreenPoint(int x, int y) const;
 
     SDL_Window* m_window;
@@ -70,7 +76,8 @@ private:
     std::optional<POINT> m_lastPoint;
     bool m_hostMinimised = false;
     bool m_programIconic = false;
-    HWND m_lastActive;
+    bool m_windowManager = true;
+    unsigned m_activationRequests = 0;
     int m_cursorShown = -1;
     SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
     SDL_Cursor* m_cursor = nullptr;

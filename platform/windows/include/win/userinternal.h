@@ -90,6 +90,15 @@ INTERNAL_API bool HasQueuedInput();
 // nothing on a disabled window; without an active window the first shown
 // top-level window is asked, and a program without one is told to quit.
 INTERNAL_API void CloseFromHost();
+// The host's keyboard coming to the program's host window or leaving it:
+// the active window's caption is drawn active only while the program has
+// it, so that one caption on the host's desktop is.
+INTERNAL_API void SetHostActive(bool active);
+// Counts the requests for one of the program's top-level windows to be the
+// active one (SetActiveWindow, BringWindowToTop, a window shown with the
+// activation, also when another program asks): the host window comes to
+// the front when the count changes.
+INTERNAL_API unsigned ActivationRequests();
 
 // When the next timer is due on the clock (now when one is due), if any.
 INTERNAL_API std::optional<DWORD> NextTimerDue();

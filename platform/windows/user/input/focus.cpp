@@ -84,6 +84,7 @@ HWND user::ActivateWindow(HWND handle, UINT state)
     HWND previous = manager.active ? manager.active->handle : HWND();
     if (!window || window->IsChild() || window == &manager.Desktop() || window->life != Life::Alive)
         return nullptr;
+    ++manager.activationRequests;
     if (manager.active == window)
         return previous;
     Window* old = manager.active;
@@ -172,6 +173,22 @@ HWND GetLastActivePopup(HWND handle)
     if (popup && popup->life == Life::Alive && popup->owner == window && IsShown(*popup))
         return popup->handle;
     return handle;
+}
+
+void user::internal::SetHostActive(bool active)
+{
+    WindowManager::Delivery delivery; // records stay until the call is done
+    WindowManager& manager = WindowManager::Get();
+    if (manager.hostActive == active)
+        return;
+    manager.hostActive = active;
+    if (manager.active)
+        Send(manager.active, WM_NCACTIVATE, active ? TRUE : FALSE, 0);
+}
+
+unsigned user::internal::ActivationRequests()
+{
+    return WindowManager::Get().activationRequests;
 }
 
 void user::internal::CloseFromHost()

@@ -367,7 +367,7 @@ void PaintIconTitles(const Rgn& screenRegion)
     WindowManager& manager = WindowManager::Get();
     for (Window* window : manager.Desktop().children) {
         if (window->IsVisibleFlag() && (window->style & WS_MINIMIZE))
-            PaintIconTitle(*window, manager.active == window, &screenRegion);
+            PaintIconTitle(*window, DrawsActive(*window), &screenRegion);
     }
 }
 

@@ -356,3 +356,39 @@ TEST_F(FocusAndInput, EveryRetrievalPollsTheDisplayFirst)
 }
 
 } // namespace
+
+// One caption on the host's desktop is drawn active: a modeless pop-up's
+// owner shows inactive while the pop-up is active, and a program whose host
+// window has lost the keyboard to another program's shows none active until
+// it has it back (the frame painted meanwhile stays inactive too).
+TEST_F(FocusAndInput, OneCaptionIsDrawnActiveAmongOwnerPopupAndAnotherProgram)
+{
+    OnMessage({});
+    auto activeCaption = [&](HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        int y = r.top + GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYCAPTION) / 2;
+        return program.PixelAt(r.left + (r.right - r.left) / 4, y) == GetSysColor(COLOR_ACTIVECAPTION);
+    };
+    HWND main = TopLevel("Main", 0, 0, 400, 300, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    HWND popup = TopLevel("Popup", 100, 100, 200, 120, WS_POPUP | WS_CAPTION | WS_THICKFRAME, 0, main);
+    program.PumpUntilIdle();
+    ASSERT_EQ(GetActiveWindow(), main);
+    EXPECT_TRUE(activeCaption(main));
+
+    ShowWindow(popup, SW_SHOW);
+    program.PumpUntilIdle();
+    EXPECT_TRUE(activeCaption(popup));
+    EXPECT_FALSE(activeCaption(main)) << "the owner of the active pop-up";
+
+    user::internal::SetHostActive(false);
+    EXPECT_FALSE(activeCaption(popup)) << "another program has the keyboard";
+    RedrawWindow(popup, nullptr, {}, RDW_FRAME | RDW_INVALIDATE);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(activeCaption(popup)) << "a frame painted meanwhile";
+    EXPECT_FALSE(activeCaption(main));
+
+    user::internal::SetHostActive(true);
+    EXPECT_TRUE(activeCaption(popup));
+    EXPECT_FALSE(activeCaption(main));
+}

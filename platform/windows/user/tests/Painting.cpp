@@ -508,6 +508,25 @@ TEST_F(Painting, AWindowThatDoesNotValidateIsAskedAgain)
     EXPECT_EQ(paints, 3);
 }
 
+// A window made larger paints, besides the part of the screen it gained,
+// the part of its client area that was its frame before (a view whose
+// scroll bars went as it grew).
+TEST_F(Painting, AWindowMadeLargerPaintsWhatWasItsFrameAndIsClientNow)
+{
+    HWND a = TopLevel("A", 0, 0, 200, 100, WS_POPUP | WS_THICKFRAME | WS_VISIBLE);
+    program.PumpUntilIdle();
+    RECT client;
+    GetClientRect(a, &client);
+    ASSERT_GE(GetSystemMetrics(SM_CXFRAME), 2);
+    SetWindowPos(a, nullptr, 0, 0, 240, 100, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    HRGN update = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetUpdateRgn(a, update, FALSE), NULLREGION);
+    EXPECT_TRUE(PtInRegion(update, client.right + 1, client.bottom / 2)) << "the former right border";
+    EXPECT_TRUE(PtInRegion(update, client.right + 30, client.bottom / 2)) << "the part gained";
+    EXPECT_FALSE(PtInRegion(update, client.right / 2, client.bottom / 2)) << "the client as it was";
+    DeleteObject(update);
+}
+
 TEST_F(Painting, TheCaptionShowsTheWindowTextInTheColoursOfItsActivation)
 {
     OnMessage({});

@@ -43,11 +43,13 @@ std::optional<LRESULT> NonClientMessage(Window& window, UINT message, WPARAM wPa
         return 0;
     }
     case WM_NCPAINT:
-        PaintFrame(window, manager.active == TopLevelOf(window));
+        PaintFrame(window, DrawsActive(window));
         return 0;
     case WM_NCACTIVATE:
+        // Active only while the program has the host's keyboard too: a
+        // program behind another draws its captions inactive.
         if (IsShown(window))
-            PaintFrame(window, wParam != 0);
+            PaintFrame(window, wParam != 0 && manager.hostActive);
         return TRUE;
     case WM_NCHITTEST:
         return HitTestFrame(window, MAKEPOINT(static_cast<std::uintptr_t>(lParam)));
@@ -142,7 +144,7 @@ std::optional<LRESULT> TextMessage(Window& window, UINT message, WPARAM wParam, 
         if (!oldTitle.IsEmpty())
             PaintDesktop(oldTitle); // an icon's title may have narrowed
         if (((window.style & WS_CAPTION) == WS_CAPTION || (window.style & WS_MINIMIZE)) && IsShown(window))
-            PaintFrame(window, WindowManager::Get().active == TopLevelOf(window));
+            PaintFrame(window, DrawsActive(window));
         return TRUE;
     }
     case WM_GETTEXT: {

@@ -182,7 +182,7 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         if (!exposed.IsEmpty())
             Expose(exposed);
         if (shown && (window->style & WS_MINIMIZE))
-            PaintFrame(*window, manager.active == window); // an icon's title
+            PaintFrame(*window, DrawsActive(*window)); // an icon's title
         if (shown) {
             UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
             UINT classStyle = window->windowClass->style;
@@ -193,6 +193,15 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
             } else {
                 Rgn gained = after.Copy();
                 gained -= before;
+                // What was frame or scroll bar and is client area now is
+                // the client's to paint, as what the window gained is.
+                if (clientSized) {
+                    Box client = ScreenClientBox(*window);
+                    Rgn newlyClient = VisibleRegion(*window, true, false).Copy();
+                    newlyClient -= Rgn(Box{client.left, client.top, client.left + oldClient.Width(),
+                                           client.top + oldClient.Height()});
+                    gained |= newlyClient;
+                }
                 if (!gained.IsEmpty())
                     InvalidateScreen(*window, gained, redraw);
                 if (sized) {

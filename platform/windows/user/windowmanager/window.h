@@ -226,6 +226,13 @@ public:
     Window* active = nullptr;
     Window* focus = nullptr;
     POINT cursor{};
+    // Whether the program's active window is the one active on the host's
+    // desktop (the host window has the keyboard): only then is its caption
+    // drawn active.
+    bool hostActive = true;
+    // Counts the calls that asked for a top-level window to be active (its
+    // program brought to the front), whether or not the activation changed.
+    unsigned activationRequests = 0;
 
     void Reset();
 
@@ -247,6 +254,9 @@ bool IsDescendant(const Window& ancestor, const Window& window);
 // Visible with all its ancestors.
 bool IsShown(const Window& window);
 Window* TopLevelOf(Window& window);
+// Whether the window's frame is drawn active: its top-level window is the
+// active one, and the program is the one active on the host's desktop.
+bool DrawsActive(Window& window);
 void Unlink(Window& window);
 // Inserts under the parent after `after`, or at the top (HWND_TOP) or bottom
 // (HWND_BOTTOM); topmost windows stay above the others.

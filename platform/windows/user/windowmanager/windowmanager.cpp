@@ -135,6 +135,7 @@ void WindowManager::Reset()
     ResetHelp();
     AddSystemClasses(*this);
     active = focus = nullptr;
+    hostActive = true;
     ResetQueue();
     ResetDefaultPlacement();
     if (m_deliveries == 0)
@@ -192,6 +193,12 @@ Window* TopLevelOf(Window& window)
     while (w->parent && w->parent->parent)
         w = w->parent;
     return w;
+}
+
+bool DrawsActive(Window& window)
+{
+    WindowManager& manager = WindowManager::Get();
+    return manager.hostActive && manager.active == TopLevelOf(window);
 }
 
 namespace {

@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# The editor and the viewer on a virtual display without a window manager,
+# driven by keys and a click as a person drives them, on a copy of the built
+# installation:
+#     editor/tests/desktop.sh BUILD OUTDIR
+# At each step the program that should be in front is on top and has the
+# keyboard: the editor at its start (its first keys answer its start-up
+# dialogs and open the sample), while its companion viewer, started as an
+# icon, has no window on the desktop; the viewer after Go To > Review
+# Results; the editor again after the viewer's Describe Building; and the
+# editor's File > Exit ends both. A screen is saved after each step
+# (desktop-*.png in OUTDIR). It needs Xvfb, xdotool and ImageMagick, which
+# scripts/setup installs: without them it fails.
+set -euo pipefail
+build=$1
+out=$2
+for tool in Xvfb xdotool import; do
+    command -v "$tool" >/dev/null || { echo "desktop: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
+done
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+drive=$out/desktop_drive_c
+rm -rf "$drive"
+cp -a "$build/drive_c" "$drive"
+link=$(mktemp -d)
+chmod 700 "$link"
+disp=""
+for n in $(seq 200 260); do [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
+[ -n "$disp" ] || { echo "desktop: no free display" >&2; exit 1; }
+Xvfb :$disp -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+editor=""
+finish() {
+    [ -n "$editor" ] && kill -- "$editor" 2>/dev/null
+    for viewer in $(pgrep -f "$drive/VELORA/LUMIRA.EXE"); do kill "$viewer" 2>/dev/null; done
+    kill "$xpid" 2>/dev/null
+    rm -rf "$link"
+}
+trap finish EXIT
+export DISPLAY=:$disp VELORA_DRIVE_C=$drive VELORA_LINK_DIR=$link
+unset VELORA_DISPLAY
+for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+failed=0
+shot() { import -window root "$out/desktop-$1.png"; }
+viewer_pid() { pgrep -f "$drive/VELORA/LUMIRA.EXE" | head -1; }
+# The process whose host window has the keyboard, and the one whose host
+# window is on top in the middle of the screen.
+keyboard_pid() { xdotool getwindowfocus getwindowpid 2>/dev/null || true; }
+front_pid() {
+    xdotool mousemove 512 400 >/dev/null
+    eval "$(xdotool getmouselocation --shell)"
+    xdotool getwindowpid "$WINDOW" 2>/dev/null || true
+}
+# Waits up to 60 s for the program (NAME PID) to be in front with the
+# keyboard at the step named.
+expect_front() {
+    local name=$1 pid=$2 step=$3
+    for _ in $(seq 1 300); do
+        [ "$(keyboard_pid)" = "$pid" ] && [ "$(front_pid)" = "$pid" ] && return 0
+        sleep 0.2
+    done
+    echo "desktop: at $step $name ($pid) is not in front with the keyboard:" \
+        "keyboard $(keyboard_pid), in front $(front_pid)" >&2
+    failed=1
+}
+visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+
+(cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-velora.log" 2>&1 &
+editor=$!
+expect_front VELORA "$editor" "the editor's start"
+viewer=""
+for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
+[ -n "$viewer" ] || { echo "desktop: the editor started no viewer" >&2; exit 1; }
+sleep 3
+shot 1-start
+if [ "$(visible_windows "$viewer")" != 0 ]; then
+    echo "desktop: the viewer, started as an icon, shows a window on the desktop" >&2
+    failed=1
+fi
+expect_front VELORA "$editor" "the viewer's start as an icon"
+
+# The start-up notice without the overview, then the sample project.
+xdotool key Escape
+sleep 3
+xdotool key Return
+sleep 12
+shot 2-sample
+
+xdotool key alt+g
+sleep 1
+xdotool key v
+expect_front LUMIRA "$viewer" "Review Results"
+sleep 3
+shot 3-review
+
+# The navigation bar's Describe Building, under the viewer's menu bar.
+xdotool mousemove 290 52 click 1
+expect_front VELORA "$editor" "the viewer's Describe Building"
+sleep 3
+shot 4-describe
+
+xdotool key alt+f
+sleep 1
+xdotool key x
+for _ in $(seq 1 150); do
+    kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null || break
+    sleep 0.2
+done
+shot 5-exit
+if kill -0 "$editor" 2>/dev/null || kill -0 "$viewer" 2>/dev/null; then
+    echo "desktop: a program is still running after the editor's Exit" >&2
+    failed=1
+else
+    editor=""
+fi
+[ "$failed" = 0 ] && echo "desktop: each step had the right program in front; screens in $out/desktop-*.png"
+exit "$failed"
