@@ -82,9 +82,16 @@ expect_front VELORA "$editor" "the viewer's start as an icon"
 
 # The start-up notice without the overview, then the sample project.
 xdotool key Escape
-sleep 3
+sleep 5
 xdotool key Return
-sleep 12
+# The project is open once the editor's caption names it.
+opened=""
+for _ in $(seq 1 600); do
+    xdotool search --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
+    sleep 0.2
+done
+[ -n "$opened" ] || { echo "desktop: the editor did not open the sample" >&2; exit 1; }
+sleep 2
 shot 2-sample
 
 xdotool key alt+g
