@@ -181,6 +181,40 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
         << ::testing::PrintToString(onView->lines);
 }
 
+// A value whose source is the default shows in its edit, whether it is a
+// number or the marker of a number the engine works out itself.
+TEST_F(ModuleScreens, DefaultValuesShowInTheirEdits)
+{
+    const struct {
+        int16_t state;
+        const char* command;
+        const char* name;
+        UINT edit;
+        const char* shown;
+    } cases[] = {
+        {7, "EXTERIOR-WALL", "South wall ground", 12059, "- simulation defaulted -"},     // Width
+        {7, "EXTERIOR-WALL", "South wall ground", 12060, "- simulation defaulted -"},     // Height
+        {7, "EXTERIOR-WALL", "South wall ground", 12058, "90.00"},                        // Tilt
+        {12, "UNDERGROUND-WALL", "Slab meeting room", 12110, "- simulation defaulted -"}, // Width
+        {17, "CIRCULATION-LOOP", "Chilled water", 12156, "- simulation defaulted -"},     // Cooling supply
+        {17, "CIRCULATION-LOOP", "Hot water", 12155, "- simulation defaulted -"},         // Heating supply
+        {15, "SPACE", "Meeting room first", 12140, "- simulation defaulted -"},           // Floor Area
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.edit);
+        LONG reference = ComponentNamed(each.command, each.name);
+        ASSERT_GT(reference, 0);
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        frame->NavigateTo(static_cast<UINT>(each.state));
+        program.PumpUntilIdle();
+        ASSERT_NE(View(), nullptr);
+        CWnd* edit = View()->GetDlgItem(static_cast<int>(each.edit));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->SendMessage(WM_GETVALUESTATUS), 1) << "the processor's default value";
+        EXPECT_EQ(Shown(each.edit), each.shown);
+    }
+}
+
 TEST_F(ModuleScreens, AnAzimuthOutsideItsRangeIsRefusedAndTheOldValueStays)
 {
     frame->NavigateTo(FloorViewState);
