@@ -351,11 +351,12 @@ int16_t FormatControlValue(CString& text, int32_t command, int32_t keyword, int1
     } else if (IsNumericDataType(dataType, command != 0)) {
         if (command == 0) {
             FormatProjectSetting(text, static_cast<int16_t>(keyword), dataType, precision);
-        } else if (ReadBoundValue(command, keyword, element, dataType, elementCount, secondCommand,
-                                  secondKeyword, buffer) > 0) {
-            float value = std::bit_cast<float>(FirstWord(buffer));
-            if (!IsReserved(value))
-                FormatNumber(text, value, precision);
+        } else {
+            // A value not there, or one the engine works out, says so.
+            int16_t status = ReadBoundValue(command, keyword, element, dataType, elementCount, secondCommand,
+                                            secondKeyword, buffer);
+            float value = status > 0 ? std::bit_cast<float>(FirstWord(buffer)) : 0.0f;
+            FormatNumberOrStatus(text, value, status, precision);
         }
     } else if (command == 0) {
         if (dataType == 0)
