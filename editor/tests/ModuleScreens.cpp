@@ -211,7 +211,55 @@ TEST_F(ModuleScreens, DefaultValuesShowInTheirEdits)
         CWnd* edit = View()->GetDlgItem(static_cast<int>(each.edit));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->SendMessage(WM_GETVALUESTATUS), 1) << "the processor's default value";
-        EXPECT_EQ(Shown(each.edit), each.shown);
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(Shown(each.edit))), each.shown);
+    }
+}
+
+// A window screen shows a window of the active wall of its kind: a window
+// of another kind of wall gives way to the wall's own, and a wall with none
+// shows none.
+TEST_F(ModuleScreens, AWindowScreenShowsAWindowOfItsActiveWallOrNone)
+{
+    const LONG window = VynCommandIndex("WINDOW");
+    auto comboText = [this](UINT id) {
+        auto* combo = dynamic_cast<CComboBox*>(View()->GetDlgItem(static_cast<int>(id)));
+        CString text;
+        if (combo && combo->GetCurSel() >= 0)
+            combo->GetLBText(combo->GetCurSel(), text);
+        return std::string(static_cast<LPCSTR>(text));
+    };
+    // A window in the ground floor's meeting wall; then an exterior wall's
+    // window is chosen, which leaves that interior wall the active one.
+    const LONG meetingWall = ComponentNamed("INTERIOR-WALL", "Meeting wall ground");
+    LONG inWall = VYNCREATEOBJECT(window, meetingWall, "Window M ground");
+    ASSERT_GT(inWall, 0);
+    LONG counter = 0;
+    ASSERT_TRUE(INSERTVYNTREENODE(meetingWall, window, inWall, &counter));
+    LONG glass = VynCommandIndex("GLASS-TYPE");
+    int32_t glazing =
+        VYNCOMREFTOSYMBOLINDEX(glass, ComponentNamed("GLASS-TYPE", "Office glazing"), 0, 0, 0, 0, 0);
+    ASSERT_GT(VYNSETDATA(window, VynKeywordIndex("WINDOW", "GLASS-TYPE"), &glazing, inWall, 0, 0, 1, -1, 0, 5,
+                         0, 0, 0, 0, 0, 0, 0, 1, 1),
+              0);
+    SETACTIVEVYNREFERENCE(meetingWall, 0, 1);
+    SETACTIVEVYNREFERENCE(ComponentNamed("WINDOW", "Window S1 ground"), 0, 1);
+    ASSERT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("INTERIOR-WALL")), meetingWall);
+    frame->NavigateTo(11);
+    program.PumpUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(window), inWall);
+    EXPECT_EQ(comboText(12608), "Window M ground");
+
+    // The first floor's meeting wall has no window.
+    SETACTIVEVYNREFERENCE(ComponentNamed("INTERIOR-WALL", "Meeting wall first"), 0, 1);
+    frame->NavigateTo(10);
+    frame->NavigateTo(11);
+    program.PumpUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(comboText(12608), "");
+    for (UINT edit : {12092u, 12093u, 12095u}) {
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(Shown(edit))), "") << edit;
+        EXPECT_FALSE(View()->GetDlgItem(static_cast<int>(edit))->IsWindowEnabled()) << edit;
     }
 }
 
