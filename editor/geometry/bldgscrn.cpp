@@ -237,8 +237,9 @@ void CBldgScrn::OnInitialUpdate()
     BOOL noWindow = View.firstUpdate && ActiveWallHasNoWindow(state);
     CPanorixFormView::OnInitialUpdate();
     const CPXDataWin* dataWindow = PXGETDATAWINDOW(state, -1);
-    m_nDataWindowHeight = static_cast<int16_t>(
-        dataWindow ? (ScreenScaleOn ? ScaleY(dataWindow->m_nHeight) : dataWindow->m_nHeight) : 0);
+    const int available =
+        GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - MainFrameBarsHeight(m_nNavBarFlags);
+    m_nDataWindowHeight = dataWindow ? DataWindowPixels(*dataWindow, available, ScreenScaleOn) : int16_t{0};
     LayoutView();
     if (View.firstUpdate) {
         if (InRange(state, 5, 12)) {

@@ -171,12 +171,14 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
     EXPECT_EQ(View(), view) << "no condition reads X: the screen stays";
     EXPECT_EQ(Shown(SpaceXEdit), "12.50");
     EXPECT_EQ(Shown(SpaceYEdit), neighbour);
-    // The status letters of the entered value: "E" and "V" beside X.
-    CRect window, x;
-    view->GetWindowRect(&window);
+    // The status letters of the entered value: "E" and "V" beside X, placed
+    // from the client area's origin.
+    CPoint origin(0, 0);
+    view->ClientToScreen(&origin);
+    CRect x;
     view->GetDlgItem(SpaceXEdit)->GetWindowRect(&x);
-    const std::string at = "TextOut(" + std::to_string(x.left - window.left - 2 - 3 - 1) + ", " +
-                           std::to_string(x.top - window.top - 3 - 1) + ", E, 1)";
+    const std::string at = "TextOut(" + std::to_string(x.left - origin.x - 2 - 3 - 1) + ", " +
+                           std::to_string(x.top - origin.y - 3 - 1) + ", E, 1)";
     EXPECT_NE(std::find(onView->lines.begin(), onView->lines.end(), at), onView->lines.end())
         << ::testing::PrintToString(onView->lines);
 }

@@ -475,6 +475,22 @@ TEST_F(Spreadsheet, AReloadKeepsItsPlaceUnlessTheConfigurationChanged)
 // refused with the range message and the stored width shown again; a
 // space's floor chosen moves the space; "- undefined -" resets a value; the
 // cells of a library component take nothing.
+// The building spreadsheet's view draws nothing above its grid: the grid
+// reaches from below the title down to the foot of the view.
+TEST_F(Spreadsheet, TheBuildingSpreadsheetFillsItsView)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    CWnd* view = frame->GetActiveView();
+    CRect client, cells;
+    view->GetClientRect(&client);
+    grid->GetWindowRect(&cells);
+    view->ScreenToClient(&cells);
+    EXPECT_LT(cells.top, client.Height() / 4) << "no empty band above the grid";
+    EXPECT_GT(cells.bottom, client.bottom - 40) << "down to the foot of the view";
+    EXPECT_LE(cells.bottom, client.bottom);
+}
+
 TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
 {
     CKAPSpread* grid = ScreenGrid();
