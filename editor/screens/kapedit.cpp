@@ -475,9 +475,9 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
     }
     if (AskingForRequiredValues() && (b.valueStatus == 9 || b.valueStatus == 10))
         return FALSE;
-    // A number the engine defaults, or one still to be given, shows its
-    // marker's label: its status says a value is there.
-    if (b.valueStatus != 0 && ISVYNRESERVEDVALUE(value) && !m_bBlankDefaults &&
+    // A number the engine works out itself shows its marker's label: its
+    // status says a value is there.
+    if (b.valueStatus != 0 && value == qenvyn::ValueSimDefaulted && !m_bBlankDefaults &&
         IsNumericDataType(m_nDisplayDataType, TRUE)) {
         FormatNumberOrStatus(text, value, b.valueStatus, b.precisionOrLimit);
         return FALSE;

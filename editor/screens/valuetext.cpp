@@ -352,11 +352,15 @@ int16_t FormatControlValue(CString& text, int32_t command, int32_t keyword, int1
         if (command == 0) {
             FormatProjectSetting(text, static_cast<int16_t>(keyword), dataType, precision);
         } else {
-            // A value not there, or one the engine works out, says so.
+            // A number the engine works out, and one that a component the
+            // first keyword names would hold when it names none, say so.
             int16_t status = ReadBoundValue(command, keyword, element, dataType, elementCount, secondCommand,
                                             secondKeyword, buffer);
             float value = status > 0 ? std::bit_cast<float>(FirstWord(buffer)) : 0.0f;
-            FormatNumberOrStatus(text, value, status, precision);
+            if (status > 0 && (!IsReserved(value) || value == ValueSimDefaulted))
+                FormatNumberOrStatus(text, value, status, precision);
+            else if (status <= 0 && secondCommand > 0)
+                FormatNumberOrStatus(text, value, status, precision);
         }
     } else if (command == 0) {
         if (dataType == 0)
