@@ -11,6 +11,8 @@
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/iconbtn.h"
+#include "screens/kapcombo.h"
+#include "screens/kapedit.h"
 #include "screens/kaplistbox.h"
 #include "screens/moduleviews.h"
 #include "screens/screenpaint.h"
@@ -184,13 +186,60 @@ CRect CBldgScrn::ThreeDTarget()
 
 // Set-up
 
+namespace {
+
+// A binding reference that names no component: the controls of a window
+// screen whose wall has no window read nothing.
+constexpr int32_t NoComponentReference = -2;
+
+// The window screens (8 in exterior walls, 11 in interior walls) show a
+// window of the active wall of their kind. When the active window stands in
+// another wall, that wall's first window takes its place; TRUE when the
+// wall has none.
+BOOL ActiveWallHasNoWindow(int16_t state)
+{
+    if (state != 8 && state != 11)
+        return FALSE;
+    int32_t wall = GETACTIVEVYNREFERENCE(ModuleStateToCommand(state == 8 ? 7 : 10));
+    int32_t windowCommand = ModuleStateToCommand(state);
+    if (wall <= 0 || windowCommand <= 0)
+        return FALSE;
+    if (GETVYNPARENTREFIDX(GETACTIVEVYNREFERENCE(windowCommand)) != wall)
+        SETACTIVEVYNREFERENCE(wall, 0, 1);
+    return GETVYNPARENTREFIDX(GETACTIVEVYNREFERENCE(windowCommand)) != wall;
+}
+
+// The view's controls bound to the command show no component and take no
+// input.
+void ShowNoComponent(CWnd* view, int32_t command)
+{
+    for (CWnd* child = view->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        BindingRecord* binding = nullptr;
+        if (auto* edit = dynamic_cast<CKAPEdit*>(child))
+            binding = &edit->m_binding;
+        else if (auto* combo = dynamic_cast<CKAPComboBox*>(child))
+            binding = &combo->m_binding;
+        if (!binding || binding->command != command)
+            continue;
+        binding->reference = NoComponentReference;
+        child->SendMessage(WM_REFRESHVALUE, 0, 0);
+        child->EnableWindow(FALSE);
+    }
+}
+
+} // namespace
+
 void CBldgScrn::OnInitialUpdate()
 {
     const int16_t state = CurrentModuleState;
+    // Before the form view makes the module's component active with its
+    // parents.
+    BOOL noWindow = View.firstUpdate && ActiveWallHasNoWindow(state);
     CPanorixFormView::OnInitialUpdate();
     const CPXDataWin* dataWindow = PXGETDATAWINDOW(state, -1);
-    m_nDataWindowHeight =
-        static_cast<int16_t>(dataWindow ? (ScreenScaleOn ? ScaleY(dataWindow->m_nHeight) : dataWindow->m_nHeight) : 0);
+    const int available =
+        GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - MainFrameBarsHeight(m_nNavBarFlags);
+    m_nDataWindowHeight = dataWindow ? DataWindowPixels(*dataWindow, available, ScreenScaleOn) : int16_t{0};
     LayoutView();
     if (View.firstUpdate) {
         if (InRange(state, 5, 12)) {
@@ -199,6 +248,8 @@ void CBldgScrn::OnInitialUpdate()
                 SETACTIVEVYNREFERENCE(active, 1, 1);
         }
         CreateScreenControls(this);
+        if (noWindow)
+            ShowNoComponent(this, ModuleStateToCommand(state));
         if (InRange(state, 5, 12))
             SetDiagramScreen(5);
         else if (PlantState(state))
@@ -228,7 +279,8 @@ void CBldgScrn::LayoutView()
     const int16_t state = CurrentModuleState;
     // Worked out afresh each time from the bars the frame shows, so that a
     // layout repeated while the data window is shown takes its height once.
-    int available = GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - MainFrameBarsHeight(m_nNavBarFlags);
+    int available =
+        GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU) - MainFrameBarsHeight(m_nNavBarFlags);
     if (MainFrameDataWindowShown())
         available -= m_nDataWindowHeight;
     AvailableHeight = static_cast<int16_t>(available);
@@ -270,7 +322,8 @@ void CBldgScrn::CreateDiagramControls(CWnd* parent)
     bool withoutZones = false;
     if (m_nDiagramScreen == 33) {
         int32_t command = ModuleStateToCommand(33);
-        withoutZones = VYNGETNUMCHILDRENANDORASSIGNMENTS(command, GETACTIVEVYNREFERENCE(command), 0, 1, 0) == 0;
+        withoutZones =
+            VYNGETNUMCHILDRENANDORASSIGNMENTS(command, GETACTIVEVYNREFERENCE(command), 0, 1, 0) == 0;
     }
     const RecordPlacement placement{.controlWidth = FullScreenWidth,
                                     .controlHeight = AvailableHeight,
@@ -351,7 +404,8 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
                     DestroyDiagramControls();
                 ResetDBNavBarSelections();
                 if (CWnd* frame = GetParentFrame())
-                    ::RedrawWindow(frame->m_hWnd, nullptr, HRGN(), RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+                    ::RedrawWindow(frame->m_hWnd, nullptr, HRGN(),
+                                   RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
                 LayOutPlantSchematic();
                 TheCoreState.PlantDataChanged = 0;
             }
@@ -400,7 +454,8 @@ void CBldgScrn::ShowPlanCoordinates(CPoint point)
         m_bCoordinatesShown = 0;
     }
     for (int i = 0; i < 2; ++i) {
-        dc.ExtTextOut(boxes[i].left + 1, boxes[i].top, ETO_OPAQUE, &boxes[i], texts[i], texts[i].GetLength(), nullptr);
+        dc.ExtTextOut(boxes[i].left + 1, boxes[i].top, ETO_OPAQUE, &boxes[i], texts[i], texts[i].GetLength(),
+                      nullptr);
         m_coordinateTexts[i] = texts[i];
     }
     dc.SelectObject(font);
@@ -430,7 +485,8 @@ void CBldgScrn::CloseElementList()
         ::RedrawWindow(parent, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 
-void CBldgScrn::OpenElementList(CPoint at, const CStringArray& labels, const CLongArray& references, CPoint middle)
+void CBldgScrn::OpenElementList(CPoint at, const CStringArray& labels, const CLongArray& references,
+                                CPoint middle)
 {
     CloseElementList();
     const CSize size = CKAPElemListBox::SizeForRows(static_cast<int>(references.GetSize()));
@@ -440,7 +496,8 @@ void CBldgScrn::OpenElementList(CPoint at, const CStringArray& labels, const CLo
     if (at.y > middle.y)
         place.OffsetRect(0, -size.cy);
     auto* list = new CKAPElemListBox;
-    if (!list->Create(CKAPElemListBox::PopupStyle, place, this, BuildingElementListId, 0, 0, FontNormal, 0, 1, 0)) {
+    if (!list->Create(CKAPElemListBox::PopupStyle, place, this, BuildingElementListId, 0, 0, FontNormal, 0, 1,
+                      0)) {
         delete list;
         return;
     }
@@ -578,11 +635,15 @@ void CBldgScrn::DragStep(CPoint point, UINT flags)
     if (flags & (left ? MK_LBUTTON : MK_RBUTTON)) {
         CDocument* document = GetDocument();
         if (left) {
-            ChangeProjectView(document, ViewChange::Tilt, static_cast<int16_t>((m_lastPoint.y - point.y) / 2));
-            ChangeProjectView(document, ViewChange::Rotate, static_cast<int16_t>((point.x - m_lastPoint.x) / 2));
+            ChangeProjectView(document, ViewChange::Tilt,
+                              static_cast<int16_t>((m_lastPoint.y - point.y) / 2));
+            ChangeProjectView(document, ViewChange::Rotate,
+                              static_cast<int16_t>((point.x - m_lastPoint.x) / 2));
         } else {
-            ChangeProjectView(document, ViewChange::Distance, static_cast<int16_t>((m_lastPoint.y - point.y) * 10));
-            ChangeProjectView(document, ViewChange::ViewAngle, static_cast<int16_t>((m_lastPoint.x - point.x) / 5));
+            ChangeProjectView(document, ViewChange::Distance,
+                              static_cast<int16_t>((m_lastPoint.y - point.y) * 10));
+            ChangeProjectView(document, ViewChange::ViewAngle,
+                              static_cast<int16_t>((m_lastPoint.x - point.x) / 5));
         }
         m_threeD.Outline(&dc, ThreeDTarget());
     } else {

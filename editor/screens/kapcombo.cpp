@@ -305,8 +305,8 @@ void CKAPComboBox::FillProjectSetting()
 void CKAPComboBox::FillComponentName()
 {
     const BindingRecord& b = m_binding;
-    BOOL user = ISVYNUSERSYMBOL(b.command, -1, 0, -1, -1, -1, -1);
-    if (const char* name = GetComponentName(b.command, -1); name && *name)
+    BOOL user = ISVYNUSERSYMBOL(b.command, b.reference, 0, -1, -1, -1, -1);
+    if (const char* name = GetComponentName(b.command, b.reference); name && *name)
         AddEntry(name, GETACTIVEVYNREFERENCE(b.command));
     if (user)
         AddEntry("- rename -", ComboRename);
@@ -414,21 +414,21 @@ LRESULT CKAPComboBox::OnRefreshValue(WPARAM, LPARAM)
         bool pseudo =
             keyword == ComponentListKeyword || keyword == ComponentNameKeyword || keyword == LinkageKeyword;
         if (!pseudo)
-            m_bPredefined = ISVYNUSERSYMBOL(b.command, -1, 0, -1, -1, -1, -1) ? 0 : 1;
+            m_bPredefined = ISVYNUSERSYMBOL(b.command, b.reference, 0, -1, -1, -1, -1) ? 0 : 1;
         if (keyword == ComponentNameKeyword || (keyword != LinkageKeyword && b.symbolType < 100))
             FillList();
         int32_t value = 0;
         bool read = true;
         if (keyword == ComponentListKeyword || keyword == ComponentNameKeyword) {
-            value = GETACTIVEVYNREFERENCE(b.command);
+            value = b.reference == -1 ? GETACTIVEVYNREFERENCE(b.command) : b.reference;
         } else if (keyword == LinkageKeyword) {
             value = VYNGETSETLINKAGE(b.command, -1, -1);
         } else if (b.arrayElement >= 0 || b.listElement >= 0 || b.elementCount < 2) {
             // Room for a text, which a symbol keyword never holds but may be
             // bound to by mistake.
             BYTE buffer[144] = {};
-            b.valueStatus = VYNRETRIEVEDATA(b.command, keyword, buffer, -1, b.arrayElement, b.listElement, 0,
-                                            -1, -1, -1, -1, 0, 2);
+            b.valueStatus = VYNRETRIEVEDATA(b.command, keyword, buffer, b.reference, b.arrayElement,
+                                            b.listElement, 0, -1, -1, -1, -1, 0, 2);
             read = b.valueStatus != 0;
             std::memcpy(&value, buffer, sizeof value);
         }
@@ -929,7 +929,8 @@ WORD CKAPComboBox::QuickMenuMask()
         b.keyword == ComponentListKeyword || b.keyword == ComponentNameKeyword || b.keyword == LinkageKeyword;
     if (!pseudo)
         mask |= 0x204;
-    if (CanResetToDefault(b.command, b.keyword, BindingElement(b), b.valueStatus, -1, b.listElement >= 0 ? 1 : 0))
+    if (CanResetToDefault(b.command, b.keyword, BindingElement(b), b.valueStatus, -1,
+                          b.listElement >= 0 ? 1 : 0))
         mask |= 0x08;
     if (b.symbolType > 0 && FloorPlanIndexTable[FloorPlanCurveFit] > 0 &&
         b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(FloorPlanIndexTable[FloorPlanCurveFit]))

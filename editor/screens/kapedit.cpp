@@ -475,6 +475,13 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
     }
     if (AskingForRequiredValues() && (b.valueStatus == 9 || b.valueStatus == 10))
         return FALSE;
+    // A number the engine works out itself shows its marker's label: its
+    // status says a value is there.
+    if (b.valueStatus != 0 && value == qenvyn::ValueSimDefaulted && !m_bBlankDefaults &&
+        IsNumericDataType(m_nDisplayDataType, TRUE)) {
+        FormatNumberOrStatus(text, value, b.valueStatus, b.precisionOrLimit);
+        return FALSE;
+    }
     BOOL shown = b.valueStatus != 0 && !ISVYNRESERVEDVALUE(value) &&
                  (!m_bBlankDefaults || (b.valueStatus != 1 && b.valueStatus != 2));
     if (!shown)
@@ -486,7 +493,8 @@ BOOL CKAPEdit::ShowModelValue(CString& text, UINT id)
         // Hour values in narrow columns keep three characters.
         if (id >= 31570 && id <= 31593 && CharWidthRatio < 1.2f && text.GetLength() > 3)
             text = value > 0 && value < 1 ? text.Right(3) : text.Left(3);
-    } else if (IsTextDataType(m_nDisplayDataType, m_second.command > 0 ? m_second.keyword : b.keyword, TRUE)) {
+    } else if (IsTextDataType(m_nDisplayDataType, m_second.command > 0 ? m_second.keyword : b.keyword,
+                              TRUE)) {
         const char* stored = reinterpret_cast<const char*>(buffer.data());
         text = CString(stored, static_cast<int>(strnlen(stored, buffer.size() - 1)));
     } else {
@@ -608,7 +616,8 @@ uint16_t CKAPEdit::QuickMenuMask() const
     if (CanResetToDefault(b.command, b.keyword, BindingElement(b), b.valueStatus, b.reference, 0))
         mask |= 0x08;
     static VynIndex curveFit{"CURVE-FIT"};
-    if (b.symbolType > 0 && curveFit.Resolve() && b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(curveFit.command))
+    if (b.symbolType > 0 && curveFit.Resolve() &&
+        b.symbolType == GETSYMBOLTYPEFROMVYNCOMMAND(curveFit.command))
         mask |= 0x40;
     mask |= 0x80; // the schedule editor
     if (IsVynBinding(b.command, b.keyword) && !b.notApplicable && !IsListDataType(b.dataType))

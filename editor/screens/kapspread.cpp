@@ -4,6 +4,7 @@
 #include "base/editorstate.h"
 #include "base/utilities.h"
 #include "base/waitcursor.h"
+#include "kitentry.h"
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/kapcombo.h"
@@ -13,7 +14,6 @@
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
 #include "screens/vynindex.h"
-#include "kitentry.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -288,7 +288,8 @@ void CKAPSpread::ResolveCellBinding(int32_t column, int32_t row)
         m_nCellElement = static_cast<int16_t>(r);
     SetBindingElement(b, m_nCellElement);
     if (b.command && b.keyword && m_nCellElement >= 0)
-        b.valueStatus = GETVYNDATATYPE(b.command, b.keyword, m_nCellElement, m_lCellPosition, m_nCellListFlag);
+        b.valueStatus =
+            GETVYNDATATYPE(b.command, b.keyword, m_nCellElement, m_lCellPosition, m_nCellListFlag);
     b.prompt = c.m_strPrompt;
     if (b.prompt.IsEmpty() && IsVynBinding(b.command, b.keyword))
         if (const CPXDefData* defaults = PXGETDEFAULTDATA(b.keyword))
@@ -511,8 +512,8 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
 
     // Font and heights.
     CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, 0);
-    kit.font(w, spread::AllIndex, spread::AllIndex, font ? static_cast<HFONT>(font->GetSafeHandle()) : HFONT(),
-             FALSE);
+    kit.font(w, spread::AllIndex, spread::AllIndex,
+             font ? static_cast<HFONT>(font->GetSafeHandle()) : HFONT(), FALSE);
     const int rowPixels = ScaleY(m_nRowHeight);
     kit.rowPixels(w, spread::AllIndex, static_cast<int16_t>(rowPixels));
     int headerHeight = 0;
@@ -569,8 +570,8 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
                         addSymbol);
                 }
         } else {
-            ForEachShownSymbol(column.m_nSymbolType, column.m_nKeyword, position < 0 ? 0 : command,
-                               reference, addSymbol, refListFlag);
+            ForEachShownSymbol(column.m_nSymbolType, column.m_nKeyword, position < 0 ? 0 : command, reference,
+                               addSymbol, refListFlag);
         }
         m_choiceColumn.Add(c);
         m_choicePosition.Add(static_cast<int>(position));
@@ -700,8 +701,8 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
                     kit.clear(w, x, y);
                     continue;
                 }
-                if (keyword != NameKeyword && command != ParameterCommand && !IsTextType(type) && !hop && !list &&
-                    column.m_nElementCount < r + 1) {
+                if (keyword != NameKeyword && command != ParameterCommand && !IsTextType(type) && !hop &&
+                    !list && column.m_nElementCount < r + 1) {
                     kit.clear(w, x, y);
                     continue;
                 }
@@ -711,18 +712,21 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
                 auto retrieve = [&]() {
                     // The component a hop reaches is a reference of the
                     // model, never a position in the list.
-                    return VYNRETRIEVEDATA(command, keyword, &value, component, element, listElement, listFlag,
-                                           column.m_nCommand2, column.m_nKeyword2, hopElement, hopListElement,
-                                           0, 2);
+                    return VYNRETRIEVEDATA(command, keyword, &value, component, element, listElement,
+                                           listFlag, column.m_nCommand2, column.m_nKeyword2, hopElement,
+                                           hopListElement, 0, 2);
                 };
                 auto markReadOnly = [&](bool unused) {
-                    if (unused ||
-                        !ISVYNUSERSYMBOL(command, component, listFlag, -1, -1, -1, -1))
+                    if (unused || !ISVYNUSERSYMBOL(command, component, listFlag, -1, -1, -1, -1))
                         MarkCellReadOnly(x, y);
                 };
                 if (IsNumericDataType(type, TRUE)) {
                     SHORT status = retrieve();
-                    if (status > 0 && !IsReservedValue(value.number)) {
+                    // A row past the elements the list holds shows nothing.
+                    bool past = list && !hop &&
+                                listElement >= VYNARRAYORLISTMAXORNUMDEFINED(command, keyword, component, 0,
+                                                                             listFlag, -1, 0);
+                    if (status > 0 && !past && !IsReservedValue(value.number)) {
                         kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
                         kit.number(w, x, y, value.number);
                     } else {
@@ -849,8 +853,8 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     BOOL created = FALSE;
     BOOL attempt = c.m_bSymbolList && element >= 0 && IsCellEditable(column, row);
     if (attempt && ((keyword == NameKeyword && element > 0) ||
-                    (keyword != NameKeyword && command != ParameterCommand && c.m_nElementCount < element + 1 &&
-                     type < 11 && !IsTextType(type)))) {
+                    (keyword != NameKeyword && command != ParameterCommand &&
+                     c.m_nElementCount < element + 1 && type < 11 && !IsTextType(type)))) {
         // Beyond the keyword's array.
         if (auto clear = GridEntry<CellProc>(ClearCell))
             clear(m_hWnd, column, row);
@@ -867,8 +871,8 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
                            (type != 4 && element < c.m_nElementCount) || type > 11)) {
         if (IsNumericDataType(type, TRUE)) {
             CString message;
-            int16_t accepted = CheckValueRange(command, keyword, ParseNumberText(text), m_binding.precisionOrLimit,
-                                               message, element);
+            int16_t accepted = CheckValueRange(command, keyword, ParseNumberText(text),
+                                               m_binding.precisionOrLimit, message, element);
             if (!message.IsEmpty())
                 AfxMessageBox(message);
             if (accepted)
@@ -898,18 +902,17 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
                         store = &value;
                     }
                 }
-            } else if (type == 10 &&
-                       [&] {
+            } else if (type == 10 && [&] {
                            int32_t chosenCommand = GETVYNCOMMANDFROMSYMBOLIDX(item);
                            int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(chosenCommand, item);
                            return reference <= 0 || GETVYNPARENTREFIDX(reference) != 0;
                        }()) {
                 AfxMessageBox("Only components which are not already assigned elsewhere may be selected.");
             } else if (keyword == VYNGETTYPECOMMANDKEYWORDIDX(command) && keyword != 20020 &&
-                       !ConfirmComponentTypeChange(command, item, owner,
-                                                   m_nCellListFlag ? GETVYNREFERENCEINLIST(static_cast<SHORT>(
-                                                                         m_lCellPosition))
-                                                                   : GETACTIVEVYNREFERENCE(command))) {
+                       !ConfirmComponentTypeChange(
+                           command, item, owner,
+                           m_nCellListFlag ? GETVYNREFERENCEINLIST(static_cast<SHORT>(m_lCellPosition))
+                                           : GETACTIVEVYNREFERENCE(command))) {
             } else {
                 value.symbol = item;
                 store = &value;
@@ -972,8 +975,9 @@ namespace {
 // own status.
 bool IsDataControl(CWnd* window)
 {
-    return window && (window->IsKindOf(RUNTIME_CLASS(CKAPButton)) || dynamic_cast<CKAPComboBox*>(window) ||
-                      window->IsKindOf(RUNTIME_CLASS(CKAPEdit)) || window->IsKindOf(RUNTIME_CLASS(CKAPSpread)));
+    return window &&
+           (window->IsKindOf(RUNTIME_CLASS(CKAPButton)) || dynamic_cast<CKAPComboBox*>(window) ||
+            window->IsKindOf(RUNTIME_CLASS(CKAPEdit)) || window->IsKindOf(RUNTIME_CLASS(CKAPSpread)));
 }
 
 } // namespace
@@ -987,7 +991,8 @@ LRESULT CKAPSpread::OnLeaveCell(WPARAM, LPARAM lParam)
     if (leaving->newColumn > 0 && leaving->newRow > 0) {
         SelectColumnDefinition(leaving->newColumn, leaving->newRow);
         ResolveCellBinding(leaving->newColumn, leaving->newRow);
-        MainFrameShowControlStatus(m_binding.prompt, m_binding.valueStatus, m_binding.command, m_binding.keyword);
+        MainFrameShowControlStatus(m_binding.prompt, m_binding.valueStatus, m_binding.command,
+                                   m_binding.keyword);
         if (GetDlgCtrlID() == PolygonGridId && parent)
             parent->SendMessage(WM_CTRLFOCUS, PolygonGridId, leaving->newRow);
         return 0;
@@ -1020,7 +1025,8 @@ LRESULT CKAPSpread::OnLeaveCell(WPARAM, LPARAM lParam)
 void CKAPSpread::OnSetFocus(CWnd* previous)
 {
     if (!m_bDestroying) {
-        if (m_pSpread && (m_pSpread->m_nKeyType == 3 || m_pSpread->m_nKeyType == 4) && !m_bDeferredEvaluation) {
+        if (m_pSpread && (m_pSpread->m_nKeyType == 3 || m_pSpread->m_nKeyType == 4) &&
+            !m_bDeferredEvaluation) {
             TESSARORESETMODSTRUCT();
             TheCoreState.EditTrackingOn = 0;
             m_bDeferredEvaluation = 1;
@@ -1115,8 +1121,8 @@ void CKAPSpread::OnRButtonDown(UINT, CPoint point)
     int32_t column = 0, row = 0;
     auto cellAt = GridEntry<CellAtPointProc>(CellAtPoint);
     auto cellRect = GridEntry<GetCellRectProc>(GetCellRect);
-    if (!cellAt || !cellRect || !cellAt(m_hWnd, &column, &row, static_cast<int16_t>(point.x),
-                                        static_cast<int16_t>(point.y)))
+    if (!cellAt || !cellRect ||
+        !cellAt(m_hWnd, &column, &row, static_cast<int16_t>(point.x), static_cast<int16_t>(point.y)))
         return;
     if (column <= 0 || row <= 0)
         return; // a header

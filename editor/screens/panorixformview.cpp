@@ -90,16 +90,19 @@ template <class Visit> bool CPanorixFormView::ForEachDataCase(Visit visit)
     CPXDataWin* definition = PXGETDATAWINDOW(CurrentModuleState, -1);
     if (!definition)
         return false;
-    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDataWatchCommands, m_aDataWatchKeywords, visit);
+    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDataWatchCommands, m_aDataWatchKeywords,
+                     visit);
     return true;
 }
 
-template <class Visit> bool CPanorixFormView::ForEachDiagramCase(int16_t screen, int16_t subScreen, Visit visit)
+template <class Visit>
+bool CPanorixFormView::ForEachDiagramCase(int16_t screen, int16_t subScreen, Visit visit)
 {
     CPXDiagWin* definition = PXGETDIAGWINDOW(screen, subScreen);
     if (!definition)
         return false;
-    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDiagramWatchCommands, m_aDiagramWatchKeywords, visit);
+    VisitScreenCases(GetDocument(), definition->m_rootCase, m_aDiagramWatchCommands, m_aDiagramWatchKeywords,
+                     visit);
     return true;
 }
 
@@ -114,6 +117,14 @@ template <class ForEach> void CPanorixFormView::DestroyCaseControls(ForEach forE
                 ::DestroyWindow(window);
         }
     });
+}
+
+int16_t DataWindowPixels(const CPXDataWin& definition, int available, BOOL scaled)
+{
+    int height = definition.m_nHeight;
+    if (height < 0)
+        return static_cast<int16_t>(std::max(0, available - ScaleY(-height)));
+    return static_cast<int16_t>(scaled ? ScaleY(height) : height);
 }
 
 int CPanorixFormView::BarsHeight()
@@ -189,7 +200,7 @@ void CPanorixFormView::CreateScreenControls(CWnd* parent)
     m_lDataWindowHelpTopic = definition ? definition->m_nValue1 : 0;
     if (!definition)
         return;
-    m_nDataWindowHeight = static_cast<int16_t>(ScaleY(definition->m_nHeight));
+    m_nDataWindowHeight = DataWindowPixels(*definition, available, TRUE);
     int top = available - m_nDataWindowHeight;
     RecordPlacement placement{.yOffset = static_cast<int16_t>(top),
                               .controlWidth = FullScreenWidth,
@@ -219,9 +230,7 @@ void CPanorixFormView::CreateScreenControls(CWnd* parent)
         ShowDataControls(nullptr);
 }
 
-void CPanorixFormView::CreateDiagramControls(CWnd*)
-{
-}
+void CPanorixFormView::CreateDiagramControls(CWnd*) {}
 
 void CPanorixFormView::SetDiagramScreen(int16_t screen)
 {
@@ -230,7 +239,8 @@ void CPanorixFormView::SetDiagramScreen(int16_t screen)
     m_lScreenHelpTopic = definition ? definition->m_nValue1 : 0;
 }
 
-void CPanorixFormView::ForEachDiagramRecord(int16_t screen, const std::function<void(const CPXControl&)>& visit)
+void CPanorixFormView::ForEachDiagramRecord(int16_t screen,
+                                            const std::function<void(const CPXControl&)>& visit)
 {
     ForEachDiagramCase(screen, -1, [&](CPXCase& screenCase) {
         for (int i = 0; i < screenCase.m_controls.GetSize(); ++i)
@@ -243,7 +253,8 @@ int CPanorixFormView::CreateDiagramIconButtons(CWnd* parent, int16_t screen, dou
 {
     int made = 0;
     ForEachDiagramRecord(screen, [&](const CPXControl& record) {
-        if (record.m_nType == ControlTypeIconButton && CKAPIconBtn::CreateForItem(parent, record, xFactor, yFactor))
+        if (record.m_nType == ControlTypeIconButton &&
+            CKAPIconBtn::CreateForItem(parent, record, xFactor, yFactor))
             ++made;
     });
     return made;
@@ -293,12 +304,15 @@ void CPanorixFormView::DrawControlFrame(int16_t id, int16_t flagA, int16_t flagB
     CWnd* child = GetDlgItem(id);
     if (!child)
         return;
-    CRect view, control;
-    GetWindowRect(&view);
+    // The box is drawn in the client area, so it is placed from the client
+    // area's origin, inside the view's border.
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    CRect control;
     child->GetWindowRect(&control);
-    int top = control.top - view.top - 1;
-    int bottom = control.bottom - view.top;
-    int right = control.left - view.left - 2;
+    int top = control.top - origin.y - 1;
+    int bottom = control.bottom - origin.y;
+    int right = control.left - origin.x - 2;
     int left = right - ScaleX(8);
     if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
         top -= 2;
@@ -340,13 +354,15 @@ void CPanorixFormView::DrawItemLabel(CDC* dc, const CPXControl* record, BOOL loc
     COLORREF before = dc->GetTextColor();
     COLORREF colour = notApplicable ? NotApplicableGrey : before;
     if (!record->m_strText1.IsEmpty())
-        DrawScreenText(dc, GetStyleFont(FontNormal, 0, 0), static_cast<UINT>(record->m_nJustification), colour,
-                       ScaleX(record->m_nLabelX), top + ScaleY(record->m_nLabelY), record->m_strText1);
+        DrawScreenText(dc, GetStyleFont(FontNormal, 0, 0), static_cast<UINT>(record->m_nJustification),
+                       colour, ScaleX(record->m_nLabelX), top + ScaleY(record->m_nLabelY),
+                       record->m_strText1);
     if (ShowsUnitsLabel(*record)) {
         CString units = UnitsLabel(record->m_nUnits);
         if (!units.IsEmpty())
-            DrawScreenText(dc, GetStyleFont(FontDialog, 0, 0), static_cast<UINT>(record->m_nUnitsJustification),
-                           colour, ScaleX(record->m_nUnitsX), top + ScaleY(record->m_nUnitsY), units);
+            DrawScreenText(dc, GetStyleFont(FontDialog, 0, 0),
+                           static_cast<UINT>(record->m_nUnitsJustification), colour,
+                           ScaleX(record->m_nUnitsX), top + ScaleY(record->m_nUnitsY), units);
     }
     dc->SetTextColor(before);
     if (record->m_nType != ControlTypeEdit && record->m_nType != ControlTypeNavEdit)
@@ -421,7 +437,8 @@ void CPanorixFormView::DrawDataWindow(CDC* dc)
     });
 }
 
-void CPanorixFormView::DrawDiagramWindow(CDC* dc, double zoomX, double zoomY, int16_t screen, int16_t subScreen)
+void CPanorixFormView::DrawDiagramWindow(CDC* dc, double zoomX, double zoomY, int16_t screen,
+                                         int16_t subScreen)
 {
     if (!PXGETDIAGWINDOW(screen, subScreen))
         return;
@@ -444,12 +461,12 @@ void CPanorixFormView::DrawDiagramWindow(CDC* dc, double zoomX, double zoomY, in
             const CPXLabel* label = screenCase.m_labels.GetAt(i);
             if (!label)
                 continue;
-            auto y = static_cast<int>(Converted(label->m_nY, label->m_bScale, label->m_bStretch, label->m_bZoom,
-                                                CharY(), ScreenSizeFactorY, zoomY));
+            auto y = static_cast<int>(Converted(label->m_nY, label->m_bScale, label->m_bStretch,
+                                                label->m_bZoom, CharY(), ScreenSizeFactorY, zoomY));
             if (y >= depth)
                 continue;
-            auto x = static_cast<int>(Converted(label->m_nX, label->m_bScale, label->m_bStretch, label->m_bZoom,
-                                                CharX(), ScreenSizeFactorX, zoomX));
+            auto x = static_cast<int>(Converted(label->m_nX, label->m_bScale, label->m_bStretch,
+                                                label->m_bZoom, CharX(), ScreenSizeFactorX, zoomX));
             // A label in one of the case's boxes stands on the box's fill.
             COLORREF colour = InCaseBox(screenCase, label->m_nX, label->m_nY) ? RGB(0, 0, 0) : text;
             DrawScreenText(dc, GetStyleFont(static_cast<int16_t>(label->m_dwFont), 0, 0),
@@ -461,26 +478,26 @@ void CPanorixFormView::DrawDiagramWindow(CDC* dc, double zoomX, double zoomY, in
             if (!line)
                 continue;
             auto convert = [&](int16_t value, bool vertical) {
-                double v = vertical ? Converted(value, line->m_bScale, line->m_bStretch, line->m_bZoom, CharY(),
-                                                ScreenSizeFactorY, zoomY)
-                                    : Converted(value, line->m_bScale, line->m_bStretch, line->m_bZoom, CharX(),
-                                                ScreenSizeFactorX, zoomX);
+                double v = vertical ? Converted(value, line->m_bScale, line->m_bStretch, line->m_bZoom,
+                                                CharY(), ScreenSizeFactorY, zoomY)
+                                    : Converted(value, line->m_bScale, line->m_bStretch, line->m_bZoom,
+                                                CharX(), ScreenSizeFactorX, zoomX);
                 int converted = static_cast<int>(v);
                 if (value < 0)
                     converted = (vertical ? whole.Height() : whole.Width()) + converted + 1;
                 return converted;
             };
-            auto y1Plain = static_cast<int>(Converted(line->m_nY1, line->m_bScale, line->m_bStretch, line->m_bZoom,
-                                                      CharY(), ScreenSizeFactorY, zoomY));
+            auto y1Plain = static_cast<int>(Converted(line->m_nY1, line->m_bScale, line->m_bStretch,
+                                                      line->m_bZoom, CharY(), ScreenSizeFactorY, zoomY));
             if (y1Plain >= depth)
                 continue;
             int x1 = convert(line->m_nX1, false), y1 = convert(line->m_nY1, true);
             int x2 = convert(line->m_nX2, false), y2 = convert(line->m_nY2, true);
             bool horizontal = y1 == y2;
-            auto width = static_cast<int>(
-                Converted(line->m_nWidth, line->m_bScale, line->m_bStretch, line->m_bZoom,
-                          horizontal ? CharY() : CharX(), horizontal ? ScreenSizeFactorY : ScreenSizeFactorX,
-                          horizontal ? zoomY : zoomX));
+            auto width = static_cast<int>(Converted(line->m_nWidth, line->m_bScale, line->m_bStretch,
+                                                    line->m_bZoom, horizontal ? CharY() : CharX(),
+                                                    horizontal ? ScreenSizeFactorY : ScreenSizeFactorX,
+                                                    horizontal ? zoomY : zoomX));
             COLORREF colour = RGB(line->m_nRed, line->m_nGreen, line->m_nBlue);
             // White on white would not show.
             if (colour == RGB(255, 255, 255) && !BlackDiagramBackground)

@@ -14,6 +14,11 @@ class CPXCase;
 class CPXControl;
 class CPXDataWin;
 
+// The height in pixels of a data window in a view `available` pixels high:
+// its definition's height (scaled when `scaled`), or, for a negative one, all
+// of the view but that many units above the band.
+int16_t DataWindowPixels(const CPXDataWin& definition, int available, BOOL scaled);
+
 class CPanorixFormView : public CFormView {
     DECLARE_DYNAMIC(CPanorixFormView)
 public:

@@ -351,11 +351,16 @@ int16_t FormatControlValue(CString& text, int32_t command, int32_t keyword, int1
     } else if (IsNumericDataType(dataType, command != 0)) {
         if (command == 0) {
             FormatProjectSetting(text, static_cast<int16_t>(keyword), dataType, precision);
-        } else if (ReadBoundValue(command, keyword, element, dataType, elementCount, secondCommand,
-                                  secondKeyword, buffer) > 0) {
-            float value = std::bit_cast<float>(FirstWord(buffer));
-            if (!IsReserved(value))
-                FormatNumber(text, value, precision);
+        } else {
+            // A number the engine works out, and one that a component the
+            // first keyword names would hold when it names none, say so.
+            int16_t status = ReadBoundValue(command, keyword, element, dataType, elementCount, secondCommand,
+                                            secondKeyword, buffer);
+            float value = status > 0 ? std::bit_cast<float>(FirstWord(buffer)) : 0.0f;
+            if (status > 0 && (!IsReserved(value) || value == ValueSimDefaulted))
+                FormatNumberOrStatus(text, value, status, precision);
+            else if (status <= 0 && secondCommand > 0)
+                FormatNumberOrStatus(text, value, status, precision);
         }
     } else if (command == 0) {
         if (dataType == 0)

@@ -209,6 +209,54 @@ TEST_F(ComponentCommands, AttachmentsListTheModulesCategoryInTheAttachmentsDialo
     EXPECT_FALSE(document->IsModified());
 }
 
+// The attachments dialog shows the active component of the module's list by
+// name and, in the boxes that offer the others, the component it belongs to
+// and each component its keywords name.
+TEST_F(ComponentCommands, AttachmentsShowTheActiveComponentAndTheComponentsItNames)
+{
+    const struct {
+        int16_t state;
+        const char* command;
+        const char* name;
+        std::vector<std::string> attached;
+    } cases[] = {
+        {5, "SPACE", "Meeting room ground", {"Ground floor", "Meeting room plan", "Office occupancy"}},
+        {7, "EXTERIOR-WALL", "North wall first", {"Open office first", "Outer wall"}},
+        {10,
+         "INTERIOR-WALL",
+         "Meeting wall ground",
+         {"Open office ground", "Partition", "Meeting room ground"}},
+        {9, "DOOR", "Entrance", {"South wall ground", "Door, steel insulated"}},
+        {17, "CIRCULATION-LOOP", "Hot water", {"HW loop pump"}},
+        {32, "CHW-METER", "Chilled water meter", {"Chilled water"}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        LONG reference = ComponentNamed(each.command, each.name);
+        ASSERT_GT(reference, 0);
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        CurrentModuleState = each.state;
+        Command(ID_EDIT_ATTACHMENTS);
+        HWND dialog = program.FindByText("Component Attachments");
+        ASSERT_TRUE(dialog);
+        std::vector<std::string> shown;
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            auto* combo = dynamic_cast<CComboBox*>(CWnd::FromHandlePermanent(child));
+            if (!combo || !IsWindowVisible(child) || combo->GetCurSel() < 0)
+                continue;
+            CString text;
+            combo->GetLBText(combo->GetCurSel(), text);
+            shown.emplace_back(static_cast<LPCSTR>(text));
+        }
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.front(), each.name) << "the active component comes first";
+        for (const std::string& attached : each.attached)
+            EXPECT_NE(std::find(shown.begin(), shown.end(), attached), shown.end()) << attached;
+        DestroyWindow(dialog);
+        program.PumpUntilIdle();
+    }
+}
+
 TEST_F(ComponentCommands, ComponentCommandsAreEnabledWithAModelInTheirModules)
 {
     CMenu* edit = frame->GetMenu()->GetSubMenu(1);

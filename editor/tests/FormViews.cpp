@@ -3,9 +3,9 @@
 // its display conditions read changes, painted with its labels, frames and
 // status letters, and hidden with the View menu's Data Window option.
 #include "apphost.h"
-#include "calllog.h"
 #include "base/drawing.h"
 #include "base/inifile.h"
+#include "calllog.h"
 #include "res/veloraids.h"
 #include "screens/kapcontrols.h"
 #include "screens/moduleviews.h"
@@ -182,11 +182,14 @@ TEST_F(FormViews, TheValueSourceBoxStandsLeftOfItsControl)
 {
     CWnd* edit = view->GetDlgItem(SpaceXEdit);
     ASSERT_NE(edit, nullptr);
+    // In client coordinates, inside the view's border, the box 8 units wide,
+    // then moved 2 up and its right edge 3 left for an edit.
     CRect window, control;
-    view->GetWindowRect(&window);
+    CPoint origin(0, 0);
+    view->ClientToScreen(&origin);
+    window.left = origin.x;
+    window.top = origin.y;
     edit->GetWindowRect(&control);
-    // In window coordinates, the box 8 units wide, then moved 2 up and its
-    // right edge 3 left for an edit.
     int top = control.top - window.top - 1 - 2;
     int left = control.left - window.left - 2 - ScaleX(8);
     int right = control.left - window.left - 2 - 3;
@@ -229,9 +232,9 @@ TEST_F(FormViews, TheDiagramDefinitionIsPaintedAboveTheDataWindow)
         user::internal::AttachWindowRecorder(view->m_hWnd, nullptr);
         auto title = std::find(log->lines.begin(), log->lines.end(), "TextOut(10, 6, Floor View, 10)");
         ASSERT_NE(title, log->lines.end()) << ::testing::PrintToString(log->lines);
-        auto colour = std::find_if(std::make_reverse_iterator(title), log->lines.rend(), [](const std::string& line) {
-            return line.rfind("SetTextColor(", 0) == 0;
-        });
+        auto colour =
+            std::find_if(std::make_reverse_iterator(title), log->lines.rend(),
+                         [](const std::string& line) { return line.rfind("SetTextColor(", 0) == 0; });
         ASSERT_NE(colour, log->lines.rend());
         EXPECT_EQ(*colour, black ? "SetTextColor(0xFFFFFF)" : "SetTextColor(0x0)");
     }

@@ -171,14 +171,98 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
     EXPECT_EQ(View(), view) << "no condition reads X: the screen stays";
     EXPECT_EQ(Shown(SpaceXEdit), "12.50");
     EXPECT_EQ(Shown(SpaceYEdit), neighbour);
-    // The status letters of the entered value: "E" and "V" beside X.
-    CRect window, x;
-    view->GetWindowRect(&window);
+    // The status letters of the entered value: "E" and "V" beside X, placed
+    // from the client area's origin.
+    CPoint origin(0, 0);
+    view->ClientToScreen(&origin);
+    CRect x;
     view->GetDlgItem(SpaceXEdit)->GetWindowRect(&x);
-    const std::string at = "TextOut(" + std::to_string(x.left - window.left - 2 - 3 - 1) + ", " +
-                           std::to_string(x.top - window.top - 3 - 1) + ", E, 1)";
+    const std::string at = "TextOut(" + std::to_string(x.left - origin.x - 2 - 3 - 1) + ", " +
+                           std::to_string(x.top - origin.y - 3 - 1) + ", E, 1)";
     EXPECT_NE(std::find(onView->lines.begin(), onView->lines.end(), at), onView->lines.end())
         << ::testing::PrintToString(onView->lines);
+}
+
+// A value whose source is the default shows in its edit, whether it is a
+// number or the marker of a number the engine works out itself.
+TEST_F(ModuleScreens, DefaultValuesShowInTheirEdits)
+{
+    const struct {
+        int16_t state;
+        const char* command;
+        const char* name;
+        UINT edit;
+        const char* shown;
+    } cases[] = {
+        {7, "EXTERIOR-WALL", "South wall ground", 12059, "- simulation defaulted -"},     // Width
+        {7, "EXTERIOR-WALL", "South wall ground", 12060, "- simulation defaulted -"},     // Height
+        {7, "EXTERIOR-WALL", "South wall ground", 12058, "90.00"},                        // Tilt
+        {12, "UNDERGROUND-WALL", "Slab meeting room", 12110, "- simulation defaulted -"}, // Width
+        {17, "CIRCULATION-LOOP", "Chilled water", 12156, "- simulation defaulted -"},     // Cooling supply
+        {17, "CIRCULATION-LOOP", "Hot water", 12155, "- simulation defaulted -"},         // Heating supply
+        {15, "SPACE", "Meeting room first", 12140, "- simulation defaulted -"},           // Floor Area
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.edit);
+        LONG reference = ComponentNamed(each.command, each.name);
+        ASSERT_GT(reference, 0);
+        SETACTIVEVYNREFERENCE(reference, 0, 1);
+        frame->NavigateTo(static_cast<UINT>(each.state));
+        program.PumpUntilIdle();
+        ASSERT_NE(View(), nullptr);
+        CWnd* edit = View()->GetDlgItem(static_cast<int>(each.edit));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->SendMessage(WM_GETVALUESTATUS), 1) << "the processor's default value";
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(Shown(each.edit))), each.shown);
+    }
+}
+
+// A window screen shows a window of the active wall of its kind: a window
+// of another kind of wall gives way to the wall's own, and a wall with none
+// shows none.
+TEST_F(ModuleScreens, AWindowScreenShowsAWindowOfItsActiveWallOrNone)
+{
+    const LONG window = VynCommandIndex("WINDOW");
+    auto comboText = [this](UINT id) {
+        auto* combo = dynamic_cast<CComboBox*>(View()->GetDlgItem(static_cast<int>(id)));
+        CString text;
+        if (combo && combo->GetCurSel() >= 0)
+            combo->GetLBText(combo->GetCurSel(), text);
+        return std::string(static_cast<LPCSTR>(text));
+    };
+    // A window in the ground floor's meeting wall; then an exterior wall's
+    // window is chosen, which leaves that interior wall the active one.
+    const LONG meetingWall = ComponentNamed("INTERIOR-WALL", "Meeting wall ground");
+    LONG inWall = VYNCREATEOBJECT(window, meetingWall, "Window M ground");
+    ASSERT_GT(inWall, 0);
+    LONG counter = 0;
+    ASSERT_TRUE(INSERTVYNTREENODE(meetingWall, window, inWall, &counter));
+    LONG glass = VynCommandIndex("GLASS-TYPE");
+    int32_t glazing =
+        VYNCOMREFTOSYMBOLINDEX(glass, ComponentNamed("GLASS-TYPE", "Office glazing"), 0, 0, 0, 0, 0);
+    ASSERT_GT(VYNSETDATA(window, VynKeywordIndex("WINDOW", "GLASS-TYPE"), &glazing, inWall, 0, 0, 1, -1, 0, 5,
+                         0, 0, 0, 0, 0, 0, 0, 1, 1),
+              0);
+    SETACTIVEVYNREFERENCE(meetingWall, 0, 1);
+    SETACTIVEVYNREFERENCE(ComponentNamed("WINDOW", "Window S1 ground"), 0, 1);
+    ASSERT_EQ(GETACTIVEVYNREFERENCE(VynCommandIndex("INTERIOR-WALL")), meetingWall);
+    frame->NavigateTo(11);
+    program.PumpUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(GETACTIVEVYNREFERENCE(window), inWall);
+    EXPECT_EQ(comboText(12608), "Window M ground");
+
+    // The first floor's meeting wall has no window.
+    SETACTIVEVYNREFERENCE(ComponentNamed("INTERIOR-WALL", "Meeting wall first"), 0, 1);
+    frame->NavigateTo(10);
+    frame->NavigateTo(11);
+    program.PumpUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    EXPECT_EQ(comboText(12608), "");
+    for (UINT edit : {12092u, 12093u, 12095u}) {
+        EXPECT_EQ(std::string(static_cast<LPCSTR>(Shown(edit))), "") << edit;
+        EXPECT_FALSE(View()->GetDlgItem(static_cast<int>(edit))->IsWindowEnabled()) << edit;
+    }
 }
 
 TEST_F(ModuleScreens, AnAzimuthOutsideItsRangeIsRefusedAndTheOldValueStays)

@@ -4,11 +4,11 @@
 // spreadsheet and the holidays' grid cell by cell.
 #include "apphost.h"
 #include "base/editorstate.h"
-#include "commands/editcommit.h"
-#include "menutracking.h"
 #include "base/messages.h"
+#include "commands/editcommit.h"
 #include "kitentry.h"
 #include "librarycomponent.h"
+#include "menutracking.h"
 #include "screens/kapcombo.h"
 #include "screens/kapspread.h"
 #include "screens/valuetext.h"
@@ -26,8 +26,8 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,11 +45,11 @@ constexpr UINT BuildingTableComboId = 11511;
 struct ColumnWords {
     const char* command;
     const char* keyword;
-    int16_t element = -1;       // -1: a row per element
+    int16_t element = -1; // -1: a row per element
     const char* hopCommand = nullptr;
     const char* hopKeyword = nullptr;
     int16_t hopElement = 0;
-    int16_t elementCount = 0;   // above 0: instead of the keyword's
+    int16_t elementCount = 0; // above 0: instead of the keyword's
 };
 
 CPXVLSpreadCol* MakeColumn(const ColumnWords& words)
@@ -157,8 +157,8 @@ protected:
     CKAPSpread* MakeGrid(int16_t spreadId, UINT id = 11990, int16_t comboId = 0)
     {
         auto* grid = new CKAPSpread;
-        EXPECT_TRUE(grid->Create(CRect(0, 0, 600, 400), frame->GetActiveView(), id, comboId, spreadId, 4, 20, 0,
-                                 0, 1, 0, 0, 0, 0, nullptr));
+        EXPECT_TRUE(grid->Create(CRect(0, 0, 600, 400), frame->GetActiveView(), id, comboId, spreadId, 4, 20,
+                                 0, 0, 1, 0, 0, 0, 0, nullptr));
         return grid;
     }
     // The building spreadsheet of the module's screen.
@@ -221,7 +221,8 @@ protected:
     }
     static int32_t SymbolOf(const char* command, const char* name)
     {
-        return VYNCOMREFTOSYMBOLINDEX(VynCommandIndex(command), ComponentNamed(command, name), 0, -1, -1, -1, -1);
+        return VYNCOMREFTOSYMBOLINDEX(VynCommandIndex(command), ComponentNamed(command, name), 0, -1, -1, -1,
+                                      -1);
     }
     // Whether a pixel of the cell shows the colour.
     bool CellShowsColour(CKAPSpread* grid, int32_t column, int32_t row, COLORREF colour)
@@ -277,8 +278,8 @@ protected:
 // LAYERS, two POLYGONs and four SPACEs.
 TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
 {
-    const ColumnWords thickness{"LAYERS", "THICKNESS"};          // a list of 12
-    const ColumnWords firstMaterial{"LAYERS", "MATERIAL", 0};    // element 0 alone
+    const ColumnWords thickness{"LAYERS", "THICKNESS"};       // a list of 12
+    const ColumnWords firstMaterial{"LAYERS", "MATERIAL", 0}; // element 0 alone
     const ColumnWords vertex{"POLYGON", "V1", -1, nullptr, nullptr, 0, 12};
     const ColumnWords polygonX{"SPACE", "POLYGON", 0, "POLYGON", "V1", 0};
     const ColumnWords polygonXY{"SPACE", "POLYGON", 0, "POLYGON", "V1", -1};
@@ -295,17 +296,44 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
         int16_t perComponent;
         std::vector<Cell> cells;
     } cases[] = {
-        {"normal, all", "LAYERS", 1, 0, {thickness, firstMaterial}, 12,
-         {{1, 1, 0, 0}, {1, 12, 0, 11}, {1, 13, 1, 0}, {1, 48, 3, 11}, {2, 1, 0, 0}, {2, 2, 0, -1}, {2, 13, 1, 0}}},
-        {"transpose, all", "LAYERS", 1, 1, {thickness, firstMaterial}, 12,
+        {"normal, all",
+         "LAYERS",
+         1,
+         0,
+         {thickness, firstMaterial},
+         12,
+         {{1, 1, 0, 0},
+          {1, 12, 0, 11},
+          {1, 13, 1, 0},
+          {1, 48, 3, 11},
+          {2, 1, 0, 0},
+          {2, 2, 0, -1},
+          {2, 13, 1, 0}}},
+        {"transpose, all",
+         "LAYERS",
+         1,
+         1,
+         {thickness, firstMaterial},
+         12,
          {{13, 1, 1, 0}, {14, 1, 1, 1}, {12, 2, 0, -1}, {25, 2, 2, 0}}},
-        {"normal, active", "LAYERS", 0, 0, {thickness, firstMaterial}, 12,
+        {"normal, active",
+         "LAYERS",
+         0,
+         0,
+         {thickness, firstMaterial},
+         12,
          {{1, 5, -1, 4}, {2, 1, -1, 0}, {2, 5, -1, -1}}},
         {"transpose, active", "LAYERS", 0, 1, {thickness}, 12, {{7, 1, -1, 6}}},
         {"polygon", "POLYGON", 1, 0, {vertex}, 2, {{1, 2, 0, 1}, {1, 3, 1, 0}}},
         {"hop at an element", "SPACE", 1, 0, {polygonX}, 1, {{1, 2, 1, 0}, {1, 4, 3, 0}}},
         // The first keyword's fixed element leaves the block's other rows empty.
-        {"hop along the elements", "SPACE", 1, 0, {polygonXY}, 2, {{1, 1, 0, 0}, {1, 2, 0, -1}, {1, 3, 1, 0}}},
+        {"hop along the elements",
+         "SPACE",
+         1,
+         0,
+         {polygonXY},
+         2,
+         {{1, 1, 0, 0}, {1, 2, 0, -1}, {1, 3, 1, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -329,9 +357,9 @@ TEST_F(Spreadsheet, CellsAddressTheirComponentAndElement)
 // names.
 TEST_F(Spreadsheet, CellsShowTheValuesTheyAddress)
 {
-    SpreadStandIn standIn(HolidayList, "INTERIOR-WALL", 1, 0,
-                          {{"INTERIOR-WALL", "NEXT-TO", 0},
-                           {"INTERIOR-WALL", "NEXT-TO", 0, "SPACE", "AREA/PERSON", 0}});
+    SpreadStandIn standIn(
+        HolidayList, "INTERIOR-WALL", 1, 0,
+        {{"INTERIOR-WALL", "NEXT-TO", 0}, {"INTERIOR-WALL", "NEXT-TO", 0, "SPACE", "AREA/PERSON", 0}});
     CKAPSpread* grid = MakeGrid(HolidayList);
     ASSERT_EQ(grid->m_nElementsPerComponent, 1);
     EXPECT_EQ(Text(grid, 1, 1), "Meeting room ground");
@@ -344,6 +372,23 @@ TEST_F(Spreadsheet, CellsShowTheValuesTheyAddress)
     EXPECT_EQ(Text(grid, 1, 1), "Facing brick");
     EXPECT_EQ(Text(grid, 1, 2), "") << "a fixed element fills the first row of its block";
     EXPECT_EQ(Text(grid, 2, 2), "Cavity insulation") << "a list down the block";
+    grid->DestroyWindow();
+}
+
+// The rows of a block past the elements a list holds are empty, the numbers
+// of a list as well as its names: an annual schedule of one week shows its
+// one end date and no "0 0" below it.
+TEST_F(Spreadsheet, RowsPastTheElementsOfAListAreEmpty)
+{
+    SpreadStandIn standIn(HolidayList, "SCHEDULE", 1, 0,
+                          {{"SCHEDULE", "WEEK-SCHEDULES"}, {"SCHEDULE", "MONTH"}, {"SCHEDULE", "DAY"}});
+    CKAPSpread* grid = MakeGrid(HolidayList);
+    ASSERT_GT(grid->m_nElementsPerComponent, 1);
+    EXPECT_EQ(Text(grid, 1, 1), "Office week");
+    EXPECT_EQ(Text(grid, 2, 1), "12");
+    EXPECT_EQ(Text(grid, 3, 1), "31");
+    for (int32_t column : {1, 2, 3})
+        EXPECT_EQ(Text(grid, column, 2), "") << column;
     grid->DestroyWindow();
 }
 
@@ -430,6 +475,22 @@ TEST_F(Spreadsheet, AReloadKeepsItsPlaceUnlessTheConfigurationChanged)
 // refused with the range message and the stored width shown again; a
 // space's floor chosen moves the space; "- undefined -" resets a value; the
 // cells of a library component take nothing.
+// The building spreadsheet's view draws nothing above its grid: the grid
+// reaches from below the title down to the foot of the view.
+TEST_F(Spreadsheet, TheBuildingSpreadsheetFillsItsView)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    CWnd* view = frame->GetActiveView();
+    CRect client, cells;
+    view->GetClientRect(&client);
+    grid->GetWindowRect(&cells);
+    view->ScreenToClient(&cells);
+    EXPECT_LT(cells.top, client.Height() / 4) << "no empty band above the grid";
+    EXPECT_GT(cells.bottom, client.bottom - 40) << "down to the foot of the view";
+    EXPECT_LE(cells.bottom, client.bottom);
+}
+
 TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
 {
     CKAPSpread* grid = ScreenGrid();
@@ -535,7 +596,8 @@ TEST_F(Spreadsheet, TheTableBoxsChoicesAreNoEditsAndACellsChoiceIsAnEditOfItsOwn
         Choose(grid, 3, 1, chosen);
         int32_t stored = 0;
         ASSERT_EQ(VYNRETRIEVEDATA(VynCommandIndex("SPACE"), VynKeywordIndex("SPACE", "ZONE-TYPE"), &stored,
-                                  ComponentNamed("SPACE", "Open office ground"), 0, -1, 0, -1, -1, -1, -1, 0, 2),
+                                  ComponentNamed("SPACE", "Open office ground"), 0, -1, 0, -1, -1, -1, -1, 0,
+                                  2),
                   5);
         ASSERT_EQ(stored, chosen);
         if (oneEdit < 0)
@@ -562,7 +624,8 @@ TEST_F(Spreadsheet, AHolidaysDayTypedInItsDialogsGridIsInItsList)
     // is found for each.
     auto typeInto = [&](int32_t column, const char* text) {
         HWND dialog = GetActiveWindow();
-        grid = dynamic_cast<CKAPSpread*>(CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
+        grid = dynamic_cast<CKAPSpread*>(
+            CWnd::FromHandlePermanent(program.FindByClass(spread::ClassName, dialog)));
         ASSERT_NE(grid, nullptr);
         grid->SetFocus();
         grid->SetActiveCell(column, 1);
@@ -613,8 +676,8 @@ TEST_F(Spreadsheet, APairGridDefersEvaluationUntilTheFocusLeavesItsCells)
         auto holder = std::make_unique<CStatic>();
         ASSERT_TRUE(holder->Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 620, 420), view, 11991));
         auto* grid = new CKAPSpread;
-        ASSERT_TRUE(grid->Create(CRect(0, 0, 600, 400), holder.get(), 11992, 0, HolidayList, 4, 20, 0, 0, 1, 0, 0,
-                                 0, 0, nullptr));
+        ASSERT_TRUE(grid->Create(CRect(0, 0, 600, 400), holder.get(), 11992, 0, HolidayList, 4, 20, 0, 0, 1,
+                                 0, 0, 0, 0, nullptr));
         grid->MarkCellReadOnly(1, 1);
         TypeInto(grid, 1, 1, "7");
         EXPECT_EQ(EditTrackingOn, 0);
@@ -677,7 +740,8 @@ TEST_F(Spreadsheet, TheRightButtonOpensTheQuickMenuOfACellNotOfAHeader)
         } else {
             Kit<GetCellRectProc>(GetCellRect)(grid->m_hWnd, column, row, &rect);
         }
-        POINT at{static_cast<int16_t>((rect.left + rect.right) / 2), static_cast<int16_t>((rect.top + rect.bottom) / 2)};
+        POINT at{static_cast<int16_t>((rect.left + rect.right) / 2),
+                 static_cast<int16_t>((rect.top + rect.bottom) / 2)};
         grid->ClientToScreen(&at);
         return TrackedMenuItems([&] {
             program.Click(at.x, at.y, VK_RBUTTON);

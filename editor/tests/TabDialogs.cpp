@@ -622,7 +622,7 @@ TEST_F(TabDialogs, AConstructionChosenInTheSheetsListIsTheOneItShows)
 {
     CKAPTabDlg* sheet = Navigate(3135);
     ASSERT_NE(sheet, nullptr);
-    auto* list = dynamic_cast<CKAPComboBox*>(Page(sheet, 0)->GetDlgItem(12706));
+    auto* list = dynamic_cast<CKAPComboBox*>(Page(sheet, 0)->GetDlgItem(12796));
     ASSERT_NE(list, nullptr);
     ChooseInList(*list, "Flat roof");
     program.PumpUntilIdle();
@@ -649,12 +649,12 @@ TEST_F(TabDialogs, ADesignDayChosenInItsDialogsListIsTheOneItShows)
     program.WhenIdle([&] {
         auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow()));
         ASSERT_NE(dialog, nullptr);
-        auto* list = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12701));
+        auto* list = dynamic_cast<CKAPComboBox*>(dialog->GetDlgItem(12791));
         ASSERT_NE(list, nullptr);
         int summer = list->FindStringExact(-1, "Summer day");
         ASSERT_GE(summer, 0);
         list->SetCurSel(summer);
-        dialog->SendMessage(WM_COMMAND, 12701, MAKELPARAM(list->m_hWnd.value(), CBN_SELCHANGE));
+        dialog->SendMessage(WM_COMMAND, 12791, MAKELPARAM(list->m_hWnd.value(), CBN_SELCHANGE));
         program.WhenIdle([&shown, dialog] {
             shown = TextsOf(dialog, dialog);
             dialog->PostMessage(WM_COMMAND, IDOK);
@@ -681,7 +681,7 @@ TEST_F(TabDialogs, AConstructionChosenOnTheWallsScreenIsSavedWithTheWall)
               ComponentNamed("EXTERIOR-WALL", "South wall ground"));
     CView* view = frame->GetActiveView();
     ASSERT_NE(view, nullptr);
-    auto* choice = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(12700));
+    auto* choice = dynamic_cast<CKAPComboBox*>(view->GetDlgItem(12790));
     auto* link = dynamic_cast<CKAPEdit*>(view->GetDlgItem(12051));
     ASSERT_NE(choice, nullptr);
     ASSERT_NE(link, nullptr);

@@ -371,6 +371,36 @@ TEST_F(SampleValues, CommandLabelsAndBoundValuesOfScreens)
     EXPECT_EQ(Text(text), "15");
 }
 
+// A number a screen binds that is not there, or that the engine works out
+// itself, shows the label that says so instead of nothing.
+TEST_F(SampleValues, BoundNumbersShowTheLabelOfAMissingOrEngineDefaultedValue)
+{
+    struct Case {
+        const char* command;
+        const char* keyword;
+        const char* secondCommand;
+        const char* secondKeyword;
+        const char* text;
+    };
+    const Case cases[] = {
+        // The meter names no rate: its rate's energy charge is not there.
+        {"CHW-METER", "UTILITY-RATE", "UTILITY-RATE", "ENERGY-CHG", "- undefined -"},
+        {"EXTERIOR-WALL", "WIDTH", nullptr, nullptr, "- simulation defaulted -"},
+        {"SPACE", "AREA", nullptr, nullptr, "- simulation defaulted -"},
+        {"CIRCULATION-LOOP", "DESIGN-HEAT-T", nullptr, nullptr, "- simulation defaulted -"},
+        {"EXTERIOR-WALL", "TILT", nullptr, nullptr, "90.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyword);
+        LONG second = c.secondCommand ? Command(c.secondCommand) : -1;
+        LONG secondKeyword = c.secondCommand ? Keyword(c.secondCommand, c.secondKeyword) : -1;
+        CString text;
+        FormatControlValue(text, Command(c.command), Keyword(c.command, c.keyword), 0, 2, 1, 1, 0, 0, second,
+                           secondKeyword);
+        EXPECT_EQ(Text(text), c.text);
+    }
+}
+
 TEST_F(SampleValues, SingleValuesOfTheBuildingAndItsLoops)
 {
     EXPECT_EQ(GetBuildingAzimuth(), 15);

@@ -10,8 +10,8 @@
 #include "geometry/editflrscrn.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrolbase.h"
-#include "screens/kapedit.h"
 #include "screens/kapdlg.h"
+#include "screens/kapedit.h"
 #include "screens/kaptabdlg.h"
 #include "screens/panorixformview.h"
 #include "screens/screencases.h"
@@ -52,7 +52,8 @@ std::string Text(const CString& text)
 bool Holds(const CPXExpression& condition, float value)
 {
     for (int i = 0; i < condition.m_values.GetSize(); ++i)
-        if (CompareConditionValue(condition.m_nComparison, value, condition.m_values[static_cast<int16_t>(i)]))
+        if (CompareConditionValue(condition.m_nComparison, value,
+                                  condition.m_values[static_cast<int16_t>(i)]))
             return true;
     return false;
 }
@@ -102,7 +103,8 @@ bool SelectAmongSiblings(const CPXCase& parent, const CPXCase* chosen, std::vect
     if (chosen->m_condition.m_bElse) {
         rivals.clear();
         for (int i = 0; i < parent.m_subCases.GetSize(); ++i)
-            if (const CPXCase* sub = parent.m_subCases.GetAt(i); sub && !sub->m_condition.m_bElse && !sub->m_bRoot)
+            if (const CPXCase* sub = parent.m_subCases.GetAt(i);
+                sub && !sub->m_condition.m_bElse && !sub->m_bRoot)
                 rivals.push_back(sub);
     }
     // Every value read by a rival gets one that fails all rivals reading it;
@@ -113,8 +115,9 @@ bool SelectAmongSiblings(const CPXCase& parent, const CPXCase* chosen, std::vect
                          [&](const CPXExpression* e) { return SameValue(*e, rival->m_condition); }))
             values.push_back(&rival->m_condition);
     const bool conditional = !chosen->m_bRoot && !chosen->m_condition.m_bElse;
-    if (conditional && std::none_of(values.begin(), values.end(),
-                                    [&](const CPXExpression* e) { return SameValue(*e, chosen->m_condition); }))
+    if (conditional && std::none_of(values.begin(), values.end(), [&](const CPXExpression* e) {
+            return SameValue(*e, chosen->m_condition);
+        }))
         values.push_back(&chosen->m_condition);
     for (const CPXExpression* value : values) {
         std::vector<float> tries = Candidates(*value);
@@ -184,7 +187,8 @@ std::string ModelText(const CPXControl& record, const BindingRecord& binding)
 {
     CString text;
     FormatControlValue(text, binding.command, binding.keyword, record.m_nElement, record.m_nPrecision,
-                       record.m_nDataType, record.m_nElementCount, record.m_nSymbolType, record.m_nUnits, 0, 0);
+                       record.m_nDataType, record.m_nElementCount, record.m_nSymbolType, record.m_nUnits, 0,
+                       0);
     return Text(text);
 }
 
@@ -222,7 +226,8 @@ bool IsDrainBox(HWND window)
 void AcceptCreation(HWND window)
 {
     if (auto* dialog = dynamic_cast<CCreateDlg*>(CWnd::FromHandlePermanent(window)))
-        if (CKAPComboBox* types = dialog->m_pTypeBox; types && types->GetCount() > 0 && types->GetCurSel() < 0) {
+        if (CKAPComboBox* types = dialog->m_pTypeBox;
+            types && types->GetCount() > 0 && types->GetCurSel() < 0) {
             types->SetCurSel(0);
             types->SendMessage(WM_STOREVALUE);
         }
@@ -247,8 +252,8 @@ bool IsDialog(WalkKind kind)
 
 std::string WalkScreen::Trace() const
 {
-    static const char* const kinds[] = {"menu", "navigation bar", "data window", "diagram window", "dialog",
-                                        "tab page"};
+    static const char* const kinds[] = {"menu",           "navigation bar", "data window",
+                                        "diagram window", "dialog",         "tab page"};
     return std::string(kinds[static_cast<int>(kind)]) + " " + std::to_string(id) + " (target " +
            std::to_string(target) + ", " + name + ")";
 }
@@ -258,7 +263,8 @@ std::string CaseRoute::Trace() const
     std::ostringstream text;
     text << cases.size() << " case(s)";
     for (const CaseSetting& s : settings)
-        text << "; command " << s.command << " keyword " << s.keyword << "[" << s.element << "] = " << s.value;
+        text << "; command " << s.command << " keyword " << s.keyword << "[" << s.element
+             << "] = " << s.value;
     if (!reachable)
         text << "; unreachable: " << why;
     return text.str();
@@ -298,9 +304,9 @@ std::vector<WalkScreen> LoadedScreens(WalkKind kind)
         for (int16_t id = 3000; id <= 3999; ++id)
             if (CPXTabDlgPage* page = PXGETTABDLGPAGE(id)) {
                 CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(id);
-                screens.push_back({kind, id, id, static_cast<int16_t>(sheet ? sheet->m_nID : 0), &page->m_rootCase,
-                                   (sheet ? Text(sheet->m_strTitle) + ": " : std::string()) +
-                                       Text(page->m_strCaption)});
+                screens.push_back(
+                    {kind, id, id, static_cast<int16_t>(sheet ? sheet->m_nID : 0), &page->m_rootCase,
+                     (sheet ? Text(sheet->m_strTitle) + ": " : std::string()) + Text(page->m_strCaption)});
             }
         break;
     }
@@ -348,8 +354,8 @@ ControlKind KindOf(const CPXControl& record)
 
 const char* KindName(ControlKind kind)
 {
-    static const char* const names[] = {"none",      "edit",      "NAVEDIT",     "combo box",
-                                        "list box",  "check box", "radio button", "grid"};
+    static const char* const names[] = {"none",     "edit",      "NAVEDIT",      "combo box",
+                                        "list box", "check box", "radio button", "grid"};
     return names[static_cast<int>(kind)];
 }
 
@@ -395,7 +401,8 @@ bool ScreenWalk::ApplyRoute(const CaseRoute& route, std::string* why)
             continue;
         }
         float value = s.value;
-        if (VYNSETDATA(s.command, s.keyword, &value, -1, 0, 0, 1, s.element, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1) <= 0)
+        if (VYNSETDATA(s.command, s.keyword, &value, -1, 0, 0, 1, s.element, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1,
+                       1) <= 0)
             return fail("keyword " + std::to_string(s.keyword) + " of command " + std::to_string(s.command) +
                         " not stored");
     }
@@ -443,18 +450,17 @@ void ScreenWalk::AnswerRequiredValues(int left)
     // dialog took are ended by DrainAnswers.
     ++pendingAnswers;
     auto required = ScreenDialogCaptioned("Required ");
-    program.WhenWindowAppears(
-        [required](HWND window) { return required(window) || IsDrainBox(window); },
-        [this, left](HWND window) {
-            --pendingAnswers;
-            if (IsDrainBox(window)) {
-                ::PostMessage(window, WM_COMMAND, IDOK, 0);
-                return;
-            }
-            FillRequiredValues(window);
-            if (left > 1)
-                AnswerRequiredValues(left - 1);
-        });
+    program.WhenWindowAppears([required](HWND window) { return required(window) || IsDrainBox(window); },
+                              [this, left](HWND window) {
+                                  --pendingAnswers;
+                                  if (IsDrainBox(window)) {
+                                      ::PostMessage(window, WM_COMMAND, IDOK, 0);
+                                      return;
+                                  }
+                                  FillRequiredValues(window);
+                                  if (left > 1)
+                                      AnswerRequiredValues(left - 1);
+                              });
 }
 
 // Whether the window shows the dialog or tab-dialog page of the target.
@@ -684,8 +690,9 @@ void ScreenWalk::CheckDataLabelsClear(CWnd* view, const CaseRoute& route)
             const int anchor = ScaleX(label->m_nX);
             const int left = label->m_nJustification == 2   ? anchor - size.cx
                              : label->m_nJustification == 6 ? anchor - size.cx / 2
-                                                             : anchor;
-            const CRect text(left, top + ScaleY(label->m_nY), left + size.cx, top + ScaleY(label->m_nY) + size.cy);
+                                                            : anchor;
+            const CRect text(left, top + ScaleY(label->m_nY), left + size.cx,
+                             top + ScaleY(label->m_nY) + size.cy);
             for (const CPXControl* record : RouteRecords(route)) {
                 CWnd* window = MakesWindow(*record) ? form->GetDlgItem(record->m_nID) : nullptr;
                 if (!window || !window->IsWindowVisible())
@@ -737,20 +744,24 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                 owner->ScreenToClient(&at);
                 EXPECT_TRUE(at.left >= client.left && at.right <= client.right && at.top >= client.top &&
                             at.bottom <= client.bottom)
-                    << "outside its screen: " << at.left << "," << at.top << "-" << at.right << "," << at.bottom
-                    << " in " << client.right << "x" << client.bottom;
+                    << "outside its screen: " << at.left << "," << at.top << "-" << at.right << ","
+                    << at.bottom << " in " << client.right << "x" << client.bottom;
                 if (CRect wanted = place ? place(*record) : CRect(); !wanted.IsRectEmpty()) {
-                    EXPECT_LE(std::abs(at.left - wanted.left), PlaceSlack) << "x " << at.left << " for " << wanted.left;
-                    EXPECT_LE(std::abs(at.top - wanted.top), PlaceSlack) << "y " << at.top << " for " << wanted.top;
+                    EXPECT_LE(std::abs(at.left - wanted.left), PlaceSlack)
+                        << "x " << at.left << " for " << wanted.left;
+                    EXPECT_LE(std::abs(at.top - wanted.top), PlaceSlack)
+                        << "y " << at.top << " for " << wanted.top;
                 }
             }
         }
-        // A bound number's edit shows the value of its component.
+        // A bound number's edit shows the value of its component, the active
+        // one unless the view shows none.
         if (CWnd* window = MakesWindow(*record) ? owner->GetDlgItem(record->m_nID) : nullptr) {
             const BindingRecord* binding = DataBinding(window);
             const ControlKind kind = KindOf(*record);
             if (binding && binding->command > 0 && binding->command != UnboundCommand &&
-                kind == ControlKind::Edit && IsNumericKeyword(binding->command, binding->keyword) &&
+                binding->reference == -1 && kind == ControlKind::Edit &&
+                IsNumericKeyword(binding->command, binding->keyword) &&
                 GETACTIVEVYNREFERENCE(binding->command) > 0) {
                 CString shown;
                 window->GetWindowText(shown);
@@ -765,9 +776,10 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
         }
         // The labels and units the window paints beside edits and combo
         // boxes (buttons and check boxes carry their own caption).
-        const bool paintedLabel = !PaintsOwnLabel(record->m_nType) &&
-                                  (KindOf(*record) == ControlKind::Edit || KindOf(*record) == ControlKind::Combo ||
-                                   KindOf(*record) == ControlKind::NavEdit);
+        const bool paintedLabel =
+            !PaintsOwnLabel(record->m_nType) &&
+            (KindOf(*record) == ControlKind::Edit || KindOf(*record) == ControlKind::Combo ||
+             KindOf(*record) == ControlKind::NavEdit);
         if (paintedLabel && !record->m_strText1.IsEmpty()) {
             EXPECT_TRUE(drawn(record->m_strText1)) << "label not drawn";
             // The whole label lies on the screen: a right-aligned one too
@@ -779,9 +791,10 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
             const int anchor = ScaleX(record->m_nLabelX);
             const int left = record->m_nJustification == 2   ? anchor - width
                              : record->m_nJustification == 6 ? anchor - width / 2
-                                                              : anchor;
+                                                             : anchor;
             EXPECT_TRUE(left >= client.left && left + width <= client.right)
-                << "label cut by the screen's edge: " << left << " to " << left + width << " in " << client.right;
+                << "label cut by the screen's edge: " << left << " to " << left + width << " in "
+                << client.right;
         }
         if (paintedLabel && ShowsUnitsLabel(*record)) {
             CString units = UnitsLabel(record->m_nUnits);
@@ -795,15 +808,13 @@ void ScreenWalk::CheckRecordWindows(CWnd* owner, const std::vector<const CPXCont
                                : nullptr) {
             if (window->SendMessage(WM_GETVALUESTATUS) > 0) {
                 CRect at, whole;
-                    window->GetWindowRect(&at);
-                    owner->GetWindowRect(&whole);
-                    at.OffsetRect(-whole.left, -whole.top);
-                    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
-                                            [&](const DrawnText& t) {
-                                                return t.text.size() == 1 && t.x < at.left && t.x > at.left - 24 &&
-                                                       t.y >= at.top - 20 && t.y <= at.bottom;
-                                            }))
-                    << "no status letters beside the value";
+                window->GetWindowRect(&at);
+                owner->GetWindowRect(&whole);
+                at.OffsetRect(-whole.left, -whole.top);
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const DrawnText& t) {
+                    return t.text.size() == 1 && t.x < at.left && t.x > at.left - 24 && t.y >= at.top - 20 &&
+                           t.y <= at.bottom;
+                })) << "no status letters beside the value";
             }
         }
     }
@@ -821,8 +832,8 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
         const ControlKind kind = KindOf(*record);
         // An edit is walked until one of them has refused a bad value too.
         const bool done = std::find(edited.begin(), edited.end(), kind) != edited.end();
-        if (kind == ControlKind::None || !IsBound(*record) || record->m_nCommand == 0 || !record->m_bEnabled ||
-            (done && (kind != ControlKind::Edit || refusedBadEdit)))
+        if (kind == ControlKind::None || !IsBound(*record) || record->m_nCommand == 0 ||
+            !record->m_bEnabled || (done && (kind != ControlKind::Edit || refusedBadEdit)))
             continue;
         // A view made again by an earlier store is the active one now.
         if (!::IsWindow(ownerHandle)) {
@@ -863,7 +874,8 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             ModelValue(binding, before);
             const float low = VYNGETKEYMINVALUE(binding.keyword);
             const float high = VYNGETKEYMAXVALUE(binding.keyword);
-            const float scale = std::pow(10.0f, static_cast<float>(std::max<int16_t>(record->m_nPrecision, 0)));
+            const float scale =
+                std::pow(10.0f, static_cast<float>(std::max<int16_t>(record->m_nPrecision, 0)));
             float good = before + 1;
             if (high > low && high < 1e6f && good > high)
                 good = std::round((low + (high - low) * 0.37f) * scale) / scale;
@@ -885,8 +897,8 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             ModelValue(binding, after);
             EXPECT_NEAR(after, good, 0.5f / scale) << "the typed value is not in the model";
             if (program.MessageBoxesShown().size() != boxes)
-                findings.Note("edit " + std::to_string(record->m_nID) + ": a message at a value in range: " +
-                              program.MessageBoxesShown().back().text);
+                findings.Note("edit " + std::to_string(record->m_nID) +
+                              ": a message at a value in range: " + program.MessageBoxesShown().back().text);
             // Past the maximum: the range message, the model unchanged.
             if (high > low && high < 1e6f) {
                 // The edit refuses what its range check refuses; a value it
@@ -894,10 +906,10 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
                 // refuses and puts back.
                 const float bad = high + std::max(1.0f, std::fabs(high));
                 CString message;
-                const char* refusal = CheckValueRange(binding.command, binding.keyword, bad, record->m_nPrecision,
-                                                      message, -1)
-                                          ? "is being reset to its previous value"
-                                          : "Range Checking Violation";
+                const char* refusal =
+                    CheckValueRange(binding.command, binding.keyword, bad, record->m_nPrecision, message, -1)
+                        ? "is being reset to its previous value"
+                        : "Range Checking Violation";
                 program.AnswerMessageBox(refusal, IDOK);
                 const size_t shown = program.MessageBoxesShown().size();
                 type(Number(bad, record->m_nPrecision));
@@ -969,10 +981,12 @@ std::vector<ControlKind> ScreenWalk::EditEachKind(CWnd* owner, const std::vector
             if (CWnd* edit = control())
                 edit->GetWindowText(after);
             EXPECT_EQ(Text(after), Text(before)) << "a link took typed text";
-            EXPECT_TRUE(PressEnterAndFindTarget(control(), bound->target)) << "Enter did not open " << bound->target;
+            EXPECT_TRUE(PressEnterAndFindTarget(control(), bound->target))
+                << "Enter did not open " << bound->target;
             edited.push_back(kind);
         } else {
-            findings.Note(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) + ": not edited by the walk");
+            findings.Note(std::string(KindName(kind)) + " " + std::to_string(record->m_nID) +
+                          ": not edited by the walk");
         }
     }
     if (std::find(edited.begin(), edited.end(), ControlKind::Edit) != edited.end() && !refusedBadEdit)
