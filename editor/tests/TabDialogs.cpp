@@ -573,7 +573,7 @@ TEST_F(TabDialogs, TheComponentDialogsShowOneOfTheSamplesComponents)
         const char* caption;
     };
     const Case cases[] = {
-        {2519, "Winter day", "-4.00", "Design Day: Winter day"},
+        {2519, "Winter day", "-20.00", "Design Day: Winter day"},
         {3131, "Office glazing", "SHADING-COEF", "Glass Type: Office glazing"},
         {3132, "Office glazing", "0.76", "Glass Type: Office glazing"},
         {3133, "Office glazing", "- undefined -", "Glass Type: Office glazing"},
@@ -666,7 +666,7 @@ TEST_F(TabDialogs, ADesignDayChosenInItsDialogsListIsTheOneItShows)
               ComponentNamed("DESIGN-DAY", "Summer day"));
     EXPECT_EQ(shown.caption, "Design Day: Summer day");
     EXPECT_TRUE(shown.Shows("Summer day")) << shown.All();
-    EXPECT_TRUE(shown.Shows("28.00")) << shown.All();
+    EXPECT_TRUE(shown.Shows("32.00")) << shown.All();
     EXPECT_TRUE(shown.Shows("COOLING")) << shown.All();
 }
 
