@@ -3,8 +3,8 @@
 // rules of IsDialogMessage (Tab, the arrows within a group, Enter, Esc and
 // mnemonics).
 #include "controls/controls.h"
-#include "win/gdiinternal.h"
 #include "dialogs/modaldialog.h"
+#include "win/gdiinternal.h"
 #include "windowmanager/window.h"
 
 #include "win/dialogtemplate.h"
@@ -300,6 +300,22 @@ HMENU TemplateMenu(HINSTANCE instance, const dialogtemplate::Template& form)
                     form.menu.ordinal ? MAKEINTRESOURCE(*form.menu.ordinal) : form.menu.name.c_str());
 }
 
+bool IsTabStop(DWORD style)
+{
+    return (style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
+}
+
+// The first control with WS_TABSTOP that has WS_VISIBLE and is not disabled,
+// by its own styles: the dialog is not shown yet while it is set up.
+HWND FirstTabStop(HWND dialog)
+{
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (IsTabStop(static_cast<DWORD>(GetWindowLong(control, GWL_STYLE))))
+            return control;
+    }
+    return HWND();
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
                         DLGPROC procedure, LPARAM param, bool modal)
 {
@@ -359,9 +375,22 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
             dialogState->defaultId = item.id;
     }
 
-    HWND first = GetNextDlgTabItem(dialog, HWND(), FALSE);
-    if (SendMessage(dialog, WM_INITDIALOG, first.value(), param) && first && IsWindow(first))
-        FocusControl(dialog, first);
+    HWND first = FirstTabStop(dialog);
+    if (SendMessage(dialog, WM_INITDIALOG, first.value(), param) && first && IsWindow(dialog) &&
+        IsWindow(first) && IsChild(dialog, first)) {
+        // The procedure may have disabled the control or moved the tab stops
+        // (checking a radio button moves its group's): then the first tab
+        // stop as it is now takes the focus. The dialog is still hidden: the
+        // control takes the focus when the dialog is shown and activated, or
+        // now if the focus is already in it.
+        auto style = static_cast<DWORD>(GetWindowLong(first, GWL_STYLE));
+        HWND target = IsTabStop(style) ? first : FirstTabStop(dialog);
+        if (Dialog* made = DialogOf(dialog); made && target)
+            made->savedFocus = target;
+        if (HWND focus = GetFocus();
+            target && (IsWindowVisible(dialog) || focus == dialog || IsChild(dialog, focus)))
+            FocusControl(dialog, target);
+    }
     if (IsWindow(dialog) && (form.style & WS_VISIBLE) && !modal) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
