@@ -10,6 +10,7 @@
 #include "windowmanager/window.h"
 
 #include "win/text.h"
+#include "win/usermodal.h"
 
 #include <optional>
 
@@ -137,8 +138,11 @@ public:
     }
 
     // Runs the loop; the command chosen, if any, is posted when the menus have gone.
+    // The loop is one of the modal loops: what waits for them (a close held
+    // back) waits for the menus too, and comes after the chosen command.
     void Run()
     {
+        ModalLoopCount counting;
         Track();
         Finish();
     }
