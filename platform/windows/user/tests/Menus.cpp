@@ -675,6 +675,48 @@ TEST_F(Menus, TheSystemMenuHasTheStandardItemsAndCallersTakeSomeAway)
     EXPECT_FALSE(IsMenu(system)) << "the system menu goes with its window";
 }
 
+// Two presses on the system-menu box close the window when they are a
+// double click of the left button: soon after each other and near.
+TEST_F(Menus, OnlyALeftDoubleClickOnTheSystemBoxClosesTheWindow)
+{
+    struct Press {
+        int button;
+        DWORD after; // since the press before
+        int dx;      // from the first press
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"left, left", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 100, 0}}, true},
+        {"left, then right", {{VK_LBUTTON, 0, 0}, {VK_RBUTTON, 100, 0}}, false},
+        {"left, right, right", {{VK_LBUTTON, 0, 0}, {VK_RBUTTON, 100, 0}, {VK_RBUTTON, 100, 0}}, false},
+        {"left, left too far", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 100, 3}}, false},
+        {"left, left too late", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 600, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND frame = MakeFrame();
+        RECT window;
+        GetWindowRect(frame, &window);
+        int boxX = window.left + GetSystemMetrics(SM_CXFRAME) + 5,
+            boxY = window.top + GetSystemMetrics(SM_CYFRAME) + 5;
+        for (const Press& press : c.presses) {
+            program.AdvanceClock(press.after);
+            program.Click(boxX + press.dx, boxY, press.button);
+        }
+        program.Key(VK_ESCAPE);
+        program.Key(VK_ESCAPE);
+        program.PumpUntilIdle();
+        EXPECT_EQ(!IsWindow(frame), c.closes);
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+        program.AdvanceClock(1000);
+    }
+}
+
 TEST_F(Menus, RevertingTheSystemMenuGivesBackTheStandardOne)
 {
     HWND frame = MakeFrame();
