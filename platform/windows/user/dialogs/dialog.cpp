@@ -375,22 +375,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
             dialogState->defaultId = item.id;
     }
 
+    // The control offered is found as it will be once the dialog is shown;
+    // the dialog takes its focus when it is shown and activated.
     HWND first = FirstTabStop(dialog);
-    if (SendMessage(dialog, WM_INITDIALOG, first.value(), param) && first && IsWindow(dialog) &&
-        IsWindow(first) && IsChild(dialog, first)) {
-        // The procedure may have disabled the control or moved the tab stops
-        // (checking a radio button moves its group's): then the first tab
-        // stop as it is now takes the focus. The dialog is still hidden: the
-        // control takes the focus when the dialog is shown and activated, or
-        // now if the focus is already in it.
-        auto style = static_cast<DWORD>(GetWindowLong(first, GWL_STYLE));
-        HWND target = IsTabStop(style) ? first : FirstTabStop(dialog);
-        if (Dialog* made = DialogOf(dialog); made && target)
-            made->savedFocus = target;
-        if (HWND focus = GetFocus();
-            target && (IsWindowVisible(dialog) || focus == dialog || IsChild(dialog, focus)))
-            FocusControl(dialog, target);
-    }
+    SendMessage(dialog, WM_INITDIALOG, first.value(), param);
     if (IsWindow(dialog) && (form.style & WS_VISIBLE) && !modal) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
