@@ -371,6 +371,9 @@ void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
         user::internal::SetHostActive(false);
         Present();
         break;
+    case SDL_WINDOWEVENT_MOVED:
+        FollowHostMove();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
         m_hostMinimised = true;
         if (!m_programIconic) {
@@ -463,18 +466,61 @@ void HostWindow::FollowWindows()
     bool iconic = main && IsIconic(main);
     if (!iconic && !area.Empty() && !(area == m_area)) {
         m_area = area;
-        SDL_Rect usable{};
-        int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
-        internal::Area desktop;
-        if (SDL_GetDisplayUsableBounds(display, &usable) == 0)
-            desktop = internal::Area{usable.x, usable.y, usable.w, usable.h};
-        internal::Area place = internal::HostWindowPlace(area, screen.Width(), screen.Height(), desktop);
+        internal::Area place = internal::HostWindowPlace(area, screen.Width(), screen.Height(), Desktop());
         SDL_SetWindowSize(m_window, place.width, place.height);
         SDL_SetWindowPosition(m_window, place.x, place.y);
+        m_place = place;
         m_redrawAll = true;
     }
     if (hidden && !(iconic && !m_windowManager))
         SDL_ShowWindow(m_window);
+}
+
+// The part of the host's desktop that windows may take; empty when not known.
+internal::Area HostWindow::Desktop() const
+{
+    SDL_Rect usable{};
+    int display = std::max(SDL_GetWindowDisplayIndex(m_window), 0);
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0)
+        return {};
+    return internal::Area{usable.x, usable.y, usable.w, usable.h};
+}
+
+// The host window moved where the program did not put it (the user dragged
+// it by its title bar): the program's windows move with it, so that the
+// host window is not put back at their old place when they next change.
+void HostWindow::FollowHostMove()
+{
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(m_window, &x, &y);
+    HWND main = MainWindow();
+    if (m_place.Empty() || (x == m_place.x && y == m_place.y) || (main && (IsIconic(main) || IsZoomed(main))))
+        return;
+    const gdi::internal::Surface& screen = gdi::internal::Screen();
+    internal::Area desktop = Desktop();
+    POINT move = internal::ScreenMoveOf(m_area, x - m_place.x, y - m_place.y, screen.Width(), screen.Height(),
+                                        desktop);
+    m_place.x = x;
+    m_place.y = y;
+    std::vector<HWND> shown;
+    for (HWND window = GetWindow(GetDesktopWindow(), GW_CHILD); window;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        if (IsWindowVisible(window))
+            shown.push_back(window);
+    }
+    for (HWND window : shown) {
+        RECT box;
+        GetWindowRect(window, &box);
+        SetWindowPos(window, HWND(), box.left + move.x, box.top + move.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    m_area.x += move.x;
+    m_area.y += move.y;
+    // Where the windows could not follow all the way (the screen's edge),
+    // the host window goes to their place.
+    internal::Area place = internal::HostWindowPlace(m_area, screen.Width(), screen.Height(), desktop);
+    if (place.x != x || place.y != y)
+        m_area = {};
 }
 
 void HostWindow::FollowCursor()

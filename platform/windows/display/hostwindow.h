@@ -59,6 +59,8 @@ private:
     void QueueMouseAt(UINT message, int x, int y);
     void ReleaseHeldKeys();
     void FollowWindows();
+    void FollowHostMove();
+    internal::Area Desktop() const;
     void FollowProgramState();
     void FollowCursor();
     void BringToFront();
@@ -67,7 +69,8 @@ private:
     SDL_Window* m_window;
     internal::ScreenDamage m_damage;
     internal::Viewport m_viewport;
-    internal::Area m_area; // the part of the screen shown: empty for the whole screen
+    internal::Area m_area;  // the part of the screen shown: empty for the whole screen
+    internal::Area m_place; // where the host window was put on the desktop to show it
     bool m_redrawAll = true;
     std::uint64_t m_lastPoll = 0;
     bool m_polled = false;

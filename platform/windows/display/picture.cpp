@@ -5,6 +5,7 @@
 #include "win/displayinternal.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -152,6 +153,25 @@ Area HostWindowPlace(const Area& area, int screenWidth, int screenHeight, const 
     int top = OnDesktop(shown.y, screenHeight, screen.y, screen.height);
     int bottom = OnDesktop(shown.y + shown.height, screenHeight, screen.y, screen.height);
     return Area{left, top, std::max(right - left, 1), std::max(bottom - top, 1)};
+}
+
+POINT ScreenMoveOf(const Area& area, int dx, int dy, int screenWidth, int screenHeight, const Area& desktop)
+{
+    Area screen = HostWindowPlace(Area{}, screenWidth, screenHeight, desktop);
+    if (area.Empty() || screen.Empty())
+        return POINT{};
+    // Rounded to the nearest screen pixel, halves away from zero.
+    auto unscaled = [](int delta, int screenExtent, int desktopExtent) {
+        std::int64_t scaled = static_cast<std::int64_t>(std::abs(delta)) * screenExtent * 2 + desktopExtent;
+        int pixels = static_cast<int>(scaled / (desktopExtent * 2));
+        return delta < 0 ? -pixels : pixels;
+    };
+    Area shown = OnScreen(area, screenWidth, screenHeight);
+    int x =
+        std::clamp(unscaled(dx, screenWidth, screen.width), -shown.x, screenWidth - shown.x - shown.width);
+    int y = std::clamp(unscaled(dy, screenHeight, screen.height), -shown.y,
+                       screenHeight - shown.y - shown.height);
+    return POINT{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
 }
 
 std::vector<RECT> ScreenDamage::Take(const gdi::internal::Surface& screen)

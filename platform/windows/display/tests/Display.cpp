@@ -234,6 +234,33 @@ TEST(DisplayPlacement, AProgramsHostWindowTakesItsWindowsPlaceOnTheHostsDesktop)
     }
 }
 
+// A host window the user drags takes the program's windows along: by as many
+// screen pixels as it moved on a desktop that shows the screen at its size,
+// by the scale undone on a smaller one, and no further than the screen's edge.
+TEST(DisplayPlacement, ADraggedHostWindowMovesTheProgramsWindowsAlong)
+{
+    Area main{24, 24, 900, 548};
+    struct Case {
+        const char* what;
+        int dx, dy;
+        Area desktop;
+        POINT move;
+    };
+    const Case cases[] = {
+        {"at the screen's size", 50, -20, {0, 32, 1920, 1048}, {50, -20}},
+        {"scaled down by half", 25, -5, {0, 0, 512, 384}, {50, -10}},
+        {"to the screen's edge and no further", 500, -100, {0, 0, 1024, 768}, {100, -24}},
+        {"not moved", 0, 0, {0, 0, 1024, 768}, {0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        POINT move = ScreenMoveOf(main, c.dx, c.dy, 1024, 768, c.desktop);
+        EXPECT_EQ((std::vector<int>{move.x, move.y}), (std::vector<int>{c.move.x, c.move.y}));
+    }
+    POINT none = ScreenMoveOf(Area{}, 50, 50, 1024, 768, {});
+    EXPECT_EQ((std::vector<int>{none.x, none.y}), (std::vector<int>{0, 0})) << "nothing shown, nothing moves";
+}
+
 TEST(DisplayKeys, HostKeysBecomeVirtualKeysAndHostTextWindows1252)
 {
     struct Case {
@@ -444,6 +471,40 @@ TEST_F(DummyHostWindow, TheHostWindowShowsTheProgramsWindowsAtTheirPlaceAndAppea
     SDL_GetWindowSize(window->Host(), &width, &height);
     EXPECT_EQ((std::vector<int>{width, height}), (std::vector<int>{640, 480}))
         << "the program's icon is the host's: the host window keeps its place";
+}
+
+TEST_F(DummyHostWindow, AHostWindowDraggedByTheUserStaysWhereItWasPut)
+{
+    ASSERT_TRUE(window);
+    HWND main = CreateWindow("Host", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    program.PumpUntilIdle();
+    window->Present();
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(window->Host(), &x, &y);
+    ASSERT_EQ((std::vector<int>{x, y}), (std::vector<int>{232, 174}));
+
+    // The host's window manager moves the window, and says so.
+    SDL_SetWindowPosition(window->Host(), 282, 164);
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_MOVED;
+    event.window.data1 = 282;
+    event.window.data2 = 164;
+    Push(event);
+    program.PumpUntilIdle();
+    RECT box;
+    GetWindowRect(main, &box);
+    EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}),
+              (std::vector<int>{90, 20, 390, 220}));
+
+    // The window changes: the host window follows it from where it is now.
+    SetWindowPos(main, HWND(), 0, 0, 320, 200, SWP_NOMOVE | SWP_NOZORDER);
+    program.PumpUntilIdle();
+    window->Present();
+    SDL_GetWindowPosition(window->Host(), &x, &y);
+    SDL_GetWindowSize(window->Host(), &width, &height);
+    EXPECT_EQ((std::vector<int>{x, y, width, height}), (std::vector<int>{282, 164, 320, 200}));
 }
 
 TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)

@@ -313,11 +313,23 @@ TEST(FontEngine, AdvancesMeasuredWhenAskedAreThoseOfMeasuringEveryOne)
         int escapement = 0;
     };
     const Case cases[] = {
-        {"System", 0},         {"MS Sans Serif", -11}, {"MS Sans Serif", -11, 0, 700}, {"MS Sans Serif", -13},
-        {"MS Sans Serif", 15}, {"Helv", -11, 0, 0, true}, {"Arial", -11},              {"Arial", -12},
-        {"Arial", -13, 0, 700}, {"Arial", 16},            {"Arial", -16, 0, 0, true},    {"Arial", -12, 9},
-        {"Arial", -12, 0, 0, false, 900}, {"Times New Roman", -16}, {"Times New Roman", 20, 0, 700},
-        {"Courier New", -13},  {"Courier New", -12, 0, 700, true},
+        {"System", 0},
+        {"MS Sans Serif", -11},
+        {"MS Sans Serif", -11, 0, 700},
+        {"MS Sans Serif", -13},
+        {"MS Sans Serif", 15},
+        {"Helv", -11, 0, 0, true},
+        {"Arial", -11},
+        {"Arial", -12},
+        {"Arial", -13, 0, 700},
+        {"Arial", 16},
+        {"Arial", -16, 0, 0, true},
+        {"Arial", -12, 9},
+        {"Arial", -12, 0, 0, false, 900},
+        {"Times New Roman", -16},
+        {"Times New Roman", 20, 0, 700},
+        {"Courier New", -13},
+        {"Courier New", -12, 0, 700, true},
     };
     // Fonts realised anew: an unusual character set keeps them apart from
     // the ones earlier tests left in the engine's cache.
@@ -375,8 +387,9 @@ TEST(FontEngine, AdvancesMeasuredWhenAskedAreThoseOfMeasuringEveryOne)
         const fonts::Glyph& referenceGlyph = reference->GlyphOf('g');
         EXPECT_EQ(std::tuple(glyph.left, glyph.top, glyph.width, glyph.rows, glyph.advanceX, glyph.advanceY,
                              glyph.bits),
-                  std::tuple(referenceGlyph.left, referenceGlyph.top, referenceGlyph.width, referenceGlyph.rows,
-                             referenceGlyph.advanceX, referenceGlyph.advanceY, referenceGlyph.bits));
+                  std::tuple(referenceGlyph.left, referenceGlyph.top, referenceGlyph.width,
+                             referenceGlyph.rows, referenceGlyph.advanceX, referenceGlyph.advanceY,
+                             referenceGlyph.bits));
     }
 }
 
@@ -397,4 +410,28 @@ TEST(FontEngine, FacesInTheirFoldersAreOpenedWithoutLoadingFontconfig)
     EXPECT_FALSE(mapsFontconfig());
     fonts::internal::FaceFilesOf("Liberation Sans", "Regular");
     EXPECT_TRUE(mapsFontconfig()) << "asked, it is loaded";
+}
+
+// The characters 0x80-0x9F of the Windows character set (the euro, quotes,
+// dashes, the letters with carons) have their own glyphs in every face, the
+// raster strikes too; the five the character set leaves undefined draw the
+// face's missing glyph.
+TEST(FontEngine, TheWindowsCharactersAbove0x7FHaveTheirGlyphsInEveryFace)
+{
+    const std::string_view undefined("\x81\x8D\x8F\x90\x9D");
+    for (const LogicalFont& request :
+         {Face("System", 0), Face("MS Sans Serif", -11), Face("MS Sans Serif", -13, 700), Face("Arial", -13),
+          Face("Times New Roman", -13), Face("Courier New", -13)}) {
+        SCOPED_TRACE(request.faceName + " " + std::to_string(request.height));
+        auto font = fonts::Realize(request);
+        ASSERT_TRUE(font) << fonts::LastError();
+        const fonts::Glyph missing = font->GlyphOf(0x81);
+        for (int ch = 0x80; ch < 0xA0; ++ch) {
+            const fonts::Glyph& glyph = font->GlyphOf(static_cast<unsigned char>(ch));
+            bool drawsMissing = glyph.bits == missing.bits && glyph.width == missing.width;
+            EXPECT_EQ(drawsMissing, undefined.find(static_cast<char>(ch)) != std::string_view::npos) << ch;
+        }
+        EXPECT_NE(Picture(font->GlyphOf(0x93)), Picture(font->GlyphOf(0x94))) << "the quotes open and close";
+        EXPECT_NE(Picture(font->GlyphOf(0x96)), Picture(font->GlyphOf(0x97))) << "an en dash and an em dash";
+    }
 }

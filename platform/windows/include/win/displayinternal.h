@@ -52,6 +52,11 @@ INTERNAL_API Area ProgramArea(int screenWidth, int screenHeight, const std::vect
 // the screen gets a host window of the whole screen; programs whose windows
 // do not stand side by side, each at its windows' place.
 INTERNAL_API Area HostWindowPlace(const Area& area, int screenWidth, int screenHeight, const Area& desktop);
+// How far, in screen pixels, a program's windows move with their host window
+// moved on the desktop by (dx, dy) (the user dragging it): the desktop's
+// scale undone, and no further than leaves the area on the screen.
+INTERNAL_API POINT ScreenMoveOf(const Area& area, int dx, int dy, int screenWidth, int screenHeight,
+                                const Area& desktop);
 
 // What changed on the screen since it was last taken, in rectangles of
 // whole tiles: everything the first time, after Forget or a size change.

@@ -371,6 +371,11 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     }
     case WM_ERASEBKGND:
         return 1; // painted with the rest
+    case WM_NCHITTEST:
+        // A group box frames other controls: the pointer passes through it to them.
+        if (kind == BS_GROUPBOX)
+            return HTTRANSPARENT;
+        return DefWindowProc(window, message, wParam, lParam);
     case WM_LBUTTONDBLCLK:
         if (IsRadioKind(kind) || kind == BS_OWNERDRAW || kind == BS_USERBUTTON) {
             NotifyParent(window, BN_DOUBLECLICKED);

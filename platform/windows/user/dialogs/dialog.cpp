@@ -3,8 +3,8 @@
 // rules of IsDialogMessage (Tab, the arrows within a group, Enter, Esc and
 // mnemonics).
 #include "controls/controls.h"
-#include "win/gdiinternal.h"
 #include "dialogs/modaldialog.h"
+#include "win/gdiinternal.h"
 #include "windowmanager/window.h"
 
 #include "win/dialogtemplate.h"
@@ -300,6 +300,22 @@ HMENU TemplateMenu(HINSTANCE instance, const dialogtemplate::Template& form)
                     form.menu.ordinal ? MAKEINTRESOURCE(*form.menu.ordinal) : form.menu.name.c_str());
 }
 
+bool IsTabStop(DWORD style)
+{
+    return (style & (WS_TABSTOP | WS_VISIBLE | WS_DISABLED)) == (WS_TABSTOP | WS_VISIBLE);
+}
+
+// The first control with WS_TABSTOP that has WS_VISIBLE and is not disabled,
+// by its own styles: the dialog is not shown yet while it is set up.
+HWND FirstTabStop(HWND dialog)
+{
+    for (HWND control = GetWindow(dialog, GW_CHILD); control; control = GetWindow(control, GW_HWNDNEXT)) {
+        if (IsTabStop(static_cast<DWORD>(GetWindowLong(control, GWL_STYLE))))
+            return control;
+    }
+    return HWND();
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
                         DLGPROC procedure, LPARAM param, bool modal)
 {
@@ -359,9 +375,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
             dialogState->defaultId = item.id;
     }
 
-    HWND first = GetNextDlgTabItem(dialog, HWND(), FALSE);
-    if (SendMessage(dialog, WM_INITDIALOG, first.value(), param) && first && IsWindow(first))
-        FocusControl(dialog, first);
+    // The control offered is found as it will be once the dialog is shown;
+    // the dialog takes its focus when it is shown and activated.
+    HWND first = FirstTabStop(dialog);
+    SendMessage(dialog, WM_INITDIALOG, first.value(), param);
     if (IsWindow(dialog) && (form.style & WS_VISIBLE) && !modal) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <vector>
 
 using namespace user;
 
@@ -138,32 +139,54 @@ struct Route {
     bool doubleClick = false;
 };
 
-// The window under the point and what it says the point is on; a window
-// that answers HTTRANSPARENT passes the point to its parent.
-void HitTest(POINT point, Route& route)
+bool Contains(const Box& box, POINT point)
+{
+    return point.x >= box.left && point.x < box.right && point.y >= box.top && point.y < box.bottom;
+}
+
+// Looks among the children of `level`, from the top of the z-order down,
+// for the window under the point and what it says the point is on: the
+// deepest window answers first, and a child that answers HTTRANSPARENT lets
+// the search go on to the windows beneath it, then to its parent. True when
+// the route is settled (a window answered, or one went while it was asked).
+bool HitTestChildren(Window& level, POINT point, Route& route)
 {
     WindowManager& manager = WindowManager::Get();
-    Window* window = manager.Find(WindowFromPoint(point));
-    while (window) {
-        if (window->style & WS_DISABLED) {
-            route.target = window;
-            route.hitCode = HTERROR;
-            return;
-        }
-        HWND handle = window->handle;
-        LRESULT hit = Send(window, WM_NCHITTEST, 0, PackPoint(point));
-        window = manager.Find(handle);
-        if (!window)
-            return;
-        auto code = static_cast<int>(static_cast<std::int16_t>(LOWORD(hit)));
-        if (code == HTTRANSPARENT && window->IsChild()) {
-            window = window->parent;
+    std::vector<HWND> children;
+    children.reserve(level.children.size());
+    for (Window* child : level.children)
+        children.push_back(child->handle);
+    for (HWND handle : children) {
+        Window* child = manager.Find(handle);
+        if (!child || !child->IsVisibleFlag() || !Contains(ScreenWindowBox(*child), point))
             continue;
+        if (child->style & WS_DISABLED) {
+            if (&level != &manager.Desktop())
+                return false; // the parent answers for a disabled child
+            route.target = child;
+            route.hitCode = HTERROR;
+            return true;
         }
-        route.target = window;
+        if (Contains(ScreenClientBox(*child), point) && HitTestChildren(*child, point, route))
+            return true;
+        if (!(child = manager.Find(handle)))
+            return true;
+        LRESULT hit = Send(child, WM_NCHITTEST, 0, PackPoint(point));
+        if (!(child = manager.Find(handle)))
+            return true;
+        auto code = static_cast<int>(static_cast<std::int16_t>(LOWORD(hit)));
+        if (code == HTTRANSPARENT && child->IsChild())
+            continue;
+        route.target = child;
         route.hitCode = code;
-        return;
+        return true;
     }
+    return false;
+}
+
+void HitTest(POINT point, Route& route)
+{
+    HitTestChildren(WindowManager::Get().Desktop(), point, route);
 }
 
 // The message of a mouse input on a window: client or non-client, and a

@@ -38,11 +38,9 @@ struct Outcome {
 Outcome Call(const std::string& entryName, const Request& request);
 
 // The program's own entry (linkserver.cpp).
-// Accepts connections and answers the requests waiting; never waits.
+// Accepts connections and answers the requests waiting; never waits. It may
+// run within an answer of its own (a procedure that asks another program).
 void ServiceOwnEntry();
-// The same as the message loop does it: false, and nothing done, while an
-// answer of the entry's own runs further up (or there is no entry).
-bool PollOwnEntry();
 // The descriptor that becomes readable when a request comes, or -1.
 int OwnDescriptor();
 const std::string& OwnEntryName();

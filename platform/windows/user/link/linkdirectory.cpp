@@ -84,20 +84,20 @@ bool FillAddress(sockaddr_un& address, const std::string& path)
     return true;
 }
 
-// Waits for the answer on `socket`, answering this program's own requests
-// meanwhile, so that two programs asking each other at once do not wait for
-// ever. Not while this request is itself part of an answer of the program's
-// own: that answer's connections are not to be touched from below it.
+// Waits for the answer on `socket`, answering the requests that come to this
+// program meanwhile, so that two programs asking each other at once do not
+// wait out the limit. This holds within an answer of the program's own too
+// (its procedure asking another program): that answer's connection is off
+// the waiting list by then, and the others are answered in its stead.
 bool AwaitAnswer(int socket)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(AnswerMilliseconds);
-    bool serviceOwn = true;
     for (;;) {
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
                                                                           std::chrono::steady_clock::now());
         if (left.count() <= 0)
             return false;
-        int own = serviceOwn ? OwnDescriptor() : -1;
+        int own = OwnDescriptor();
         pollfd descriptors[2] = {{socket, POLLIN, 0}, {own, POLLIN, 0}};
         int count = ::poll(descriptors, own >= 0 ? 2 : 1, static_cast<int>(left.count()));
         if (count < 0 && errno != EINTR)
@@ -105,7 +105,7 @@ bool AwaitAnswer(int socket)
         if (descriptors[0].revents)
             return true;
         if (count > 0 && own >= 0 && descriptors[1].revents)
-            serviceOwn = PollOwnEntry();
+            ServiceOwnEntry();
     }
 }
 

@@ -1,7 +1,6 @@
 // The program's own entry in the link directory: a listening socket,
 // serviced from the message loop (never by a thread of its own), that
 // answers other programs' requests about this program's top-level windows.
-#include "input/events.h"
 #include "link/link.h"
 #include "windowmanager/window.h"
 
@@ -181,9 +180,10 @@ void AnswerWaitingRequests(Server& server)
                 Drop(server, connection.socket);
             continue;
         }
-        // Off the list before it is answered: from here on the descriptor is
-        // this call's alone.
+        // Off the list (and out of the wait) before it is answered: from here
+        // on the descriptor is this call's alone.
         server.pending.erase(it);
+        ::epoll_ctl(server.events, EPOLL_CTL_DEL, connection.socket, nullptr);
         std::optional<Request> request;
         if (size > 0 && static_cast<std::size_t>(size) <= MaxPacket)
             request = DecodeRequest(std::span<const BYTE>(packet.data(), static_cast<std::size_t>(size)));
@@ -226,12 +226,6 @@ void ServiceOwnEntry()
         return;
     AcceptConnections(server);
     AnswerWaitingRequests(server);
-}
-
-bool PollOwnEntry()
-{
-    int sourceId = TheServer().sourceId;
-    return sourceId != 0 && user::PollEventSource(sourceId);
 }
 
 int OwnDescriptor()

@@ -10,7 +10,9 @@
 #include "windowmanager/window.h"
 
 #include "win/text.h"
+#include "win/usermodal.h"
 
+#include <cstdlib>
 #include <optional>
 
 namespace user {
@@ -137,8 +139,11 @@ public:
     }
 
     // Runs the loop; the command chosen, if any, is posted when the menus have gone.
+    // The loop is one of the modal loops: what waits for them (a close held
+    // back) waits for the menus too, and comes after the chosen command.
     void Run()
     {
+        ModalLoopCount counting;
         Track();
         Finish();
     }
@@ -162,7 +167,7 @@ public:
     {
         m_mouseMode = true;
         m_buttonDown = true;
-        m_lastPress = GetMessageTime();
+        m_lastLeftPress = LeftPress{screen, GetMessageTime()};
         int item = systemBox ? SystemBox : BarItemAt(screen);
         if (item == Nothing)
             return End();
@@ -663,8 +668,18 @@ private:
         m_mouseMode = true;
         m_buttonDown = true;
         Spot spot = Locate(screen);
-        bool quick = doubleClick || static_cast<DWORD>(time - m_lastPress) <= GetDoubleClickTime();
-        m_lastPress = time;
+        // A second press of the left button, soon and near the first, is a
+        // double click; the right button's presses make none.
+        bool quick = false;
+        if (left) {
+            int cx = GetSystemMetrics(SM_CXDOUBLECLK), cy = GetSystemMetrics(SM_CYDOUBLECLK);
+            quick =
+                doubleClick || (m_lastLeftPress &&
+                                static_cast<DWORD>(time - m_lastLeftPress->time) <= GetDoubleClickTime() &&
+                                std::abs(screen.x - m_lastLeftPress->point.x) <= cx / 2 &&
+                                std::abs(screen.y - m_lastLeftPress->point.y) <= cy / 2);
+            m_lastLeftPress = LeftPress{screen, time};
+        }
         if (spot.level == Nothing)
             return End();
         auto level = static_cast<std::size_t>(spot.level);
@@ -775,7 +790,11 @@ private:
     std::vector<Level> m_levels;
     bool m_mouseMode = false;
     bool m_buttonDown = false;
-    LONG m_lastPress = 0;
+    struct LeftPress {
+        POINT point;
+        LONG time;
+    };
+    std::optional<LeftPress> m_lastLeftPress;
     bool m_endIfUnmatched = false; // Alt and a letter that names no item end the loop
     bool m_done = false;
     std::optional<UINT> m_chosen;

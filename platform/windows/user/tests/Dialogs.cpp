@@ -324,6 +324,62 @@ TEST_F(Dialogs, AModelessDialogWhoseTemplateIsVisibleIsShownOnlyOnceItIsSetUp)
     DestroyWindow(dialog);
 }
 
+// The control WM_INITDIALOG was given to focus first: its id, -1 for none.
+std::optional<int> offeredFocus;
+
+BOOL NotingOfferedFocus(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    seen.dialog = dialog;
+    HWND control(static_cast<WORD>(wParam));
+    offeredFocus = IsChild(dialog, control) ? GetDlgCtrlID(control) : -1;
+    return TRUE;
+}
+
+TEST_F(Dialogs, InitDialogOffersTheFirstEnabledVisibleTabStopWhetherTheDialogIsShownOrNot)
+{
+    constexpr int Off = 110, Unseen = 111;
+    dialogtemplate::Template form = Form("Offered");
+    // Before the check box: a disabled tab stop and one without WS_VISIBLE.
+    dialogtemplate::Item unseen =
+        Control("button", "Unseen", Unseen, BS_PUSHBUTTON | WS_TABSTOP, 60, 4, 30, 10);
+    unseen.style &= ~WS_VISIBLE;
+    form.items.insert(
+        form.items.begin() + 1,
+        {Control("button", "Off", Off, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 60, 16, 30, 10), unseen});
+
+    // Modal: the focus, once the dialog is up, is on the offered control.
+    offeredFocus.reset();
+    int focusWhileUp = 0;
+    program.WhenIdle([&] {
+        focusWhileUp = GetDlgCtrlID(GetFocus());
+        EndDialog(seen.dialog, 7);
+    });
+    TemplateBlock block(form);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, block.get(), owner, NotingOfferedFocus, 0), 7);
+    EXPECT_EQ(offeredFocus, Alpha) << "modal";
+    EXPECT_EQ(focusWhileUp, Alpha);
+
+    for (DWORD visible : {DWORD{0}, DWORD{WS_VISIBLE}}) {
+        SCOPED_TRACE(visible ? "modeless, shown" : "modeless, hidden");
+        dialogtemplate::Template modeless = form;
+        modeless.style |= visible;
+        offeredFocus.reset();
+        HWND dialog =
+            CreateDialogIndirect(nullptr, dialogtemplate::Encode(modeless).data(), owner, NotingOfferedFocus);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(offeredFocus, Alpha);
+        if (!visible) {
+            ShowWindow(dialog, SW_SHOWNORMAL);
+            program.PumpUntilIdle();
+        }
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, Alpha));
+        DestroyWindow(dialog);
+        program.PumpUntilIdle();
+    }
+}
+
 TEST_F(Dialogs, TheEightPointSansSerifMakesUnitsOfSixByThirteen)
 {
     dialogtemplate::Template form = Form("Font");

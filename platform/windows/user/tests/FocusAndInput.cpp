@@ -325,6 +325,71 @@ TEST_F(FocusAndInput, DoubleClicksComeByClassStyleTimeAndDistance)
     }
 }
 
+// A double click is two presses of one button: a press of another button
+// between them breaks the pair.
+TEST_F(FocusAndInput, ADoubleClickIsTwoPressesOfOneButton)
+{
+    struct Case {
+        const char* presses; // L, R or M, 100 ms apart at one spot
+        Log expected;
+    };
+    const Case cases[] = {
+        {"LR", {"WM_LBUTTONDOWN", "WM_RBUTTONDOWN"}},
+        {"RR", {"WM_RBUTTONDOWN", "WM_RBUTTONDBLCLK"}},
+        {"MM", {"WM_MBUTTONDOWN", "WM_MBUTTONDBLCLK"}},
+        {"LRL", {"WM_LBUTTONDOWN", "WM_RBUTTONDOWN", "WM_LBUTTONDOWN"}},
+        {"RLL", {"WM_RBUTTONDOWN", "WM_LBUTTONDOWN", "WM_LBUTTONDBLCLK"}},
+    };
+    WNDCLASS wc{};
+    wc.style = CS_DBLCLKS;
+    wc.lpfnWndProc = LoggingProc;
+    wc.lpszClassName = "Clicked";
+    RegisterClass(&wc);
+    HWND window = CreateWindow("Clicked", "C", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               nullptr, nullptr);
+    std::vector<std::string> seen;
+    OnMessage([&](HWND, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        static const std::map<UINT, const char*> names = {
+            {WM_LBUTTONDOWN, "WM_LBUTTONDOWN"}, {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
+            {WM_RBUTTONDOWN, "WM_RBUTTONDOWN"}, {WM_RBUTTONDBLCLK, "WM_RBUTTONDBLCLK"},
+            {WM_MBUTTONDOWN, "WM_MBUTTONDOWN"}, {WM_MBUTTONDBLCLK, "WM_MBUTTONDBLCLK"},
+        };
+        if (auto name = names.find(message); name != names.end())
+            seen.emplace_back(name->second);
+        return std::nullopt;
+    });
+    for (const Case& c : cases) {
+        seen.clear();
+        for (const char* press = c.presses; *press; ++press) {
+            program.Click(20, 20, *press == 'L' ? VK_LBUTTON : *press == 'R' ? VK_RBUTTON : VK_MBUTTON);
+            program.AdvanceClock(100);
+        }
+        program.PumpUntilIdle();
+        EXPECT_EQ(seen, c.expected) << c.presses;
+        program.AdvanceClock(1000);
+    }
+    DestroyWindow(window);
+}
+
+// A group box is drawn round controls created after it, which lie beneath
+// it: the pointer passes through the box to them, and to the parent where
+// the box covers nothing else.
+TEST_F(FocusAndInput, AGroupBoxLetsThePointerThroughToTheControlsBeneathIt)
+{
+    HWND parent = TopLevel("P", 0, 0, 300, 200);
+    HWND group = CreateWindow("button", "Group", WS_CHILD | WS_VISIBLE | BS_GROUPBOX, 10, 10, 200, 150,
+                              parent, HMENU(1), nullptr, nullptr);
+    Child(parent, "inside", 2, 30, 40, 50, 20);
+    program.PumpUntilIdle();
+    ASSERT_EQ(ChildWindowFromPoint(parent, POINT{40, 50}), group) << "the box lies above the control";
+    LogOnly({WM_LBUTTONDOWN});
+    program.Click(40, 50);
+    program.AdvanceClock(1000);
+    program.Click(150, 100);
+    program.PumpUntilIdle();
+    EXPECT_EQ(TakeLog(), (Log{"WM_LBUTTONDOWN inside", "WM_LBUTTONDOWN P"}));
+}
+
 // A display takes in host input from every retrieval, whatever it asks for,
 // so a handler that only peeks never leaves the host waiting.
 TEST_F(FocusAndInput, EveryRetrievalPollsTheDisplayFirst)

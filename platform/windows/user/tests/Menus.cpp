@@ -3,6 +3,8 @@
 // with their alignments, the system menu, cancelling, scripted choices.
 #include "TestWindows.h"
 
+#include "win/usermodal.h"
+
 #include <gtest/gtest-spi.h>
 
 using namespace testwindows;
@@ -294,9 +296,9 @@ struct BarItemCase {
 struct RowCase {
     const char* name;
     std::vector<BarItemCase> items;
-    int width;     // 0: as wide as one and a half of the widest item needs
-    int rows;      // the bar's rows
-    UINT lastRow;  // the command of the last row's first item
+    int width;    // 0: as wide as one and a half of the widest item needs
+    int rows;     // the bar's rows
+    UINT lastRow; // the command of the last row's first item
 };
 
 // The width a bar gives an item: its label and an average character on
@@ -310,8 +312,8 @@ int BarWidthOf(const char* text)
     HDC dc = GetDC(nullptr);
     TEXTMETRIC metrics{};
     GetTextMetrics(dc, &metrics);
-    int width = LOWORD(GetTextExtent(dc, shown.c_str(), static_cast<int>(shown.size()))) +
-                2 * metrics.tmAveCharWidth;
+    int width =
+        LOWORD(GetTextExtent(dc, shown.c_str(), static_cast<int>(shown.size()))) + 2 * metrics.tmAveCharWidth;
     ReleaseDC(nullptr, dc);
     return width;
 }
@@ -342,7 +344,9 @@ TEST_F(Menus, ABreakInTheBarStartsASecondRow)
         {"items that fit keep to one row", three, 400, 1, 1},
         {"too narrow for two items: one a row", three, 0, 3, 3},
         {"a break, then wrapping at the bar's end",
-         {{MF_STRING, 1, "&Weather"}, {MF_STRING | MF_MENUBREAK, 2, "&Schedule"}, {MF_STRING, 3, "&Material"}},
+         {{MF_STRING, 1, "&Weather"},
+          {MF_STRING | MF_MENUBREAK, 2, "&Schedule"},
+          {MF_STRING, 3, "&Material"}},
          0,
          3,
          3},
@@ -671,6 +675,48 @@ TEST_F(Menus, TheSystemMenuHasTheStandardItemsAndCallersTakeSomeAway)
     EXPECT_FALSE(IsMenu(system)) << "the system menu goes with its window";
 }
 
+// Two presses on the system-menu box close the window when they are a
+// double click of the left button: soon after each other and near.
+TEST_F(Menus, OnlyALeftDoubleClickOnTheSystemBoxClosesTheWindow)
+{
+    struct Press {
+        int button;
+        DWORD after; // since the press before
+        int dx;      // from the first press
+    };
+    struct Case {
+        const char* what;
+        std::vector<Press> presses;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"left, left", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 100, 0}}, true},
+        {"left, then right", {{VK_LBUTTON, 0, 0}, {VK_RBUTTON, 100, 0}}, false},
+        {"left, right, right", {{VK_LBUTTON, 0, 0}, {VK_RBUTTON, 100, 0}, {VK_RBUTTON, 100, 0}}, false},
+        {"left, left too far", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 100, 3}}, false},
+        {"left, left too late", {{VK_LBUTTON, 0, 0}, {VK_LBUTTON, 600, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND frame = MakeFrame();
+        RECT window;
+        GetWindowRect(frame, &window);
+        int boxX = window.left + GetSystemMetrics(SM_CXFRAME) + 5,
+            boxY = window.top + GetSystemMetrics(SM_CYFRAME) + 5;
+        for (const Press& press : c.presses) {
+            program.AdvanceClock(press.after);
+            program.Click(boxX + press.dx, boxY, press.button);
+        }
+        program.Key(VK_ESCAPE);
+        program.Key(VK_ESCAPE);
+        program.PumpUntilIdle();
+        EXPECT_EQ(!IsWindow(frame), c.closes);
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+        program.AdvanceClock(1000);
+    }
+}
+
 TEST_F(Menus, RevertingTheSystemMenuGivesBackTheStandardOne)
 {
     HWND frame = MakeFrame();
@@ -699,6 +745,32 @@ TEST_F(Menus, CancelModeEndsTheLoopWithNothingChosen)
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen.back(), (Seen{WM_MENUSELECT, 0, MAKELPARAM(0xFFFF, 0)}));
     EXPECT_EQ(GetCapture(), HWND());
+}
+
+// What waits for the modal loops (the main window's close, held while a
+// loop runs) waits for a menu's loop too, and comes after its command.
+TEST_F(Menus, AStepWaitingForTheModalLoopsWaitsForTheMenusLoop)
+{
+    HWND frame = MakeFrame();
+    std::vector<std::string> order;
+    OnMessage([&](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == WM_COMMAND)
+            order.push_back("command " + std::to_string(wParam));
+        return std::nullopt;
+    });
+    program.Key(VK_MENU);
+    program.Key('E');
+    program.WhenWindowAppears("#32768", [&](HWND) {
+        order.push_back("depth " + std::to_string(user::ModalLoopDepth()));
+        user::WhenModalLoopsEnd([&] {
+            order.push_back("after the loops");
+            PostMessage(frame, WM_COMMAND, 1, 0);
+        });
+        program.Key('P');
+    });
+    program.PumpUntilIdle();
+    EXPECT_EQ(order, (std::vector<std::string>{"depth 1", "after the loops", "command 202", "command 1"}));
+    EXPECT_EQ(user::ModalLoopDepth(), 0);
 }
 
 TEST_F(Menus, AKeyNoItemNamesAsksTheOwner)

@@ -10,6 +10,7 @@
 #include "win/linkinternal.h"
 #include "win/userinternal.h"
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -417,6 +418,82 @@ TEST_F(ProgramLink, AnAnswerThatAsksAnotherProgramLeavesTheOtherConnectionsAlone
         EXPECT_NE(::fcntl(descriptor, F_GETFD), -1) << "descriptor " << descriptor << " was closed";
         ::close(descriptor);
     }
+}
+
+// Another program's entry that, asked something, first asks the program
+// back (FindWindow of any window) and waits up to three seconds for that
+// answer before it gives its own.
+class AskingBackEntry {
+public:
+    explicit AskingBackEntry(const std::string& path)
+    {
+        m_listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        listening = ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                    ::listen(m_listener, 4) == 0;
+        std::string back = programlink::internal::OwnEntry();
+        m_thread = std::thread([this, back] {
+            int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0)
+                return;
+            BYTE request[64];
+            ::recv(connection, request, sizeof request, 0);
+            int asking = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::copy(back.begin(), back.end(), address.sun_path);
+            timeval limit{3, 0};
+            ::setsockopt(asking, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            std::vector<BYTE> find(20, 0);
+            find[0] = 1;
+            BYTE reply[16];
+            if (::connect(asking, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                ::send(asking, find.data(), find.size(), MSG_NOSIGNAL) > 0)
+                answeredBack = ::recv(asking, reply, sizeof reply, 0) > 0;
+            ::close(asking);
+            const BYTE answer[5] = {};
+            ::send(connection, answer, sizeof answer, MSG_NOSIGNAL);
+            ::close(connection);
+        });
+    }
+    ~AskingBackEntry()
+    {
+        ::shutdown(m_listener, SHUT_RDWR); // ends an accept still waiting
+        m_thread.join();
+        ::close(m_listener);
+    }
+    bool listening = false;
+    std::atomic<bool> answeredBack = false;
+
+private:
+    int m_listener;
+    std::thread m_thread;
+};
+
+// Two programs that ask each other at once both get their answers at once,
+// though one of them asks while it answers a third.
+TEST_F(ProgramLink, AProgramWaitingForAnAnswerAnswersTheProgramItAsks)
+{
+    AskingBackEntry other(program.LinkDirectory() + "/0-other");
+    ASSERT_TRUE(other.listening);
+    std::chrono::steady_clock::duration asking{};
+    OnShowWindow() = [&] {
+        auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(FindWindow("NOSUCH", nullptr));
+        asking = std::chrono::steady_clock::now() - start;
+    };
+    std::vector<BYTE> hide(20, 0); // ShowWindow(tester, SW_HIDE)
+    hide[0] = 5;
+    hide[1] = static_cast<BYTE>(tester.value());
+    hide[2] = static_cast<BYTE>(tester.value() >> 8);
+    RawClient third;
+    third.Send(hide);
+    EXPECT_EQ(third.AnswerStatus(program), 0);
+    EXPECT_TRUE(other.answeredBack) << "asked back while it asked";
+    EXPECT_LT(asking, std::chrono::seconds(2));
+    EXPECT_FALSE(IsWindowVisible(tester));
 }
 
 // An entry being made has a dot name until it listens; one left by a program
