@@ -212,6 +212,11 @@ LONG CSimStatDlg::UpdateProgress(LONG phase, LONG subPhase, LONG month, LONG day
     m_pPumpWatch = &watch;
     MSG message;
     while (::PeekMessage(&message, window, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            // The program's quit is kept for its own loop.
+            ::PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
         ::TranslateMessage(&message);
         ::DispatchMessage(&message);
         if (watch.gone)

@@ -179,9 +179,16 @@ void CFrameWnd::DestroyViewKeepingDocument(CView* pView)
     BOOL autoDelete = document ? document->m_bAutoDelete : FALSE;
     if (document)
         document->m_bAutoDelete = FALSE;
+    // The program's quit comes through any window's filter: it is put back
+    // for the program's own loop, never dispatched to nothing.
     MSG pending;
-    while (::PeekMessage(&pending, pView->m_hWnd, 0, 0, PM_REMOVE))
+    while (::PeekMessage(&pending, pView->m_hWnd, 0, 0, PM_REMOVE)) {
+        if (pending.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(pending.wParam));
+            break;
+        }
         ::DispatchMessage(&pending);
+    }
     SetActiveView(nullptr);
     pView->DestroyWindow();
     if (document)

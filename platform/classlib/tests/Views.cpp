@@ -611,6 +611,21 @@ TEST_F(FormViews, SwitchingTheViewKeepsTheDocumentAndShowsItInTheNewView)
     EXPECT_STREQ(floors, "9") << "the document kept what the first form saved";
 }
 
+TEST_F(FormViews, AQuitPendingWhenAViewGoesIsStillThereForTheProgramsLoop)
+{
+    // The view's messages are handled before it goes; the program's quit,
+    // which no window's filter holds back, stays for its own loop.
+    PostMessage(form->m_hWnd, WM_NULL, 0, 0);
+    PostQuitMessage(3);
+    HWND old = form->m_hWnd;
+    frame->DestroyViewKeepingDocument(form);
+    EXPECT_FALSE(IsWindow(old));
+    MSG message{};
+    ASSERT_TRUE(PeekMessage(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(message.message, UINT(WM_QUIT));
+    EXPECT_EQ(message.wParam, WPARAM(3));
+}
+
 TEST_F(FormViews, AFormWhoseDataDoesNotCheckStaysWhenTheViewIsToChange)
 {
     SetWindowText(Item(IDC_SITE_FLOORS), "100");
