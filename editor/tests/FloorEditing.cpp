@@ -16,10 +16,12 @@
 
 #include "tessaro/tessaro.h"
 #include "win/menu.h"
+#include "win/userinternal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -359,6 +361,25 @@ TEST_F(FloorEditing, TheDiagramFitsTheFloorAndReportsTheCoordinatesUnderTheMouse
     CPoint at = ScreenPointOf(diagram, column + 1, row - 1);
     program.MouseMove(at.x, at.y);
     program.PumpUntilIdle();
+
+    // The pointer over it is that crosshair as drawn in the resources: black
+    // lines through the hot spot edged in white, clear elsewhere.
+    HCURSOR shown = user::internal::CurrentCursor();
+    EXPECT_EQ(shown, LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(FloorDiagramCursor)));
+    std::optional<user::internal::CursorPicture> picture = user::internal::ModuleCursorPicture(shown);
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(std::pair(picture->hotX, picture->hotY), std::pair(15, 15));
+    std::string rows;
+    for (int y : {0, 14, 15, 16, 31}) {
+        for (int x : {0, 13, 14, 15, 16, 17, 31}) {
+            int bit = (y * picture->width + x) / 8, shift = 7 - x % 8;
+            int andBit = (picture->andMask[bit] >> shift) & 1, xorBit = (picture->xorMask[bit] >> shift) & 1;
+            rows += andBit ? (xorBit ? '~' : '.') : (xorBit ? 'o' : '#');
+        }
+        rows += '/';
+    }
+    EXPECT_EQ(rows, "..o#o../ooo#ooo/#######/ooo#ooo/..o#o../");
+
     CEditFlrScrn* screen = Screen();
     EXPECT_EQ(screen->m_bCoordinatesShown, 1);
     const double perPixel = 1.0 / diagram->m_fScale;

@@ -532,12 +532,28 @@ ModuleAnchor* FirstModule()
     return firstModule;
 }
 
+UINT WithDefaultIcon(UINT type)
+{
+    if (type & MB_ICONMASK)
+        return type;
+    switch (type & MB_TYPEMASK) {
+    case MB_OK:
+    case MB_OKCANCEL:
+        return type | MB_ICONEXCLAMATION;
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return type | MB_ICONQUESTION;
+    default: // abort/retry/ignore and retry/cancel have none
+        return type;
+    }
+}
+
 int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT)
 {
     CString caption = anchor.app ? CString(anchor.app->m_pszAppName) : StemOf(anchor.fileName);
     // The box belongs to the active window, which it disables while it shows
     // (the dialog whose value it refused).
-    return ::MessageBox(::GetActiveWindow(), text, caption, type);
+    return ::MessageBox(::GetActiveWindow(), text, caption, WithDefaultIcon(type));
 }
 
 int RunProgram(ModuleAnchor& program, int argc, char** argv)

@@ -25,7 +25,8 @@ namespace {
 int ProgramMessageBox(LPCSTR text, UINT type)
 {
     CWinApp* app = AfxGetProgramApp();
-    return app ? ::MessageBox(HWND(), text, app->m_pszAppName, type) : AfxMessageBox(text, type);
+    return app ? ::MessageBox(HWND(), text, app->m_pszAppName, internal::WithDefaultIcon(type))
+               : AfxMessageBox(text, type);
 }
 
 void ShowPrompt(UINT nIDP, LPCSTR argument = nullptr, UINT type = MB_ICONEXCLAMATION)

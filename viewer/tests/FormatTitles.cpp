@@ -305,7 +305,9 @@ TEST_F(FormatTitles, FormatPageEditsThePagesTwoTitles)
     EXPECT_EQ(Page().m_title1.font.family, 1);
     EXPECT_TRUE(document->IsModified());
 
-    // Cancel keeps what the page wrote.
+    // Cancel keeps what the page wrote; it stays enabled while the pages change.
+    EXPECT_TRUE(program.State(::GetDlgItem(sheet->m_hWnd, IDCANCEL)).enabled);
+    EXPECT_TRUE(program.State(::GetDlgItem(sheet->m_hWnd, IDOK)).enabled);
     sheet->SendMessage(WM_COMMAND, IDCANCEL);
     program.PumpUntilIdle();
     EXPECT_STREQ(Page().m_title1.text, "Annual Loads");

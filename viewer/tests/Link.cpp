@@ -14,6 +14,7 @@
 #include "win/linkinternal.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -169,6 +170,31 @@ TEST_F(Link, NavigationButtonsPostTheirModulesAndReviewResultsStaysDisabled)
     EXPECT_EQ(Log().find("navigated 1 "), std::string::npos) << "Review Results sent nothing";
     Idle();
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(bar, IDC_NAV_REVIEW)));
+}
+
+// The bar's template is in the system font's dialog units: each caption, in
+// the font its button shows, fits inside the button's border and face.
+TEST_F(Link, TheNavigationButtonsCaptionsFitTheirButtons)
+{
+    StartEditor();
+    ASSERT_TRUE(Start("/VL", SW_SHOWNORMAL));
+    Idle();
+    HWND bar = frame->NavigationBar().m_hWnd;
+    for (int id : {IDC_NAV_MAIN, IDC_NAV_LOCATE, IDC_NAV_BUILDING, IDC_NAV_CALCULATE, IDC_NAV_REVIEW}) {
+        HWND button = GetDlgItem(bar, id);
+        ASSERT_TRUE(button) << id;
+        char caption[64] = "";
+        GetWindowText(button, caption, sizeof caption);
+        HDC dc = GetDC(button);
+        HGDIOBJ before = SelectObject(dc, HFONT(static_cast<WORD>(SendMessage(button, WM_GETFONT, 0, 0))));
+        SIZE text{};
+        GetTextExtentPoint(dc, caption, static_cast<int>(std::strlen(caption)), &text);
+        SelectObject(dc, before);
+        ReleaseDC(button, dc);
+        RECT client;
+        GetClientRect(button, &client);
+        EXPECT_LE(text.cx, client.right - 6) << caption;
+    }
 }
 
 TEST_F(Link, ExitBesideTheEditorPostsItsExitAndTheViewerStays)

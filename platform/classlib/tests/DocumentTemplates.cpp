@@ -180,7 +180,8 @@ TEST_F(Documents, SaveModifiedAsksOnlyWhenModifiedAndFollowsTheAnswer)
         EXPECT_EQ(std::filesystem::exists(directory / "PLAN.NOT"), c.written);
         ASSERT_FALSE(program.MessageBoxesShown().empty());
         EXPECT_EQ(program.MessageBoxesShown().front().text, "Save Changes to PLAN.NOT?");
-        EXPECT_EQ(program.MessageBoxesShown().front().type & 0x0F, UINT(MB_YESNOCANCEL));
+        EXPECT_EQ(program.MessageBoxesShown().front().type & (MB_TYPEMASK | MB_ICONMASK),
+                  MB_YESNOCANCEL | MB_ICONQUESTION);
         EXPECT_EQ(program.MessageBoxesShown().front().caption, "Notes") << "the program's name";
         const_cast<std::vector<messagebox::Request>&>(program.MessageBoxesShown()).clear();
     }

@@ -59,6 +59,36 @@ TEST(ModuleLifeCycle, EachModulesMessageBoxesCarryItsApplicationName)
     EXPECT_EQ(captions, (std::vector<std::string>{"testliba.dll", "testlibb.dll", "MODULE_TESTS"}));
 }
 
+// A box of the class library that names no icon shows the one its buttons
+// ask for; an icon the caller names is kept, and so is the rest of the style.
+TEST(ModuleLifeCycle, TheLibrarysMessageBoxesAddTheIconTheirButtonsAskFor)
+{
+    struct Case {
+        UINT asked;
+        UINT shown;
+    };
+    const Case cases[] = {
+        {MB_OK, MB_OK | MB_ICONEXCLAMATION},
+        {MB_OKCANCEL, MB_OKCANCEL | MB_ICONEXCLAMATION},
+        {MB_YESNO, MB_YESNO | MB_ICONQUESTION},
+        {MB_YESNOCANCEL | MB_DEFBUTTON2, MB_YESNOCANCEL | MB_DEFBUTTON2 | MB_ICONQUESTION},
+        {MB_RETRYCANCEL, MB_RETRYCANCEL},
+        {MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+        {MB_YESNO | MB_ICONSTOP, MB_YESNO | MB_ICONSTOP},
+        {MB_OK | MB_ICONINFORMATION, MB_OK | MB_ICONINFORMATION},
+        {MB_OKCANCEL | MB_ICONQUESTION, MB_OKCANCEL | MB_ICONQUESTION},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.asked);
+        harness::MessageBoxRecorder boxes;
+        AfxMessageBox("asked", c.asked);
+        ::MessageBox(HWND(), "direct", "", c.asked & ~MB_ICONMASK);
+        ASSERT_EQ(boxes.Shown().size(), 2u);
+        EXPECT_EQ(boxes.Shown()[0].type, c.shown);
+        EXPECT_EQ(boxes.Shown()[1].type, c.asked & ~MB_ICONMASK) << "the system's own box adds nothing";
+    }
+}
+
 TEST(ModuleLifeCycle, ModulesAreNamedAsInstalledOnDriveC)
 {
     char name[130];

@@ -533,15 +533,27 @@ void HostWindow::FollowCursor()
     }
     if (!cursor)
         return;
+    // A module's own cursor is drawn from its masks; the system's cursors
+    // are the host's own.
+    std::optional<user::internal::CursorPicture> picture = user::internal::ModuleCursorPicture(cursor);
     SDL_SystemCursor kind = HostCursorOf(user::internal::SystemCursorId(cursor));
-    if (kind == m_cursorKind)
+    if (picture ? cursor == m_moduleCursor : (!m_moduleCursor && kind == m_cursorKind))
         return;
-    if (SDL_Cursor* next = SDL_CreateSystemCursor(kind)) {
+    SDL_Cursor* next = nullptr;
+    if (picture && picture->width % 8 == 0) {
+        internal::HostCursorPlanes planes = internal::HostCursorPlanesOf(picture->andMask, picture->xorMask);
+        next = SDL_CreateCursor(planes.data.data(), planes.mask.data(), picture->width, picture->height,
+                                picture->hotX, picture->hotY);
+    }
+    if (!next)
+        next = SDL_CreateSystemCursor(kind);
+    if (next) {
         SDL_SetCursor(next);
         if (m_cursor)
             SDL_FreeCursor(m_cursor);
         m_cursor = next;
         m_cursorKind = kind;
+        m_moduleCursor = picture ? cursor : HCURSOR();
     }
 }
 

@@ -84,6 +84,7 @@ private:
     int m_cursorShown = -1;
     SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
     SDL_Cursor* m_cursor = nullptr;
+    HCURSOR m_moduleCursor;      // the module's cursor shown, if one is
     std::string m_clipboardSeen; // the host's text as last published or fetched (UTF-8)
     DescriptorWaker m_sourcesWaker{WakeHostWait};
 };

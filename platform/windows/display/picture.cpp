@@ -268,4 +268,17 @@ RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part, const 
     return MakeRect(viewport.x + x0, viewport.y + y0, viewport.x + x1, viewport.y + y1);
 }
 
+HostCursorPlanes HostCursorPlanesOf(const std::vector<BYTE>& andMask, const std::vector<BYTE>& xorMask)
+{
+    HostCursorPlanes planes;
+    std::size_t size = std::min(andMask.size(), xorMask.size());
+    planes.data.resize(size);
+    planes.mask.resize(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        planes.data[i] = static_cast<BYTE>(~(andMask[i] ^ xorMask[i]));
+        planes.mask[i] = static_cast<BYTE>(~andMask[i]);
+    }
+    return planes;
+}
+
 } // namespace display::internal

@@ -636,15 +636,25 @@ double MeasureSystemScale(int width, int height, bool bold, Find find)
     return find(probe, width);
 }
 
-// The horizontal scale that gives the system font its configured width in
-// a weight of the face.
+// The width the system font's letters measure on average (the dialog base
+// width): its configured width is that of its 'x', and its letters run one
+// seventh wider, 8 beside the 7 of the VGA cell.
+int SystemLettersWidth()
+{
+    return Round(systemWidth * 8.0 / 7.0);
+}
+
+// The horizontal scale that gives a weight of the face its width: the
+// system font (bold) its letters' width, the regular weight the configured
+// width.
 double SystemScale(bool bold)
 {
     static std::map<std::tuple<int, int, bool>, double> scales;
     auto key = std::make_tuple(systemWidth, systemHeight, bold);
     if (auto it = scales.find(key); it != scales.end())
         return it->second;
-    double scale = MeasureSystemScale(systemWidth, systemHeight, bold, ScaleBySearch);
+    double scale =
+        MeasureSystemScale(bold ? SystemLettersWidth() : systemWidth, systemHeight, bold, ScaleBySearch);
     scales[key] = scale;
     return scale;
 }

@@ -9,9 +9,12 @@
 // 8 points), not the outline's, and those sizes are drawn crisp from the X11
 // Helvetica bitmap strikes, with their widths. Advances are hinted integers,
 // the same for measuring and drawing, with no kerning. The system font is
-// bold, Liberation Sans Bold scaled horizontally so that its measured
-// average width equals the configured cell width; "MS Sans Serif" at other
-// sizes is Liberation Sans with the scale of the regular weight.
+// bold, Liberation Sans Bold scaled horizontally so that its letters measure
+// on average one seventh more than the configured cell width, as the
+// system's own did (8 for the 7 x 16 cell of VGA: the dialog base units),
+// while its average character width reports the configured width; "MS Sans
+// Serif" at other sizes is Liberation Sans with the scale of the regular
+// weight, whose letters measure the configured width.
 //
 // Text is Windows-1252: a glyph is looked up by the code point of its byte.
 #pragma once

@@ -36,6 +36,10 @@ INTERNAL_API void UnregisterModule(ModuleAnchor* anchor);
 INTERNAL_API ModuleAnchor* FirstModule();
 
 INTERNAL_API int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT helpId);
+// The style the class library's boxes show: a caller that names no icon gets
+// the one its buttons ask for (a question for Yes/No and Yes/No/Cancel, an
+// exclamation for OK and OK/Cancel); an icon given is kept.
+INTERNAL_API UINT WithDefaultIcon(UINT type);
 INTERNAL_API int RunProgram(ModuleAnchor& program, int argc, char** argv);
 
 } // namespace internal

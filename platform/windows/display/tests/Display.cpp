@@ -261,6 +261,17 @@ TEST(DisplayPlacement, ADraggedHostWindowMovesTheProgramsWindowsAlong)
     EXPECT_EQ((std::vector<int>{none.x, none.y}), (std::vector<int>{0, 0})) << "nothing shown, nothing moves";
 }
 
+// A cursor's four kinds of pixel, one to a bit of a byte: black, white,
+// clear and inverted become the host cursor's data and mask bits.
+TEST(DisplayCursor, ACursorsMasksBecomeTheHostCursorsPlanes)
+{
+    //                   black white clear inverted (then four more clear)
+    std::vector<BYTE> andMask{0b00111111}, xorMask{0b01010000};
+    HostCursorPlanes planes = HostCursorPlanesOf(andMask, xorMask);
+    EXPECT_EQ(planes.data, std::vector<BYTE>{0b10010000});
+    EXPECT_EQ(planes.mask, std::vector<BYTE>{0b11000000});
+}
+
 TEST(DisplayKeys, HostKeysBecomeVirtualKeysAndHostTextWindows1252)
 {
     struct Case {

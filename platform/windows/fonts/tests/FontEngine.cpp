@@ -39,18 +39,25 @@ int MeasuredAverage(const fonts::RealizedFont& font)
 
 } // namespace
 
+// The cell's width is what the metrics report as the average width (the
+// width of an 'x'); the letters measured the way dialog units are run one
+// seventh wider: the VGA system font is 7 x 16 with dialog base units 8 x 16.
 TEST(FontEngine, TheSystemFontHasTheConfiguredCell)
 {
     struct Case {
-        int width, height;
+        int width, height, letters;
+        int widest; // 0: not known for the cell
     };
-    for (Case c : {Case{7, 16}, Case{8, 20}}) {
+    for (Case c : {Case{7, 16, 8, 14}, Case{8, 20, 9, 0}}) {
         fonts::SetSystemFontCell(c.width, c.height);
         auto system = fonts::Realize(Face("System", 0));
         ASSERT_TRUE(system) << fonts::LastError();
         EXPECT_EQ(system->Metrics().height, c.height);
         EXPECT_EQ(system->Metrics().aveCharWidth, c.width);
-        EXPECT_EQ(MeasuredAverage(*system), c.width) << "measured the way dialog units are";
+        EXPECT_EQ(MeasuredAverage(*system), c.letters) << "measured the way dialog units are";
+        if (c.widest) {
+            EXPECT_NEAR(system->MaxCharWidth(), c.widest, 1) << "the widest character";
+        }
         EXPECT_EQ(system->Metrics().weight, 700) << "the system font is bold";
         EXPECT_EQ(fonts::Realize(Face("System", 0, 400)).get(), system.get()) << "and has no other weight";
     }

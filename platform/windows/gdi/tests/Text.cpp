@@ -153,8 +153,9 @@ TEST(Text, TheSystemFontHasTheCellSetForTheRun)
 {
     struct Cell {
         int width, height;
+        int letters; // the letters' average, as dialog units measure it: the VGA cell's is 8
     };
-    for (Cell cell : {Cell{8, 20}, Cell{7, 16}}) {
+    for (Cell cell : {Cell{8, 20, 9}, Cell{7, 16, 8}}) {
         gdi::internal::SetSystemFontCell(cell.width, cell.height);
         Canvas canvas(10, 10);
         TEXTMETRIC metrics{};
@@ -162,7 +163,7 @@ TEST(Text, TheSystemFontHasTheCellSetForTheRun)
         EXPECT_EQ(metrics.tmHeight, cell.height);
         EXPECT_EQ(metrics.tmAveCharWidth, cell.width);
         SIZE letters = Extent(canvas.dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-        EXPECT_EQ((letters.cx / 26 + 1) / 2, cell.width);
+        EXPECT_EQ((letters.cx / 26 + 1) / 2, cell.letters);
         EXPECT_EQ(letters.cy, cell.height);
         char face[32];
         EXPECT_EQ(GetTextFace(canvas.dc, sizeof face, face), 6);

@@ -78,6 +78,17 @@ private:
 INTERNAL_API RECT ScaleNearest(const gdi::internal::Surface& screen, const RECT& part,
                                const Viewport& viewport, std::uint32_t* host, int hostPitchPixels);
 
+// A cursor's AND and XOR masks as the two planes a host cursor is made of
+// (SDL_CreateCursor): a data bit set and a mask bit set draw black, a mask
+// bit alone draws white, neither lets the screen through, a data bit alone
+// inverts it.
+struct HostCursorPlanes {
+    std::vector<BYTE> data;
+    std::vector<BYTE> mask;
+};
+INTERNAL_API HostCursorPlanes HostCursorPlanesOf(const std::vector<BYTE>& andMask,
+                                                 const std::vector<BYTE>& xorMask);
+
 // The virtual key of a host key (an SDL keycode), or 0 for a key
 // the system does not know; `extended` for the keys right of the main block.
 INTERNAL_API BYTE VirtualKeyOf(std::int32_t keycode, bool* extended = nullptr);

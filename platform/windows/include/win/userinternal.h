@@ -139,4 +139,17 @@ INTERNAL_API void Reset();
 // A cursor of a module's resources (LoadCursor with an instance).
 INTERNAL_API HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name);
 
+// What a module's cursor shows: its hot spot, and its masks as rows from the
+// top, (width + 7) / 8 bytes each, the leftmost pixel in the high bit. Where
+// the AND bit is clear the pixel is black, or white when its XOR bit is set;
+// where it is set the screen shows through, inverted when the XOR bit is set.
+struct CursorPicture {
+    int hotX = 0, hotY = 0;
+    int width = 0, height = 0;
+    std::vector<BYTE> andMask;
+    std::vector<BYTE> xorMask;
+};
+// Null for a system cursor, or a handle that is no module's cursor.
+INTERNAL_API std::optional<CursorPicture> ModuleCursorPicture(HCURSOR cursor);
+
 } // namespace user::internal

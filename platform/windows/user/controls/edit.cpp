@@ -1070,6 +1070,8 @@ std::optional<LRESULT> LayoutMessage(EditState& edit, UINT message, WPARAM wPara
         edit.tabStops.clear();
         for (int i = 0; stops && i < static_cast<int>(wParam); ++i)
             edit.tabStops.push_back(stops[i] * unit / 4);
+        if (edit.tabStops.empty())
+            edit.tabStops.push_back(32 * unit / 4); // the default: every 32 dialog units
         LayOut(edit);
         Redraw(edit);
         return TRUE;

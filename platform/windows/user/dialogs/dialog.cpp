@@ -274,9 +274,18 @@ void MeasureBaseUnits(Dialog& dialog)
     HGDIOBJ previous = SelectObject(screen, dialog.font ? HGDIOBJ(dialog.font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRIC metrics{};
     gdi::internal::GetTextMetricsExceptWidest(screen, &metrics);
+    int width = metrics.tmAveCharWidth;
+    if (!dialog.font) {
+        // The system font's average width is that of its 'x'; its letters
+        // run wider, and they are what its dialog units are measured by.
+        static constexpr char Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+        SIZE extent{};
+        GetTextExtentPoint(screen, Letters, 52, &extent);
+        width = (extent.cx / 26 + 1) / 2;
+    }
     SelectObject(screen, previous);
     ReleaseDC(HWND(), screen);
-    dialog.baseX = std::max<int>(metrics.tmAveCharWidth, 1);
+    dialog.baseX = std::max<int>(width, 1);
     dialog.baseY = std::max<int>(metrics.tmHeight, 1);
 }
 

@@ -33,12 +33,67 @@ WORD WordAt(std::span<const BYTE> bytes, std::size_t at)
 // A cursor of a module: its hot spot and image, kept for the program's life
 // as the loader kept a module's cursors.
 struct ModuleCursor {
-    WORD hotX = 0, hotY = 0;
-    WORD width = 0, height = 0;
-    std::vector<BYTE> image;
+    internal::CursorPicture picture;
     HCURSOR handle;
     const void* source = nullptr; // the resource it was made from
 };
+
+DWORD DwordAt(std::span<const BYTE> bytes, std::size_t at)
+{
+    return WordAt(bytes, at) | (static_cast<DWORD>(WordAt(bytes, at + 2)) << 16);
+}
+
+// The masks of a cursor image (a bitmap header whose height counts both
+// masks, its colour table, the XOR image and the AND mask, rows from the
+// bottom up), as rows from the top; an XOR pixel is set where its colour is
+// light. False when the image is shorter than its header says.
+bool ReadCursorMasks(std::span<const BYTE> image, internal::CursorPicture& picture)
+{
+    if (image.size() < 40)
+        return false;
+    DWORD headerSize = DwordAt(image, 0);
+    auto width = static_cast<std::int32_t>(DwordAt(image, 4));
+    auto height = static_cast<std::int32_t>(DwordAt(image, 8)) / 2;
+    WORD bitCount = WordAt(image, 14);
+    if (headerSize < 40 || width <= 0 || height <= 0 || width > 256 || height > 256 ||
+        (bitCount != 1 && bitCount != 4 && bitCount != 8))
+        return false;
+    DWORD colours = DwordAt(image, 32);
+    if (colours == 0 || colours > (1u << bitCount))
+        colours = 1u << bitCount;
+    std::size_t table = headerSize;
+    std::size_t xorStride = ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
+    std::size_t andStride = ((static_cast<std::size_t>(width) + 31) / 32) * 4;
+    std::size_t xorAt = table + colours * 4;
+    std::size_t andAt = xorAt + xorStride * height;
+    if (image.size() < andAt + andStride * height)
+        return false;
+    picture.width = width;
+    picture.height = height;
+    std::size_t stride = (static_cast<std::size_t>(width) + 7) / 8;
+    picture.andMask.assign(stride * height, 0);
+    picture.xorMask.assign(stride * height, 0);
+    for (int y = 0; y < height; ++y) {
+        std::size_t xorRow = xorAt + xorStride * (height - 1 - y);
+        std::size_t andRow = andAt + andStride * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            std::size_t bitAt = static_cast<std::size_t>(x) * bitCount;
+            unsigned index =
+                (image[xorRow + bitAt / 8] >> (8 - bitCount - bitAt % 8)) & ((1u << bitCount) - 1);
+            bool light = false;
+            if (index < colours) {
+                std::size_t rgb = table + index * 4;
+                light = image[rgb] + image[rgb + 1] + image[rgb + 2] >= 3 * 128;
+            }
+            BYTE bit = static_cast<BYTE>(0x80 >> (x % 8));
+            if (light)
+                picture.xorMask[stride * y + x / 8] |= bit;
+            if (image[andRow + x / 8] & bit)
+                picture.andMask[stride * y + x / 8] |= bit;
+        }
+    }
+    return true;
+}
 
 std::map<WORD, std::unique_ptr<ModuleCursor>>& ModuleCursors()
 {
@@ -83,18 +138,27 @@ HCURSOR LoadModuleCursor(HINSTANCE instance, LPCSTR name)
     if (!image || bytes.size() < 4)
         return HCURSOR();
     auto cursor = std::make_unique<ModuleCursor>();
-    cursor->hotX = WordAt(bytes, 0);
-    cursor->hotY = WordAt(bytes, 2);
-    cursor->width = WordAt(directory, chosen);
-    cursor->height = static_cast<WORD>(WordAt(directory, chosen + 2) / 2);
-    cursor->image.assign(bytes.begin() + 4, bytes.end());
+    cursor->picture.hotX = WordAt(bytes, 0);
+    cursor->picture.hotY = WordAt(bytes, 2);
+    if (!ReadCursorMasks(bytes.subspan(4), cursor->picture))
+        return HCURSOR();
     WORD value = handles::Allocate(handles::Kind::Cursor, cursor.get());
     if (!value)
         return HCURSOR();
     cursor->handle = HCURSOR(value);
     cursor->source = source;
-    win::SayUnfinished("USER", "LoadCursor", "a module's cursor shows as the arrow on the host window");
     return cursors.emplace(group.Handle().value(), std::move(cursor)).first->second->handle;
+}
+
+std::optional<CursorPicture> ModuleCursorPicture(HCURSOR cursor)
+{
+    if (!cursor)
+        return std::nullopt;
+    for (const auto& [group, known] : ModuleCursors()) {
+        if (known->handle == cursor)
+            return known->picture;
+    }
+    return std::nullopt;
 }
 
 } // namespace internal

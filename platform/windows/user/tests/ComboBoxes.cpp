@@ -269,7 +269,7 @@ TEST_F(ComboBoxes, TheDroppedListLiesUnderTheFieldAndScrollsToTheSelection)
     ASSERT_NE(list, combo);
     EXPECT_EQ(GetWindowTextLength(list), 0);
     EXPECT_EQ(SendMessage(list, LB_GETTOPINDEX, 0, 0), 2) << "item 8 shows in the last row";
-    EXPECT_EQ(program.PixelAt(50, ListTop + 6 * 16 + 8), GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(program.PixelAt(170, ListTop + 6 * 16 + 8), GetSysColor(COLOR_HIGHLIGHT)) << "beyond the text";
     EXPECT_EQ(notes, (std::vector<UINT>{DropDown}));
 
     // Dropping it does not take the activation or the focus.

@@ -282,6 +282,7 @@ TEST_F(Dialogs, DialogUnitsFollowTheDialogFontAndControlsKeepTheirPlaces)
     program.PumpUntilIdle();
     EXPECT_TRUE(IsWindowVisible(dialog));
     LONG units = GetDialogBaseUnits();
+    EXPECT_EQ(units, MAKELONG(8, 16)) << "the VGA system font's letters, not its 7-pixel 'x'";
     RECT client, expected;
     GetClientRect(dialog, &client);
     SetRect(&expected, 0, 0, 160, 80);

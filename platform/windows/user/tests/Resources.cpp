@@ -9,6 +9,7 @@
 #include "harness/scratch.h"
 #include "win/dialogtemplate.h"
 #include "win/kernel.h"
+#include "win/userinternal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -465,6 +466,41 @@ TEST(ResourceLoading, CursorsComeFromTheModuleAndTheSystemAlike)
     HCURSOR arrow = LoadCursor(HINSTANCE(), IDC_ARROW);
     EXPECT_TRUE(arrow);
     EXPECT_NE(arrow, cursor);
+}
+
+// The file's image (rows from the bottom up) read as rows from the top: a
+// bar down column 5 (white at its top), a bar along row 7, one inverted
+// corner, the rest clear; the hot spot as the file gives it.
+TEST(ResourceLoading, AModulesCursorKeepsItsHotSpotAndMasks)
+{
+    harness::HeadlessProgram program;
+    std::optional<user::internal::CursorPicture> picture =
+        user::internal::ModuleCursorPicture(LoadCursor(Self(), MAKEINTRESOURCE(IDC_POINTER)));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->hotX, 5);
+    EXPECT_EQ(picture->hotY, 7);
+    EXPECT_EQ(picture->width, 32);
+    EXPECT_EQ(picture->height, 32);
+    ASSERT_EQ(picture->andMask.size(), 4u * 32);
+    ASSERT_EQ(picture->xorMask.size(), 4u * 32);
+    auto bits = [&](int x, int y) {
+        auto bit = [&](const std::vector<BYTE>& mask) { return (mask[4 * y + x / 8] >> (7 - x % 8)) & 1; };
+        return std::pair{bit(picture->andMask), bit(picture->xorMask)};
+    };
+    struct Case {
+        int x, y;
+        int andBit, xorBit;
+    };
+    const Case cases[] = {
+        {5, 0, 0, 1},  {5, 3, 0, 1},  {5, 4, 0, 0},   {5, 15, 0, 0}, {5, 16, 1, 0}, {0, 7, 0, 0},
+        {10, 7, 0, 0}, {11, 7, 1, 0}, {31, 31, 1, 1}, {0, 0, 1, 0},  {31, 0, 1, 0}, {0, 31, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        EXPECT_EQ(bits(c.x, c.y), std::pair(c.andBit, c.xorBit));
+    }
+    EXPECT_FALSE(user::internal::ModuleCursorPicture(LoadCursor(HINSTANCE(), IDC_ARROW)))
+        << "the system's own";
 }
 
 class ModuleIcons : public Program {};
