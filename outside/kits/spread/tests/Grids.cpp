@@ -381,7 +381,7 @@ public:
 TEST_F(Grids, TitlesStandInTheShownPartOfTheirCellAndUseItsWholeFace)
 {
     LoadDataScreen();
-    Call<SetTextProc>(SetText)(grid, 4, HeaderIndex, "Locked");
+    Call<SetTextProc>(SetText)(grid, 4, HeaderIndex, "Key");
     Call<SetTextProc>(SetText)(grid, HeaderIndex, 2, "Wide");
     // The row titles' column two pixels wider than "Wide", less than the
     // six of its two margins.
@@ -404,11 +404,11 @@ TEST_F(Grids, TitlesStandInTheShownPartOfTheirCellAndUseItsWholeFace)
     UpdateWindow(grid);
     user::internal::AttachWindowRecorder(grid, nullptr);
 
-    ASSERT_EQ(log->rooms.count("Locked"), 1u);
-    const TextRooms::Room locked = log->rooms["Locked"];
-    EXPECT_GE(locked.left, last.left);
-    EXPECT_LE(locked.right, client.right);
-    EXPECT_TRUE(locked.format & DT_CENTER);
+    ASSERT_EQ(log->rooms.count("Key"), 1u);
+    const TextRooms::Room key = log->rooms["Key"];
+    EXPECT_GE(key.left, last.left);
+    EXPECT_LE(key.right, client.right);
+    EXPECT_TRUE(key.format & DT_CENTER);
     ASSERT_EQ(log->rooms.count("Wide"), 1u);
     const TextRooms::Room row = log->rooms["Wide"];
     EXPECT_EQ(row.left, titles.left + 1);
