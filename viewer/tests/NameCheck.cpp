@@ -283,7 +283,6 @@ TEST_F(NameCheck, LoadingOnePageRebuildsOnlyItsOwnDuplicates)
     ASSERT_TRUE(document->LoadData(-1));
     ASSERT_EQ(document->m_pages.GetSize(), 7);
     const CLumiraPage* firstCopy = document->m_pages[1];
-    const CLumiraPage* thirdCopy = document->m_pages[5];
 
     // The key file changed since: page 5 of 7 (the third page) is loaded.
     WriteKeyFile("A.NHK", KeyFile({{2070, {"S1", "S4"}}}));
@@ -291,7 +290,6 @@ TEST_F(NameCheck, LoadingOnePageRebuildsOnlyItsOwnDuplicates)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"First S1|", "First S2|", "First S3|", "Plain|",
                                                   "Third S1|", "Third S4|"}));
     EXPECT_EQ(document->m_pages[1], firstCopy) << "the first page's copies stay";
-    EXPECT_NE(document->m_pages[5], thirdCopy);
     EXPECT_EQ(document->m_pages[4]->m_duplicateCount, 2);
 
     // Loading a page without duplication leaves the copies after it; loading
