@@ -2,7 +2,7 @@
 // windows, with expressions, lists and LIKE) as a new model, as a project
 // is opened, paired with a plain tokenizer over the same file: its bytes
 // read whole and split into words, quoted names, texts, expressions and
-// punctuation.
+// punctuation, with every number among the words converted.
 #include "GeneratedBuilding.h"
 #include "ModelStart.h"
 #include "PairedRounds.h"
@@ -12,26 +12,53 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <array>
+#include <charconv>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
-// The number of tokens of the file, 0 when it cannot be read.
+// What each character is to the floor's tokenizer.
+enum FloorClass : unsigned char { Word, Blank, Punctuation, Delimited, Comment };
+
+constexpr std::array<unsigned char, 256> FloorClasses = [] {
+    std::array<unsigned char, 256> classes{};
+    for (unsigned char ch : {' ', '\t', '\r', '\n'})
+        classes[ch] = Blank;
+    for (unsigned char ch : {'=', '(', ')', ','})
+        classes[ch] = Punctuation;
+    for (unsigned char ch : {'"', '*', '{'})
+        classes[ch] = Delimited;
+    classes['$'] = Comment;
+    return classes;
+}();
+
+// The number of tokens of the file, 0 when it cannot be read. The file is
+// read whole into a buffer kept from the last round, as the reader keeps
+// its own, and every word that begins like a number is converted.
 std::size_t Tokenize(const std::string& path)
 {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    static std::string bytes;
+    int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
         return 0;
-    std::string bytes(std::filesystem::file_size(path), '\0');
-    bool read = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    std::fclose(file);
+    struct stat status {};
+    bool read = ::fstat(descriptor, &status) == 0;
+    if (read) {
+        bytes.resize(static_cast<std::size_t>(status.st_size));
+        read = ::read(descriptor, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    }
+    ::close(descriptor);
     if (!read)
         return 0;
     std::size_t tokens = 0;
+    double sum = 0;
     const char* at = bytes.data();
     const char* end = at + bytes.size();
     auto skipTo = [&](char close) {
@@ -40,22 +67,34 @@ std::size_t Tokenize(const std::string& path)
     };
     while (at < end) {
         char ch = *at;
-        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') {
+        switch (FloorClasses[static_cast<unsigned char>(ch)]) {
+        case Blank:
             ++at;
             continue;
+        case Punctuation:
+            ++at;
+            break;
+        case Delimited:
+            skipTo(ch == '{' ? '}' : ch);
+            break;
+        case Comment:
+            skipTo('\n');
+            break;
+        default: {
+            const char* start = at;
+            while (at < end && FloorClasses[static_cast<unsigned char>(*at)] == Word)
+                ++at;
+            if ((ch >= '0' && ch <= '9') || ch == '-' || ch == '.') {
+                double number = 0;
+                if (std::from_chars(start, at, number).ec == std::errc{})
+                    sum += number;
+            }
+            break;
+        }
         }
         ++tokens;
-        if (ch == '"' || ch == '*' || ch == '{') {
-            skipTo(ch == '{' ? '}' : ch);
-        } else if (ch == '=' || ch == '(' || ch == ')' || ch == ',') {
-            ++at;
-        } else if (ch == '$') {
-            skipTo('\n');
-        } else {
-            while (at < end && !std::strchr(" \t\r\n=(),\"{", *at))
-                ++at;
-        }
     }
+    benchmark::DoNotOptimize(sum);
     benchmark::DoNotOptimize(tokens);
     return tokens;
 }
