@@ -44,9 +44,24 @@ std::uint32_t FieldHash(std::string_view field)
 
 std::uint64_t NameHash(std::string_view name)
 {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (char ch : name)
-        hash = (hash ^ static_cast<unsigned char>(ch)) * 1099511628211ull;
+    // Eight characters at a time: a name field is hashed in four steps
+    // instead of thirty-two.
+    constexpr std::uint64_t Multiplier = 0x9e3779b97f4a7c15ull;
+    std::uint64_t hash = 14695981039346656037ull ^ name.size();
+    const char* at = name.data();
+    std::size_t left = name.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        hash = (hash ^ word) * Multiplier;
+        hash ^= hash >> 29;
+    }
+    if (left > 0) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, left);
+        hash = (hash ^ word) * Multiplier;
+        hash ^= hash >> 29;
+    }
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;
@@ -79,38 +94,12 @@ void Model::Release()
     m_geometryErrors.clear();
 }
 
-CommandRecord Model::Command(int c) const
-{
-    return CommandRecord(m_arena.At(m_layout.commandTable) + std::size_t(c - 1) * command::Size);
-}
-
 bool Model::HasComponents() const
 {
     for (int c = 1; c <= m_layout.commandCount; ++c)
         if (Command(c).InstanceLimit() >= 0 && Command(c).InstanceCount() > 0)
             return true;
     return false;
-}
-
-SymbolRecord Model::Symbol(std::int32_t s) const
-{
-    return SymbolRecord(m_arena.At(m_layout.workArray) + std::size_t(s - 1) * symbol::Size);
-}
-
-KeywordRecord Model::Keyword(std::int32_t k) const
-{
-    return KeywordRecord(m_arena.At(m_layout.workArray) +
-                         std::size_t(k + m_layout.firstKeywordRecord - 2) * keyword::Size);
-}
-
-ReferenceRecord Model::Reference(std::int32_t r) const
-{
-    return ReferenceRecord(m_arena.At(m_layout.workArray) + std::size_t(r - 1) * reference::Size);
-}
-
-std::byte* Model::Cell(std::int64_t i) const
-{
-    return m_arena.At(m_layout.workArray) + i * 4;
 }
 
 void Model::WriteBlock()
@@ -382,12 +371,14 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
         return true;
     }
     auto& images = m_defaultImages[std::size_t(g)];
-    auto image = std::find_if(images.begin(), images.end(), [set](const DefaultImage& i) { return i.set == set; });
+    auto image =
+        std::find_if(images.begin(), images.end(), [set](const DefaultImage& i) { return i.set == set; });
     if (image == images.end()) {
         image = images.emplace(images.end());
         image->set = set;
     }
-    if (image->defaults.size() != defaultBytes || std::memcmp(image->defaults.data(), defaults, defaultBytes) != 0) {
+    if (image->defaults.size() != defaultBytes ||
+        std::memcmp(image->defaults.data(), defaults, defaultBytes) != 0) {
         image->defaults.assign(defaults, defaults + defaultBytes);
         image->storage.assign(storageBytes, std::byte{0});
         image->fits = WriteComponentDefaults(g, set, image->storage.data(), ComponentBlocks * L, false);
@@ -399,7 +390,8 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     return true;
 }
 
-bool Model::WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room, bool keepOwnValues) const
+bool Model::WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room,
+                                   bool keepOwnValues) const
 {
     CommandRecord command = Command(g);
     std::int32_t L = command.BlockLength();

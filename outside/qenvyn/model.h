@@ -64,12 +64,26 @@ public:
     // storage starts at `storageBase` chooses; 1 when it chooses none.
     int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
 
-    // Accessors of the tables as they stand.
-    CommandRecord Command(int c) const;
-    SymbolRecord Symbol(std::int32_t s) const;
-    KeywordRecord Keyword(std::int32_t k) const;
-    ReferenceRecord Reference(std::int32_t r) const;
-    std::byte* Cell(std::int64_t i) const;
+    // Accessors of the tables as they stand (here, so that the loops of the
+    // reader and the writer that call them for every value inline them).
+    CommandRecord Command(int c) const
+    {
+        return CommandRecord(m_arena.At(m_layout.commandTable) + std::size_t(c - 1) * command::Size);
+    }
+    SymbolRecord Symbol(std::int32_t s) const
+    {
+        return SymbolRecord(m_arena.At(m_layout.workArray) + std::size_t(s - 1) * symbol::Size);
+    }
+    KeywordRecord Keyword(std::int32_t k) const
+    {
+        return KeywordRecord(m_arena.At(m_layout.workArray) +
+                             std::size_t(k + m_layout.firstKeywordRecord - 2) * keyword::Size);
+    }
+    ReferenceRecord Reference(std::int32_t r) const
+    {
+        return ReferenceRecord(m_arena.At(m_layout.workArray) + std::size_t(r - 1) * reference::Size);
+    }
+    std::byte* Cell(std::int64_t i) const { return m_arena.At(m_layout.workArray) + i * 4; }
 
 private:
     void WriteBlock();
@@ -119,16 +133,17 @@ private:
     // every keyword for every component.
     struct DefaultImage {
         int set = 0;
-        bool fits = false;                  // the keywords' cells lie within the storage
-        std::vector<std::byte> defaults;    // the set's default storage it was made from
-        std::vector<std::byte> storage;     // the component's storage
+        bool fits = false;               // the keywords' cells lie within the storage
+        std::vector<std::byte> defaults; // the set's default storage it was made from
+        std::vector<std::byte> storage;  // the component's storage
     };
     std::vector<std::vector<DefaultImage>> m_defaultImages; // by governing command
     // Writes the defaults of keyword set `set` of governing command `g` into
     // the storage at `storage` (`room` cells), as FillComponentDefaults
     // does; false, with nothing written, when a keyword's cell lies beyond
     // the room.
-    bool WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room, bool keepOwnValues) const;
+    bool WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room,
+                                bool keepOwnValues) const;
     // Symbol types that have predefined symbols.
     std::vector<std::int32_t> m_predefinedTypes;
     // The first geometry cell not handed out since the last recalculation
@@ -138,9 +153,9 @@ private:
     friend class GeometryBuilder;
 };
 
-// FNV-1a over a name (U-names are short, and a whole file's are hashed as
-// it loads), its bits mixed at the end so that the low ones a table is
-// probed by depend on every character.
+// A hash of a name taken eight characters at a time (a whole file's
+// U-names are hashed as it loads), its bits mixed at the end so that the
+// low ones a table is probed by depend on every character.
 std::uint64_t NameHash(std::string_view name);
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain
