@@ -16,13 +16,15 @@
 #include <bit>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
-#include <span>
 #include <utility>
 
 namespace qenvyn {
@@ -98,11 +100,18 @@ public:
         const Slot* slot = Probe(name, nullptr);
         return slot ? &slot->reference : nullptr;
     }
-    // The statement that made the reference Find gives, NoStatement for none.
-    std::uint32_t StatementOf(std::string_view name, std::int32_t type) const
+    // The reference Find gives with the statement that made it
+    // (NoStatement for none); nothing when there is none.
+    struct Entry {
+        std::int32_t reference;
+        std::uint32_t statement;
+    };
+    std::optional<Entry> FindEntry(std::string_view name, std::int32_t type) const
     {
         const Slot* slot = Probe(name, &type);
-        return slot ? slot->statement : NoStatement;
+        if (!slot)
+            return std::nullopt;
+        return Entry{slot->reference, slot->statement};
     }
     bool Contains(std::string_view name, std::int32_t type) const { return Find(name, type) != nullptr; }
 
@@ -195,10 +204,10 @@ private:
 // The tables a loader indexes the model and the statements in; kept from
 // one read to the next, they keep their room.
 struct LoaderTables {
-    ReferenceIndex components;       // by U-name and symbol type
-    std::vector<std::int32_t> refs;  // the component of each statement, 0 none
-    std::vector<int> governing;      // the governing command of each statement's component
-    std::vector<int> state;          // 0 values not loaded, 1 loading, 2 loaded
+    ReferenceIndex components;      // by U-name and symbol type
+    std::vector<std::int32_t> refs; // the component of each statement, 0 none
+    std::vector<int> governing;     // the governing command of each statement's component
+    std::vector<int> state;         // 0 values not loaded, 1 loading, 2 loaded
 };
 
 // Loads statements into the model, listing what it cannot load.
@@ -412,7 +421,8 @@ private:
             std::int32_t count = LoadInt32(table + parameter::TableCount);
             if (parameter.name.empty() || parameter.name.size() > parameter::NameWidth ||
                 !IsWritableText(parameter.name)) {
-                Report(parameter.line, "\"" + std::string(parameter.name) + "\" cannot be a parameter's name.");
+                Report(parameter.line,
+                       "\"" + std::string(parameter.name) + "\" cannot be a parameter's name.");
                 continue;
             }
             bool known = false;
@@ -421,7 +431,8 @@ private:
                             ParameterRecord(table + parameter::FirstRecord + std::size_t(i) * parameter::Size)
                                 .Name()) == parameter.name;
             if (known) {
-                Report(parameter.line, "The parameter \"" + std::string(parameter.name) + "\" is defined twice.");
+                Report(parameter.line,
+                       "The parameter \"" + std::string(parameter.name) + "\" is defined twice.");
                 continue;
             }
             if (count >= layout.parameterCapacity) {
@@ -441,8 +452,8 @@ private:
                 record.SetInt32(parameter::ValueType, 0);
                 record.SetText(parameter::Value, parameter::ValueWidth, value.text);
             } else {
-                Report(parameter.line,
-                       "The parameter \"" + std::string(parameter.name) + "\" needs a number or a text in quotes.");
+                Report(parameter.line, "The parameter \"" + std::string(parameter.name) +
+                                           "\" needs a number or a text in quotes.");
                 continue;
             }
             StoreInt32(table + parameter::TableCount, count + 1);
@@ -457,6 +468,17 @@ private:
     {
         if (text.empty())
             return false;
+        // Most numbers are plain decimals, which from_chars reads in place
+        // to the same double as strtod; what it refuses or leaves a part of
+        // (a sign "+", hexadecimal, a number out of range) goes to strtod.
+        double value = 0;
+        if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+            error == std::errc{} && end == text.data() + text.size()) {
+            if (!std::isfinite(value) || std::fabs(value) > 3.4e38)
+                return false;
+            out = static_cast<float>(value);
+            return true;
+        }
         // strtod reads up to a terminating zero: short words are copied to
         // the stack, longer ones to the heap.
         char shortCopy[64];
@@ -470,7 +492,7 @@ private:
             start = longCopy.c_str();
         }
         char* end = nullptr;
-        double value = std::strtod(start, &end);
+        value = std::strtod(start, &end);
         if (end != start + text.size() || !std::isfinite(value) || std::fabs(value) > 3.4e38)
             return false;
         out = static_cast<float>(value);
@@ -546,10 +568,18 @@ private:
         return 0;
     }
 
-    std::int32_t ComponentNamed(std::int32_t type, std::string_view name, int line)
+    // `statement`, when given, is set to the statement of the file that made
+    // the component (NoStatement for none).
+    std::int32_t ComponentNamed(std::int32_t type, std::string_view name, int line,
+                                std::uint32_t* statement = nullptr)
     {
-        if (const std::int32_t* r = m_components.Find(name, type))
-            return *r;
+        if (statement)
+            *statement = ReferenceIndex::NoStatement;
+        if (const auto found = m_components.FindEntry(name, type)) {
+            if (statement)
+                *statement = found->statement;
+            return found->reference;
+        }
         if (type <= 0 || type > kv::MaxComponentSymbolType || m_typeCommand[type] == 0)
             return 0;
         return FromDefaultLibrary(m_typeCommand[type], name, line);
@@ -576,7 +606,8 @@ private:
         if (r > 0)
             ApplyEntry(g, r, *entry, line, m_defaultLibrary);
         else
-            Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" + std::string(name) +
+            Report(line, "The " + std::string(TrimmedText(m_model.Command(g).Name())) + " \"" +
+                             std::string(name) +
                              "\" of the default library cannot be added: its U-name is taken.");
         m_loadingFromLibrary.erase(key);
         return r;
@@ -590,7 +621,8 @@ private:
                 return Refuse(line, keyword, "takes a name, not a text");
             std::int32_t s = SymbolFor(element, keyword.symbolType, line);
             if (s == 0)
-                return Refuse(line, keyword, "names \"" + std::string(element.text) + "\", which is not known");
+                return Refuse(line, keyword,
+                              "names \"" + std::string(element.text) + "\", which is not known");
             bits = s;
             return true;
         }
@@ -675,7 +707,8 @@ private:
         int k = m_vocabulary.FindKeyword(command, site.set, assignment.keyword);
         const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
         if (!keyword || keyword->Hidden()) {
-            Report(assignment.line, std::string(assignment.keyword) + " is not a keyword of " + command.name + ".");
+            Report(assignment.line,
+                   std::string(assignment.keyword) + " is not a keyword of " + command.name + ".");
             return;
         }
         const auto& elements = assignment.elements;
@@ -718,8 +751,7 @@ private:
             std::string_view padded = text.substr(0, std::size_t(keyword->textLength));
             for (int cell = 0; cell < keyword->valueLength; ++cell) {
                 std::byte word[4];
-                StoreText(word, 4,
-                          padded.substr(std::min<std::size_t>(padded.size(), 4u * cell)));
+                StoreText(word, 4, padded.substr(std::min<std::size_t>(padded.size(), 4u * cell)));
                 Put(site, k, cell, status, LoadInt32(word));
             }
             return;
@@ -887,7 +919,8 @@ private:
             entry = m_defaultLibrary.Find(statement.entry, command);
         }
         if (!entry) {
-            Report(statement.entryLine, "The library entry \"" + std::string(statement.entry) + "\" is in no library.");
+            Report(statement.entryLine,
+                   "The library entry \"" + std::string(statement.entry) + "\" is in no library.");
             return;
         }
         ApplyEntry(g, r, *entry, statement.entryLine, user ? m_userLibrary : m_defaultLibrary);
@@ -920,16 +953,17 @@ private:
     void Follow(int g, std::int32_t r, const Statement& statement)
     {
         CommandRecord command = m_model.Command(g);
-        std::int32_t target = ComponentNamed(command.SymbolType(), statement.like, statement.likeLine);
+        std::uint32_t of = ReferenceIndex::NoStatement;
+        std::int32_t target = ComponentNamed(command.SymbolType(), statement.like, statement.likeLine, &of);
         if (target == r || target == 0) {
             Report(statement.likeLine, "LIKE names \"" + std::string(statement.like) + "\", " +
                                            (target == r ? "the component itself." : "which is not known."));
             return;
         }
-        if (const std::uint32_t of = m_components.StatementOf(statement.like, command.SymbolType());
-            of != ReferenceIndex::NoStatement) {
+        if (of != ReferenceIndex::NoStatement) {
             if (m_state[of] == 1) {
-                Report(statement.likeLine, "LIKE \"" + std::string(statement.like) + "\" goes round in a circle.");
+                Report(statement.likeLine,
+                       "LIKE \"" + std::string(statement.like) + "\" goes round in a circle.");
                 return;
             }
             LoadValues(of);
@@ -937,18 +971,16 @@ private:
         m_model.Reference(r).SetInt32(reference::Linkage, target);
         Site from = ComponentSite(g, target);
         Site to = ComponentSite(g, r);
+        // The TYPE keyword (the first of the set) first: it chooses the
+        // keyword set of the others.
         int k0 = command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1;
-        for (int pass = 0; pass < 2; ++pass) {
-            int first = k0 + (from.set - 1) * command.KeywordCount();
-            for (int k = first; k < first + command.KeywordCount(); ++k) {
-                bool typeKeyword = k == first && command.TypeIndicator() != 0;
-                if (typeKeyword != (pass == 0))
-                    continue;
-                CopyLinked(from, to, k);
-            }
-            if (pass == 0)
-                Reselect(g, r, to);
-        }
+        int first = k0 + (from.set - 1) * command.KeywordCount();
+        bool typeFirst = command.TypeIndicator() != 0 && command.KeywordCount() > 0;
+        if (typeFirst)
+            CopyLinked(from, to, first);
+        Reselect(g, r, to);
+        for (int k = typeFirst ? first + 1 : first; k < first + command.KeywordCount(); ++k)
+            CopyLinked(from, to, k);
     }
 
     void CopyLinked(const Site& from, const Site& to, int k)
@@ -995,13 +1027,13 @@ private:
     std::vector<Diagnostic>& m_diagnostics;
     ReferenceIndex& m_components;
     std::size_t m_componentCount = 0;
-    std::vector<int> m_typeCommand;                               // the command of each component symbol type
+    std::vector<int> m_typeCommand; // the command of each component symbol type
     std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
     std::span<const Statement> m_statements;
     std::vector<std::int32_t>& m_refs;
     std::vector<int>& m_governing;
     std::vector<int>& m_state;
-    bool m_userDefaultsLoaded = false;      // a SET-DEFAULT of the file was loaded
+    bool m_userDefaultsLoaded = false; // a SET-DEFAULT of the file was loaded
     std::unordered_map<std::int32_t, std::string> m_expressionTexts;
     std::string m_userLibraryPath;
     LibraryFile m_userLibrary;

@@ -4,8 +4,11 @@
 #include "ProcessorFixture.h"
 #include "harness/scratch.h"
 
+#include <bit>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -268,6 +271,79 @@ TEST_F(InputFileReading, MalformedLinesAreListedAndTheRestIsRead)
     EXPECT_FLOAT_EQ(Number("MATERIAL", "SPECIFIC-HEAT", m1), 0.9f);
     EXPECT_EQ(Status("MATERIAL", "CONDUCTIVITY", m1), qenvyn::StatusCommandDefault);
     EXPECT_FLOAT_EQ(Number("MATERIAL", "DENSITY", m3), 2000.0f);
+}
+
+// A number is read as the C library's strtod reads the whole word, to the
+// nearest float; a word it leaves a part of, or whose value no float
+// holds, is refused on its line. A name or a text without its partner on
+// its line is refused there, even when a later line holds one.
+TEST_F(InputFileReading, NumbersAndDelimitedWordsReadAsWritten)
+{
+    struct Case {
+        const char* word;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"2.5", true},
+        {".5", true},
+        {"5.", true},
+        {"-0.25", true},
+        {"+3", true},
+        {"1e2", true},
+        {"1E-3", true},
+        {"0x10", true},
+        {"1e-45", true},
+        {"3.4e38", true},
+        {"0.1000000000000000055511151231257827", true},
+        {"1e39", false},
+        {"inf", false},
+        {"nan", false},
+        {"1e", false},
+        {"1.2.3", false},
+        {"--1", false},
+        {"0x", false},
+    };
+    std::string text;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        text += "\"N" + std::to_string(i) + "\" = MATERIAL\n   DENSITY = " + cases[i].word + "\n   ..\n";
+    const int quoteLine = static_cast<int>(3 * std::size(cases)) + 3;
+    text += "\"Q\" = LAYERS\n"
+            "   MATERIAL = ( \"N0\" )\n"
+            "   MATERIAL = \"N1\n" // no partner on its line
+            "   ..\n"
+            "\"Unnamed\" = MATERIAL\n" // the quote that would partner it
+            "   THICKNESS = *thin\n"   // nor for a text
+            "   DENSITY = 7 *\n"
+            "   ..\n";
+    Read(text);
+    const std::string listing = Listing();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].word);
+        const std::int32_t r = Find("MATERIAL", "N" + std::to_string(i));
+        ASSERT_NE(r, 0);
+        const std::string refusal =
+            "Line " + std::to_string(3 * i + 2) + ": DENSITY takes a number, not " + cases[i].word + ".";
+        if (!cases[i].taken) {
+            EXPECT_NE(listing.find(refusal), std::string::npos) << listing;
+            EXPECT_EQ(Status("MATERIAL", "DENSITY", r), qenvyn::StatusCommandDefault);
+            continue;
+        }
+        EXPECT_EQ(listing.find(refusal), std::string::npos) << listing;
+        EXPECT_EQ(Status("MATERIAL", "DENSITY", r), qenvyn::StatusEntered);
+        const float expected = static_cast<float>(std::strtod(cases[i].word, nullptr));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(Number("MATERIAL", "DENSITY", r)),
+                  std::bit_cast<std::uint32_t>(expected));
+    }
+    EXPECT_NE(listing.find("Line " + std::to_string(quoteLine) + ": A name has no closing quote."),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("Line " + std::to_string(quoteLine + 3) + ": A text has no closing asterisk."),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("Line " + std::to_string(quoteLine + 4) + ": A text has no closing asterisk."),
+              std::string::npos)
+        << listing;
+    EXPECT_NE(Find("MATERIAL", "Unnamed"), 0) << "the next line's quote starts its own name";
 }
 
 // The listing of a read whose listing cannot be written is not an older
