@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 
 namespace qenvyn::vyn {
 
@@ -70,7 +71,13 @@ class Lexer {
 public:
     Lexer(std::string_view text, int firstLine) : m_text(text), m_line(firstLine) {}
 
-    Token Next()
+    // Writes the next token into `token`, field by field: a token returned
+    // whole and copied into the parser's ring would be read back wider
+    // than it was written.
+    void Next(Token& token) { token = NextToken(); }
+
+private:
+    Token NextToken()
     {
         while (m_at < m_text.size()) {
             char ch = m_text[m_at];
@@ -92,7 +99,6 @@ public:
         return {TokenKind::Finish, {}, m_line};
     }
 
-private:
     std::string_view RestOfLine()
     {
         std::size_t end = m_text.find('\n', m_at);
@@ -110,9 +116,15 @@ private:
     {
         int line = m_line;
         std::size_t start = ++m_at;
-        std::size_t end = start;
-        while (end < m_text.size() && m_text[end] != close && m_text[end] != '\n')
-            ++end;
+        // The closing character within the line, else the line's end.
+        const char* text = m_text.data();
+        const void* lineEnd = std::memchr(text + start, '\n', m_text.size() - start);
+        auto offset = [&](const void* at) {
+            return static_cast<std::size_t>(static_cast<const char*>(at) - text);
+        };
+        const std::size_t lineSize = (lineEnd ? offset(lineEnd) : m_text.size()) - start;
+        const void* closing = std::memchr(text + start, close, lineSize);
+        std::size_t end = closing ? offset(closing) : start + lineSize;
         if (end >= m_text.size() || m_text[end] != close) {
             m_at = end;
             return {TokenKind::Broken, broken, line};
@@ -185,7 +197,7 @@ public:
     const Token& Peek(std::size_t ahead = 0)
     {
         while (m_count <= ahead)
-            m_ahead[(m_first + m_count++) % Lookahead] = m_lexer.Next();
+            m_lexer.Next(m_ahead[(m_first + m_count++) % Lookahead]);
         return m_ahead[(m_first + ahead) % Lookahead];
     }
 
@@ -204,41 +216,47 @@ private:
     std::size_t m_count = 0;
 };
 
-// About as many statements as the text holds: each ends with "..", so
-// this rarely falls short (a ".." inside a text or an expression counts
-// too), and the statements are not moved as their list grows. A text of
-// little but dots reserves no more than a few megabytes.
-std::size_t ExpectedStatements(std::string_view text)
-{
-    constexpr std::size_t MostReserved = 32768;
-    std::size_t count = 0;
-    for (std::size_t at = text.find(".."); at != std::string_view::npos && count < MostReserved;
-         at = text.find("..", at + 2))
-        ++count;
-    return count;
-}
-
-// About as many assignments as the text has equals signs, and as many
-// elements as those and its commas together (an array's values), so that
-// these tables are not copied as they grow either; bounded like the
-// statements.
-std::size_t CountUpTo(std::string_view text, char sign)
-{
-    constexpr std::size_t MostReserved = 1 << 18;
-    return std::min<std::size_t>(static_cast<std::size_t>(std::count(text.begin(), text.end(), sign)),
-                                 MostReserved);
-}
-
 struct ExpectedSizes {
     std::size_t statements = 0;
     std::size_t assignments = 0;
     std::size_t elements = 0;
 };
 
+// About as many statements as the text has ".." (each ends with one, so
+// this rarely falls short; one inside a text or an expression counts too,
+// and "..." twice), as many assignments as it has equals signs, and as
+// many elements as those and its commas together (an array's values), so
+// that the tables are not copied as they grow. A text of little but signs
+// reserves no more than a few megabytes.
 ExpectedSizes Expected(std::string_view text)
 {
-    std::size_t equals = CountUpTo(text, '=');
-    return {ExpectedStatements(text), equals, equals + CountUpTo(text, ',')};
+    constexpr std::size_t MostStatements = 32768;
+    constexpr std::size_t MostReserved = 1 << 18;
+    std::size_t equals = 0, commas = 0, pairs = 0;
+    const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t left = text.size();
+    // In runs short enough for every count to fit a byte, which the
+    // compiler counts many characters at a time.
+    while (left > 1) {
+        const std::size_t run = std::min<std::size_t>(left - 1, 255);
+        unsigned char runEquals = 0, runCommas = 0, runPairs = 0;
+        for (std::size_t i = 0; i < run; ++i) {
+            runEquals += at[i] == '=';
+            runCommas += at[i] == ',';
+            runPairs += (at[i] == '.') & (at[i + 1] == '.');
+        }
+        equals += runEquals;
+        commas += runCommas;
+        pairs += runPairs;
+        at += run;
+        left -= run;
+    }
+    if (left == 1) {
+        equals += *at == '=';
+        commas += *at == ',';
+    }
+    equals = std::min(equals, MostReserved);
+    return {std::min(pairs, MostStatements), equals, equals + std::min(commas, MostReserved)};
 }
 
 } // namespace
@@ -321,7 +339,7 @@ private:
         statement.kind = kind;
         statement.line = line;
         m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),
-                                               static_cast<std::uint32_t>(m_script.m_parameters.size())});
+                                     static_cast<std::uint32_t>(m_script.m_parameters.size())});
         return statement;
     }
 
@@ -390,7 +408,7 @@ private:
     // Whether the token begins a new statement: the file lost a "..".
     bool BeginsStatement()
     {
-        Token token = Peek();
+        const Token& token = Peek();
         if (token.kind == TokenKind::Quoted)
             return Peek(1).kind == TokenKind::Equals && Peek(2).kind == TokenKind::Word &&
                    Peek(2).line == token.line;
@@ -402,7 +420,7 @@ private:
     void Body(Statement& statement)
     {
         for (;;) {
-            Token token = Peek();
+            const Token& token = Peek();
             if (token.kind == TokenKind::End) {
                 Skip();
                 return;
@@ -465,7 +483,7 @@ private:
 
     bool Single(Element& element)
     {
-        Token token = Peek();
+        const Token& token = Peek();
         element.line = token.line;
         switch (token.kind) {
         case TokenKind::Word:
@@ -514,7 +532,7 @@ private:
         Skip();
         bool expectElement = true;
         for (;;) {
-            Token token = Peek();
+            const Token& token = Peek();
             if (token.kind == TokenKind::Close) {
                 if (expectElement && elements.size() > begin)
                     elements.push_back({Element::Kind::Empty, {}, token.line});
@@ -531,7 +549,8 @@ private:
             if (!expectElement || token.kind == TokenKind::End || token.kind == TokenKind::Finish ||
                 token.kind == TokenKind::Equals || token.kind == TokenKind::Open) {
                 Report(token.kind == TokenKind::Finish ? line : token.line,
-                       "The list of values of " + std::string(assignment.keyword) + " is not closed by \")\".");
+                       "The list of values of " + std::string(assignment.keyword) +
+                           " is not closed by \")\".");
                 // What was read stays; the statement goes on from here.
                 return elements.size() > begin;
             }
