@@ -391,6 +391,7 @@ SHORT VYNNEGATEPREDEFINEDSYMTABLEIDX(LONG s)
         SymbolRecord record = HasModel() ? SymbolAt(s) : SymbolRecord{};
         if (!record || record.PredefinedMark() <= 0)
             return 0;
+        NoteModelChanged();
         record.SetInt32(symbol::PredefinedMark, -record.PredefinedMark());
         return 1;
     });

@@ -80,6 +80,7 @@ LONG VYNCREATEPARAMETER(LPCSTR name, LONG valueType, LPCSTR value, LONG* counter
             if (end == value)
                 return 0;
         }
+        NoteModelChanged();
         ParameterRecord record(at);
         record.SetText(parameter::Name, parameter::NameWidth, std::string_view(name, nameLength));
         record.SetInt32(parameter::ValueType, valueType);

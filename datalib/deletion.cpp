@@ -359,6 +359,7 @@ SHORT DELETEVYNCOMPONENT(LONG c, LONG r)
             r = TheProcessor().activeReferences.empty() ? 0 : ActiveReference(c);
         if (r < command.FirstReference() || r > LastReference(command) || !ReferenceAt(r))
             return -1;
+        NoteModelChanged();
         std::vector<Doomed> doomed = ComponentWithDescendants(g, r);
         for (std::size_t i = 0; i < doomed.size(); ++i) {
             // Found again by its U-name: deleting the others may have moved it.

@@ -63,6 +63,7 @@ SHORT StoreWithStatus(LONG c, LONG k, LONG r, SHORT element, std::int32_t bits, 
     if (viaExport)
         return VYNSETDATA(c, k, value, r, 0, 0, 1, element, 0, static_cast<SHORT>(kind), 0, 0, lengthHigh,
                           lengthLow, 0, 0, isFloat, 1, finalFlag);
+    NoteModelChanged();
     return static_cast<SHORT>(VYNEXPSETDATA(c, k, element, r, value, lengthHigh, lengthLow, 0,
                                             static_cast<SHORT>(kind), isFloat, 1, 0, 0, 0, 0, 0, 0,
                                             TheProcessor().block.data(), finalFlag));

@@ -32,6 +32,7 @@ LONG TESSAROEVALUATEENTIRECOMMAND(LONG command, LONG reference, LONG trackingVal
             reference = GETACTIVEVYNREFERENCE(command);
         if (reference <= 0)
             return 0;
+        NoteModelChanged();
         return VYNEXPEVALUATEENTIRECOMMAND(command, reference, trackingValue, trackingValue, p, q, 0,
                                            Block());
     });
@@ -98,6 +99,9 @@ void TESSAROINSTALLVALUES(SHORT flag)
                     changed.push_back(component);
             }
         }
+        // Putting the edit's values back changes the model as storing them
+        // did.
+        NoteModelChanged();
         VYNEXPINSTALLVALUES(flag);
         for (const auto& [command, reference] : changed)
             RecalculateResponsesOf(command, reference);
@@ -108,6 +112,11 @@ std::int32_t tessaro::internal::TessaroEditChangedModel() noexcept
 {
     return win::CallExport(ModuleName, __func__, std::int32_t{0},
                            [] { return expriva::internal::ExprivaEditChangedModel(); });
+}
+
+std::uint64_t tessaro::internal::TessaroModelChanges() noexcept
+{
+    return ModelChanges();
 }
 
 LONG TESSAROGETNUMVYNERRORS()
@@ -122,21 +131,27 @@ void* TESSAROGETVYNERRORSTRUCT()
 
 void TESSAROCLEAREXPDATA(SHORT a, SHORT b)
 {
-    win::CallExport(ModuleName, __func__, [&] { VYNEXPCLEARDEPLISTDATA(Block(), a, b); });
+    win::CallExport(ModuleName, __func__, [&] {
+        NoteModelChanged();
+        VYNEXPCLEARDEPLISTDATA(Block(), a, b);
+    });
 }
 
 LONG TESSAROEVALALLDEPENDENCIES(SHORT a1, SHORT a2, SHORT a3, SHORT a4, SHORT a5, SHORT a6, SHORT a7,
                                 SHORT a8)
 {
     return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        NoteModelChanged();
         return VYNEXPEVALALLDEPENDENCIES(a1, a2, a3, a4, a5, a6, a7, a8);
     });
 }
 
 LONG TESSAROEVALALLCOMPONENTS(LONG value)
 {
-    return win::CallExport(ModuleName, __func__, LONG{1},
-                           [&]() -> LONG { return VYNEXPEVALALLCOMPONENTS(value, Block()); });
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        NoteModelChanged();
+        return VYNEXPEVALALLCOMPONENTS(value, Block());
+    });
 }
 
 LONG TESSARODUMPEXPDEPLIST()
@@ -161,12 +176,15 @@ void TESSAROSETEXPERRFILEFLAGS(SHORT a, SHORT b)
 LONG TESSAROCOPYCOMPONENT(LONG command, LONG sourceReference, LONG newReference)
 {
     return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        NoteModelChanged();
         return VYNEXPCOPYCOMPONENT(command, sourceReference, newReference);
     });
 }
 
 LONG TESSAROEVALTAGGEDDEPENDENCIES(SHORT a, SHORT b, LONG symbol)
 {
-    return win::CallExport(ModuleName, __func__, LONG{1},
-                           [&]() -> LONG { return VYNEXPEVALTAGGEDDEPENDENCIES(a, b, symbol); });
+    return win::CallExport(ModuleName, __func__, LONG{1}, [&]() -> LONG {
+        NoteModelChanged();
+        return VYNEXPEVALTAGGEDDEPENDENCIES(a, b, symbol);
+    });
 }

@@ -241,11 +241,11 @@ constexpr SHORT GeometryKinds = 18;
 
 // The walks of the kinds asked for since the model last changed: the views
 // ask for a kind's count and then for each of its polygons in turn, and one
-// walk serves them all. Nothing but the geometry exports reached the
-// processor since `reaches` was taken, or the walks are forgotten.
+// walk serves them all, in one visit of a view and the next. The walks are
+// forgotten when the model's change count moved since `changes` was taken.
 struct KeptWalks {
     std::array<GeometryWalk, GeometryKinds> kinds;
-    std::uint64_t reaches = 0;
+    std::uint64_t changes = 0;
 };
 
 KeptWalks& TheKeptWalks()
@@ -292,15 +292,17 @@ void WalkGeometry(SHORT kind, GeometryWalk& walk)
     }
 }
 
-// The walk of `kind`, walked again when the model may have changed since the
-// last geometry export; null for a kind outside 0..17.
+// The walk of `kind`, walked again when the model changed since it was
+// walked; null for a kind outside 0..17.
 const GeometryWalk* WalkOf(SHORT kind)
 {
     if (kind < 0 || kind >= GeometryKinds)
         return nullptr;
     KeptWalks& kept = TheKeptWalks();
-    if (kept.reaches != ProcessorReaches())
+    if (kept.changes != ModelChanges()) {
         kept.kinds = {};
+        kept.changes = ModelChanges();
+    }
     GeometryWalk& walk = kept.kinds[static_cast<std::size_t>(kind)];
     if (!walk.walked)
         WalkGeometry(kind, walk);
@@ -331,8 +333,6 @@ void* CollectGeometry(SHORT kind, SHORT& index, LONG* stopOut)
     }
     if (stopOut)
         *stopOut = stop;
-    // Handing out the polygon read the processor; the kept walks stay good.
-    TheKeptWalks().reaches = ProcessorReaches();
     return result;
 }
 

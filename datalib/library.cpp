@@ -215,6 +215,7 @@ SHORT VYNSTORELIBLINKDATA(LONG command, LONG reference, LPCSTR entryName, SHORT 
             LibraryLinkRecord record = LinkRecordAt(used + 1);
             if (!record)
                 return 0;
+            NoteModelChanged();
             StoreInt32(p.libraryLinkCounts + librarylink::CountsUsed, used + 1);
             record.SetText(librarylink::EntryName, librarylink::EntryNameWidth, name);
             record.SetInt32(librarylink::UserLibrary, userLibrary != 0 ? 1 : 0);
@@ -222,6 +223,7 @@ SHORT VYNSTORELIBLINKDATA(LONG command, LONG reference, LPCSTR entryName, SHORT 
             symbol.SetInt32(symbol::LibraryLink, used + 1);
             return 1;
         }
+        NoteModelChanged();
         symbol.SetInt32(symbol::LibraryLink, 0);
         CommandRecord record = CommandAt(command);
         LONG first = GETFIRSTVYNKEYWORD(command, r);
@@ -261,8 +263,10 @@ SHORT VYNGETNUMORRESETUSERLIBLINKS(SHORT countFlag)
                 continue;
             if (countFlag != 0)
                 ++count;
-            else
+            else {
+                NoteModelChanged();
                 symbol.SetInt32(symbol::LibraryLink, 0);
+            }
         }
         return countFlag != 0 ? count : SHORT{0};
     });

@@ -302,6 +302,7 @@ LONG VYNGETSETLINKAGE(LONG c, LONG t, LONG r)
             return record.Linkage();
         if (t == r || (t != 0 && !ComponentsOf(c).Contains(t)))
             return 0;
+        NoteModelChanged();
         record.SetInt32(reference::Linkage, t);
         expriva::internal::ExprivaLinkageChanged();
         return r;

@@ -12,19 +12,23 @@ namespace tessaro {
 using namespace qenvyn;
 
 namespace {
-std::uint64_t processorReaches = 0;
+std::uint64_t modelChanges = 0;
 } // namespace
 
 Processor& TheProcessor()
 {
     static Processor* processor = new Processor; // callers may come in until the process ends
-    ++processorReaches;
     return *processor;
 }
 
-std::uint64_t ProcessorReaches()
+std::uint64_t ModelChanges()
 {
-    return processorReaches;
+    return modelChanges;
+}
+
+void NoteModelChanged()
+{
+    ++modelChanges;
 }
 
 namespace {
@@ -67,6 +71,10 @@ bool CallProcessor(std::int16_t function, LONG* result)
     auto entry = reinterpret_cast<Entry>(GetProcAddress(p.library, "Win386LibEntry"));
     if (!entry)
         return false;
+    // Every function but the writing of the standard file may change the
+    // model, or replace it.
+    if (function != FnWriteStandardFile)
+        NoteModelChanged();
     *result = entry(function);
     if (function == FnInitialize) {
         auto view = reinterpret_cast<ArenaViewEntry>(GetProcAddress(p.library, internal::ArenaViewEntry));

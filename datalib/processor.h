@@ -45,11 +45,13 @@ struct Processor {
 };
 
 Processor& TheProcessor();
-// How many times TheProcessor() was called. Every read and every change of
-// the model reaches the processor through it, so a result worked out from the
-// model and kept is still good while this count stands where it stood when
-// the result was last handed out.
-std::uint64_t ProcessorReaches();
+
+// The model's change count. Every write of the model, whether TESSARO makes
+// it, has the evaluator make it or has the processor make it, notes it here
+// first; a result worked out from the model and kept (the geometry walks, a
+// view's scene) is still good while the count stands where it stood.
+std::uint64_t ModelChanges();
+void NoteModelChanged();
 
 // The library's name on the debug channels, for the adapter at its exports.
 inline constexpr std::string_view ModuleName = "TESSARO";

@@ -287,6 +287,7 @@ LONG VYNREFERRORFLAGRESET(LONG reference, LONG flag)
         // Only the low 7 bits change; the flag cannot reach the bits above.
         LONG flags = record.Flags() / reference::ErrorFlagModulus * reference::ErrorFlagModulus +
                      (flag & (reference::ErrorFlagModulus - 1));
+        NoteModelChanged();
         record.SetInt32(reference::Flags, flags);
         return flags;
     });

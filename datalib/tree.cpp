@@ -224,6 +224,7 @@ void TakeIntoTree(LONG r, LONG* counter)
         return;
     LONG flag = record.Flags() % reference::ErrorFlagModulus;
     if (flag == 2 || flag == 3) {
+        NoteModelChanged();
         record.SetInt32(reference::Flags, record.Flags() - 2);
         if (counter)
             --*counter;
@@ -609,6 +610,7 @@ SHORT VYNREASSIGNCHILD(LONG child, LONG symbol)
             if (a == child)
                 return SHORT{0};
         LONG old = std::abs(record.Parent());
+        NoteModelChanged();
         record.SetInt32(reference::Parent, parent);
         CVYNTreeList& tree = TheTree().tree;
         POSITION position = tree.PositionOfReference(child);

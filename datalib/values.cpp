@@ -378,6 +378,7 @@ SHORT VYNSETDATA(LONG c, LONG k, void* value, LONG r, SHORT reserved1, SHORT res
         LONG reference = ResolveReference(c, r, listFlag != 0);
         if (reference <= 0)
             return SHORT{0};
+        NoteModelChanged();
         void* block = TheProcessor().block.data();
         if (k == 20000) {
             VYNEXPRESETMODSTRUCT();
@@ -434,6 +435,7 @@ LONG VYNARRAYORLISTMAXORNUMDEFINED(LONG c, LONG k, LONG r, SHORT maxFlag, SHORT 
             return maxFlag ? Cell(anchor) : Cell(std::int64_t{anchor} - 1);
         // Kept as given, even above the capacity: every element access is
         // bounded by the capacity.
+        NoteModelChanged();
         StoreInt32(CellAt(std::int64_t{anchor} - 1), newCount);
         return newCount;
     });
@@ -496,6 +498,7 @@ SHORT VYNRELOCATEOPTIONALLIST(LONG c, LONG k, LONG r, LONG growth, SHORT listFla
         std::int64_t end = LoadInt32(p.listSpace + listspace::Capacity);
         if (!(next + n + growth + 2 < end) || !CellAt(next + n + growth + 1))
             return SHORT{0};
+        NoteModelChanged();
         StoreInt32(p.listSpace + listspace::NextFree, static_cast<std::int32_t>(next + n + growth + 2));
         StoreInt32(CellAt(h), static_cast<std::int32_t>(next + 1));
         if (std::byte* stated = CellAt(h + L))

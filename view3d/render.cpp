@@ -256,7 +256,7 @@ MODULE_EXPORT SHORT THREEDSELECTPOINT(CDC* dc, const POINT* point, SHORT maximum
 MODULE_EXPORT SHORT THREEDCLOSE()
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [] {
-        THREEDRESETDATA();
+        CloseScene();
         _MEMFREE(TheScene().lighting);
         TheScene().lighting = nullptr;
         return SHORT(1);

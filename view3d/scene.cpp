@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <utility>
 #include <vector>
 
 namespace prisma {
@@ -48,15 +49,89 @@ C3DPoint ScenePoint(const std::byte* vertex)
     return point;
 }
 
+void WidenBox(C3DPoint& minimum, C3DPoint& maximum, const C3DPoint& point)
+{
+    minimum.x = std::min(minimum.x, point.x);
+    minimum.y = std::min(minimum.y, point.y);
+    minimum.z = std::min(minimum.z, point.z);
+    maximum.x = std::max(maximum.x, point.x);
+    maximum.y = std::max(maximum.y, point.y);
+    maximum.z = std::max(maximum.z, point.z);
+}
+
+// The bounding box, and the bounds of the points of the collections held,
+// take in the point.
 void Widen(const C3DPoint& point)
 {
     Scene& scene = TheScene();
-    scene.boxMinimum.x = std::min(scene.boxMinimum.x, point.x);
-    scene.boxMinimum.y = std::min(scene.boxMinimum.y, point.y);
-    scene.boxMinimum.z = std::min(scene.boxMinimum.z, point.z);
-    scene.boxMaximum.x = std::max(scene.boxMaximum.x, point.x);
-    scene.boxMaximum.y = std::max(scene.boxMaximum.y, point.y);
-    scene.boxMaximum.z = std::max(scene.boxMaximum.z, point.z);
+    WidenBox(scene.boxMinimum, scene.boxMaximum, point);
+    WidenBox(scene.builtMinimum, scene.builtMaximum, point);
+}
+
+// What a building's scene built now would be built from.
+SceneSource CurrentSource()
+{
+    const Scene& scene = TheScene();
+    return {tessaro::internal::TessaroModelChanges(), scene.highlightedReference, scene.displayFlags,
+            scene.colours};
+}
+
+// Before a set-up builds what is missing: collections begun afresh record
+// their source (none for a plan tree's) and bounds; collections added to
+// others of another source are not kept for a later view.
+void BeginBuild(const std::optional<SceneSource>& source)
+{
+    Scene& scene = TheScene();
+    if (!scene.mainCollection && !scene.outlineCollection) {
+        scene.builtFrom = source;
+        _SETPT3D(&scene.builtMaximum, -16384 * FixedOne, -16384 * FixedOne, -16384 * FixedOne);
+        _SETPT3D(&scene.builtMinimum, 16384 * FixedOne, 16384 * FixedOne, 16384 * FixedOne);
+    } else if (scene.builtFrom != source) {
+        scene.builtFrom.reset();
+    }
+}
+
+void DiscardKeptScene()
+{
+    Scene& scene = TheScene();
+    if (!scene.kept)
+        return;
+    _DISPOSECOLLECTION(scene.kept->mainCollection);
+    _DISPOSECOLLECTION(scene.kept->outlineCollection);
+    scene.kept.reset();
+}
+
+// The scene set aside by the last view, taken up when nothing is held and
+// it was built from what a build now would use: the collections, the
+// references of their facets, and their bounds, which the bounding box takes
+// in as a build would. Discarded otherwise; false when not taken up.
+bool TakeUpKeptScene()
+{
+    Scene& scene = TheScene();
+    if (!scene.kept || scene.mainCollection || scene.outlineCollection)
+        return false;
+    if (scene.kept->source != CurrentSource()) {
+        DiscardKeptScene();
+        return false;
+    }
+    KeptScene& kept = *scene.kept;
+    scene.mainCollection = kept.mainCollection;
+    scene.outlineCollection = kept.outlineCollection;
+    scene.groupReferences = std::move(kept.groupReferences);
+    scene.groupCount = kept.groupCount;
+    scene.highlightCategory = kept.highlightCategory;
+    scene.builtFrom = kept.source;
+    scene.builtMaximum = kept.builtMaximum;
+    scene.builtMinimum = kept.builtMinimum;
+    scene.kept.reset();
+    // Collections without a point leave the box as it is.
+    if (scene.builtMinimum.x <= scene.builtMaximum.x) {
+        WidenBox(scene.boxMinimum, scene.boxMaximum, scene.builtMinimum);
+        WidenBox(scene.boxMinimum, scene.boxMaximum, scene.builtMaximum);
+    }
+    // Picking finds the facets of the next drawing, as after a build.
+    _SETBACKREFERENCES(1);
+    return true;
 }
 
 // Whether an object goes into the patch, under the highlight rule: the
@@ -253,6 +328,25 @@ bool SlotExists(int kind, LONG entry, int slot)
 }
 
 } // namespace
+
+void CloseScene()
+{
+    Scene& scene = TheScene();
+    std::optional<KeptScene> kept;
+    if (scene.mainCollection && scene.outlineCollection && scene.builtFrom) {
+        kept.emplace();
+        kept->mainCollection = std::exchange(scene.mainCollection, nullptr);
+        kept->outlineCollection = std::exchange(scene.outlineCollection, nullptr);
+        kept->groupReferences = std::move(scene.groupReferences);
+        kept->groupCount = scene.groupCount;
+        kept->highlightCategory = scene.highlightCategory;
+        kept->source = *scene.builtFrom;
+        kept->builtMaximum = scene.builtMaximum;
+        kept->builtMinimum = scene.builtMinimum;
+    }
+    THREEDRESETDATA();
+    scene.kept = std::move(kept);
+}
 
 bool FloorPlanShows(int c, int m, bool C, PlanSelection chosen, PlanSelection& selection)
 {
@@ -456,6 +550,8 @@ MODULE_EXPORT SHORT THREEDRESETDATA()
         scene.groupReferences.reset();
         _DISPOSECOLLECTION(scene.outlineCollection);
         scene.outlineCollection = nullptr;
+        scene.builtFrom.reset();
+        DiscardKeptScene();
         return SHORT(1);
     });
 }
@@ -497,6 +593,14 @@ MODULE_EXPORT SHORT THREEDSETUPDATA()
 {
     return win::CallExport("PRISMA", __func__, SHORT(0), [] {
         Scene& scene = TheScene();
+        if (scene.mainCollection && scene.outlineCollection)
+            return SHORT(1);
+        if (TakeUpKeptScene()) {
+            CentreOnBox(true);
+            return SHORT(1);
+        }
+        DiscardKeptScene();
+        BeginBuild(CurrentSource());
         bool built = false;
         if (!scene.mainCollection) {
             MakeMainCollection("ThreeDSetupData() - ", [&](C3DHandle group, int c, int g, int offset) {
@@ -522,6 +626,9 @@ MODULE_EXPORT SHORT THREEDSETUPFLOORPLANDATA(SHORT mode, SHORT space, SHORT wall
     return win::CallExport("PRISMA", __func__, SHORT(0), [&] {
         Scene& scene = TheScene();
         const PlanSelection chosen{space, wall, opening};
+        if (scene.mainCollection && scene.outlineCollection)
+            return SHORT(1);
+        BeginBuild(std::nullopt);
         bool built = false;
         if (!scene.mainCollection) {
             MakeMainCollection("ThreeDSetupFloorPlanData() - ",

@@ -8,7 +8,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 namespace prisma {
 
@@ -48,6 +50,30 @@ struct ReferenceTable {
     int size = 0;
 };
 
+// What a building's scene was built from: the model at a change count, the
+// highlight, the display switches and the colours. A scene shows the model
+// as it is while all of them still hold.
+struct SceneSource {
+    std::uint64_t modelChanges = 0;
+    LONG highlightedReference = -1;
+    std::array<SHORT, DisplayFlagCount> displayFlags{};
+    std::array<std::array<SHORT, 6>, ColourEntryCount> colours{};
+    bool operator==(const SceneSource&) const = default;
+};
+
+// The collections of a building's scene and what they came from, set aside
+// when its view closed so that the next view of the same model takes them up
+// instead of building them again.
+struct KeptScene {
+    std::byte* mainCollection = nullptr;
+    std::byte* outlineCollection = nullptr;
+    std::unique_ptr<ReferenceTable[]> groupReferences;
+    SHORT groupCount = 0;
+    LONG highlightCategory = -1;
+    SceneSource source;
+    C3DPoint builtMaximum, builtMinimum;
+};
+
 struct Scene {
     std::byte* mainCollection = nullptr;
     std::byte* outlineCollection = nullptr;
@@ -63,9 +89,20 @@ struct Scene {
     SHORT blackBackground = 1, renderMode = 0;
     void* lighting = nullptr;
     std::array<std::byte, c3d::PatchAttributesSize> patchAttributes{};
+    // What the collections held were built from; empty when one of them came
+    // from a plan tree, or the two from different sources. The bounds of
+    // their points alone, which the bounding box takes in.
+    std::optional<SceneSource> builtFrom;
+    C3DPoint builtMaximum, builtMinimum;
+    std::optional<KeptScene> kept;
 };
 
 Scene& TheScene();
+
+// Closing the view: the scene is reset, but a building's scene whose
+// collections were both built from the model is set aside for the next
+// set-up, which takes it up when nothing it was built from has changed.
+void CloseScene();
 
 // The display switch that enables a category; -1 for Floor and Space.
 int DisplaySwitchOf(int category);

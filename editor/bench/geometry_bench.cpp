@@ -13,6 +13,7 @@
 // large one, so that the editor opens each project once.
 #include "largeproject.h"
 
+#include "PairedRounds.h"
 #include "base/editorstate.h"
 #include "geometry/bldgscrn.h"
 #include "geometry/polydiag.h"
@@ -91,6 +92,35 @@ void BM_GoToBuildingView(benchmark::State& state)
     if (CurrentModuleState != target)
         return state.SkipWithError("navigation did not reach the view");
     Report(state, "go to " + std::to_string(target), spaces, seconds);
+}
+
+// On 1,000 spaces, paired: from the 3-D view to the main menu and back
+// when nothing changed in between (the scene and the geometry walks kept),
+// and when the model's change count moved in between (by a write that
+// leaves the model as it was: everything built again, as at every visit
+// when nothing was kept). "ratio" and "cpu_ratio" are the kept round trip's
+// share of the other's time.
+void BM_GoToThreeDViewKeptOrRebuilt(benchmark::State& state)
+{
+    const int spaces = static_cast<int>(state.range(0));
+    CMainFrame* frame = largemodel::EditorOnLargeProject(spaces);
+    if (!frame || !BuildingViewIn(frame, ThreeDState))
+        return state.SkipWithError("the 3-D view did not show");
+    const LONG space = GETVYNFIRSTREFERENCEINDEX(VynCommandIndex("SPACE"));
+    auto roundTrip = [frame, space](bool change) {
+        frame->NavigateTo(MainMenuState);
+        BenchProgram().PumpUntilIdle();
+        if (change)
+            VYNREFERRORFLAGRESET(space, GETVYNREFERRORFLAG(space));
+        frame->NavigateTo(ThreeDState);
+        BenchProgram().PumpUntilIdle();
+        return CurrentModuleState == ThreeDState;
+    };
+    PairedRounds rounds(state);
+    for (auto _ : state)
+        if (!rounds.Round([&] { return roundTrip(false); }, [&] { return roundTrip(true); },
+                          "navigation did not reach the view"))
+            return;
 }
 
 // Arguments as above: the view drawn again, as when it is uncovered.
@@ -272,6 +302,10 @@ void Register(int spaces)
 const bool Registered = [] {
     Register(largemodel::SmallSpaces);
     Register(largemodel::LargeSpaces);
+    benchmark::RegisterBenchmark("BM_GoToThreeDViewKeptOrRebuilt", BM_GoToThreeDViewKeptOrRebuilt)
+        ->Arg(largemodel::LargeSpaces)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

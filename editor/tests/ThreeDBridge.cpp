@@ -2,6 +2,7 @@
 // building view, and the colours it hands over once per run, black where
 // VELORA.INI has none.
 #include "apphost.h"
+#include "vynnames.h"
 
 #include "geometry/threedbridge.h"
 #include "plan/plantree.h"
@@ -9,11 +10,13 @@
 #include "screens/frameservices.h"
 
 #include "harness/headless.h"
+#include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -56,8 +59,8 @@ TEST_F(ThreeDBridge, TheFlagsDifferOnlyInTheBuildingViewAndOnlyWhenASettingChang
 // left out.
 std::map<COLORREF, int> BuildingColours(harness::HeadlessProgram& program, CView* view)
 {
-    HWND window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND{}, HMENU{}, HINSTANCE{},
-                               nullptr);
+    HWND window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, HWND{}, HMENU{},
+                               HINSTANCE{}, nullptr);
     program.PumpUntilIdle();
     HDC hdc = GetDC(window);
     CDC* dc = CDC::FromHandle(hdc);
@@ -93,9 +96,9 @@ TEST_F(ThreeDBridge, WithoutTheColourSectionEverythingIsDrawnBlack)
     // letters.
     auto own = [](COLORREF c) { return c == RGB(192, 192, 192) || c == RGB(255, 0, 0); };
     auto shipped = BuildingColours(program, frame->GetActiveView());
-    EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(),
-                            [&](const auto& entry) { return entry.first != RGB(0, 0, 0) && !own(entry.first); }))
-        << "the shipped colours";
+    EXPECT_TRUE(std::any_of(shipped.begin(), shipped.end(), [&](const auto& entry) {
+        return entry.first != RGB(0, 0, 0) && !own(entry.first);
+    })) << "the shipped colours";
 
     CString ini;
     GetIniPath(ini);
@@ -155,6 +158,47 @@ TEST_F(ThreeDBridge, TheSampleFillsItsThreeDView)
     EXPECT_GT(building.top, 0);
     EXPECT_LT(building.right, width);
     EXPECT_LT(building.bottom, height);
+}
+
+// The building's 3-D view left for the main menu and visited again: the
+// same picture while nothing changed, and a change made to the model
+// between two visits shown at the next, though nothing reset the scene.
+TEST_F(ThreeDBridge, AVisitShowsTheModelAsItIsNowAndAgainTheSamePictureWhenNothingChanged)
+{
+    auto visit = [&] {
+        std::vector<COLORREF> pixels;
+        frame->NavigateTo(4);
+        program.PumpUntilIdle();
+        CView* view = frame->GetActiveView();
+        EXPECT_EQ(CurrentModuleState, 4);
+        if (!view)
+            return pixels;
+        CRect client;
+        view->GetClientRect(&client);
+        HDC hdc = GetDC(view->m_hWnd);
+        for (int y = 0; y < client.bottom; y += 3)
+            for (int x = 0; x < client.right; x += 3)
+                pixels.push_back(GetPixel(hdc, x, y) & 0xFFFFFF);
+        ReleaseDC(view->m_hWnd, hdc);
+        frame->NavigateTo(0);
+        program.PumpUntilIdle();
+        return pixels;
+    };
+    const std::vector<COLORREF> first = visit();
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(visit(), first);
+
+    const LONG floor = VynCommandIndex("FLOOR");
+    const LONG reference = GETVYNFIRSTREFERENCEINDEX(floor);
+    float azimuth = 0;
+    VYNRETRIEVEDATA(floor, VynKeywordIndex("FLOOR", "AZIMUTH"), &azimuth, reference, 0, -1, 0, -1, -1, -1, -1,
+                    0, 2);
+    azimuth += 30;
+    ASSERT_EQ(VYNSETDATA(floor, VynKeywordIndex("FLOOR", "AZIMUTH"), &azimuth, reference, 0, 0, 1, -1, 0, 0,
+                         0, 0, 0, 0, 0, 0, 0, 1, 1),
+              5);
+    ASSERT_EQ(VYNRECALCGEOMETRY(), 0);
+    EXPECT_NE(visit(), first) << "the building turned";
 }
 
 } // namespace

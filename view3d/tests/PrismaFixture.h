@@ -21,7 +21,12 @@ protected:
                                                           "/data/PROJECTS/SAMPLE/SAMPLE.INP"));
         ASSERT_EQ(sample::ReadProject("Z:" + scratch.Path() + "/", "OFFICE.INP"), 0);
         ASSERT_EQ(THREEDINIT(), 1);
-        // Entry k: fill (k, 2k, 3k), frame (k + 1, 0, 0), all below 510.
+        SetUpDrawing();
+    }
+    // Entry k: fill (k, 2k, 3k), frame (k + 1, 0, 0), all below 510; every
+    // switch on; no highlight.
+    static void SetUpDrawing()
+    {
         for (SHORT k = 0; k < 36; ++k) {
             const LONG values[6] = {k, 2 * k, 3 * k, k + 1, 0, 0};
             THREEDSETCOLORS(k, values);
@@ -29,9 +34,12 @@ protected:
         SetSwitches(1);
         THREEDSETHILITE(-1);
     }
+    // A building's scene outlives its view's close, kept for the next view,
+    // until a reset.
     void TearDown() override
     {
         THREEDCLOSE();
+        THREEDRESETDATA();
         EXPECT_EQ(c3d::internal::LiveGroups(), 0u);
     }
 

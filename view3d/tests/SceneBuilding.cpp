@@ -8,6 +8,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -172,6 +173,75 @@ TEST_F(SceneBuilding, TheCameraCentresOnTheBaseOfTheBoundingBox)
     ASSERT_EQ(THREEDSETUPDATA(), 1);
     EXPECT_NE(Scene().mainCollection, nullptr);
     EXPECT_EQ(std::memcmp(&Scene().eye, &eye, 12), 0);
+}
+
+// The building's scene of a view that closed is taken up by the next view's
+// set-up, with the box and the camera a build gives, while the model, the
+// highlight, the switches and the colours are what it was built from;
+// anything else has it built again. A reference of the exterior walls'
+// table, marked before the close, tells the kept scene from a new one.
+TEST_F(SceneBuilding, AClosedViewsSceneIsTakenUpAgainUntilWhatItShowsChanges)
+{
+    constexpr int Walls = prisma::ExtWall; // nothing highlighted: group g shows category g
+    constexpr LONG Mark = -12345;
+    sample::PlanTree tree(sample::FirstFloor());
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, true},
+        {"the geometry recalculated", [] { EXPECT_EQ(VYNRECALCGEOMETRY(), 0); }, false},
+        {"a window highlighted", [] { THREEDSETHILITE(Objects(prisma::Window).at(0)); }, false},
+        {"roofs switched off",
+         [] {
+             std::vector<SHORT> flags(11, 1);
+             flags[4] = 0;
+             THREEDSETDISPLAYFLAGS(flags.data());
+         },
+         false},
+        {"a colour changed",
+         [] {
+             const LONG values[6] = {90, 90, 90, 0, 0, 0};
+             THREEDSETCOLORS(prisma::ExtWall, values);
+         },
+         false},
+        {"a reset", [] { THREEDRESETDATA(); }, false},
+        {"a floor plan's view between",
+         [&] {
+             THREEDRESETDATA();
+             THREEDSETUPFLOORPLANDATA(1, 0, -1, -1, 1, 1, tree.Floor());
+             THREEDCLOSE();
+             THREEDINIT();
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        THREEDRESETDATA();
+        SetUpDrawing();
+        ASSERT_EQ(THREEDINIT(), 1);
+        ASSERT_EQ(THREEDSETUPDATA(), 1);
+        const C3DPoint target = Scene().target, minimum = Scene().boxMinimum, maximum = Scene().boxMaximum;
+        const prisma::ReferenceTable& table = Scene().groupReferences[Walls];
+        ASSERT_TRUE(table.entries && table.size > 0);
+        const LONG wall = table.entries[0];
+        table.entries[0] = Mark;
+
+        ASSERT_EQ(THREEDCLOSE(), 1);
+        EXPECT_EQ(Scene().mainCollection, nullptr);
+        ASSERT_EQ(THREEDINIT(), 1);
+        c.make();
+        ASSERT_EQ(THREEDSETUPDATA(), 1);
+        ASSERT_TRUE(Scene().groupReferences && Scene().groupReferences[Walls].entries);
+        EXPECT_EQ(Scene().groupReferences[Walls].entries[0], c.kept ? Mark : wall);
+        if (c.kept) {
+            EXPECT_EQ(std::memcmp(&Scene().target, &target, sizeof target), 0);
+            EXPECT_EQ(std::memcmp(&Scene().boxMinimum, &minimum, sizeof minimum), 0);
+            EXPECT_EQ(std::memcmp(&Scene().boxMaximum, &maximum, sizeof maximum), 0);
+        }
+    }
 }
 
 TEST(FloorPlanSelection, CategoriesAndSelectionsFollowTheActiveItem)

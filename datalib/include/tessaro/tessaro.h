@@ -284,6 +284,12 @@ namespace tessaro::internal {
 // Changes TESSARO makes outside the evaluator (a parent, a linkage, a list's
 // count, a component created or deleted) are not seen here.
 extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
+// For PRISMA's scene: the model's change count. Every write of the model
+// moves it (a value stored or put back by a rollback, a component created,
+// deleted or given another parent, geometry recalculated, a model read or
+// released), so that what was worked out from the model and kept still
+// shows the model while the count stands where it stood.
+extern "C" INTERNAL_API std::uint64_t TessaroModelChanges() noexcept;
 } // namespace tessaro::internal
 
 // ---------------------------------------------------------------------------
