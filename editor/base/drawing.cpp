@@ -205,6 +205,7 @@ void ReadTextMetrics(CDC* dc)
 
 void InitSharedGdiObjects(CWnd* window)
 {
+    TheCoreState.PlanColorsBackground = -1; // read again for the new screen, at its first plan
     if (!SymbolListBuffer)
         SymbolListBuffer = new BYTE[SymbolListBufferSize]();
     if (ScreenCharWidth == 0 || ScreenCharHeight == 0) {
@@ -476,6 +477,15 @@ void LoadPlanDisplayColors()
                 int value = GetIniInt("PlanDisplaySettings", key, 0);
                 PlanColors[k][active][c] = static_cast<int16_t>(std::clamp(value, 0, 255));
             }
+    TheCoreState.PlanColorsBackground = BlackDiagramBackground;
+    TheCoreState.PlanColorsIniWrites = IniWriteCount();
+}
+
+void RefreshPlanDisplayColors()
+{
+    if (TheCoreState.PlanColorsBackground != BlackDiagramBackground ||
+        TheCoreState.PlanColorsIniWrites != IniWriteCount())
+        LoadPlanDisplayColors();
 }
 
 COLORREF GetPlanElementColor(int16_t commandIndex, int16_t active)

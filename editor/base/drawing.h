@@ -95,7 +95,8 @@ extern int16_t& BayWidth;
 extern int16_t& BayHeight;
 
 // Called once by the main frame: the symbol-list buffer, the metrics, the
-// shared objects, the text colours and the bay size.
+// shared objects, the text colours and the bay size; the plan colours are
+// read again at the next plan drawn.
 void InitSharedGdiObjects(CWnd* window);
 // At program end: the objects in reverse order, then the buffer.
 void DeleteSharedGdiObjects();
@@ -123,8 +124,11 @@ void DrawScreenBox(CDC* dc, const CPXRect* element, const RECT& reference, doubl
 void DrawScreenStringRow(CDC* dc, int x, int y, int dx, int dy);
 
 // Plan element colours: exterior, interior and underground walls, windows
-// and doors, normal and active.
+// and doors, normal and active. Load reads them from VELORA.INI; Refresh
+// reads them only when the diagram background changed or the program wrote
+// to VELORA.INI since they were read, so that a paint costs no file reads.
 void LoadPlanDisplayColors();
+void RefreshPlanDisplayColors();
 COLORREF GetPlanElementColor(int16_t commandIndex, int16_t active);
 
 double LineAngle(double x1, double y1, double x2, double y2);

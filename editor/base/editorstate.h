@@ -101,6 +101,11 @@ struct CoreState {
     int16_t BayWidth = 0;
     int16_t BayHeight = 0;
     int16_t PlanColors[5][2][3] = {}; // [kind][active][red, green, blue]
+    // The background the plan colours were read for (-1: not read) and the
+    // count of the program's writes to VELORA.INI when they were.
+    int16_t PlanColorsBackground = -1;
+    uint32_t PlanColorsIniWrites = 0;
+    uint32_t IniWrites = 0; // inifile.h
 };
 
 extern CoreState TheCoreState;

@@ -57,6 +57,7 @@ int GetIniInt(const char* section, const char* key, int defaultValue)
 BOOL WriteIniString(const char* section, const char* key, const char* value)
 {
     CString iniPath;
+    ++TheCoreState.IniWrites; // a failed write may still have changed the file
     return WritePrivateProfileString(section, key, value, GetIniPath(iniPath));
 }
 
@@ -65,6 +66,11 @@ BOOL WriteIniInt(const char* section, const char* key, int value)
     char text[16];
     std::snprintf(text, sizeof text, "%d", value);
     return WriteIniString(section, key, text);
+}
+
+uint32_t IniWriteCount()
+{
+    return TheCoreState.IniWrites;
 }
 
 void ChangeDirectoryFromIni(const char* section, const char* key)

@@ -15,6 +15,9 @@ CString& GetIniString(CString& out, const char* section, const char* key);
 int GetIniInt(const char* section, const char* key, int defaultValue);
 [[nodiscard]] BOOL WriteIniString(const char* section, const char* key, const char* value);
 [[nodiscard]] BOOL WriteIniInt(const char* section, const char* key, int value);
+// How many writes the program has made to VELORA.INI: what was read from it
+// before a change of this count may be stale.
+uint32_t IniWriteCount();
 
 // Makes the drive and directory a path setting names current.
 void ChangeDirectoryFromIni(const char* section, const char* key);

@@ -3,7 +3,10 @@
 // building's edge, each with a window, interior walls inside. Timed: the
 // plan tree loaded from the model, the plan drawn with its hit regions, and
 // one hit test. Each is paired with a floor: the spaces' geometry blocks
-// copied, the plan area filled, the regions' boxes tested.
+// copied, the plan area filled, the regions' boxes tested. The plan's redraw
+// is also paired with Cairo (antialiasing off) drawing the same outlines,
+// bands and lines with the same pens and fills on an image of the window's
+// size; its target is to cost no more than that ("ratio_in_target").
 #include "app/veloradoc.h"
 #include "base/drawing.h"
 #include "geometry/floorplan.h"
@@ -19,9 +22,11 @@
 #include "tessaro/tessaro.h"
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -197,6 +202,169 @@ void BM_PlanDraw(benchmark::State& state)
             break;
 }
 BENCHMARK(BM_PlanDraw)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// What the plan draws, in its order: the floor's and spaces' outlines in a
+// dotted grey pen round an 8 x 8 pattern, each wall's band in its colour
+// (outline and fill) followed by its openings' lines.
+struct PlanShapes {
+    struct Shape {
+        enum Kind { Outline, Band, Line } kind;
+        COLORREF colour;
+        double width;
+        std::vector<POINT> points;
+    };
+    std::vector<Shape> shapes;
+};
+
+PlanShapes ShapesOf(const CPlanDrawing& plan)
+{
+    PlanShapes out;
+    const PlanFloor* floor = CurrentPlanFloor;
+    auto outline = [&](const PlanPoint* points, int count) {
+        PlanShapes::Shape shape{PlanShapes::Shape::Outline, RGB(128, 128, 128), 1, {}};
+        for (int i = 0; i < count; ++i)
+            shape.points.push_back(plan.PlanToPixel(points[i]));
+        out.shapes.push_back(std::move(shape));
+    };
+    outline(floor->points, floor->pointCount);
+    for (SHORT s = 0; s < floor->spaceCount; ++s)
+        outline(floor->spaces[s].points, floor->spaces[s].pointCount);
+    const double scale = plan.m_fPlanScale;
+    auto endX = [&](const PlanPoint& p) {
+        return scale * (p.x - double(plan.m_planWindow[PlanMinX])) + plan.m_planArea.left;
+    };
+    auto endY = [&](const PlanPoint& p) {
+        return plan.m_planArea.bottom - scale * (p.y - double(plan.m_planWindow[PlanMinY]));
+    };
+    const double width = std::trunc((ScreenSizeFactorX + ScreenSizeFactorY) * 4.5 / 2.0);
+    for (SHORT s = 0; s < floor->spaceCount; ++s)
+        for (SHORT w = 0; w < floor->spaces[s].wallCount; ++w) {
+            const PlanWall& wall = floor->spaces[s].walls[w];
+            const double x0 = endX(wall.points[0]), y0 = endY(wall.points[0]);
+            const double x1 = endX(wall.points[1]), y1 = endY(wall.points[1]);
+            const double angle = LineAngle(x0, y0, x1, y1), t = wall.kind == 1 ? 2.0 : 2.0 * std::sqrt(2.0);
+            auto at = [&](double x, double y, double turn) {
+                return POINT{static_cast<int16_t>(x + t * std::cos(angle + turn) + 0.5),
+                             static_cast<int16_t>(y - t * std::sin(angle + turn) + 0.5)};
+            };
+            const double quarter = 3.14159265358979323846 / 2;
+            out.shapes.push_back(
+                {PlanShapes::Shape::Band,
+                 GetPlanElementColor(static_cast<int16_t>(wall.command), 0),
+                 1,
+                 {at(x0, y0, quarter), at(x1, y1, quarter), at(x1, y1, -quarter), at(x0, y0, -quarter)}});
+            for (SHORT o = 0; o < wall.windowCount; ++o)
+                out.shapes.push_back({PlanShapes::Shape::Line,
+                                      GetPlanElementColor(static_cast<int16_t>(wall.windows[o].command), 0),
+                                      width,
+                                      {plan.PlanToPixelRounded(wall.windows[o].points[0]),
+                                       plan.PlanToPixelRounded(wall.windows[o].points[1])}});
+        }
+    return out;
+}
+
+// The shapes drawn by Cairo as a program drawing them one by one would: a
+// path each, the source and the pen's dashes set when they change.
+class CairoPlan {
+public:
+    explicit CairoPlan(int width, int height)
+        : m_surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height)),
+          m_cairo(cairo_create(m_surface))
+    {
+        cairo_set_antialias(m_cairo, CAIRO_ANTIALIAS_NONE);
+        m_tile = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 8, 8);
+        auto* bits = reinterpret_cast<uint32_t*>(cairo_image_surface_get_data(m_tile));
+        const int stride = cairo_image_surface_get_stride(m_tile) / 4;
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                bits[y * stride + x] = (x + y) % 4 == 0 ? 0x808080 : 0xFFFFFF;
+        cairo_surface_mark_dirty(m_tile);
+        m_pattern = cairo_pattern_create_for_surface(m_tile);
+        cairo_pattern_set_extend(m_pattern, CAIRO_EXTEND_REPEAT);
+        cairo_pattern_set_filter(m_pattern, CAIRO_FILTER_NEAREST);
+    }
+    ~CairoPlan()
+    {
+        cairo_pattern_destroy(m_pattern);
+        cairo_surface_destroy(m_tile);
+        cairo_destroy(m_cairo);
+        cairo_surface_destroy(m_surface);
+    }
+    CairoPlan(const CairoPlan&) = delete;
+    CairoPlan& operator=(const CairoPlan&) = delete;
+
+    void Draw(const PlanShapes& plan)
+    {
+        cairo_t* cr = m_cairo;
+        const double dots[] = {3, 3};
+        int kind = -1;
+        for (const PlanShapes::Shape& shape : plan.shapes) {
+            if (shape.kind != kind) {
+                kind = shape.kind;
+                cairo_set_dash(cr, dots, shape.kind == PlanShapes::Shape::Outline ? 2 : 0, 0);
+            }
+            cairo_move_to(cr, shape.points[0].x + 0.5, shape.points[0].y + 0.5);
+            for (size_t i = 1; i < shape.points.size(); ++i)
+                cairo_line_to(cr, shape.points[i].x + 0.5, shape.points[i].y + 0.5);
+            auto colour = [&](COLORREF c) {
+                cairo_set_source_rgb(cr, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0);
+            };
+            if (shape.kind == PlanShapes::Shape::Line) {
+                cairo_set_line_width(cr, shape.width);
+                colour(shape.colour);
+                cairo_stroke(cr);
+                continue;
+            }
+            cairo_close_path(cr);
+            cairo_set_line_width(cr, 1);
+            if (shape.kind == PlanShapes::Shape::Outline)
+                cairo_set_source(cr, m_pattern);
+            else
+                colour(shape.colour);
+            cairo_fill_preserve(cr);
+            colour(shape.colour);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(m_surface);
+    }
+
+private:
+    cairo_surface_t* m_surface;
+    cairo_t* m_cairo;
+    cairo_surface_t* m_tile = nullptr;
+    cairo_pattern_t* m_pattern = nullptr;
+};
+
+void BM_PlanDrawBesideCairo(benchmark::State& state)
+{
+    Setup& setup = TheSetup();
+    if (!setup.ready) {
+        state.SkipWithError("the generated floor did not load");
+        return;
+    }
+    setup.plan.DrawFloorPlan(setup.dc, CRect(0, 0, 800, 560));
+    const PlanShapes shapes = ShapesOf(setup.plan);
+    CairoPlan cairo(800, 560);
+    {
+        PairedRounds rounds(state);
+        for (auto _ : state)
+            if (!rounds.Round(
+                    [&] {
+                        setup.plan.DrawFloorPlan(setup.dc, CRect(0, 0, 800, 560));
+                        return setup.plan.m_nWallRgns == 4 * Columns * Rows;
+                    },
+                    [&] {
+                        cairo.Draw(shapes);
+                        return true;
+                    },
+                    "drawing failed"))
+                break;
+    }
+    const double ratio = state.counters.count("ratio") ? double(state.counters["ratio"]) : 0;
+    state.counters["ratio_in_target"] = ratio > 0 && ratio <= 1.0 ? 1 : 0;
+    state.counters["shapes"] = static_cast<double>(shapes.shapes.size());
+}
+BENCHMARK(BM_PlanDrawBesideCairo)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlanHitTest(benchmark::State& state)
 {

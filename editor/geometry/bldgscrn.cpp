@@ -247,6 +247,8 @@ void CBldgScrn::OnInitialUpdate()
             if (active > 0)
                 SETACTIVEVYNREFERENCE(active, 1, 1);
         }
+        if (InRange(state, 5, 13))
+            LoadPlanDisplayColors(); // a hand-edited VELORA.INI shows from the screen's next visit
         CreateScreenControls(this);
         if (noWindow)
             ShowNoComponent(this, ModuleStateToCommand(state));

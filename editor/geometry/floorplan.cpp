@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <new>
+#include <optional>
 
 namespace {
 
@@ -59,34 +60,92 @@ private:
     CWinApp* m_app;
 };
 
-// Puts the shared black pen and window brush back into the context when it
-// goes, before the objects the drawing made are deleted.
-class SharedObjectsBack {
-public:
-    explicit SharedObjectsBack(CDC* dc)
-        : m_dc(dc)
-    {
-    }
-    ~SharedObjectsBack()
-    {
-        if (SharedDrawing) {
-            m_dc->SelectObject(&SharedDrawing->blackPen);
-            m_dc->SelectObject(&SharedDrawing->windowBrush);
-        }
-    }
-    SharedObjectsBack(const SharedObjectsBack&) = delete;
-    SharedObjectsBack& operator=(const SharedObjectsBack&) = delete;
-
-private:
-    CDC* m_dc;
-};
-
 CKAPRgn* AllocateRegions(int16_t count)
 {
     return count > 0 ? new (std::nothrow) CKAPRgn[count] : nullptr;
 }
 
 } // namespace
+
+// The pen and brush a paint has selected into its context, selected again
+// only when another is asked for, by the context's handles so that no
+// wrappers are made for the objects they replace. At its end the shared
+// black pen and window brush go back into the context.
+class CPlanDrawing::Selection {
+public:
+    explicit Selection(CDC* dc) : m_dc(dc) {}
+    ~Selection()
+    {
+        if (m_selected && SharedDrawing) {
+            Select(SharedDrawing->blackPen.GetSafeHandle());
+            Select(SharedDrawing->windowBrush.GetSafeHandle());
+        }
+    }
+    Selection(const Selection&) = delete;
+    Selection& operator=(const Selection&) = delete;
+
+    void Pen(CPen* pen)
+    {
+        if (HGDIOBJ handle = pen->GetSafeHandle(); handle && handle != m_pen) {
+            m_pen = handle;
+            Select(handle);
+        }
+    }
+    void Brush(CBrush* brush)
+    {
+        if (HGDIOBJ handle = brush->GetSafeHandle(); handle && handle != m_brush) {
+            m_brush = handle;
+            Select(handle);
+        }
+    }
+    // A line in the pen, its last pixel left out.
+    void Line(CPen* pen, int x1, int y1, int x2, int y2)
+    {
+        Pen(pen);
+        m_dc->MoveTo(x1, y1);
+        m_dc->LineTo(x2, y2);
+    }
+
+private:
+    void Select(HGDIOBJ object)
+    {
+        m_selected = true;
+        ::SelectObject(m_dc->m_hDC, object);
+        if (m_dc->m_hAttribDC && m_dc->m_hAttribDC != m_dc->m_hDC)
+            ::SelectObject(m_dc->m_hAttribDC, object);
+    }
+
+    CDC* m_dc;
+    HGDIOBJ m_pen{};
+    HGDIOBJ m_brush{};
+    bool m_selected = false;
+};
+
+// The selection of the paint under way, or one of its own for an element
+// drawn alone.
+class CPlanDrawing::SelectionScope {
+public:
+    SelectionScope(CPlanDrawing& plan, CDC* dc) : m_plan(plan)
+    {
+        if (!plan.m_selection) {
+            m_own.emplace(dc);
+            plan.m_selection = &*m_own;
+        }
+    }
+    ~SelectionScope()
+    {
+        if (m_own)
+            m_plan.m_selection = nullptr;
+    }
+    SelectionScope(const SelectionScope&) = delete;
+    SelectionScope& operator=(const SelectionScope&) = delete;
+
+    Selection* operator->() const { return m_plan.m_selection; }
+
+private:
+    CPlanDrawing& m_plan;
+    std::optional<Selection> m_own;
+};
 
 void CKAPRgn::SetElement(int32_t command, int32_t reference)
 {
@@ -246,7 +305,7 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
 {
     if (!SharedDrawing)
         return;
-    LoadPlanDisplayColors();
+    RefreshPlanDisplayColors();
     PlanWaitCursor wait;
     FreePlanRegions();
 
@@ -275,13 +334,20 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
     m_nWallRoom = PlanWallTotal;
     m_nOpeningRoom = PlanOpeningTotal;
 
+    // Colours read from VELORA.INI since the last paint may leave many pens
+    // unused; none is selected between paints.
+    if (m_keptPens.size() + m_keptBrushes.size() > 64) {
+        m_keptPens.clear();
+        m_keptBrushes.clear();
+    }
+    SelectionScope selection(*this, dc);
     CPen* grey = &SharedDrawing->lightGreyPen;
     const CRect& area = m_planArea;
     if (!floor) {
-        DrawLine(dc, grey, area.left, area.top, area.right, area.top);
-        DrawLine(dc, grey, area.right, area.top, area.right, area.bottom);
-        DrawLine(dc, grey, area.right, area.bottom, area.left, area.bottom);
-        DrawLine(dc, grey, area.left, area.bottom, area.left, area.top);
+        selection->Line(grey, area.left, area.top, area.right, area.top);
+        selection->Line(grey, area.right, area.top, area.right, area.bottom);
+        selection->Line(grey, area.right, area.bottom, area.left, area.bottom);
+        selection->Line(grey, area.left, area.bottom, area.left, area.top);
         return;
     }
 
@@ -323,8 +389,8 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
         return;
     }
 
-    DrawLine(dc, grey, m_nSeparatorX, area.top, m_nSeparatorX, area.bottom);
-    DrawLine(dc, grey, area.left, m_nSeparatorY, area.right, m_nSeparatorY);
+    selection->Line(grey, m_nSeparatorX, area.top, m_nSeparatorX, area.bottom);
+    selection->Line(grey, area.left, m_nSeparatorY, area.right, m_nSeparatorY);
     dc->SetPolyFillMode(WINDING);
     if (!PlanDocument())
         return;
@@ -373,39 +439,40 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
     }
 }
 
-CPen* CPlanDrawing::PenFor(ReusedPen& kept, int style, int width, COLORREF colour)
+CPen* CPlanDrawing::KeptPenOf(int style, int width, COLORREF colour)
 {
-    if (kept.pen.GetSafeHandle() && kept.style == style && kept.width == width && kept.colour == colour)
-        return &kept.pen;
-    kept.pen.DeleteObject();
-    if (kept.pen.CreatePen(style, width, colour)) {
-        kept.style = style;
-        kept.width = width;
-        kept.colour = colour;
-    }
-    return &kept.pen;
+    for (const auto& kept : m_keptPens)
+        if (kept->style == style && kept->width == width && kept->colour == colour)
+            return &kept->pen;
+    auto kept = std::make_unique<KeptPen>();
+    kept->style = style;
+    kept->width = width;
+    kept->colour = colour;
+    kept->pen.CreatePen(style, width, colour);
+    return &m_keptPens.emplace_back(std::move(kept))->pen;
 }
 
-CBrush* CPlanDrawing::SolidBrushFor(ReusedSolidBrush& kept, COLORREF colour)
+CBrush* CPlanDrawing::KeptSolidBrush(COLORREF colour)
 {
-    if (kept.brush.GetSafeHandle() && kept.colour == colour)
-        return &kept.brush;
-    kept.brush.DeleteObject();
-    if (kept.brush.CreateSolidBrush(colour))
-        kept.colour = colour;
-    return &kept.brush;
+    for (const auto& kept : m_keptBrushes)
+        if (kept->pattern == 0 && kept->colour == colour)
+            return &kept->brush;
+    auto kept = std::make_unique<KeptBrush>();
+    kept->colour = colour;
+    kept->brush.CreateSolidBrush(colour);
+    return &m_keptBrushes.emplace_back(std::move(kept))->brush;
 }
 
-CBrush* CPlanDrawing::PatternBrushFor(ReusedPatternBrush& kept, UINT pattern)
+CBrush* CPlanDrawing::KeptPatternBrush(UINT pattern)
 {
-    if (kept.brush.GetSafeHandle() && kept.pattern == pattern)
-        return &kept.brush;
-    kept.brush.DeleteObject();
-    kept.bitmap.DeleteObject();
-    kept.bitmap.LoadBitmap(pattern);
-    if (kept.brush.CreatePatternBrush(&kept.bitmap))
-        kept.pattern = pattern;
-    return &kept.brush;
+    for (const auto& kept : m_keptBrushes)
+        if (kept->pattern == pattern)
+            return &kept->brush;
+    auto kept = std::make_unique<KeptBrush>();
+    kept->pattern = pattern;
+    kept->bitmap.LoadBitmap(pattern);
+    kept->brush.CreatePatternBrush(&kept->bitmap);
+    return &m_keptBrushes.emplace_back(std::move(kept))->brush;
 }
 
 bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UINT pattern,
@@ -420,12 +487,11 @@ bool CPlanDrawing::DrawOutline(CDC* dc, const PlanPoint* points, SHORT count, UI
         pixels[i] = PlanToPixel(points[i]);
     pixels[count] = pixels[0];
 
-    CPen* pen = PenFor(m_outlinePen, PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128));
-    CBrush* brush = PatternBrushFor(m_outlineBrush, pattern);
     {
-        SharedObjectsBack back(dc);
-        dc->SelectObject(pen);
-        dc->SelectObject(brush);
+        SelectionScope selection(*this, dc);
+        selection->Pen(
+            KeptPenOf(PS_DOT, 1, BlackDiagramBackground ? RGB(192, 192, 192) : RGB(128, 128, 128)));
+        selection->Brush(KeptPatternBrush(pattern));
         dc->Polygon(pixels, count + 1);
     }
     const bool made = region && region->CreatePolygonRgn(pixels, count + 1, WINDING);
@@ -520,14 +586,10 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     };
     const POINT band[5] = {offset(x0, y0, 90), offset(x1, y1, 90), offset(x1, y1, -90), offset(x0, y0, -90),
                            offset(x0, y0, 90)};
-    {
-        CPen* pen = PenFor(m_wallPen, PS_SOLID, 1, colour);
-        CBrush* brush = SolidBrushFor(m_wallBrush, colour);
-        SharedObjectsBack back(dc);
-        dc->SelectObject(pen);
-        dc->SelectObject(brush);
-        dc->Polygon(band, 5);
-    }
+    SelectionScope selection(*this, dc);
+    selection->Pen(KeptPenOf(PS_SOLID, 1, colour));
+    selection->Brush(KeptSolidBrush(colour));
+    dc->Polygon(band, 5);
     if (makeRegions) {
         POINT outline[5];
         LineRegion(x0, y0, x1, y1, angle, std::sqrt(5.0 * m_dFactorX * 2.0 * 5.0 * m_dFactorY), outline);
@@ -550,12 +612,13 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const Kind kinds[2] = {{record.windowCount, record.windows, FloorPlanWindow, PlanClassWindow},
                            {record.doorCount, record.doors, FloorPlanDoor, PlanClassDoor}};
     for (const Kind& kind : kinds) {
-        CPen* pen = PenFor(m_openingPens[kind.entry == FloorPlanDoor ? 1 : 0], PS_SOLID, width,
-                           GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
-        for (int16_t o = 0; o < kind.count && kind.openings; ++o)
-            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall, o);
-        if (SharedDrawing)
-            dc->SelectObject(&SharedDrawing->blackPen);
+        if (kind.count <= 0 || !kind.openings)
+            continue;
+        CPen* pen =
+            KeptPenOf(PS_SOLID, width, GetPlanElementColor(static_cast<int16_t>(Entry(kind.entry)), 0));
+        for (int16_t o = 0; o < kind.count; ++o)
+            DrawOpening(dc, pen, kind.openings[o], record, angle, makeRegions, kind.classCode, space, wall,
+                        o);
     }
 }
 
@@ -566,7 +629,7 @@ void CPlanDrawing::DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, c
     if (opening.pointCount < 2 || !opening.points)
         return;
     const POINT a = PlanToPixelRounded(opening.points[0]), b = PlanToPixelRounded(opening.points[1]);
-    DrawLine(dc, pen, a.x, a.y, b.x, b.y);
+    SelectionScope(*this, dc)->Line(pen, a.x, a.y, b.x, b.y);
     if (!makeRegion)
         return;
     const double x0 = EndX(opening.points[0]), y0 = EndY(opening.points[0]);
@@ -596,14 +659,13 @@ void CPlanDrawing::DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door)
     const PlanWall& record = floor->spaces[space].walls[wall];
     const PlanOpening& active = door ? record.doors[opening] : record.windows[opening];
     const int width = static_cast<int>((ScreenSizeFactorX + ScreenSizeFactorY) * 5.5 / 2.0);
-    CPen pen;
-    pen.CreatePen(PS_SOLID, width,
-                  GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
+    CPen* pen = KeptPenOf(
+        PS_SOLID, width,
+        GetPlanElementColor(static_cast<int16_t>(Entry(door ? FloorPlanDoor : FloorPlanWindow)), 1));
     // The opening's own angle.
-    DrawOpening(dc, &pen, active, record, std::nan(""), makeRegion != FALSE,
+    SelectionScope selection(*this, dc);
+    DrawOpening(dc, pen, active, record, std::nan(""), makeRegion != FALSE,
                 door ? PlanClassDoor : PlanClassWindow, space, wall, opening);
-    if (SharedDrawing)
-        dc->SelectObject(&SharedDrawing->blackPen);
 }
 
 void CPlanDrawing::DrawActiveWindow(CDC* dc, BOOL makeRegion)

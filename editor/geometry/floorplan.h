@@ -14,6 +14,7 @@
 #include "classlib/gdi.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDocument;
@@ -160,32 +161,33 @@ private:
                      bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition, int16_t position);
     void DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door);
 
-    // The pens and brushes of the elements drawn last, kept while the next
-    // element asks for the same (a plan of a thousand spaces asks for a
-    // handful of different ones). Never left selected into a context.
-    struct ReusedPen {
-        CPen pen;
+    // Pens and brushes by what they are, kept for the drawing's life: a plan
+    // of a thousand spaces asks for a handful of different ones. A paint
+    // selects one for each run of elements that share it and puts the
+    // shared black pen and window brush back at its end, so that none is
+    // ever deleted while selected.
+    struct KeptPen {
         int style = 0;
         int width = 0;
         COLORREF colour = 0;
+        CPen pen;
     };
-    struct ReusedSolidBrush {
-        CBrush brush;
+    struct KeptBrush {
         COLORREF colour = 0;
-    };
-    struct ReusedPatternBrush {
+        UINT pattern = 0; // 0: a solid brush
         CBitmap bitmap;
         CBrush brush;
-        UINT pattern = 0;
     };
-    static CPen* PenFor(ReusedPen& kept, int style, int width, COLORREF colour);
-    static CBrush* SolidBrushFor(ReusedSolidBrush& kept, COLORREF colour);
-    static CBrush* PatternBrushFor(ReusedPatternBrush& kept, UINT pattern);
-    ReusedPen m_outlinePen;
-    ReusedPatternBrush m_outlineBrush;
-    ReusedPen m_wallPen;
-    ReusedSolidBrush m_wallBrush;
-    ReusedPen m_openingPens[2]; // windows, doors
+    CPen* KeptPenOf(int style, int width, COLORREF colour);
+    CBrush* KeptSolidBrush(COLORREF colour);
+    CBrush* KeptPatternBrush(UINT pattern);
+    std::vector<std::unique_ptr<KeptPen>> m_keptPens;
+    std::vector<std::unique_ptr<KeptBrush>> m_keptBrushes;
+    // What the paint under way has selected into its context; null between
+    // paints.
+    class Selection;
+    class SelectionScope;
+    Selection* m_selection = nullptr;
 
     int16_t m_nOpeningRoom = 0;
     int16_t m_nWallRoom = 0;

@@ -3,6 +3,10 @@
 // regions that hold what was drawn, the walls' bands and the empty plan.
 #include "PlanModel.h"
 
+#include "base/inifile.h"
+
+#include "win/profile.h"
+
 #include <set>
 
 namespace {
@@ -177,6 +181,43 @@ TEST_F(FloorPlanDrawing, TheRegionsHoldWhatWasDrawn)
     ExpectColourInRegion(hdc, plan.m_pOpeningRgns[0],
                          GetPlanElementColor(static_cast<int16_t>(VynCommandIndex("WINDOW")), 1),
                          "the active window");
+}
+
+// The plan's colours are read from VELORA.INI at the first paint, not at
+// every one: a change made to the file by another writer shows only once the
+// program itself has written to it, or the diagram background changed.
+TEST_F(FloorPlanDrawing, PlanColoursAreReadAgainOnlyAfterTheProgramsOwnWrite)
+{
+    SetShort(501, 1);
+    SetShort(505, 0);
+    SETACTIVEVYNREFERENCE(Ref("INTERIOR-WALL", "Office partition"), 0, 1);
+    auto activeWallColour = [&] {
+        Clear(RGB(10, 20, 30));
+        Draw(10);
+        CRect box;
+        plan.m_pWallRgns[0].GetRgnBox(&box);
+        return Pixel(box.CenterPoint().x, box.CenterPoint().y);
+    };
+    const COLORREF shipped = activeWallColour();
+    ASSERT_EQ(shipped, GetPlanElementColor(static_cast<int16_t>(VynCommandIndex("INTERIOR-WALL")), 1));
+    ASSERT_NE(shipped, RGB(1, 2, 3));
+
+    CString ini;
+    GetIniPath(ini);
+    for (const auto& [key, value] : {std::pair{"WhiteIWallActiveRed", "1"},
+                                     {"WhiteIWallActiveGreen", "2"},
+                                     {"WhiteIWallActiveBlue", "3"},
+                                     {"BlackIWallActiveRed", "7"},
+                                     {"BlackIWallActiveGreen", "8"},
+                                     {"BlackIWallActiveBlue", "9"}})
+        ASSERT_TRUE(WritePrivateProfileString("PlanDisplaySettings", key, value, ini));
+    EXPECT_EQ(activeWallColour(), shipped) << "another writer's change, before the program wrote";
+
+    ASSERT_TRUE(WriteIniInt("PlanDisplaySettings", "WhiteIWallActiveBlue", 4));
+    EXPECT_EQ(activeWallColour(), RGB(1, 2, 4)) << "after the program's own write";
+
+    BlackDiagramBackground = 1;
+    EXPECT_EQ(activeWallColour(), RGB(7, 8, 9)) << "the other background's colours";
 }
 
 TEST_F(FloorPlanDrawing, WallBandsByKind)
