@@ -128,7 +128,8 @@ protected:
     // The "- undefined -", "- Create -" and "- Library -" items that the
     // current column's choice lists offer, and the command the last two
     // create.
-    void GetChoiceExtras(BOOL& undefinedItem, BOOL& createItem, BOOL& libraryItem, int32_t& createCommand) const;
+    void GetChoiceExtras(BOOL& undefinedItem, BOOL& createItem, BOOL& libraryItem,
+                         int32_t& createCommand) const;
     // The choice list of a column definition at a position along the
     // component axis (its own list, else the column's); -1 for none.
     int FindChoiceList(int column, int32_t position) const;
@@ -157,6 +158,24 @@ protected:
     // The window's height fitted to whole rows below a header row of
     // `headerHeight` pixels, at most `rowLimit` rows (0: no limit).
     void FitHeightToRows(int rowHeight, int headerHeight, BOOL scrollBar, int rowLimit);
+    // The steps of a command grid's load (kapspread.cpp), on what one load
+    // works with.
+    struct CommandGridLoad;
+    void ListCommandGridComponents(CommandGridLoad& load);
+    void SetCommandGridWidths(CommandGridLoad& load);
+    void SetCommandGridHeaders(CommandGridLoad& load);
+    void SetCommandGridHeights(CommandGridLoad& load);
+    void SetCommandGridColours(CommandGridLoad& load);
+    CString AddChoiceList(const CommandGridLoad& load, int c, int32_t position, int32_t reference,
+                          int16_t refListFlag);
+    void DefineCommandGridCellTypes(CommandGridLoad& load);
+    void SizeCommandGridBlocks(CommandGridLoad& load);
+    void FillCommandGridColumn(CommandGridLoad& load, int c, int16_t metric);
+    void FillCommandGridCell(CommandGridLoad& load, int c, int32_t k, int16_t r);
+    int CommandCellChoiceList(CommandGridLoad& load, int c, int32_t q, int32_t component, int32_t x,
+                              int32_t y);
+    int ChosenChoiceItem(int listIndex, bool proper, int32_t symbol) const;
+    void FinishCommandGridLoad(CommandGridLoad& load, const ScrollState& scroll);
 
     afx_msg LRESULT OnEditFinished(WPARAM, LPARAM);
     afx_msg LRESULT OnLeaveCell(WPARAM, LPARAM);
