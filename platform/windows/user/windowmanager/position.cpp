@@ -379,6 +379,99 @@ int StartShowOrCommand(const Window& window, int command)
 
 } // namespace
 
+namespace {
+
+// What a show command asks: to show or hide, to activate, and the placement
+// (kept where the window already has it); not known for a command that does
+// nothing.
+struct ShowRequest {
+    bool known = true;
+    bool show = true;
+    bool activate = true;
+    Placement placement = Placement::Keep;
+};
+
+ShowRequest ReadShowCommand(const Window& window, int command)
+{
+    ShowRequest request;
+    switch (command) {
+    case SW_HIDE:
+        request.show = request.activate = false;
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        request.placement = Placement::Normal;
+        break;
+    case SW_SHOWMINIMIZED:
+        request.placement = Placement::Minimised;
+        break;
+    case SW_SHOWMAXIMIZED:
+        request.placement = Placement::Maximised;
+        break;
+    case SW_SHOWNOACTIVATE:
+        request.placement = Placement::Normal;
+        request.activate = false;
+        break;
+    case SW_SHOW:
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        request.placement = Placement::Minimised;
+        request.activate = false;
+        break;
+    case SW_SHOWNA:
+        request.activate = false;
+        break;
+    default:
+        request.known = false;
+        return request;
+    }
+    if (request.placement == Placement::Normal && !(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        request.placement = Placement::Keep;
+    if (request.placement == Placement::Minimised && (window.style & WS_MINIMIZE))
+        request.placement = Placement::Keep;
+    if (request.placement == Placement::Maximised && (window.style & WS_MAXIMIZE))
+        request.placement = Placement::Keep;
+    return request;
+}
+
+// A window minimised, maximised or restored: its style, the normal place
+// and icon place it keeps, and the rectangle it goes to; pop-ups hidden for
+// an icon, and to be shown again when a top-level icon is restored. The
+// window, or null when it is gone.
+Window* ChangePlacement(Window* window, Placement placement, Box& rect, bool& reopenPopups)
+{
+    WindowManager& manager = WindowManager::Get();
+    HWND handle = window->handle;
+    bool wasMinimised = (window->style & WS_MINIMIZE) != 0;
+    if (placement == Placement::Minimised && !window->IsChild()) {
+        ShowOwnedPopups(handle, FALSE); // an icon shows no pop-ups
+        if (!(window = manager.Find(handle)))
+            return nullptr;
+    } else if (wasMinimised) {
+        reopenPopups = !window->IsChild();
+    }
+    if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        window->normal = window->rect;
+    if (wasMinimised) // the icon comes back where it was
+        window->iconPosition =
+            POINT{static_cast<std::int16_t>(window->rect.left), static_cast<std::int16_t>(window->rect.top)};
+    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (placement == Placement::Minimised) {
+        window->style |= WS_MINIMIZE;
+        rect = IconRect(*window);
+    } else if (placement == Placement::Maximised) {
+        window->style |= WS_MAXIMIZE;
+        rect = MaximisedRect(*window);
+        window = manager.Find(handle);
+    } else {
+        rect = window->normal;
+    }
+    return window;
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND handle, int command)
 {
     if (link::IsPeerWindow(handle))
@@ -390,46 +483,12 @@ BOOL ShowWindow(HWND handle, int command)
         return FALSE;
     command = StartShowOrCommand(*window, command);
     bool wasVisible = window->IsVisibleFlag();
-    bool show = true;
-    bool activate = true;
-    Placement placement = Placement::Keep;
-    switch (command) {
-    case SW_HIDE:
-        show = activate = false;
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        placement = Placement::Normal;
-        break;
-    case SW_SHOWMINIMIZED:
-        placement = Placement::Minimised;
-        break;
-    case SW_SHOWMAXIMIZED:
-        placement = Placement::Maximised;
-        break;
-    case SW_SHOWNOACTIVATE:
-        placement = Placement::Normal;
-        activate = false;
-        break;
-    case SW_SHOW:
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        placement = Placement::Minimised;
-        activate = false;
-        break;
-    case SW_SHOWNA:
-        activate = false;
-        break;
-    default:
+    const ShowRequest request = ReadShowCommand(*window, command);
+    if (!request.known)
         return wasVisible ? TRUE : FALSE;
-    }
-    if (placement == Placement::Normal && !(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-        placement = Placement::Keep;
-    if (placement == Placement::Minimised && (window->style & WS_MINIMIZE))
-        placement = Placement::Keep;
-    if (placement == Placement::Maximised && (window->style & WS_MAXIMIZE))
-        placement = Placement::Keep;
+    const bool show = request.show;
+    const bool activate = request.activate;
+    const Placement placement = request.placement;
     if (!show && !wasVisible)
         return FALSE;
 
@@ -448,31 +507,8 @@ BOOL ShowWindow(HWND handle, int command)
     if (placement == Placement::Keep) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     } else {
-        bool wasMinimised = (window->style & WS_MINIMIZE) != 0;
-        if (placement == Placement::Minimised && !window->IsChild()) {
-            ShowOwnedPopups(handle, FALSE); // an icon shows no pop-ups
-            if (!(window = manager.Find(handle)))
-                return wasVisible ? TRUE : FALSE;
-        } else if (wasMinimised) {
-            reopenPopups = !window->IsChild();
-        }
-        if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-            window->normal = window->rect;
-        if (wasMinimised) // the icon comes back where it was
-            window->iconPosition = POINT{static_cast<std::int16_t>(window->rect.left),
-                                         static_cast<std::int16_t>(window->rect.top)};
-        window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        if (placement == Placement::Minimised) {
-            window->style |= WS_MINIMIZE;
-            rect = IconRect(*window);
-        } else if (placement == Placement::Maximised) {
-            window->style |= WS_MAXIMIZE;
-            rect = MaximisedRect(*window);
-            if (!(window = manager.Find(handle)))
-                return wasVisible ? TRUE : FALSE;
-        } else {
-            rect = window->normal;
-        }
+        if (!(window = ChangePlacement(window, placement, rect, reopenPopups)))
+            return wasVisible ? TRUE : FALSE;
         flags |= SWP_FRAMECHANGED;
     }
     if (!activate && placement == Placement::Keep && show && !wasVisible)
