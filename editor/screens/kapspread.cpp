@@ -978,55 +978,21 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     } else if (attempt && ((type == 4 && element == 0) || (keyword == NameKeyword && element == 0) ||
                            (type != 4 && element < c.m_nElementCount) || type > 11)) {
         if (IsNumericDataType(type, TRUE)) {
-            CString message;
-            int16_t accepted = CheckValueRange(command, keyword, ParseNumberText(text),
-                                               m_binding.precisionOrLimit, message, element);
-            if (!message.IsEmpty())
-                AfxMessageBox(message);
-            if (accepted)
+            if (AcceptNumberText(text, element))
                 store = text;
         } else if (IsChoiceType(type)) {
-            bool transpose = m_pConfig->m_nMode == 1;
-            int list = FindChoiceList(static_cast<int>((transpose ? row : column) - 1),
-                                      (transpose ? column : row) - 1);
-            char* end = nullptr;
-            long index = std::strtol(text, &end, 10);
-            // An empty cell chose nothing.
-            bool chosen = list >= 0 && *text && end && *end == '\0' && index >= 0 &&
-                          m_choiceFirst[list] + index <= m_choiceLast[list];
-            int32_t item = chosen ? m_choiceValues[m_choiceFirst[list] + static_cast<int>(index)] : 0;
-            if (!chosen) {
-            } else if (item == UndefinedItem) {
-                undefine = TRUE;
-            } else if (item == CreateItem || item == LibraryItem) {
-                int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
-                if (creatable > 0) {
-                    created = item == CreateItem ? CreateComponentsFor(creatable, owner, 0, 0)
-                                                 : CreateComponentFromLibraryFor(creatable, owner, 0, 0);
-                    if (self.Gone())
-                        return FALSE;
-                    if (created) {
-                        value.symbol = VYNCOMREFTOSYMBOLINDEX(creatable, -1, 0, -1, -1, -1, -1);
-                        store = &value;
-                    }
-                }
-            } else if (type == 10 && [&] {
-                           int32_t chosenCommand = GETVYNCOMMANDFROMSYMBOLIDX(item);
-                           int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(chosenCommand, item);
-                           return reference <= 0 || GETVYNPARENTREFIDX(reference) != 0;
-                       }()) {
-                AfxMessageBox("Only components which are not already assigned elsewhere may be selected.");
-            } else if (keyword == VYNGETTYPECOMMANDKEYWORDIDX(command) && keyword != 20020 &&
-                       !ConfirmComponentTypeChange(
-                           command, item, owner,
-                           m_nCellListFlag ? GETVYNREFERENCEINLIST(static_cast<SHORT>(m_lCellPosition))
-                                           : GETACTIVEVYNREFERENCE(command))) {
-            } else {
-                value.symbol = item;
-                store = &value;
-            }
-            if (self.Gone())
+            switch (ReadChoiceCell(text, column, row, owner, value.symbol, created)) {
+            case ChoiceRead::Gone:
                 return FALSE;
+            case ChoiceRead::Undefine:
+                undefine = TRUE;
+                break;
+            case ChoiceRead::Store:
+                store = &value;
+                break;
+            case ChoiceRead::Nothing:
+                break;
+            }
         } else {
             store = text;
         }
@@ -1042,25 +1008,93 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
         if (self.Gone())
             return stored;
     }
-    if (stored) {
-        MarkProjectModified();
-        if (auto colours = GridEntry<SetColoursProc>(SetColours))
-            colours(m_hWnd, column, row, GetSysColor(COLOR_WINDOW),
-                    GetValueStatusColor(GetCellValueStatus(StatusEntered)));
-        if (parent && TheCoreState.EditTrackingOn == 1) {
-            m_nLoadEnabled = 0;
-            ApplyControlModifications(this, parent, keyword == ParentKeyword ? 1 : 0);
-            if (self.Gone())
-                return stored;
-            m_nLoadEnabled = 1;
-        }
-        UINT id = GetDlgCtrlID();
-        if (parent && id >= 31000 && id <= 31999)
-            parent->PostMessage(WM_STOREVALUE, id);
-    }
+    if (stored && !ShowCellStored(column, row, parent, keyword))
+        return stored;
     if (!stored || created)
         Reload(parent, 0);
     return stored;
+}
+
+BOOL CKAPSpread::AcceptNumberText(const char* text, int16_t element)
+{
+    CString message;
+    int16_t accepted = CheckValueRange(m_binding.command, m_binding.keyword, ParseNumberText(text),
+                                       m_binding.precisionOrLimit, message, element);
+    if (!message.IsEmpty())
+        AfxMessageBox(message);
+    return accepted != 0;
+}
+
+CKAPSpread::ChoiceRead CKAPSpread::ReadChoiceCell(const char* text, int32_t column, int32_t row, CWnd* owner,
+                                                  int32_t& symbol, BOOL& created)
+{
+    CWndProtector self(this);
+    const int16_t command = m_binding.command;
+    const int16_t keyword = m_binding.keyword;
+    const int16_t type = m_pColumn->m_nDataType;
+    bool transpose = m_pConfig->m_nMode == 1;
+    int list =
+        FindChoiceList(static_cast<int>((transpose ? row : column) - 1), (transpose ? column : row) - 1);
+    char* end = nullptr;
+    long index = std::strtol(text, &end, 10);
+    // An empty cell chose nothing.
+    bool chosen = list >= 0 && *text && end && *end == '\0' && index >= 0 &&
+                  m_choiceFirst[list] + index <= m_choiceLast[list];
+    int32_t item = chosen ? m_choiceValues[m_choiceFirst[list] + static_cast<int>(index)] : 0;
+    ChoiceRead read = ChoiceRead::Nothing;
+    if (!chosen) {
+    } else if (item == UndefinedItem) {
+        read = ChoiceRead::Undefine;
+    } else if (item == CreateItem || item == LibraryItem) {
+        int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
+        if (creatable > 0) {
+            created = item == CreateItem ? CreateComponentsFor(creatable, owner, 0, 0)
+                                         : CreateComponentFromLibraryFor(creatable, owner, 0, 0);
+            if (self.Gone())
+                return ChoiceRead::Gone;
+            if (created) {
+                symbol = VYNCOMREFTOSYMBOLINDEX(creatable, -1, 0, -1, -1, -1, -1);
+                read = ChoiceRead::Store;
+            }
+        }
+    } else if (type == 10 && [&] {
+                   int32_t chosenCommand = GETVYNCOMMANDFROMSYMBOLIDX(item);
+                   int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(chosenCommand, item);
+                   return reference <= 0 || GETVYNPARENTREFIDX(reference) != 0;
+               }()) {
+        AfxMessageBox("Only components which are not already assigned elsewhere may be selected.");
+    } else if (keyword == VYNGETTYPECOMMANDKEYWORDIDX(command) && keyword != 20020 &&
+               !ConfirmComponentTypeChange(command, item, owner,
+                                           m_nCellListFlag
+                                               ? GETVYNREFERENCEINLIST(static_cast<SHORT>(m_lCellPosition))
+                                               : GETACTIVEVYNREFERENCE(command))) {
+    } else {
+        symbol = item;
+        read = ChoiceRead::Store;
+    }
+    if (self.Gone())
+        return ChoiceRead::Gone;
+    return read;
+}
+
+BOOL CKAPSpread::ShowCellStored(int32_t column, int32_t row, CWnd* parent, int16_t keyword)
+{
+    CWndProtector self(this);
+    MarkProjectModified();
+    if (auto colours = GridEntry<SetColoursProc>(SetColours))
+        colours(m_hWnd, column, row, GetSysColor(COLOR_WINDOW),
+                GetValueStatusColor(GetCellValueStatus(StatusEntered)));
+    if (parent && TheCoreState.EditTrackingOn == 1) {
+        m_nLoadEnabled = 0;
+        ApplyControlModifications(this, parent, keyword == ParentKeyword ? 1 : 0);
+        if (self.Gone())
+            return FALSE;
+        m_nLoadEnabled = 1;
+    }
+    UINT id = GetDlgCtrlID();
+    if (parent && id >= 31000 && id <= 31999)
+        parent->PostMessage(WM_STOREVALUE, id);
+    return TRUE;
 }
 
 LRESULT CKAPSpread::OnEditFinished(WPARAM, LPARAM lParam)
