@@ -166,6 +166,14 @@ protected:
     // Selects the faulty characters of the first error record in the box.
     void SelectFaultyCharacters();
     void FocusExpression();
+    // The steps of OnOK, on what it stores: the expression or the value
+    // chosen (FALSE: the dialog went), a refusal with its message and the
+    // control it focuses, and what follows the store.
+    struct ExpressionStore;
+    void ReadExpressionChoice(ExpressionStore& store);
+    BOOL ReadValueChoice(ExpressionStore& store);
+    void RefuseStore(ExpressionStore& store, const char* message, CWnd* focus, BOOL selectAll);
+    void FinishExpressionStore(const ExpressionStore& store);
 
     afx_msg void OnPaint();
     afx_msg LRESULT OnEditChar(WPARAM, LPARAM);
