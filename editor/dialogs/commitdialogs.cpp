@@ -172,11 +172,39 @@ BOOL CRequiredDlg::OnInitDialog()
 
     CClientDC dc(this);
     int minimumWidth = dc.GetTextExtent(title).cx + ScaleX(50);
-    CFont* labelFont = GetStyleFont(FontNormal, 0, 0);
-    CFont* before = labelFont ? dc.SelectObject(labelFont) : nullptr;
+    std::vector<std::pair<LONG, SHORT>> rows;
+    int widest = ReadRequiredRows(dc, rows);
 
     int controlWidth = ScaleX(200);
-    std::vector<std::pair<LONG, SHORT>> rows;
+    int labelColumn = std::max(ScaleX(100), ScaleX(40) + widest);
+    int width = labelColumn + controlWidth + ScaleX(25);
+    if (width < minimumWidth) {
+        labelColumn += (minimumWidth - width) / 2;
+        width = minimumWidth;
+    }
+    m_nLabelColumn = static_cast<int16_t>(labelColumn);
+
+    int row = 15; // design units
+    UINT id = FirstRowId;
+    for (auto [keyword, element] : rows) {
+        if (!CreateRowControl(keyword, element, row, id, labelColumn, controlWidth, width))
+            continue;
+        ++id;
+        row += 30;
+    }
+    CreateRequiredButtons(width, row);
+    SetDefID(IDOK);
+    PlaceCodedDialogPixels(width, ScaleY(row + 62));
+    m_nFirstTime = 0;
+    return CDialog::OnInitDialog();
+}
+
+// The rows' keywords and elements, and the widest of their labels in the
+// label font.
+int CRequiredDlg::ReadRequiredRows(CDC& dc, std::vector<std::pair<LONG, SHORT>>& rows)
+{
+    CFont* labelFont = GetStyleFont(FontNormal, 0, 0);
+    CFont* before = labelFont ? dc.SelectObject(labelFont) : nullptr;
     int widest = 0;
     for (int16_t i = 0; i < m_nRows; ++i) {
         LONG keyword;
@@ -189,61 +217,59 @@ BOOL CRequiredDlg::OnInitDialog()
     }
     if (before)
         dc.SelectObject(before);
+    return widest;
+}
 
-    int labelColumn = std::max(ScaleX(100), ScaleX(40) + widest);
-    int width = labelColumn + controlWidth + ScaleX(25);
-    if (width < minimumWidth) {
-        labelColumn += (minimumWidth - width) / 2;
-        width = minimumWidth;
-    }
-    m_nLabelColumn = static_cast<int16_t>(labelColumn);
-
-    int row = 15; // design units
-    UINT id = FirstRowId;
-    for (auto [keyword, element] : rows) {
-        const CPXDefData* defaults = keyword > 0 ? PXGETDEFAULTDATA(static_cast<int16_t>(keyword)) : nullptr;
-        VynInfo info;
-        info.keyword = static_cast<SHORT>(keyword);
-        if (!defaults || !GETVYNINFOFROMKEYIDX(&info))
-            continue;
-        int right = labelColumn + controlWidth;
-        auto command = static_cast<int16_t>(m_lCommand);
-        auto key = static_cast<int16_t>(keyword);
-        if (IsSymbolDataType(info.dataType, 1)) {
-            auto* combo = new (std::nothrow) CKAPComboBox;
-            if (!combo ||
-                !combo->Create(0, CRect(labelColumn, ScaleY(row), right, ScaleY(row + 220)), this, id,
-                               ControlTypeCombo, info.dataType, FontNormal, ComboItemHeight, "", command, key,
-                               info.elements, info.symbolType, 1, 0, 0, static_cast<int16_t>(width - 8),
-                               element, defaults->m_nValue1, defaults->m_nValue2, 1, 1))
-                delete combo;
-        } else {
-            int16_t limit = 0;
-            if (IsNumericDataType(info.dataType, TRUE)) {
-                right -= ScaleX(75);
-                limit = -1; // a number as it is ("%g")
-            } else if (IsTextDataType(info.dataType, keyword, TRUE)) {
-                element = -1;
-                limit =
-                    static_cast<int16_t>(std::min<LONG>(4 * VYNGETKEYVALUELENGTH(keyword), EditTextLimit));
-            }
-            auto* edit = new (std::nothrow) CKAPEdit;
-            if (!edit || !edit->Create(ES_AUTOHSCROLL,
-                                       CRect(labelColumn + 3, ScaleY(row) + 2, right, ScaleY(row + 18) + 2),
-                                       this, id, ControlTypeEdit, info.dataType, FontNormal, limit, "",
-                                       command, key, info.elements, info.symbolType, element, -1,
-                                       defaults->m_nValue1, defaults->m_nValue2, 0, 0))
-                delete edit;
+// A row's control at design row `row`: a combo box for a symbol, else an
+// edit, with the row's keyword, place, units and element kept; FALSE for a
+// keyword without defaults or information, which takes no row.
+BOOL CRequiredDlg::CreateRowControl(LONG keyword, SHORT element, int row, UINT id, int labelColumn,
+                                    int controlWidth, int width)
+{
+    const CPXDefData* defaults = keyword > 0 ? PXGETDEFAULTDATA(static_cast<int16_t>(keyword)) : nullptr;
+    VynInfo info;
+    info.keyword = static_cast<SHORT>(keyword);
+    if (!defaults || !GETVYNINFOFROMKEYIDX(&info))
+        return FALSE;
+    int right = labelColumn + controlWidth;
+    auto command = static_cast<int16_t>(m_lCommand);
+    auto key = static_cast<int16_t>(keyword);
+    if (IsSymbolDataType(info.dataType, 1)) {
+        auto* combo = new (std::nothrow) CKAPComboBox;
+        if (!combo ||
+            !combo->Create(0, CRect(labelColumn, ScaleY(row), right, ScaleY(row + 220)), this, id,
+                           ControlTypeCombo, info.dataType, FontNormal, ComboItemHeight, "", command, key,
+                           info.elements, info.symbolType, 1, 0, 0, static_cast<int16_t>(width - 8), element,
+                           defaults->m_nValue1, defaults->m_nValue2, 1, 1))
+            delete combo;
+    } else {
+        int16_t limit = 0;
+        if (IsNumericDataType(info.dataType, TRUE)) {
+            right -= ScaleX(75);
+            limit = -1; // a number as it is ("%g")
+        } else if (IsTextDataType(info.dataType, keyword, TRUE)) {
+            element = -1;
+            limit = static_cast<int16_t>(std::min<LONG>(4 * VYNGETKEYVALUELENGTH(keyword), EditTextLimit));
         }
-        m_aRowKeywords.Add(IsNewRowKeyword(keyword) ? keyword : 0);
-        m_aRowTops.Add(static_cast<int16_t>(ScaleY(row)));
-        m_aRowRights.Add(static_cast<int16_t>(right));
-        m_aRowUnits.Add(info.units);
-        m_aRowElements.Add(static_cast<int16_t>(element + 1));
-        ++id;
-        row += 30;
+        auto* edit = new (std::nothrow) CKAPEdit;
+        if (!edit ||
+            !edit->Create(ES_AUTOHSCROLL,
+                          CRect(labelColumn + 3, ScaleY(row) + 2, right, ScaleY(row + 18) + 2), this, id,
+                          ControlTypeEdit, info.dataType, FontNormal, limit, "", command, key, info.elements,
+                          info.symbolType, element, -1, defaults->m_nValue1, defaults->m_nValue2, 0, 0))
+            delete edit;
     }
+    m_aRowKeywords.Add(IsNewRowKeyword(keyword) ? keyword : 0);
+    m_aRowTops.Add(static_cast<int16_t>(ScaleY(row)));
+    m_aRowRights.Add(static_cast<int16_t>(right));
+    m_aRowUnits.Add(info.units);
+    m_aRowElements.Add(static_cast<int16_t>(element + 1));
+    return TRUE;
+}
 
+// Done and Cancel below the rows, at the dialog's right.
+void CRequiredDlg::CreateRequiredButtons(int width, int row)
+{
     int x = width - ScaleX(20);
     int top = ScaleY(row + 7);
     int bottom = ScaleY(row + 7 + 24);
@@ -253,10 +279,6 @@ BOOL CRequiredDlg::OnInitDialog()
     m_pCancelButton = CreateDialogButton(
         this, GetPanorixString(102), "Press Cancel to leave dialog without specifying required data.", 0,
         CRect(x - ScaleX(75), top, x, bottom), IDCANCEL, FontNormal, TRUE, 0);
-    SetDefID(IDOK);
-    PlaceCodedDialogPixels(width, ScaleY(row + 62));
-    m_nFirstTime = 0;
-    return CDialog::OnInitDialog();
 }
 
 void CRequiredDlg::OnPaint()

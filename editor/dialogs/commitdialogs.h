@@ -9,6 +9,8 @@
 #include "screens/kapdlg.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CKAPButton;
 class CKAPComboBox;
@@ -70,6 +72,13 @@ public:
     CKAPButton* m_pCancelButton = nullptr;
 
 protected:
+    // The steps of OnInitDialog: the rows read and their labels measured,
+    // each row's control (FALSE: the keyword takes no row), the buttons.
+    int ReadRequiredRows(CDC& dc, std::vector<std::pair<LONG, SHORT>>& rows);
+    BOOL CreateRowControl(LONG keyword, SHORT element, int row, UINT id, int labelColumn, int controlWidth,
+                          int width);
+    void CreateRequiredButtons(int width, int row);
+
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
