@@ -21,9 +21,11 @@ DRIVE_C := run/drive_c
 setup:
 	@scripts/setup
 
+# The release tree: make run builds the installation image in it and nothing
+# more; the gallery adds the program that walks the screens.
 release: setup
 	@cmake -S . -B $(RELEASE) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=OFF >/dev/null
-	@cmake --build $(RELEASE) -j $(JOBS)
+	@cmake --build $(RELEASE) -j $(JOBS) --target image
 
 run: release
 	@scripts/run-velora $(RELEASE) $(DRIVE_C) $(RUN_SECONDS)
@@ -61,4 +63,5 @@ fuzz: setup
 	@scripts/fuzz build/fuzz $(FUZZ_SECONDS) $(FUZZ_JOBS)
 
 gallery: release
+	@cmake --build $(RELEASE) -j $(JOBS) --target gallery_demo
 	@tools/gallery/gallery $(RELEASE) run/gallery

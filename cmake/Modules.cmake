@@ -1,12 +1,15 @@
 # Building modules under their DOS names into the installation image.
 #
-# velora_module(<target> NAME <DOSNAME.DLL|DOSNAME.EXE> [ANCHOR|WINMAIN] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
+# velora_module(<target> NAME <DOSNAME.DLL|DOSNAME.EXE> [ANCHOR|WINMAIN] [NO_RESOURCES] SOURCES ... [LINKS ...] [PRIVATE_LINKS ...])
 #   Creates <target>_objects (an OBJECT library holding the module's code) and
 #   <target> (the shared library or program built from those objects).
 #   ANCHOR compiles the per-module anchor of the class library into the module;
 #   WINMAIN also gives a program the class library's entry, which runs its
 #   application object. The resource scripts of <folder>/res/ are compiled
-#   and linked in (Resources.cmake).
+#   and linked in (Resources.cmake), unless NO_RESOURCES says that they come
+#   compiled with a library the module links. Every module the default build puts in
+#   the image joins the target `image` (velora_image_target), which builds
+#   the installation image and nothing else.
 # velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>] [ISOLATED])
 #   One GoogleTest program for a folder, registered with ctest one test suite
 #   at a time (TestSuites.cmake); TIMEOUT bounds each suite. ISOLATED runs
@@ -79,27 +82,40 @@ function(velora_code_options target)
   set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endfunction()
 
-# The module anchor of the class library, compiled with the module's file name.
+# The module anchor of the class library and the programs' entry, each
+# compiled once and linked into every module that asks for it; the anchor
+# reads the module's file name from a one-line source written for each module.
+add_library(classlib_anchor OBJECT ${VELORA_ROOT}/platform/classlib/anchor/anchor.cpp)
+add_library(classlib_winmain OBJECT ${VELORA_ROOT}/platform/classlib/anchor/winmain.cpp)
+foreach(part classlib_anchor classlib_winmain)
+  velora_code_options(${part})
+  target_link_libraries(${part} PRIVATE classlib_headers)
+endforeach()
+
 function(velora_add_anchor target file_name)
-  set(sources ${VELORA_ROOT}/platform/classlib/anchor/anchor.cpp)
+  set(name_source ${CMAKE_CURRENT_BINARY_DIR}/${target}_module_name.cpp)
+  file(CONFIGURE OUTPUT ${name_source} CONTENT
+"// ${file_name}: the module's file name, which its anchor registers.
+namespace internal {
+extern __attribute__((visibility(\"hidden\"))) const char moduleFileName[];
+const char moduleFileName[] = \"${file_name}\";
+} // namespace internal
+")
+  target_sources(${target} PRIVATE ${name_source} $<TARGET_OBJECTS:classlib_anchor>)
   if(ARGN STREQUAL "WINMAIN")
-    list(APPEND sources ${VELORA_ROOT}/platform/classlib/anchor/winmain.cpp)
+    target_sources(${target} PRIVATE $<TARGET_OBJECTS:classlib_winmain>)
   endif()
-  add_library(${target}_anchor OBJECT ${sources})
-  velora_code_options(${target}_anchor)
-  target_link_libraries(${target}_anchor PRIVATE classlib_headers)
-  target_compile_definitions(${target}_anchor PRIVATE VELORA_MODULE_FILE_NAME="${file_name}")
-  target_sources(${target} PRIVATE $<TARGET_OBJECTS:${target}_anchor>)
 endfunction()
 
 function(velora_module target)
-  cmake_parse_arguments(M "ANCHOR;WINMAIN" "NAME" "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES" ${ARGN})
+  cmake_parse_arguments(M "ANCHOR;WINMAIN;NO_RESOURCES" "NAME" "SOURCES;LINKS;PRIVATE_LINKS;INCLUDES" ${ARGN})
   if(NOT M_NAME)
     message(FATAL_ERROR "velora_module(${target}) needs NAME")
   endif()
   string(REGEX MATCH "\\.[A-Z]+$" suffix ${M_NAME})
   string(REGEX REPLACE "\\.[A-Z]+$" "" stem ${M_NAME})
 
+  set_property(GLOBAL APPEND PROPERTY VELORA_MODULES ${target})
   add_library(${target}_objects OBJECT ${M_SOURCES})
   velora_code_options(${target}_objects)
   target_link_libraries(${target}_objects PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
@@ -124,7 +140,7 @@ function(velora_module target)
   elseif(M_ANCHOR)
     velora_add_anchor(${target} ${M_NAME})
   endif()
-  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/res)
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/res AND NOT M_NO_RESOURCES)
     velora_resources(${target})
   endif()
 
@@ -135,6 +151,47 @@ function(velora_module target)
     SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN")
   target_link_options(${target} PRIVATE -Wl,--enable-new-dtags)
+endfunction()
+
+# True when <target> is part of the default build: neither the target nor a
+# folder above it is left out of `all`.
+function(velora_in_default_build target result)
+  get_target_property(excluded ${target} EXCLUDE_FROM_ALL)
+  get_target_property(directory ${target} SOURCE_DIR)
+  while(NOT excluded AND directory)
+    get_directory_property(excluded DIRECTORY ${directory} EXCLUDE_FROM_ALL)
+    get_directory_property(directory DIRECTORY ${directory} PARENT_DIRECTORY)
+  endwhile()
+  if(excluded)
+    set(${result} FALSE PARENT_SCOPE)
+  else()
+    set(${result} TRUE PARENT_SCOPE)
+  endif()
+endfunction()
+
+# image: the installation image alone, what `make run` starts: every module
+# the default build puts in the image (a module built elsewhere, such as a
+# demo, is not one) and the image's data. Called once every folder is in.
+function(velora_image_target)
+  add_custom_target(image)
+  get_property(modules GLOBAL PROPERTY VELORA_MODULES)
+  foreach(module IN LISTS modules)
+    get_target_property(type ${module} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+      get_target_property(directory ${module} RUNTIME_OUTPUT_DIRECTORY)
+    else()
+      get_target_property(directory ${module} LIBRARY_OUTPUT_DIRECTORY)
+    endif()
+    velora_in_default_build(${module} in_default_build)
+    if(directory STREQUAL VELORA_IMAGE_DIR AND in_default_build)
+      add_dependencies(image ${module})
+    endif()
+  endforeach()
+  foreach(data IN ITEMS data_image weather_files system_profile)
+    if(TARGET ${data})
+      add_dependencies(image ${data})
+    endif()
+  endforeach()
 endfunction()
 
 function(velora_tests target)

@@ -12,12 +12,14 @@
 
 # rc: a host tool, built before any module. Its reading and compiling of
 # scripts is a library of its own, which its tests and fuzz target use too.
+# It encodes dialogs with USER's own dialog templates (dialog_templates,
+# platform/windows/user).
 add_library(rc_compiler STATIC
   ${VELORA_ROOT}/tools/rc/preprocessor.cpp
   ${VELORA_ROOT}/tools/rc/cursor.cpp
   ${VELORA_ROOT}/tools/rc/symbols.cpp
   ${VELORA_ROOT}/tools/rc/compiler.cpp
-  ${VELORA_ROOT}/platform/windows/user/dialogs/dialogtemplate.cpp)
+  $<TARGET_OBJECTS:dialog_templates>)
 target_compile_options(rc_compiler PRIVATE ${VELORA_WARNINGS})
 target_include_directories(rc_compiler
   PUBLIC ${VELORA_ROOT}/tools/rc

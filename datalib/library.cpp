@@ -81,6 +81,57 @@ void GatherEntryName(CVYNOptionList* list, LONG symbolType, std::string_view ent
     }
 }
 
+// What a library file holds already: its lines as the catalogue counts
+// them, whether the last one ends, and whether its first units line gives
+// metric units (English without one).
+struct LibraryFileState {
+    LONG lines = 0;
+    bool lastEnded = true;
+    bool metric = false;
+};
+
+LibraryFileState ReadLibraryFileState(CStdioFile& file)
+{
+    LibraryFileState state;
+    char piece[CatalogueLinePiece];
+    bool unitsGiven = false;
+    while (file.ReadString(piece, CatalogueLinePiece)) {
+        ++state.lines;
+        if (state.lastEnded && !unitsGiven && std::strncmp(piece, "$UNITS ", 7) == 0) {
+            unitsGiven = true;
+            state.metric = std::strncmp(piece + 7, "ENGLISH", 7) != 0;
+        }
+        std::size_t n = std::strlen(piece);
+        state.lastEnded = n > 0 && piece[n - 1] == '\n';
+    }
+    return state;
+}
+
+// An entry's text: its header line with the entry's name, command word and
+// category, its comments, and the component's data; a line end first for a
+// last line that lacks one.
+std::string LibraryEntryText(const std::string& name, LONG c, LONG command, const std::string& category,
+                             const std::string (&comments)[2], LONG reference, const WritableStatuses& flags,
+                             bool lastEnded)
+{
+    StringFile entry;
+    VynOutput out(entry);
+    if (!lastEnded)
+        out.Write("\n");
+    std::string header = "$LIBRARY-ENTRY " + name;
+    header.resize(std::max(header.size(), std::size_t{15} + EntryNameWidth), ' ');
+    out.Line(header + LibraryCommandWord(c, command) + category);
+    for (const std::string& comment : comments) {
+        if (comment.empty())
+            continue;
+        std::string line = "$" + comment;
+        line.resize(std::max(line.size(), CommentWidth + 1), ' ');
+        out.Line(line);
+    }
+    WriteReference(out, c, reference, flags);
+    return entry.text;
+}
+
 } // namespace
 
 SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryName, LPCSTR category,
@@ -118,26 +169,13 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         if (!file.Open(path, CFile::modeReadWrite | CFile::typeText, &error))
             return static_cast<SHORT>(-error.m_cause);
 
-        // Lines as the catalogue counts them, whether the last one ends, and
-        // the units its first units line gives (English without one).
-        LONG lines = 0;
-        char piece[CatalogueLinePiece];
-        bool lastEnded = true;
-        bool unitsGiven = false, metricFile = false;
-        while (file.ReadString(piece, CatalogueLinePiece)) {
-            ++lines;
-            if (lastEnded && !unitsGiven && std::strncmp(piece, "$UNITS ", 7) == 0) {
-                unitsGiven = true;
-                metricFile = std::strncmp(piece + 7, "ENGLISH", 7) != 0;
-            }
-            std::size_t n = std::strlen(piece);
-            lastEnded = n > 0 && piece[n - 1] == '\n';
-        }
+        const LibraryFileState state = ReadLibraryFileState(file);
+        const LONG lines = state.lines;
         file.SeekToEnd();
         // The model's numbers would be read as the library's units: refused
         // as a file of the wrong kind, which the caller tells from a save
         // that had nothing to write.
-        if (metricFile != TheProcessor().metric) {
+        if (state.metric != TheProcessor().metric) {
             file.Abort();
             win::DebugLine(win::FailureChannel, ModuleName, "VYNLIBRARYWRITE",
                            "the library file is in other units than the model");
@@ -150,25 +188,11 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
             return 0; // nothing written: there is no entry to catalogue
         }
 
-        StringFile entry;
-        VynOutput out(entry);
         // The last line, counted already, gets the line end it lacks.
-        if (!lastEnded)
-            out.Write("\n");
-        std::string header = "$LIBRARY-ENTRY " + name;
-        header.resize(std::max(header.size(), std::size_t{15} + EntryNameWidth), ' ');
-        out.Line(header + LibraryCommandWord(c, command) + categoryText);
-        for (const std::string& comment : comments) {
-            if (comment.empty())
-                continue;
-            std::string line = "$" + comment;
-            line.resize(std::max(line.size(), CommentWidth + 1), ' ');
-            out.Line(line);
-        }
-        WriteReference(out, c, reference, flags);
-
+        const std::string text =
+            LibraryEntryText(name, c, command, categoryText, comments, reference, flags, state.lastEnded);
         LONG headerLine = lines + 1;
-        LONG entryLines = static_cast<LONG>(std::count(entry.text.begin(), entry.text.end(), '\n'));
+        LONG entryLines = static_cast<LONG>(std::count(text.begin(), text.end(), '\n'));
         if (lines + entryLines > MaxLibraryLine) {
             file.Abort();
             win::DebugLine(win::FailureChannel, ModuleName, "VYNLIBRARYWRITE",
@@ -178,7 +202,7 @@ SHORT VYNLIBRARYWRITE(LPCSTR path, LONG command, LONG reference, LPCSTR entryNam
         // A write that fails leaves the file as it was and answers its cause,
         // as an open that fails does.
         try {
-            file.Write(entry.text.data(), static_cast<UINT>(entry.text.size()));
+            file.Write(text.data(), static_cast<UINT>(text.size()));
             file.Close();
         } catch (CFileException* e) {
             int cause = e->m_cause > 0 ? e->m_cause : CFileException::generic;

@@ -374,6 +374,225 @@ void DrawValueLabels(double W, double H, double ch, int16_t type, double x, doub
                        divisor == 1000.0 ? "(x000)" : "(x000,000)");
 }
 
+// Step 6: the axes' fallbacks and places at the origin (a, b), which a 3-D
+// X axis moves by its depth step, once the X divisions are known.
+void PlaceAxes(CLumiraGraph& graph, double& a, double& b, int16_t xDivisions, int16_t yDivisions,
+               int16_t yMinorTicks)
+{
+    AxisRecord& xAxis = graph.m_xAxis;
+    const bool xIs3D = xAxis.axisType == 1;
+    if (xAxis.axisType != 6) {
+        if (xIs3D) {
+            if (xAxis.depth < 0)
+                xAxis.depth = 0.65;
+            if (xAxis.depthStep < 0)
+                xAxis.depthStep = 0.01;
+            if (xAxis.angle2 < 0)
+                xAxis.angle2 = 30;
+            if (xAxis.angle1 < 0)
+                xAxis.angle1 = 1.5 * graph.m_viewParam1;
+            a += xAxis.depthStep;
+            b += xAxis.depthStep;
+        }
+        if (xAxis.axisType == 5 && xAxis.radius < 0)
+            xAxis.radius = 0.48;
+        AxisFallbacks(xAxis, 0.82, 0.012);
+        xAxis.x = a;
+        xAxis.y = b;
+    }
+    if (graph.m_yAxis.axisType != 6) {
+        AxisFallbacks(graph.m_yAxis, 0.77, 0.017);
+        graph.m_yAxis.x = a;
+        graph.m_yAxis.y = b;
+    }
+    if (xIs3D) {
+        xAxis.count3d2 = xDivisions;
+        xAxis.count3d1 = static_cast<int16_t>(yDivisions * yMinorTicks);
+        xAxis.flag3d = 1;
+    }
+    if (graph.m_y2Axis.axisType != 6) {
+        AxisFallbacks(graph.m_y2Axis, 0.77, 0.017);
+        graph.m_y2Axis.x = a + xAxis.length;
+        graph.m_y2Axis.y = b;
+    }
+}
+
+// Steps 5-6: the X axis's divisions and minor ticks for P points, where the
+// graph sets none: the months of a year, the days of a month, the days of a
+// week in quarters.
+void XDivisions(const AxisRecord& xAxis, int P, int16_t& divisions, int16_t& minorTicks)
+{
+    divisions = xAxis.divisions >= 0 ? xAxis.divisions : static_cast<int16_t>(P);
+    minorTicks = xAxis.minorTicks >= 0 ? xAxis.minorTicks : int16_t(0);
+    if (xAxis.divisions >= 0)
+        return;
+    if (P == 365) {
+        divisions = 12;
+    } else if (P == 744 || P == 720 || P == 672) {
+        divisions = static_cast<int16_t>(P / 24);
+    } else if (P == 168) {
+        divisions = 7;
+        if (xAxis.minorTicks < 0)
+            minorTicks = 4;
+    }
+}
+
+// Step 10: the X labels of a graph that places them along its axis, one for
+// each point or spread over the axis's length.
+void DrawXLabels(CLumiraGraph& graph, double W, double H, int P)
+{
+    LabelSet& labels = graph.m_xLabels;
+    const int xCount = labels.GetLabelCount();
+    if ((labels.style != 3 && labels.style != 4) || xCount <= 0)
+        return;
+    const AxisRecord& xAxis = graph.m_xAxis;
+    double L = labels.style == 4 ? xAxis.length / xCount : graph.m_pointSpacing;
+    if (labels.style == 3 && xCount < P)
+        L *= P / xCount;
+    labels.spacing = L;
+    labels.x = graph.m_originX + labels.offset * L;
+    if (P >= xCount || labels.style == 3)
+        labels.x += 0.5 * L;
+    labels.y = graph.m_originY - xAxis.tick - (xAxis.axisType == 1 ? xAxis.depthStep : 0.0);
+    ApplyLabelsToGraph(W, H, labels.decimals == -999 ? int16_t(0) : labels.decimals, labels);
+}
+
+// Step 15: the block of values handed to the kit, series by series for
+// pies and point by point for the other charts; the missing values of area
+// and bar charts stand at the scale's minimum.
+struct ValueBlock {
+    bool pie;
+    int P;
+    int n;
+    std::vector<double> values;
+    size_t At(int i, int k) const
+    {
+        return pie ? size_t(k) * size_t(P) + size_t(i) : size_t(i) * size_t(n) + size_t(k);
+    }
+};
+
+ValueBlock MakeValueBlock(const GraphValues& values, int16_t t, bool pie, double minimum)
+{
+    ValueBlock block{pie, values.Points(), values.Series(), {}};
+    block.values.resize(size_t(block.P) * size_t(block.n));
+    for (int i = 0; i < block.P; ++i)
+        for (int k = 0; k < block.n; ++k) {
+            double v = values.Value(i, k);
+            if ((t == 0 || t == 2 || t == 3) && IsMissingValue(v))
+                v = minimum;
+            block.values[block.At(i, k)] = v;
+        }
+    return block;
+}
+
+// Step 16: the flags the kit reads: the aux words of a 3-D bar chart or a
+// pie, the missing values of lines and tapes. The kit counts its flags in
+// 16 bits; a larger block's missing values are known to it by their value
+// alone.
+void HandFlags(int16_t t, int16_t styled, std::array<int16_t, 13>& aux, const ValueBlock& block)
+{
+    if (t == 3 || block.pie) {
+        GraphKit::Flags(styled, aux.data());
+    } else if ((t == 5 || t == 14) && int32_t(block.P) * block.n <= INT16_MAX) {
+        std::vector<int16_t> missing(block.values.size());
+        for (size_t e = 0; e < block.values.size(); ++e)
+            missing[e] = IsMissingValue(block.values[e]) ? int16_t(256) : int16_t(0);
+        GraphKit::Flags(static_cast<int16_t>(missing.size()), missing.data());
+    }
+}
+
+// Step 17: every value that takes part shifted so that its axis's range
+// takes in 0, those of the second Y axis scaled to the first's; the kit's
+// value scale.
+void ShiftToAxes(const CLumiraGraph& graph, const GraphValues& values, const AxisScales& scales, double H,
+                 ValueBlock& block)
+{
+    const double offsetY = AxisOffset(scales.y);
+    const double offsetY2 = AxisOffset(scales.y2);
+    double factor = 1.0;
+    if (scales.y2.maximum > 0)
+        factor = scales.y.maximum / scales.y2.maximum;
+    else if (scales.y2.minimum < 0)
+        factor = scales.y.minimum / scales.y2.minimum;
+    for (int i = 0; i < block.P; ++i)
+        for (int k = 0; k < block.n; ++k) {
+            if (!values.TakesPart(i, k))
+                continue;
+            double& v = block.values[block.At(i, k)];
+            const bool second = values.OnY2(i, k);
+            if (IsMissingValue(v))
+                continue;
+            v += second ? offsetY2 : offsetY;
+            if (second)
+                v *= factor;
+        }
+    const double range = scales.y.maximum - scales.y.minimum;
+    GraphKit::ValueScale(range != 0 ? graph.m_yAxis.length * H / range : 0.0);
+}
+
+// Step 20: the chart of the graph's type, from the origin (a, b) with 0 at
+// fraction f of the Y axis.
+void DrawChart(const CLumiraGraph& graph, int16_t t, double W, double H, double a, double b, double f,
+               int16_t firstColour, int n)
+{
+    const bool bars = t == 2 || t == 3;
+    const double spacing = graph.m_pointSpacing;
+    const double x0 = a + 0.5 * (bars ? graph.m_barWidth : 1.0) * spacing;
+    const double y0 = b + f * graph.m_yAxis.length;
+    const int16_t s = graph.m_graphStyle;
+    const int16_t c0 = firstColour;
+    const auto series = static_cast<int16_t>(n);
+    const auto view1 = graph.m_viewParam1;
+    const auto view2 = graph.m_viewParam2;
+    switch (t) {
+    case 0:
+        GraphKit::Area(W * x0, H * y0, W * spacing, 0.0, s, series);
+        break;
+    case 1:
+        GraphKit::Area3D(W * x0, H * (b + f * graph.m_xAxis.depth), W * spacing, 0.0, view1, view2, s);
+        break;
+    case 2:
+        GraphKit::Bars(W * x0, H * y0, W * spacing, graph.m_barWidth, 0.0, s, series);
+        break;
+    case 3:
+        GraphKit::Bars3D(W * x0, H * (b + f * graph.m_xAxis.length), W * spacing, graph.m_barWidth, 0.0,
+                         view1, view2, s, series);
+        break;
+    case 4:
+        GraphKit::HighLowClose(W * x0, H * y0, W * spacing, s, c0);
+        break;
+    case 5:
+        GraphKit::Lines(W * x0, H * y0, W * spacing, s, 0);
+        break;
+    case 6:
+        GraphKit::LogLinear(W * x0, H * y0, W * spacing, 0.0, graph.m_logParam1, s, c0);
+        break;
+    case 7:
+        GraphKit::LogLog(W * x0, H * y0, 0.0, graph.m_logParam3, graph.m_logParam2, graph.m_logParam1, s, c0);
+        break;
+    case 9:
+        GraphKit::Pie(W * a, H * b, graph.m_radius * std::min(W, H), s);
+        break;
+    case 10:
+        GraphKit::Pie3D(W * a, H * b, graph.m_radius * std::min(W, H), view1, view2, s);
+        break;
+    case 11:
+        GraphKit::Polar(W * a, H * b, spacing, s, c0);
+        break;
+    case 12:
+        GraphKit::Scatter(W * x0, H * y0, s, c0);
+        break;
+    case 14:
+        GraphKit::Tape(W * x0, H * y0, W * spacing, view1, view2, s, c0);
+        break;
+    default: // 8, 13: a frame with both diagonals
+        GraphKit::Rectangle(0.0, 0.0, W, H, 1, 0);
+        GraphKit::Line(0.0, 0.0, W, H, 0, 0, 0);
+        GraphKit::Line(0.0, H, W, 0.0, 0, 0, 0);
+        break;
+    }
+}
+
 } // namespace
 
 BOOL CLumiraGraph::Draw()
@@ -400,71 +619,21 @@ BOOL CLumiraGraph::Draw()
 
     const GraphValues values(*this);
     const bool xIs3D = m_xAxis.axisType == 1;
-    // The axis fallbacks and places (step 6), once the X divisions are known.
-    auto placeAxes = [&](int16_t xDivisions, int16_t yDivisions, int16_t yMinorTicks) {
-        if (m_xAxis.axisType != 6) {
-            if (xIs3D) {
-                if (m_xAxis.depth < 0)
-                    m_xAxis.depth = 0.65;
-                if (m_xAxis.depthStep < 0)
-                    m_xAxis.depthStep = 0.01;
-                if (m_xAxis.angle2 < 0)
-                    m_xAxis.angle2 = 30;
-                if (m_xAxis.angle1 < 0)
-                    m_xAxis.angle1 = 1.5 * m_viewParam1;
-                a += m_xAxis.depthStep;
-                b += m_xAxis.depthStep;
-            }
-            if (m_xAxis.axisType == 5 && m_xAxis.radius < 0)
-                m_xAxis.radius = 0.48;
-            AxisFallbacks(m_xAxis, 0.82, 0.012);
-            m_xAxis.x = a;
-            m_xAxis.y = b;
-        }
-        if (m_yAxis.axisType != 6) {
-            AxisFallbacks(m_yAxis, 0.77, 0.017);
-            m_yAxis.x = a;
-            m_yAxis.y = b;
-        }
-        if (xIs3D) {
-            m_xAxis.count3d2 = xDivisions;
-            m_xAxis.count3d1 = static_cast<int16_t>(yDivisions * yMinorTicks);
-            m_xAxis.flag3d = 1;
-        }
-        if (m_y2Axis.axisType != 6) {
-            AxisFallbacks(m_y2Axis, 0.77, 0.017);
-            m_y2Axis.x = a + m_xAxis.length;
-            m_y2Axis.y = b;
-        }
-    };
-
     // 4.
     if (!values.HasData()) {
-        placeAxes(10, 10, 1);
+        PlaceAxes(*this, a, b, 10, 10, 1);
         ApplyAxisToGraph(W, H, 10, 0, true, m_xAxis);
         ApplyAxisToGraph(W, H, 10, 0, false, m_yAxis);
         return FALSE;
     }
 
-    // 5.
+    // 5-6.
     const AxisScales scales = ScaleAxes(*this, values, t);
     const int P = values.Points();
     const int n = values.Series();
-    int16_t xDivisions = m_xAxis.divisions >= 0 ? m_xAxis.divisions : static_cast<int16_t>(P);
-    int16_t xMinorTicks = m_xAxis.minorTicks >= 0 ? m_xAxis.minorTicks : int16_t(0);
-    // 6.
-    if (m_xAxis.divisions < 0) {
-        if (P == 365)
-            xDivisions = 12;
-        else if (P == 744 || P == 720 || P == 672)
-            xDivisions = static_cast<int16_t>(P / 24);
-        else if (P == 168) {
-            xDivisions = 7;
-            if (m_xAxis.minorTicks < 0)
-                xMinorTicks = 4;
-        }
-    }
-    placeAxes(xDivisions, scales.y.divisions, scales.y.minorTicks);
+    int16_t xDivisions, xMinorTicks;
+    XDivisions(m_xAxis, P, xDivisions, xMinorTicks);
+    PlaceAxes(*this, a, b, xDivisions, scales.y.divisions, scales.y.minorTicks);
     // 7.
     m_pointSpacing = P > 0 ? m_xAxis.length / P : 0.0;
     // 8.
@@ -482,18 +651,7 @@ BOOL CLumiraGraph::Draw()
     if (axesFirst)
         drawAxes();
     // 10.
-    const int xCount = m_xLabels.GetLabelCount();
-    if ((m_xLabels.style == 3 || m_xLabels.style == 4) && xCount > 0) {
-        double L = m_xLabels.style == 4 ? m_xAxis.length / xCount : m_pointSpacing;
-        if (m_xLabels.style == 3 && xCount < P)
-            L *= P / xCount;
-        m_xLabels.spacing = L;
-        m_xLabels.x = m_originX + m_xLabels.offset * L;
-        if (P >= xCount || m_xLabels.style == 3)
-            m_xLabels.x += 0.5 * L;
-        m_xLabels.y = m_originY - m_xAxis.tick - (xIs3D ? m_xAxis.depthStep : 0.0);
-        ApplyLabelsToGraph(W, H, m_xLabels.decimals == -999 ? int16_t(0) : m_xLabels.decimals, m_xLabels);
-    }
+    DrawXLabels(*this, W, H, P);
     // 11-12.
     DrawValueLabels(W, H, ch, t, m_originX - m_yAxis.tick - (xIs3D ? 1.5 * m_xAxis.depthStep : 0.0),
                     m_originY, scales.y, m_yAxis, m_yLabels);
@@ -512,59 +670,19 @@ BOOL CLumiraGraph::Draw()
     }
     // 14.
     DrawLegend(W, H, colours, m_seriesPattern, m_legend);
-    // 15. Pies take the block series by series, the other charts point by
-    // point.
+    // 15.
     if (pie)
         GraphKit::DataSize(static_cast<int16_t>(n), static_cast<int16_t>(P));
     else
         GraphKit::DataSize(static_cast<int16_t>(P), static_cast<int16_t>(n));
-    const auto at = [&](int i, int k) {
-        return pie ? size_t(k) * size_t(P) + size_t(i) : size_t(i) * size_t(n) + size_t(k);
-    };
-    std::vector<double> block(size_t(P) * size_t(n));
-    for (int i = 0; i < P; ++i)
-        for (int k = 0; k < n; ++k) {
-            double v = values.Value(i, k);
-            if ((t == 0 || t == 2 || t == 3) && IsMissingValue(v))
-                v = scales.y.minimum;
-            block[at(i, k)] = v;
-        }
+    ValueBlock block = MakeValueBlock(values, t, pie, scales.y.minimum);
     // The kit reads one style word per series, at most the graph's 13.
     const auto styled = static_cast<int16_t>(std::min(n, 13));
-    // 16. The kit counts its flags in 16 bits; a larger block's missing
-    // values are known to it by their value alone.
-    if (t == 3 || pie) {
-        GraphKit::Flags(styled, aux.data());
-    } else if ((t == 5 || t == 14) && int32_t(P) * n <= INT16_MAX) {
-        std::vector<int16_t> missing(block.size());
-        for (size_t e = 0; e < block.size(); ++e)
-            missing[e] = IsMissingValue(block[e]) ? int16_t(256) : int16_t(0);
-        GraphKit::Flags(static_cast<int16_t>(missing.size()), missing.data());
-    }
+    // 16.
+    HandFlags(t, styled, aux, block);
     // 17.
-    if (!pie) {
-        const double offsetY = AxisOffset(scales.y);
-        const double offsetY2 = AxisOffset(scales.y2);
-        double factor = 1.0;
-        if (scales.y2.maximum > 0)
-            factor = scales.y.maximum / scales.y2.maximum;
-        else if (scales.y2.minimum < 0)
-            factor = scales.y.minimum / scales.y2.minimum;
-        for (int i = 0; i < P; ++i)
-            for (int k = 0; k < n; ++k) {
-                if (!values.TakesPart(i, k))
-                    continue;
-                double& v = block[at(i, k)];
-                const bool second = values.OnY2(i, k);
-                if (IsMissingValue(v))
-                    continue;
-                v += second ? offsetY2 : offsetY;
-                if (second)
-                    v *= factor;
-            }
-        const double range = scales.y.maximum - scales.y.minimum;
-        GraphKit::ValueScale(range != 0 ? m_yAxis.length * H / range : 0.0);
-    }
+    if (!pie)
+        ShiftToAxes(*this, values, scales, H, block);
     // 18.
     GraphKit::Patterns(styled, m_seriesPattern.data());
     GraphKit::Colours(styled, colours.data());
@@ -573,68 +691,15 @@ BOOL CLumiraGraph::Draw()
         GraphKit::Distances(styled, m_seriesDistance.data());
     // 19.
     if (pie) {
-        for (double& v : block)
+        for (double& v : block.values)
             v = std::fabs(v);
-        GraphKit::Values(static_cast<int16_t>(n), static_cast<int16_t>(P), block.data());
+        GraphKit::Values(static_cast<int16_t>(n), static_cast<int16_t>(P), block.values.data());
     } else {
-        GraphKit::Values(static_cast<int16_t>(P), static_cast<int16_t>(n), block.data());
+        GraphKit::Values(static_cast<int16_t>(P), static_cast<int16_t>(n), block.values.data());
     }
-    block.clear();
+    block.values.clear();
     // 20.
-    const bool bars = t == 2 || t == 3;
-    const double x0 = a + 0.5 * (bars ? m_barWidth : 1.0) * m_pointSpacing;
-    const double y0 = b + f * m_yAxis.length;
-    const int16_t s = m_graphStyle;
-    const int16_t c0 = colours[0];
-    const auto series = static_cast<int16_t>(n);
-    switch (t) {
-    case 0:
-        GraphKit::Area(W * x0, H * y0, W * m_pointSpacing, 0.0, s, series);
-        break;
-    case 1:
-        GraphKit::Area3D(W * x0, H * (b + f * m_xAxis.depth), W * m_pointSpacing, 0.0, m_viewParam1,
-                         m_viewParam2, s);
-        break;
-    case 2:
-        GraphKit::Bars(W * x0, H * y0, W * m_pointSpacing, m_barWidth, 0.0, s, series);
-        break;
-    case 3:
-        GraphKit::Bars3D(W * x0, H * (b + f * m_xAxis.length), W * m_pointSpacing, m_barWidth, 0.0,
-                         m_viewParam1, m_viewParam2, s, series);
-        break;
-    case 4:
-        GraphKit::HighLowClose(W * x0, H * y0, W * m_pointSpacing, s, c0);
-        break;
-    case 5:
-        GraphKit::Lines(W * x0, H * y0, W * m_pointSpacing, s, 0);
-        break;
-    case 6:
-        GraphKit::LogLinear(W * x0, H * y0, W * m_pointSpacing, 0.0, m_logParam1, s, c0);
-        break;
-    case 7:
-        GraphKit::LogLog(W * x0, H * y0, 0.0, m_logParam3, m_logParam2, m_logParam1, s, c0);
-        break;
-    case 9:
-        GraphKit::Pie(W * a, H * b, m_radius * std::min(W, H), s);
-        break;
-    case 10:
-        GraphKit::Pie3D(W * a, H * b, m_radius * std::min(W, H), m_viewParam1, m_viewParam2, s);
-        break;
-    case 11:
-        GraphKit::Polar(W * a, H * b, m_pointSpacing, s, c0);
-        break;
-    case 12:
-        GraphKit::Scatter(W * x0, H * y0, s, c0);
-        break;
-    case 14:
-        GraphKit::Tape(W * x0, H * y0, W * m_pointSpacing, m_viewParam1, m_viewParam2, s, c0);
-        break;
-    default: // 8, 13: a frame with both diagonals
-        GraphKit::Rectangle(0.0, 0.0, W, H, 1, 0);
-        GraphKit::Line(0.0, 0.0, W, H, 0, 0, 0);
-        GraphKit::Line(0.0, H, W, 0.0, 0, 0, 0);
-        break;
-    }
+    DrawChart(*this, t, W, H, a, b, f, colours[0], n);
     // 21.
     if (!axesFirst)
         drawAxes();

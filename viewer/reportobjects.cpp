@@ -152,6 +152,94 @@ int16_t CLumiraGraph::GetGraphType() const
     return 5;
 }
 
+namespace {
+
+// A graph without axes, where its axes take the type's defaults.
+void NoAxes(CLumiraGraph& graph, bool axes)
+{
+    if (axes)
+        graph.m_xAxis.axisType = graph.m_yAxis.axisType = graph.m_y2Axis.axisType = 6;
+}
+
+// A graph seen in three dimensions along its X axis.
+void ThreeDimensionalX(CLumiraGraph& graph, bool axes)
+{
+    graph.m_viewParam1 = 25;
+    graph.m_viewParam2 = 30;
+    if (axes) {
+        graph.m_xAxis.axisType = 1;
+        graph.m_xAxis.length = 0.87;
+        graph.m_xAxis.depth = graph.m_yAxis.length;
+        graph.m_xAxis.angle2 = 30;
+        graph.m_xAxis.angle1 = 1.5 * graph.m_viewParam1;
+        graph.m_yAxis.axisType = graph.m_y2Axis.axisType = 6;
+    }
+}
+
+// The style and view of each graph type.
+void ApplyTypeStyle(CLumiraGraph& graph, int16_t type, bool axes)
+{
+    switch (type) {
+    case 0:
+        graph.m_graphStyle = 0;
+        break;
+    case 1:
+        graph.m_graphStyle = 0;
+        graph.m_viewParam1 = 75;
+        graph.m_viewParam2 = 60;
+        break;
+    case 2:
+        graph.m_graphStyle = 2;
+        graph.m_barWidth = 0.2;
+        break;
+    case 3:
+        graph.m_graphStyle = 2;
+        graph.m_barWidth = 0.2;
+        ThreeDimensionalX(graph, axes);
+        break;
+    case 4:
+        graph.m_graphStyle = 8;
+        break;
+    case 6:
+        graph.m_graphStyle = 65;
+        graph.m_logParam1 = 1.0;
+        break;
+    case 7:
+        graph.m_graphStyle = 65;
+        graph.m_logParam1 = 1.0;
+        graph.m_logParam2 = 0.25;
+        graph.m_logParam3 = 1.0;
+        break;
+    case 9:
+        graph.m_graphStyle = 0;
+        NoAxes(graph, axes);
+        break;
+    case 10:
+        graph.m_graphStyle = 0;
+        graph.m_viewParam1 = 75;
+        graph.m_viewParam2 = 45;
+        NoAxes(graph, axes);
+        break;
+    case 11:
+        graph.m_graphStyle = 1;
+        graph.m_radius = 0.4;
+        break;
+    case 12:
+        graph.m_graphStyle = 0;
+        graph.m_useDistances = 1;
+        break;
+    case 14:
+        graph.m_graphStyle = 0;
+        ThreeDimensionalX(graph, axes);
+        break;
+    default: // 5, 8, 13
+        graph.m_graphStyle = 97;
+        break;
+    }
+}
+
+} // namespace
+
 void CLumiraGraph::ApplyGraphTypeDefaults(int16_t flags)
 {
     const int16_t type = GetGraphType();
@@ -180,79 +268,7 @@ void CLumiraGraph::ApplyGraphTypeDefaults(int16_t flags)
             m_yAxis.tick = 0.009;
         }
     }
-    auto noAxes = [&] {
-        if (axes)
-            m_xAxis.axisType = m_yAxis.axisType = m_y2Axis.axisType = 6;
-    };
-    auto threeDimensionalX = [&] {
-        m_viewParam1 = 25;
-        m_viewParam2 = 30;
-        if (axes) {
-            m_xAxis.axisType = 1;
-            m_xAxis.length = 0.87;
-            m_xAxis.depth = m_yAxis.length;
-            m_xAxis.angle2 = 30;
-            m_xAxis.angle1 = 1.5 * m_viewParam1;
-            m_yAxis.axisType = m_y2Axis.axisType = 6;
-        }
-    };
-    switch (type) {
-    case 0:
-        m_graphStyle = 0;
-        break;
-    case 1:
-        m_graphStyle = 0;
-        m_viewParam1 = 75;
-        m_viewParam2 = 60;
-        break;
-    case 2:
-        m_graphStyle = 2;
-        m_barWidth = 0.2;
-        break;
-    case 3:
-        m_graphStyle = 2;
-        m_barWidth = 0.2;
-        threeDimensionalX();
-        break;
-    case 4:
-        m_graphStyle = 8;
-        break;
-    case 6:
-        m_graphStyle = 65;
-        m_logParam1 = 1.0;
-        break;
-    case 7:
-        m_graphStyle = 65;
-        m_logParam1 = 1.0;
-        m_logParam2 = 0.25;
-        m_logParam3 = 1.0;
-        break;
-    case 9:
-        m_graphStyle = 0;
-        noAxes();
-        break;
-    case 10:
-        m_graphStyle = 0;
-        m_viewParam1 = 75;
-        m_viewParam2 = 45;
-        noAxes();
-        break;
-    case 11:
-        m_graphStyle = 1;
-        m_radius = 0.4;
-        break;
-    case 12:
-        m_graphStyle = 0;
-        m_useDistances = 1;
-        break;
-    case 14:
-        m_graphStyle = 0;
-        threeDimensionalX();
-        break;
-    default: // 5, 8, 13
-        m_graphStyle = 97;
-        break;
-    }
+    ApplyTypeStyle(*this, type, axes);
     for (int row = 0; row < hourlux::DataRows; ++row) {
         if (!(flags & KeepColors))
             m_seriesColor[row] = type == 3 ? BarChart3DColors[row] : DefaultColors[row];

@@ -52,10 +52,12 @@ BOOL CConfirmModsDlg::OnInitDialog()
     if (m_nFirstTime) {
         PlaceCodedDialog(375, 172);
         SetWindowText("Confirm Data Modifications");
-        m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to accept all data modifications.",
-                                         1, CRect(195, 110, 270, 134), IDOK, FontNormal);
-        m_pCancelButton = CreateDialogButton(this, GetPanorixString(102), "Press Cancel to restore previous values.",
-                                             0, CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
+        m_pOkButton =
+            CreateDialogButton(this, GetPanorixString(101), "Press OK to accept all data modifications.", 1,
+                               CRect(195, 110, 270, 134), IDOK, FontNormal);
+        m_pCancelButton =
+            CreateDialogButton(this, GetPanorixString(102), "Press Cancel to restore previous values.", 0,
+                               CRect(280, 110, 355, 134), IDCANCEL, FontNormal);
         SetDefID(IDOK);
         m_nFirstTime = 0;
     }
@@ -70,7 +72,8 @@ void CConfirmModsDlg::OnPaint()
     CFont* before = dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
     dc.SetTextAlign(TA_CENTER | TA_TOP);
     const char* lines[] = {"This data modification will cause other values to change.",
-                           "Press OK to accept all data modifications or", "Cancel to restore the previous values."};
+                           "Press OK to accept all data modifications or",
+                           "Cancel to restore the previous values."};
     int y = 10;
     for (const char* line : lines) {
         dc.TextOut(ScaleX(365) / 2, ScaleY(y), line);
@@ -169,11 +172,39 @@ BOOL CRequiredDlg::OnInitDialog()
 
     CClientDC dc(this);
     int minimumWidth = dc.GetTextExtent(title).cx + ScaleX(50);
-    CFont* labelFont = GetStyleFont(FontNormal, 0, 0);
-    CFont* before = labelFont ? dc.SelectObject(labelFont) : nullptr;
+    std::vector<std::pair<LONG, SHORT>> rows;
+    int widest = ReadRequiredRows(dc, rows);
 
     int controlWidth = ScaleX(200);
-    std::vector<std::pair<LONG, SHORT>> rows;
+    int labelColumn = std::max(ScaleX(100), ScaleX(40) + widest);
+    int width = labelColumn + controlWidth + ScaleX(25);
+    if (width < minimumWidth) {
+        labelColumn += (minimumWidth - width) / 2;
+        width = minimumWidth;
+    }
+    m_nLabelColumn = static_cast<int16_t>(labelColumn);
+
+    int row = 15; // design units
+    UINT id = FirstRowId;
+    for (auto [keyword, element] : rows) {
+        if (!CreateRowControl(keyword, element, row, id, labelColumn, controlWidth, width))
+            continue;
+        ++id;
+        row += 30;
+    }
+    CreateRequiredButtons(width, row);
+    SetDefID(IDOK);
+    PlaceCodedDialogPixels(width, ScaleY(row + 62));
+    m_nFirstTime = 0;
+    return CDialog::OnInitDialog();
+}
+
+// The rows' keywords and elements, and the widest of their labels in the
+// label font.
+int CRequiredDlg::ReadRequiredRows(CDC& dc, std::vector<std::pair<LONG, SHORT>>& rows)
+{
+    CFont* labelFont = GetStyleFont(FontNormal, 0, 0);
+    CFont* before = labelFont ? dc.SelectObject(labelFont) : nullptr;
     int widest = 0;
     for (int16_t i = 0; i < m_nRows; ++i) {
         LONG keyword;
@@ -186,74 +217,68 @@ BOOL CRequiredDlg::OnInitDialog()
     }
     if (before)
         dc.SelectObject(before);
+    return widest;
+}
 
-    int labelColumn = std::max(ScaleX(100), ScaleX(40) + widest);
-    int width = labelColumn + controlWidth + ScaleX(25);
-    if (width < minimumWidth) {
-        labelColumn += (minimumWidth - width) / 2;
-        width = minimumWidth;
-    }
-    m_nLabelColumn = static_cast<int16_t>(labelColumn);
-
-    int row = 15; // design units
-    UINT id = FirstRowId;
-    for (auto [keyword, element] : rows) {
-        const CPXDefData* defaults = keyword > 0 ? PXGETDEFAULTDATA(static_cast<int16_t>(keyword)) : nullptr;
-        VynInfo info;
-        info.keyword = static_cast<SHORT>(keyword);
-        if (!defaults || !GETVYNINFOFROMKEYIDX(&info))
-            continue;
-        int right = labelColumn + controlWidth;
-        auto command = static_cast<int16_t>(m_lCommand);
-        auto key = static_cast<int16_t>(keyword);
-        if (IsSymbolDataType(info.dataType, 1)) {
-            auto* combo = new (std::nothrow) CKAPComboBox;
-            if (!combo ||
-                !combo->Create(0, CRect(labelColumn, ScaleY(row), right, ScaleY(row + 220)), this, id,
-                               ControlTypeCombo, info.dataType, FontNormal, ComboItemHeight, "", command, key,
-                               info.elements, info.symbolType, 1, 0, 0, static_cast<int16_t>(width - 8),
-                               element, defaults->m_nValue1, defaults->m_nValue2, 1, 1))
-                delete combo;
-        } else {
-            int16_t limit = 0;
-            if (IsNumericDataType(info.dataType, TRUE)) {
-                right -= ScaleX(75);
-                limit = -1; // a number as it is ("%g")
-            } else if (IsTextDataType(info.dataType, keyword, TRUE)) {
-                element = -1;
-                limit =
-                    static_cast<int16_t>(std::min<LONG>(4 * VYNGETKEYVALUELENGTH(keyword), EditTextLimit));
-            }
-            auto* edit = new (std::nothrow) CKAPEdit;
-            if (!edit || !edit->Create(ES_AUTOHSCROLL,
-                                       CRect(labelColumn + 3, ScaleY(row) + 2, right, ScaleY(row + 18) + 2),
-                                       this, id, ControlTypeEdit, info.dataType, FontNormal, limit, "",
-                                       command, key, info.elements, info.symbolType, element, -1,
-                                       defaults->m_nValue1, defaults->m_nValue2, 0, 0))
-                delete edit;
+// A row's control at design row `row`: a combo box for a symbol, else an
+// edit, with the row's keyword, place, units and element kept; FALSE for a
+// keyword without defaults or information, which takes no row.
+BOOL CRequiredDlg::CreateRowControl(LONG keyword, SHORT element, int row, UINT id, int labelColumn,
+                                    int controlWidth, int width)
+{
+    const CPXDefData* defaults = keyword > 0 ? PXGETDEFAULTDATA(static_cast<int16_t>(keyword)) : nullptr;
+    VynInfo info;
+    info.keyword = static_cast<SHORT>(keyword);
+    if (!defaults || !GETVYNINFOFROMKEYIDX(&info))
+        return FALSE;
+    int right = labelColumn + controlWidth;
+    auto command = static_cast<int16_t>(m_lCommand);
+    auto key = static_cast<int16_t>(keyword);
+    if (IsSymbolDataType(info.dataType, 1)) {
+        auto* combo = new (std::nothrow) CKAPComboBox;
+        if (!combo ||
+            !combo->Create(0, CRect(labelColumn, ScaleY(row), right, ScaleY(row + 220)), this, id,
+                           ControlTypeCombo, info.dataType, FontNormal, ComboItemHeight, "", command, key,
+                           info.elements, info.symbolType, 1, 0, 0, static_cast<int16_t>(width - 8), element,
+                           defaults->m_nValue1, defaults->m_nValue2, 1, 1))
+            delete combo;
+    } else {
+        int16_t limit = 0;
+        if (IsNumericDataType(info.dataType, TRUE)) {
+            right -= ScaleX(75);
+            limit = -1; // a number as it is ("%g")
+        } else if (IsTextDataType(info.dataType, keyword, TRUE)) {
+            element = -1;
+            limit = static_cast<int16_t>(std::min<LONG>(4 * VYNGETKEYVALUELENGTH(keyword), EditTextLimit));
         }
-        m_aRowKeywords.Add(IsNewRowKeyword(keyword) ? keyword : 0);
-        m_aRowTops.Add(static_cast<int16_t>(ScaleY(row)));
-        m_aRowRights.Add(static_cast<int16_t>(right));
-        m_aRowUnits.Add(info.units);
-        m_aRowElements.Add(static_cast<int16_t>(element + 1));
-        ++id;
-        row += 30;
+        auto* edit = new (std::nothrow) CKAPEdit;
+        if (!edit ||
+            !edit->Create(ES_AUTOHSCROLL,
+                          CRect(labelColumn + 3, ScaleY(row) + 2, right, ScaleY(row + 18) + 2), this, id,
+                          ControlTypeEdit, info.dataType, FontNormal, limit, "", command, key, info.elements,
+                          info.symbolType, element, -1, defaults->m_nValue1, defaults->m_nValue2, 0, 0))
+            delete edit;
     }
+    m_aRowKeywords.Add(IsNewRowKeyword(keyword) ? keyword : 0);
+    m_aRowTops.Add(static_cast<int16_t>(ScaleY(row)));
+    m_aRowRights.Add(static_cast<int16_t>(right));
+    m_aRowUnits.Add(info.units);
+    m_aRowElements.Add(static_cast<int16_t>(element + 1));
+    return TRUE;
+}
 
+// Done and Cancel below the rows, at the dialog's right.
+void CRequiredDlg::CreateRequiredButtons(int width, int row)
+{
     int x = width - ScaleX(20);
     int top = ScaleY(row + 7);
     int bottom = ScaleY(row + 7 + 24);
     m_pDoneButton =
         CreateDialogButton(this, GetPanorixString(103), "Press Done once all required data is defined.", 1,
                            CRect(x - ScaleX(165), top, x - ScaleX(90), bottom), IDOK, FontNormal, TRUE, 0);
-    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
-                                         "Press Cancel to leave dialog without specifying required data.", 0,
-                                         CRect(x - ScaleX(75), top, x, bottom), IDCANCEL, FontNormal, TRUE, 0);
-    SetDefID(IDOK);
-    PlaceCodedDialogPixels(width, ScaleY(row + 62));
-    m_nFirstTime = 0;
-    return CDialog::OnInitDialog();
+    m_pCancelButton = CreateDialogButton(
+        this, GetPanorixString(102), "Press Cancel to leave dialog without specifying required data.", 0,
+        CRect(x - ScaleX(75), top, x, bottom), IDCANCEL, FontNormal, TRUE, 0);
 }
 
 void CRequiredDlg::OnPaint()
@@ -291,13 +316,15 @@ BOOL CReqRepBlockDlg::OnInitDialog()
         return CDialog::OnInitDialog();
     PlaceCodedDialog(395, 395);
     SetWindowText("Required Report Block Data");
-    m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(152, 10, 375, 260), CRect(152, 35, 375, 285),
-                   CRect(40, 82, 375, 315), static_cast<int16_t>(ScaleX(395) - 8));
-    m_pDoneButton = CreateDialogButton(this, GetPanorixString(103), "Press Done to complete component creation process.",
-                                       1, CRect(200, 333, 280, 358), IDOK, FontNormal);
-    m_pCancelButton = CreateDialogButton(this, GetPanorixString(102),
-                                         "Press Cancel to leave this dialog without specifying all required data.", 0,
-                                         CRect(295, 333, 375, 358), IDCANCEL, FontNormal);
+    m_block.Create(this, {SubjectId, ComponentId, SeriesId}, CRect(152, 10, 375, 260),
+                   CRect(152, 35, 375, 285), CRect(40, 82, 375, 315), static_cast<int16_t>(ScaleX(395) - 8));
+    m_pDoneButton =
+        CreateDialogButton(this, GetPanorixString(103), "Press Done to complete component creation process.",
+                           1, CRect(200, 333, 280, 358), IDOK, FontNormal);
+    m_pCancelButton =
+        CreateDialogButton(this, GetPanorixString(102),
+                           "Press Cancel to leave this dialog without specifying all required data.", 0,
+                           CRect(295, 333, 375, 358), IDCANCEL, FontNormal);
     SetDefID(IDOK);
     m_nFirstTime = 0;
     return CDialog::OnInitDialog();
@@ -381,7 +408,8 @@ void CreateChoiceButton(CWnd* dialog, const char* caption, const char* prompt, c
 BOOL HasExpression(int32_t command, int32_t keyword, int16_t element, int32_t reference, int16_t source)
 {
     char text[ExpressionLimit + 1] = "";
-    return TESSAROGETEXPRESSIONTEXT(command, keyword, element, reference, text, ExpressionSources[source], -1) > 0;
+    return TESSAROGETEXPRESSIONTEXT(command, keyword, element, reference, text, ExpressionSources[source],
+                                    -1) > 0;
 }
 
 } // namespace
@@ -430,7 +458,8 @@ void CExpressionDlg::CreateControls()
                            CRect(10, 40, 160, 60), EngineChoiceId, ControlTypeRadioFirst);
         CreateChoiceButton(this, "User-Defined Default Value:", "Enter a user-defined default value.",
                            CRect(10, 65, 200, 85), ValueChoiceId, ControlTypeRadioNext);
-        CreateChoiceButton(this, "User-Defined Default Expression:", "Enter a user-defined default expression.",
+        CreateChoiceButton(this,
+                           "User-Defined Default Expression:", "Enter a user-defined default expression.",
                            CRect(10, 90, 240, 110), ExpressionChoiceId, ControlTypeRadioNext);
         if (m_bSymbolic) {
             auto* combo = new (std::nothrow) CKAPComboBox;
@@ -448,7 +477,8 @@ void CExpressionDlg::CreateControls()
                 BindingRecord& b = combo->m_binding;
                 b.command = static_cast<int16_t>(m_lCommand);
                 b.keyword = static_cast<int16_t>(m_lKeyword);
-                b.symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand), static_cast<SHORT>(m_lKeyword));
+                b.symbolType =
+                    GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand), static_cast<SHORT>(m_lKeyword));
                 combo->m_bUndefinedAllowed = 0;
                 combo->m_lCreateCommand = 0;
                 combo->m_lLibraryCommand = 0;
@@ -484,14 +514,15 @@ void CExpressionDlg::CreateControls()
     }
     CRect box = m_nMode ? ScaleRect(15, 38, ExpressionRight, 193) : ScaleRect(75, 115, ExpressionRight, 270);
     auto* expression = new (std::nothrow) CKAPEdit;
-    if (expression && expression->Create(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, box, this,
-                                         ExpressionEditId,
-                                         {.command = UnboundCommand,
-                                          .keyword = 1,
-                                          .controlType = ControlTypeEdit,
-                                          .fontFlags = FontFixed,
-                                          .precisionOrLimit = ExpressionLimit,
-                                          .prompt = "Enter the expression which defines this building element."})) {
+    if (expression &&
+        expression->Create(ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, box, this,
+                           ExpressionEditId,
+                           {.command = UnboundCommand,
+                            .keyword = 1,
+                            .controlType = ControlTypeEdit,
+                            .fontFlags = FontFixed,
+                            .precisionOrLimit = ExpressionLimit,
+                            .prompt = "Enter the expression which defines this building element."})) {
         expression->LimitText(ExpressionLimit);
         m_pExpressionEdit = expression;
     } else {
@@ -524,8 +555,8 @@ void CExpressionDlg::CreateInstallButtons()
                            InstallUserInputId);
     else if (userDefault > 0)
         CreateNoticeButton(this, "Install Expression From User Default",
-                           "Select this button to install the user-defined default expression.", row(userDefault),
-                           InstallUserDefaultId);
+                           "Select this button to install the user-defined default expression.",
+                           row(userDefault), InstallUserDefaultId);
     if (engine > 0)
         CreateNoticeButton(this, "Install Expression From QEN-2 Default",
                            "Select this button to install the QEN-2 default expression.", row(engine),
@@ -558,7 +589,8 @@ void CExpressionDlg::ReadInitialState()
             float number = 0;
             std::memcpy(&number, value, sizeof number);
             CString shown;
-            m_pValueEdit->SetWindowText(FormatNumberOrStatus(shown, number, KindUserDefaultValue, m_nDisplayCode));
+            m_pValueEdit->SetWindowText(
+                FormatNumberOrStatus(shown, number, KindUserDefaultValue, m_nDisplayCode));
         }
     } else if (status == KindUserDefaultExpression) {
         SelectDefaultChoice(2);
@@ -651,11 +683,9 @@ void CExpressionDlg::CopyExpression(int16_t source)
     FocusExpression();
 }
 
-void CExpressionDlg::OnOK()
-{
-    CWndProtector held(this);
-    // What is stored: the kind, the value's bytes or text, and the flag
-    // that removes the user default.
+// What OK stores: the kind, the value's bytes or text, and the flag that
+// removes the user default; or why nothing is stored.
+struct CExpressionDlg::ExpressionStore {
     int16_t kind = 0;
     BOOL chosen = FALSE;
     BOOL refused = FALSE;
@@ -665,102 +695,136 @@ void CExpressionDlg::OnOK()
     float required = qenvyn::ValueRequired;
     void* value = nullptr;
     int16_t removeDefault = 0;
-    auto refuse = [&](const char* message, CWnd* focus, BOOL selectAll) {
-        AfxMessageBox(message);
-        refused = TRUE;
-        if (held.Gone() || !focus)
-            return;
-        if (auto* edit = dynamic_cast<CKAPEdit*>(focus); edit && selectAll)
-            edit->SetFocusSelectAll();
-        else
-            focus->SetFocus();
-    };
-    auto removeUserDefault = [&] {
+
+    // No user default: the default goes, and the value stays as it is.
+    void RemoveUserDefault()
+    {
         kind = KindUserDefaultValue;
         value = &required;
         removeDefault = 1;
         chosen = TRUE;
-    };
+    }
+};
+
+void CExpressionDlg::OnOK()
+{
+    CWndProtector held(this);
+    ExpressionStore store;
     if (m_nMode || IsDlgButtonChecked(ExpressionChoiceId)) {
-        if (m_pExpressionEdit)
-            m_pExpressionEdit->GetWindowText(text);
-        if (!text.IsEmpty()) {
-            kind = m_nMode ? KindUserInput : KindUserDefaultExpression;
-            value = const_cast<char*>(static_cast<const char*>(text));
-            chosen = TRUE;
-        } else if (m_nMode) {
-            reset = TRUE;
-        } else {
-            // An empty user-default expression asks for no user default:
-            // the default goes, and the value stays as it is.
-            removeUserDefault();
-        }
+        ReadExpressionChoice(store);
     } else if (IsDlgButtonChecked(ValueChoiceId)) {
-        kind = KindUserDefaultValue;
-        if (m_pValueCombo) {
-            int selected = m_pValueCombo->GetCurSel();
-            if (selected < 0) {
-                refuse("You must select an item from the drop-down value list before pressing OK.", m_pValueCombo,
-                       FALSE);
-            } else {
-                symbol = static_cast<int32_t>(m_pValueCombo->GetItemData(selected));
-                value = &symbol;
-                chosen = TRUE;
-            }
-        } else if (m_pValueEdit) {
-            m_pValueEdit->GetWindowText(text);
-            if (text.IsEmpty()) {
-                refuse("You must enter a valid number in the edit control before pressing OK.", m_pValueEdit,
-                       TRUE);
-            } else {
-                CString message;
-                int16_t accepted =
-                    CheckValueRange(m_lCommand, m_lKeyword, ParseNumberText(text), m_nDisplayCode, message, 0);
-                if (!message.IsEmpty()) {
-                    AfxMessageBox(message);
-                    if (held.Gone())
-                        return;
-                }
-                if (!accepted) {
-                    refused = TRUE;
-                    m_pValueEdit->SetFocus();
-                } else {
-                    value = const_cast<char*>(static_cast<const char*>(text));
-                    chosen = TRUE;
-                }
-            }
-        } else {
-            refuse("User-defined default values can only be entered for symbolic or numeric data.", nullptr, FALSE);
-        }
+        if (!ReadValueChoice(store))
+            return;
     } else if (IsDlgButtonChecked(EngineChoiceId)) {
-        removeUserDefault();
+        store.RemoveUserDefault();
     }
     if (held.Gone())
         return;
-    if (chosen) {
+    if (store.chosen) {
         // Only an expression travels with its length; a value's text ends
         // with its NUL.
-        int16_t length = kind == KindUserInput || kind == KindUserDefaultExpression
-                             ? static_cast<int16_t>(text.GetLength())
+        int16_t length = store.kind == KindUserInput || store.kind == KindUserDefaultExpression
+                             ? static_cast<int16_t>(store.text.GetLength())
                              : int16_t{0};
         WaitCursor wait;
-        VYNSETDATA(m_lCommand, m_lKeyword, value, m_lReference, 0, 0, EditTrackingIsOn(), m_nElement, 0, kind, 0,
-                   removeDefault, 0, length, 0, 0, 0, 1, 1);
+        VYNSETDATA(m_lCommand, m_lKeyword, store.value, m_lReference, 0, 0, EditTrackingIsOn(), m_nElement, 0,
+                   store.kind, 0, store.removeDefault, 0, length, 0, 0, 0, 1, 1);
     }
+    FinishExpressionStore(store);
+}
+
+void CExpressionDlg::ReadExpressionChoice(ExpressionStore& store)
+{
+    if (m_pExpressionEdit)
+        m_pExpressionEdit->GetWindowText(store.text);
+    if (!store.text.IsEmpty()) {
+        store.kind = m_nMode ? KindUserInput : KindUserDefaultExpression;
+        store.value = const_cast<char*>(static_cast<const char*>(store.text));
+        store.chosen = TRUE;
+    } else if (m_nMode) {
+        store.reset = TRUE;
+    } else {
+        // An empty user-default expression asks for no user default.
+        store.RemoveUserDefault();
+    }
+}
+
+void CExpressionDlg::RefuseStore(ExpressionStore& store, const char* message, CWnd* focus, BOOL selectAll)
+{
+    CWndProtector held(this);
+    AfxMessageBox(message);
+    store.refused = TRUE;
+    if (held.Gone() || !focus)
+        return;
+    if (auto* edit = dynamic_cast<CKAPEdit*>(focus); edit && selectAll)
+        edit->SetFocusSelectAll();
+    else
+        focus->SetFocus();
+}
+
+BOOL CExpressionDlg::ReadValueChoice(ExpressionStore& store)
+{
+    CWndProtector held(this);
+    store.kind = KindUserDefaultValue;
+    if (m_pValueCombo) {
+        int selected = m_pValueCombo->GetCurSel();
+        if (selected < 0) {
+            RefuseStore(store, "You must select an item from the drop-down value list before pressing OK.",
+                        m_pValueCombo, FALSE);
+        } else {
+            store.symbol = static_cast<int32_t>(m_pValueCombo->GetItemData(selected));
+            store.value = &store.symbol;
+            store.chosen = TRUE;
+        }
+    } else if (m_pValueEdit) {
+        m_pValueEdit->GetWindowText(store.text);
+        if (store.text.IsEmpty()) {
+            RefuseStore(store, "You must enter a valid number in the edit control before pressing OK.",
+                        m_pValueEdit, TRUE);
+        } else {
+            CString message;
+            int16_t accepted = CheckValueRange(m_lCommand, m_lKeyword, ParseNumberText(store.text),
+                                               m_nDisplayCode, message, 0);
+            if (!message.IsEmpty()) {
+                AfxMessageBox(message);
+                if (held.Gone())
+                    return FALSE;
+            }
+            if (!accepted) {
+                store.refused = TRUE;
+                m_pValueEdit->SetFocus();
+            } else {
+                store.value = const_cast<char*>(static_cast<const char*>(store.text));
+                store.chosen = TRUE;
+            }
+        }
+    } else {
+        RefuseStore(store, "User-defined default values can only be entered for symbolic or numeric data.",
+                    nullptr, FALSE);
+    }
+    return TRUE;
+}
+
+// After the store: an emptied expression resets the value; a refusal keeps
+// the dialog; else the edit is committed and the dialog closes, or the
+// faulty characters are shown.
+void CExpressionDlg::FinishExpressionStore(const ExpressionStore& store)
+{
+    CWndProtector held(this);
     auto* frame = dynamic_cast<CMainFrame*>(GetParentFrame());
-    if (reset) {
+    if (store.reset) {
         if (frame)
             ResetKeywordValue(m_lCommand, m_lKeyword, m_nElement, m_lReference, m_pExpressionEdit, 1, frame);
         if (!held.Gone())
             CKAPDlg::OnOK();
         return;
     }
-    if (refused)
+    if (store.refused)
         return;
     if (frame && CommitEdit(this, 1, frame)) {
         if (held.Gone())
             return;
-        if (kind == KindUserDefaultValue || kind == KindUserDefaultExpression)
+        if (store.kind == KindUserDefaultValue || store.kind == KindUserDefaultExpression)
             m_nForce = 1;
         CKAPDlg::OnOK();
         return;
@@ -793,8 +857,8 @@ void CExpressionDlg::OnPaint()
             CRect place;
             m_pValueEdit->GetWindowRect(&place);
             ScreenToClient(&place);
-            DrawScreenText(&dc, GetStyleFont(FontDialog, 0, 0), 0, RGB(0, 0, 0), place.right + 6, place.top + 2,
-                           units);
+            DrawScreenText(&dc, GetStyleFont(FontDialog, 0, 0), 0, RGB(0, 0, 0), place.right + 6,
+                           place.top + 2, units);
         }
     }
     CString heading;

@@ -9,6 +9,8 @@
 #include "screens/kapdlg.h"
 
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 class CKAPButton;
 class CKAPComboBox;
@@ -70,6 +72,13 @@ public:
     CKAPButton* m_pCancelButton = nullptr;
 
 protected:
+    // The steps of OnInitDialog: the rows read and their labels measured,
+    // each row's control (FALSE: the keyword takes no row), the buttons.
+    int ReadRequiredRows(CDC& dc, std::vector<std::pair<LONG, SHORT>>& rows);
+    BOOL CreateRowControl(LONG keyword, SHORT element, int row, UINT id, int labelColumn, int controlWidth,
+                          int width);
+    void CreateRequiredButtons(int width, int row);
+
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
@@ -166,6 +175,14 @@ protected:
     // Selects the faulty characters of the first error record in the box.
     void SelectFaultyCharacters();
     void FocusExpression();
+    // The steps of OnOK, on what it stores: the expression or the value
+    // chosen (FALSE: the dialog went), a refusal with its message and the
+    // control it focuses, and what follows the store.
+    struct ExpressionStore;
+    void ReadExpressionChoice(ExpressionStore& store);
+    BOOL ReadValueChoice(ExpressionStore& store);
+    void RefuseStore(ExpressionStore& store, const char* message, CWnd* focus, BOOL selectAll);
+    void FinishExpressionStore(const ExpressionStore& store);
 
     afx_msg void OnPaint();
     afx_msg LRESULT OnEditChar(WPARAM, LPARAM);

@@ -46,7 +46,6 @@ BOOL HasLetterOrDigit(const CString& text)
                        [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
-
 // Ids of the Create Component dialog's controls.
 constexpr UINT TypeListId = 31601;
 constexpr UINT NameEditId = 31606;
@@ -303,86 +302,113 @@ BOOL CCreateDlg::OnInitDialog()
         m_pNameEdit->SetWindowText(m_strName);
 
     int16_t row = 73;
-    if (!m_bPresetParent) {
-        m_bHasParentType = ComponentTypeParent(m_nComponentType, 0) >= 0;
-        if (ParentComponentsExist(m_nComponentType)) {
-            m_nParentRow = row;
-            m_pParentBox = CreateDialogCombo(this, ParentBoxId, CRect(155, row, 350, row + 220),
-                                             "Select parent building component.", 668, 666);
-            FillParentComponentList(m_pParentBox, m_nComponentType);
-            row += 30;
-        } else if (m_bHasParentType) {
-            m_nRefusalState = 0;
-        }
-    }
-
-    BOOL hasComponents = GETNUMVYNCOMMANDOCCURENCES(m_lCommand) > 0;
-    if (hasComponents) {
-        m_nOptionRow = row;
-        m_pOptionBox = CreateDialogCombo(this, OptionBoxId, CRect(155, row, 350, row + 80),
-                                         "Select the desired creation option.", 0, 666);
-        if (m_pOptionBox) {
-            const char* options[] = {"Create from scratch", "Link to existing component",
-                                     "Copy an existing component"};
-            for (int i = 0; i < 3; ++i) {
-                int index = m_pOptionBox->AddString(options[i]);
-                m_pOptionBox->SetItemData(index, static_cast<DWORD>(i));
-            }
-            if (m_nCreationOption < 0 || m_nCreationOption > 2)
-                m_nCreationOption = 0;
-            m_pOptionBox->SetCurSel(m_nCreationOption);
-        }
-        row += 30;
-    } else {
+    if (!m_bPresetParent)
+        row = CreateParentBox(row);
+    const BOOL hasComponents = GETNUMVYNCOMMANDOCCURENCES(m_lCommand) > 0;
+    if (hasComponents)
+        row = CreateOptionBox(row);
+    else
         m_nCreationOption = 0;
-    }
-
     // The TYPE box and the existing-component box share the row.
     m_nSharedRow = row;
-    m_lTypeKeyword = VYNGETTYPECOMMANDKEYWORDIDX(m_lCommand);
-    if (m_lTypeKeyword > 0) {
-        CString prompt = "Select component type to create.";
-        int16_t helpId = 0;
-        if (const CPXDefData* defaults = PXGETDEFAULTDATA(static_cast<int16_t>(m_lTypeKeyword))) {
-            prompt = defaults->m_strPrompt;
-            helpId = defaults->m_nValue1;
-        }
-        // Filled as a box bound to the TYPE keyword fills itself, then bound
-        // to nothing, so that it never stores.
-        m_pTypeBox = CreateDialogCombo(this, TypeBoxId, CRect(155, row, 350, row + 220), prompt, helpId, 666,
-                                       {.command = static_cast<int16_t>(m_lCommand),
-                                        .keyword = static_cast<int16_t>(m_lTypeKeyword),
-                                        .symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand),
-                                                                       static_cast<SHORT>(m_lTypeKeyword)),
-                                        .controlType = ControlTypeCombo});
-        if (m_pTypeBox) {
-            m_pTypeBox->FillList();
-            m_pTypeBox->m_binding.command = 0;
-            m_pTypeBox->m_binding.keyword = UnboundCommand;
-            m_pTypeBox->m_binding.symbolType = 0;
-            if (m_nCreationOption != 0)
-                ShowControl(m_pTypeBox, FALSE);
-        }
-    }
-    if (hasComponents) {
-        m_pExistingBox =
-            CreateDialogCombo(this, ExistingBoxId, CRect(155, row, 350, row + 220),
-                              "Select the existing component to link this new component to.", 669, 666);
-        FillExistingList();
-        if (m_nCreationOption == 0)
-            ShowControl(m_pExistingBox, FALSE);
-        VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1,
-                                                  &m_lChildrenAtChoice, &m_lAssignmentsAtChoice);
-        m_pChildrenCheck =
-            CreateDialogCheckBox(this, ChildrenCheckId, CRect(50, row + 30, 350, row + 54),
-                                 "Check this box to re-create children of the component selected above.");
-        m_pAssignmentsCheck = CreateDialogCheckBox(
-            this, AssignmentsCheckId, CRect(50, row + 55, 350, row + 79),
-            "Check this box to re-create components assigned to the component selected above.");
-        CaptionRelationChecks();
-        ShowRelationChecks(m_nCreationOption != 0);
-    }
+    CreateTypeBox(row);
+    if (hasComponents)
+        CreateExistingControls(row);
+    CreateButtons();
+    if (m_nRefusalState == -1)
+        FindRefusal();
+    m_nFirstTime = 0;
+    CDialog::OnInitDialog();
+    if (m_pNameEdit)
+        m_pNameEdit->SetFocusSelectAll();
+    return FALSE;
+}
 
+int16_t CCreateDlg::CreateParentBox(int16_t row)
+{
+    m_bHasParentType = ComponentTypeParent(m_nComponentType, 0) >= 0;
+    if (ParentComponentsExist(m_nComponentType)) {
+        m_nParentRow = row;
+        m_pParentBox = CreateDialogCombo(this, ParentBoxId, CRect(155, row, 350, row + 220),
+                                         "Select parent building component.", 668, 666);
+        FillParentComponentList(m_pParentBox, m_nComponentType);
+        row += 30;
+    } else if (m_bHasParentType) {
+        m_nRefusalState = 0;
+    }
+    return row;
+}
+
+int16_t CCreateDlg::CreateOptionBox(int16_t row)
+{
+    m_nOptionRow = row;
+    m_pOptionBox = CreateDialogCombo(this, OptionBoxId, CRect(155, row, 350, row + 80),
+                                     "Select the desired creation option.", 0, 666);
+    if (m_pOptionBox) {
+        const char* options[] = {"Create from scratch", "Link to existing component",
+                                 "Copy an existing component"};
+        for (int i = 0; i < 3; ++i) {
+            int index = m_pOptionBox->AddString(options[i]);
+            m_pOptionBox->SetItemData(index, static_cast<DWORD>(i));
+        }
+        if (m_nCreationOption < 0 || m_nCreationOption > 2)
+            m_nCreationOption = 0;
+        m_pOptionBox->SetCurSel(m_nCreationOption);
+    }
+    return static_cast<int16_t>(row + 30);
+}
+
+void CCreateDlg::CreateTypeBox(int16_t row)
+{
+    m_lTypeKeyword = VYNGETTYPECOMMANDKEYWORDIDX(m_lCommand);
+    if (m_lTypeKeyword <= 0)
+        return;
+    CString prompt = "Select component type to create.";
+    int16_t helpId = 0;
+    if (const CPXDefData* defaults = PXGETDEFAULTDATA(static_cast<int16_t>(m_lTypeKeyword))) {
+        prompt = defaults->m_strPrompt;
+        helpId = defaults->m_nValue1;
+    }
+    // Filled as a box bound to the TYPE keyword fills itself, then bound to
+    // nothing, so that it never stores.
+    m_pTypeBox = CreateDialogCombo(
+        this, TypeBoxId, CRect(155, row, 350, row + 220), prompt, helpId, 666,
+        {.command = static_cast<int16_t>(m_lCommand),
+         .keyword = static_cast<int16_t>(m_lTypeKeyword),
+         .symbolType = GETVYNSYMBOLTYPE(static_cast<SHORT>(m_lCommand), static_cast<SHORT>(m_lTypeKeyword)),
+         .controlType = ControlTypeCombo});
+    if (m_pTypeBox) {
+        m_pTypeBox->FillList();
+        m_pTypeBox->m_binding.command = 0;
+        m_pTypeBox->m_binding.keyword = UnboundCommand;
+        m_pTypeBox->m_binding.symbolType = 0;
+        if (m_nCreationOption != 0)
+            ShowControl(m_pTypeBox, FALSE);
+    }
+}
+
+void CCreateDlg::CreateExistingControls(int16_t row)
+{
+    m_pExistingBox =
+        CreateDialogCombo(this, ExistingBoxId, CRect(155, row, 350, row + 220),
+                          "Select the existing component to link this new component to.", 669, 666);
+    FillExistingList();
+    if (m_nCreationOption == 0)
+        ShowControl(m_pExistingBox, FALSE);
+    VYNLOADCHILDANDORASSIGNMENTRECREATIONINFO(m_lCommand, m_lExistingComponent, 1, 1, &m_lChildrenAtChoice,
+                                              &m_lAssignmentsAtChoice);
+    m_pChildrenCheck =
+        CreateDialogCheckBox(this, ChildrenCheckId, CRect(50, row + 30, 350, row + 54),
+                             "Check this box to re-create children of the component selected above.");
+    m_pAssignmentsCheck = CreateDialogCheckBox(
+        this, AssignmentsCheckId, CRect(50, row + 55, 350, row + 79),
+        "Check this box to re-create components assigned to the component selected above.");
+    CaptionRelationChecks();
+    ShowRelationChecks(m_nCreationOption != 0);
+}
+
+void CCreateDlg::CreateButtons()
+{
     m_pOkButton = CreateDialogButton(this, GetPanorixString(101), "Press OK to create building component.", 1,
                                      CRect(195, 218, 270, 242), IDOK, FontNormal);
     m_pCancelButton =
@@ -404,21 +430,17 @@ BOOL CCreateDlg::OnInitDialog()
     }
     if (m_pLibraryButton && PXGETNUMLIBCATEGORIES(static_cast<int16_t>(m_lCommand)) < 1)
         m_pLibraryButton->EnableWindow(FALSE);
+}
 
-    if (m_nRefusalState == -1) {
-        int16_t room = VYNCANCREATEANOTHER(m_lCommand);
-        if (room < 0) {
-            m_nRefusalState = 1;
-            m_nInstanceLimit = static_cast<int16_t>(-room);
-        } else if (PXISINVYNCOMMANDLIST(NotImplementedCommandList, static_cast<int16_t>(m_lCommand))) {
-            m_nRefusalState = 2;
-        }
+void CCreateDlg::FindRefusal()
+{
+    int16_t room = VYNCANCREATEANOTHER(m_lCommand);
+    if (room < 0) {
+        m_nRefusalState = 1;
+        m_nInstanceLimit = static_cast<int16_t>(-room);
+    } else if (PXISINVYNCOMMANDLIST(NotImplementedCommandList, static_cast<int16_t>(m_lCommand))) {
+        m_nRefusalState = 2;
     }
-    m_nFirstTime = 0;
-    CDialog::OnInitDialog();
-    if (m_pNameEdit)
-        m_pNameEdit->SetFocusSelectAll();
-    return FALSE;
 }
 
 void FillComponentNames(CKAPComboBox* box, int32_t command)

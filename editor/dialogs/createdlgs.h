@@ -130,6 +130,15 @@ public:
     int32_t m_lAssignmentsAtChoice = 0;
 
 protected:
+    // The steps of OnInitDialog: the boxes row by row (design units), each
+    // answering the next free row; the buttons; and why a creation is
+    // refused (m_nRefusalState), if it is.
+    int16_t CreateParentBox(int16_t row);
+    int16_t CreateOptionBox(int16_t row);
+    void CreateTypeBox(int16_t row);
+    void CreateExistingControls(int16_t row);
+    void CreateButtons();
+    void FindRefusal();
     // The two check boxes follow the relations of the chosen component.
     void ShowRelationChecks(BOOL shown);
     // The Link or Copy wording of the check boxes for the option.

@@ -947,14 +947,135 @@ void CPolyShapeDlg::OnPaint()
     PaintReadouts(&dc);
 }
 
+namespace {
+
+// Labels in the dialog's font (or another face) at client positions, in
+// rows of the mode's panel, or as lines of text down the panel.
+struct LabelPainter {
+    CDC* dc;
+    CFont* font;
+    CRect panel;
+
+    void Text(int x, int y, const char* words, CFont* face = nullptr) const
+    {
+        DrawScreenText(dc, face ? face : font, TA_LEFT, Black, x, y, words);
+    }
+    void At(int x, int r, const char* words, CFont* face = nullptr) const
+    {
+        Text(panel.left + ScaleX(x), panel.top + ScaleY(7 + r * RowStep), words, face);
+    }
+    void Lines(int r, std::initializer_list<const char*> words) const
+    {
+        int y = panel.top + ScaleY(7 + r * RowStep);
+        for (const char* each : words) {
+            Text(panel.left, y, each);
+            y += ScaleY(16);
+        }
+    }
+};
+
+void PaintDisplayOptionLabels(const LabelPainter& labels, CFont* bold)
+{
+    labels.At(0, 0, "Grid Resolution:");
+    labels.At(0, 1, "Lower Left X:");
+    labels.At(225, 1, "Y:");
+    labels.At(0, 2, "Overall Width:");
+    labels.At(225, 2, "Height:");
+    labels.At(0, 4, "Polygon Origin", bold);
+    labels.At(5, 5, "X:");
+    labels.At(120, 5, "Y:");
+    labels.At(230, 5, "Az:");
+    labels.At(350, 0, "Background Polygons and Segments", bold);
+}
+
+void PaintShapeLabels(const LabelPainter& labels)
+{
+    const CRect& p = labels.panel;
+    labels.At(0, 0, "Shape:");
+    const PolygonShape& shape = PolygonShapes[PolygonShapeIndex];
+    for (int16_t k = 0; k < shape.dimensionCount; ++k)
+        labels.Text(p.left + ScaleX(k / 3 * 200), p.top + ScaleY(37 + k % 3 * RowStep),
+                    shape.dimensionNames[k]);
+    labels.Lines(4, {"Select the desired shape, enter values for each shape parameter, and",
+                     "press the 'Apply' button to install these changes into the current polygon."});
+}
+
+void PaintVertexLabels(const LabelPainter& labels, CFont* bold)
+{
+    labels.At(0, 0, "Position In Relation To", bold);
+    labels.Text(labels.panel.left, labels.panel.top + ScaleY(23), "Current Vertex", bold);
+    labels.At(200, 0, "New Vertex Position", bold);
+    labels.At(200, 1, "X:");
+    labels.At(360, 1, "Y:");
+    labels.At(200, 2, "(or)");
+    labels.At(235, 2, "Angle:");
+    labels.At(390, 2, "Distance:");
+    labels.Lines(4, {"Press the 'Delete' button to delete the current vertex.",
+                     "To add a vertex, select its position in relation to the current vertex,",
+                     "then either point and click with the mouse in the polygon diagram,",
+                     "or enter vertex position data and press the 'Add' button."});
+}
+
+void PaintSplitLabels(const LabelPainter& labels, CFont* bold)
+{
+    labels.At(0, 0, "Segment's Position In Relation", bold);
+    labels.Text(labels.panel.left, labels.panel.top + ScaleY(23), "To Current Vertex", bold);
+    labels.At(230, 0, "Split Segment At", bold);
+    labels.At(230, 1, "X:");
+    labels.At(230, 2, "Y:");
+    labels.At(230, 3, "Distance:");
+    labels.Lines(
+        4, {"Select the position of the segment to split in relation to the current vertex,",
+            "then enter the data to describe where to split the segment and press the 'Split' button."});
+}
+
+} // namespace
+
 void CPolyShapeDlg::PaintLabels(CDC* dc)
 {
     CFont* font = GetStyleFont(FontNormal, 0, 0);
     CFont* bold = GetStyleFont(FontSemiBold, 0, 0);
-    auto text = [&](int x, int y, const char* words, CFont* face = nullptr) {
-        DrawScreenText(dc, face ? face : font, TA_LEFT, Black, x, y, words);
-    };
-    // Frames of the data controls and their units.
+    const LabelPainter labels{dc, font, m_modePanel};
+    PaintControlFrames(dc, font);
+    labels.Text(ScaleX(Margin), ScaleY(TopRow + 2), "Current Polygon:");
+    labels.Text(ScaleX(385), ScaleY(TopRow + 2), "Polygon:");
+    CRect client;
+    GetClientRect(&client);
+    CPen line(PS_SOLID, 1, RGB(128, 128, 128));
+    CPen* old = dc->SelectObject(&line);
+    dc->MoveTo(ScaleX(Margin), ScaleY(TopRow + 24));
+    dc->LineTo(client.right - ScaleX(Margin), ScaleY(TopRow + 24));
+    dc->MoveTo(m_modePanel.left, m_modePanel.top - ScaleY(3));
+    dc->LineTo(m_modePanel.right, m_modePanel.top - ScaleY(3));
+    dc->SelectObject(old);
+
+    switch (m_nMode) {
+    case PolyModeDisplayOptions:
+        PaintDisplayOptionLabels(labels, bold);
+        labels.Text(m_heightReadout.left, m_heightReadout.top + 2, DiagramHeightText());
+        break;
+    case PolyModeSelectShape:
+        PaintShapeLabels(labels);
+        break;
+    case PolyModeAddDeleteVertex:
+        PaintVertexLabels(labels, bold);
+        break;
+    case PolyModeSplitSegment:
+        PaintSplitLabels(labels, bold);
+        PaintSplitRanges(dc);
+        break;
+    default:
+        break;
+    }
+    if (m_pDiagram || m_pShapePicture) {
+        const CRect& frame = m_diagramRect;
+        DrawSunkenBorder(dc, frame.left, frame.top, frame.right, frame.bottom);
+    }
+}
+
+// Frames of the data controls (grey where locked) and their units.
+void CPolyShapeDlg::PaintControlFrames(CDC* dc, CFont* font)
+{
     CPen locked(PS_SOLID, 1, RGB(128, 128, 128));
     CPen open(PS_SOLID, 1, Black);
     for (HWND each : ChildWindows(this)) {
@@ -974,102 +1095,25 @@ void CPolyShapeDlg::PaintLabels(CDC* dc)
         dc->Rectangle(place.left - 1, place.top - 1, place.right + 1, place.bottom + 1);
         dc->SelectObject(old);
         if (HasLengthUnits(id))
-            text(place.right + 4, place.top + 2, LengthUnits());
+            DrawScreenText(dc, font, TA_LEFT, Black, place.right + 4, place.top + 2, LengthUnits());
         else if (id == NewVertexAngleEditId)
-            text(place.right + 4, place.top + 2, AngleUnits());
+            DrawScreenText(dc, font, TA_LEFT, Black, place.right + 4, place.top + 2, AngleUnits());
     }
-    text(ScaleX(Margin), ScaleY(TopRow + 2), "Current Polygon:");
-    text(ScaleX(385), ScaleY(TopRow + 2), "Polygon:");
-    CRect client;
-    GetClientRect(&client);
-    CPen line(PS_SOLID, 1, RGB(128, 128, 128));
-    CPen* old = dc->SelectObject(&line);
-    dc->MoveTo(ScaleX(Margin), ScaleY(TopRow + 24));
-    dc->LineTo(client.right - ScaleX(Margin), ScaleY(TopRow + 24));
-    dc->MoveTo(m_modePanel.left, m_modePanel.top - ScaleY(3));
-    dc->LineTo(m_modePanel.right, m_modePanel.top - ScaleY(3));
-    dc->SelectObject(old);
+}
 
-    const CRect& p = m_modePanel;
-    auto row = [&](int x, int r) { return CPoint(p.left + ScaleX(x), p.top + ScaleY(7 + r * RowStep)); };
-    auto at = [&](int x, int r, const char* words, CFont* face = nullptr) {
-        CPoint where = row(x, r);
-        text(where.x, where.y, words, face);
-    };
-    auto lines = [&](int r, std::initializer_list<const char*> words) {
-        int y = p.top + ScaleY(7 + r * RowStep);
-        for (const char* each : words) {
-            text(p.left, y, each);
-            y += ScaleY(16);
+// The height the diagram shows for its width.
+CString CPolyShapeDlg::DiagramHeightText()
+{
+    CString height = "(unknown)";
+    if (m_pDiagram) {
+        CRect inside;
+        m_pDiagram->GetClientRect(&inside);
+        if (inside.Width() > 0) {
+            float shown = FloatSetting(WidthSetting) * inside.Height() / inside.Width();
+            height = FormatCoordinate(shown, 1) + " " + LengthUnits();
         }
-    };
-    switch (m_nMode) {
-    case PolyModeDisplayOptions: {
-        at(0, 0, "Grid Resolution:");
-        at(0, 1, "Lower Left X:");
-        at(225, 1, "Y:");
-        at(0, 2, "Overall Width:");
-        at(225, 2, "Height:");
-        at(0, 4, "Polygon Origin", bold);
-        at(5, 5, "X:");
-        at(120, 5, "Y:");
-        at(230, 5, "Az:");
-        at(350, 0, "Background Polygons and Segments", bold);
-        // The height the diagram shows for its width.
-        CString height = "(unknown)";
-        if (m_pDiagram) {
-            CRect inside;
-            m_pDiagram->GetClientRect(&inside);
-            if (inside.Width() > 0) {
-                float shown = FloatSetting(WidthSetting) * inside.Height() / inside.Width();
-                height = FormatCoordinate(shown, 1) + " " + LengthUnits();
-            }
-        }
-        text(m_heightReadout.left, m_heightReadout.top + 2, height);
-        break;
     }
-    case PolyModeSelectShape: {
-        at(0, 0, "Shape:");
-        const PolygonShape& shape = PolygonShapes[PolygonShapeIndex];
-        for (int16_t k = 0; k < shape.dimensionCount; ++k)
-            text(p.left + ScaleX(k / 3 * 200), p.top + ScaleY(37 + k % 3 * RowStep), shape.dimensionNames[k]);
-        lines(4, {"Select the desired shape, enter values for each shape parameter, and",
-                  "press the 'Apply' button to install these changes into the current polygon."});
-        break;
-    }
-    case PolyModeAddDeleteVertex:
-        at(0, 0, "Position In Relation To", bold);
-        text(p.left, p.top + ScaleY(23), "Current Vertex", bold);
-        at(200, 0, "New Vertex Position", bold);
-        at(200, 1, "X:");
-        at(360, 1, "Y:");
-        at(200, 2, "(or)");
-        at(235, 2, "Angle:");
-        at(390, 2, "Distance:");
-        lines(4, {"Press the 'Delete' button to delete the current vertex.",
-                  "To add a vertex, select its position in relation to the current vertex,",
-                  "then either point and click with the mouse in the polygon diagram,",
-                  "or enter vertex position data and press the 'Add' button."});
-        break;
-    case PolyModeSplitSegment:
-        at(0, 0, "Segment's Position In Relation", bold);
-        text(p.left, p.top + ScaleY(23), "To Current Vertex", bold);
-        at(230, 0, "Split Segment At", bold);
-        at(230, 1, "X:");
-        at(230, 2, "Y:");
-        at(230, 3, "Distance:");
-        lines(4,
-              {"Select the position of the segment to split in relation to the current vertex,",
-               "then enter the data to describe where to split the segment and press the 'Split' button."});
-        PaintSplitRanges(dc);
-        break;
-    default:
-        break;
-    }
-    if (m_pDiagram || m_pShapePicture) {
-        const CRect& frame = m_diagramRect;
-        DrawSunkenBorder(dc, frame.left, frame.top, frame.right, frame.bottom);
-    }
+    return height;
 }
 
 void CPolyShapeDlg::PaintReadouts(CDC* dc)

@@ -212,6 +212,8 @@ protected:
     void OnSplitSegment();
 
     void PaintLabels(CDC* dc);
+    void PaintControlFrames(CDC* dc, CFont* font);
+    CString DiagramHeightText();
     void PaintReadouts(CDC* dc);
 
     afx_msg void OnPaint();

@@ -80,7 +80,8 @@ bool ConditionHolds(CDocument* document, const CKAPIconBtn::InstallCondition& co
     case 6:
         return CompareConditionValue(condition.comparison, value, qenvyn::ValueSimDefaulted);
     default:
-        return !ISVYNRESERVEDVALUE(value) && CompareConditionValue(condition.comparison, value, condition.value);
+        return !ISVYNRESERVEDVALUE(value) &&
+               CompareConditionValue(condition.comparison, value, condition.value);
     }
 }
 
@@ -242,32 +243,8 @@ BOOL CKAPIconBtn::CreateFromItem(CWnd* parent, const CPXControl& item, double xF
     m_strLabelLines[0] = item.m_strText1;
     m_strLabelLines[1] = item.m_strText2;
     m_strLabelLines[2] = item.m_strText3;
-    if (item.m_lValue > 0) {
-        if (CIconCaseArray* set = PXGETICONCASE(item.m_lValue)) {
-            auto command = static_cast<int16_t>(set->m_lCommand);
-            auto keyword = static_cast<int16_t>(set->m_lKeyword);
-            if (view && command > 0 && keyword > 0)
-                view->WatchConditionKeyword(command, keyword, 1);
-            float value = qenvyn::ValueRequired;
-            EvaluateConditionValue(value, document, command, keyword, static_cast<int16_t>(set->m_lElement), -1,
-                                   TRUE);
-            const CIconCase* chosen = nullptr;
-            for (int i = 0; i < set->m_cases.GetSize(); ++i) {
-                auto* each = static_cast<const CIconCase*>(set->m_cases.GetAt(i));
-                if (!each)
-                    continue;
-                chosen = each;
-                if (each->m_fValue == value)
-                    break;
-            }
-            if (chosen) {
-                m_strBitmapName = chosen->m_strCaption;
-                m_strLabelLines[0] = chosen->m_strLabel1;
-                m_strLabelLines[1] = chosen->m_strLabel2;
-                m_strLabelLines[2] = chosen->m_strLabel3;
-            }
-        }
-    }
+    if (item.m_lValue > 0)
+        ChooseIconCase(item.m_lValue, view, document);
     // The window.
     m_dXFactor = xFactor;
     m_dYFactor = yFactor;
@@ -278,7 +255,50 @@ BOOL CKAPIconBtn::CreateFromItem(CWnd* parent, const CPXControl& item, double xF
     place.InflateRect(m_nBorder, m_nBorder);
     if (!CWnd::Create("button", m_strBitmapName, 0x5400000B, place, parent, static_cast<UINT>(item.m_nID)))
         return FALSE;
-    // The other words of the record.
+    ReadItemWords(item);
+    ReadInstallDefinition(item, view);
+    m_nInstalled = EvaluateInstalled(document);
+    BOOL loaded = LoadFaces(item.m_nHeight, item.m_nWidth);
+    if (!item.m_bEnabled)
+        EnableWindow(FALSE);
+    return loaded;
+}
+
+// The icon case of the set whose value the keyword holds (the last case
+// when none does), watched by the view; its icon and labels.
+void CKAPIconBtn::ChooseIconCase(int32_t caseSet, CPanorixFormView* view, CDocument* document)
+{
+    CIconCaseArray* set = PXGETICONCASE(caseSet);
+    if (!set)
+        return;
+    auto command = static_cast<int16_t>(set->m_lCommand);
+    auto keyword = static_cast<int16_t>(set->m_lKeyword);
+    if (view && command > 0 && keyword > 0)
+        view->WatchConditionKeyword(command, keyword, 1);
+    float value = qenvyn::ValueRequired;
+    EvaluateConditionValue(value, document, command, keyword, static_cast<int16_t>(set->m_lElement), -1,
+                           TRUE);
+    const CIconCase* chosen = nullptr;
+    for (int i = 0; i < set->m_cases.GetSize(); ++i) {
+        auto* each = static_cast<const CIconCase*>(set->m_cases.GetAt(i));
+        if (!each)
+            continue;
+        chosen = each;
+        if (each->m_fValue == value)
+            break;
+    }
+    if (chosen) {
+        m_strBitmapName = chosen->m_strCaption;
+        m_strLabelLines[0] = chosen->m_strLabel1;
+        m_strLabelLines[1] = chosen->m_strLabel2;
+        m_strLabelLines[2] = chosen->m_strLabel3;
+    }
+}
+
+// The other words of the record: binding, targets, settings, labels' place
+// and the faces' lines.
+void CKAPIconBtn::ReadItemWords(const CPXControl& item)
+{
     m_binding = BindingRecord{.reference = 0,
                               .controlType = ControlTypeIconButton,
                               .target = item.m_nPrecision,
@@ -299,37 +319,37 @@ BOOL CKAPIconBtn::CreateFromItem(CWnd* parent, const CPXControl& item, double xF
     m_strFaceLines[0] = item.m_strText4;
     m_strFaceLines[1] = item.m_strText5;
     m_strFaceLines[2] = item.m_strText6;
-    // The install definition, its keywords watched by the diagram.
+}
+
+// The install definition, its keywords watched by the diagram.
+void CKAPIconBtn::ReadInstallDefinition(const CPXControl& item, CPanorixFormView* view)
+{
     m_nInstallInfoId = 0;
     m_nConditionCount = 0;
-    if (CBtnInstallInfo* install = item.m_nCommand > 0 ? PXGETBTNINSTALLINFO(item.m_nCommand) : nullptr) {
-        m_nInstallInfoId = item.m_nCommand;
-        m_nExpectedResult = install->m_nExpected;
-        m_nConditionCount = std::clamp<int16_t>(install->m_nCount, 0, CBtnInstallInfo::MaxConditions);
-        m_nCombineMode = install->m_bAll;
-        for (int i = 0; i < m_nConditionCount; ++i) {
-            InstallCondition& condition = m_conditions[i];
-            condition.command = install->m_lCommand[i];
-            condition.keyword = install->m_lKeyword[i];
-            condition.element = install->m_nElement[i];
-            condition.comparison = install->m_nComparison[i];
-            condition.kind = install->m_nConditionType[i];
-            condition.value = condition.kind == 2 ? static_cast<float>(install->m_dwSymbolIndex[i])
-                                                  : install->m_fValue[i];
-            if (view)
-                view->WatchConditionKeyword(static_cast<int16_t>(condition.command),
-                                            static_cast<int16_t>(condition.keyword), 1);
-        }
-        m_nExtraWords[0] = install->m_nWordA;
-        m_nExtraWords[1] = install->m_nEditConfigId;
-        m_nExtraWords[2] = install->m_nWordB;
-        m_nExtraWords[3] = install->m_nWordC;
+    CBtnInstallInfo* install = item.m_nCommand > 0 ? PXGETBTNINSTALLINFO(item.m_nCommand) : nullptr;
+    if (!install)
+        return;
+    m_nInstallInfoId = item.m_nCommand;
+    m_nExpectedResult = install->m_nExpected;
+    m_nConditionCount = std::clamp<int16_t>(install->m_nCount, 0, CBtnInstallInfo::MaxConditions);
+    m_nCombineMode = install->m_bAll;
+    for (int i = 0; i < m_nConditionCount; ++i) {
+        InstallCondition& condition = m_conditions[i];
+        condition.command = install->m_lCommand[i];
+        condition.keyword = install->m_lKeyword[i];
+        condition.element = install->m_nElement[i];
+        condition.comparison = install->m_nComparison[i];
+        condition.kind = install->m_nConditionType[i];
+        condition.value =
+            condition.kind == 2 ? static_cast<float>(install->m_dwSymbolIndex[i]) : install->m_fValue[i];
+        if (view)
+            view->WatchConditionKeyword(static_cast<int16_t>(condition.command),
+                                        static_cast<int16_t>(condition.keyword), 1);
     }
-    m_nInstalled = EvaluateInstalled(document);
-    BOOL loaded = LoadFaces(item.m_nHeight, item.m_nWidth);
-    if (!item.m_bEnabled)
-        EnableWindow(FALSE);
-    return loaded;
+    m_nExtraWords[0] = install->m_nWordA;
+    m_nExtraWords[1] = install->m_nEditConfigId;
+    m_nExtraWords[2] = install->m_nWordB;
+    m_nExtraWords[3] = install->m_nWordC;
 }
 
 BOOL CKAPIconBtn::Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent,
@@ -673,7 +693,8 @@ void CKAPIconBtn::OpenList(UINT id)
     CRect place = PlaceElementList(button, size.cx, size.cy, screenWidth, screenHeight);
     parent->ScreenToClient(&place);
     auto* list = new CKAPElemListBox;
-    if (!list->Create(CKAPElemListBox::PopupStyle, place, parent, id, 0, 0, 1, 0, 1, static_cast<int16_t>(GetDlgCtrlID()))) {
+    if (!list->Create(CKAPElemListBox::PopupStyle, place, parent, id, 0, 0, 1, 0, 1,
+                      static_cast<int16_t>(GetDlgCtrlID()))) {
         delete list;
         return;
     }
@@ -695,7 +716,8 @@ bool CKAPIconBtn::PressByKey(UINT key)
     const auto id = static_cast<UINT>(GetDlgCtrlID());
     const bool enter = key == VK_RETURN;
     if (enter || key == VK_SPACE) {
-        if (IsDialogTarget(target) || (InRange(static_cast<int>(id), 10000, 10199) && InRange(target, 0, 37))) {
+        if (IsDialogTarget(target) ||
+            (InRange(static_cast<int>(id), 10000, 10199) && InRange(target, 0, 37))) {
             MainFrameNavigateTo(static_cast<unsigned>(target));
             return true;
         }
@@ -740,7 +762,8 @@ void CKAPIconBtn::OnLButtonUp(UINT, CPoint point)
     const auto id = static_cast<UINT>(GetDlgCtrlID());
     if (client.PtInRect(point)) {
         CWndProtector held(this);
-        if (IsDialogTarget(target) || (InRange(static_cast<int>(id), 10000, 10199) && InRange(target, 0, 37))) {
+        if (IsDialogTarget(target) ||
+            (InRange(static_cast<int>(id), 10000, 10199) && InRange(target, 0, 37))) {
             MainFrameNavigateTo(static_cast<unsigned>(target));
         } else if (IsModuleTarget(target) && !SelectComponent(0)) {
             // A refused selection swallows the click.

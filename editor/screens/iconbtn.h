@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDocument;
+class CPanorixFormView;
 class CKAPElemListBox;
 class CPXControl;
 
@@ -149,6 +150,11 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // The steps of CreateFromItem: the icon case the keyword's value
+    // chooses, the record's other words, and its install definition.
+    void ChooseIconCase(int32_t caseSet, CPanorixFormView* view, CDocument* document);
+    void ReadItemWords(const CPXControl& item);
+    void ReadInstallDefinition(const CPXControl& item, CPanorixFormView* view);
     // Loads the icon, its mask and the two plain faces of the size.
     BOOL LoadFaces(int height, int width);
     // Opens the pop-up list of the group for selecting or activating.

@@ -422,6 +422,47 @@ struct ChoiceItems {
 
 } // namespace
 
+// What one load of a command grid works with: the kit, the configuration,
+// the components its blocks show and the cell types of its column
+// definitions.
+struct CKAPSpread::CommandGridLoad {
+    GridKit& kit;
+    HWND w;
+    const CPXVLSpreadConfig& config;
+    int32_t command;
+    bool transpose;
+    bool all;
+    int columnCount;
+    int32_t components = 0;
+    int16_t listFlag = 0;
+    int labelWidth = 0;
+    BOOL scrollBar = FALSE;
+    // One cell type per column definition; the columns whose choice lists
+    // are made for each component, and those that show choices at all.
+    std::vector<std::array<BYTE, spread::CellTypeSize>> types;
+    std::vector<bool> perComponentChoices;
+    std::vector<bool> choiceColumn;
+    // Room for the cell type of a cell with a choice list of its own.
+    std::vector<BYTE> ownType = std::vector<BYTE>(spread::CellTypeSize);
+
+    CommandGridLoad(GridKit& gridKit, HWND window, const CPXVLSpreadConfig& configuration, bool allComponents)
+        : kit(gridKit), w(window), config(configuration), command(configuration.m_nCommand),
+          transpose(configuration.m_nMode == 1), all(allComponents),
+          columnCount(configuration.m_columns.GetSize()), types(static_cast<size_t>(columnCount)),
+          perComponentChoices(static_cast<size_t>(columnCount), false),
+          choiceColumn(static_cast<size_t>(columnCount), false)
+    {
+    }
+    // The component of block k: its position in the list, or the active one.
+    int32_t ComponentOf(int32_t k) const { return all ? k : -1; }
+    // The cell at position q along the component axis of column definition c.
+    void CellAt(int c, int32_t q, int32_t& x, int32_t& y) const
+    {
+        x = transpose ? q : c + 1;
+        y = transpose ? c + 1 : q;
+    }
+};
+
 void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
 {
     static VynIndex polygon{"POLYGON"};
@@ -449,13 +490,26 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
     if (!kit.Loaded())
         return;
     WaitCursor wait;
-    const HWND w = m_hWnd;
-    const CPXVLSpreadConfig& config = *m_pConfig;
-    const int32_t command = config.m_nCommand;
-    const bool transpose = config.m_nMode == 1;
-    const bool all = m_pSpread->m_nDisplay == 1;
-    const int columnCount = config.m_columns.GetSize();
+    CommandGridLoad load(kit, m_hWnd, *m_pConfig, m_pSpread->m_nDisplay == 1);
 
+    ListCommandGridComponents(load);
+    ApplyLoadSettings();
+    SetCommandGridWidths(load);
+    SetCommandGridHeaders(load);
+    SetCommandGridHeights(load);
+    SetCommandGridColours(load);
+    DefineCommandGridCellTypes(load);
+    if (load.command == polygonCommand)
+        m_nElementsPerComponent = std::min<int16_t>(m_nElementsPerComponent, 2);
+    SizeCommandGridBlocks(load);
+    const int16_t metric = TESSAROINPUTMETRIC();
+    for (int c = 0; c < load.columnCount; ++c)
+        FillCommandGridColumn(load, c, metric);
+    FinishCommandGridLoad(load, scroll);
+}
+
+void CKAPSpread::ListCommandGridComponents(CommandGridLoad& load)
+{
     m_choiceColumn.RemoveAll();
     m_choicePosition.RemoveAll();
     m_choiceFirst.RemoveAll();
@@ -464,147 +518,165 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
     m_choiceValues.RemoveAll();
     m_readOnlyCells.clear();
     m_listReferences.clear();
-    int32_t components = GETACTIVEVYNREFERENCE(command) > 0 ? 1 : 0;
-    int16_t listFlag = 0;
-    if (all) {
-        components = std::max<int32_t>(CREATEVYNREFERENCELIST(command, config.m_nTypeFilter), 0);
-        listFlag = 1;
-        m_listReferences.reserve(static_cast<size_t>(components));
-        for (int32_t k = 0; k < components; ++k)
+    load.components = GETACTIVEVYNREFERENCE(load.command) > 0 ? 1 : 0;
+    load.listFlag = 0;
+    if (load.all) {
+        load.components =
+            std::max<int32_t>(CREATEVYNREFERENCELIST(load.command, load.config.m_nTypeFilter), 0);
+        load.listFlag = 1;
+        m_listReferences.reserve(static_cast<size_t>(load.components));
+        for (int32_t k = 0; k < load.components; ++k)
             m_listReferences.push_back(GETVYNREFERENCEINLIST(static_cast<SHORT>(k)));
     }
-    // The component of block k: its position in the list, or the active one.
-    auto componentOf = [&](int32_t k) { return all ? k : -1; };
+}
 
-    ApplyLoadSettings();
-
-    // Widths: the cells' and the row-header column's.
-    int labelWidth = ColumnPixels(config.m_nLabelWidth);
+// Widths: the cells' and the row-header column's, and the scroll bars they need.
+void CKAPSpread::SetCommandGridWidths(CommandGridLoad& load)
+{
+    const CPXVLSpreadConfig& config = load.config;
+    load.labelWidth = ColumnPixels(config.m_nLabelWidth);
     int total = 0;
-    if (transpose) {
+    if (load.transpose) {
         int16_t most = 1;
-        for (int c = 0; c < columnCount; ++c) {
+        for (int c = 0; c < load.columnCount; ++c) {
             const CPXVLSpreadCol* each = config.m_columns.GetAt(c);
             if (each->m_nElementCount > 1 && each->m_nElement < 0)
                 most = std::max(most, each->m_nElementCount);
         }
-        int first = columnCount > 0 ? ColumnPixels(config.m_columns.GetAt(0)->m_nWidth) : 0;
-        total = first * most * components;
+        int first = load.columnCount > 0 ? ColumnPixels(config.m_columns.GetAt(0)->m_nWidth) : 0;
+        total = first * most * load.components;
     } else {
-        for (int c = 0; c < columnCount; ++c)
+        for (int c = 0; c < load.columnCount; ++c)
             total += ColumnPixels(config.m_columns.GetAt(c)->m_nWidth);
     }
-    total += labelWidth;
-    const BOOL scrollBar = total > m_nWidth;
-    kit.setting(w, spread::HorizontalScrollSetting, scrollBar);
-    kit.setting(w, spread::VerticalScrollSetting, TRUE);
+    total += load.labelWidth;
+    load.scrollBar = total > m_nWidth;
+    load.kit.setting(load.w, spread::HorizontalScrollSetting, load.scrollBar);
+    load.kit.setting(load.w, spread::VerticalScrollSetting, TRUE);
+}
 
-    // Headers and frozen lines.
-    if (transpose) {
-        kit.showColumn(w, spread::HeaderIndex, TRUE);
-        kit.showRow(w, spread::HeaderIndex, config.m_nHeaderType > 0);
-        kit.frozen(w, 0, config.m_nLineCount);
+// Headers and frozen lines.
+void CKAPSpread::SetCommandGridHeaders(CommandGridLoad& load)
+{
+    GridKit& kit = load.kit;
+    const CPXVLSpreadConfig& config = load.config;
+    if (load.transpose) {
+        kit.showColumn(load.w, spread::HeaderIndex, TRUE);
+        kit.showRow(load.w, spread::HeaderIndex, config.m_nHeaderType > 0);
+        kit.frozen(load.w, 0, config.m_nLineCount);
     } else {
-        kit.showColumn(w, spread::HeaderIndex, config.m_nHeaderType > 0);
-        kit.showRow(w, spread::HeaderIndex, TRUE);
-        kit.frozen(w, config.m_nLineCount, 0);
+        kit.showColumn(load.w, spread::HeaderIndex, config.m_nHeaderType > 0);
+        kit.showRow(load.w, spread::HeaderIndex, TRUE);
+        kit.frozen(load.w, config.m_nLineCount, 0);
     }
+}
 
-    // Font and heights.
+// Font and heights, the window fitted to whole rows.
+void CKAPSpread::SetCommandGridHeights(CommandGridLoad& load)
+{
+    GridKit& kit = load.kit;
+    const CPXVLSpreadConfig& config = load.config;
     CFont* font = GetStyleFont(static_cast<int16_t>(m_binding.fontFlags), 0, 0);
-    kit.font(w, spread::AllIndex, spread::AllIndex,
+    kit.font(load.w, spread::AllIndex, spread::AllIndex,
              font ? static_cast<HFONT>(font->GetSafeHandle()) : HFONT(), FALSE);
     const int rowPixels = ScaleY(m_nRowHeight);
-    kit.rowPixels(w, spread::AllIndex, static_cast<int16_t>(rowPixels));
+    kit.rowPixels(load.w, spread::AllIndex, static_cast<int16_t>(rowPixels));
     int headerHeight = 0;
     if (config.m_nHeaderHeight > 0) {
         headerHeight = ScaleY(static_cast<int>(0.75 * config.m_nHeaderHeight)) +
                        static_cast<int>(0.25 * config.m_nHeaderHeight);
-        kit.rowPixels(w, spread::HeaderIndex, static_cast<int16_t>(headerHeight));
+        kit.rowPixels(load.w, spread::HeaderIndex, static_cast<int16_t>(headerHeight));
     }
-    FitHeightToRows(rowPixels, headerHeight, scrollBar, transpose ? columnCount : 0);
+    FitHeightToRows(rowPixels, headerHeight, load.scrollBar, load.transpose ? load.columnCount : 0);
+}
 
-    // Colours.
+void CKAPSpread::SetCommandGridColours(CommandGridLoad& load)
+{
+    GridKit& kit = load.kit;
     const COLORREF window = GetSysColor(COLOR_WINDOW);
-    kit.colours(w, spread::AllIndex, spread::AllIndex, window, GetSysColor(COLOR_WINDOWTEXT));
-    kit.gridColours(w, window, RGB(0x80, 0x80, 0x80));
-    for (int32_t c = 1; c <= config.m_nLineCount; ++c)
-        kit.edge(w, c, spread::AllIndex, 16, 1, 0, 0);
+    kit.colours(load.w, spread::AllIndex, spread::AllIndex, window, GetSysColor(COLOR_WINDOWTEXT));
+    kit.gridColours(load.w, window, RGB(0x80, 0x80, 0x80));
+    for (int32_t c = 1; c <= load.config.m_nLineCount; ++c)
+        kit.edge(load.w, c, spread::AllIndex, 16, 1, 0, 0);
+}
 
-    // Cell types, one per column definition; choice lists.
-    std::vector<std::array<BYTE, spread::CellTypeSize>> types(static_cast<size_t>(columnCount));
-    std::vector<bool> perComponentChoices(static_cast<size_t>(columnCount), false);
-    std::vector<bool> choiceColumn(static_cast<size_t>(columnCount), false);
-    m_nElementsPerComponent = 1;
-    // Appends a choice list of the column at a position (-1: the column's
-    // own), with the extras and the symbols `load` gives; its item texts.
-    auto addChoiceList = [&](int c, int32_t position, int32_t reference, int16_t refListFlag) {
-        BOOL undefinedItem, createItem, libraryItem;
-        int32_t createCommand;
-        GetChoiceExtras(undefinedItem, createItem, libraryItem, createCommand);
-        ChoiceItems items;
-        const CPXVLSpreadCol& column = *m_pColumn;
-        if (!SymbolListBuffer && !undefinedItem && !createItem)
-            return CString("Undefined");
-        int first = m_choiceValues.GetSize();
-        auto addItem = [&](const char* text, int32_t value) {
-            items.Add(text);
-            m_choiceValues.Add(value);
-        };
-        if (undefinedItem)
-            addItem("- undefined -", UndefinedItem);
-        if (createItem)
-            addItem("- Create -", CreateItem);
-        if (libraryItem)
-            addItem("- Library -", LibraryItem);
-        auto addSymbol = [&](const CString& name, int32_t value) { addItem(name, value); };
-        if (column.m_nKeyword == ParentKeyword) {
-            // The components of every type that may be the parent.
-            if (const CIntArray* parents = PXGETVYNPARENTCOMLIST(10, static_cast<int16_t>(command)))
-                for (int i = 1; i < parents->GetSize(); ++i) {
-                    int32_t parent = (*parents)[i];
-                    ForEachLoadedSymbol(
-                        [parent](BYTE* symbols) {
-                            VYNLOADCOMMANDSYMBOLLIST(symbols, parent, 1, 0, 0, 0, 0, 0);
-                        },
-                        addSymbol);
-                }
-        } else {
-            ForEachShownSymbol(column.m_nSymbolType, column.m_nKeyword, position < 0 ? 0 : command, reference,
-                               addSymbol, refListFlag);
-        }
-        m_choiceColumn.Add(c);
-        m_choicePosition.Add(static_cast<int>(position));
-        m_choiceFirst.Add(first);
-        m_choiceLast.Add(m_choiceValues.GetSize() - 1);
-        m_choiceCreateCommand.Add(static_cast<int>(createCommand));
-        return items.text;
+// Appends a choice list of the current column at a position (-1: the
+// column's own), with the extras and the symbols `load` gives; its item texts.
+CString CKAPSpread::AddChoiceList(const CommandGridLoad& load, int c, int32_t position, int32_t reference,
+                                  int16_t refListFlag)
+{
+    BOOL undefinedItem, createItem, libraryItem;
+    int32_t createCommand;
+    GetChoiceExtras(undefinedItem, createItem, libraryItem, createCommand);
+    ChoiceItems items;
+    const CPXVLSpreadCol& column = *m_pColumn;
+    if (!SymbolListBuffer && !undefinedItem && !createItem)
+        return CString("Undefined");
+    int first = m_choiceValues.GetSize();
+    auto addItem = [&](const char* text, int32_t value) {
+        items.Add(text);
+        m_choiceValues.Add(value);
     };
-    for (int c = 0; c < columnCount; ++c) {
-        m_pColumn = config.m_columns.GetAt(c);
+    if (undefinedItem)
+        addItem("- undefined -", UndefinedItem);
+    if (createItem)
+        addItem("- Create -", CreateItem);
+    if (libraryItem)
+        addItem("- Library -", LibraryItem);
+    auto addSymbol = [&](const CString& name, int32_t value) { addItem(name, value); };
+    if (column.m_nKeyword == ParentKeyword) {
+        // The components of every type that may be the parent.
+        if (const CIntArray* parents = PXGETVYNPARENTCOMLIST(10, static_cast<int16_t>(load.command)))
+            for (int i = 1; i < parents->GetSize(); ++i) {
+                int32_t parent = (*parents)[i];
+                ForEachLoadedSymbol(
+                    [parent](BYTE* symbols) { VYNLOADCOMMANDSYMBOLLIST(symbols, parent, 1, 0, 0, 0, 0, 0); },
+                    addSymbol);
+            }
+    } else {
+        ForEachShownSymbol(column.m_nSymbolType, column.m_nKeyword, position < 0 ? 0 : load.command,
+                           reference, addSymbol, refListFlag);
+    }
+    m_choiceColumn.Add(c);
+    m_choicePosition.Add(static_cast<int>(position));
+    m_choiceFirst.Add(first);
+    m_choiceLast.Add(m_choiceValues.GetSize() - 1);
+    m_choiceCreateCommand.Add(static_cast<int>(createCommand));
+    return items.text;
+}
+
+// Cell types, one per column definition, with the choice lists of the
+// columns whose lists are the same for every component; the elements each
+// component's block shows.
+void CKAPSpread::DefineCommandGridCellTypes(CommandGridLoad& load)
+{
+    GridKit& kit = load.kit;
+    m_nElementsPerComponent = 1;
+    for (int c = 0; c < load.columnCount; ++c) {
+        m_pColumn = load.config.m_columns.GetAt(c);
         const CPXVLSpreadCol& column = *m_pColumn;
         const int16_t type = column.m_nDataType;
         const bool hop = column.m_nCommand2 != 0;
         if ((!IsTextType(type) && column.m_nElement < 0 && !hop) || (hop && column.m_nElement2 < 0)) {
             m_nElementsPerComponent = std::max(m_nElementsPerComponent, column.m_nElementCount);
-        } else if (type > 10 && !transpose) {
-            for (int32_t k = 0; k < components; ++k) {
-                LONG defined = VYNARRAYORLISTMAXORNUMDEFINED(command, column.m_nKeyword, componentOf(k), 0,
-                                                             listFlag, -1, 0);
+        } else if (type > 10 && !load.transpose) {
+            for (int32_t k = 0; k < load.components; ++k) {
+                LONG defined = VYNARRAYORLISTMAXORNUMDEFINED(load.command, column.m_nKeyword,
+                                                             load.ComponentOf(k), 0, load.listFlag, -1, 0);
                 m_nElementsPerComponent =
                     static_cast<int16_t>(std::max<LONG>(m_nElementsPerComponent, defined));
             }
         }
-        BYTE* record = types[static_cast<size_t>(c)].data();
+        BYTE* record = load.types[static_cast<size_t>(c)].data();
         if (IsNumericDataType(type, TRUE)) {
             kit.fillNumber(record, 0x2002, 11, column.m_nFormat, -99999999.9, 999999999.9);
         } else if (column.m_bSymbolList && IsChoiceType(type)) {
-            choiceColumn[static_cast<size_t>(c)] = true;
+            load.choiceColumn[static_cast<size_t>(c)] = true;
             if (column.m_nKeyword != ParentKeyword && column.m_nSymbolType <= 99 &&
                 VYNGETKEYTYPE(column.m_nKeyword) == PerComponentKeyType) {
-                perComponentChoices[static_cast<size_t>(c)] = true;
+                load.perComponentChoices[static_cast<size_t>(c)] = true;
             } else {
-                CString items = addChoiceList(c, -1, 0, 0);
+                CString items = AddChoiceList(load, c, -1, 0, 0);
                 kit.fillChoice(record, 0, items);
             }
         } else {
@@ -612,202 +684,238 @@ void CKAPSpread::LoadCommandGrid(CWnd* parent, int16_t)
             kit.fillEdit(record, 0x80, length, 0, 1);
         }
     }
-    if (command == polygonCommand)
-        m_nElementsPerComponent = std::min<int16_t>(m_nElementsPerComponent, 2);
+}
+
+// The grid's lines, a block of elements for each component, and the header
+// texts of the elements.
+void CKAPSpread::SizeCommandGridBlocks(CommandGridLoad& load)
+{
+    GridKit& kit = load.kit;
+    const CPXVLSpreadConfig& config = load.config;
     const int16_t perComponent = m_nElementsPerComponent;
-    if (config.m_nHeaderType > 0 || transpose)
-        kit.columnPixels(w, spread::HeaderIndex, static_cast<int16_t>(labelWidth));
-    const int32_t lines = components * perComponent;
-    kit.columns(w, transpose ? lines : columnCount);
-    kit.rows(w, transpose ? columnCount : lines);
-    if (config.m_nHeaderType > 1)
-        if (const CPXVLSpreadHeader* header = PXGETVLSPREADHEADER(config.m_nHeaderType)) {
-            const int texts = header->m_texts.GetSize();
-            if (transpose) {
-                for (int32_t k = 1; k <= lines && k <= texts; ++k)
-                    kit.text(w, k, spread::HeaderIndex, header->m_texts[static_cast<int>(k - 1)]);
-            } else {
-                for (int32_t k = 0; k < components; ++k)
-                    for (int e = 0; e < perComponent && e < texts; ++e)
-                        kit.text(w, spread::HeaderIndex, k * perComponent + e + 1, header->m_texts[e]);
-            }
-        }
-
-    // The cells, column definition by column definition.
-    const int16_t metric = TESSAROINPUTMETRIC();
-    std::vector<BYTE> ownType(spread::CellTypeSize);
-    for (int c = 0; c < columnCount; ++c) {
-        m_pColumn = config.m_columns.GetAt(c);
-        const CPXVLSpreadCol& column = *m_pColumn;
-        const int16_t type = column.m_nDataType;
-        const int16_t keyword = column.m_nKeyword;
-        const bool hop = column.m_nCommand2 != 0;
-        const bool list = type > 10;
-        const int32_t line = c + 1;
-        auto cellAt = [&](int32_t q, int32_t& x, int32_t& y) {
-            x = transpose ? q : line;
-            y = transpose ? line : q;
-        };
-        CString title = column.m_strTitle;
-        if (column.m_bShowUnits && column.m_nUnits > 0)
-            if (const CString* units = PXGETUNITSSTRING(column.m_nUnits, metric); units && !units->IsEmpty())
-                title += " (" + *units + ")";
-        if (transpose) {
-            kit.text(w, spread::HeaderIndex, line, title);
-            if (c == 0)
-                kit.columnPixels(w, spread::AllIndex, static_cast<int16_t>(ColumnPixels(column.m_nWidth)));
-        } else {
-            kit.text(w, line, spread::HeaderIndex, title);
-            kit.columnPixels(w, line, static_cast<int16_t>(ColumnPixels(column.m_nWidth)));
-        }
-        const BYTE* record = types[static_cast<size_t>(c)].data();
-        if (!perComponentChoices[static_cast<size_t>(c)]) {
-            if (transpose)
-                kit.cellType(w, spread::AllIndex, line, record);
-            else
-                kit.cellType(w, line, spread::AllIndex, record);
-        }
-        const bool unbound = command == UnboundCommand || keyword == UnboundCommand;
-        for (int32_t k = 0; k < components; ++k) {
-            const int32_t component = componentOf(k);
-            for (int16_t r = 0; r < perComponent; ++r) {
-                const int32_t q = k * perComponent + r + 1;
-                int32_t x, y;
-                cellAt(q, x, y);
-                int16_t element = r;
-                if (column.m_nElement >= 0) {
-                    if (r > 0) {
-                        kit.clear(w, x, y);
-                        continue;
-                    }
-                    element = column.m_nElement;
-                }
-                int16_t listElement = -1;
-                int16_t hopElement = column.m_nElement2 >= 0 ? column.m_nElement2 : int16_t{0};
-                int16_t hopListElement = -1;
-                if (list && !hop) {
-                    listElement = element;
-                    element = -1;
-                } else if (hop && list) {
-                    hopListElement = hopElement;
-                    hopElement = -1;
-                }
-                if (unbound) {
-                    kit.text(w, x, y, "---");
-                    kit.Colour(x, y, GetCellValueStatus(0, command, keyword));
-                    continue;
-                }
-                if (keyword == NameKeyword && r > 0) {
-                    kit.clear(w, x, y);
-                    continue;
-                }
-                if (keyword != NameKeyword && command != ParameterCommand && !IsTextType(type) && !hop &&
-                    !list && column.m_nElementCount < r + 1) {
-                    kit.clear(w, x, y);
-                    continue;
-                }
-                if (IsTextType(type) && r > 0)
-                    continue;
-                CellValue value{};
-                auto retrieve = [&]() {
-                    // The component a hop reaches is a reference of the
-                    // model, never a position in the list.
-                    return VYNRETRIEVEDATA(command, keyword, &value, component, element, listElement,
-                                           listFlag, column.m_nCommand2, column.m_nKeyword2, hopElement,
-                                           hopListElement, 0, 2);
-                };
-                auto markReadOnly = [&](bool unused) {
-                    if (unused || !ISVYNUSERSYMBOL(command, component, listFlag, -1, -1, -1, -1))
-                        MarkCellReadOnly(x, y);
-                };
-                if (IsNumericDataType(type, TRUE)) {
-                    SHORT status = retrieve();
-                    // A row past the elements the list holds shows nothing.
-                    bool past = list && !hop &&
-                                listElement >= VYNARRAYORLISTMAXORNUMDEFINED(command, keyword, component, 0,
-                                                                             listFlag, -1, 0);
-                    if (status > 0 && !past && !IsReservedValue(value.number)) {
-                        kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
-                        kit.number(w, x, y, value.number);
-                    } else {
-                        kit.clear(w, x, y);
-                    }
-                    markReadOnly(value.number == qenvyn::ValueUnused);
-                } else if (choiceColumn[static_cast<size_t>(c)]) {
-                    int listIndex;
-                    if (perComponentChoices[static_cast<size_t>(c)]) {
-                        CString items = addChoiceList(c, q - 1, component, listFlag);
-                        kit.fillChoice(ownType.data(), 0, items);
-                        kit.cellType(w, x, y, ownType.data());
-                        listIndex = m_choiceColumn.GetSize() - 1;
-                    } else {
-                        listIndex = FindChoiceList(c, q - 1);
-                    }
-                    SHORT status = retrieve();
-                    bool proper = status > 0 && !IsReservedValue(value.number);
-                    int found = -1;
-                    if (listIndex >= 0) {
-                        int first = m_choiceFirst[listIndex];
-                        int last = m_choiceLast[listIndex];
-                        if (proper) {
-                            for (int i = first; i <= last; ++i)
-                                if (m_choiceValues[i] == value.symbol) {
-                                    found = i - first;
-                                    break;
-                                }
-                        } else if (first <= last && m_choiceValues[first] == UndefinedItem) {
-                            found = 0;
-                        }
-                    }
-                    if (found >= 0) {
-                        char index[12];
-                        std::snprintf(index, sizeof index, "%d", found);
-                        kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
-                        kit.choice(w, x, y, index);
-                    } else {
-                        kit.clear(w, x, y);
-                    }
-                    markReadOnly(value.number == qenvyn::ValueUnused);
-                } else {
-                    SHORT status = retrieve();
-                    bool proper = status > 0 && !IsReservedValue(value.number);
-                    CString text;
-                    if (command == ParameterCommand && keyword == ParameterKindKeyword) {
-                        text = value.symbol == 0 ? "Symbolic" : value.symbol == 1 ? "Numeric" : "Unknown";
-                    } else if (command == ParameterCommand && keyword == ParameterValueKeyword) {
-                        if (status == StatusEntered)
-                            text.Format("%.4f", value.number);
-                    } else if (IsChoiceType(type)) {
-                        if (proper)
-                            text = GetSymbolName(value.symbol, column.m_nSymbolType);
-                        else if (command != 0 && GETVYNCOMMANDFROMSYMBOLTYPE(column.m_nSymbolType) > 0)
-                            text = "- undefined -";
-                    } else if (status > 0) {
-                        value.text[sizeof value.text - 1] = '\0';
-                        text = value.text;
-                    }
-                    kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
-                    kit.text(w, x, y, text);
-                    markReadOnly(value.number == qenvyn::ValueUnused);
-                }
-            }
-        }
-        if (!column.m_bSymbolList) {
-            if (transpose)
-                kit.lock(w, spread::AllIndex, line, TRUE);
-            else
-                kit.lock(w, line, spread::AllIndex, TRUE);
-        }
+    if (config.m_nHeaderType > 0 || load.transpose)
+        kit.columnPixels(load.w, spread::HeaderIndex, static_cast<int16_t>(load.labelWidth));
+    const int32_t lines = load.components * perComponent;
+    kit.columns(load.w, load.transpose ? lines : load.columnCount);
+    kit.rows(load.w, load.transpose ? load.columnCount : lines);
+    if (config.m_nHeaderType <= 1)
+        return;
+    const CPXVLSpreadHeader* header = PXGETVLSPREADHEADER(config.m_nHeaderType);
+    if (!header)
+        return;
+    const int texts = header->m_texts.GetSize();
+    if (load.transpose) {
+        for (int32_t k = 1; k <= lines && k <= texts; ++k)
+            kit.text(load.w, k, spread::HeaderIndex, header->m_texts[static_cast<int>(k - 1)]);
+    } else {
+        for (int32_t k = 0; k < load.components; ++k)
+            for (int e = 0; e < perComponent && e < texts; ++e)
+                kit.text(load.w, spread::HeaderIndex, k * perComponent + e + 1, header->m_texts[e]);
     }
+}
 
+// The cells of one column definition: its title and width, its cell type,
+// every component's block of cells, and its lock when it offers no choices.
+void CKAPSpread::FillCommandGridColumn(CommandGridLoad& load, int c, int16_t metric)
+{
+    GridKit& kit = load.kit;
+    m_pColumn = load.config.m_columns.GetAt(c);
+    const CPXVLSpreadCol& column = *m_pColumn;
+    const int32_t line = c + 1;
+    CString title = column.m_strTitle;
+    if (column.m_bShowUnits && column.m_nUnits > 0)
+        if (const CString* units = PXGETUNITSSTRING(column.m_nUnits, metric); units && !units->IsEmpty())
+            title += " (" + *units + ")";
+    if (load.transpose) {
+        kit.text(load.w, spread::HeaderIndex, line, title);
+        if (c == 0)
+            kit.columnPixels(load.w, spread::AllIndex, static_cast<int16_t>(ColumnPixels(column.m_nWidth)));
+    } else {
+        kit.text(load.w, line, spread::HeaderIndex, title);
+        kit.columnPixels(load.w, line, static_cast<int16_t>(ColumnPixels(column.m_nWidth)));
+    }
+    const BYTE* record = load.types[static_cast<size_t>(c)].data();
+    if (!load.perComponentChoices[static_cast<size_t>(c)]) {
+        if (load.transpose)
+            kit.cellType(load.w, spread::AllIndex, line, record);
+        else
+            kit.cellType(load.w, line, spread::AllIndex, record);
+    }
+    for (int32_t k = 0; k < load.components; ++k)
+        for (int16_t r = 0; r < m_nElementsPerComponent; ++r)
+            FillCommandGridCell(load, c, k, r);
+    if (!column.m_bSymbolList) {
+        if (load.transpose)
+            kit.lock(load.w, spread::AllIndex, line, TRUE);
+        else
+            kit.lock(load.w, line, spread::AllIndex, TRUE);
+    }
+}
+
+namespace {
+
+// The text a cell of a text or symbol column shows for the value read.
+CString CommandCellText(int32_t command, const CPXVLSpreadCol& column, SHORT status, CellValue& value)
+{
+    const int16_t keyword = column.m_nKeyword;
+    const bool proper = status > 0 && !IsReservedValue(value.number);
+    CString text;
+    if (command == ParameterCommand && keyword == ParameterKindKeyword) {
+        text = value.symbol == 0 ? "Symbolic" : value.symbol == 1 ? "Numeric" : "Unknown";
+    } else if (command == ParameterCommand && keyword == ParameterValueKeyword) {
+        if (status == StatusEntered)
+            text.Format("%.4f", value.number);
+    } else if (IsChoiceType(column.m_nDataType)) {
+        if (proper)
+            text = GetSymbolName(value.symbol, column.m_nSymbolType);
+        else if (command != 0 && GETVYNCOMMANDFROMSYMBOLTYPE(column.m_nSymbolType) > 0)
+            text = "- undefined -";
+    } else if (status > 0) {
+        value.text[sizeof value.text - 1] = '\0';
+        text = value.text;
+    }
+    return text;
+}
+
+} // namespace
+
+// The choice list a choice cell offers: made for its component when its
+// column's lists are, else the column's; its index, -1 for none.
+int CKAPSpread::CommandCellChoiceList(CommandGridLoad& load, int c, int32_t q, int32_t component, int32_t x,
+                                      int32_t y)
+{
+    if (!load.perComponentChoices[static_cast<size_t>(c)])
+        return FindChoiceList(c, q - 1);
+    CString items = AddChoiceList(load, c, q - 1, component, load.listFlag);
+    load.kit.fillChoice(load.ownType.data(), 0, items);
+    load.kit.cellType(load.w, x, y, load.ownType.data());
+    return m_choiceColumn.GetSize() - 1;
+}
+
+// The item of a choice list that shows a value: the symbol's when the value
+// is proper, else "- undefined -" when the list offers it; -1 for none.
+int CKAPSpread::ChosenChoiceItem(int listIndex, bool proper, int32_t symbol) const
+{
+    if (listIndex < 0)
+        return -1;
+    int first = m_choiceFirst[listIndex];
+    int last = m_choiceLast[listIndex];
+    if (proper) {
+        for (int i = first; i <= last; ++i)
+            if (m_choiceValues[i] == symbol)
+                return i - first;
+    } else if (first <= last && m_choiceValues[first] == UndefinedItem) {
+        return 0;
+    }
+    return -1;
+}
+
+// One cell: element r of component block k of column definition c, cleared
+// where the column has no such element, else the value the model holds.
+void CKAPSpread::FillCommandGridCell(CommandGridLoad& load, int c, int32_t k, int16_t r)
+{
+    GridKit& kit = load.kit;
+    const HWND w = load.w;
+    const CPXVLSpreadCol& column = *m_pColumn;
+    const int32_t command = load.command;
+    const int16_t type = column.m_nDataType;
+    const int16_t keyword = column.m_nKeyword;
+    const bool hop = column.m_nCommand2 != 0;
+    const bool list = type > 10;
+    const int32_t component = load.ComponentOf(k);
+    const int32_t q = k * m_nElementsPerComponent + r + 1;
+    int32_t x, y;
+    load.CellAt(c, q, x, y);
+    int16_t element = r;
+    if (column.m_nElement >= 0) {
+        if (r > 0) {
+            kit.clear(w, x, y);
+            return;
+        }
+        element = column.m_nElement;
+    }
+    int16_t listElement = -1;
+    int16_t hopElement = column.m_nElement2 >= 0 ? column.m_nElement2 : int16_t{0};
+    int16_t hopListElement = -1;
+    if (list && !hop) {
+        listElement = element;
+        element = -1;
+    } else if (hop && list) {
+        hopListElement = hopElement;
+        hopElement = -1;
+    }
+    if (command == UnboundCommand || keyword == UnboundCommand) {
+        kit.text(w, x, y, "---");
+        kit.Colour(x, y, GetCellValueStatus(0, command, keyword));
+        return;
+    }
+    if (keyword == NameKeyword && r > 0) {
+        kit.clear(w, x, y);
+        return;
+    }
+    if (keyword != NameKeyword && command != ParameterCommand && !IsTextType(type) && !hop && !list &&
+        column.m_nElementCount < r + 1) {
+        kit.clear(w, x, y);
+        return;
+    }
+    if (IsTextType(type) && r > 0)
+        return;
+    CellValue value{};
+    auto retrieve = [&]() {
+        // The component a hop reaches is a reference of the model, never a
+        // position in the list.
+        return VYNRETRIEVEDATA(command, keyword, &value, component, element, listElement, load.listFlag,
+                               column.m_nCommand2, column.m_nKeyword2, hopElement, hopListElement, 0, 2);
+    };
+    if (IsNumericDataType(type, TRUE)) {
+        SHORT status = retrieve();
+        // A row past the elements the list holds shows nothing.
+        bool past = list && !hop &&
+                    listElement >=
+                        VYNARRAYORLISTMAXORNUMDEFINED(command, keyword, component, 0, load.listFlag, -1, 0);
+        if (status > 0 && !past && !IsReservedValue(value.number)) {
+            kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
+            kit.number(w, x, y, value.number);
+        } else {
+            kit.clear(w, x, y);
+        }
+    } else if (load.choiceColumn[static_cast<size_t>(c)]) {
+        int listIndex = CommandCellChoiceList(load, c, q, component, x, y);
+        SHORT status = retrieve();
+        int found = ChosenChoiceItem(listIndex, status > 0 && !IsReservedValue(value.number), value.symbol);
+        if (found >= 0) {
+            char index[12];
+            std::snprintf(index, sizeof index, "%d", found);
+            kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
+            kit.choice(w, x, y, index);
+        } else {
+            kit.clear(w, x, y);
+        }
+    } else {
+        SHORT status = retrieve();
+        CString text = CommandCellText(command, column, status, value);
+        kit.Colour(x, y, GetCellValueStatus(status, command, keyword));
+        kit.text(w, x, y, text);
+    }
+    if (value.number == qenvyn::ValueUnused ||
+        !ISVYNUSERSYMBOL(command, component, load.listFlag, -1, -1, -1, -1))
+        MarkCellReadOnly(x, y);
+}
+
+// The load's end: the scroll position brought back (or the first cell made
+// active for another configuration), the grid drawn and shown, and the
+// active cell's column selected.
+void CKAPSpread::FinishCommandGridLoad(CommandGridLoad& load, const ScrollState& scroll)
+{
+    GridKit& kit = load.kit;
     if (scroll.read)
-        RestoreScrollState(scroll, !scrollBar, transpose ? 0 : config.m_nLineCount);
+        RestoreScrollState(scroll, !load.scrollBar, load.transpose ? 0 : load.config.m_nLineCount);
     else
-        kit.setActive(w, 1, 1); // another configuration starts at the first cell
-    kit.setting(w, spread::RedrawSetting, TRUE);
+        kit.setActive(load.w, 1, 1); // another configuration starts at the first cell
+    kit.setting(load.w, spread::RedrawSetting, TRUE);
     ShowWindow(SW_SHOW);
     int32_t activeColumn = 0, activeRow = 0;
-    kit.active(w, &activeColumn, &activeRow);
+    kit.active(load.w, &activeColumn, &activeRow);
     SelectColumnDefinition(activeColumn, activeRow);
     ResolveCellBinding(activeColumn, activeRow);
 }
@@ -870,55 +978,21 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
     } else if (attempt && ((type == 4 && element == 0) || (keyword == NameKeyword && element == 0) ||
                            (type != 4 && element < c.m_nElementCount) || type > 11)) {
         if (IsNumericDataType(type, TRUE)) {
-            CString message;
-            int16_t accepted = CheckValueRange(command, keyword, ParseNumberText(text),
-                                               m_binding.precisionOrLimit, message, element);
-            if (!message.IsEmpty())
-                AfxMessageBox(message);
-            if (accepted)
+            if (AcceptNumberText(text, element))
                 store = text;
         } else if (IsChoiceType(type)) {
-            bool transpose = m_pConfig->m_nMode == 1;
-            int list = FindChoiceList(static_cast<int>((transpose ? row : column) - 1),
-                                      (transpose ? column : row) - 1);
-            char* end = nullptr;
-            long index = std::strtol(text, &end, 10);
-            // An empty cell chose nothing.
-            bool chosen = list >= 0 && *text && end && *end == '\0' && index >= 0 &&
-                          m_choiceFirst[list] + index <= m_choiceLast[list];
-            int32_t item = chosen ? m_choiceValues[m_choiceFirst[list] + static_cast<int>(index)] : 0;
-            if (!chosen) {
-            } else if (item == UndefinedItem) {
-                undefine = TRUE;
-            } else if (item == CreateItem || item == LibraryItem) {
-                int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
-                if (creatable > 0) {
-                    created = item == CreateItem ? CreateComponentsFor(creatable, owner, 0, 0)
-                                                 : CreateComponentFromLibraryFor(creatable, owner, 0, 0);
-                    if (self.Gone())
-                        return FALSE;
-                    if (created) {
-                        value.symbol = VYNCOMREFTOSYMBOLINDEX(creatable, -1, 0, -1, -1, -1, -1);
-                        store = &value;
-                    }
-                }
-            } else if (type == 10 && [&] {
-                           int32_t chosenCommand = GETVYNCOMMANDFROMSYMBOLIDX(item);
-                           int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(chosenCommand, item);
-                           return reference <= 0 || GETVYNPARENTREFIDX(reference) != 0;
-                       }()) {
-                AfxMessageBox("Only components which are not already assigned elsewhere may be selected.");
-            } else if (keyword == VYNGETTYPECOMMANDKEYWORDIDX(command) && keyword != 20020 &&
-                       !ConfirmComponentTypeChange(
-                           command, item, owner,
-                           m_nCellListFlag ? GETVYNREFERENCEINLIST(static_cast<SHORT>(m_lCellPosition))
-                                           : GETACTIVEVYNREFERENCE(command))) {
-            } else {
-                value.symbol = item;
-                store = &value;
-            }
-            if (self.Gone())
+            switch (ReadChoiceCell(text, column, row, owner, value.symbol, created)) {
+            case ChoiceRead::Gone:
                 return FALSE;
+            case ChoiceRead::Undefine:
+                undefine = TRUE;
+                break;
+            case ChoiceRead::Store:
+                store = &value;
+                break;
+            case ChoiceRead::Nothing:
+                break;
+            }
         } else {
             store = text;
         }
@@ -934,25 +1008,93 @@ BOOL CKAPSpread::StoreCellValue(int32_t column, int32_t row)
         if (self.Gone())
             return stored;
     }
-    if (stored) {
-        MarkProjectModified();
-        if (auto colours = GridEntry<SetColoursProc>(SetColours))
-            colours(m_hWnd, column, row, GetSysColor(COLOR_WINDOW),
-                    GetValueStatusColor(GetCellValueStatus(StatusEntered)));
-        if (parent && TheCoreState.EditTrackingOn == 1) {
-            m_nLoadEnabled = 0;
-            ApplyControlModifications(this, parent, keyword == ParentKeyword ? 1 : 0);
-            if (self.Gone())
-                return stored;
-            m_nLoadEnabled = 1;
-        }
-        UINT id = GetDlgCtrlID();
-        if (parent && id >= 31000 && id <= 31999)
-            parent->PostMessage(WM_STOREVALUE, id);
-    }
+    if (stored && !ShowCellStored(column, row, parent, keyword))
+        return stored;
     if (!stored || created)
         Reload(parent, 0);
     return stored;
+}
+
+BOOL CKAPSpread::AcceptNumberText(const char* text, int16_t element)
+{
+    CString message;
+    int16_t accepted = CheckValueRange(m_binding.command, m_binding.keyword, ParseNumberText(text),
+                                       m_binding.precisionOrLimit, message, element);
+    if (!message.IsEmpty())
+        AfxMessageBox(message);
+    return accepted != 0;
+}
+
+CKAPSpread::ChoiceRead CKAPSpread::ReadChoiceCell(const char* text, int32_t column, int32_t row, CWnd* owner,
+                                                  int32_t& symbol, BOOL& created)
+{
+    CWndProtector self(this);
+    const int16_t command = m_binding.command;
+    const int16_t keyword = m_binding.keyword;
+    const int16_t type = m_pColumn->m_nDataType;
+    bool transpose = m_pConfig->m_nMode == 1;
+    int list =
+        FindChoiceList(static_cast<int>((transpose ? row : column) - 1), (transpose ? column : row) - 1);
+    char* end = nullptr;
+    long index = std::strtol(text, &end, 10);
+    // An empty cell chose nothing.
+    bool chosen = list >= 0 && *text && end && *end == '\0' && index >= 0 &&
+                  m_choiceFirst[list] + index <= m_choiceLast[list];
+    int32_t item = chosen ? m_choiceValues[m_choiceFirst[list] + static_cast<int>(index)] : 0;
+    ChoiceRead read = ChoiceRead::Nothing;
+    if (!chosen) {
+    } else if (item == UndefinedItem) {
+        read = ChoiceRead::Undefine;
+    } else if (item == CreateItem || item == LibraryItem) {
+        int32_t creatable = VYNCANCREATEANOTHER(m_choiceCreateCommand[list]);
+        if (creatable > 0) {
+            created = item == CreateItem ? CreateComponentsFor(creatable, owner, 0, 0)
+                                         : CreateComponentFromLibraryFor(creatable, owner, 0, 0);
+            if (self.Gone())
+                return ChoiceRead::Gone;
+            if (created) {
+                symbol = VYNCOMREFTOSYMBOLINDEX(creatable, -1, 0, -1, -1, -1, -1);
+                read = ChoiceRead::Store;
+            }
+        }
+    } else if (type == 10 && [&] {
+                   int32_t chosenCommand = GETVYNCOMMANDFROMSYMBOLIDX(item);
+                   int32_t reference = GETVYNREFIDXFROMCOMSYMIDXS(chosenCommand, item);
+                   return reference <= 0 || GETVYNPARENTREFIDX(reference) != 0;
+               }()) {
+        AfxMessageBox("Only components which are not already assigned elsewhere may be selected.");
+    } else if (keyword == VYNGETTYPECOMMANDKEYWORDIDX(command) && keyword != 20020 &&
+               !ConfirmComponentTypeChange(command, item, owner,
+                                           m_nCellListFlag
+                                               ? GETVYNREFERENCEINLIST(static_cast<SHORT>(m_lCellPosition))
+                                               : GETACTIVEVYNREFERENCE(command))) {
+    } else {
+        symbol = item;
+        read = ChoiceRead::Store;
+    }
+    if (self.Gone())
+        return ChoiceRead::Gone;
+    return read;
+}
+
+BOOL CKAPSpread::ShowCellStored(int32_t column, int32_t row, CWnd* parent, int16_t keyword)
+{
+    CWndProtector self(this);
+    MarkProjectModified();
+    if (auto colours = GridEntry<SetColoursProc>(SetColours))
+        colours(m_hWnd, column, row, GetSysColor(COLOR_WINDOW),
+                GetValueStatusColor(GetCellValueStatus(StatusEntered)));
+    if (parent && TheCoreState.EditTrackingOn == 1) {
+        m_nLoadEnabled = 0;
+        ApplyControlModifications(this, parent, keyword == ParentKeyword ? 1 : 0);
+        if (self.Gone())
+            return FALSE;
+        m_nLoadEnabled = 1;
+    }
+    UINT id = GetDlgCtrlID();
+    if (parent && id >= 31000 && id <= 31999)
+        parent->PostMessage(WM_STOREVALUE, id);
+    return TRUE;
 }
 
 LRESULT CKAPSpread::OnEditFinished(WPARAM, LPARAM lParam)

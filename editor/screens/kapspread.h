@@ -128,7 +128,8 @@ protected:
     // The "- undefined -", "- Create -" and "- Library -" items that the
     // current column's choice lists offer, and the command the last two
     // create.
-    void GetChoiceExtras(BOOL& undefinedItem, BOOL& createItem, BOOL& libraryItem, int32_t& createCommand) const;
+    void GetChoiceExtras(BOOL& undefinedItem, BOOL& createItem, BOOL& libraryItem,
+                         int32_t& createCommand) const;
     // The choice list of a column definition at a position along the
     // component axis (its own list, else the column's); -1 for none.
     int FindChoiceList(int column, int32_t position) const;
@@ -157,6 +158,33 @@ protected:
     // The window's height fitted to whole rows below a header row of
     // `headerHeight` pixels, at most `rowLimit` rows (0: no limit).
     void FitHeightToRows(int rowHeight, int headerHeight, BOOL scrollBar, int rowLimit);
+    // The steps of a command grid's load (kapspread.cpp), on what one load
+    // works with.
+    struct CommandGridLoad;
+    void ListCommandGridComponents(CommandGridLoad& load);
+    void SetCommandGridWidths(CommandGridLoad& load);
+    void SetCommandGridHeaders(CommandGridLoad& load);
+    void SetCommandGridHeights(CommandGridLoad& load);
+    void SetCommandGridColours(CommandGridLoad& load);
+    CString AddChoiceList(const CommandGridLoad& load, int c, int32_t position, int32_t reference,
+                          int16_t refListFlag);
+    void DefineCommandGridCellTypes(CommandGridLoad& load);
+    void SizeCommandGridBlocks(CommandGridLoad& load);
+    void FillCommandGridColumn(CommandGridLoad& load, int c, int16_t metric);
+    void FillCommandGridCell(CommandGridLoad& load, int c, int32_t k, int16_t r);
+    int CommandCellChoiceList(CommandGridLoad& load, int c, int32_t q, int32_t component, int32_t x,
+                              int32_t y);
+    int ChosenChoiceItem(int listIndex, bool proper, int32_t symbol) const;
+    void FinishCommandGridLoad(CommandGridLoad& load, const ScrollState& scroll);
+    // The steps of a cell's store: a number checked against its keyword's
+    // range (its message shown); what a choice cell's text chose, a
+    // component created for it included (Gone: the grid went meanwhile);
+    // the cell shown as entered and the store passed on (FALSE: the grid went).
+    BOOL AcceptNumberText(const char* text, int16_t element);
+    enum class ChoiceRead { Nothing, Undefine, Store, Gone };
+    ChoiceRead ReadChoiceCell(const char* text, int32_t column, int32_t row, CWnd* owner, int32_t& symbol,
+                              BOOL& created);
+    BOOL ShowCellStored(int32_t column, int32_t row, CWnd* parent, int16_t keyword);
 
     afx_msg LRESULT OnEditFinished(WPARAM, LPARAM);
     afx_msg LRESULT OnLeaveCell(WPARAM, LPARAM);

@@ -566,6 +566,42 @@ const char* Refusal(Fn fn, double a)
     return nullptr;
 }
 
+// Whether a comparison step holds for a and b.
+bool Holds(Op op, double a, double b)
+{
+    switch (op) {
+    case Op::Less:
+        return a < b;
+    case Op::LessEqual:
+        return a <= b;
+    case Op::Greater:
+        return a > b;
+    case Op::GreaterEqual:
+        return a >= b;
+    case Op::Equal:
+        return a == b;
+    default:
+        return a != b;
+    }
+}
+
+// What an arithmetic step makes of a and b (a division's divisor is not 0).
+double Arithmetic(Op op, double a, double b)
+{
+    switch (op) {
+    case Op::Add:
+        return a + b;
+    case Op::Subtract:
+        return a - b;
+    case Op::Multiply:
+        return a * b;
+    case Op::Divide:
+        return a / b;
+    default:
+        return std::pow(a, b);
+    }
+}
+
 // Runs the steps on a stack with room for the program's depth.
 std::optional<Fault> Run(const Program& program, Source& source, double* stack, double& result)
 {
@@ -607,13 +643,7 @@ std::optional<Fault> Run(const Program& program, Source& source, double* stack, 
         case Op::GreaterEqual:
         case Op::Equal:
         case Op::NotEqual: {
-            double a = stack[top - 2], b = stack[top - 1];
-            bool holds = s.op == Op::Less           ? a < b
-                         : s.op == Op::LessEqual    ? a <= b
-                         : s.op == Op::Greater      ? a > b
-                         : s.op == Op::GreaterEqual ? a >= b
-                         : s.op == Op::Equal        ? a == b
-                                                    : a != b;
+            bool holds = Holds(s.op, stack[top - 2], stack[top - 1]);
             stack[--top - 1] = holds ? 1 : 0;
             break;
         }
@@ -623,27 +653,10 @@ std::optional<Fault> Run(const Program& program, Source& source, double* stack, 
         case Op::Divide:
         case Op::Power: {
             double a = stack[top - 2], b = stack[top - 1];
-            double v = 0;
-            switch (s.op) {
-            case Op::Add:
-                v = a + b;
-                break;
-            case Op::Subtract:
-                v = a - b;
-                break;
-            case Op::Multiply:
-                v = a * b;
-                break;
-            case Op::Divide:
-                if (b == 0)
-                    return FaultAt(program.places[count + static_cast<std::size_t>(s.operand)],
-                                   "Division by zero.");
-                v = a / b;
-                break;
-            default:
-                v = std::pow(a, b);
-                break;
-            }
+            if (s.op == Op::Divide && b == 0)
+                return FaultAt(program.places[count + static_cast<std::size_t>(s.operand)],
+                               "Division by zero.");
+            double v = Arithmetic(s.op, a, b);
             if (!std::isfinite(v))
                 return fault(at, "The result is not a finite number.");
             stack[--top - 1] = v;

@@ -216,18 +216,33 @@ private:
     {
         const int index = day * 24 + hour - 1;
         const WeatherHour& w = m_weather.hours[std::size_t(index)];
-        const double outside = w.dryBulb;
         const SunPosition sun = SunAt(m_building.site, day, hour);
         int month = 0, dayOfMonth = 0;
         MonthAndDay(day, month, dayOfMonth);
         const double ground = m_ground[std::size_t(month - 1)];
-        const Schedules& schedules = m_building.schedules;
-        auto fraction = [&](int schedule) {
-            return schedule < 0 ? 1.0 : double(schedules.Value(schedule, index));
-        };
+        SunThisHour(sun, w);
 
-        // The sun on each way a surface faces and the sunlit part of each
-        // kind of window, once an hour for all of them.
+        const int h = hour - 1;
+        m_now.resize(m_building.spaces.size());
+        for (std::size_t i = 0; i < m_building.spaces.size(); ++i) {
+            const SpaceGains gains = GainsOf(i, index, w.dryBulb, ground, first);
+            const double inside = InsideTemperature(m_building.spaces[i], gains, index, w.dryBulb);
+            m_now[i] = inside;
+            RecordHour(i, h, gains, inside);
+        }
+        std::swap(m_previous, m_now);
+    }
+
+    // A schedule's value at the hour of the year, 1 for none.
+    double Fraction(int schedule, int index) const
+    {
+        return schedule < 0 ? 1.0 : double(m_building.schedules.Value(schedule, index));
+    }
+
+    // The sun on each way a surface faces and the sunlit part of each kind
+    // of window, once an hour for all of them.
+    void SunThisHour(const SunPosition& sun, const WeatherHour& w)
+    {
         m_solar.resize(m_facings.size());
         for (std::size_t f = 0; f < m_facings.size(); ++f)
             m_solar[f] =
@@ -235,83 +250,97 @@ private:
         m_sunlit.resize(m_shadings.size());
         for (std::size_t g = 0; g < m_shadings.size(); ++g)
             m_sunlit[g] = SunlitFraction(sun, m_facings[m_shadings[g].facing], *m_shadings[g].window);
+    }
 
-        const int h = hour - 1;
-        std::vector<double>& now = m_now;
-        now.resize(m_building.spaces.size());
-        for (std::size_t i = 0; i < m_building.spaces.size(); ++i) {
-            const Space& space = m_building.spaces[i];
-            // Each component's gain is conductance x (source - inside) + fixed.
-            std::array<double, LoadComponentCount> conductance{}, driving{}, fixed{};
-            for (std::size_t j = m_firstSurface[i]; j < m_firstSurface[i + 1]; ++j) {
-                RunSurface& s = m_surfaces[j];
-                const double ua = s.ua;
-                const std::size_t c = s.component;
-                switch (s.kind) {
-                case SurfaceKind::Wall:
-                case SurfaceKind::Roof:
-                case SurfaceKind::Door: {
-                    const SolarOnSurface& on = m_solar[s.facing];
-                    const double solAir = outside + s.absorptance * on.Total() * OutsideSurfaceResistance;
-                    s.lagged = first ? solAir : s.lagged + s.weight * (solAir - s.lagged);
-                    conductance[c] += ua;
-                    driving[c] += ua * s.lagged;
-                    break;
-                }
-                case SurfaceKind::Window: {
-                    const SolarOnSurface& on = m_solar[s.facing];
-                    conductance[c] += ua;
-                    driving[c] += ua * outside;
-                    fixed[GlassSolar] += s.solarArea * (on.beam * m_sunlit[s.shading] + on.diffuse);
-                    break;
-                }
-                case SurfaceKind::Underground:
-                    conductance[c] += ua;
-                    driving[c] += ua * ground;
-                    break;
-                case SurfaceKind::Interior:
-                    conductance[c] += ua;
-                    driving[c] += ua * m_previous[s.adjacentSpace];
-                    break;
-                }
-            }
-            const double air = m_airConductance[i];
-            conductance[Infiltration] += air;
-            driving[Infiltration] += air * outside;
-            fixed[Occupants] = m_peopleGain[i] * fraction(space.peopleSchedule);
-            fixed[Lights] = space.lighting * fraction(space.lightSchedule);
-            fixed[Equipment] = space.equipment * fraction(space.equipmentSchedule);
+    // A space's gains this hour by component: each is conductance x (source
+    // - inside) + fixed.
+    struct SpaceGains {
+        std::array<double, LoadComponentCount> conductance{}, driving{}, fixed{};
+    };
 
-            double totalConductance = 0, totalGain = 0;
-            for (int c = TotalLoad + 1; c < LoadComponentCount; ++c) {
-                totalConductance += conductance[std::size_t(c)];
-                totalGain += driving[std::size_t(c)] + fixed[std::size_t(c)];
+    SpaceGains GainsOf(std::size_t i, int index, double outside, double ground, bool first)
+    {
+        const Space& space = m_building.spaces[i];
+        SpaceGains gains;
+        auto& [conductance, driving, fixed] = gains;
+        for (std::size_t j = m_firstSurface[i]; j < m_firstSurface[i + 1]; ++j) {
+            RunSurface& s = m_surfaces[j];
+            const double ua = s.ua;
+            const std::size_t c = s.component;
+            switch (s.kind) {
+            case SurfaceKind::Wall:
+            case SurfaceKind::Roof:
+            case SurfaceKind::Door: {
+                const SolarOnSurface& on = m_solar[s.facing];
+                const double solAir = outside + s.absorptance * on.Total() * OutsideSurfaceResistance;
+                s.lagged = first ? solAir : s.lagged + s.weight * (solAir - s.lagged);
+                conductance[c] += ua;
+                driving[c] += ua * s.lagged;
+                break;
             }
-            // The temperature the space would float to, held within the
-            // thermostat's band when it is conditioned.
-            double inside = totalConductance > 0 ? totalGain / totalConductance : outside;
-            if (space.conditioned) {
-                const double heat =
-                    space.heatSchedule < 0 ? space.heatSetPoint : fraction(space.heatSchedule);
-                const double cool =
-                    space.coolSchedule < 0 ? space.coolSetPoint : fraction(space.coolSchedule);
-                inside = totalConductance > 0 ? std::clamp(inside, heat, std::max(heat, cool)) : heat;
+            case SurfaceKind::Window: {
+                const SolarOnSurface& on = m_solar[s.facing];
+                conductance[c] += ua;
+                driving[c] += ua * outside;
+                fixed[GlassSolar] += s.solarArea * (on.beam * m_sunlit[s.shading] + on.diffuse);
+                break;
             }
-            now[i] = inside;
-
-            double total = 0;
-            for (int c = TotalLoad + 1; c < LoadComponentCount; ++c) {
-                const auto k = std::size_t(c);
-                const float gain = static_cast<float>(driving[k] - conductance[k] * inside + fixed[k]);
-                DayValue(i, k, h) = gain;
-                m_buildingDay[k][std::size_t(h)] += static_cast<float>(gain * space.multiplier);
-                total += gain;
+            case SurfaceKind::Underground:
+                conductance[c] += ua;
+                driving[c] += ua * ground;
+                break;
+            case SurfaceKind::Interior:
+                conductance[c] += ua;
+                driving[c] += ua * m_previous[s.adjacentSpace];
+                break;
             }
-            DayValue(i, TotalLoad, h) = static_cast<float>(total);
-            m_buildingDay[TotalLoad][std::size_t(h)] += static_cast<float>(total * space.multiplier);
-            DayValue(i, TemperatureSeries, h) = static_cast<float>(inside);
         }
-        std::swap(m_previous, m_now);
+        const double air = m_airConductance[i];
+        conductance[Infiltration] += air;
+        driving[Infiltration] += air * outside;
+        fixed[Occupants] = m_peopleGain[i] * Fraction(space.peopleSchedule, index);
+        fixed[Lights] = space.lighting * Fraction(space.lightSchedule, index);
+        fixed[Equipment] = space.equipment * Fraction(space.equipmentSchedule, index);
+        return gains;
+    }
+
+    // The temperature the space would float to, held within the thermostat's
+    // band when it is conditioned.
+    double InsideTemperature(const Space& space, const SpaceGains& gains, int index, double outside) const
+    {
+        double totalConductance = 0, totalGain = 0;
+        for (int c = TotalLoad + 1; c < LoadComponentCount; ++c) {
+            totalConductance += gains.conductance[std::size_t(c)];
+            totalGain += gains.driving[std::size_t(c)] + gains.fixed[std::size_t(c)];
+        }
+        double inside = totalConductance > 0 ? totalGain / totalConductance : outside;
+        if (space.conditioned) {
+            const double heat =
+                space.heatSchedule < 0 ? space.heatSetPoint : Fraction(space.heatSchedule, index);
+            const double cool =
+                space.coolSchedule < 0 ? space.coolSetPoint : Fraction(space.coolSchedule, index);
+            inside = totalConductance > 0 ? std::clamp(inside, heat, std::max(heat, cool)) : heat;
+        }
+        return inside;
+    }
+
+    // The hour's loads of a space at its temperature, by component and in
+    // total, and their share of the building's.
+    void RecordHour(std::size_t i, int h, const SpaceGains& gains, double inside)
+    {
+        const Space& space = m_building.spaces[i];
+        double total = 0;
+        for (int c = TotalLoad + 1; c < LoadComponentCount; ++c) {
+            const auto k = std::size_t(c);
+            const float gain =
+                static_cast<float>(gains.driving[k] - gains.conductance[k] * inside + gains.fixed[k]);
+            DayValue(i, k, h) = gain;
+            m_buildingDay[k][std::size_t(h)] += static_cast<float>(gain * space.multiplier);
+            total += gain;
+        }
+        DayValue(i, TotalLoad, h) = static_cast<float>(total);
+        m_buildingDay[TotalLoad][std::size_t(h)] += static_cast<float>(total * space.multiplier);
+        DayValue(i, TemperatureSeries, h) = static_cast<float>(inside);
     }
 
     const Building& m_building;

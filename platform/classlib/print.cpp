@@ -361,6 +361,85 @@ void CView::OnPrint(CDC* pDC, CPrintInfo*)
 
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
 
+namespace {
+
+// The job's name: the document's title, else the frame's, at most 31
+// characters.
+CString PrintJobTitle(CView& view)
+{
+    CString title;
+    if (CDocument* document = view.GetDocument())
+        title = document->GetTitle();
+    else if (CFrameWnd* frame = view.GetParentFrame())
+        frame->GetWindowText(title);
+    if (title.GetLength() > 31)
+        title = title.Left(31);
+    return title;
+}
+
+// The status dialog names the job, the printer and where the output goes.
+void ShowPrintingStatus(CPrintingDialog& status, const CString& title, CPrintDialog& dialog, bool toFile,
+                        const CString& output, const CString& port)
+{
+    status.SetDlgItemText(AFX_IDC_PRINT_DOCNAME, title);
+    status.SetDlgItemText(AFX_IDC_PRINT_PRINTERNAME, dialog.GetDeviceName());
+    CString where;
+    AfxFormatString1(where, toFile ? AFX_IDS_PRINTTOFILE : AFX_IDS_PRINTONPORT, toFile ? output : port);
+    status.SetDlgItemText(AFX_IDC_PRINT_PORTNAME, where);
+    status.ShowWindow(SW_SHOW);
+    status.UpdateWindow();
+}
+
+// How the pages went: stopped by a cancel or a page that failed, and
+// whether what was printed was written.
+struct PrintedPages {
+    bool stopped = false;
+    bool written = true;
+};
+
+// The pages from the first chosen to the last, within the document's range,
+// in either direction, each shown in the status dialog as it prints.
+PrintedPages PrintPages(CView& view, CDC& dcPrint, CPrintInfo& printInfo, CPrintingDialog& status)
+{
+    auto clamp = [&](UINT page) {
+        return std::min(std::max(page, printInfo.GetMinPage()), printInfo.GetMaxPage());
+    };
+    UINT first = clamp(printInfo.GetFromPage());
+    UINT last = clamp(printInfo.GetToPage());
+    int step = last >= first ? 1 : -1;
+    CString pageFormat;
+    AfxFormatString1(pageFormat, AFX_IDS_PRINTPAGENUM, nullptr);
+    PrintedPages pages;
+    for (printInfo.m_nCurPage = first;; printInfo.m_nCurPage += step) {
+        view.OnPrepareDC(&dcPrint, &printInfo);
+        if (!printInfo.m_bContinuePrinting)
+            break;
+        char pageText[64];
+        std::snprintf(pageText, sizeof pageText, pageFormat, printInfo.m_nCurPage);
+        status.SetDlgItemText(AFX_IDC_PRINT_PAGENUM, pageText);
+
+        printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
+        dcPrint.DPtoLP(&printInfo.m_rectDraw);
+        if (dcPrint.StartPage() <= 0) {
+            pages.stopped = true;
+            pages.written = false;
+            break;
+        }
+        view.OnPrint(&dcPrint, &printInfo);
+        int ended = dcPrint.EndPage();
+        if (ended <= 0 || !PrintAbortProc(dcPrint.m_hDC, 0)) {
+            pages.stopped = true;
+            pages.written = ended > 0 || ended == SP_APPABORT || ended == SP_USERABORT;
+            break;
+        }
+        if (printInfo.m_nCurPage == last)
+            break;
+    }
+    return pages;
+}
+
+} // namespace
+
 void CView::OnFilePrint()
 {
     CPrintInfo printInfo;
@@ -376,13 +455,7 @@ void CView::OnFilePrint()
     if (toFile && !AskOutputFile(this, output))
         return;
 
-    CString title;
-    if (CDocument* document = GetDocument())
-        title = document->GetTitle();
-    else if (CFrameWnd* frame = GetParentFrame())
-        frame->GetWindowText(title);
-    if (title.GetLength() > 31)
-        title = title.Left(31);
+    CString title = PrintJobTitle(*this);
     DOCINFO docInfo{};
     docInfo.cbSize = sizeof docInfo;
     docInfo.lpszDocName = title;
@@ -398,13 +471,7 @@ void CView::OnFilePrint()
     if (main)
         main->EnableWindow(FALSE);
     CPrintingDialog status(this);
-    status.SetDlgItemText(AFX_IDC_PRINT_DOCNAME, title);
-    status.SetDlgItemText(AFX_IDC_PRINT_PRINTERNAME, dialog.GetDeviceName());
-    CString where;
-    AfxFormatString1(where, toFile ? AFX_IDS_PRINTTOFILE : AFX_IDS_PRINTONPORT, toFile ? output : port);
-    status.SetDlgItemText(AFX_IDC_PRINT_PORTNAME, where);
-    status.ShowWindow(SW_SHOW);
-    status.UpdateWindow();
+    ShowPrintingStatus(status, title, dialog, toFile, output, port);
 
     auto finish = [&] {
         if (main)
@@ -419,50 +486,14 @@ void CView::OnFilePrint()
         return;
     }
 
-    // The pages from the first chosen to the last, within the document's
-    // range, in either direction.
-    auto clamp = [&](UINT page) {
-        return std::min(std::max(page, printInfo.GetMinPage()), printInfo.GetMaxPage());
-    };
-    UINT first = clamp(printInfo.GetFromPage());
-    UINT last = clamp(printInfo.GetToPage());
-    int step = last >= first ? 1 : -1;
-    CString pageFormat;
-    AfxFormatString1(pageFormat, AFX_IDS_PRINTPAGENUM, nullptr);
     // A job stops at a cancel or at a page that fails; one whose pages or
     // whose output cannot be written is reported once the job is over.
-    bool stopped = false;
-    bool written = true;
-    for (printInfo.m_nCurPage = first;; printInfo.m_nCurPage += step) {
-        OnPrepareDC(&dcPrint, &printInfo);
-        if (!printInfo.m_bContinuePrinting)
-            break;
-        char pageText[64];
-        std::snprintf(pageText, sizeof pageText, pageFormat, printInfo.m_nCurPage);
-        status.SetDlgItemText(AFX_IDC_PRINT_PAGENUM, pageText);
-
-        printInfo.m_rectDraw.SetRect(0, 0, dcPrint.GetDeviceCaps(HORZRES), dcPrint.GetDeviceCaps(VERTRES));
-        dcPrint.DPtoLP(&printInfo.m_rectDraw);
-        if (dcPrint.StartPage() <= 0) {
-            stopped = true;
-            written = false;
-            break;
-        }
-        OnPrint(&dcPrint, &printInfo);
-        int ended = dcPrint.EndPage();
-        if (ended <= 0 || !PrintAbortProc(dcPrint.m_hDC, 0)) {
-            stopped = true;
-            written = ended > 0 || ended == SP_APPABORT || ended == SP_USERABORT;
-            break;
-        }
-        if (printInfo.m_nCurPage == last)
-            break;
-    }
-    if (stopped)
+    PrintedPages pages = PrintPages(*this, dcPrint, printInfo, status);
+    if (pages.stopped)
         dcPrint.AbortDoc();
     else
-        written = dcPrint.EndDoc() > 0;
+        pages.written = dcPrint.EndDoc() > 0;
     finish();
-    if (!written)
+    if (!pages.written)
         ShowPrintPrompt(AFX_IDP_FAILED_IO_ERROR_WRITE, toFile ? output : port);
 }

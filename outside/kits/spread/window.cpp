@@ -732,21 +732,57 @@ void OnScroll(HWND window, int bar, WPARAM code, LPARAM lParam)
     Refresh(*g);
 }
 
+// A new grid's record: drawn, with both scroll bars, on the window's colour.
+void OnNcCreate(HWND window)
+{
+    auto made = std::make_unique<GridWindow>();
+    made->window = window;
+    made->settings[RedrawSetting] = true;
+    made->settings[HorizontalScrollSetting] = true;
+    made->settings[VerticalScrollSetting] = true;
+    made->beyond = GetSysColor(COLOR_WINDOW);
+    made->lines = RGB(192, 192, 192);
+    Grids()[window.value()] = std::move(made);
+}
+
+void OnFocusChange(HWND window, GridWindow* g, UINT message, WPARAM wParam)
+{
+    if (g)
+        InvalidateRect(window, nullptr, FALSE);
+    if (message == WM_KILLFOCUS && g && !IsOwnWindow(*g, HWND(static_cast<WORD>(wParam))))
+        SendFocusLeaves(window);
+}
+
+// Alt+Down on a choice cell opens its list; false when there is none.
+bool OpensChoiceList(HWND window, GridWindow* g, WPARAM wParam)
+{
+    if (wParam != VK_DOWN || !g || !g->grid.HasActive() ||
+        g->grid.TypeOf(g->grid.Active().first, g->grid.Active().second).kind != CellKind::Choice)
+        return false;
+    BeginEdit(window, nullptr);
+    return true;
+}
+
+// The choice cell's combo box: its list closed, with a choice or without;
+// false when the notice is not the combo's.
+bool OnEditorNotice(HWND window, GridWindow* g, LPARAM lParam)
+{
+    if (!g || !g->editor || LOWORD(lParam) != g->editor.value())
+        return false;
+    if (HIWORD(lParam) == CBN_SELENDOK || HIWORD(lParam) == CBN_SELENDCANCEL)
+        g->chosen = HIWORD(lParam) == CBN_SELENDOK;
+    else if (HIWORD(lParam) == CBN_CLOSEUP)
+        PostMessage(window, ListClosedMessage, g->chosen ? 1 : 0, 0);
+    return true;
+}
+
 LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     GridWindow* g = FindGrid(window);
     switch (message) {
-    case WM_NCCREATE: {
-        auto made = std::make_unique<GridWindow>();
-        made->window = window;
-        made->settings[RedrawSetting] = true;
-        made->settings[HorizontalScrollSetting] = true;
-        made->settings[VerticalScrollSetting] = true;
-        made->beyond = GetSysColor(COLOR_WINDOW);
-        made->lines = RGB(192, 192, 192);
-        Grids()[window.value()] = std::move(made);
+    case WM_NCCREATE:
+        OnNcCreate(window);
         break;
-    }
     case WM_NCDESTROY:
         std::erase_if(Editors(), [&](const auto& entry) { return entry.second == window; });
         Grids().erase(window.value());
@@ -776,10 +812,7 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         return DLGC_WANTARROWS | DLGC_WANTTAB | DLGC_WANTCHARS;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-        if (g)
-            InvalidateRect(window, nullptr, FALSE);
-        if (message == WM_KILLFOCUS && g && !IsOwnWindow(*g, HWND(static_cast<WORD>(wParam))))
-            SendFocusLeaves(window);
+        OnFocusChange(window, g, message, wParam);
         return 0;
     case WM_KEYDOWN:
         OnKey(window, wParam);
@@ -788,11 +821,8 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         OnChar(window, wParam);
         return 0;
     case WM_SYSKEYDOWN:
-        if (wParam == VK_DOWN && g && g->grid.HasActive() &&
-            g->grid.TypeOf(g->grid.Active().first, g->grid.Active().second).kind == CellKind::Choice) {
-            BeginEdit(window, nullptr);
+        if (OpensChoiceList(window, g, wParam))
             return 0;
-        }
         break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
@@ -806,14 +836,8 @@ LRESULT GridProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         OnScroll(window, message == WM_HSCROLL ? SB_HORZ : SB_VERT, wParam, lParam);
         return 0;
     case WM_COMMAND:
-        // The choice cell's combo box: its list closed, with a choice or without.
-        if (g && g->editor && LOWORD(lParam) == g->editor.value()) {
-            if (HIWORD(lParam) == CBN_SELENDOK || HIWORD(lParam) == CBN_SELENDCANCEL)
-                g->chosen = HIWORD(lParam) == CBN_SELENDOK;
-            else if (HIWORD(lParam) == CBN_CLOSEUP)
-                PostMessage(window, ListClosedMessage, g->chosen ? 1 : 0, 0);
+        if (OnEditorNotice(window, g, lParam))
             return 0;
-        }
         break;
     case RefreshMessage:
         if (g) {

@@ -1,10 +1,11 @@
-// The module anchor: compiled once into every module, with that module's DOS
-// file name, and never exported.
+// The module anchor: linked into every module and never exported. The
+// module's DOS file name comes with the module (a source the build writes
+// for each one).
 #include "classlib/module.h"
 
-#ifndef VELORA_MODULE_FILE_NAME
-#error "the anchor is compiled with the module's file name"
-#endif
+namespace internal {
+extern __attribute__((visibility("hidden"))) const char moduleFileName[];
+} // namespace internal
 
 namespace {
 
@@ -12,7 +13,7 @@ struct AnchorHolder {
     internal::ModuleAnchor anchor;
     AnchorHolder()
     {
-        anchor.fileName = VELORA_MODULE_FILE_NAME;
+        anchor.fileName = internal::moduleFileName;
         internal::RegisterModule(&anchor, reinterpret_cast<const void*>(&AfxGetModuleAnchor));
     }
     ~AnchorHolder() { internal::UnregisterModule(&anchor); }

@@ -1,14 +1,9 @@
 // A program on the class library: it writes what it was started with to the
-// file named first on its command line. Linked against TESTFAIL.DLL when
-// built as FAILPROG.EXE, it never gets that far.
+// file named first on its command line. Linked against TESTFAIL.DLL as
+// FAILPROG.EXE (failprog.cpp), it never gets that far.
 #include "classlib.h"
 
 #include <cstdio>
-
-#ifdef WITH_FAILING_LIBRARY
-MODULE_EXPORT int TESTFAIL_PRESENT();
-static int linked = TESTFAIL_PRESENT();
-#endif
 
 class CTestProgApp : public CWinApp {
 public:

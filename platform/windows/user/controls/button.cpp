@@ -354,6 +354,79 @@ UINT DialogCode(DWORD kind)
     }
 }
 
+void OnPaint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    Paint(window, dc);
+    EndPaint(window, &paint);
+}
+
+// A press captures the pointer and pushes the button (a group box takes none).
+void OnButtonDown(HWND window, DWORD kind)
+{
+    if (kind == BS_GROUPBOX)
+        return;
+    SetCapture(window);
+    if (GetFocus() != window)
+        SetFocus(window);
+    SetPushed(window, true);
+}
+
+// A release over the pushed button clicks it.
+void OnButtonUp(HWND window, LPARAM lParam)
+{
+    if (GetCapture() != window)
+        return;
+    ReleaseCapture();
+    if (StateOf(window) & BST_PUSHED) {
+        SetPushed(window, false);
+        if (IsInside(window, lParam))
+            Click(window);
+    }
+}
+
+// '+' or '=' checks a check box, '-' clears it.
+void OnChar(HWND window, DWORD kind, WPARAM wParam)
+{
+    if (kind != BS_CHECKBOX && kind != BS_AUTOCHECKBOX)
+        return;
+    bool check = wParam == '+' || wParam == '=';
+    if ((check || wParam == '-') && ((StateOf(window) & BST_CHECKMASK) != 0) != check) {
+        if (kind == BS_AUTOCHECKBOX)
+            SendMessage(window, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
+        NotifyParent(window, BN_CLICKED);
+    }
+}
+
+void OnSetFocus(HWND window, DWORD kind)
+{
+    SetState(window, StateOf(window) | BST_FOCUS);
+    Redraw(window, ODA_FOCUS);
+    // A radio button reached by the keyboard is clicked: the arrows move the check.
+    if (IsRadioKind(kind) && GetCapture() != window && !(StateOf(window) & BST_CHECKMASK) &&
+        !(GetKeyState(VK_LBUTTON) & 0x8000))
+        Click(window);
+}
+
+void OnKillFocus(HWND window)
+{
+    SetState(window, StateOf(window) & ~BST_FOCUS);
+    if (GetCapture() == window)
+        ReleaseCapture();
+    if (StateOf(window) & BST_PUSHED)
+        SetPushed(window, false);
+    Redraw(window, ODA_FOCUS);
+}
+
+void OnSetStyle(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    LONG style = GetWindowLong(window, GWL_STYLE);
+    SetWindowLong(window, GWL_STYLE, (style & ~0xFFFF) | static_cast<LONG>(LOWORD(wParam)));
+    if (LOWORD(lParam))
+        InvalidateRect(window, nullptr, TRUE);
+}
+
 } // namespace
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -362,13 +435,9 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     switch (message) {
     case WM_GETDLGCODE:
         return DialogCode(kind);
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        Paint(window, dc);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        OnPaint(window);
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1; // painted with the rest
     case WM_NCHITTEST:
@@ -383,26 +452,14 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         [[fallthrough]]; // a second press like the first
     case WM_LBUTTONDOWN:
-        if (kind == BS_GROUPBOX)
-            return 0;
-        SetCapture(window);
-        if (GetFocus() != window)
-            SetFocus(window);
-        SetPushed(window, true);
+        OnButtonDown(window, kind);
         return 0;
     case WM_MOUSEMOVE:
         if (GetCapture() == window)
             SetPushed(window, IsInside(window, lParam));
         return 0;
     case WM_LBUTTONUP:
-        if (GetCapture() != window)
-            return 0;
-        ReleaseCapture();
-        if (StateOf(window) & BST_PUSHED) {
-            SetPushed(window, false);
-            if (IsInside(window, lParam))
-                Click(window);
-        }
+        OnButtonUp(window, lParam);
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_SPACE && kind != BS_GROUPBOX && !(lParam & 0x40000000))
@@ -415,31 +472,13 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_CHAR:
-        // '+' or '=' checks a check box, '-' clears it.
-        if (kind == BS_CHECKBOX || kind == BS_AUTOCHECKBOX) {
-            bool check = wParam == '+' || wParam == '=';
-            if ((check || wParam == '-') && ((StateOf(window) & BST_CHECKMASK) != 0) != check) {
-                if (kind == BS_AUTOCHECKBOX)
-                    SendMessage(window, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
-                NotifyParent(window, BN_CLICKED);
-            }
-        }
+        OnChar(window, kind, wParam);
         return 0;
     case WM_SETFOCUS:
-        SetState(window, StateOf(window) | BST_FOCUS);
-        Redraw(window, ODA_FOCUS);
-        // A radio button reached by the keyboard is clicked: the arrows move the check.
-        if (IsRadioKind(kind) && GetCapture() != window && !(StateOf(window) & BST_CHECKMASK) &&
-            !(GetKeyState(VK_LBUTTON) & 0x8000))
-            Click(window);
+        OnSetFocus(window, kind);
         return 0;
     case WM_KILLFOCUS:
-        SetState(window, StateOf(window) & ~BST_FOCUS);
-        if (GetCapture() == window)
-            ReleaseCapture();
-        if (StateOf(window) & BST_PUSHED)
-            SetPushed(window, false);
-        Redraw(window, ODA_FOCUS);
+        OnKillFocus(window);
         return 0;
     case WM_CANCELMODE:
         if (GetCapture() == window)
@@ -469,13 +508,9 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case BM_SETSTATE:
         SetPushed(window, wParam != 0);
         return 0;
-    case BM_SETSTYLE: {
-        LONG style = GetWindowLong(window, GWL_STYLE);
-        SetWindowLong(window, GWL_STYLE, (style & ~0xFFFF) | static_cast<LONG>(LOWORD(wParam)));
-        if (LOWORD(lParam))
-            InvalidateRect(window, nullptr, TRUE);
+    case BM_SETSTYLE:
+        OnSetStyle(window, wParam, lParam);
         return 0;
-    }
     default:
         return DefWindowProc(window, message, wParam, lParam);
     }

@@ -1014,16 +1014,77 @@ POINT PointOf(LPARAM lParam)
     return MAKEPOINT(static_cast<std::uintptr_t>(lParam));
 }
 
+// The scroll bar and border a combo is given are its list's.
+LRESULT OnNcCreate(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    auto style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    SetWindowLong(window, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER)));
+    return DefWindowProc(window, WM_NCCREATE, wParam, lParam);
+}
+
+void OnDestroy(HWND window)
+{
+    if (GetCapture() == window)
+        ReleaseCapture();
+    if (ComboBox* combo = Find(window); combo && !combo->Simple() && IsWindow(combo->list))
+        DestroyWindow(combo->list);
+}
+
+void OnPaint(HWND window, ComboBox& combo)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    Paint(combo, dc);
+    EndPaint(window, &paint);
+}
+
+// A new full height (the list's included) gives the list its room.
+void OnSize(ComboBox& combo, LPARAM lParam)
+{
+    if (combo.sizing)
+        return;
+    int height = static_cast<std::int16_t>(HIWORD(lParam));
+    if (!combo.Simple() && height > combo.FieldHeight())
+        combo.droppedHeight = height - combo.FieldHeight();
+    LayOut(combo);
+}
+
+// The font goes to the edit and the list, and the field is laid out again
+// for its height.
+void OnSetFont(HWND window, ComboBox* combo, WPARAM wParam, LPARAM lParam)
+{
+    HWND edit = combo->edit, list = combo->list;
+    combo->font = HFONT(static_cast<WORD>(wParam));
+    if (!combo->OwnerDrawn())
+        combo->itemHeight = FontHeight(window, combo->font);
+    if (edit)
+        SendMessage(edit, WM_SETFONT, wParam, lParam);
+    SendMessage(list, WM_SETFONT, wParam, lParam);
+    if ((combo = Find(window))) {
+        LayOut(*combo);
+        if (LOWORD(lParam))
+            InvalidateRect(window, nullptr, TRUE);
+    }
+}
+
+// A combo disabled closes its list; its edit follows it.
+void OnEnable(HWND window, WPARAM wParam)
+{
+    if (!wParam)
+        Close(window, Closing::Cancelled);
+    if (ComboBox* combo = Find(window)) {
+        if (combo->edit)
+            EnableWindow(combo->edit, static_cast<BOOL>(wParam));
+        InvalidateRect(window, nullptr, TRUE);
+    }
+}
+
 } // namespace
 
 LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_NCCREATE) {
-        // The scroll bar and border a combo is given are its list's.
-        auto style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
-        SetWindowLong(window, GWL_STYLE, static_cast<LONG>(style & ~(WS_VSCROLL | WS_HSCROLL | WS_BORDER)));
-        return DefWindowProc(window, message, wParam, lParam);
-    }
+    if (message == WM_NCCREATE)
+        return OnNcCreate(window, wParam, lParam);
     if (message == WM_CREATE)
         return Create(window, *reinterpret_cast<const CREATESTRUCT*>(lParam)) ? 0 : -1;
     ComboBox* combo = Find(window);
@@ -1034,30 +1095,17 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         Combos().erase(window.value());
         return DefWindowProc(window, message, wParam, lParam);
     case WM_DESTROY:
-        if (GetCapture() == window)
-            ReleaseCapture();
-        if ((combo = Find(window)) && !combo->Simple() && IsWindow(combo->list))
-            DestroyWindow(combo->list);
+        OnDestroy(window);
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS | DLGC_WANTCHARS | (combo->dropped ? DLGC_WANTALLKEYS : 0);
-    case WM_PAINT: {
-        PAINTSTRUCT paint;
-        HDC dc = BeginPaint(window, &paint);
-        Paint(*combo, dc);
-        EndPaint(window, &paint);
+    case WM_PAINT:
+        OnPaint(window, *combo);
         return 0;
-    }
     case WM_ERASEBKGND:
         return 1; // the field paints all of itself
     case WM_SIZE:
-        if (!combo->sizing) {
-            // A new full height (the list's included) gives the list its room.
-            int height = static_cast<std::int16_t>(HIWORD(lParam));
-            if (!combo->Simple() && height > combo->FieldHeight())
-                combo->droppedHeight = height - combo->FieldHeight();
-            LayOut(*combo);
-        }
+        OnSize(*combo, lParam);
         return 0;
     case WM_SETFOCUS:
         // The edit takes the focus on; where it came from is the combo's.
@@ -1109,31 +1157,13 @@ LRESULT ComboBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPara
         return GetText(*combo, message, wParam, lParam);
     case WM_SETTEXT:
         return SetText(*combo, lParam);
-    case WM_SETFONT: {
-        HWND edit = combo->edit, list = combo->list;
-        combo->font = HFONT(static_cast<WORD>(wParam));
-        if (!combo->OwnerDrawn())
-            combo->itemHeight = FontHeight(window, combo->font);
-        if (edit)
-            SendMessage(edit, WM_SETFONT, wParam, lParam);
-        SendMessage(list, WM_SETFONT, wParam, lParam);
-        if ((combo = Find(window))) {
-            LayOut(*combo);
-            if (LOWORD(lParam))
-                InvalidateRect(window, nullptr, TRUE);
-        }
+    case WM_SETFONT:
+        OnSetFont(window, combo, wParam, lParam);
         return 0;
-    }
     case WM_GETFONT:
         return combo->font.value();
     case WM_ENABLE:
-        if (!wParam)
-            Close(window, Closing::Cancelled);
-        if ((combo = Find(window))) {
-            if (combo->edit)
-                EnableWindow(combo->edit, static_cast<BOOL>(wParam));
-            InvalidateRect(window, nullptr, TRUE);
-        }
+        OnEnable(window, wParam);
         return 0;
     default:
         if (message >= CB_GETEDITSEL && message <= CB_FINDSTRINGEXACT)

@@ -113,6 +113,90 @@ bool AllowedByHooks(HWND window, CREATESTRUCT create)
     return CallHooks(WH_CBT, HCBT_CREATEWND, window.value(), reinterpret_cast<LPARAM>(&event)) == 0;
 }
 
+// A child's parent, or a top-level window's owner (the top-level window of
+// the one given); false when the window given does not exist.
+bool FindParentAndOwner(DWORD style, HWND parent, Window*& parentWindow, Window*& owner)
+{
+    WindowManager& manager = WindowManager::Get();
+    parentWindow = &manager.Desktop();
+    owner = nullptr;
+    if (style & WS_CHILD) {
+        parentWindow = parent == GetDesktopWindow() ? &manager.Desktop() : manager.Find(parent);
+        return parentWindow != nullptr;
+    }
+    if (parent) {
+        Window* given = manager.Find(parent);
+        if (!given)
+            return false;
+        owner = TopLevelOf(*given);
+    }
+    return true;
+}
+
+// A new window's record from its class and what the creation gives, linked
+// among its siblings: a child at the bottom, so that the first created is
+// the first child; others at the top.
+void FillNewWindow(Window& window, const std::shared_ptr<WindowClass>& windowClass, DWORD style,
+                   DWORD exStyle, Window& parentWindow, Window* owner, HMENU menu, HINSTANCE instance)
+{
+    window.windowClass = windowClass;
+    window.procedure = windowClass->procedure;
+    window.style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
+    window.exStyle = exStyle;
+    window.owner = owner;
+    window.menu = menu;
+    // A top-level window given no menu has its class's.
+    if (!menu && !(style & WS_CHILD) && windowClass->hasMenuName)
+        window.menu = LoadMenu(instance ? instance : windowClass->instance, windowClass->menuName.c_str());
+    window.instance = instance;
+    window.extra.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
+    LinkAfter(window, parentWindow, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+}
+
+// A framed top-level window's size within the tracking size it answers to
+// WM_GETMINMAXINFO; false when the window went meanwhile.
+bool LimitToTrackSize(HWND handle, DWORD style, int& width, int& height)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    if (!window || (style & WS_CHILD) || !(style & (WS_THICKFRAME | WS_CAPTION)))
+        return window != nullptr;
+    MINMAXINFO info{};
+    info.ptMaxTrackSize.x =
+        static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME));
+    info.ptMaxTrackSize.y =
+        static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CYFRAME));
+    info.ptMinTrackSize.x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXMINTRACK));
+    info.ptMinTrackSize.y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYMINTRACK));
+    Send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    if (!manager.Find(handle))
+        return false;
+    if (info.ptMaxTrackSize.x > 0 && width > info.ptMaxTrackSize.x)
+        width = info.ptMaxTrackSize.x;
+    if (info.ptMaxTrackSize.y > 0 && height > info.ptMaxTrackSize.y)
+        height = info.ptMaxTrackSize.y;
+    return true;
+}
+
+// A created window hears its size and place, and its parents hear of it;
+// false when it went meanwhile.
+bool AnnounceCreated(HWND handle)
+{
+    WindowManager& manager = WindowManager::Get();
+    Window* window = manager.Find(handle);
+    Send(window, WM_SIZE, SIZE_RESTORED,
+         MAKELPARAM(static_cast<WORD>(window->client.Width()), static_cast<WORD>(window->client.Height())));
+    if (!(window = manager.Find(handle)))
+        return false;
+    Send(window, WM_MOVE, 0,
+         MAKELPARAM(static_cast<WORD>(window->rect.left + window->client.left),
+                    static_cast<WORD>(window->rect.top + window->client.top)));
+    if (!(window = manager.Find(handle)))
+        return false;
+    NotifyParents(*window, WM_CREATE);
+    return manager.Find(handle) != nullptr;
+}
+
 } // namespace
 
 void ResetDefaultPlacement()
@@ -140,18 +224,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!windowClass)
         return nullptr;
 
-    Window* parentWindow = &manager.Desktop();
+    Window* parentWindow = nullptr;
     Window* owner = nullptr;
-    if (style & WS_CHILD) {
-        parentWindow = parent == GetDesktopWindow() ? &manager.Desktop() : manager.Find(parent);
-        if (!parentWindow)
-            return nullptr;
-    } else if (parent) {
-        Window* given = manager.Find(parent);
-        if (!given)
-            return nullptr;
-        owner = TopLevelOf(*given);
-    }
+    if (!FindParentAndOwner(style, parent, parentWindow, owner))
+        return nullptr;
     if (!(style & (WS_CHILD | WS_POPUP)))
         style |= WS_CAPTION | WS_CLIPSIBLINGS; // overlapped windows always have both
     DefaultPlacement(style, x, y, width, height);
@@ -160,45 +236,16 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!window)
         return nullptr;
     HWND handle = window->handle;
-    window->windowClass = windowClass;
-    window->procedure = windowClass->procedure;
-    window->style = style & ~(WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE);
-    window->exStyle = exStyle;
-    window->owner = owner;
-    window->menu = menu;
-    // A top-level window given no menu has its class's.
-    if (!menu && !(style & WS_CHILD) && windowClass->hasMenuName)
-        window->menu = LoadMenu(instance ? instance : windowClass->instance, windowClass->menuName.c_str());
-    window->instance = instance;
-    window->extra.assign(static_cast<std::size_t>(windowClass->windowExtra), 0);
-    // Child windows join their siblings at the bottom, so that the first
-    // created is the first child; others come to the top.
-    LinkAfter(*window, *parentWindow, (style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP);
+    FillNewWindow(*window, windowClass, style, exStyle, *parentWindow, owner, menu, instance);
     if (!AllowedByHooks(handle, CreationRecord(exStyle, className, windowName, style, x, y, width, height,
                                                parent, menu, instance, param))) {
         if ((window = manager.Find(handle)))
             AbandonCreation(*window);
         return nullptr;
     }
-    if (!(window = manager.Find(handle)))
+    if (!LimitToTrackSize(handle, style, width, height))
         return nullptr;
-
-    if (!(style & WS_CHILD) && (style & (WS_THICKFRAME | WS_CAPTION))) {
-        MINMAXINFO info{};
-        info.ptMaxTrackSize.x =
-            static_cast<std::int16_t>(GetSystemMetrics(SM_CXSCREEN) + 2 * GetSystemMetrics(SM_CXFRAME));
-        info.ptMaxTrackSize.y =
-            static_cast<std::int16_t>(GetSystemMetrics(SM_CYSCREEN) + 2 * GetSystemMetrics(SM_CYFRAME));
-        info.ptMinTrackSize.x = static_cast<std::int16_t>(GetSystemMetrics(SM_CXMINTRACK));
-        info.ptMinTrackSize.y = static_cast<std::int16_t>(GetSystemMetrics(SM_CYMINTRACK));
-        Send(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
-        if (!manager.Find(handle))
-            return nullptr;
-        if (info.ptMaxTrackSize.x > 0 && width > info.ptMaxTrackSize.x)
-            width = info.ptMaxTrackSize.x;
-        if (info.ptMaxTrackSize.y > 0 && height > info.ptMaxTrackSize.y)
-            height = info.ptMaxTrackSize.y;
-    }
+    window = manager.Find(handle);
     Box formerRect = window->rect;
     window->rect = Box{x, y, x + width, y + height};
     window->client = Box{0, 0, width, height};
@@ -224,18 +271,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     if (!(window = manager.Find(handle)))
         return nullptr;
     window->life = Life::Alive;
-
-    Send(window, WM_SIZE, SIZE_RESTORED,
-         MAKELPARAM(static_cast<WORD>(window->client.Width()), static_cast<WORD>(window->client.Height())));
-    if (!(window = manager.Find(handle)))
-        return nullptr;
-    Send(window, WM_MOVE, 0,
-         MAKELPARAM(static_cast<WORD>(window->rect.left + window->client.left),
-                    static_cast<WORD>(window->rect.top + window->client.top)));
-    if (!(window = manager.Find(handle)))
-        return nullptr;
-    NotifyParents(*window, WM_CREATE);
-    if (!(window = manager.Find(handle)))
+    if (!AnnounceCreated(handle))
         return nullptr;
 
     if (style & WS_VISIBLE) {

@@ -85,6 +85,129 @@ bool ComesUpOnly(const Window& window, HWND after)
     return false;
 }
 
+// The window's rectangle as a SetWindowPos asks: moved and sized unless the
+// flags say not.
+Box RequestedRect(const Box& oldRect, const WINDOWPOS& pos, UINT flags)
+{
+    Box rect = oldRect;
+    if (!(flags & SWP_NOMOVE))
+        rect = Box{pos.x, pos.y, pos.x + rect.Width(), pos.y + rect.Height()};
+    if (!(flags & SWP_NOSIZE))
+        rect = Box{rect.left, rect.top, rect.left + std::max<int>(pos.cx, 0),
+                   rect.top + std::max<int>(pos.cy, 0)};
+    return rect;
+}
+
+// What the siblings show before a change of z-order, for those it may
+// uncover: those the window overlaps, where it was or where it goes (among
+// top-level windows, also those the windows it owns overlap, since they come
+// up with it). A child that stays where it is and only comes up uncovers none.
+std::vector<std::pair<HWND, Rgn>> SiblingsBefore(const Window& window, const Box& oldRect, const Box& rect,
+                                                 HWND insertAfter, UINT flags)
+{
+    std::vector<std::pair<HWND, Rgn>> siblings;
+    if ((flags & SWP_NOZORDER) || (rect == oldRect && ComesUpOnly(window, insertAfter)))
+        return siblings;
+    bool topLevel = window.parent == &WindowManager::Get().Desktop();
+    Box was = RegionBox(oldRect), goes = RegionBox(rect);
+    for (Window* sibling : window.parent->children) {
+        if (sibling != &window &&
+            (topLevel || Overlaps(sibling->rect, was) || Overlaps(sibling->rect, goes)) && IsShown(*sibling))
+            siblings.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false).Copy());
+    }
+    return siblings;
+}
+
+// The window's new place among its siblings, topmost or not, with the
+// windows it owns kept above it.
+void PlaceInZOrder(Window& window, HWND insertAfter, UINT flags)
+{
+    HWND after = insertAfter;
+    if (!window.IsChild() && after == HWND_TOPMOST) {
+        window.exStyle |= WS_EX_TOPMOST;
+        after = HWND_TOP;
+    } else if (!window.IsChild() && after == HWND_NOTOPMOST) {
+        window.exStyle &= ~WS_EX_TOPMOST;
+        after = HWND_TOP;
+    }
+    if (after != window.handle)
+        LinkAfter(window, *window.parent, after);
+    if (!(flags & SWP_NOOWNERZORDER))
+        KeepOwnedAbove(window);
+}
+
+// What a placing changed, for its painting and its notice.
+struct PlacingChange {
+    Box oldClient;
+    bool wasShown = false;
+    bool shown = false;
+    bool sized = false;
+    bool clientSized = false;
+    bool clientMoved = false;
+};
+
+// The window's own painting after it was placed: all of it where it came up,
+// moved its client or was told to, else what it gained (and what became its
+// client area).
+void InvalidatePlacedWindow(Window& window, const Rgn& before, const Rgn& after, const PlacingChange& change,
+                            UINT flags)
+{
+    UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
+    UINT classStyle = window.windowClass->style;
+    bool redrawAll = !change.wasShown || change.clientMoved || (flags & SWP_FRAMECHANGED) ||
+                     (change.clientSized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
+    if (redrawAll) {
+        InvalidateScreen(window, after, redraw);
+        return;
+    }
+    Rgn gained = after.Copy();
+    gained -= before;
+    // What was frame or scroll bar and is client area now is the client's to
+    // paint, as what the window gained is.
+    if (change.clientSized) {
+        Box client = ScreenClientBox(window);
+        Rgn newlyClient = VisibleRegion(window, true, false).Copy();
+        newlyClient -= Rgn(Box{client.left, client.top, client.left + change.oldClient.Width(),
+                               client.top + change.oldClient.Height()});
+        gained |= newlyClient;
+    }
+    if (!gained.IsEmpty())
+        InvalidateScreen(window, gained, redraw);
+    if (change.sized) {
+        window.frameDirty = true;
+        MarkForPainting(window);
+    }
+}
+
+// The painting a placing causes: what the window left uncovered, the window
+// itself, and what its siblings gained.
+void RepaintAfterPlacing(Window& window, const Rgn& before, const PlacingChange& change, UINT flags,
+                         const std::vector<std::pair<HWND, Rgn>>& siblingsBefore)
+{
+    WindowManager& manager = WindowManager::Get();
+    const bool shown = change.shown;
+    Rgn after = shown ? VisibleRegion(window, false, false).Copy() : Rgn();
+    Rgn exposed = before.Copy();
+    exposed -= after;
+    if (shown)
+        exposed -= IconTitleBox(window); // drawn again below
+    if (!exposed.IsEmpty())
+        Expose(exposed);
+    if (shown && (window.style & WS_MINIMIZE))
+        PaintFrame(window, DrawsActive(window)); // an icon's title
+    if (shown)
+        InvalidatePlacedWindow(window, before, after, change, flags);
+    for (auto& [siblingHandle, siblingBefore] : siblingsBefore) {
+        Window* sibling = manager.Find(siblingHandle);
+        if (!sibling || !IsShown(*sibling))
+            continue;
+        Rgn gained = VisibleRegion(*sibling, false, false).Copy();
+        gained -= siblingBefore;
+        if (!gained.IsEmpty())
+            InvalidateScreen(*sibling, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    }
+}
+
 } // namespace
 
 bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy, UINT flags)
@@ -110,58 +233,29 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
         return false;
     flags = pos.flags;
 
+    PlacingChange change;
     Box oldRect = window->rect;
-    Box oldClient = window->client;
-    Box rect = oldRect;
-    if (!(flags & SWP_NOMOVE))
-        rect = Box{pos.x, pos.y, pos.x + rect.Width(), pos.y + rect.Height()};
-    if (!(flags & SWP_NOSIZE))
-        rect = Box{rect.left, rect.top, rect.left + std::max<int>(pos.cx, 0),
-                   rect.top + std::max<int>(pos.cy, 0)};
+    change.oldClient = window->client;
+    Box rect = RequestedRect(oldRect, pos, flags);
 
-    bool wasShown = IsShown(*window);
-    Rgn before = wasShown ? VisibleRegion(*window, false, false).Copy() : Rgn();
-    if (wasShown)
+    change.wasShown = IsShown(*window);
+    Rgn before = change.wasShown ? VisibleRegion(*window, false, false).Copy() : Rgn();
+    if (change.wasShown)
         before |= IconTitleBox(*window); // an icon's title goes with it
-    // A new z-order can uncover siblings too: those the window overlaps, where
-    // it was or where it goes (among top-level windows, also those the windows
-    // it owns overlap, since they come up with it). A child that stays where
-    // it is and only comes up uncovers none.
-    std::vector<std::pair<HWND, Rgn>> siblingsBefore;
-    if (!(flags & SWP_NOZORDER) && !(rect == oldRect && ComesUpOnly(*window, pos.hwndInsertAfter))) {
-        bool topLevel = window->parent == &manager.Desktop();
-        Box was = RegionBox(oldRect), goes = RegionBox(rect);
-        for (Window* sibling : window->parent->children) {
-            if (sibling != window &&
-                (topLevel || Overlaps(sibling->rect, was) || Overlaps(sibling->rect, goes)) &&
-                IsShown(*sibling))
-                siblingsBefore.emplace_back(sibling->handle, VisibleRegion(*sibling, false, false).Copy());
-        }
-    }
+    std::vector<std::pair<HWND, Rgn>> siblingsBefore =
+        SiblingsBefore(*window, oldRect, rect, pos.hwndInsertAfter, flags);
     window->rect = rect;
     if (rect != oldRect)
         ForgetVisibility(*window, oldRect);
     bool moved = rect.left != oldRect.left || rect.top != oldRect.top;
-    bool sized = rect.Width() != oldRect.Width() || rect.Height() != oldRect.Height();
-    if (sized || (flags & SWP_FRAMECHANGED)) {
+    change.sized = rect.Width() != oldRect.Width() || rect.Height() != oldRect.Height();
+    if (change.sized || (flags & SWP_FRAMECHANGED)) {
         RecalculateClient(*window);
         if (!(window = manager.Find(handle)))
             return false;
     }
-    if (!(flags & SWP_NOZORDER)) {
-        HWND after = pos.hwndInsertAfter;
-        if (!window->IsChild() && after == HWND_TOPMOST) {
-            window->exStyle |= WS_EX_TOPMOST;
-            after = HWND_TOP;
-        } else if (!window->IsChild() && after == HWND_NOTOPMOST) {
-            window->exStyle &= ~WS_EX_TOPMOST;
-            after = HWND_TOP;
-        }
-        if (after != handle)
-            LinkAfter(*window, *window->parent, after);
-        if (!(flags & SWP_NOOWNERZORDER))
-            KeepOwnedAbove(*window);
-    }
+    if (!(flags & SWP_NOZORDER))
+        PlaceInZOrder(*window, pos.hwndInsertAfter, flags);
     if (flags & SWP_SHOWWINDOW)
         window->style |= WS_VISIBLE;
     if (flags & SWP_HIDEWINDOW)
@@ -169,63 +263,21 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
     if (flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW))
         ForgetVisibility(*window);
 
-    bool shown = IsShown(*window);
-    bool clientSized =
+    change.shown = IsShown(*window);
+    const Box& oldClient = change.oldClient;
+    change.clientSized =
         window->client.Width() != oldClient.Width() || window->client.Height() != oldClient.Height();
-    bool clientMoved = moved || window->client.left != oldClient.left || window->client.top != oldClient.top;
-    if (!(flags & SWP_NOREDRAW)) {
-        Rgn after = shown ? VisibleRegion(*window, false, false).Copy() : Rgn();
-        Rgn exposed = before.Copy();
-        exposed -= after;
-        if (shown)
-            exposed -= IconTitleBox(*window); // drawn again below
-        if (!exposed.IsEmpty())
-            Expose(exposed);
-        if (shown && (window->style & WS_MINIMIZE))
-            PaintFrame(*window, DrawsActive(*window)); // an icon's title
-        if (shown) {
-            UINT redraw = RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN;
-            UINT classStyle = window->windowClass->style;
-            bool redrawAll = !wasShown || clientMoved || (flags & SWP_FRAMECHANGED) ||
-                             (clientSized && (classStyle & (CS_HREDRAW | CS_VREDRAW)));
-            if (redrawAll) {
-                InvalidateScreen(*window, after, redraw);
-            } else {
-                Rgn gained = after.Copy();
-                gained -= before;
-                // What was frame or scroll bar and is client area now is
-                // the client's to paint, as what the window gained is.
-                if (clientSized) {
-                    Box client = ScreenClientBox(*window);
-                    Rgn newlyClient = VisibleRegion(*window, true, false).Copy();
-                    newlyClient -= Rgn(Box{client.left, client.top, client.left + oldClient.Width(),
-                                           client.top + oldClient.Height()});
-                    gained |= newlyClient;
-                }
-                if (!gained.IsEmpty())
-                    InvalidateScreen(*window, gained, redraw);
-                if (sized) {
-                    window->frameDirty = true;
-                    MarkForPainting(*window);
-                }
-            }
-        }
-        for (auto& [siblingHandle, siblingBefore] : siblingsBefore) {
-            Window* sibling = manager.Find(siblingHandle);
-            if (!sibling || !IsShown(*sibling))
-                continue;
-            Rgn gained = VisibleRegion(*sibling, false, false).Copy();
-            gained -= siblingBefore;
-            if (!gained.IsEmpty())
-                InvalidateScreen(*sibling, gained, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-        }
-    }
+    change.clientMoved =
+        moved || window->client.left != oldClient.left || window->client.top != oldClient.top;
+    if (!(flags & SWP_NOREDRAW))
+        RepaintAfterPlacing(*window, before, change, flags, siblingsBefore);
 
     // Activation comes before the window hears where it now is.
     if ((flags & SWP_HIDEWINDOW) && manager.active &&
         (manager.active == window || IsDescendant(*window, *manager.active)))
         ActivateOtherThan(*window);
-    else if (!(flags & SWP_NOACTIVATE) && !window->IsChild() && shown && !(window->style & WS_DISABLED))
+    else if (!(flags & SWP_NOACTIVATE) && !window->IsChild() && change.shown &&
+             !(window->style & WS_DISABLED))
         SetActiveWindow(handle);
     if (!(window = manager.Find(handle)))
         return true;
@@ -234,7 +286,8 @@ bool PlaceWindow(Window& target, HWND insertAfter, int x, int y, int cx, int cy,
     pos.y = static_cast<std::int16_t>(window->rect.top);
     pos.cx = static_cast<std::int16_t>(window->rect.Width());
     pos.cy = static_cast<std::int16_t>(window->rect.Height());
-    pos.flags = flags | (clientSized ? 0 : SWP_NOCLIENTSIZE) | (clientMoved ? 0 : SWP_NOCLIENTMOVE);
+    pos.flags =
+        flags | (change.clientSized ? 0 : SWP_NOCLIENTSIZE) | (change.clientMoved ? 0 : SWP_NOCLIENTMOVE);
     Send(window, WM_WINDOWPOSCHANGED, 0, reinterpret_cast<LPARAM>(&pos));
     return true;
 }
@@ -326,6 +379,99 @@ int StartShowOrCommand(const Window& window, int command)
 
 } // namespace
 
+namespace {
+
+// What a show command asks: to show or hide, to activate, and the placement
+// (kept where the window already has it); not known for a command that does
+// nothing.
+struct ShowRequest {
+    bool known = true;
+    bool show = true;
+    bool activate = true;
+    Placement placement = Placement::Keep;
+};
+
+ShowRequest ReadShowCommand(const Window& window, int command)
+{
+    ShowRequest request;
+    switch (command) {
+    case SW_HIDE:
+        request.show = request.activate = false;
+        break;
+    case SW_SHOWNORMAL:
+    case SW_RESTORE:
+        request.placement = Placement::Normal;
+        break;
+    case SW_SHOWMINIMIZED:
+        request.placement = Placement::Minimised;
+        break;
+    case SW_SHOWMAXIMIZED:
+        request.placement = Placement::Maximised;
+        break;
+    case SW_SHOWNOACTIVATE:
+        request.placement = Placement::Normal;
+        request.activate = false;
+        break;
+    case SW_SHOW:
+        break;
+    case SW_MINIMIZE:
+    case SW_SHOWMINNOACTIVE:
+        request.placement = Placement::Minimised;
+        request.activate = false;
+        break;
+    case SW_SHOWNA:
+        request.activate = false;
+        break;
+    default:
+        request.known = false;
+        return request;
+    }
+    if (request.placement == Placement::Normal && !(window.style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        request.placement = Placement::Keep;
+    if (request.placement == Placement::Minimised && (window.style & WS_MINIMIZE))
+        request.placement = Placement::Keep;
+    if (request.placement == Placement::Maximised && (window.style & WS_MAXIMIZE))
+        request.placement = Placement::Keep;
+    return request;
+}
+
+// A window minimised, maximised or restored: its style, the normal place
+// and icon place it keeps, and the rectangle it goes to; pop-ups hidden for
+// an icon, and to be shown again when a top-level icon is restored. The
+// window, or null when it is gone.
+Window* ChangePlacement(Window* window, Placement placement, Box& rect, bool& reopenPopups)
+{
+    WindowManager& manager = WindowManager::Get();
+    HWND handle = window->handle;
+    bool wasMinimised = (window->style & WS_MINIMIZE) != 0;
+    if (placement == Placement::Minimised && !window->IsChild()) {
+        ShowOwnedPopups(handle, FALSE); // an icon shows no pop-ups
+        if (!(window = manager.Find(handle)))
+            return nullptr;
+    } else if (wasMinimised) {
+        reopenPopups = !window->IsChild();
+    }
+    if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
+        window->normal = window->rect;
+    if (wasMinimised) // the icon comes back where it was
+        window->iconPosition =
+            POINT{static_cast<std::int16_t>(window->rect.left), static_cast<std::int16_t>(window->rect.top)};
+    window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
+    if (placement == Placement::Minimised) {
+        window->style |= WS_MINIMIZE;
+        rect = IconRect(*window);
+    } else if (placement == Placement::Maximised) {
+        window->style |= WS_MAXIMIZE;
+        rect = MaximisedRect(*window);
+        window = manager.Find(handle);
+    } else {
+        rect = window->normal;
+    }
+    return window;
+}
+
+} // namespace
+
 BOOL ShowWindow(HWND handle, int command)
 {
     if (link::IsPeerWindow(handle))
@@ -337,46 +483,12 @@ BOOL ShowWindow(HWND handle, int command)
         return FALSE;
     command = StartShowOrCommand(*window, command);
     bool wasVisible = window->IsVisibleFlag();
-    bool show = true;
-    bool activate = true;
-    Placement placement = Placement::Keep;
-    switch (command) {
-    case SW_HIDE:
-        show = activate = false;
-        break;
-    case SW_SHOWNORMAL:
-    case SW_RESTORE:
-        placement = Placement::Normal;
-        break;
-    case SW_SHOWMINIMIZED:
-        placement = Placement::Minimised;
-        break;
-    case SW_SHOWMAXIMIZED:
-        placement = Placement::Maximised;
-        break;
-    case SW_SHOWNOACTIVATE:
-        placement = Placement::Normal;
-        activate = false;
-        break;
-    case SW_SHOW:
-        break;
-    case SW_MINIMIZE:
-    case SW_SHOWMINNOACTIVE:
-        placement = Placement::Minimised;
-        activate = false;
-        break;
-    case SW_SHOWNA:
-        activate = false;
-        break;
-    default:
+    const ShowRequest request = ReadShowCommand(*window, command);
+    if (!request.known)
         return wasVisible ? TRUE : FALSE;
-    }
-    if (placement == Placement::Normal && !(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-        placement = Placement::Keep;
-    if (placement == Placement::Minimised && (window->style & WS_MINIMIZE))
-        placement = Placement::Keep;
-    if (placement == Placement::Maximised && (window->style & WS_MAXIMIZE))
-        placement = Placement::Keep;
+    const bool show = request.show;
+    const bool activate = request.activate;
+    const Placement placement = request.placement;
     if (!show && !wasVisible)
         return FALSE;
 
@@ -395,31 +507,8 @@ BOOL ShowWindow(HWND handle, int command)
     if (placement == Placement::Keep) {
         flags |= SWP_NOMOVE | SWP_NOSIZE;
     } else {
-        bool wasMinimised = (window->style & WS_MINIMIZE) != 0;
-        if (placement == Placement::Minimised && !window->IsChild()) {
-            ShowOwnedPopups(handle, FALSE); // an icon shows no pop-ups
-            if (!(window = manager.Find(handle)))
-                return wasVisible ? TRUE : FALSE;
-        } else if (wasMinimised) {
-            reopenPopups = !window->IsChild();
-        }
-        if (!(window->style & (WS_MINIMIZE | WS_MAXIMIZE)))
-            window->normal = window->rect;
-        if (wasMinimised) // the icon comes back where it was
-            window->iconPosition = POINT{static_cast<std::int16_t>(window->rect.left),
-                                         static_cast<std::int16_t>(window->rect.top)};
-        window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
-        if (placement == Placement::Minimised) {
-            window->style |= WS_MINIMIZE;
-            rect = IconRect(*window);
-        } else if (placement == Placement::Maximised) {
-            window->style |= WS_MAXIMIZE;
-            rect = MaximisedRect(*window);
-            if (!(window = manager.Find(handle)))
-                return wasVisible ? TRUE : FALSE;
-        } else {
-            rect = window->normal;
-        }
+        if (!(window = ChangePlacement(window, placement, rect, reopenPopups)))
+            return wasVisible ? TRUE : FALSE;
         flags |= SWP_FRAMECHANGED;
     }
     if (!activate && placement == Placement::Keep && show && !wasVisible)
