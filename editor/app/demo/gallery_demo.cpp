@@ -22,6 +22,7 @@
 // linked copy of the image. tools/gallery/gallery snaps every target of the list.
 #include "base/messages.h"
 #include "commands/navigation.h"
+#include "commands/quickmenus.h"
 #include "demodrive.h"
 #include "dialogs/commitdialogs.h"
 #include "dialogs/componenttypes.h"
@@ -267,7 +268,7 @@ void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
             SETACTIVEVYNREFERENCE(schedule, 0, 1);
         }
         SetTimer(HWND{}, 3, 500, TellShown);
-        frame->PostMessage(WM_COMMAND, ScheduleEditorPage);
+        OpenScheduleEditor(frame, 0, static_cast<int16_t>(ScheduleEditorPage));
         return;
     }
     if (frame && DataWindowState >= 0) {
