@@ -7,6 +7,8 @@
 
 #include "kitentry.h"
 
+#include <algorithm>
+
 using namespace spread::entry;
 
 namespace {
@@ -178,6 +180,26 @@ BOOL CSpread::GetCellArea(RECT* area)
     return CallKit<GetCellAreaProc>(spread::entry::GetCellArea, BOOL(FALSE), m_hWnd, area);
 }
 
+namespace {
+
+// The width in pixels a grid's header column needs to show each row header
+// whole, with the 3 pixels the grid keeps clear on either side of a text.
+std::int16_t RowHeaderPixels(CWnd* grid, const std::vector<std::string>& headers)
+{
+    constexpr int Margins = 6;
+    CFont* font = GetSharedFont(9);
+    CClientDC dc(grid);
+    HGDIOBJ before = font ? ::SelectObject(dc.GetSafeHdc(), font->GetSafeHandle()) : HGDIOBJ{};
+    int widest = 0;
+    for (const std::string& each : headers)
+        widest = std::max<int>(widest, dc.GetTextExtent(each.c_str(), static_cast<int>(each.size())).cx);
+    if (before)
+        ::SelectObject(dc.GetSafeHdc(), before);
+    return static_cast<std::int16_t>(widest + Margins);
+}
+
+} // namespace
+
 void CSpread::SetUp(const SpreadSetup& setup)
 {
     if (setup.redrawOff)
@@ -190,11 +212,18 @@ void CSpread::SetUp(const SpreadSetup& setup)
         SetBlockFont(spread::HeaderIndex, spread::HeaderIndex, setup.columns, setup.fontRows,
                      static_cast<HFONT>(font->GetSafeHandle()), FALSE);
 
+    std::vector<std::string> numbers = setup.rowHeaders;
+    if (numbers.empty())
+        for (int row = 1; row <= 12; ++row)
+            numbers.push_back(std::to_string(row));
     RECT area{};
     GetCellArea(&area);
     for (int column = 0; column <= setup.columns && column < static_cast<int>(setup.widths.size()); ++column) {
         double units = 0;
         auto pixels = static_cast<std::int16_t>((area.right - area.left) * setup.widths[column]);
+        // The header column holds its row headers whole.
+        if (column == 0)
+            pixels = std::max(pixels, RowHeaderPixels(this, numbers));
         WidthFromPixels(pixels, &units);
         SetColumnWidth(FromZero(column), units);
     }
@@ -207,10 +236,6 @@ void CSpread::SetUp(const SpreadSetup& setup)
 
     SetBlockText(spread::HeaderIndex, spread::HeaderIndex, setup.columns, spread::HeaderIndex,
                  CString(setup.header.c_str()));
-    std::vector<std::string> numbers = setup.rowHeaders;
-    if (numbers.empty())
-        for (int row = 1; row <= 12; ++row)
-            numbers.push_back(std::to_string(row));
     std::string rowText;
     for (const std::string& each : numbers)
         rowText += (rowText.empty() ? "" : "\r\n") + each;

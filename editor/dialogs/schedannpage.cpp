@@ -204,6 +204,43 @@ CSchAnnTabDlgPage::CSchAnnTabDlgPage(CPropertySheet* sheet, int16_t start)
 
 CSchAnnTabDlgPage::~CSchAnnTabDlgPage() = default;
 
+namespace {
+
+const char* EditLabel(int row, bool wide)
+{
+    static const char* const labels[2][3] = {{"Name:", "Type:", "Group:"},
+                                             {"Schedule:", "Schedule Type:", "Schedule Group:"}};
+    return labels[wide ? 1 : 0][row];
+}
+
+// The room the source letters take before a box: their width and the gaps
+// on either side of them.
+int LetterRoom()
+{
+    return ScaleX(6) + 8 * ScreenCharWidth / 7 + 2;
+}
+
+// The right end of the widest of the type and group labels, in the label
+// font; 0 before the page has its window.
+int EditLabelsRight(CWnd* page, bool wide)
+{
+    if (!page->m_hWnd)
+        return 0;
+    CClientDC dc(page);
+    CFont* label = GetStyleFont(FontNormal, 0, 0);
+    CFont* before = label ? dc.SelectObject(label) : nullptr;
+    int widest = 0;
+    for (int row : {1, 2}) {
+        const char* text = EditLabel(row, wide);
+        widest = std::max<int>(widest, dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx);
+    }
+    if (before)
+        dc.SelectObject(before);
+    return ScaleX(15) + widest;
+}
+
+} // namespace
+
 void CSchAnnTabDlgPage::ComputeLayout()
 {
     if (!ResolveScheduleKeywords())
@@ -229,7 +266,8 @@ void CSchAnnTabDlgPage::ComputeLayout()
     l.nameTop = l.editTop + ScaleY(30);
     l.typeTop = l.nameTop + ScaleY(25);
     l.groupTop = l.typeTop + ScaleY(25);
-    l.editComboLeft = s.wide ? ScaleX(122) : ScaleX(65);
+    l.editComboLeft =
+        std::max(s.wide ? ScaleX(122) : ScaleX(65), EditLabelsRight(this, s.wide != 0) + LetterRoom());
     l.nameLeft = l.editComboLeft - ScaleX(40);
     l.nameRight = l.editComboLeft + (s.wide ? ScaleX(175) : ScaleX(150));
     l.typeRight = l.editComboLeft + ScaleX(100);
@@ -294,9 +332,21 @@ BOOL CSchAnnTabDlgPage::CreateScreenControls()
     m_pNameCombo =
         MakeCombo(this, NameComboId, CRect(l.nameLeft, l.nameTop, l.nameRight, l.nameTop + ScaleY(120)),
                   ComponentNameKeyword, 0, 0, "");
+    // Each box of the edit section starts below the one above it, however
+    // tall their selection fields are.
+    auto below = [this](CWnd* above, int top) {
+        CRect place;
+        if (!above)
+            return top;
+        above->GetWindowRect(&place);
+        ScreenToClient(&place);
+        return std::max<int>(top, place.bottom + 2);
+    };
+    m_layout.typeTop = below(m_pNameCombo, l.typeTop);
     m_pTypeCombo =
         MakeCombo(this, TypeComboId, CRect(l.editComboLeft, l.typeTop, l.typeRight, l.typeTop + ScaleY(220)),
                   s.type, s.typeDataType, s.typeSymbolType, "Select the appropriate annual schedule type");
+    m_layout.groupTop = below(m_pTypeCombo, l.groupTop);
     m_pGroupCombo = MakeCombo(
         this, GroupComboId, CRect(l.editComboLeft, l.groupTop, l.groupRight, l.groupTop + ScaleY(220)),
         s.group, s.groupDataType, s.groupSymbolType, "Select the group which describes this annual schedule");
@@ -587,12 +637,10 @@ void CSchAnnTabDlgPage::OnPaint()
     DrawScreenText(&dc, heading, TA_LEFT, RGB(0, 0, 0), ScaleX(10), l.editTop + ScaleY(5),
                    "Edit Annual Schedule");
     CFont* label = GetStyleFont(FontNormal, 0, 0);
-    DrawScreenText(&dc, label, TA_LEFT, RGB(0, 0, 0), ScaleX(15), l.nameTop + 3,
-                   s.wide ? "Schedule:" : "Name:");
-    DrawScreenText(&dc, label, TA_LEFT, RGB(0, 0, 0), ScaleX(15), l.typeTop + 3,
-                   s.wide ? "Schedule Type:" : "Type:");
-    DrawScreenText(&dc, label, TA_LEFT, RGB(0, 0, 0), ScaleX(15), l.groupTop + 3,
-                   s.wide ? "Schedule Group:" : "Group:");
+    const int tops[3] = {l.nameTop, l.typeTop, l.groupTop};
+    for (int row = 0; row < 3; ++row)
+        DrawScreenText(&dc, label, TA_LEFT, RGB(0, 0, 0), ScaleX(15), tops[row] + 3,
+                       EditLabel(row, s.wide != 0));
     for (int row = 0; row < l.rows; ++row)
         DrawScreenText(&dc, label, TA_RIGHT, RGB(0, 0, 0), l.comboLeft - ScaleX(5),
                        l.firstRowTop + row * l.rowPitch + 3, "Annual Schedule:");

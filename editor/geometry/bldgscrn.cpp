@@ -410,6 +410,11 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
                                    RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
                 LayOutPlantSchematic();
                 TheCoreState.PlantDataChanged = 0;
+                // An old schematic's band and labels go with it: the whole
+                // view is painted again, not only the part this paint was
+                // for.
+                if (plantControl)
+                    Invalidate();
             }
         }
         DrawDiagramWindow(dc, m_dFactorX, m_dFactorY, m_nDiagramScreen, -1);

@@ -28,6 +28,28 @@
 
 namespace {
 
+constexpr char SimDefaultedText[] = "- simulation defaulted -";
+
+// The marker's label of a number left to the simulation, in the longest
+// form the edit's formatting rectangle holds in its font.
+CString SimDefaultedLabel(CEdit* edit)
+{
+    static const char* const forms[] = {SimDefaultedText, "sim. defaulted", "sim. default"};
+    RECT format{};
+    edit->SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    CClientDC dc(edit);
+    HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), edit->GetFont());
+    const char* chosen = forms[std::size(forms) - 1];
+    for (const char* form : forms) {
+        if (dc.GetTextExtent(form, static_cast<int>(std::strlen(form))).cx <= format.right - format.left) {
+            chosen = form;
+            break;
+        }
+    }
+    ::SelectObject(dc.GetSafeHdc(), before);
+    return chosen;
+}
+
 // RUN-PERIOD's years, which are shown without thousands commas. TRUE once
 // both are known; an unresolved one is looked for again at the next call.
 VynIndex RunPeriodBeginYear{"RUN-PERIOD", "BEGIN-YEAR"};
@@ -428,6 +450,8 @@ LRESULT CKAPEdit::OnRefreshValue(WPARAM, LPARAM)
         notApplicable = ShowModelValue(text, id);
     }
     SetNotApplicable(notApplicable);
+    if (IsNumericDataType(m_nDisplayDataType, b.command != 0) && text == SimDefaultedText)
+        text = SimDefaultedLabel(this);
     Invalidate();
     SetWindowText(text);
     SetModify(FALSE);

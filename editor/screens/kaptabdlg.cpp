@@ -345,12 +345,16 @@ void CKAPTabDlgPage::DrawControlFrame(int16_t id, int16_t flagA, int16_t flagB)
     CWnd* child = GetDlgItem(id);
     if (!child)
         return;
-    CRect page, control;
-    GetWindowRect(&page);
+    // The box is drawn in the client area, so it is placed from the client
+    // area's origin, inside the page's border, and its right edge two
+    // pixels clear of the control, as on the screens.
+    CPoint origin(0, 0);
+    ClientToScreen(&origin);
+    CRect control;
     child->GetWindowRect(&control);
-    int top = control.top - page.top;
-    int bottom = control.bottom - page.top + 1;
-    int right = control.left - page.left - 1;
+    int top = control.top - origin.y;
+    int bottom = control.bottom - origin.y + 1;
+    int right = control.left - origin.x - 2;
     if (auto* edit = dynamic_cast<CKAPEdit*>(child)) {
         top -= 2;
         right -= edit->m_binding.controlType == ControlTypeNavEdit ? 5 : 3;

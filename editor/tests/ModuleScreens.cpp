@@ -183,25 +183,29 @@ TEST_F(ModuleScreens, AValueTypedInTheFloorViewIsStoredAndTheScreenStays)
         << ::testing::PrintToString(onView->lines);
 }
 
-// A value whose source is the default shows in its edit, whether it is a
-// number or the marker of a number the engine works out itself.
+// A value whose source is the default shows in its edit: a number as
+// itself; one the keyword leaves to the simulation, which has none to show,
+// as the label that says so, in the longest form its edit shows whole.
 TEST_F(ModuleScreens, DefaultValuesShowInTheirEdits)
 {
+    const char* const simulation = "- simulation defaulted -";
     const struct {
         int16_t state;
         const char* command;
         const char* name;
         UINT edit;
-        const char* shown;
+        const char* shown; // null: the simulation's label
     } cases[] = {
-        {7, "EXTERIOR-WALL", "South wall ground", 12059, "- simulation defaulted -"},     // Width
-        {7, "EXTERIOR-WALL", "South wall ground", 12060, "- simulation defaulted -"},     // Height
-        {7, "EXTERIOR-WALL", "South wall ground", 12058, "90.00"},                        // Tilt
-        {12, "UNDERGROUND-WALL", "Slab meeting room", 12110, "- simulation defaulted -"}, // Width
-        {17, "CIRCULATION-LOOP", "Chilled water", 12156, "- simulation defaulted -"},     // Cooling supply
-        {17, "CIRCULATION-LOOP", "Hot water", 12155, "- simulation defaulted -"},         // Heating supply
-        {15, "SPACE", "Meeting room first", 12140, "- simulation defaulted -"},           // Floor Area
+        {7, "EXTERIOR-WALL", "South wall ground", 12059, nullptr},     // Width
+        {7, "EXTERIOR-WALL", "South wall ground", 12060, nullptr},     // Height
+        {7, "EXTERIOR-WALL", "South wall ground", 12058, "90.00"},     // Tilt
+        {7, "EXTERIOR-WALL", "South wall ground", 12057, "0.00"},      // Azimuth
+        {12, "UNDERGROUND-WALL", "Slab meeting room", 12110, nullptr}, // Width
+        {17, "CIRCULATION-LOOP", "Chilled water", 12156, nullptr},     // Cooling supply
+        {17, "CIRCULATION-LOOP", "Hot water", 12155, nullptr},         // Heating supply
+        {15, "SPACE", "Meeting room first", 12140, nullptr},           // Floor Area
     };
+    const std::vector<std::string> forms{simulation, "sim. defaulted", "sim. default"};
     for (const auto& each : cases) {
         SCOPED_TRACE(each.edit);
         LONG reference = ComponentNamed(each.command, each.name);
@@ -213,7 +217,28 @@ TEST_F(ModuleScreens, DefaultValuesShowInTheirEdits)
         CWnd* edit = View()->GetDlgItem(static_cast<int>(each.edit));
         ASSERT_NE(edit, nullptr);
         EXPECT_EQ(edit->SendMessage(WM_GETVALUESTATUS), 1) << "the processor's default value";
-        EXPECT_EQ(std::string(static_cast<LPCSTR>(Shown(each.edit))), each.shown);
+        const std::string shown = static_cast<LPCSTR>(Shown(each.edit));
+        if (each.shown) {
+            EXPECT_EQ(shown, each.shown);
+            continue;
+        }
+        EXPECT_NE(std::find(forms.begin(), forms.end(), shown), forms.end()) << shown;
+        // Whole in the edit, and no shorter than it need be.
+        RECT format{};
+        edit->SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        CClientDC dc(edit);
+        HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), edit->GetFont());
+        auto width = [&dc](const std::string& text) {
+            return dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx;
+        };
+        const int room = format.right - format.left;
+        EXPECT_LE(width(shown), room) << shown;
+        for (const std::string& longer : forms) {
+            if (longer == shown)
+                break;
+            EXPECT_GT(width(longer), room) << longer << " would fit";
+        }
+        ::SelectObject(dc.GetSafeHdc(), before);
     }
 }
 

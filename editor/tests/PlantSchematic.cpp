@@ -763,3 +763,20 @@ TEST_F(PlantSchematic, EquipmentOnALoopShowsInItsSchematic)
 }
 
 } // namespace
+
+// Another loop made active, the paint that lays out its schematic, for
+// however small a part of the view it came, leaves nothing of the old
+// loop's: the whole view is painted again.
+TEST_F(PlantSchematic, AnotherLoopsSchematicReplacesTheOldOneWhole)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowLoop("Chilled water"));
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_TRUE(SETACTIVEVYNREFERENCE(ComponentNamed("CIRCULATION-LOOP", "Condenser water"), 0, 1));
+    CRect corner(0, 0, 8, 8);
+    view->InvalidateRect(&corner);
+    view->UpdateWindow();
+    CRect stale;
+    EXPECT_TRUE(::GetUpdateRect(view->m_hWnd, &stale, FALSE)) << "nothing is left to paint";
+    EXPECT_EQ(stale, client);
+}

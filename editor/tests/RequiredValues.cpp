@@ -5,6 +5,7 @@
 #include "commands/componentcommands.h"
 #include "creationanswers.h"
 #include "dialogs/commitdialogs.h"
+#include "requiredanswers.h"
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
 #include "screens/screenservices.h"
@@ -176,4 +177,57 @@ TEST_F(RequiredValues, AChoiceInARowsListIsStoredInItsKeyword)
         EXPECT_STREQ(name, stored[i]) << "row " << i;
     }
     EXPECT_EQ(VYNAREANYREQUIREDDATAUNDEFINED(space, 0, office), 0);
+}
+
+// The scripted answers put plant equipment on a loop of its kind, where the
+// loop's schematic shows it: a water heater on the domestic hot water, a
+// ground loop on the condenser water, a steam meter on the hot water, though
+// the chilled water comes first in their lists.
+TEST_F(RequiredValues, TheScriptedAnswersPutEquipmentOnALoopOfItsKind)
+{
+    const LONG loops = VynCommandIndex("CIRCULATION-LOOP");
+    const LONG loopType = VynKeywordIndex("CIRCULATION-LOOP", "TYPE");
+    LONG dhw = VYNCREATEOBJECT(loops, 0, "Domestic hot water");
+    ASSERT_GT(dhw, 0);
+    LONG changes = 0;
+    ASSERT_EQ(INSERTVYNTREENODE(0, loops, dhw, &changes), 1);
+    LONG dhwType =
+        GETVYNSYMBOLINDEX(GETVYNSYMBOLTYPE(static_cast<SHORT>(loops), static_cast<SHORT>(loopType)), "DHW");
+    ASSERT_GT(VYNSETDATA(loops, loopType, &dhwType, dhw, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1), 0);
+    const struct {
+        const char* command;
+        const char* caption;
+        const char* keyword;
+        const char* loop;
+    } cases[] = {
+        {"DW-HEATER", "Create Domestic Water Heater", "DHW-LOOP", "Domestic hot water"},
+        {"GROUND-LOOP-HX", "Create Ground Loop Heat Exchanger", "CIRCULATION-LOOP", "Condenser water"},
+        {"STEAM-METER", "Create Steam Meter", "CIRCULATION-LOOP", "Hot water"},
+        {"CHILLER", "Create Chiller", "CHW-LOOP", "Chilled water"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.command);
+        const LONG command = VynCommandIndex(each.command);
+        WhenCreateDialog(program, each.caption, [](CCreateDlg& dialog) {
+            if (CKAPComboBox* types = dialog.m_pTypeBox; types && types->GetCount() > 0) {
+                types->SetCurSel(0);
+                types->SendMessage(WM_STOREVALUE);
+            }
+        });
+        program.WhenWindowAppears(IsRequiredDialog, [](HWND window) {
+            CWnd* dialog = CWnd::FromHandlePermanent(window);
+            GiveRequiredValues(dialog);
+            dialog->PostMessage(WM_PRESSOK);
+        });
+        LONG before = GETNUMVYNCOMMANDOCCURENCES(command);
+        ASSERT_EQ(::CreateComponents(command, frame, 0, 0, 0, frame), 1);
+        program.PumpUntilIdle();
+        ASSERT_EQ(GETNUMVYNCOMMANDOCCURENCES(command), before + 1);
+        LONG made = GETACTIVEVYNREFERENCE(command);
+        LONG symbol = 0;
+        ASSERT_GT(VYNRETRIEVEDATA(command, VynKeywordIndex(each.command, each.keyword), &symbol, made, 0, -1,
+                                  0, -1, -1, -1, -1, 0, 2),
+                  0);
+        EXPECT_EQ(GETVYNREFIDXFROMCOMSYMIDXS(loops, symbol), ComponentNamed("CIRCULATION-LOOP", each.loop));
+    }
 }

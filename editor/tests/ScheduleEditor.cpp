@@ -3,6 +3,7 @@
 // day page edited by dragging an hour bar, by typing and by a flag box, and
 // the edit-week page's day boxes and profile.
 #include "apphost.h"
+#include "base/drawing.h"
 #include "calllog.h"
 #include "commands/quickmenus.h"
 #include "dialogs/keyworddlgs.h"
@@ -14,6 +15,7 @@
 #include "screens/kapcombo.h"
 #include "screens/kapedit.h"
 #include "screens/kapspread.h"
+#include "screens/screenpaint.h"
 #include "vynnames.h"
 
 #include "keyvant/keyvant.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -515,3 +518,115 @@ TEST_F(ScheduleEditor, TheCompareWeeksPageFollowsAWeekAddedOnTheAnnualPage)
 }
 
 } // namespace
+
+namespace {
+
+// The texts drawn on a window with where TextOut put them.
+class TextLog : public gdi::internal::DcRecorder {
+public:
+    struct Text {
+        int x, y;
+        std::string text;
+    };
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        Text drawn{};
+        char text[64] = {};
+        const std::string line(arguments);
+        if (call == "TextOut" &&
+            std::sscanf(line.c_str(), "%d, %d, %63[^,]", &drawn.x, &drawn.y, text) == 3) {
+            drawn.text = text;
+            texts.push_back(drawn);
+        }
+    }
+    std::vector<Text> texts;
+};
+
+} // namespace
+
+// On the annual page of a wide sheet the labels of the edit section, the
+// source letters of the type and group boxes, and the boxes, grid and
+// buttons each keep a place of their own, a pixel or more from the others.
+TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
+{
+    MakeActive("SCHEDULE", "Office occupancy");
+    auto log = std::make_shared<TextLog>();
+    std::vector<CRect> controls;
+    std::vector<std::string> names;
+    CRect client;
+    int letterHeight = 0, labelHeight = 0;
+    std::vector<int> widths;
+    RunEditor(31780, "Office day", {[&](CSchedTabDlg* editor) {
+                  auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetActivePage());
+                  ASSERT_NE(page, nullptr);
+                  page->GetClientRect(&client);
+                  for (HWND each : ChildWindows(page)) {
+                      if (!::IsWindowVisible(each))
+                          continue;
+                      CRect place;
+                      ::GetWindowRect(each, &place);
+                      page->ScreenToClient(&place);
+                      controls.push_back(place);
+                      char text[64] = {};
+                      ::GetWindowText(each, text, sizeof text);
+                      names.emplace_back(std::to_string(::GetDlgCtrlID(each)) + " " + text);
+                  }
+                  ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
+                  page->Invalidate();
+                  page->UpdateWindow();
+                  user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+                  // The texts' widths in the fonts they are drawn in.
+                  CClientDC dc(page);
+                  CFont* before = dc.SelectObject(GetStyleFont(FontSmall, 0, 0));
+                  letterHeight = dc.GetTextExtent("D", 1).cy;
+                  dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
+                  labelHeight = dc.GetTextExtent("S", 1).cy;
+                  for (const auto& each : log->texts) {
+                      dc.SelectObject(GetStyleFont(each.text.size() == 1 ? FontSmall : FontNormal, 0, 0));
+                      widths.push_back(
+                          dc.GetTextExtent(each.text.c_str(), static_cast<int>(each.text.size())).cx);
+                  }
+                  dc.SelectObject(before);
+              }});
+    ASSERT_GE(controls.size(), 5u);
+    // The controls apart from each other.
+    for (size_t i = 0; i < controls.size(); ++i)
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&controls[i], &controls[j]))
+                << names[i] << " and " << names[j];
+        }
+    // The edit section's labels and the letters beside its boxes, each with
+    // a pixel's gap, clear of the controls and of each other.
+    std::vector<CRect> boxes;
+    std::vector<std::string> drawn;
+    for (size_t i = 0; i < log->texts.size(); ++i) {
+        const auto& each = log->texts[i];
+        const bool letter = each.text.size() == 1;
+        const bool label = each.text.rfind("Schedule", 0) == 0;
+        if (!letter && !label)
+            continue;
+        const int left = letter ? each.x - widths[i] : each.x;
+        boxes.emplace_back(left - 1, each.y - 1, left + widths[i] + 1,
+                           each.y + (letter ? letterHeight : labelHeight) + 1);
+        drawn.push_back(each.text);
+    }
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Schedule Type:"), 1);
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "Schedule Group:"), 1);
+    EXPECT_GE(
+        std::count_if(drawn.begin(), drawn.end(), [](const std::string& text) { return text.size() == 1; }),
+        4);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        for (size_t j = i + 1; j < boxes.size(); ++j) {
+            // A box's two letters are one pair, drawn close on purpose.
+            if (drawn[i].size() == 1 && drawn[j].size() == 1)
+                continue;
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&boxes[i], &boxes[j])) << drawn[i] << " and " << drawn[j];
+        }
+        for (size_t j = 0; j < controls.size(); ++j) {
+            CRect overlap;
+            EXPECT_FALSE(overlap.IntersectRect(&boxes[i], &controls[j])) << drawn[i] << " and " << names[j];
+        }
+    }
+}

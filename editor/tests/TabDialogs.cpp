@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -717,3 +718,106 @@ TEST_F(TabDialogs, AConstructionChosenOnTheWallsScreenIsSavedWithTheWall)
 }
 
 } // namespace
+
+namespace {
+
+// The source and kind letters drawn on a page, where TextOut places them.
+class LetterLog : public gdi::internal::DcRecorder {
+public:
+    struct Letter {
+        int x, y;
+        std::string text;
+    };
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call != "TextOut")
+            return;
+        Letter letter{};
+        char text[8] = {};
+        const std::string line(arguments);
+        if (std::sscanf(line.c_str(), "%d, %d, %7[^,]", &letter.x, &letter.y, text) == 3) {
+            letter.text = text;
+            letters.push_back(letter);
+        }
+    }
+    std::vector<Letter> letters;
+};
+
+} // namespace
+
+// On every page of the sample's tab dialogs the letters of a control's
+// value source and kind lie in its page, clear of every control as on the
+// screens: three pixels beside them, one above and below, from the control
+// itself (an edit's frame, drawn round it, included) and its neighbours.
+TEST_F(TabDialogs, SourceLettersKeepClearOfEveryControlOfThePages)
+{
+    CClientDC screen(nullptr);
+    CFont* small = GetStyleFont(FontSmall, 0, 0);
+    ASSERT_NE(small, nullptr);
+    CFont* before = screen.SelectObject(small);
+    TEXTMETRIC metrics{};
+    screen.GetTextMetrics(&metrics);
+    int pagesSeen = 0, lettersSeen = 0;
+    // The letters of every control of the sheet's active page, which must
+    // be the page asked for, measured; then the sheet is closed.
+    auto check = [&](int16_t id) {
+        CKAPTabDlg* sheet = OpenSheet();
+        auto* page = sheet ? dynamic_cast<CKAPTabDlgPage*>(sheet->GetActivePage()) : nullptr;
+        if (page && page->m_nPageId == id) {
+            ++pagesSeen;
+            std::vector<CRect> controls;
+            for (HWND each : ChildWindows(page)) {
+                CWnd* child = CWnd::FromHandlePermanent(each);
+                if (!child || !child->IsWindowVisible())
+                    continue;
+                CRect place = PlaceOf(child);
+                // An edit's frame is drawn round it.
+                if (dynamic_cast<CKAPEdit*>(child))
+                    place.left -= 3;
+                controls.push_back(place);
+            }
+            CRect client;
+            page->GetClientRect(&client);
+            auto log = std::make_shared<LetterLog>();
+            EXPECT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
+            for (HWND each : ChildWindows(page))
+                page->DrawControlFrame(static_cast<int16_t>(::GetDlgCtrlID(each)), 1, 0);
+            user::internal::AttachWindowRecorder(page->m_hWnd, nullptr);
+            for (const auto& letter : log->letters) {
+                const int width =
+                    screen.GetTextExtent(letter.text.c_str(), static_cast<int>(letter.text.size())).cx;
+                // Right-aligned at x, three pixels clear of the controls
+                // beside it, as on the screens, and one above and below.
+                CRect box(letter.x - width - 3, letter.y - 1, letter.x + 3, letter.y + metrics.tmHeight + 1);
+                ++lettersSeen;
+                EXPECT_TRUE(client.PtInRect(CPoint(letter.x - width, letter.y)))
+                    << id << ": " << letter.text << " at " << letter.x;
+                for (const CRect& control : controls) {
+                    CRect overlap;
+                    EXPECT_FALSE(overlap.IntersectRect(&box, &control))
+                        << id << ": " << letter.text << " at " << letter.x << ", " << letter.y
+                        << " meets the control at " << control.left << ", " << control.top << " - "
+                        << control.right << ", " << control.bottom;
+                }
+            }
+        }
+        if (sheet)
+            sheet->PostMessage(WM_COMMAND, sheet->m_nModal ? IDOK : IDCANCEL);
+    };
+    for (int16_t id = 3000; id <= 3999; ++id) {
+        const CPXTabDlgSheet* definition = PXGETTABDLGPAGE(id) ? PXGETTABDLGWINDOW(id) : nullptr;
+        if (!definition)
+            continue;
+        // A modal sheet is looked at from within its own loop.
+        if (definition->m_bModal)
+            program.WhenIdle([&check, id] { check(id); });
+        frame->NavigateTo(static_cast<UINT>(id));
+        program.PumpUntilIdle();
+        if (!definition->m_bModal)
+            check(id);
+        program.PumpUntilIdle();
+    }
+    screen.SelectObject(before);
+    EXPECT_GE(pagesSeen, 30);
+    EXPECT_GE(lettersSeen, 60);
+}

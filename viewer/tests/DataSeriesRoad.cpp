@@ -11,6 +11,7 @@
 #include "filterdlgs.h"
 #include "formatsheets.h"
 #include "lumiradoc.h"
+#include "shared.h"
 
 #include "win/commdlg.h"
 #include "win/gdiinternal.h"
@@ -124,7 +125,7 @@ TEST_F(DataSeriesRoad, TheShippedNonHourlyReportsNameEverySeriesOnItsButton)
 
 // The Data Series grid's titles, each drawn into the part of its cell that
 // shows: the fourth column runs past the grid's edge and keeps its title
-// in sight.
+// in sight, and the header column holds "key" whole.
 TEST_F(DataSeriesRoad, TheDataSeriesGridShowsItsTitlesWhereTheyCanBeSeen)
 {
     struct Rooms : gdi::internal::DcRecorder {
@@ -145,11 +146,18 @@ TEST_F(DataSeriesRoad, TheDataSeriesGridShowsItsTitlesWhereTheyCanBeSeen)
     ASSERT_NE(View("Monthly Loads"), nullptr);
     auto log = std::make_shared<Rooms>();
     RECT client{};
+    int keyWidth = 0;
     program.WhenWindowAppears("Format Graphs", [&](HWND window) {
         auto* sheet = dynamic_cast<CFormatObjectsSheet*>(CWnd::FromHandlePermanent(window));
         ASSERT_NE(sheet, nullptr);
         CSpread& grid = sheet->m_dataSeriesPage.m_grid;
         grid.GetClientRect(&client);
+        {
+            CClientDC dc(&grid);
+            HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), GetSharedFont(9)->GetSafeHandle());
+            keyWidth = dc.GetTextExtent("key", 3).cx;
+            ::SelectObject(dc.GetSafeHdc(), before);
+        }
         ASSERT_TRUE(user::internal::AttachWindowRecorder(grid.m_hWnd, log));
         grid.Invalidate();
         grid.UpdateWindow();
@@ -165,6 +173,9 @@ TEST_F(DataSeriesRoad, TheDataSeriesGridShowsItsTitlesWhereTheyCanBeSeen)
         EXPECT_LE(right, client.right) << title;
         EXPECT_GT(right, left) << title;
     }
+    // The last row's header is shown whole in its column.
+    const auto [left, right] = log->rooms["key"];
+    EXPECT_GE(right - left, keyWidth);
 }
 
 TEST_F(DataSeriesRoad, AJulyFilterIsMadeOnTheRunsSystemsFileSavedAndTakenByAnotherReport)

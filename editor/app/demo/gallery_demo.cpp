@@ -9,8 +9,9 @@
 // menu screen and the scalable dialogs) else 0, and its name.
 // With a target, the editor starts on the sample project, the project-open
 // dialog answered by itself, and goes there as its navigation does (a module
-// state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999). The
-// data window of a module state that no view of its own shows (the building
+// state 0-37, a screen dialog 2500-2999, a tab-dialog page 3000-3999, or
+// "schedule", the schedule editor on its annual page, which is placed in
+// code and is listed as CODED). The data window of a module state that no view of its own shows (the building
 // as a whole, the run, the results) is the target "data" and the state: a
 // plain module view is put up at that state, its band showing the window the
 // state defines. The
@@ -21,6 +22,7 @@
 // linked copy of the image. tools/gallery/gallery snaps every target of the list.
 #include "base/messages.h"
 #include "commands/navigation.h"
+#include "commands/quickmenus.h"
 #include "demodrive.h"
 #include "dialogs/commitdialogs.h"
 #include "dialogs/componenttypes.h"
@@ -29,9 +31,11 @@
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 #include "screens/moduleviews.h"
+#include "screens/vynindex.h"
 #include "tests/requiredanswers.h"
 
 #include "panorix/panorix.h"
+#include "tessaro/tessaro.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,6 +68,10 @@ WPARAM Target = 0;
 // The state whose data window alone is shown (a "data" target); -1 for none.
 int16_t DataWindowState = -1;
 constexpr const char* DataWindowTarget = "data";
+// The schedule editor's target, and the page it opens on.
+constexpr const char* ScheduleTarget = "schedule";
+constexpr UINT ScheduleEditorPage = 31780;
+bool ScheduleShown = false;
 
 // A module state's name: the title of its data window (the first label of
 // the band), else its state number.
@@ -123,6 +131,10 @@ int List()
             Line("TABPAGE", id, id, sheet->m_bScalable ? 1 : 0,
                  Title(sheet->m_strTitle) + " - " + static_cast<const char*>(page->m_strCaption));
     }
+    // The schedule editor, placed in code rather than defined, on its
+    // annual page.
+    Line("CODED", static_cast<int>(ScheduleEditorPage), ScheduleTarget, 0,
+         "Edit/View Schedule Data - Annual Compare/Edit");
     std::fflush(stdout);
     return 0;
 }
@@ -157,8 +169,9 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
     }
     // A type the creation asks for and nobody chose: the first the list
     // offers.
-    if (auto* create = dynamic_cast<CCreateDlg*>(active);
-        create && create->m_pTypeBox && create->m_pTypeBox->IsWindowVisible() && create->m_pTypeBox->GetCurSel() < 0)
+    if (auto* create = dynamic_cast<CCreateDlg*>(active); create && create->m_pTypeBox &&
+                                                          create->m_pTypeBox->IsWindowVisible() &&
+                                                          create->m_pTypeBox->GetCurSel() < 0)
         for (int i = 0; i < create->m_pTypeBox->GetCount(); ++i)
             if (static_cast<int32_t>(create->m_pTypeBox->GetItemData(i)) > 0) {
                 create->m_pTypeBox->SetCurSel(i);
@@ -176,10 +189,13 @@ void CALLBACK AnswerCreation(HWND, UINT, UINT, DWORD)
 // dialog turned to the page. The viewer of Review Results is not found.
 bool TargetShown()
 {
+    if (ScheduleShown)
+        return FindWindow(nullptr, "Edit/View Schedule Data") != HWND{};
     if (DataWindowState >= 0) {
         CMainFrame* frame = GetMainFrame();
         CView* view = frame ? frame->GetActiveView() : nullptr;
-        return CurrentModuleState == DataWindowState && view && view->IsKindOf(RUNTIME_CLASS(CDataWindowView));
+        return CurrentModuleState == DataWindowState && view &&
+               view->IsKindOf(RUNTIME_CLASS(CDataWindowView));
     }
     if (Target < static_cast<WPARAM>(ModuleStates)) {
         if (Target == 2)
@@ -213,10 +229,48 @@ void CALLBACK TellShown(HWND, UINT, UINT id, DWORD)
         std::ofstream{ready} << Target << '\n';
 }
 
+// The sample has no domestic hot-water loop: the water heater's screen gets
+// one, so that the heater made for it serves a loop of its kind and the
+// schematic shows it there.
+constexpr WPARAM WaterHeaterState = 23;
+
+void AddDomesticHotWaterLoop()
+{
+    VynIndex loops{"CIRCULATION-LOOP", "TYPE"};
+    if (!loops.Resolve())
+        return;
+    LONG loop = VYNCREATEOBJECT(loops.command, 0, "Domestic hot water");
+    LONG changes = 0;
+    if (loop <= 0 || !INSERTVYNTREENODE(0, loops.command, loop, &changes))
+        return;
+    LONG dhw = GETVYNSYMBOLINDEX(GETVYNSYMBOLTYPE(loops.command, loops.keyword), "DHW");
+    VYNSETDATA(loops.command, loops.keyword, &dhw, loop, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+}
+
 void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
 {
     KillTimer(HWND{}, id);
+    if (Target == WaterHeaterState && DataWindowState < 0)
+        AddDomesticHotWaterLoop();
     CMainFrame* frame = GetMainFrame();
+    if (frame && ScheduleShown) {
+        // The editor opens on the sample's first schedule, made the active
+        // one as a choice in a list makes it.
+        VynIndex schedules{"SCHEDULE"};
+        LONG symbol =
+            schedules.Resolve()
+                ? VYNSYMBOLNAMETOINDEX("Office occupancy", GETSYMBOLTYPEFROMVYNCOMMAND(schedules.command))
+                : 0;
+        LONG schedule = symbol > 0 ? GETVYNREFIDXFROMCOMSYMIDXS(schedules.command, symbol) : 0;
+        LONG changes = 0;
+        if (schedule > 0 && GETACTIVEVYNREFERENCE(schedules.command) != schedule) {
+            INSERTVYNTREENODE(0, schedules.command, schedule, &changes);
+            SETACTIVEVYNREFERENCE(schedule, 0, 1);
+        }
+        SetTimer(HWND{}, 3, 500, TellShown);
+        OpenScheduleEditor(frame, 0, static_cast<int16_t>(ScheduleEditorPage));
+        return;
+    }
     if (frame && DataWindowState >= 0) {
         CurrentModuleState = DataWindowState;
         frame->SwitchView(RUNTIME_CLASS(CDataWindowView));
@@ -236,7 +290,9 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "list") == 0)
         return List();
     const size_t dataPrefix = std::strlen(DataWindowTarget);
-    if (argc > 1 && std::strncmp(argv[1], DataWindowTarget, dataPrefix) == 0)
+    if (argc > 1 && std::strcmp(argv[1], ScheduleTarget) == 0)
+        ScheduleShown = true;
+    else if (argc > 1 && std::strncmp(argv[1], DataWindowTarget, dataPrefix) == 0)
         DataWindowState = static_cast<int16_t>(std::atoi(argv[1] + dataPrefix));
     else if (argc > 1)
         Target = static_cast<WPARAM>(std::atoi(argv[1]));
