@@ -377,6 +377,9 @@ BOOL ShowWindow(HWND handle, int command)
         placement = Placement::Keep;
     if (placement == Placement::Maximised && (window->style & WS_MAXIMIZE))
         placement = Placement::Keep;
+    // An icon made of a maximised window is restored to the maximised window.
+    if (placement == Placement::Normal && (window->style & WS_MINIMIZE) && window->restoreMaximised)
+        placement = Placement::Maximised;
     if (!show && !wasVisible)
         return FALSE;
 
@@ -408,6 +411,7 @@ BOOL ShowWindow(HWND handle, int command)
         if (wasMinimised) // the icon comes back where it was
             window->iconPosition = POINT{static_cast<std::int16_t>(window->rect.left),
                                          static_cast<std::int16_t>(window->rect.top)};
+        window->restoreMaximised = placement == Placement::Minimised && (window->style & WS_MAXIMIZE);
         window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
         if (placement == Placement::Minimised) {
             window->style |= WS_MINIMIZE;
