@@ -8,6 +8,7 @@
 #include "win/gdiinternal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace user::controls {
 
@@ -354,7 +355,21 @@ UINT DialogCode(DWORD kind)
     }
 }
 
+// The control being given the focus with no key or click behind it.
+HWND& QuietFocus()
+{
+    static HWND control;
+    return control;
+}
+
 } // namespace
+
+void FocusWithoutClick(HWND control)
+{
+    HWND before = std::exchange(QuietFocus(), control);
+    SetFocus(control);
+    QuietFocus() = before;
+}
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
@@ -429,8 +444,8 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         SetState(window, StateOf(window) | BST_FOCUS);
         Redraw(window, ODA_FOCUS);
         // A radio button reached by the keyboard is clicked: the arrows move the check.
-        if (IsRadioKind(kind) && GetCapture() != window && !(StateOf(window) & BST_CHECKMASK) &&
-            !(GetKeyState(VK_LBUTTON) & 0x8000))
+        if (IsRadioKind(kind) && GetCapture() != window && window != QuietFocus() &&
+            !(StateOf(window) & BST_CHECKMASK) && !(GetKeyState(VK_LBUTTON) & 0x8000))
             Click(window);
         return 0;
     case WM_KILLFOCUS:
