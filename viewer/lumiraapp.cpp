@@ -109,6 +109,7 @@ CLumiraApp::CLumiraApp() : CWinApp("LUMIRA Windows Application") {}
 
 BOOL CLumiraApp::InitInstance()
 {
+    HeldSettings = std::make_unique<profile::HeldWrites>();
     // 1. The class VELORA finds the viewer by.
     WNDCLASS windowClass{};
     windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
@@ -169,7 +170,14 @@ int CLumiraApp::ExitInstance()
     // 6.
     CloseAllResultsFiles();
     DeleteSharedGdiObjects();
-    return CWinApp::ExitInstance();
+    const int result = CWinApp::ExitInstance();
+    // The settings changed while the program ran, the recent files among
+    // them, each file in one save.
+    if (HeldSettings && !HeldSettings->Save())
+        win::DebugLine(win::FailureChannel, "LUMIRA", "CLumiraApp::ExitInstance",
+                       "a setting could not be saved");
+    HeldSettings.reset();
+    return result;
 }
 
 void CLumiraApp::LoadReviewOptions()

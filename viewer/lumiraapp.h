@@ -5,9 +5,11 @@
 #pragma once
 
 #include "classlib.h"
+#include "win/profile.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 // The class of the viewer's frame and report list, by which VELORA finds
 // the viewer.
@@ -46,6 +48,11 @@ public:
     ResultsFileTable ResultsFiles{};
 
 protected:
+    // The settings the program writes while it runs, saved once at its end
+    // (each file that changed in one replacement) and, for the lists VELORA
+    // reads, as the merge hands them over.
+    std::unique_ptr<profile::HeldWrites> HeldSettings;
+
     // The graph kit's start (its entry 1); negative when it failed.
     virtual int16_t StartGraphKit();
 

@@ -14,6 +14,12 @@ int16_t COurFormView::GetMenuId()
 void COurFormView::OnInitialUpdate()
 {
     CFormView::OnInitialUpdate();
+    // The form is scaled from its design size once. A later initial update
+    // (File New sends one to the view Return has just shown) would scale
+    // the children again, and with them the controls the view has placed
+    // in text units since.
+    if (FormWidth)
+        return;
     FormWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXFULLSCREEN));
     FormHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYFULLSCREEN) - GetSystemMetrics(SM_CYMENU));
     FormScaleX = static_cast<float>(FormWidth) / 640.0f;

@@ -4,6 +4,7 @@
 #include "textrecordfile.h"
 
 #include "win/dos.h"
+#include "win/exports.h"
 #include "win/filesystem.h"
 #include "win/text.h"
 
@@ -249,6 +250,10 @@ void MergeRecentEntries()
     // The new runs stay new until both lists hold them.
     if (WriteSelected("SelectedResults", results, cap) && WriteSelected("SelectedWeather", weather, cap))
         WriteExchangeInt("RecentResults", "NewEntries", 0);
+    // VELORA counts its new runs on from the count: the lists and the count
+    // are handed over now, in one save.
+    if (!profile::SaveHeldWrites(ExchangeIniName))
+        win::DebugLine(win::FailureChannel, "LUMIRA", "MergeRecentEntries", "Lumira.INI could not be saved");
 }
 
 void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,

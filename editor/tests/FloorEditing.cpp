@@ -60,8 +60,8 @@ TEST(FloorDiagramArithmetic, PrecisionFollowsTheWindowsExtentAndReportsRoundAway
         FloorFit view;
         int16_t precision;
     } cases[] = {
-        {{1, -50, -50, 100}, 2},  // inside +-100
-        {{1, -50, -50, 200}, 1},  // reaches past 100 across
+        {{1, -50, -50, 100}, 2}, // inside +-100
+        {{1, -50, -50, 200}, 1}, // reaches past 100 across
         {{10, -500, -500, 800}, 1},
         {{10, -500, -1500, 800}, 0},
     };
@@ -178,8 +178,8 @@ class Bays : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, HWND{}, HMENU{}, HINSTANCE{},
-                              nullptr);
+        window = CreateWindow("static", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, HWND{}, HMENU{},
+                              HINSTANCE{}, nullptr);
         InitSharedGdiObjects(CWnd::FromHandle(window));
         BayWidth = 32;
         BayHeight = 32;
@@ -379,6 +379,9 @@ TEST_F(FloorEditing, TheDiagramFitsTheFloorAndReportsTheCoordinatesUnderTheMouse
         rows += '/';
     }
     EXPECT_EQ(rows, "..o#o../ooo#ooo/#######/ooo#ooo/..o#o../");
+    // A picture of the diagram with the crosshair over it, in the suite's
+    // directory: floor-crosshair.png.
+    EXPECT_TRUE(program.SnapshotWithPointer("floor-crosshair.png", diagram->m_hWnd));
 
     CEditFlrScrn* screen = Screen();
     EXPECT_EQ(screen->m_bCoordinatesShown, 1);
@@ -430,7 +433,8 @@ TEST_F(FloorEditing, TheQuickMenuZoomsAroundTheRightClick)
     program.Click(click.x, click.y, VK_RBUTTON);
     program.PumpUntilIdle();
     menus::SetHandler(previous);
-    EXPECT_EQ(items, (std::vector<std::string>{"Zoom &In", "Zoom &Out", "Zoom To &Fit All", "&Diagram Characteristics"}));
+    EXPECT_EQ(items, (std::vector<std::string>{"Zoom &In", "Zoom &Out", "Zoom To &Fit All",
+                                               "&Diagram Characteristics"}));
     EXPECT_EQ(enabled, (std::vector<UINT>{ID_QUICK_ZOOMIN, ID_QUICK_ZOOMOUT, ID_QUICK_ZOOMFITALL}));
 
     ChooseAt(click, "Zoom In");
@@ -561,7 +565,8 @@ TEST_F(FloorEditing, AFloorWithoutGeometryShowsAxesAndGrid)
     };
     EXPECT_EQ(pixel(axisX, 3), RGB(128, 128, 128)) << "the y axis";
     EXPECT_EQ(pixel(50, axisY), RGB(128, 128, 128)) << "the x axis";
-    EXPECT_EQ(pixel(bare->m_nGridPx * 5, bare->m_nMaxPy - bare->m_nGridPx * 3), RGB(192, 192, 192)) << "a dot";
+    EXPECT_EQ(pixel(bare->m_nGridPx * 5, bare->m_nMaxPy - bare->m_nGridPx * 3), RGB(192, 192, 192))
+        << "a dot";
     EXPECT_EQ(pixel(bare->m_nGridPx * 5 + 1, bare->m_nMaxPy - bare->m_nGridPx * 3 - 1), RGB(0, 0, 0));
     bare->DestroyWindow();
 }
@@ -592,7 +597,8 @@ TEST_F(FloorEditingWithoutBays, TheBayWindowReportsTheFailure)
         reported = reported || box.text == "DrawBay() Failed";
     EXPECT_TRUE(reported);
     EXPECT_EQ(Diagram()->m_nSpaceCount, 2) << "the diagram works";
-    EXPECT_EQ(Stored().grid, FitFloorBox(0, 0, 24, 12, Diagram()->m_nMaxPx + 1, Diagram()->m_nMaxPy + 1).grid);
+    EXPECT_EQ(Stored().grid,
+              FitFloorBox(0, 0, 24, 12, Diagram()->m_nMaxPx + 1, Diagram()->m_nMaxPy + 1).grid);
 }
 
 } // namespace

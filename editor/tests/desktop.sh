@@ -17,29 +17,12 @@ out=$2
 for tool in Xvfb xdotool import; do
     command -v "$tool" >/dev/null || { echo "desktop: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-drive=$out/desktop_drive_c
-rm -rf "$drive"
-cp -a "$build/drive_c" "$drive"
-link=$(mktemp -d)
-chmod 700 "$link"
-disp=""
-for n in $(seq 200 260); do [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
-[ -n "$disp" ] || { echo "desktop: no free display" >&2; exit 1; }
-Xvfb :$disp -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-editor=""
-finish() {
-    [ -n "$editor" ] && kill -- "$editor" 2>/dev/null
-    for viewer in $(pgrep -f "$drive/VELORA/LUMIRA.EXE"); do kill "$viewer" 2>/dev/null; done
-    kill "$xpid" 2>/dev/null
-    rm -rf "$link"
-}
-trap finish EXIT
-export DISPLAY=:$disp VELORA_DRIVE_C=$drive VELORA_LINK_DIR=$link
+# The one set-up of the scripts that drive the programs on a virtual display.
+root=$(cd "$(dirname "$0")" && pwd)
+until [ -f "$root/scripts/virtual-desktop" ] || [ "$root" = / ]; do root=$(dirname "$root"); done
+. "$root/scripts/virtual-desktop"
+virtual_desktop desktop "$build" "$out" 200 260
 unset VELORA_DISPLAY
-for _ in $(seq 1 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 
 failed=0
 shot() { import -window root "$out/desktop-$1.png"; }

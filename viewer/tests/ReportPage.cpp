@@ -264,6 +264,38 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
     EXPECT_EQ(after, before) << "nothing was written";
 }
 
+// Return brings the report list back laid out as it was first shown: the
+// list and the file choices place themselves once, in text units, and the
+// initial update that follows Return's File New leaves them where they are.
+TEST_F(ReportView, ReturnBringsTheListBackWithItsControlsWhereTheyWereAtTheFirstShow)
+{
+    auto places = [this] {
+        std::map<int, std::vector<int>> rects;
+        CMainView* list = List();
+        for (HWND child = ::GetWindow(list->m_hWnd, GW_CHILD); child;
+             child = ::GetWindow(child, GW_HWNDNEXT)) {
+            CRect r;
+            ::GetWindowRect(child, &r);
+            list->ScreenToClient(&r);
+            rects[::GetDlgCtrlID(child)] = {r.left, r.top, r.right, r.bottom};
+        }
+        return rects;
+    };
+    Select("Monthly Loads");
+    const auto first = places();
+    ASSERT_TRUE(first.count(IDC_REPORT_LIST));
+    ASSERT_TRUE(first.count(IDC_FILE_CHOICE_FIRST));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NE(View("Monthly Loads"), nullptr);
+        Command(ID_PAGE_RETURN);
+        ASSERT_NE(List(), nullptr);
+        Paint(List());
+        Select("Monthly Loads");
+        EXPECT_EQ(places(), first);
+    }
+}
+
 TEST_F(ReportView, EveryShippedReportShowsTheRunsValuesWithoutAQuestion)
 {
     for (const char* name : {"Monthly Loads", "Peak Week Loads", "Weather Day", "Space Loads"}) {

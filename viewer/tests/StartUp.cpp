@@ -6,11 +6,18 @@
 #include "mainview.h"
 #include "shared.h"
 
+#include "harness/scratch.h"
+#include "resultslists.h"
+#include "win/filesystem.h"
 #include "win/help.h"
 #include "win/menu.h"
 #include "win/print.h"
+#include "win/profile.h"
 
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -151,3 +158,60 @@ TEST_F(StartUp, AGraphKitThatDoesNotStartEndsTheProgram)
 }
 
 } // namespace
+
+namespace {
+
+int settingWrites = 0;
+void CountSettingWrite()
+{
+    ++settingWrites;
+}
+
+// A file's bytes and the time it was last written.
+std::pair<std::string, std::filesystem::file_time_type> Written(const char* dosPath)
+{
+    const std::string host = dosfs::HostPath(dosPath);
+    return {harness::ReadHostFile(host), std::filesystem::last_write_time(host)};
+}
+
+} // namespace
+
+// The viewer's settings are written once, at its end, and only when one
+// changed: a start and stop that changes nothing leaves both INI files as
+// they were without a write; what changed while it ran is saved at the end,
+// each file in one write.
+TEST_F(StartUp, SettingsAreWrittenOnceAtTheEndAndOnlyWhenOneChanged)
+{
+    const char* const files[] = {"C:\\WINDOWS\\Lumira.INI", "C:\\VELORA\\LUMIRA.INI"};
+    // The first start merges the recent lists into Lumira.INI.
+    ASSERT_TRUE(Start());
+    Stop();
+    std::vector<std::pair<std::string, std::filesystem::file_time_type>> before;
+    for (const char* file : files)
+        before.push_back(Written(file));
+    profile::internal::SetWriteHook(CountSettingWrite);
+    settingWrites = 0;
+    ASSERT_TRUE(Start());
+    Stop();
+    EXPECT_EQ(settingWrites, 0) << "a start and stop that changed nothing";
+    for (size_t i = 0; i < std::size(files); ++i)
+        EXPECT_EQ(Written(files[i]), before[i]) << files[i];
+
+    // Another report chosen (Lumira.INI) and black and white (LUMIRA.INI).
+    ASSERT_TRUE(Start());
+    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    CHelpListBox& reports = list->ReportList();
+    ASSERT_GE(reports.GetCount(), 2);
+    reports.SetCurSel(reports.GetCurSel() == 0 ? 1 : 0);
+    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
+    const CString chosen = list->GetSelectedReport()->FilePath;
+    app->ViewInBW = 1;
+    Idle();
+    EXPECT_EQ(settingWrites, 0) << "nothing is written while the viewer runs";
+    Stop();
+    profile::internal::SetWriteHook(nullptr);
+    EXPECT_EQ(settingWrites, 2) << "each file once";
+    EXPECT_STREQ(GetExchangeString("SelectedReport", "FileName"), chosen);
+    EXPECT_EQ(GetReviewIniInt("ReviewOptions", "ViewInBW", 0), 1);
+}

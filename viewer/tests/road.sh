@@ -17,11 +17,11 @@ set -euo pipefail
 build=${1:-build/asan}
 out=${2:-run}
 mode=${3:-}
-mkdir -p "$out"
-out=$(cd "$out" && pwd)
-drive=$out/road_drive_c
-rm -rf "$drive"
-cp -a "$build/drive_c" "$drive"
+# The one set-up of the scripts that drive the programs on a virtual display.
+root=$(cd "$(dirname "$0")" && pwd)
+until [ -f "$root/scripts/virtual-desktop" ] || [ "$root" = / ]; do root=$(dirname "$root"); done
+. "$root/scripts/virtual-desktop"
+virtual_desktop road "$build" "$out" 150 190
 if [ "$mode" = names ]; then
     input=$drive/VELORA/PROJECTS/SAMPLE/SAMPLE.INP
     gone='Meeting room first|South wall meeting first|Window meeting first|East wall first|'
@@ -34,24 +34,6 @@ if [ "$mode" = names ]; then
         /^ *\.\. *$/ { skipping = 0 }' "$input" >"$input.new"
     mv "$input.new" "$input"
 fi
-link=$(mktemp -d)
-chmod 700 "$link"
-disp=""
-for n in $(seq 150 190); do [ -e /tmp/.X$n-lock ] || { disp=$n; break; }; done
-[ -n "$disp" ] || { echo "road: no free display" >&2; exit 1; }
-Xvfb :$disp -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-editor=""
-finish() {
-    [ -n "$editor" ] && kill -- "$editor" 2>/dev/null
-    # The viewer the editor started, by the path of this run's copy.
-    for viewer in $(pgrep -f "$drive/VELORA/LUMIRA.EXE"); do kill "$viewer" 2>/dev/null; done
-    kill "$xpid" 2>/dev/null
-    rm -rf "$link"
-}
-trap finish EXIT
-sleep 0.7
-export DISPLAY=:$disp VELORA_DRIVE_C=$drive VELORA_LINK_DIR=$link
 
 shot() { xwd -root -silent | convert xwd:- "$out/road-$1.png"; }
 click() { xdotool mousemove "$1" "$2" click 1; sleep "${3:-1}"; }

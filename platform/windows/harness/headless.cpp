@@ -423,6 +423,41 @@ bool HeadlessProgram::Snapshot(const std::string& hostPath, HWND window) const
     return gdi::internal::WriteSurfacePng(screen, area, hostPath) != 0;
 }
 
+bool HeadlessProgram::SnapshotWithPointer(const std::string& hostPath, HWND window) const
+{
+    gdi::internal::Surface screen = gdi::internal::Screen();
+    RECT area{};
+    if (window) {
+        if (!IsWindow(window))
+            return false;
+        GetWindowRect(window, &area);
+    } else {
+        SetRect(&area, 0, 0, screen.Width(), screen.Height());
+    }
+    if (auto picture = user::internal::ModuleCursorPicture(user::internal::CurrentCursor())) {
+        POINT mouse{};
+        GetCursorPos(&mouse);
+        const int rowBytes = (picture->width + 7) / 8;
+        for (int y = 0; y < picture->height; ++y) {
+            for (int x = 0; x < picture->width; ++x) {
+                const int column = mouse.x - picture->hotX + x, row = mouse.y - picture->hotY + y;
+                if (!screen.Contains(column, row))
+                    continue;
+                const auto at = static_cast<std::size_t>(y * rowBytes + x / 8);
+                const int shift = 7 - x % 8;
+                const bool andBit = (picture->andMask[at] >> shift) & 1,
+                           xorBit = (picture->xorMask[at] >> shift) & 1;
+                gdi::internal::Pixel& pixel = screen.Row(row)[column];
+                if (!andBit)
+                    pixel = gdi::internal::PixelFromRgb(xorBit ? RGB(255, 255, 255) : RGB(0, 0, 0));
+                else if (xorBit)
+                    pixel = gdi::internal::PixelFromRgb(~gdi::internal::RgbFromPixel(pixel) & 0xFFFFFF);
+            }
+        }
+    }
+    return gdi::internal::WriteSurfacePng(screen, area, hostPath) != 0;
+}
+
 COLORREF HeadlessProgram::PixelAt(int x, int y) const
 {
     const gdi::internal::Surface& screen = gdi::internal::Screen();

@@ -15,9 +15,11 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -224,9 +226,8 @@ private:
     int m_fd = -1;
 };
 
-template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
+template <class Edit> BOOL Update(const std::string& hostPath, Edit edit)
 {
-    std::string hostPath = ProfileHostPath(fileName);
     if (hostPath.empty())
         return FALSE;
     struct stat existing {};
@@ -265,6 +266,109 @@ template <class Edit> BOOL Update(LPCSTR fileName, Edit edit)
                     std::make_shared<profile::detail::ProfileText>(std::move(text)));
     }
     return TRUE;
+}
+
+// One write of WritePrivateProfileString: a null key removes the section,
+// a null value the key.
+struct Edit {
+    std::string section;
+    std::optional<std::string> key;
+    std::optional<std::string> value;
+
+    void ApplyTo(profile::detail::ProfileText& text) const
+    {
+        if (!key)
+            text.RemoveSection(section);
+        else if (!value)
+            text.RemoveKey(section, *key);
+        else
+            text.Set(section, *key, *value);
+    }
+};
+
+// The writes held while a profile::HeldWrites lives, by host path, in the
+// order they were made. They are laid over the file as it is whenever it is
+// read or saved, so that what another program wrote meanwhile to keys this
+// one did not touch is kept.
+class HeldEdits {
+public:
+    void Begin()
+    {
+        std::lock_guard lock(m_mutex);
+        ++m_holders;
+    }
+    // Whether the write was held; false when nothing holds writes.
+    bool Hold(const std::string& hostPath, Edit edit)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_holders == 0)
+            return false;
+        m_files[hostPath].push_back(std::move(edit));
+        return true;
+    }
+    std::vector<Edit> EditsOf(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_files.find(hostPath);
+        return it == m_files.end() ? std::vector<Edit>{} : it->second;
+    }
+    // The held writes of one file (every file when the path is empty),
+    // given up to be saved.
+    std::map<std::string, std::vector<Edit>> Take(const std::string& hostPath)
+    {
+        std::lock_guard lock(m_mutex);
+        std::map<std::string, std::vector<Edit>> taken;
+        if (hostPath.empty()) {
+            taken.swap(m_files);
+        } else if (auto it = m_files.find(hostPath); it != m_files.end()) {
+            taken.insert(m_files.extract(it));
+        }
+        return taken;
+    }
+    void End()
+    {
+        std::lock_guard lock(m_mutex);
+        --m_holders;
+    }
+
+private:
+    std::mutex m_mutex;
+    int m_holders = 0;
+    std::map<std::string, std::vector<Edit>> m_files;
+};
+
+HeldEdits& Held()
+{
+    static HeldEdits* held = new HeldEdits; // never destroyed, as the cache
+    return *held;
+}
+
+// The file's text with the writes held for it laid over.
+SharedText ReadWithHeld(const std::string& hostPath)
+{
+    SharedText text = Read(hostPath);
+    std::vector<Edit> edits = Held().EditsOf(hostPath);
+    if (edits.empty())
+        return text;
+    auto edited = std::make_shared<profile::detail::ProfileText>(*text);
+    for (const Edit& edit : edits)
+        edit.ApplyTo(*edited);
+    edited->Index();
+    return edited;
+}
+
+// Each file's held writes in one replacement of the file; false when one
+// of them could not be saved (its writes are dropped: the file is as it was).
+bool SaveHeld(const std::string& hostPath)
+{
+    bool saved = true;
+    for (const auto& [path, edits] : Held().Take(hostPath)) {
+        saved &= Update(path, [&](profile::detail::ProfileText& text) {
+                     for (const Edit& edit : edits)
+                         edit.ApplyTo(text);
+                 }) != FALSE;
+    }
+    return saved;
 }
 
 // A value is one line of the file: it ends at a line break.
@@ -313,7 +417,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 {
     if (!buffer || size <= 0)
         return 0;
-    SharedText text = Read(ProfileHostPath(fileName));
+    SharedText text = ReadWithHeld(ProfileHostPath(fileName));
     if (!section)
         return CopyList(text->Sections(), buffer, size);
     if (!key) {
@@ -330,7 +434,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    auto value = Read(ProfileHostPath(fileName))->Value(section, key);
+    auto value = ReadWithHeld(ProfileHostPath(fileName))->Value(section, key);
     if (!value || value->empty())
         return static_cast<UINT>(defaultValue);
     std::string_view digits = *value;
@@ -350,14 +454,17 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 {
     if (!section)
         return !key && !value; // flushing a cache that does not exist
-    return Update(fileName, [&](profile::detail::ProfileText& text) {
-        if (!key)
-            text.RemoveSection(section);
-        else if (!value)
-            text.RemoveKey(section, key);
-        else
-            text.Set(section, key, OneLine(value));
-    });
+    std::string hostPath = ProfileHostPath(fileName);
+    if (hostPath.empty())
+        return FALSE;
+    Edit edit{section, key ? std::optional<std::string>(key) : std::nullopt,
+              key && value ? std::optional<std::string>(OneLine(value)) : std::nullopt};
+    struct stat existing {};
+    if (::stat(hostPath.c_str(), &existing) == 0 && !(existing.st_mode & S_IWUSR))
+        return FALSE; // a read-only file stays as it is
+    if (Held().Hold(hostPath, edit))
+        return TRUE;
+    return Update(hostPath, [&](profile::detail::ProfileText& text) { edit.ApplyTo(text); });
 }
 
 int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int size)
@@ -381,7 +488,31 @@ std::vector<std::pair<std::string, std::string>> SectionEntries(LPCSTR section, 
 {
     if (!section)
         return {};
-    return Read(ProfileHostPath(fileName))->Entries(section);
+    return ReadWithHeld(ProfileHostPath(fileName))->Entries(section);
+}
+
+HeldWrites::HeldWrites()
+{
+    Held().Begin();
+}
+
+HeldWrites::~HeldWrites()
+{
+    Held().End();
+    if (!SaveHeld({}))
+        win::DebugLine(win::FailureChannel, "KERNEL", "profile::HeldWrites",
+                       "a held setting could not be saved");
+}
+
+bool HeldWrites::Save()
+{
+    return SaveHeld({});
+}
+
+bool SaveHeldWrites(LPCSTR fileName)
+{
+    std::string hostPath = ProfileHostPath(fileName);
+    return hostPath.empty() || SaveHeld(hostPath);
 }
 
 } // namespace profile

@@ -31,6 +31,29 @@ PLATFORM_API int GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValu
 PLATFORM_API UINT GetProfileInt(LPCSTR section, LPCSTR key, int defaultValue);
 [[nodiscard]] PLATFORM_API BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
 
+namespace profile {
+
+// While one lives, the program's profile writes are held in memory instead
+// of each replacing its file: the reads see them, and Save (or the end of
+// the last one) writes each file that changed once, in one replacement,
+// with what another program wrote meanwhile to keys this one did not touch
+// kept. A file no write changed is not written.
+class PLATFORM_API HeldWrites {
+public:
+    HeldWrites();
+    ~HeldWrites(); // saves what is still held
+    HeldWrites(const HeldWrites&) = delete;
+    HeldWrites& operator=(const HeldWrites&) = delete;
+    // False when a file could not be saved: it stays as it was.
+    [[nodiscard]] bool Save();
+};
+
+// Saves the writes held for one file now, as a program does before another
+// reads it; true when nothing is held for it.
+[[nodiscard]] PLATFORM_API bool SaveHeldWrites(LPCSTR fileName);
+
+} // namespace profile
+
 namespace profile::internal {
 
 // Runs in a writer that holds the lock, after the new content is written to

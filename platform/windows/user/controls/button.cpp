@@ -8,6 +8,7 @@
 #include "win/gdiinternal.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace user::controls {
 
@@ -354,6 +355,13 @@ UINT DialogCode(DWORD kind)
     }
 }
 
+// The control being given the focus with no key or click behind it.
+HWND& QuietFocus()
+{
+    static HWND control;
+    return control;
+}
+
 void OnPaint(HWND window)
 {
     PAINTSTRUCT paint;
@@ -404,8 +412,8 @@ void OnSetFocus(HWND window, DWORD kind)
     SetState(window, StateOf(window) | BST_FOCUS);
     Redraw(window, ODA_FOCUS);
     // A radio button reached by the keyboard is clicked: the arrows move the check.
-    if (IsRadioKind(kind) && GetCapture() != window && !(StateOf(window) & BST_CHECKMASK) &&
-        !(GetKeyState(VK_LBUTTON) & 0x8000))
+    if (IsRadioKind(kind) && GetCapture() != window && window != QuietFocus() &&
+        !(StateOf(window) & BST_CHECKMASK) && !(GetKeyState(VK_LBUTTON) & 0x8000))
         Click(window);
 }
 
@@ -428,6 +436,13 @@ void OnSetStyle(HWND window, WPARAM wParam, LPARAM lParam)
 }
 
 } // namespace
+
+void FocusWithoutClick(HWND control)
+{
+    HWND before = std::exchange(QuietFocus(), control);
+    SetFocus(control);
+    QuietFocus() = before;
+}
 
 LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -48,6 +48,10 @@ LRESULT ListDirectory(HWND list, UINT attributes, const char* pattern);
 // The directory part of a path or pattern with its separator, or empty.
 std::string DirectoryPart(const std::string& pattern);
 
+// Gives a control the focus as the dialog manager does when no key brought
+// it there: a radio button takes it without being clicked.
+void FocusWithoutClick(HWND control);
+
 // The window's text as it stands.
 std::string TextOf(HWND window);
 

@@ -120,13 +120,19 @@ void UpdateDefaultLook(HWND dialog, HWND focus)
 }
 
 // A control that keeps a selection (an edit) has all of it selected when
-// the dialog gives it the focus.
-void FocusControl(HWND dialog, HWND control)
+// the dialog gives it the focus. A focus that no key brought (the first one,
+// or the one the dialog had when it lost it) leaves a radio button as it is.
+enum class Reached { ByKey, Otherwise };
+
+void FocusControl(HWND dialog, HWND control, Reached reached = Reached::ByKey)
 {
     if (!control)
         return;
     UpdateDefaultLook(dialog, control);
-    SetFocus(control);
+    if (reached == Reached::ByKey)
+        SetFocus(control);
+    else
+        user::controls::FocusWithoutClick(control);
     if (IsWindow(control) && GetFocus() == control && (CodeOf(control) & DLGC_HASSETSEL))
         SendMessage(control, EM_SETSEL, 0, MAKELPARAM(0, 0x7FFF));
 }
@@ -325,6 +331,24 @@ HWND FirstTabStop(HWND dialog)
     return HWND();
 }
 
+// WM_INITDIALOG answered TRUE: the control offered takes the focus, or the
+// first tab stop as the procedure left them when it disabled or hid that
+// one. (Answered FALSE, the focus stays where the procedure put it.) A
+// dialog about to be shown takes it now; a hidden one and a child dialog
+// keep it for when they get the focus.
+void GiveFirstFocus(HWND dialog, HWND offered, bool shownNext)
+{
+    bool stillOffered = offered && IsWindow(offered) && IsChild(dialog, offered) &&
+                        IsTabStop(static_cast<DWORD>(GetWindowLong(offered, GWL_STYLE)));
+    HWND target = stillOffered ? offered : FirstTabStop(dialog);
+    Dialog* made = DialogOf(dialog);
+    if (!target || !made)
+        return;
+    made->savedFocus = target;
+    if (shownNext && !(GetWindowLong(dialog, GWL_STYLE) & WS_CHILD))
+        FocusControl(dialog, target, Reached::Otherwise);
+}
+
 HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form, HWND owner,
                         DLGPROC procedure, LPARAM param, bool modal)
 {
@@ -384,10 +408,10 @@ HWND CreateFromTemplate(HINSTANCE instance, const dialogtemplate::Template& form
             dialogState->defaultId = item.id;
     }
 
-    // The control offered is found as it will be once the dialog is shown;
-    // the dialog takes its focus when it is shown and activated.
+    // The control offered is found as it will be once the dialog is shown.
     HWND first = FirstTabStop(dialog);
-    SendMessage(dialog, WM_INITDIALOG, first.value(), param);
+    if (SendMessage(dialog, WM_INITDIALOG, first.value(), param) && IsWindow(dialog))
+        GiveFirstFocus(dialog, first, modal || (form.style & WS_VISIBLE));
     if (IsWindow(dialog) && (form.style & WS_VISIBLE) && !modal) {
         ShowWindow(dialog, SW_SHOWNORMAL);
         UpdateWindow(dialog);
@@ -499,9 +523,11 @@ LRESULT DefaultHandling(HWND window, Dialog& dialog, UINT message, WPARAM wParam
         return 0;
     case WM_SETFOCUS: {
         HWND saved = dialog.savedFocus;
-        if (!saved || !IsWindow(saved) || !IsChild(window, saved) || !IsWindowEnabled(saved))
-            saved = GetNextDlgTabItem(window, HWND(), FALSE);
-        FocusControl(window, saved);
+        if (!saved || !IsWindow(saved) || !IsChild(window, saved) || !IsWindowEnabled(saved)) {
+            FocusControl(window, GetNextDlgTabItem(window, HWND(), FALSE));
+            return 0;
+        }
+        FocusControl(window, saved, Reached::Otherwise);
         return 0;
     }
     case WM_ACTIVATE:

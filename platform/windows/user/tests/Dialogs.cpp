@@ -6,6 +6,7 @@
 #include "win/dialogtemplate.h"
 #include "win/kernel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -379,6 +380,79 @@ TEST_F(Dialogs, InitDialogOffersTheFirstEnabledVisibleTabStopWhetherTheDialogIsS
         DestroyWindow(dialog);
         program.PumpUntilIdle();
     }
+}
+
+// What the procedure does while WM_INITDIALOG sets the dialog up, and its answer.
+struct InitSetUp {
+    int check = 0;   // the radio button it checks
+    int disable = 0; // a control it disables
+    int focus = 0;   // the control it gives the focus itself
+    BOOL answer = TRUE;
+};
+InitSetUp initSetUp;
+
+BOOL SettingUpDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return RecordingDialog(dialog, message, wParam, lParam);
+    seen.dialog = dialog;
+    if (initSetUp.check)
+        CheckRadioButton(dialog, Red, Blue, initSetUp.check);
+    if (initSetUp.disable)
+        EnableWindow(GetDlgItem(dialog, initSetUp.disable), FALSE);
+    if (initSetUp.focus)
+        SetFocus(GetDlgItem(dialog, initSetUp.focus));
+    return initSetUp.answer;
+}
+
+// Answered TRUE, the control offered has the focus once the dialog is up
+// (the first tab stop as the procedure left them when it disabled that one
+// or checked another radio button of its group); answered FALSE, the focus stays where the procedure put it.
+// The first focus clicks no radio button, and the default button keeps its look unless the focus is on
+// another push button.
+TEST_F(Dialogs, InitDialogsAnswerDecidesWhereTheFocusIsWhenTheDialogIsUp)
+{
+    struct Case {
+        const char* name;
+        InitSetUp setUp;
+        int focus;
+        int defaultLook;
+    };
+    const Case cases[] = {
+        {"TRUE: the radio button offered", {Red, 0, 0, TRUE}, Red, IDOK},
+        {"TRUE: the tab stop moved with the check", {Green, 0, 0, TRUE}, Green, IDOK},
+        {"TRUE: the one offered, not the procedure's", {Red, 0, Help, TRUE}, Red, IDOK},
+        {"TRUE: the offered one disabled", {Red, Red, 0, TRUE}, Alpha, IDOK},
+        {"FALSE: the procedure's check box", {Green, 0, Alpha, FALSE}, Alpha, IDOK},
+        {"FALSE: the procedure's radio button", {Blue, 0, Blue, FALSE}, Blue, IDOK},
+    };
+    // The radio buttons come first, the check box after them.
+    dialogtemplate::Template form = Form("First focus");
+    std::rotate(form.items.begin() + 1, form.items.begin() + 2, form.items.begin() + 5);
+    TemplateBlock block(form);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        seen = Seen{};
+        initSetUp = c.setUp;
+        int focus = 0, defaultLook = 0;
+        std::vector<int> checked;
+        program.WhenIdle([&] {
+            focus = GetDlgCtrlID(GetFocus());
+            for (int id : {Red, Green, Blue})
+                if (IsDlgButtonChecked(seen.dialog, id))
+                    checked.push_back(id);
+            for (int id : {IDOK, IDCANCEL, Help})
+                if (GetWindowLong(GetDlgItem(seen.dialog, id), GWL_STYLE) & BS_DEFPUSHBUTTON)
+                    defaultLook = id;
+            EndDialog(seen.dialog, 9);
+        });
+        EXPECT_EQ(DialogBoxIndirectParam(nullptr, block.get(), owner, SettingUpDialog, 0), 9);
+        EXPECT_EQ(focus, c.focus);
+        EXPECT_EQ(checked, std::vector<int>{c.setUp.check}) << "no radio button was clicked";
+        EXPECT_EQ(seen.commands, std::vector<int>{});
+        EXPECT_EQ(defaultLook, c.defaultLook);
+    }
+    initSetUp = InitSetUp{};
 }
 
 TEST_F(Dialogs, TheEightPointSansSerifMakesUnitsOfSixByThirteen)

@@ -283,6 +283,47 @@ TEST_F(Windows, ShowCommandsSetVisibilityPlacementAndActivation)
     }
 }
 
+// An icon comes back as the window was before it: maximised when it was,
+// whichever way it is restored; restored from there the window takes its
+// normal place again.
+TEST_F(Windows, AnIconComesBackMaximisedOrInItsPlaceAsItWasBefore)
+{
+    const std::pair<const char*, void (*)(HWND)> ways[] = {
+        {"SW_RESTORE", [](HWND w) { ShowWindow(w, SW_RESTORE); }},
+        {"SW_SHOWNORMAL", [](HWND w) { ShowWindow(w, SW_SHOWNORMAL); }},
+        {"OpenIcon", [](HWND w) { OpenIcon(w); }},
+        {"SC_RESTORE", [](HWND w) { SendMessage(w, WM_SYSCOMMAND, SC_RESTORE, 0); }},
+    };
+    const RECT normal{20, 30, 120, 110};
+    for (const auto& [way, restore] : ways) {
+        for (int minimise : {SW_MINIMIZE, SW_SHOWMINNOACTIVE, SW_SHOWMINIMIZED}) {
+            SCOPED_TRACE(std::string(way) + " after " + std::to_string(minimise));
+            HWND w = TopLevel("W", 20, 30, 100, 80, WS_OVERLAPPEDWINDOW);
+            ShowWindow(w, SW_SHOWMAXIMIZED);
+            const RECT maximised = WindowRect(w);
+            ShowWindow(w, minimise);
+            ASSERT_TRUE(IsIconic(w));
+            restore(w);
+            EXPECT_FALSE(IsIconic(w));
+            EXPECT_TRUE(IsZoomed(w));
+            RECT r = WindowRect(w);
+            EXPECT_TRUE(EqualRect(&r, &maximised));
+            ShowWindow(w, SW_RESTORE);
+            EXPECT_FALSE(IsZoomed(w));
+            r = WindowRect(w);
+            EXPECT_TRUE(EqualRect(&r, &normal));
+            // An icon of the normal window comes back in its place.
+            ShowWindow(w, minimise);
+            restore(w);
+            EXPECT_FALSE(IsIconic(w));
+            EXPECT_FALSE(IsZoomed(w));
+            r = WindowRect(w);
+            EXPECT_TRUE(EqualRect(&r, &normal));
+            DestroyWindow(w);
+        }
+    }
+}
+
 TEST_F(Windows, AnIconShowsNoPopupsAndARestoredWindowShowsThemAgain)
 {
     HWND owner = TopLevel("O", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -432,6 +432,9 @@ ShowRequest ReadShowCommand(const Window& window, int command)
         request.placement = Placement::Keep;
     if (request.placement == Placement::Maximised && (window.style & WS_MAXIMIZE))
         request.placement = Placement::Keep;
+    // An icon made of a maximised window is restored to the maximised window.
+    if (request.placement == Placement::Normal && (window.style & WS_MINIMIZE) && window.restoreMaximised)
+        request.placement = Placement::Maximised;
     return request;
 }
 
@@ -456,6 +459,7 @@ Window* ChangePlacement(Window* window, Placement placement, Box& rect, bool& re
     if (wasMinimised) // the icon comes back where it was
         window->iconPosition =
             POINT{static_cast<std::int16_t>(window->rect.left), static_cast<std::int16_t>(window->rect.top)};
+    window->restoreMaximised = placement == Placement::Minimised && (window->style & WS_MAXIMIZE);
     window->style &= ~(WS_MINIMIZE | WS_MAXIMIZE);
     if (placement == Placement::Minimised) {
         window->style |= WS_MINIMIZE;

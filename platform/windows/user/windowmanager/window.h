@@ -155,6 +155,7 @@ struct Window {
     Box client;                        // the client rectangle relative to the window's top left corner
     Box normal;                        // where a minimised or maximised window is restored to
     std::optional<POINT> iconPosition; // where its icon was last put, in the parent's client coordinates
+    bool restoreMaximised = false;     // an icon made of a maximised window: restored, it is maximised again
 
     // Kept by VisibleRegion, forgotten by ForgetVisibility.
     mutable Visibility visibility;
