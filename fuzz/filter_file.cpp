@@ -6,8 +6,8 @@
 //   1: the description the page lists the file by.
 // Any text loads or is refused with the file exception of its first bad
 // field; nothing crashes, hangs or leaks.
-#include "datarequest.h"
-#include "hourlyfilter.h"
+#include "files/hourlyfilter.h"
+#include "report/datarequest.h"
 #include "viewer.h"
 
 #include "hourlux/hourlux.h"

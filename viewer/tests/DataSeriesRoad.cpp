@@ -7,10 +7,10 @@
 #include "samplereport.h"
 #include "seriesgrid.h"
 
-#include "dataseriespage.h"
-#include "filterdlgs.h"
-#include "formatsheets.h"
-#include "lumiradoc.h"
+#include "report/lumiradoc.h"
+#include "sheets/dataseriespage.h"
+#include "sheets/filterdlgs.h"
+#include "sheets/formatsheets.h"
 
 #include "win/commdlg.h"
 #include "win/gdiinternal.h"

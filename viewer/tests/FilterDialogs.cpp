@@ -7,12 +7,12 @@
 // and the X-axis labels that follow the first series' filter.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "dataseriespage.h"
-#include "filterdlgs.h"
-#include "formatsheets.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "sheets/dataseriespage.h"
+#include "sheets/filterdlgs.h"
+#include "sheets/formatsheets.h"
 
 #include "harness/scratch.h"
 #include "seriesgrid.h"

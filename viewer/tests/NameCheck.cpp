@@ -5,12 +5,12 @@
 // layouts share.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "lumiradoc.h"
-#include "namecheck.h"
-#include "newpagedlg.h"
-#include "nonhourly.h"
-#include "resultslists.h"
+#include "files/nonhourly.h"
+#include "files/resultslists.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/namecheck.h"
+#include "sheets/newpagedlg.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

@@ -2,8 +2,8 @@
 // with their messages, the lookups, and the key files VELORA writes.
 #include "lumirahost.h"
 
-#include "nonhourly.h"
-#include "textrecordfile.h"
+#include "files/nonhourly.h"
+#include "files/textrecordfile.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

@@ -3,12 +3,12 @@
 // once), and the run names put into labels.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "resultslists.h"
-#include "runnames.h"
+#include "files/resultslists.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/runnames.h"
+#include "res/lumiraids.h"
+#include "shell/mainframe.h"
 
 #include <string>
 #include <vector>

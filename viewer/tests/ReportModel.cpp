@@ -4,11 +4,11 @@
 // results files before a save.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "hourlyfilter.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "reportpage.h"
+#include "files/hourlyfilter.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/reportpage.h"
+#include "res/lumiraids.h"
 
 #include "harness/messageboxes.h"
 

@@ -1,8 +1,8 @@
 // The project and weather lists the viewer scans, and the merge of VELORA's
 // recent runs into the choices the viewer remembers in Lumira.INI.
-#include "resultslists.h"
-#include "lumiraapp.h"
+#include "files/resultslists.h"
 #include "reportdrive.h"
+#include "shell/lumiraapp.h"
 
 #include "harness/headless.h"
 #include "harness/scratch.h"

@@ -2,12 +2,12 @@
 // labels.
 #include "drawingfixture.h"
 
+#include "base/shared.h"
+#include "draw/textitems.h"
+#include "files/resultslists.h"
 #include "hourlux/hourlux.h"
 #include "projectlist.h"
-#include "resultslists.h"
-#include "runnames.h"
-#include "shared.h"
-#include "textitems.h"
+#include "report/runnames.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // down again so that a test can start it once more.
 #pragma once
 
-#include "lumiraapp.h"
-#include "mainframe.h"
+#include "shell/lumiraapp.h"
+#include "shell/mainframe.h"
 
 #include "harness/headless.h"
 
