@@ -1,6 +1,7 @@
 #include "base/controls.h"
 
 #include "base/shared.h"
+#include "base/viewerstate.h"
 #include "base/viewhelpers.h"
 #include "res/lumiraids.h"
 
@@ -41,7 +42,7 @@ void TopicHelp(CWnd* control)
 
 namespace {
 
-WNDPROC FontButtonSuperProc;
+constinit WNDPROC& FontButtonSuperProc = TheBaseState.FontButtonSuperProc;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "base/graphkitcalls.h"
 
+#include "base/viewerstate.h"
 #include "kitentry.h"
 
 #include <type_traits>
@@ -8,7 +9,7 @@ using namespace graphkit::entry;
 
 namespace {
 
-std::vector<KitCall>* g_log = nullptr;
+constinit std::vector<KitCall>*& g_log = TheBaseState.KitCallLog;
 
 void Note(KitCall& call, double value)
 {

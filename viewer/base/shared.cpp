@@ -3,19 +3,19 @@
 #include <cmath>
 #include <cstring>
 
-int16_t ScreenWidth = 0;
-int16_t ScreenHeight = 0;
-float ScreenScaleX = 1.0f;
-float ScreenScaleY = 1.0f;
-int16_t SysCharHeight = 0;
-int16_t SysCharWidth = 0;
-int16_t SysFontTenthsPt = 0;
-CPen* SharedPens[4] = {};
-CBrush* SharedBrushes[4] = {};
+constinit int16_t& ScreenWidth = TheBaseState.ScreenWidth;
+constinit int16_t& ScreenHeight = TheBaseState.ScreenHeight;
+constinit float& ScreenScaleX = TheBaseState.ScreenScaleX;
+constinit float& ScreenScaleY = TheBaseState.ScreenScaleY;
+constinit int16_t& SysCharHeight = TheBaseState.SysCharHeight;
+constinit int16_t& SysCharWidth = TheBaseState.SysCharWidth;
+constinit int16_t& SysFontTenthsPt = TheBaseState.SysFontTenthsPt;
+constinit CPen* (&SharedPens)[4] = TheBaseState.SharedPens;
+constinit CBrush* (&SharedBrushes)[4] = TheBaseState.SharedBrushes;
 
 namespace {
 
-CFont* SharedFonts[SharedFontCount] = {};
+constinit CFont* (&SharedFonts)[SharedFontCount] = TheBaseState.SharedFonts;
 
 struct FontSpec {
     const char* face;

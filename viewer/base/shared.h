@@ -3,27 +3,26 @@
 // text helpers.
 #pragma once
 
+#include "base/viewerstate.h"
 #include "classlib.h"
 
 #include <cstdint>
 
 // The full-screen client size (less the menu's height) and its scale
 // against the 800 x 562 screen the scaled fonts were designed on.
-extern int16_t ScreenWidth;
-extern int16_t ScreenHeight;
-extern float ScreenScaleX;
-extern float ScreenScaleY;
+extern int16_t& ScreenWidth;
+extern int16_t& ScreenHeight;
+extern float& ScreenScaleX;
+extern float& ScreenScaleY;
 // The frame's default font: its cell and its height in tenths of a point.
-extern int16_t SysCharHeight;
-extern int16_t SysCharWidth;
-extern int16_t SysFontTenthsPt;
+extern int16_t& SysCharHeight;
+extern int16_t& SysCharWidth;
+extern int16_t& SysFontTenthsPt;
 
 // 0 window colour, 1 button face, 2 dotted black, 3 solid black.
-extern CPen* SharedPens[4];
+extern CPen* (&SharedPens)[4];
 // 0 button face, 1 white, 2 black, 3 light grey.
-extern CBrush* SharedBrushes[4];
-
-inline constexpr int SharedFontCount = 10;
+extern CBrush* (&SharedBrushes)[4];
 
 // Reads the metrics through the frame's device context and makes the
 // shared pens, brushes and fonts (again, when called again).

@@ -1,7 +1,7 @@
 #include "files/hourlyfilter.h"
 
+#include "files/reviewini.h"
 #include "files/textrecordfile.h"
-#include "shell/lumiraapp.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,8 @@
 #include "files/nonhourly.h"
 
+#include "files/filesstate.h"
+#include "files/reviewini.h"
 #include "files/textrecordfile.h"
-#include "shell/lumiraapp.h"
 
 #include <cstring>
 
@@ -20,9 +21,9 @@ IMPLEMENT_DYNAMIC(CKeyObject, CObject)
 namespace {
 
 // The three catalogues, program-wide.
-CNHLDat LoadsNHLDat;
-CNHLDat SystemsNHLDat;
-CNHLDat EconomicsNHLDat;
+constinit CNHLDat& LoadsNHLDat = TheFilesState.LoadsNHLDat;
+constinit CNHLDat& SystemsNHLDat = TheFilesState.SystemsNHLDat;
+constinit CNHLDat& EconomicsNHLDat = TheFilesState.EconomicsNHLDat;
 
 const char* const ListKeywords[] = {"END",  "HEADING1", "HEADING2", "HEADING3", "HEADING4", "HEADING5",
                                     "HEADING6", "ITEM", "KEYLIST",  "KEYOBJ",   "KEYITEM"};

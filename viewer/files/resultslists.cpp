@@ -1,7 +1,8 @@
 #include "files/resultslists.h"
 
+#include "files/filesstate.h"
+#include "files/reviewini.h"
 #include "files/textrecordfile.h"
-#include "shell/lumiraapp.h"
 
 #include "win/dos.h"
 #include "win/filesystem.h"
@@ -18,13 +19,15 @@
 IMPLEMENT_SERIAL(CWeatherListElement, CObject, 1)
 IMPLEMENT_SERIAL(CWeatherList, CObList, 1)
 
-CProjectList ProjectList;
-CWeatherList WeatherList;
+constinit CProjectList& ProjectList = TheFilesState.ProjectList;
+constinit CWeatherList& WeatherList = TheFilesState.WeatherList;
 
 namespace {
 
 constexpr int DefaultRecentResults = 6;
 constexpr int ValueSize = 260;
+
+} // namespace
 
 // The scan of one list: every directory below the root, each entered once
 // (a directory linked below itself ends there), the files of `pattern` in
@@ -100,9 +103,11 @@ private:
     std::set<std::string> m_entered;
 };
 
+namespace {
+
 // The scan now running for each list (null between scans).
-FolderScan* ProjectScan = nullptr;
-FolderScan* WeatherScan = nullptr;
+constinit FolderScan*& ProjectScan = TheFilesState.ProjectScan;
+constinit FolderScan*& WeatherScan = TheFilesState.WeatherScan;
 
 // Runs `step` on the list's scan: the one running, else a new one that ends
 // with the step.

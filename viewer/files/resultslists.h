@@ -63,8 +63,8 @@ public:
     int16_t RootLength = 0;
 };
 
-extern CProjectList ProjectList;
-extern CWeatherList WeatherList;
+extern CProjectList& ProjectList;
+extern CWeatherList& WeatherList;
 
 // Merges VELORA's new recent runs into [SelectedResults] and
 // [SelectedWeather], fills them up from the lists, and marks the recent

@@ -1,17 +1,20 @@
 #include "report/datarequest.h"
 
 #include "files/hourlyfilter.h"
+#include "report/reportstate.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
+constinit ResultsFileTable& ResultsFiles = TheReportState.ResultsFiles;
+
 namespace {
 
 ResultsFileTable& Table()
 {
-    return LumiraApp()->ResultsFiles;
+    return ResultsFiles;
 }
 
 void PointsMessage(const char* text)

@@ -7,11 +7,16 @@
 #include "classlib.h"
 #include "files/reportio.h"
 #include "hourlux/hourlux.h"
-#include "shell/lumiraapp.h"
 
+#include <array>
 #include <cstdint>
 
 // ---- Results files ----
+
+// The results files a report reads, by slot; each entry is the results
+// files' own (filled when a report's data are loaded).
+using ResultsFileTable = std::array<ResultsFileInfo*, 8>;
+extern ResultsFileTable& ResultsFiles;
 
 // The first empty slot of the application's table, -1 when all 8 are used.
 int16_t FindFreeResultsSlot();

@@ -2,11 +2,11 @@
 
 #include "base/viewhelpers.h"
 #include "files/resultslists.h"
+#include "files/reviewini.h"
 #include "files/textrecordfile.h"
 #include "report/namecheck.h"
+#include "report/printerhost.h"
 #include "res/lumiraids.h"
-#include "sheets/weatheryeardlg.h"
-#include "shell/lumiraapp.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +63,7 @@ CLumiraDoc::~CLumiraDoc() = default;
 
 void CLumiraDoc::ReadPrinterPage()
 {
-    CLumiraApp* app = LumiraApp();
+    ReportPrinterHost* app = ReportPrinter();
     if (!app)
         return;
     CSize size(m_nPageWidth, m_nPageHeight);
@@ -79,7 +79,7 @@ void CLumiraDoc::DeleteContents()
 {
     ForEachObject([](CLumiraObject& object) { FreeRequestValues(object.m_request); });
     m_nPrintInBW = 1;
-    if (CLumiraApp* app = LumiraApp()) {
+    if (ReportPrinterHost* app = ReportPrinter()) {
         app->SelectDefaultPrinter();
         app->SetPrinterOrientation(DMORIENT_LANDSCAPE);
         ReadPrinterPage();
@@ -198,7 +198,7 @@ void CLumiraDoc::SerializeText(CReportFile& file)
             m_pages.Add(page);
             page->SerializeText(file, version);
         }
-        if (CLumiraApp* app = LumiraApp()) {
+        if (ReportPrinterHost* app = ReportPrinter()) {
             app->SetPrinterOrientation(m_nOrientation);
             app->SetPrinterPaperSize(m_nPaperSize);
             CSize size(m_nPageWidth, m_nPageHeight);
@@ -222,10 +222,9 @@ void CLumiraDoc::SerializeText(CReportFile& file)
 
 void CLumiraDoc::PackResultsFiles()
 {
-    CLumiraApp* app = LumiraApp();
-    if (!app)
+    if (!AfxGetApp())
         return;
-    ResultsFileTable& table = app->ResultsFiles;
+    ResultsFileTable& table = ResultsFiles;
     CLumiraDocHeader& h = m_header;
 
     // 1. Files no series uses.
@@ -321,49 +320,45 @@ bool ValidYear(int year)
     return year >= hourlux::FirstValidYear && year <= hourlux::LastValidYear;
 }
 
-// The weather year: the report's, else the first results file's that has
-// one; weather files without a year of their own are given it. When none
-// is known and a weather file needs one, the user is asked (1996 offered);
-// after Cancel those files keep their invalid years.
-void SettleWeatherYear(CLumiraDocHeader& header)
+} // namespace
+
+BOOL CLumiraDoc::SettleWeatherYear()
 {
-    ResultsFileTable& table = LumiraApp()->ResultsFiles;
     const int files = CountResultsFiles();
-    bool known = ValidYear(header.WeatherYear);
+    bool known = ValidYear(m_header.WeatherYear);
     bool needed = false;
     for (int slot = 0; slot < files; ++slot) {
-        ResultsFileInfo& info = *table[static_cast<size_t>(slot)];
+        ResultsFileInfo& info = *ResultsFiles[static_cast<size_t>(slot)];
         if (!known && ValidYear(info.weatherYear)) {
-            header.WeatherYear = info.weatherYear;
+            m_header.WeatherYear = info.weatherYear;
             known = true;
         }
         if (info.kind == hourlux::KindWeather && !ValidYear(info.weatherYear)) {
             if (known)
-                info.weatherYear = header.WeatherYear;
+                info.weatherYear = m_header.WeatherYear;
             else
                 needed = true;
         }
     }
-    if (!needed)
-        return;
-    if (!known) {
-        CWeatherYearDlg dialog(1996, AfxGetMainWnd());
-        if (dialog.DoModal() != IDOK)
-            return;
-        header.WeatherYear = static_cast<int16_t>(dialog.m_nYear);
-    }
-    for (int slot = 0; slot < files; ++slot) {
-        ResultsFileInfo& info = *table[static_cast<size_t>(slot)];
+    // A year found after a weather file that lacked one reaches it too.
+    if (needed && known)
+        SetWeatherYear(m_header.WeatherYear);
+    return needed && !known;
+}
+
+void CLumiraDoc::SetWeatherYear(int16_t year)
+{
+    m_header.WeatherYear = year;
+    for (int slot = 0; slot < CountResultsFiles(); ++slot) {
+        ResultsFileInfo& info = *ResultsFiles[static_cast<size_t>(slot)];
         if (info.kind == hourlux::KindWeather && !ValidYear(info.weatherYear))
-            info.weatherYear = header.WeatherYear;
+            info.weatherYear = year;
     }
 }
 
-} // namespace
-
 BOOL CLumiraDoc::LoadData(int16_t page)
 {
-    if (!LumiraApp())
+    if (!AfxGetApp())
         return FALSE;
     WaitCursor wait;
     BOOL loaded = FALSE;
@@ -398,8 +393,8 @@ BOOL CLumiraDoc::LoadData(int16_t page)
             m_nDataMissing = 1;
             return FALSE;
         }
-        SettleWeatherYear(m_header);
-        ResultsFileTable& table = LumiraApp()->ResultsFiles;
+        SettleWeatherYear();
+        ResultsFileTable& table = ResultsFiles;
         loaded = GETFILTEREDDATA(static_cast<SHORT>(requests.size()), table.data(), requests.data()) != 0;
         // The graphs and tables draw the values of a request whose status
         // says they were filled.
@@ -421,7 +416,7 @@ void CLumiraDoc::UpdateSelectedFiles(CLumiraDoc* document)
     // The report's projects and weather files from its last results file to
     // its first, each project once.
     std::vector<CString> projects, weather, stems;
-    const ResultsFileTable& table = LumiraApp()->ResultsFiles;
+    const ResultsFileTable& table = ResultsFiles;
     for (int slot = CountResultsFiles() - 1; slot >= 0; --slot) {
         const ResultsFileInfo* info = table[static_cast<size_t>(slot)];
         CString path(info->path);

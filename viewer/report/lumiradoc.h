@@ -34,9 +34,20 @@ public:
     // uses and orders the files by their project, each series keeping its
     // file.
     void PackResultsFiles();
+    // The weather year: the report's, else the first results file's that
+    // has one; weather files without a year of their own are given it.
+    // TRUE when a weather file needs a year that neither the report nor a
+    // results file gives: the view asks the user for one (SetWeatherYear)
+    // before it loads; without an answer those files keep their invalid
+    // years.
+    BOOL SettleWeatherYear();
+    // The year the user gave: the report's, and every weather file's that
+    // has none of its own.
+    void SetWeatherYear(int16_t year);
     // Fetches the values of every graph and table through the results
-    // library, after settling the weather year (asked for once when neither
-    // the report nor a results file has one). `page` is the page that changed,
+    // library, after settling the weather year as far as the report and its
+    // results files know it (the view asked the user, when they do not, before
+    // the load: AskWeatherYear). `page` is the page that changed,
     // -1 for the whole report as it is opened. TRUE when the values were
     // loaded or none were needed; FALSE sets the data-missing flag. Nothing
     // it meets is thrown on.

@@ -5,7 +5,6 @@
 #include "report/datarequest.h"
 #include "report/lumiradoc.h"
 #include "res/lumiraids.h"
-#include "shell/lumiraapp.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,7 +34,7 @@ const ResultsFileInfo* OpenFile(int16_t slot)
 {
     if (slot < 0 || slot >= CountResultsFiles())
         return nullptr;
-    return LumiraApp()->ResultsFiles[static_cast<size_t>(slot)];
+    return ResultsFiles[static_cast<size_t>(slot)];
 }
 
 // Copies a name into a 33-byte name field, cut to 32 characters.

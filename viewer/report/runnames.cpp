@@ -2,7 +2,7 @@
 
 #include "files/resultslists.h"
 #include "hourlux/hourlux.h"
-#include "shell/lumiraapp.h"
+#include "report/datarequest.h"
 
 #include <cstring>
 
@@ -15,7 +15,7 @@ constexpr int MarkerLength = 5;
 // the slot is empty or no project in the list has that file's name.
 bool RunTitle(int slot, CString& title)
 {
-    const ResultsFileInfo* info = LumiraApp()->ResultsFiles[static_cast<size_t>(slot)];
+    const ResultsFileInfo* info = ResultsFiles[static_cast<size_t>(slot)];
     if (!info)
         return false;
     const int length = static_cast<int>(strnlen(info->path, sizeof info->path));

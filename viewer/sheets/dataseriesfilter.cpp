@@ -4,8 +4,8 @@
 
 #include "files/hourlyfilter.h"
 #include "files/reportrecords.h"
+#include "files/reviewini.h"
 #include "sheets/filterdlgs.h"
-#include "shell/lumiraapp.h"
 
 #include "hourlux/hourlux.h"
 #include "win/dos.h"

@@ -3,10 +3,10 @@
 #include "base/controls.h"
 #include "base/viewhelpers.h"
 #include "files/docheader.h"
+#include "files/reviewini.h"
 #include "report/datarequest.h"
 #include "res/lumiraids.h"
 #include "sheets/nhltree.h"
-#include "shell/lumiraapp.h"
 
 #include "hourlux/hourlux.h"
 #include "verbix/verbix.h"
@@ -67,7 +67,7 @@ constexpr int ResultsNameLength = 12;
 
 ResultsFileTable& OpenFiles()
 {
-    return LumiraApp()->ResultsFiles;
+    return ResultsFiles;
 }
 
 // Copies a name into a 33-byte name field, cut to 32 characters.

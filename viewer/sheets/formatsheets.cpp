@@ -2,6 +2,7 @@
 
 #include "base/viewhelpers.h"
 #include "res/lumiraids.h"
+#include "sheets/weatheryeardlg.h"
 
 #include <cstdio>
 
@@ -64,6 +65,7 @@ void CFormatSheetBase::OnOK()
     }
     BeforeReload();
     if (m_pDocument && (m_pDocument->m_nDataMissing || ReloadsAlways())) {
+        AskWeatherYear(*m_pDocument);
         m_pDocument->LoadData(m_nPage);
         m_pDocument->SetModifiedFlag(TRUE);
     }

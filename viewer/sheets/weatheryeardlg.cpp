@@ -1,5 +1,7 @@
 #include "sheets/weatheryeardlg.h"
 
+#include "report/lumiradoc.h"
+
 #include "base/shared.h"
 #include "hourlux/hourlux.h"
 #include "res/lumiraids.h"
@@ -62,4 +64,13 @@ void CWeatherYearDlg::OnPaint()
     dc.TextOut(TextUnitsX(15), TextUnitsY(29), "hourly data filtering:");
     if (oldFont)
         dc.SelectObject(oldFont);
+}
+
+void AskWeatherYear(CLumiraDoc& document)
+{
+    if (!document.SettleWeatherYear())
+        return;
+    CWeatherYearDlg dialog(1996, AfxGetMainWnd());
+    if (dialog.DoModal() == IDOK)
+        document.SetWeatherYear(static_cast<int16_t>(dialog.m_nYear));
 }

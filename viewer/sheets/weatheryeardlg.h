@@ -23,3 +23,11 @@ protected:
     afx_msg void OnPaint();
     DECLARE_MESSAGE_MAP()
 };
+
+class CLumiraDoc;
+
+// Before a report's data are loaded: the weather year settled from the
+// report and its results files and, when a weather file still needs one
+// that none gives, asked of the user (1996 offered); after Cancel those
+// files keep their invalid years.
+void AskWeatherYear(CLumiraDoc& document);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "classlib.h"
+#include "files/reviewini.h"
+#include "report/printerhost.h"
 
 #include <array>
 #include <cstdint>
@@ -15,12 +17,7 @@ inline constexpr const char* LumiraWindowClass = "ORVALUMIRA";
 // The class of VELORA's main window, the viewer's peer in companion mode.
 inline constexpr const char* VeloraWindowClass = "VELORA";
 
-// The results files a report reads, by slot; each entry is the results
-// files' own (filled when a report's data are loaded).
-struct ResultsFileInfo;
-using ResultsFileTable = std::array<ResultsFileInfo*, 8>;
-
-class CLumiraApp : public CWinApp {
+class CLumiraApp : public CWinApp, public ReportPrinterHost {
 public:
     CLumiraApp();
     BOOL InitInstance() override;
@@ -31,19 +28,18 @@ public:
     void SaveReviewOptions();
 
     // The printer's DEVMODE fields; nothing happens without a DEVMODE.
-    void SetPrinterOrientation(int16_t value);
-    void SetPrinterPaperSize(int16_t value);
+    void SetPrinterOrientation(int16_t value) override;
+    void SetPrinterPaperSize(int16_t value) override;
     // The paper's size in hundredths of an inch, its orientation and paper
     // id, each given only when asked for; FALSE without a DEVMODE, or
     // without a DEVNAMES (then orientation and paper id are given).
-    BOOL GetPrinterPage(CSize* size, int16_t* orientation, int16_t* paper);
+    BOOL GetPrinterPage(CSize* size, int16_t* orientation, int16_t* paper) override;
     // Takes the system's default printer as the application's printer.
-    void SelectDefaultPrinter();
+    void SelectDefaultPrinter() override;
 
     int16_t CompanionMode = 0;
     int16_t TemplateId = 2;
     int16_t ViewInBW = 0;
-    ResultsFileTable ResultsFiles{};
 
 protected:
     // The graph kit's start (its entry 1); negative when it failed.
@@ -59,15 +55,3 @@ inline CLumiraApp* LumiraApp()
 {
     return static_cast<CLumiraApp*>(AfxGetApp());
 }
-
-// LUMIRA.INI: "LUMIRA.INI" in the drive and folder of the program's file.
-CString ReviewIniPath();
-int16_t GetReviewIniInt(const char* section, const char* key, int defaultValue);
-// The key's value; when it is empty (or too long to be read whole), the
-// section's key "default", else `defaultValue`.
-CString GetReviewIniString(const char* section, const char* key, const char* defaultValue = "");
-BOOL WriteReviewIniInt(const char* section, const char* key, int value);
-BOOL WriteReviewIniString(const char* section, const char* key, const char* value);
-// Makes the drive and folder of a LUMIRA.INI value the current ones; a
-// value without a drive changes nothing.
-void ChangeToIniPath(const char* section, const char* key);

@@ -11,8 +11,10 @@
 #include "files/textrecordfile.h"
 #include "res/lumiraids.h"
 #include "sheets/newpagedlg.h"
+#include "sheets/weatheryeardlg.h"
 #include "shell/lumiraapp.h"
 #include "shell/mainframe.h"
+#include "shell/shellstate.h"
 
 #include "win/dos.h"
 #include "win/text.h"
@@ -21,7 +23,7 @@
 #include <cstring>
 #include <stdexcept>
 
-int16_t ReportSelectionPending = 0;
+constinit int16_t& ReportSelectionPending = TheShellState.ReportSelectionPending;
 
 IMPLEMENT_DYNAMIC(CFileSpecsHeader, CObject)
 IMPLEMENT_DYNCREATE(CMainView, COurFormView)
@@ -580,7 +582,7 @@ void CMainView::OnViewReport()
         document->DeleteContents();
     };
     try {
-        ResultsFileTable& table = LumiraApp()->ResultsFiles;
+        ResultsFileTable& table = ResultsFiles;
         int slot = 0;
         for (POSITION position = AvailableFiles.GetHeadPosition(); position && slot < hourlux::ResultsSlots;
              ++slot) {
@@ -593,6 +595,7 @@ void CMainView::OnViewReport()
             if (!GETREPORTINDICES(info))
                 throw std::runtime_error("a results file was refused");
         }
+        AskWeatherYear(*document);
         if (!document->LoadData(-1)) {
             giveUp();
             return;
@@ -624,7 +627,9 @@ void CMainView::OnNewReport()
         return;
     document->m_pages.Add(new CLumiraPage(dialog.GetPageLayout()));
     document->SetModifiedFlag();
-    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0)
+    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0) {
+        AskWeatherYear(*document);
         document->LoadData(static_cast<int16_t>(document->m_pages.GetSize() - 1));
+    }
     frame->ShowView(RUNTIME_CLASS(CReportView));
 }

@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
-// Set when a report list is made and whenever it gets the focus.
-extern int16_t ReportSelectionPending;
+// Set when a report list is made and whenever it gets the focus (a member
+// of the shell's record, shellstate.h).
+extern int16_t& ReportSelectionPending;
 
 // A results file of the selected report that exists, as its line shows it.
 class CFileSpecsHeader : public CObject {

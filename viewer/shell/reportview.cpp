@@ -7,6 +7,7 @@
 #include "sheets/editreportdlg.h"
 #include "sheets/formatsheets.h"
 #include "sheets/newpagedlg.h"
+#include "sheets/weatheryeardlg.h"
 #include "shell/lumiraapp.h"
 #include "shell/mainframe.h"
 
@@ -566,7 +567,9 @@ void CReportView::OnAddPage()
     document->m_pages.InsertAt(at, new CLumiraPage(dialog.GetPageLayout()));
     currentPage = static_cast<int16_t>(at);
     document->SetModifiedFlag();
-    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0)
+    if (dialog.m_bDuplicate && dialog.m_nComponentKey > 0) {
+        AskWeatherYear(*document);
         document->LoadData(currentPage);
+    }
     DiscardPage();
 }

@@ -536,7 +536,7 @@ protected:
         std::strcpy(info->fileName, name);
         std::strcpy(info->path, (std::string("T:\\") + name).c_str());
         info->kind = kind;
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
     }
     // Series 0 to n - 1 read slots 0 to n - 1 with the filters given (-1 none).
     void Assign(const std::vector<int16_t>& filters)

@@ -75,7 +75,7 @@ protected:
         std::snprintf(info->path, sizeof info->path, "C:\\RUNS\\%s", name);
         std::snprintf(info->fileName, sizeof info->fileName, "%s", name);
         info->kind = kind;
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
         return info;
     }
     // An hourly file's entry of report 1, variable `variable`, naming

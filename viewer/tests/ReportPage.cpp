@@ -329,7 +329,7 @@ TEST_F(ReportView, EveryShippedTableShowsAQuantityOneWayAndNoSumOfPeaks)
                 for (const SeriesSpec& spec : object->m_request.series)
                     if (spec.slot >= 0 && &spec != &object->m_request.series[hourlux::KeyRow]) {
                         CNHLDat* catalogue =
-                            GetNHLDatByExtension(app->ResultsFiles[static_cast<size_t>(spec.slot)]->fileName);
+                            GetNHLDatByExtension(ResultsFiles[static_cast<size_t>(spec.slot)]->fileName);
                         ASSERT_NE(catalogue, nullptr);
                         const CNHLItem* item = FindNHLItem(&catalogue->m_categories, &spec);
                         ASSERT_NE(item, nullptr)

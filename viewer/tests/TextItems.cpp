@@ -19,7 +19,7 @@ class TextItems : public KitDrawing {
 protected:
     void TearDown() override
     {
-        for (ResultsFileInfo*& info : app->ResultsFiles) {
+        for (ResultsFileInfo*& info : ResultsFiles) {
             delete info;
             info = nullptr;
         }
@@ -31,7 +31,7 @@ protected:
     {
         auto* info = new ResultsFileInfo{};
         std::strcpy(info->path, path);
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
         auto* project = new CProjectListElement;
         project->m_strPath = projectPath;
         project->m_strTitle = title;
