@@ -1,8 +1,10 @@
 // The viewer run headless in a test: a new application object started
 // through its whole start-up with a command line and show command, and shut
-// down again so that a test can start it once more.
+// down again so that a test can start it once more, with the viewer's state
+// put back to a new process's at the end of each test.
 #pragma once
 
+#include "base/viewerstate.h"
 #include "shell/lumiraapp.h"
 #include "shell/mainframe.h"
 
@@ -19,6 +21,7 @@ protected:
     {
         Stop();
         AfxStopModules();
+        ResetViewerState();
     }
 
     // Runs the start-up; its answer.
