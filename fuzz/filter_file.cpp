@@ -6,8 +6,8 @@
 //   1: the description the page lists the file by.
 // Any text loads or is refused with the file exception of its first bad
 // field; nothing crashes, hangs or leaks.
-#include "datarequest.h"
-#include "hourlyfilter.h"
+#include "files/hourlyfilter.h"
+#include "report/datarequest.h"
 #include "viewer.h"
 
 #include "hourlux/hourlux.h"
@@ -48,7 +48,7 @@ void UseFilter(const HourlyFilter& filter)
         request->values =
             new double[std::size_t(request->pointsPerSeries) * std::size_t(request->assignedSeries)]();
         DataRequest* requests[] = {request.get()};
-        (void)GETFILTEREDDATA(1, TheInstallation->app->ResultsFiles.data(), requests);
+        (void)GETFILTEREDDATA(1, ResultsFiles.data(), requests);
     }
     FreeRequestValues(*request);
 }
@@ -96,7 +96,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     installation.results.kind = hourlux::KindHourly;
     if (!GETREPORTINDICES(&installation.results))
         std::abort();
-    installation.app->ResultsFiles[0] = &installation.results;
+    ResultsFiles[0] = &installation.results;
     return 0;
 }
 

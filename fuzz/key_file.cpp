@@ -2,7 +2,7 @@
 // viewer reads them to check component names and repeat pages: any text is
 // read whole or refused keeping nothing, with one message naming the file;
 // nothing crashes, hangs or leaks.
-#include "nonhourly.h"
+#include "files/nonhourly.h"
 #include "viewer.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // read is named as the catalogue tree names it and found again from the
 // series it makes, as a report's series are found. Nothing crashes, hangs
 // or leaks.
-#include "nonhourly.h"
+#include "files/nonhourly.h"
 #include "viewer.h"
 
 #include <cstddef>

@@ -7,9 +7,9 @@
 // Any text opens or is refused with a message; nothing crashes, hangs,
 // leaks or asks for more memory than the report can use, and a report the
 // viewer saves always opens again.
-#include "docheader.h"
-#include "lumiradoc.h"
-#include "textrecordfile.h"
+#include "files/docheader.h"
+#include "files/textrecordfile.h"
+#include "report/lumiradoc.h"
 #include "viewer.h"
 
 #include <cstddef>

@@ -10,7 +10,7 @@
 // take most of a run's time.
 #pragma once
 
-#include "lumiraapp.h"
+#include "shell/lumiraapp.h"
 
 #include "harness/drives.h"
 #include "harness/scratch.h"

@@ -1,4 +1,4 @@
 // LUMIRA's program: its application object.
-#include "lumiraapp.h"
+#include "shell/lumiraapp.h"
 
 CLumiraApp theApp;

@@ -9,16 +9,16 @@
 // memory with the results open. Each benchmark gives its mean milliseconds
 // (or megabytes) and whether it meets its target; the last one gives each
 // cost's growth from the small model to the large one.
-#include "docheader.h"
-#include "hourlyfilter.h"
-#include "lumiraapp.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "mainview.h"
-#include "reportobjects.h"
-#include "reportpage.h"
-#include "reportview.h"
+#include "files/docheader.h"
+#include "files/hourlyfilter.h"
+#include "report/lumiradoc.h"
+#include "report/reportobjects.h"
+#include "report/reportpage.h"
+#include "res/lumiraids.h"
+#include "shell/lumiraapp.h"
+#include "shell/mainframe.h"
+#include "shell/mainview.h"
+#include "shell/reportview.h"
 
 #include "classlib/preview.h"
 #include "harness/headless.h"

@@ -1,8 +1,8 @@
 // The report list's bulk work on a drive C of the benchmark's own: reading
 // the leading part of 1,000 report files and sorting them by name, and
 // scanning a project tree of 1,000 project directories.
-#include "mainview.h"
-#include "resultslists.h"
+#include "files/resultslists.h"
+#include "shell/mainview.h"
 
 #include "harness/harness.h"
 #include "harness/scratch.h"

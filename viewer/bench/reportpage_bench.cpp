@@ -3,8 +3,8 @@
 // by day, and of a 12-series table, the year month by month, filled
 // (GETFILTEREDDATA), and the page drawn through the graph kit into its
 // metafile: the whole of it, and the drawing alone.
-#include "graphkitcalls.h"
-#include "reportobjects.h"
+#include "base/graphkitcalls.h"
+#include "report/reportobjects.h"
 
 #include "harness/scratch.h"
 #include "hourlux/hourlux.h"

@@ -1,8 +1,8 @@
 // Edit Report in the real window, on a report's name and description lines
 // as the report list hands them over. Closing the dialog ends the program;
 // nothing is written.
-#include "editreportdlg.h"
-#include "lumiradoc.h"
+#include "report/lumiradoc.h"
+#include "sheets/editreportdlg.h"
 
 namespace {
 

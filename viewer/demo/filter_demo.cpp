@@ -2,8 +2,8 @@
 // "july" on the command line on July at hourly steps, or with "search" on a
 // week found by its peak daily sum over a date range. Save Filter writes
 // into the filter folder of LUMIRA.INI; closing the dialog ends the program.
-#include "filterdlgs.h"
-#include "shared.h"
+#include "base/shared.h"
+#include "sheets/filterdlgs.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 // dialogs of the page's first title.
 #include "sampledemo.h"
 
-#include "formatsheets.h"
+#include "sheets/formatsheets.h"
 
 #include <cstring>
 

@@ -6,7 +6,7 @@
 #include "sampledemo.h"
 
 #include "classlib/propsheet.h"
-#include "lumiraids.h"
+#include "res/lumiraids.h"
 
 #include <cstdlib>
 #include <sstream>

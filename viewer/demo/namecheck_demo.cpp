@@ -4,10 +4,10 @@
 //                           room first": Fix Missing Names comes up
 //     NAMECHKD.EXE page N   page N (from 1) of the report, the second page
 //                           repeated for every space
-#include "lumiraapp.h"
+#include "shell/lumiraapp.h"
 #include "viewreport.h"
 
-#include "../tests/samplerun.h"
+#include "tests/samplerun.h"
 
 #include "win/filesystem.h"
 

@@ -3,8 +3,8 @@
 // by two) chosen, a table and an empty cell, two titles, the legend at the
 // bottom and the page repeated per space. Closing the dialog ends the
 // program; nothing is written.
-#include "lumiraids.h"
-#include "newpagedlg.h"
+#include "res/lumiraids.h"
+#include "sheets/newpagedlg.h"
 
 #include <cstring>
 

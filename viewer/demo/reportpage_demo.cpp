@@ -1,9 +1,9 @@
 // A report page of a line graph, a bar graph, a pie and a table over
 // made-up values, drawn by the report objects through the graph kit and
 // played into the real window. Closing the window ends the program.
-#include "graphkitcalls.h"
-#include "reportobjects.h"
-#include "textitems.h"
+#include "base/graphkitcalls.h"
+#include "draw/textitems.h"
+#include "report/reportobjects.h"
 
 #include <cmath>
 #include <memory>

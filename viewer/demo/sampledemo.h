@@ -4,10 +4,10 @@
 #pragma once
 
 #include "classlib.h"
-#include "lumiraapp.h"
+#include "shell/lumiraapp.h"
 #include "viewreport.h"
 
-#include "../tests/samplerun.h"
+#include "tests/samplerun.h"
 
 #include "win/filesystem.h"
 

@@ -3,8 +3,8 @@
 // run). The tree opens as a user would with the plus key: the first heading,
 // the keyed heading below it, its first component and the first entry there
 // made current. Closing the dialog ends the program; nothing is written.
-#include "nhltree.h"
-#include "shared.h"
+#include "base/shared.h"
+#include "sheets/nhltree.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // report list as a user chooses it, then View Report, and paging on.
 #pragma once
 
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "mainview.h"
+#include "res/lumiraids.h"
+#include "shell/mainframe.h"
+#include "shell/mainview.h"
 
 // Posts View Report for the report listed under the name and then `pagesOn`
 // times ">>>"; false when the list does not offer the report.

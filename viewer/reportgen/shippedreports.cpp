@@ -1,11 +1,11 @@
 #include "shippedreports.h"
 
-#include "datarequest.h"
-#include "docheader.h"
-#include "hourlyfilter.h"
-#include "reportobjects.h"
-#include "reportpage.h"
-#include "reportrecords.h"
+#include "files/docheader.h"
+#include "files/hourlyfilter.h"
+#include "files/reportrecords.h"
+#include "report/datarequest.h"
+#include "report/reportobjects.h"
+#include "report/reportpage.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -4,7 +4,7 @@
 // weather files.
 #pragma once
 
-#include "lumiradoc.h"
+#include "report/lumiradoc.h"
 
 #include <memory>
 #include <string>

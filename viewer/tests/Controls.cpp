@@ -4,10 +4,10 @@
 // and a font button that never keeps the default frame.
 #include "lumirahost.h"
 
-#include "controls.h"
-#include "lumiraids.h"
-#include "mainview.h"
-#include "shared.h"
+#include "base/controls.h"
+#include "base/shared.h"
+#include "res/lumiraids.h"
+#include "shell/mainview.h"
 
 #include "win/help.h"
 

@@ -7,11 +7,11 @@
 #include "samplereport.h"
 #include "seriesgrid.h"
 
-#include "dataseriespage.h"
-#include "filterdlgs.h"
-#include "formatsheets.h"
-#include "lumiradoc.h"
-#include "shared.h"
+#include "base/shared.h"
+#include "report/lumiradoc.h"
+#include "sheets/dataseriespage.h"
+#include "sheets/filterdlgs.h"
+#include "sheets/formatsheets.h"
 
 #include "win/commdlg.h"
 #include "win/gdiinternal.h"
@@ -223,7 +223,7 @@ TEST_F(DataSeriesRoad, AJulyFilterIsMadeOnTheRunsSystemsFileSavedAndTakenByAnoth
 
     const DataRequest& request = graph.m_request;
     ASSERT_GE(request.series[1].slot, 0);
-    EXPECT_STREQ(app->ResultsFiles[static_cast<size_t>(request.series[1].slot)]->fileName, "sample.sin");
+    EXPECT_STREQ(ResultsFiles[static_cast<size_t>(request.series[1].slot)]->fileName, "sample.sin");
     ASSERT_EQ(request.series[1].filterIndex, 1);
     EXPECT_EQ(request.series[0].filterIndex, 1);
     const HourlyFilter filter = request.filters[1]; // kept past the report's closing

@@ -1,6 +1,6 @@
 // The report header as a report file holds it, the packed file time shown,
 // and the tables of results-file extensions and paper sizes.
-#include "docheader.h"
+#include "files/docheader.h"
 
 #include "hourlux/hourlux.h"
 

@@ -4,11 +4,11 @@
 // typed.
 #include "lumirahost.h"
 
-#include "editreportdlg.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainview.h"
+#include "report/lumiradoc.h"
 #include "reportdrive.h"
+#include "res/lumiraids.h"
+#include "sheets/editreportdlg.h"
+#include "shell/mainview.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

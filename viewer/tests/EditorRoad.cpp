@@ -6,7 +6,7 @@
 // hands the exit over and leaves the viewer running.
 #include "lumirahost.h"
 
-#include "lumiraids.h"
+#include "res/lumiraids.h"
 
 #include <string>
 

@@ -7,12 +7,12 @@
 // and the X-axis labels that follow the first series' filter.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "dataseriespage.h"
-#include "filterdlgs.h"
-#include "formatsheets.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "sheets/dataseriespage.h"
+#include "sheets/filterdlgs.h"
+#include "sheets/formatsheets.h"
 
 #include "harness/scratch.h"
 #include "seriesgrid.h"
@@ -536,7 +536,7 @@ protected:
         std::strcpy(info->fileName, name);
         std::strcpy(info->path, (std::string("T:\\") + name).c_str());
         info->kind = kind;
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
     }
     // Series 0 to n - 1 read slots 0 to n - 1 with the filters given (-1 none).
     void Assign(const std::vector<int16_t>& filters)

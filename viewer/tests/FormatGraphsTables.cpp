@@ -5,22 +5,22 @@
 // sheet on its page.
 #include "lumirahost.h"
 
-#include "formatsheets.h"
-#include "graphpages.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "tablepages.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "sheets/formatsheets.h"
+#include "sheets/graphpages.h"
+#include "sheets/tablepages.h"
 
 #include "harness/messageboxes.h"
+#include "harness/scratch.h"
 #include "win/commdlg.h"
 #include "win/help.h"
-#include "harness/scratch.h"
 
 #include <array>
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {

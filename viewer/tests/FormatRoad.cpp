@@ -10,13 +10,13 @@
 #include "samplereport.h"
 #include "seriesgrid.h"
 
-#include "dataseriespage.h"
-#include "formatsheets.h"
-#include "graphpages.h"
-#include "lumiradoc.h"
-#include "newpagedlg.h"
-#include "tablepages.h"
-#include "titlespages.h"
+#include "report/lumiradoc.h"
+#include "sheets/dataseriespage.h"
+#include "sheets/formatsheets.h"
+#include "sheets/graphpages.h"
+#include "sheets/newpagedlg.h"
+#include "sheets/tablepages.h"
+#include "sheets/titlespages.h"
 
 #include "win/commdlg.h"
 

@@ -6,12 +6,12 @@
 #include "lumirahost.h"
 #include "samplereport.h"
 
-#include "formatsheets.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "posaligndlgs.h"
-#include "textitems.h"
-#include "titlespages.h"
+#include "draw/textitems.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "sheets/formatsheets.h"
+#include "sheets/posaligndlgs.h"
+#include "sheets/titlespages.h"
 
 #include "win/commdlg.h"
 #include "win/help.h"

@@ -2,7 +2,7 @@
 // the calls a drawing makes, read from the kit's call log.
 #include "drawingfixture.h"
 
-#include "graphdraw.h"
+#include "draw/graphdraw.h"
 
 #include <cmath>
 

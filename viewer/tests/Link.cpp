@@ -3,11 +3,11 @@
 // of the editor's window class plays the editor.
 #include "lumirahost.h"
 
-#include "lumiraids.h"
-#include "mainview.h"
+#include "files/resultslists.h"
 #include "pageview.h"
 #include "reportdrive.h"
-#include "resultslists.h"
+#include "res/lumiraids.h"
+#include "shell/mainview.h"
 
 #include "harness/scratch.h"
 #include "win/link.h"

@@ -5,12 +5,12 @@
 // layouts share.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "lumiradoc.h"
-#include "namecheck.h"
-#include "newpagedlg.h"
-#include "nonhourly.h"
-#include "resultslists.h"
+#include "files/nonhourly.h"
+#include "files/resultslists.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/namecheck.h"
+#include "sheets/newpagedlg.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
@@ -75,7 +75,7 @@ protected:
         std::snprintf(info->path, sizeof info->path, "C:\\RUNS\\%s", name);
         std::snprintf(info->fileName, sizeof info->fileName, "%s", name);
         info->kind = kind;
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
         return info;
     }
     // An hourly file's entry of report 1, variable `variable`, naming

@@ -5,11 +5,11 @@
 // page view's "+", which build their pages from it.
 #include "lumirahost.h"
 
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainview.h"
-#include "newpagedlg.h"
-#include "reportview.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "sheets/newpagedlg.h"
+#include "shell/mainview.h"
+#include "shell/reportview.h"
 
 #include "win/help.h"
 

@@ -2,8 +2,9 @@
 // with their messages, the lookups, and the key files VELORA writes.
 #include "lumirahost.h"
 
-#include "nonhourly.h"
-#include "textrecordfile.h"
+#include "base/viewerstate.h"
+#include "files/nonhourly.h"
+#include "files/textrecordfile.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
@@ -35,7 +36,11 @@ CNHLItem* Item(const CObArray& list, int index)
 
 class Catalogues : public ::testing::Test {
 protected:
-    void TearDown() override { DeleteNonHourlyLists(); }
+    void TearDown() override
+    {
+        DeleteNonHourlyLists();
+        ResetViewerState();
+    }
 
     // Puts a loads list file of these lines on drive C and names it in
     // LUMIRA.INI.

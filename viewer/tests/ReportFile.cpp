@@ -4,11 +4,11 @@
 // files are refused whole and failed saves keep the old file; filter files.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "hourlyfilter.h"
-#include "lumiradoc.h"
-#include "reportpage.h"
-#include "textrecordfile.h"
+#include "files/hourlyfilter.h"
+#include "files/textrecordfile.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/reportpage.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

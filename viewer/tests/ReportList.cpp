@@ -4,11 +4,11 @@
 // changed; with the bad input the list must survive.
 #include "lumirahost.h"
 
-#include "docheader.h"
-#include "lumiraids.h"
-#include "mainview.h"
+#include "files/docheader.h"
+#include "files/resultslists.h"
 #include "reportdrive.h"
-#include "resultslists.h"
+#include "res/lumiraids.h"
+#include "shell/mainview.h"
 
 #include "harness/scratch.h"
 

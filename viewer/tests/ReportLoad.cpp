@@ -3,12 +3,13 @@
 // once), and the run names put into labels.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "resultslists.h"
-#include "runnames.h"
+#include "files/resultslists.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/runnames.h"
+#include "res/lumiraids.h"
+#include "sheets/weatheryeardlg.h"
+#include "shell/mainframe.h"
 
 #include <string>
 #include <vector>
@@ -53,14 +54,14 @@ protected:
             auto* info = new ResultsFileInfo{};
             info->kind = files[slot].kind;
             info->weatherYear = files[slot].year;
-            app->ResultsFiles[slot] = info;
+            ResultsFiles[slot] = info;
         }
     }
     std::vector<int16_t> Years() const
     {
         std::vector<int16_t> years;
         for (int slot = 0; slot < CountResultsFiles(); ++slot)
-            years.push_back(app->ResultsFiles[static_cast<size_t>(slot)]->weatherYear);
+            years.push_back(ResultsFiles[static_cast<size_t>(slot)]->weatherYear);
         return years;
     }
 
@@ -116,7 +117,9 @@ TEST_F(ReportLoad, TheWeatherYearComesFromTheReportAFileOrIsAskedOnce)
                     SetDlgItemText(dialog, IDC_WEATHER_YEAR, c.typed);
                 PostMessage(dialog, WM_COMMAND, c.typed ? IDOK : IDCANCEL, 0);
             });
-        // No file exists: the library finds nothing, and the data are missing.
+        // Asked before the load, as the views do. No file exists: the
+        // library finds nothing, and the data are missing.
+        AskWeatherYear(*document);
         EXPECT_FALSE(document->LoadData(-1));
         EXPECT_EQ(document->m_nDataMissing, 1);
         EXPECT_EQ(asked, c.asked);
@@ -141,11 +144,23 @@ TEST_F(ReportLoad, TheYearDialogKeepsAYearOutOfRangeOpen)
         SetDlgItemText(dialog, IDC_WEATHER_YEAR, "2050");
         PostMessage(dialog, WM_COMMAND, IDOK, 0);
     });
+    AskWeatherYear(*document);
     document->LoadData(-1);
     ASSERT_FALSE(program.MessageBoxesShown().empty());
     EXPECT_EQ(program.MessageBoxesShown()[0].text, "Please enter an integer between 1900 and 2050.");
     EXPECT_EQ(document->m_header.WeatherYear, 2050);
     EXPECT_EQ(Years(), std::vector<int16_t>{2050});
+}
+
+TEST_F(ReportLoad, TheLoadItselfAsksNothingAndLeavesAnUnknownYearUnknown)
+{
+    AddGraph();
+    OpenFiles({{Weather, 0}, {Weather, 0}});
+    // No script step: a dialog that opened would wait for one and fail the
+    // test.
+    EXPECT_FALSE(document->LoadData(-1));
+    EXPECT_EQ(document->m_header.WeatherYear, 0);
+    EXPECT_EQ(Years(), (std::vector<int16_t>{0, 0}));
 }
 
 TEST_F(ReportLoad, AReportWithoutValuesToLoadLoadsAtOnce)
@@ -167,9 +182,9 @@ TEST_F(ReportLoad, EveryValidRunReferenceTakesItsProjectsTitle)
         ProjectList.AddTail(project);
     }
     OpenFiles({{Hourly, 0}, {Hourly, 0}, {Hourly, 0}});
-    lstrcpy(app->ResultsFiles[0]->path, "C:\\PROJ\\SCHOOL\\SCHOOL.LIN");
-    lstrcpy(app->ResultsFiles[1]->path, "c:\\proj\\office\\office.lin");
-    lstrcpy(app->ResultsFiles[2]->path, "c:\\proj\\other\\other.lin");
+    lstrcpy(ResultsFiles[0]->path, "C:\\PROJ\\SCHOOL\\SCHOOL.LIN");
+    lstrcpy(ResultsFiles[1]->path, "c:\\proj\\office\\office.lin");
+    lstrcpy(ResultsFiles[2]->path, "c:\\proj\\other\\other.lin");
     struct Case {
         const char* label;
         const char* expected;

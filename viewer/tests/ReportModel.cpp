@@ -4,11 +4,11 @@
 // results files before a save.
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "hourlyfilter.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "reportpage.h"
+#include "files/hourlyfilter.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "report/reportpage.h"
+#include "res/lumiraids.h"
 
 #include "harness/messageboxes.h"
 
@@ -17,7 +17,7 @@
 
 namespace {
 
-ResultsFileInfo* OpenResultsFile(CLumiraApp& app, const char* path)
+ResultsFileInfo* OpenResultsFile(const char* path)
 {
     int16_t slot = FindFreeResultsSlot();
     EXPECT_GE(slot, 0);
@@ -26,7 +26,7 @@ ResultsFileInfo* OpenResultsFile(CLumiraApp& app, const char* path)
     const char* name = std::strrchr(path, '\\');
     std::strcpy(info->fileName, name ? name + 1 : path);
     info->kind = ResultsKindOfPath(path);
-    app.ResultsFiles[static_cast<size_t>(slot)] = info;
+    ResultsFiles[static_cast<size_t>(slot)] = info;
     return info;
 }
 
@@ -476,8 +476,8 @@ TEST(DataRequests, ARequestStartsEmptyWithDefaultRowsAndFilters)
 
 TEST_F(ReportModel, GetNumberOfPointsForEveryPeriodAndStep)
 {
-    OpenResultsFile(*app, "C:\\P\\A.LIN");
-    OpenResultsFile(*app, "C:\\P\\A.LRP");
+    OpenResultsFile("C:\\P\\A.LIN");
+    OpenResultsFile("C:\\P\\A.LRP");
     DataRequest request;
     InitDataRequest(request);
     request.series[0].slot = 0;
@@ -571,13 +571,13 @@ TEST_F(ReportModel, ResultsSlotsFillFromTheFrontAndCloseDownwards)
     for (int i = 0; i < 8; ++i) {
         char path[32];
         std::snprintf(path, sizeof path, "C:\\P\\F%d.LIN", i);
-        OpenResultsFile(*app, path);
+        OpenResultsFile(path);
     }
     EXPECT_EQ(FindFreeResultsSlot(), -1);
     EXPECT_EQ(CountResultsFiles(), 8);
     CloseResultsFile(2);
-    EXPECT_STREQ(app->ResultsFiles[2]->fileName, "F3.LIN");
-    EXPECT_EQ(app->ResultsFiles[7], nullptr);
+    EXPECT_STREQ(ResultsFiles[2]->fileName, "F3.LIN");
+    EXPECT_EQ(ResultsFiles[7], nullptr);
     EXPECT_EQ(FindFreeResultsSlot(), 7);
     CloseResultsFile(7);
     CloseAllResultsFiles();
@@ -595,10 +595,10 @@ TEST_F(ReportModel, PackingKeepsEachSeriesOnItsFileAndProjectsTogether)
     CLumiraDoc doc;
     CLumiraDocHeader& h = doc.m_header;
     // A hourly, B hourly, A non-hourly, and a weather file no series uses.
-    OpenResultsFile(*app, "C:\\P\\A\\A.LIN");
-    OpenResultsFile(*app, "C:\\W\\CHICAGO.BIN");
-    OpenResultsFile(*app, "C:\\P\\B\\B.LIN");
-    OpenResultsFile(*app, "c:\\p\\a\\a.LRP");
+    OpenResultsFile("C:\\P\\A\\A.LIN");
+    OpenResultsFile("C:\\W\\CHICAGO.BIN");
+    OpenResultsFile("C:\\P\\B\\B.LIN");
+    OpenResultsFile("c:\\p\\a\\a.LRP");
     h.NumSources = 3;
     for (const char* label : {"Project / Run:", "Weather File:", "Project / Run:"})
         h.SourceLabels.Add(label);
@@ -630,9 +630,9 @@ TEST_F(ReportModel, PackingKeepsEachSeriesOnItsFileAndProjectsTogether)
     doc.PackResultsFiles();
 
     ASSERT_EQ(CountResultsFiles(), 3);
-    EXPECT_STREQ(app->ResultsFiles[0]->fileName, "A.LIN");
-    EXPECT_STREQ(app->ResultsFiles[1]->fileName, "a.LRP");
-    EXPECT_STREQ(app->ResultsFiles[2]->fileName, "B.LIN");
+    EXPECT_STREQ(ResultsFiles[0]->fileName, "A.LIN");
+    EXPECT_STREQ(ResultsFiles[1]->fileName, "a.LRP");
+    EXPECT_STREQ(ResultsFiles[2]->fileName, "B.LIN");
     EXPECT_EQ(graph->m_request.series[0].slot, 0);
     EXPECT_EQ(graph->m_request.series[1].slot, 2);
     EXPECT_EQ(graph->m_request.series[12].slot, 1) << "the key series keeps its file";
@@ -692,10 +692,10 @@ TEST_F(ReportModel, ASavedReportPutsItsProjectsAndWeatherFirstInTheSelectedLists
     ASSERT_TRUE(WritePrivateProfileString("SelectedWeather", "NumEntries", "1", ini));
     ASSERT_TRUE(WritePrivateProfileString("SelectedWeather", "Entry1", "C:\\W\\OLD.BIN", ini));
     ASSERT_TRUE(WriteReviewIniInt("options", "RecentResults", 4));
-    OpenResultsFile(*app, "C:\\P\\A\\A.LIN");
-    OpenResultsFile(*app, "C:\\P\\A\\A.LRP");
-    OpenResultsFile(*app, "C:\\W\\CHICAGO.BIN");
-    OpenResultsFile(*app, "C:\\P\\B\\B.SRP");
+    OpenResultsFile("C:\\P\\A\\A.LIN");
+    OpenResultsFile("C:\\P\\A\\A.LRP");
+    OpenResultsFile("C:\\W\\CHICAGO.BIN");
+    OpenResultsFile("C:\\P\\B\\B.SRP");
     CLumiraDoc doc;
     doc.SetPathName("C:\\VELORA\\REPORTS\\R.RPT", FALSE);
     CLumiraDoc::UpdateSelectedFiles(&doc);

@@ -4,17 +4,17 @@
 // Copy and Return; and the bad input the view must survive.
 #include "lumirahost.h"
 
-#include "graphkitcalls.h"
-#include "lumiradoc.h"
-#include "lumiraids.h"
-#include "mainview.h"
-#include "namecheck.h"
-#include "nonhourly.h"
+#include "base/graphkitcalls.h"
+#include "files/nonhourly.h"
+#include "files/resultslists.h"
+#include "report/lumiradoc.h"
+#include "report/namecheck.h"
 #include "reportdrive.h"
 #include "reportgen/shippedreports.h"
-#include "reportview.h"
-#include "resultslists.h"
+#include "res/lumiraids.h"
 #include "samplerun.h"
+#include "shell/mainview.h"
+#include "shell/reportview.h"
 
 #include "classlib/preview.h"
 #include "harness/scratch.h"
@@ -361,7 +361,7 @@ TEST_F(ReportView, EveryShippedTableShowsAQuantityOneWayAndNoSumOfPeaks)
                 for (const SeriesSpec& spec : object->m_request.series)
                     if (spec.slot >= 0 && &spec != &object->m_request.series[hourlux::KeyRow]) {
                         CNHLDat* catalogue =
-                            GetNHLDatByExtension(app->ResultsFiles[static_cast<size_t>(spec.slot)]->fileName);
+                            GetNHLDatByExtension(ResultsFiles[static_cast<size_t>(spec.slot)]->fileName);
                         ASSERT_NE(catalogue, nullptr);
                         const CNHLItem* item = FindNHLItem(&catalogue->m_categories, &spec);
                         ASSERT_NE(item, nullptr)

@@ -1,8 +1,9 @@
 // The project and weather lists the viewer scans, and the merge of VELORA's
 // recent runs into the choices the viewer remembers in Lumira.INI.
-#include "resultslists.h"
-#include "lumiraapp.h"
+#include "files/resultslists.h"
+#include "base/viewerstate.h"
 #include "reportdrive.h"
+#include "shell/lumiraapp.h"
 
 #include "harness/headless.h"
 #include "harness/scratch.h"
@@ -25,6 +26,7 @@ protected:
     {
         ProjectList.RemoveAll();
         WeatherList.RemoveAll();
+        ResetViewerState();
     }
     static std::vector<std::string> Entries(const char* section)
     {

@@ -6,7 +6,7 @@
 // anything that cannot be chosen.
 #include "lumirahost.h"
 
-#include "nhltree.h"
+#include "sheets/nhltree.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

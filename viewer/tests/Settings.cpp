@@ -2,7 +2,7 @@
 // shared fonts on the design screen and the line-break count.
 #include "lumirahost.h"
 
-#include "shared.h"
+#include "base/shared.h"
 
 #include "harness/scratch.h"
 #include "win/dos.h"

@@ -2,8 +2,8 @@
 // set-up, context help by cell, and WM_GETDLGCODE once the grid is gone.
 #include "lumirahost.h"
 
-#include "lumiraids.h"
-#include "spreadctrl.h"
+#include "base/spreadctrl.h"
+#include "res/lumiraids.h"
 
 #include "kitentry.h"
 #include "win/help.h"

@@ -2,9 +2,9 @@
 // bars, and a graph kit that does not start.
 #include "lumirahost.h"
 
-#include "lumiraids.h"
-#include "mainview.h"
-#include "shared.h"
+#include "base/shared.h"
+#include "res/lumiraids.h"
+#include "shell/mainview.h"
 
 #include "harness/scratch.h"
 #include "resultslists.h"

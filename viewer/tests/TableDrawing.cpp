@@ -2,7 +2,7 @@
 // and grand totals, and the frame of a table without data.
 #include "drawingfixture.h"
 
-#include "tabledraw.h"
+#include "draw/tabledraw.h"
 
 #include <set>
 

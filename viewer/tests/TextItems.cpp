@@ -2,12 +2,12 @@
 // labels.
 #include "drawingfixture.h"
 
+#include "base/shared.h"
+#include "draw/textitems.h"
+#include "files/resultslists.h"
 #include "hourlux/hourlux.h"
 #include "projectlist.h"
-#include "resultslists.h"
-#include "runnames.h"
-#include "shared.h"
-#include "textitems.h"
+#include "report/runnames.h"
 
 #include <cstring>
 
@@ -19,7 +19,7 @@ class TextItems : public KitDrawing {
 protected:
     void TearDown() override
     {
-        for (ResultsFileInfo*& info : app->ResultsFiles) {
+        for (ResultsFileInfo*& info : ResultsFiles) {
             delete info;
             info = nullptr;
         }
@@ -31,7 +31,7 @@ protected:
     {
         auto* info = new ResultsFileInfo{};
         std::strcpy(info->path, path);
-        app->ResultsFiles[static_cast<size_t>(slot)] = info;
+        ResultsFiles[static_cast<size_t>(slot)] = info;
         auto* project = new CProjectListElement;
         project->m_strPath = projectPath;
         project->m_strTitle = title;

@@ -1,7 +1,7 @@
 // The viewer's text record file: the writer's fields, widths, wraps and
 // headers as golden texts, the reader's cases, the errors of content and the
 // array serialisers.
-#include "textrecordfile.h"
+#include "files/textrecordfile.h"
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"

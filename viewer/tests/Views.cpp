@@ -3,10 +3,10 @@
 // combo-box helpers.
 #include "lumirahost.h"
 
-#include "lumiraids.h"
-#include "mainview.h"
+#include "base/viewhelpers.h"
 #include "pageview.h"
-#include "viewhelpers.h"
+#include "res/lumiraids.h"
+#include "shell/mainview.h"
 
 #include <string>
 

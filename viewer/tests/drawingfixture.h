@@ -5,8 +5,8 @@
 
 #include "lumirahost.h"
 
-#include "graphkitcalls.h"
-#include "reportobjects.h"
+#include "base/graphkitcalls.h"
+#include "report/reportobjects.h"
 
 #include <algorithm>
 #include <initializer_list>

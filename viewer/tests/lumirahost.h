@@ -1,10 +1,12 @@
 // The viewer run headless in a test: a new application object started
 // through its whole start-up with a command line and show command, and shut
-// down again so that a test can start it once more.
+// down again so that a test can start it once more, with the viewer's state
+// put back to a new process's at the end of each test.
 #pragma once
 
-#include "lumiraapp.h"
-#include "mainframe.h"
+#include "base/viewerstate.h"
+#include "shell/lumiraapp.h"
+#include "shell/mainframe.h"
 
 #include "harness/headless.h"
 
@@ -19,6 +21,7 @@ protected:
     {
         Stop();
         AfxStopModules();
+        ResetViewerState();
     }
 
     // Runs the start-up; its answer.

@@ -2,9 +2,9 @@
 // bar flags 5, menu 4; it counts the WM_RELOADLISTS that reach it.
 #pragma once
 
-#include "lumiraids.h"
-#include "mainframe.h"
-#include "ourformview.h"
+#include "res/lumiraids.h"
+#include "shell/mainframe.h"
+#include "shell/ourformview.h"
 
 class CTestPageView : public COurFormView {
     DECLARE_DYNCREATE(CTestPageView)

@@ -5,11 +5,11 @@
 
 #include "lumirahost.h"
 
-#include "datarequest.h"
-#include "lumiraids.h"
-#include "mainview.h"
-#include "reportview.h"
+#include "report/datarequest.h"
+#include "res/lumiraids.h"
 #include "samplerun.h"
+#include "shell/mainview.h"
+#include "shell/reportview.h"
 
 #include <string>
 

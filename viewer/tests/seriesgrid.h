@@ -3,8 +3,8 @@
 // notification) and the lines a cell offers.
 #pragma once
 
-#include "dataseriespage.h"
-#include "lumiraids.h"
+#include "res/lumiraids.h"
+#include "sheets/dataseriespage.h"
 
 #include "harness/headless.h"
 

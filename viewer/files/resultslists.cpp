@@ -1,0 +1,399 @@
+#include "files/resultslists.h"
+
+#include "files/filesstate.h"
+#include "files/reviewini.h"
+#include "files/textrecordfile.h"
+
+#include "win/dos.h"
+#include "win/exports.h"
+#include "win/filesystem.h"
+#include "win/text.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <string>
+#include <vector>
+
+IMPLEMENT_SERIAL(CWeatherListElement, CObject, 1)
+IMPLEMENT_SERIAL(CWeatherList, CObList, 1)
+
+constinit CProjectList& ProjectList = TheFilesState.ProjectList;
+constinit CWeatherList& WeatherList = TheFilesState.WeatherList;
+
+namespace {
+
+constexpr int DefaultRecentResults = 6;
+constexpr int ValueSize = 260;
+
+} // namespace
+
+// The scan of one list: every directory below the root, each entered once
+// (a directory linked below itself ends there), the files of `pattern` in
+// each handed to `take`. The current directory is each directory in turn,
+// and the root's at the end.
+class FolderScan {
+public:
+    FolderScan(const char* pattern, const char* errorMessage,
+               std::function<void(const CString& name, const CString& folder)> take)
+        : m_pattern(pattern), m_errorMessage(errorMessage), m_take(std::move(take))
+    {
+    }
+
+    // Makes the root current (its drive too) and scans it; FALSE when the
+    // root cannot be made current.
+    BOOL Run(const CString& root, const std::function<BOOL(const CString&)>& scan)
+    {
+        if (root.IsEmpty() || _chdir(root) != 0)
+            return FALSE;
+        CString upper = root;
+        upper.MakeUpper();
+        if (upper.GetLength() > 1 && upper[1] == ':')
+            _chdrive(upper[0] - 64);
+        m_entered.clear();
+        EnterOnce(upper);
+        scan(upper);
+        return TRUE;
+    }
+
+    BOOL Scan(const CString& folder, const std::function<BOOL(const CString&)>& scanDeeper)
+    {
+        BOOL entered = FALSE;
+        try {
+            find_t directory{};
+            for (unsigned result = _dos_findfirst("*", _A_SUBDIR, &directory); result == 0;
+                 result = _dos_findnext(&directory)) {
+                CString name = directory.name;
+                if (!(directory.attrib & _A_SUBDIR) || name == "." || name == "..")
+                    continue;
+                CString inner = folder + "\\" + name;
+                if (!EnterOnce(inner) || _chdir(name) != 0)
+                    continue;
+                entered = TRUE;
+                find_t file{};
+                for (unsigned found = _dos_findfirst(m_pattern, _A_NORMAL, &file); found == 0;
+                     found = _dos_findnext(&file))
+                    m_take(file.name, inner);
+                scanDeeper(inner);
+                _chdir(folder);
+            }
+        } catch (CMemoryException* e) {
+            e->Delete();
+        } catch (CException* e) {
+            e->Delete();
+            AfxMessageBox(m_errorMessage, MB_OK);
+        }
+        return entered;
+    }
+
+private:
+    bool EnterOnce(const CString& path)
+    {
+        std::string host = dosfs::HostPath(static_cast<const char*>(path));
+        char resolved[PATH_MAX];
+        if (!realpath(host.c_str(), resolved))
+            return false;
+        return m_entered.insert(resolved).second;
+    }
+
+    const char* m_pattern;
+    const char* m_errorMessage;
+    std::function<void(const CString&, const CString&)> m_take;
+    std::set<std::string> m_entered;
+};
+
+namespace {
+
+// The scan now running for each list (null between scans).
+constinit FolderScan*& ProjectScan = TheFilesState.ProjectScan;
+constinit FolderScan*& WeatherScan = TheFilesState.WeatherScan;
+
+// Runs `step` on the list's scan: the one running, else a new one that ends
+// with the step.
+template <class Step>
+auto WithScan(FolderScan*& current, const char* pattern, const char* errorMessage,
+              std::function<void(const CString&, const CString&)> take, Step step)
+{
+    if (current)
+        return step(*current);
+    FolderScan scan(pattern, errorMessage, std::move(take));
+    struct Running {
+        FolderScan*& current;
+        ~Running() { current = nullptr; }
+    } running{current};
+    current = &scan;
+    return step(scan);
+}
+
+template <class Step> auto ProjectScanning(CProjectList* list, Step step)
+{
+    return WithScan(
+        ProjectScan, "*.vlp", "Unexpected error Reading Project Data",
+        [list](const CString& name, const CString& folder) { list->ReadProjectFile(name, folder); }, step);
+}
+
+template <class Step> auto WeatherScanning(CWeatherList* list, Step step)
+{
+    return WithScan(
+        WeatherScan, "*.bin", "Unexpected error Reading Weather Data",
+        [list](const CString& name, const CString& folder) { list->AddFile(name, folder); }, step);
+}
+
+// Appends `value` unless empty, or unless `unique` and already held
+// (without regard to case).
+void AppendEntry(std::vector<CString>& list, const CString& value, bool unique)
+{
+    if (value.IsEmpty())
+        return;
+    if (unique)
+        for (const CString& held : list)
+            if (held.CompareNoCase(value) == 0)
+                return;
+    list.push_back(value);
+}
+
+// The list under NumEntries, the entries before the count.
+BOOL WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
+{
+    return WriteExchangeList(section, entries, std::min(static_cast<int>(entries.size()), cap), "NumEntries");
+}
+
+} // namespace
+
+// ---- Lumira.INI -------------------------------------------------------------
+
+CString GetExchangeString(const char* section, const char* key)
+{
+    char value[ValueSize] = {};
+    GetPrivateProfileString(section, key, "", value, ValueSize, ExchangeIniName);
+    return value;
+}
+
+int16_t GetExchangeInt(const char* section, const char* key)
+{
+    return static_cast<int16_t>(GetPrivateProfileInt(section, key, 0, ExchangeIniName));
+}
+
+BOOL WriteExchangeString(const char* section, const char* key, const char* value)
+{
+    return WritePrivateProfileString(section, key, value, ExchangeIniName);
+}
+
+BOOL WriteExchangeInt(const char* section, const char* key, int value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", value);
+    return WriteExchangeString(section, key, text);
+}
+
+CString GetExchangeEntry(const char* section, int n)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "Entry%d", n);
+    return GetExchangeString(section, key);
+}
+
+BOOL WriteExchangeEntry(const char* section, int n, const char* value)
+{
+    char key[16];
+    std::snprintf(key, sizeof key, "Entry%d", n);
+    return WriteExchangeString(section, key, value);
+}
+
+BOOL CanOpenForReading(const char* path)
+{
+    CFile file;
+    if (!file.Open(path, CFile::modeRead))
+        return FALSE;
+    file.Close();
+    return TRUE;
+}
+
+CString PathBelowRoot(const CString& path, const char* key)
+{
+    if (path.IsEmpty() || path.Find(':') >= 0 || path[0] == '\\')
+        return path;
+    return GetReviewIniString("paths", key) + path;
+}
+
+CString ListRootFolder(const char* key)
+{
+    CString root = GetReviewIniString("paths", key);
+    if (!root.IsEmpty() && root[root.GetLength() - 1] == '\\')
+        root = root.Left(root.GetLength() - 1);
+    return root;
+}
+
+// ---- The merge -----------------------------------------------------------------
+
+void MergeRecentEntries()
+{
+    const int cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
+    std::vector<CString> results, weather;
+    const int fresh = GetExchangeInt("RecentResults", "NewEntries");
+    for (int n = 1; n <= fresh; ++n) {
+        AppendEntry(results, GetExchangeEntry("RecentResults", n), false);
+        AppendEntry(weather, GetExchangeEntry("RecentWeather", n), false);
+    }
+    for (int n = 1, count = GetExchangeInt("SelectedResults", "NumEntries"); n <= count; ++n)
+        AppendEntry(results, GetExchangeEntry("SelectedResults", n), true);
+    if (static_cast<int>(results.size()) < cap && !ProjectList.IsEmpty()) {
+        const int16_t mode = ProjectList.m_nSortMode;
+        if (mode != CProjectList::byFileTime)
+            ProjectList.Sort(CProjectList::byFileTime);
+        for (int i = 0; i < ProjectList.GetCount() && static_cast<int>(results.size()) < cap; ++i)
+            AppendEntry(results, ProjectList.GetElement(i)->m_strPath, true);
+        if (mode != CProjectList::byFileTime)
+            ProjectList.Sort(mode);
+    }
+    for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries"); n <= count; ++n)
+        AppendEntry(weather, GetExchangeEntry("SelectedWeather", n), false);
+    for (int i = 0; i < WeatherList.GetCount() && static_cast<int>(weather.size()) < cap; ++i)
+        AppendEntry(weather, WeatherList.GetElement(i)->m_strFull, true);
+    // The new runs stay new until both lists hold them.
+    if (WriteSelected("SelectedResults", results, cap) && WriteSelected("SelectedWeather", weather, cap))
+        WriteExchangeInt("RecentResults", "NewEntries", 0);
+    // VELORA counts its new runs on from the count: the lists and the count
+    // are handed over now, in one save.
+    if (!profile::SaveHeldWrites(ExchangeIniName))
+        win::DebugLine(win::FailureChannel, "LUMIRA", "MergeRecentEntries", "Lumira.INI could not be saved");
+}
+
+void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,
+                           const std::vector<CString>& weather)
+{
+    WriteExchangeString("SelectedReport", "FileName", reportPath);
+    const int cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
+    std::vector<CString> results = projects, weathers = weather;
+    for (int n = 1, count = GetExchangeInt("SelectedResults", "NumEntries");
+         n <= count && static_cast<int>(results.size()) < cap; ++n)
+        AppendEntry(results, GetExchangeEntry("SelectedResults", n), true);
+    for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries");
+         n <= count && static_cast<int>(weathers.size()) < cap; ++n)
+        AppendEntry(weathers, GetExchangeEntry("SelectedWeather", n), false);
+    if (WriteSelected("SelectedResults", results, cap))
+        WriteSelected("SelectedWeather", weathers, cap);
+}
+
+// ---- The project list -------------------------------------------------------------
+
+void CProjectList::Load()
+{
+    RemoveAll();
+    m_nSortMode = GetReviewIniInt("options", "ProjectListSort", 0);
+    CString root = ListRootFolder("ProjectPath");
+    ProjectScanning(this, [&](FolderScan& scan) {
+        return scan.Run(root, [this](const CString& folder) { return ScanDirectory(folder); });
+    });
+    Sort(m_nSortMode);
+}
+
+int16_t CProjectList::ScanDirectory(const CString& path)
+{
+    BOOL entered = ProjectScanning(this, [&](FolderScan& scan) {
+        return scan.Scan(path, [this](const CString& inner) { return ScanDirectory(inner) != 0; });
+    });
+    return entered ? 1 : 0;
+}
+
+void CProjectList::ReadProjectFile(const CString& name, const CString& directory)
+{
+    CString found = directory + "\\" + name;
+    CString path = found;
+    path.MakeLower();
+    lumira::CTextRecordFile file;
+    try {
+        file.OpenOrThrow(found, 1);
+        auto element = std::make_unique<CProjectListElement>();
+        int16_t version = 0;
+        file >> version >> element->m_strTitle >> element->m_timeCreation;
+        file.Close();
+        CFileStatus status;
+        if (!CFile::GetStatus(found, status))
+            AfxThrowFileException(CFileException::generic, -1, path);
+        element->m_strPath = path;
+        element->m_timeFile = static_cast<int32_t>(status.m_mtime.GetTime());
+        AddTail(element.release());
+    } catch (CUserException* e) {
+        e->Delete();
+        file.Abort();
+    } catch (CException* e) {
+        e->Delete();
+        file.Abort();
+        AfxMessageBox("Unexpected Error Reading Project File: " + path, MB_OK);
+    }
+}
+
+int16_t CProjectList::GetProjectPath(int16_t index, CString& path) const
+{
+    CProjectListElement* element = index >= 0 && index < GetCount() ? GetElement(index) : nullptr;
+    if (!element || element->m_strPath.IsEmpty())
+        return 0;
+    path = PathBelowRoot(element->m_strPath, "ProjectPath");
+    return CanOpenForReading(path) ? 1 : 0;
+}
+
+// ---- The weather list ---------------------------------------------------------------
+
+CWeatherList::~CWeatherList()
+{
+    RemoveAll();
+}
+
+void CWeatherList::RemoveAll()
+{
+    for (POSITION position = GetHeadPosition(); position;)
+        delete GetNext(position);
+    CObList::RemoveAll();
+}
+
+CWeatherListElement* CWeatherList::GetElement(int index) const
+{
+    if (index < 0 || index >= GetCount())
+        return nullptr;
+    return static_cast<CWeatherListElement*>(GetAt(FindIndex(index)));
+}
+
+void CWeatherList::Build()
+{
+    RemoveAll();
+    CString root = ListRootFolder("weatherPath");
+    RootLength = static_cast<int16_t>(root.GetLength() + 1);
+    WeatherScanning(this, [&](FolderScan& scan) {
+        return scan.Run(root, [this](const CString& folder) { return ScanDirectory(folder); });
+    });
+}
+
+BOOL CWeatherList::ScanDirectory(const CString& path)
+{
+    return WeatherScanning(this, [&](FolderScan& scan) {
+        return scan.Scan(path, [this](const CString& inner) { return ScanDirectory(inner); });
+    });
+}
+
+BOOL CWeatherList::AddFile(const CString& name, const CString& directory)
+{
+    CString full = directory + "\\" + name;
+    try {
+        int keep = std::max(full.GetLength() - RootLength, 0);
+        AddTail(new CWeatherListElement(full.Right(keep), full));
+        return TRUE;
+    } catch (CUserException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+        AfxMessageBox("Unexpected Error Reading Weather File: " + full, MB_OK);
+    }
+    return FALSE;
+}
+
+BOOL CWeatherList::GetFilePath(int index, CString& path) const
+{
+    CWeatherListElement* element = GetElement(index);
+    if (!element || element->m_strFull.IsEmpty())
+        return FALSE;
+    path = PathBelowRoot(element->m_strFull, "weatherPath");
+    return CanOpenForReading(path);
+}

@@ -1,0 +1,6 @@
+#include "report/printerhost.h"
+
+ReportPrinterHost* ReportPrinter()
+{
+    return dynamic_cast<ReportPrinterHost*>(AfxGetApp());
+}

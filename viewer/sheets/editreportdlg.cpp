@@ -1,0 +1,76 @@
+#include "sheets/editreportdlg.h"
+
+#include "base/viewhelpers.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+
+BEGIN_MESSAGE_MAP(CReportTextEdit, CHelpEdit)
+ON_WM_CHAR()
+END_MESSAGE_MAP()
+
+void CReportTextEdit::OnChar(UINT nChar, UINT, UINT)
+{
+    if (nChar == '"') {
+        MessageBeep(0);
+        return;
+    }
+    Default();
+}
+
+BEGIN_MESSAGE_MAP(CEditReportDlg, CDialog)
+ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
+END_MESSAGE_MAP()
+
+namespace {
+
+// The header's name and descriptions, copied from one header to another.
+void CopyTexts(const CLumiraDocHeader& from, CLumiraDocHeader& to)
+{
+    to.Name = from.Name;
+    for (int i = 0; i < 4; ++i)
+        to.Description[i] = from.Description[i];
+}
+
+} // namespace
+
+CEditReportDlg::CEditReportDlg(CLumiraDocHeader* header, int16_t notOpen, CWnd* parent)
+    : CDialog(IDD_EDIT_REPORT, parent), m_pHeader(header), m_bNotOpen(notOpen)
+{
+}
+
+void CEditReportDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    for (int i = 0; i < 5; ++i)
+        DDX_Control(pDX, IDC_REPORT_NAME + i, m_edits[i]);
+    DDX_Text(pDX, IDC_REPORT_NAME, m_pHeader->Name);
+    for (int i = 0; i < 4; ++i)
+        DDX_Text(pDX, IDC_REPORT_DESCRIPTION1 + i, m_pHeader->Description[i]);
+}
+
+void CEditReportDlg::OnOK()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (m_bNotOpen) {
+        // The report is read whole, given the new texts and written back in
+        // place; a report that cannot be read stays as it is (the document
+        // has reported why).
+        CLumiraDoc report;
+        report.m_bAutoDelete = FALSE;
+        if (report.OnOpenDocument(m_pHeader->FilePath)) {
+            report.SetPathName(m_pHeader->FilePath, FALSE);
+            CopyTexts(*m_pHeader, report.m_header);
+            report.OnSaveDocument(m_pHeader->FilePath);
+        }
+    } else if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
+        if (auto* open = dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()))
+            CopyTexts(*m_pHeader, open->m_header);
+    }
+    EndDialog(IDOK);
+}
+
+void CEditReportDlg::OnTopicHelp()
+{
+    ShowHelpTopic(IDD_EDIT_REPORT);
+}

@@ -1,0 +1,36 @@
+// Edit Report (dialog 125): the name and four description lines of a
+// report. From the report list the report is not open and its file is
+// rewritten at once; from the report page the open report's header is
+// changed before it is saved.
+#pragma once
+
+#include "base/controls.h"
+#include "classlib.h"
+
+#include <cstdint>
+
+class CLumiraDocHeader;
+
+// An edit of a report text: a double quote would end the text's field in the
+// report file, so the edit refuses the character.
+class CReportTextEdit : public CHelpEdit {
+protected:
+    afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    DECLARE_MESSAGE_MAP()
+};
+
+class CEditReportDlg : public CDialog {
+public:
+    CEditReportDlg(CLumiraDocHeader* header, int16_t notOpen, CWnd* parent = nullptr);
+
+    void DoDataExchange(CDataExchange* pDX) override;
+    void OnOK() override;
+
+protected:
+    CReportTextEdit m_edits[5];
+    CLumiraDocHeader* m_pHeader;
+    int16_t m_bNotOpen;
+
+    afx_msg void OnTopicHelp();
+    DECLARE_MESSAGE_MAP()
+};

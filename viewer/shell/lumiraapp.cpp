@@ -1,0 +1,201 @@
+#include "shell/lumiraapp.h"
+#include "files/resultslists.h"
+
+#include "base/graphkitcalls.h"
+#include "base/shared.h"
+#include "base/viewhelpers.h"
+#include "files/nonhourly.h"
+#include "report/datarequest.h"
+#include "report/lumiradoc.h"
+#include "res/lumiraids.h"
+#include "shell/mainframe.h"
+#include "shell/mainview.h"
+
+#include "win/commdlg.h"
+#include "win/dos.h"
+#include "win/help.h"
+#include "win/link.h"
+#include "win/modules.h"
+#include "win/print.h"
+#include "win/profile.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CLumiraApp, CWinApp)
+ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+ON_COMMAND(ID_APP_EXIT, OnAppExit)
+ON_COMMAND(ID_HELP_SEARCH, OnSearchHelp)
+ON_COMMAND(ID_HELP_INDEX, CWinApp::OnHelpIndex)
+ON_COMMAND(ID_HELP_USING, CWinApp::OnHelpUsing)
+ON_COMMAND(ID_HELP, CWinApp::OnHelp)
+ON_COMMAND(ID_CONTEXT_HELP, CWinApp::OnContextHelp)
+ON_COMMAND(ID_DEFAULT_HELP, CWinApp::OnHelpDefault)
+ON_COMMAND(ID_FILE_PRINT_SETUP, CWinApp::OnFilePrintSetup)
+END_MESSAGE_MAP()
+
+CLumiraApp::CLumiraApp() : CWinApp("LUMIRA Windows Application") {}
+
+BOOL CLumiraApp::InitInstance()
+{
+    HeldSettings = std::make_unique<profile::HeldWrites>();
+    // 1. The class VELORA finds the viewer by.
+    WNDCLASS windowClass{};
+    windowClass.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    windowClass.lpfnWndProc = AfxWndProc;
+    windowClass.hInstance = m_hInstance;
+    windowClass.hIcon = LoadIcon(m_hInstance, MAKEINTRESOURCE(IDR_COMPANION));
+    windowClass.hCursor = LoadCursor(HINSTANCE{}, IDC_ARROW);
+    windowClass.hbrBackground = HBRUSH(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = LumiraWindowClass;
+    if (!RegisterClass(&windowClass))
+        return FALSE;
+    // 2. Beside VELORA the window keeps the show command it was started with.
+    if (m_lpCmdLine && std::strstr(m_lpCmdLine, "/VL")) {
+        CompanionMode = 1;
+        TemplateId = IDR_COMPANION;
+    } else {
+        m_nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    // From other programs the viewer takes VELORA's Review Results and the
+    // close VELORA sends at its exit.
+    programlink::AcceptFromOutside({{WM_NAVIGATE, WPARAM(0)}, {WM_CLOSE, std::nullopt}});
+    // 3-6.
+    SetDialogBkColor(RGB(192, 192, 192), RGB(0, 0, 0));
+    LoadStdProfileSettings();
+    LoadReviewOptions();
+    SelectDefaultPrinter();
+    // 7.
+    if (StartGraphKit() < 0) {
+        AfxMessageBox("Cannot initialize graphics engine");
+        return FALSE;
+    }
+    // 8. The non-hourly catalogues.
+    BeginWaitCursor();
+    LoadNonHourlyLists(TRUE);
+    EndWaitCursor();
+    // 9. The frame, the empty document and the report list.
+    AddDocTemplate(new CSingleDocTemplate(static_cast<UINT>(TemplateId), RUNTIME_CLASS(CLumiraDoc),
+                                          RUNTIME_CLASS(CMainFrame), RUNTIME_CLASS(CMainView)));
+    OnFileNew();
+    return m_pMainWnd != nullptr;
+}
+
+int16_t CLumiraApp::StartGraphKit()
+{
+    return GraphKit::Initialise();
+}
+
+int CLumiraApp::ExitInstance()
+{
+    // 1-2.
+    SaveReviewOptions();
+    GraphKit::ShutDown();
+    // 4.
+    DeleteNonHourlyLists();
+    // 5.
+    ProjectList.RemoveAll();
+    WeatherList.RemoveAll();
+    // 6.
+    CloseAllResultsFiles();
+    DeleteSharedGdiObjects();
+    const int result = CWinApp::ExitInstance();
+    // The settings changed while the program ran, the recent files among
+    // them, each file in one save.
+    if (HeldSettings && !HeldSettings->Save())
+        win::DebugLine(win::FailureChannel, "LUMIRA", "CLumiraApp::ExitInstance",
+                       "a setting could not be saved");
+    HeldSettings.reset();
+    return result;
+}
+
+void CLumiraApp::LoadReviewOptions()
+{
+    ViewInBW = GetReviewIniInt("ReviewOptions", "ViewInBW", 0);
+}
+
+void CLumiraApp::SaveReviewOptions()
+{
+    WriteReviewIniInt("ReviewOptions", "ViewInBW", ViewInBW);
+}
+
+void CLumiraApp::SetPrinterOrientation(int16_t value)
+{
+    if (!m_hDevMode)
+        return;
+    if (auto* mode = static_cast<DEVMODE*>(GlobalLock(m_hDevMode))) {
+        mode->dmOrientation = value;
+        GlobalUnlock(m_hDevMode);
+    }
+}
+
+void CLumiraApp::SetPrinterPaperSize(int16_t value)
+{
+    if (!m_hDevMode)
+        return;
+    if (auto* mode = static_cast<DEVMODE*>(GlobalLock(m_hDevMode))) {
+        mode->dmPaperSize = value;
+        GlobalUnlock(m_hDevMode);
+    }
+}
+
+BOOL CLumiraApp::GetPrinterPage(CSize* size, int16_t* orientation, int16_t* paper)
+{
+    if (!m_hDevMode)
+        return FALSE;
+    auto* mode = static_cast<DEVMODE*>(GlobalLock(m_hDevMode));
+    if (!mode)
+        return FALSE;
+    if (orientation)
+        *orientation = mode->dmOrientation;
+    if (paper)
+        *paper = mode->dmPaperSize;
+    BOOL answered = FALSE;
+    if (m_hDevNames) {
+        if (auto* names = static_cast<const DEVNAMES*>(GlobalLock(m_hDevNames))) {
+            const char* base = reinterpret_cast<const char*>(names);
+            CDC printer;
+            if (printer.CreateDC(base + names->wDriverOffset, base + names->wDeviceOffset,
+                                 base + names->wOutputOffset, mode)) {
+                if (size) {
+                    size->cx = static_cast<int>(printer.GetDeviceCaps(HORZSIZE) / 25.4 * 100);
+                    size->cy = static_cast<int>(printer.GetDeviceCaps(VERTSIZE) / 25.4 * 100);
+                }
+                answered = TRUE;
+            }
+            GlobalUnlock(m_hDevNames);
+        }
+    }
+    GlobalUnlock(m_hDevMode);
+    return answered;
+}
+
+void CLumiraApp::SelectDefaultPrinter()
+{
+    UpdatePrinterSelection(TRUE);
+}
+
+void CLumiraApp::OnAppAbout()
+{
+    CDialog about(CompanionMode ? IDD_ABOUT_VELORA : IDD_ABOUT_LUMIRA, m_pMainWnd);
+    about.DoModal();
+}
+
+void CLumiraApp::OnAppExit()
+{
+    // Beside VELORA, Exit is VELORA's: it closes the viewer at its own end.
+    if (CompanionMode && ::FindWindow(VeloraWindowClass, nullptr)) {
+        PostToMainProgram(WM_COMMAND, ID_APP_EXIT, 0);
+        return;
+    }
+    CWinApp::OnAppExit();
+}
+
+void CLumiraApp::OnSearchHelp()
+{
+    HWND focus = ::GetFocus();
+    static const char emptyKey[] = "";
+    ::WinHelp(m_pMainWnd ? m_pMainWnd->m_hWnd : HWND(), m_pszHelpFilePath, HELP_PARTIALKEY,
+              reinterpret_cast<std::uintptr_t>(emptyKey));
+    if (focus)
+        ::SetFocus(focus);
+}
