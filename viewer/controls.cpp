@@ -4,6 +4,8 @@
 #include "shared.h"
 #include "viewhelpers.h"
 
+#include "win/help.h"
+
 namespace contexthelp {
 
 void OnRightButton(CWnd* control)
@@ -24,9 +26,18 @@ BOOL OnSystemKey(CWnd* control, UINT key)
     return TRUE;
 }
 
+void ItemHelp(CWnd* control, UINT context)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && help::HasTopic(app->m_pszHelpFilePath, context))
+        ShowHelpTopic(context);
+    else
+        TopicHelp(control); // an item without a topic of its own: its page's
+}
+
 void ItemHelp(CWnd* control)
 {
-    ShowHelpTopic(static_cast<UINT>(control->GetDlgCtrlID()));
+    ItemHelp(control, static_cast<UINT>(control->GetDlgCtrlID()));
 }
 
 void TopicHelp(CWnd* control)
