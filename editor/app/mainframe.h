@@ -7,6 +7,7 @@
 #include "base/messages.h"
 #include "classlib.h"
 #include "screens/frameservices.h"
+#include "screens/helpcontexts.h"
 #include "screens/navbars.h"
 
 #include <cstdint>
@@ -151,8 +152,6 @@ extern int32_t& LastPaneValueStatus;
 // The Options menu's switches.
 extern int16_t& ExpressionListingSwitch;
 extern int16_t& FlushExpressionFileSwitch;
-// The first id of the data window's controls.
-inline constexpr UINT FirstDataWindowControlId = 800;
 
 // The main frame when the program's main window is one.
 CMainFrame* GetMainFrame();

@@ -11,9 +11,9 @@
 #include "base/utilities.h"
 
 #include "app/aboutdlg.h"
+#include "kitentry.h"
 #include "res/veloraids.h"
 #include "screens/kapdlg.h"
-#include "kitentry.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"
 
@@ -26,6 +26,7 @@
 
 #include "win/commdlg.h"
 #include "win/dos.h"
+#include "win/help.h"
 #include "win/lfile.h"
 #include "win/link.h"
 
@@ -331,4 +332,16 @@ void CVeloraApp::OnAppAbout()
 {
     CAboutDlg about;
     about.DoModal();
+}
+
+BOOL CVeloraApp::ShowHelpFor(CWnd* pWnd)
+{
+    auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd);
+    if (!frame || !frame->m_hWnd)
+        return FALSE;
+    int32_t context = HelpContextOf(pWnd, frame, frame->m_bDataWindowShown != 0);
+    if (context <= 0)
+        return FALSE;
+    ::WinHelp(frame->m_hWnd, m_pszHelpFilePath, HELP_CONTEXT, static_cast<DWORD>(context));
+    return TRUE;
 }

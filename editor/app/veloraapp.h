@@ -17,6 +17,9 @@ public:
     int ExitInstance() override;
     // The active document asks about its own changes when its frame closes.
     BOOL SaveAllModified() override;
+    // F1 and the help pointer: a control's Item Help, a screen's, menu's,
+    // bar's or dialog's own topic.
+    BOOL ShowHelpFor(CWnd* pWnd) override;
 
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();

@@ -7,6 +7,7 @@
 #include "dialogs/keyworddlgs.h"
 #include "res/veloraids.h"
 
+#include "screens/helpcontexts.h"
 #include "screens/iconbtn.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
@@ -40,60 +41,6 @@ int32_t CurveFitCommand()
     VynInfo info;
     info.commandName = "CURVE-FIT";
     return GETVYNINFO(&info, 1) && info.command > 0 ? info.command : 0;
-}
-
-// The context numbers of a window for Item Help and Topic Help: a
-// control's own, or for any other window its dialog id and no topic.
-struct HelpContexts {
-    int32_t item;
-    int32_t topic;
-};
-
-HelpContexts ControlHelpContexts(CWnd* control)
-{
-    if (ControlBinding binding; GetControlBinding(control, binding))
-        return {binding.itemHelp, binding.topicHelp};
-    if (auto* button = dynamic_cast<CKAPButton*>(control))
-        return {button->m_binding.helpId, button->m_binding.statusId};
-    if (auto* button = dynamic_cast<CKAPBmpButton*>(control))
-        return {button->m_binding.helpId, button->m_binding.statusId};
-    if (auto* button = dynamic_cast<CKAPIconBtn*>(control))
-        return {button->m_binding.helpId, button->m_binding.statusId};
-    return {control->GetDlgCtrlID(), 0};
-}
-
-// The topic of the window that owns a control whose own topic is 0.
-int32_t OwnerTopic(CWnd* control, CMainFrame* frame)
-{
-    CWnd* owner = control->GetParent();
-    if (!owner)
-        return 0;
-    if (auto* view = dynamic_cast<CPanorixFormView*>(owner)) {
-        if (frame->m_bDataWindowShown &&
-            control->GetDlgCtrlID() >= static_cast<int>(FirstDataWindowControlId)) {
-            CRect client;
-            view->GetClientRect(&client);
-            CRect placed;
-            control->GetWindowRect(&placed);
-            view->ScreenToClient(&placed);
-            if ((placed.top + placed.bottom) / 2 >= client.Height() - view->m_nDataWindowHeight)
-                return view->m_lDataWindowHelpTopic;
-        }
-        return view->m_lScreenHelpTopic;
-    }
-    if (auto* menu = dynamic_cast<CVLMenu*>(owner))
-        return menu->m_nHelpTopic;
-    if (auto* bar = dynamic_cast<CVLNavBar*>(owner))
-        return bar->m_nHelpTopic;
-    if (dynamic_cast<CVLDBNavBar*>(owner))
-        return CVLDBNavBar::HelpTopic;
-    if (auto* dialog = dynamic_cast<CKAPDlg*>(owner))
-        return dialog->m_nSecondId;
-    if (auto* page = dynamic_cast<CKAPTabDlgPage*>(owner))
-        return page->m_nSecondWord;
-    if (auto* sheet = dynamic_cast<CKAPTabDlg*>(owner))
-        return sheet->m_nHelpTopic;
-    return owner->GetDlgCtrlID();
 }
 
 void ShowHelpContext(CMainFrame* frame, CWnd* control, int32_t context)
@@ -199,13 +146,11 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
         break;
     case ID_QUICK_ITEMHELP:
         if (focus)
-            ShowHelpContext(this, focus, ControlHelpContexts(focus).item);
+            ShowHelpContext(this, focus, ItemHelpContext(focus, m_bDataWindowShown));
         break;
     case ID_QUICK_TOPICHELP:
-        if (focus) {
-            int32_t topic = ControlHelpContexts(focus).topic;
-            ShowHelpContext(this, focus, topic != 0 ? topic : OwnerTopic(focus, this));
-        }
+        if (focus)
+            ShowHelpContext(this, focus, TopicHelpContext(focus, m_bDataWindowShown));
         break;
     case ID_QUICK_CURVEFIT:
         ShowCurveFit(this, binding, valid);

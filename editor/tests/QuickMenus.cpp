@@ -23,13 +23,19 @@
 
 #include "keyvant/keyvant.h"
 #include "tessaro/tessaro.h"
+#include "win/commondialogids.h"
 #include "win/help.h"
 #include "win/menu.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -135,6 +141,20 @@ protected:
         float value = 0.0f;
         VYNRETRIEVEDATA(space, keyword, &value, 0, 0, -1, 0, -1, -1, -1, -1, 0, 2);
         return value;
+    }
+
+    // Input as the program's own loop takes it: each message offered to
+    // the application first (F1 and Shift+F1), then dispatched.
+    void PumpAsTheProgram()
+    {
+        MSG message;
+        while (PeekMessage(&message, HWND{}, 0, 0, PM_REMOVE) && message.message != WM_QUIT) {
+            if (!AfxGetProgramApp()->PreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        }
+        program.PumpUntilIdle();
     }
 
     LONG space = 0;
@@ -374,42 +394,129 @@ TEST_F(QuickMenus, CurveFitOnAValueThatIsNoSymbolStillOpensItsDialog)
     CloseOwner();
 }
 
-TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextAndLeavesItTheFocus)
+// Item Help and Topic Help ask for the control's own contexts where the
+// help file has topics for them, else for the screen's: a context without
+// its own topic never shows "Help topic does not exist.".
+TEST_F(QuickMenus, HelpReachesWinHelpWithTheControlsContextOrItsScreensAndLeavesItTheFocus)
 {
-    CKAPEdit* edit = FocusedEdit(VynKeywordIndex("SPACE", "HEIGHT"), 1510, 1520);
+    AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+    CKAPEdit* edit = FocusedEdit(VynKeywordIndex("SPACE", "HEIGHT"), 2510, 2511);
+    owner->m_nSecondId = 2500;
     auto* icon = new CKAPIconBtn;
     ASSERT_TRUE(icon->Create("", WS_CHILD | WS_VISIBLE, CRect(60, 0, 90, 30), owner, "", 1, 801, 0, 0, 0, 0,
                              0, 0, 0, 1530, 0, "", "", "", 0, 1, 10000, 10000));
-    icon->m_binding.statusId = 1540;
+    icon->m_binding.statusId = 2512;
     CWnd plain;
     ASSERT_TRUE(plain.Create("static", "", WS_CHILD | WS_VISIBLE, CRect(0, 40, 50, 60), owner, 802));
     const struct {
         CWnd* control;
         DWORD item;
-        DWORD topic; // 0: not asked
-    } cases[] = {{edit, 1510, 1520}, {icon, 1530, 1540}, {&plain, 802, 0}};
+        DWORD topic;
+    } cases[] = {{edit, 2510, 2511}, {icon, 2512, 2512}, {&plain, 2500, 2500}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);
         c.control->SetFocus();
         size_t before = help::Requests().size();
-        ExpectNoHelpFile(1);
         Command(ID_QUICK_ITEMHELP);
-        if (c.topic) {
-            ExpectNoHelpFile(1);
-            Command(ID_QUICK_TOPICHELP);
-        }
+        std::optional<help::Topic> itemShown = help::Shown();
+        Command(ID_QUICK_TOPICHELP);
         std::vector<help::Request> asked = help::Requests();
-        ASSERT_EQ(asked.size(), before + (c.topic ? 2 : 1));
+        ASSERT_EQ(asked.size(), before + 2);
         EXPECT_EQ(asked[before].command, HELP_CONTEXT);
         EXPECT_EQ(asked[before].window, frame->m_hWnd);
         EXPECT_EQ(asked[before].context, c.item);
-        if (c.topic) {
-            EXPECT_EQ(asked[before + 1].context, c.topic);
-        }
+        EXPECT_EQ(asked[before + 1].context, c.topic);
+        ASSERT_TRUE(itemShown);
+        EXPECT_NE(itemShown->title, "Help topic does not exist.");
         EXPECT_EQ(CWnd::GetFocus(), c.control);
     }
     plain.DestroyWindow();
     CloseOwner();
+}
+
+// F1 shows the topic of what has the focus, in the main window and inside
+// a modal dialog; Shift+F1 shows the topic of the window clicked next, with
+// the help pointer until then, and Esc leaves it showing nothing; F1 on a
+// highlighted menu command shows that command's topic; Using Help shows the
+// help window's own topic.
+TEST_F(QuickMenus, F1ShiftF1AndUsingHelpShowTheTopicsAPersonAsksFor)
+{
+    AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+    frame->NavigateTo(0);
+    program.PumpUntilIdle();
+    auto shownContext = [] { return help::Shown() ? help::Shown()->context.value_or(0) : 0; };
+
+    // A main-menu button has no topic of its own: the menu screen's.
+    CWnd* button = frame->GetActiveView()->GetDlgItem(10001);
+    ASSERT_NE(button, nullptr);
+    button->SetFocus();
+    program.Key(VK_F1);
+    PumpAsTheProgram();
+    EXPECT_EQ(shownContext(), 2001u);
+    EXPECT_EQ(CWnd::GetFocus(), button);
+
+    // Shift+F1, then a click on the module bar of a module's screen.
+    frame->NavigateTo(3);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(frame->m_wndNavBar.IsWindowVisible());
+    CWnd* barButton = frame->m_wndNavBar.GetDlgItem(10006);
+    ASSERT_NE(barButton, nullptr);
+    CRect onBar;
+    barButton->GetWindowRect(&onBar);
+    HCURSOR during{};
+    program.WhenIdle([&] {
+        during = GetCursor();
+        program.Click(onBar.CenterPoint().x, onBar.CenterPoint().y);
+    });
+    program.KeyDown(VK_SHIFT);
+    program.Key(VK_F1);
+    program.KeyUp(VK_SHIFT);
+    PumpAsTheProgram();
+    EXPECT_EQ(shownContext(), 2002u);
+    EXPECT_EQ(during, LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(AFX_IDC_CONTEXTHELP)));
+    EXPECT_NE(during, HCURSOR{});
+    EXPECT_EQ(GetCapture(), HWND{}) << "the help mode has ended";
+    EXPECT_EQ(CurrentModuleState, 3) << "the click only chose the topic";
+
+    // Esc leaves the help mode with nothing shown.
+    size_t before = help::Requests().size();
+    program.WhenIdle([&] { program.Key(VK_ESCAPE); });
+    program.KeyDown(VK_SHIFT);
+    program.Key(VK_F1);
+    program.KeyUp(VK_SHIFT);
+    PumpAsTheProgram();
+    EXPECT_EQ(help::Requests().size(), before);
+    EXPECT_EQ(GetCapture(), HWND{});
+
+    // F1 on the first command of the File menu.
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    UINT command = file->GetMenuItemID(0);
+    program.Key(VK_MENU);
+    program.Key(VK_DOWN);
+    program.Key(VK_F1);
+    PumpAsTheProgram();
+    ASSERT_FALSE(help::Requests().empty());
+    EXPECT_EQ(help::Requests().back().context, command);
+    EXPECT_EQ(shownContext(), command);
+
+    // F1 inside a modal screen dialog: its topic or its control's.
+    std::optional<DWORD> inDialog;
+    program.WhenIdle([&] { program.Key(VK_F1); });
+    program.WhenIdle([&] {
+        inDialog = shownContext();
+        if (auto* dialog = dynamic_cast<CKAPDlg*>(CWnd::FromHandlePermanent(GetActiveWindow())))
+            dialog->PostMessage(WM_PRESSCANCEL);
+    });
+    frame->NavigateTo(2517);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(inDialog);
+    EXPECT_TRUE(help::HasTopic(AfxGetApp()->m_pszHelpFilePath, *inDialog)) << *inDialog;
+
+    frame->SendMessage(WM_COMMAND, ID_HELP_USING);
+    ASSERT_TRUE(help::Shown());
+    EXPECT_EQ(help::Shown()->title, help::UsingHelpTitle);
+    EXPECT_NE(help::Shown()->text.find("Shift+F1"), std::string::npos);
 }
 
 TEST_F(QuickMenus, UninstallComponentTakesTheFocusedIconButtonsHighlightAway)
@@ -567,8 +674,8 @@ TEST_F(QuickMenus, AModuleViewsTopicsAreThoseOfItsDiagramAndDataWindow)
     CRect client;
     view->GetClientRect(&client);
     CButton control;
-    ASSERT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE, CRect(10, client.bottom - 30, 60, client.bottom - 10),
-                               view, 4999));
+    ASSERT_TRUE(control.Create("x", WS_CHILD | WS_VISIBLE,
+                               CRect(10, client.bottom - 30, 60, client.bottom - 10), view, 4999));
     control.SetFocus();
     Command(ID_QUICK_TOPICHELP);
     std::optional<help::Topic> shown = help::Shown();
@@ -635,3 +742,100 @@ TEST_F(QuickMenus, TheScheduleEditorWaitsForTheSchedulesItNeeds)
 }
 
 } // namespace
+
+namespace {
+
+// The command items of a menu and its pop-ups.
+void CollectCommands(CMenu* menu, std::vector<UINT>& commands)
+{
+    for (UINT i = 0; menu && i < menu->GetMenuItemCount(); ++i) {
+        if (CMenu* popup = menu->GetSubMenu(static_cast<int>(i)))
+            CollectCommands(popup, commands);
+        else if (UINT id = menu->GetMenuItemID(static_cast<int>(i)); id != 0)
+            commands.push_back(id);
+    }
+}
+
+} // namespace
+
+// Every help context the screen definitions and the program's resources
+// name reaches a topic of the installed help: each window's own topic; each
+// control's item and topic contexts, or where one has no topic its
+// window's; every dialog template's id; every command of the menus.
+TEST_F(QuickMenus, EveryHelpContextTheScreensAndResourcesNameHasATopic)
+{
+    const char* helpFile = "C:\\VELORA\\VELORA.HLP";
+    std::vector<std::string> missing;
+    auto expectTopic = [&](long context, const std::string& what) {
+        if (context <= 0 || !help::HasTopic(helpFile, static_cast<DWORD>(context)))
+            missing.push_back(what + " " + std::to_string(context));
+    };
+
+    std::ifstream definitions(program.Drives().DriveC() + "/VELORA/PANORIX/VYNSCRN.TXT");
+    ASSERT_TRUE(definitions);
+    const std::set<std::string> windowKinds = {"MENU",      "NAVBAR",    "DATAWIN",      "DIAGWIN", "MODDLG",
+                                               "NONMODDLG", "MODTABDLG", "NONMODTABDLG", "TABPAGE"};
+    const std::set<std::string> controlKinds = {"COMBO",      "EDIT",     "BUTTON",     "BMPBUTTON",
+                                                "ICONBUTTON", "CHECKBOX", "RADIOFIRST", "RADIONEXT",
+                                                "SPREAD",     "GRAPH",    "NAVEDIT",    "MAPCOMBO"};
+    // A record's kind and its first three numbers: a window's id and topic,
+    // a control's id, item and topic.
+    auto numbers = [](std::istringstream& fields) {
+        std::vector<long> read;
+        std::string field;
+        while (read.size() < 3 && std::getline(fields, field, ','))
+            read.push_back(std::strtol(field.c_str(), nullptr, 10));
+        return read;
+    };
+    long windowTopic = 0;
+    int windows = 0, controls = 0, ownTopics = 0;
+    std::string line;
+    while (std::getline(definitions, line)) {
+        std::istringstream fields(line);
+        std::string kind;
+        fields >> kind;
+        if (windowKinds.count(kind)) {
+            std::vector<long> read = numbers(fields);
+            ASSERT_GE(read.size(), 2u) << line;
+            windowTopic = read[1];
+            expectTopic(windowTopic, kind + " " + std::to_string(read[0]) + " topic");
+            ++windows;
+        } else if (controlKinds.count(kind)) {
+            std::vector<long> read = numbers(fields);
+            ASSERT_EQ(read.size(), 3u) << line;
+            ++controls;
+            long item = read[1], topic = read[2];
+            bool itemOwn = item > 0 && help::HasTopic(helpFile, static_cast<DWORD>(item));
+            bool topicOwn = topic > 0 && help::HasTopic(helpFile, static_cast<DWORD>(topic));
+            ownTopics += itemOwn || topicOwn;
+            // What Item Help and Topic Help fall back to.
+            expectTopic(itemOwn    ? item
+                        : topicOwn ? topic
+                                   : windowTopic,
+                        kind + " " + std::to_string(read[0]));
+        }
+    }
+    EXPECT_GT(windows, 100);
+    EXPECT_GT(controls, 600);
+
+    std::vector<UINT> commands;
+    CollectCommands(frame->GetMenu(), commands);
+    EXPECT_GT(commands.size(), 50u);
+    for (UINT command : commands)
+        expectTopic(command, "menu command");
+
+    int dialogs = 0;
+    // The program's own templates: the class library's are numbered from
+    // 30000, the system's common dialogs from FILEOPENORD.
+    for (int id = 1; id < FILEOPENORD; ++id) {
+        if (::FindResource(AfxGetResourceHandle(), MAKEINTRESOURCE(id), RT_DIALOG)) {
+            ++dialogs;
+            expectTopic(id, "dialog");
+        }
+    }
+    EXPECT_GT(dialogs, 0);
+    std::printf("help contexts: %d windows, %d controls (%d with a topic of their own), %zu menu commands, "
+                "%d dialogs\n",
+                windows, controls, ownTopics, commands.size(), dialogs);
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}

@@ -4,6 +4,7 @@
 #include "classlib/dc.h"
 #include "classlib/ddx.h"
 #include "classlib/docview.h"
+#include "classlib/frame.h"
 #include "classlib/frameworkids.h"
 #include "classlib/gdi.h"
 #include "classlib/menu.h"
@@ -13,6 +14,7 @@
 #include "win/display.h"
 #include "win/exports.h"
 #include "win/help.h"
+#include "win/hooks.h"
 #include "win/link.h"
 #include "win/modules.h"
 #include "win/profile.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
@@ -110,6 +113,25 @@ bool IsIdleMessage(const MSG& message)
 
 } // namespace
 
+namespace {
+
+// F1 in a dialog box's or a menu's loop reaches the program through the
+// message filter the program's application object installs.
+HHOOK HelpKeyHook;
+const CWinApp* HelpKeyHookOwner = nullptr;
+
+LRESULT HelpKeyFilter(int code, WPARAM wParam, LPARAM lParam)
+{
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (message && (code == static_cast<int>(MSGF_DIALOGBOX) || code == static_cast<int>(MSGF_MENU)))
+        if (CWinApp* app = AfxGetProgramApp();
+            app && app->OnHelpKey(*message, code == static_cast<int>(MSGF_MENU)))
+            return TRUE;
+    return ::CallNextHookEx(HelpKeyHook, code, wParam, lParam);
+}
+
+} // namespace
+
 CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor(anchor)
 {
     m_strAppName = appName ? CString(appName) : StemOf(anchor.fileName);
@@ -127,6 +149,10 @@ CWinApp::CWinApp(internal::ModuleAnchor& anchor, const char* appName) : m_anchor
     m_strHelpFilePath += ".HLP";
     m_pszHelpFilePath = m_strHelpFilePath;
     anchor.app = this;
+    if (!IsLibrary(anchor.fileName) && !HelpKeyHook) {
+        HelpKeyHook = ::SetWindowsHookEx(WH_MSGFILTER, HelpKeyFilter, HINSTANCE{}, HTASK{});
+        HelpKeyHookOwner = this;
+    }
 }
 
 CWinApp::~CWinApp()
@@ -136,6 +162,10 @@ CWinApp::~CWinApp()
         delete each;
     if (m_anchor.app == this)
         m_anchor.app = nullptr;
+    if (HelpKeyHookOwner == this) {
+        ::UnhookWindowsHookEx(std::exchange(HelpKeyHook, HHOOK{}));
+        HelpKeyHookOwner = nullptr;
+    }
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
@@ -191,42 +221,152 @@ void CWinApp::HoldMainWindowClose()
 
 namespace {
 
-void HelpOfMainWindow(UINT command)
+// The help of the application's own help file, owned by its main window.
+void HelpOfMainWindow(const CWinApp& app, UINT command)
 {
-    CWinApp* app = AfxGetApp();
-    HWND owner = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : HWND{};
-    ::WinHelp(owner, app ? app->m_pszHelpFilePath : nullptr, command, 0);
+    HWND owner = app.m_pMainWnd ? app.m_pMainWnd->m_hWnd : HWND{};
+    ::WinHelp(owner, app.m_pszHelpFilePath, command, 0);
 }
 
 } // namespace
 
 void CWinApp::OnHelpIndex()
 {
-    HelpOfMainWindow(HELP_INDEX);
+    HelpOfMainWindow(*this, HELP_INDEX);
 }
 
 void CWinApp::OnHelpUsing()
 {
-    HelpOfMainWindow(HELP_HELPONHELP);
+    HelpOfMainWindow(*this, HELP_HELPONHELP);
 }
 
 void CWinApp::OnHelp()
 {
-    win::SayUnfinished("CLASSLIB", "CWinApp::OnHelp",
-                       "the topic of the current context (the contents instead)");
-    HelpOfMainWindow(HELP_INDEX);
+    UINT command = std::exchange(m_nMenuHelpCommand, 0U);
+    if (command != 0) {
+        HWND owner = m_pMainWnd ? m_pMainWnd->m_hWnd : HWND{};
+        ::WinHelp(owner, m_pszHelpFilePath, HELP_CONTEXT, command);
+        return;
+    }
+    CWnd* focus = CWnd::GetFocus();
+    if (!ShowHelpFor(focus ? focus : m_pMainWnd))
+        HelpOfMainWindow(*this, HELP_INDEX);
 }
 
 void CWinApp::OnHelpDefault()
 {
-    HelpOfMainWindow(HELP_INDEX);
+    HelpOfMainWindow(*this, HELP_INDEX);
 }
+
+BOOL CWinApp::ShowHelpFor(CWnd*)
+{
+    return FALSE;
+}
+
+namespace {
+
+// The deepest visible window under a point of the screen: the top-level
+// window there, then the child under the point at each level.
+HWND WindowUnder(POINT screen)
+{
+    HWND window = ::WindowFromPoint(screen);
+    while (window) {
+        POINT client = screen;
+        ::ScreenToClient(window, &client);
+        HWND child = ::ChildWindowFromPoint(window, client);
+        if (!child || child == window || !::IsWindowVisible(child))
+            break;
+        window = child;
+    }
+    return window;
+}
+
+bool IsInput(UINT message)
+{
+    return (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) ||
+           (message >= WM_NCMOUSEMOVE && message <= WM_NCMBUTTONDBLCLK);
+}
+
+// The help mode's loop: the pointer is the help pointer over every window
+// of the program until a click (the window under it, once the button is
+// released) or Esc, a right click or the capture's loss (none). Other
+// messages go on as usual.
+HWND PickWindowForHelp(HWND main, HCURSOR pointer)
+{
+    ::SetCapture(main);
+    HCURSOR before = ::SetCursor(pointer);
+    user::ModalLoopCount counting;
+    HWND picked{};
+    MSG message;
+    for (;;) {
+        if (::GetCapture() != main || !::GetMessage(&message, HWND(), 0, 0))
+            break;
+        if (message.message == WM_KEYDOWN && message.wParam == static_cast<WPARAM>(VK_ESCAPE))
+            break;
+        if (message.message == WM_RBUTTONDOWN || message.message == WM_NCRBUTTONDOWN)
+            break;
+        if (message.message == WM_LBUTTONDOWN || message.message == WM_NCLBUTTONDOWN) {
+            // The click chooses; its release is the mode's too, so that
+            // the window under it is not clicked.
+            picked = WindowUnder(message.pt);
+            continue;
+        }
+        if (picked && (message.message == WM_LBUTTONUP || message.message == WM_NCLBUTTONUP))
+            break;
+        if (message.message == WM_MOUSEMOVE || message.message == WM_NCMOUSEMOVE ||
+            message.message == WM_SETCURSOR) {
+            ::SetCursor(pointer);
+            continue;
+        }
+        if (IsInput(message.message))
+            continue; // the mode takes every other key and button
+        ::TranslateMessage(&message);
+        ::DispatchMessage(&message);
+    }
+    if (message.message == WM_QUIT && ::GetCapture() == main)
+        ::PostQuitMessage(static_cast<int>(message.wParam));
+    if (::GetCapture() == main)
+        ::ReleaseCapture();
+    ::SetCursor(before);
+    return picked;
+}
+
+} // namespace
 
 void CWinApp::OnContextHelp()
 {
-    win::SayUnfinished("CLASSLIB", "CWinApp::OnContextHelp",
-                       "the help mode's pointer (the contents instead)");
-    HelpOfMainWindow(HELP_INDEX);
+    if (!m_pMainWnd || !m_pMainWnd->m_hWnd)
+        return;
+    HCURSOR pointer = ::LoadCursor(m_hInstance, MAKEINTRESOURCE(AFX_IDC_CONTEXTHELP));
+    if (!pointer)
+        pointer = ::LoadCursor(HINSTANCE{}, IDC_ARROW);
+    HWND picked = PickWindowForHelp(m_pMainWnd->m_hWnd, pointer);
+    if (!picked)
+        return;
+    if (!ShowHelpFor(CWnd::FromHandle(picked)))
+        HelpOfMainWindow(*this, HELP_INDEX);
+}
+
+BOOL CWinApp::OnHelpKey(const MSG& msg, BOOL bInMenu)
+{
+    if (msg.message != WM_KEYDOWN || msg.wParam != static_cast<WPARAM>(VK_F1) || !m_pMainWnd ||
+        !m_pMainWnd->m_hWnd)
+        return FALSE;
+    HWND main = m_pMainWnd->m_hWnd;
+    if (bInMenu) {
+        // The menu goes (its loop ends with the capture) and the command's
+        // topic is shown once it has.
+        auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+        UINT command = frame ? frame->m_nIDTracking : 0;
+        m_nMenuHelpCommand = command != AFX_IDS_IDLEMESSAGE ? command : 0;
+        ::ReleaseCapture();
+        ::PostMessage(main, WM_COMMAND, ID_HELP, 0);
+        return TRUE;
+    }
+    BOOL shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    ::SendMessage(main, WM_COMMAND, shift ? ID_CONTEXT_HELP : ID_HELP, 0);
+    return TRUE;
 }
 
 namespace {
@@ -428,6 +568,8 @@ BOOL CWinApp::OnIdle(LONG lCount)
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message == WM_KEYDOWN && this == AfxGetProgramApp() && OnHelpKey(*pMsg, FALSE))
+        return TRUE;
     for (HWND window = pMsg->hwnd; window; window = ::GetParent(window)) {
         if (CWnd* wnd = CWnd::FromHandlePermanent(window)) {
             if (wnd->PreTranslateMessage(pMsg))

@@ -5,6 +5,8 @@
 #include "base/viewhelpers.h"
 #include "res/lumiraids.h"
 
+#include "win/help.h"
+
 namespace contexthelp {
 
 void OnRightButton(CWnd* control)
@@ -25,9 +27,18 @@ BOOL OnSystemKey(CWnd* control, UINT key)
     return TRUE;
 }
 
+void ItemHelp(CWnd* control, UINT context)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && help::HasTopic(app->m_pszHelpFilePath, context))
+        ShowHelpTopic(context);
+    else
+        TopicHelp(control); // an item without a topic of its own: its page's
+}
+
 void ItemHelp(CWnd* control)
 {
-    ShowHelpTopic(static_cast<UINT>(control->GetDlgCtrlID()));
+    ItemHelp(control, static_cast<UINT>(control->GetDlgCtrlID()));
 }
 
 void TopicHelp(CWnd* control)

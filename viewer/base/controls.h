@@ -52,6 +52,9 @@ void OnRightButton(CWnd* control);
 BOOL OnSystemKey(CWnd* control, UINT key);
 // Help at the control's id.
 void ItemHelp(CWnd* control);
+// Item Help at a context of the control's (a grid's column), or its Topic
+// Help where the help file has no topic for it.
+void ItemHelp(CWnd* control, UINT context);
 // The parent's Topic Help command.
 void TopicHelp(CWnd* control);
 } // namespace contexthelp

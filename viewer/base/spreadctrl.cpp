@@ -49,7 +49,8 @@ END_MESSAGE_MAP()
 
 BOOL CSpread::SetBlockFont(Cell col, Cell row, Cell col2, Cell row2, HFONT font, BOOL redraw)
 {
-    return CallKit<SetBlockFontProc>(spread::entry::SetBlockFont, BOOL(FALSE), m_hWnd, col, row, col2, row2, font, redraw);
+    return CallKit<SetBlockFontProc>(spread::entry::SetBlockFont, BOOL(FALSE), m_hWnd, col, row, col2, row2,
+                                     font, redraw);
 }
 
 BOOL CSpread::SetCellType(Cell col, Cell row, const BYTE* record)
@@ -166,8 +167,8 @@ BOOL CSpread::CellAtPoint(Cell* col, Cell* row, std::int16_t x, std::int16_t y)
 
 LONG CSpread::ChoiceMessage(Cell col, Cell row, WORD message, WORD wParam, LPARAM lParam)
 {
-    return CallKit<ChoiceMessageProc>(spread::entry::ChoiceMessage, LONG(0), m_hWnd, col, row, message, wParam,
-                                      lParam);
+    return CallKit<ChoiceMessageProc>(spread::entry::ChoiceMessage, LONG(0), m_hWnd, col, row, message,
+                                      wParam, lParam);
 }
 
 BOOL CSpread::GetPressedCell(Cell* col, Cell* row)
@@ -218,7 +219,8 @@ void CSpread::SetUp(const SpreadSetup& setup)
             numbers.push_back(std::to_string(row));
     RECT area{};
     GetCellArea(&area);
-    for (int column = 0; column <= setup.columns && column < static_cast<int>(setup.widths.size()); ++column) {
+    for (int column = 0; column <= setup.columns && column < static_cast<int>(setup.widths.size());
+         ++column) {
         double units = 0;
         auto pixels = static_cast<std::int16_t>((area.right - area.left) * setup.widths[column]);
         // The header column holds its row headers whole.
@@ -294,7 +296,7 @@ void CSpread::OnItemHelp()
     Cell column = 0, row = 0;
     if (GetActiveCell(&column, &row) && column >= 1)
         context += static_cast<UINT>(column - 1);
-    ShowHelpTopic(context);
+    contexthelp::ItemHelp(this, context);
 }
 
 void CSpread::OnTopicHelp()

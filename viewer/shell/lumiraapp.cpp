@@ -1,4 +1,5 @@
 #include "shell/lumiraapp.h"
+#include "base/controls.h"
 #include "files/resultslists.h"
 
 #include "base/graphkitcalls.h"
@@ -198,4 +199,22 @@ void CLumiraApp::OnSearchHelp()
               reinterpret_cast<std::uintptr_t>(emptyKey));
     if (focus)
         ::SetFocus(focus);
+}
+
+BOOL CLumiraApp::ShowHelpFor(CWnd* pWnd)
+{
+    CWnd* window = pWnd;
+    if (auto* frame = dynamic_cast<CFrameWnd*>(window); frame && window == m_pMainWnd)
+        window = frame->GetActiveView();
+    if (!window)
+        return FALSE;
+    if (!dynamic_cast<CDialog*>(window) && !dynamic_cast<CView*>(window) && (window->GetStyle() & WS_CHILD)) {
+        if (!window->OnCmdMsg(ID_ITEM_HELP, CN_COMMAND, nullptr, nullptr))
+            contexthelp::ItemHelp(window);
+        return TRUE;
+    }
+    for (CWnd* owner = window; owner; owner = owner->GetParent())
+        if (owner->OnCmdMsg(ID_TOPIC_HELP, CN_COMMAND, nullptr, nullptr))
+            return TRUE;
+    return FALSE;
 }

@@ -24,6 +24,9 @@ public:
     CLumiraApp();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // F1 and the help pointer: a control's Item Help, else the Topic Help of
+    // the dialog, page, sheet or view it is in.
+    BOOL ShowHelpFor(CWnd* pWnd) override;
 
     // [ReviewOptions] ViewInBW of LUMIRA.INI.
     void LoadReviewOptions();

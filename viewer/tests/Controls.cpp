@@ -11,8 +11,11 @@
 
 #include "win/help.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -139,13 +142,22 @@ TEST_F(Controls, AltF1OpensTheHelpMenuAtTheControlsCorner)
     EXPECT_EQ(popup.top, r.top);
 }
 
-TEST_F(Controls, ItemHelpOpensTheControlsIdAndTopicHelpTheReportListsTopic)
+// Item Help opens the control's id where the help has a topic for it, else
+// the topic of the page it is on; Topic Help the page's.
+TEST_F(Controls, ItemHelpOpensTheControlsIdOrItsPagesTopicAndTopicHelpTheReportListsTopic)
 {
     auto* combo = new CZRComboBox;
     ASSERT_TRUE(combo->Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE | WS_TABSTOP, 125, 300, 375, 420, view,
                               507, 7, 21, 1, 1, "Project:"));
+    // An id the help has a topic for.
+    auto* edit = new CZREdit;
+    ASSERT_TRUE(edit->Create(30, 440, 200, 462, view, IDD_EDIT_REPORT, 7, 1, "Name:"));
     program.PumpUntilIdle();
     POINT at = Inside(combo->m_hWnd);
+    program.ChooseMenuItem("Item Help");
+    program.Click(at.x, at.y, VK_RBUTTON);
+    program.PumpUntilIdle();
+    at = Inside(edit->m_hWnd);
     program.ChooseMenuItem("Item Help");
     program.Click(at.x, at.y, VK_RBUTTON);
     program.PumpUntilIdle();
@@ -157,12 +169,127 @@ TEST_F(Controls, ItemHelpOpensTheControlsIdAndTopicHelpTheReportListsTopic)
     program.PumpUntilIdle();
 
     std::vector<help::Request> requests = help::Requests();
-    ASSERT_EQ(requests.size(), 2u);
-    EXPECT_EQ(requests[0].command, HELP_CONTEXT);
-    EXPECT_EQ(requests[0].context, 507u);
-    EXPECT_EQ(requests[1].command, HELP_CONTEXT);
-    EXPECT_EQ(requests[1].context, 100u);
+    ASSERT_EQ(requests.size(), 3u);
+    for (const help::Request& request : requests)
+        EXPECT_EQ(request.command, HELP_CONTEXT);
+    EXPECT_EQ(requests[0].context, 100u) << "507 has no topic of its own";
+    EXPECT_EQ(requests[1].context, static_cast<DWORD>(IDD_EDIT_REPORT));
+    EXPECT_EQ(requests[2].context, 100u);
     EXPECT_EQ(GetFocus(), list) << "the focus comes back";
+}
+
+// F1 shows the topic of what has the focus, Shift+F1 the topic of what is
+// clicked next (Esc shows none), F1 on a highlighted menu command that
+// command's topic, and How to Use Help the help window's own topic.
+TEST_F(Controls, F1ShiftF1AndHowToUseHelpShowTheTopicsAPersonAsksFor)
+{
+    auto shownContext = [] { return help::Shown() ? help::Shown()->context.value_or(0) : 0; };
+    // Input as the program's own loop takes it: each message offered to the
+    // application first (F1 and Shift+F1), then dispatched.
+    auto pumpAsTheProgram = [&] {
+        MSG message;
+        while (PeekMessage(&message, HWND{}, 0, 0, PM_REMOVE) && message.message != WM_QUIT) {
+            if (!AfxGetProgramApp()->PreTranslateMessage(&message)) {
+                TranslateMessage(&message);
+                DispatchMessage(&message);
+            }
+        }
+        program.PumpUntilIdle();
+    };
+    HWND list = static_cast<CMainView*>(view)->ReportList().m_hWnd;
+    ASSERT_TRUE(list);
+    ::SetFocus(list);
+    program.Key(VK_F1);
+    pumpAsTheProgram();
+    EXPECT_EQ(shownContext(), 100u);
+    EXPECT_EQ(GetFocus(), list);
+
+    POINT at = Inside(list);
+    program.WhenIdle([&] { program.Click(at.x, at.y); });
+    program.KeyDown(VK_SHIFT);
+    program.Key(VK_F1);
+    program.KeyUp(VK_SHIFT);
+    pumpAsTheProgram();
+    ASSERT_FALSE(help::Requests().empty());
+    EXPECT_EQ(help::Requests().back().context, 100u);
+    EXPECT_EQ(GetCapture(), HWND{});
+
+    size_t before = help::Requests().size();
+    program.WhenIdle([&] { program.Key(VK_ESCAPE); });
+    program.KeyDown(VK_SHIFT);
+    program.Key(VK_F1);
+    program.KeyUp(VK_SHIFT);
+    pumpAsTheProgram();
+    EXPECT_EQ(help::Requests().size(), before);
+
+    CMenu* file = frame->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    UINT command = file->GetMenuItemID(0);
+    program.Key(VK_MENU);
+    program.Key(VK_DOWN);
+    program.Key(VK_F1);
+    pumpAsTheProgram();
+    ASSERT_GT(help::Requests().size(), before);
+    EXPECT_EQ(help::Requests().back().context, command);
+    EXPECT_EQ(shownContext(), command);
+
+    frame->SendMessage(WM_COMMAND, ID_HELP_USING);
+    ASSERT_TRUE(help::Shown());
+    EXPECT_EQ(help::Shown()->title, help::UsingHelpTitle);
+}
+
+namespace {
+
+void CollectCommands(HMENU menu, std::vector<UINT>& commands)
+{
+    for (int i = 0; menu && i < ::GetMenuItemCount(menu); ++i) {
+        if (HMENU popup = ::GetSubMenu(menu, i))
+            CollectCommands(popup, commands);
+        else if (UINT id = ::GetMenuItemID(menu, i); id != 0)
+            commands.push_back(id);
+    }
+}
+
+} // namespace
+
+// Every help context LUMIRA's resources name reaches a topic: each dialog
+// and page template's id, the three format sheets' contexts, and every
+// command of its menus.
+TEST_F(Controls, EveryHelpContextTheResourcesNameHasATopic)
+{
+    const char* helpFile = "C:\\VELORA\\LUMIRA.HLP";
+    std::vector<std::string> missing;
+    auto expectTopic = [&](DWORD context, const char* what) {
+        if (!help::HasTopic(helpFile, context))
+            missing.push_back(std::string(what) + " " + std::to_string(context));
+    };
+    HINSTANCE resources = AfxGetResourceHandle();
+    std::vector<UINT> commands;
+    for (int menu : {IDR_STANDALONE, IDR_COMPANION, IDR_REPORTPAGE}) {
+        HMENU loaded = ::LoadMenu(resources, MAKEINTRESOURCE(menu));
+        ASSERT_TRUE(loaded) << menu;
+        CollectCommands(loaded, commands);
+        ::DestroyMenu(loaded);
+    }
+    std::sort(commands.begin(), commands.end());
+    commands.erase(std::unique(commands.begin(), commands.end()), commands.end());
+    for (UINT command : commands)
+        expectTopic(command, "menu command");
+    int dialogs = 0;
+    // LUMIRA's templates are numbered below 900, these tests' own from 900.
+    for (int id = 1; id < 900; ++id) {
+        if (::FindResource(resources, MAKEINTRESOURCE(id), RT_DIALOG)) {
+            ++dialogs;
+            expectTopic(static_cast<DWORD>(id), "dialog");
+        }
+    }
+    for (DWORD sheet : {5u, 7u, 8u})
+        expectTopic(sheet, "format sheet");
+    EXPECT_GT(commands.size(), 40u);
+    EXPECT_GT(dialogs, 20);
+    std::printf("help contexts: %zu menu commands, %d dialogs and pages, 3 format sheets\n", commands.size(),
+                dialogs);
+    EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
 }
 
 TEST_F(Controls, EnterOpensAndClosesTheComboBoxsListAndTabSelectsTheWholeEdit)

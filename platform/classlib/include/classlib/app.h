@@ -69,13 +69,24 @@ public:
     // ended, so the code that ran the loop goes on with its windows. Closes
     // that come meanwhile are one close.
     void HoldMainWindowClose();
-    // The help file's contents, and how to use help; the topic of the
-    // current context (F1) and the default topic open the contents too.
+    // The help file's contents, and how to use help. F1 (OnHelp) shows the
+    // topic of the highlighted menu command while a menu is open, else the
+    // topic ShowHelpFor finds for the window with the focus; Shift+F1
+    // (OnContextHelp) turns the pointer into the help pointer until a click,
+    // whose window's topic ShowHelpFor shows, or Esc. Where no topic is
+    // found, the contents.
     afx_msg void OnHelpIndex();
     afx_msg void OnHelpUsing();
     afx_msg void OnHelp();
     afx_msg void OnHelpDefault();
     afx_msg void OnContextHelp();
+    // Shows the help topic of a window (a control, a view, a dialog); FALSE
+    // when the program has none for it. The program's own answer: the class
+    // library knows no topics.
+    virtual BOOL ShowHelpFor(CWnd* pWnd);
+    // F1 (Shift+F1) from the program's loop, a dialog box's or a menu's:
+    // TRUE when it became a help command.
+    BOOL OnHelpKey(const MSG& msg, BOOL bInMenu);
 
     // The recent-file list, kept in the Windows directory's INI of the
     // program's name: up to `nMaxMRU` files (none when 0), newest first.
@@ -137,6 +148,8 @@ private:
     std::vector<CString> m_recentFiles;
     UINT m_nMaxMRU = 0;
     int m_nModelessDisabled = 0;
+    // The menu command whose topic F1 asked for while its menu was open.
+    UINT m_nMenuHelpCommand = 0;
     BOOL m_bMainWindowCloseHeld = FALSE;
     BOOL m_bStdProfileLoaded = FALSE;
     void FreePrinterSelection();

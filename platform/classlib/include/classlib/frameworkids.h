@@ -24,9 +24,12 @@
 #define ID_APP_EXIT 0xE141
 #define ID_HELP_INDEX 0xE142
 #define ID_HELP_USING 0xE143
-#define ID_CONTEXT_HELP 0xE144
-#define ID_DEFAULT_HELP 0xE145
-#define ID_HELP 0xE146
+#define ID_HELP 0xE144
+#define ID_CONTEXT_HELP 0xE145
+#define ID_DEFAULT_HELP 0xE146
+// The help pointer of Shift+F1's help mode, a cursor of the class
+// library's own resources.
+#define AFX_IDC_CONTEXTHELP 30977
 // The recent-file list's entries of the File menu
 #define ID_FILE_MRU_FILE1 0xE110
 #define ID_FILE_MRU_FILE16 0xE11F

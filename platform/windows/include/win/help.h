@@ -52,4 +52,12 @@ struct Topic {
 };
 PLATFORM_API std::optional<Topic> Shown();
 
+// Whether a help file has its own topic for a context number, so that a
+// program can offer a wider topic where a narrow one was not written.
+PLATFORM_API bool HasTopic(const char* helpFile, DWORD context);
+
+// The title of the help window's own topic on how to use help
+// (HELP_HELPONHELP).
+inline constexpr const char* UsingHelpTitle = "How to Use Help";
+
 } // namespace help

@@ -2,8 +2,10 @@
 // the windows concerned do. The newest hook of a kind is called first and
 // passes the event on with CallNextHookEx.
 //
-// The window manager calls WH_CBT hooks with HCBT_CREATEWND; hooks of other
-// kinds and other codes are kept but not called.
+// The window manager calls WH_CBT hooks with HCBT_CREATEWND, and WH_MSGFILTER
+// hooks with every message a dialog box's, a message box's or a menu's modal
+// loop retrieves (code MSGF_DIALOGBOX or MSGF_MENU, lParam the MSG); hooks of
+// other kinds and other codes are kept but not called.
 #pragma once
 
 #include "win/exports.h"
@@ -58,6 +60,9 @@ PLATFORM_API LRESULT CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM 
 // hook installed before), and DefHookProc is given where it is kept.
 PLATFORM_API HOOKPROC SetWindowsHook(int kind, HOOKPROC procedure);
 PLATFORM_API BOOL UnhookWindowsHook(int kind, HOOKPROC procedure);
+// Offers a message to the WH_MSGFILTER hooks with `code`: TRUE when one took
+// it, and the loop then neither translates nor dispatches it.
+PLATFORM_API BOOL CallMsgFilter(MSG* message, int code);
 PLATFORM_API LRESULT DefHookProc(int code, WPARAM wParam, LPARAM lParam, HOOKPROC* next);
 
 namespace user {

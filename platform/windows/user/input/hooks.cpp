@@ -22,7 +22,7 @@ std::vector<std::unique_ptr<Hook>>& Chain()
 
 bool IsCalled(int kind)
 {
-    return kind == WH_CBT;
+    return kind == WH_CBT || kind == WH_MSGFILTER;
 }
 
 Hook* Install(int kind, HOOKPROC procedure)
@@ -30,7 +30,8 @@ Hook* Install(int kind, HOOKPROC procedure)
     if (!procedure || kind < WH_MSGFILTER || kind > WH_SHELL)
         return nullptr;
     if (!IsCalled(kind))
-        win::SayUnfinished("USER", "SetWindowsHook", "hooks other than WH_CBT are kept but never called");
+        win::SayUnfinished("USER", "SetWindowsHook",
+                           "hooks other than WH_CBT and WH_MSGFILTER are kept but never called");
     auto hook = std::make_unique<Hook>(Hook{HHOOK(), kind, procedure});
     WORD value = handles::Allocate(handles::Kind::Hook, hook.get());
     if (!value)
@@ -124,4 +125,10 @@ LRESULT user::CallHooks(int kind, int code, WPARAM wParam, LPARAM lParam)
 {
     Hook* newest = NextOfKind(0, kind);
     return newest ? newest->procedure(code, wParam, lParam) : 0;
+}
+
+BOOL CallMsgFilter(MSG* message, int code)
+{
+    return message && user::CallHooks(WH_MSGFILTER, code, 0, reinterpret_cast<LPARAM>(message)) != 0 ? TRUE
+                                                                                                     : FALSE;
 }

@@ -3,6 +3,7 @@
 #include "input/input.h"
 #include "windowmanager/window.h"
 
+#include "win/hooks.h"
 #include "win/userinput.h"
 #include "win/usermodal.h"
 
@@ -64,6 +65,10 @@ bool user::RunModalLoop(const ModalLoop& loop)
             if (message.message == WM_QUIT) {
                 PostQuitMessage(static_cast<int>(message.wParam));
                 return false;
+            }
+            if (CallMsgFilter(&message, static_cast<int>(loop.idleKind))) {
+                idle = false;
+                continue;
             }
             if (!loop.filter || !loop.filter(message)) {
                 TranslateMessage(&message);

@@ -9,6 +9,7 @@
 #include "nonclient/nonclient.h"
 #include "windowmanager/window.h"
 
+#include "win/hooks.h"
 #include "win/text.h"
 #include "win/usermodal.h"
 
@@ -217,6 +218,8 @@ private:
 
     void Take(MSG& message)
     {
+        if (CallMsgFilter(&message, MSGF_MENU))
+            return;
         switch (message.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:

@@ -68,6 +68,26 @@ std::optional<help::Topic> ReadTopic(const std::string& directory, DWORD context
     return topic;
 }
 
+// The help window's own topic: how to move about in it.
+help::Topic UsingHelpTopic()
+{
+    help::Topic topic;
+    topic.title = help::UsingHelpTitle;
+    topic.text = "The help window shows one topic at a time beside the program, and the program keeps the "
+                 "keyboard while it is open.\r\n"
+                 "F1 shows the topic of what has the focus: the field, button or list you are in, or the "
+                 "screen or dialog around it where the item has no topic of its own.\r\n"
+                 "Shift+F1 turns the pointer into the help pointer; click any field, button, menu bar or "
+                 "screen to see its topic. Esc leaves this mode without showing a topic.\r\n"
+                 "F1 while a menu command is highlighted shows the topic of that command.\r\n"
+                 "Right-click a field, or press Alt+F1 on it, for its Item Help and Topic Help.\r\n"
+                 "Help Contents lists every topic by title; Search for Help on shows the first topic whose "
+                 "title begins with what you type.\r\n"
+                 "Close the help window with its system menu, or leave it open beside your work: the next "
+                 "topic you ask for replaces the one it shows.\r\n";
+    return topic;
+}
+
 // Every topic of a help file, by context number.
 std::map<DWORD, help::Topic> AllTopics(const std::string& directory)
 {
@@ -241,8 +261,11 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data)
     case HELP_KEY:
     case HELP_PARTIALKEY:
         return Show(request.helpFile, FindByKey(topics, request.key));
+    case HELP_HELPONHELP:
+        return Show(request.helpFile, UsingHelpTopic());
     default:
-        win::SayUnfinished("USER", "WinHelp", "commands other than the context, contents, key and quit ones");
+        win::SayUnfinished("USER", "WinHelp",
+                           "commands other than the context, contents, key, help-on-help and quit ones");
         return FALSE;
     }
 }
@@ -258,4 +281,13 @@ std::optional<help::Topic> help::Shown()
     if (state.shown && !IsWindow(state.shown->window))
         state.shown.reset();
     return state.shown;
+}
+
+bool help::HasTopic(const char* helpFile, DWORD context)
+{
+    std::string directory = TopicDirectory(helpFile ? helpFile : "");
+    if (directory.empty())
+        return false;
+    std::error_code error;
+    return fs::is_regular_file(fs::path(directory) / (std::to_string(context) + ".TXT"), error);
 }
