@@ -15,7 +15,7 @@
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/schedule-day.png 30 build/asan/demo/SCHEDDEMO.EXE
+//     scripts/snap schedule-day.png 30 build/release/demo/SCHEDDEMO.EXE
 #include "demodrive.h"
 #include "sampledemo.h"
 
