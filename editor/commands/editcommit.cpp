@@ -36,7 +36,6 @@ constinit int16_t& ReevaluatingComponents = TheCoreState.ReevaluatingComponents;
 constinit int16_t& RequiredPromptDepth = TheCoreState.RequiredPromptDepth;
 constinit int16_t& DiagramDataChanged = TheCoreState.DiagramDataChanged;
 constinit int16_t& PlantDataChanged = TheCoreState.PlantDataChanged;
-constinit int16_t& GeometryUpdatesEnabled = TheCoreState.GeometryUpdatesEnabled;
 constinit CLongArray& ChangedSymbolCommands = TheCoreState.ChangedSymbolCommands;
 
 namespace {
