@@ -269,7 +269,7 @@ void CBldgScrn::OnInitialUpdate()
     }
     if (InRange(state, 4, 12))
         m_threeD.Init();
-    SkipLocateRebuild = 0;
+    ViewDrawnFlag = 0;
     PopupListOpen = 0;
     View.plantDraw = 1;
 }
@@ -418,7 +418,7 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
             DrawPlantSchematic(dc);
         }
     }
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     if (skipControls)
         return;
     ForEachDiagramRecord(m_nDiagramScreen, [this](const CPXControl& record) {
@@ -579,7 +579,7 @@ void CBldgScrn::BeginDrag(int16_t& drag, CPoint point)
     m_lastPoint = point;
     CClientDC dc(this);
     m_threeD.Outline(&dc, ThreeDTarget());
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
 }
 
 void CBldgScrn::EndDrag(int16_t& drag)
@@ -589,7 +589,7 @@ void CBldgScrn::EndDrag(int16_t& drag)
     drag = 0;
     CClientDC dc(this);
     m_threeD.Draw(&dc, ThreeDTarget());
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     RefreshAfterDrag();
 }
 
@@ -651,7 +651,7 @@ void CBldgScrn::DragStep(CPoint point, UINT flags)
         m_threeD.Draw(&dc, ThreeDTarget());
         (left ? m_bLeftDrag : m_bRightDrag) = 0;
     }
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     if (left)
         RefreshAfterDrag();
     else

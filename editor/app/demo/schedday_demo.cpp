@@ -80,7 +80,7 @@ void CALLBACK OpenEditor(HWND, UINT, UINT id, DWORD)
     SetCurrentProjectSetting(&CompareMode, 1611);
     SetCurrentProjectSetting(&DesignDays, 1601);
     if (CMainFrame* frame = GetMainFrame())
-        OpenScheduleEditor(frame, 0, StartCommand);
+        RunScheduleEditor(frame, 0, StartCommand);
 }
 
 } // namespace
