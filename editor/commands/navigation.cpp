@@ -297,6 +297,8 @@ int16_t LoadNavTargetTable()
     return loaded;
 }
 
+namespace commands {
+
 uint16_t CommandToNavTarget(int32_t command)
 {
     if (!LoadNavTargetTable())
@@ -306,6 +308,15 @@ uint16_t CommandToNavTarget(int32_t command)
             return NavTargetRows[row].target;
     return 0;
 }
+
+} // namespace commands
+
+namespace {
+
+[[maybe_unused]] const bool CommandToNavTargetInstalled =
+    (TheBuildingViewServices().commandToNavTarget = &commands::CommandToNavTarget, true);
+
+} // namespace
 
 int32_t NavTargetToCommand(uint16_t target)
 {
