@@ -47,8 +47,8 @@ struct DialogCommitServices {
                                          CMainFrame* frame) = nullptr;
     int16_t (*promptRequiredKeywords)(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
                                       int32_t reference, int16_t mode, CMainFrame* frame) = nullptr;
-    void (*resetKeywordValue)(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
-                              int16_t notify, CMainFrame* frame) = nullptr;
+    void (*resetKeywordValue)(int32_t command, int32_t keyword, int16_t element, int32_t reference,
+                              CWnd* control, int16_t notify, CMainFrame* frame) = nullptr;
     int16_t (*runExpressionDialog)(int32_t command, int32_t keyword, int16_t element, int32_t reference,
                                    CWnd* owner, CWnd* control, int16_t mode, int16_t displayCode,
                                    CMainFrame* frame) = nullptr;
