@@ -1,7 +1,8 @@
 // What the application object, the main frame and the project document call
-// of the rooms above them at start-up, after a load and at exit: each is
-// defined with its room (the component commands, the navigation, the edit
-// commit, the run, the dialogs).
+// of the rooms above them at start-up, after a load and at exit. Each call
+// goes through the record below, which the room that does the work (the
+// component commands, the navigation, the run) fills when the program
+// starts; a call no room has filled does nothing.
 #pragma once
 
 #include "win/types.h"
@@ -19,11 +20,19 @@ void CheckComponents(CMainFrame* frame);
 void ShowModelAgain(BOOL resetSelections);
 // LOADRIX's progress reports of a run: phase, sub-phase, month, day, year.
 // The first report makes the status window; 1 asks the run to stop, 0 lets
-// it go on. Phase -1 with the rest 0 is the editor's own closing call.
+// it go on (0 as well while no run is installed). Phase -1 with the rest 0
+// is the editor's own closing call.
 LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
 // Resolves every name of the component-type catalogue through the keyword
 // definitions; the new value of ComponentTypeTableLoaded (1 loaded, 0 not).
 int16_t LoadComponentTypeTable();
+struct AppServices {
+    void (*checkComponents)(CMainFrame* frame) = nullptr;
+    void (*showModelAgain)(BOOL resetSelections) = nullptr;
+    LONG (*simProgressCallback)(LONG phase, LONG subPhase, LONG month, LONG day, LONG year) = nullptr;
+};
+AppServices& TheAppServices();
+
 // 1 while the geometry and 3-D data are kept up to date after edits (the
 // edit commit's switch, which the Tools menu's recalculation obeys).
 extern int16_t& GeometryUpdatesEnabled;

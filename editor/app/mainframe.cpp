@@ -195,6 +195,8 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
     return project ? project->SetProjectData(value, id) : 0;
 }
 
+namespace app {
+
 void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
 {
     auto* project = dynamic_cast<CVeloraDoc*>(document);
@@ -215,6 +217,15 @@ void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
         break;
     }
 }
+
+} // namespace app
+
+namespace {
+
+[[maybe_unused]] const bool ChangeProjectViewInstalled =
+    (TheBuildingViewServices().changeProjectView = &app::ChangeProjectView, true);
+
+} // namespace
 
 void* CurrentProjectSetting(int16_t id)
 {

@@ -1,5 +1,6 @@
 #include "app/veloradoc.h"
 
+#include "app/appservices.h"
 #include "app/saveasdlg.h"
 #include "app/veloraapp.h"
 #include "base/drawing.h"
@@ -25,7 +26,7 @@ constinit CString& ProjectDirectory = TheCoreState.ProjectDirectory;
 constinit CString& ProjectName = TheCoreState.ProjectName;
 constinit int16_t& AbortProjectLoad = TheCoreState.AbortProjectLoad;
 constinit int16_t& OutsideProjectSetting = TheCoreState.OutsideProjectSetting;
-constinit int16_t& CurrentModuleState = TheCoreState.CurrentModuleState;
+constinit int16_t& GeometryUpdatesEnabled = TheCoreState.GeometryUpdatesEnabled;
 constinit int32_t& ComponentTreeChangeCounter = TheCoreState.ComponentTreeChangeCounter;
 
 IMPLEMENT_DYNCREATE(CVeloraDoc, CDocument)

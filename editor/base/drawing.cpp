@@ -502,7 +502,7 @@ COLORREF GetPlanElementColor(int16_t commandIndex, int16_t active)
     return RGB(0, 0, 0);
 }
 
-double LineAngle(double x1, double y1, double x2, double y2)
+double LineAngleDegrees(double x1, double y1, double x2, double y2)
 {
     const double pi = DegToRad(180);
     if (x1 == x2)

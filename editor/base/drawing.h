@@ -131,7 +131,9 @@ void LoadPlanDisplayColors();
 void RefreshPlanDisplayColors();
 COLORREF GetPlanElementColor(int16_t commandIndex, int16_t active);
 
-double LineAngle(double x1, double y1, double x2, double y2);
+// The line's direction in radians, for sine and cosine: 0 along +x, pi/2
+// for a line whose y falls.
+double LineAngleDegrees(double x1, double y1, double x2, double y2);
 float DegToRad(float degrees);
 float RadToDeg(float radians);
 float SafeDivide(float a, float b);

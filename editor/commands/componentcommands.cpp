@@ -1,5 +1,6 @@
 #include "commands/componentcommands.h"
 
+#include "app/appservices.h"
 #include "app/mainframe.h"
 #include "app/saveasdlg.h"
 #include "app/veloradoc.h"
@@ -286,6 +287,8 @@ void SaveComponentToLibrary(int32_t command, CMainFrame* frame)
     PXSAVELIBRARYBINFILE(1);
 }
 
+namespace commands {
+
 void CheckComponents(CMainFrame* frame)
 {
     SHORT count = 0;
@@ -309,6 +312,15 @@ void CheckComponents(CMainFrame* frame)
     else if (navigation >= 0)
         frame->NavigateTo(static_cast<UINT>(navigation));
 }
+
+} // namespace commands
+
+namespace {
+
+[[maybe_unused]] const bool CheckComponentsInstalled =
+    (TheAppServices().checkComponents = &commands::CheckComponents, true);
+
+} // namespace
 
 namespace {
 

@@ -36,7 +36,6 @@ constinit int16_t& ReevaluatingComponents = TheCoreState.ReevaluatingComponents;
 constinit int16_t& RequiredPromptDepth = TheCoreState.RequiredPromptDepth;
 constinit int16_t& DiagramDataChanged = TheCoreState.DiagramDataChanged;
 constinit int16_t& PlantDataChanged = TheCoreState.PlantDataChanged;
-constinit int16_t& GeometryUpdatesEnabled = TheCoreState.GeometryUpdatesEnabled;
 constinit CLongArray& ChangedSymbolCommands = TheCoreState.ChangedSymbolCommands;
 
 namespace {
@@ -234,6 +233,8 @@ void MarkDocumentModified(CMainFrame* frame)
         document->SetModifiedFlag(TRUE);
 }
 
+namespace commands {
+
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
 {
     LONG errorCount = TESSAROGETNUMVYNERRORS();
@@ -263,7 +264,7 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
                 ok = 0;
         }
         if (ok && !frameHeld.Gone() && !ownerHeld.Gone()) {
-            ReevaluateComponents(owner, -1, frame);
+            ::ReevaluateComponents(owner, -1, frame);
             MarkFirstUsedSymbols();
         }
     }
@@ -278,6 +279,8 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
         MarkDocumentModified(frame);
     return ok;
 }
+
+} // namespace commands
 
 void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMainFrame* frame)
 {
@@ -343,6 +346,8 @@ void ApplyModifications(CWnd* control, CWnd* owner, int16_t, int16_t force, CMai
     RefreshStatusPanes(frame);
 }
 
+namespace commands {
+
 int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
 {
     CLongArray references;
@@ -359,7 +364,7 @@ int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
             LONG keptActive = GETACTIVEVYNREFERENCE(command);
             SETACTIVEVYNREFERENCE(component, 0, 1);
             ReevaluatingComponents = 1;
-            if (PromptRequiredKeywords(command, 0, owner, 0, component, 1, frame)) {
+            if (::PromptRequiredKeywords(command, 0, owner, 0, component, 1, frame)) {
                 prompted = 1;
                 asked.Add(component);
                 if (SymbolIndexOf(command, component) > 0) {
@@ -368,7 +373,7 @@ int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
                         TESSAROEVALUATEENTIRECOMMAND(command, component, EditTrackingOn, 0, 1);
                         VYNRECALCGEOMETRYOBJECT(command, component);
                     }
-                    UpdateDependentComponents(command, owner, 1, 1, frame);
+                    ::UpdateDependentComponents(command, owner, 1, 1, frame);
                 }
             }
             ReevaluatingComponents = 0;
@@ -391,6 +396,10 @@ int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)
     return prompted;
 }
 
+} // namespace commands
+
+namespace commands {
+
 int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                   CMainFrame* frame)
 {
@@ -402,9 +411,13 @@ int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, 
             0, 0, EditTrackingOn ? 0 : SymbolIndexOf(command, GETACTIVEVYNREFERENCE(command)));
     if (result)
         while (HAVEVYNREFSTOCHECKFORREQKEYS())
-            ReevaluateComponents(owner ? owner : frame, GETNEXTVYNREFTOCHECKREQKEYSOF(), frame);
+            ::ReevaluateComponents(owner ? owner : frame, GETNEXTVYNREFTOCHECKREQKEYSOF(), frame);
     return result;
 }
+
+} // namespace commands
+
+namespace commands {
 
 int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
                                int32_t reference, int16_t mode, CMainFrame* frame)
@@ -436,6 +449,8 @@ int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, 
     --RequiredPromptDepth;
     return prompting;
 }
+
+} // namespace commands
 
 int16_t ConfirmTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference,
                           CMainFrame* frame)
@@ -486,6 +501,8 @@ int32_t CheckComponent(int32_t command, int32_t reference, CMainFrame* frame)
     return result;
 }
 
+namespace commands {
+
 void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
                        int16_t notify, CMainFrame* frame)
 {
@@ -497,7 +514,7 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
             return;
     }
     CWnd* owner = ControlOwner(control, frame);
-    CommitEdit(owner, 1, frame);
+    ::CommitEdit(owner, 1, frame);
     if (!notify)
         return;
     if (EditTrackingOn && owner)
@@ -512,6 +529,10 @@ void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_
     else if (control->IsKindOf(RUNTIME_CLASS(CKAPEdit)) || HasWindowClass(control, "kapcombobox"))
         control->SendMessage(WM_REFRESHVALUE);
 }
+
+} // namespace commands
+
+namespace commands {
 
 int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* owner,
                             CWnd* control, int16_t mode, int16_t displayCode, CMainFrame* frame)
@@ -529,6 +550,8 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
         control->SetFocus();
     return result;
 }
+
+} // namespace commands
 
 void NotifyDataChanged(CMainFrame* frame)
 {
@@ -588,3 +611,20 @@ void MarkProjectModified()
     if (CMainFrame* frame = GetMainFrame())
         MarkDocumentModified(frame);
 }
+
+namespace {
+
+// The component dialogs that store values themselves reach the commit
+// through the record their room owns.
+[[maybe_unused]] const bool EditCommitInstalled = [] {
+    DialogCommitServices& services = TheDialogCommitServices();
+    services.commitEdit = &commands::CommitEdit;
+    services.reevaluateComponents = &commands::ReevaluateComponents;
+    services.updateDependentComponents = &commands::UpdateDependentComponents;
+    services.promptRequiredKeywords = &commands::PromptRequiredKeywords;
+    services.resetKeywordValue = &commands::ResetKeywordValue;
+    services.runExpressionDialog = &commands::RunExpressionDialog;
+    return true;
+}();
+
+} // namespace

@@ -1,5 +1,6 @@
 #include "commands/navigation.h"
 
+#include "app/appservices.h"
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "app/veloradoc.h"
@@ -26,8 +27,6 @@
 
 #include <algorithm>
 #include <iterator>
-
-constinit int16_t& PlantDiagramState = TheCoreState.PlantDiagramState;
 
 namespace {
 
@@ -298,6 +297,8 @@ int16_t LoadNavTargetTable()
     return loaded;
 }
 
+namespace commands {
+
 uint16_t CommandToNavTarget(int32_t command)
 {
     if (!LoadNavTargetTable())
@@ -307,6 +308,15 @@ uint16_t CommandToNavTarget(int32_t command)
             return NavTargetRows[row].target;
     return 0;
 }
+
+} // namespace commands
+
+namespace {
+
+[[maybe_unused]] const bool CommandToNavTargetInstalled =
+    (TheBuildingViewServices().commandToNavTarget = &commands::CommandToNavTarget, true);
+
+} // namespace
 
 int32_t NavTargetToCommand(uint16_t target)
 {
@@ -531,6 +541,8 @@ BOOL ShowExistingDialog(CWnd* window, int16_t id, CMainFrame* frame)
     return FALSE;
 }
 
+namespace commands {
+
 void ShowModelAgain(BOOL resetSelections)
 {
     CMainFrame* frame = GetMainFrame();
@@ -542,6 +554,15 @@ void ShowModelAgain(BOOL resetSelections)
         frame->m_wndDBNavBar.ResetSelections();
     frame->NavigateTo(static_cast<UINT>(CurrentModuleState));
 }
+
+} // namespace commands
+
+namespace {
+
+[[maybe_unused]] const bool ShowModelAgainInstalled =
+    (TheAppServices().showModelAgain = &commands::ShowModelAgain, true);
+
+} // namespace
 
 // The frame's part.
 

@@ -107,7 +107,7 @@ BOOL GetFocusBinding(CWnd* window, FocusBinding& binding)
     return binding.command > 0 && binding.keyword >= 0 && binding.reference > 0 && binding.arrayIndex >= 0;
 }
 
-void OpenScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage)
+void RunScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage)
 {
     CWnd* focus = CWnd::GetFocus();
     CWnd* owner = NavigationOwner(frame);
@@ -156,7 +156,7 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
         ShowCurveFit(this, binding, valid);
         break;
     case ID_QUICK_SCHEDULE:
-        OpenScheduleEditor(this, 1, 31780);
+        RunScheduleEditor(this, 1, 31780);
         break;
     case ID_QUICK_UNINSTALL:
         if (auto* button = dynamic_cast<CKAPIconBtn*>(focus))

@@ -15,7 +15,7 @@ class CMainFrame;
 void SetAllQuickMenuFlags(WORD value);
 // The schedule editor on a start page (31780 annual, 31556 and 31744 week,
 // 31536 and 31537 day), once the schedules the page needs exist.
-void OpenScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage);
+void RunScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage);
 
 // What a data-bound control is bound to, as the quick-menu commands use it:
 // its binding, the component the value belongs to, and the precision the

@@ -30,7 +30,6 @@
 #include <cmath>
 #include <iterator>
 
-constinit int16_t& TreeWindowOpen = TheCoreState.TreeWindowOpen;
 constinit int32_t& HolidaysCommand = TheCoreState.HolidaysCommand;
 constinit int32_t& HolidayMonthsKeyword = TheCoreState.HolidayMonthsKeyword;
 constinit int32_t& HolidayDaysKeyword = TheCoreState.HolidayDaysKeyword;
@@ -426,7 +425,7 @@ LRESULT CMainFrame::ScreenButtonCommand(UINT id)
         return dialog.DoModal();
     }
     if (IsScheduleEditorPage(id)) {
-        OpenScheduleEditor(this, 0, static_cast<int16_t>(id));
+        RunScheduleEditor(this, 0, static_cast<int16_t>(id));
         return 1;
     }
     if (InRange(id, 31794, 31796)) {

@@ -1,7 +1,8 @@
 // What the commands and the run call of the component dialogs, and what the
-// dialogs call of the edit commit above them. The classes are declared here
-// by name; each is defined, with its base, where it is first called, and
-// completed with the dialogs.
+// dialogs call of the edit commit above them: those calls go through a
+// record the commit fills when the program starts, and do nothing (0)
+// before. The classes are declared here by name; each is defined, with its
+// base, where it is first called, and completed with the dialogs.
 #pragma once
 
 #include "app/appservices.h"
@@ -39,23 +40,38 @@ extern int16_t (&ComponentTypeCommandIndex)[55];
 int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);
 
+struct DialogCommitServices {
+    int16_t (*commitEdit)(CWnd* owner, int16_t confirm, CMainFrame* frame) = nullptr;
+    int16_t (*reevaluateComponents)(CWnd* owner, int32_t reference, CMainFrame* frame) = nullptr;
+    int32_t (*updateDependentComponents)(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
+                                         CMainFrame* frame) = nullptr;
+    int16_t (*promptRequiredKeywords)(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
+                                      int32_t reference, int16_t mode, CMainFrame* frame) = nullptr;
+    void (*resetKeywordValue)(int32_t command, int32_t keyword, int16_t element, int32_t reference,
+                              CWnd* control, int16_t notify, CMainFrame* frame) = nullptr;
+    int16_t (*runExpressionDialog)(int32_t command, int32_t keyword, int16_t element, int32_t reference,
+                                   CWnd* owner, CWnd* control, int16_t mode, int16_t displayCode,
+                                   CMainFrame* frame) = nullptr;
+};
+DialogCommitServices& TheDialogCommitServices();
+
 // The expression dialog on one value, mode 1 its user input expression, 0
-// its user-defined default: 1 after OK; defined with the edit commit.
+// its user-defined default: 1 after OK; done by the edit commit.
 int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* owner,
                             CWnd* control, int16_t mode, int16_t displayCode, CMainFrame* frame);
-// The component tree's check of the command; defined with the edit commit.
+// The component tree's check of the command; done by the edit commit.
 int32_t UpdateDependentComponents(int32_t command, CWnd* owner, int16_t follow, int16_t evaluate,
                                   CMainFrame* frame);
 
 // What the dialogs that store values themselves call of the edit commit;
-// defined with it. 1 when the edit is kept, 0 when it was rolled back.
+// done by it. 1 when the edit is kept, 0 when it was rolled back.
 int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame);
 // Mode 0 the required keywords of a type, 1 the component's required
-// values: 1 when the user was asked; defined with the edit commit.
+// values: 1 when the user was asked; done by the edit commit.
 int16_t PromptRequiredKeywords(int32_t command, int32_t typeValue, CWnd* owner, int16_t useType,
                                int32_t reference, int16_t mode, CMainFrame* frame);
-// Evaluates the component again and refreshes what depends on it; defined
-// with the edit commit.
+// Evaluates the component again and refreshes what depends on it; done
+// by the edit commit.
 int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame);
 // Puts the keyword's default back.
 void ResetKeywordValue(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,

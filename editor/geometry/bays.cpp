@@ -15,13 +15,20 @@ constinit int16_t& SelectedBayType = TheFloorEditState.SelectedBayType;
 
 namespace {
 
-constexpr int16_t Counts[BayTypeCount] = {8, 3, 3};
-constexpr int32_t FirstIds[BayTypeCount] = {20000, 20010, 20020};
-const char* const Names[BayTypeCount][8] = {
-    {"Exterior Bay #1", "Exterior Bay #2", "Exterior Bay #3", "Exterior Bay #4", "Exterior Bay #5",
-     "Exterior Bay #6", "Exterior Bay #7", "Exterior Bay #8"},
-    {"Interior Bay #1", "Interior Bay #2", "Interior Bay #3"},
-    {"Very Long Underground Bay Name32", "Underground Bay #2", "Underground Bay #3"},
+// The bays of each type: how many, the first one's id (the others follow
+// it) and their names.
+struct BayTypeRow {
+    int16_t count;
+    int32_t firstId;
+    const char* names[8];
+};
+constexpr BayTypeRow BayTable[BayTypeCount] = {
+    {8,
+     20000,
+     {"Exterior Bay #1", "Exterior Bay #2", "Exterior Bay #3", "Exterior Bay #4", "Exterior Bay #5",
+      "Exterior Bay #6", "Exterior Bay #7", "Exterior Bay #8"}},
+    {3, 20010, {"Interior Bay #1", "Interior Bay #2", "Interior Bay #3"}},
+    {3, 20020, {"Very Long Underground Bay Name32", "Underground Bay #2", "Underground Bay #3"}},
 };
 
 bool IsType(int16_t type)
@@ -50,19 +57,19 @@ const char* BayTypeName(int16_t type)
 
 int16_t BayCount(int16_t type)
 {
-    return IsType(type) ? Counts[type] : 0;
+    return IsType(type) ? BayTable[type].count : 0;
 }
 
 int32_t GetBayId(int16_t type, int16_t index)
 {
-    return IsType(type) ? FirstIds[type] + index : 0;
+    return IsType(type) ? BayTable[type].firstId + index : 0;
 }
 
 const char* GetBayName(int16_t type, int16_t index)
 {
-    if (!IsType(type) || index < 0 || index >= Counts[type])
+    if (!IsType(type) || index < 0 || index >= BayTable[type].count)
         return nullptr;
-    return Names[type][index];
+    return BayTable[type].names[index];
 }
 
 int32_t GetSelectedBay(int16_t type)
@@ -166,7 +173,7 @@ int16_t DrawBay(CDC* dc, int16_t x, int16_t y, int16_t rightLimit, CPen* pen, CO
 
     const char* name = "None Selected";
     if (bayId > 0 && type >= 0) {
-        BayEntry bay = BayAt(type, static_cast<int16_t>(bayId - FirstIds[type]));
+        BayEntry bay = BayAt(type, static_cast<int16_t>(bayId - BayTable[type].firstId));
         name = bay.name;
         CBrush backdrop(bay.brightness < 383 ? RGB(255, 255, 255) : RGB(0, 0, 0));
         CRect cell(x - 1, y - 1, x + BayWidth + 2, y + BayHeight + 2);

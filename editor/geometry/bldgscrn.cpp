@@ -271,7 +271,7 @@ void CBldgScrn::OnInitialUpdate()
     }
     if (InRange(state, 4, 12))
         m_threeD.Init();
-    SkipLocateRebuild = 0;
+    ViewDrawnFlag = 0;
     PopupListOpen = 0;
     View.plantDraw = 1;
 }
@@ -425,7 +425,7 @@ void CBldgScrn::RebuildScreen(BOOL skipControls, CDC* paintDC)
             DrawPlantSchematic(dc);
         }
     }
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     if (skipControls)
         return;
     ForEachDiagramRecord(m_nDiagramScreen, [this](const CPXControl& record) {
@@ -586,7 +586,7 @@ void CBldgScrn::BeginDrag(int16_t& drag, CPoint point)
     m_lastPoint = point;
     CClientDC dc(this);
     m_threeD.Outline(&dc, ThreeDTarget());
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
 }
 
 void CBldgScrn::EndDrag(int16_t& drag)
@@ -596,7 +596,7 @@ void CBldgScrn::EndDrag(int16_t& drag)
     drag = 0;
     CClientDC dc(this);
     m_threeD.Draw(&dc, ThreeDTarget());
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     RefreshAfterDrag();
 }
 
@@ -658,7 +658,7 @@ void CBldgScrn::DragStep(CPoint point, UINT flags)
         m_threeD.Draw(&dc, ThreeDTarget());
         (left ? m_bLeftDrag : m_bRightDrag) = 0;
     }
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     if (left)
         RefreshAfterDrag();
     else

@@ -1,7 +1,8 @@
 // What the building view asks of the rooms above it: the navigation targets
-// (defined with the navigation; the module states' commands are declared
-// with the frame's services), and the 3-D views' cameras of the project
-// document (defined with the frame).
+// (the navigation's; the module states' commands are declared with the
+// frame's services), and the 3-D views' cameras of the project document
+// (the frame's). Each goes through the record below, which those rooms
+// fill when the program starts; before, the calls do nothing (0).
 #pragma once
 
 #include <cstdint>
@@ -18,3 +19,9 @@ uint16_t CommandToNavTarget(int32_t command);
 // distance within 1-32700.
 enum class ViewChange { Rotate, Tilt, ViewAngle, Distance };
 void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount);
+
+struct BuildingViewServices {
+    uint16_t (*commandToNavTarget)(int32_t command) = nullptr;
+    void (*changeProjectView)(CDocument* document, ViewChange change, int16_t amount) = nullptr;
+};
+BuildingViewServices& TheBuildingViewServices();

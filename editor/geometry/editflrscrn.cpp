@@ -125,7 +125,7 @@ void CEditFlrScrn::OnInitialUpdate()
         OnRefreshAll();
         OnReloadGrids(0, 0);
     }
-    SkipLocateRebuild = 0;
+    ViewDrawnFlag = 0;
     PopupListOpen = 0;
 }
 
@@ -208,7 +208,7 @@ void CEditFlrScrn::DrawLabels(CDC* given)
     if (l.gridFits)
         dc->TextOut(h(8), l.rows[2], "Closest Grid Point:");
     dc->RestoreDC(saved);
-    SkipLocateRebuild = 1;
+    ViewDrawnFlag = 1;
     DrawBayTypeLabel(0);
 }
 

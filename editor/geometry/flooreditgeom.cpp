@@ -348,7 +348,7 @@ void CWallSegment::MapToPixels(const FloorMapping& m)
     const double scale = m.scale;
     double x0 = (p0->m_x - m.llx) * scale, y0 = m.maxPy - scale * (p0->m_y - m.lly);
     double x1 = (p1->m_x - m.llx) * scale, y1 = m.maxPy - scale * (p1->m_y - m.lly);
-    double theta = LineAngle(x0, y0, x1, y1);
+    double theta = LineAngleDegrees(x0, y0, x1, y1);
 
     auto corner = [theta](double x, double y, double radius, double angle) {
         return POINT{static_cast<int16_t>(x + radius * std::cos(theta + angle)),

@@ -574,7 +574,7 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
     const COLORREF colour = GetPlanElementColor(static_cast<int16_t>(record.command), active ? 1 : 0);
     const double x0 = EndX(record.points[0]), y0 = EndY(record.points[0]);
     const double x1 = EndX(record.points[1]), y1 = EndY(record.points[1]);
-    const double angle = LineAngle(x0, y0, x1, y1);
+    const double angle = LineAngleDegrees(x0, y0, x1, y1);
     const double k = record.command == Entry(FloorPlanInteriorWall) ? 1.0 : 2.0;
     double t = std::sqrt(2.0 * m_dFactorX * k * 2.0 * m_dFactorY);
     if (active)
@@ -635,7 +635,7 @@ void CPlanDrawing::DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, c
     const double x0 = EndX(opening.points[0]), y0 = EndY(opening.points[0]);
     const double x1 = EndX(opening.points[1]), y1 = EndY(opening.points[1]);
     if (std::isnan(angle))
-        angle = LineAngle(x0, y0, x1, y1);
+        angle = LineAngleDegrees(x0, y0, x1, y1);
     POINT outline[5];
     LineRegion(x0, y0, x1, y1, angle, std::sqrt(4.0 * m_dFactorX * 2.0 * 4.0 * m_dFactorY), outline);
     CKAPRgn* region = NextRegion(m_pOpeningRgns, m_nOpeningRgns, m_nOpeningRoom);

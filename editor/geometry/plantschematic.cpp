@@ -2,6 +2,7 @@
 
 #include "base/drawing.h"
 #include "base/editorstate.h"
+#include "geometry/geometryservices.h"
 #include "screens/frameservices.h"
 #include "screens/iconbtn.h"
 #include "screens/kapcombo.h"
@@ -18,6 +19,8 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+
+constinit int16_t& PlantDiagramState = TheCoreState.PlantDiagramState;
 
 PlantSchematicState ThePlantSchematic;
 

@@ -347,7 +347,7 @@ void CKAPPolyDiag::LocalToWorld(float& x, float& y) const
     if (!m_nOriginOn)
         return;
     const double r = std::hypot(static_cast<double>(x), static_cast<double>(y));
-    const double theta = 2 * Pi - LineAngle(0, 0, x, y) - DegToRad(m_fOriginAzimuth);
+    const double theta = 2 * Pi - LineAngleDegrees(0, 0, x, y) - DegToRad(m_fOriginAzimuth);
     x = static_cast<float>(m_fOriginX + r * std::cos(theta));
     y = static_cast<float>(m_fOriginY + r * std::sin(theta));
 }
@@ -357,7 +357,7 @@ void CKAPPolyDiag::WorldToLocal(float& x, float& y) const
     if (!m_nOriginOn)
         return;
     const double r = std::hypot(static_cast<double>(x) - m_fOriginX, static_cast<double>(y) - m_fOriginY);
-    const double theta = DegToRad(m_fOriginAzimuth) - LineAngle(m_fOriginX, m_fOriginY, x, y);
+    const double theta = DegToRad(m_fOriginAzimuth) - LineAngleDegrees(m_fOriginX, m_fOriginY, x, y);
     x = static_cast<float>(r * std::cos(theta));
     y = static_cast<float>(r * std::sin(theta));
 }

@@ -31,8 +31,8 @@ void SavePolygonDiagramSettings()
     g.SavedDiagramShorts[1] = *children;
     // The floor behind the outline, and the floor's spaces shown, but for
     // a wall (no background) and a floor (no children).
-    *kind = PolygonAssignmentMode == 3 ? 0 : 1;
-    *children = PolygonAssignmentMode == 1 ? 0 : 1;
+    *kind = PolygonAssignMode == 3 ? 0 : 1;
+    *children = PolygonAssignMode == 1 ? 0 : 1;
     for (int16_t i = 0; i < 3; ++i) {
         float* origin = GeometryFloatSetting(static_cast<int16_t>(FirstOriginSetting + i));
         g.SavedDiagramOrigin[i] = *origin;
@@ -147,7 +147,7 @@ bool MoveSpaceOutline(const CPolyRecord& floor, CPolyRecord& space, int32_t spac
             RotateVertexOrder(match.spaceVertex, space);
         const PolyVertex& v0 = space.m_vertices[0];
         const PolyVertex& v1 = space.m_vertices[1];
-        const float phi = static_cast<float>(LineAngle(v0.x, v0.y, v1.x, v1.y));
+        const float phi = static_cast<float>(LineAngleDegrees(v0.x, v0.y, v1.x, v1.y));
         RotatePolygon(-phi, space);
         if (match.runsAlongFloorEdge) {
             const int32_t type = GETSYMBOLTYPEFROMVYNKEYWORD(t[FloorPlanSpaceLocation]);

@@ -309,7 +309,7 @@ void RotatePolygon(float angle, CPolyRecord& record)
         const double dx = double(vertex.x) - origin.x;
         const double dy = double(vertex.y) - origin.y;
         const double r = std::sqrt(dx * dx + dy * dy);
-        const double phi = LineAngle(origin.x, origin.y, vertex.x, vertex.y);
+        const double phi = LineAngleDegrees(origin.x, origin.y, vertex.x, vertex.y);
         const double theta = TwoPi - angle - phi;
         vertex.x = static_cast<float>(origin.x + r * std::cos(theta));
         vertex.y = static_cast<float>(origin.y + r * std::sin(theta));

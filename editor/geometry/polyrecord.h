@@ -2,7 +2,7 @@
 // SPACE or POLYGON of the model and written back, with the operations that
 // move, turn, re-order and test it. The polygon diagram and the Polygon Data
 // dialog work on these records; the assignment of a new POLYGON to a
-// component (PolygonAssignmentMode and its steps) is declared with the
+// component (PolygonAssignMode and its steps) is declared with the
 // geometry settings (plan/geometrysettings.h).
 #pragma once
 

@@ -129,7 +129,7 @@ CPolyShapeDlg::CPolyShapeDlg(int16_t createdFlag, CWnd* parent)
     : CKAPDlg(31030, 31030, parent), m_nCreated(createdFlag), m_nMode(LastMode)
 {
     if (createdFlag)
-        m_nMode = PolygonAssignmentMode ? PolyModeAddDeleteVertex : PolyModeSelectShape;
+        m_nMode = PolygonAssignMode ? PolyModeAddDeleteVertex : PolyModeSelectShape;
     AcceptedPolygon = 0;
 }
 
@@ -323,7 +323,7 @@ void CPolyShapeDlg::CreateCommonControls()
         m_pPolygonCombo->m_lCreateCommand = VYNCANCREATEANOTHER(polygon);
         m_pPolygonCombo->FillList();
         m_pPolygonCombo->OnRefreshValue();
-        if (PolygonAssignmentMode)
+        if (PolygonAssignMode)
             m_pPolygonCombo->EnableWindow(FALSE);
     }
     m_pActionCombo = MakeComponentBox(

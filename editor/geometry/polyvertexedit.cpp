@@ -175,7 +175,8 @@ AngleDistance AngleDistanceOfVertex(float nx, float ny, float cx, float cy, floa
     if (dx == 0 && dy == 0)
         return result;
     result.distance = static_cast<float>(std::hypot(dx, dy));
-    double angle = RadToDeg(static_cast<float>(LineAngle(cx, cy, px, py) - LineAngle(nx, ny, cx, cy)));
+    double angle =
+        RadToDeg(static_cast<float>(LineAngleDegrees(cx, cy, px, py) - LineAngleDegrees(nx, ny, cx, cy)));
     if (angle >= 360.0)
         angle -= 360.0;
     else if (angle <= -360.0)
@@ -192,7 +193,8 @@ void VertexAtAngleDistance(float nx, float ny, float cx, float cy, float angle, 
         py = 0;
         return;
     }
-    const double theta = DegToRad(360.0f - (angle + RadToDeg(static_cast<float>(LineAngle(nx, ny, cx, cy)))));
+    const double theta =
+        DegToRad(360.0f - (angle + RadToDeg(static_cast<float>(LineAngleDegrees(nx, ny, cx, cy)))));
     px = static_cast<float>(cx + distance * std::cos(theta));
     py = static_cast<float>(cy + distance * std::sin(theta));
 }

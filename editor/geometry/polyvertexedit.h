@@ -68,7 +68,7 @@ const char* VertexOperationPrefix(int16_t operation);
 // Add/Delete Vertex: a new vertex P seen from the current vertex C, the
 // angle measured from the segment that arrives at C from its reference
 // neighbour N (degrees, clockwise positive, within -360 to 360, directions
-// as LineAngle measures them); all in world coordinates. P equal to C
+// as LineAngleDegrees measures them); all in world coordinates. P equal to C
 // gives angle and distance 0.
 struct AngleDistance {
     float angle = 0;

@@ -2,8 +2,9 @@
 
 #include "plan/geometrystate.h"
 
-constinit int16_t& PolygonAssignmentMode = TheGeometryState.PolygonAssignmentMode;
+constinit int16_t& PolygonAssignMode = TheGeometryState.PolygonAssignMode;
 constinit int16_t& PopupListOpen = TheGeometryState.PopupListOpen;
+constinit int16_t& ElementListOpenFlag = TheGeometryState.PopupListOpen;
 
 namespace {
 

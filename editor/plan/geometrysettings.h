@@ -17,14 +17,15 @@ int16_t* GeometryShortSetting(int16_t id);
 // While a new POLYGON is made for the POLYGON keyword of a component: 1 a
 // FLOOR, 2 a SPACE, 3 a wall; 0 otherwise. Set and cleared by the combo box
 // that creates it, read by the polygon dialog the creation opens.
-extern int16_t& PolygonAssignmentMode;
+extern int16_t& PolygonAssignMode;
 // 1 while a pop-up element list of the building view is open: the view skips
 // redrawing; the list clears it when it closes itself.
 extern int16_t& PopupListOpen;
+extern int16_t& ElementListOpenFlag;
 
 // The polygon assignment's steps, defined with the geometry views:
 // keeps the polygon diagram's settings 2025-2029 and sets them for the
-// assignment of PolygonAssignmentMode; puts the kept ones back.
+// assignment of PolygonAssignMode; puts the kept ones back.
 void SavePolygonDiagramSettings();
 void RestorePolygonDiagramSettings();
 // LOCATION, X, Y and AZIMUTH of the SPACE (-1: the active one) back to their

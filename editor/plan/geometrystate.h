@@ -21,7 +21,7 @@ struct GeometryState {
     float FloorDiagramSettings[4] = {}; // 2051-2054: grid step, lower left x and y, width
     int16_t ShortSettings[4] = {};      // 2025, 2026, 2031, 2041
     int16_t FloorEditorSetting = 0;     // 10001
-    int16_t PolygonAssignmentMode = 0;  // geometrysettings.h
+    int16_t PolygonAssignMode = 0;      // geometrysettings.h
     int16_t PopupListOpen = 0;
     // The polygon diagram's settings 2025-2029 kept while a polygon is
     // assigned: background kind, children shown, origin x, y and azimuth.

@@ -1,5 +1,6 @@
 #include "run/simrun.h"
 
+#include "app/appservices.h"
 #include "app/mainframe.h"
 #include "app/veloradoc.h"
 #include "base/drawing.h"
@@ -240,6 +241,8 @@ void CSimStatDlg::OnCancelRun()
     UpdateProgress(0, 0, 0, 0, 0);
 }
 
+namespace run {
+
 LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year)
 {
     if (!SimStatusWindow) {
@@ -251,6 +254,8 @@ LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG y
     }
     return SimStatusWindow ? SimStatusWindow->UpdateProgress(phase, subPhase, month, day, year) : 0;
 }
+
+} // namespace run
 
 void DestroySimStatus()
 {
@@ -400,6 +405,8 @@ bool AskAndRun(CMainFrame* frame, CVeloraDoc* document, int16_t shownModule)
 
 } // namespace
 
+namespace run {
+
 LRESULT RunSimulation(CMainFrame* frame, int16_t previousState)
 {
     CVeloraDoc* document = GetCurrentDoc();
@@ -422,3 +429,15 @@ LRESULT RunSimulation(CMainFrame* frame, int16_t previousState)
     }
     return frame->NavigateTo(static_cast<UINT>(next));
 }
+
+} // namespace run
+
+namespace {
+
+// The navigation's step into module state 36 and LOADRIX's progress reports
+// reach the run through the rooms below it.
+[[maybe_unused]] const bool RunInstalled =
+    (TheRunServices().runSimulation = &run::RunSimulation,
+     TheAppServices().simProgressCallback = &run::SimProgressCallback, true);
+
+} // namespace

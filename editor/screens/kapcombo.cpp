@@ -110,7 +110,7 @@ ON_WM_RBUTTONDOWN()
 ON_WM_SETFOCUS()
 ON_WM_KILLFOCUS()
 ON_MESSAGE(WM_ISDROPPEDDOWN, OnIsDroppedDown)
-ON_MESSAGE(WM_REFLECTCOMMAND, OnReflectedCommand)
+ON_MESSAGE(WM_REFLECTCOMMAND, OnChildNotify)
 END_MESSAGE_MAP()
 
 // Creation
@@ -697,7 +697,7 @@ void CKAPComboBox::ApplyKeywordValue(int32_t data, Outcome& outcome)
             type == FloorPlanIndexTable[FloorPlanPolygon]) {
             outcome.polygonMode = PolygonAssignmentFor(b.command, b.keyword);
             if (outcome.polygonMode) {
-                PolygonAssignmentMode = outcome.polygonMode;
+                PolygonAssignMode = outcome.polygonMode;
                 SavePolygonDiagramSettings();
             }
         }
@@ -755,7 +755,7 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
             return FALSE;
         if (outcome.polygonMode == 2 && GetParent())
             ShiftAndRotatePoly(AfxGetMainWnd(), this, -1, -1);
-        PolygonAssignmentMode = 0;
+        PolygonAssignMode = 0;
         RestorePolygonDiagramSettings();
         if (held.Gone())
             return FALSE;
@@ -848,7 +848,7 @@ void CKAPComboBox::CloseUp()
     SendMessage(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), m_nItemPixelHeight);
 }
 
-LRESULT CKAPComboBox::OnReflectedCommand(WPARAM, LPARAM lParam)
+LRESULT CKAPComboBox::OnChildNotify(WPARAM, LPARAM lParam)
 {
     int code = static_cast<short>(HIWORD(lParam));
     if (code == static_cast<int>(CBN_DROPDOWN) && m_bWideningOn)

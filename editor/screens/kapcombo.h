@@ -141,7 +141,7 @@ protected:
     afx_msg void OnSetFocus(CWnd* previous);
     afx_msg void OnKillFocus(CWnd* next);
     afx_msg LRESULT OnIsDroppedDown(WPARAM, LPARAM);
-    afx_msg LRESULT OnReflectedCommand(WPARAM, LPARAM);
+    afx_msg LRESULT OnChildNotify(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 };
 

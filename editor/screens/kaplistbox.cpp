@@ -340,7 +340,7 @@ void CKAPElemListBox::OnKillFocus(CWnd*)
 {
     if (!m_nStayOpen) {
         PostMessage(WM_CLOSE);
-        PopupListOpen = 0;
+        ElementListOpenFlag = 0;
         if (CWnd* parent = GetParent())
             ::RedrawWindow(parent->GetSafeHwnd(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }

@@ -5,6 +5,7 @@
 #include "base/inifile.h"
 #include "plan/planpointpool.h"
 #include "plan/plantree.h"
+#include "screens/frameservices.h"
 #include "screens/librarytable.h"
 #include "screens/screenservices.h"
 
@@ -16,6 +17,9 @@
 #include <cstring>
 
 constinit int16_t& SkipLocateRebuild = TheCoreState.SkipLocateRebuild;
+constinit int16_t& ViewDrawnFlag = TheCoreState.SkipLocateRebuild;
+constinit int16_t& CurrentModuleState = TheCoreState.CurrentModuleState;
+constinit int16_t& TreeWindowOpen = TheCoreState.TreeWindowOpen;
 
 namespace {
 

@@ -107,6 +107,7 @@ int16_t CommandComponentType(int32_t command);
 // the view must show (navigation, the bars and options, a load, an edit, a
 // region chosen, a zoom, the view's focus, the tree window's close).
 extern int16_t& SkipLocateRebuild;
+extern int16_t& ViewDrawnFlag;
 // 1 once a diagram window was painted, and whenever a screen's diagram
 // controls go; the plant drawing reads it.
 extern int16_t& DiagramDrawnFlag;

@@ -718,7 +718,7 @@ TEST_F(QuickMenus, TheScheduleEditorOpensOnItsStartPage)
             editor->GetWindowText(title);
             PostMessage(sheet, WM_COMMAND, IDCANCEL, 0);
         });
-        OpenScheduleEditor(frame, 0, c.startPage);
+        RunScheduleEditor(frame, 0, c.startPage);
         program.PumpUntilIdle();
         EXPECT_EQ(seenPage, c.page);
         EXPECT_EQ(title, "Edit/View Schedule Data");

@@ -126,7 +126,7 @@ protected:
             if (*editor)
                 PostMessage((*editor)->m_hWnd, WM_COMMAND, IDCANCEL, 0);
         });
-        OpenScheduleEditor(frame, 0, startPage);
+        RunScheduleEditor(frame, 0, startPage);
         program.PumpUntilIdle();
         ASSERT_NE(*editor, nullptr);
     }
@@ -270,7 +270,7 @@ TEST_F(ScheduleEditor, TheDayPageDragLeavesAQuitToTheProgram)
         program.MouseMove(place.CenterPoint().x, place.CenterPoint().y + 40);
     });
     program.WhenIdle([] { ::PostQuitMessage(5); });
-    OpenScheduleEditor(frame, 0, 31536);
+    RunScheduleEditor(frame, 0, 31536);
     program.PumpUntilIdle();
     EXPECT_EQ(program.QuitCode(), 5);
     EXPECT_FLOAT_EQ(StoredValue(9), 0.95f);

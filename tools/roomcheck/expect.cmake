@@ -1,7 +1,7 @@
 # Runs roomcheck on a folder that breaks its rules and passes when the check
 # refuses it with every expected text in its report.
-#   cmake -DROOMCHECK=<program> -DFOLDER=<folder> -DEXPECT=<regex;...> -P expect.cmake
-execute_process(COMMAND ${ROOMCHECK} ${FOLDER} OUTPUT_VARIABLE report RESULT_VARIABLE result)
+#   cmake -DROOMCHECK=<program> -DFOLDER=<folder> [-DROOMS=<room;...>] -DEXPECT=<regex;...> -P expect.cmake
+execute_process(COMMAND ${ROOMCHECK} ${FOLDER} ${ROOMS} OUTPUT_VARIABLE report RESULT_VARIABLE result)
 if(result EQUAL 0)
   message(FATAL_ERROR "roomcheck accepted ${FOLDER}:\n${report}")
 endif()

@@ -11,7 +11,7 @@
 // instead the heat-transfer graph of the sample's first construction on
 // the main-menu screen. Built beside the image, never installed. A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/graph-2510.png 30 build/asan/demo/GLASSDEMO.EXE
+//     scripts/snap graph-2510.png 30 build/release/demo/GLASSDEMO.EXE
 #include "base/messages.h"
 #include "demodrive.h"
 #include "sampledemo.h"

@@ -8,7 +8,7 @@
 // beside the image, never installed; it runs on a linked copy of the image.
 // A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/hourly.png 8 build/release/demo/HOURLYDEMO.EXE
+//     scripts/snap hourly.png 8 build/release/demo/HOURLYDEMO.EXE
 #include "app/veloradoc.h"
 #include "demodrive.h"
 #include "dialogs/rundlgs.h"

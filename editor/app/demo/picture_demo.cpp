@@ -9,7 +9,7 @@
 // image, never installed; it runs on a linked copy of the image. A picture,
 // on a machine without a screen:
 //
-//     /work/shared/tools/snap run/picture-3903.png 30 build/asan/demo/PICTDEMO.EXE
+//     scripts/snap picture-3903.png 30 build/release/demo/PICTDEMO.EXE
 #include "base/messages.h"
 #include "demodrive.h"
 #include "sampledemo.h"

@@ -10,7 +10,7 @@
 // image, never installed; it runs on a linked copy of the image. A picture,
 // on a machine without a screen:
 //
-//     /work/shared/tools/snap run/polygon.png 30 build/asan/demo/POLYDEMO.EXE 2
+//     scripts/snap polygon.png 30 build/release/demo/POLYDEMO.EXE 2
 #include "app/veloradoc.h"
 #include "demodrive.h"
 #include "geometry/polyshapedlg.h"

@@ -9,7 +9,7 @@
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/required.png 8 build/release/demo/REQDEMO.EXE
+//     scripts/snap required.png 8 build/release/demo/REQDEMO.EXE
 #include "app/veloradoc.h"
 #include "commands/editcommit.h"
 #include "demodrive.h"

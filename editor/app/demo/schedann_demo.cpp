@@ -10,7 +10,7 @@
 // beside the image, never installed; it runs on a linked copy of the image.
 // A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/schedule-annual.png 30 build/asan/demo/SCHEDANNDEMO.EXE
+//     scripts/snap schedule-annual.png 30 build/release/demo/SCHEDANNDEMO.EXE
 #include "demodrive.h"
 #include "sampledemo.h"
 

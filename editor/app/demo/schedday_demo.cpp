@@ -15,7 +15,7 @@
 // Built beside the image, never installed; it runs on a linked copy of the
 // image. A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/schedule-day.png 30 build/asan/demo/SCHEDDEMO.EXE
+//     scripts/snap schedule-day.png 30 build/release/demo/SCHEDDEMO.EXE
 #include "demodrive.h"
 #include "sampledemo.h"
 
@@ -80,7 +80,7 @@ void CALLBACK OpenEditor(HWND, UINT, UINT id, DWORD)
     SetCurrentProjectSetting(&CompareMode, 1611);
     SetCurrentProjectSetting(&DesignDays, 1601);
     if (CMainFrame* frame = GetMainFrame())
-        OpenScheduleEditor(frame, 0, StartCommand);
+        RunScheduleEditor(frame, 0, StartCommand);
 }
 
 } // namespace

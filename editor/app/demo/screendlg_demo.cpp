@@ -9,7 +9,7 @@
 // installed; it runs on a linked copy of the image. A picture, on a machine
 // without a screen:
 //
-//     /work/shared/tools/snap run/screen2600.png 8 build/release/demo/SCRNDEMO.EXE 2600
+//     scripts/snap screen2600.png 8 build/release/demo/SCRNDEMO.EXE 2600
 #include "base/messages.h"
 #include "demodrive.h"
 #include "sampledemo.h"

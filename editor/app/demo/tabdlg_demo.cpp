@@ -9,7 +9,7 @@
 // beside the image, never installed; it runs on a linked copy of the image.
 // A picture, on a machine without a screen:
 //
-//     /work/shared/tools/snap run/tabdlg-3914.png 30 build/asan/demo/TABDEMO.EXE
+//     scripts/snap tabdlg-3914.png 30 build/release/demo/TABDEMO.EXE
 #include "demodrive.h"
 #include "sampledemo.h"
 

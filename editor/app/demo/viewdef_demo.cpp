@@ -8,7 +8,7 @@
 // the sheet's "Edit/View Expressions..." is pressed too. Built beside the
 // image, never installed. A picture, on a machine without a screen:
 //
-//     snap viewdef.png 8 build/asan/demo/VIEWDEFDEMO.EXE sheet
+//     scripts/snap viewdef.png 8 build/release/demo/VIEWDEFDEMO.EXE sheet
 #include "app/mainframe.h"
 #include "app/veloraapp.h"
 #include "commands/quickmenus.h"

@@ -219,7 +219,7 @@ TEST(DrawingMaths, AnglesOnAScreenWhoseYPointsDown)
         {10, 0, 0, 10, pi * 5 / 4}, // down and left
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(LineAngle(c.x1, c.y1, c.x2, c.y2), c.angle, 1e-6)
+        EXPECT_NEAR(LineAngleDegrees(c.x1, c.y1, c.x2, c.y2), c.angle, 1e-6)
             << c.x1 << "," << c.y1 << " " << c.x2 << "," << c.y2;
     EXPECT_NEAR(DegToRad(90), 1.570796f, 1e-6);
     EXPECT_NEAR(RadToDeg(3.141592f), 180.0f, 1e-4);

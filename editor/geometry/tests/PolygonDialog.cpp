@@ -283,7 +283,7 @@ TEST_F(PolygonDialog, ANewSpaceOutlineIsDrawnWithTheMouseAndKeepsItsPlace)
         for (int16_t i = 0; i < placed.m_nVertexCount; ++i)
             onFloor.emplace_back(placed.m_vertices[i].x, placed.m_vertices[i].y);
         EXPECT_EQ(onFloor, c.drawn);
-        EXPECT_EQ(PolygonAssignmentMode, 0);
+        EXPECT_EQ(PolygonAssignMode, 0);
     }
 }
 

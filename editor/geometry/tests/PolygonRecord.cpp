@@ -346,13 +346,13 @@ TEST_F(PolygonRecordModel, PolygonAssignmentSetsAndRestoresTheDiagramSettings)
         *GeometryFloatSetting(2027) = -2.5f;
         *GeometryFloatSetting(2028) = 7.0f;
         *GeometryFloatSetting(2029) = 45.0f;
-        PolygonAssignmentMode = c.mode;
+        PolygonAssignMode = c.mode;
         SavePolygonDiagramSettings();
         EXPECT_EQ(*GeometryShortSetting(2025), c.kind) << "mode " << c.mode;
         EXPECT_EQ(*GeometryShortSetting(2026), c.children) << "mode " << c.mode;
         for (int16_t id = 2027; id <= 2029; ++id)
             EXPECT_EQ(*GeometryFloatSetting(id), 0.0f);
-        PolygonAssignmentMode = 0;
+        PolygonAssignMode = 0;
         RestorePolygonDiagramSettings();
         EXPECT_EQ(*GeometryShortSetting(2025), 3);
         EXPECT_EQ(*GeometryShortSetting(2026), 0);
