@@ -268,7 +268,7 @@ void CALLBACK Navigate(HWND, UINT, UINT id, DWORD)
             SETACTIVEVYNREFERENCE(schedule, 0, 1);
         }
         SetTimer(HWND{}, 3, 500, TellShown);
-        OpenScheduleEditor(frame, 0, static_cast<int16_t>(ScheduleEditorPage));
+        RunScheduleEditor(frame, 0, static_cast<int16_t>(ScheduleEditorPage));
         return;
     }
     if (frame && DataWindowState >= 0) {
