@@ -112,6 +112,10 @@ TEST_F(ScreenDialogs, TheRunPeriodDialogDrawsFramesStatusLettersAndValuesByStatu
         ASSERT_TRUE(monthEdit && yearEdit);
         monthEdit->GetWindowRect(&month);
         yearEdit->GetWindowRect(&year);
+        // The dialog offers its first edit the focus, whose text is then
+        // selected; the values are read in their own colours without it.
+        if (CWnd* ok = dialog->GetDlgItem(IDOK))
+            ok->SetFocus();
         dialog->UpdateWindow();
         // Pixels of a colour in a rectangle of the screen.
         auto count = [this](const CRect& area, auto matches) {
@@ -217,7 +221,8 @@ TEST_F(ScreenDialogs, ACoefficientTypedAloneIsStoredAtItsOwnPlaceInTheList)
     frame->NavigateTo(2512);
     auto element = [&](SHORT at) {
         float value = -1;
-        SHORT status = VYNRETRIEVEDATA(curve, coefficients, &value, reference, 0, at, 0, -1, -1, -1, -1, 0, 2);
+        SHORT status =
+            VYNRETRIEVEDATA(curve, coefficients, &value, reference, 0, at, 0, -1, -1, -1, -1, 0, 2);
         return std::make_pair(status, value);
     };
     EXPECT_EQ(element(2), std::make_pair(SHORT{5}, 2.5f));

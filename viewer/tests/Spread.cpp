@@ -5,6 +5,7 @@
 #include "base/spreadctrl.h"
 #include "res/lumiraids.h"
 
+#include "harness/scratch.h"
 #include "kitentry.h"
 #include "win/help.h"
 
@@ -127,7 +128,8 @@ protected:
     static POINT InCell(CSpread& grid, CSpread::Cell column, CSpread::Cell row)
     {
         RECT r{};
-        auto cellRect = KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
+        auto cellRect =
+            KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
         EXPECT_TRUE(cellRect && cellRect(grid.m_hWnd, column, row, &r));
         POINT at{static_cast<decltype(POINT::x)>(r.left + 4), static_cast<decltype(POINT::y)>(r.top + 3)};
         ClientToScreen(grid.m_hWnd, &at);
@@ -151,7 +153,8 @@ TEST_F(Spread, TheSharedSetUpGivesCountsHeadersAndDropDownCells)
         // Thirteen rows share the cell area's height.
         RECT area{}, cell{};
         ASSERT_TRUE(grid.GetCellArea(&area));
-        auto cellRect = KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
+        auto cellRect =
+            KitEntry<spread::entry::GetCellRectProc>(spread::GridModule, spread::entry::GetCellRect);
         ASSERT_TRUE(cellRect && cellRect(grid.m_hWnd, 1, 5, &cell));
         EXPECT_NEAR(cell.bottom - cell.top, (area.bottom - area.top) / 13, 1);
     });
@@ -190,6 +193,10 @@ TEST_F(Spread, ARightClickMakesADataCellActiveButNotAHeader)
 
 TEST_F(Spread, ItemHelpOpensTheTopicOfTheActiveColumnElseTheGrids)
 {
+    // The help has topics for the grid and its third column.
+    const std::string topics = program.Drives().DriveC() + "/VELORA/HELP/LUMIRA/";
+    ASSERT_TRUE(harness::WriteHostFile(topics + "702.TXT", "Grid\nThe grid.\n"));
+    ASSERT_TRUE(harness::WriteHostFile(topics + "704.TXT", "Third Column\nIts third column.\n"));
     WithGrid([&](GridDlg& dialog) {
         CSpread& grid = dialog.grid;
         // Third column: the grid's id plus two.
@@ -206,6 +213,8 @@ TEST_F(Spread, ItemHelpOpensTheTopicOfTheActiveColumnElseTheGrids)
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].context, 704u);
     EXPECT_EQ(requests[1].context, 702u);
+    std::filesystem::remove(topics + "702.TXT");
+    std::filesystem::remove(topics + "704.TXT");
 }
 
 TEST_F(Spread, ThePageHearsTheCellTheUserChangedAndAButtonCellsClick)

@@ -6,8 +6,8 @@
 #include "res/lumiraids.h"
 #include "shell/mainview.h"
 
+#include "files/resultslists.h"
 #include "harness/scratch.h"
-#include "resultslists.h"
 #include "win/filesystem.h"
 #include "win/help.h"
 #include "win/menu.h"
