@@ -319,6 +319,9 @@ TEST_F(SimulationRun, ARunStartedFromThePlanShowsThePlanAndItsBarWhileItGoesOn)
             return;
         RECT status;
         ::GetWindowRect(SimStatusWindow->m_hWnd, &status);
+        // Pictures of the screen during the run and after it, in the
+        // suite's directory: run-mid.png and run-after.png.
+        program.Snapshot("run-mid.png");
         changedInDialog = changedInBar = 0;
         std::size_t at = 0;
         for (int y = 0; y < height; y += Step)
@@ -337,6 +340,8 @@ TEST_F(SimulationRun, ARunStartedFromThePlanShowsThePlanAndItsBarWhileItGoesOn)
     program.AnswerMessageBox(SampleNotSimulated, IDOK);
     RunCalculations(IDOK, [&](HWND window) { ::GetWindowRect(window, &dialog); });
     ASSERT_TRUE(changedInDialog && changedInBar) << "the run reported its days";
+    program.PumpUntilIdle();
+    EXPECT_TRUE(program.Snapshot("run-after.png"));
     EXPECT_EQ(*changedInDialog, 0) << "the plan where the dialog was";
     EXPECT_EQ(*changedInBar, 0) << "the database bar";
 }
