@@ -362,8 +362,9 @@ SharedText ReadWithHeld(const std::string& hostPath)
 bool SaveHeld(const std::string& hostPath)
 {
     bool saved = true;
-    for (const auto& [path, edits] : Held().Take(hostPath)) {
-        saved &= Update(path, [&](profile::detail::ProfileText& text) {
+    for (const auto& held : Held().Take(hostPath)) {
+        const auto& edits = held.second;
+        saved &= Update(held.first, [&](profile::detail::ProfileText& text) {
                      for (const Edit& edit : edits)
                          edit.ApplyTo(text);
                  }) != FALSE;
