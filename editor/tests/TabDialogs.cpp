@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -820,4 +821,40 @@ TEST_F(TabDialogs, SourceLettersKeepClearOfEveryControlOfThePages)
     screen.SelectObject(before);
     EXPECT_GE(pagesSeen, 30);
     EXPECT_GE(lettersSeen, 60);
+}
+
+// The loop's design page's first edit, given the focus as a person tabs to
+// it, selects its text: the simulation's label in it, right-aligned, still
+// shows from its first letter, the caret just after its last.
+TEST_F(TabDialogs, AFocusedEditShowsTheSimulationsLabelFromItsFirstLetter)
+{
+    CKAPTabDlg* sheet = Navigate(3066);
+    ASSERT_NE(sheet, nullptr);
+    auto* page = dynamic_cast<CKAPTabDlgPage*>(sheet->GetActivePage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_EQ(page->m_nPageId, 3066);
+    CWnd* edit = nullptr;
+    for (HWND each : ChildWindows(page)) {
+        if (!edit && dynamic_cast<CKAPEdit*>(CWnd::FromHandlePermanent(each)))
+            edit = CWnd::FromHandlePermanent(each);
+    }
+    ASSERT_NE(edit, nullptr);
+    page->SendMessage(WM_NEXTDLGCTL, static_cast<WPARAM>(edit->GetSafeHwnd().value()), TRUE);
+    program.PumpUntilIdle();
+    ASSERT_EQ(CWnd::GetFocus(), edit);
+    char text[64]{};
+    edit->GetWindowText(text, sizeof text);
+    ASSERT_EQ(std::string(text).rfind("sim. ", 0), 0u) << text;
+    RECT format{};
+    edit->SendMessage(EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+    CClientDC dc(edit);
+    HGDIOBJ before = ::SelectObject(dc.GetSafeHdc(), edit->GetFont());
+    const int extent = dc.GetTextExtent(text, static_cast<int>(std::strlen(text))).cx;
+    ::SelectObject(dc.GetSafeHdc(), before);
+    POINT caret{};
+    ::GetCaretPos(&caret);
+    EXPECT_GE(caret.x - extent, format.left) << text << " is scrolled";
+    EXPECT_LE(caret.x, format.right);
+    sheet->SendMessage(WM_COMMAND, IDCANCEL);
+    program.PumpUntilIdle();
 }

@@ -206,13 +206,22 @@ bool ScrollToCaret(EditState& edit)
         edit.xOffset = 0;
         return scrolled;
     }
-    // Out of view sideways: a third of the width more comes into view.
+    // Out of view sideways: a third of the width more comes into view. A
+    // caret on the right edge after a line that fits (a right-aligned one,
+    // or one exactly as wide) is in view while the line shows whole.
     int width = FormatWidth(edit);
     int x = PointOf(edit, measure, edit.caret).x - edit.format.left + edit.xOffset;
     int offset = edit.xOffset;
+    std::size_t line = LineOf(edit, edit.caret);
+    const EditLine& shown = edit.lines[line];
+    bool wholeLineShown =
+        offset == 0 && x == width &&
+        LineIndent(edit, measure, line) +
+                measure.Width(std::string_view(edit.text.Text()).substr(shown.start, shown.length)) <=
+            width;
     if (x < offset)
         offset = std::max(0, x - width / 3);
-    else if (x >= offset + width)
+    else if (x >= offset + width && !wholeLineShown)
         offset = x - width + width / 3;
     if (!(edit.Style() & ES_AUTOHSCROLL) && !edit.Multiline())
         offset = 0;

@@ -619,6 +619,45 @@ TEST_F(Edits, LongLinesWrapWithoutAutomaticHorizontalScroll)
     EXPECT_EQ(SendMessage(scrolling, EM_GETLINECOUNT, 0, 0), 1);
 }
 
+// All of a line that fits selected, the caret after its last letter on the
+// right edge (a right-aligned line, or one exactly as wide) shows the line
+// from its first letter; one letter more scrolls it.
+TEST_F(Edits, ACaretOnTheRightEdgeAfterALineThatFitsScrollsNothing)
+{
+    const int textWidth = TextWidth("sim. default");
+    const struct {
+        const char* name;
+        DWORD style;
+        const char* text;
+        int room; // beside the text's width
+        bool scrolls;
+    } cases[] = {
+        {"right-aligned", ES_MULTILINE | ES_RIGHT | ES_AUTOHSCROLL, "sim. default", 20, false},
+        {"exactly as wide", ES_AUTOHSCROLL, "sim. default", 0, false},
+        {"one letter wider", ES_AUTOHSCROLL, "sim. defaults", 0, true},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.name);
+        HWND edit = Make(each.style, each.text, 2, 200);
+        RECT format{};
+        SendMessage(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        const int frame = 200 - (format.right - format.left);
+        MoveWindow(edit, 10, 10, textWidth + each.room + frame, 24, TRUE);
+        SendMessage(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        ASSERT_EQ(format.right - format.left, textWidth + each.room);
+        SetFocus(edit);
+        SendMessage(edit, EM_SETSEL, 0, MAKELPARAM(0, 0xFFFF));
+        POINT caret{};
+        GetCaretPos(&caret);
+        if (each.scrolls)
+            EXPECT_LT(caret.x, format.right) << "the caret comes into view, a third of the width in";
+        else
+            EXPECT_EQ(caret.x, format.right) << "scrolled by " << format.right - caret.x;
+        EXPECT_EQ(caret.x - TextWidth(each.text) >= format.left, !each.scrolls);
+        DestroyWindow(edit);
+    }
+}
+
 TEST_F(Edits, AMultiLineEditScrollsByLinesAndToTheCaret)
 {
     HWND edit =
