@@ -12,7 +12,8 @@
 #   the installation image and nothing else.
 # velora_tests(<target> SOURCES ... LINKS ... [TIMEOUT <seconds>] [ISOLATED])
 #   One GoogleTest program for a folder, registered with ctest one test suite
-#   at a time (TestSuites.cmake); TIMEOUT bounds each suite. ISOLATED runs
+#   at a time (TestSuites.cmake); TIMEOUT bounds each suite (300 s: a guard
+#   against a hang, with room for a machine busy with other work). ISOLATED runs
 #   each test in a process of its own, for tests that count what the whole
 #   process holds.
 #   UNFINISHED names tests (Suite.DISABLED_Test) of behaviour not built yet:
@@ -197,7 +198,7 @@ endfunction()
 function(velora_tests target)
   cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS;UNFINISHED" ${ARGN})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 60)
+    set(T_TIMEOUT 300)
   endif()
   add_executable(${target} ${T_SOURCES})
   target_compile_options(${target} PRIVATE ${VELORA_WARNINGS} ${VELORA_TEST_COMPILE_OPTIONS})

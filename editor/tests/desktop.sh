@@ -45,16 +45,31 @@ expect_front() {
     done
     echo "desktop: at $step $name ($pid) is not in front with the keyboard:" \
         "keyboard $(keyboard_pid), in front $(front_pid)" >&2
+    tell_state
     failed=1
 }
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+# What a failed step leaves to go on: whether each program still runs, the
+# windows on the desktop, and the end of what the programs printed.
+tell_state() {
+    local window pid
+    for pid in "$editor" "${viewer:-}"; do
+        [ -n "$pid" ] || continue
+        if kill -0 "$pid" 2>/dev/null; then echo "desktop: $pid runs" >&2; else echo "desktop: $pid has ended" >&2; fi
+    done
+    for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        echo "desktop: window $window of $(xdotool getwindowpid "$window" 2>/dev/null || echo '?'):" \
+            "$(xdotool getwindowname "$window" 2>/dev/null)" >&2
+    done
+    tail -n 20 "$out/desktop-velora.log" >&2
+}
 
 (cd "$drive/VELORA" && exec ./VELORA.EXE) >"$out/desktop-velora.log" 2>&1 &
 editor=$!
 expect_front VELORA "$editor" "the editor's start"
 viewer=""
 for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
-[ -n "$viewer" ] || { echo "desktop: the editor started no viewer" >&2; exit 1; }
+[ -n "$viewer" ] || { echo "desktop: the editor started no viewer" >&2; tell_state; exit 1; }
 sleep 3
 shot 1-start
 if [ "$(visible_windows "$viewer")" != 0 ]; then
@@ -73,7 +88,7 @@ for _ in $(seq 1 600); do
     xdotool search --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
     sleep 0.2
 done
-[ -n "$opened" ] || { echo "desktop: the editor did not open the sample" >&2; exit 1; }
+[ -n "$opened" ] || { echo "desktop: the editor did not open the sample" >&2; tell_state; exit 1; }
 sleep 2
 shot 2-sample
 
