@@ -593,75 +593,75 @@ void DrawChart(const CLumiraGraph& graph, int16_t t, double W, double H, double 
     }
 }
 
-} // namespace
-
-BOOL CLumiraGraph::Draw()
+// The graph's titles, axes, labels, legend and chart: CLumiraGraph::Draw.
+BOOL DrawGraph(CLumiraGraph& graph)
 {
     // 1.
-    const int16_t t = GetGraphType();
+    const int16_t t = graph.GetGraphType();
     const double W = GraphKit::ViewportWidth();
     const double H = GraphKit::ViewportHeight();
     const double ch = H != 0 ? GraphKit::CharacterHeight() / H : 0.0;
     const bool roundChart = t == 9 || t == 10 || t == 11;
     const bool pie = t == 9 || t == 10;
     // 2.
-    if (m_originX < 0)
-        m_originX = roundChart ? 0.5 : 0.09;
-    if (m_originY < 0)
-        m_originY = roundChart ? 0.5 : 0.18;
-    if (pie && m_radius < 0)
-        m_radius = 0.48;
-    double a = m_originX;
-    double b = m_originY;
+    if (graph.m_originX < 0)
+        graph.m_originX = roundChart ? 0.5 : 0.09;
+    if (graph.m_originY < 0)
+        graph.m_originY = roundChart ? 0.5 : 0.18;
+    if (pie && graph.m_radius < 0)
+        graph.m_radius = 0.48;
+    double a = graph.m_originX;
+    double b = graph.m_originY;
     // 3.
-    DrawTextItem(W, H, m_title1);
-    DrawTextItem(W, H, m_title2);
+    DrawTextItem(W, H, graph.m_title1);
+    DrawTextItem(W, H, graph.m_title2);
 
-    const GraphValues values(*this);
-    const bool xIs3D = m_xAxis.axisType == 1;
+    const GraphValues values(graph);
+    const bool xIs3D = graph.m_xAxis.axisType == 1;
     // 4.
     if (!values.HasData()) {
-        PlaceAxes(*this, a, b, 10, 10, 1);
-        ApplyAxisToGraph(W, H, 10, 0, true, m_xAxis);
-        ApplyAxisToGraph(W, H, 10, 0, false, m_yAxis);
+        PlaceAxes(graph, a, b, 10, 10, 1);
+        ApplyAxisToGraph(W, H, 10, 0, true, graph.m_xAxis);
+        ApplyAxisToGraph(W, H, 10, 0, false, graph.m_yAxis);
         return FALSE;
     }
 
     // 5-6.
-    const AxisScales scales = ScaleAxes(*this, values, t);
+    const AxisScales scales = ScaleAxes(graph, values, t);
     const int P = values.Points();
     const int n = values.Series();
     int16_t xDivisions, xMinorTicks;
-    XDivisions(m_xAxis, P, xDivisions, xMinorTicks);
-    PlaceAxes(*this, a, b, xDivisions, scales.y.divisions, scales.y.minorTicks);
+    XDivisions(graph.m_xAxis, P, xDivisions, xMinorTicks);
+    PlaceAxes(graph, a, b, xDivisions, scales.y.divisions, scales.y.minorTicks);
     // 7.
-    m_pointSpacing = P > 0 ? m_xAxis.length / P : 0.0;
+    graph.m_pointSpacing = P > 0 ? graph.m_xAxis.length / P : 0.0;
     // 8.
     const double f = ZeroFraction(scales.y);
     if (t == 0 || t == 2 || t == 4 || t == 5 || t == 6 || t == 7 || t == 12)
-        m_xAxis.y = m_yAxis.length * f + b;
+        graph.m_xAxis.y = graph.m_yAxis.length * f + b;
     auto drawAxes = [&] {
-        ApplyAxisToGraph(W, H, xDivisions, xMinorTicks, true, m_xAxis);
-        ApplyAxisToGraph(W, H, scales.y.divisions, scales.y.minorTicks, false, m_yAxis);
-        if (m_hasY2Axis)
-            ApplyAxisToGraph(W, H, scales.y2.divisions, scales.y2.minorTicks, false, m_y2Axis);
+        ApplyAxisToGraph(W, H, xDivisions, xMinorTicks, true, graph.m_xAxis);
+        ApplyAxisToGraph(W, H, scales.y.divisions, scales.y.minorTicks, false, graph.m_yAxis);
+        if (graph.m_hasY2Axis)
+            ApplyAxisToGraph(W, H, scales.y2.divisions, scales.y2.minorTicks, false, graph.m_y2Axis);
     };
     // 9.
     const bool axesFirst = t == 1 || t == 3 || t == 14;
     if (axesFirst)
         drawAxes();
     // 10.
-    DrawXLabels(*this, W, H, P);
+    DrawXLabels(graph, W, H, P);
     // 11-12.
-    DrawValueLabels(W, H, ch, t, m_originX - m_yAxis.tick - (xIs3D ? 1.5 * m_xAxis.depthStep : 0.0),
-                    m_originY, scales.y, m_yAxis, m_yLabels);
-    if (m_hasY2Axis)
-        DrawValueLabels(W, H, ch, t, m_originX + m_xAxis.length + m_y2Axis.tick, m_originY, scales.y2,
-                        m_y2Axis, m_y2Labels);
+    DrawValueLabels(W, H, ch, t,
+                    graph.m_originX - graph.m_yAxis.tick - (xIs3D ? 1.5 * graph.m_xAxis.depthStep : 0.0),
+                    graph.m_originY, scales.y, graph.m_yAxis, graph.m_yLabels);
+    if (graph.m_hasY2Axis)
+        DrawValueLabels(W, H, ch, t, graph.m_originX + graph.m_xAxis.length + graph.m_y2Axis.tick,
+                        graph.m_originY, scales.y2, graph.m_y2Axis, graph.m_y2Labels);
     // 13. A 3-D bar chart marks its colours and clears its aux words' mark
     // on the copies handed to the kit; the graph's own arrays stay as stored.
-    std::array<int16_t, 13> colours = m_seriesColor;
-    std::array<int16_t, 13> aux = m_seriesAux;
+    std::array<int16_t, 13> colours = graph.m_seriesColor;
+    std::array<int16_t, 13> aux = graph.m_seriesAux;
     if (t == 3) {
         for (size_t k = 0; k < colours.size(); ++k) {
             colours[k] = static_cast<int16_t>(colours[k] | 256);
@@ -669,7 +669,7 @@ BOOL CLumiraGraph::Draw()
         }
     }
     // 14.
-    DrawLegend(W, H, colours, m_seriesPattern, m_legend);
+    DrawLegend(W, H, colours, graph.m_seriesPattern, graph.m_legend);
     // 15.
     if (pie)
         GraphKit::DataSize(static_cast<int16_t>(n), static_cast<int16_t>(P));
@@ -682,13 +682,13 @@ BOOL CLumiraGraph::Draw()
     HandFlags(t, styled, aux, block);
     // 17.
     if (!pie)
-        ShiftToAxes(*this, values, scales, H, block);
+        ShiftToAxes(graph, values, scales, H, block);
     // 18.
-    GraphKit::Patterns(styled, m_seriesPattern.data());
+    GraphKit::Patterns(styled, graph.m_seriesPattern.data());
     GraphKit::Colours(styled, colours.data());
-    GraphKit::Symbols(styled, m_seriesSymbol.data());
-    if (m_useDistances)
-        GraphKit::Distances(styled, m_seriesDistance.data());
+    GraphKit::Symbols(styled, graph.m_seriesSymbol.data());
+    if (graph.m_useDistances)
+        GraphKit::Distances(styled, graph.m_seriesDistance.data());
     // 19.
     if (pie) {
         for (double& v : block.values)
@@ -699,9 +699,13 @@ BOOL CLumiraGraph::Draw()
     }
     block.values.clear();
     // 20.
-    DrawChart(*this, t, W, H, a, b, f, colours[0], n);
+    DrawChart(graph, t, W, H, a, b, f, colours[0], n);
     // 21.
     if (!axesFirst)
         drawAxes();
     return TRUE;
 }
+
+[[maybe_unused]] const bool GraphDrawingInstalled = (TheObjectDrawing().graph = &DrawGraph, true);
+
+} // namespace

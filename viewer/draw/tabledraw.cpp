@@ -271,18 +271,17 @@ void DrawGrandTotals(const CLumiraTable& table, const TableCells& cells, int16_t
     }
 }
 
-} // namespace
-
-BOOL CLumiraTable::Draw()
+// The table's titles, labels, lines, values and totals: CLumiraTable::Draw.
+BOOL DrawTable(CLumiraTable& table)
 {
     const double W = GraphKit::ViewportWidth();
     const double H = GraphKit::ViewportHeight();
-    const DataRequest& request = m_request;
+    const DataRequest& request = table.m_request;
 
     // Layout 1-2.
     Rect F{Truncated(0.02 * W), Truncated(0.98 * H), Truncated(0.98 * W), Truncated(0.02 * H)};
     int top = F.top;
-    for (const TextItem* title : {&m_title1, &m_title2})
+    for (const TextItem* title : {&table.m_title1, &table.m_title2})
         if (DrawTextItem(W, H, *title))
             top = std::min(top, GetTextItemRect(W, H, *title).bottom - 1);
     F.top = top;
@@ -293,7 +292,7 @@ BOOL CLumiraTable::Draw()
     TableValues values;
     values.p = request.pointsPerSeries;
     values.c = s;
-    const int groups = m_pointGroups;
+    const int groups = table.m_pointGroups;
     const int blockPoints = request.pointsPerSeries;
     if (groups > 1 && int32_t(blockPoints) * s / groups >= 1) {
         values.c = groups;
@@ -307,33 +306,37 @@ BOOL CLumiraTable::Draw()
     if (!request.status || s <= 0 || p <= 0 || !request.values || request.assignedSeries <= 0) {
         const int height = F.top - F.bottom;
         const int width = F.right - F.left;
-        DrawTableLine(F.left, F.top - height / 10, F.right, F.top - height / 10, m_underColumnTitles);
-        DrawTableLine(F.left + width / 10, F.top, F.left + width / 10, F.bottom, m_rightOfRowTitles);
+        DrawTableLine(F.left, F.top - height / 10, F.right, F.top - height / 10, table.m_underColumnTitles);
+        DrawTableLine(F.left + width / 10, F.top, F.left + width / 10, F.bottom, table.m_rightOfRowTitles);
         return FALSE;
     }
 
-    const int withTotal = m_showGrandTotal ? 1 : 0;
-    const int across = m_transpose ? p + withTotal : c;
-    const int down = m_transpose ? c : p + withTotal;
-    TextLabels& topLabels = m_transpose ? m_rowLabels : m_columnLabels;
-    TextLabels& leftLabels = m_transpose ? m_columnLabels : m_rowLabels;
-    const int16_t kind = std::clamp<int16_t>(m_grandTotalKind, 0, 4);
-    const char* totalWord = TotalWords[kind];
+    const int withTotal = table.m_showGrandTotal ? 1 : 0;
+    const int across = table.m_transpose ? p + withTotal : c;
+    const int down = table.m_transpose ? c : p + withTotal;
+    TextLabels& topLabels = table.m_transpose ? table.m_rowLabels : table.m_columnLabels;
+    TextLabels& leftLabels = table.m_transpose ? table.m_columnLabels : table.m_rowLabels;
+    const int16_t kind = std::clamp<int16_t>(table.m_grandTotalKind, 0, 4);
+    const char* totalWord = CLumiraTable::TotalWords[kind];
 
     // 5-10.
-    const TableLabelSizes sizes = MeasureTableLabels(*this, totalWord, topLabels, leftLabels);
+    const TableLabelSizes sizes = MeasureTableLabels(table, totalWord, topLabels, leftLabels);
     const TableCells cells = PlaceTableCells(F, sizes, across, down, topLabels, leftLabels);
-    DrawTableLabels(*this, F, sizes, cells, across, down, totalWord, topLabels, leftLabels);
+    DrawTableLabels(table, F, sizes, cells, across, down, totalWord, topLabels, leftLabels);
 
     // Values 1. Every column has its decimals and its total.
-    ApplyFontToGraph(m_bodyFont);
+    ApplyFontToGraph(table.m_bodyFont);
     values.decimals.assign(static_cast<size_t>(c), -999);
     values.totals.assign(static_cast<size_t>(c), Total{});
 
     // 2-4.
-    DrawTableValues(*this, cells, kind, values);
+    DrawTableValues(table, cells, kind, values);
     // 5.
-    if (m_showGrandTotal)
-        DrawGrandTotals(*this, cells, kind, values);
+    if (table.m_showGrandTotal)
+        DrawGrandTotals(table, cells, kind, values);
     return TRUE;
 }
+
+[[maybe_unused]] const bool TableDrawingInstalled = (TheObjectDrawing().table = &DrawTable, true);
+
+} // namespace

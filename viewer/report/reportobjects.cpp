@@ -556,3 +556,21 @@ void CLumiraTable::SerializeText(CReportFile& file, int16_t version)
     if (version < 7)
         SkipInteger(file);
 }
+
+ObjectDrawing& TheObjectDrawing()
+{
+    static ObjectDrawing drawing;
+    return drawing;
+}
+
+BOOL CLumiraGraph::Draw()
+{
+    auto draw = TheObjectDrawing().graph;
+    return draw ? draw(*this) : FALSE;
+}
+
+BOOL CLumiraTable::Draw()
+{
+    auto draw = TheObjectDrawing().table;
+    return draw ? draw(*this) : FALSE;
+}

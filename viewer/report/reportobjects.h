@@ -151,3 +151,11 @@ public:
 private:
     void SetDefaults();
 };
+
+// How graphs and tables are drawn: by the drawing room, which fills this
+// record when the program starts; before, Draw draws nothing (FALSE).
+struct ObjectDrawing {
+    BOOL (*graph)(CLumiraGraph& graph) = nullptr;
+    BOOL (*table)(CLumiraTable& table) = nullptr;
+};
+ObjectDrawing& TheObjectDrawing();
