@@ -353,7 +353,11 @@ private:
     // its assignments are read.
     Statement& Begin(Statement::Kind kind, int line)
     {
-        Statement& statement = m_script.m_statements.emplace_back();
+        // Copied from an empty one, which the compiler does with a few wide
+        // moves, where making one afresh clears it with a slow string
+        // instruction.
+        static const Statement Empty;
+        Statement& statement = m_script.m_statements.emplace_back(Empty);
         statement.kind = kind;
         statement.line = line;
         m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),
