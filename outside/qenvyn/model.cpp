@@ -557,18 +557,6 @@ Model::NameSlot& Model::UserNameSlot(std::string_view field, std::uint32_t hash)
     }
 }
 
-void Model::PrefetchUserName(std::string_view name) const
-{
-    if (m_userNames.empty() || name.size() > block::SubNameWidth)
-        return;
-    // The name as the block's field holds it.
-    std::byte field[block::SubNameWidth];
-    StoreText(field, sizeof field, name);
-    const std::uint32_t hash =
-        FieldHash(std::string_view(reinterpret_cast<const char*>(field), sizeof field));
-    __builtin_prefetch(&m_userNames[hash & (m_userNames.size() - 1)]);
-}
-
 void Model::ClearUserNames()
 {
     constexpr std::size_t FirstSlots = 1024;

@@ -42,9 +42,6 @@ public:
     // Symbol names were changed by another module: the index of U-names is
     // read again before the next new name is checked.
     void NamesChanged() { m_namesStale = true; }
-    // Asks for the entry of the index of U-names where `name` is looked for
-    // first to be fetched into the cache, ahead of its creation.
-    void PrefetchUserName(std::string_view name) const;
 
     // Sub-commands; each reads its inputs from the block and answers there.
     std::int32_t CreateComponent();

@@ -253,15 +253,14 @@ public:
                 hash.reset();
                 continue;
             }
-            // The entries the next U-name goes in are fetched into the cache
-            // while this component is made: the tables are too large for the
-            // cache, and their places are random.
+            // The entry of the index the next U-name goes in is fetched into
+            // the cache while this component is made: the table is too large
+            // for the cache, and its places are random.
             std::optional<std::uint64_t> next;
             if (i + 1 < statements.size() && statements[i + 1].kind == Statement::Kind::Component &&
                 statements[i + 1].named) {
                 next = NameHash(statements[i + 1].name);
                 m_components.Prefetch(*next);
-                m_model.PrefetchUserName(statements[i + 1].name);
             }
             if (hash)
                 m_statementName = {statements[i].name, *hash};
@@ -353,21 +352,23 @@ private:
     }
 
     // The keyword `name` of keyword set `set` of command `g`, as the
-    // vocabulary finds it; `position` is the line's place among the lines of
-    // its statement. The statements of a command repeat their keywords in
-    // the same order, so the keyword last found at that place is tried
-    // first.
-    int KeywordOf(int g, const kv::Command& command, int set, std::string_view name, std::size_t position)
+    // vocabulary finds it. The statements of a command name the same few
+    // keywords over and over: the keyword last found under a place chosen
+    // by the name's length and ends is tried first.
+    int KeywordOf(int g, const kv::Command& command, int set, std::string_view name)
     {
-        constexpr std::size_t Remembered = 16;
-        if (position >= Remembered || g < 1)
+        constexpr std::size_t Places = 16;
+        if (g < 1 || name.empty())
             return m_vocabulary.FindKeyword(command, set, name);
         if (m_keywordGuesses.size() <= std::size_t(g))
             m_keywordGuesses.resize(std::size_t(g) + 1);
         auto& guesses = m_keywordGuesses[std::size_t(g)];
-        if (guesses.size() <= position)
-            guesses.resize(Remembered);
-        KeywordGuess& guess = guesses[position];
+        if (guesses.empty())
+            guesses.resize(Places);
+        const std::size_t place = (name.size() + 3u * static_cast<unsigned char>(name.front()) +
+                                   5u * static_cast<unsigned char>(name.back())) %
+                                  Places;
+        KeywordGuess& guess = guesses[place];
         if (guess.keyword > 0 && guess.set == set && guess.name == name)
             return guess.keyword;
         int k = m_vocabulary.FindKeyword(command, set, name);
@@ -621,7 +622,7 @@ private:
     {
         bool predefinedType = type >= kv::FirstListSymbolType;
         if (predefinedType || element.kind == Element::Kind::Word) {
-            if (int s = m_vocabulary.FindSymbol(type, Upper(element.text)); s > 0)
+            if (int s = PredefinedSymbol(type, Upper(element.text)); s > 0)
                 return s;
         }
         if (!predefinedType) {
@@ -636,6 +637,22 @@ private:
             if (symbol.name == upper)
                 return symbol.index;
         return 0;
+    }
+
+    // The vocabulary's symbol `name` of `type`, 0 when it has none; those
+    // last found are asked first, as a file gives the same few (a
+    // schedule's type, a wall's side) over and over.
+    int PredefinedSymbol(std::int32_t type, const std::string& name)
+    {
+        for (const RecentSymbol& recent : m_recentSymbols)
+            if (recent.symbol > 0 && recent.type == type && recent.name == name)
+                return recent.symbol;
+        int s = m_vocabulary.FindSymbol(type, name);
+        if (s > 0) {
+            std::rotate(m_recentSymbols.rbegin(), m_recentSymbols.rbegin() + 1, m_recentSymbols.rend());
+            m_recentSymbols.front() = {type, s, m_vocabulary.symbols[std::size_t(s - 1)].name};
+        }
+        return s;
     }
 
     // `statement`, when given, is set to the statement of the file that made
@@ -790,11 +807,10 @@ private:
     }
 
     // One keyword line; `status` is 5 (entered), 3 (library) or 7 (default).
-    // `position`: the line's place among the lines of its statement.
-    void Assign(const Site& site, const Assignment& assignment, std::size_t position, std::int32_t status)
+    void Assign(const Site& site, const Assignment& assignment, std::int32_t status)
     {
         const kv::Command& command = *m_vocabulary.CommandAt(site.command);
-        int k = KeywordOf(site.command, command, site.set, assignment.keyword, position);
+        int k = KeywordOf(site.command, command, site.set, assignment.keyword);
         const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
         if (!keyword || keyword->Hidden()) {
             Report(assignment.line,
@@ -883,14 +899,14 @@ private:
     {
         Site site = ComponentSite(g, r);
         const kv::Keyword* type = TypeKeyword(g);
-        for (std::size_t i = 0; i < assignments.size(); ++i)
-            if (type && assignments[i].keyword == type->name) {
-                Assign(site, assignments[i], i, status);
+        for (const Assignment& assignment : assignments)
+            if (type && assignment.keyword == type->name) {
+                Assign(site, assignment, status);
                 Reselect(g, r, site);
             }
-        for (std::size_t i = 0; i < assignments.size(); ++i)
-            if (!type || assignments[i].keyword != type->name)
-                Assign(site, assignments[i], i, status);
+        for (const Assignment& assignment : assignments)
+            if (!type || assignment.keyword != type->name)
+                Assign(site, assignment, status);
     }
 
     // The TYPE keyword of a command (the first of its first set), null when
@@ -960,9 +976,9 @@ private:
                 set = value;
         }
         Site site = DefaultSite(g, set);
-        for (std::size_t i = 0; i < statement.assignments.size(); ++i)
-            if (!typeKeyword || statement.assignments[i].keyword != typeKeyword->name)
-                Assign(site, statement.assignments[i], i, StatusUserDefault);
+        for (const Assignment& assignment : statement.assignments)
+            if (!typeKeyword || assignment.keyword != typeKeyword->name)
+                Assign(site, assignment, StatusUserDefault);
     }
 
     // ---------------------------------------------------------------- components
@@ -1179,6 +1195,13 @@ private:
     bool m_entryUnitsDiffer = false; // while an entry in the other units is applied
     // While a statement's component is made: its U-name and the name's hash.
     std::optional<std::pair<std::string_view, std::uint64_t>> m_statementName;
+    // The vocabulary's symbols last found by name, with their names there.
+    struct RecentSymbol {
+        std::int32_t type = 0;
+        int symbol = 0;
+        std::string_view name;
+    };
+    std::array<RecentSymbol, 4> m_recentSymbols{};
     // The components last found by name, with the index's entries.
     struct RecentEntry {
         std::int32_t type = 0;
@@ -1187,7 +1210,8 @@ private:
     std::array<RecentEntry, 4> m_recentComponents{};
     // The commands last found by their words, as the vocabulary spells them.
     std::array<std::pair<std::string_view, int>, 4> m_recentCommands{};
-    // By governing command and line place: the keyword last found there.
+    // By governing command and a place chosen by the name: the keyword last
+    // found there.
     struct KeywordGuess {
         int set = 0;
         int keyword = 0;
