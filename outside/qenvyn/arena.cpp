@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
-#include <vector>
 
 namespace qenvyn {
 
@@ -19,6 +19,15 @@ std::uint64_t PageSize()
 bool IsZero(const std::byte* bytes, std::uint64_t size)
 {
     return size == 0 || (bytes[0] == std::byte{0} && std::memcmp(bytes, bytes + 1, size - 1) == 0);
+}
+
+// Whether the system has no swap space: a page of an anonymous private
+// mapping that is not in memory then was never touched (or was given back),
+// and reads as zeros.
+bool WithoutSwap()
+{
+    struct sysinfo system {};
+    return ::sysinfo(&system) == 0 && system.totalswap == 0;
 }
 
 } // namespace
@@ -60,16 +69,41 @@ void Arena::Clear(std::uint32_t offset, std::uint64_t bytes)
     bytes = std::min<std::uint64_t>(bytes, m_size - offset);
     // Pages in memory stay with the process and are cleared by hand (those
     // that hold only zeros are left alone), so the next model does not fault
-    // them in again. Whole pages that are not in memory (never touched, or
-    // swapped out) are given back, which is cheap when there is nothing to
-    // give.
+    // them in again. Pages that are not in memory hold zeros when the system
+    // has no swap space; with one, they may be swapped out, and whole pages
+    // are given back, which is cheap when there is nothing to give.
     std::uint64_t page = PageSize();
     std::uint64_t first = offset / page * page;
     std::uint64_t end = std::uint64_t{offset} + bytes;
     std::uint64_t pages = (end - first + page - 1) / page;
-    std::vector<unsigned char> resident(pages);
-    if (::mincore(m_base + first, pages * page, resident.data()) != 0) {
+    m_resident.resize(pages);
+    const std::vector<unsigned char>& resident = m_resident;
+    if (::mincore(m_base + first, pages * page, m_resident.data()) != 0) {
         std::memset(m_base + offset, 0, bytes);
+        return;
+    }
+    if (WithoutSwap()) {
+        // Only the pages in memory can hold anything but zeros: a model
+        // touches a few megabytes of a mapping of many, so those are found
+        // eight entries of the vector at a time.
+        constexpr std::uint64_t Residency = 0x0101010101010101ull;
+        for (std::uint64_t i = 0; i < pages; ++i) {
+            if (i % 8 == 0 && i + 8 <= pages) {
+                std::uint64_t eight = 0;
+                std::memcpy(&eight, resident.data() + i, 8);
+                if ((eight & Residency) == 0) {
+                    i += 7;
+                    continue;
+                }
+            }
+            if ((resident[i] & 1) == 0)
+                continue;
+            std::uint64_t pageStart = first + i * page;
+            std::uint64_t from = std::max(pageStart, std::uint64_t{offset});
+            std::uint64_t to = std::min(pageStart + page, end);
+            if (!IsZero(m_base + from, to - from))
+                std::memset(m_base + from, 0, to - from);
+        }
         return;
     }
     std::uint64_t runStart = 0, runEnd = 0; // pages to give back

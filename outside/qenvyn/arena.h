@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qenvyn {
 
@@ -36,6 +37,7 @@ public:
 private:
     std::byte* m_base = nullptr;
     std::uint32_t m_size = 0;
+    std::vector<unsigned char> m_resident; // Clear's residency of pages, kept for its room
 };
 
 } // namespace qenvyn

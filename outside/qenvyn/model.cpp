@@ -143,9 +143,10 @@ void Model::Reset()
     m_geometryNext = m_layout.geometryFirstCell;
     m_geometryErrors.clear();
     for (const auto& symbol : m_vocabulary->symbols)
-        if (std::find(m_predefinedTypes.begin(), m_predefinedTypes.end(), symbol.type) ==
-            m_predefinedTypes.end())
-            m_predefinedTypes.push_back(symbol.type);
+        m_predefinedTypes.push_back(symbol.type);
+    std::sort(m_predefinedTypes.begin(), m_predefinedTypes.end());
+    m_predefinedTypes.erase(std::unique(m_predefinedTypes.begin(), m_predefinedTypes.end()),
+                            m_predefinedTypes.end());
 
     for (int i = 0; i < 4; ++i)
         StoreFloat(m_arena.At(m_layout.reservedValues) + 4 * i, ReservedValues[i]);
@@ -340,7 +341,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     const CommandLayout& place = m_layout.Command(g);
     std::int32_t base = 0;
     if (command.SymbolType() > 0) {
-        if (!IsLiveReference(r) || CommandOfReference(r) != g)
+        if (!IsLiveReferenceOf(r, g))
             return false;
         base = Reference(r).StorageBase();
     } else {
@@ -450,16 +451,29 @@ int Model::CommandOfReference(std::int32_t r) const
 // parent link code.
 bool Model::MayBeParentOf(std::int32_t parent, int governing) const
 {
-    if (!IsLiveReference(parent))
+    int c = CommandOfReference(parent);
+    if (!IsLiveReferenceOf(parent, c))
         return false;
     std::int32_t parentLink = Command(governing).ParentLinkCode();
-    return parentLink > 0 && Command(CommandOfReference(parent)).LinkCode() == parentLink;
+    return parentLink > 0 && Command(c).LinkCode() == parentLink;
 }
 
 bool Model::IsLiveReference(std::int32_t r) const
 {
-    int c = CommandOfReference(r);
-    return c != 0 && r < Command(c).FirstReference() + Command(c).InstanceCount();
+    return IsLiveReferenceOf(r, CommandOfReference(r));
+}
+
+bool Model::IsLiveReferenceOf(std::int32_t r, int g) const
+{
+    // The reference range of a command is the one its layout gave it, which
+    // is where CommandOfReference looks.
+    if (g < 1 || g > m_layout.commandCount)
+        return false;
+    const CommandLayout& place = m_layout.Command(g);
+    if (place.governing != g || place.referenceCount <= 0 || r < place.firstReference ||
+        r - place.firstReference >= place.referenceCount)
+        return false;
+    return r < Command(g).FirstReference() + Command(g).InstanceCount();
 }
 
 // The first storage slot of the command that no live component uses.
@@ -493,8 +507,7 @@ std::int32_t Model::FreeStorage(int g, bool& fresh) const
 std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, bool& added)
 {
     added = false;
-    bool predefinedType =
-        std::find(m_predefinedTypes.begin(), m_predefinedTypes.end(), type) != m_predefinedTypes.end();
+    bool predefinedType = std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type);
     for (std::int32_t s = 1; predefinedType && s <= m_layout.predefinedSymbols; ++s) {
         SymbolRecord predefined = Symbol(s);
         if (predefined.Type() == type && predefined.Name() == field) {

@@ -99,6 +99,8 @@ private:
     // was emptied.
     std::int32_t FreeStorage(int governing, bool& fresh) const;
     bool IsLiveReference(std::int32_t r) const;
+    // Whether `r` is a live component of governing command `g`.
+    bool IsLiveReferenceOf(std::int32_t r, int g) const;
     bool MayBeParentOf(std::int32_t parent, int governing) const;
     int CommandOfReference(std::int32_t r) const;
     // Rebuilds the index of U-names when names changed since it was built,
@@ -144,7 +146,7 @@ private:
     // the room.
     bool WriteComponentDefaults(int g, int set, std::byte* storage, std::int64_t room,
                                 bool keepOwnValues) const;
-    // Symbol types that have predefined symbols.
+    // Symbol types that have predefined symbols, in ascending order.
     std::vector<std::int32_t> m_predefinedTypes;
     // The first geometry cell not handed out since the last recalculation
     // of the whole model.

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <optional>
 #include <span>
 #include <unordered_map>
@@ -105,22 +106,23 @@ public:
     struct Entry {
         std::int32_t reference;
         std::uint32_t statement;
+        std::string_view name; // the name as the index holds it
     };
     std::optional<Entry> FindEntry(std::string_view name, std::int32_t type) const
     {
         const Slot* slot = Probe(name, &type);
         if (!slot)
             return std::nullopt;
-        return Entry{slot->reference, slot->statement};
+        return Entry{slot->reference, slot->statement, std::string_view(slot->name, slot->size)};
     }
     bool Contains(std::string_view name, std::int32_t type) const { return Find(name, type) != nullptr; }
 
-    // `reference` is above 0.
-    void Insert(std::string_view name, std::int32_t reference, std::int32_t type, std::uint32_t statement)
+    // `reference` is above 0; `hash` is NameHash(name).
+    void Insert(std::string_view name, std::uint64_t hash, std::int32_t reference, std::int32_t type,
+                std::uint32_t statement)
     {
         if ((m_count + 1) * 4 > m_slots.size() * 3)
             Grow(std::max<std::size_t>(64, m_slots.size() * 2));
-        const std::uint64_t hash = NameHash(name);
         for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
             Slot& slot = m_slots[at];
             if (slot.reference == 0) {
@@ -136,6 +138,13 @@ public:
             if (slot.Is(hash, name) && slot.type == type)
                 return;
         }
+    }
+    // Asks for the entry where the name of NameHash `hash` is looked for
+    // first to be fetched into the cache.
+    void Prefetch(std::uint64_t hash) const
+    {
+        if (!m_slots.empty())
+            __builtin_prefetch(&m_slots[hash & m_mask]);
     }
     // Room for `count` keys in all without growing.
     void Reserve(std::size_t count)
@@ -193,7 +202,9 @@ private:
         for (std::size_t i = 0; i < old.size(); ++i) {
             const Slot& slot = old[(start + i) % old.size()];
             if (slot.reference != 0)
-                Insert(std::string_view(slot.name, slot.size), slot.reference, slot.type, slot.statement);
+                Insert(std::string_view(slot.name, slot.size),
+                       NameHash(std::string_view(slot.name, slot.size)), slot.reference, slot.type,
+                       slot.statement);
         }
     }
     std::vector<Slot> m_slots;
@@ -236,10 +247,27 @@ public:
         m_governing.assign(statements.size(), 0);
         m_state.assign(statements.size(), 0);
         m_components.Reserve(m_componentCount + statements.size());
-        for (std::size_t i = 0; i < statements.size(); ++i)
-            if (statements[i].kind == Statement::Kind::Component) {
-                m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
+        std::optional<std::uint64_t> hash; // of the statement's U-name, found ahead
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (statements[i].kind != Statement::Kind::Component) {
+                hash.reset();
+                continue;
             }
+            // The entry of the index the next U-name goes in is fetched into
+            // the cache while this component is made: the table is too large
+            // for the cache, and its places are random.
+            std::optional<std::uint64_t> next;
+            if (i + 1 < statements.size() && statements[i + 1].kind == Statement::Kind::Component &&
+                statements[i + 1].named) {
+                next = NameHash(statements[i + 1].name);
+                m_components.Prefetch(*next);
+            }
+            if (hash)
+                m_statementName = {statements[i].name, *hash};
+            m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
+            m_statementName.reset();
+            hash = next;
+        }
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
@@ -293,17 +321,60 @@ private:
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        m_components.Insert(name, r, type, statement);
+        // The symbol's name is the statement's U-name, padded, unless that
+        // ends in blanks: when the two are as long, they are the same.
+        if (m_statementName && statement != ReferenceIndex::NoStatement &&
+            m_statementName->first.size() == name.size())
+            m_components.Insert(name, m_statementName->second, r, type, statement);
+        else
+            m_components.Insert(name, NameHash(name), r, type, statement);
         ++m_componentCount;
     }
 
-    int CommandOfWord(std::string_view word) const
+    int CommandOfWord(std::string_view word)
     {
+        // A file names a few commands over and over: the last ones found are
+        // asked first.
+        for (const auto& [name, index] : m_recentCommands)
+            if (name == word && index != 0)
+                return index;
         const kv::Command* command = m_vocabulary.FindCommand(word);
         if (!command && word.size() > VlSuffix.size() &&
             word.substr(word.size() - VlSuffix.size()) == VlSuffix)
             command = m_vocabulary.FindCommand(word.substr(0, word.size() - VlSuffix.size()));
-        return command ? command->index : 0;
+        if (!command)
+            return 0;
+        // The word is kept as the vocabulary spells it, which outlives the
+        // texts read; a word that is spelled otherwise is looked up each time.
+        std::rotate(m_recentCommands.rbegin(), m_recentCommands.rbegin() + 1, m_recentCommands.rend());
+        m_recentCommands.front() = {command->name, command->index};
+        return command->index;
+    }
+
+    // The keyword `name` of keyword set `set` of command `g`, as the
+    // vocabulary finds it. The statements of a command name the same few
+    // keywords over and over: the keyword last found under a place chosen
+    // by the name's length and ends is tried first.
+    int KeywordOf(int g, const kv::Command& command, int set, std::string_view name)
+    {
+        constexpr std::size_t Places = 16;
+        if (g < 1 || name.empty())
+            return m_vocabulary.FindKeyword(command, set, name);
+        if (m_keywordGuesses.size() <= std::size_t(g))
+            m_keywordGuesses.resize(std::size_t(g) + 1);
+        auto& guesses = m_keywordGuesses[std::size_t(g)];
+        if (guesses.empty())
+            guesses.resize(Places);
+        const std::size_t place = (name.size() + 3u * static_cast<unsigned char>(name.front()) +
+                                   5u * static_cast<unsigned char>(name.back())) %
+                                  Places;
+        KeywordGuess& guess = guesses[place];
+        if (guess.keyword > 0 && guess.set == set && guess.name == name)
+            return guess.keyword;
+        int k = m_vocabulary.FindKeyword(command, set, name);
+        if (const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr)
+            guess = {set, k, keyword->name};
+        return k;
     }
 
     int Governing(int c) const { return GoverningCommandOf(m_model, c); }
@@ -551,7 +622,7 @@ private:
     {
         bool predefinedType = type >= kv::FirstListSymbolType;
         if (predefinedType || element.kind == Element::Kind::Word) {
-            if (int s = m_vocabulary.FindSymbol(type, Upper(element.text)); s > 0)
+            if (int s = PredefinedSymbol(type, Upper(element.text)); s > 0)
                 return s;
         }
         if (!predefinedType) {
@@ -568,6 +639,22 @@ private:
         return 0;
     }
 
+    // The vocabulary's symbol `name` of `type`, 0 when it has none; those
+    // last found are asked first, as a file gives the same few (a
+    // schedule's type, a wall's side) over and over.
+    int PredefinedSymbol(std::int32_t type, const std::string& name)
+    {
+        for (const RecentSymbol& recent : m_recentSymbols)
+            if (recent.symbol > 0 && recent.type == type && recent.name == name)
+                return recent.symbol;
+        int s = m_vocabulary.FindSymbol(type, name);
+        if (s > 0) {
+            std::rotate(m_recentSymbols.rbegin(), m_recentSymbols.rbegin() + 1, m_recentSymbols.rend());
+            m_recentSymbols.front() = {type, s, m_vocabulary.symbols[std::size_t(s - 1)].name};
+        }
+        return s;
+    }
+
     // `statement`, when given, is set to the statement of the file that made
     // the component (NoStatement for none).
     std::int32_t ComponentNamed(std::int32_t type, std::string_view name, int line,
@@ -575,7 +662,7 @@ private:
     {
         if (statement)
             *statement = ReferenceIndex::NoStatement;
-        if (const auto found = m_components.FindEntry(name, type)) {
+        if (const auto found = RecentComponent(type, name)) {
             if (statement)
                 *statement = found->statement;
             return found->reference;
@@ -583,6 +670,25 @@ private:
         if (type <= 0 || type > kv::MaxComponentSymbolType || m_typeCommand[type] == 0)
             return 0;
         return FromDefaultLibrary(m_typeCommand[type], name, line);
+    }
+
+    // The entry of the index for `name` and `type`. A file names the same
+    // few components over and over (a schedule, a construction, the window
+    // the others of a wall are like), so those last found are asked first:
+    // the entry found first for a name and type stays while the index
+    // lives.
+    std::optional<ReferenceIndex::Entry> RecentComponent(std::int32_t type, std::string_view name)
+    {
+        for (const RecentEntry& recent : m_recentComponents)
+            if (recent.type == type && recent.entry.reference != 0 && recent.entry.name == name)
+                return recent.entry;
+        std::optional<ReferenceIndex::Entry> found = m_components.FindEntry(name, type);
+        if (found) {
+            std::rotate(m_recentComponents.rbegin(), m_recentComponents.rbegin() + 1,
+                        m_recentComponents.rend());
+            m_recentComponents.front() = {type, *found};
+        }
+        return found;
     }
 
     // An unchanged component of the default library, which the files the
@@ -704,7 +810,7 @@ private:
     void Assign(const Site& site, const Assignment& assignment, std::int32_t status)
     {
         const kv::Command& command = *m_vocabulary.CommandAt(site.command);
-        int k = m_vocabulary.FindKeyword(command, site.set, assignment.keyword);
+        int k = KeywordOf(site.command, command, site.set, assignment.keyword);
         const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
         if (!keyword || keyword->Hidden()) {
             Report(assignment.line,
@@ -973,53 +1079,98 @@ private:
         Site to = ComponentSite(g, r);
         // The TYPE keyword (the first of the set) first: it chooses the
         // keyword set of the others.
-        int k0 = command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1;
-        int first = k0 + (from.set - 1) * command.KeywordCount();
+        const LinkedSet& linked = LinkedCellsOf(g, from.set);
         bool typeFirst = command.TypeIndicator() != 0 && command.KeywordCount() > 0;
-        if (typeFirst)
-            CopyLinked(from, to, first);
+        std::size_t typeCells = typeFirst ? linked.typeCells : 0;
+        CopyLinked(from, to, std::span(linked.cells).first(typeCells));
         Reselect(g, r, to);
-        for (int k = typeFirst ? first + 1 : first; k < first + command.KeywordCount(); ++k)
-            CopyLinked(from, to, k);
+        CopyLinked(from, to, std::span(linked.cells).subspan(typeCells));
     }
 
-    void CopyLinked(const Site& from, const Site& to, int k)
+    // A cell of a keyword's value as LIKE copies it (a list's anchor is the
+    // list's one cell).
+    struct LinkedCell {
+        int keyword = 0;
+        int element = 0;
+        std::int32_t position = 0; // from a block's first cell
+        bool list = false;
+    };
+    // The cells of the keywords of one set of a command, in their order.
+    struct LinkedSet {
+        int command = 0;
+        int set = 0;
+        std::size_t typeCells = 0; // those of the first keyword
+        std::vector<LinkedCell> cells;
+    };
+
+    // The cells of set `set` of command `g`, found in the vocabulary once
+    // per read rather than once per component that follows another; a
+    // keyword the vocabulary does not have has none.
+    const LinkedSet& LinkedCellsOf(int g, int set)
     {
-        const kv::Keyword* keyword = m_vocabulary.KeywordAt(k);
-        if (!keyword)
-            return;
-        bool list = kv::IsListType(keyword->dataType);
-        int cells = list ? 1 : std::max(keyword->valueLength, 1);
-        std::int32_t L = from.blockLength;
-        for (int e = 0; e < cells; ++e) {
-            std::int32_t source = StatusCell(from, k, e);
-            std::int32_t status = LoadInt32(m_model.Cell(source)) % StatusModulus;
+        for (const LinkedSet& linked : m_linkedCells)
+            if (linked.command == g && linked.set == set)
+                return linked;
+        CommandRecord command = m_model.Command(g);
+        int k0 = command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1;
+        int first = k0 + (set - 1) * command.KeywordCount();
+        LinkedSet linked{g, set, 0, {}};
+        for (int k = first; k < first + command.KeywordCount(); ++k) {
+            const kv::Keyword* keyword = m_vocabulary.KeywordAt(k);
+            if (!keyword)
+                continue;
+            bool list = kv::IsListType(keyword->dataType);
+            int cells = list ? 1 : std::max(keyword->valueLength, 1);
+            std::int32_t position = m_model.Keyword(k).ValuePosition() - 1;
+            for (int e = 0; e < cells; ++e)
+                linked.cells.push_back({k, e, position + e, list});
+            if (k == first)
+                linked.typeCells = linked.cells.size();
+        }
+        return m_linkedCells.emplace_back(std::move(linked));
+    }
+
+    // The cells the other component holds values of its own in (entered,
+    // from a library or linked itself) are copied.
+    void CopyLinked(const Site& from, const Site& to, std::span<const LinkedCell> cells)
+    {
+        for (const LinkedCell& cell : cells) {
+            std::int32_t status = LoadInt32(m_model.Cell(from.statusBase + cell.position)) % StatusModulus;
             if (status < StatusLibrary || status > StatusLinkedExpression || status == StatusUserDefault ||
                 status == StatusUserDefaultExpression)
                 continue;
-            std::int32_t stated = LoadInt32(m_model.Cell(source + L));
-            std::int32_t effect = LoadInt32(m_model.Cell(source + 2 * L));
-            if (status % 2 == 0) {
-                auto text = m_expressionTexts.find(stated);
-                std::int32_t handle = text == m_expressionTexts.end()
-                                          ? 0
-                                          : KeepExpression(to, k, e, StatusLinkedExpression, text->second, 0);
-                if (handle > 0) {
-                    Put(to, k, e, StatusLinkedExpression, handle);
-                    continue;
-                }
-                stated = effect;
-            } else if (list) {
-                std::vector<std::int32_t> elements;
-                std::int32_t count = LoadInt32(m_model.Cell(stated - 1));
-                for (std::int32_t i = 0; i < count; ++i)
-                    elements.push_back(LoadInt32(m_model.Cell(stated + 1 + i)));
-                stated = NewList(elements);
-                if (stated == 0)
-                    continue;
-            }
-            Put(to, k, e, StatusLinked, stated);
+            CopyLinkedCell(from, to, cell, status);
         }
+    }
+
+    void CopyLinkedCell(const Site& from, const Site& to, const LinkedCell& cell, std::int32_t status)
+    {
+        const int k = cell.keyword;
+        const int e = cell.element;
+        std::int32_t L = from.blockLength;
+        std::int32_t source = from.statusBase + cell.position;
+        std::int32_t stated = LoadInt32(m_model.Cell(source + L));
+        std::int32_t effect = LoadInt32(m_model.Cell(source + 2 * L));
+        if (status % 2 == 0) {
+            auto text = m_expressionTexts.find(stated);
+            std::int32_t handle = text == m_expressionTexts.end()
+                                      ? 0
+                                      : KeepExpression(to, k, e, StatusLinkedExpression, text->second, 0);
+            if (handle > 0) {
+                Put(to, k, e, StatusLinkedExpression, handle);
+                return;
+            }
+            stated = effect;
+        } else if (cell.list) {
+            std::vector<std::int32_t> elements;
+            std::int32_t count = LoadInt32(m_model.Cell(stated - 1));
+            for (std::int32_t i = 0; i < count; ++i)
+                elements.push_back(LoadInt32(m_model.Cell(stated + 1 + i)));
+            stated = NewList(elements);
+            if (stated == 0)
+                return;
+        }
+        Put(to, k, e, StatusLinked, stated);
     }
 
     Model& m_model;
@@ -1042,6 +1193,34 @@ private:
     bool m_defaultLibraryTried = false;
     std::unordered_set<std::string> m_loadingFromLibrary;
     bool m_entryUnitsDiffer = false; // while an entry in the other units is applied
+    // While a statement's component is made: its U-name and the name's hash.
+    std::optional<std::pair<std::string_view, std::uint64_t>> m_statementName;
+    // The vocabulary's symbols last found by name, with their names there.
+    struct RecentSymbol {
+        std::int32_t type = 0;
+        int symbol = 0;
+        std::string_view name;
+    };
+    std::array<RecentSymbol, 4> m_recentSymbols{};
+    // The components last found by name, with the index's entries.
+    struct RecentEntry {
+        std::int32_t type = 0;
+        ReferenceIndex::Entry entry{0, ReferenceIndex::NoStatement, {}};
+    };
+    std::array<RecentEntry, 4> m_recentComponents{};
+    // The commands last found by their words, as the vocabulary spells them.
+    std::array<std::pair<std::string_view, int>, 4> m_recentCommands{};
+    // By governing command and a place chosen by the name: the keyword last
+    // found there.
+    struct KeywordGuess {
+        int set = 0;
+        int keyword = 0;
+        std::string_view name; // the keyword's name in the vocabulary
+    };
+    std::vector<std::vector<KeywordGuess>> m_keywordGuesses;
+    // By governing command and keyword set: the cells LIKE copies (in a
+    // deque, where they stay put while others are added).
+    std::deque<LinkedSet> m_linkedCells;
 };
 
 // QENVYN.OUT beside the input file: every error with its line, and their

@@ -79,24 +79,27 @@ public:
 private:
     Token NextToken()
     {
-        while (m_at < m_text.size()) {
-            char ch = m_text[m_at];
+        // The blanks and line ends before the token, walked in a local
+        // pointer (stored back once) rather than in the member.
+        const char* text = m_text.data();
+        const char* at = text + m_at;
+        const char* end = text + m_text.size();
+        for (; at < end; ++at) {
+            char ch = *at;
             if (ch == '\n') {
                 ++m_line;
-                ++m_at;
                 m_lineStart = true;
-                continue;
+            } else if (!IsBlank(ch)) {
+                break;
             }
-            if (IsBlank(ch)) {
-                ++m_at;
-                continue;
-            }
-            if (ch == '$' && m_lineStart)
-                return {TokenKind::Directive, RestOfLine(), m_line};
-            m_lineStart = false;
-            return Other();
         }
-        return {TokenKind::Finish, {}, m_line};
+        m_at = static_cast<std::size_t>(at - text);
+        if (at == end)
+            return {TokenKind::Finish, {}, m_line};
+        if (*at == '$' && m_lineStart)
+            return {TokenKind::Directive, RestOfLine(), m_line};
+        m_lineStart = false;
+        return Other();
     }
 
     std::string_view RestOfLine()
@@ -174,10 +177,14 @@ private:
         default:
             break;
         }
-        std::size_t start = m_at;
-        while (m_at < m_text.size() && !EndsWord(m_text[m_at]))
-            ++m_at;
-        std::string_view word = m_text.substr(start, m_at - start);
+        const char* text = m_text.data();
+        const char* start = text + m_at;
+        const char* end = text + m_text.size();
+        const char* at = start + 1; // the first character is not one that ends a word
+        while (at < end && !EndsWord(*at))
+            ++at;
+        m_at = static_cast<std::size_t>(at - text);
+        std::string_view word(start, static_cast<std::size_t>(at - start));
         return {word == ".." ? TokenKind::End : TokenKind::Word, word, m_line};
     }
 
@@ -194,10 +201,15 @@ class Tokens {
 public:
     explicit Tokens(Lexer lexer) : m_lexer(lexer) {}
 
+    // Inline, since the token asked for is mostly read already; the lexer
+    // runs out of line, and fills the ring whenever it runs, so that a token
+    // is read back long after it was written (a read of a token just
+    // written, wider than the writes, would wait for them to reach the
+    // cache).
     const Token& Peek(std::size_t ahead = 0)
     {
-        while (m_count <= ahead)
-            m_lexer.Next(m_ahead[(m_first + m_count++) % Lookahead]);
+        if (m_count <= ahead)
+            Read(ahead);
         return m_ahead[(m_first + ahead) % Lookahead];
     }
 
@@ -209,7 +221,13 @@ public:
     }
 
 private:
-    static constexpr std::size_t Lookahead = 4;
+    [[gnu::noinline]] void Read(std::size_t ahead)
+    {
+        while (m_count <= ahead || m_count < Lookahead)
+            m_lexer.Next(m_ahead[(m_first + m_count++) % Lookahead]);
+    }
+
+    static constexpr std::size_t Lookahead = 8;
     Lexer m_lexer;
     Token m_ahead[Lookahead];
     std::size_t m_first = 0;
@@ -335,7 +353,11 @@ private:
     // its assignments are read.
     Statement& Begin(Statement::Kind kind, int line)
     {
-        Statement& statement = m_script.m_statements.emplace_back();
+        // Copied from an empty one, which the compiler does with a few wide
+        // moves, where making one afresh clears it with a slow string
+        // instruction.
+        static const Statement Empty;
+        Statement& statement = m_script.m_statements.emplace_back(Empty);
         statement.kind = kind;
         statement.line = line;
         m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),

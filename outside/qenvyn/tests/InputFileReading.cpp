@@ -195,6 +195,56 @@ TEST_F(InputFileReading, ReadsComponentsValuesAndWhereTheyStand)
     EXPECT_EQ(qenvyn::TrimmedText(label.Text(qenvyn::parameter::Value, 32)), "north");
 }
 
+// Statement after statement, a command's keywords are those of the keyword
+// set its TYPE chose, wherever a line stands; LIKE takes the values of the
+// other component's set; and a name given to LIKE or a value is a
+// component of the type asked for.
+TEST_F(InputFileReading, KeywordSetsAndTypesHoldStatementAfterStatement)
+{
+    const std::string text = "\"Reset\" = DAY-SCHEDULE\n"      // 1
+                             "   TYPE = RESET-TEMP\n"          // 2
+                             "   OUTSIDE-HI = 20\n"            // 3
+                             "   OUTSIDE-LO = 5\n"             // 4
+                             "   ..\n"                         // 5
+                             "\"Day\" = DAY-SCHEDULE\n"        // 6
+                             "   TYPE = FRACTION\n"            // 7
+                             "   OUTSIDE-HI = 25\n"            // 8 not of this set
+                             "   SCALE = 2\n"                  // 9
+                             "   ..\n"                         // 10
+                             "\"Like reset\" = DAY-SCHEDULE\n" // 11
+                             "   LIKE = \"Reset\"\n"           // 12
+                             "   ..\n"                         // 13
+                             "\"Like day\" = DAY-SCHEDULE\n"   // 14
+                             "   LIKE = \"Day\"\n"             // 15
+                             "   ..\n"                         // 16
+                             "\"Window\" = WINDOW\n"           // 17
+                             "   LIKE = \"Reset\"\n"           // 18 a day schedule
+                             "   ..\n";
+    EXPECT_EQ(Read(text), 2) << Listing();
+    const std::string listing = Listing();
+    EXPECT_NE(listing.find("Line 8: OUTSIDE-HI is not a keyword of DAY-SCHEDULE."), std::string::npos)
+        << listing;
+    EXPECT_NE(listing.find("Line 18: LIKE names \"Reset\", which is not known."), std::string::npos)
+        << listing;
+
+    // The status and value of a keyword, in the first keyword set of the
+    // day schedule's that has it.
+    const int c = CommandIndex("DAY-SCHEDULE");
+    auto cell = [&](const char* keyword, const char* name, int block) {
+        std::int32_t r = Find("DAY-SCHEDULE", name);
+        for (int set = 1; r != 0 && set <= vocabulary->CommandAt(c)->keywordSets; ++set)
+            if (int k = KeywordIndex("DAY-SCHEDULE", keyword, set))
+                return CellInt(ValueCell(c, k, Reference(r).StorageBase(), block));
+        ADD_FAILURE() << keyword << " of " << name;
+        return 0;
+    };
+    EXPECT_EQ(cell("OUTSIDE-LO", "Like reset", 0) % qenvyn::StatusModulus, qenvyn::StatusLinked);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(cell("OUTSIDE-LO", "Like reset", 2)), 5.0f);
+    EXPECT_EQ(cell("SCALE", "Like day", 0) % qenvyn::StatusModulus, qenvyn::StatusLinked);
+    EXPECT_FLOAT_EQ(std::bit_cast<float>(cell("SCALE", "Like day", 2)), 2.0f);
+    EXPECT_EQ(Reference(Find("WINDOW", "Window")).Linkage(), 0);
+}
+
 // Function 5 starts a new model; function 2 adds to the one there, and a
 // U-name the model already has is an error of its line.
 TEST_F(InputFileReading, ImportAddsToTheModel)
