@@ -23,9 +23,6 @@ void ShowModelAgain(BOOL resetSelections);
 // it go on (0 as well while no run is installed). Phase -1 with the rest 0
 // is the editor's own closing call.
 LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
-// Resolves every name of the component-type catalogue through the keyword
-// definitions; the new value of ComponentTypeTableLoaded (1 loaded, 0 not).
-int16_t LoadComponentTypeTable();
 struct AppServices {
     void (*checkComponents)(CMainFrame* frame) = nullptr;
     void (*showModelAgain)(BOOL resetSelections) = nullptr;

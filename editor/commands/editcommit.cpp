@@ -9,10 +9,10 @@
 #include "commands/navigation.h"
 
 #include "dialogs/commitdialogs.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/dialogservices.h"
 #include "geometry/polyshapedlg.h"
 #include "res/veloraids.h"
+#include "screens/componenttypes.h"
 #include "screens/controlbinding.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"

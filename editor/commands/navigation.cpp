@@ -8,7 +8,7 @@
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
 #include "commands/runservices.h"
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 
 #include "geometry/bldgscrn.h"
 #include "screens/kapdlg.h"

@@ -98,10 +98,6 @@ void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
 // The same for the main component of a module state.
 void ReevaluateModuleComponent(CWnd* owner, int16_t state);
 
-// The component type of a command in the type catalogue, -1 for none;
-// defined with the catalogue.
-int16_t CommandComponentType(int32_t command);
-
 // 1 once a module view has painted its diagram or map: the locate-site
 // screen then ignores WM_REBUILDSCREEN. Cleared by whatever changes what
 // the view must show (navigation, the bars and options, a load, an edit, a
