@@ -27,6 +27,17 @@ struct AppServices {
     void (*checkComponents)(CMainFrame* frame) = nullptr;
     void (*showModelAgain)(BOOL resetSelections) = nullptr;
     LONG (*simProgressCallback)(LONG phase, LONG subPhase, LONG month, LONG day, LONG year) = nullptr;
+    // The main frame's navigation, screen buttons, Go To and Edit menu
+    // commands and quick menus (its members of those names).
+    LRESULT (*navigateTo)(CMainFrame* frame, UINT target) = nullptr;
+    LRESULT (*screenButtonCommand)(CMainFrame* frame, UINT id) = nullptr;
+    void (*goTo)(CMainFrame* frame, UINT command) = nullptr;
+    void (*createComponent)(CMainFrame* frame) = nullptr;
+    void (*deleteComponent)(CMainFrame* frame) = nullptr;
+    void (*saveToLibrary)(CMainFrame* frame) = nullptr;
+    void (*showAttachments)(CMainFrame* frame) = nullptr;
+    void (*quickMenuCommand)(CMainFrame* frame, UINT id) = nullptr;
+    BOOL (*quickMenuCommandEnabled)(UINT id) = nullptr;
 };
 AppServices& TheAppServices();
 
