@@ -23,13 +23,21 @@ void ShowModelAgain(BOOL resetSelections);
 // it go on (0 as well while no run is installed). Phase -1 with the rest 0
 // is the editor's own closing call.
 LONG SimProgressCallback(LONG phase, LONG subPhase, LONG month, LONG day, LONG year);
-// Resolves every name of the component-type catalogue through the keyword
-// definitions; the new value of ComponentTypeTableLoaded (1 loaded, 0 not).
-int16_t LoadComponentTypeTable();
 struct AppServices {
     void (*checkComponents)(CMainFrame* frame) = nullptr;
     void (*showModelAgain)(BOOL resetSelections) = nullptr;
     LONG (*simProgressCallback)(LONG phase, LONG subPhase, LONG month, LONG day, LONG year) = nullptr;
+    // The main frame's navigation, screen buttons, Go To and Edit menu
+    // commands and quick menus (its members of those names).
+    LRESULT (*navigateTo)(CMainFrame* frame, UINT target) = nullptr;
+    LRESULT (*screenButtonCommand)(CMainFrame* frame, UINT id) = nullptr;
+    void (*goTo)(CMainFrame* frame, UINT command) = nullptr;
+    void (*createComponent)(CMainFrame* frame) = nullptr;
+    void (*deleteComponent)(CMainFrame* frame) = nullptr;
+    void (*saveToLibrary)(CMainFrame* frame) = nullptr;
+    void (*showAttachments)(CMainFrame* frame) = nullptr;
+    void (*quickMenuCommand)(CMainFrame* frame, UINT id) = nullptr;
+    BOOL (*quickMenuCommandEnabled)(UINT id) = nullptr;
 };
 AppServices& TheAppServices();
 

@@ -108,6 +108,8 @@ std::vector<HWND> ScreenDialogWindows()
     return dialogs;
 }
 
+namespace app {
+
 int16_t MainFrameNavBarFlags()
 {
     CMainFrame* frame = GetMainFrame();
@@ -195,43 +197,6 @@ int16_t SetProjectSetting(CDocument* document, const void* value, int16_t id)
     return project ? project->SetProjectData(value, id) : 0;
 }
 
-namespace app {
-
-void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
-{
-    auto* project = dynamic_cast<CVeloraDoc*>(document);
-    if (!project)
-        return;
-    switch (change) {
-    case ViewChange::Rotate:
-        project->RotateView(amount);
-        break;
-    case ViewChange::Tilt:
-        project->TiltView(amount);
-        break;
-    case ViewChange::ViewAngle:
-        project->ChangeViewAngle(amount);
-        break;
-    case ViewChange::Distance:
-        project->ChangeViewDistance(amount);
-        break;
-    }
-}
-
-} // namespace app
-
-namespace {
-
-[[maybe_unused]] const bool ChangeProjectViewInstalled =
-    (TheBuildingViewServices().changeProjectView = &app::ChangeProjectView, true);
-
-} // namespace
-
-void* CurrentProjectSetting(int16_t id)
-{
-    return ProjectSettingOf(nullptr, id);
-}
-
 void* ProjectSettingOf(CDocument* document, int16_t id)
 {
     CVeloraDoc* project = document ? dynamic_cast<CVeloraDoc*>(document) : GetCurrentDoc();
@@ -267,6 +232,57 @@ int16_t StoreCurrentProjectSetting(const char* text, int16_t id)
         return 0;
     }
 }
+
+void ChangeProjectView(CDocument* document, ViewChange change, int16_t amount)
+{
+    auto* project = dynamic_cast<CVeloraDoc*>(document);
+    if (!project)
+        return;
+    switch (change) {
+    case ViewChange::Rotate:
+        project->RotateView(amount);
+        break;
+    case ViewChange::Tilt:
+        project->TiltView(amount);
+        break;
+    case ViewChange::ViewAngle:
+        project->ChangeViewAngle(amount);
+        break;
+    case ViewChange::Distance:
+        project->ChangeViewDistance(amount);
+        break;
+    }
+}
+
+} // namespace app
+
+namespace {
+
+[[maybe_unused]] const bool ChangeProjectViewInstalled =
+    (TheBuildingViewServices().changeProjectView = &app::ChangeProjectView, true);
+
+// The screens reach the frame and the project's settings through the record
+// their room owns.
+[[maybe_unused]] const bool FrameServicesInstalled = [] {
+    FrameServices& services = TheFrameServices();
+    services.navBarFlags = &app::MainFrameNavBarFlags;
+    services.barsHeight = &app::MainFrameBarsHeight;
+    services.dataWindowShown = &app::MainFrameDataWindowShown;
+    services.navigateTo = &app::MainFrameNavigateTo;
+    services.screenButtonCommand = &app::MainFrameScreenButtonCommand;
+    services.showControlStatus = &app::MainFrameShowControlStatus;
+    services.recalculateGeometry = &app::RecalculateFrameGeometry;
+    services.resetAfterComponentDeletion = &app::ResetAfterComponentDeletion;
+    services.projectSiteLocation = &app::ProjectSiteLocation;
+    services.projectLongSetting = &app::ProjectLongSetting;
+    services.setProjectSetting = &app::SetProjectSetting;
+    services.projectSettingOf = &app::ProjectSettingOf;
+    services.storeCurrentProjectSetting = &app::StoreCurrentProjectSetting;
+    services.projectWeatherFileName = &app::ProjectWeatherFileName;
+    return true;
+}();
+
+} // namespace
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -1017,4 +1033,129 @@ void CMainFrame::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 void CMainFrame::OnUpdateNeverEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
+}
+
+namespace {
+
+// Save to Library and Attachments need a valid model and a module of
+// components (2 to 35).
+BOOL ComponentModuleWithModel()
+{
+    return GETVYNVALID() && CurrentModuleState >= 2 && CurrentModuleState <= 35;
+}
+
+} // namespace
+
+// The commands' part: the navigation, the screen buttons, the Go To and Edit
+// menu commands and the quick menus are done by the commands, which fill the
+// application's record (appservices.h) when the program starts; before, they
+// do nothing (0).
+
+LRESULT CMainFrame::NavigateTo(UINT target)
+{
+    auto navigate = TheAppServices().navigateTo;
+    return navigate ? navigate(this, target) : 0;
+}
+
+LRESULT CMainFrame::ScreenButtonCommand(UINT id)
+{
+    auto command = TheAppServices().screenButtonCommand;
+    return command ? command(this, id) : 0;
+}
+
+LRESULT CMainFrame::OnNavigate(WPARAM wParam, LPARAM)
+{
+    NavigateTo(static_cast<UINT>(wParam));
+    return 0;
+}
+
+void CMainFrame::OnGoTo(UINT command)
+{
+    if (auto goTo = TheAppServices().goTo)
+        goTo(this, command);
+}
+
+void CMainFrame::RebuildCurrentScreen()
+{
+    CView* view = GetActiveView();
+    bool screenView =
+        view && (view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)) || view->IsKindOf(RUNTIME_CLASS(CVLMenu)));
+    for (HWND each = ::GetFocus(); each; each = ::GetParent(each)) {
+        if ((screenView && each == view->m_hWnd) || each == m_wndNavBar.m_hWnd ||
+            each == m_wndNavBar2.m_hWnd || each == m_wndDBNavBar.m_hWnd) {
+            NavigateTo(static_cast<UINT>(CurrentModuleState));
+            return;
+        }
+    }
+}
+
+void CMainFrame::OnCreateComponent()
+{
+    if (auto create = TheAppServices().createComponent)
+        create(this);
+}
+
+void CMainFrame::OnUpdateCreateComponent(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GETVYNVALID() != 0);
+}
+
+void CMainFrame::OnDeleteComponent()
+{
+    if (auto remove = TheAppServices().deleteComponent)
+        remove(this);
+}
+
+void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GETVYNVALID() != 0);
+}
+
+void CMainFrame::OnSaveToLibrary()
+{
+    if (auto save = TheAppServices().saveToLibrary)
+        save(this);
+}
+
+void CMainFrame::OnUpdateSaveToLibrary(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ComponentModuleWithModel());
+}
+
+void CMainFrame::OnAttachments()
+{
+    if (auto show = TheAppServices().showAttachments)
+        show(this);
+}
+
+void CMainFrame::OnUpdateAttachments(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(ComponentModuleWithModel());
+}
+
+void CMainFrame::OnInvalidComponents()
+{
+    CheckComponents(this);
+}
+
+void CMainFrame::OnUpdateInvalidComponents(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GETVYNVALID() != 0);
+}
+
+void CMainFrame::OnScreenButton(UINT id)
+{
+    ScreenButtonCommand(id);
+}
+
+void CMainFrame::OnQuickMenuCommand(UINT id)
+{
+    if (auto command = TheAppServices().quickMenuCommand)
+        command(this, id);
+}
+
+void CMainFrame::OnUpdateQuickMenuCommand(CCmdUI* pCmdUI)
+{
+    auto enabled = TheAppServices().quickMenuCommandEnabled;
+    pCmdUI->Enable(enabled && enabled(pCmdUI->m_nID));
 }

@@ -34,13 +34,10 @@ public:
     // Rebuilds the screen when the focus lies in a screen-built view or a bar.
     void RebuildCurrentScreen();
     // Moves to a module state, dialog, tab dialog or screen command; the
-    // result of the last step. Re-entrant.
+    // result of the last step. Re-entrant. Done by the navigation.
     LRESULT NavigateTo(UINT target);
-    // Steps CurrentModuleState back through the parents to one whose
-    // components exist; that state.
-    int16_t NavigateBack();
     // Runs what a screen's action button or list command (31000-31999)
-    // stands for; the result of the step taken.
+    // stands for; the result of the step taken. Done by the screen commands.
     LRESULT ScreenButtonCommand(UINT id);
     // Sizes a form view to the screen less the menu and the bars it shows.
     void FitFormView(CView* view);
@@ -98,7 +95,8 @@ protected:
     afx_msg LRESULT OnRefreshAll(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavigate(WPARAM wParam, LPARAM lParam);
     afx_msg void OnGoTo(UINT command);
-    // Edit: the component commands.
+    // Edit: the component commands (done by the commands, through
+    // appservices.h, as are the Go To commands and the quick menus').
     afx_msg void OnCreateComponent();
     afx_msg void OnUpdateCreateComponent(CCmdUI* pCmdUI);
     afx_msg void OnDeleteComponent();
@@ -132,7 +130,6 @@ private:
     void ApplyDBNavBar(BOOL show, int16_t flags);
     void ApplyNavBars(BOOL show, int16_t flags);
     void RecreateBuildingView();
-    void ShowResultsViewer();
 
     LayoutMode m_layoutMode = LayoutMode::DataWindow;
     BOOL m_bForcedSaveAs = FALSE;

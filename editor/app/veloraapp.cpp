@@ -13,6 +13,7 @@
 #include "app/aboutdlg.h"
 #include "kitentry.h"
 #include "res/veloraids.h"
+#include "screens/componenttypes.h"
 #include "screens/kapdlg.h"
 #include "screens/screenservices.h"
 #include "screens/vlmenu.h"

@@ -5,7 +5,7 @@
 // to and bound where that code is defined, at constant initialisation
 // (constinit), so no initialiser of another file ever sees one unbound; each
 // member starts at the value a new process has. The screens, dialogs and geometry keep records of their
-// own (screenstate.h, dialogstate.h, geometrystate.h).
+// own (screenstate.h, geometrystate.h).
 #pragma once
 
 #include "base/drawing.h"

@@ -31,11 +31,6 @@ constexpr UINT AttachmentsDialog = 2507;
 // A U-name as a library entry's header holds it.
 constexpr int LibraryUNameWidth = 32;
 
-BOOL ValidModelInModules(int low, int high)
-{
-    return GETVYNVALID() && InRange(CurrentModuleState, low, high);
-}
-
 // The text without the blanks a fixed-width field put behind it.
 CString WithoutTrailingBlanks(CString text)
 {
@@ -377,24 +372,21 @@ int16_t AttachmentCategory(int16_t moduleState)
 
 } // namespace
 
-void CMainFrame::OnDeleteComponent()
+namespace commands {
+
+void DeleteComponent(CMainFrame* frame)
 {
-    CObjectTypeDlg type(this, 2);
+    CObjectTypeDlg type(frame, 2);
     if (type.DoModal() != IDOK || type.m_lResult <= 0)
         return;
-    CDeleteDlg dialog(type.m_lResult, -1, this);
+    CDeleteDlg dialog(type.m_lResult, -1, frame);
     if (dialog.DoModal() != IDOK)
         return;
-    MarkDocumentModified(this);
-    RebuildCurrentScreen();
+    MarkDocumentModified(frame);
+    frame->RebuildCurrentScreen();
 }
 
-void CMainFrame::OnUpdateDeleteComponent(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(GETVYNVALID() != 0);
-}
-
-void CMainFrame::OnSaveToLibrary()
+void SaveToLibrary(CMainFrame* frame)
 {
     if (!GETVYNVALID()) {
         AfxMessageBox(GetPanorixString(705));
@@ -416,17 +408,12 @@ void CMainFrame::OnSaveToLibrary()
                       " units and the model in " + model + " units: components cannot be saved to it.");
         return;
     }
-    CObjectTypeDlg type(this, 1);
+    CObjectTypeDlg type(frame, 1);
     if (type.DoModal() == IDOK && type.m_lResult > 0 && type.m_lResult != CommandIndexOf("PARAMETER"))
-        SaveComponentToLibrary(type.m_lResult, this);
+        SaveComponentToLibrary(type.m_lResult, frame);
 }
 
-void CMainFrame::OnUpdateSaveToLibrary(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(ValidModelInModules(2, 35));
-}
-
-void CMainFrame::OnAttachments()
+void ShowAttachments(CMainFrame* frame)
 {
     if (!GETVYNVALID()) {
         AfxMessageBox(GetPanorixString(708));
@@ -436,23 +423,23 @@ void CMainFrame::OnAttachments()
     // it leaves the project unmodified.
     if (CVeloraDoc* document = GetCurrentDoc())
         document->m_nComponentList = AttachmentCategory(CurrentModuleState);
-    NavigateTo(AttachmentsDialog);
-    CView* view = GetActiveView();
+    frame->NavigateTo(AttachmentsDialog);
+    CView* view = frame->GetActiveView();
     if (view && view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)))
-        NavigateTo(static_cast<UINT>(CurrentModuleState));
+        frame->NavigateTo(static_cast<UINT>(CurrentModuleState));
 }
 
-void CMainFrame::OnUpdateAttachments(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(ValidModelInModules(2, 35));
-}
+} // namespace commands
 
-void CMainFrame::OnInvalidComponents()
-{
-    CheckComponents(this);
-}
+namespace {
 
-void CMainFrame::OnUpdateInvalidComponents(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(GETVYNVALID() != 0);
-}
+// The frame's Edit menu reaches the component commands through the record of
+// its room.
+[[maybe_unused]] const bool ComponentCommandsInstalled = [] {
+    TheAppServices().deleteComponent = &commands::DeleteComponent;
+    TheAppServices().saveToLibrary = &commands::SaveToLibrary;
+    TheAppServices().showAttachments = &commands::ShowAttachments;
+    return true;
+}();
+
+} // namespace

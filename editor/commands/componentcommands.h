@@ -50,3 +50,12 @@ BOOL GoToNewComponent(int32_t command, int16_t navigate, CMainFrame* frame);
 // Saves a component of the command, with the children and assigned
 // components the user asks for, to the project's user library.
 void SaveComponentToLibrary(int32_t command, CMainFrame* frame);
+
+namespace commands {
+
+// The frame's Create Component... (a type chosen, then created) and
+// Attachments... (the current module's attachments dialog).
+void CreateComponent(CMainFrame* frame);
+void ShowAttachments(CMainFrame* frame);
+
+} // namespace commands

@@ -1,5 +1,5 @@
-// The commands and project reads the data-bound controls ask for by the
-// declarations of screens/controlservices.h.
+// The commands and project reads the data-bound controls ask for through
+// the record of screens/controlservices.h.
 #include "screens/controlservices.h"
 
 #include "app/mainframe.h"
@@ -11,6 +11,8 @@
 #include "dialogs/deletedlg.h"
 #include "dialogs/renamelinkdlg.h"
 #include "screens/frameservices.h"
+
+namespace commands {
 
 int16_t CreateComponentsFor(int32_t command, CWnd* owner, int16_t navigate, int16_t option)
 {
@@ -30,11 +32,6 @@ void SaveComponentToLibraryFor(int32_t command)
 void CheckActiveComponent(int32_t command)
 {
     CheckComponent(command, -1, GetMainFrame());
-}
-
-int16_t ConfirmActiveTypeChange(int32_t command, int32_t typeValue, CWnd* owner)
-{
-    return ConfirmComponentTypeChange(command, typeValue, owner, -1);
 }
 
 int16_t ConfirmComponentTypeChange(int32_t command, int32_t typeValue, CWnd* owner, int32_t reference)
@@ -97,24 +94,33 @@ CString CurrentProjectSettingText(int16_t id)
     return text ? *text : CString();
 }
 
-void ShowControlQuickMenu(CWnd* control, WORD mask, int16_t kind)
-{
-    CRect place;
-    control->GetWindowRect(&place);
-    ShowQuickMenuAtRect(place, mask, kind);
-}
-
-void ShowQuickMenuAtRect(const CRect& place, WORD mask, int16_t kind)
-{
-    SetQuickMenuFlags(mask);
-    if (place.right > FullScreenWidth / 2)
-        ShowQuickMenu(place.left, place.top, TPM_RIGHTALIGN, kind);
-    else
-        ShowQuickMenu(place.right, place.top, TPM_LEFTALIGN, kind);
-}
-
 void ResetControlKeyword(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
                          int16_t refresh)
 {
     ResetKeywordValue(command, keyword, element, reference, control, refresh, GetMainFrame());
 }
+
+} // namespace commands
+
+namespace {
+
+[[maybe_unused]] const bool ControlServicesInstalled = [] {
+    ControlServices& services = TheControlServices();
+    services.createComponentsFor = &commands::CreateComponentsFor;
+    services.createComponentFromLibraryFor = &commands::CreateComponentFromLibraryFor;
+    services.saveComponentToLibraryFor = &commands::SaveComponentToLibraryFor;
+    services.checkActiveComponent = &commands::CheckActiveComponent;
+    services.confirmComponentTypeChange = &commands::ConfirmComponentTypeChange;
+    services.runRenameLinkDialog = &commands::RunRenameLinkDialog;
+    services.runDeleteDialog = &commands::RunDeleteDialog;
+    services.rebuildCurrentModule = &commands::RebuildCurrentModule;
+    services.resetDBNavBarSelections = &commands::ResetDBNavBarSelections;
+    services.projectUserLibraryExists = &commands::ProjectUserLibraryExists;
+    services.setProjectUserLibrary = &commands::SetProjectUserLibrary;
+    services.setCurrentProjectSetting = &commands::SetCurrentProjectSetting;
+    services.currentProjectSettingText = &commands::CurrentProjectSettingText;
+    services.resetControlKeyword = &commands::ResetControlKeyword;
+    return true;
+}();
+
+} // namespace

@@ -469,19 +469,26 @@ int16_t CreateDefaultComponent(int32_t command, CWnd* owner, CMainFrame* frame)
     return kept ? 1 : 0;
 }
 
-void CMainFrame::OnCreateComponent()
+namespace commands {
+
+void CreateComponent(CMainFrame* frame)
 {
     if (!GETVYNVALID()) {
         const char* text = PXGETSTRING(705);
         AfxMessageBox(text ? text : "");
         return;
     }
-    CObjectTypeDlg dialog(this, 0);
+    CObjectTypeDlg dialog(frame, 0);
     if (dialog.DoModal() == IDOK && dialog.m_lResult > 0)
-        CreateComponents(dialog.m_lResult, this, 1, 0, 0, this);
+        CreateComponents(dialog.m_lResult, frame, 1, 0, 0, frame);
 }
 
-void CMainFrame::OnUpdateCreateComponent(CCmdUI* pCmdUI)
-{
-    pCmdUI->Enable(GETVYNVALID() != 0);
-}
+} // namespace commands
+
+namespace {
+
+// The frame's Edit menu reaches the creation through the record of its room.
+[[maybe_unused]] const bool CreateComponentInstalled =
+    (TheAppServices().createComponent = &commands::CreateComponent, true);
+
+} // namespace

@@ -3,7 +3,7 @@
 // new component, and the order in which the components are created.
 #pragma once
 
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 
 #include <cstdint>
 #include <vector>

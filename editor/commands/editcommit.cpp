@@ -9,10 +9,10 @@
 #include "commands/navigation.h"
 
 #include "dialogs/commitdialogs.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/dialogservices.h"
 #include "geometry/polyshapedlg.h"
 #include "res/veloraids.h"
+#include "screens/componenttypes.h"
 #include "screens/controlbinding.h"
 #include "screens/kapcombo.h"
 #include "screens/kapcontrols.h"
@@ -562,6 +562,8 @@ void NotifyDataChanged(CMainFrame* frame)
         ::PostMessage(dialog, WM_DATACHANGED, 0, 0);
 }
 
+namespace commands {
+
 int16_t EditTrackingIsOn()
 {
     return EditTrackingOn;
@@ -574,7 +576,7 @@ int16_t AskingForRequiredValues()
 
 int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
 {
-    return CommitEdit(owner, confirm, GetMainFrame());
+    return ::CommitEdit(owner, confirm, GetMainFrame());
 }
 
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
@@ -582,7 +584,7 @@ void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)
     int32_t command = NavTargetToCommand(static_cast<uint16_t>(screenId));
     CMainFrame* frame = GetMainFrame();
     if (command > 0 && frame)
-        ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
+        ::ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
 }
 
 void ReevaluateModuleComponent(CWnd* owner, int16_t state)
@@ -590,7 +592,7 @@ void ReevaluateModuleComponent(CWnd* owner, int16_t state)
     int32_t command = ModuleStateToCommand(state);
     CMainFrame* frame = GetMainFrame();
     if (command > 0 && frame)
-        ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
+        ::ReevaluateComponents(owner, GETACTIVEVYNREFERENCE(command), frame);
 }
 
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force)
@@ -612,6 +614,8 @@ void MarkProjectModified()
         MarkDocumentModified(frame);
 }
 
+} // namespace commands
+
 namespace {
 
 // The component dialogs that store values themselves reach the commit
@@ -624,6 +628,21 @@ namespace {
     services.promptRequiredKeywords = &commands::PromptRequiredKeywords;
     services.resetKeywordValue = &commands::ResetKeywordValue;
     services.runExpressionDialog = &commands::RunExpressionDialog;
+    return true;
+}();
+
+// The data-bound controls reach the commit through the record of the
+// screens' room.
+[[maybe_unused]] const bool ControlCommitInstalled = [] {
+    ScreenEditServices& services = TheScreenEditServices();
+    services.editTrackingIsOn = &commands::EditTrackingIsOn;
+    services.askingForRequiredValues = &commands::AskingForRequiredValues;
+    services.commitControlEdit = &commands::CommitControlEdit;
+    services.applyControlModifications = &commands::ApplyControlModifications;
+    services.ensureTitleComponent = &commands::EnsureTitleComponent;
+    services.markProjectModified = &commands::MarkProjectModified;
+    services.reevaluateScreenComponent = &commands::ReevaluateScreenComponent;
+    services.reevaluateModuleComponent = &commands::ReevaluateModuleComponent;
     return true;
 }();
 

@@ -8,7 +8,7 @@
 #include "base/inifile.h"
 #include "commands/componentcommands.h"
 #include "commands/runservices.h"
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 
 #include "geometry/bldgscrn.h"
 #include "screens/kapdlg.h"
@@ -328,6 +328,8 @@ int32_t NavTargetToCommand(uint16_t target)
     return 0;
 }
 
+namespace commands {
+
 int32_t ModuleStateToCommand(int16_t state)
 {
     if (state == 4)
@@ -337,6 +339,8 @@ int32_t ModuleStateToCommand(int16_t state)
             return CommandIndexOf(entry.command);
     return 0;
 }
+
+} // namespace commands
 
 int16_t RequiredValueDialogOf(int32_t command)
 {
@@ -475,11 +479,15 @@ BOOL EnsureModuleComponents(uint16_t& target, CWnd* owner, BOOL prompt, CMainFra
     return FALSE;
 }
 
+namespace commands {
+
 int16_t MainFrameEnsureModuleComponents(uint16_t target, CWnd* owner)
 {
     CMainFrame* frame = GetMainFrame();
     return !frame || EnsureModuleComponents(target, owner, TRUE, frame);
 }
+
+} // namespace commands
 
 BOOL ThisDialogIsTheOne(CWnd* window, int16_t id)
 {
@@ -559,18 +567,51 @@ void ShowModelAgain(BOOL resetSelections)
 
 namespace {
 
-[[maybe_unused]] const bool ShowModelAgainInstalled =
-    (TheAppServices().showModelAgain = &commands::ShowModelAgain, true);
+void ShowResultsViewer(CMainFrame* frame)
+{
+    HWND viewer = ::FindWindow(ViewerWindowClass, nullptr);
+    if (!viewer) {
+        FocusActiveView(frame);
+        return;
+    }
+    HWND popup = ::GetLastActivePopup(viewer);
+    if (::IsIconic(viewer))
+        ::ShowWindow(viewer, SW_SHOWMAXIMIZED);
+    else
+        ::BringWindowToTop(viewer);
+    if (popup && popup != viewer)
+        ::BringWindowToTop(popup);
+    ::PostMessage(viewer, WM_NAVIGATE, 0, 0);
+}
+
+// Steps CurrentModuleState back through the parents to one whose components
+// exist; that state.
+int16_t NavigateBack(CMainFrame* frame)
+{
+    for (bool first = true;; first = false) {
+        int16_t parent = ModuleStateParent(CurrentModuleState);
+        // The floor editor has no parent of its own: a second refusal there
+        // ends at the main menu, which needs nothing.
+        if (parent == CurrentModuleState && !first)
+            parent = 0;
+        CurrentModuleState = parent;
+        uint16_t target = static_cast<uint16_t>(parent);
+        if (EnsureModuleComponents(target, nullptr, FALSE, frame))
+            return CurrentModuleState;
+    }
+}
 
 } // namespace
 
-// The frame's part.
+// The frame's navigation.
 
-LRESULT CMainFrame::NavigateTo(UINT requested)
+namespace commands {
+
+LRESULT NavigateTo(CMainFrame* frame, UINT requested)
 {
     uint16_t target = static_cast<uint16_t>(requested);
     if (IsScreenCommand(target))
-        return ScreenButtonCommand(target);
+        return frame->ScreenButtonCommand(target);
     int16_t old = CurrentModuleState;
     if (target < ModuleTargetEnd) {
         int16_t state = static_cast<int16_t>(target);
@@ -589,18 +630,18 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
     }
 
     // The check asks and creates: the frame may be gone when it returns.
-    CWndProtector self(this);
+    CWndProtector self(frame);
     uint16_t checked = target;
-    if (!EnsureModuleComponents(checked, nullptr, TRUE, this)) {
+    if (!EnsureModuleComponents(checked, nullptr, TRUE, frame)) {
         if (target >= ModuleTargetEnd || self.Gone())
             return 0;
         int16_t refused = CurrentModuleState;
         CurrentModuleState = old;
         uint16_t again = target;
-        if (EnsureModuleComponents(again, nullptr, TRUE, this) || self.Gone())
+        if (EnsureModuleComponents(again, nullptr, TRUE, frame) || self.Gone())
             return 0;
         CurrentModuleState = refused;
-        return NavigateTo(static_cast<UINT>(NavigateBack()));
+        return frame->NavigateTo(static_cast<UINT>(NavigateBack(frame)));
     }
     if (self.Gone())
         return 0;
@@ -609,12 +650,12 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
         LastBuildingModule = CurrentModuleState;
 
     if (IsScreenDialog(target)) {
-        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), this))
+        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
             return 0;
         CPXDlgWin* definition = PXGETDLGWINDOW(static_cast<int16_t>(target));
         if (!definition)
             return 0;
-        CWnd* owner = NavigationOwner(this);
+        CWnd* owner = NavigationOwner(frame);
         if (!definition->m_bModal) {
             new CKAPDlg(CKAPDlg::Modeless, static_cast<int16_t>(target), definition->m_nValue1, owner);
             return 1;
@@ -623,12 +664,12 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
         return dialog.DoModal();
     }
     if (IsTabDialog(target)) {
-        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), this))
+        if (ShowExistingDialog(nullptr, static_cast<int16_t>(target), frame))
             return 0;
         CPXTabDlgSheet* sheet = PXGETTABDLGWINDOW(static_cast<int16_t>(target));
         if (!sheet)
             return 0;
-        CWnd* owner = NavigationOwner(this);
+        CWnd* owner = NavigationOwner(frame);
         if (!sheet->m_bModal) {
             new CKAPTabDlg(sheet->m_strTitle, 0, static_cast<int16_t>(target), owner);
             return 1;
@@ -642,60 +683,22 @@ LRESULT CMainFrame::NavigateTo(UINT requested)
         return 0;
 
     if (CurrentModuleState == CalculateState)
-        return RunSimulation(this, old);
+        return RunSimulation(frame, old);
     if (CurrentModuleState == ReviewState) {
-        ShowResultsViewer();
+        ShowResultsViewer(frame);
         return 0;
     }
     if (CRuntimeClass* view = ModuleStateView(CurrentModuleState)) {
-        SwitchView(view);
-        if (view == RUNTIME_CLASS(CBldgScrn) && m_bDBNavBarShown && m_wndDBNavBar.m_hWnd) {
-            m_wndDBNavBar.Invalidate();
-            m_wndDBNavBar.UpdateWindow();
+        frame->SwitchView(view);
+        if (view == RUNTIME_CLASS(CBldgScrn) && frame->m_bDBNavBarShown && frame->m_wndDBNavBar.m_hWnd) {
+            frame->m_wndDBNavBar.Invalidate();
+            frame->m_wndDBNavBar.UpdateWindow();
         }
     }
     return 1;
 }
 
-void CMainFrame::ShowResultsViewer()
-{
-    HWND viewer = ::FindWindow(ViewerWindowClass, nullptr);
-    if (!viewer) {
-        FocusActiveView(this);
-        return;
-    }
-    HWND popup = ::GetLastActivePopup(viewer);
-    if (::IsIconic(viewer))
-        ::ShowWindow(viewer, SW_SHOWMAXIMIZED);
-    else
-        ::BringWindowToTop(viewer);
-    if (popup && popup != viewer)
-        ::BringWindowToTop(popup);
-    ::PostMessage(viewer, WM_NAVIGATE, 0, 0);
-}
-
-int16_t CMainFrame::NavigateBack()
-{
-    for (bool first = true;; first = false) {
-        int16_t parent = ModuleStateParent(CurrentModuleState);
-        // The floor editor has no parent of its own: a second refusal there
-        // ends at the main menu, which needs nothing.
-        if (parent == CurrentModuleState && !first)
-            parent = 0;
-        CurrentModuleState = parent;
-        uint16_t target = static_cast<uint16_t>(parent);
-        if (EnsureModuleComponents(target, nullptr, FALSE, this))
-            return CurrentModuleState;
-    }
-}
-
-LRESULT CMainFrame::OnNavigate(WPARAM wParam, LPARAM)
-{
-    NavigateTo(static_cast<UINT>(wParam));
-    return 0;
-}
-
-void CMainFrame::OnGoTo(UINT command)
+void GoTo(CMainFrame* frame, UINT command)
 {
     int16_t state = 0;
     int16_t plant = 0;
@@ -703,19 +706,22 @@ void CMainFrame::OnGoTo(UINT command)
         return;
     if (plant)
         PlantDiagramState = plant;
-    NavigateTo(static_cast<UINT>(state));
+    frame->NavigateTo(static_cast<UINT>(state));
 }
 
-void CMainFrame::RebuildCurrentScreen()
-{
-    CView* view = GetActiveView();
-    bool screenView =
-        view && (view->IsKindOf(RUNTIME_CLASS(CPanorixFormView)) || view->IsKindOf(RUNTIME_CLASS(CVLMenu)));
-    for (HWND each = ::GetFocus(); each; each = ::GetParent(each)) {
-        if ((screenView && each == view->m_hWnd) || each == m_wndNavBar.m_hWnd ||
-            each == m_wndNavBar2.m_hWnd || each == m_wndDBNavBar.m_hWnd) {
-            NavigateTo(static_cast<UINT>(CurrentModuleState));
-            return;
-        }
-    }
-}
+} // namespace commands
+
+namespace {
+
+// The screens, the frame and the frame's Go To commands reach the navigation
+// through the records of their rooms.
+[[maybe_unused]] const bool NavigationInstalled = [] {
+    TheAppServices().showModelAgain = &commands::ShowModelAgain;
+    TheAppServices().navigateTo = &commands::NavigateTo;
+    TheAppServices().goTo = &commands::GoTo;
+    TheFrameServices().moduleStateToCommand = &commands::ModuleStateToCommand;
+    TheFrameServices().ensureModuleComponents = &commands::MainFrameEnsureModuleComponents;
+    return true;
+}();
+
+} // namespace

@@ -72,18 +72,24 @@ void ShowCurveFit(CMainFrame* frame, const FocusBinding& binding, BOOL valid)
 
 } // namespace
 
-void SetQuickMenuFlags(WORD mask)
+namespace commands {
+
+void SetQuickMenuFlags(uint16_t mask)
 {
     for (int i = 0; i < QuickMenuCommandCount; ++i)
         QuickMenuFlags[i] = static_cast<WORD>(mask & (1u << i));
 }
+
+} // namespace commands
 
 void SetAllQuickMenuFlags(WORD value)
 {
     QuickMenuFlags.fill(value);
 }
 
-void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind)
+namespace commands {
+
+void ShowQuickMenu(int x, int y, unsigned trackFlags, int16_t kind)
 {
     const char* name = kind >= 1 && kind <= 3 ? QuickMenuNames[kind] : QuickMenuNames[0];
     CMenu menu;
@@ -93,6 +99,8 @@ void ShowQuickMenu(int x, int y, UINT trackFlags, int16_t kind)
         popup->TrackPopupMenu(trackFlags, x, y, AfxGetMainWnd());
     menu.DestroyMenu();
 }
+
+} // namespace commands
 
 BOOL GetFocusBinding(CWnd* window, FocusBinding& binding)
 {
@@ -118,7 +126,9 @@ void RunScheduleEditor(CMainFrame* frame, int16_t flag, int16_t startPage)
     editor.DoModal();
 }
 
-void CMainFrame::OnQuickMenuCommand(UINT id)
+namespace commands {
+
+void QuickMenuCommand(CMainFrame* frame, UINT id)
 {
     CWnd* focus = CWnd::GetFocus();
     FocusBinding binding;
@@ -127,8 +137,8 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
     switch (id) {
     case ID_QUICK_EXPRESSION:
         if (valid)
-            RunExpressionDialog(binding.command, binding.keyword, element, binding.reference, this, focus, 1,
-                                0, this);
+            RunExpressionDialog(binding.command, binding.keyword, element, binding.reference, frame, focus, 1,
+                                0, frame);
         break;
     case ID_QUICK_COMMENT:
         AfxMessageBox("Comment");
@@ -136,27 +146,27 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
     case ID_QUICK_VIEWDEFAULT:
         if (valid) {
             CViewDefDlg dialog(binding.command, binding.keyword, binding.element, binding.reference,
-                               binding.arrayIndex, binding.displayCode, binding.label, this);
+                               binding.arrayIndex, binding.displayCode, binding.label, frame);
             dialog.DoModal();
         }
         break;
     case ID_QUICK_SETDEFAULT:
         if (valid)
-            ResetKeywordValue(binding.command, binding.keyword, element, binding.reference, focus, 1, this);
+            ResetKeywordValue(binding.command, binding.keyword, element, binding.reference, focus, 1, frame);
         break;
     case ID_QUICK_ITEMHELP:
         if (focus)
-            ShowHelpContext(this, focus, ItemHelpContext(focus, m_bDataWindowShown));
+            ShowHelpContext(frame, focus, ItemHelpContext(focus, frame->m_bDataWindowShown));
         break;
     case ID_QUICK_TOPICHELP:
         if (focus)
-            ShowHelpContext(this, focus, TopicHelpContext(focus, m_bDataWindowShown));
+            ShowHelpContext(frame, focus, TopicHelpContext(focus, frame->m_bDataWindowShown));
         break;
     case ID_QUICK_CURVEFIT:
-        ShowCurveFit(this, binding, valid);
+        ShowCurveFit(frame, binding, valid);
         break;
     case ID_QUICK_SCHEDULE:
-        RunScheduleEditor(this, 1, 31780);
+        RunScheduleEditor(frame, 1, 31780);
         break;
     case ID_QUICK_UNINSTALL:
         if (auto* button = dynamic_cast<CKAPIconBtn*>(focus))
@@ -164,14 +174,14 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
         break;
     case ID_QUICK_USERDEFAULT:
         if (valid)
-            RunExpressionDialog(binding.command, binding.keyword, element, binding.reference, this, focus, 0,
-                                binding.displayCode, this);
+            RunExpressionDialog(binding.command, binding.keyword, element, binding.reference, frame, focus, 0,
+                                binding.displayCode, frame);
         break;
     case ID_QUICK_ZOOMIN:
     case ID_QUICK_ZOOMOUT:
     case ID_QUICK_ZOOMFITALL:
     case ID_QUICK_DIAGRAM:
-        if (CView* view = GetActiveView())
+        if (CView* view = frame->GetActiveView())
             if (CWnd* diagram = view->GetDlgItem(FloorDiagramId))
                 diagram->PostMessage(WM_STOREVALUE, id, 0);
         break;
@@ -180,8 +190,24 @@ void CMainFrame::OnQuickMenuCommand(UINT id)
     }
 }
 
-void CMainFrame::OnUpdateQuickMenuCommand(CCmdUI* pCmdUI)
+BOOL QuickMenuCommandEnabled(UINT id)
 {
-    UINT index = pCmdUI->m_nID - ID_QUICK_FIRST;
-    pCmdUI->Enable(index < QuickMenuFlags.size() && QuickMenuFlags[index] != 0);
+    UINT index = id - ID_QUICK_FIRST;
+    return index < QuickMenuFlags.size() && QuickMenuFlags[index] != 0;
 }
+
+} // namespace commands
+
+namespace {
+
+// The frame and the screens reach the quick menus through the records of
+// their rooms.
+[[maybe_unused]] const bool QuickMenusInstalled = [] {
+    TheAppServices().quickMenuCommand = &commands::QuickMenuCommand;
+    TheAppServices().quickMenuCommandEnabled = &commands::QuickMenuCommandEnabled;
+    TheFrameServices().setQuickMenuFlags = &commands::SetQuickMenuFlags;
+    TheFrameServices().showQuickMenu = &commands::ShowQuickMenu;
+    return true;
+}();
+
+} // namespace

@@ -364,12 +364,16 @@ LRESULT RunPolygonDialog(CMainFrame* frame)
 
 } // namespace
 
+namespace commands {
+
 int RunWeatherFileDialog(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude,
                          CWnd* parent)
 {
     CWeatherDlg dialog(minLatitude, maxLatitude, minLongitude, maxLongitude, parent);
     return dialog.DoModal();
 }
+
+} // namespace commands
 
 int16_t LoadHolidayKeywords()
 {
@@ -402,30 +406,32 @@ bool IsScreenButtonCommand(unsigned id)
            InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand) || InRange(id, 31151, 31154);
 }
 
-LRESULT CMainFrame::ScreenButtonCommand(UINT id)
+namespace commands {
+
+LRESULT ScreenButtonCommand(CMainFrame* frame, UINT id)
 {
     if (id == TreeListCommand && ValidModel() && InRange(CurrentModuleState, 5, 34)) {
         // A second press leaves the open tree window, and its focus, alone.
-        return TreeWindowOpen ? 0 : OpenTreeWindow(this);
+        return TreeWindowOpen ? 0 : OpenTreeWindow(frame);
     }
     if (id == AttachmentsCommand && ValidModel() && InRange(CurrentModuleState, 5, 35)) {
-        OnAttachments();
+        ShowAttachments(frame);
         return 1;
     }
     if (id == CreateComponentCommand && ValidModel()) {
-        OnCreateComponent();
+        CreateComponent(frame);
         return 1;
     }
     if (id == WeatherCommand)
-        return RunWeatherDialog(this);
+        return RunWeatherDialog(frame);
     if (id == PolygonCommand)
-        return RunPolygonDialog(this);
+        return RunPolygonDialog(frame);
     if (id == HourlyReportCommand || id == ReportBlockCommand) {
-        CHourlySelDlg dialog(id == HourlyReportCommand ? 1 : 0, this);
+        CHourlySelDlg dialog(id == HourlyReportCommand ? 1 : 0, frame);
         return dialog.DoModal();
     }
     if (IsScheduleEditorPage(id)) {
-        RunScheduleEditor(this, 0, static_cast<int16_t>(id));
+        RunScheduleEditor(frame, 0, static_cast<int16_t>(id));
         return 1;
     }
     if (InRange(id, 31794, 31796)) {
@@ -433,20 +439,29 @@ LRESULT CMainFrame::ScreenButtonCommand(UINT id)
         return parent ? parent->SendMessage(WM_STOREVALUE, id, 0) : 0;
     }
     if (id == InsertVertexCommand || id == RemoveVertexCommand)
-        return InsertOrRemoveGridVertex(id, this);
+        return InsertOrRemoveGridVertex(id, frame);
     if (InRange(id, InsertHolidayBeforeCommand, InsertHolidayAfterCommand))
-        return EditHolidayList(id, this);
+        return EditHolidayList(id, frame);
     if (InRange(id, 31151, 31154)) {
-        CView* view = GetActiveView();
+        CView* view = frame->GetActiveView();
         return view ? view->PostMessage(WM_STOREVALUE, id, 0) : 0;
     }
     if (int32_t command = CreationCommand(id))
-        return CreateComponents(command, NavigationOwner(this), 1, 0, 0, this);
-    FocusActiveView(this);
+        return CreateComponents(command, NavigationOwner(frame), 1, 0, 0, frame);
+    FocusActiveView(frame);
     return 0;
 }
 
-void CMainFrame::OnScreenButton(UINT id)
-{
-    ScreenButtonCommand(id);
-}
+} // namespace commands
+
+namespace {
+
+// The frame's screen buttons and the locate-site map reach the screen
+// commands through the records of their rooms.
+[[maybe_unused]] const bool ScreenCommandsInstalled = [] {
+    TheAppServices().screenButtonCommand = &commands::ScreenButtonCommand;
+    TheFrameServices().runWeatherFileDialog = &commands::RunWeatherFileDialog;
+    return true;
+}();
+
+} // namespace

@@ -35,11 +35,26 @@ std::vector<int32_t> GatheringReferences;
 
 } // namespace
 
+namespace dialogs {
+
 int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference)
 {
     return reference > 0 && std::find(GatheringReferences.begin(), GatheringReferences.end(), reference) !=
                                 GatheringReferences.end();
 }
+
+} // namespace dialogs
+
+namespace {
+
+// The screens ask whether a component is being asked for through the record
+// of their room.
+[[maybe_unused]] const bool GatheringInstalled =
+    (TheScreenEditServices().isRefInCurrentlyGatheringReqKeyValueList =
+         &dialogs::IsRefInCurrentlyGatheringReqKeyValueList,
+     true);
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CConfirmModsDlg, CKAPDlg)
 ON_WM_PAINT()

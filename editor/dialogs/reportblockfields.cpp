@@ -2,7 +2,7 @@
 
 #include "base/drawing.h"
 #include "base/waitcursor.h"
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 #include "screens/kapcombo.h"
 #include "screens/kaplistbox.h"
 #include "screens/screenservices.h"

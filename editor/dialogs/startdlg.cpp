@@ -22,11 +22,23 @@ constexpr const char* NoticeLines[] = {
 
 } // namespace
 
+namespace dialogs {
+
 int RunStartDialog()
 {
     CStartDlg dialog(nullptr);
     return static_cast<int>(dialog.DoModal());
 }
+
+} // namespace dialogs
+
+namespace {
+
+// The main menu's start-up reaches the notice through the record of its room.
+[[maybe_unused]] const bool StartDialogInstalled =
+    (TheScreenEditServices().runStartDialog = &dialogs::RunStartDialog, true);
+
+} // namespace
 
 BEGIN_MESSAGE_MAP(CStartDlg, CKAPDlg)
 ON_WM_PAINT()

@@ -3,6 +3,7 @@
 #include "base/drawing.h"
 #include "geometry/geometryservices.h"
 #include "plan/floorplanindex.h"
+#include "screens/componenttypes.h"
 #include "screens/valuetext.h"
 
 #include "tessaro/tessaro.h"

@@ -17,8 +17,3 @@ struct PlanOpening;
 
 // The plant diagram the building view shows (17 to 32), initially 17.
 extern int16_t& PlantDiagramState;
-
-// A free default name for a new component of the command (type -1: the
-// command's type), counting up from `start`; the number used. Defined with
-// the component-type catalogue.
-int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);

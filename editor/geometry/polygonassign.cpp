@@ -1,6 +1,6 @@
 // What happens around the assignment of a new POLYGON to a FLOOR, SPACE or
-// wall: the polygon diagram's settings kept and set for the assignment, and
-// the space's placement reset.
+// wall: the space's placement reset, and the space's polygon moved to its
+// origin.
 #include "base/drawing.h"
 #include "base/editorstate.h"
 #include "base/inifile.h"
@@ -14,40 +14,7 @@
 
 #include "tessaro/tessaro.h"
 
-namespace {
-
-constexpr int16_t BackgroundKindSetting = 2025;
-constexpr int16_t ShowChildrenSetting = 2026;
-constexpr int16_t FirstOriginSetting = 2027; // x, y, azimuth
-
-} // namespace
-
-void SavePolygonDiagramSettings()
-{
-    GeometryState& g = TheGeometryState;
-    int16_t* kind = GeometryShortSetting(BackgroundKindSetting);
-    int16_t* children = GeometryShortSetting(ShowChildrenSetting);
-    g.SavedDiagramShorts[0] = *kind;
-    g.SavedDiagramShorts[1] = *children;
-    // The floor behind the outline, and the floor's spaces shown, but for
-    // a wall (no background) and a floor (no children).
-    *kind = PolygonAssignMode == 3 ? 0 : 1;
-    *children = PolygonAssignMode == 1 ? 0 : 1;
-    for (int16_t i = 0; i < 3; ++i) {
-        float* origin = GeometryFloatSetting(static_cast<int16_t>(FirstOriginSetting + i));
-        g.SavedDiagramOrigin[i] = *origin;
-        *origin = 0.0f;
-    }
-}
-
-void RestorePolygonDiagramSettings()
-{
-    const GeometryState& g = TheGeometryState;
-    *GeometryShortSetting(BackgroundKindSetting) = g.SavedDiagramShorts[0];
-    *GeometryShortSetting(ShowChildrenSetting) = g.SavedDiagramShorts[1];
-    for (int16_t i = 0; i < 3; ++i)
-        *GeometryFloatSetting(static_cast<int16_t>(FirstOriginSetting + i)) = g.SavedDiagramOrigin[i];
-}
+namespace geometry {
 
 void ResetSpacePlacement(CWnd*, CWnd* control, int32_t space)
 {
@@ -62,6 +29,8 @@ void ResetSpacePlacement(CWnd*, CWnd* control, int32_t space)
     for (int i = 0; i < 4; ++i)
         ResetControlKeyword(command, t[keywords[i]], 0, reference, control, i == 3 ? 1 : 0);
 }
+
+} // namespace geometry
 
 namespace {
 
@@ -178,6 +147,8 @@ bool MoveSpaceOutline(const CPolyRecord& floor, CPolyRecord& space, int32_t spac
 
 } // namespace
 
+namespace geometry {
+
 int16_t ShiftAndRotatePoly(CWnd* frame, CWnd* control, int32_t floorReference, int32_t spaceReference)
 {
     const auto& t = FloorPlanIndexTable;
@@ -231,3 +202,17 @@ int16_t ShiftAndRotatePoly(CWnd* frame, CWnd* control, int32_t floorReference, i
     TheCoreState.EditTrackingOn = tracking;
     return result;
 }
+
+} // namespace geometry
+
+namespace {
+
+// The combo box that assigns a POLYGON reaches these steps through the
+// record of the room that declares them.
+[[maybe_unused]] const bool PolygonAssignmentInstalled = [] {
+    ThePolygonAssignServices().resetSpacePlacement = &geometry::ResetSpacePlacement;
+    ThePolygonAssignServices().shiftAndRotatePoly = &geometry::ShiftAndRotatePoly;
+    return true;
+}();
+
+} // namespace

@@ -47,3 +47,57 @@ int16_t* GeometryShortSetting(int16_t id)
         return nullptr;
     }
 }
+
+namespace {
+
+// The polygon diagram settings an assignment sets for itself.
+constexpr int16_t BackgroundKindSetting = 2025;
+constexpr int16_t ShowChildrenSetting = 2026;
+constexpr int16_t FirstOriginSetting = 2027; // x, y, azimuth
+
+} // namespace
+
+void SavePolygonDiagramSettings()
+{
+    GeometryState& g = TheGeometryState;
+    int16_t* kind = GeometryShortSetting(BackgroundKindSetting);
+    int16_t* children = GeometryShortSetting(ShowChildrenSetting);
+    g.SavedDiagramShorts[0] = *kind;
+    g.SavedDiagramShorts[1] = *children;
+    // The floor behind the outline, and the floor's spaces shown, but for
+    // a wall (no background) and a floor (no children).
+    *kind = PolygonAssignMode == 3 ? 0 : 1;
+    *children = PolygonAssignMode == 1 ? 0 : 1;
+    for (int16_t i = 0; i < 3; ++i) {
+        float* origin = GeometryFloatSetting(static_cast<int16_t>(FirstOriginSetting + i));
+        g.SavedDiagramOrigin[i] = *origin;
+        *origin = 0.0f;
+    }
+}
+
+void RestorePolygonDiagramSettings()
+{
+    const GeometryState& g = TheGeometryState;
+    *GeometryShortSetting(BackgroundKindSetting) = g.SavedDiagramShorts[0];
+    *GeometryShortSetting(ShowChildrenSetting) = g.SavedDiagramShorts[1];
+    for (int16_t i = 0; i < 3; ++i)
+        *GeometryFloatSetting(static_cast<int16_t>(FirstOriginSetting + i)) = g.SavedDiagramOrigin[i];
+}
+
+PolygonAssignServices& ThePolygonAssignServices()
+{
+    static PolygonAssignServices services;
+    return services;
+}
+
+void ResetSpacePlacement(CWnd* frame, CWnd* control, int32_t space)
+{
+    if (auto reset = ThePolygonAssignServices().resetSpacePlacement)
+        reset(frame, control, space);
+}
+
+int16_t ShiftAndRotatePoly(CWnd* frame, CWnd* control, int32_t floor, int32_t space)
+{
+    auto shift = ThePolygonAssignServices().shiftAndRotatePoly;
+    return shift ? shift(frame, control, floor, space) : 0;
+}

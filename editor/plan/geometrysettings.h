@@ -23,14 +23,21 @@ extern int16_t& PolygonAssignMode;
 extern int16_t& PopupListOpen;
 extern int16_t& ElementListOpenFlag;
 
-// The polygon assignment's steps, defined with the geometry views:
-// keeps the polygon diagram's settings 2025-2029 and sets them for the
-// assignment of PolygonAssignMode; puts the kept ones back.
+// The polygon assignment's steps: keeps the polygon diagram's settings
+// 2025-2029 and sets them for the assignment of PolygonAssignMode; puts the
+// kept ones back.
 void SavePolygonDiagramSettings();
 void RestorePolygonDiagramSettings();
-// LOCATION, X, Y and AZIMUTH of the SPACE (-1: the active one) back to their
-// defaults; the last reset refreshes the windows for the control.
+// Done by the geometry views through the record below, which they fill when
+// the program starts (before, the calls do nothing, 0): LOCATION, X, Y and
+// AZIMUTH of the SPACE (-1: the active one) back to their defaults, the last
+// reset refreshing the windows for the control; and after a POLYGON was
+// assigned to a SPACE, the polygon's origin moved to 0,0 keeping the space
+// in place, when the user agrees (1 when done).
 void ResetSpacePlacement(CWnd* frame, CWnd* control, int32_t space);
-// After a POLYGON was assigned to a SPACE: moves the polygon's origin to 0,0
-// keeping the space in place, when the user agrees; 1 when done.
 int16_t ShiftAndRotatePoly(CWnd* frame, CWnd* control, int32_t floor, int32_t space);
+struct PolygonAssignServices {
+    void (*resetSpacePlacement)(CWnd* frame, CWnd* control, int32_t space) = nullptr;
+    int16_t (*shiftAndRotatePoly)(CWnd* frame, CWnd* control, int32_t floor, int32_t space) = nullptr;
+};
+PolygonAssignServices& ThePolygonAssignServices();

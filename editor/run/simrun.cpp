@@ -11,6 +11,7 @@
 #include "commands/navigation.h"
 #include "run/nonhourlykey.h"
 #include "run/runcalcdlg.h"
+#include "screens/componenttypes.h"
 #include "screens/kapcontrols.h"
 #include "screens/screenservices.h"
 

@@ -1,8 +1,9 @@
 // What the combo box, the list box and the buttons ask of the rooms above
-// the screens when a choice runs a command or reads the open project;
-// defined with the commands. The calls that can close a dialog or rebuild a
-// screen may destroy the control that made them: callers check that their
-// window still exists afterwards.
+// the screens when a choice runs a command or reads the open project; done
+// by the commands through the record at the end, which they fill when the
+// program starts (before, the calls do nothing, 0). The calls that can close
+// a dialog or rebuild a screen may destroy the control that made them:
+// callers check that their window still exists afterwards.
 #pragma once
 
 #include "classlib.h"
@@ -51,3 +52,24 @@ void ShowQuickMenuAtRect(const CRect& place, WORD mask, int16_t kind);
 // active one), refreshing the windows for the control when `refresh` is set.
 void ResetControlKeyword(int32_t command, int32_t keyword, int16_t element, int32_t reference, CWnd* control,
                          int16_t refresh);
+
+struct ControlServices {
+    int16_t (*createComponentsFor)(int32_t command, CWnd* owner, int16_t navigate, int16_t option) = nullptr;
+    int16_t (*createComponentFromLibraryFor)(int32_t command, CWnd* owner, int16_t navigate,
+                                             int32_t parent) = nullptr;
+    void (*saveComponentToLibraryFor)(int32_t command) = nullptr;
+    void (*checkActiveComponent)(int32_t command) = nullptr;
+    int16_t (*confirmComponentTypeChange)(int32_t command, int32_t typeValue, CWnd* owner,
+                                          int32_t reference) = nullptr;
+    int (*runRenameLinkDialog)(int16_t mode, int32_t command, CWnd* parent) = nullptr;
+    int (*runDeleteDialog)(int32_t command, CWnd* parent) = nullptr;
+    void (*rebuildCurrentModule)() = nullptr;
+    void (*resetDBNavBarSelections)() = nullptr;
+    int16_t (*projectUserLibraryExists)() = nullptr;
+    void (*setProjectUserLibrary)(const char* name) = nullptr;
+    int16_t (*setCurrentProjectSetting)(const void* value, int16_t id) = nullptr;
+    CString (*currentProjectSettingText)(int16_t id) = nullptr;
+    void (*resetControlKeyword)(int32_t command, int32_t keyword, int16_t element, int32_t reference,
+                                CWnd* control, int16_t refresh) = nullptr;
+};
+ControlServices& TheControlServices();

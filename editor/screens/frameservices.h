@@ -1,8 +1,11 @@
-// What the screens ask of the main frame and the open project; defined with
-// the frame.
+// What the screens ask of the main frame and the open project. Each call
+// goes through the record at the end, which the frame and the commands fill
+// when the program starts; before, a call answers as it does without a main
+// frame.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class CDocument;
 class CWnd;
@@ -31,15 +34,15 @@ void MainFrameShowControlStatus(const char* prompt, int32_t valueStatus, int32_t
 
 // The quick menu of the data-bound controls and diagrams: bit i of the mask
 // enables command 220 + i; the menu "QuickMenu" (kind 0) or "QuickMenu1" to
-// "QuickMenu3" is tracked at a screen point for the main window. Defined
-// with the quick commands.
+// "QuickMenu3" is tracked at a screen point for the main window. Done by
+// the quick commands.
 void SetQuickMenuFlags(uint16_t mask);
 void ShowQuickMenu(int x, int y, unsigned trackFlags, int16_t kind);
 
 // The module the main frame shows; 4 is the building's 3-D view.
 extern int16_t& CurrentModuleState;
 // The command of the main component of a module state (state 4: the shade
-// command of setting 451); defined with the navigation.
+// command of setting 451); done by the navigation.
 int32_t ModuleStateToCommand(int16_t state);
 // 1 while the component tree window of Tree List exists; the window clears
 // it when it goes.
@@ -70,3 +73,32 @@ void* ProjectSettingOf(CDocument* document, int16_t id);
 // converted to the setting's own type: 1 when stored, 0 when unchanged,
 // refused or no such setting.
 int16_t StoreCurrentProjectSetting(const char* text, int16_t id);
+
+// The frame's part (the project's settings and site included), filled by
+// the frame; the navigation's and the quick menu's part, filled by the
+// commands; and what the locate-site map asks (sitemap.h), filled by both.
+struct FrameServices {
+    int16_t (*navBarFlags)() = nullptr;
+    int (*barsHeight)(int16_t flags) = nullptr;
+    int16_t (*dataWindowShown)() = nullptr;
+    long (*navigateTo)(unsigned target) = nullptr;
+    long (*screenButtonCommand)(unsigned id) = nullptr;
+    void (*showControlStatus)(const char* prompt, int32_t valueStatus, int32_t command,
+                              int32_t keyword) = nullptr;
+    void (*recalculateGeometry)() = nullptr;
+    void (*resetAfterComponentDeletion)() = nullptr;
+    bool (*projectSiteLocation)(CDocument* document, float& latitude, float& longitude) = nullptr;
+    int32_t (*projectLongSetting)(CDocument* document, int16_t id) = nullptr;
+    int16_t (*setProjectSetting)(CDocument* document, const void* value, int16_t id) = nullptr;
+    void* (*projectSettingOf)(CDocument* document, int16_t id) = nullptr;
+    int16_t (*storeCurrentProjectSetting)(const char* text, int16_t id) = nullptr;
+    std::string (*projectWeatherFileName)(CDocument* document) = nullptr;
+
+    int16_t (*ensureModuleComponents)(uint16_t target, CWnd* owner) = nullptr;
+    int32_t (*moduleStateToCommand)(int16_t state) = nullptr;
+    void (*setQuickMenuFlags)(uint16_t mask) = nullptr;
+    void (*showQuickMenu)(int x, int y, unsigned trackFlags, int16_t kind) = nullptr;
+    int (*runWeatherFileDialog)(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude,
+                                CWnd* parent) = nullptr;
+};
+FrameServices& TheFrameServices();

@@ -4,6 +4,7 @@
 
 #include "base/drawing.h"
 #include "base/utilities.h"
+#include "screens/componenttypes.h"
 #include "screens/recreationblock.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"

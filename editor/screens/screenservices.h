@@ -1,7 +1,9 @@
 // What the rooms above the screens call of the data screens and their
-// controls, and what the screens call of the rooms above them. The
-// classes are declared here by name; each is defined, with its base, where
-// it is first called, and completed with the screens.
+// controls, and what the screens call of the rooms above them: those calls
+// go through the record at the end, which the edit commit and the dialogs
+// fill when the program starts (before, they do nothing, 0). The classes
+// are declared here by name; each is defined, with its base, where it is
+// first called, and completed with the screens.
 #pragma once
 
 #include "base/messages.h"
@@ -38,7 +40,7 @@ int16_t FormatVynErrors(CString& text);
 // marker, less those being asked for already.
 void CollectRequiredValueRefs(CLongArray& references);
 // 1 when the list of components being asked for is not empty, the reference
-// is positive and in it; defined with the dialogs that ask.
+// is positive and in it; done by the dialogs that ask.
 int16_t IsRefInCurrentlyGatheringReqKeyValueList(int32_t reference);
 int16_t UsePredefinedSymbol(int32_t symbolIndex);
 int16_t EvaluateSiteParameters();
@@ -50,7 +52,7 @@ void ResetLookupCaches(int16_t flag);
 void ResetGeometryPool();
 
 // The start-up notice (31740), run modally without a parent: its result.
-// Defined with the dialog.
+// Done by the dialog.
 int RunStartDialog();
 
 // AZIMUTH of the active BUILD-PARAMETERS, rounded; 0 when unread.
@@ -72,7 +74,7 @@ int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelatio
 BOOL IsKeywordModified(int32_t command, int32_t keyword);
 
 // What a data-bound control asks of the edit commit when it stores a value;
-// defined with the commit, under the main frame.
+// done by the commit, under the main frame.
 // 1 when edits are tracked and applied at once.
 int16_t EditTrackingIsOn();
 // 1 while required values are being asked for.
@@ -98,10 +100,6 @@ void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
 // The same for the main component of a module state.
 void ReevaluateModuleComponent(CWnd* owner, int16_t state);
 
-// The component type of a command in the type catalogue, -1 for none;
-// defined with the catalogue.
-int16_t CommandComponentType(int32_t command);
-
 // 1 once a module view has painted its diagram or map: the locate-site
 // screen then ignores WM_REBUILDSCREEN. Cleared by whatever changes what
 // the view must show (navigation, the bars and options, a load, an edit, a
@@ -111,3 +109,20 @@ extern int16_t& ViewDrawnFlag;
 // 1 once a diagram window was painted, and whenever a screen's diagram
 // controls go; the plant drawing reads it.
 extern int16_t& DiagramDrawnFlag;
+
+// What the screens call of the edit commit (filled by the commands) and of
+// the dialogs (filled by them).
+struct ScreenEditServices {
+    int16_t (*editTrackingIsOn)() = nullptr;
+    int16_t (*askingForRequiredValues)() = nullptr;
+    int16_t (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
+    void (*applyControlModifications)(CWnd* control, CWnd* parent, int16_t force) = nullptr;
+    int16_t (*ensureTitleComponent)(int32_t command, CWnd* owner) = nullptr;
+    void (*markProjectModified)() = nullptr;
+    void (*reevaluateScreenComponent)(CWnd* owner, int16_t screenId) = nullptr;
+    void (*reevaluateModuleComponent)(CWnd* owner, int16_t state) = nullptr;
+
+    int16_t (*isRefInCurrentlyGatheringReqKeyValueList)(int32_t reference) = nullptr;
+    int (*runStartDialog)() = nullptr;
+};
+ScreenEditServices& TheScreenEditServices();

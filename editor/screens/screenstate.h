@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classlib.h"
+#include "screens/componenttypes.h"
 
 #include <cstdint>
 
@@ -15,6 +16,11 @@ struct ScreensState {
     WNDPROC KapComboBoxSystemProc = nullptr;
     WNDPROC KapButtonSystemProc = nullptr;
     WNDPROC KapBitmapButtonSystemProc = nullptr;
+    // componenttypes.h
+    int16_t ComponentTypeCommandIndex[ComponentTypeCount] = {};
+    int16_t SectionCommandIndex[SectionCommandCount] = {};
+    int16_t TitleCommandIndex = 0;
+    int16_t ComponentTypeTableLoaded = 0;
 };
 
 extern ScreensState TheScreensState;

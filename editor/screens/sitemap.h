@@ -74,10 +74,11 @@ class CDocument;
 class CWnd;
 
 // Runs the weather-file dialog for the sites within the bounds, with
-// `parent` as its parent; the dialog's result. Defined with the screen
-// commands.
+// `parent` as its parent; the dialog's result (0 before the screen commands
+// are installed). Done by the screen commands through the frame's services
+// (frameservices.h).
 int RunWeatherFileDialog(float minLatitude, float maxLatitude, float minLongitude, float maxLongitude,
                          CWnd* parent);
 // The weather file name the project document holds (without extension),
-// empty for a document that is not the project's; defined with the frame.
+// empty for a document that is not the project's; done by the frame.
 std::string ProjectWeatherFileName(CDocument* document);

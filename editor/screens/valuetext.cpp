@@ -2,6 +2,7 @@
 // labels of the reserved values, the values bound by screen definitions,
 // the range check of a typed number, and the labels of components.
 #include "screens/valuetext.h"
+#include "screens/componenttypes.h"
 #include "screens/controlservices.h"
 #include "screens/frameservices.h"
 #include "screens/screenservices.h"

@@ -7,9 +7,9 @@
 #include "commands/componentcommands.h"
 #include "commands/navigation.h"
 #include "creationanswers.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
+#include "screens/componenttypes.h"
 #include "screens/kapspread.h"
 #include "vynnames.h"
 

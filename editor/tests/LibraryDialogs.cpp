@@ -9,8 +9,8 @@
 #include "vynnames.h"
 
 #include "commands/componentcommands.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/librarydlgs.h"
+#include "screens/componenttypes.h"
 
 #include "harness/scratch.h"
 #include "panorix/panorix.h"

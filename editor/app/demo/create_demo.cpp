@@ -17,10 +17,10 @@
 #include "base/messages.h"
 #include "commands/componentcommands.h"
 #include "demodrive.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
 #include "sampledemo.h"
+#include "screens/componenttypes.h"
 #include "screens/kapbuttons.h"
 #include "screens/kapcombo.h"
 

@@ -1,8 +1,8 @@
 // The lists of the creation dialogs on the sample project: the parent box a
 // WINDOW is given, the names of a creation's entries, and the component
 // types the chooser offers in each mode and selects for the module shown.
-#include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
+#include "screens/componenttypes.h"
 #include "screens/controlbinding.h"
 #include "screens/kapcombo.h"
 #include "screens/screenservices.h"

@@ -11,9 +11,9 @@
 #include "tests/creationanswers.h"
 
 #include "commands/navigation.h"
-#include "dialogs/componenttypes.h"
 #include "dialogs/createdlgs.h"
 #include "res/veloraids.h"
+#include "screens/componenttypes.h"
 #include "screens/kapdlg.h"
 #include "screens/kaptabdlg.h"
 

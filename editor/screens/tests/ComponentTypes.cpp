@@ -1,7 +1,7 @@
 // The component-type catalogue resolved against the shipped vocabulary:
 // every row names the command it should, the maps between command and type,
 // the parents, and a failed load retried on the next lookup.
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 
 #include "harness/drives.h"
 #include "keyvant/keyvant.h"

@@ -5,7 +5,6 @@
 // maps between command index and type.
 #pragma once
 
-#include "app/appservices.h"
 #include "classlib.h"
 #include "screens/recreationblock.h"
 #include "tessaro/tessaro.h"
@@ -30,6 +29,10 @@ extern int16_t& TitleCommandIndex;
 // 1 once every name has resolved; a failed load leaves it 0 and the next
 // lookup loads again.
 extern int16_t& ComponentTypeTableLoaded;
+
+// Resolves every name of the catalogue through the keyword definitions; the
+// new value of ComponentTypeTableLoaded (1 loaded, 0 not).
+int16_t LoadComponentTypeTable();
 
 // The first type whose command index is the command (HEAT-EXCHANGER gives
 // 30, never 38); -1 when none is, or when the catalogue cannot be loaded.

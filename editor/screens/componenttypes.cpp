@@ -1,7 +1,7 @@
-#include "dialogs/componenttypes.h"
+#include "screens/componenttypes.h"
 
-#include "dialogs/dialogstate.h"
 #include "screens/kapcombo.h"
+#include "screens/screenstate.h"
 
 #include "keyvant/keyvant.h"
 #include "panorix/panorix.h"
@@ -51,10 +51,10 @@ const char* const SectionCommandNames[SectionCommandCount] = {
 // clang-format on
 
 constinit int16_t (&ComponentTypeCommandIndex)[ComponentTypeCount] =
-    TheDialogsState.ComponentTypeCommandIndex;
-constinit int16_t (&SectionCommandIndex)[SectionCommandCount] = TheDialogsState.SectionCommandIndex;
-constinit int16_t& TitleCommandIndex = TheDialogsState.TitleCommandIndex;
-constinit int16_t& ComponentTypeTableLoaded = TheDialogsState.ComponentTypeTableLoaded;
+    TheScreensState.ComponentTypeCommandIndex;
+constinit int16_t (&SectionCommandIndex)[SectionCommandCount] = TheScreensState.SectionCommandIndex;
+constinit int16_t& TitleCommandIndex = TheScreensState.TitleCommandIndex;
+constinit int16_t& ComponentTypeTableLoaded = TheScreensState.ComponentTypeTableLoaded;
 
 namespace {
 
