@@ -26,10 +26,12 @@ DeviceContext* DrawableDC(HDC hdc)
 std::span<const Point> ToSurfaceKept(DeviceContext& dc, const POINT* points, int count)
 {
     static thread_local std::vector<Point> kept;
-    kept.clear();
+    std::vector<Point>& out = kept;
+    out.resize(static_cast<std::size_t>(std::max(count, 0)));
+    Point* at = out.data();
     for (int i = 0; i < count; ++i)
-        kept.push_back(dc.ToSurface(points[i].x, points[i].y));
-    return kept;
+        at[i] = dc.ToSurface(points[i].x, points[i].y);
+    return out;
 }
 
 Rect BoxToSurface(DeviceContext& dc, int left, int top, int right, int bottom)
