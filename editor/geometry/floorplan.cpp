@@ -29,8 +29,8 @@ int16_t TruncatePixel(double value)
 
 int32_t ClampToInt32(int64_t value)
 {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 LONG Entry(int index)
@@ -42,8 +42,7 @@ LONG Entry(int index)
 // application.
 class PlanWaitCursor {
 public:
-    PlanWaitCursor()
-        : m_app(AfxGetApp())
+    PlanWaitCursor() : m_app(AfxGetApp())
     {
         if (m_app)
             m_app->BeginWaitCursor();
@@ -236,9 +235,10 @@ double CPlanDrawing::EndY(const PlanPoint& point) const
 POINT CPlanDrawing::ToPixel(const PlanPoint& point, double rounding) const
 {
     const double s = m_fPlanScale;
-    return POINT{
-        TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) + m_planArea.left),
-        TruncatePixel(m_planArea.bottom - std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
+    return POINT{TruncatePixel(std::trunc(s * (point.x - double(m_planWindow[PlanMinX])) + rounding) +
+                               m_planArea.left),
+                 TruncatePixel(m_planArea.bottom -
+                               std::trunc(s * (point.y - double(m_planWindow[PlanMinY])) + rounding))};
 }
 
 POINT CPlanDrawing::PlanToPixel(const PlanPoint& point) const
@@ -265,6 +265,45 @@ void CPlanDrawing::ClearPlanRegions()
     m_pOpeningRgns = m_pWallRgns = m_pSpaceRgns = m_pFloorRgns = nullptr;
     m_nOpeningRgns = m_nWallRgns = m_nSpaceRgns = m_nFloorRgns = 0;
     m_nOpeningRoom = m_nWallRoom = m_nSpaceRoom = m_nFloorRoom = 0;
+    m_regionSource.reset();
+}
+
+bool CPlanDrawing::AllocatePlanRegions()
+{
+    FreePlanRegions();
+    const PlanFloor* floor = CurrentPlanFloor;
+    const int16_t floorRoom = floor && floor->pointCount > 0 ? 1 : 0;
+    m_pFloorRgns = AllocateRegions(floorRoom);
+    m_pSpaceRgns = AllocateRegions(PlanSpaceTotal);
+    m_pWallRgns = AllocateRegions(PlanWallTotal);
+    m_pOpeningRgns = AllocateRegions(PlanOpeningTotal);
+    if ((floorRoom && !m_pFloorRgns) || (PlanSpaceTotal > 0 && !m_pSpaceRgns) ||
+        (PlanWallTotal > 0 && !m_pWallRgns) || (PlanOpeningTotal > 0 && !m_pOpeningRgns)) {
+        FreePlanRegions();
+        AfxMessageBox("Failed to allocate floor regions in CBldgScrn::DrawFloorPlan().", MB_OK);
+        return false;
+    }
+    m_nFloorRoom = floorRoom;
+    m_nSpaceRoom = PlanSpaceTotal;
+    m_nWallRoom = PlanWallTotal;
+    m_nOpeningRoom = PlanOpeningTotal;
+    return true;
+}
+
+CPlanDrawing::RegionSource CPlanDrawing::RegionSourceNow(bool walls) const
+{
+    RegionSource source;
+    source.tree = PlanTreeNumber();
+    std::copy(std::begin(m_planWindow), std::end(m_planWindow), source.window);
+    source.scale = m_fPlanScale;
+    source.area[0] = m_planArea.left;
+    source.area[1] = m_planArea.top;
+    source.area[2] = m_planArea.right;
+    source.area[3] = m_planArea.bottom;
+    source.factorX = m_dFactorX;
+    source.factorY = m_dFactorY;
+    source.walls = walls;
+    return source;
 }
 
 CKAPRgn* CPlanDrawing::NextRegion(CKAPRgn* array, int16_t count, int16_t room)
@@ -307,32 +346,33 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
         return;
     RefreshPlanDisplayColors();
     PlanWaitCursor wait;
-    FreePlanRegions();
 
     const int16_t state = CurrentModuleState;
     LONG floorReference = GETACTIVEVYNREFERENCE(ModuleStateToCommand(state));
     while (floorReference > 0 && GETVYNCOMMANDFROMREFERENCE(floorReference) != Entry(FloorPlanFloor))
         floorReference = GETVYNPARENTREFIDX(floorReference);
-    if (!CurrentPlanFloor || (floorReference > 0 && floorReference != CurrentPlanFloor->reference))
+    if (!CurrentPlanFloor || (floorReference > 0 && floorReference != CurrentPlanFloor->reference)) {
+        FreePlanRegions();
         LoadVYNPlanData(floorReference);
+    }
     FitPlanToView();
 
     const PlanFloor* floor = CurrentPlanFloor;
-    const int16_t floorRoom = floor && floor->pointCount > 0 ? 1 : 0;
-    m_pFloorRgns = AllocateRegions(floorRoom);
-    m_pSpaceRgns = AllocateRegions(PlanSpaceTotal);
-    m_pWallRgns = AllocateRegions(PlanWallTotal);
-    m_pOpeningRgns = AllocateRegions(PlanOpeningTotal);
-    if ((floorRoom && !m_pFloorRgns) || (PlanSpaceTotal > 0 && !m_pSpaceRgns) ||
-        (PlanWallTotal > 0 && !m_pWallRgns) || (PlanOpeningTotal > 0 && !m_pOpeningRgns)) {
-        FreePlanRegions();
-        AfxMessageBox("Failed to allocate floor regions in CBldgScrn::DrawFloorPlan().", MB_OK);
-        return;
+    const int16_t activeOnly = PlanSetting(501), withChildren = PlanSetting(505);
+    const bool threeD = PlanSetting(511) == 1 && state >= 5 && state <= 12;
+    // A whole plan's regions do not depend on the active element: those of
+    // the last paint serve while nothing they were made from changed.
+    const bool wholePlan = floor && !threeD && PlanDocument() &&
+                           (state == 13 || activeOnly == 0 || (state == 6 && withChildren == 1));
+    std::optional<RegionSource> source;
+    if (wholePlan)
+        source = RegionSourceNow(state != 13);
+    const bool makeRegions = !source || source != m_regionSource;
+    if (makeRegions) {
+        if (!AllocatePlanRegions())
+            return;
+        m_regionSource = source;
     }
-    m_nFloorRoom = floorRoom;
-    m_nSpaceRoom = PlanSpaceTotal;
-    m_nWallRoom = PlanWallTotal;
-    m_nOpeningRoom = PlanOpeningTotal;
 
     // Colours read from VELORA.INI since the last paint may leave many pens
     // unused; none is selected between paints.
@@ -351,8 +391,7 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
         return;
     }
 
-    const int16_t activeOnly = PlanSetting(501), withChildren = PlanSetting(505);
-    if (PlanSetting(511) == 1 && state >= 5 && state <= 12) {
+    if (threeD) {
         int16_t category = 0, space = -1, wall = -1, opening = -1;
         switch (state) {
         case 5:
@@ -394,15 +433,15 @@ void CPlanDrawing::DrawFloorPlan(CDC* dc, const RECT& /*rect*/)
     dc->SetPolyFillMode(WINDING);
     if (!PlanDocument())
         return;
-    if (state == 13 || activeOnly == 0 || (state == 6 && withChildren == 1)) {
-        DrawFloor(dc, TRUE);
+    if (wholePlan) {
+        DrawFloor(dc, makeRegions);
         for (int16_t s = 0; s < floor->spaceCount; ++s)
-            DrawSpace(s, TRUE, dc);
+            DrawSpace(s, makeRegions, dc);
         if (state != 6)
             DrawSpace(-1, FALSE, dc);
         for (int16_t s = 0; s < floor->spaceCount; ++s)
             for (int16_t w = 0; w < floor->spaces[s].wallCount; ++w)
-                DrawWall(w, s, TRUE, state != 13, dc);
+                DrawWall(w, s, TRUE, makeRegions && state != 13, dc);
         if (state == 7 || state == 10 || state == 12)
             DrawWall(-1, -1, TRUE, FALSE, dc);
         else if (state == 8 || state == 11)
@@ -505,8 +544,9 @@ void CPlanDrawing::DrawFloor(CDC* dc, BOOL makeRegion)
     if (!floor || floor->pointCount <= 0 || !floor->points)
         return;
     CKAPRgn* region = makeRegion ? NextRegion(m_pFloorRgns, m_nFloorRgns, m_nFloorRoom) : nullptr;
-    if (DrawOutline(dc, floor->points, floor->pointCount, BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE,
-                    "CBldgScrn::DrawFloor", region)) {
+    if (DrawOutline(dc, floor->points, floor->pointCount,
+                    BlackDiagramBackground ? IDB_FLOOR_BLACK : IDB_FLOOR_WHITE, "CBldgScrn::DrawFloor",
+                    region)) {
         region->SetElement(floor->command, floor->reference);
         region->SetCodes(PlanCodeFloor, PlanClassFloor);
         region->SetPositions(0, -1, -1);
@@ -565,7 +605,8 @@ void CPlanDrawing::DrawWall(int16_t wall, int16_t space, BOOL drawOpenings, BOOL
         FindActiveWall(command, space, wall);
     }
     const PlanFloor* floor = CurrentPlanFloor;
-    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount || wall >= floor->spaces[space].wallCount)
+    if (space < 0 || wall < 0 || !floor || space >= floor->spaceCount ||
+        wall >= floor->spaces[space].wallCount)
         return;
     const PlanWall& record = floor->spaces[space].walls[wall];
     if (record.pointCount < 2 || !record.points)

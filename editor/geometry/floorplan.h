@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDocument;
@@ -22,8 +23,8 @@ class CDocument;
 // Element codes (the pop-up list's string ids): the floor, a space by zone
 // type, a wall and its openings by the wall's kind.
 inline constexpr int16_t PlanCodeFloor = 150;
-inline constexpr int16_t PlanCodeSpace = 140;   // + zone type 0-2
-inline constexpr int16_t PlanCodeWall = 143;    // + kind 0 exterior, 1 interior, 2 underground
+inline constexpr int16_t PlanCodeSpace = 140; // + zone type 0-2
+inline constexpr int16_t PlanCodeWall = 143;  // + kind 0 exterior, 1 interior, 2 underground
 // Class codes.
 inline constexpr int16_t PlanClassFloor = 0;
 inline constexpr int16_t PlanClassSpace = 148;
@@ -85,7 +86,9 @@ public:
     void FitPlanToView();
 
     // The plan of the active floor in CurrentModuleState (5 to 13), with
-    // the hit regions of what is clickable in that state.
+    // the hit regions of what is clickable in that state. The regions of a
+    // whole plan are kept from one paint to the next while the tree and the
+    // plan's place on the screen stay the same.
     void DrawFloorPlan(CDC* dc, const RECT& rect);
     void DrawFloor(CDC* dc, BOOL makeRegion);
     // Position -1: the active space, in its own pattern. The position drawn,
@@ -97,7 +100,8 @@ public:
     void DrawActiveWindow(CDC* dc, BOOL makeRegion);
     void DrawActiveDoor(CDC* dc, BOOL makeRegion);
 
-    // Releases the four region arrays and clears them.
+    // Releases the four region arrays and clears them; the next paint makes
+    // them again.
     void FreePlanRegions();
     void ClearPlanRegions();
     // The elements whose regions hold the client point: openings, walls,
@@ -158,8 +162,29 @@ private:
     static void LineRegion(double x0, double y0, double x1, double y1, double angle, double radius,
                            POINT (&points)[5]);
     void DrawOpening(CDC* dc, CPen* pen, const PlanOpening& opening, const PlanWall& wall, double angle,
-                     bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition, int16_t position);
+                     bool makeRegion, int16_t classCode, int16_t space, int16_t wallPosition,
+                     int16_t position);
     void DrawActiveOpening(CDC* dc, BOOL makeRegion, bool door);
+    // A region array of each element's size for the loaded tree; false
+    // (reported, and every array freed) when the heap refuses one.
+    bool AllocatePlanRegions();
+
+    // What the regions of a whole plan (every space and wall drawn, not
+    // the active element alone) are made from: the tree, where the plan
+    // lies on the screen and whether walls are clickable.
+    struct RegionSource {
+        uint64_t tree = 0;
+        int32_t window[4] = {};
+        float scale = 0;
+        int area[4] = {};
+        double factorX = 0, factorY = 0;
+        bool walls = false;
+        bool operator==(const RegionSource&) const = default;
+    };
+    RegionSource RegionSourceNow(bool walls) const;
+    // What the regions held were made from; empty while they belong to a
+    // plan of the active element alone, or there are none.
+    std::optional<RegionSource> m_regionSource;
 
     // Pens and brushes by what they are, kept for the drawing's life: a plan
     // of a thousand spaces asks for a handful of different ones. A paint

@@ -34,6 +34,9 @@ struct GeometryState {
     int16_t PlanWallTotal = 0;
     int16_t PlanOpeningTotal = 0;
     int32_t PlanExtents[4] = {100, 200, 100, 200};
+    // The trees loaded in the program's run, kept through a reset so that
+    // no two trees ever share a number (PlanTreeNumber).
+    uint64_t PlanTreeLoads = 0;
     // The 3-D bridge (threedbridge.h).
     int16_t ThreeDColorsLoaded = 0;
     int16_t LastDisplayFlags[11] = {};

@@ -40,8 +40,7 @@ void ReportAllocationFailure(const char* array, const char* method)
 }
 
 // An array of n value-initialised records, null when the heap refuses.
-template <typename Record>
-Record* AllocateRecords(int n)
+template <typename Record> Record* AllocateRecords(int n)
 {
     return new (std::nothrow) Record[n]();
 }
@@ -201,8 +200,8 @@ int16_t PlanGeometryKind(int32_t command)
         int16_t kind;
     };
     static constexpr Kind kinds[] = {
-        {FloorPlanFloor, 0},         {FloorPlanSpace, 1},           {FloorPlanExteriorWall, 4},
-        {FloorPlanInteriorWall, 5},  {FloorPlanUndergroundWall, 6}, {FloorPlanWindow, 12},
+        {FloorPlanFloor, 0},        {FloorPlanSpace, 1},           {FloorPlanExteriorWall, 4},
+        {FloorPlanInteriorWall, 5}, {FloorPlanUndergroundWall, 6}, {FloorPlanWindow, 12},
         {FloorPlanDoor, 13},
     };
     for (const Kind& k : kinds)
@@ -227,6 +226,7 @@ void LoadPlanTree(int32_t floorReference, const PlanZoneFilter& filter)
         return;
     }
     CurrentPlanFloor = floor;
+    ++TheGeometryState.PlanTreeLoads;
     floor->command = Entry(FloorPlanFloor);
     floor->reference = reference;
     LoadOutline(0, floor->reference, floor->pointCount, floor->points);
@@ -291,6 +291,11 @@ void ReleasePlanTree()
     PlanWallTotal = 0;
     PlanOpeningTotal = 0;
     SetDefaultExtents();
+}
+
+uint64_t PlanTreeNumber()
+{
+    return CurrentPlanFloor ? TheGeometryState.PlanTreeLoads : 0;
 }
 
 void ReleaseLoadedPlan()
@@ -388,8 +393,7 @@ namespace {
 // The first record of the loaded tree matching the predicate, searching the
 // spaces, then each space's walls, then each wall's openings (windows or
 // doors); positions -1 where not found.
-template <typename Match>
-void FindInTree(Match match, int16_t& space, int16_t& wall, int16_t& opening)
+template <typename Match> void FindInTree(Match match, int16_t& space, int16_t& wall, int16_t& opening)
 {
     space = wall = opening = -1;
     const PlanFloor* floor = CurrentPlanFloor;
@@ -428,11 +432,9 @@ void FindActiveWall(int32_t command, int16_t& space, int16_t& wall)
 {
     const LONG reference = GETACTIVEVYNREFERENCE(command);
     int16_t opening = -1;
-    FindInTree(
-        [&](const PlanSpace&, const PlanWall& w, int16_t&) {
-            return reference > 0 && w.reference == reference && w.command == command;
-        },
-        space, wall, opening);
+    FindInTree([&](const PlanSpace&, const PlanWall& w,
+                   int16_t&) { return reference > 0 && w.reference == reference && w.command == command; },
+               space, wall, opening);
 }
 
 namespace {

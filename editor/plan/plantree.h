@@ -46,6 +46,10 @@ void LoadVYNDoors(PlanWall& wall);
 // Frees every array of the tree, clears the floor and the totals and puts
 // the extents back to their default. The point pool is not touched.
 void ReleasePlanTree();
+// The loaded tree's number, 0 when none. Every load numbers its tree anew
+// and no number comes back in the program's run, so what was made from a
+// tree can tell whether the tree loaded now is the same one.
+uint64_t PlanTreeNumber();
 // When a tree is loaded: releases it and rewinds the point pool, whose
 // points only the tree held.
 void ReleaseLoadedPlan();

@@ -8,6 +8,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace c3d {
@@ -88,6 +89,24 @@ struct Camera {
     double viewAngle = 60;
 };
 
+// The facets of the last collection drawn as they were placed on the
+// screen, with everything that placed them: the patches in their groups
+// (held, so that none can be freed and another made at its address), the
+// view, the camera, the screen's centre and scale, the mode and the
+// lighting. Drawing the same again takes the facets from here instead of
+// placing each anew.
+struct PlacedDrawing {
+    std::vector<std::pair<int, std::shared_ptr<const Patch>>> patches; // group index, patch
+    C3DMatrix view;
+    Camera camera;
+    double centreX = 0, centreY = 0, focal = 0;
+    SHORT mode = 0;
+    bool lit = false;
+    std::array<std::byte, LightingSize> lighting{};
+    std::vector<ScreenFacet> facets; // in drawing order
+    bool complete = false;           // every facet placed: no interrupt stopped it
+};
+
 struct Library {
     std::vector<std::optional<Group>> groups; // handle - 1
     std::vector<C3DHandle> freeGroups;
@@ -103,6 +122,8 @@ struct Library {
     bool depthPass = false;
     RECT depthRect{};
     std::vector<ScreenFacet> pending;
+
+    PlacedDrawing lastDrawing;
 
     SHORT (*interrupt)() = nullptr;
 };

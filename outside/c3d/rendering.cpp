@@ -207,6 +207,7 @@ bool Place(const Library& library, const C3DMatrix& view, double focal, const Pa
     placed.normal = normal;
     double d = Dot(normal, centre);
     placed.fillable = clipped.size() >= 3 && std::fabs(d) > 1e-9 * std::max(1.0, placed.depth);
+    placed.a = placed.b = placed.c = 0;
     if (placed.fillable) {
         placed.a = normal.x / (focal * d);
         placed.b = -normal.y / (focal * d);
@@ -358,6 +359,50 @@ void PaintWithDepth(HDC dc, RECT rect, const std::vector<ScreenFacet>& facets)
     DeleteDC(memory);
 }
 
+bool SameVector(const Vector& a, const Vector& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+bool SameMatrix(const C3DMatrix& a, const C3DMatrix& b)
+{
+    for (int row = 0; row < 4; ++row)
+        for (int column = 0; column < 4; ++column)
+            if (a.m[row][column] != b.m[row][column])
+                return false;
+    return true;
+}
+
+// Whether the collection drawn now with the library's camera would place
+// its facets exactly as the last drawing placed them: the same patches in
+// the same groups, the same view, camera, screen, mode and lighting.
+bool PlacedAlike(const Library& library, const PlacedDrawing& last, const std::byte* collection,
+                 const C3DMatrix& view, double focal, const void* lighting, SHORT mode)
+{
+    const Camera& camera = library.camera;
+    if (!last.complete || last.mode != mode || last.focal != focal || last.centreX != library.centreX ||
+        last.centreY != library.centreY || !SameMatrix(last.view, view) ||
+        !SameVector(last.camera.eye, camera.eye) || !SameVector(last.camera.right, camera.right) ||
+        !SameVector(last.camera.up, camera.up) || !SameVector(last.camera.forward, camera.forward) ||
+        last.camera.viewAngle != camera.viewAngle || last.lit != (lighting != nullptr) ||
+        (lighting && std::memcmp(last.lighting.data(), lighting, LightingSize) != 0))
+        return false;
+    std::size_t k = 0;
+    const int groups = LoadInt16(collection);
+    for (int g = 0; g < groups; ++g) {
+        const Group* group =
+            FindGroup(static_cast<C3DHandle>(LoadInt32(collection + CollectionGroups + 4 * std::size_t(g))));
+        if (!group)
+            continue;
+        for (const auto& patch : group->patches) {
+            if (k >= last.patches.size() || last.patches[k].first != g || last.patches[k].second != patch)
+                return false;
+            ++k;
+        }
+    }
+    return k == last.patches.size();
+}
+
 } // namespace
 
 namespace internal {
@@ -482,10 +527,32 @@ MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMat
             return;
         const double focal = FocalLength(library);
         const int groups = LoadInt16(collection);
-        ScreenFacet placed;
         std::optional<FacetPainter> painter;
         if (library.dc)
             painter.emplace(library.dc);
+        auto show = [&](const ScreenFacet& placed) {
+            if (library.depthPass && mode >= 0) {
+                library.pending.push_back(placed);
+                return;
+            }
+            if (painter)
+                painter->Paint(placed, mode);
+            Record(library, placed);
+        };
+        PlacedDrawing& last = library.lastDrawing;
+        if (PlacedAlike(library, last, collection, *view, focal, lightingRecord, mode)) {
+            for (const ScreenFacet& placed : last.facets) {
+                if (library.interrupt && library.interrupt())
+                    return;
+                show(placed);
+            }
+            return;
+        }
+        // Placed anew into the last drawing's facets, whose outlines keep
+        // their room from drawing to drawing.
+        last.complete = false;
+        last.patches.clear();
+        std::size_t used = 0;
         for (int g = 0; g < groups; ++g) {
             const Group* group = FindGroup(
                 static_cast<C3DHandle>(LoadInt32(collection + CollectionGroups + 4 * std::size_t(g))));
@@ -493,28 +560,37 @@ MODULE_EXPORT void _XFRENDERCOLLECTION(const std::byte* collection, const C3DMat
                 continue;
             int index = 0;
             for (const auto& patch : group->patches) {
+                last.patches.emplace_back(g, patch);
                 Colour fill = ColourOf(patch->fill);
                 Colour frame = ColourOf(patch->frame);
                 for (const Facet& facet : patch->facets) {
                     if (library.interrupt && library.interrupt())
                         return;
                     int facetIndex = index++;
+                    ScreenFacet& placed =
+                        used < last.facets.size() ? last.facets[used] : last.facets.emplace_back();
                     if (!Place(library, *view, focal, *patch, facet, placed))
                         continue;
+                    ++used;
                     placed.group = g;
                     placed.facet = facetIndex;
                     placed.frame = frame;
                     placed.fill = mode == 1 ? Shaded(fill, Intensity(lightingRecord, facet.normal)) : fill;
-                    if (library.depthPass && mode >= 0) {
-                        library.pending.push_back(placed);
-                    } else {
-                        if (painter)
-                            painter->Paint(placed, mode);
-                        Record(library, placed);
-                    }
+                    show(placed);
                 }
             }
         }
+        last.facets.resize(used);
+        last.view = *view;
+        last.camera = library.camera;
+        last.centreX = library.centreX;
+        last.centreY = library.centreY;
+        last.focal = focal;
+        last.mode = mode;
+        last.lit = lightingRecord != nullptr;
+        if (lightingRecord)
+            std::memcpy(last.lighting.data(), lightingRecord, LightingSize);
+        last.complete = true;
     });
 }
 

@@ -7,6 +7,7 @@
 
 #include "win/profile.h"
 
+#include <functional>
 #include <set>
 
 namespace {
@@ -45,15 +46,16 @@ protected:
 
 // The plan of the fixture fills the width of the plan area (200 to 620) at
 // 14 pixels a metre; y = 0 lies at pixel row 282 and y = 10 at row 142.
-constexpr POINT OfficeMiddle{284, 212};      // (6, 5)
-constexpr POINT SouthWindow{249, 282};       // (3.5, 0): the office's window
-constexpr POINT PartitionWindow{368, 226};   // (12, 4): the window between office and store
-constexpr POINT StoreMiddle{452, 212};       // (18, 5)
-constexpr POINT VoidMiddle{578, 212};        // (27, 5): on the floor, in the void
+constexpr POINT OfficeMiddle{284, 212};    // (6, 5)
+constexpr POINT SouthWindow{249, 282};     // (3.5, 0): the office's window
+constexpr POINT PartitionWindow{368, 226}; // (12, 4): the window between office and store
+constexpr POINT StoreMiddle{452, 212};     // (18, 5)
+constexpr POINT VoidMiddle{578, 212};      // (27, 5): on the floor, in the void
 
 TEST_F(FloorPlanDrawing, EachStateMakesItsElementsClickableInHitOrder)
 {
-    const LONG office = Ref("SPACE", "Office"), store = Ref("SPACE", "Store"), voidSpace = Ref("SPACE", "Void");
+    const LONG office = Ref("SPACE", "Office"), store = Ref("SPACE", "Store"),
+               voidSpace = Ref("SPACE", "Void");
     const LONG floor = Ref("FLOOR", "Ground floor"), south = Ref("EXTERIOR-WALL", "Office south");
     const LONG window = Ref("WINDOW", "Office window"), partition = Ref("INTERIOR-WALL", "Office partition");
     const LONG partitionWindow = Ref("WINDOW", "Partition window");
@@ -66,17 +68,38 @@ TEST_F(FloorPlanDrawing, EachStateMakesItsElementsClickableInHitOrder)
     };
     const std::vector<Case> cases = {
         {"a space", 5, 0, 1, 0, OfficeMiddle, {{140, 148, office}}},
-        {"a window: the window, its wall, the space", 5, 0, 1, 0, SouthWindow,
+        {"a window: the window, its wall, the space",
+         5,
+         0,
+         1,
+         0,
+         SouthWindow,
          {{143, 146, window}, {143, 149, south}, {140, 148, office}}},
-        {"an interior window over the next space", 5, 0, 1, 0, PartitionWindow,
+        {"an interior window over the next space",
+         5,
+         0,
+         1,
+         0,
+         PartitionWindow,
          {{144, 146, partitionWindow}, {144, 149, partition}, {141, 148, store}}},
         {"the floor outside every space", 5, 0, 1, 0, VoidMiddle, {{150, 0, floor}}},
         {"a ZONE-TYPE 3 space with 535 on", 5, 0, 1, 1, VoidMiddle, {{142, 148, voidSpace}}},
-        {"zone loads: walls and windows are not clickable", 13, 0, 1, 0, PartitionWindow, {{141, 148, store}}},
+        {"zone loads: walls and windows are not clickable",
+         13,
+         0,
+         1,
+         0,
+         PartitionWindow,
+         {{141, 148, store}}},
         {"zone loads: a space", 13, 1, 0, 0, OfficeMiddle, {{140, 148, office}}},
         {"the floor alone", 6, 1, 0, 0, OfficeMiddle, {{150, 0, floor}}},
         {"the whole floor from the floor state", 6, 1, 1, 0, OfficeMiddle, {{140, 148, office}}},
-        {"the active space and its walls", 5, 1, 1, 0, SouthWindow,
+        {"the active space and its walls",
+         5,
+         1,
+         1,
+         0,
+         SouthWindow,
          {{143, 146, window}, {143, 149, south}, {140, 148, office}}},
         {"the active space", 5, 1, 1, 0, OfficeMiddle, {{140, 148, office}}},
         {"not another space", 5, 1, 1, 0, StoreMiddle, {}},
@@ -128,8 +151,8 @@ void ExpectRegionIsTheFill(HDC hdc, const CRgn& region, COLORREF background, COL
                 ++inside;
                 ASSERT_NE(pixel, background) << what << " at " << x << ", " << y;
             } else if (pixel != background) {
-                ASSERT_TRUE(pixel == pen || pixel == gaps)
-                    << what << ": painted outside the region at " << x << ", " << y << " in " << std::hex << pixel;
+                ASSERT_TRUE(pixel == pen || pixel == gaps) << what << ": painted outside the region at " << x
+                                                           << ", " << y << " in " << std::hex << pixel;
             }
         }
     EXPECT_GT(inside, 1000) << what;
@@ -143,7 +166,8 @@ void ExpectColourInRegion(HDC hdc, const CRgn& region, COLORREF colour, const ch
         for (int x = 0; x < 640; ++x)
             if ((GetPixel(hdc, x, y) & 0xFFFFFF) == colour) {
                 ++painted;
-                ASSERT_TRUE(region.PtInRegion(x, y)) << what << " drawn outside its region at " << x << ", " << y;
+                ASSERT_TRUE(region.PtInRegion(x, y))
+                    << what << " drawn outside its region at " << x << ", " << y;
             }
     EXPECT_GT(painted, 20) << what;
 }
@@ -181,6 +205,73 @@ TEST_F(FloorPlanDrawing, TheRegionsHoldWhatWasDrawn)
     ExpectColourInRegion(hdc, plan.m_pOpeningRgns[0],
                          GetPlanElementColor(static_cast<int16_t>(VynCommandIndex("WINDOW")), 1),
                          "the active window");
+}
+
+// A whole plan's regions serve from one paint to the next while the tree
+// and the plan's place on the screen stay; whatever moves what they were
+// made from makes them again, so that a click finds what is drawn under it.
+TEST_F(FloorPlanDrawing, AWholePlansRegionsAreKeptUntilThePlanMoves)
+{
+    SetShort(501, 0);
+    SetShort(505, 1);
+    const LONG office = Ref("SPACE", "Office");
+    auto picture = [&] {
+        Clear(RGB(10, 20, 30));
+        Draw(5);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 400; ++y)
+            for (int x = 180; x < 640; ++x)
+                pixels.push_back(Pixel(x, y));
+        return pixels;
+    };
+    auto firstSpace = [&] {
+        return plan.m_nSpaceRgns > 0 ? plan.m_pSpaceRgns[0].GetSafeHandle() : HGDIOBJ{};
+    };
+    const std::vector<COLORREF> drawn = picture();
+    const HGDIOBJ made = firstSpace();
+    const int16_t walls = plan.m_nWallRgns;
+    ASSERT_TRUE(made);
+    EXPECT_EQ(picture(), drawn) << "the picture of a paint with the regions kept";
+    EXPECT_EQ(firstSpace(), made) << "nothing changed: the regions kept";
+    EXPECT_EQ(plan.m_nWallRgns, walls);
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        int16_t state;
+        int shift;     // of the plan on the screen, in pixels to the right
+        bool allWalls; // every wall clickable, else none
+    };
+    const Case cases[] = {
+        {"the plan area moved", [&] { plan.m_planArea.OffsetRect(10, 0); }, 5, 10, true},
+        {"the factors changed", [&] { plan.m_dFactorX = 2.0; }, 5, 10, true},
+        {"the plan area back", [&] { plan.m_planArea.OffsetRect(-10, 0); }, 5, 0, true},
+        {"the tree loaded again", [] { ReleaseLoadedPlan(); }, 5, 0, true},
+        {"the regions freed", [&] { plan.FreePlanRegions(); }, 5, 0, true},
+        {"zone loads", [] {}, 13, 0, false},
+        {"the plan state again", [] {}, 5, 0, true},
+    };
+    HGDIOBJ last = made;
+    for (const Case& c : cases) {
+        c.change();
+        Draw(c.state);
+        EXPECT_NE(firstSpace(), last) << c.what << ": made again";
+        last = firstSpace();
+        EXPECT_EQ(Hits(OfficeMiddle.x + c.shift, OfficeMiddle.y),
+                  (std::vector<std::array<LONG, 3>>{{140, 148, office}}))
+            << c.what;
+        EXPECT_EQ(plan.m_nWallRgns, c.allWalls ? walls : 0) << c.what;
+    }
+    // A plan of the active space alone makes its regions at every paint;
+    // the whole plan after it makes its own again.
+    SetShort(501, 1);
+    Draw(5);
+    EXPECT_EQ(plan.m_nSpaceRgns, 1);
+    SetShort(501, 0);
+    Draw(5);
+    EXPECT_EQ(plan.m_nSpaceRgns, CurrentPlanFloor->spaceCount);
+    EXPECT_EQ(plan.m_nWallRgns, walls);
+    plan.m_dFactorX = 1.0;
 }
 
 // The plan's colours are read from VELORA.INI at the first paint, not at

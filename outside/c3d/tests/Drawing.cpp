@@ -73,14 +73,14 @@ protected:
         EXPECT_EQ(c3d::internal::LiveGroups(), 0u);
     }
 
-    void Draw(SHORT mode)
+    void Draw(SHORT mode, int eyeX = -200)
     {
         RECT all{0, 0, Size, Size};
         HBRUSH white = CreateSolidBrush(Background);
         FillRect(dc, &all, white);
         DeleteObject(white);
         C3DPoint eye, target;
-        _SETPT3D(&eye, -200 * FixedOne, 250 * FixedOne, -300 * FixedOne);
+        _SETPT3D(&eye, eyeX * FixedOne, 250 * FixedOne, -300 * FixedOne);
         _SETPT3D(&target, 50 * FixedOne, 50 * FixedOne, 50 * FixedOne);
         _SETCURRENTDC(dc);
         _SETCENTER(Size / 2 * FixedOne, Size / 2 * FixedOne);
@@ -103,6 +103,31 @@ protected:
             for (int x = 0; x < Size; ++x)
                 colours.insert(program.PixelAt(x, y));
         return colours;
+    }
+
+    std::vector<COLORREF> Picture() const
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < Size; ++y)
+            for (int x = 0; x < Size; ++x)
+                pixels.push_back(program.PixelAt(x, y));
+        return pixels;
+    }
+
+    // Every back-reference record's facet and outline, in list order.
+    static std::vector<std::vector<int>> BackReferences()
+    {
+        std::vector<std::vector<int>> records;
+        for (const std::byte* record = _GETBACKREFLIST(); record;
+             record = c3d::internal::ResolveBackReference(
+                 static_cast<C3DHandle>(c3d::LoadInt32(record + c3d::backref::Next)))) {
+            std::vector<int> fields{c3d::LoadInt16(record + c3d::backref::Group),
+                                    c3d::LoadInt32(record + c3d::backref::Facet)};
+            for (int i = 0; i < 2 * c3d::LoadInt16(record + c3d::backref::PointCount); ++i)
+                fields.push_back(c3d::LoadInt16(record + c3d::backref::Points + 2 * std::size_t(i)));
+            records.push_back(fields);
+        }
+        return records;
     }
 
     harness::HeadlessProgram program;
@@ -184,6 +209,47 @@ TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)
     EXPECT_EQ(facets, (std::set<int>{0, 1, 2, 3, 4, 5})) << "facet indexes follow the patches' order";
     _PURGEBACKREFS();
     EXPECT_EQ(_GETBACKREFLIST(), nullptr);
+}
+
+// A collection drawn again with nothing changed shows the same picture and
+// leaves the same back references; a moved eye, another mode or a patch
+// added to a group between two drawings shows at once.
+TEST_F(Drawing, ADrawingAgainShowsWhatChangedSinceTheLast)
+{
+    for (SHORT mode : {SHORT(-1), SHORT(0)}) {
+        Draw(mode);
+        const std::vector<COLORREF> first = Picture();
+        const auto records = BackReferences();
+        ASSERT_FALSE(records.empty());
+        Draw(mode);
+        EXPECT_EQ(Picture(), first) << "mode " << mode;
+        EXPECT_EQ(BackReferences(), records) << "mode " << mode;
+        Draw(mode, -150);
+        EXPECT_NE(Picture(), first) << "mode " << mode << ": the eye moved";
+        EXPECT_NE(BackReferences(), records) << "mode " << mode << ": the eye moved";
+        Draw(mode);
+        EXPECT_EQ(Picture(), first) << "mode " << mode << ": the eye back";
+    }
+    Draw(-1);
+    const std::vector<COLORREF> outline = Picture();
+    Draw(0);
+    EXPECT_NE(Picture(), outline) << "filled after the outline";
+
+    // A black triangle in front of the box, in a patch of its own.
+    C3DPoint corners[3];
+    _SETPT3D(&corners[0], 0, 0, -50 * FixedOne);
+    _SETPT3D(&corners[1], 100 * FixedOne, 0, -50 * FixedOne);
+    _SETPT3D(&corners[2], 50 * FixedOne, 100 * FixedOne, -50 * FixedOne);
+    std::byte facet[c3d::FacetRecordSize];
+    const SHORT indexes[3] = {0, 1, 2};
+    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
+    std::byte attributes[c3d::PatchAttributesSize] = {};
+    c3d::StoreInt16(attributes + c3d::attributes::Frame, -1);
+    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
+    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    Draw(0);
+    EXPECT_EQ(BackReferences().size(), 7u) << "the six faces and the triangle";
+    EXPECT_TRUE(ColoursOnScreen().count(RGB(0, 0, 0))) << "the new patch drawn";
 }
 
 } // namespace

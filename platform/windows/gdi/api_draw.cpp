@@ -20,24 +20,18 @@ DeviceContext* DrawableDC(HDC hdc)
     return dc && dc->Target() ? dc : nullptr;
 }
 
-std::vector<Point> ToSurface(DeviceContext& dc, const POINT* points, int count)
-{
-    std::vector<Point> result;
-    result.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i)
-        result.push_back(dc.ToSurface(points[i].x, points[i].y));
-    return result;
-}
-
-// The same into a buffer kept for the next call: lines are drawn one call
-// after another, many thousands to a picture.
+// Points into surface coordinates, into a buffer kept for the next call:
+// lines and shapes are drawn one call after another, many thousands to a
+// picture.
 std::span<const Point> ToSurfaceKept(DeviceContext& dc, const POINT* points, int count)
 {
     static thread_local std::vector<Point> kept;
-    kept.clear();
+    std::vector<Point>& out = kept;
+    out.resize(static_cast<std::size_t>(std::max(count, 0)));
+    Point* at = out.data();
     for (int i = 0; i < count; ++i)
-        kept.push_back(dc.ToSurface(points[i].x, points[i].y));
-    return kept;
+        at[i] = dc.ToSurface(points[i].x, points[i].y);
+    return out;
 }
 
 Rect BoxToSurface(DeviceContext& dc, int left, int top, int right, int bottom)
@@ -340,16 +334,14 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const int* counts, int polygons)
     dc->Trace("PolyPolygon", DeviceContext::Points{points, static_cast<int>(total)}, polygons);
     if (dc->metafile)
         dc->metafile->PolyPolygon(points, counts, polygons);
-    std::vector<Point> all = ToSurface(*dc, points, static_cast<int>(total));
-    std::vector<int> sizes(counts, counts + polygons);
-    Rect rows = DrawingBounds(*dc);
-    PaintRegion(*dc, PolygonRegion(all, sizes, dc->state.polyFillMode, &rows),
-                BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
+    std::span<const Point> all = ToSurfaceKept(*dc, points, static_cast<int>(total));
+    std::span<const int> sizes(counts, static_cast<std::size_t>(polygons));
+    FillPolygons(*dc, all, sizes, dc->state.polyFillMode,
+                 BrushPaint(*dc, dc->state.brush.get(), dc->state.rop2));
     PenPaint pen = PenFor(*dc);
     std::size_t start = 0;
     for (int size : sizes) {
-        DrawPolyline(*dc, std::span<const Point>(all).subspan(start, static_cast<std::size_t>(size)), true,
-                     pen);
+        DrawPolyline(*dc, all.subspan(start, static_cast<std::size_t>(size)), true, pen);
         start += size;
     }
     return TRUE;
@@ -534,13 +526,14 @@ void DrawFocusRect(HDC hdc, const RECT* rect)
     // Every other pixel of the frame inverted, so drawing it again removes it.
     Paint dots;
     dots.rop2 = R2_XORPEN;
-    dots.pattern = std::make_shared<Pattern>();
+    auto pattern = std::make_shared<Pattern>();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
-            dots.pattern->pixels[y][x] = internal::WhitePixel;
+            pattern->pixels[y][x] = internal::WhitePixel;
             if ((x + y) % 2 == 0)
-                dots.pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
+                pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
         }
+    dots.pattern = std::move(pattern);
     Region frame = FrameOf(box);
     PaintRegion(*dc, frame, dots);
 }

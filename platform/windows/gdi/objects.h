@@ -19,6 +19,8 @@ namespace gdi {
 
 using internal::Surface;
 
+struct Pattern; // raster.h
+
 struct GdiObject {
     virtual ~GdiObject() = default;
     WORD handle = 0;
@@ -39,6 +41,15 @@ struct BrushObject : GdiObject {
     int hatch = 0;
     // Pattern brushes keep a copy of the first 8 x 8 pixels of their bitmap.
     std::shared_ptr<const Surface> pattern;
+    // A pattern brush's pattern as last realised for a context, with what
+    // it was realised for: a brush never changes, so contexts of the same
+    // depth and colours share it.
+    struct Realised {
+        std::shared_ptr<const Pattern> pattern;
+        bool monochrome = false;
+        internal::Pixel text = 0, background = 0;
+    };
+    mutable Realised realised;
 };
 
 struct BitmapObject : GdiObject {

@@ -3,6 +3,7 @@
 #include "rop.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -69,7 +70,8 @@ public:
         int count = 0;
         const int* dashes = DashPattern(pen.style, count);
         for (int i = 0; i < count; ++i)
-            m_dashes.insert(m_dashes.end(), static_cast<std::size_t>(dashes[i]), i % 2 == 0);
+            for (int pixel = 0; pixel < dashes[i]; ++pixel)
+                m_dashes[m_period++] = i % 2 == 0;
     }
 
     void Segment(Point a, Point b)
@@ -117,17 +119,17 @@ public:
 private:
     void Advance(long long pixels)
     {
-        if (!m_dashes.empty())
-            m_dash = static_cast<std::size_t>((m_dash + pixels) % static_cast<long long>(m_dashes.size()));
+        if (m_period > 0)
+            m_dash = static_cast<std::size_t>((m_dash + pixels) % static_cast<long long>(m_period));
     }
 
     void Plot(int x, int y)
     {
         const Paint* paint = &m_pen.ink;
-        if (!m_dashes.empty()) {
+        if (m_period > 0) {
             if (!m_dashes[m_dash])
                 paint = &m_pen.gap;
-            m_dash = (m_dash + 1) % m_dashes.size();
+            m_dash = (m_dash + 1) % m_period;
         }
         if (paint->null)
             return;
@@ -146,7 +148,10 @@ private:
     const PenPaint& m_pen;
     bool m_simple;
     Rect m_bounds;
-    std::vector<bool> m_dashes; // one entry a pixel: drawn or a gap
+    // One entry a pixel of the style's period: drawn or a gap; no period for
+    // a solid pen. The longest style repeats after 24 pixels.
+    std::array<bool, 24> m_dashes{};
+    std::size_t m_period = 0;
     std::size_t m_dash = 0;
 };
 
@@ -342,10 +347,12 @@ void PaintRegion(DeviceContext& dc, const Region& region, const Paint& paint)
     Surface* surface = dc.Target();
     if (!surface || paint.null || region.IsEmpty())
         return;
-    Region visible = Region::Combine(region, dc.EffectiveClip(), Region::Op::And);
-    visible.ForEachRect(visible.Bounds(), [&](const Rect& part) {
+    // The region's spans cut by the clip's row by row: each pixel of both
+    // is painted once, as by their intersection, which is never made.
+    ClippedRows target(*surface, dc.EffectiveClip());
+    region.ForEachRect(target.Bounds(), [&](const Rect& part) {
         for (int y = part.top; y < part.bottom; ++y)
-            PaintSpan(*surface, y, part.left, part.right, paint);
+            target.Paint(y, part.left, part.right, paint);
     });
 }
 
@@ -369,7 +376,7 @@ Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
     paint.originY = dc.state.brushOrigin.y + dc.origin.y;
     switch (brush->style) {
     case BS_HATCHED: {
-        paint.pattern = std::make_shared<Pattern>();
+        auto pattern = std::make_shared<Pattern>();
         Pixel ink = dc.PixelFor(brush->colour), background = dc.PixelFor(dc.state.backgroundColour);
         bool opaque = dc.state.backgroundMode == OPAQUE;
         for (int y = 0; y < 8; ++y)
@@ -395,31 +402,38 @@ Paint BrushPaint(DeviceContext& dc, const BrushObject* brush, int rop2)
                     line = x == y || x + y == 7;
                     break;
                 }
-                paint.pattern->pixels[y][x] = line ? ink : background;
+                pattern->pixels[y][x] = line ? ink : background;
                 if (line || opaque)
-                    paint.pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
+                    pattern->opaque[y] |= static_cast<std::uint8_t>(1u << x);
             }
+        paint.pattern = std::move(pattern);
         return paint;
     }
     case BS_PATTERN:
     case BS_DIBPATTERN:
         if (brush->pattern && brush->pattern->Width() > 0 && brush->pattern->Height() > 0) {
             const Surface& pattern = *brush->pattern;
-            paint.pattern = std::make_shared<Pattern>();
-            bool toMono = dc.IsMonochrome();
-            Pixel text = dc.PixelFor(dc.state.textColour),
-                  background = dc.PixelFor(dc.state.backgroundColour);
-            for (int y = 0; y < 8; ++y) {
-                paint.pattern->opaque[y] = 0xFF;
-                for (int x = 0; x < 8; ++x) {
-                    Pixel p = pattern.At(x % pattern.Width(), y % pattern.Height());
-                    if (pattern.IsMonochrome() && !toMono)
-                        p = p ? background : text;
-                    else if (!pattern.IsMonochrome() && toMono)
-                        p = dc.PixelFor(internal::RgbFromPixel(p));
-                    paint.pattern->pixels[y][x] = p;
+            const bool toMono = dc.IsMonochrome();
+            const Pixel text = dc.PixelFor(dc.state.textColour),
+                        background = dc.PixelFor(dc.state.backgroundColour);
+            BrushObject::Realised& realised = brush->realised;
+            if (!realised.pattern || realised.monochrome != toMono || realised.text != text ||
+                realised.background != background) {
+                auto made = std::make_shared<Pattern>();
+                for (int y = 0; y < 8; ++y) {
+                    made->opaque[y] = 0xFF;
+                    for (int x = 0; x < 8; ++x) {
+                        Pixel p = pattern.At(x % pattern.Width(), y % pattern.Height());
+                        if (pattern.IsMonochrome() && !toMono)
+                            p = p ? background : text;
+                        else if (!pattern.IsMonochrome() && toMono)
+                            p = dc.PixelFor(internal::RgbFromPixel(p));
+                        made->pixels[y][x] = p;
+                    }
                 }
+                realised = BrushObject::Realised{std::move(made), toMono, text, background};
             }
+            paint.pattern = realised.pattern;
             return paint;
         }
         paint.null = true;
@@ -540,7 +554,7 @@ namespace {
 // fifth or not) with sides along the axes encloses; nothing for any other
 // outline. Such an outline fills exactly its rectangle, right and bottom
 // excluded, in either fill mode.
-std::optional<Rect> AxisAlignedRectangle(const std::vector<Point>& points, const std::vector<int>& counts)
+std::optional<Rect> AxisAlignedRectangle(std::span<const Point> points, std::span<const int> counts)
 {
     if (counts.size() != 1 || (counts[0] != 4 && counts[0] != 5) || points.size() < std::size_t(counts[0]))
         return std::nullopt;
@@ -556,7 +570,7 @@ std::optional<Rect> AxisAlignedRectangle(const std::vector<Point>& points, const
 
 } // namespace
 
-Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
+Region PolygonRegion(std::span<const Point> points, std::span<const int> counts, int fillMode,
                      const Rect* rows)
 {
     // Plans and diagrams are mostly such rectangles: no need to walk them
@@ -634,6 +648,21 @@ Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& c
         }
         spans.resize(kept);
     });
+}
+
+void FillPolygons(DeviceContext& dc, std::span<const Point> points, std::span<const int> counts, int fillMode,
+                  const Paint& paint)
+{
+    if (paint.null || !dc.Target())
+        return;
+    // A rectangle is painted straight through the clip: its region would be
+    // the rectangle itself.
+    if (std::optional<Rect> box = AxisAlignedRectangle(points, counts)) {
+        PaintRect(dc, *box, paint);
+        return;
+    }
+    Rect rows = DrawingBounds(dc);
+    PaintRegion(dc, PolygonRegion(points, counts, fillMode, &rows), paint);
 }
 
 } // namespace gdi

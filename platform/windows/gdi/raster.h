@@ -24,8 +24,8 @@ struct Paint {
     bool null = false;
     int rop2 = R2_COPYPEN;
     Pixel colour = 0;
-    std::shared_ptr<Pattern> pattern; // none for a plain colour
-    int originX = 0, originY = 0;     // surface point where the pattern's (0, 0) lies
+    std::shared_ptr<const Pattern> pattern; // none for a plain colour
+    int originX = 0, originY = 0;           // surface point where the pattern's (0, 0) lies
 };
 
 Paint SolidPaint(DeviceContext& dc, COLORREF colour, int rop2);
@@ -88,8 +88,12 @@ Region RoundRectRegion(const Rect& box, int cornerWidth, int cornerHeight);
 // Polygons filled at integer sample points: a point on a left or top edge is
 // inside, one on a right or bottom edge outside. `rows`, when given, limits
 // the rows made (drawing needs only those near the clip region).
-Region PolygonRegion(const std::vector<Point>& points, const std::vector<int>& counts, int fillMode,
+Region PolygonRegion(std::span<const Point> points, std::span<const int> counts, int fillMode,
                      const Rect* rows = nullptr);
+// The same polygons painted within the clip, without a region made for
+// them.
+void FillPolygons(DeviceContext& dc, std::span<const Point> points, std::span<const int> counts, int fillMode,
+                  const Paint& paint);
 // The rows and columns drawing can reach: the clip bounds and a margin.
 Rect DrawingBounds(DeviceContext& dc);
 
