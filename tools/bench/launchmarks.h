@@ -69,11 +69,10 @@ inline long ResidentKilobytes()
 // Writes the report; `times` are the program's own " name=nanoseconds".
 inline void Report(const std::string& times)
 {
-    const std::string line = "loaded=" + std::to_string(loaded) +
-                             " initialised=" + std::to_string(initialised) + times +
-                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
-                             " objects=" + std::to_string(SharedObjects()) +
-                             " rss=" + std::to_string(ResidentKilobytes()) + "\n";
+    const std::string line =
+        "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) + times +
+        " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
+        " objects=" + std::to_string(SharedObjects()) + " rss=" + std::to_string(ResidentKilobytes()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
 }
