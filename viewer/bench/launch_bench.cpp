@@ -6,9 +6,12 @@
 // to do (launchprobe.cpp); both run from a copy of the installation image
 // that holds the large model's project of Arg spaces with the results of its
 // annual run (made by velora_large_fixture), recorded in Lumira.INI as the
-// latest run, as the editor records one after a run. The record is written
-// again before each round, so every start merges it, as the start after a
-// run does. The first, untimed run reads everything from the disk once.
+// latest run, as the editor records one after a run. BM_LaunchAfterARun
+// writes the record again before each round, so every start merges it into
+// the viewer's lists and hands them back to the editor in one synced save,
+// as the first start after a run does; BM_LaunchOnAMergedRun starts on the
+// run already merged, a start that writes nothing. The first, untimed run
+// reads everything from the disk once.
 //
 // Counters: the floor's time and the ratio to it ("ratio", target 2:
 // "ratio_in_target"), the same for the processor time each process took
@@ -61,24 +64,26 @@ private:
     bool m_hasRun = false;
 };
 
-std::optional<Launch> Run(const DriveC& drive, const char* program)
-{
-    drive.RecordRun();
-    return programlaunch::Run(drive.Path(), program);
-}
-
-void BM_LaunchOnARun(benchmark::State& state)
+// The launches of the viewer and the floor on the run of Arg spaces, paired;
+// `recordEachRound`: the run is recorded as new before each launch.
+void LaunchRounds(benchmark::State& state, bool recordEachRound)
 {
     DriveC drive(static_cast<int>(state.range(0)));
     if (!drive.HasRun())
         return state.SkipWithError("the large model's run was not made");
-    if (!Run(drive, "lumira_launch_probe"))
+    drive.RecordRun();
+    auto Run = [&](const char* program) {
+        if (recordEachRound)
+            drive.RecordRun();
+        return programlaunch::Run(drive.Path(), program);
+    };
+    if (!Run("lumira_launch_probe"))
         return state.SkipWithError("the viewer did not reach its report list on the run");
     double seconds = 0, floorSeconds = 0, workCpu = 0, floorCpu = 0;
     double loader = 0, libraries = 0, toWindow = 0, objects = 0, floorObjects = 0;
     for (auto _ : state) {
-        const std::optional<Launch> viewer = Run(drive, "lumira_launch_probe");
-        const std::optional<Launch> empty = Run(drive, "lumira_launch_floor");
+        const std::optional<Launch> viewer = Run("lumira_launch_probe");
+        const std::optional<Launch> empty = Run("lumira_launch_floor");
         if (!viewer || !empty)
             return state.SkipWithError("a launch did not report");
         const double round = viewer->Milliseconds("", "window") / 1e3;
@@ -105,7 +110,22 @@ void BM_LaunchOnARun(benchmark::State& state)
     state.counters["objects"] = objects;
     state.counters["floor_objects"] = floorObjects;
 }
-BENCHMARK(BM_LaunchOnARun)
+void BM_LaunchAfterARun(benchmark::State& state)
+{
+    LaunchRounds(state, true);
+}
+BENCHMARK(BM_LaunchAfterARun)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+void BM_LaunchOnAMergedRun(benchmark::State& state)
+{
+    LaunchRounds(state, false);
+}
+BENCHMARK(BM_LaunchOnAMergedRun)
     ->Arg(100)
     ->Arg(1000)
     ->UseManualTime()
