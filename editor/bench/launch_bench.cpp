@@ -19,8 +19,9 @@
 // definitions, the kits, the frame), "to_window_ms" from the dialog's OK to
 // the main window showing the project; "fonts_ms" is what opening the font
 // engine and realising a dialog's two fonts costs in a fresh process (a part
-// of the last two phases), and "objects" / "floor_objects" the shared
-// objects each process held at its end.
+// of the last two phases), "objects" / "floor_objects" the shared objects
+// each process held at its end and "faults" / "floor_faults" the page
+// faults each took.
 #include "ProgramLaunch.h"
 #include "harness/scratch.h"
 
@@ -91,7 +92,7 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
 {
     Rounds rounds;
     double loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
-    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0;
+    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0, faults = 0, floorFaults = 0;
     for (auto _ : state) {
         const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
         const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
@@ -110,6 +111,8 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
         fonts += withFonts->Milliseconds("main", "fonts");
         workCpu += double(editor->reported.at("cpu"));
         floorCpu += double(empty->reported.at("cpu"));
+        faults += double(editor->reported.at("faults"));
+        floorFaults += double(empty->reported.at("faults"));
         objects = double(editor->reported.at("objects"));
         floorObjects = double(empty->reported.at("objects"));
         rounds.rss = std::max(rounds.rss, double(editor->reported.at("rss")));
@@ -125,6 +128,8 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
     state.counters["to_dialog_ms"] = toDialog / count;
     state.counters["to_window_ms"] = toWindow / count;
     state.counters["fonts_ms"] = fonts / count;
+    state.counters["faults"] = faults / count;
+    state.counters["floor_faults"] = floorFaults / count;
     state.counters["objects"] = objects;
     state.counters["floor_objects"] = floorObjects;
     return rounds;

@@ -18,8 +18,9 @@
 // ("cpu_ratio"), the launch's phases: "loader_ms" from the start of the
 // process to the program and its libraries mapped, "libraries_ms" the
 // libraries' initialisers, "to_window_ms" from there to the main window
-// showing the report list; and "objects" / "floor_objects" the shared
-// objects each process held at its end.
+// showing the report list; "objects" / "floor_objects" the shared objects
+// each process held at its end and "faults" / "floor_faults" the page
+// faults each took.
 #include "ProgramLaunch.h"
 #include "harness/scratch.h"
 
@@ -80,7 +81,8 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
     if (!Run("lumira_launch_probe"))
         return state.SkipWithError("the viewer did not reach its report list on the run");
     double seconds = 0, floorSeconds = 0, workCpu = 0, floorCpu = 0;
-    double loader = 0, libraries = 0, toWindow = 0, objects = 0, floorObjects = 0;
+    double loader = 0, libraries = 0, toWindow = 0, objects = 0, floorObjects = 0, faults = 0,
+           floorFaults = 0;
     for (auto _ : state) {
         const std::optional<Launch> viewer = Run("lumira_launch_probe");
         const std::optional<Launch> empty = Run("lumira_launch_floor");
@@ -94,6 +96,8 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
         toWindow += viewer->Milliseconds("initialised", "window");
         workCpu += double(viewer->reported.at("cpu"));
         floorCpu += double(empty->reported.at("cpu"));
+        faults += double(viewer->reported.at("faults"));
+        floorFaults += double(empty->reported.at("faults"));
         objects = double(viewer->reported.at("objects"));
         floorObjects = double(empty->reported.at("objects"));
         state.SetIterationTime(round);
@@ -107,6 +111,8 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
     state.counters["loader_ms"] = loader / count;
     state.counters["libraries_ms"] = libraries / count;
     state.counters["to_window_ms"] = toWindow / count;
+    state.counters["faults"] = faults / count;
+    state.counters["floor_faults"] = floorFaults / count;
     state.counters["objects"] = objects;
     state.counters["floor_objects"] = floorObjects;
 }
