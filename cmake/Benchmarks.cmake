@@ -17,6 +17,14 @@
 #   every benchmark's include path, times a work beside its floor. OWN_MAIN
 #   leaves Google Benchmark's main out, for a program the benchmarks start
 #   (a fixture that writes what they measure on), built and placed the same.
+#
+# velora_launch_program(<target>)
+#   Places a program that a launch benchmark starts (a probe or a floor)
+#   beside the benchmarks, finding the installation's modules as they do and
+#   launchmarks.h (tools/bench) on its include path.
+# velora_shared_modules(<out> <targets>...)
+#   The shared libraries <targets> reach through their links: what a floor
+#   links to load the same modules as the program it stands beside.
 
 if(VELORA_BENCH)
   find_package(benchmark REQUIRED)
@@ -49,4 +57,42 @@ function(velora_benchmark target)
     SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
   target_link_options(${target} PRIVATE -Wl,--enable-new-dtags -Wl,--no-as-needed)
+endfunction()
+
+function(velora_launch_program target)
+  velora_code_options(${target})
+  target_include_directories(${target} PRIVATE ${VELORA_ROOT}/tools/bench)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
+    SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
+    INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
+  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags -Wl,--no-as-needed)
+endfunction()
+
+function(velora_shared_modules out)
+  set(seen "")
+  set(found "")
+  set(queue ${ARGN})
+  while(queue)
+    list(POP_FRONT queue item)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+    if(NOT TARGET "${item}" OR item IN_LIST seen)
+      continue()
+    endif()
+    list(APPEND seen ${item})
+    get_target_property(type ${item} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY")
+      list(APPEND found ${item})
+    endif()
+    foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+      if(type STREQUAL "INTERFACE_LIBRARY" AND property STREQUAL "LINK_LIBRARIES")
+        continue()
+      endif()
+      get_target_property(links ${item} ${property})
+      if(links)
+        list(APPEND queue ${links})
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} ${found} PARENT_SCOPE)
 endfunction()

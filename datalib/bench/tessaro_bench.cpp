@@ -9,6 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -165,10 +167,13 @@ void StoreExpressions(benchmark::State& state)
 // width of a wall in the first half of the model read from the height of
 // its partner in the second half, which holds no expression. Every store
 // touches two components whatever the model's size, so its cost should not
-// grow with the size; the sizes run side by side give the ratio. Once every
-// wall of the first half holds one, stores replace expressions.
+// grow with the size; the sizes run side by side give the ratio
+// ("x_smallest": the time of a store over its time among the fewest
+// components, run first). Once every wall of the first half holds one, stores
+// replace expressions.
 void StoreNamedExpression(benchmark::State& state)
 {
+    static std::map<int, double> secondsPerStore; // by the size, of its last run
     const int count = static_cast<int>(state.range(0));
     std::vector<LONG> walls;
     LONG wall = 0;
@@ -185,6 +190,7 @@ void StoreNamedExpression(benchmark::State& state)
     TESSAROINSTALLVALUES(1);
     TESSARORESETMODSTRUCT();
     std::size_t i = 0;
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::size_t at = i % half;
         std::string text =
@@ -197,6 +203,9 @@ void StoreNamedExpression(benchmark::State& state)
         if (++i % 1000 == 0)
             TESSAROINSTALLVALUES(1);
     }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    secondsPerStore[count] = seconds / double(state.iterations());
+    state.counters["x_smallest"] = secondsPerStore[count] / secondsPerStore.begin()->second;
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -19,47 +19,25 @@
 // definitions, the kits, the frame), "to_window_ms" from the dialog's OK to
 // the main window showing the project; "fonts_ms" is what opening the font
 // engine and realising a dialog's two fonts costs in a fresh process (a part
-// of the last two phases), and "objects" / "floor_objects" the shared
-// objects each process held at its end.
+// of the last two phases), "objects" / "floor_objects" the shared objects
+// each process held at its end and "faults" / "floor_faults" the page
+// faults each took.
+#include "ProgramLaunch.h"
 #include "harness/scratch.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <cstdlib>
-#include <ctime>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
-
-long long Now()
-{
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-}
-
-fs::path BenchDirectory()
-{
-    return fs::read_symlink("/proc/self/exe").parent_path();
-}
+using programlaunch::Launch;
 
 // A copy of the installation image that the launches may change (the
 // definitions' caches, the recent projects), with the viewer's path set to a
@@ -71,7 +49,7 @@ class DriveC {
 public:
     explicit DriveC(int largeSpaces = 0)
     {
-        fs::copy(BenchDirectory().parent_path() / "drive_c", m_folder.Path(), fs::copy_options::recursive);
+        programlaunch::CopyInstallation(m_folder.Path());
         const fs::path ini = fs::path(m_folder.Path()) / "VELORA" / "VELORA.INI";
         std::ifstream in(ini, std::ios::binary);
         std::stringstream text;
@@ -84,107 +62,22 @@ public:
         set("LUMIRAPath", "C:\\NOVIEWER\\");
         if (largeSpaces > 0) {
             set("ProjectPath", "C:\\BENCH\\");
-            m_hasProject = MakeLargeProject(largeSpaces);
+            m_hasProject = programlaunch::MakeLargeProject(m_folder.Path() + "/BENCH", largeSpaces);
         }
         std::ofstream(ini, std::ios::binary | std::ios::trunc) << content;
-        const fs::path link = fs::path(m_folder.Path()) / "link"; // the programs' link, the user's alone
-        fs::create_directory(link);
-        fs::permissions(link, fs::perms::owner_all, fs::perm_options::replace);
     }
     std::string Path() const { return m_folder.Path(); }
     // Whether the large model asked for was made.
     bool HasProject() const { return m_hasProject; }
 
 private:
-    bool MakeLargeProject(int spaces) const
-    {
-        const std::string program = (BenchDirectory() / "velora_large_fixture").string();
-        const std::string into = m_folder.Path() + "/BENCH", count = std::to_string(spaces);
-        char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(into.c_str()),
-                        const_cast<char*>(count.c_str()), nullptr};
-        posix_spawn_file_actions_t quiet; // the folder it prints is no part of the benchmark's output
-        ::posix_spawn_file_actions_init(&quiet);
-        ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        pid_t child = 0;
-        const int spawned = ::posix_spawn(&child, program.c_str(), &quiet, nullptr, argv, environ);
-        ::posix_spawn_file_actions_destroy(&quiet);
-        if (spawned != 0)
-            return false;
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    }
-
     harness::TemporaryDirectory m_folder;
     bool m_hasProject = false;
 };
 
-// One program's run: when it was started and the times and counts it
-// reported (empty when it failed).
-struct Launch {
-    long long started = 0;
-    std::map<std::string, long long> reported;
-    double Milliseconds(const std::string& from, const std::string& to) const
-    {
-        const long long start = from.empty() ? started : reported.at(from);
-        return double(reported.at(to) - start) / 1e6;
-    }
-};
-
 std::optional<Launch> Run(const DriveC& drive, const char* program, const char* argument = nullptr)
 {
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0)
-        return std::nullopt;
-    const int childEnd = ::dup(report[1]); // without close-on-exec: the program's to write
-    ::close(report[1]);
-    std::vector<std::string> variables;
-    for (char** entry = environ; *entry; ++entry)
-        if (!std::string_view(*entry).starts_with("VELORA_"))
-            variables.emplace_back(*entry);
-    variables.push_back("VELORA_DISPLAY=headless");
-    variables.push_back("VELORA_DRIVE_C=" + drive.Path());
-    variables.push_back("VELORA_LINK_DIR=" + drive.Path() + "/link");
-    variables.push_back("VELORA_LAUNCH_REPORT=" + std::to_string(childEnd));
-    std::vector<char*> env;
-    for (std::string& v : variables)
-        env.push_back(v.data());
-    env.push_back(nullptr);
-    const std::string path = (BenchDirectory() / program).string();
-    std::vector<char*> argv{const_cast<char*>(path.c_str())};
-    if (argument)
-        argv.push_back(const_cast<char*>(argument));
-    argv.push_back(nullptr);
-
-    Launch launch;
-    pid_t child = 0;
-    launch.started = Now();
-    const int spawned = ::posix_spawn(&child, path.c_str(), nullptr, nullptr, argv.data(), env.data());
-    ::close(childEnd);
-    std::string line;
-    if (spawned == 0) {
-        char buffer[512];
-        pollfd wait{report[0], POLLIN, 0};
-        while (line.find('\n') == std::string::npos && ::poll(&wait, 1, 60000) > 0) {
-            const ssize_t got = ::read(report[0], buffer, sizeof buffer);
-            if (got <= 0)
-                break;
-            line.append(buffer, std::size_t(got));
-        }
-        ::kill(child, SIGKILL); // one that did not report in time; no harm to one that ended
-        int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
-    }
-    ::close(report[0]);
-    std::istringstream fields(line);
-    for (std::string field; fields >> field;)
-        if (auto equals = field.find('='); equals != std::string::npos)
-            launch.reported[field.substr(0, equals)] = std::atoll(field.c_str() + equals + 1);
-    if (line.find('\n') == std::string::npos)
-        return std::nullopt;
-    return launch;
+    return programlaunch::Run(drive.Path(), program, argument);
 }
 
 // What the launches' rounds on a drive measured, over all rounds.
@@ -199,7 +92,7 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
 {
     Rounds rounds;
     double loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
-    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0;
+    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0, faults = 0, floorFaults = 0;
     for (auto _ : state) {
         const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
         const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
@@ -218,6 +111,8 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
         fonts += withFonts->Milliseconds("main", "fonts");
         workCpu += double(editor->reported.at("cpu"));
         floorCpu += double(empty->reported.at("cpu"));
+        faults += double(editor->reported.at("faults"));
+        floorFaults += double(empty->reported.at("faults"));
         objects = double(editor->reported.at("objects"));
         floorObjects = double(empty->reported.at("objects"));
         rounds.rss = std::max(rounds.rss, double(editor->reported.at("rss")));
@@ -233,6 +128,8 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
     state.counters["to_dialog_ms"] = toDialog / count;
     state.counters["to_window_ms"] = toWindow / count;
     state.counters["fonts_ms"] = fonts / count;
+    state.counters["faults"] = faults / count;
+    state.counters["floor_faults"] = floorFaults / count;
     state.counters["objects"] = objects;
     state.counters["floor_objects"] = floorObjects;
     return rounds;

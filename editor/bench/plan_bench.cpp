@@ -242,7 +242,8 @@ PlanShapes ShapesOf(const CPlanDrawing& plan)
             const PlanWall& wall = floor->spaces[s].walls[w];
             const double x0 = endX(wall.points[0]), y0 = endY(wall.points[0]);
             const double x1 = endX(wall.points[1]), y1 = endY(wall.points[1]);
-            const double angle = LineAngleDegrees(x0, y0, x1, y1), t = wall.kind == 1 ? 2.0 : 2.0 * std::sqrt(2.0);
+            const double angle = LineAngleDegrees(x0, y0, x1, y1),
+                         t = wall.kind == 1 ? 2.0 : 2.0 * std::sqrt(2.0);
             auto at = [&](double x, double y, double turn) {
                 return POINT{static_cast<int16_t>(x + t * std::cos(angle + turn) + 0.5),
                              static_cast<int16_t>(y - t * std::sin(angle + turn) + 0.5)};

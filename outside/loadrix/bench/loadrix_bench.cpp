@@ -1,9 +1,12 @@
 // LOADRIX: annual hourly runs of generated buildings of 100 and 1,000
 // spaces through RUNLOADSSIMULATION, from reading its standard input file to
 // writing its results files. Each is paired with its floor in alternate
-// rounds: the bytes of the run's results files written raw through the same
-// file class (one whole write each), and gives the ratio to it as "x_floor"
-// and the time per space as "us_per_space".
+// rounds (PairedRounds): the bytes of the run's results files written raw
+// through the same file class (one whole write each), and gives the ratio to
+// it as "ratio" (the target of 100 spaces: 3 times, "ratio_in_target"), the
+// time per space as "us_per_space" and, for 1,000 spaces, whether the run
+// takes at most 2 seconds ("in_target").
+#include "PairedRounds.h"
 #include "harness/scratch.h"
 #include "loadrix/loadrix.h"
 #include "resultsformat/weather.h"
@@ -114,7 +117,8 @@ resultsformat::WeatherFile Weather()
     return file;
 }
 
-void AnnualRun(benchmark::State& state, int floors, int perFloor)
+// The run's rounds; the mean milliseconds of a run.
+double AnnualRun(benchmark::State& state, int floors, int perFloor)
 {
     harness::TemporaryDirectory folder;
     folder.Write("VYNSTD.INP", Building(floors, perFloor));
@@ -123,44 +127,53 @@ void AnnualRun(benchmark::State& state, int floors, int perFloor)
     auto run = [&] {
         return RUNLOADSSIMULATION(directory.c_str(), "", "BENCH", weather.c_str(), nullptr, 1);
     };
-    if (run() != 0)
-        return state.SkipWithError("the run failed");
+    if (run() != 0) {
+        state.SkipWithError("the run failed");
+        return 0;
+    }
     // The floor: the results' bytes, as the run wrote them, written again.
     std::vector<std::pair<std::string, std::string>> results;
     for (const char* extension : {".lin", ".lrp", ".bin", ".erp", ".sin", ".srp"})
         if (std::filesystem::exists(folder.File(std::string("BENCH") + extension)))
             results.emplace_back(folder.File(std::string("RAW") + extension),
                                  folder.Read(std::string("BENCH") + extension));
-    using Clock = std::chrono::steady_clock;
-    std::chrono::duration<double> work{}, floor{};
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        if (run() != 0)
-            state.SkipWithError("the run failed");
-        const auto ran = Clock::now();
-        for (const auto& [path, bytes] : results)
-            if (hostfs::AtomicFile::WriteWhole(path, bytes.data(), bytes.size()) != 0)
-                state.SkipWithError("the floor's write failed");
-        const auto end = Clock::now();
-        work += ran - start;
-        floor += end - ran;
-        state.SetIterationTime(std::chrono::duration<double>(ran - start).count());
+    double seconds = 0; // the runs'
+    {
+        PairedRounds rounds(state);
+        for (auto _ : state)
+            if (!rounds.Round(
+                    [&] {
+                        const auto start = std::chrono::steady_clock::now();
+                        const bool ran = run() == 0;
+                        seconds +=
+                            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                        return ran;
+                    },
+                    [&] {
+                        for (const auto& [path, bytes] : results)
+                            if (hostfs::AtomicFile::WriteWhole(path, bytes.data(), bytes.size()) != 0)
+                                return false;
+                        return true;
+                    },
+                    "the run or the floor's write failed"))
+                return 0;
     }
     const double iterations = double(state.iterations());
-    state.counters["floor_ms"] = floor.count() * 1e3 / iterations;
-    state.counters["x_floor"] = work.count() / floor.count();
-    state.counters["us_per_space"] = work.count() * 1e6 / iterations / (floors * perFloor);
+    state.counters["us_per_space"] = seconds * 1e6 / iterations / (floors * perFloor);
+    return seconds * 1e3 / iterations;
 }
 
 void BM_AnnualRunOf100Spaces(benchmark::State& state)
 {
-    AnnualRun(state, 10, 10);
+    if (AnnualRun(state, 10, 10) > 0)
+        state.counters["ratio_in_target"] = state.counters["ratio"].value <= 3 ? 1 : 0;
 }
 BENCHMARK(BM_AnnualRunOf100Spaces)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_AnnualRunOf1000Spaces(benchmark::State& state)
 {
-    AnnualRun(state, 100, 10);
+    if (const double ms = AnnualRun(state, 100, 10); ms > 0)
+        state.counters["in_target"] = ms <= 2000 ? 1 : 0;
 }
 BENCHMARK(BM_AnnualRunOf1000Spaces)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

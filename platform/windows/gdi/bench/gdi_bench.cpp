@@ -6,6 +6,8 @@
 
 #include "win/gdi.h"
 
+#include "PairedRounds.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 #include <pixman.h>
@@ -53,12 +55,12 @@ void FillScreenSolidAnchor(benchmark::State& state)
 BENCHMARK(FillScreenSolidAnchor);
 
 // A solid fill of a rectangle `side` pixels wide and three quarters as high
-// from the screen's corner, by FillRect and by pixman in turn, each timed on
-// its own: the time is FillRect's, the counter "ratio" FillRect's time over
-// pixman's in the same run, which a busy machine slows alike.
+// from the screen's corner, by FillRect paired with pixman filling the same
+// rectangle (PairedRounds): the time is FillRect's, the counter "ratio"
+// FillRect's time over pixman's in the same run (target 1.2 times:
+// "ratio_in_target").
 void FillSolidPaired(benchmark::State& state)
 {
-    using Clock = std::chrono::steady_clock;
     const auto side = static_cast<std::int16_t>(state.range(0));
     const auto high = static_cast<std::int16_t>(side * 3 / 4);
     Screen screen;
@@ -68,22 +70,23 @@ void FillSolidPaired(benchmark::State& state)
     pixman_image_t* image = pixman_image_create_bits(PIXMAN_x8r8g8b8, Width, Height, bits.data(), Width * 4);
     pixman_color_t colour{0, 0x8080, 0x8080, 0xFFFF};
     pixman_rectangle16_t area{0, 0, static_cast<std::uint16_t>(side), static_cast<std::uint16_t>(high)};
-    double ours = 0, anchor = 0;
-    for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        FillRect(screen.dc, &rect, brush);
-        Clock::time_point between = Clock::now();
-        pixman_image_fill_rectangles(PIXMAN_OP_SRC, image, &colour, 1, &area);
-        benchmark::ClobberMemory();
-        Clock::time_point end = Clock::now();
-        double own = std::chrono::duration<double>(between - start).count();
-        ours += own;
-        anchor += std::chrono::duration<double>(end - between).count();
-        state.SetIterationTime(own);
+    {
+        PairedRounds rounds(state);
+        for (auto _ : state)
+            if (!rounds.Round([&] { return FillRect(screen.dc, &rect, brush) != 0; },
+                              [&] {
+                                  const bool filled =
+                                      pixman_image_fill_rectangles(PIXMAN_OP_SRC, image, &colour, 1, &area);
+                                  benchmark::ClobberMemory();
+                                  return filled;
+                              },
+                              "a fill failed"))
+                break;
     }
     pixman_image_unref(image);
     DeleteObject(brush);
-    state.counters["ratio"] = anchor > 0 ? ours / anchor : 0;
+    if (state.counters.count("ratio"))
+        state.counters["ratio_in_target"] = state.counters["ratio"].value <= 1.2 ? 1 : 0;
     SetPixels(state, long{side} * high);
 }
 BENCHMARK(FillSolidPaired)->Arg(64)->Arg(256)->Arg(1024)->UseManualTime();

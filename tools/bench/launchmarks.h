@@ -4,8 +4,9 @@
 // when the libraries' initialisers are done (the program's first
 // constructor), and the report it writes to the descriptor named by
 // VELORA_LAUNCH_REPORT: those times, the times it adds, the processor time
-// the process has taken, how many shared objects it holds and its resident
-// memory (kilobytes).
+// the process has taken, how many shared objects it holds, its resident
+// memory (kilobytes) and the page faults it has taken (each a first touch of
+// a page, which a virtual machine may make costly).
 #pragma once
 
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <link.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace launchmarks {
@@ -66,14 +68,21 @@ inline long ResidentKilobytes()
     return kilobytes;
 }
 
+// The page faults the process has taken that needed no reading (minor).
+inline long MinorFaults()
+{
+    rusage usage{};
+    return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_minflt : -1;
+}
+
 // Writes the report; `times` are the program's own " name=nanoseconds".
 inline void Report(const std::string& times)
 {
-    const std::string line = "loaded=" + std::to_string(loaded) +
-                             " initialised=" + std::to_string(initialised) + times +
-                             " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
-                             " objects=" + std::to_string(SharedObjects()) +
-                             " rss=" + std::to_string(ResidentKilobytes()) + "\n";
+    const std::string line =
+        "loaded=" + std::to_string(loaded) + " initialised=" + std::to_string(initialised) + times +
+        " cpu=" + std::to_string(Now(CLOCK_PROCESS_CPUTIME_ID)) +
+        " objects=" + std::to_string(SharedObjects()) + " rss=" + std::to_string(ResidentKilobytes()) +
+        " faults=" + std::to_string(MinorFaults()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
 }

@@ -1,0 +1,141 @@
+// LUMIRA's launch from process start to its main window showing the report
+// list on a run, headless, each round paired with its floor: an empty
+// program linked to the libraries LUMIRA loads on the way (launchfloor.cpp).
+// The viewer runs as lumira_launch_probe, LUMIRA.EXE's code with a probe
+// that reports when the main window shows the report list with nothing left
+// to do (launchprobe.cpp); both run from a copy of the installation image
+// that holds the large model's project of Arg spaces with the results of its
+// annual run (made by velora_large_fixture), recorded in Lumira.INI as the
+// latest run, as the editor records one after a run. BM_LaunchAfterARun
+// writes the record again before each round, so every start merges it into
+// the viewer's lists and hands them back to the editor in one synced save,
+// as the first start after a run does; BM_LaunchOnAMergedRun starts on the
+// run already merged, a start that writes nothing. The first, untimed run
+// reads everything from the disk once.
+//
+// Counters: the floor's time and the ratio to it ("ratio", target 2:
+// "ratio_in_target"), the same for the processor time each process took
+// ("cpu_ratio"), the launch's phases: "loader_ms" from the start of the
+// process to the program and its libraries mapped, "libraries_ms" the
+// libraries' initialisers, "to_window_ms" from there to the main window
+// showing the report list; "objects" / "floor_objects" the shared objects
+// each process held at its end and "faults" / "floor_faults" the page
+// faults each took.
+#include "ProgramLaunch.h"
+#include "harness/scratch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+namespace {
+
+using programlaunch::Launch;
+
+constexpr double LaunchRatioTarget = 2;
+
+// A copy of the installation image with the large model's project of
+// `spaces` spaces and its run below C:\VELORA\PROJECTS.
+class DriveC {
+public:
+    explicit DriveC(int spaces) : m_spaces(spaces)
+    {
+        programlaunch::CopyInstallation(m_folder.Path());
+        m_hasRun = programlaunch::MakeLargeProject(m_folder.Path() + "/VELORA/PROJECTS", spaces);
+    }
+    std::string Path() const { return m_folder.Path(); }
+    bool HasRun() const { return m_hasRun; }
+
+    // The editor's record of the project's run as the latest: the viewer
+    // merges it into its choices when it starts.
+    void RecordRun() const
+    {
+        const std::string name = "l" + std::to_string(m_spaces);
+        std::ofstream(m_folder.Path() + "/WINDOWS/Lumira.INI", std::ios::binary | std::ios::trunc)
+            << "[RecentResults]\r\nNumRecentResults=1\r\nNewEntries=1\r\nEntry1=c:\\velora\\projects\\"
+            << name << "\\" << name << ".vlp\r\n";
+    }
+
+private:
+    harness::TemporaryDirectory m_folder;
+    int m_spaces;
+    bool m_hasRun = false;
+};
+
+// The launches of the viewer and the floor on the run of Arg spaces, paired;
+// `recordEachRound`: the run is recorded as new before each launch.
+void LaunchRounds(benchmark::State& state, bool recordEachRound)
+{
+    DriveC drive(static_cast<int>(state.range(0)));
+    if (!drive.HasRun())
+        return state.SkipWithError("the large model's run was not made");
+    drive.RecordRun();
+    auto Run = [&](const char* program) {
+        if (recordEachRound)
+            drive.RecordRun();
+        return programlaunch::Run(drive.Path(), program);
+    };
+    if (!Run("lumira_launch_probe"))
+        return state.SkipWithError("the viewer did not reach its report list on the run");
+    double seconds = 0, floorSeconds = 0, workCpu = 0, floorCpu = 0;
+    double loader = 0, libraries = 0, toWindow = 0, objects = 0, floorObjects = 0, faults = 0,
+           floorFaults = 0;
+    for (auto _ : state) {
+        const std::optional<Launch> viewer = Run("lumira_launch_probe");
+        const std::optional<Launch> empty = Run("lumira_launch_floor");
+        if (!viewer || !empty)
+            return state.SkipWithError("a launch did not report");
+        const double round = viewer->Milliseconds("", "window") / 1e3;
+        seconds += round;
+        floorSeconds += empty->Milliseconds("", "main") / 1e3;
+        loader += viewer->Milliseconds("", "loaded");
+        libraries += viewer->Milliseconds("loaded", "initialised");
+        toWindow += viewer->Milliseconds("initialised", "window");
+        workCpu += double(viewer->reported.at("cpu"));
+        floorCpu += double(empty->reported.at("cpu"));
+        faults += double(viewer->reported.at("faults"));
+        floorFaults += double(empty->reported.at("faults"));
+        objects = double(viewer->reported.at("objects"));
+        floorObjects = double(empty->reported.at("objects"));
+        state.SetIterationTime(round);
+    }
+    const double count = double(state.iterations());
+    const double ratio = seconds / floorSeconds;
+    state.counters["floor_ms"] = floorSeconds * 1e3 / count;
+    state.counters["ratio"] = ratio;
+    state.counters["ratio_in_target"] = ratio <= LaunchRatioTarget ? 1 : 0;
+    state.counters["cpu_ratio"] = workCpu / floorCpu;
+    state.counters["loader_ms"] = loader / count;
+    state.counters["libraries_ms"] = libraries / count;
+    state.counters["to_window_ms"] = toWindow / count;
+    state.counters["faults"] = faults / count;
+    state.counters["floor_faults"] = floorFaults / count;
+    state.counters["objects"] = objects;
+    state.counters["floor_objects"] = floorObjects;
+}
+void BM_LaunchAfterARun(benchmark::State& state)
+{
+    LaunchRounds(state, true);
+}
+BENCHMARK(BM_LaunchAfterARun)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+void BM_LaunchOnAMergedRun(benchmark::State& state)
+{
+    LaunchRounds(state, false);
+}
+BENCHMARK(BM_LaunchOnAMergedRun)
+    ->Arg(100)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(15);
+
+} // namespace
