@@ -50,8 +50,14 @@ function(velora_benchmark target)
   if(B_DEPENDS)
     add_dependencies(${target} ${B_DEPENDS})
   endif()
-  # Every module it links stays a dependency, though it calls none of its
-  # symbols: programs find the kits by their module names.
+  velora_bench_program_place(${target})
+endfunction()
+
+# A program of the benchmarks stands in build/<kind>/bench and finds the
+# image's modules beside it. Every module it links stays a dependency,
+# though it calls none of its symbols: programs find the kits by their
+# module names.
+function(velora_bench_program_place target)
   set_target_properties(${target} PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
     SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
@@ -62,11 +68,7 @@ endfunction()
 function(velora_launch_program target)
   velora_code_options(${target})
   target_include_directories(${target} PRIVATE ${VELORA_ROOT}/tools/bench)
-  set_target_properties(${target} PROPERTIES
-    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench
-    SKIP_BUILD_RPATH OFF BUILD_WITH_INSTALL_RPATH ON
-    INSTALL_RPATH "$ORIGIN/../drive_c/VELORA")
-  target_link_options(${target} PRIVATE -Wl,--enable-new-dtags -Wl,--no-as-needed)
+  velora_bench_program_place(${target})
 endfunction()
 
 function(velora_shared_modules out)

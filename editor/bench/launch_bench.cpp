@@ -81,8 +81,8 @@ std::optional<Launch> Run(const DriveC& drive, const char* program, const char* 
 }
 
 // What the launches' rounds on a drive measured, over all rounds.
-struct Rounds {
-    double seconds = 0, floorSeconds = 0, rss = 0, floorRss = 0;
+struct Rounds : programlaunch::PairedLaunches {
+    double rss = 0, floorRss = 0;
 };
 
 // The paired launches of the editor and the floor on the drive, each round
@@ -91,8 +91,7 @@ struct Rounds {
 std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
 {
     Rounds rounds;
-    double loader = 0, libraries = 0, toDialog = 0, toWindow = 0, fonts = 0;
-    double workCpu = 0, floorCpu = 0, objects = 0, floorObjects = 0, faults = 0, floorFaults = 0;
+    double toDialog = 0, toWindow = 0, fonts = 0;
     for (auto _ : state) {
         const std::optional<Launch> editor = Run(drive, "velora_launch_probe");
         const std::optional<Launch> empty = Run(drive, "velora_launch_floor");
@@ -101,37 +100,18 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
             state.SkipWithError("a launch did not report");
             return std::nullopt;
         }
-        const double seconds = editor->Milliseconds("", "window") / 1e3;
-        rounds.seconds += seconds;
-        rounds.floorSeconds += empty->Milliseconds("", "main") / 1e3;
-        loader += editor->Milliseconds("", "loaded");
-        libraries += editor->Milliseconds("loaded", "initialised");
         toDialog += editor->Milliseconds("initialised", "dialog");
         toWindow += editor->Milliseconds("dialog", "window");
         fonts += withFonts->Milliseconds("main", "fonts");
-        workCpu += double(editor->reported.at("cpu"));
-        floorCpu += double(empty->reported.at("cpu"));
-        faults += double(editor->reported.at("faults"));
-        floorFaults += double(empty->reported.at("faults"));
-        objects = double(editor->reported.at("objects"));
-        floorObjects = double(empty->reported.at("objects"));
         rounds.rss = std::max(rounds.rss, double(editor->reported.at("rss")));
         rounds.floorRss = std::max(rounds.floorRss, double(empty->reported.at("rss")));
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(rounds.Add(*editor, *empty, "window"));
     }
     const double count = double(state.iterations());
-    state.counters["floor_ms"] = rounds.floorSeconds * 1e3 / count;
-    state.counters["ratio"] = rounds.seconds / rounds.floorSeconds;
-    state.counters["cpu_ratio"] = workCpu / floorCpu;
-    state.counters["loader_ms"] = loader / count;
-    state.counters["libraries_ms"] = libraries / count;
+    rounds.Report(state);
     state.counters["to_dialog_ms"] = toDialog / count;
     state.counters["to_window_ms"] = toWindow / count;
     state.counters["fonts_ms"] = fonts / count;
-    state.counters["faults"] = faults / count;
-    state.counters["floor_faults"] = floorFaults / count;
-    state.counters["objects"] = objects;
-    state.counters["floor_objects"] = floorObjects;
     return rounds;
 }
 

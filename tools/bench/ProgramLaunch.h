@@ -21,6 +21,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include <benchmark/benchmark.h>
+
 extern char** environ;
 
 namespace programlaunch {
@@ -144,5 +146,45 @@ inline std::optional<Launch> Run(const std::string& driveC, const char* program,
         return std::nullopt;
     return launch;
 }
+
+// What a benchmark's rounds of a program beside its floor measured, summed
+// over the rounds: the program's time to the mark `end`, the floor's to
+// "main", the loader's and libraries' share, CPU, page faults and shared
+// objects. Add takes a round; Report sets the counters both share.
+struct PairedLaunches {
+    double seconds = 0, floorSeconds = 0, loader = 0, libraries = 0;
+    double workCpu = 0, floorCpu = 0, faults = 0, floorFaults = 0, objects = 0, floorObjects = 0;
+
+    // The program's time this round, in seconds.
+    double Add(const Launch& program, const Launch& floor, const std::string& end)
+    {
+        const double round = program.Milliseconds("", end) / 1e3;
+        seconds += round;
+        floorSeconds += floor.Milliseconds("", "main") / 1e3;
+        loader += program.Milliseconds("", "loaded");
+        libraries += program.Milliseconds("loaded", "initialised");
+        workCpu += double(program.reported.at("cpu"));
+        floorCpu += double(floor.reported.at("cpu"));
+        faults += double(program.reported.at("faults"));
+        floorFaults += double(floor.reported.at("faults"));
+        objects = double(program.reported.at("objects"));
+        floorObjects = double(floor.reported.at("objects"));
+        return round;
+    }
+    double Ratio() const { return seconds / floorSeconds; }
+    void Report(benchmark::State& state) const
+    {
+        const double count = double(state.iterations());
+        state.counters["floor_ms"] = floorSeconds * 1e3 / count;
+        state.counters["ratio"] = Ratio();
+        state.counters["cpu_ratio"] = workCpu / floorCpu;
+        state.counters["loader_ms"] = loader / count;
+        state.counters["libraries_ms"] = libraries / count;
+        state.counters["faults"] = faults / count;
+        state.counters["floor_faults"] = floorFaults / count;
+        state.counters["objects"] = objects;
+        state.counters["floor_objects"] = floorObjects;
+    }
+};
 
 } // namespace programlaunch

@@ -80,41 +80,19 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
     };
     if (!Run("lumira_launch_probe"))
         return state.SkipWithError("the viewer did not reach its report list on the run");
-    double seconds = 0, floorSeconds = 0, workCpu = 0, floorCpu = 0;
-    double loader = 0, libraries = 0, toWindow = 0, objects = 0, floorObjects = 0, faults = 0,
-           floorFaults = 0;
+    programlaunch::PairedLaunches rounds;
+    double toWindow = 0;
     for (auto _ : state) {
         const std::optional<Launch> viewer = Run("lumira_launch_probe");
         const std::optional<Launch> empty = Run("lumira_launch_floor");
         if (!viewer || !empty)
             return state.SkipWithError("a launch did not report");
-        const double round = viewer->Milliseconds("", "window") / 1e3;
-        seconds += round;
-        floorSeconds += empty->Milliseconds("", "main") / 1e3;
-        loader += viewer->Milliseconds("", "loaded");
-        libraries += viewer->Milliseconds("loaded", "initialised");
         toWindow += viewer->Milliseconds("initialised", "window");
-        workCpu += double(viewer->reported.at("cpu"));
-        floorCpu += double(empty->reported.at("cpu"));
-        faults += double(viewer->reported.at("faults"));
-        floorFaults += double(empty->reported.at("faults"));
-        objects = double(viewer->reported.at("objects"));
-        floorObjects = double(empty->reported.at("objects"));
-        state.SetIterationTime(round);
+        state.SetIterationTime(rounds.Add(*viewer, *empty, "window"));
     }
-    const double count = double(state.iterations());
-    const double ratio = seconds / floorSeconds;
-    state.counters["floor_ms"] = floorSeconds * 1e3 / count;
-    state.counters["ratio"] = ratio;
-    state.counters["ratio_in_target"] = ratio <= LaunchRatioTarget ? 1 : 0;
-    state.counters["cpu_ratio"] = workCpu / floorCpu;
-    state.counters["loader_ms"] = loader / count;
-    state.counters["libraries_ms"] = libraries / count;
-    state.counters["to_window_ms"] = toWindow / count;
-    state.counters["faults"] = faults / count;
-    state.counters["floor_faults"] = floorFaults / count;
-    state.counters["objects"] = objects;
-    state.counters["floor_objects"] = floorObjects;
+    rounds.Report(state);
+    state.counters["ratio_in_target"] = rounds.Ratio() <= LaunchRatioTarget ? 1 : 0;
+    state.counters["to_window_ms"] = toWindow / double(state.iterations());
 }
 void BM_LaunchAfterARun(benchmark::State& state)
 {
