@@ -603,7 +603,8 @@ private:
         places.insert(places.end(), m_fileDirs.begin(), m_fileDirs.end());
         for (const fs::path& place : places) {
             fs::path candidate = place / token->raw;
-            if (!fs::is_regular_file(candidate))
+            std::error_code refused; // a name the system refuses names no file here
+            if (!fs::is_regular_file(candidate, refused))
                 continue;
             std::ifstream in(candidate, std::ios::binary);
             std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)),

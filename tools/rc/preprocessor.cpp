@@ -507,9 +507,11 @@ private:
         if (close == '"')
             places.push_back(from.parent_path());
         places.insert(places.end(), m_includeDirs.begin(), m_includeDirs.end());
+        // A name the system refuses (one too long, say) names no file here.
         for (const fs::path& place : places) {
             fs::path candidate = place / name;
-            if (fs::is_regular_file(candidate)) {
+            std::error_code refused;
+            if (fs::is_regular_file(candidate, refused)) {
                 ReadFile(candidate, where);
                 return;
             }
