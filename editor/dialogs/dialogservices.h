@@ -7,6 +7,7 @@
 
 #include "app/appservices.h"
 #include "classlib.h"
+#include "screens/componenttypes.h"
 
 #include <cstdint>
 
@@ -33,11 +34,6 @@ struct RecreationEntry;   // one child or assignment to re-create
 class CMainFrame;
 class CWnd;
 
-// The component type (0-54) of a command, -1 when none.
-int16_t CommandComponentType(int32_t command);
-extern int16_t (&ComponentTypeCommandIndex)[55];
-// Writes a free default name and returns the number used in it.
-int16_t MakeDefaultComponentName(CString& name, int32_t command, int16_t type, int16_t start);
 void InitRecreationEntries(RecreationEntry* entries, int16_t count);
 
 struct DialogCommitServices {
