@@ -129,16 +129,16 @@ void Model::Reset()
         return;
     // The block, the unit flags the caller set and the library table the
     // editor fills stay; every table of the model starts empty.
-    for (auto [offset, bytes] :
-         {std::pair<std::uint32_t, std::uint64_t>{m_layout.counts, counts::Size},
-          {m_layout.listSpace, listspace::Size},
-          {m_layout.hourlyCount, 4},
-          {m_layout.libraryLinkCounts, librarylink::CountsSize},
-          {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
-          {m_layout.parameterTable, parameter::FirstRecord},
-          {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
-          {m_layout.workArray, m_layout.workArrayBytes}})
-        m_arena.Clear(offset, bytes);
+    const Arena::Region tables[] = {
+        {m_layout.counts, counts::Size},
+        {m_layout.listSpace, listspace::Size},
+        {m_layout.hourlyCount, 4},
+        {m_layout.libraryLinkCounts, librarylink::CountsSize},
+        {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
+        {m_layout.parameterTable, parameter::FirstRecord},
+        {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
+        {m_layout.workArray, m_layout.workArrayBytes}};
+    m_arena.Clear(tables);
     ClearUserNames();
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
