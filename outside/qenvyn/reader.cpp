@@ -1142,9 +1142,15 @@ private:
         const LinkedSet& linked = LinkedCellsOf(g, from.set);
         bool typeFirst = command.TypeIndicator() != 0 && command.KeywordCount() > 0;
         std::size_t typeCells = typeFirst ? linked.typeCells : 0;
-        CopyLinked(from, to, std::span(linked.cells).first(typeCells));
+        // Copying writes this component alone: the list of the other's
+        // cells stays as it is.
+        const std::vector<OwnCell>& own = OwnCellsOf(from, linked);
+        std::size_t next = 0;
+        for (; next < own.size() && own[next].index < typeCells; ++next)
+            CopyLinkedCell(from, to, linked.cells[own[next].index], own[next].status);
         Reselect(g, r, to);
-        CopyLinked(from, to, std::span(linked.cells).subspan(typeCells));
+        for (; next < own.size(); ++next)
+            CopyLinkedCell(from, to, linked.cells[own[next].index], own[next].status);
     }
 
     // A cell of a keyword's value as LIKE copies it (a list's anchor is the
@@ -1190,20 +1196,36 @@ private:
         return m_linkedCells.emplace_back(std::move(linked));
     }
 
-    // The cells the other component holds values of its own in (entered,
-    // from a library or linked itself) are copied.
-    void CopyLinked(const Site& from, const Site& to, std::span<const LinkedCell> cells)
+    // A cell of `linked` that the other component holds a value of its own
+    // in (entered, from a library or linked itself), which LIKE copies.
+    struct OwnCell {
+        std::size_t index = 0; // in the set's cells
+        std::int32_t status = 0;
+    };
+    // The cells of `linked` the component `from` holds values of its own in,
+    // in their order. A component whose values are loaded is written no more
+    // while the file loads (values go to the component being loaded alone),
+    // so those found for the component followed last serve the next that
+    // follows it, as the windows of a wall follow its first.
+    const std::vector<OwnCell>& OwnCellsOf(const Site& from, const LinkedSet& linked)
     {
+        if (m_ownCells.reference == from.reference && m_ownCells.linked == &linked)
+            return m_ownCells.cells;
+        m_ownCells.reference = from.reference;
+        m_ownCells.linked = &linked;
+        m_ownCells.cells.clear();
         // The arena does not move: the other component's status cells are
         // read from where its first one lies.
         const std::byte* statuses = m_model.Cell(from.statusBase);
-        for (const LinkedCell& cell : cells) {
-            std::int32_t status = LoadInt32(statuses + std::int64_t{cell.position} * 4) % StatusModulus;
+        for (std::size_t i = 0; i < linked.cells.size(); ++i) {
+            std::int32_t status =
+                LoadInt32(statuses + std::int64_t{linked.cells[i].position} * 4) % StatusModulus;
             if (status < StatusLibrary || status > StatusLinkedExpression || status == StatusUserDefault ||
                 status == StatusUserDefaultExpression)
                 continue;
-            CopyLinkedCell(from, to, cell, status);
+            m_ownCells.cells.push_back({i, status});
         }
+        return m_ownCells.cells;
     }
 
     void CopyLinkedCell(const Site& from, const Site& to, const LinkedCell& cell, std::int32_t status)
@@ -1284,6 +1306,13 @@ private:
     // By governing command and keyword set: the cells LIKE copies (in a
     // deque, where they stay put while others are added).
     std::deque<LinkedSet> m_linkedCells;
+    // The component followed last, the set of its cells and those of them it
+    // holds values of its own in.
+    struct {
+        std::int32_t reference = 0;
+        const LinkedSet* linked = nullptr;
+        std::vector<OwnCell> cells;
+    } m_ownCells;
 };
 
 // QENVYN.OUT beside the input file: every error with its line, and their
