@@ -2,7 +2,8 @@
 // windows, with expressions, lists and LIKE) as a new model, as a project
 // is opened, paired with a plain tokenizer over the same file: its bytes
 // read whole and split into words, quoted names, texts, expressions and
-// punctuation, with every number among the words converted.
+// punctuation, with every number among the words converted. Its target is
+// to take no more than six times the tokenizer ("ratio_in_target").
 #include "GeneratedBuilding.h"
 #include "ModelStart.h"
 #include "PairedRounds.h"
@@ -23,6 +24,9 @@
 #include <unistd.h>
 
 namespace {
+
+// How many times the tokenizer's time a read may take.
+constexpr double ReadRatioTarget = 6.0;
 
 // What each character is to the floor's tokenizer.
 enum FloorClass : unsigned char { Word, Blank, Punctuation, Delimited, Comment };
@@ -127,6 +131,8 @@ void ReadGeneratedInputFile(benchmark::State& state)
                 break;
         }
     }
+    if (state.counters.count("ratio") != 0)
+        state.counters["ratio_in_target"] = state.counters["ratio"].value <= ReadRatioTarget ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * state.range(0));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
     std::filesystem::remove_all(folder);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
@@ -107,9 +108,17 @@ private:
                     i = j;
                 }
             }
-            std::string digits(m_text.substr(m_pos, i - m_pos));
             m_tok.kind = Tok::Number;
-            m_tok.number = std::strtod(digits.c_str(), nullptr);
+            // from_chars reads the digits in place to the double strtod
+            // gives; what it leaves a part of, or finds out of its range,
+            // strtod reads as it always did.
+            const char* first = m_text.data() + m_pos;
+            const char* last = m_text.data() + i;
+            if (auto [end, error] = std::from_chars(first, last, m_tok.number);
+                error != std::errc{} || end != last) {
+                std::string digits(first, last);
+                m_tok.number = std::strtod(digits.c_str(), nullptr);
+            }
             m_tok.last = static_cast<std::int32_t>(i - 1);
             if (!std::isfinite(m_tok.number))
                 Fail(m_tok.first, m_tok.last, "The number is too large.");
@@ -140,8 +149,10 @@ private:
             return;
         }
         static constexpr std::string_view Pairs[] = {"<=", ">=", "==", "!=", "<>", "&&", "||"};
+        // Only these begin a pair: the others are not compared with each.
+        const bool mayPair = std::string_view("<>=!&|").find(ch) != std::string_view::npos;
         for (std::string_view pair : Pairs)
-            if (m_text.substr(m_pos, 2) == pair && m_pos + 1 < m_end) {
+            if (mayPair && m_text.substr(m_pos, 2) == pair && m_pos + 1 < m_end) {
                 m_tok.kind = Tok::Symbol;
                 m_tok.text = std::string(pair == "<>" ? "!=" : pair);
                 m_tok.last = m_tok.first + 1;

@@ -64,25 +64,56 @@ void Arena::Release()
 
 void Arena::Clear(std::uint32_t offset, std::uint64_t bytes)
 {
-    if (!m_base || offset >= m_size)
-        return;
-    bytes = std::min<std::uint64_t>(bytes, m_size - offset);
+    const Region region{offset, bytes};
+    Clear(std::span(&region, 1));
+}
+
+void Arena::Clear(std::span<const Region> regions)
+{
     // Pages in memory stay with the process and are cleared by hand (those
     // that hold only zeros are left alone), so the next model does not fault
     // them in again. Pages that are not in memory hold zeros when the system
     // has no swap space; with one, they may be swapped out, and whole pages
-    // are given back, which is cheap when there is nothing to give.
+    // are given back, which is cheap when there is nothing to give. The
+    // system is asked once for all the regions: which of their pages are in
+    // memory, and whether it has swap space.
+    if (!m_base)
+        return;
+    const std::uint64_t page = PageSize();
+    std::uint64_t first = UINT64_MAX, end = 0;
+    for (const Region& region : regions) {
+        if (region.offset >= m_size || region.bytes == 0)
+            continue;
+        first = std::min<std::uint64_t>(first, region.offset / page * page);
+        end = std::max<std::uint64_t>(end, region.offset +
+                                               std::min<std::uint64_t>(region.bytes, m_size - region.offset));
+    }
+    if (first >= end)
+        return;
+    const std::uint64_t pages = (end - first + page - 1) / page;
+    m_resident.resize(pages);
+    const bool known = ::mincore(m_base + first, pages * page, m_resident.data()) == 0;
+    const bool withoutSwap = known && WithoutSwap();
+    for (const Region& region : regions) {
+        if (region.offset >= m_size || region.bytes == 0)
+            continue;
+        const std::uint64_t bytes = std::min<std::uint64_t>(region.bytes, m_size - region.offset);
+        if (!known)
+            std::memset(m_base + region.offset, 0, bytes);
+        else
+            ClearPages(region.offset, bytes, m_resident.data() + (region.offset / page * page - first) / page,
+                       withoutSwap);
+    }
+}
+
+void Arena::ClearPages(std::uint32_t offset, std::uint64_t bytes, const unsigned char* resident,
+                       bool withoutSwap)
+{
     std::uint64_t page = PageSize();
     std::uint64_t first = offset / page * page;
     std::uint64_t end = std::uint64_t{offset} + bytes;
     std::uint64_t pages = (end - first + page - 1) / page;
-    m_resident.resize(pages);
-    const std::vector<unsigned char>& resident = m_resident;
-    if (::mincore(m_base + first, pages * page, m_resident.data()) != 0) {
-        std::memset(m_base + offset, 0, bytes);
-        return;
-    }
-    if (WithoutSwap()) {
+    if (withoutSwap) {
         // Only the pages in memory can hold anything but zeros: a model
         // touches a few megabytes of a mapping of many, so those are found
         // eight entries of the vector at a time.
@@ -90,7 +121,7 @@ void Arena::Clear(std::uint32_t offset, std::uint64_t bytes)
         for (std::uint64_t i = 0; i < pages; ++i) {
             if (i % 8 == 0 && i + 8 <= pages) {
                 std::uint64_t eight = 0;
-                std::memcpy(&eight, resident.data() + i, 8);
+                std::memcpy(&eight, resident + i, 8);
                 if ((eight & Residency) == 0) {
                     i += 7;
                     continue;

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace qenvyn {
@@ -33,8 +34,19 @@ public:
     // Zeros [offset, offset + bytes). The pages stay committed, ready for
     // the next model.
     void Clear(std::uint32_t offset, std::uint64_t bytes);
+    // Zeros each region as Clear does.
+    struct Region {
+        std::uint32_t offset = 0;
+        std::uint64_t bytes = 0;
+    };
+    void Clear(std::span<const Region> regions);
 
 private:
+    // Clear's work on one region whose pages lie within the arena, given
+    // their residency from its first page on.
+    void ClearPages(std::uint32_t offset, std::uint64_t bytes, const unsigned char* resident,
+                    bool withoutSwap);
+
     std::byte* m_base = nullptr;
     std::uint32_t m_size = 0;
     std::vector<unsigned char> m_resident; // Clear's residency of pages, kept for its room

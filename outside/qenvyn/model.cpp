@@ -35,9 +35,11 @@ bool AcceptableName(std::string_view field)
     return !name.empty() && IsWritableText(name);
 }
 
+// The hash a name field is indexed by: that of the name without its
+// trailing blanks, which the reader has at hand for every U-name it reads.
 std::uint32_t FieldHash(std::string_view field)
 {
-    return static_cast<std::uint32_t>(NameHash(field));
+    return static_cast<std::uint32_t>(NameHash(TrimmedText(field)));
 }
 
 } // namespace
@@ -92,6 +94,7 @@ void Model::Release()
     m_defaultImages.clear();
     m_predefinedTypes.clear();
     m_geometryErrors.clear();
+    m_lastRange = {};
 }
 
 bool Model::HasComponents() const
@@ -126,16 +129,16 @@ void Model::Reset()
         return;
     // The block, the unit flags the caller set and the library table the
     // editor fills stay; every table of the model starts empty.
-    for (auto [offset, bytes] :
-         {std::pair<std::uint32_t, std::uint64_t>{m_layout.counts, counts::Size},
-          {m_layout.listSpace, listspace::Size},
-          {m_layout.hourlyCount, 4},
-          {m_layout.libraryLinkCounts, librarylink::CountsSize},
-          {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
-          {m_layout.parameterTable, parameter::FirstRecord},
-          {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
-          {m_layout.workArray, m_layout.workArrayBytes}})
-        m_arena.Clear(offset, bytes);
+    const Arena::Region tables[] = {
+        {m_layout.counts, counts::Size},
+        {m_layout.listSpace, listspace::Size},
+        {m_layout.hourlyCount, 4},
+        {m_layout.libraryLinkCounts, librarylink::CountsSize},
+        {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
+        {m_layout.parameterTable, parameter::FirstRecord},
+        {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
+        {m_layout.workArray, m_layout.workArrayBytes}};
+    m_arena.Clear(tables);
     ClearUserNames();
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
@@ -193,8 +196,14 @@ void Model::WriteCommands()
 
 void Model::WriteKeywords()
 {
-    // The keyword records the default images were made from change.
-    m_defaultImages.assign(std::size_t(m_layout.commandCount) + 1, {});
+    // The keyword records the default images were made from change: each
+    // is made again when next used, in the room it has.
+    m_defaultImages.resize(std::size_t(m_layout.commandCount) + 1);
+    for (auto& images : m_defaultImages)
+        for (DefaultImage& image : images) {
+            image.made = false;
+            image.comparedInHold = 0;
+        }
     for (const auto& keyword : m_vocabulary->keywords) {
         KeywordRecord record = Keyword(keyword.index);
         record.SetText(0, 16, keyword.name);
@@ -378,12 +387,16 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
         image = images.emplace(images.end());
         image->set = set;
     }
-    if (image->defaults.size() != defaultBytes ||
-        std::memcmp(image->defaults.data(), defaults, defaultBytes) != 0) {
+    const bool compared = m_defaultsHeld && image->comparedInHold == m_holds;
+    if (!compared && (!image->made || image->defaults.size() != defaultBytes ||
+                      std::memcmp(image->defaults.data(), defaults, defaultBytes) != 0)) {
         image->defaults.assign(defaults, defaults + defaultBytes);
         image->storage.assign(storageBytes, std::byte{0});
         image->fits = WriteComponentDefaults(g, set, image->storage.data(), ComponentBlocks * L, false);
+        image->made = true;
     }
+    if (m_defaultsHeld)
+        image->comparedInHold = m_holds;
     if (image->fits)
         std::memcpy(Cell(base), image->storage.data(), storageBytes);
     else
@@ -443,7 +456,15 @@ bool Model::WriteComponentDefaults(int g, int set, std::byte* storage, std::int6
 
 int Model::CommandOfReference(std::int32_t r) const
 {
-    return m_layout.CommandOfReference(r);
+    if (r >= m_lastRange.first && r < m_lastRange.end)
+        return m_lastRange.command;
+    const auto& ranges = m_layout.referenceRanges;
+    auto after = std::upper_bound(ranges.begin(), ranges.end(), r,
+                                  [](std::int32_t value, const auto& range) { return value < range.first; });
+    if (after == ranges.begin() || r >= (after - 1)->end)
+        return 0;
+    m_lastRange = *(after - 1);
+    return m_lastRange.command;
 }
 
 // A component may stand under `parent` when the parent's type is its parent
@@ -504,7 +525,8 @@ std::int32_t Model::FreeStorage(int g, bool& fresh) const
 // The symbol of a new component's U-name: a predefined symbol of its type
 // not used yet, or a new user symbol; 0 when the name is taken or the symbol
 // table is full.
-std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, bool& added)
+std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, std::int32_t type,
+                                    bool& added)
 {
     added = false;
     bool predefinedType = std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type);
@@ -520,7 +542,6 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::int32_t type, b
     RefreshUserNames();
     // One probe finds the name or the place of its entry; an entry whose
     // symbol was retired is taken over.
-    const std::uint32_t hash = FieldHash(field);
     NameSlot& named = UserNameSlot(field, hash);
     if (named.symbol != 0 && Symbol(named.symbol).Type() != symbol::RetiredType)
         return 0;
@@ -552,7 +573,7 @@ Model::NameSlot& Model::UserNameSlot(std::string_view field, std::uint32_t hash)
     const std::size_t mask = m_userNames.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         NameSlot& slot = m_userNames[at];
-        if (slot.symbol == 0 || (slot.hash == hash && Symbol(slot.symbol).Name() == field))
+        if (slot.symbol == 0 || (slot.hash == hash && SameText(Symbol(slot.symbol).Name(), field)))
             return slot;
     }
 }
@@ -599,10 +620,19 @@ void Model::RefreshUserNames(bool grow)
 std::int32_t Model::CreateComponent()
 {
     ProcessorBlock b = Block();
-    int c = b.Int32(block::SubCommandIndex);
-    std::int32_t parent = b.Int32(block::SubReference);
-    std::string_view name = b.Text(block::SubName, block::SubNameWidth);
-    if (c < 1 || c > m_layout.commandCount || c == parameter::Command || !AcceptableName(name))
+    std::string_view field = b.Text(block::SubName, block::SubNameWidth);
+    std::int32_t r = CreateComponent(b.Int32(block::SubCommandIndex), b.Int32(block::SubReference), field,
+                                     NameHash(TrimmedText(field)));
+    if (r == 0)
+        return 0;
+    b.SetInt32(block::SubReference, r);
+    return 1;
+}
+
+std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view name, std::uint64_t nameHash)
+{
+    if (c < 1 || c > m_layout.commandCount || c == parameter::Command || name.size() > symbol::NameWidth ||
+        !AcceptableName(name))
         return 0;
     int g = m_layout.Command(c).governing;
     CommandRecord command = Command(g);
@@ -615,8 +645,11 @@ std::int32_t Model::CreateComponent()
     std::int32_t storage = FreeStorage(g, fresh);
     if (storage == 0)
         return 0;
+    std::byte field[symbol::NameWidth];
+    StoreText(field, sizeof field, name);
     bool added = false;
-    std::int32_t s = FindOrAddSymbol(name, command.SymbolType(), added);
+    std::int32_t s = FindOrAddSymbol(std::string_view(reinterpret_cast<const char*>(field), sizeof field),
+                                     static_cast<std::uint32_t>(nameHash), command.SymbolType(), added);
     if (s == 0)
         return 0;
 
@@ -635,8 +668,7 @@ std::int32_t Model::CreateComponent()
     handedOut = std::max(handedOut,
                          (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride + 1);
     FillComponentDefaults(g, r, false, fresh);
-    b.SetInt32(block::SubReference, r);
-    return 1;
+    return r;
 }
 
 std::int32_t Model::FillDefaults()

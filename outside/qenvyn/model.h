@@ -45,6 +45,18 @@ public:
 
     // Sub-commands; each reads its inputs from the block and answers there.
     std::int32_t CreateComponent();
+    // Sub-command 5 with its inputs given, as the reader makes a file's
+    // components: a component of command `c` named `name` under `parent`
+    // (0 for none); `nameHash` is NameHash of the name without its trailing
+    // blanks. Its reference, 0 when it cannot be made.
+    std::int32_t CreateComponent(int c, std::int32_t parent, std::string_view name, std::uint64_t nameHash);
+    // Asks for the entry of the index of U-names where a name of NameHash
+    // `hash` is looked for first to be fetched into the cache.
+    void PrefetchUserName(std::uint64_t hash) const
+    {
+        if (!m_userNames.empty())
+            __builtin_prefetch(&m_userNames[static_cast<std::uint32_t>(hash) & (m_userNames.size() - 1)]);
+    }
     std::int32_t FillDefaults();
     // Sub-command 1: the polygons of the building's components and the
     // response of its constructions, for the whole model or one component
@@ -59,6 +71,25 @@ public:
     // `zeroed`: its storage is known to hold only zeros (a slot not handed
     // out since the model was emptied), and is not cleared again.
     bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues, bool zeroed = false);
+
+    // While a hold lives (the reader making a file's components, between
+    // which nothing writes the commands' default storage), a new component's
+    // defaults are copied from the image of its command's defaults without
+    // comparing that storage again once it was compared in this hold.
+    class DefaultsHold {
+    public:
+        explicit DefaultsHold(Model& model) : m_model(model)
+        {
+            m_model.m_defaultsHeld = true;
+            ++m_model.m_holds;
+        }
+        ~DefaultsHold() { m_model.m_defaultsHeld = false; }
+        DefaultsHold(const DefaultsHold&) = delete;
+        DefaultsHold& operator=(const DefaultsHold&) = delete;
+
+    private:
+        Model& m_model;
+    };
 
     // The keyword set (1-based) that the TYPE value of the component whose
     // storage starts at `storageBase` chooses; 1 when it chooses none.
@@ -103,15 +134,20 @@ private:
     bool IsLiveReferenceOf(std::int32_t r, int g) const;
     bool MayBeParentOf(std::int32_t parent, int governing) const;
     int CommandOfReference(std::int32_t r) const;
+    // The reference range CommandOfReference found last: a file's components
+    // name the same few parents one after the other.
+    mutable Layout::ReferenceRange m_lastRange;
     // Rebuilds the index of U-names when names changed since it was built,
     // or (`grow`) in a larger table when it is three quarters full.
     void RefreshUserNames(bool grow = false);
-    std::int32_t FindOrAddSymbol(std::string_view name, std::int32_t type, bool& added);
+    // `field`: the name blank-padded to the symbol's width; `hash`: the low
+    // half of NameHash of the name without its trailing blanks.
+    std::int32_t FindOrAddSymbol(std::string_view field, std::uint32_t hash, std::int32_t type, bool& added);
 
     Arena m_arena;
     Layout m_layout;
     const keyvant::internal::Vocabulary* m_vocabulary = nullptr;
-    // User symbols by the hash of their 32-character name field, in one
+    // User symbols by the hash of their name (without trailing blanks), in one
     // table probed in place that keeps its room from model to model; a hit
     // is checked against the symbol's record.
     struct NameSlot {
@@ -135,10 +171,14 @@ private:
     // every keyword for every component.
     struct DefaultImage {
         int set = 0;
-        bool fits = false;               // the keywords' cells lie within the storage
-        std::vector<std::byte> defaults; // the set's default storage it was made from
-        std::vector<std::byte> storage;  // the component's storage
+        bool made = false;                // from the keyword records as they stand
+        bool fits = false;                // the keywords' cells lie within the storage
+        std::vector<std::byte> defaults;  // the set's default storage it was made from
+        std::vector<std::byte> storage;   // the component's storage
+        std::uint64_t comparedInHold = 0; // the hold it was last compared in
     };
+    bool m_defaultsHeld = false;
+    std::uint64_t m_holds = 0;                              // holds begun
     std::vector<std::vector<DefaultImage>> m_defaultImages; // by governing command
     // Writes the defaults of keyword set `set` of governing command `g` into
     // the storage at `storage` (`room` cells), as FillComponentDefaults

@@ -172,7 +172,7 @@ private:
         std::uint32_t statement = NoStatement;
         bool Is(std::uint64_t keyHash, std::string_view key) const
         {
-            return hash == static_cast<std::uint32_t>(keyHash) && std::string_view(name, size) == key;
+            return hash == static_cast<std::uint32_t>(keyHash) && SameText(std::string_view(name, size), key);
         }
     };
     // The first entry of the name (and of `*type`, when given).
@@ -247,27 +247,7 @@ public:
         m_governing.assign(statements.size(), 0);
         m_state.assign(statements.size(), 0);
         m_components.Reserve(m_componentCount + statements.size());
-        std::optional<std::uint64_t> hash; // of the statement's U-name, found ahead
-        for (std::size_t i = 0; i < statements.size(); ++i) {
-            if (statements[i].kind != Statement::Kind::Component) {
-                hash.reset();
-                continue;
-            }
-            // The entry of the index the next U-name goes in is fetched into
-            // the cache while this component is made: the table is too large
-            // for the cache, and its places are random.
-            std::optional<std::uint64_t> next;
-            if (i + 1 < statements.size() && statements[i + 1].kind == Statement::Kind::Component &&
-                statements[i + 1].named) {
-                next = NameHash(statements[i + 1].name);
-                m_components.Prefetch(*next);
-            }
-            if (hash)
-                m_statementName = {statements[i].name, *hash};
-            m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
-            m_statementName.reset();
-            hash = next;
-        }
+        CreateComponents(statements);
         for (const Statement& statement : statements)
             if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
@@ -286,6 +266,36 @@ public:
     }
 
 private:
+    // The component of each statement that makes one, in the order of the
+    // file. Making them writes no command's defaults.
+    void CreateComponents(std::span<const Statement> statements)
+    {
+        Model::DefaultsHold hold(m_model);
+        std::optional<std::uint64_t> hash; // of the statement's U-name, found ahead
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            if (statements[i].kind != Statement::Kind::Component) {
+                hash.reset();
+                continue;
+            }
+            // The entries of the loader's and the model's indexes the next
+            // U-name goes in are fetched into the cache while this component
+            // is made: the tables are too large for the cache, and their
+            // places are random.
+            std::optional<std::uint64_t> next;
+            if (i + 1 < statements.size() && statements[i + 1].kind == Statement::Kind::Component &&
+                statements[i + 1].named) {
+                next = NameHash(statements[i + 1].name);
+                m_components.Prefetch(*next);
+                m_model.PrefetchUserName(*next);
+            }
+            if (hash)
+                m_statementName = {statements[i].name, *hash};
+            m_refs[i] = CreateFromStatement(statements[i], static_cast<std::uint32_t>(i), m_governing[i]);
+            m_statementName.reset();
+            hash = next;
+        }
+    }
+
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
 
     static std::string Key(std::int32_t type, std::string_view name)
@@ -336,7 +346,7 @@ private:
         // A file names a few commands over and over: the last ones found are
         // asked first.
         for (const auto& [name, index] : m_recentCommands)
-            if (name == word && index != 0)
+            if (index != 0 && SameText(name, word))
                 return index;
         const kv::Command* command = m_vocabulary.FindCommand(word);
         if (!command && word.size() > VlSuffix.size() &&
@@ -351,15 +361,20 @@ private:
         return command->index;
     }
 
-    // The keyword `name` of keyword set `set` of command `g`, as the
-    // vocabulary finds it. The statements of a command name the same few
-    // keywords over and over: the keyword last found under a place chosen
-    // by the name's length and ends is tried first.
-    int KeywordOf(int g, const kv::Command& command, int set, std::string_view name)
+    // The keyword `name` of keyword set `set` of command `g` as the
+    // vocabulary finds it (its index in `k`), null when it has none. The
+    // statements of a command name the same few keywords over and over: the
+    // keyword last found under a place chosen by the name's length and ends
+    // is tried first.
+    const kv::Keyword* KeywordOf(int g, int set, std::string_view name, int& k)
     {
         constexpr std::size_t Places = 16;
+        auto find = [&] {
+            k = m_vocabulary.FindKeyword(*m_vocabulary.CommandAt(g), set, name);
+            return k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
+        };
         if (g < 1 || name.empty())
-            return m_vocabulary.FindKeyword(command, set, name);
+            return find();
         if (m_keywordGuesses.size() <= std::size_t(g))
             m_keywordGuesses.resize(std::size_t(g) + 1);
         auto& guesses = m_keywordGuesses[std::size_t(g)];
@@ -369,27 +384,31 @@ private:
                                    5u * static_cast<unsigned char>(name.back())) %
                                   Places;
         KeywordGuess& guess = guesses[place];
-        if (guess.keyword > 0 && guess.set == set && guess.name == name)
+        if (guess.keyword && guess.set == set && SameText(guess.keyword->name, name)) {
+            k = guess.index;
             return guess.keyword;
-        int k = m_vocabulary.FindKeyword(command, set, name);
-        if (const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr)
-            guess = {set, k, keyword->name};
-        return k;
+        }
+        const kv::Keyword* keyword = find();
+        if (keyword)
+            guess = {set, k, keyword};
+        return keyword;
     }
 
     int Governing(int c) const { return GoverningCommandOf(m_model, c); }
 
-    // Sub-command 5 through the block, as the editor creates components.
+    // Sub-command 5, as the editor creates components, with the name's hash
+    // the index of U-names was asked ahead with.
     // `statement`: the file's statement that makes it, NoStatement for none.
     std::int32_t Create(int c, std::string_view name, std::int32_t parent, std::uint32_t statement)
     {
-        ProcessorBlock block = m_model.Block();
-        block.SetInt32(block::SubCommandIndex, c);
-        block.SetInt32(block::SubReference, parent);
-        block.SetText(block::SubName, block::SubNameWidth, name);
-        if (m_model.CreateComponent() != 1)
+        std::string_view trimmed = TrimmedText(name);
+        const std::uint64_t hash = m_statementName && statement != ReferenceIndex::NoStatement &&
+                                           m_statementName->first.size() == trimmed.size()
+                                       ? m_statementName->second
+                                       : NameHash(trimmed);
+        std::int32_t r = m_model.CreateComponent(c, parent, name, hash);
+        if (r == 0)
             return 0;
-        std::int32_t r = block.Int32(block::SubReference);
         Remember(m_model.Command(Governing(c)).SymbolType(), r, statement);
         return r;
     }
@@ -535,14 +554,56 @@ private:
 
     // ---------------------------------------------------------------- values
 
+    // A plain decimal of at most 15 digits ("12", "-0.25", ".5"): its digits
+    // as a whole number, which a double holds exactly, divided by a power of
+    // ten it holds exactly too, which rounds once, to the double nearest the
+    // decimal, as strtod rounds it. False, with `value` as it was, for
+    // anything else.
+    static bool PlainDecimal(std::string_view text, double& value)
+    {
+        static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        constexpr int MostDigits = 15;
+        const char* at = text.data();
+        const char* end = at + text.size();
+        const bool negative = at < end && *at == '-';
+        at += negative ? 1 : 0;
+        std::uint64_t digits = 0;
+        int count = 0, decimals = 0;
+        bool point = false;
+        for (; at < end; ++at) {
+            const char ch = *at;
+            if (ch >= '0' && ch <= '9') {
+                if (++count > MostDigits)
+                    return false;
+                digits = digits * 10 + static_cast<std::uint64_t>(ch - '0');
+                decimals += point ? 1 : 0;
+            } else if (ch == '.' && !point) {
+                point = true;
+            } else {
+                return false;
+            }
+        }
+        if (count == 0)
+            return false;
+        const double magnitude = static_cast<double>(digits) / PowersOfTen[decimals];
+        value = negative ? -magnitude : magnitude;
+        return true;
+    }
+
     static bool ParseNumber(std::string_view text, float& out)
     {
         if (text.empty())
             return false;
-        // Most numbers are plain decimals, which from_chars reads in place
-        // to the same double as strtod; what it refuses or leaves a part of
-        // (a sign "+", hexadecimal, a number out of range) goes to strtod.
+        // Most numbers are plain decimals, read in place; others that
+        // from_chars reads are read to the same double as strtod; what it
+        // refuses or leaves a part of (a sign "+", hexadecimal, a number out
+        // of range) goes to strtod.
         double value = 0;
+        if (PlainDecimal(text, value)) {
+            out = static_cast<float>(value);
+            return true;
+        }
         if (auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
             error == std::errc{} && end == text.data() + text.size()) {
             if (!std::isfinite(value) || std::fabs(value) > 3.4e38)
@@ -645,7 +706,7 @@ private:
     int PredefinedSymbol(std::int32_t type, const std::string& name)
     {
         for (const RecentSymbol& recent : m_recentSymbols)
-            if (recent.symbol > 0 && recent.type == type && recent.name == name)
+            if (recent.symbol > 0 && recent.type == type && SameText(recent.name, name))
                 return recent.symbol;
         int s = m_vocabulary.FindSymbol(type, name);
         if (s > 0) {
@@ -680,7 +741,7 @@ private:
     std::optional<ReferenceIndex::Entry> RecentComponent(std::int32_t type, std::string_view name)
     {
         for (const RecentEntry& recent : m_recentComponents)
-            if (recent.type == type && recent.entry.reference != 0 && recent.entry.name == name)
+            if (recent.type == type && recent.entry.reference != 0 && SameText(recent.entry.name, name))
                 return recent.entry;
         std::optional<ReferenceIndex::Entry> found = m_components.FindEntry(name, type);
         if (found) {
@@ -809,12 +870,11 @@ private:
     // One keyword line; `status` is 5 (entered), 3 (library) or 7 (default).
     void Assign(const Site& site, const Assignment& assignment, std::int32_t status)
     {
-        const kv::Command& command = *m_vocabulary.CommandAt(site.command);
-        int k = KeywordOf(site.command, command, site.set, assignment.keyword);
-        const kv::Keyword* keyword = k > 0 ? m_vocabulary.KeywordAt(k) : nullptr;
+        int k = 0;
+        const kv::Keyword* keyword = KeywordOf(site.command, site.set, assignment.keyword, k);
         if (!keyword || keyword->Hidden()) {
-            Report(assignment.line,
-                   std::string(assignment.keyword) + " is not a keyword of " + command.name + ".");
+            Report(assignment.line, std::string(assignment.keyword) + " is not a keyword of " +
+                                        m_vocabulary.CommandAt(site.command)->name + ".");
             return;
         }
         const auto& elements = assignment.elements;
@@ -900,12 +960,12 @@ private:
         Site site = ComponentSite(g, r);
         const kv::Keyword* type = TypeKeyword(g);
         for (const Assignment& assignment : assignments)
-            if (type && assignment.keyword == type->name) {
+            if (type && SameText(assignment.keyword, type->name)) {
                 Assign(site, assignment, status);
                 Reselect(g, r, site);
             }
         for (const Assignment& assignment : assignments)
-            if (!type || assignment.keyword != type->name)
+            if (!type || !SameText(assignment.keyword, type->name))
                 Assign(site, assignment, status);
     }
 
@@ -1082,9 +1142,15 @@ private:
         const LinkedSet& linked = LinkedCellsOf(g, from.set);
         bool typeFirst = command.TypeIndicator() != 0 && command.KeywordCount() > 0;
         std::size_t typeCells = typeFirst ? linked.typeCells : 0;
-        CopyLinked(from, to, std::span(linked.cells).first(typeCells));
+        // Copying writes this component alone: the list of the other's
+        // cells stays as it is.
+        const std::vector<OwnCell>& own = OwnCellsOf(from, linked);
+        std::size_t next = 0;
+        for (; next < own.size() && own[next].index < typeCells; ++next)
+            CopyLinkedCell(from, to, linked.cells[own[next].index], own[next].status);
         Reselect(g, r, to);
-        CopyLinked(from, to, std::span(linked.cells).subspan(typeCells));
+        for (; next < own.size(); ++next)
+            CopyLinkedCell(from, to, linked.cells[own[next].index], own[next].status);
     }
 
     // A cell of a keyword's value as LIKE copies it (a list's anchor is the
@@ -1130,17 +1196,36 @@ private:
         return m_linkedCells.emplace_back(std::move(linked));
     }
 
-    // The cells the other component holds values of its own in (entered,
-    // from a library or linked itself) are copied.
-    void CopyLinked(const Site& from, const Site& to, std::span<const LinkedCell> cells)
+    // A cell of `linked` that the other component holds a value of its own
+    // in (entered, from a library or linked itself), which LIKE copies.
+    struct OwnCell {
+        std::size_t index = 0; // in the set's cells
+        std::int32_t status = 0;
+    };
+    // The cells of `linked` the component `from` holds values of its own in,
+    // in their order. A component whose values are loaded is written no more
+    // while the file loads (values go to the component being loaded alone),
+    // so those found for the component followed last serve the next that
+    // follows it, as the windows of a wall follow its first.
+    const std::vector<OwnCell>& OwnCellsOf(const Site& from, const LinkedSet& linked)
     {
-        for (const LinkedCell& cell : cells) {
-            std::int32_t status = LoadInt32(m_model.Cell(from.statusBase + cell.position)) % StatusModulus;
+        if (m_ownCells.reference == from.reference && m_ownCells.linked == &linked)
+            return m_ownCells.cells;
+        m_ownCells.reference = from.reference;
+        m_ownCells.linked = &linked;
+        m_ownCells.cells.clear();
+        // The arena does not move: the other component's status cells are
+        // read from where its first one lies.
+        const std::byte* statuses = m_model.Cell(from.statusBase);
+        for (std::size_t i = 0; i < linked.cells.size(); ++i) {
+            std::int32_t status =
+                LoadInt32(statuses + std::int64_t{linked.cells[i].position} * 4) % StatusModulus;
             if (status < StatusLibrary || status > StatusLinkedExpression || status == StatusUserDefault ||
                 status == StatusUserDefaultExpression)
                 continue;
-            CopyLinkedCell(from, to, cell, status);
+            m_ownCells.cells.push_back({i, status});
         }
+        return m_ownCells.cells;
     }
 
     void CopyLinkedCell(const Site& from, const Site& to, const LinkedCell& cell, std::int32_t status)
@@ -1214,13 +1299,20 @@ private:
     // found there.
     struct KeywordGuess {
         int set = 0;
-        int keyword = 0;
-        std::string_view name; // the keyword's name in the vocabulary
+        int index = 0;
+        const kv::Keyword* keyword = nullptr;
     };
     std::vector<std::vector<KeywordGuess>> m_keywordGuesses;
     // By governing command and keyword set: the cells LIKE copies (in a
     // deque, where they stay put while others are added).
     std::deque<LinkedSet> m_linkedCells;
+    // The component followed last, the set of its cells and those of them it
+    // holds values of its own in.
+    struct {
+        std::int32_t reference = 0;
+        const LinkedSet* linked = nullptr;
+        std::vector<OwnCell> cells;
+    } m_ownCells;
 };
 
 // QENVYN.OUT beside the input file: every error with its line, and their

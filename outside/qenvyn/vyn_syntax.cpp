@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 
 namespace qenvyn::vyn {
 
@@ -114,6 +117,31 @@ private:
         return rest;
     }
 
+    // The first `close` or line end from `at` on, else `end`: eight
+    // characters at a time, as a quoted name is short and a call to look for
+    // each costs more than the looking. A byte equal to one of them is a
+    // zero byte of the word xor that character, and the test for zero bytes
+    // is exact for the lowest; the last few characters one by one.
+    static const char* CloseOrLineEnd(const char* at, const char* end, char close)
+    {
+        static_assert(std::endian::native == std::endian::little, "the lowest byte comes first");
+        constexpr std::uint64_t Ones = 0x0101010101010101ull;
+        constexpr std::uint64_t Highs = 0x8080808080808080ull;
+        const std::uint64_t closes = Ones * static_cast<unsigned char>(close);
+        constexpr std::uint64_t lineEnds = Ones * static_cast<unsigned char>('\n');
+        for (; end - at >= 8; at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, at, 8);
+            const std::uint64_t a = word ^ closes;
+            const std::uint64_t b = word ^ lineEnds;
+            if (const std::uint64_t found = (((a - Ones) & ~a) | ((b - Ones) & ~b)) & Highs)
+                return at + std::countr_zero(found) / 8;
+        }
+        while (at < end && *at != close && *at != '\n')
+            ++at;
+        return at;
+    }
+
     // Text up to `close` on the same line.
     Token Delimited(TokenKind kind, char close, std::string_view broken)
     {
@@ -121,13 +149,8 @@ private:
         std::size_t start = ++m_at;
         // The closing character within the line, else the line's end.
         const char* text = m_text.data();
-        const void* lineEnd = std::memchr(text + start, '\n', m_text.size() - start);
-        auto offset = [&](const void* at) {
-            return static_cast<std::size_t>(static_cast<const char*>(at) - text);
-        };
-        const std::size_t lineSize = (lineEnd ? offset(lineEnd) : m_text.size()) - start;
-        const void* closing = std::memchr(text + start, close, lineSize);
-        std::size_t end = closing ? offset(closing) : start + lineSize;
+        const std::size_t end =
+            static_cast<std::size_t>(CloseOrLineEnd(text + start, text + m_text.size(), close) - text);
         if (end >= m_text.size() || m_text[end] != close) {
             m_at = end;
             return {TokenKind::Broken, broken, line};
@@ -287,13 +310,17 @@ public:
         m_script.Clear();
     }
 
-    void File(Units* units, const ExpectedSizes& expected)
+    // `expected`: the sizes to reserve, none when the tables have room
+    // already.
+    void File(Units* units, const std::optional<ExpectedSizes>& expected)
     {
-        m_script.m_statements.reserve(expected.statements);
-        m_script.m_starts.reserve(expected.statements);
-        m_script.m_assignments.reserve(expected.assignments);
-        m_script.m_elementRanges.reserve(expected.assignments);
-        m_script.m_elements.reserve(expected.elements);
+        if (expected) {
+            m_script.m_statements.reserve(expected->statements);
+            m_script.m_starts.reserve(expected->statements);
+            m_script.m_assignments.reserve(expected->assignments);
+            m_script.m_elementRanges.reserve(expected->assignments);
+            m_script.m_elements.reserve(expected->elements);
+        }
         while (Peek().kind != TokenKind::Finish) {
             Token token = Peek();
             switch (token.kind) {
@@ -651,7 +678,15 @@ void Script::Finish()
 void Parse(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics, Script& script,
            Units* units)
 {
-    Parser(Lexer(text, firstLine), diagnostics, script).File(units, Expected(text));
+    // A script that read a text as long before has grown its tables to
+    // about what this one needs (the same file read again, as a project is
+    // opened again): its signs are not counted a second time.
+    std::optional<ExpectedSizes> expected;
+    if (text.size() > script.m_sizedFor) {
+        expected = Expected(text);
+        script.m_sizedFor = text.size();
+    }
+    Parser(Lexer(text, firstLine), diagnostics, script).File(units, expected);
 }
 
 const Statement& ParseEntryBody(std::string_view text, int firstLine, std::vector<Diagnostic>& diagnostics,

@@ -111,6 +111,9 @@ private:
     std::vector<Element> m_elements;
     std::vector<Parameter> m_parameters;
     std::deque<std::string> m_copies; // texts that differ from what was written
+    // The length of the longest text the tables were reserved for.
+    std::size_t m_sizedFor = 0;
+    friend void Parse(std::string_view, int, std::vector<Diagnostic>&, Script&, Units*);
 };
 
 // Splits `text` into the statements of `script` (emptied first); what

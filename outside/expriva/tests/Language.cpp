@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -112,6 +113,15 @@ TEST(Language, EachConstructEvaluatesAsDocumented)
     };
     for (auto [text, expected] : cases)
         EXPECT_DOUBLE_EQ(Value(text), expected) << text;
+}
+
+// A number is the double the C library's strtod reads from its digits,
+// to the last bit, however it is written.
+TEST(Language, NumbersAreReadAsStrtodReadsThem)
+{
+    for (const char* text : {"0.1", "1.", "2.5e-3", "1E+2", "123456789.123456789", "9007199254740993", "7e22",
+                             "0.30000000000000004", "1e-310", "4.9e-324", "1.7976931348623157e308"})
+        EXPECT_EQ(Value(text), std::strtod(text, nullptr)) << text;
 }
 
 TEST(Language, MalformedTextsAreFaultedAtTheirCharacters)

@@ -60,12 +60,57 @@ inline std::string_view TrimmedText(std::string_view field)
     return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
 }
 
+// Whether two texts are the same, compared in place eight characters at a
+// time: the reader compares a name or a keyword with the one it found last
+// thousands of times a file, where a call of memcmp costs more than the
+// comparison.
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    const char* x = a.data();
+    const char* y = b.data();
+    const std::size_t n = a.size();
+    auto same = [x, y](std::size_t at, auto word) {
+        decltype(word) u = 0, v = 0;
+        std::memcpy(&u, x + at, sizeof u);
+        std::memcpy(&v, y + at, sizeof v);
+        return u == v;
+    };
+    if (n >= 8) {
+        for (std::size_t at = 0; at + 8 < n; at += 8)
+            if (!same(at, std::uint64_t{}))
+                return false;
+        return same(n - 8, std::uint64_t{}); // the last eight, over some compared already
+    }
+    if (n >= 4)
+        return same(0, std::uint32_t{}) && same(n - 4, std::uint32_t{});
+    for (std::size_t at = 0; at < n; ++at)
+        if (x[at] != y[at])
+            return false;
+    return true;
+}
+
 // A name or text the input file can hold between quotes or as a word: no
 // quote and no control character (a line break could not be read back).
 inline bool IsWritableText(std::string_view text)
 {
-    return std::none_of(text.begin(), text.end(),
-                        [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; });
+    auto refused = [](char ch) { return ch == '"' || static_cast<unsigned char>(ch) < 0x20; };
+    // Eight characters at a time, as every U-name read is checked: a byte
+    // below 0x20 leaves its high bit set in (word - 0x20 in every byte) and
+    // clear in the word; a quote is a zero byte of (word ^ quotes).
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Highs = 0x8080808080808080ull;
+    const char* at = text.data();
+    std::size_t left = text.size();
+    for (; left >= 8; at += 8, left -= 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, at, 8);
+        const std::uint64_t quotes = word ^ (Ones * '"');
+        if ((((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes)) & Highs)
+            return false;
+    }
+    return std::none_of(at, at + left, refused);
 }
 
 // QENVYN's arena as another module sees it: its base and size, taken once
