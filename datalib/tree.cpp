@@ -7,6 +7,7 @@
 #include "tessaro/tessaro.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 using namespace qenvyn;
@@ -28,7 +29,9 @@ CVYNTreeList::Cell* CVYNTreeList::NewCell()
     if (!m_free) {
         m_blocks.push_back(std::make_unique<Cell[]>(BlockSize));
         Cell* block = m_blocks.back().get();
-        for (int i = 0; i < BlockSize; ++i) {
+        const auto start = reinterpret_cast<std::uintptr_t>(block);
+        m_blockStarts.insert(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), start), start);
+        for (std::size_t i = BlockSize; i-- > 0;) {
             block[i].next = m_free;
             m_free = &block[i];
         }
@@ -50,7 +53,6 @@ POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
         m_head = cell;
     m_tail = cell;
     m_order.push_back(cell);
-    m_cells.insert(cell);
     m_byReference.try_emplace(cell->node->m_Reference, cell);
     m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
     m_byParentMade = false;
@@ -69,7 +71,6 @@ void CVYNTreeList::RemoveAll()
     }
     m_head = m_tail = nullptr;
     m_order.clear();
-    m_cells.clear();
     m_byReference.clear();
     m_byCommand.clear();
     m_byParent.clear();
@@ -84,7 +85,6 @@ void CVYNTreeList::Remove(POSITION position)
     (cell->prev ? cell->prev->next : m_head) = cell->next;
     (cell->next ? cell->next->prev : m_tail) = cell->prev;
     std::erase(m_order, cell);
-    m_cells.erase(cell);
     if (auto it = m_byReference.find(cell->node->m_Reference);
         it != m_byReference.end() && it->second == cell)
         m_byReference.erase(it);
@@ -118,9 +118,26 @@ void CVYNTreeList::SetParentReference(POSITION position, LONG parent)
     m_byParentMade = false;
 }
 
+bool CVYNTreeList::IsCellOfBlocks(const Cell* cell) const
+{
+    const auto at = reinterpret_cast<std::uintptr_t>(cell);
+    auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), at);
+    if (after == m_blockStarts.begin())
+        return false;
+    const std::uintptr_t offset = at - *std::prev(after);
+    return offset < BlockSize * sizeof(Cell) && offset % sizeof(Cell) == 0;
+}
+
 bool CVYNTreeList::IsPosition(POSITION position) const
 {
-    return position && m_cells.count(ToCell(position)) != 0;
+    return position && IsCellOfBlocks(ToCell(position)) && ToCell(position)->node;
+}
+
+void CVYNTreeList::Reserve(int count)
+{
+    const auto total = static_cast<std::size_t>(std::max(count, 0));
+    m_order.reserve(total);
+    m_byReference.reserve(total);
 }
 
 CVYNTreeNode* CVYNTreeList::NodeAt(POSITION position) const
@@ -277,12 +294,26 @@ const std::vector<LONG>& FollowedCommands()
 
 // Numbers the tree depth first from the roots; a node's children are the
 // pending nodes whose parent is its reference, in the reverse of list order.
+// The children are found by parent in one sorted table, and each node's
+// child array is sized once.
 void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSITION>& pending)
 {
     CVYNTreeList& tree = TheTree().tree;
-    std::unordered_map<LONG, std::vector<POSITION>> children;
+    struct Child {
+        LONG parent;
+        std::int32_t order; // in the reverse of list order
+        POSITION position;
+    };
+    std::vector<Child> children;
+    children.reserve(pending.size());
     for (auto it = pending.rbegin(); it != pending.rend(); ++it)
-        children[tree.NodeAt(*it)->m_ParentReference].push_back(*it);
+        children.push_back(
+            {tree.NodeAt(*it)->m_ParentReference, static_cast<std::int32_t>(children.size()), *it});
+    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
+        return a.parent != b.parent ? a.parent < b.parent : a.order < b.order;
+    });
+    // A parent's children go to the first node of its reference numbered.
+    std::vector<bool> taken(children.size(), false);
     SHORT number = 0;
     std::vector<POSITION> stack;
     for (POSITION root : roots) {
@@ -291,15 +322,21 @@ void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSI
             CVYNTreeNode* node = tree.NodeAt(stack.back());
             stack.pop_back();
             node->m_DepthFirstPosition = number++;
-            auto found = children.find(node->m_Reference);
-            if (found == children.end())
+            auto first =
+                std::lower_bound(children.begin(), children.end(), node->m_Reference,
+                                 [](const Child& child, LONG parent) { return child.parent < parent; });
+            auto index = static_cast<std::size_t>(first - children.begin());
+            if (first == children.end() || first->parent != node->m_Reference || taken[index])
                 continue;
-            std::vector<POSITION> mine = std::move(found->second);
-            children.erase(found);
-            for (POSITION child : mine)
-                node->m_ChildPositions.Add(child);
-            for (auto it = mine.rbegin(); it != mine.rend(); ++it)
-                stack.push_back(*it);
+            taken[index] = true;
+            auto last = std::find_if(first, children.end(),
+                                     [&](const Child& child) { return child.parent != node->m_Reference; });
+            node->m_ChildPositions.SetSize(static_cast<int>(last - first));
+            int i = 0;
+            for (auto child = first; child != last; ++child)
+                node->m_ChildPositions.SetAt(i++, child->position);
+            for (auto child = last; child != first;)
+                stack.push_back((--child)->position);
         }
     }
 }
@@ -329,6 +366,12 @@ void CREATEVYNTREE(LONG* counter)
         std::vector<POSITION> roots;
         std::vector<POSITION> pending;
         LONG bound = ComponentCount();
+        int nodes = 0;
+        for (LONG c : state.treeCommands)
+            if (CommandRecord command = CommandAt(c))
+                nodes += std::max<LONG>(command.InstanceCount(), 0);
+        state.tree.Reserve(nodes);
+        pending.reserve(static_cast<std::size_t>(nodes));
         for (LONG c : state.treeCommands) {
             CommandRecord command = CommandAt(c);
             if (!command)

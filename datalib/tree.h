@@ -8,10 +8,11 @@
 #include "tessaro/treenode.h"
 #include "win/types.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace tessaro {
@@ -22,6 +23,9 @@ public:
     CVYNTreeList() = default;
     ~CVYNTreeList() override;
 
+    // Makes room for `count` nodes in all, so that filling the list with
+    // them grows nothing.
+    void Reserve(int count);
     POSITION Append(std::unique_ptr<CVYNTreeNode> node);
     void RemoveAll();
     // Takes one node out of the list and destroys it; other positions stay
@@ -54,9 +58,13 @@ private:
         Cell* next = nullptr;
         CVYNTreeNode* node = nullptr;
     };
-    static constexpr int BlockSize = 10;
+    // Cells are handed out of blocks; a cell in use holds its node, a free
+    // one none.
+    static constexpr std::size_t BlockSize = 64;
 
     Cell* NewCell();
+    // Whether `cell` is a cell of one of the blocks, at a cell's place.
+    bool IsCellOfBlocks(const Cell* cell) const;
     static POSITION ToPosition(Cell* cell) { return reinterpret_cast<POSITION>(cell); }
     static Cell* ToCell(POSITION position) { return reinterpret_cast<Cell*>(position); }
 
@@ -64,10 +72,10 @@ private:
     Cell* m_tail = nullptr;
     Cell* m_free = nullptr;
     std::vector<std::unique_ptr<Cell[]>> m_blocks;
+    std::vector<std::uintptr_t> m_blockStarts; // the blocks' addresses, in ascending order
     std::vector<Cell*> m_order;
     std::unordered_map<LONG, Cell*> m_byReference;
     std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
-    std::unordered_set<const Cell*> m_cells; // every cell in use
     mutable std::unordered_map<LONG, std::vector<CVYNTreeNode*>> m_byParent;
     mutable bool m_byParentMade = false;
 };

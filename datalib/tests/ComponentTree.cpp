@@ -2,6 +2,7 @@
 // become active together.
 #include "ModelFixture.h"
 
+#include <string>
 #include <vector>
 
 using namespace qenvyn;
@@ -323,4 +324,38 @@ TEST_F(ComponentTree, ReassigningAParentMovesTheNodeAndRefusesDescendantsAndWron
     EXPECT_EQ(setParent(space, S1, S2), 0) << "the lobby now lies under the office";
     EXPECT_EQ(setParent(space, S1, S1), 0);
     EXPECT_EQ(GETVYNPARENTREFIDX(S1), F);
+}
+
+// Positions are checked before they are read: a position of a node the tree
+// holds finds it however many nodes there are, while one of a deleted node
+// and one between two nodes' places find none.
+TEST_F(ComponentTree, OnlyAPositionOfANodeTheTreeHoldsFindsANode)
+{
+    std::vector<LONG> windows{N1};
+    for (int i = 0; i < 150; ++i) {
+        windows.push_back(VYNCREATEOBJECT(window, W1, ("Office Window " + std::to_string(i)).c_str()));
+        ASSERT_GT(windows.back(), 0);
+    }
+    Build({floor, space, wall, window});
+    const CVYNTreeNode* wallNode = GETVYNNODEBYREFERENCE(W1);
+    ASSERT_TRUE(wallNode);
+    ASSERT_EQ(wallNode->m_ChildPositions.GetSize(), static_cast<int>(windows.size()));
+    std::vector<POSITION> positions;
+    for (int i = 0; i < wallNode->m_ChildPositions.GetSize(); ++i) {
+        POSITION position = wallNode->m_ChildPositions[i];
+        const CVYNTreeNode* node = GETVYNTREENODEBYPOSITION(position);
+        ASSERT_TRUE(node) << "child " << i;
+        EXPECT_EQ(node, GETVYNNODEBYREFERENCE(node->m_Reference));
+        positions.push_back(position);
+    }
+    POSITION last = positions.back();
+    EXPECT_EQ(GETVYNTREENODEBYPOSITION(reinterpret_cast<POSITION>(reinterpret_cast<char*>(last) + 1)),
+              nullptr);
+    EXPECT_EQ(GETVYNTREENODEBYPOSITION(reinterpret_cast<POSITION>(reinterpret_cast<char*>(last) - 8)),
+              nullptr);
+
+    const LONG deleted = GETVYNTREENODEBYPOSITION(last)->m_Reference;
+    ASSERT_EQ(DELETEVYNCOMPONENT(window, deleted), 0);
+    EXPECT_EQ(GETVYNTREENODEBYPOSITION(last), nullptr) << "the deleted window's";
+    EXPECT_TRUE(GETVYNTREENODEBYPOSITION(positions.front()));
 }

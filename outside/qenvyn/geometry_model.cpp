@@ -97,6 +97,12 @@ private:
     int CommandOfReference(std::int32_t r) const;
     std::int32_t LiveCount(int g) const;
 
+    // Whether others stand on components of this role, so that their
+    // placements are kept for them.
+    static bool CarriesOthers(Role role)
+    {
+        return role == Role::Floor || role == Role::Space || role == Role::Wall;
+    }
     const Placement& Place(std::int32_t r);
     Placement Compute(std::int32_t r, int g);
     Placement ComputeFloor(const ComponentValues& v, const Keys& k);
@@ -532,7 +538,10 @@ bool GeometryBuilder::Write(std::int32_t r, int g)
     ClearSlots(v.Base());
     if (RoleOf(g) == Role::Construction)
         return WriteConstruction(r, g);
-    const Placement& p = Place(r);
+    // A window, a door or a shade carries nothing: its placement is used
+    // here alone, and not kept.
+    Placement own;
+    const Placement& p = CarriesOthers(RoleOf(g)) ? Place(r) : (own = Compute(r, g));
     if (!p.ok) {
         Report(r, "no geometry: " + p.error);
         return false;
@@ -652,11 +661,11 @@ std::int32_t GeometryBuilder::RecalculateAll()
 {
     m_model.m_geometryNext = m_model.GetLayout().geometryFirstCell;
     m_model.m_geometryErrors.clear();
-    const int placed[] = {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2], m_window, m_door, m_buildingShade,
-                          m_fixedShade, m_construction};
+    const int placed[] = {m_floor,  m_space, m_walls[0],      m_walls[1],   m_walls[2],
+                          m_window, m_door,  m_buildingShade, m_fixedShade, m_construction};
     std::size_t placements = 0;
     for (int g : placed)
-        placements += g > 0 ? std::size_t(LiveCount(g)) : 0;
+        placements += g > 0 && CarriesOthers(RoleOf(g)) ? std::size_t(LiveCount(g)) : 0;
     m_placements.reserve(placements);
     // Parents before children, so that each placement is computed once.
     for (int g : placed) {
