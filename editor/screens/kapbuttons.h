@@ -122,6 +122,13 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // The pressed ("D") or focused ("F") picture, loaded the first time the
+    // button shows it; null when the module has none.
+    HBITMAP StatePicture(HBITMAP& picture, bool& looked, const char* state);
+
+    CString m_strPictureName; // the pictures' name without its state letter
+    bool m_bLookedForPressed = false;
+    bool m_bLookedForFocused = false;
 
     UINT OnGetDlgCode() override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
