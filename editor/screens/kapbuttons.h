@@ -126,9 +126,11 @@ protected:
     // button shows it; null when the module has none.
     HBITMAP StatePicture(HBITMAP& picture, bool& looked, const char* state);
 
-    CString m_strPictureName; // the pictures' name without its state letter
-    bool m_bLookedForPressed = false;
-    bool m_bLookedForFocused = false;
+    // The pictures' name without its state letter; a button made from a
+    // dialog template has no pictures to look for.
+    CString m_strPictureName;
+    bool m_bLookedForPressed = true;
+    bool m_bLookedForFocused = true;
 
     UINT OnGetDlgCode() override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
