@@ -450,9 +450,21 @@ BOOL CKAPBmpButton::Create(const char* bitmapName, DWORD style, const RECT& rect
     if (!CWnd::Create("kapbitmapbutton", bitmapName, windowStyle,
                       PlacedRect(rect, m_binding.scaleFlag, m_binding.stretchFlag), parent, id))
         return FALSE;
-    CString name = bitmapName;
-    LoadBitmaps(name + "U", name + "D", name + "F");
+    // Only the up picture is shown at once; most buttons are never pressed
+    // or focused, and those pictures wait until they are.
+    m_strPictureName = bitmapName;
+    m_bLookedForPressed = m_bLookedForFocused = false;
+    LoadBitmaps(m_strPictureName + "U");
     return TRUE;
+}
+
+HBITMAP CKAPBmpButton::StatePicture(HBITMAP& picture, bool& looked, const char* state)
+{
+    if (!looked) {
+        looked = true;
+        picture = ::LoadBitmap(GetResourceModule(), m_strPictureName + state);
+    }
+    return picture;
 }
 
 BOOL CKAPBmpButton::CreateFromItem(CWnd* parent, const CPXControl& record, int16_t deleteFlag, int16_t scaleFlag,
@@ -478,9 +490,9 @@ void CKAPBmpButton::PostNcDestroy()
 void CKAPBmpButton::DrawItem(LPDRAWITEMSTRUCT item)
 {
     HBITMAP shown = m_bitmap;
-    if ((item->itemState & ODS_SELECTED) && m_bitmapSel)
+    if ((item->itemState & ODS_SELECTED) && StatePicture(m_bitmapSel, m_bLookedForPressed, "D"))
         shown = m_bitmapSel;
-    else if ((item->itemState & ODS_FOCUS) && m_bitmapFocus)
+    else if ((item->itemState & ODS_FOCUS) && StatePicture(m_bitmapFocus, m_bLookedForFocused, "F"))
         shown = m_bitmapFocus;
     CDC* dc = CDC::FromHandle(item->hDC);
     const CRect place(item->rcItem);

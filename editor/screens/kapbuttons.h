@@ -122,6 +122,15 @@ public:
 
 protected:
     void PostNcDestroy() override;
+    // The pressed ("D") or focused ("F") picture, loaded the first time the
+    // button shows it; null when the module has none.
+    HBITMAP StatePicture(HBITMAP& picture, bool& looked, const char* state);
+
+    // The pictures' name without its state letter; a button made from a
+    // dialog template has no pictures to look for.
+    CString m_strPictureName;
+    bool m_bLookedForPressed = true;
+    bool m_bLookedForFocused = true;
 
     UINT OnGetDlgCode() override;
     void OnKeyDown(UINT key, UINT repeat, UINT flags) override;

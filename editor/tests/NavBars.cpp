@@ -15,6 +15,7 @@
 #include "tessaro/tessaro.h"
 #include "tessaro/treenode.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -374,6 +375,59 @@ TEST_F(NavBars, EachListHasItsTypesIconBeforeItOnTheBarsFace)
     EXPECT_EQ(iconAt(3, 5, 4), RGB(0, 255, 255)) << "a pane of the window";
     EXPECT_EQ(iconAt(2, 2, 3), RGB(255, 0, 0)) << "a brick of the wall";
     EXPECT_EQ(iconAt(0, 8, 5), RGB(255, 255, 0)) << "the floor's top";
+}
+
+// A create button shows its up picture, its pressed picture while held down
+// and its focused picture while it has the focus: each the module's picture
+// of that state, whenever the button first shows it.
+TEST_F(NavBars, ACreateButtonShowsThePictureOfItsState)
+{
+    ASSERT_FALSE(CreateButtonsFor(5).empty());
+    CKAPBmpButton& button = *Bar().m_shownCreateButtons.front();
+    ASSERT_TRUE(button.m_strCaption.IsEmpty());
+    CString name;
+    button.GetWindowText(name);
+    CRect place;
+    button.GetClientRect(&place);
+    // The pixels `paint` leaves on a canvas of the button's size.
+    auto canvas = [&](const std::function<void(CDC&)>& paint) {
+        CClientDC screen(&button);
+        CDC dc;
+        CBitmap pixels;
+        EXPECT_TRUE(dc.CreateCompatibleDC(&screen));
+        EXPECT_TRUE(pixels.CreateCompatibleBitmap(&screen, place.Width(), place.Height()));
+        CBitmap* before = dc.SelectObject(&pixels);
+        paint(dc);
+        std::vector<COLORREF> shown;
+        for (int y = 0; y < place.Height(); ++y)
+            for (int x = 0; x < place.Width(); ++x)
+                shown.push_back(dc.GetPixel(x, y));
+        dc.SelectObject(before);
+        return shown;
+    };
+    auto drawn = [&](UINT state) {
+        return canvas([&](CDC& dc) {
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.hwndItem = button.m_hWnd;
+            item.hDC = dc.m_hDC;
+            item.rcItem = place;
+            item.itemState = state;
+            button.DrawItem(&item);
+        });
+    };
+    auto picture = [&](const char* state) {
+        return canvas([&](CDC& dc) {
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.LoadBitmap(name + state)) << name << state;
+            StretchBitmap(&dc, HBITMAP(bitmap.GetSafeHandle()), place, SRCCOPY);
+        });
+    };
+    EXPECT_EQ(drawn(ODS_SELECTED), picture("D"));
+    EXPECT_EQ(drawn(ODS_FOCUS), picture("F"));
+    EXPECT_EQ(drawn(0), picture("U"));
+    EXPECT_EQ(drawn(ODS_SELECTED | ODS_FOCUS), picture("D")) << "pressed before focused";
+    EXPECT_NE(picture("D"), picture("U"));
 }
 
 TEST_F(NavBars, EveryTypeIconAndButtonFaceIsThere)

@@ -122,6 +122,36 @@ struct Damaged {
     std::string why;
 };
 
+// The bytes the writer gives a record of empty texts and lists: the least any
+// record of its kind takes in a cache.
+class Sizer {
+public:
+    void operator()(std::int32_t&) { m_bytes += 4; }
+    void operator()(std::uint64_t&) { m_bytes += 8; }
+    void operator()(std::int64_t&) { m_bytes += 8; }
+    void operator()(float&) { m_bytes += 4; }
+    void operator()(DefaultKind&) { m_bytes += 4; }
+    void operator()(std::string&) { m_bytes += 4; }
+    template <std::size_t N> void operator()(std::array<int, N>&) { m_bytes += 4 * N; }
+    template <class Record> void operator()(std::vector<Record>&) { m_bytes += 4; }
+
+    std::size_t Bytes() const { return m_bytes; }
+
+private:
+    std::size_t m_bytes = 0;
+};
+
+template <class Record> std::size_t SmallestRecord()
+{
+    static const std::size_t bytes = [] {
+        Sizer sizer;
+        Record record{};
+        Fields(sizer, record);
+        return sizer.Bytes();
+    }();
+    return bytes;
+}
+
 class Reader {
 public:
     explicit Reader(std::string_view bytes) : m_bytes(bytes) {}
@@ -164,8 +194,10 @@ public:
     {
         std::uint64_t count = Raw(4);
         records.clear();
-        // Every record takes at least a byte, so a count the rest cannot hold is a damage, not an allocation.
-        Need(static_cast<std::size_t>(count));
+        // A count the rest cannot hold at the records' smallest is a damage,
+        // not an allocation; one it can hold is allocated once.
+        Need(static_cast<std::size_t>(count) * SmallestRecord<Record>());
+        records.reserve(static_cast<std::size_t>(count));
         for (std::uint64_t i = 0; i < count; ++i)
             Fields(*this, records.emplace_back());
     }
@@ -446,7 +478,13 @@ CacheRead ReadVocabularyCache(std::string_view cachePath, const SourceStamp& sta
         why = S_ISREG(st.st_mode) ? "it cannot be opened" : "it is not a file";
         return CacheRead::Damaged;
     }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read in one piece at the size the file had; a file that grew since is
+    // read on to its end.
+    std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    if (!file.eof())
+        bytes.append(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     if (file.bad()) {
         why = "it cannot be read";
         return CacheRead::Damaged;

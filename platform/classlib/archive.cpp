@@ -57,6 +57,11 @@ UINT CArchive::Read(void* buffer, UINT count)
     if (!IsLoading())
         AfxThrowArchiveException(CArchiveException::writeOnly);
     BYTE* out = static_cast<BYTE*>(buffer);
+    if (count > 0 && count <= m_fill - m_pos) { // the common case: all of it in the buffer
+        std::memcpy(out, m_buffer.data() + m_pos, count);
+        m_pos += count;
+        return count;
+    }
     UINT done = 0;
     while (done < count) {
         FillBuffer();
@@ -113,7 +118,12 @@ void CArchive::Abort()
 template <class T> T CArchive::ReadLittleEndian()
 {
     BYTE bytes[sizeof(T)];
-    ReadExactly(bytes, sizeof bytes);
+    if (IsLoading() && sizeof bytes <= m_fill - m_pos) { // the common case: taken from the buffer
+        std::memcpy(bytes, m_buffer.data() + m_pos, sizeof bytes);
+        m_pos += sizeof bytes;
+    } else {
+        ReadExactly(bytes, sizeof bytes);
+    }
     std::make_unsigned_t<T> value = 0;
     for (size_t i = sizeof(T); i-- > 0;)
         value = static_cast<std::make_unsigned_t<T>>((value << 8) | bytes[i]);
@@ -393,6 +403,12 @@ CArchive& operator>>(CArchive& ar, CString& text)
         length = wordLength;
         if (wordLength == 0xFFFF)
             ar >> length;
+    }
+    if (length <= 0xFF) { // the short form, read without a growing copy
+        char characters[0xFF];
+        ar.ReadExactly(characters, length);
+        text = CString(std::string_view(characters, length));
+        return ar;
     }
     // Never trust a length further than the data that follows it.
     std::string characters;

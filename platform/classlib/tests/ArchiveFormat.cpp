@@ -144,6 +144,43 @@ TEST(ArchiveFormat, ObjectsCarryTheirClassRecordOnceAndBackReferencesAfter)
     });
 }
 
+// Reads are served from the archive's 512-byte buffer while it holds them and
+// refill it when they reach its end: every value read back whole wherever
+// it falls against the buffer's end.
+TEST(ArchiveFormat, ValuesAcrossTheBuffersEndReadBackWhole)
+{
+    for (int lead = 500; lead <= 512; ++lead) {
+        const CString shortText('s', 40), longest('m', 254), longText('l', 600);
+        std::string bytes = Stored([&](CArchive& ar) {
+            for (int i = 0; i < lead; ++i)
+                ar << BYTE{0x5A};
+            ar << WORD{0xBEEF} << DWORD{0x01020304} << shortText << 2.5 << longest << longText << LONG{-7};
+        });
+        Loaded(bytes, [&](CArchive& ar) {
+            for (int i = 0; i < lead; ++i) {
+                BYTE filler = 0;
+                ar >> filler;
+                ASSERT_EQ(filler, 0x5A) << lead;
+            }
+            WORD w = 0;
+            DWORD d = 0;
+            double real = 0;
+            LONG l = 0;
+            CString a, b, c;
+            ar >> w >> d >> a >> real >> b >> c >> l;
+            EXPECT_EQ(w, 0xBEEF) << lead;
+            EXPECT_EQ(d, 0x01020304u) << lead;
+            EXPECT_EQ(a, shortText) << lead;
+            EXPECT_EQ(real, 2.5) << lead;
+            EXPECT_EQ(b, longest) << lead;
+            EXPECT_EQ(c, longText) << lead;
+            EXPECT_EQ(l, -7) << lead;
+            BYTE beyond = 0;
+            EXPECT_EQ(ar.Read(&beyond, 1), 0u) << lead;
+        });
+    }
+}
+
 TEST(ArchiveFormat, BadDataRaisesTheArchiveExceptionWithItsCause)
 {
     enum Reader { Word, String, Object };
