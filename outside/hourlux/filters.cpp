@@ -335,13 +335,14 @@ void ReduceSideBySide(const float* source, const Slice* slices, double* values, 
 }
 
 // Sums eight steps side by side, two to a vector of doubles: four hours of
-// each pair of steps at a time are interleaved and widened, so that the
-// widening, not only the additions, goes on for many values at once; each
-// step's values are still added in the order of its hours.
+// each pair of steps at a time are widened together and paired up, so that
+// the widening, not only the additions, goes on for many values at once;
+// each step's values are still added in the order of its hours.
 void SumSideBySide(const float* source, const Slice* slices, double* values)
 {
     using Floats = float __attribute__((vector_size(16)));
     using Doubles = double __attribute__((vector_size(16)));
+    using FourDoubles = double __attribute__((vector_size(32)));
     constexpr std::size_t Lanes = 8;
     const float* at[Lanes];
     std::size_t common = slices[0].Size();
@@ -356,12 +357,12 @@ void SumSideBySide(const float* source, const Slice* slices, double* values)
             Floats first, second;
             std::memcpy(&first, at[2 * p] + i, sizeof first);
             std::memcpy(&second, at[2 * p + 1] + i, sizeof second);
-            const Floats low = __builtin_shufflevector(first, second, 0, 4, 1, 5);
-            const Floats high = __builtin_shufflevector(first, second, 2, 6, 3, 7);
-            sums[p] += __builtin_convertvector(__builtin_shufflevector(low, low, 0, 1), Doubles);
-            sums[p] += __builtin_convertvector(__builtin_shufflevector(low, low, 2, 3), Doubles);
-            sums[p] += __builtin_convertvector(__builtin_shufflevector(high, high, 0, 1), Doubles);
-            sums[p] += __builtin_convertvector(__builtin_shufflevector(high, high, 2, 3), Doubles);
+            const FourDoubles a = __builtin_convertvector(first, FourDoubles);
+            const FourDoubles b = __builtin_convertvector(second, FourDoubles);
+            sums[p] += __builtin_shufflevector(a, b, 0, 4);
+            sums[p] += __builtin_shufflevector(a, b, 1, 5);
+            sums[p] += __builtin_shufflevector(a, b, 2, 6);
+            sums[p] += __builtin_shufflevector(a, b, 3, 7);
         }
     for (std::size_t l = 0; l < Lanes; ++l) {
         double sum = sums[l / 2][l % 2];
