@@ -204,6 +204,7 @@ std::vector<HourRange> StepsOf(int step, HourRange window, const Calendar& calen
                                int points)
 {
     std::vector<HourRange> steps;
+    steps.reserve(std::size_t(std::max(points, 0)));
     const int firstDay = window.begin / 24;
     const int endDay = (window.end + 23) / 24;
     switch (step) {
