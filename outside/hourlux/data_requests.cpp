@@ -41,7 +41,7 @@ public:
             s.tried = true;
             try {
                 s.file = OpenRecordFile(*m_table[slot]);
-                s.calendar.emplace(CalendarOf(*m_table[slot], s.file->Content().header));
+                s.calendar = CalendarOf(*m_table[slot], s.file->Content().header);
             } catch (const std::exception&) {
                 win::RecordCurrentFailure(ModuleName, "GETFILTEREDDATA");
                 s.file.reset();
@@ -58,7 +58,7 @@ private:
     struct Slot {
         bool tried = false;
         std::shared_ptr<const resultsformat::ResultsReader> file;
-        std::optional<Calendar> calendar;
+        std::shared_ptr<const Calendar> calendar;
     };
     ResultsFileInfo* const* m_table;
     std::array<Slot, ResultsSlots> m_slots;

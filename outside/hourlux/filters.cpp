@@ -204,6 +204,7 @@ std::vector<HourRange> StepsOf(int step, HourRange window, const Calendar& calen
                                int points)
 {
     std::vector<HourRange> steps;
+    steps.reserve(std::size_t(std::max(points, 0)));
     const int firstDay = window.begin / 24;
     const int endDay = (window.end + 23) / 24;
     switch (step) {
@@ -304,20 +305,85 @@ bool DescribesStepHours(const HourlyFilter& f)
     return f.timeStep != StepHourly && f.dataDescription >= 1 && f.dataDescription <= 4;
 }
 
+// Where one step's values lie among the values a reduction reads.
+struct Slice {
+    std::size_t from = 0, to = 0;
+    std::size_t Size() const { return to - from; }
+};
+
+// Reduces `Lanes` steps side by side by `step` from `first`: as far as the
+// shortest of them together, each one's rest after it, every step's values
+// in their order.
+template <std::size_t Lanes, typename Step>
+void ReduceSideBySide(const float* source, const Slice* slices, double* values, double first, Step step)
+{
+    const float* at[Lanes];
+    double lane[Lanes];
+    std::size_t common = slices[0].Size();
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        at[l] = source + slices[l].from;
+        common = std::min(common, slices[l].Size());
+        lane[l] = first;
+    }
+    for (std::size_t i = 0; i < common; ++i)
+        for (std::size_t l = 0; l < Lanes; ++l)
+            lane[l] = step(lane[l], double(at[l][i]));
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        for (std::size_t i = slices[l].from + common; i < slices[l].to; ++i)
+            lane[l] = step(lane[l], double(source[i]));
+        values[l] = lane[l];
+    }
+}
+
+// Sums eight steps side by side, two to a vector of doubles: four hours of
+// each pair of steps at a time are widened together and paired up, so that
+// the widening, not only the additions, goes on for many values at once;
+// each step's values are still added in the order of its hours.
+void SumSideBySide(const float* source, const Slice* slices, double* values)
+{
+    using Floats = float __attribute__((vector_size(16)));
+    using Doubles = double __attribute__((vector_size(16)));
+    using FourDoubles = double __attribute__((vector_size(32)));
+    constexpr std::size_t Lanes = 8;
+    const float* at[Lanes];
+    std::size_t common = slices[0].Size();
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        at[l] = source + slices[l].from;
+        common = std::min(common, slices[l].Size());
+    }
+    Doubles sums[Lanes / 2] = {};
+    std::size_t i = 0;
+    for (; i + 4 <= common; i += 4)
+        for (std::size_t p = 0; p < Lanes / 2; ++p) {
+            Floats first, second;
+            std::memcpy(&first, at[2 * p] + i, sizeof first);
+            std::memcpy(&second, at[2 * p + 1] + i, sizeof second);
+            const FourDoubles a = __builtin_convertvector(first, FourDoubles);
+            const FourDoubles b = __builtin_convertvector(second, FourDoubles);
+            sums[p] += __builtin_shufflevector(a, b, 0, 4);
+            sums[p] += __builtin_shufflevector(a, b, 1, 5);
+            sums[p] += __builtin_shufflevector(a, b, 2, 6);
+            sums[p] += __builtin_shufflevector(a, b, 3, 7);
+        }
+    for (std::size_t l = 0; l < Lanes; ++l) {
+        double sum = sums[l / 2][l % 2];
+        for (std::size_t k = slices[l].from + i; k < slices[l].to; ++k)
+            sum += double(source[k]);
+        values[l] = sum;
+    }
+}
+
 // The values of steps whose filter DescribesStepHours. Each step's passing
 // hours are its span of the year when every hour passes, else gathered in
-// order; they are then reduced four steps side by side, so that the steps'
-// sums go on together rather than as one long chain of additions after
-// another, while each step's values are still added in the order of its
-// hours.
-std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& calendar, const HourChoice& described,
-                                   const std::vector<HourRange>& steps, int statistic)
+// order; they are then reduced four steps side by side (sums eight), so
+// that the steps' sums go on together rather than as one long chain of
+// additions after another, while each step's values are still added in the
+// order of its hours.
+std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& calendar,
+                                   const HourChoice& described, const std::vector<HourRange>& steps,
+                                   int statistic)
 {
     const std::size_t count = steps.size();
-    struct Slice {
-        std::size_t from = 0, to = 0;
-        std::size_t Size() const { return to - from; }
-    };
     std::vector<Slice> slices(count);
     const bool whole = described.PassesAll();
     std::vector<float> gathered;
@@ -345,39 +411,21 @@ std::vector<double> DescribedSteps(std::span<const float> year, const Calendar& 
     }
     auto reduce = [&](double first, auto step) {
         std::vector<double> value(count, first);
-        auto finish = [&](std::size_t s, std::size_t from) {
-            double a = value[s];
-            for (std::size_t i = slices[s].from + from; i < slices[s].to; ++i)
-                a = step(a, double(source[i]));
-            value[s] = a;
-        };
         std::size_t s = 0;
-        for (; s + 4 <= count; s += 4) {
-            const float* at[4];
-            std::size_t common = slices[s].Size();
-            for (std::size_t l = 0; l < 4; ++l) {
-                at[l] = source.data() + slices[s + l].from;
-                common = std::min(common, slices[s + l].Size());
-            }
-            double a0 = first, a1 = first, a2 = first, a3 = first;
-            for (std::size_t i = 0; i < common; ++i) {
-                a0 = step(a0, double(at[0][i]));
-                a1 = step(a1, double(at[1][i]));
-                a2 = step(a2, double(at[2][i]));
-                a3 = step(a3, double(at[3][i]));
-            }
-            value[s] = a0, value[s + 1] = a1, value[s + 2] = a2, value[s + 3] = a3;
-            for (std::size_t l = 0; l < 4; ++l)
-                finish(s + l, common);
-        }
+        if (statistic >= 2)
+            for (; s + 8 <= count; s += 8)
+                SumSideBySide(source.data(), slices.data() + s, value.data() + s);
+        for (; s + 4 <= count; s += 4)
+            ReduceSideBySide<4>(source.data(), slices.data() + s, value.data() + s, first, step);
         for (; s < count; ++s)
-            finish(s, 0);
+            ReduceSideBySide<1>(source.data(), slices.data() + s, value.data() + s, first, step);
         return value;
     };
     constexpr double infinity = std::numeric_limits<double>::infinity();
-    std::vector<double> values = statistic == 0   ? reduce(-infinity, [](double a, double v) { return std::max(a, v); })
-                                 : statistic == 1 ? reduce(infinity, [](double a, double v) { return std::min(a, v); })
-                                                  : reduce(0.0, [](double a, double v) { return a + v; });
+    std::vector<double> values =
+        statistic == 0   ? reduce(-infinity, [](double a, double v) { return std::max(a, v); })
+        : statistic == 1 ? reduce(infinity, [](double a, double v) { return std::min(a, v); })
+                         : reduce(0.0, [](double a, double v) { return a + v; });
     for (std::size_t s = 0; s < count; ++s) {
         const std::size_t n = slices[s].Size();
         if (n == 0)
@@ -434,7 +482,8 @@ std::vector<double> ApplyFilter(std::span<const float> year, const Calendar& cal
         return std::vector<double>(std::size_t(points), MissingValue);
     const HourRange window = WindowOf(filter.displayPeriod, *anchor, calendar, filter.weekStartDay);
     const DescriptionChoices choices(filter);
-    const std::vector<HourRange> steps = StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points);
+    const std::vector<HourRange> steps =
+        StepsOf(filter.timeStep, window, calendar, filter.weekStartDay, points);
     if (DescribesStepHours(filter))
         return DescribedSteps(year, calendar, choices.described, steps, filter.dataDescription - 1);
     std::vector<double> values;

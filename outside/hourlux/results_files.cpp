@@ -144,12 +144,33 @@ void FillEntryTable(ResultsFileInfo& info, const resultsformat::ResultsFile& fil
     info.weatherYear = resultsformat::IsValidYear(file.header.year) ? file.header.year : 0;
 }
 
-Calendar CalendarOf(const ResultsFileInfo& info, const resultsformat::ResultsHeader& header)
+std::shared_ptr<const Calendar> CalendarOf(const ResultsFileInfo& info,
+                                           const resultsformat::ResultsHeader& header)
 {
     const int jan1 = resultsformat::IsValidYear(info.weatherYear)
                          ? resultsformat::Jan1Weekday(info.weatherYear)
                          : header.jan1Weekday;
-    return Calendar(jan1, header.holidays);
+    // The calendars made lately, the most recently used first: a report
+    // asks for the same few years again and again.
+    struct Made {
+        int jan1;
+        std::vector<std::int16_t> holidays;
+        std::shared_ptr<const Calendar> calendar;
+    };
+    static std::mutex mutex;
+    static std::list<Made> made;
+    constexpr std::size_t KeptCalendars = 2 * ResultsSlots;
+    std::lock_guard lock(mutex);
+    auto kept = std::find_if(made.begin(), made.end(),
+                             [&](const Made& m) { return m.jan1 == jan1 && m.holidays == header.holidays; });
+    if (kept == made.end()) {
+        made.push_front({jan1, header.holidays, std::make_shared<const Calendar>(jan1, header.holidays)});
+        if (made.size() > KeptCalendars)
+            made.pop_back();
+    } else {
+        made.splice(made.begin(), made, kept);
+    }
+    return made.front().calendar;
 }
 
 } // namespace hourlux

@@ -25,7 +25,9 @@ void FillEntryTable(ResultsFileInfo& info, const resultsformat::ResultsFile& fil
 
 // The calendar of a file's data: January 1's weekday by the record's
 // weather year when it is valid (the viewer may have given a weather file
-// one), else the file's own; the holidays are the file's.
-Calendar CalendarOf(const ResultsFileInfo& info, const resultsformat::ResultsHeader& header);
+// one), else the file's own; the holidays are the file's. A calendar is
+// made once for each weekday and set of holidays and shared.
+std::shared_ptr<const Calendar> CalendarOf(const ResultsFileInfo& info,
+                                           const resultsformat::ResultsHeader& header);
 
 } // namespace hourlux

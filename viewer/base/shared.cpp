@@ -1,5 +1,7 @@
 #include "base/shared.h"
 
+#include "win/gdiinternal.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -96,7 +98,9 @@ void InitSharedGdiObjects(CWnd* frame)
     {
         CClientDC dc(frame);
         TEXTMETRIC metrics{};
-        dc.GetTextMetrics(&metrics);
+        // The height and the average width, without the widest character,
+        // which takes every glyph of the font measured.
+        gdi::internal::GetTextMetricsExceptWidest(dc.GetSafeHdc(), &metrics);
         SysCharHeight = static_cast<int16_t>(metrics.tmHeight);
         SysCharWidth = static_cast<int16_t>(metrics.tmAveCharWidth);
         SysFontTenthsPt = static_cast<int16_t>(MulDiv(SysCharHeight, 720, dc.GetDeviceCaps(LOGPIXELSY)));

@@ -7,12 +7,15 @@
 #include "win/dos.h"
 #include "win/exports.h"
 #include "win/filesystem.h"
+#include "win/profile.h"
 #include "win/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -154,10 +157,66 @@ void AppendEntry(std::vector<CString>& list, const CString& value, bool unique)
     list.push_back(value);
 }
 
-// The list under NumEntries, the entries before the count.
-BOOL WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
+// Lumira.INI's text as a step of writes sees it, with its values read as
+// GetExchangeString and GetExchangeInt read them.
+class ExchangeText {
+public:
+    explicit ExchangeText(profile::StepText& text) : m_text(text) {}
+
+    int16_t Int(const char* section, const char* key) const
+    {
+        return static_cast<int16_t>(m_text.Int(section, key, 0));
+    }
+    CString Entry(const char* section, int n) const
+    {
+        return m_text.String(section, EntryKey(n).c_str()).substr(0, ValueSize - 1).c_str();
+    }
+    // The first min(count, cap) entries, then their number under NumEntries.
+    void WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
+    {
+        const int count =
+            std::clamp(std::min(static_cast<int>(entries.size()), cap), 0, static_cast<int>(entries.size()));
+        for (int n = 1; n <= count; ++n)
+            m_text.Write(section, EntryKey(n).c_str(), entries[static_cast<std::size_t>(n - 1)]);
+        m_text.Write(section, "NumEntries", std::to_string(count).c_str());
+    }
+    void Write(const char* section, const char* key, const char* value) { m_text.Write(section, key, value); }
+
+private:
+    static std::string EntryKey(int n) { return "Entry" + std::to_string(n); }
+    profile::StepText& m_text;
+};
+
+// What a merge takes from the viewer's lists, as they were when it was
+// asked for: the cap of [options] RecentResults, the projects newest file
+// first and the weather files.
+struct MergeSources {
+    int cap = DefaultRecentResults;
+    std::vector<CString> projectsNewestFirst;
+    std::vector<CString> weatherFiles;
+};
+
+void Merge(ExchangeText text, const MergeSources& sources)
 {
-    return WriteExchangeList(section, entries, std::min(static_cast<int>(entries.size()), cap), "NumEntries");
+    const int cap = sources.cap;
+    std::vector<CString> results, weather;
+    const int fresh = text.Int("RecentResults", "NewEntries");
+    for (int n = 1; n <= fresh; ++n) {
+        AppendEntry(results, text.Entry("RecentResults", n), false);
+        AppendEntry(weather, text.Entry("RecentWeather", n), false);
+    }
+    for (int n = 1, count = text.Int("SelectedResults", "NumEntries"); n <= count; ++n)
+        AppendEntry(results, text.Entry("SelectedResults", n), true);
+    for (std::size_t i = 0; i < sources.projectsNewestFirst.size() && static_cast<int>(results.size()) < cap;
+         ++i)
+        AppendEntry(results, sources.projectsNewestFirst[i], true);
+    for (int n = 1, count = text.Int("SelectedWeather", "NumEntries"); n <= count; ++n)
+        AppendEntry(weather, text.Entry("SelectedWeather", n), false);
+    for (std::size_t i = 0; i < sources.weatherFiles.size() && static_cast<int>(weather.size()) < cap; ++i)
+        AppendEntry(weather, sources.weatherFiles[i], true);
+    text.WriteSelected("SelectedResults", results, cap);
+    text.WriteSelected("SelectedWeather", weather, cap);
+    text.Write("RecentResults", "NewEntries", "0");
 }
 
 } // namespace
@@ -230,34 +289,25 @@ CString ListRootFolder(const char* key)
 
 void MergeRecentEntries()
 {
-    const int cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
-    std::vector<CString> results, weather;
-    const int fresh = GetExchangeInt("RecentResults", "NewEntries");
-    for (int n = 1; n <= fresh; ++n) {
-        AppendEntry(results, GetExchangeEntry("RecentResults", n), false);
-        AppendEntry(weather, GetExchangeEntry("RecentWeather", n), false);
-    }
-    for (int n = 1, count = GetExchangeInt("SelectedResults", "NumEntries"); n <= count; ++n)
-        AppendEntry(results, GetExchangeEntry("SelectedResults", n), true);
-    if (static_cast<int>(results.size()) < cap && !ProjectList.IsEmpty()) {
-        const int16_t mode = ProjectList.m_nSortMode;
-        if (mode != CProjectList::byFileTime)
-            ProjectList.Sort(CProjectList::byFileTime);
-        for (int i = 0; i < ProjectList.GetCount() && static_cast<int>(results.size()) < cap; ++i)
-            AppendEntry(results, ProjectList.GetElement(i)->m_strPath, true);
-        if (mode != CProjectList::byFileTime)
-            ProjectList.Sort(mode);
-    }
-    for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries"); n <= count; ++n)
-        AppendEntry(weather, GetExchangeEntry("SelectedWeather", n), false);
-    for (int i = 0; i < WeatherList.GetCount() && static_cast<int>(weather.size()) < cap; ++i)
-        AppendEntry(weather, WeatherList.GetElement(i)->m_strFull, true);
-    // The new runs stay new until both lists hold them.
-    if (WriteSelected("SelectedResults", results, cap) && WriteSelected("SelectedWeather", weather, cap))
-        WriteExchangeInt("RecentResults", "NewEntries", 0);
-    // VELORA counts its new runs on from the count: the lists and the count
-    // are handed over now, in one save.
-    if (!profile::SaveHeldWrites(ExchangeIniName))
+    auto sources = std::make_shared<MergeSources>();
+    sources->cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
+    // The newest file first, equal times in the list's order.
+    std::vector<const CProjectListElement*> projects;
+    for (int i = 0; i < ProjectList.GetCount(); ++i)
+        projects.push_back(ProjectList.GetElement(i));
+    std::stable_sort(projects.begin(), projects.end(),
+                     [](const auto* a, const auto* b) { return a->m_timeFile > b->m_timeFile; });
+    for (const CProjectListElement* project : projects)
+        sources->projectsNewestFirst.push_back(project->m_strPath);
+    for (int i = 0; i < WeatherList.GetCount(); ++i)
+        sources->weatherFiles.push_back(WeatherList.GetElement(i)->m_strFull);
+    // While the viewer holds its settings the merge runs again over
+    // Lumira.INI as it is at every read and at the save: a run VELORA
+    // records meanwhile is merged with the others, and the count of new runs
+    // is set to 0 only in the same replacement of the file that merges them.
+    // The lists and the count are written together.
+    if (!profile::WriteStep(ExchangeIniName,
+                            [sources](profile::StepText& text) { Merge(ExchangeText(text), *sources); }))
         win::DebugLine(win::FailureChannel, "LUMIRA", "MergeRecentEntries", "Lumira.INI could not be saved");
 }
 
@@ -266,15 +316,24 @@ void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& p
 {
     WriteExchangeString("SelectedReport", "FileName", reportPath);
     const int cap = GetReviewIniInt("options", "RecentResults", DefaultRecentResults);
-    std::vector<CString> results = projects, weathers = weather;
-    for (int n = 1, count = GetExchangeInt("SelectedResults", "NumEntries");
-         n <= count && static_cast<int>(results.size()) < cap; ++n)
-        AppendEntry(results, GetExchangeEntry("SelectedResults", n), true);
-    for (int n = 1, count = GetExchangeInt("SelectedWeather", "NumEntries");
-         n <= count && static_cast<int>(weathers.size()) < cap; ++n)
-        AppendEntry(weathers, GetExchangeEntry("SelectedWeather", n), false);
-    if (WriteSelected("SelectedResults", results, cap))
-        WriteSelected("SelectedWeather", weathers, cap);
+    // Over the lists as they are when the file is read or saved, as the
+    // merge, so that the runs it merges stay behind the report's files.
+    const BOOL written =
+        profile::WriteStep(ExchangeIniName, [cap, projects, weather](profile::StepText& step) {
+            ExchangeText text(step);
+            std::vector<CString> results = projects, weathers = weather;
+            for (int n = 1, count = text.Int("SelectedResults", "NumEntries");
+                 n <= count && static_cast<int>(results.size()) < cap; ++n)
+                AppendEntry(results, text.Entry("SelectedResults", n), true);
+            for (int n = 1, count = text.Int("SelectedWeather", "NumEntries");
+                 n <= count && static_cast<int>(weathers.size()) < cap; ++n)
+                AppendEntry(weathers, text.Entry("SelectedWeather", n), false);
+            text.WriteSelected("SelectedResults", results, cap);
+            text.WriteSelected("SelectedWeather", weathers, cap);
+        });
+    if (!written)
+        win::DebugLine(win::FailureChannel, "LUMIRA", "RememberSelectedFiles",
+                       "Lumira.INI could not be saved");
 }
 
 // ---- The project list -------------------------------------------------------------

@@ -68,13 +68,14 @@ extern CWeatherList& WeatherList;
 
 // Merges VELORA's new recent runs into [SelectedResults] and
 // [SelectedWeather], fills them up from the lists, and marks the recent
-// entries merged.
+// entries merged. While the viewer holds its settings the merge is held
+// too and made again over Lumira.INI as it is at each read and at the save.
 void MergeRecentEntries();
 
 // After a report is saved: [SelectedReport] FileName is its path, and the
 // selected lists start with its projects and weather files (given in the
 // order found), followed by the entries they held, up to [options]
-// RecentResults each.
+// RecentResults each (held as the merge is).
 void RememberSelectedFiles(const char* reportPath, const std::vector<CString>& projects,
                            const std::vector<CString>& weather);
 

@@ -12,6 +12,7 @@
 #include "shell/reportview.h"
 
 #include "win/help.h"
+#include "win/profile.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
 
@@ -283,6 +284,11 @@ LRESULT CMainFrame::OnReviewResults(WPARAM, LPARAM)
     WeatherList.Build();
     ProjectList.Load();
     MergeRecentEntries();
+    // VELORA asked for its runs: the lists and the count of new runs are
+    // handed back at once, in one save.
+    if (!profile::SaveHeldWrites(ExchangeIniName))
+        win::DebugLine(win::FailureChannel, "LUMIRA", "CMainFrame::OnReviewResults",
+                       "Lumira.INI could not be saved");
     if (CView* view = GetActiveView())
         view->PostMessage(WM_RELOADLISTS, 0, 0);
     return 0;

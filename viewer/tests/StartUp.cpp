@@ -14,6 +14,7 @@
 #include "win/print.h"
 #include "win/profile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -214,4 +215,75 @@ TEST_F(StartUp, SettingsAreWrittenOnceAtTheEndAndOnlyWhenOneChanged)
     EXPECT_EQ(settingWrites, 2) << "each file once";
     EXPECT_STREQ(GetExchangeString("SelectedReport", "FileName"), chosen);
     EXPECT_EQ(GetReviewIniInt("ReviewOptions", "ViewInBW", 0), 1);
+}
+
+namespace {
+
+// Lumira.INI's [SelectedResults] or [SelectedWeather] entries.
+std::vector<std::string> Selected(const char* section)
+{
+    std::vector<std::string> entries;
+    for (int n = 1, count = GetExchangeInt(section, "NumEntries"); n <= count; ++n)
+        entries.emplace_back(GetExchangeEntry(section, n));
+    return entries;
+}
+
+// VELORA's record of its recent runs, newest first, as it writes it after a
+// run: `fresh` of them not yet merged.
+std::string RecentRuns(const std::vector<std::string>& runs, int fresh)
+{
+    std::string text = "[RecentResults]\r\nNumRecentResults=" + std::to_string(runs.size()) +
+                       "\r\nNewEntries=" + std::to_string(fresh) + "\r\n";
+    for (size_t n = 0; n < runs.size(); ++n)
+        text += "Entry" + std::to_string(n + 1) + "=c:\\p\\" + runs[n] + ".vlp\r\n";
+    text += "[RecentWeather]\r\n";
+    for (size_t n = 0; n < runs.size(); ++n)
+        text += "Entry" + std::to_string(n + 1) + "=c:\\w\\" + runs[n] + ".bin\r\n";
+    return text;
+}
+
+} // namespace
+
+// The first start after a run merges the run into the choices it shows but
+// writes nothing: the merge is saved with the other settings at the end, in
+// the one write of Lumira.INI, made over the file as it is then. A run
+// VELORA records while the viewer runs is merged in that write too, never
+// counted off unmerged, and the weather of a run merged before is not
+// listed twice.
+TEST_F(StartUp, AStartAfterARunWritesNothingAndARunRecordedMeanwhileIsKept)
+{
+    // A first start and stop writes the viewer's own settings.
+    ASSERT_TRUE(Start());
+    Stop();
+    const std::string host = dosfs::HostPath("C:\\WINDOWS\\Lumira.INI");
+    ASSERT_TRUE(harness::WriteHostFile(host, RecentRuns({"first"}, 1)));
+    profile::internal::SetWriteHook(CountSettingWrite);
+    settingWrites = 0;
+    ASSERT_TRUE(Start());
+    Idle();
+    EXPECT_EQ(settingWrites, 0) << "the start after a run";
+    EXPECT_EQ(harness::ReadHostFile(host), RecentRuns({"first"}, 1));
+    ASSERT_FALSE(Selected("SelectedResults").empty());
+    EXPECT_EQ(Selected("SelectedResults")[0], "c:\\p\\first.vlp") << "the run is among the choices";
+
+    // VELORA's next run, counted on from the count it finds on the disk;
+    // the rest of the file stays as it is.
+    const std::string before = harness::ReadHostFile(host), recorded = RecentRuns({"first"}, 1);
+    ASSERT_EQ(before.substr(0, recorded.size()), recorded);
+    ASSERT_TRUE(
+        harness::WriteHostFile(host, RecentRuns({"second", "first"}, 2) + before.substr(recorded.size())));
+    ASSERT_GE(Selected("SelectedResults").size(), 2u);
+    EXPECT_EQ(Selected("SelectedResults")[0], "c:\\p\\second.vlp") << "the view follows the file";
+    Stop();
+    profile::internal::SetWriteHook(nullptr);
+    EXPECT_EQ(settingWrites, 1) << "Lumira.INI, once";
+    EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0);
+    const std::vector<std::string> results = Selected("SelectedResults");
+    ASSERT_GE(results.size(), 2u);
+    EXPECT_EQ(results[0], "c:\\p\\second.vlp");
+    EXPECT_EQ(results[1], "c:\\p\\first.vlp");
+    const std::vector<std::string> weather = Selected("SelectedWeather");
+    ASSERT_GE(weather.size(), 2u);
+    EXPECT_EQ(weather[0], "c:\\w\\second.bin");
+    EXPECT_EQ(std::count(weather.begin(), weather.end(), "c:\\w\\first.bin"), 1);
 }

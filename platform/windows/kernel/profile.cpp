@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -269,20 +271,25 @@ template <class Edit> BOOL Update(const std::string& hostPath, Edit edit)
 }
 
 // One write of WritePrivateProfileString: a null key removes the section,
-// a null value the key.
+// a null value the key; or a step of WriteStep, which runs over the text.
 struct Edit {
     std::string section;
     std::optional<std::string> key;
     std::optional<std::string> value;
+    std::shared_ptr<const std::function<void(profile::StepText&)>> step;
 
     void ApplyTo(profile::detail::ProfileText& text) const
     {
-        if (!key)
+        if (step) {
+            profile::StepText stepText(text);
+            (*step)(stepText);
+        } else if (!key) {
             text.RemoveSection(section);
-        else if (!value)
+        } else if (!value) {
             text.RemoveKey(section, *key);
-        else
+        } else {
             text.Set(section, *key, *value);
+        }
     }
 };
 
@@ -304,13 +311,36 @@ public:
         if (m_holders == 0)
             return false;
         m_files[hostPath].push_back(std::move(edit));
+        ++m_generation;
         return true;
     }
-    std::vector<Edit> EditsOf(const std::string& hostPath)
+    // The file's text `text` with the writes held for it laid over. The
+    // last one made is kept while neither the file nor the held writes
+    // change, so that reading many keys runs the held steps once.
+    SharedText Overlay(const std::string& hostPath, SharedText text)
     {
+        std::vector<Edit> edits;
+        std::uint64_t generation = 0;
+        {
+            std::lock_guard lock(m_mutex);
+            auto it = m_files.find(hostPath);
+            if (it == m_files.end())
+                return text;
+            generation = m_generation;
+            if (auto kept = m_overlays.find(hostPath); kept != m_overlays.end() &&
+                                                       kept->second.generation == generation &&
+                                                       kept->second.base == text)
+                return kept->second.overlaid;
+            edits = it->second;
+        }
+        auto edited = std::make_shared<profile::detail::ProfileText>(*text);
+        for (const Edit& edit : edits)
+            edit.ApplyTo(*edited);
+        edited->Index();
         std::lock_guard lock(m_mutex);
-        auto it = m_files.find(hostPath);
-        return it == m_files.end() ? std::vector<Edit>{} : it->second;
+        if (m_generation == generation)
+            m_overlays[hostPath] = {text, edited, generation};
+        return edited;
     }
     // The held writes of one file (every file when the path is empty),
     // given up to be saved.
@@ -320,9 +350,12 @@ public:
         std::map<std::string, std::vector<Edit>> taken;
         if (hostPath.empty()) {
             taken.swap(m_files);
+            m_overlays.clear();
         } else if (auto it = m_files.find(hostPath); it != m_files.end()) {
             taken.insert(m_files.extract(it));
+            m_overlays.erase(hostPath);
         }
+        ++m_generation;
         return taken;
     }
     void End()
@@ -332,9 +365,15 @@ public:
     }
 
 private:
+    struct Overlaid {
+        SharedText base, overlaid;
+        std::uint64_t generation = 0;
+    };
     std::mutex m_mutex;
     int m_holders = 0;
+    std::uint64_t m_generation = 0; // counts the changes of the held writes
     std::map<std::string, std::vector<Edit>> m_files;
+    std::map<std::string, Overlaid> m_overlays;
 };
 
 HeldEdits& Held()
@@ -346,15 +385,7 @@ HeldEdits& Held()
 // The file's text with the writes held for it laid over.
 SharedText ReadWithHeld(const std::string& hostPath)
 {
-    SharedText text = Read(hostPath);
-    std::vector<Edit> edits = Held().EditsOf(hostPath);
-    if (edits.empty())
-        return text;
-    auto edited = std::make_shared<profile::detail::ProfileText>(*text);
-    for (const Edit& edit : edits)
-        edit.ApplyTo(*edited);
-    edited->Index();
-    return edited;
+    return Held().Overlay(hostPath, Read(hostPath));
 }
 
 // Each file's held writes in one replacement of the file; false when one
@@ -376,6 +407,25 @@ bool SaveHeld(const std::string& hostPath)
 std::string_view OneLine(std::string_view value)
 {
     return value.substr(0, value.find_first_of("\r\n"));
+}
+
+// A value's leading digits (after an optional "-") as a number: 0 when it
+// has none; the default when the value is missing or empty.
+int IntegerValue(const std::optional<std::string>& value, int defaultValue)
+{
+    if (!value || value->empty())
+        return defaultValue;
+    std::string_view digits = *value;
+    bool negative = digits[0] == '-';
+    if (negative)
+        digits.remove_prefix(1);
+    long long number = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9')
+            break;
+        number = std::min(number * 10 + (c - '0'), 0x7FFFFFFFLL);
+    }
+    return static_cast<int>(negative ? -number : number);
 }
 
 // Copies a list of names, each ending with a zero, and one more zero.
@@ -435,20 +485,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    auto value = ReadWithHeld(ProfileHostPath(fileName))->Value(section, key);
-    if (!value || value->empty())
-        return static_cast<UINT>(defaultValue);
-    std::string_view digits = *value;
-    bool negative = digits[0] == '-';
-    if (negative)
-        digits.remove_prefix(1);
-    long long number = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9')
-            break;
-        number = std::min(number * 10 + (c - '0'), 0x7FFFFFFFLL);
-    }
-    return static_cast<UINT>(static_cast<int>(negative ? -number : number));
+    return static_cast<UINT>(
+        IntegerValue(ReadWithHeld(ProfileHostPath(fileName))->Value(section, key), defaultValue));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
@@ -459,7 +497,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (hostPath.empty())
         return FALSE;
     Edit edit{section, key ? std::optional<std::string>(key) : std::nullopt,
-              key && value ? std::optional<std::string>(OneLine(value)) : std::nullopt};
+              key && value ? std::optional<std::string>(OneLine(value)) : std::nullopt, nullptr};
     struct stat existing {};
     if (::stat(hostPath.c_str(), &existing) == 0 && !(existing.st_mode & S_IWUSR))
         return FALSE; // a read-only file stays as it is
@@ -514,6 +552,36 @@ bool SaveHeldWrites(LPCSTR fileName)
 {
     std::string hostPath = ProfileHostPath(fileName);
     return hostPath.empty() || SaveHeld(hostPath);
+}
+
+std::string StepText::String(LPCSTR section, LPCSTR key) const
+{
+    return m_text.Value(section, key).value_or(std::string());
+}
+
+int StepText::Int(LPCSTR section, LPCSTR key, int defaultValue) const
+{
+    return IntegerValue(m_text.Value(section, key), defaultValue);
+}
+
+void StepText::Write(LPCSTR section, LPCSTR key, LPCSTR value)
+{
+    m_text.Set(section, key, OneLine(value));
+}
+
+BOOL WriteStep(LPCSTR fileName, std::function<void(StepText&)> step)
+{
+    std::string hostPath = ProfileHostPath(fileName);
+    if (hostPath.empty() || !step)
+        return FALSE;
+    struct stat existing {};
+    if (::stat(hostPath.c_str(), &existing) == 0 && !(existing.st_mode & S_IWUSR))
+        return FALSE; // a read-only file stays as it is
+    Edit edit;
+    edit.step = std::make_shared<const std::function<void(StepText&)>>(std::move(step));
+    if (Held().Hold(hostPath, edit))
+        return TRUE;
+    return Update(hostPath, [&](detail::ProfileText& text) { edit.ApplyTo(text); });
 }
 
 } // namespace profile

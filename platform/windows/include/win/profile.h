@@ -13,6 +13,9 @@
 #include "win/exports.h"
 #include "win/types.h"
 
+#include <functional>
+#include <string>
+
 // The value into the buffer (at most size - 1 characters and a zero); the
 // number of characters copied. A null key lists the section's keys, a null
 // section the file's sections: each name ends with a zero and the list with
@@ -51,6 +54,34 @@ public:
 // Saves the writes held for one file now, as a program does before another
 // reads it; true when nothing is held for it.
 [[nodiscard]] PLATFORM_API bool SaveHeldWrites(LPCSTR fileName);
+
+namespace detail {
+class ProfileText;
+}
+
+// One profile file's text as a step of WriteStep reads and changes it.
+class PLATFORM_API StepText {
+public:
+    explicit StepText(detail::ProfileText& text) : m_text(text) {}
+    // The value as GetPrivateProfileString gives it whole; empty when missing.
+    std::string String(LPCSTR section, LPCSTR key) const;
+    // As GetPrivateProfileInt.
+    int Int(LPCSTR section, LPCSTR key, int defaultValue) const;
+    // As WritePrivateProfileString with a key and a value.
+    void Write(LPCSTR section, LPCSTR key, LPCSTR value);
+
+private:
+    detail::ProfileText& m_text;
+};
+
+// Writes that follow from what the file holds when they are made: `step`
+// reads the file's text and changes it. While writes are held (HeldWrites)
+// the step is held among them, in its place, and runs again over the file as
+// it is each time the file is read or saved, so that what it reads is what
+// another program wrote last; otherwise it runs once under the file's lock
+// and its changes replace the file in one piece. FALSE when the file is
+// read-only or could not be written.
+[[nodiscard]] PLATFORM_API BOOL WriteStep(LPCSTR fileName, std::function<void(StepText&)> step);
 
 } // namespace profile
 

@@ -1,5 +1,6 @@
 #include "harness/harness.h"
 #include "win/kernel.h"
+#include "win/profile.h"
 #include "win/profilesection.h"
 
 #include <gtest/gtest.h>
@@ -301,6 +302,41 @@ TEST_F(ProfileFiles, ReadsSeeEveryChangeOfTheFileHoweverItIsMade)
     EXPECT_EQ(GetPrivateProfileInt("A", "Key", 9, "C:\\PROFILES\\SAMPLE.INI"), 0u);
     fs::remove(host);
     EXPECT_EQ(Get("A", "Key"), "(default)");
+}
+
+// A step of writes held while a program runs reads the file as another
+// program last left it, at every read and at the save, and its writes land
+// in the save's one replacement with what the other program wrote; without
+// held writes it changes the file at once, in one piece.
+TEST_F(ProfileFiles, AHeldStepRunsOverTheFileAsAnotherProgramLeftIt)
+{
+    const char* file = "C:\\PROFILES\\SAMPLE.INI";
+    // Takes in the new runs it reads and counts them off.
+    auto countOff = [](profile::StepText& text) {
+        text.Write("Runs", "Merged", (text.String("Runs", "Merged") + text.String("Runs", "New")).c_str());
+        text.Write("Runs", "Seen", std::to_string(text.Int("Runs", "Count", -1)).c_str());
+        text.Write("Runs", "Count", "0");
+    };
+    Write("PROFILES/SAMPLE.INI", "[Runs]\r\nNew=a\r\nCount=1\r\n");
+    {
+        profile::HeldWrites held;
+        ASSERT_TRUE(profile::WriteStep(file, countOff));
+        EXPECT_EQ(Get("Runs", "Merged"), "a");
+        EXPECT_EQ(Read("PROFILES/SAMPLE.INI"), "[Runs]\r\nNew=a\r\nCount=1\r\n") << "held, not written";
+        // Another program records more meanwhile.
+        Write("PROFILES/SAMPLE.INI", "[Runs]\r\nNew=ab\r\nCount=2\r\nOther=x\r\n");
+        EXPECT_EQ(Get("Runs", "Merged"), "ab");
+        EXPECT_EQ(Get("Runs", "Seen"), "2");
+        ASSERT_TRUE(held.Save());
+    }
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"),
+              "[Runs]\r\nNew=ab\r\nCount=0\r\nOther=x\r\nMerged=ab\r\nSeen=2\r\n");
+
+    ASSERT_TRUE(profile::WriteStep(file, countOff));
+    EXPECT_EQ(Read("PROFILES/SAMPLE.INI"),
+              "[Runs]\r\nNew=ab\r\nCount=0\r\nOther=x\r\nMerged=abab\r\nSeen=0\r\n");
+    ASSERT_EQ(::chmod((drives.DriveC() + "/PROFILES/SAMPLE.INI").c_str(), 0444), 0);
+    EXPECT_FALSE(profile::WriteStep(file, countOff)) << "a read-only file";
 }
 
 TEST_F(ProfileFiles, AFileNameAloneLiesInTheWindowsDirectory)
