@@ -1,7 +1,5 @@
 #include "base/shared.h"
 
-#include "win/gdiinternal.h"
-
 #include <cmath>
 #include <cstring>
 
@@ -98,9 +96,7 @@ void InitSharedGdiObjects(CWnd* frame)
     {
         CClientDC dc(frame);
         TEXTMETRIC metrics{};
-        // The height and the average width, without the widest character,
-        // which takes every glyph of the font measured.
-        gdi::internal::GetTextMetricsExceptWidest(dc.GetSafeHdc(), &metrics);
+        dc.GetTextMetrics(&metrics);
         SysCharHeight = static_cast<int16_t>(metrics.tmHeight);
         SysCharWidth = static_cast<int16_t>(metrics.tmAveCharWidth);
         SysFontTenthsPt = static_cast<int16_t>(MulDiv(SysCharHeight, 720, dc.GetDeviceCaps(LOGPIXELSY)));
