@@ -627,9 +627,14 @@ void Model::RefreshUserNames(bool grow)
     std::size_t size = std::max<std::size_t>(m_userNames.size(), 1024);
     while (size * 3 < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 4)
         size *= 2;
-    if (size > m_userNames.size())
-        m_userNames.assign(size, NameSlot{});
-    else
+    if (size > m_userNames.size()) {
+        // The larger table is brought into memory at one call.
+        std::vector<NameSlot> grown;
+        grown.reserve(size);
+        PopulateForWriting(grown.data(), size * sizeof(NameSlot));
+        grown.resize(size);
+        m_userNames = std::move(grown);
+    } else
         std::fill(m_userNames.begin(), m_userNames.end(), NameSlot{});
     m_userNameCount = 0;
     for (std::int32_t s = m_layout.predefinedSymbols + 1; s <= count; ++s) {
