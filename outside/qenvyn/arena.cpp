@@ -1,6 +1,8 @@
 #include "arena.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
@@ -32,6 +34,22 @@ bool WithoutSwap()
 
 } // namespace
 
+bool PopulateForWriting(void* at, std::size_t bytes)
+{
+    // Once refused as unknown, never asked again.
+    static std::atomic<bool> unsupported = false;
+    const std::uintptr_t page = PageSize();
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
+    if (to <= from || unsupported.load(std::memory_order_relaxed))
+        return false;
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0)
+        return true;
+    if (errno == EINVAL)
+        unsupported.store(true, std::memory_order_relaxed);
+    return false;
+}
+
 Arena::~Arena()
 {
     Release();
@@ -60,6 +78,36 @@ void Arena::Release()
         ::munmap(m_base, m_size);
     m_base = nullptr;
     m_size = 0;
+}
+
+Arena::Table Arena::MakeTable(std::uint64_t start, std::uint64_t end)
+{
+    const auto handle = [](std::uint64_t at) {
+        return static_cast<std::uint32_t>(std::min<std::uint64_t>(at, UINT32_MAX));
+    };
+    return {handle(start), handle(std::max(start, end)), handle(start)};
+}
+
+std::uint64_t Arena::PopulatedEnd(const Table& table, std::uint64_t need, std::uint64_t page)
+{
+    need = std::min<std::uint64_t>(need, table.end);
+    if (need <= table.populated)
+        return table.populated;
+    const std::uint64_t ahead = std::clamp<std::uint64_t>(need - table.start, MinAhead, MaxAhead);
+    return std::min<std::uint64_t>((need + ahead + page - 1) / page * page, table.end);
+}
+
+void Arena::PopulateAhead(Table& table, std::uint64_t need)
+{
+    const std::uint64_t page = PageSize();
+    const std::uint64_t to = PopulatedEnd(table, need, page);
+    if (!m_base || to <= table.populated || to > m_size)
+        return;
+    // From the start of the page the populated part ends in, to the end of
+    // the page `to` lies in: whole pages within the mapping.
+    const std::uint64_t from = std::uint64_t{table.populated} / page * page;
+    PopulateForWriting(m_base + from, std::min<std::uint64_t>((to + page - 1) / page * page, m_size) - from);
+    table.populated = static_cast<std::uint32_t>(to);
 }
 
 void Arena::Clear(std::uint32_t offset, std::uint64_t bytes)

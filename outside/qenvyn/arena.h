@@ -12,6 +12,12 @@
 
 namespace qenvyn {
 
+// Brings the whole pages within [at, at + bytes) into memory, writable, in
+// one call: a page touched for the first time costs a fault of its own,
+// many times what it costs in bulk. False where the system cannot (an older
+// kernel), which leaves the pages to come in as they are touched.
+bool PopulateForWriting(void* at, std::size_t bytes);
+
 class Arena {
 public:
     // The first page is never handed out, so no region has the null handle.
@@ -41,7 +47,33 @@ public:
     };
     void Clear(std::span<const Region> regions);
 
+    // A table written upward from handle `start` to at most `end`, and the
+    // handle below which its pages were brought into memory ahead of use.
+    // Clear leaves those pages in memory for the next model.
+    struct Table {
+        std::uint32_t start = 0;
+        std::uint32_t end = 0;
+        std::uint32_t populated = 0;
+    };
+    static Table MakeTable(std::uint64_t start, std::uint64_t end);
+    static constexpr std::uint64_t MinAhead = 16 * 1024;
+    static constexpr std::uint64_t MaxAhead = 1024 * 1024;
+    // Before [offset, offset + bytes) of `table` is written: when that
+    // passes the part populated, the pages from there on are brought in at
+    // one call, up to PopulatedEnd.
+    void Prepare(Table& table, std::uint64_t offset, std::uint64_t bytes)
+    {
+        if (offset + bytes > table.populated)
+            PopulateAhead(table, offset + bytes);
+    }
+
 private:
+    // Where a table whose writes reach `need` is populated to: as far ahead
+    // again as the part of it in use (at least MinAhead, at most MaxAhead),
+    // to a page's end, never past the table's end.
+    static std::uint64_t PopulatedEnd(const Table& table, std::uint64_t need, std::uint64_t page);
+    void PopulateAhead(Table& table, std::uint64_t need);
+
     // Clear's work on one region whose pages lie within the arena, given
     // their residency from its first page on.
     void ClearPages(std::uint32_t offset, std::uint64_t bytes, const unsigned char* resident,

@@ -483,6 +483,8 @@ std::int32_t GeometryBuilder::ClaimCells(std::int64_t size)
     }
     std::int32_t at = m_model.m_geometryNext;
     m_model.m_geometryNext += static_cast<std::int32_t>(size);
+    m_model.m_arena.Prepare(m_model.m_geometryTable, m_model.GetLayout().workArray + std::uint64_t(at) * 4,
+                            std::uint64_t(size) * 4);
     return at;
 }
 

@@ -1,5 +1,7 @@
 #include "library_file.h"
 
+#include "arena.h"
+
 #include "win/filesystem.h"
 #include "win/modules.h"
 #include "win/profile.h"
@@ -128,8 +130,13 @@ bool ReadOpenFile(int fd, std::string& text)
     // Read whole in one piece, with a byte to spare so that the read that
     // finds the end needs no larger buffer; a file that grows meanwhile is
     // read to its end. A buffer read into before is overwritten, not
-    // cleared first.
-    text.resize(read ? static_cast<std::size_t>(st.st_size) + 1 : 0);
+    // cleared first; a larger one is brought into memory at one call.
+    const std::size_t size = read ? static_cast<std::size_t>(st.st_size) + 1 : 0;
+    if (size > text.capacity()) {
+        text.reserve(size);
+        PopulateForWriting(text.data(), text.capacity());
+    }
+    text.resize(size);
     std::size_t length = 0;
     while (read) {
         if (length == text.size())

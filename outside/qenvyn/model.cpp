@@ -78,15 +78,42 @@ bool Model::Start(const Vocabulary& vocabulary)
         return false;
     m_layout = std::move(layout);
     m_vocabulary = &vocabulary;
+    MakeTables();
     WriteBlock();
     Reset();
     return true;
+}
+
+void Model::MakeTables()
+{
+    const std::uint64_t work = m_layout.workArray;
+    m_storageTables.assign(std::size_t(m_layout.commandCount) + 1, {});
+    m_referenceTables.assign(std::size_t(m_layout.commandCount) + 1, {});
+    for (int g = 1; g <= m_layout.commandCount; ++g) {
+        const CommandLayout& place = m_layout.Command(g);
+        if (place.governing != g || place.referenceCount <= 0)
+            continue;
+        const std::uint64_t storage = work + std::uint64_t(place.storageCell) * 4;
+        m_storageTables[std::size_t(g)] = Arena::MakeTable(
+            storage, storage + std::uint64_t(place.referenceCount) * place.storageStride * 4);
+        const std::uint64_t references = work + std::uint64_t(place.firstReference - 1) * reference::Size;
+        m_referenceTables[std::size_t(g)] =
+            Arena::MakeTable(references, references + std::uint64_t(place.referenceCount) * reference::Size);
+    }
+    m_symbolTable = Arena::MakeTable(work + std::uint64_t(m_layout.predefinedSymbols) * symbol::Size,
+                                     work + std::uint64_t(m_layout.symbolCapacity) * symbol::Size);
+    m_geometryTable = Arena::MakeTable(work + std::uint64_t(m_layout.geometryFirstCell) * 4,
+                                       work + std::uint64_t(m_layout.geometryEndCell) * 4);
 }
 
 void Model::Release()
 {
     m_arena.Release();
     m_layout = Layout{};
+    m_storageTables.clear();
+    m_referenceTables.clear();
+    m_symbolTable = {};
+    m_geometryTable = {};
     m_vocabulary = nullptr;
     m_userNames.clear();
     m_userNameCount = 0;
@@ -550,6 +577,7 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, 
     if (next < m_layout.predefinedSymbols + 1 || next > m_layout.symbolCapacity)
         return 0;
     auto s = static_cast<std::int32_t>(next);
+    m_arena.Prepare(m_symbolTable, m_layout.workArray + std::uint64_t(s - 1) * symbol::Size, symbol::Size);
     SymbolRecord record = Symbol(s);
     std::memset(record.data(), 0, symbol::Size);
     record.SetText(symbol::Name, symbol::NameWidth, field);
@@ -599,9 +627,14 @@ void Model::RefreshUserNames(bool grow)
     std::size_t size = std::max<std::size_t>(m_userNames.size(), 1024);
     while (size * 3 < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 4)
         size *= 2;
-    if (size > m_userNames.size())
-        m_userNames.assign(size, NameSlot{});
-    else
+    if (size > m_userNames.size()) {
+        // The larger table is brought into memory at one call.
+        std::vector<NameSlot> grown;
+        grown.reserve(size);
+        PopulateForWriting(grown.data(), size * sizeof(NameSlot));
+        grown.resize(size);
+        m_userNames = std::move(grown);
+    } else
         std::fill(m_userNames.begin(), m_userNames.end(), NameSlot{});
     m_userNameCount = 0;
     for (std::int32_t s = m_layout.predefinedSymbols + 1; s <= count; ++s) {
@@ -654,6 +687,11 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
         return 0;
 
     std::int32_t r = command.FirstReference() + command.InstanceCount();
+    const std::uint64_t work = m_layout.workArray;
+    m_arena.Prepare(m_referenceTables[std::size_t(g)], work + std::uint64_t(r - 1) * reference::Size,
+                    reference::Size);
+    m_arena.Prepare(m_storageTables[std::size_t(g)], work + std::uint64_t(storage) * 4,
+                    std::uint64_t(m_layout.Command(g).storageStride) * 4);
     ReferenceRecord reference = Reference(r);
     reference.SetInt32(reference::Symbol, s);
     reference.SetInt32(reference::StorageBase, storage);

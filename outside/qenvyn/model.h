@@ -146,6 +146,14 @@ private:
 
     Arena m_arena;
     Layout m_layout;
+    // The tables that grow as components are made, brought into memory
+    // ahead of their use: by governing command its components' storage and
+    // references; the user symbols; the geometry cells.
+    std::vector<Arena::Table> m_storageTables;
+    std::vector<Arena::Table> m_referenceTables;
+    Arena::Table m_symbolTable;
+    Arena::Table m_geometryTable;
+    void MakeTables();
     const keyvant::internal::Vocabulary* m_vocabulary = nullptr;
     // User symbols by the hash of their name (without trailing blanks), in one
     // table probed in place that keeps its room from model to model; a hit

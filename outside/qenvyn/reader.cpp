@@ -191,7 +191,12 @@ private:
     }
     void Grow(std::size_t size)
     {
-        std::vector<Slot> old = std::exchange(m_slots, std::vector<Slot>(size));
+        // The larger table is brought into memory at one call.
+        std::vector<Slot> grown;
+        grown.reserve(size);
+        PopulateForWriting(grown.data(), size * sizeof(Slot));
+        grown.resize(size);
+        std::vector<Slot> old = std::exchange(m_slots, std::move(grown));
         m_mask = size - 1;
         m_count = 0;
         // From an empty slot on, round the table: the entries of each probe

@@ -1,5 +1,7 @@
 #include "vyn_syntax.h"
 
+#include "arena.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -315,11 +317,18 @@ public:
     void File(Units* units, const std::optional<ExpectedSizes>& expected)
     {
         if (expected) {
-            m_script.m_statements.reserve(expected->statements);
-            m_script.m_starts.reserve(expected->statements);
-            m_script.m_assignments.reserve(expected->assignments);
-            m_script.m_elementRanges.reserve(expected->assignments);
-            m_script.m_elements.reserve(expected->elements);
+            // A table that grows is brought into memory at one call.
+            const auto reserve = [](auto& table, std::size_t size) {
+                if (size > table.capacity()) {
+                    table.reserve(size);
+                    PopulateForWriting(table.data(), table.capacity() * sizeof table[0]);
+                }
+            };
+            reserve(m_script.m_statements, expected->statements);
+            reserve(m_script.m_starts, expected->statements);
+            reserve(m_script.m_assignments, expected->assignments);
+            reserve(m_script.m_elementRanges, expected->assignments);
+            reserve(m_script.m_elements, expected->elements);
         }
         while (Peek().kind != TokenKind::Finish) {
             Token token = Peek();

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace qenvyn;
@@ -259,4 +261,31 @@ TEST_F(ComponentCreation, EveryCommandsDefaultsLieWhereTheFormulaPointsInItsOwnS
         EXPECT_GE(first, previousEnd) << name;
         previousEnd = first + ComponentBlocks * Command(vocabulary->FindCommand(name)->index).BlockLength();
     }
+}
+
+// Components are made in numbers as a file loads: the tables they grow are
+// brought into memory ahead of them, at one call each, as far ahead again as
+// they are used (at least 16 KB, at most 1 MB), never the whole table.
+TEST_F(ComponentCreation, ATablesPagesComeIntoMemoryAheadOfItsComponentsWithinABound)
+{
+    const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    auto resident = [&](std::int64_t cell) {
+        const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(work + 4 * cell) / page * page;
+        unsigned char in = 0;
+        return ::mincore(reinterpret_cast<void*>(at), page, &in) == 0 && (in & 1) != 0;
+    };
+    const int space = CommandIndex("SPACE");
+    const std::int32_t stride = ComponentBlocks * Command(space).BlockLength(); // cells
+    const std::int32_t first = Reference(Create(space, "S0")).StorageBase();
+    ASSERT_GT(first, 0);
+    EXPECT_TRUE(resident(first + (12 * 1024) / 4)) << "populated 16 KB ahead";
+    EXPECT_FALSE(resident(first + (64 * 1024) / 4)) << "no further";
+    // As the table grows, what lies ahead grows with it: never further
+    // than as much again as is used.
+    std::int32_t made = 1;
+    while (std::int64_t{made} * stride * 4 < 256 * 1024 && Create(space, "S" + std::to_string(made)) > 0)
+        ++made;
+    const std::int64_t used = std::int64_t{made} * stride;
+    ASSERT_GE(used * 4, 256 * 1024) << "room for " << made << " spaces";
+    EXPECT_FALSE(resident(first + 2 * used + std::int64_t(2 * page) / 4));
 }
