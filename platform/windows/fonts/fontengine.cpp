@@ -308,7 +308,8 @@ FaceFile* OpenFile(const std::string& file, const std::string& what)
         bool failed = file.empty();
         if (!failed && file.ends_with(".gz"))
             failed = !ExpandFile(file, opened->bytes) ||
-                     FT_New_Memory_Face(library, opened->bytes.data(), FT_Long(opened->bytes.size()), 0, &face) != 0;
+                     FT_New_Memory_Face(library, opened->bytes.data(), FT_Long(opened->bytes.size()), 0,
+                                        &face) != 0;
         else if (!failed)
             failed = FT_New_Face(library, file.c_str(), 0, &face) != 0;
         if (failed) {
@@ -467,8 +468,11 @@ void ApplySize(FT_Face face, PixelSize size)
     FT_Set_Char_Size(face, size.x, size.y, 72, 72);
 }
 
+std::atomic<std::size_t> hintedLoads{0};
+
 int HintedAdvance(FT_Face face, unsigned char ch)
 {
+    hintedLoads.fetch_add(1, std::memory_order_relaxed);
     FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
     if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0)
         return 0;
@@ -489,6 +493,13 @@ template <typename Advance> int LettersExtent(Advance advance)
     for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
         extent += advance(ch) + advance(static_cast<unsigned char>(ch + 'a' - 'A'));
     return extent;
+}
+
+// The 52 letters' advances at one size, capitals first.
+using LetterAdvances = std::array<int, 52>;
+std::size_t LetterSlot(unsigned char ch)
+{
+    return ch >= 'a' ? static_cast<std::size_t>(26 + ch - 'a') : static_cast<std::size_t>(ch - 'A');
 }
 
 // The horizontal scales the system font's width is sought among: steps of
@@ -518,20 +529,36 @@ public:
     int Extent(int step)
     {
         if (auto it = m_extents.find(step); it != m_extents.end())
-            return it->second;
-        ApplySize(m_face, {static_cast<FT_F26Dot6>(std::lround(m_em * ScaleAt(step) * 64)),
-                           static_cast<FT_F26Dot6>(std::lround(m_em * 64))});
-        int extent = LettersExtent([&](unsigned char ch) { return HintedAdvance(m_face, ch); });
-        m_extents.emplace(step, extent);
-        return extent;
+            return it->second.extent;
+        ApplySize(m_face, SizeAt(step));
+        Measure& measure = m_extents[step];
+        measure.extent = LettersExtent(
+            [&](unsigned char ch) { return measure.letters[LetterSlot(ch)] = HintedAdvance(m_face, ch); });
+        return measure.extent;
     }
     int Average(int step) { return AverageOfExtent(Extent(step)); }
     int Measured() const { return static_cast<int>(m_extents.size()); }
+    // The size a step measures at.
+    PixelSize SizeAt(int step) const
+    {
+        return {static_cast<FT_F26Dot6>(std::lround(m_em * ScaleAt(step) * 64)),
+                static_cast<FT_F26Dot6>(std::lround(m_em * 64))};
+    }
+    // The letters' advances at a measured step; null at any other.
+    const LetterAdvances* Letters(int step) const
+    {
+        auto it = m_extents.find(step);
+        return it == m_extents.end() ? nullptr : &it->second.letters;
+    }
 
 private:
+    struct Measure {
+        int extent = 0;
+        LetterAdvances letters{};
+    };
     FT_Face m_face;
     double m_em;
-    std::map<int, int> m_extents;
+    std::map<int, Measure> m_extents;
 };
 
 // Tries every step, nearest 1 first (above before below), and keeps the
@@ -559,10 +586,10 @@ double ScaleByEveryStep(ScaleProbe& probe, int width)
 // The least n in [1, last] for which `reaches(n)` holds, where it holds for
 // every n after the first that does; 0 when none does. Starts from a guess
 // and widens the bracket around it before halving it.
-template <typename Reaches>
-int FirstReaching(int last, int guess, Reaches reaches)
+template <typename Reaches> int FirstReaching(int last, int guess, Reaches reaches)
 {
-    int below = 0, at = last + 1; // reaches(below) fails (or below is 0); reaches(at) holds (or at is past last)
+    int below = 0,
+        at = last + 1; // reaches(below) fails (or below is 0); reaches(at) holds (or at is past last)
     guess = std::clamp(guess, 1, last);
     if (reaches(guess)) {
         at = guess;
@@ -620,20 +647,37 @@ double ScaleBySearch(ScaleProbe& probe, int width)
     return ScaleByEveryStep(probe, width);
 }
 
+// The system font's scale for a cell and weight, and the letters' advances
+// measured at it: the face they were measured on and its size there, so that
+// a font of that face and size takes them in place of hinting them again.
+struct SystemScaling {
+    double scale = 1.0;
+    const FaceFile* file = nullptr; // null when no letters were measured
+    PixelSize size{};
+    LetterAdvances letters{};
+};
+
 // The scale for a cell and weight, measured by `find` on a face of its own.
-template <typename Find>
-double MeasureSystemScale(int width, int height, bool bold, Find find)
+template <typename Find> SystemScaling MeasureSystemScale(int width, int height, bool bold, Find find)
 {
+    SystemScaling found;
     FaceFile* file = OpenFace("Liberation Sans", bold ? "Bold" : "Regular");
     if (!file)
-        return 1.0;
+        return found;
     std::lock_guard lock(file->mutex);
     SizeOnFace size(file->face);
     if (!size.Valid())
-        return 1.0;
+        return found;
     size.Activate();
     ScaleProbe probe(file->face, height);
-    return find(probe, width);
+    found.scale = find(probe, width);
+    int step = static_cast<int>(std::lround((found.scale - 1.0) / ScaleStep));
+    if (const LetterAdvances* letters = probe.Letters(step); letters && ScaleAt(step) == found.scale) {
+        found.file = file;
+        found.size = probe.SizeAt(step);
+        found.letters = *letters;
+    }
+    return found;
 }
 
 // The width the system font's letters measure on average (the dialog base
@@ -647,16 +691,14 @@ int SystemLettersWidth()
 // The horizontal scale that gives a weight of the face its width: the
 // system font (bold) its letters' width, the regular weight the configured
 // width.
-double SystemScale(bool bold)
+const SystemScaling& SystemScale(bool bold)
 {
-    static std::map<std::tuple<int, int, bool>, double> scales;
+    static std::map<std::tuple<int, int, bool>, SystemScaling> scales;
     auto key = std::make_tuple(systemWidth, systemHeight, bold);
     if (auto it = scales.find(key); it != scales.end())
         return it->second;
-    double scale =
-        MeasureSystemScale(bold ? SystemLettersWidth() : systemWidth, systemHeight, bold, ScaleBySearch);
-    scales[key] = scale;
-    return scale;
+    return scales[key] = MeasureSystemScale(bold ? SystemLettersWidth() : systemWidth, systemHeight, bold,
+                                            ScaleBySearch);
 }
 
 // The em, cell and ascent of a request: a positive height is the cell, a
@@ -704,7 +746,8 @@ public:
         // Found before the face is locked: the system font's scale is
         // measured on a face of its own, the system font's in bold, the
         // only weight it has.
-        double systemScale = choice.systemScaled && !strike ? SystemScale(choice.isSystem) : 1.0;
+        const SystemScaling* scaling =
+            choice.systemScaled && !strike ? &SystemScale(choice.isSystem) : nullptr;
         std::lock_guard lock(m_file.mutex);
         if (!m_size.Valid())
             return;
@@ -719,10 +762,16 @@ public:
         if (strike)
             SizeStrike(*strike, choice.bold);
         else
-            SizeOutline(request, choice, systemScale);
+            SizeOutline(request, choice, scaling ? scaling->scale : 1.0);
         m_strikeout = Round(t.ascent * 0.3);
+        m_measuredOneByOne = measureEveryAdvance;
         if (measureEveryAdvance)
             MeasureEveryAdvance();
+        else if (scaling && scaling->file == &m_file &&
+                 std::tie(scaling->size.x, scaling->size.y) == std::tie(m_pixelSize.x, m_pixelSize.y))
+            for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
+                for (unsigned char letter : {ch, static_cast<unsigned char>(ch + 'a' - 'A')})
+                    m_advances[letter].store(scaling->letters[LetterSlot(letter)], std::memory_order_relaxed);
 
         m_escapement = request.escapement;
         if (m_escapement % 3600 != 0) {
@@ -795,12 +844,30 @@ private:
         return advance;
     }
 
-    // Every advance and the widest of them (the face's lock held).
+    // Every advance and the widest of them (the face's lock held). The
+    // characters the face draws with one glyph (the control characters and
+    // the unassigned ones with its missing glyph, most of them) share its
+    // advance, measured once; a reference font measures each one.
     int MeasureEveryAdvance() const
     {
+        std::map<FT_UInt, int> byGlyph;
         int widest = 0;
-        for (int ch = 0; ch < 256; ++ch)
-            widest = std::max(widest, AdvanceMeasured(static_cast<unsigned char>(ch)));
+        for (int code = 0; code < 256; ++code) {
+            auto ch = static_cast<unsigned char>(code);
+            int advance = m_advances[ch].load(std::memory_order_relaxed);
+            if (m_measuredOneByOne) {
+                advance = AdvanceMeasured(ch);
+            } else {
+                FT_UInt index =
+                    FT_Get_Char_Index(m_file.face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
+                auto [it, added] = byGlyph.try_emplace(index, advance);
+                if (added && advance == Unmeasured)
+                    advance = it->second = AdvanceMeasured(ch);
+                else if (advance == Unmeasured)
+                    m_advances[ch].store(advance = it->second, std::memory_order_release);
+            }
+            widest = std::max(widest, advance);
+        }
         m_maxCharWidth.store(widest, std::memory_order_release);
         return widest;
     }
@@ -889,8 +956,9 @@ private:
             double natural = static_cast<double>(m.averageWidth) * em / m.unitsPerEm;
             scale = natural > 0 ? request.width / natural : 1.0;
         }
-        ApplySize(face, {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
-                         static_cast<FT_F26Dot6>(std::lround(em * 64))});
+        m_pixelSize = {static_cast<FT_F26Dot6>(std::lround(em * scale * 64)),
+                       static_cast<FT_F26Dot6>(std::lround(em * 64))};
+        ApplySize(face, m_pixelSize);
 
         TextMetrics& t = m_metrics;
         t.ascent = sizing.ascent;
@@ -918,7 +986,9 @@ private:
     mutable std::atomic<int> m_maxCharWidth{Unmeasured};
     int m_escapement = 0;
     bool m_rotated = false;
-    bool m_overstruck = false; // bold made from a regular strike
+    bool m_overstruck = false;       // bold made from a regular strike
+    PixelSize m_pixelSize{};         // an outline face's size
+    bool m_measuredOneByOne = false; // a reference font's: no advance taken from another character or font
     mutable FT_Matrix m_rotation{};
     double m_cos = 1.0;
     double m_sin = 0.0;
@@ -1088,11 +1158,16 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep)
     std::lock_guard lock(EngineMutex());
     ScaleFound found;
     found.scale = MeasureSystemScale(width, height, bold, [&](ScaleProbe& probe, int w) {
-        double scale = everyStep ? ScaleByEveryStep(probe, w) : ScaleBySearch(probe, w);
-        found.trials = probe.Measured();
-        return scale;
-    });
+                      double scale = everyStep ? ScaleByEveryStep(probe, w) : ScaleBySearch(probe, w);
+                      found.trials = probe.Measured();
+                      return scale;
+                  }).scale;
     return found;
+}
+
+std::size_t HintedLoads()
+{
+    return hintedLoads.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request)

@@ -144,6 +144,9 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
 // advances a shared font measures when they are first asked.
 std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request);
 
+// How many glyphs the engine has loaded to measure their advances.
+std::size_t HintedLoads();
+
 // The file of a face as the engine looks for it first (in its package's
 // folder, empty when it is not there) and as fontconfig finds it.
 struct FaceFiles {

@@ -400,6 +400,25 @@ TEST(FontEngine, AdvancesMeasuredWhenAskedAreThoseOfMeasuringEveryOne)
     }
 }
 
+// The system font's widest character measures each glyph of its face once,
+// and not the letters the search for its scale measured at its size: most
+// control and unassigned characters share the missing glyph. What it finds
+// is checked against measuring every character above.
+TEST(FontEngine, TheSystemFontsWidestCharacterMeasuresEachGlyphOnce)
+{
+    fonts::SetSystemFontCell(9, 18);
+    LogicalFont request = Face("System", 0);
+    request.charSet = 203;
+    auto system = fonts::Realize(request);
+    ASSERT_TRUE(system) << fonts::LastError();
+    std::size_t before = fonts::internal::HintedLoads();
+    int widest = system->MaxCharWidth();
+    std::size_t loads = fonts::internal::HintedLoads() - before;
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(loads, 256u - 52u - 16u) << "glyphs loaded for the widest character";
+    fonts::SetSystemFontCell(7, 16);
+}
+
 // fontconfig is loaded only when a face is not in its package's folder: a
 // process drawing with the packaged faces never maps it.
 TEST(FontEngine, FacesInTheirFoldersAreOpenedWithoutLoadingFontconfig)
