@@ -7,11 +7,11 @@
 // that holds the large model's project of Arg spaces with the results of its
 // annual run (made by velora_large_fixture), recorded in Lumira.INI as the
 // latest run, as the editor records one after a run. BM_LaunchAfterARun
-// writes the record again before each round, so every start merges it into
-// the viewer's lists and hands them back to the editor in one synced save,
-// as the first start after a run does; BM_LaunchOnAMergedRun starts on the
-// run already merged, a start that writes nothing. The first, untimed run
-// reads everything from the disk once.
+// writes the record again as new before each round, so every start merges
+// it into the viewer's lists, as the first start after a run does;
+// BM_LaunchOnAMergedRun starts on a record already merged. The probe ends
+// at the report list, before the viewer would save anything. The first,
+// untimed run reads everything from the disk once.
 //
 // Counters: the floor's time and the ratio to it ("ratio", target 2:
 // "ratio_in_target"), the same for the processor time each process took
@@ -49,14 +49,15 @@ public:
     std::string Path() const { return m_folder.Path(); }
     bool HasRun() const { return m_hasRun; }
 
-    // The editor's record of the project's run as the latest: the viewer
-    // merges it into its choices when it starts.
-    void RecordRun() const
+    // The editor's record of the project's run as the latest. A new one
+    // (`asNew`) the viewer merges into its choices when it starts; one
+    // already merged it only reads.
+    void RecordRun(bool asNew) const
     {
         const std::string name = "l" + std::to_string(m_spaces);
         std::ofstream(m_folder.Path() + "/WINDOWS/Lumira.INI", std::ios::binary | std::ios::trunc)
-            << "[RecentResults]\r\nNumRecentResults=1\r\nNewEntries=1\r\nEntry1=c:\\velora\\projects\\"
-            << name << "\\" << name << ".vlp\r\n";
+            << "[RecentResults]\r\nNumRecentResults=1\r\nNewEntries=" << (asNew ? 1 : 0)
+            << "\r\nEntry1=c:\\velora\\projects\\" << name << "\\" << name << ".vlp\r\n";
     }
 
 private:
@@ -72,10 +73,10 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
     DriveC drive(static_cast<int>(state.range(0)));
     if (!drive.HasRun())
         return state.SkipWithError("the large model's run was not made");
-    drive.RecordRun();
+    drive.RecordRun(recordEachRound);
     auto Run = [&](const char* program) {
         if (recordEachRound)
-            drive.RecordRun();
+            drive.RecordRun(true);
         return programlaunch::Run(drive.Path(), program);
     };
     if (!Run("lumira_launch_probe"))
