@@ -174,8 +174,7 @@ public:
     // The first min(count, cap) entries, then their number under NumEntries.
     void WriteSelected(const char* section, const std::vector<CString>& entries, int cap)
     {
-        const int count =
-            std::clamp(std::min(static_cast<int>(entries.size()), cap), 0, static_cast<int>(entries.size()));
+        const int count = std::max(0, std::min(static_cast<int>(entries.size()), cap));
         for (int n = 1; n <= count; ++n)
             m_text.Write(section, EntryKey(n).c_str(), entries[static_cast<std::size_t>(n - 1)]);
         m_text.Write(section, "NumEntries", std::to_string(count).c_str());
