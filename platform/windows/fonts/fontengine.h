@@ -144,6 +144,11 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
 // advances a shared font measures when they are first asked.
 std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request);
 
+// Writes the cache of the host's cache folder now, as the process's end
+// does: when the process added to it. False when caching is off or the
+// cache could not be written.
+bool SaveCache();
+
 // How many glyphs the engine has loaded to measure their advances.
 std::size_t HintedLoads();
 
