@@ -20,6 +20,7 @@ struct Record {
     // Each glyph at 1 + its offset in `glyphBytes`; 0 for none.
     std::array<std::uint32_t, 256> glyphAt{};
     std::vector<std::uint8_t> glyphBytes;
+    bool used = false; // found or made by this process
 };
 
 namespace {
@@ -359,6 +360,7 @@ std::optional<Found> Store::Find(const std::string& key, std::span<const std::st
             return std::nullopt;
         }
     }
+    record.used = true;
     return Found{&record, record.layout, record.advances, record.widest};
 }
 
@@ -375,6 +377,7 @@ Record* Store::Add(const std::string& key, std::span<const std::string> paths, c
     record->layout = layout;
     record->advances = advances;
     record->widest = widest;
+    record->used = true;
     Record* added = record.get();
     auto& slot = m_records[key];
     if (slot)
@@ -449,11 +452,18 @@ std::size_t Store::Records() const
 std::vector<std::uint8_t> Store::Serialized()
 {
     // Only the records whose files still stand, with the table of their
-    // files alone.
+    // files alone: those this process used first, then the others, up to
+    // the most the file keeps.
     std::vector<std::int32_t> written(m_files.size(), -1);
     std::vector<const FileIdentity*> files;
     std::vector<std::pair<const std::string*, std::array<std::int32_t, 2>>> records;
-    for (const auto& [key, record] : m_records) {
+    std::vector<const std::pair<const std::string, std::unique_ptr<Record>>*> kept;
+    for (bool used : {true, false})
+        for (const auto& entry : m_records)
+            if (entry.second->used == used && kept.size() < MostRecords)
+                kept.push_back(&entry);
+    for (const auto* entry : kept) {
+        const auto& [key, record] = *entry;
         std::array<std::int32_t, 2> renumbered{-1, -1};
         bool stands = true;
         for (std::size_t i = 0; i < renumbered.size() && stands; ++i) {

@@ -79,6 +79,9 @@ struct Found {
 class Store {
 public:
     static constexpr std::uint32_t FormatVersion = 1;
+    // The most records the file keeps: the fonts of the process's last runs,
+    // not every size a program ever asked.
+    static constexpr std::size_t MostRecords = 128;
 
     // The store of `folder` (none when empty) for the renderer `stamp`
     // names, with what the file there holds when it is whole and of this

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -432,4 +433,39 @@ TEST(FontCache, TheFolderIsTheOneSetElseTheUsersCacheFolder)
             value ? ::setenv(name, value, 1) : ::unsetenv(name);
         EXPECT_EQ(fonts::cache::Folder(), c.folder) << (c.set ? c.set : "-") << " " << (c.xdg ? c.xdg : "-");
     }
+}
+
+// The file keeps a bounded number of records, those the last run found or
+// made before the others.
+TEST(FontCache, TheFileKeepsTheRecordsLastUsedUpToItsMost)
+{
+    harness::TemporaryDirectory dir;
+    const std::string files[] = {dir.Write("face.ttf", "outline")};
+    const std::size_t most = Store::MostRecords;
+    {
+        Store first(dir.Path(), Stamp);
+        for (std::size_t i = 0; i < most + 20; ++i)
+            ASSERT_TRUE(first.Add("old" + std::to_string(i), files, SomeLayout(), SomeAdvances(), 9));
+        ASSERT_TRUE(first.Save());
+    }
+    std::string found;
+    {
+        Store next(dir.Path(), Stamp);
+        ASSERT_EQ(next.Records(), most);
+        // The last of the records kept in the keys' order: the first left out
+        // were the order to decide.
+        std::set<std::string> keys;
+        for (std::size_t i = 0; i < most + 20; ++i)
+            keys.insert("old" + std::to_string(i));
+        for (auto key = keys.rbegin(); key != keys.rend() && found.empty(); ++key)
+            if (next.Find(*key, files))
+                found = *key;
+        ASSERT_FALSE(found.empty());
+        ASSERT_TRUE(next.Add("new", files, SomeLayout(), SomeAdvances(), 9));
+        ASSERT_TRUE(next.Save());
+    }
+    Store last(dir.Path(), Stamp);
+    EXPECT_EQ(last.Records(), most);
+    EXPECT_TRUE(last.Find("new", files));
+    EXPECT_TRUE(last.Find(found, files)) << "used by the run before";
 }
