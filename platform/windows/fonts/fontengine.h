@@ -17,6 +17,11 @@
 // weight, whose letters measure the configured width.
 //
 // Text is Windows-1252: a glyph is looked up by the code point of its byte.
+//
+// What the engine computes for a request (its measures, advances and the
+// glyphs drawn) is kept between runs in the host's cache folder
+// (fontcache.h), and a later run served from it while the font files stand
+// as they did, without opening a face.
 #pragma once
 
 #include <cstddef>
