@@ -7,10 +7,10 @@
 // installation image with the viewer left out (it would start as a program
 // of its own beside the editor). The first, untimed run writes the
 // definitions' caches, as any first start does, and ends through the
-// process's exit, as the program's end does, which writes the font cache: every timed
-// launch is a user's next start, its fonts measured and drawn from that
-// cache. The floor realises no font, so the cache neither helps nor
-// hinders it (its "fonts" run reads the cache too). The same launch is
+// process's exit, as the program's end does, which writes the font
+// cache: every timed launch is a user's next start, its fonts measured and
+// drawn from that cache. The floor realises no font, so the cache neither
+// helps nor hinders it (its "fonts" run reads the cache too). The same launch is
 // measured on the large model (largeproject.h) at two sizes, with the
 // editor's resident memory once its main window shows it.
 //

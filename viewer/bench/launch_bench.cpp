@@ -12,10 +12,10 @@
 // BM_LaunchOnAMergedRun starts on a record already merged. The probe ends
 // at the report list, before the viewer would save anything. The first,
 // untimed run reads everything from the disk once and ends through the
-// process's exit, as the program's end does, which writes the font cache: every timed
-// launch is a user's next start, its fonts measured and drawn from that
-// cache. The floor realises no font, so the cache neither helps nor
-// hinders it.
+// process's exit, as the program's end does, which writes the font
+// cache: every timed launch is a user's next start, its fonts measured and
+// drawn from that cache. The floor realises no font, so the cache neither
+// helps nor hinders it.
 //
 // Counters: the floor's time and the ratio to it ("ratio", target 2:
 // "ratio_in_target"), the same for the processor time each process took
