@@ -224,7 +224,8 @@ function(velora_tests target)
   set(env "LSAN_OPTIONS=suppressions=${VELORA_ROOT}/tools/lsan.supp:print_suppressions=0"
           "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-          "VELORA_DISPLAY=headless") # no test ever opens a host window
+          "VELORA_DISPLAY=headless" # no test ever opens a host window
+          "VELORA_CACHE_DIR=") # nor reads or writes the user's caches
   set(isolated "")
   if(T_ISOLATED)
     set(isolated ISOLATED)

@@ -6,7 +6,11 @@
 // shows the project (launchprobe.cpp); both run from a copy of the
 // installation image with the viewer left out (it would start as a program
 // of its own beside the editor). The first, untimed run writes the
-// definitions' caches, as any first start does. The same launch is
+// definitions' caches, as any first start does, and ends through the
+// process's exit, as the program's end does, which writes the font
+// cache: every timed launch is a user's next start, its fonts measured and
+// drawn from that cache. The floor realises no font, so the cache neither
+// helps nor hinders it (its "fonts" run reads the cache too). The same launch is
 // measured on the large model (largeproject.h) at two sizes, with the
 // editor's resident memory once its main window shows it.
 //
@@ -118,7 +122,7 @@ std::optional<Rounds> LaunchRounds(benchmark::State& state, const DriveC& drive)
 void BM_LaunchToMainWindow(benchmark::State& state)
 {
     DriveC drive;
-    if (!Run(drive, "velora_launch_probe"))
+    if (!programlaunch::Run(drive.Path(), "velora_launch_probe", nullptr, true))
         return state.SkipWithError("the editor did not reach its main window on the sample project");
     LaunchRounds(state, drive);
 }
@@ -138,7 +142,7 @@ void BM_LaunchOnLargeProject(benchmark::State& state)
     DriveC drive(static_cast<int>(state.range(0)));
     if (!drive.HasProject())
         return state.SkipWithError("the large model was not made");
-    if (!Run(drive, "velora_launch_probe"))
+    if (!programlaunch::Run(drive.Path(), "velora_launch_probe", nullptr, true))
         return state.SkipWithError("the editor did not reach its main window on the large model");
     const std::optional<Rounds> rounds = LaunchRounds(state, drive);
     if (!rounds)

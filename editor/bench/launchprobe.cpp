@@ -3,7 +3,7 @@
 // (launchmarks.h), it notes when the project-open dialog waits for the user
 // (and answers it with OK, as a user opening the sample project does) and
 // when the main window shows the opened project with nothing left to do; it
-// then reports and ends the program at once.
+// then reports and ends the program (launchmarks.h).
 #include "launchmarks.h"
 
 #include "app/mainframe.h"
@@ -37,7 +37,7 @@ void WhenWaiting()
     } else if (ShowsTheOpenedProject()) {
         launchmarks::Report(" dialog=" + std::to_string(dialogShown) +
                             " window=" + std::to_string(launchmarks::Now()));
-        ::_exit(0);
+        launchmarks::End();
     }
     user::internal::WaitForEvents(user::internal::IdleWaitMilliseconds());
 }

@@ -1,7 +1,9 @@
 // A launch benchmark's start of one of its programs (a probe or a floor,
 // launchmarks.h): the program, beside the benchmark, runs headless on a
-// drive C of the benchmark's, with its report's descriptor handed over, and
-// is ended once it has reported (or after a minute without a report).
+// drive C of the benchmark's, with its report's descriptor handed over and
+// the host's caches (the font cache) in a folder of that drive's, fresh with
+// it, and is ended once it has reported (or after a minute without a
+// report), or let end as a program ends.
 #pragma once
 
 #include <cerrno>
@@ -90,9 +92,12 @@ struct Launch {
 
 // Starts `program` (a file beside the benchmark) with `argument`, if any,
 // on the drive C at the host folder `driveC` (its programs' link in
-// `driveC`/link) and waits for its report; empty when it did not report.
+// `driveC`/link, the host's caches in `driveC`/hostcache) and waits for its
+// report; empty when it did not report. `toItsEnd`: the program then ends as
+// a program ends, writing what it keeps for its next start, and is waited
+// for (a minute at most).
 inline std::optional<Launch> Run(const std::string& driveC, const char* program,
-                                 const char* argument = nullptr)
+                                 const char* argument = nullptr, bool toItsEnd = false)
 {
     int report[2];
     if (::pipe2(report, O_CLOEXEC) != 0)
@@ -107,6 +112,9 @@ inline std::optional<Launch> Run(const std::string& driveC, const char* program,
     variables.push_back("VELORA_DRIVE_C=" + driveC);
     variables.push_back("VELORA_LINK_DIR=" + driveC + "/link");
     variables.push_back("VELORA_LAUNCH_REPORT=" + std::to_string(childEnd));
+    variables.push_back("VELORA_CACHE_DIR=" + driveC + "/hostcache");
+    if (toItsEnd)
+        variables.push_back("VELORA_LAUNCH_END=1");
     std::vector<char*> env;
     for (std::string& v : variables)
         env.push_back(v.data());
@@ -132,9 +140,15 @@ inline std::optional<Launch> Run(const std::string& driveC, const char* program,
                 break;
             line.append(buffer, std::size_t(got));
         }
-        ::kill(child, SIGKILL); // one that did not report in time; no harm to one that ended
         int status = 0;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        bool ended = false;
+        for (int waited = 0; toItsEnd && !ended && waited < 6000; ++waited)
+            if (!(ended = ::waitpid(child, &status, WNOHANG) == child))
+                ::usleep(10000);
+        if (!ended) {
+            ::kill(child, SIGKILL); // one that did not report in time; no harm to one that ended
+            while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+            }
         }
     }
     ::close(report[0]);

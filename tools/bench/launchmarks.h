@@ -6,7 +6,9 @@
 // VELORA_LAUNCH_REPORT: those times, the times it adds, the processor time
 // the process has taken, how many shared objects it holds, its resident
 // memory (kilobytes) and the page faults it has taken (each a first touch of
-// a page, which a virtual machine may make costly).
+// a page, which a virtual machine may make costly). A program that ends once
+// it has reported ends at once, or as a program ends (what it keeps for its
+// next start written, the font cache among it) when VELORA_LAUNCH_END is set.
 #pragma once
 
 #include <cstdio>
@@ -85,6 +87,14 @@ inline void Report(const std::string& times)
         " faults=" + std::to_string(MinorFaults()) + "\n";
     if (const char* descriptor = std::getenv("VELORA_LAUNCH_REPORT"))
         (void)!::write(std::atoi(descriptor), line.data(), line.size());
+}
+
+// Ends the program once it has reported.
+[[noreturn]] inline void End()
+{
+    if (std::getenv("VELORA_LAUNCH_END"))
+        std::exit(0);
+    ::_exit(0);
 }
 
 } // namespace launchmarks

@@ -11,7 +11,11 @@
 // it into the viewer's lists, as the first start after a run does;
 // BM_LaunchOnAMergedRun starts on a record already merged. The probe ends
 // at the report list, before the viewer would save anything. The first,
-// untimed run reads everything from the disk once.
+// untimed run reads everything from the disk once and ends through the
+// process's exit, as the program's end does, which writes the font
+// cache: every timed launch is a user's next start, its fonts measured and
+// drawn from that cache. The floor realises no font, so the cache neither
+// helps nor hinders it.
 //
 // Counters: the floor's time and the ratio to it ("ratio", target 2:
 // "ratio_in_target"), the same for the processor time each process took
@@ -74,12 +78,12 @@ void LaunchRounds(benchmark::State& state, bool recordEachRound)
     if (!drive.HasRun())
         return state.SkipWithError("the large model's run was not made");
     drive.RecordRun(recordEachRound);
-    auto Run = [&](const char* program) {
+    auto Run = [&](const char* program, bool toItsEnd = false) {
         if (recordEachRound)
             drive.RecordRun(true);
-        return programlaunch::Run(drive.Path(), program);
+        return programlaunch::Run(drive.Path(), program, nullptr, toItsEnd);
     };
-    if (!Run("lumira_launch_probe"))
+    if (!Run("lumira_launch_probe", true))
         return state.SkipWithError("the viewer did not reach its report list on the run");
     programlaunch::PairedLaunches rounds;
     double toWindow = 0;

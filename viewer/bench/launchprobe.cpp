@@ -2,7 +2,7 @@
 // probe beside it. Besides the marks every launch program takes
 // (launchmarks.h), it notes when the main window shows the report list with
 // its reports and the program has nothing left to do; it then reports and
-// ends the program at once.
+// ends the program (launchmarks.h).
 #include "launchmarks.h"
 
 #include "shell/mainview.h"
@@ -27,7 +27,7 @@ void WhenWaiting()
 {
     if (ShowsTheReportList()) {
         launchmarks::Report(" window=" + std::to_string(launchmarks::Now()));
-        ::_exit(0);
+        launchmarks::End();
     }
     user::internal::WaitForEvents(user::internal::IdleWaitMilliseconds());
 }

@@ -1,5 +1,7 @@
 #include "fontengine.h"
 
+#include "fontcache.h"
+
 #include "win/codepage.h"
 
 #include <ft2build.h>
@@ -256,6 +258,7 @@ std::string FindFile(const char* family, const char* style)
 struct FaceFile {
     FT_Face face = nullptr;
     std::mutex mutex;
+    std::string path;
     std::vector<FT_Byte> bytes; // a compressed file's bytes, expanded once, which the face reads
 };
 
@@ -317,6 +320,7 @@ FaceFile* OpenFile(const std::string& file, const std::string& what)
             return nullptr;
         }
         opened->face = face;
+        opened->path = file;
         it = files.emplace(file, std::move(opened)).first;
     }
     return it->second.get();
@@ -375,11 +379,16 @@ FaceFile* OpenFace(const char* family, const char* style)
 
 // The bitmap strike that draws a raster size, upright or italic, checked to
 // be one strike of bitmaps. Bold is made from it as the system made it.
-FaceFile* OpenStrike(const DrawnSize& size, bool italic)
+std::string StrikeFile(const DrawnSize& size, bool italic)
 {
     const char* style = italic ? "O" : "R";
-    std::string file = std::string("/usr/share/fonts/X11/") + size.strikeFolder + "/helv" + style +
-                       size.strikeSize + ".pcf.gz";
+    return std::string("/usr/share/fonts/X11/") + size.strikeFolder + "/helv" + style + size.strikeSize +
+           ".pcf.gz";
+}
+
+FaceFile* OpenStrike(const DrawnSize& size, bool italic)
+{
+    std::string file = StrikeFile(size, italic);
     FaceFile* opened = OpenFile(file, file);
     if (!opened)
         return nullptr;
@@ -652,6 +661,7 @@ double ScaleBySearch(ScaleProbe& probe, int width)
 // a font of that face and size takes them in place of hinting them again.
 struct SystemScaling {
     double scale = 1.0;
+    std::string facePath;           // the face it was measured on; empty when none could be opened
     const FaceFile* file = nullptr; // null when no letters were measured
     PixelSize size{};
     LetterAdvances letters{};
@@ -668,6 +678,7 @@ template <typename Find> SystemScaling MeasureSystemScale(int width, int height,
     SizeOnFace size(file->face);
     if (!size.Valid())
         return found;
+    found.facePath = file->path;
     size.Activate();
     ScaleProbe probe(file->face, height);
     found.scale = find(probe, width);
@@ -733,13 +744,15 @@ Sizing SizeOf(int height, const WindowsMetrics& m, std::span<const DrawnSize> dr
 
 // ---- The realized font -------------------------------------------------------------
 
+std::mutex& EngineMutex();
+
 class Font final : public RealizedFont {
 public:
     // A raster face's drawn size comes from its strike when `strike` names
     // it, any other size from the outline face `file` holds.
     Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file, const DrawnSize* strike,
          bool measureEveryAdvance = false)
-        : m_file(file), m_size(file.face), m_name(choice.name)
+        : m_file(&file), m_size(std::make_unique<SizeOnFace>(file.face)), m_name(choice.name)
     {
         for (auto& advance : m_advances)
             advance.store(Unmeasured, std::memory_order_relaxed);
@@ -748,10 +761,12 @@ public:
         // only weight it has.
         const SystemScaling* scaling =
             choice.systemScaled && !strike ? &SystemScale(choice.isSystem) : nullptr;
-        std::lock_guard lock(m_file.mutex);
-        if (!m_size.Valid())
+        if (scaling)
+            m_scalePath = scaling->facePath;
+        std::lock_guard lock(m_file->mutex);
+        if (!m_size->Valid())
             return;
-        m_size.Activate();
+        m_size->Activate();
         TextMetrics& t = m_metrics;
         t.weight = choice.bold ? 700 : 400;
         t.italic = choice.italic;
@@ -759,6 +774,7 @@ public:
         t.struckOut = request.strikeOut;
         t.pitchAndFamily = choice.pitchAndFamily;
         t.charSet = request.charSet;
+        m_strike = strike != nullptr;
         if (strike)
             SizeStrike(*strike, choice.bold);
         else
@@ -767,13 +783,153 @@ public:
         m_measuredOneByOne = measureEveryAdvance;
         if (measureEveryAdvance)
             MeasureEveryAdvance();
-        else if (scaling && scaling->file == &m_file &&
+        else if (scaling && scaling->file == m_file &&
                  std::tie(scaling->size.x, scaling->size.y) == std::tie(m_pixelSize.x, m_pixelSize.y))
             for (unsigned char ch = 'A'; ch <= 'Z'; ++ch)
                 for (unsigned char letter : {ch, static_cast<unsigned char>(ch + 'a' - 'A')})
                     m_advances[letter].store(scaling->letters[LetterSlot(letter)], std::memory_order_relaxed);
+        SetEscapement(request.escapement);
+    }
 
-        m_escapement = request.escapement;
+    // A font as the cache holds it, its face (`path`) opened only when a
+    // glyph or an advance it does not hold is asked.
+    Font(const LogicalFont& request, const FaceChoice& choice, const cache::Found& found, std::string path,
+         cache::Store& store)
+        : m_name(choice.name), m_path(std::move(path)), m_store(&store), m_record(found.record)
+    {
+        const cache::Layout& layout = found.layout;
+        m_metrics = layout.metrics;
+        m_underline = layout.underline;
+        m_strikeout = layout.strikeout;
+        m_lineThickness = layout.lineThickness;
+        m_strike = layout.strike;
+        m_overstruck = layout.strike && choice.bold;
+        m_pixelSize = {static_cast<FT_F26Dot6>(layout.pixelX), static_cast<FT_F26Dot6>(layout.pixelY)};
+        for (std::size_t ch = 0; ch < m_advances.size(); ++ch)
+            m_advances[ch].store(found.advances[ch], std::memory_order_relaxed);
+        m_maxCharWidth.store(found.widest, std::memory_order_relaxed);
+        SetEscapement(request.escapement);
+    }
+
+    ~Font() override
+    {
+        if (!m_file)
+            return;
+        std::lock_guard lock(m_file->mutex);
+        m_size->Release();
+    }
+
+    bool Valid() const { return !m_file || m_size->Valid(); }
+
+    // What the cache keeps of the font (its measures and the advances
+    // measured so far), and the files it was made from: its face and the
+    // face the system's scale was measured on.
+    cache::Layout Layout() const
+    {
+        return {m_metrics, m_underline, m_strikeout, m_lineThickness, m_strike, m_pixelSize.x, m_pixelSize.y};
+    }
+    cache::Advances AdvancesMeasured() const
+    {
+        cache::Advances advances{};
+        for (std::size_t ch = 0; ch < advances.size(); ++ch)
+            advances[ch] = m_advances[ch].load(std::memory_order_relaxed);
+        return advances;
+    }
+    int WidestMeasured() const { return m_maxCharWidth.load(std::memory_order_relaxed); }
+    std::vector<std::string> FilesMadeFrom(bool scaled) const
+    {
+        std::vector<std::string> files{m_file->path};
+        if (scaled)
+            files.push_back(m_scalePath);
+        return files;
+    }
+    // From now on, what the font measures and draws is noted in `record`.
+    void NoteInto(cache::Store& store, cache::Record* record)
+    {
+        m_store = &store;
+        m_record = record;
+    }
+
+    const std::string& FaceName() const override { return m_name; }
+    const TextMetrics& Metrics() const override { return m_metrics; }
+    int Advance(unsigned char ch) const override
+    {
+        int advance = m_advances[ch].load(std::memory_order_acquire);
+        if (advance != Unmeasured)
+            return advance;
+        std::lock_guard own(m_mutex);
+        FaceFile* file = Attached();
+        if (!file)
+            return 0;
+        std::lock_guard lock(file->mutex);
+        return AdvanceMeasured(ch);
+    }
+    int MaxCharWidth() const override
+    {
+        int widest = m_maxCharWidth.load(std::memory_order_acquire);
+        if (widest != Unmeasured)
+            return widest;
+        std::lock_guard own(m_mutex);
+        FaceFile* file = Attached();
+        if (!file)
+            return 0;
+        std::lock_guard lock(file->mutex);
+        return MeasureEveryAdvance();
+    }
+    int Escapement() const override { return m_escapement; }
+    int UnderlinePosition() const override { return m_underline; }
+    int StrikeoutPosition() const override { return m_strikeout; }
+    int LineThickness() const override { return m_lineThickness; }
+
+    const Glyph& GlyphOf(unsigned char ch) const override
+    {
+        std::lock_guard own(m_mutex);
+        Glyph& glyph = m_glyphs[ch];
+        if (!m_rendered[ch]) {
+            if (!m_record || !m_store->GlyphOf(m_record, ch, glyph)) {
+                if (FaceFile* file = Attached()) {
+                    std::lock_guard lock(file->mutex);
+                    Render(ch, glyph);
+                    if (m_record)
+                        m_store->NoteGlyph(m_record, ch, glyph);
+                }
+            }
+            m_rendered[ch] = true;
+        }
+        return glyph;
+    }
+
+private:
+    // The face, opened and sized the first time a font of the cache needs
+    // it (the font's own lock held); null when it cannot be.
+    FaceFile* Attached() const
+    {
+        if (m_file)
+            return m_file;
+        FaceFile* file = nullptr;
+        {
+            std::lock_guard engine(EngineMutex());
+            file = OpenFile(m_path, m_path);
+        }
+        if (!file)
+            return nullptr;
+        std::lock_guard lock(file->mutex);
+        auto size = std::make_unique<SizeOnFace>(file->face);
+        if (!size->Valid())
+            return nullptr;
+        size->Activate();
+        if (m_strike)
+            FT_Select_Size(file->face, 0);
+        else
+            ApplySize(file->face, m_pixelSize);
+        m_size = std::move(size);
+        m_file = file;
+        return file;
+    }
+
+    void SetEscapement(int escapement)
+    {
+        m_escapement = escapement;
         if (m_escapement % 3600 != 0) {
             double radians = m_escapement / 10.0 * M_PI / 180.0;
             m_rotation.xx = static_cast<FT_Fixed>(std::lround(std::cos(radians) * 0x10000));
@@ -786,49 +942,6 @@ public:
         }
     }
 
-    ~Font() override
-    {
-        std::lock_guard lock(m_file.mutex);
-        m_size.Release();
-    }
-
-    bool Valid() const { return m_size.Valid(); }
-
-    const std::string& FaceName() const override { return m_name; }
-    const TextMetrics& Metrics() const override { return m_metrics; }
-    int Advance(unsigned char ch) const override
-    {
-        int advance = m_advances[ch].load(std::memory_order_acquire);
-        if (advance != Unmeasured)
-            return advance;
-        std::lock_guard lock(m_file.mutex);
-        return AdvanceMeasured(ch);
-    }
-    int MaxCharWidth() const override
-    {
-        int widest = m_maxCharWidth.load(std::memory_order_acquire);
-        if (widest != Unmeasured)
-            return widest;
-        std::lock_guard lock(m_file.mutex);
-        return MeasureEveryAdvance();
-    }
-    int Escapement() const override { return m_escapement; }
-    int UnderlinePosition() const override { return m_underline; }
-    int StrikeoutPosition() const override { return m_strikeout; }
-    int LineThickness() const override { return m_lineThickness; }
-
-    const Glyph& GlyphOf(unsigned char ch) const override
-    {
-        std::lock_guard lock(m_file.mutex);
-        Glyph& glyph = m_glyphs[ch];
-        if (!m_rendered[ch]) {
-            Render(ch, glyph);
-            m_rendered[ch] = true;
-        }
-        return glyph;
-    }
-
-private:
     // A character's hinted advance, measured the first time it is asked
     // (the face's lock held): hinting all 256 glyphs of every font realised
     // costs more than the few characters most fonts draw.
@@ -837,10 +950,12 @@ private:
         int advance = m_advances[ch].load(std::memory_order_relaxed);
         if (advance != Unmeasured)
             return advance;
-        m_size.Activate();
-        FT_Set_Transform(m_file.face, nullptr, nullptr);
-        advance = HintedAdvance(m_file.face, ch) + (m_overstruck ? 1 : 0);
+        m_size->Activate();
+        FT_Set_Transform(m_file->face, nullptr, nullptr);
+        advance = HintedAdvance(m_file->face, ch) + (m_overstruck ? 1 : 0);
         m_advances[ch].store(advance, std::memory_order_release);
+        if (m_record)
+            m_store->NoteAdvance(m_record, ch, advance);
         return advance;
     }
 
@@ -859,7 +974,7 @@ private:
                 advance = AdvanceMeasured(ch);
             } else {
                 FT_UInt index =
-                    FT_Get_Char_Index(m_file.face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
+                    FT_Get_Char_Index(m_file->face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
                 auto [it, added] = byGlyph.try_emplace(index, advance);
                 if (added && advance == Unmeasured)
                     advance = it->second = AdvanceMeasured(ch);
@@ -869,6 +984,8 @@ private:
             widest = std::max(widest, advance);
         }
         m_maxCharWidth.store(widest, std::memory_order_release);
+        if (m_record)
+            m_store->NoteWidest(m_record, AdvancesMeasured(), widest);
         return widest;
     }
 
@@ -877,8 +994,8 @@ private:
         int advance = AdvanceMeasured(ch);
         glyph.advanceX = Round(advance * m_cos);
         glyph.advanceY = -Round(advance * m_sin);
-        FT_Face face = m_file.face;
-        m_size.Activate();
+        FT_Face face = m_file->face;
+        m_size->Activate();
         FT_Set_Transform(face, m_rotated ? &m_rotation : nullptr, nullptr);
         FT_UInt index = FT_Get_Char_Index(face, static_cast<FT_ULong>(cp1252::ToCodePoint(ch)));
         bool rendered = FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) == 0 &&
@@ -927,7 +1044,7 @@ private:
     // each character a pixel wider, its average width the strike's.
     void SizeStrike(const DrawnSize& size, bool bold)
     {
-        FT_Face face = m_file.face;
+        FT_Face face = m_file->face;
         FT_Select_Size(face, 0);
         TextMetrics& t = m_metrics;
         t.height = size.cell;
@@ -944,7 +1061,7 @@ private:
 
     void SizeOutline(const LogicalFont& request, const FaceChoice& choice, double systemScale)
     {
-        FT_Face face = m_file.face;
+        FT_Face face = m_file->face;
         WindowsMetrics m = MetricsOf(face);
         int height = request.height;
         if (height == 0)
@@ -977,9 +1094,16 @@ private:
         m_underline = std::max(1, Round(-face->underline_position * unitsToPixels));
     }
 
-    FaceFile& m_file;
-    SizeOnFace m_size;
+    // A font of the cache opens its face (`m_path`) when it needs it.
+    mutable FaceFile* m_file = nullptr;
+    mutable std::unique_ptr<SizeOnFace> m_size;
     std::string m_name;
+    std::string m_path;
+    std::string m_scalePath;
+    mutable std::mutex m_mutex; // its glyphs, and its face while it is opened
+    cache::Store* m_store = nullptr;
+    cache::Record* m_record = nullptr; // where what it measures and draws is noted; null when nowhere
+    bool m_strike = false;
     TextMetrics m_metrics;
     static constexpr int Unmeasured = -1;
     mutable std::array<std::atomic<int>, 256> m_advances;
@@ -1072,6 +1196,108 @@ std::mutex& EngineMutex()
 
 namespace {
 
+// ---- The cache kept between runs ---------------------------------------------------
+
+// The renderer and the engine as the cache names them: the renderer's
+// version and the properties set for it in the environment, which change
+// how it hints, and the file of the engine's own code as it stands, so that
+// a cache written by another build of the engine is not read.
+std::string RendererStamp()
+{
+    FT_Int major = 0, minor = 0, patch = 0;
+    if (FT_Library library = Library())
+        FT_Library_Version(library, &major, &minor, &patch);
+    std::string stamp =
+        "FreeType " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+    if (const char* properties = std::getenv("FREETYPE_PROPERTIES"))
+        stamp += std::string(" ") + properties;
+    Dl_info code{};
+    if (::dladdr(reinterpret_cast<const void*>(&RendererStamp), &code) && code.dli_fname)
+        if (auto identity = cache::IdentityOf(code.dli_fname))
+            stamp += " " + identity->path + " " + std::to_string(identity->size) + " " +
+                     std::to_string(identity->modified);
+    return stamp;
+}
+
+std::atomic<cache::Store*> openedStore{nullptr};
+
+void SaveStore()
+{
+    if (cache::Store* store = openedStore.load())
+        store->Save();
+}
+
+// The cache of the host's cache folder, read the first time a font is
+// realised and written when the process ends, if it added to it; null when
+// caching is off (the engine's lock held).
+cache::Store* TheCache()
+{
+    static cache::Store* store = []() -> cache::Store* {
+        std::string folder = cache::Folder();
+        if (folder.empty())
+            return nullptr;
+        // Never destroyed: fonts that outlive the program's statics may still note into it.
+        auto* opened = new cache::Store(folder, RendererStamp());
+        openedStore.store(opened);
+        std::atexit(SaveStore);
+        return opened;
+    }();
+    return store;
+}
+
+// A request as the cache knows it: everything it holds, with the system
+// font's cell.
+std::string StoreKey(const LogicalFont& request)
+{
+    std::string key;
+    for (int v : {request.height, request.width, request.escapement, request.orientation, request.weight,
+                  int(request.italic), int(request.underline), int(request.strikeOut), int(request.charSet),
+                  int(request.pitchAndFamily), systemWidth, systemHeight})
+        key += std::to_string(v) + ",";
+    return key + request.faceName;
+}
+
+// The file a face would be opened from now, found without opening it.
+std::string FaceFileNow(const char* family, const char* style)
+{
+    std::string packaged = PackagedFile(family, style);
+    return packaged.empty() ? FindFile(family, style) : packaged;
+}
+
+// The files a request would be realised from now: its face, and for a
+// scaled outline the face its scale is measured on.
+std::vector<std::string> FilesServing(const LogicalFont& request, const FaceChoice& choice)
+{
+    if (const DrawnSize* strike =
+            DrawnSizeFor(request, choice.drawnSizes, request.height == 0 ? systemHeight : request.height)) {
+        std::string file = StrikeFile(*strike, choice.italic);
+        if (::access(file.c_str(), R_OK) == 0)
+            return {file};
+    }
+    std::vector<std::string> files{
+        FaceFileNow(FamilyName(choice.family), StyleName(choice.bold, choice.italic))};
+    if (choice.systemScaled)
+        files.push_back(FaceFileNow("Liberation Sans", choice.isSystem ? "Bold" : "Regular"));
+    return files;
+}
+
+// The cache's realisation of a request, when it holds one made from the
+// files that would serve it now, as they stand now (the engine's lock held).
+std::shared_ptr<const Font> RealizeCached(const LogicalFont& request, const FaceChoice& choice,
+                                          const std::string& key)
+{
+    cache::Store* store = TheCache();
+    if (!store)
+        return nullptr;
+    std::vector<std::string> files = FilesServing(request, choice);
+    if (std::ranges::any_of(files, [](const std::string& file) { return file.empty(); }))
+        return nullptr;
+    auto found = store->Find(key, files);
+    if (!found)
+        return nullptr;
+    return std::make_shared<const Font>(request, choice, *found, files.front(), *store);
+}
+
 // A new realisation of a request (the engine's lock held).
 std::shared_ptr<const Font> RealizeAnew(const LogicalFont& request, const FaceChoice& choice,
                                         bool measureEveryAdvance)
@@ -1087,10 +1313,17 @@ std::shared_ptr<const Font> RealizeAnew(const LogicalFont& request, const FaceCh
     }
     if (!file)
         return nullptr;
-    auto font = std::make_shared<const Font>(request, choice, *file, strike, measureEveryAdvance);
+    auto font = std::make_shared<Font>(request, choice, *file, strike, measureEveryAdvance);
     if (!font->Valid()) {
         lastError = "the font renderer could not size " + choice.name;
         return nullptr;
+    }
+    if (cache::Store* store = measureEveryAdvance ? nullptr : TheCache()) {
+        std::vector<std::string> files = font->FilesMadeFrom(choice.systemScaled && !strike);
+        if (std::ranges::none_of(files, [](const std::string& path) { return path.empty(); }))
+            if (cache::Record* record = store->Add(StoreKey(request), files, font->Layout(),
+                                                   font->AdvancesMeasured(), font->WidestMeasured()))
+                font->NoteInto(*store, record);
     }
     return font;
 }
@@ -1108,7 +1341,9 @@ std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
             request.charSet, systemWidth,        systemHeight};
     if (auto font = cache.Find(key))
         return font;
-    auto font = RealizeAnew(request, choice, false);
+    std::shared_ptr<const RealizedFont> font = RealizeCached(request, choice, StoreKey(request));
+    if (!font)
+        font = RealizeAnew(request, choice, false);
     if (font)
         cache.Add(key, font);
     return font;
@@ -1163,6 +1398,13 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep)
                       return scale;
                   }).scale;
     return found;
+}
+
+bool SaveCache()
+{
+    std::lock_guard lock(EngineMutex());
+    cache::Store* store = TheCache();
+    return store && store->Save();
 }
 
 std::size_t HintedLoads()

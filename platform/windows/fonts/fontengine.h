@@ -17,6 +17,11 @@
 // weight, whose letters measure the configured width.
 //
 // Text is Windows-1252: a glyph is looked up by the code point of its byte.
+//
+// What the engine computes for a request (its measures, advances and the
+// glyphs drawn) is kept between runs in the host's cache folder
+// (fontcache.h), and a later run served from it while the font files stand
+// as they did, without opening a face.
 #pragma once
 
 #include <cstddef>
@@ -143,6 +148,11 @@ ScaleFound SystemScaleFor(int width, int height, bool bold, bool everyStep);
 // character's hinted advance measured at once, as a reference for the
 // advances a shared font measures when they are first asked.
 std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request);
+
+// Writes the cache of the host's cache folder now, as the process's end
+// does: when the process added to it. False when caching is off or the
+// cache could not be written.
+bool SaveCache();
 
 // How many glyphs the engine has loaded to measure their advances.
 std::size_t HintedLoads();
