@@ -12,12 +12,12 @@
 
 #include <algorithm>
 #include <cctype>
-#include <climits>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <sys/stat.h>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_SERIAL(CWeatherListElement, CObject, 1)
@@ -92,19 +92,22 @@ public:
     }
 
 private:
+    // A directory is known by its device and node, links followed: one
+    // host call for a folder named as the host names it, where its full
+    // resolved path took one for each of its components.
     bool EnterOnce(const CString& path)
     {
-        std::string host = dosfs::HostPath(static_cast<const char*>(path));
-        char resolved[PATH_MAX];
-        if (!realpath(host.c_str(), resolved))
+        std::string host;
+        struct stat status {};
+        if (!dosfs::ExistingHostPath(static_cast<const char*>(path), host, status))
             return false;
-        return m_entered.insert(resolved).second;
+        return m_entered.emplace(status.st_dev, status.st_ino).second;
     }
 
     const char* m_pattern;
     const char* m_errorMessage;
     std::function<void(const CString&, const CString&)> m_take;
-    std::set<std::string> m_entered;
+    std::set<std::pair<dev_t, ino_t>> m_entered;
 };
 
 namespace {
