@@ -10,8 +10,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <sys/mman.h>
-#include <unistd.h>
 
 using namespace qenvyn;
 using namespace tessaro;
@@ -26,22 +24,6 @@ CVYNTreeList::~CVYNTreeList()
 {
     RemoveAll();
 }
-
-namespace {
-
-// Brings the whole pages within [at, at + bytes) into memory, writable, at
-// one call, where each would otherwise cost a fault of its own when first
-// touched. Where the system cannot, they come in as they are touched.
-void BringIntoMemory(void* at, std::size_t bytes)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-}
-
-} // namespace
 
 void CVYNTreeList::Cell::DestroyNode()
 {
@@ -82,14 +64,12 @@ CVYNTreeList::Cell* CVYNTreeList::NewCell()
 
 CVYNTreeList::Cell* CVYNTreeList::CellOfReference(LONG reference) const
 {
-    auto it = m_byReference.find(reference);
-    return it == m_byReference.end() ? nullptr : it->second;
+    return m_byReference.Find(reference);
 }
 
 void CVYNTreeList::UnindexReference(LONG reference, const Cell* cell)
 {
-    if (auto it = m_byReference.find(reference); it != m_byReference.end() && it->second == cell)
-        m_byReference.erase(it);
+    m_byReference.Erase(reference, cell);
 }
 
 POSITION CVYNTreeList::Link(Cell* cell)
@@ -101,7 +81,7 @@ POSITION CVYNTreeList::Link(Cell* cell)
         m_head = cell;
     m_tail = cell;
     m_order.push_back(cell);
-    m_byReference.try_emplace(cell->node->m_Reference, cell);
+    m_byReference.Set(cell->node->m_Reference, cell, false);
     m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
     m_byParentMade = false;
     return ToPosition(cell);
@@ -133,7 +113,7 @@ void CVYNTreeList::RemoveAll()
     }
     m_head = m_tail = nullptr;
     m_order.clear();
-    m_byReference.clear();
+    m_byReference.Clear();
     m_byCommand.clear();
     m_byParent.clear();
     m_byParentMade = false;
@@ -165,7 +145,7 @@ void CVYNTreeList::SetReference(POSITION position, LONG reference)
     Cell* cell = ToCell(position);
     UnindexReference(cell->node->m_Reference, cell);
     cell->node->m_Reference = reference;
-    m_byReference[reference] = cell;
+    m_byReference.Set(reference, cell, true);
     m_byParentMade = false;
 }
 
@@ -198,7 +178,7 @@ void CVYNTreeList::Reserve(int count)
 {
     const auto total = static_cast<std::size_t>(std::max(count, 0));
     m_order.reserve(total);
-    m_byReference.reserve(total);
+    m_byReference.Reserve(total);
     const std::size_t inUse = m_order.size();
     if (total > inUse + m_freeCount)
         AddBlock(total - inUse - m_freeCount);
@@ -369,6 +349,7 @@ void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSI
     };
     std::vector<Child> children;
     children.reserve(pending.size());
+    BringIntoMemory(children.data(), children.capacity() * sizeof(Child));
     for (auto it = pending.rbegin(); it != pending.rend(); ++it)
         children.push_back(
             {tree.NodeAt(*it)->m_ParentReference, static_cast<std::int32_t>(children.size()), *it});
@@ -435,6 +416,7 @@ void CREATEVYNTREE(LONG* counter)
                 nodes += std::max<LONG>(command.InstanceCount(), 0);
         state.tree.Reserve(nodes);
         pending.reserve(static_cast<std::size_t>(nodes));
+        BringIntoMemory(pending.data(), pending.capacity() * sizeof(POSITION));
         for (LONG c : state.treeCommands) {
             CommandRecord command = CommandAt(c);
             if (!command)

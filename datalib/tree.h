@@ -6,6 +6,7 @@
 // the list makes itself lives in its cell; one handed to it is owned apart.
 #pragma once
 
+#include "referenceindex.h"
 #include "tessaro/treenode.h"
 #include "win/types.h"
 
@@ -96,7 +97,7 @@ private:
     std::vector<std::unique_ptr<Cell[]>> m_blocks;
     std::vector<Block> m_blockStarts; // the blocks, in ascending order of address
     std::vector<Cell*> m_order;
-    std::unordered_map<LONG, Cell*> m_byReference;
+    ReferenceIndex<Cell> m_byReference;
     std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
     mutable std::unordered_map<LONG, std::vector<CVYNTreeNode*>> m_byParent;
     mutable bool m_byParentMade = false;

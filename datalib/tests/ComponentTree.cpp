@@ -399,3 +399,27 @@ TEST_F(ComponentTree, ATreeBuiltAgainHoldsEachComponentOnce)
     expectEachOnce(107);
     EXPECT_EQ(ChildReferences(W1).size(), 101u);
 }
+
+// Deleting components renumbers the later ones in the tree: after deletions
+// among many, each remaining component is found by its new reference, and
+// the references past the last find nothing.
+TEST_F(ComponentTree, NodesAreFoundByTheirReferencesAfterDeletionsRenumberThem)
+{
+    for (int i = 0; i < 200; ++i)
+        ASSERT_GT(VYNCREATEOBJECT(window, W1, ("Office Window " + std::to_string(i)).c_str()), 0);
+    Build({floor, space, wall, window});
+    for (LONG r = N1 + 190; r > N1; r -= 7)
+        ASSERT_EQ(DELETEVYNCOMPONENT(window, r), 0) << r;
+    const LONG windows = GETNUMVYNCOMMANDOCCURENCES(window);
+    ASSERT_EQ(windows, 201 - 28);
+    for (LONG r = N1; r < N1 + windows; ++r) {
+        const CVYNTreeNode* node = GETVYNNODEBYREFERENCE(r);
+        ASSERT_TRUE(node) << r;
+        EXPECT_EQ(node->m_Reference, r);
+        EXPECT_EQ(node->m_Command, window);
+        EXPECT_EQ(node->m_ParentReference, W1);
+    }
+    for (LONG r = N1 + windows; r < N1 + 201; ++r)
+        EXPECT_EQ(GETVYNNODEBYREFERENCE(r), nullptr) << r;
+    EXPECT_EQ(ChildReferences(W1).size(), static_cast<std::size_t>(windows));
+}
