@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <new>
 
 using namespace qenvyn;
 using namespace tessaro;
@@ -24,28 +25,55 @@ CVYNTreeList::~CVYNTreeList()
     RemoveAll();
 }
 
+void CVYNTreeList::Cell::DestroyNode()
+{
+    if (node == Room())
+        node->~CVYNTreeNode();
+    else
+        delete node;
+    node = nullptr;
+}
+
+void CVYNTreeList::AddBlock(std::size_t cells)
+{
+    m_blocks.push_back(std::make_unique_for_overwrite<Cell[]>(cells));
+    Cell* block = m_blocks.back().get();
+    BringIntoMemory(block, cells * sizeof(Cell));
+    const Block added{reinterpret_cast<std::uintptr_t>(block), cells};
+    m_blockStarts.insert(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), added.start,
+                                          [](std::uintptr_t at, const Block& b) { return at < b.start; }),
+                         added);
+    for (std::size_t i = cells; i-- > 0;) {
+        block[i].Clear();
+        block[i].next = m_free;
+        m_free = &block[i];
+    }
+    m_freeCount += cells;
+}
+
 CVYNTreeList::Cell* CVYNTreeList::NewCell()
 {
-    if (!m_free) {
-        m_blocks.push_back(std::make_unique<Cell[]>(BlockSize));
-        Cell* block = m_blocks.back().get();
-        const auto start = reinterpret_cast<std::uintptr_t>(block);
-        m_blockStarts.insert(std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), start), start);
-        for (std::size_t i = BlockSize; i-- > 0;) {
-            block[i].next = m_free;
-            m_free = &block[i];
-        }
-    }
+    if (!m_free)
+        AddBlock(BlockSize);
     Cell* cell = m_free;
     m_free = cell->next;
-    *cell = Cell{};
+    --m_freeCount;
+    cell->Clear();
     return cell;
 }
 
-POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
+CVYNTreeList::Cell* CVYNTreeList::CellOfReference(LONG reference) const
 {
-    Cell* cell = NewCell();
-    cell->node = node.release();
+    return m_byReference.Find(reference);
+}
+
+void CVYNTreeList::UnindexReference(LONG reference, const Cell* cell)
+{
+    m_byReference.Erase(reference, cell);
+}
+
+POSITION CVYNTreeList::Link(Cell* cell)
+{
     cell->prev = m_tail;
     if (m_tail)
         m_tail->next = cell;
@@ -53,25 +81,39 @@ POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
         m_head = cell;
     m_tail = cell;
     m_order.push_back(cell);
-    m_byReference.try_emplace(cell->node->m_Reference, cell);
+    m_byReference.Set(cell->node->m_Reference, cell, false);
     m_byCommand[cell->node->m_Command].push_back(ToPosition(cell));
     m_byParentMade = false;
     return ToPosition(cell);
+}
+
+POSITION CVYNTreeList::Append(std::unique_ptr<CVYNTreeNode> node)
+{
+    Cell* cell = NewCell();
+    cell->node = node.release();
+    return Link(cell);
+}
+
+POSITION CVYNTreeList::Append(LONG parentReference, LONG command, LONG reference)
+{
+    Cell* cell = NewCell();
+    cell->node = new (cell->room) CVYNTreeNode(parentReference, command, reference);
+    return Link(cell);
 }
 
 void CVYNTreeList::RemoveAll()
 {
     for (Cell* cell = m_head; cell;) {
         Cell* next = cell->next;
-        delete cell->node;
-        cell->node = nullptr;
+        cell->DestroyNode();
         cell->next = m_free;
         m_free = cell;
+        ++m_freeCount;
         cell = next;
     }
     m_head = m_tail = nullptr;
     m_order.clear();
-    m_byReference.clear();
+    m_byReference.Clear();
     m_byCommand.clear();
     m_byParent.clear();
     m_byParentMade = false;
@@ -85,15 +127,14 @@ void CVYNTreeList::Remove(POSITION position)
     (cell->prev ? cell->prev->next : m_head) = cell->next;
     (cell->next ? cell->next->prev : m_tail) = cell->prev;
     std::erase(m_order, cell);
-    if (auto it = m_byReference.find(cell->node->m_Reference);
-        it != m_byReference.end() && it->second == cell)
-        m_byReference.erase(it);
+    UnindexReference(cell->node->m_Reference, cell);
     if (auto it = m_byCommand.find(cell->node->m_Command); it != m_byCommand.end())
         std::erase(it->second, position);
-    delete cell->node;
-    *cell = Cell{};
+    cell->DestroyNode();
+    cell->Clear();
     cell->next = m_free;
     m_free = cell;
+    ++m_freeCount;
     m_byParentMade = false;
 }
 
@@ -102,11 +143,9 @@ void CVYNTreeList::SetReference(POSITION position, LONG reference)
     if (!IsPosition(position))
         return;
     Cell* cell = ToCell(position);
-    if (auto it = m_byReference.find(cell->node->m_Reference);
-        it != m_byReference.end() && it->second == cell)
-        m_byReference.erase(it);
+    UnindexReference(cell->node->m_Reference, cell);
     cell->node->m_Reference = reference;
-    m_byReference[reference] = cell;
+    m_byReference.Set(reference, cell, true);
     m_byParentMade = false;
 }
 
@@ -121,11 +160,13 @@ void CVYNTreeList::SetParentReference(POSITION position, LONG parent)
 bool CVYNTreeList::IsCellOfBlocks(const Cell* cell) const
 {
     const auto at = reinterpret_cast<std::uintptr_t>(cell);
-    auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), at);
+    auto after = std::upper_bound(m_blockStarts.begin(), m_blockStarts.end(), at,
+                                  [](std::uintptr_t address, const Block& b) { return address < b.start; });
     if (after == m_blockStarts.begin())
         return false;
-    const std::uintptr_t offset = at - *std::prev(after);
-    return offset < BlockSize * sizeof(Cell) && offset % sizeof(Cell) == 0;
+    const Block& block = *std::prev(after);
+    const std::uintptr_t offset = at - block.start;
+    return offset < block.cells * sizeof(Cell) && offset % sizeof(Cell) == 0;
 }
 
 bool CVYNTreeList::IsPosition(POSITION position) const
@@ -137,7 +178,10 @@ void CVYNTreeList::Reserve(int count)
 {
     const auto total = static_cast<std::size_t>(std::max(count, 0));
     m_order.reserve(total);
-    m_byReference.reserve(total);
+    m_byReference.Reserve(total);
+    const std::size_t inUse = m_order.size();
+    if (total > inUse + m_freeCount)
+        AddBlock(total - inUse - m_freeCount);
 }
 
 CVYNTreeNode* CVYNTreeList::NodeAt(POSITION position) const
@@ -157,14 +201,13 @@ POSITION CVYNTreeList::PositionByIndex(int i) const
 
 CVYNTreeNode* CVYNTreeList::NodeByReference(LONG reference) const
 {
-    auto it = m_byReference.find(reference);
-    return it == m_byReference.end() ? nullptr : it->second->node;
+    Cell* cell = CellOfReference(reference);
+    return cell ? cell->node : nullptr;
 }
 
 POSITION CVYNTreeList::PositionOfReference(LONG reference) const
 {
-    auto it = m_byReference.find(reference);
-    return it == m_byReference.end() ? nullptr : ToPosition(it->second);
+    return ToPosition(CellOfReference(reference));
 }
 
 const std::vector<POSITION>& CVYNTreeList::PositionsOfCommand(LONG command) const
@@ -306,6 +349,7 @@ void NumberDepthFirst(const std::vector<POSITION>& roots, const std::vector<POSI
     };
     std::vector<Child> children;
     children.reserve(pending.size());
+    BringIntoMemory(children.data(), children.capacity() * sizeof(Child));
     for (auto it = pending.rbegin(); it != pending.rend(); ++it)
         children.push_back(
             {tree.NodeAt(*it)->m_ParentReference, static_cast<std::int32_t>(children.size()), *it});
@@ -372,6 +416,7 @@ void CREATEVYNTREE(LONG* counter)
                 nodes += std::max<LONG>(command.InstanceCount(), 0);
         state.tree.Reserve(nodes);
         pending.reserve(static_cast<std::size_t>(nodes));
+        BringIntoMemory(pending.data(), pending.capacity() * sizeof(POSITION));
         for (LONG c : state.treeCommands) {
             CommandRecord command = CommandAt(c);
             if (!command)
@@ -379,7 +424,8 @@ void CREATEVYNTREE(LONG* counter)
             LONG first = command.FirstReference() == 0 ? 1 : command.FirstReference();
             for (LONG k = 0; k < command.InstanceCount(); ++k) {
                 LONG r = first + k;
-                auto node = std::make_unique<CVYNTreeNode>(ParentField(r), c, r);
+                POSITION position = state.tree.Append(ParentField(r), c, r);
+                CVYNTreeNode* node = state.tree.NodeAt(position);
                 if (first > 1) {
                     // Bounded by the number of components, so a cycle of
                     // parents ends.
@@ -388,9 +434,7 @@ void CREATEVYNTREE(LONG* counter)
                         ++depth;
                     node->m_Depth = depth;
                 }
-                bool root = node->m_ParentReference <= 0;
-                POSITION position = state.tree.Append(std::move(node));
-                (root ? roots : pending).push_back(position);
+                (node->m_ParentReference <= 0 ? roots : pending).push_back(position);
                 TagForReevaluation(c, r);
                 TakeIntoTree(r, counter);
             }

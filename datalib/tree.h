@@ -2,9 +2,11 @@
 // appended, whose positions (pointers to list cells) stay valid until the
 // list is emptied, with indexes by reference, by command and by parent so
 // that look-ups do not walk the list. A node's parent is changed through
-// SetParentReference only, which keeps the index by parent in step.
+// SetParentReference only, which keeps the index by parent in step. A node
+// the list makes itself lives in its cell; one handed to it is owned apart.
 #pragma once
 
+#include "referenceindex.h"
 #include "tessaro/treenode.h"
 #include "win/types.h"
 
@@ -24,9 +26,11 @@ public:
     ~CVYNTreeList() override;
 
     // Makes room for `count` nodes in all, so that filling the list with
-    // them grows nothing.
+    // them grows nothing; the room is brought into memory at one call.
     void Reserve(int count);
     POSITION Append(std::unique_ptr<CVYNTreeNode> node);
+    // Appends a node made in place in its cell.
+    POSITION Append(LONG parentReference, LONG command, LONG reference);
     void RemoveAll();
     // Takes one node out of the list and destroys it; other positions stay
     // valid.
@@ -53,28 +57,47 @@ public:
     bool IsPosition(POSITION position) const;
 
 private:
+    // Left uninitialised when a block is made, so that its pages are first
+    // touched when they are brought in at once.
     struct Cell {
-        Cell* prev = nullptr;
-        Cell* next = nullptr;
-        CVYNTreeNode* node = nullptr;
+        Cell* prev;
+        Cell* next;
+        CVYNTreeNode* node;
+        // Room for a node the list makes itself.
+        alignas(CVYNTreeNode) std::byte room[sizeof(CVYNTreeNode)];
+
+        CVYNTreeNode* Room() { return reinterpret_cast<CVYNTreeNode*>(room); }
+        void Clear() { prev = next = nullptr, node = nullptr; }
+        // Destroys the cell's node, in place or owned apart.
+        void DestroyNode();
     };
     // Cells are handed out of blocks; a cell in use holds its node, a free
     // one none.
     static constexpr std::size_t BlockSize = 64;
+    struct Block {
+        std::uintptr_t start;
+        std::size_t cells;
+    };
 
     Cell* NewCell();
+    // Adds a block of `cells` free cells.
+    void AddBlock(std::size_t cells);
+    POSITION Link(Cell* cell);
     // Whether `cell` is a cell of one of the blocks, at a cell's place.
     bool IsCellOfBlocks(const Cell* cell) const;
     static POSITION ToPosition(Cell* cell) { return reinterpret_cast<POSITION>(cell); }
     static Cell* ToCell(POSITION position) { return reinterpret_cast<Cell*>(position); }
+    Cell* CellOfReference(LONG reference) const;
+    void UnindexReference(LONG reference, const Cell* cell);
 
     Cell* m_head = nullptr;
     Cell* m_tail = nullptr;
     Cell* m_free = nullptr;
+    std::size_t m_freeCount = 0;
     std::vector<std::unique_ptr<Cell[]>> m_blocks;
-    std::vector<std::uintptr_t> m_blockStarts; // the blocks' addresses, in ascending order
+    std::vector<Block> m_blockStarts; // the blocks, in ascending order of address
     std::vector<Cell*> m_order;
-    std::unordered_map<LONG, Cell*> m_byReference;
+    ReferenceIndex<Cell> m_byReference;
     std::unordered_map<LONG, std::vector<POSITION>> m_byCommand;
     mutable std::unordered_map<LONG, std::vector<CVYNTreeNode*>> m_byParent;
     mutable bool m_byParentMade = false;

@@ -2,6 +2,7 @@
 // become active together.
 #include "ModelFixture.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -358,4 +359,67 @@ TEST_F(ComponentTree, OnlyAPositionOfANodeTheTreeHoldsFindsANode)
     ASSERT_EQ(DELETEVYNCOMPONENT(window, deleted), 0);
     EXPECT_EQ(GETVYNTREENODEBYPOSITION(last), nullptr) << "the deleted window's";
     EXPECT_TRUE(GETVYNTREENODEBYPOSITION(positions.front()));
+}
+
+// A tree built again reuses the cells of the one before, whose nodes were
+// made by the tree or handed to it by an insertion, and grows by one block
+// for a larger model: every component is then found once, by reference, and
+// its children by their positions.
+TEST_F(ComponentTree, ATreeBuiltAgainHoldsEachComponentOnce)
+{
+    const std::vector<LONG> commands{floor, space, wall, window, door};
+    Build(commands);
+    LONG D1 = VYNCREATEOBJECT(door, W2, "Office Door");
+    ASSERT_EQ(INSERTVYNTREENODE(W2, door, D1, nullptr), 1);
+    ASSERT_EQ(DELETEVYNCOMPONENT(wall, W3), 0);
+    ASSERT_EQ(GETVYNTREENUMNODES(), 7);
+
+    auto expectEachOnce = [&](SHORT count) {
+        ASSERT_EQ(GETVYNTREENUMNODES(), count);
+        std::set<LONG> references;
+        for (SHORT i = 0; i < count; ++i) {
+            const CVYNTreeNode* node = GETVYNTREENODEBYINDEX(i);
+            ASSERT_TRUE(node) << i;
+            EXPECT_TRUE(references.insert(node->m_Reference).second) << node->m_Reference;
+            EXPECT_EQ(GETVYNNODEBYREFERENCE(node->m_Reference), node);
+            for (int c = 0; c < node->m_ChildPositions.GetSize(); ++c) {
+                const CVYNTreeNode* child = GETVYNTREENODEBYPOSITION(node->m_ChildPositions[c]);
+                ASSERT_TRUE(child) << "child " << c << " of " << node->m_Reference;
+                EXPECT_EQ(child->m_ParentReference, node->m_Reference);
+            }
+        }
+        EXPECT_EQ(GETNUMVYNOBJECTSINLIST(std::vector<LONG>{5, floor, space, wall, window, door}.data()),
+                  count);
+    };
+    Build(commands);
+    expectEachOnce(7);
+    for (int i = 0; i < 100; ++i)
+        ASSERT_GT(VYNCREATEOBJECT(window, W1, ("Office Window " + std::to_string(i)).c_str()), 0);
+    Build(commands);
+    expectEachOnce(107);
+    EXPECT_EQ(ChildReferences(W1).size(), 101u);
+}
+
+// Deleting components renumbers the later ones in the tree: after deletions
+// among many, each remaining component is found by its new reference, and
+// the references past the last find nothing.
+TEST_F(ComponentTree, NodesAreFoundByTheirReferencesAfterDeletionsRenumberThem)
+{
+    for (int i = 0; i < 200; ++i)
+        ASSERT_GT(VYNCREATEOBJECT(window, W1, ("Office Window " + std::to_string(i)).c_str()), 0);
+    Build({floor, space, wall, window});
+    for (LONG r = N1 + 190; r > N1; r -= 7)
+        ASSERT_EQ(DELETEVYNCOMPONENT(window, r), 0) << r;
+    const LONG windows = GETNUMVYNCOMMANDOCCURENCES(window);
+    ASSERT_EQ(windows, 201 - 28);
+    for (LONG r = N1; r < N1 + windows; ++r) {
+        const CVYNTreeNode* node = GETVYNNODEBYREFERENCE(r);
+        ASSERT_TRUE(node) << r;
+        EXPECT_EQ(node->m_Reference, r);
+        EXPECT_EQ(node->m_Command, window);
+        EXPECT_EQ(node->m_ParentReference, W1);
+    }
+    for (LONG r = N1 + windows; r < N1 + 201; ++r)
+        EXPECT_EQ(GETVYNNODEBYREFERENCE(r), nullptr) << r;
+    EXPECT_EQ(ChildReferences(W1).size(), static_cast<std::size_t>(windows));
 }

@@ -296,7 +296,8 @@ TEST_F(Expressions, ATrackedStoreAfterAnInstallBeginsTheNextEditsList)
     EXPECT_EQ(store(5.0f, 0), 5);
     EXPECT_EQ(modifications(), 4) << "untracked stores add to the list they find";
     TESSAROINSTALLVALUES(0);
-    EXPECT_EQ(Number(height, office), 3.0f + static_cast<float>(199 % 7)) << "rolled back to the installed value";
+    EXPECT_EQ(Number(height, office), 3.0f + static_cast<float>(199 % 7))
+        << "rolled back to the installed value";
 }
 
 // The words of the evaluations: which modifications they record, whether
@@ -357,6 +358,26 @@ TEST_F(Expressions, EvaluationsFollowTheirWordsAndTheDependencyLimit)
     EXPECT_EQ(TESSAROEVALALLCOMPONENTS(3), 0);
     EXPECT_EQ(Set(width, three, office), 6);
     EXPECT_EQ(TESSAROEVALALLCOMPONENTS(2), 1);
+}
+
+// Tags gather until an evaluation of the tagged: a component tagged many
+// times is evaluated once, with its own expressions when any of its tags
+// asked for them, and the evaluation leaves no tag behind.
+TEST_F(Expressions, ManyTagsOfAComponentAreOneTagWithItsOwnExpressionsIfAnyAskedForThem)
+{
+    EXPECT_EQ(Set(width, "key(" + Key(height) + ", \"Lobby\") * 2", office), 6);
+    Enter(space, height, lobby, std::bit_cast<std::int32_t>(7.0f));
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_EQ(TESSAROTAGCOMPFORREEVAL(space, office, 0, i == 1500 ? 1 : 0), 1);
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, 0), 0);
+    EXPECT_EQ(Number(width, office), 14.0f);
+
+    Enter(space, height, lobby, std::bit_cast<std::int32_t>(8.0f));
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, 0), 0);
+    EXPECT_EQ(Number(width, office), 14.0f) << "no tag is left from the evaluation before";
+    EXPECT_EQ(TESSAROTAGCOMPFORREEVAL(space, office, 0, 0), 1);
+    EXPECT_EQ(TESSAROEVALTAGGEDDEPENDENCIES(0, 0, 0), 0);
+    EXPECT_EQ(Number(width, office), 14.0f) << "a tag without its own expressions";
 }
 
 // The evaluation listing: a line for each value an evaluation gives, in the

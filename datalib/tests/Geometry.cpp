@@ -389,6 +389,24 @@ TEST_F(SmallBuilding, ComponentsWithoutGeometryAreListedAndSkipped)
     EXPECT_NE(TESSARO_GETGEOMETRYPTRBYREFIDX(4, Front - 1, 0), 0);
 }
 
+// A window fits its wall (15 by 10) with its corners inside it or on its
+// edges, or outside them by no more than a ten-thousandth.
+TEST_F(SmallBuilding, AWindowFitsItsWallUpToItsEdges)
+{
+    struct Case {
+        float x, y;
+        bool fits;
+    };
+    const Case cases[] = {{0, 0, true},       {11, 5, true},      {2, -0.00005f, true}, {11.00005f, 3, true},
+                          {2, -0.01f, false}, {11.01f, 3, false}, {-0.01f, 5, false},   {2, 5.01f, false}};
+    for (const Case& c : cases) {
+        Number(window, "X", Pane, c.x);
+        Number(window, "Y", Pane, c.y);
+        EXPECT_EQ(VYNRECALCGEOMETRY(), c.fits ? 0 : 1) << c.x << ", " << c.y;
+        EXPECT_EQ(TESSARO_GETGEOMETRYPTRBYREFIDX(12, Pane - 1, 0) != 0, c.fits) << c.x << ", " << c.y;
+    }
+}
+
 TEST_F(Geometry, ShadesStandInTheBuildingOrOnTheSite)
 {
     LONG site = VYNCREATEOBJECT(CommandIndex("BUILD-PARAMETERS"), 0, "Building");

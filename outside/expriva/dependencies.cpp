@@ -42,6 +42,30 @@ std::int32_t NodeReference(const ModelView& model, std::int32_t command, std::in
     return record.SymbolType() > 0 ? reference : -1000 - governing;
 }
 
+void TaggedComponents::Merge()
+{
+    if (m_merged == m_tags.size())
+        return;
+    std::sort(m_tags.begin(), m_tags.end(), [](const Tag& a, const Tag& b) { return a.node < b.node; });
+    std::size_t kept = 0;
+    for (const Tag& tag : m_tags) {
+        if (kept > 0 && m_tags[kept - 1].node == tag.node)
+            m_tags[kept - 1].own = m_tags[kept - 1].own || tag.own;
+        else
+            m_tags[kept++] = tag;
+    }
+    m_tags.resize(kept);
+    m_merged = kept;
+}
+
+const TaggedComponents::Tag* TaggedComponents::Find(std::int32_t node) const
+{
+    auto end = m_tags.begin() + static_cast<std::ptrdiff_t>(m_merged);
+    auto found = std::lower_bound(m_tags.begin(), end, node,
+                                  [](const Tag& tag, std::int32_t n) { return tag.node < n; });
+    return found != end && found->node == node ? &*found : nullptr;
+}
+
 std::int32_t Evaluator::AddExpression(Expression expression)
 {
     std::int32_t handle = m_nextHandle++;
@@ -76,7 +100,7 @@ void Evaluator::ClearExpressions()
     StructureChanged();
     LinkagesChanged();
     m_expressions.clear();
-    m_tagged.clear();
+    m_tagged.Clear();
     m_deferred.clear();
 }
 
@@ -597,9 +621,9 @@ std::int32_t Evaluator::EvaluateAll(const ModelView& model, std::int32_t nodeRef
 std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extra)
 {
     if (extra != 0)
-        m_tagged[extra] = true;
+        m_tagged.Add(extra, true);
     if (m_expressions.empty() || !model) {
-        m_tagged.clear();
+        m_tagged.Clear();
         m_deferred.clear();
         return 0;
     }
@@ -607,14 +631,15 @@ std::int32_t Evaluator::EvaluateTagged(const ModelView& model, std::int32_t extr
     // A tagged component's own expressions where asked (a new one's default
     // expressions among them), and what reads its values.
     std::vector<std::size_t> roots;
+    m_tagged.Merged();
     for (std::size_t i = 0; i < graph.sites.size(); ++i)
-        if (auto found = m_tagged.find(static_cast<std::int32_t>(graph.sites[i].node >> 32));
-            found != m_tagged.end() && found->second)
+        if (const auto* tag = m_tagged.Find(static_cast<std::int32_t>(graph.sites[i].node >> 32));
+            tag && tag->own)
             roots.push_back(i);
     for (const auto& [node, readers] : graph.dependants)
-        if (m_tagged.count(static_cast<std::int32_t>(node >> 32)))
+        if (m_tagged.Find(static_cast<std::int32_t>(node >> 32)))
             roots.insert(roots.end(), readers.begin(), readers.end());
-    m_tagged.clear();
+    m_tagged.Clear();
     TakeDeferred(graph, roots);
     return EvaluateFrom(model, graph, roots, 0);
 }
@@ -644,12 +669,12 @@ void Evaluator::ComponentRemoved(std::int32_t removed, std::int32_t last)
     for (auto& [handle, expression] : m_expressions)
         if (expression.reference != removed)
             follow(expression.reference);
-    std::unordered_map<std::int32_t, bool> tagged;
-    for (const auto& [node, own] : m_tagged)
+    TaggedComponents tagged;
+    for (const auto& [node, own] : m_tagged.Merged())
         if (node != removed) {
             std::int32_t moved = node;
             follow(moved);
-            tagged[moved] |= own;
+            tagged.Add(moved, own);
         }
     m_tagged = std::move(tagged);
     std::unordered_set<std::uint64_t> deferred;

@@ -82,6 +82,45 @@ struct Evaluation {
     bool follow = true;
 };
 
+// The components tagged for evaluation, as NodeReference names them, each
+// with whether its own expressions are evaluated too. Tags are appended as
+// they come (a whole tree of components is tagged at a time) and sorted into
+// one entry a component, its own flag set by any of its tags, when they are
+// looked up or have doubled since.
+class TaggedComponents {
+public:
+    struct Tag {
+        std::int32_t node;
+        bool own;
+    };
+
+    void Add(std::int32_t node, bool own)
+    {
+        m_tags.push_back({node, own});
+        if (m_tags.size() >= 2 * m_merged + 1024)
+            Merge();
+    }
+    void Clear()
+    {
+        m_tags.clear();
+        m_merged = 0;
+    }
+    // The tags, one a component, in ascending order of node.
+    const std::vector<Tag>& Merged()
+    {
+        Merge();
+        return m_tags;
+    }
+    // The component's tag, null when it has none; the tags are merged.
+    const Tag* Find(std::int32_t node) const;
+
+private:
+    void Merge();
+
+    std::vector<Tag> m_tags;
+    std::size_t m_merged = 0; // the leading tags that are merged
+};
+
 class Evaluator {
 public:
     Evaluator();
@@ -139,7 +178,7 @@ public:
     std::int32_t EvaluateAll(const ModelView& model, std::int32_t nodeReference, Evaluation how = {});
     // Tags a component (as NodeReference names it): what reads its values is
     // evaluated by EvaluateTagged, and with `own` its own expressions too.
-    void Tag(std::int32_t nodeReference, bool own) { m_tagged[nodeReference] |= own; }
+    void Tag(std::int32_t nodeReference, bool own) { m_tagged.Add(nodeReference, own); }
     // The tagged components, what was put off, and the component `extra`
     // (0 none) with its own expressions.
     std::int32_t EvaluateTagged(const ModelView& model, std::int32_t extra);
@@ -230,7 +269,7 @@ private:
     void* m_block = nullptr;
     std::unordered_map<std::int32_t, Expression> m_expressions;
     std::int32_t m_nextHandle = 1;
-    std::unordered_map<std::int32_t, bool> m_tagged; // node reference -> its own expressions too
+    TaggedComponents m_tagged;
     std::unique_ptr<Graph> m_graph;
     Shape m_shape;
     std::unordered_set<std::uint64_t> m_deferred;

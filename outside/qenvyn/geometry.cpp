@@ -69,16 +69,21 @@ double DistanceToSegment(Point2 p, Point2 a, Point2 b)
 
 bool Contains(const Outline& outline, Point2 p, double tolerance)
 {
+    // A point well inside needs no distances: they are measured only for
+    // one the crossings leave outside, which may lie on an edge.
     bool inside = false;
     for (std::size_t i = 0, n = outline.size(), j = n - 1; i < n; j = i++) {
         const Point2& a = outline[i];
         const Point2& b = outline[j];
-        if (DistanceToSegment(p, a, b) <= tolerance)
-            return true;
         if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
             inside = !inside;
     }
-    return inside;
+    if (inside)
+        return true;
+    for (std::size_t i = 0, n = outline.size(), j = n - 1; i < n; j = i++)
+        if (DistanceToSegment(p, outline[i], outline[j]) <= tolerance)
+            return true;
+    return false;
 }
 
 Outline Rectangle(double x, double y, double width, double height)

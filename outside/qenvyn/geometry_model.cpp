@@ -6,6 +6,7 @@
 // the building, a space on its floor, a wall on its space, a window or door
 // on its wall. A component whose geometry cannot be formed gets no polygon
 // (its slots hold 0) and a record in the geometry error list.
+#include "arena.h"
 #include "component_values.h"
 #include "construction.h"
 #include "geometry.h"
@@ -103,6 +104,9 @@ private:
     {
         return role == Role::Floor || role == Role::Space || role == Role::Wall;
     }
+    // Sizes the table of placements for the live floors, spaces and walls,
+    // brought into memory at one call.
+    void MakePlacementTable();
     const Placement& Place(std::int32_t r);
     Placement Compute(std::int32_t r, int g);
     Placement ComputeFloor(const ComponentValues& v, const Keys& k);
@@ -137,7 +141,12 @@ private:
     std::vector<Keys> m_keys; // by governing command
     int m_vertexKeys[PolygonVertices] = {};
     SymbolReferences m_symbols;
-    std::unordered_map<std::int32_t, Placement> m_placements;
+    // The placements of floors, spaces and walls, in one table: each such
+    // command's live components from its first index in it (-1 for other
+    // commands), each placed when first asked for.
+    std::vector<std::int32_t> m_firstPlacement; // by governing command
+    std::vector<std::optional<Placement>> m_placements;
+    std::unordered_map<std::int32_t, Placement> m_otherPlacements;
     Frame m_siteToBuilding;
     bool m_full = false;
     std::int32_t m_failures = 0;
@@ -167,6 +176,7 @@ GeometryBuilder::GeometryBuilder(Model& model) : m_model(model)
     for (int i = 0; i < PolygonVertices; ++i)
         m_vertexKeys[i] = KeywordIndex(model, m_polygon, "V" + std::to_string(i + 1));
     m_symbols.Build(model, {m_polygon, m_construction, m_layers, m_material});
+    MakePlacementTable();
 
     // Fixed shades are given in site coordinates: the building stands at
     // X-REF, Y-REF, turned by AZIMUTH.
@@ -220,14 +230,35 @@ std::int32_t GeometryBuilder::LiveCount(int g) const
     return std::clamp(m_model.Command(g).InstanceCount(), 0, m_model.GetLayout().Command(g).referenceCount);
 }
 
+void GeometryBuilder::MakePlacementTable()
+{
+    m_firstPlacement.assign(m_keys.size(), -1);
+    std::size_t size = 0;
+    for (int g : {m_floor, m_space, m_walls[0], m_walls[1], m_walls[2]})
+        if (g > 0 && m_firstPlacement[std::size_t(g)] < 0) {
+            m_firstPlacement[std::size_t(g)] = static_cast<std::int32_t>(size);
+            size += std::size_t(LiveCount(g));
+        }
+    m_placements.reserve(size);
+    PopulateForWriting(m_placements.data(), size * sizeof(std::optional<Placement>));
+    m_placements.resize(size);
+}
+
 const Placement& GeometryBuilder::Place(std::int32_t r)
 {
-    if (auto found = m_placements.find(r); found != m_placements.end())
-        return found->second;
     // Parents come first in the reference order of no command, so a chain is
     // followed here; link codes keep it finite (a floor has no parent).
-    Placement p = Compute(r, CommandOfReference(r));
-    return m_placements.insert_or_assign(r, std::move(p)).first->second;
+    const int g = CommandOfReference(r);
+    if (const std::int32_t first = g > 0 ? m_firstPlacement[std::size_t(g)] : -1; first >= 0) {
+        const auto at = std::size_t(first) + std::size_t(r - m_model.GetLayout().Command(g).firstReference);
+        std::optional<Placement>& placement = m_placements[at];
+        if (!placement)
+            placement = Compute(r, g);
+        return *placement;
+    }
+    if (auto found = m_otherPlacements.find(r); found != m_otherPlacements.end())
+        return found->second;
+    return m_otherPlacements.insert_or_assign(r, Compute(r, g)).first->second;
 }
 
 Placement GeometryBuilder::Compute(std::int32_t r, int g)
@@ -665,10 +696,6 @@ std::int32_t GeometryBuilder::RecalculateAll()
     m_model.m_geometryErrors.clear();
     const int placed[] = {m_floor,  m_space, m_walls[0],      m_walls[1],   m_walls[2],
                           m_window, m_door,  m_buildingShade, m_fixedShade, m_construction};
-    std::size_t placements = 0;
-    for (int g : placed)
-        placements += g > 0 && CarriesOthers(RoleOf(g)) ? std::size_t(LiveCount(g)) : 0;
-    m_placements.reserve(placements);
     // Parents before children, so that each placement is computed once.
     for (int g : placed) {
         if (g <= 0)
