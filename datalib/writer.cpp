@@ -183,7 +183,36 @@ public:
             if (m_block)
                 for (std::int64_t at = 0; at < m_blockCells * 4; at += 64)
                     __builtin_prefetch(m_block + at);
+            // The values the writer is given lie two blocks on (those in
+            // effect); read here when all three blocks lie in the arena and
+            // the command has components, as VYNRETRIEVEDATA asks.
+            CommandRecord governing = CommandAt(GoverningCommand(c));
+            if (m_block && governing && governing.InstanceCount() > 0 &&
+                handle + std::int64_t{m_blockCells} * 12 <= std::int64_t{UINT32_MAX} &&
+                ResolveFarPointer(m_arena, static_cast<FarPointer>(handle),
+                                  static_cast<std::uint32_t>(m_blockCells) * 12))
+                m_values = m_block + std::size_t(m_blockCells) * 8;
         }
+    }
+
+    // The elements of a number or component keyword that is no list as
+    // VYNRETRIEVEDATA gives them for the writer (in `values`; none when it
+    // gives nothing); false when they are to be asked for.
+    bool Values(const LineKeyword& keyword, std::vector<std::int32_t>& values) const
+    {
+        if (!m_values || keyword.status < 0 || IsListDataType(keyword.type) || IsTextDataType(keyword.type))
+            return false;
+        values.assign(std::size_t(std::max<LONG>(keyword.length, 1)), 0);
+        auto status =
+            static_cast<SHORT>(LoadInt32(m_block + std::size_t(keyword.status) * 4) % StatusModulus);
+        if (keyword.length <= 0 || status == 0) {
+            values.clear();
+        } else if (status >= StatusCommandDefault && status <= StatusLinkedExpression) {
+            // The keyword's cells end within the block.
+            for (LONG e = 0; e < keyword.length; ++e)
+                values[std::size_t(e)] = LoadInt32(m_values + std::size_t(keyword.status + e) * 4);
+        }
+        return true;
     }
 
     LONG Of(const KeywordRecord& keyword, LONG e) const
@@ -264,6 +293,7 @@ private:
     FarPointer m_workArray;
     std::byte* m_block = nullptr; // the cell at m_base, null when not found
     std::int64_t m_blockCells = 0;
+    std::byte* m_values = nullptr; // the first cell of the third block, null when not found
 };
 
 // The values of a number or symbol keyword of a component into `values`:
@@ -438,9 +468,11 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
         if (flags.Admits(status))
             admitted |= std::uint32_t{1} << status;
     LineKeywords own;
-    LineBuilder line; // its room kept from line to line
-    std::vector<std::int32_t> values;
-    for (const LineKeyword& entry : (keywords ? *keywords : own).Of(c, block)) {
+    LineKeywords& kept = keywords ? *keywords : own;
+    LineBuilder line; // its room kept from line to line, and for the next component
+    line.text.swap(kept.lineRoom);
+    std::vector<std::int32_t>& values = kept.valueRoom;
+    for (const LineKeyword& entry : kept.Of(c, block)) {
         // The last element to write, -1 for none.
         LONG last = statuses.LastAdmitted(entry, admitted);
         if (last < 0)
@@ -477,7 +509,8 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
             if (list)
                 line.text += " )";
         } else {
-            ElementValues(c, k, r, keyword, values);
+            if (!statuses.Values(entry, values))
+                ElementValues(c, k, r, keyword, values);
             LONG listStatus = list ? statuses.Of(keyword, 0) : 0;
             LONG count = list ? static_cast<LONG>(values.size()) : last + 1;
             bool parenthesised = list || keyword.ValueLength() > 1;
@@ -518,6 +551,7 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
         line.text += '\n';
         out.Write(line.text);
     }
+    line.text.swap(kept.lineRoom);
     out.Line(ClosingLine);
 }
 

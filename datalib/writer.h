@@ -71,6 +71,11 @@ class LineKeywords {
 public:
     const std::vector<LineKeyword>& Of(LONG c, const KeywordBlock& block);
 
+    // Room for a keyword line and its values, kept from component to
+    // component.
+    std::string lineRoom;
+    std::vector<std::int32_t> valueRoom;
+
 private:
     std::map<std::tuple<LONG, LONG, LONG>, std::vector<LineKeyword>> m_blocks;
 };
