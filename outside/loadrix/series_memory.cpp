@@ -17,9 +17,6 @@ namespace {
 constexpr std::size_t BlockSize = std::size_t(2) << 20;
 constexpr std::size_t SeriesSize = HoursPerYear * sizeof(float);
 constexpr std::size_t SeriesPerBlock = BlockSize / SeriesSize;
-// Emptied blocks kept for the next run, enough for the series of a run of
-// a hundred spaces; beyond it they go back to the system.
-constexpr std::size_t KeptEmptyBlocks = 40;
 
 // A block of BlockSize bytes at a multiple of BlockSize, and its free
 // places.
@@ -54,12 +51,9 @@ public:
                                   [](const auto& block) { return !block.second.free.empty(); });
         if (m_open == m_blocks.end()) {
             Block block{MapBlock(), {}};
-            ++m_mapped;
             for (std::size_t place = SeriesPerBlock; place-- > 0;)
                 block.free.push_back(std::uint16_t(place));
             m_open = m_blocks.emplace(reinterpret_cast<std::uintptr_t>(block.base), std::move(block)).first;
-        } else if (m_open->second.free.size() == SeriesPerBlock) {
-            --m_empty; // a kept block in use again
         }
         Block& block = m_open->second;
         const std::size_t place = block.free.back();
@@ -75,16 +69,6 @@ public:
         Block& block = found->second;
         block.free.push_back(std::uint16_t((address - found->first) / SeriesSize));
         if (block.free.size() == SeriesPerBlock) {
-            if (m_empty < KeptEmptyBlocks) {
-                // Kept: a block mapped afresh is zeroed by the kernel page by
-                // page as it is first written, which costs a run of a hundred
-                // spaces a sizeable part of its time. The system may still
-                // take the pages back under pressure; until it does, the
-                // next run writes over them without a fault.
-                ::madvise(block.base, BlockSize, MADV_FREE); // advice: fine if refused
-                ++m_empty;
-                return;
-            }
             ::munmap(block.base, BlockSize);
             if (m_open == found)
                 m_open = m_blocks.end();
@@ -92,14 +76,10 @@ public:
         }
     }
 
-    std::size_t Mapped() const { return m_mapped; }
-
 private:
     std::mutex m_mutex;
     std::map<std::uintptr_t, Block> m_blocks; // by base address
     std::map<std::uintptr_t, Block>::iterator m_open = m_blocks.end();
-    std::size_t m_empty = 0;  // blocks kept with every place free
-    std::size_t m_mapped = 0; // blocks mapped so far
 };
 
 SeriesBlocks& Blocks()
@@ -113,11 +93,6 @@ SeriesBlocks& Blocks()
 void* AllocateSeries(std::size_t bytes)
 {
     return bytes == SeriesSize ? Blocks().Allocate() : ::operator new(bytes);
-}
-
-std::size_t SeriesBlocksMapped()
-{
-    return Blocks().Mapped();
 }
 
 void FreeSeries(void* at, std::size_t bytes)
