@@ -249,6 +249,9 @@ public:
         return status >= StatusCommandDefault && status <= StatusLinkedExpression ? status : SHORT{0};
     }
 
+    // The component's block of statuses, null when it has none found.
+    const std::byte* Block() const { return m_block; }
+
     // The last element of `keyword` (its first alone for a list, a text or
     // a single value) whose status is among `admitted` (a bit for each
     // status), -1 for none.
@@ -423,7 +426,7 @@ std::string LibraryCommandWord(LONG written, LONG named)
     return std::string(field);
 }
 
-const std::vector<LineKeyword>& LineKeywords::Of(LONG c, const KeywordBlock& block)
+const LineKeywords::Block& LineKeywords::Of(LONG c, const KeywordBlock& block)
 {
     auto [found, added] = m_blocks.try_emplace({c, block.first, block.count});
     if (!added)
@@ -439,7 +442,7 @@ const std::vector<LineKeyword>& LineKeywords::Of(LONG c, const KeywordBlock& blo
         std::int32_t type = keyword.DataType();
         if (!IsNumberDataType(type) && !IsComponentSymbolDataType(type) && !IsTextDataType(type))
             continue;
-        LineKeyword& line = found->second.emplace_back();
+        LineKeyword& line = found->second.keywords.emplace_back();
         line.k = k;
         line.record = keyword;
         line.type = type;
@@ -452,6 +455,15 @@ const std::vector<LineKeyword>& LineKeywords::Of(LONG c, const KeywordBlock& blo
             std::int64_t first = std::int64_t{command.FirstValueOffset()} + keyword.ValuePosition() - 1;
             if (keyword.ValuePosition() >= 1 && first + cells <= command.BlockLength())
                 line.status = first;
+        }
+        // The cells ComponentStatuses::LastAdmitted reads in the block.
+        if (line.status >= 0) {
+            bool single = IsListDataType(type) || IsTextDataType(type) || line.length <= 1;
+            for (LONG e = 0; e < (single ? 1 : line.length); ++e) {
+                found->second.cells.push_back(static_cast<std::int32_t>(line.status + e));
+                found->second.cellKeywords.push_back(
+                    static_cast<std::uint32_t>(found->second.keywords.size() - 1));
+            }
         }
     }
     return found->second;
@@ -472,7 +484,24 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
     LineBuilder line; // its room kept from line to line, and for the next component
     line.text.swap(kept.lineRoom);
     std::vector<std::int32_t>& values = kept.valueRoom;
-    for (const LineKeyword& entry : kept.Of(c, block)) {
+    const LineKeywords::Block& lines = kept.Of(c, block);
+    // The keywords with an element to write: most of a component's have
+    // none, found cell by cell in its block when it has one.
+    std::vector<std::uint32_t>& written = kept.writtenRoom;
+    written.clear();
+    if (const std::byte* cells = statuses.Block()) {
+        for (std::size_t i = 0; i < lines.cells.size(); ++i) {
+            std::int32_t value = LoadInt32(cells + std::size_t(lines.cells[i]) * 4);
+            if (value >= 0 && (admitted >> (value % StatusModulus)) & 1 &&
+                (written.empty() || written.back() != lines.cellKeywords[i]))
+                written.push_back(lines.cellKeywords[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < lines.keywords.size(); ++i)
+            written.push_back(static_cast<std::uint32_t>(i));
+    }
+    for (std::uint32_t i : written) {
+        const LineKeyword& entry = lines.keywords[i];
         // The last element to write, -1 for none.
         LONG last = statuses.LastAdmitted(entry, admitted);
         if (last < 0)

@@ -69,15 +69,24 @@ struct LineKeyword {
 // writer that writes many components while the tables stay as they are.
 class LineKeywords {
 public:
-    const std::vector<LineKeyword>& Of(LONG c, const KeywordBlock& block);
+    struct Block {
+        std::vector<LineKeyword> keywords;
+        // The status cells that say whether a keyword has an element to
+        // write (after the component's storage base), keyword by keyword,
+        // and whose each is.
+        std::vector<std::int32_t> cells;
+        std::vector<std::uint32_t> cellKeywords;
+    };
+    const Block& Of(LONG c, const KeywordBlock& block);
 
-    // Room for a keyword line and its values, kept from component to
-    // component.
+    // Room for a keyword line, its values and the keywords with something
+    // to write, kept from component to component.
     std::string lineRoom;
     std::vector<std::int32_t> valueRoom;
+    std::vector<std::uint32_t> writtenRoom;
 
 private:
-    std::map<std::tuple<LONG, LONG, LONG>, std::vector<LineKeyword>> m_blocks;
+    std::map<std::tuple<LONG, LONG, LONG>, Block> m_blocks;
 };
 
 // The keyword lines of component `r` (1-based reference) of command `c` and
