@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -66,14 +67,18 @@ struct LineBuilder {
     std::string text;
     std::size_t lineStart = 0;
 
-    void Wrapped(std::string_view piece)
+    void Wrapped(std::string_view piece, bool quoted = false)
     {
-        if (text.size() - lineStart + piece.size() > WrapColumn) {
+        if (text.size() - lineStart + piece.size() + (quoted ? 2 : 0) > WrapColumn) {
             lineStart = text.size();
             text += '\n';
             text += ContinuationIndent;
         }
+        if (quoted)
+            text += '"';
         text += piece;
+        if (quoted)
+            text += '"';
     }
 
     // An expression's text in braces. Its own line feeds are kept; a line of
@@ -162,8 +167,52 @@ class ComponentStatuses {
 public:
     ComponentStatuses(LONG c, LONG r)
         : m_parameters(c == parameter::Command), m_valid(ValidCommand(c)), m_command(CommandAt(c)),
-          m_base(m_valid ? ValueStorageBase(c, r) : 0)
+          m_base(m_valid ? ValueStorageBase(c, r) : 0), m_arena(TheProcessor().arena),
+          m_workArray(TheProcessor().workArray)
     {
+        // The component's block of statuses, found once when it lies whole
+        // in the arena; a cell outside it is read on its own.
+        if (!m_parameters && m_valid && m_base > 0 && m_command.BlockLength() > 0) {
+            m_blockCells = m_command.BlockLength();
+            std::int64_t handle = std::int64_t{m_workArray} + std::int64_t{m_base} * 4;
+            if (m_workArray != 0 && handle + std::int64_t{m_blockCells} * 4 <= std::int64_t{UINT32_MAX})
+                m_block = ResolveFarPointer(m_arena, static_cast<FarPointer>(handle),
+                                            static_cast<std::uint32_t>(m_blockCells) * 4);
+            // Its statuses are read keyword by keyword, far apart in the
+            // model's memory from the last component's: asked for at once.
+            if (m_block)
+                for (std::int64_t at = 0; at < m_blockCells * 4; at += 64)
+                    __builtin_prefetch(m_block + at);
+            // The values the writer is given lie two blocks on (those in
+            // effect); read here when all three blocks lie in the arena and
+            // the command has components, as VYNRETRIEVEDATA asks.
+            CommandRecord governing = CommandAt(GoverningCommand(c));
+            if (m_block && governing && governing.InstanceCount() > 0 &&
+                handle + std::int64_t{m_blockCells} * 12 <= std::int64_t{UINT32_MAX} &&
+                ResolveFarPointer(m_arena, static_cast<FarPointer>(handle),
+                                  static_cast<std::uint32_t>(m_blockCells) * 12))
+                m_values = m_block + std::size_t(m_blockCells) * 8;
+        }
+    }
+
+    // The elements of a number or component keyword that is no list as
+    // VYNRETRIEVEDATA gives them for the writer (in `values`; none when it
+    // gives nothing); false when they are to be asked for.
+    bool Values(const LineKeyword& keyword, std::vector<std::int32_t>& values) const
+    {
+        if (!m_values || keyword.status < 0 || IsListDataType(keyword.type) || IsTextDataType(keyword.type))
+            return false;
+        values.assign(std::size_t(std::max<LONG>(keyword.length, 1)), 0);
+        auto status =
+            static_cast<SHORT>(LoadInt32(m_block + std::size_t(keyword.status) * 4) % StatusModulus);
+        if (keyword.length <= 0 || status == 0) {
+            values.clear();
+        } else if (status >= StatusCommandDefault && status <= StatusLinkedExpression) {
+            // The keyword's cells end within the block.
+            for (LONG e = 0; e < keyword.length; ++e)
+                values[std::size_t(e)] = LoadInt32(m_values + std::size_t(keyword.status + e) * 4);
+        }
+        return true;
     }
 
     LONG Of(const KeywordRecord& keyword, LONG e) const
@@ -175,26 +224,94 @@ public:
         return StatusAt(m_command, m_base, keyword, static_cast<SHORT>(e));
     }
 
+    // The same for a keyword of a block's lines, its cells read here: most
+    // of a component's keywords hold nothing to write, and each is asked.
+    LONG Of(const LineKeyword& keyword, LONG e) const
+    {
+        if (m_parameters)
+            return HasModel() ? StatusEntered : 0;
+        if (!m_valid || keyword.status < 0 || m_base <= 0)
+            return 0;
+        std::int64_t cell = m_base + keyword.status;
+        if (e > 0) {
+            bool text = IsTextDataType(keyword.type);
+            if (keyword.type < 11 && !text && keyword.length > 1 && e < keyword.length)
+                cell += e;
+            else if (text && keyword.elementCells > 0 && keyword.length > keyword.elementCells &&
+                     e < keyword.length / keyword.elementCells)
+                cell += std::int64_t{e} * keyword.elementCells;
+        }
+        std::int64_t inBlock = cell - m_base;
+        std::int32_t value = m_block && inBlock >= 0 && inBlock < m_blockCells
+                                 ? LoadInt32(m_block + std::size_t(inBlock) * 4)
+                                 : Cell(cell);
+        auto status = static_cast<SHORT>(value % StatusModulus);
+        return status >= StatusCommandDefault && status <= StatusLinkedExpression ? status : SHORT{0};
+    }
+
+    // The component's block of statuses, null when it has none found.
+    const std::byte* Block() const { return m_block; }
+
+    // The last element of `keyword` (its first alone for a list, a text or
+    // a single value) whose status is among `admitted` (a bit for each
+    // status), -1 for none.
+    LONG LastAdmitted(const LineKeyword& keyword, std::uint32_t admitted) const
+    {
+        bool single = IsListDataType(keyword.type) || IsTextDataType(keyword.type) || keyword.length <= 1;
+        LONG elements = single ? 1 : keyword.length;
+        if (m_block && keyword.status >= 0 && keyword.status + elements <= m_blockCells) {
+            // An element's status is the cell after the one before.
+            const std::byte* at = m_block + std::size_t(keyword.status) * 4;
+            for (LONG e = elements - 1; e >= 0; --e) {
+                std::int32_t value = LoadInt32(at + std::size_t(e) * 4);
+                if (value >= 0 && (admitted >> (value % StatusModulus)) & 1)
+                    return e;
+            }
+            return -1;
+        }
+        for (LONG e = elements - 1; e >= 0; --e)
+            if ((admitted >> Of(keyword, e)) & 1)
+                return e;
+        return -1;
+    }
+
 private:
+    // A cell of the work array as CellAt finds it, 0 outside the arena.
+    std::int32_t Cell(std::int64_t cell) const
+    {
+        if (m_workArray == 0 || cell < 0)
+            return 0;
+        std::int64_t handle = std::int64_t{m_workArray} + cell * 4;
+        if (handle > std::int64_t{UINT32_MAX})
+            return 0;
+        std::byte* at = ResolveFarPointer(m_arena, static_cast<FarPointer>(handle), 4);
+        return at ? LoadInt32(at) : 0;
+    }
+
     bool m_parameters;
     bool m_valid;
     CommandRecord m_command;
     LONG m_base;
+    ArenaView m_arena;
+    FarPointer m_workArray;
+    std::byte* m_block = nullptr; // the cell at m_base, null when not found
+    std::int64_t m_blockCells = 0;
+    std::byte* m_values = nullptr; // the first cell of the third block, null when not found
 };
 
-// The values of a number or symbol keyword of a component: its elements, or
-// the defined elements of its list.
-std::vector<std::int32_t> ElementValues(LONG c, LONG k, LONG r, const KeywordRecord& keyword)
+// The values of a number or symbol keyword of a component into `values`:
+// its elements, or the defined elements of its list.
+void ElementValues(LONG c, LONG k, LONG r, const KeywordRecord& keyword, std::vector<std::int32_t>& values)
 {
     LONG n = IsListDataType(keyword.DataType()) ? VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 0, 0, -1, 0)
                                                 : keyword.ValueLength();
     if (IsListDataType(keyword.DataType()))
         n = std::min(n, VYNARRAYORLISTMAXORNUMDEFINED(c, k, r, 1, 0, -1, 0));
-    std::vector<std::int32_t> values(static_cast<std::size_t>(std::max<LONG>(n, 1)), 0);
+    values.assign(static_cast<std::size_t>(std::max<LONG>(n, 1)), 0);
     if (n <= 0 || VYNRETRIEVEDATA(c, k, values.data(), r, -1, -1, 0, 0, 0, 0, 0, 0, 2) == 0)
-        return {};
-    values.resize(static_cast<std::size_t>(n));
-    return values;
+        values.clear();
+    else
+        values.resize(static_cast<std::size_t>(n));
 }
 
 void ShowListOfLiterals(std::string_view writer)
@@ -280,12 +397,22 @@ KeywordBlock KeywordBlockOf(LONG c, LONG r)
 
 std::string ComponentCommandWord(LONG written, LONG named)
 {
+    std::string word;
+    AppendComponentCommandWord(word, written, named);
+    return word;
+}
+
+void AppendComponentCommandWord(std::string& text, LONG written, LONG named)
+{
     std::string_view field = CommandAt(named).Name();
     bool settings =
         written < 4 || (named != written && named >= 1 && named <= 4) || field.substr(0, 11) == "RUN-PERIOD ";
-    if (settings)
-        return std::string(TrimmedText(field)) + "-VL";
-    return std::string(field);
+    if (settings) {
+        text += TrimmedText(field);
+        text += "-VL";
+    } else {
+        text += field;
+    }
 }
 
 std::string LibraryCommandWord(LONG written, LONG named)
@@ -299,11 +426,12 @@ std::string LibraryCommandWord(LONG written, LONG named)
     return std::string(field);
 }
 
-const std::vector<LONG>& LineKeywords::Of(const KeywordBlock& block)
+const LineKeywords::Block& LineKeywords::Of(LONG c, const KeywordBlock& block)
 {
-    auto [found, added] = m_blocks.try_emplace({block.first, block.count});
+    auto [found, added] = m_blocks.try_emplace({c, block.first, block.count});
     if (!added)
         return found->second;
+    CommandRecord command = CommandAt(c);
     for (LONG j = 0; j < block.count; ++j) {
         LONG k = block.first + j;
         KeywordRecord keyword = KeywordAt(k);
@@ -312,8 +440,31 @@ const std::vector<LONG>& LineKeywords::Of(const KeywordBlock& block)
         if (j > 0 && keyword.ValuePosition() <= KeywordAt(k - 1).ValuePosition())
             continue;
         std::int32_t type = keyword.DataType();
-        if (IsNumberDataType(type) || IsComponentSymbolDataType(type) || IsTextDataType(type))
-            found->second.push_back(k);
+        if (!IsNumberDataType(type) && !IsComponentSymbolDataType(type) && !IsTextDataType(type))
+            continue;
+        LineKeyword& line = found->second.keywords.emplace_back();
+        line.k = k;
+        line.record = keyword;
+        line.type = type;
+        line.length = keyword.ValueLength();
+        line.elementCells = keyword.TextElementCells();
+        // Where its status lies in a component's storage, as ValueCell finds
+        // it: none when its cells would reach past the command's block.
+        if (command) {
+            std::int64_t cells = IsListDataType(type) ? 1 : std::max<LONG>(line.length, 1);
+            std::int64_t first = std::int64_t{command.FirstValueOffset()} + keyword.ValuePosition() - 1;
+            if (keyword.ValuePosition() >= 1 && first + cells <= command.BlockLength())
+                line.status = first;
+        }
+        // The cells ComponentStatuses::LastAdmitted reads in the block.
+        if (line.status >= 0) {
+            bool single = IsListDataType(type) || IsTextDataType(type) || line.length <= 1;
+            for (LONG e = 0; e < (single ? 1 : line.length); ++e) {
+                found->second.cells.push_back(static_cast<std::int32_t>(line.status + e));
+                found->second.cellKeywords.push_back(
+                    static_cast<std::uint32_t>(found->second.keywords.size() - 1));
+            }
+        }
     }
     return found->second;
 }
@@ -324,31 +475,47 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
     ComponentStatuses statuses(c, r);
     Processor& p = TheProcessor();
     LONG symbolBound = p.counts ? LoadInt32(p.counts + counts::SecondSymbolBound) : 0;
+    std::uint32_t admitted = 0; // a bit for each status written
+    for (LONG status = StatusCommandDefault; status <= StatusLinkedExpression; ++status)
+        if (flags.Admits(status))
+            admitted |= std::uint32_t{1} << status;
     LineKeywords own;
-    for (LONG k : (keywords ? *keywords : own).Of(block)) {
-        KeywordRecord keyword = KeywordAt(k);
-        std::string_view name = keyword.Text(0, command::NameWidth);
-        std::int32_t type = keyword.DataType();
+    LineKeywords& kept = keywords ? *keywords : own;
+    LineBuilder line; // its room kept from line to line, and for the next component
+    line.text.swap(kept.lineRoom);
+    std::vector<std::int32_t>& values = kept.valueRoom;
+    const LineKeywords::Block& lines = kept.Of(c, block);
+    // The keywords with an element to write: most of a component's have
+    // none, found cell by cell in its block when it has one.
+    std::vector<std::uint32_t>& written = kept.writtenRoom;
+    written.clear();
+    if (const std::byte* cells = statuses.Block()) {
+        for (std::size_t i = 0; i < lines.cells.size(); ++i) {
+            std::int32_t value = LoadInt32(cells + std::size_t(lines.cells[i]) * 4);
+            if (value >= 0 && (admitted >> (value % StatusModulus)) & 1 &&
+                (written.empty() || written.back() != lines.cellKeywords[i]))
+                written.push_back(lines.cellKeywords[i]);
+        }
+    } else {
+        for (std::size_t i = 0; i < lines.keywords.size(); ++i)
+            written.push_back(static_cast<std::uint32_t>(i));
+    }
+    for (std::uint32_t i : written) {
+        const LineKeyword& entry = lines.keywords[i];
+        // The last element to write, -1 for none.
+        LONG last = statuses.LastAdmitted(entry, admitted);
+        if (last < 0)
+            continue;
+        std::int32_t type = entry.type;
         bool list = IsListDataType(type);
         bool number = IsNumberDataType(type);
         bool text = IsTextDataType(type);
+        LONG k = entry.k;
+        const KeywordRecord& keyword = entry.record;
+        std::string_view name = keyword.Text(0, command::NameWidth);
 
-        // The last element to write, -1 for none.
-        LONG last = -1;
-        if (list || text || keyword.ValueLength() <= 1) {
-            if (flags.Admits(statuses.Of(keyword, 0)))
-                last = 0;
-        } else {
-            for (LONG e = keyword.ValueLength() - 1; e >= 0 && last < 0; --e)
-                if (flags.Admits(statuses.Of(keyword, e)))
-                    last = e;
-        }
-        if (last < 0)
-            continue;
-
-        LineBuilder line;
-        line.text.reserve(96);
-        line.text += KeywordIndent;
+        line.text.assign(KeywordIndent);
+        line.lineStart = 0;
         line.text += name;
         line.text += " = ";
         if (text) {
@@ -371,7 +538,8 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
             if (list)
                 line.text += " )";
         } else {
-            std::vector<std::int32_t> values = ElementValues(c, k, r, keyword);
+            if (!statuses.Values(entry, values))
+                ElementValues(c, k, r, keyword, values);
             LONG listStatus = list ? statuses.Of(keyword, 0) : 0;
             LONG count = list ? static_cast<LONG>(values.size()) : last + 1;
             bool parenthesised = list || keyword.ValueLength() > 1;
@@ -394,7 +562,10 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
                     line.Wrapped(Number(std::bit_cast<float>(bits)));
                 } else if (bits >= 1 && bits <= symbolBound) {
                     SymbolRecord symbol = SymbolAt(bits);
-                    line.Wrapped(SymbolWord(bits, symbol.Type() <= 99));
+                    if (symbol)
+                        line.Wrapped(TrimmedText(symbol.Name()), symbol.Type() <= 99);
+                    else
+                        line.Wrapped({});
                     LONG keywordType = keyword.SymbolType();
                     if (keywordType != 0 && symbol.Type() != keywordType &&
                         VYNSYMBOLVALUETYPETOINDEX(symbol.Value(), keywordType) == 0) {
@@ -406,8 +577,10 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
             if (parenthesised)
                 line.text += " )";
         }
-        out.Line(line.text);
+        line.text += '\n';
+        out.Write(line.text);
     }
+    line.text.swap(kept.lineRoom);
     out.Line(ClosingLine);
 }
 
@@ -549,9 +722,17 @@ public:
     }
 
 private:
+    // A component under a parent: its command and reference.
+    struct Child {
+        LONG parent = 0;
+        LONG command = 0;
+        LONG reference = 0;
+    };
+
     // `parent`: the parent component's reference, 0 for a command named in
-    // the command order.
-    void WriteVYNCommand(LONG named, const std::string& name, LONG parent)
+    // the command order; `children`: the parent's children.
+    void WriteVYNCommand(LONG named, const std::string& name, LONG parent,
+                         std::span<const Child> children = {})
     {
         CommandRecord namedRecord = CommandAt(named);
         if (!namedRecord)
@@ -575,7 +756,7 @@ private:
                             WriteWithChildren(c, r, named);
                     }
                 } else {
-                    for (const Child& entry : ChildrenOf(parent))
+                    for (const Child& entry : children)
                         if (entry.command == c && (passes == 1 || IsInLoopPass(entry.reference, pass)))
                             WriteWithChildren(c, entry.reference, named);
                 }
@@ -597,8 +778,9 @@ private:
             return;
         m_written[std::size_t(r)] = true;
         WriteComponent(c, r, named);
+        std::span<const Child> children = ChildrenOf(c, r);
         for (const auto& [child, childName] : ChildCommands(named))
-            WriteVYNCommand(child, childName, r);
+            WriteVYNCommand(child, childName, r, children);
     }
 
     // The child commands of a command as TESSARO.INI orders them, with the
@@ -625,7 +807,7 @@ private:
         CommandRecord command = CommandAt(c);
         ReferenceRecord record = ReferenceAt(r);
         SymbolRecord symbol = command.SymbolType() > 0 ? SymbolAt(record.Symbol()) : SymbolRecord{};
-        std::string uName = symbol ? std::string(TrimmedText(symbol.Name())) : std::string{};
+        std::string_view uName = symbol ? TrimmedText(symbol.Name()) : std::string_view{};
 
         LONG link = 0;
         if (symbol && record.Symbol() > PredefinedSymbolCount())
@@ -635,10 +817,14 @@ private:
         if (!ShouldWrite(c, r, record, uName, link))
             return;
 
-        std::string header;
-        if (!uName.empty())
-            header = "\"" + uName + "\" = ";
-        header += ComponentCommandWord(c, named);
+        std::string& header = m_header;
+        header.clear();
+        if (!uName.empty()) {
+            header += '"';
+            header += uName;
+            header += "\" = ";
+        }
+        AppendComponentCommandWord(header, c, named);
         m_out.Line(header);
         if (link > 0)
             m_out.Line(std::string(KeywordIndent) + "LIBRARY-ENTRY \"" + entryName + "\"");
@@ -659,9 +845,9 @@ private:
 
     // Whether a component differs from what the processor would find by
     // its name in the default library.
-    bool ShouldWrite(LONG c, LONG r, const ReferenceRecord& record, const std::string& uName, LONG link)
+    bool ShouldWrite(LONG c, LONG r, const ReferenceRecord& record, std::string_view uName, LONG link)
     {
-        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || HasChildren(r))
+        if (link > 0 || record.Parent() != 0 || record.Linkage() != 0 || HasChildren(c, r))
             return true;
         // One entered element of an array makes the component differ from
         // its library entry.
@@ -672,7 +858,7 @@ private:
         // What is left is written unless the default library holds the
         // component under its name (values from a library entry that is
         // gone are written out with it).
-        return PXUNAMEINLIBRARY(uName.c_str(), static_cast<int16_t>(c), 0) == FALSE;
+        return PXUNAMEINLIBRARY(std::string(uName).c_str(), static_cast<int16_t>(c), 0) == FALSE;
     }
 
     std::string LinkEntryName(LONG link)
@@ -936,19 +1122,34 @@ private:
         return (value.bits == m_loopPrimary) == (pass == 0);
     }
 
-    // A component under a parent: its command and reference.
-    struct Child {
-        LONG parent = 0;
-        LONG command = 0;
-        LONG reference = 0;
-    };
-
-    // Every component that has a parent, sorted by parent, and within a
-    // parent by command and reference as the tables hold them; a parent's
-    // children are found by a search for its reference.
+    // Every component that has a parent, by parent, and within a parent by
+    // command and reference as the tables hold them. Each component has a
+    // place of its own (its command's first place and its instance), where
+    // its children begin: they are found without a search.
     void IndexComponents()
     {
         LONG n = TheProcessor().commandCount;
+        m_firstPlace.assign(std::size_t(std::max<LONG>(n, 0)) + 1, -1);
+        std::vector<std::pair<LONG, LONG>> firstReferences; // and their commands
+        std::int64_t places = 0;
+        for (LONG c = 1; c <= n; ++c) {
+            CommandRecord command = CommandAt(c);
+            if (!command || command.SymbolType() <= 0 || command.InstanceLimit() < 0)
+                continue;
+            m_firstPlace[std::size_t(c)] = places;
+            places += std::max<LONG>(command.InstanceCount(), 0);
+            if (command.InstanceCount() > 0)
+                firstReferences.emplace_back(command.FirstReference(), c);
+        }
+        std::sort(firstReferences.begin(), firstReferences.end());
+        // The place of a parent's reference, -1 for none: its command's is
+        // the one whose references begin last before it.
+        auto placeOfParent = [&](LONG parent) -> std::int64_t {
+            auto after = std::upper_bound(firstReferences.begin(), firstReferences.end(),
+                                          std::pair<LONG, LONG>{parent, std::numeric_limits<LONG>::max()});
+            return after == firstReferences.begin() ? -1 : PlaceOf(std::prev(after)->second, parent);
+        };
+        std::vector<std::pair<std::int64_t, Child>> children; // by the parent's place
         for (LONG c = 1; c <= n; ++c) {
             CommandRecord command = CommandAt(c);
             if (!command || command.SymbolType() <= 0 || command.InstanceLimit() < 0)
@@ -956,29 +1157,54 @@ private:
             for (LONG i = 0; i < command.InstanceCount(); ++i) {
                 LONG r = command.FirstReference() + i;
                 ReferenceRecord record = ReferenceAt(r);
-                if (record && record.Parent() > 0)
-                    m_children.push_back({record.Parent(), c, r});
+                if (!record || record.Parent() <= 0)
+                    continue;
+                // A parent that is no component's is asked for by none.
+                if (std::int64_t place = placeOfParent(record.Parent()); place >= 0)
+                    children.emplace_back(place, Child{record.Parent(), c, r});
             }
         }
-        std::stable_sort(m_children.begin(), m_children.end(), ByParent);
+        m_childStart.assign(std::size_t(places) + 1, 0);
+        for (const auto& [place, child] : children)
+            ++m_childStart[std::size_t(place) + 1];
+        for (std::size_t i = 1; i < m_childStart.size(); ++i)
+            m_childStart[i] += m_childStart[i - 1];
+        std::vector<std::uint32_t> next(m_childStart.begin(), m_childStart.end() - 1);
+        m_children.resize(children.size());
+        for (const auto& [place, child] : children)
+            m_children[next[std::size_t(place)]++] = child;
     }
 
-    static bool ByParent(const Child& a, const Child& b) { return a.parent < b.parent; }
-
-    std::span<const Child> ChildrenOf(LONG parent) const
+    // The place of component `r` of command `c`, -1 when it is none of its.
+    std::int64_t PlaceOf(LONG c, LONG r) const
     {
-        auto [first, end] = std::equal_range(m_children.begin(), m_children.end(), Child{parent}, ByParent);
-        return {first, end};
+        if (c < 1 || std::size_t(c) >= m_firstPlace.size() || m_firstPlace[std::size_t(c)] < 0)
+            return -1;
+        CommandRecord command = CommandAt(c);
+        LONG i = r - command.FirstReference();
+        return i >= 0 && i < command.InstanceCount() ? m_firstPlace[std::size_t(c)] + i : -1;
     }
 
-    bool HasChildren(LONG r) const { return !ChildrenOf(r).empty(); }
+    std::span<const Child> ChildrenOf(LONG c, LONG r) const
+    {
+        std::int64_t place = PlaceOf(c, r);
+        if (place < 0)
+            return {};
+        const std::uint32_t first = m_childStart[std::size_t(place)];
+        return {m_children.data() + first, m_childStart[std::size_t(place) + 1] - first};
+    }
+
+    bool HasChildren(LONG c, LONG r) const { return !ChildrenOf(c, r).empty(); }
 
     VynOutput& m_out;
     WriterSettings& m_settings;
     std::vector<bool> m_writtenDefaults; // by command: its defaults are written
     LineKeywords m_lineKeywords;
-    std::vector<bool> m_written; // by reference: written already
-    std::vector<Child> m_children; // by parent
+    std::vector<bool> m_written;             // by reference: written already
+    std::vector<Child> m_children;           // by parent
+    std::string m_header;                    // a component's first line, its room kept
+    std::vector<std::int64_t> m_firstPlace;  // by command: its first component's place, -1 for none
+    std::vector<std::uint32_t> m_childStart; // by place: its first child in m_children, and the end
     std::vector<std::optional<std::vector<std::pair<LONG, std::string>>>> m_childCommands; // by command
     LONG m_loopCommand = 0;
     LONG m_loopSubtype = 0;

@@ -4,12 +4,13 @@
 // vyn-input-language.txt beside this file.
 #pragma once
 
+#include "qenvyn/records.h"
 #include "win/types.h"
 
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 class CStdioFile;
@@ -51,16 +52,41 @@ struct KeywordBlock {
 };
 KeywordBlock KeywordBlockOf(LONG c, LONG r);
 
-// The keywords of a block that may have a line of their own (a name not
-// beginning with "*", a value position after the keyword before it, a
-// number, component symbol or text value), found once per block for a
+// A keyword that may have a line of its own, with what a component's
+// statuses are read by taken from its record once.
+struct LineKeyword {
+    LONG k = 0; // its global index
+    qenvyn::KeywordRecord record;
+    std::int32_t type = 0;    // its data type
+    LONG length = 0;          // its value length
+    LONG elementCells = 0;    // a text's cells per element
+    std::int64_t status = -1; // its status cell after the component's storage base; -1: none
+};
+
+// The keywords of a command's block that may have a line of their own (a
+// name not beginning with "*", a value position after the keyword before
+// it, a number, component symbol or text value), found once per block for a
 // writer that writes many components while the tables stay as they are.
 class LineKeywords {
 public:
-    const std::vector<LONG>& Of(const KeywordBlock& block);
+    struct Block {
+        std::vector<LineKeyword> keywords;
+        // The status cells that say whether a keyword has an element to
+        // write (after the component's storage base), keyword by keyword,
+        // and whose each is.
+        std::vector<std::int32_t> cells;
+        std::vector<std::uint32_t> cellKeywords;
+    };
+    const Block& Of(LONG c, const KeywordBlock& block);
+
+    // Room for a keyword line, its values and the keywords with something
+    // to write, kept from component to component.
+    std::string lineRoom;
+    std::vector<std::int32_t> valueRoom;
+    std::vector<std::uint32_t> writtenRoom;
 
 private:
-    std::map<std::pair<LONG, LONG>, std::vector<LONG>> m_blocks;
+    std::map<std::tuple<LONG, LONG, LONG>, Block> m_blocks;
 };
 
 // The keyword lines of component `r` (1-based reference) of command `c` and
@@ -75,6 +101,8 @@ void WriteReference(VynOutput& out, LONG c, LONG r, const WritableStatuses& flag
 // the name's field width unless it takes the "-VL" form; a library entry's
 // header always fills 16 characters.
 std::string ComponentCommandWord(LONG written, LONG named);
+// The same word added to the end of `text`.
+void AppendComponentCommandWord(std::string& text, LONG written, LONG named);
 std::string LibraryCommandWord(LONG written, LONG named);
 
 } // namespace tessaro

@@ -99,6 +99,15 @@ PARAMETER
          0.05, 0.05, 0.05, 0.05 )
    ..
 
+"Facing brick" = MATERIAL        
+   THICKNESS        = 0.1
+   ..
+"Mineral wool" = MATERIAL        
+   CONDUCTIVITY     = 0.035
+   ..
+"Cavity layers" = LAYERS          
+   MATERIAL         = ( "Facing brick", "Mineral wool", "Facing brick" )
+   ..
 "Brick cavity wall" = CONSTRUCTION    
    LIBRARY-ENTRY "Brick cavity wall"
    ABSORPTANCE      = 0.6
@@ -166,6 +175,15 @@ TEST_F(InputFileWriter, GoldenModel)
     ASSERT_EQ(Number(construction, "ABSORPTANCE", cons, 0.6f), 5);
     LONG poly = VYNCREATEOBJECT(polygon, 0, "Office outline");
     ASSERT_EQ(Number(polygon, "V1", poly, 5.0f, 1), 5);
+    LONG material = CommandIndex("MATERIAL"), layers = CommandIndex("LAYERS");
+    LONG brick = VYNCREATEOBJECT(material, 0, "Facing brick");
+    ASSERT_EQ(Number(material, "THICKNESS", brick, 0.1f), 5);
+    LONG wool = VYNCREATEOBJECT(material, 0, "Mineral wool");
+    ASSERT_EQ(Number(material, "CONDUCTIVITY", wool, 0.035f), 5);
+    LONG l = VYNCREATEOBJECT(layers, 0, "Cavity layers");
+    ASSERT_EQ(Names(layers, "MATERIAL", l, brick, 0), 5);
+    ASSERT_EQ(Names(layers, "MATERIAL", l, wool, 1), 5);
+    ASSERT_EQ(Names(layers, "MATERIAL", l, brick, 2), 5);
 
     LONG f = VYNCREATEOBJECT(floor, 0, "Ground floor");
     LONG office = VYNCREATEOBJECT(space, f, "Office");

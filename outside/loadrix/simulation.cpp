@@ -255,14 +255,20 @@ private:
     // A space's gains this hour by component: each is conductance x (source
     // - inside) + fixed.
     struct SpaceGains {
-        std::array<double, LoadComponentCount> conductance{}, driving{}, fixed{};
+        std::array<double, LoadComponentCount> conductance, driving, fixed;
     };
 
     SpaceGains GainsOf(std::size_t i, int index, double outside, double ground, bool first)
     {
         const Space& space = m_building.spaces[i];
+        // Each array zeroed on its own: the three as one are cleared with a
+        // string instruction whose start costs more than the clearing, once
+        // a space and hour.
         SpaceGains gains;
         auto& [conductance, driving, fixed] = gains;
+        conductance.fill(0.0);
+        driving.fill(0.0);
+        fixed.fill(0.0);
         for (std::size_t j = m_firstSurface[i]; j < m_firstSurface[i + 1]; ++j) {
             RunSurface& s = m_surfaces[j];
             const double ua = s.ua;

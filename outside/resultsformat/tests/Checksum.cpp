@@ -40,4 +40,28 @@ TEST(Checksum, AgreesWithTheBitwiseFormAtEveryLengthAndOffset)
         }
 }
 
+// Long runs go sixteen bytes at a time where the processor can: every
+// length about the steps of 16 and 64, and a run checked in two parts.
+TEST(Checksum, AgreesWithTheBitwiseFormOverLongRunsAndInParts)
+{
+    std::vector<std::byte> bytes(1100);
+    std::uint32_t seed = 7;
+    for (std::byte& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = std::byte(seed >> 24);
+    }
+    const std::span<const std::byte> all(bytes);
+    for (std::size_t offset : {0, 1, 7, 13})
+        for (std::size_t length = 60; offset + length <= 400; ++length) {
+            auto part = all.subspan(offset, length);
+            ASSERT_EQ(resultsformat::detail::Crc32(part), BitwiseCrc32(part)) << offset << " " << length;
+        }
+    EXPECT_EQ(resultsformat::detail::Crc32(all), BitwiseCrc32(all));
+    for (std::size_t split : {0, 5, 64, 100, 1037})
+        EXPECT_EQ(
+            resultsformat::detail::Crc32(all.subspan(split), resultsformat::detail::Crc32(all.first(split))),
+            BitwiseCrc32(all))
+            << split;
+}
+
 } // namespace
