@@ -78,6 +78,13 @@ Stamp StampOf(const struct stat& st)
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
+// The text of a file that is not there.
+SharedText Empty()
+{
+    static const SharedText empty = std::make_shared<profile::detail::ProfileText>("");
+    return empty;
+}
+
 // Parsed profile files by host path, each kept with the stamp of the file it
 // was read from and used for as long as the file still has that stamp, so a
 // read costs a stat and a table lookup however long the file is. Writes here
@@ -150,14 +157,6 @@ private:
         return modified + window < readStart.tv_sec * 1000000000LL + readStart.tv_nsec;
     }
 
-public:
-    static SharedText Empty()
-    {
-        static const SharedText empty = std::make_shared<profile::detail::ProfileText>("");
-        return empty;
-    }
-
-private:
     struct Cached {
         Stamp stamp;
         SharedText text;
@@ -393,12 +392,12 @@ SharedText ReadWithHeld(LPCSTR fileName)
 {
     const std::string dosPath = ProfileDosPath(fileName);
     if (dosPath.empty())
-        return Held().Overlay({}, ProfileCache::Empty());
+        return Held().Overlay({}, Empty());
     std::string hostPath;
     struct stat status {};
     if (dosfs::ExistingHostPath(dosPath, hostPath, status))
         return Held().Overlay(hostPath, Cache().Get(hostPath, status));
-    return Held().Overlay(dosfs::HostPath(dosPath), ProfileCache::Empty());
+    return Held().Overlay(dosfs::HostPath(dosPath), Empty());
 }
 
 // Each file's held writes in one replacement of the file; false when one
