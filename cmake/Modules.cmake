@@ -129,6 +129,10 @@ function(velora_module target)
   else()
     add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
     velora_export_list(${target} ${stem} ${M_SOURCES})
+    # A module's calls to its own exported functions are bound when it is
+    # linked, not looked up by the loader at start or at the first call: no
+    # module stands in for another's functions.
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
   target_link_libraries(${target} PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
   if(M_INCLUDES)

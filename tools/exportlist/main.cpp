@@ -12,7 +12,10 @@
 //   exportlist check <module> <map>
 //       Compares the module's dynamic symbols with the list: every symbol it
 //       exports must match an entry, and every export named exactly must be
-//       there. Prints what differs; exit status 1 when anything does.
+//       there. Checks too that the module binds its own functions when it is
+//       linked: no dynamic relocation of it names a function it defines, so
+//       that the loader looks up only what other modules give it. Prints what
+//       differs; exit status 1 when anything does.
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -462,6 +465,37 @@ ExportList ReadScript(const std::string& path)
     return list;
 }
 
+// The lines a command prints; false when it cannot be run or fails.
+bool Lines(const std::string& command, std::vector<std::string>& lines)
+{
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    char line[8192];
+    while (std::fgets(line, sizeof line, pipe))
+        lines.emplace_back(line);
+    return pclose(pipe) == 0;
+}
+
+// The functions of `defined` that a dynamic relocation of the module names.
+std::set<std::string> FunctionsBoundAtLoad(const std::string& module, const std::set<std::string>& defined,
+                                           bool& ok)
+{
+    std::vector<std::string> lines;
+    ok = Lines("objdump -R '" + module + "'", lines);
+    std::set<std::string> bound;
+    for (const std::string& line : lines) {
+        std::istringstream fields(line);
+        std::string offset, type, symbol;
+        if (!(fields >> offset >> type >> symbol) || type.rfind("R_", 0) != 0)
+            continue;
+        symbol = symbol.substr(0, symbol.find_first_of("@+"));
+        if (defined.count(symbol))
+            bound.insert(symbol);
+    }
+    return bound;
+}
+
 int Check(const std::string& module, const std::string& map)
 {
     ExportList list = ReadScript(map);
@@ -471,7 +505,7 @@ int Check(const std::string& module, const std::string& map)
         std::cerr << "exportlist: cannot run nm\n";
         return 1;
     }
-    std::set<std::string> exported;
+    std::set<std::string> exported, functions;
     char line[8192];
     while (std::fgets(line, sizeof line, pipe)) {
         std::istringstream fields(line);
@@ -481,6 +515,8 @@ int Check(const std::string& module, const std::string& map)
         if (type == "A")
             continue; // the linker's own markers (_edata, _end, __bss_start)
         exported.insert(name.substr(0, name.find('@')));
+        if (type == "T" || type == "W" || type == "i")
+            functions.insert(name.substr(0, name.find('@')));
     }
     if (pclose(pipe) != 0) {
         std::cerr << "exportlist: nm failed on " << module << "\n";
@@ -502,6 +538,15 @@ int Check(const std::string& module, const std::string& map)
             std::cout << module << ": does not export " << name << ", which its list names\n";
             ++faults;
         }
+    }
+    bool read = false;
+    for (const std::string& name : FunctionsBoundAtLoad(module, functions, read)) {
+        std::cout << module << ": leaves its own function " << name << " to the loader\n";
+        ++faults;
+    }
+    if (!read) {
+        std::cerr << "exportlist: objdump failed on " << module << "\n";
+        return 1;
     }
     return faults == 0 ? 0 : 1;
 }

@@ -48,11 +48,10 @@ void Fill(FileStatus& status, const std::string& hostPath, const struct stat& st
 int ResolveExisting(std::string_view path, std::string& hostPath)
 {
     detail::DosPath dos;
-    detail::Resolved resolved;
-    if (!detail::Resolve(path, dos, resolved))
+    bool exists = false;
+    if (!detail::Locate(path, dos, hostPath, exists))
         return ENOENT;
-    hostPath = resolved.hostPath;
-    return resolved.exists ? 0 : ENOENT;
+    return exists ? 0 : ENOENT;
 }
 
 int Result(int rc)
@@ -73,12 +72,20 @@ int Changed(const std::string& hostPath, int rc)
 
 int Stat(std::string_view path, FileStatus& status)
 {
+    detail::DosPath dos;
+    if (!detail::Parse(path, dos))
+        return ENOENT;
+    const std::string root = detail::RootOf(dos.drive);
     std::string host;
-    if (int error = ResolveExisting(path, host))
-        return error;
     struct stat st {};
-    if (::stat(host.c_str(), &st) != 0)
-        return errno;
+    if (dos.components.empty() || !detail::ExactHostPath(root, dos.components, host, st)) {
+        detail::Resolved resolved = detail::ResolveUnder(root, dos.components);
+        if (!resolved.exists)
+            return ENOENT;
+        host = std::move(resolved.hostPath);
+        if (::stat(host.c_str(), &st) != 0)
+            return errno;
+    }
     Fill(status, host, st);
     return 0;
 }
@@ -305,8 +312,9 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
     if (directory.empty())
         directory = ".";
     dosfs::detail::DosPath dos;
-    dosfs::detail::Resolved resolved;
-    if (!dosfs::detail::Resolve(directory, dos, resolved) || !resolved.exists) {
+    std::string hostDirectory;
+    bool exists = false;
+    if (!dosfs::detail::Locate(directory, dos, hostDirectory, exists) || !exists) {
         errno = ENOENT;
         return PathNotFound;
     }
@@ -314,17 +322,17 @@ unsigned _dos_findfirst(const char* pattern, unsigned attributes, find_t* found)
     bool ok = false;
     if (!dos.components.empty() && (attributes & _A_SUBDIR)) {
         for (const char* dots : {".", ".."}) {
-            FoundEntry entry = Describe(resolved.hostPath, dots, dots, ok);
+            FoundEntry entry = Describe(hostDirectory, dots, dots, ok);
             if (ok && dosfs::detail::MatchesPattern(namePattern, dots))
                 entries.push_back(entry);
         }
     }
     std::size_t dots = entries.size();
-    for (const std::string& hostName : dosfs::detail::ListDirectory(resolved.hostPath)) {
+    for (const std::string& hostName : dosfs::detail::ListDirectory(hostDirectory)) {
         std::string name = dosfs::DosName(hostName);
         if (!dosfs::detail::MatchesPattern(namePattern, name))
             continue;
-        FoundEntry entry = Describe(resolved.hostPath, hostName, name, ok);
+        FoundEntry entry = Describe(hostDirectory, hostName, name, ok);
         if (ok && Wanted(entry.attributes, attributes))
             entries.push_back(entry);
     }

@@ -67,8 +67,9 @@ public:
 
 private:
     std::mutex m_mutex;
-    // Every value's entry, zeroed (free) by the system as its page is first
-    // touched: the pages of values never given out are never faulted in.
+    // Every value's entry, zeroed (free). The heap may hand out memory it
+    // had before, which calloc then clears whole: its first megabytes lie
+    // in huge pages, where that costs less than a fault per page touched.
     struct Release {
         void operator()(Entry* entries) const { std::free(entries); }
     };

@@ -2,6 +2,8 @@
 #include "win/memory.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <malloc.h>
@@ -29,6 +31,52 @@ constexpr int HeapReleaseMargin = 16 << 20;
 [[maybe_unused]] const bool HeapKeptForReuse = [] {
     return ::mallopt(M_MMAP_THRESHOLD, HeapBlockMappedFrom) == 1 &&
            ::mallopt(M_TRIM_THRESHOLD, HeapReleaseMargin) == 1;
+}();
+
+// The heap's next megabytes are backed by huge pages where the system gives
+// them on request. A program's start fills a few megabytes of the heap with
+// small blocks (the handle table, the definitions, the kits' tables), and on
+// a virtual machine the first touch of each small page costs more than the
+// work done in it, while a huge page costs about as much as a dozen small
+// ones. A huge page is only given to a range none of whose pages was
+// touched before: the heap is grown by one block that reaches past the
+// huge pages wanted (so that the heap's own mark of its free top lies
+// beyond them), and the block is then shrunk to end where the first huge
+// page begins. The part of the heap below that boundary stays taken by the
+// shrunk block, which is never touched, so that the blocks allocated next
+// begin at the boundary. Only the process's own heap is marked: an
+// allocator that does not take its blocks from it (a sanitizer's) is left
+// as it is.
+constexpr std::size_t HugePage = 2u << 20;
+constexpr std::size_t HeapInHugePages = 2 * HugePage;
+constexpr int LargestHeapGrowth = 32 << 20;
+[[maybe_unused]] void* const heapBelowHugePages = []() -> void* {
+    if (!HeapKeptForReuse)
+        return nullptr;
+    const auto before = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    ::mallopt(M_MMAP_THRESHOLD, LargestHeapGrowth);
+    void* block = std::malloc(HeapInHugePages + HugePage);
+    ::mallopt(M_MMAP_THRESHOLD, HeapBlockMappedFrom);
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // The block grew the process's heap: it ends in what was added.
+    const std::size_t size = HeapInHugePages + HugePage;
+    if (!block || end <= before || start + size <= before || start + size > end) {
+        std::free(block);
+        return nullptr;
+    }
+    std::uintptr_t boundary = (start + HugePage - 1) / HugePage * HugePage;
+    if (boundary - start < 64)
+        boundary += HugePage; // too near for the block to end before it
+    if (boundary + HeapInHugePages > end ||
+        ::madvise(reinterpret_cast<void*>(boundary), HeapInHugePages, MADV_HUGEPAGE) != 0) {
+        std::free(block);
+        return nullptr;
+    }
+    // Shrunk in place to end where the boundary begins, but for the heap's
+    // own header of the next block: the rest goes back to the heap's free
+    // top, from which the next blocks come.
+    return std::realloc(block, boundary - start - 2 * sizeof(void*));
 }();
 
 constexpr DWORD LargestGlobalBlock = 16u << 20;

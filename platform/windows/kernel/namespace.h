@@ -29,6 +29,14 @@ struct Resolved {
 };
 Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string>& components);
 bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved);
+// The host path that spells every component as given, with its status,
+// when the host has it: then it is also the path that resolution finds.
+bool ExactHostPath(const std::string& hostRoot, const std::vector<std::string>& components,
+                   std::string& hostPath, struct stat& status);
+// The host path of a DOS path and whether every component exists, without
+// the DOS names of the components: when the host has the path as spelled,
+// one stat finds it. False as Parse.
+bool Locate(std::string_view path, DosPath& dos, std::string& hostPath, bool& exists);
 
 // The program made, removed or renamed the host entry `hostPath`: the
 // listings kept of its directory (and of it, when it is one) are read again

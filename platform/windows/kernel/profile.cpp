@@ -27,15 +27,20 @@ namespace {
 
 std::atomic<void (*)()> writeHook{nullptr};
 
-// A file name alone lies in the Windows directory.
-std::string ProfileHostPath(LPCSTR fileName)
+// The DOS path of a profile file: a file name alone lies in the Windows
+// directory.
+std::string ProfileDosPath(LPCSTR fileName)
 {
     std::string_view name = fileName ? fileName : "";
-    if (name.empty())
-        return {};
-    if (name.find_first_of("\\/:") == std::string_view::npos)
-        return dosfs::HostPath("C:\\WINDOWS\\" + std::string(name));
-    return dosfs::HostPath(name);
+    if (name.empty() || name.find_first_of("\\/:") != std::string_view::npos)
+        return std::string(name);
+    return "C:\\WINDOWS\\" + std::string(name);
+}
+
+std::string ProfileHostPath(LPCSTR fileName)
+{
+    const std::string dosPath = ProfileDosPath(fileName);
+    return dosPath.empty() ? std::string() : dosfs::HostPath(dosPath);
 }
 
 bool ReadAll(int fd, std::string& text)
@@ -73,16 +78,24 @@ Stamp StampOf(const struct stat& st)
     return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
+// The text of a file that is not there.
+SharedText Empty()
+{
+    static const SharedText empty = std::make_shared<profile::detail::ProfileText>("");
+    return empty;
+}
+
 // Parsed profile files by host path, each kept with the stamp of the file it
 // was read from and used for as long as the file still has that stamp, so a
 // read costs a stat and a table lookup however long the file is. Writes here
 // put what they wrote in the cache.
 class ProfileCache {
 public:
-    SharedText Get(const std::string& hostPath)
+    // The text of the file at `hostPath`, whose status `st` was taken
+    // just now.
+    SharedText Get(const std::string& hostPath, struct stat st)
     {
-        struct stat st {};
-        if (::stat(hostPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        if (!S_ISREG(st.st_mode))
             return Empty();
         {
             std::lock_guard lock(m_mutex);
@@ -144,12 +157,6 @@ private:
         return modified + window < readStart.tv_sec * 1000000000LL + readStart.tv_nsec;
     }
 
-    static SharedText Empty()
-    {
-        static const SharedText empty = std::make_shared<profile::detail::ProfileText>("");
-        return empty;
-    }
-
     struct Cached {
         Stamp stamp;
         SharedText text;
@@ -176,11 +183,6 @@ ProfileCache& Cache()
     static ProfileCache* cache =
         new ProfileCache; // never destroyed: profiles may be read from static destructors
     return *cache;
-}
-
-SharedText Read(const std::string& hostPath)
-{
-    return Cache().Get(hostPath);
 }
 
 // flock on the sidecar NAME.INI.lck, which its holder removes before letting
@@ -382,10 +384,20 @@ HeldEdits& Held()
     return *held;
 }
 
-// The file's text with the writes held for it laid over.
-SharedText ReadWithHeld(const std::string& hostPath)
+// The text of a profile file with the writes held for it laid over. A
+// file that is there as named is found with one status check, which also
+// tells whether the text kept of it is still its own, so that a read sees
+// what another program wrote to the file at once.
+SharedText ReadWithHeld(LPCSTR fileName)
 {
-    return Held().Overlay(hostPath, Read(hostPath));
+    const std::string dosPath = ProfileDosPath(fileName);
+    if (dosPath.empty())
+        return Held().Overlay({}, Empty());
+    std::string hostPath;
+    struct stat status {};
+    if (dosfs::ExistingHostPath(dosPath, hostPath, status))
+        return Held().Overlay(hostPath, Cache().Get(hostPath, status));
+    return Held().Overlay(dosfs::HostPath(dosPath), Empty());
 }
 
 // Each file's held writes in one replacement of the file; false when one
@@ -468,7 +480,7 @@ int GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPS
 {
     if (!buffer || size <= 0)
         return 0;
-    SharedText text = ReadWithHeld(ProfileHostPath(fileName));
+    SharedText text = ReadWithHeld(fileName);
     if (!section)
         return CopyList(text->Sections(), buffer, size);
     if (!key) {
@@ -485,8 +497,7 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int defaultValue, LPCSTR f
 {
     if (!section || !key)
         return static_cast<UINT>(defaultValue);
-    return static_cast<UINT>(
-        IntegerValue(ReadWithHeld(ProfileHostPath(fileName))->Value(section, key), defaultValue));
+    return static_cast<UINT>(IntegerValue(ReadWithHeld(fileName)->Value(section, key), defaultValue));
 }
 
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName)
@@ -527,7 +538,7 @@ std::vector<std::pair<std::string, std::string>> SectionEntries(LPCSTR section, 
 {
     if (!section)
         return {};
-    return ReadWithHeld(ProfileHostPath(fileName))->Entries(section);
+    return ReadWithHeld(fileName)->Entries(section);
 }
 
 HeldWrites::HeldWrites()

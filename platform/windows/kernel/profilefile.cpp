@@ -1,6 +1,7 @@
 #include "profilefile.h"
 #include "win/text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -53,6 +54,8 @@ void ProfileText::Index()
 
 ProfileText::ProfileText(std::string_view text)
 {
+    // One allocation of the lines, not a growth that copies them as it goes.
+    m_lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     bool endSeen = false;
     while (!text.empty()) {
         auto newline = text.find('\n');

@@ -230,13 +230,45 @@ bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved)
     return true;
 }
 
+// Resolution takes each component as it stands when the host has it, so
+// when the host has the whole path as spelled, that is the path it would
+// find: one stat settles it, without a lookup per directory.
+bool ExactHostPath(const std::string& root, const std::vector<std::string>& components, std::string& hostPath,
+                   struct stat& status)
+{
+    std::string exact = root;
+    for (const std::string& component : components)
+        exact = JoinHost(exact, cp1252::ToUtf8(component));
+    if (::stat(exact.c_str(), &status) != 0)
+        return false;
+    hostPath = std::move(exact);
+    return true;
+}
+
+bool Locate(std::string_view path, DosPath& dos, std::string& hostPath, bool& exists)
+{
+    if (!Parse(path, dos))
+        return false;
+    const std::string root = RootOf(dos.drive);
+    struct stat status {};
+    if (!dos.components.empty() && ExactHostPath(root, dos.components, hostPath, status)) {
+        exists = true;
+        return true;
+    }
+    Resolved resolved = ResolveUnder(root, dos.components);
+    hostPath = std::move(resolved.hostPath);
+    exists = resolved.exists;
+    return true;
+}
+
 } // namespace detail
 
 std::string HostPath(std::string_view path)
 {
     detail::DosPath dos;
-    detail::Resolved resolved;
-    return detail::Resolve(path, dos, resolved) ? resolved.hostPath : std::string();
+    std::string hostPath;
+    bool exists = false;
+    return detail::Locate(path, dos, hostPath, exists) ? hostPath : std::string();
 }
 
 bool ExistingHostPath(std::string_view path, std::string& hostPath, struct stat& status)
@@ -245,16 +277,8 @@ bool ExistingHostPath(std::string_view path, std::string& hostPath, struct stat&
     if (!detail::Parse(path, dos))
         return false;
     const std::string root = detail::RootOf(dos.drive);
-    // Resolution takes each component as it stands when the host has it, so
-    // when the whole path exists as given, that is the path it would find:
-    // one stat settles it, without a lookup per directory.
-    std::string exact = root;
-    for (const std::string& component : dos.components)
-        exact = detail::JoinHost(exact, cp1252::ToUtf8(component));
-    if (::stat(exact.c_str(), &status) == 0) {
-        hostPath = std::move(exact);
+    if (detail::ExactHostPath(root, dos.components, hostPath, status))
         return true;
-    }
     detail::Resolved resolved = detail::ResolveUnder(root, dos.components);
     if (!resolved.exists || ::stat(resolved.hostPath.c_str(), &status) != 0)
         return false;

@@ -56,15 +56,20 @@ struct Registry {
     // The tables of a module (one per script compiled into it).
     std::map<std::string, std::string> realPaths; // a module's path as loaded, resolved
 
-    std::vector<Module*> TablesOf(HINSTANCE instance)
+    // A module's path as loaded, resolved once per path: a module compiled
+    // from many scripts registers a table for each. Call with the mutex held.
+    const std::string& ResolvedPath(const std::string& loadedPath)
     {
-        std::vector<Module*> tables;
-        // Resolved once per path, as a table's own path is when it registers.
-        std::string loadedPath = modules::HostPathOf(instance);
         auto known = realPaths.find(loadedPath);
         if (known == realPaths.end())
             known = realPaths.emplace(loadedPath, RealPath(loadedPath)).first;
-        const std::string& hostPath = known->second;
+        return known->second;
+    }
+
+    std::vector<Module*> TablesOf(HINSTANCE instance)
+    {
+        std::vector<Module*> tables;
+        const std::string& hostPath = ResolvedPath(modules::HostPathOf(instance));
         for (auto& module : modules) {
             if (!hostPath.empty() && module->hostPath == hostPath)
                 tables.push_back(module.get());
@@ -156,9 +161,6 @@ ModuleResources::ModuleResources(const Entry* entries, std::size_t count, const 
 {
     auto module = std::make_unique<Module>();
     module->owner = this;
-    Dl_info info{};
-    if (::dladdr(addressInModule, &info) && info.dli_fname)
-        module->hostPath = RealPath(info.dli_fname);
     for (std::size_t i = 0; i < count; ++i) {
         auto resource = std::make_unique<Resource>();
         resource->entry = &entries[i];
@@ -166,6 +168,9 @@ ModuleResources::ModuleResources(const Entry* entries, std::size_t count, const 
     }
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
+    Dl_info info{};
+    if (::dladdr(addressInModule, &info) && info.dli_fname)
+        module->hostPath = registry.ResolvedPath(info.dli_fname);
     registry.modules.push_back(std::move(module));
 }
 

@@ -1,4 +1,5 @@
 #include "harness/harness.h"
+#include "hostcalls.h"
 #include "win/atomicfile.h"
 #include "win/kernel.h"
 
@@ -80,6 +81,25 @@ TEST_F(FileNamespace, DosPathsResolveWithoutCaseAndWithEitherSeparator)
     std::string host = C("VELORA/climate/CHICAGO.WTH");
     EXPECT_EQ(dosfs::HostPath(host), host);
     EXPECT_EQ(dosfs::HostPath("Z:" + host), host);
+}
+
+// A path that the host has as spelled is found with one status check,
+// however deep it lies; one it has in another case is found by the listings.
+TEST_F(FileNamespace, APathSpelledAsTheHostHasItIsCheckedOnce)
+{
+    const std::string host = Make("VELORA/A/B/C/D/File.txt");
+    const char* path = "C:\\VELORA\\A\\B\\C\\D\\File.txt";
+    ASSERT_EQ(dosfs::HostPath(path), host); // the drives are set up
+    const std::pair<const char*, std::function<bool()>> calls[] = {
+        {"HostPath", [&] { return dosfs::HostPath(path) == host; }},
+        {"_access", [&] { return _access(path, 0) == 0; }},
+    };
+    for (const auto& [name, call] : calls) {
+        const int before = hostcalls::StatusChecks();
+        EXPECT_TRUE(call()) << name;
+        EXPECT_EQ(hostcalls::StatusChecks() - before, 1) << name;
+    }
+    EXPECT_EQ(dosfs::HostPath("C:\\velora\\a\\b\\c\\d\\FILE.TXT"), host);
 }
 
 TEST_F(FileNamespace, HostFilesMapBackToDosPaths)
@@ -319,9 +339,8 @@ TEST_F(FileNamespace, DrivesComeFromWinIniAndTheEnvironment)
 {
     fs::path e = fs::path(drives.DriveC()).parent_path() / "drive_e";
     fs::create_directories(e);
-    std::ofstream(C("WINDOWS/WIN.INI"))
-        << "[windows]\r\nload=\r\n[Drives]\r\ne=" << e.string()
-        << "\r\nC=/elsewhere\r\nbad=/x\r\nF=DISK/ONE\r\n";
+    std::ofstream(C("WINDOWS/WIN.INI")) << "[windows]\r\nload=\r\n[Drives]\r\ne=" << e.string()
+                                        << "\r\nC=/elsewhere\r\nbad=/x\r\nF=DISK/ONE\r\n";
     dosfs::ResetNamespace();
     EXPECT_EQ(dosfs::DriveRoot('E'), e.string());
     // A directory without a leading "/" lies below drive C's.

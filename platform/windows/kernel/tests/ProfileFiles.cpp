@@ -1,4 +1,5 @@
 #include "harness/harness.h"
+#include "hostcalls.h"
 #include "win/kernel.h"
 #include "win/profile.h"
 #include "win/profilesection.h"
@@ -337,6 +338,21 @@ TEST_F(ProfileFiles, AHeldStepRunsOverTheFileAsAnotherProgramLeftIt)
               "[Runs]\r\nNew=ab\r\nCount=0\r\nOther=x\r\nMerged=abab\r\nSeen=0\r\n");
     ASSERT_EQ(::chmod((drives.DriveC() + "/PROFILES/SAMPLE.INI").c_str(), 0444), 0);
     EXPECT_FALSE(profile::WriteStep(file, countOff)) << "a read-only file";
+}
+
+// A key read checks the file once, however deep it lies, when the path is
+// spelled as the host has it; a path spelled in another case still finds it.
+TEST_F(ProfileFiles, AKeyReadChecksTheFileOnce)
+{
+    Write("PROFILES/DEEP/ER/STILL/SAMPLE.INI", "[A]\r\nKey=v\r\n");
+    const char* file = "C:\\PROFILES\\DEEP\\ER\\STILL\\SAMPLE.INI";
+    ASSERT_EQ(Get("A", "Key", file), "v");
+    const int before = hostcalls::StatusChecks();
+    EXPECT_EQ(Get("A", "Key", file), "v");
+    EXPECT_EQ(GetPrivateProfileInt("A", "Missing", 7, file), 7u);
+    EXPECT_EQ(profile::SectionEntries("A", file).size(), 1u);
+    EXPECT_EQ(hostcalls::StatusChecks() - before, 3);
+    EXPECT_EQ(Get("a", "key", "c:\\profiles\\deep\\er\\still\\sample.ini"), "v");
 }
 
 TEST_F(ProfileFiles, AFileNameAloneLiesInTheWindowsDirectory)

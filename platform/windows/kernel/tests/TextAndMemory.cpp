@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -298,4 +300,30 @@ TEST(GlobalMemory, ALocalHeapInAGlobalBlockHoldsItsOwnAllocations)
     EXPECT_EQ(LocalSize(text), 0u) << "freed with its block";
     memory::LocalHeapScope gone(segment);
     EXPECT_FALSE(LocalAlloc(LMEM_MOVEABLE, 10));
+}
+
+// Once the kernel is loaded, the process's heap holds its blocks in huge
+// pages where the system gives them on request, so that a start which fills
+// megabytes of small blocks takes a few page faults, not one per page.
+TEST(ProcessHeap, BlocksLieInHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
+#endif
+    std::ifstream policy("/sys/kernel/mm/transparent_hugepage/enabled");
+    const std::string offered((std::istreambuf_iterator<char>(policy)), {});
+    if (offered.empty() || offered.find("[never]") != std::string::npos)
+        GTEST_SKIP() << "the system gives no huge pages";
+    std::vector<char> touched(256 << 10, 1);
+    long hugeKilobytes = 0;
+    bool inHeap = false;
+    std::ifstream maps("/proc/self/smaps");
+    for (std::string line; std::getline(maps, line);) {
+        const std::string first = line.substr(0, line.find(' '));
+        if (first.find('-') != std::string::npos) // a mapping: its range, then what it maps
+            inHeap = line.find("[heap]") != std::string::npos;
+        else if (first == "AnonHugePages:" && inHeap)
+            hugeKilobytes += std::stol(line.substr(first.size()));
+    }
+    EXPECT_GT(hugeKilobytes, 0) << touched.size();
 }
