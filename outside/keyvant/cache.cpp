@@ -159,9 +159,12 @@ public:
     std::uint64_t Raw(int bytes)
     {
         Need(static_cast<std::size_t>(bytes));
+        // Composed from the highest byte down, which the compiler makes one load.
+        const auto* at = reinterpret_cast<const unsigned char*>(m_bytes.data() + m_at);
+        m_at += static_cast<std::size_t>(bytes);
         std::uint64_t value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value |= static_cast<std::uint64_t>(static_cast<unsigned char>(m_bytes[m_at++])) << (8 * i);
+        for (int i = bytes; i-- > 0;)
+            value = (value << 8) | at[i];
         return value;
     }
     void operator()(std::int32_t& value)
@@ -450,8 +453,14 @@ void CheckTables(const Vocabulary& v)
 std::uint32_t CacheChecksum(std::string_view bytes)
 {
     std::uint32_t hash = 2166136261u; // FNV-1a
-    for (unsigned char byte : bytes)
-        hash = (hash ^ byte) * 16777619u;
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::size_t left = bytes.size();
+    // Eight bytes a turn: the same chain of steps with less loop around it.
+    for (; left >= 8; left -= 8, at += 8)
+        for (int i = 0; i < 8; ++i)
+            hash = (hash ^ at[i]) * 16777619u;
+    for (; left > 0; --left, ++at)
+        hash = (hash ^ *at) * 16777619u;
     return hash;
 }
 

@@ -52,7 +52,7 @@ CacheRead ReadVocabularyCache(std::string_view cachePath, const SourceStamp& sta
 CacheRead ParseVocabularyCache(std::string_view bytes, const SourceStamp& stamp, Vocabulary& out,
                                std::string& why);
 // The checksum that ends a cache: FNV-1a of the bytes before it.
-std::uint32_t CacheChecksum(std::string_view bytes);
+INTERNAL_API std::uint32_t CacheChecksum(std::string_view bytes);
 // Writes the cache; false with `why` when it cannot be written (the old
 // cache, if any, stays as it was).
 [[nodiscard]] INTERNAL_API bool WriteVocabularyCache(std::string_view cachePath, const SourceStamp& stamp,

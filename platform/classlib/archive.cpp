@@ -115,19 +115,14 @@ void CArchive::Abort()
     m_pFile = nullptr;
 }
 
-template <class T> T CArchive::ReadLittleEndian()
+std::uint64_t CArchive::ExtractThroughFile(size_t size)
 {
-    BYTE bytes[sizeof(T)];
-    if (IsLoading() && sizeof bytes <= m_fill - m_pos) { // the common case: taken from the buffer
-        std::memcpy(bytes, m_buffer.data() + m_pos, sizeof bytes);
-        m_pos += sizeof bytes;
-    } else {
-        ReadExactly(bytes, sizeof bytes);
-    }
-    std::make_unsigned_t<T> value = 0;
-    for (size_t i = sizeof(T); i-- > 0;)
-        value = static_cast<std::make_unsigned_t<T>>((value << 8) | bytes[i]);
-    return static_cast<T>(value);
+    BYTE bytes[sizeof(std::uint64_t)];
+    ReadExactly(bytes, static_cast<UINT>(size));
+    std::uint64_t value = 0;
+    for (size_t i = size; i-- > 0;)
+        value = (value << 8) | bytes[i];
+    return value;
 }
 
 template <class T> void CArchive::WriteLittleEndian(T value)
@@ -168,54 +163,6 @@ CArchive& CArchive::operator<<(float value)
 CArchive& CArchive::operator<<(double value)
 {
     WriteLittleEndian(std::bit_cast<std::uint64_t>(value));
-    return *this;
-}
-
-CArchive& CArchive::operator>>(BYTE& value)
-{
-    ReadExactly(&value, 1);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(char& value)
-{
-    ReadExactly(&value, 1);
-    return *this;
-}
-
-CArchive& CArchive::operator>>(WORD& value)
-{
-    value = ReadLittleEndian<WORD>();
-    return *this;
-}
-
-CArchive& CArchive::operator>>(SHORT& value)
-{
-    value = static_cast<SHORT>(ReadLittleEndian<WORD>());
-    return *this;
-}
-
-CArchive& CArchive::operator>>(DWORD& value)
-{
-    value = ReadLittleEndian<DWORD>();
-    return *this;
-}
-
-CArchive& CArchive::operator>>(LONG& value)
-{
-    value = static_cast<LONG>(ReadLittleEndian<DWORD>());
-    return *this;
-}
-
-CArchive& CArchive::operator>>(float& value)
-{
-    value = std::bit_cast<float>(ReadLittleEndian<std::uint32_t>());
-    return *this;
-}
-
-CArchive& CArchive::operator>>(double& value)
-{
-    value = std::bit_cast<double>(ReadLittleEndian<std::uint64_t>());
     return *this;
 }
 
@@ -394,6 +341,16 @@ CArchive& operator<<(CArchive& ar, const CString& text)
 
 CArchive& operator>>(CArchive& ar, CString& text)
 {
+    // The common case: a short string whose characters the buffer holds.
+    if (ar.IsLoading() && ar.m_pos < ar.m_fill) {
+        const BYTE* at = ar.m_buffer.data() + ar.m_pos;
+        const size_t length = at[0];
+        if (length < 0xFF && length < ar.m_fill - ar.m_pos) {
+            text = CString(std::string_view(reinterpret_cast<const char*>(at + 1), length));
+            ar.m_pos += 1 + length;
+            return ar;
+        }
+    }
     BYTE shortLength = 0;
     ar >> shortLength;
     DWORD length = shortLength;

@@ -216,3 +216,27 @@ TEST(VocabularyCacheOfTheShippedFile, HoldsEveryTable)
 }
 
 } // namespace
+
+// The checksum is the 32-bit FNV-1a of the bytes at every length, whole
+// eight-byte runs and the bytes left after them alike, so caches written
+// before still match.
+TEST(VocabularyCacheChecksum, IsTheFnv1aOfTheBytes)
+{
+    std::string everyByteThrice;
+    for (int round = 0; round < 3; ++round)
+        for (int byte = 0; byte < 256; ++byte)
+            everyByteThrice += static_cast<char>(byte);
+    const struct {
+        std::string bytes;
+        std::uint32_t sum;
+    } cases[] = {
+        {"", 0x811c9dc5u},
+        {"a", 0xe40c292cu},
+        {"foobar", 0xbf9cf968u},
+        {"KVTCACHE", 0x0e7abfdau},
+        {"The quick brown fox jumps over the lazy dog", 0x048fff90u},
+        {everyByteThrice, 0x6217cec5u},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CacheChecksum(c.bytes), c.sum) << c.bytes.size() << " bytes";
+}

@@ -17,6 +17,8 @@
 #include "classlib/object.h"
 #include "classlib/time.h"
 
+#include <bit>
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -52,14 +54,48 @@ public:
     CArchive& operator<<(float value);
     CArchive& operator<<(double value);
 
-    CArchive& operator>>(BYTE& value);
-    CArchive& operator>>(char& value);
-    CArchive& operator>>(WORD& value);
-    CArchive& operator>>(SHORT& value);
-    CArchive& operator>>(DWORD& value);
-    CArchive& operator>>(LONG& value);
-    CArchive& operator>>(float& value);
-    CArchive& operator>>(double& value);
+    // Defined here so that a reader's many fields are taken from the buffer
+    // without a call each.
+    CArchive& operator>>(BYTE& value)
+    {
+        value = static_cast<BYTE>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(char& value)
+    {
+        value = static_cast<char>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(WORD& value)
+    {
+        value = static_cast<WORD>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(SHORT& value)
+    {
+        value = static_cast<SHORT>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(DWORD& value)
+    {
+        value = static_cast<DWORD>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(LONG& value)
+    {
+        value = static_cast<LONG>(Extract(sizeof value));
+        return *this;
+    }
+    CArchive& operator>>(float& value)
+    {
+        value = std::bit_cast<float>(static_cast<std::uint32_t>(Extract(sizeof value)));
+        return *this;
+    }
+    CArchive& operator>>(double& value)
+    {
+        value = std::bit_cast<double>(Extract(sizeof value));
+        return *this;
+    }
 
     // Objects through pointers, with their class records and back references.
     void WriteObject(const CObject* object);
@@ -72,9 +108,26 @@ public:
     void ReadExactly(void* buffer, UINT count);
 
 private:
+    // The strings' reader takes a short string straight from the buffer.
+    friend PLATFORM_API CArchive& operator>>(CArchive& ar, CString& text);
+
     void FillBuffer();
     void FlushBuffer();
-    template <class T> T ReadLittleEndian();
+    // The next `size` bytes (1 to 8) as a little-endian number, from the
+    // buffer when it holds them all, else through the file.
+    std::uint64_t Extract(size_t size)
+    {
+        if (IsLoading() && size <= m_fill - m_pos) {
+            const BYTE* bytes = m_buffer.data() + m_pos;
+            m_pos += size;
+            std::uint64_t value = 0;
+            for (size_t i = size; i-- > 0;)
+                value = (value << 8) | bytes[i];
+            return value;
+        }
+        return ExtractThroughFile(size);
+    }
+    std::uint64_t ExtractThroughFile(size_t size);
     template <class T> void WriteLittleEndian(T value);
     void WriteTag(DWORD index, bool isClass);
     struct Tag {
