@@ -72,20 +72,10 @@ int Changed(const std::string& hostPath, int rc)
 
 int Stat(std::string_view path, FileStatus& status)
 {
-    detail::DosPath dos;
-    if (!detail::Parse(path, dos))
-        return ENOENT;
-    const std::string root = detail::RootOf(dos.drive);
     std::string host;
     struct stat st {};
-    if (dos.components.empty() || !detail::ExactHostPath(root, dos.components, host, st)) {
-        detail::Resolved resolved = detail::ResolveUnder(root, dos.components);
-        if (!resolved.exists)
-            return ENOENT;
-        host = std::move(resolved.hostPath);
-        if (::stat(host.c_str(), &st) != 0)
-            return errno;
-    }
+    if (!ExistingHostPath(path, host, st))
+        return ENOENT;
     Fill(status, host, st);
     return 0;
 }
