@@ -93,7 +93,7 @@ std::uint64_t Arena::PopulatedEnd(const Table& table, std::uint64_t need, std::u
     need = std::min<std::uint64_t>(need, table.end);
     if (need <= table.populated)
         return table.populated;
-    const std::uint64_t ahead = std::clamp<std::uint64_t>(need - table.start, MinAhead, MaxAhead);
+    const std::uint64_t ahead = std::min<std::uint64_t>(need - table.start, MaxAhead);
     return std::min<std::uint64_t>((need + ahead + page - 1) / page * page, table.end);
 }
 

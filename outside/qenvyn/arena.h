@@ -56,7 +56,6 @@ public:
         std::uint32_t populated = 0;
     };
     static Table MakeTable(std::uint64_t start, std::uint64_t end);
-    static constexpr std::uint64_t MinAhead = 16 * 1024;
     static constexpr std::uint64_t MaxAhead = 1024 * 1024;
     // Before [offset, offset + bytes) of `table` is written: when that
     // passes the part populated, the pages from there on are brought in at
@@ -69,8 +68,10 @@ public:
 
 private:
     // Where a table whose writes reach `need` is populated to: as far ahead
-    // again as the part of it in use (at least MinAhead, at most MaxAhead),
-    // to a page's end, never past the table's end.
+    // again as the part of it in use (at most MaxAhead), to a page's end,
+    // never past the table's end. A page brought in and never written costs
+    // as much as the fault it was to save, and most tables of a model hold a
+    // component or two: nothing is brought in beyond that measure.
     static std::uint64_t PopulatedEnd(const Table& table, std::uint64_t need, std::uint64_t page);
     void PopulateAhead(Table& table, std::uint64_t need);
 

@@ -265,7 +265,8 @@ TEST_F(ComponentCreation, EveryCommandsDefaultsLieWhereTheFormulaPointsInItsOwnS
 
 // Components are made in numbers as a file loads: the tables they grow are
 // brought into memory ahead of them, at one call each, as far ahead again as
-// they are used (at least 16 KB, at most 1 MB), never the whole table.
+// they are used (at most 1 MB), never the whole table, and for a table that
+// holds one component no further than that component's pages.
 TEST_F(ComponentCreation, ATablesPagesComeIntoMemoryAheadOfItsComponentsWithinABound)
 {
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -278,8 +279,8 @@ TEST_F(ComponentCreation, ATablesPagesComeIntoMemoryAheadOfItsComponentsWithinAB
     const std::int32_t stride = ComponentBlocks * Command(space).BlockLength(); // cells
     const std::int32_t first = Reference(Create(space, "S0")).StorageBase();
     ASSERT_GT(first, 0);
-    EXPECT_TRUE(resident(first + (12 * 1024) / 4)) << "populated 16 KB ahead";
-    EXPECT_FALSE(resident(first + (64 * 1024) / 4)) << "no further";
+    EXPECT_TRUE(resident(first)) << "the component's own page";
+    EXPECT_FALSE(resident(first + std::int32_t(2 * page) / 4)) << "nothing brought in for components to come";
     // As the table grows, what lies ahead grows with it: never further
     // than as much again as is used.
     std::int32_t made = 1;
