@@ -56,6 +56,27 @@ Transmission TransmissionAt(const std::vector<Layer>& layers, double beta)
     return {product.b, derivative.b};
 }
 
+// B alone at s = -beta, as TransmissionAt gives it, for the scan of the
+// roots, which needs no derivative.
+double TransmissionValueAt(const std::vector<Layer>& layers, double beta)
+{
+    Matrix product;
+    for (const Layer& layer : layers) {
+        Matrix m;
+        if (layer.heatCapacity > 0) {
+            double k = layer.conductivity, L = layer.thickness;
+            double alpha = k / layer.heatCapacity;
+            double w = std::sqrt(beta / alpha);
+            double t = w * L, sine = std::sin(t), cosine = std::cos(t);
+            m = {cosine, sine / (k * w), -k * w * sine, cosine};
+        } else {
+            m = {1, layer.resistance, 0, 1};
+        }
+        product = product * m;
+    }
+    return product.b;
+}
+
 // dB/ds at s = 0 from the first-order terms of each layer's matrix.
 double SlopeAtZero(const std::vector<Layer>& layers)
 {
@@ -89,14 +110,18 @@ std::vector<double> Roots(const std::vector<Layer>& layers, double limit)
     if (top / h > MaxSteps)
         h = top / MaxSteps;
     double previous = h * 1e-3;
-    double previousValue = TransmissionAt(layers, previous * previous).value;
+    double previousValue = TransmissionValueAt(layers, previous * previous);
     for (double x = h; x <= top + h; x += h) {
-        double value = TransmissionAt(layers, x * x).value;
+        double value = TransmissionValueAt(layers, x * x);
         if ((value < 0) != (previousValue < 0)) {
             double lo = previous, hi = x, loValue = previousValue;
             for (int i = 0; i < 80; ++i) {
                 double mid = (lo + hi) / 2;
-                double midValue = TransmissionAt(layers, mid * mid).value;
+                // Neighbouring doubles: the midpoint is one of them, whose
+                // side is known, and no further halving moves either end.
+                if (mid <= lo || mid >= hi)
+                    break;
+                double midValue = TransmissionValueAt(layers, mid * mid);
                 if ((midValue < 0) == (loValue < 0)) {
                     lo = mid;
                     loValue = midValue;
