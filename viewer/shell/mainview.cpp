@@ -31,6 +31,7 @@ IMPLEMENT_DYNCREATE(CMainView, COurFormView)
 BEGIN_MESSAGE_MAP(CMainView, COurFormView)
 ON_WM_CTLCOLOR()
 ON_WM_SETFOCUS()
+ON_WM_PAINT()
 ON_COMMAND(ID_TOPIC_HELP, OnTopicHelp)
 ON_COMMAND(ID_EDIT_REPORT, OnEditReport)
 ON_COMMAND(ID_VIEW_REPORT, OnViewReport)
@@ -202,8 +203,16 @@ void CMainView::OnDraw(CDC* pDC)
     for (int k = 0; k < 4; ++k)
         pDC->TextOut(at.R + TextUnitsX(45), at.T + TextUnitsY(offsets[k]), labels[k]);
     if (ReportSelectionPending) {
+        // While no file choice shows (the view's first paint) the selection
+        // hides none, and the part of the view it invalidates that this
+        // paint covers is drawn below: only the rest is left to paint again.
+        bool choiceShown = false;
+        for (CZRComboBox& choice : m_fileChoices)
+            choiceShown = choiceShown || (choice.m_hWnd && choice.IsWindowVisible());
         OnSelectReport();
         ReportSelectionPending = 0;
+        if (!choiceShown && m_paintRegion)
+            ::ValidateRgn(m_hWnd, m_paintRegion);
     }
     if (CLumiraDocHeader* entry = GetSelectedReport()) {
         DrawReportInfo(pDC, entry);
@@ -211,6 +220,22 @@ void CMainView::OnDraw(CDC* pDC)
     }
     if (oldFont)
         pDC->SelectObject(oldFont);
+}
+
+void CMainView::OnPaint()
+{
+    // The part of the view this paint covers, taken before the paint begins
+    // and leaves nothing of the view to update.
+    HRGN painting = ::CreateRectRgn(0, 0, 0, 0);
+    if (painting && ::GetUpdateRgn(m_hWnd, painting, FALSE) == ERROR) {
+        ::DeleteObject(painting);
+        painting = HRGN();
+    }
+    m_paintRegion = painting;
+    COurFormView::OnPaint();
+    m_paintRegion = HRGN();
+    if (painting)
+        ::DeleteObject(painting);
 }
 
 // ---- The report list ------------------------------------------------------------

@@ -86,9 +86,12 @@ protected:
     CObList ReportEntries;  // of CLumiraDocHeader, owned
     CObList AvailableFiles; // of CFileSpecsHeader, owned
     CString m_lines[FileChoiceCount];
+    // While the view paints: the part of it the paint covers.
+    HRGN m_paintRegion = HRGN();
 
     afx_msg HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     afx_msg void OnSetFocus(CWnd* pOldWnd);
+    afx_msg void OnPaint();
     afx_msg void OnTopicHelp();
     // Edit Report on the selected report, whose file it rewrites; the list
     // is filled again after OK.

@@ -90,6 +90,26 @@ TEST_F(StartUp, LowerCaseVlIsNoCompanion)
     EXPECT_TRUE(program.State(frame->m_hWnd).zoomed);
 }
 
+// The report list's first paint, at the start, draws the selected report's
+// information itself and leaves the view nothing to paint again.
+TEST_F(StartUp, TheReportListsFirstPaintLeavesNothingToPaintAgain)
+{
+    app = std::make_unique<CLumiraApp>();
+    app->m_lpCmdLine = const_cast<LPSTR>("");
+    app->m_pszHelpFilePath = "C:\\VELORA\\LUMIRA.HLP";
+    app->m_nCmdShow = SW_SHOWNORMAL;
+    started = app->InitInstance(); // shows and paints the main window, without the message loop
+    ASSERT_TRUE(started);
+    frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    auto* view = dynamic_cast<CMainView*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetSelectedReport(), nullptr);
+    EXPECT_FALSE(view->ResultsLine(0).IsEmpty()) << "the report's results files are drawn";
+    EXPECT_FALSE(GetUpdateRect(view->m_hWnd, nullptr, FALSE));
+    program.PumpUntilIdle();
+}
+
 TEST_F(StartUp, ThePrinterIsTheSystemsDefaultWhosePageIsReadAndSet)
 {
     int16_t orientation = -1;

@@ -6,6 +6,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_MODULE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 #include <fontconfig/fontconfig.h>
@@ -15,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <list>
 #include <map>
 #include <mutex>
@@ -169,9 +171,14 @@ FaceChoice ChooseFace(const LogicalFont& request)
 
 std::string lastError;
 
+std::atomic<bool> rendererStarted{false};
+
+// The renderer with every font driver it has, started the first time a face
+// is opened.
 FT_Library Library()
 {
     static FT_Library library = [] {
+        rendererStarted.store(true, std::memory_order_relaxed);
         FT_Library created = nullptr;
         if (FT_Init_FreeType(&created) != 0)
             created = nullptr;
@@ -1198,6 +1205,22 @@ namespace {
 
 // ---- The cache kept between runs ---------------------------------------------------
 
+// The renderer's version, read from a bare library of its own (one with no
+// font drivers): the renderer started whole adds every driver it has, which
+// a process that draws only fonts the cache serves never uses.
+void RendererVersion(FT_Int& major, FT_Int& minor, FT_Int& patch)
+{
+    FT_MemoryRec_ memory{
+        nullptr, [](FT_Memory, long size) { return std::malloc(std::size_t(size)); },
+        [](FT_Memory, void* block) { std::free(block); },
+        [](FT_Memory, long, long size, void* block) { return std::realloc(block, std::size_t(size)); }};
+    FT_Library bare = nullptr;
+    if (FT_New_Library(&memory, &bare) != 0)
+        return;
+    FT_Library_Version(bare, &major, &minor, &patch);
+    FT_Done_Library(bare);
+}
+
 // The renderer and the engine as the cache names them: the renderer's
 // version and the properties set for it in the environment, which change
 // how it hints, and the file of the engine's own code as it stands, so that
@@ -1205,8 +1228,7 @@ namespace {
 std::string RendererStamp()
 {
     FT_Int major = 0, minor = 0, patch = 0;
-    if (FT_Library library = Library())
-        FT_Library_Version(library, &major, &minor, &patch);
+    RendererVersion(major, minor, patch);
     std::string stamp =
         "FreeType " + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
     if (const char* properties = std::getenv("FREETYPE_PROPERTIES"))
@@ -1410,6 +1432,11 @@ bool SaveCache()
 std::size_t HintedLoads()
 {
     return hintedLoads.load(std::memory_order_relaxed);
+}
+
+bool RendererStarted()
+{
+    return rendererStarted.load(std::memory_order_relaxed);
 }
 
 std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFont& request)

@@ -156,6 +156,8 @@ bool SaveCache();
 
 // How many glyphs the engine has loaded to measure their advances.
 std::size_t HintedLoads();
+// Whether the renderer was started, which opening a face needs.
+bool RendererStarted();
 
 // The file of a face as the engine looks for it first (in its package's
 // folder, empty when it is not there) and as fontconfig finds it.

@@ -28,7 +28,6 @@ struct Resolved {
     bool exists = false;               // every component exists
 };
 Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string>& components);
-bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved);
 // The host path that spells every component as given, with its status,
 // when the host has it: then it is also the path that resolution finds.
 bool ExactHostPath(const std::string& hostRoot, const std::vector<std::string>& components,

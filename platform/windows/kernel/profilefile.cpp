@@ -2,8 +2,9 @@
 #include "win/text.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace profile::detail {
 
@@ -238,10 +239,22 @@ std::string ProfileText::Text() const
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& hostPath,
                                                              std::string_view section)
 {
-    std::ifstream in(hostPath, std::ios::binary);
-    if (!in)
+    // Read with the system's own calls: the first stream a process opens
+    // builds the C++ library's locale, which the drive table, read as every
+    // program starts, would otherwise build for a start that opens no other.
+    int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return {};
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break; // the end, or what could be read before a failure
+    }
+    ::close(fd);
     return ProfileText(text).Entries(section);
 }
 

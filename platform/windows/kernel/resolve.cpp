@@ -222,14 +222,6 @@ Resolved ResolveUnder(const std::string& hostRoot, const std::vector<std::string
     return resolved;
 }
 
-bool Resolve(std::string_view path, DosPath& dos, Resolved& resolved)
-{
-    if (!Parse(path, dos))
-        return false;
-    resolved = ResolveUnder(RootOf(dos.drive), dos.components);
-    return true;
-}
-
 // Resolution takes each component as it stands when the host has it, so
 // when the host has the whole path as spelled, that is the path it would
 // find: one stat settles it, without a lookup per directory.
@@ -353,15 +345,26 @@ std::string DosPathOf(std::string_view hostPath)
 int ChangeDirectory(std::string_view path)
 {
     detail::DosPath dos;
-    detail::Resolved resolved;
-    if (!detail::Resolve(path, dos, resolved))
+    if (!detail::Parse(path, dos))
         return ENOENT;
+    const std::string root = detail::RootOf(dos.drive);
+    // A directory the host has as spelled is found with one stat, and each
+    // of its components keeps the name resolution would have given it.
+    std::string hostPath;
     struct stat st {};
-    if (!resolved.exists || ::stat(resolved.hostPath.c_str(), &st) != 0)
-        return ENOENT;
+    std::vector<std::string> dosNames;
+    if (!dos.components.empty() && detail::ExactHostPath(root, dos.components, hostPath, st)) {
+        for (const std::string& component : dos.components)
+            dosNames.push_back(DosName(cp1252::ToUtf8(component)));
+    } else {
+        detail::Resolved resolved = detail::ResolveUnder(root, dos.components);
+        if (!resolved.exists || ::stat(resolved.hostPath.c_str(), &st) != 0)
+            return ENOENT;
+        dosNames = std::move(resolved.dosNames);
+    }
     if (!S_ISDIR(st.st_mode))
         return ENOTDIR;
-    detail::SetCurrentComponents(dos.drive, resolved.dosNames);
+    detail::SetCurrentComponents(dos.drive, std::move(dosNames));
     return 0;
 }
 

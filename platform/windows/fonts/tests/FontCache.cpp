@@ -158,6 +158,7 @@ TEST(FontCache, ACachedStartMeasuresAndDrawsAsAFreshOne)
     }
     EXPECT_EQ(fonts::OpenFaceFiles(), 0u) << "no face opened for what the cache holds";
     EXPECT_EQ(fonts::internal::HintedLoads(), 0u);
+    EXPECT_FALSE(fonts::internal::RendererStarted()) << "nor the renderer started with its drivers";
     ASSERT_TRUE(fonts::internal::SaveCache());
     struct stat unchanged {};
     ASSERT_EQ(::stat(FileOf(dir).c_str(), &unchanged), 0);
@@ -172,6 +173,7 @@ TEST(FontCache, ACachedStartMeasuresAndDrawsAsAFreshOne)
         EXPECT_EQ(even[i], SnapshotOf(*fresh, Even));
     }
     EXPECT_GT(fonts::OpenFaceFiles(), 0u);
+    EXPECT_TRUE(fonts::internal::RendererStarted());
     ASSERT_TRUE(fonts::internal::SaveCache());
     struct stat rewritten {};
     ASSERT_EQ(::stat(FileOf(dir).c_str(), &rewritten), 0);

@@ -164,6 +164,8 @@ TEST_F(FileNamespace, EveryDriveKeepsItsOwnCurrentDirectory)
     EXPECT_EQ(_getdrive(), 3);
     EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\");
     ASSERT_EQ(_chdir("c:\\velora\\projects"), 0);
+    ASSERT_EQ(_chdir("D:\\Sub\\Deeper"), 0);
+    EXPECT_STREQ(_getdcwd(4, buffer, sizeof buffer), "D:\\SUB\\DEEPER") << "named as the host spells it";
     ASSERT_EQ(_chdir("D:\\SUB"), 0);
     EXPECT_EQ(_getdrive(), 3) << "changing D's directory keeps the current drive";
     EXPECT_STREQ(_getcwd(buffer, sizeof buffer), "C:\\VELORA\\PROJECTS") << "the DOS names";
