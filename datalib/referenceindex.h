@@ -4,28 +4,17 @@
 // map makes each entry an allocation of its own.
 #pragma once
 
+#include "win/prefault.h"
 #include "win/types.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
 #include <vector>
 
 namespace tessaro {
 
-// Brings the whole pages within [at, at + bytes) into memory, writable, at
-// one call, where each would otherwise cost a fault of its own when first
-// touched. Where the system cannot, they come in as they are touched.
-inline void BringIntoMemory(void* at, std::size_t bytes)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
-}
+using win::BringIntoMemory;
 
 template <class T> class ReferenceIndex {
 public:

@@ -12,12 +12,11 @@
 #include "panorix/panorix.h"
 #include "panorix/pxlibrary.h"
 #include "tessaro/tessaro.h"
+#include "win/prefault.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <sys/mman.h>
-#include <unistd.h>
 
 constinit int16_t& SkipLocateRebuild = TheCoreState.SkipLocateRebuild;
 constinit int16_t& ViewDrawnFlag = TheCoreState.SkipLocateRebuild;
@@ -46,19 +45,6 @@ int32_t LoadInt32(const std::byte* at)
     int32_t value = 0;
     std::memcpy(&value, at, sizeof value);
     return value;
-}
-
-// Brings the whole pages within [at, at + bytes) of the processor's memory
-// into memory, writable, at one call: the rows of a first fill lie on pages
-// never touched before, each of which would otherwise cost a fault of its
-// own. Where the system cannot, they come in as they are written.
-void BringIntoMemory(std::byte* at, std::size_t bytes)
-{
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
-    if (to > from)
-        ::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE);
 }
 
 void WriteRow(std::byte* row, const char* name, int32_t line, int32_t symbolType)
@@ -92,7 +78,8 @@ int16_t LoadLibraryNameTable(int16_t libraryIndex)
     const int entries = std::min<int>(library->m_entries.GetSize(), table::Rows);
     const int previous = CurrentLibraryIndex >= 0 ? LoadInt32(base + table::RowCount) : table::Rows;
     const int blankTo = std::min<int>(std::max(entries, previous), table::Rows);
-    BringIntoMemory(base + table::FirstRow, std::size_t(blankTo) * table::RowSize);
+    // The rows of a first fill lie on pages never touched before.
+    win::BringIntoMemory(base + table::FirstRow, std::size_t(blankTo) * table::RowSize);
     for (int i = 0; i < entries; ++i) {
         const CVYNLibEntry* entry = library->m_entries.GetAt(i);
         std::byte* row = base + table::FirstRow + i * table::RowSize;

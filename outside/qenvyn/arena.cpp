@@ -1,8 +1,8 @@
 #include "arena.h"
 
+#include "win/prefault.h"
+
 #include <algorithm>
-#include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <sys/mman.h>
 #include <sys/sysinfo.h>
@@ -36,18 +36,7 @@ bool WithoutSwap()
 
 bool PopulateForWriting(void* at, std::size_t bytes)
 {
-    // Once refused as unknown, never asked again.
-    static std::atomic<bool> unsupported = false;
-    const std::uintptr_t page = PageSize();
-    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + page - 1) / page * page;
-    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) / page * page;
-    if (to <= from || unsupported.load(std::memory_order_relaxed))
-        return false;
-    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0)
-        return true;
-    if (errno == EINVAL)
-        unsupported.store(true, std::memory_order_relaxed);
-    return false;
+    return win::BringIntoMemory(at, bytes);
 }
 
 Arena::~Arena()
