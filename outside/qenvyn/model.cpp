@@ -59,8 +59,19 @@ std::uint64_t NameHash(std::string_view name)
         hash ^= hash >> 29;
     }
     if (left > 0) {
+        // The last one to seven characters as one word, read by loads that
+        // overlap rather than copied to memory and read back (a copy of a
+        // length known only now is read back only once it has landed).
+        const auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
         std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
+        if (left >= 4) {
+            std::uint32_t low = 0, high = 0;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | std::uint64_t{high} << (8 * (left - 4));
+        } else {
+            word = byte(0) | byte(left / 2) << (8 * (left / 2)) | byte(left - 1) << (8 * (left - 1));
+        }
         hash = (hash ^ word) * Multiplier;
         hash ^= hash >> 29;
     }
@@ -349,11 +360,9 @@ void Model::SetMetric(bool metric)
     WriteDefaults(true);
 }
 
-int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
+int Model::TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
 {
     int sets = command.KeywordSets();
-    if (command.TypeIndicator() >= -1)
-        return 1;
     KeywordRecord type = Keyword(command.FirstKeyword() - m_layout.firstKeywordRecord + 1);
     std::int32_t statusCell = ComponentCell(storageBase, command.FirstValueOffset(), type.ValuePosition(), 0,
                                             command.BlockLength());
@@ -716,12 +725,6 @@ std::int32_t Model::FillDefaults()
                                  b.Int32(block::SubArgument) != 0)
                ? 1
                : 0;
-}
-
-int GoverningCommandOf(const Model& model, int c)
-{
-    const Layout& layout = model.GetLayout();
-    return c >= 1 && c <= layout.commandCount ? layout.Command(c).governing : 0;
 }
 
 } // namespace qenvyn

@@ -93,7 +93,12 @@ public:
 
     // The keyword set (1-based) that the TYPE value of the component whose
     // storage starts at `storageBase` chooses; 1 when it chooses none.
-    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
+    // Inline for the commands whose TYPE chooses none, asked for every
+    // component the reader loads.
+    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
+    {
+        return command.TypeIndicator() >= -1 ? 1 : TypedKeywordSetOf(command, storageBase);
+    }
 
     // Accessors of the tables as they stand (here, so that the loops of the
     // reader and the writer that call them for every value inline them).
@@ -117,6 +122,8 @@ public:
     std::byte* Cell(std::int64_t i) const { return m_arena.At(m_layout.workArray) + i * 4; }
 
 private:
+    // KeywordSetOf for a command whose TYPE may choose a set.
+    int TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
     void WriteBlock();
     void WriteCommands();
     void WriteKeywords();
@@ -209,7 +216,12 @@ private:
 std::uint64_t NameHash(std::string_view name);
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain
-// does not end at a command with a limit of its own.
-int GoverningCommandOf(const Model& model, int command);
+// does not end at a command with a limit of its own. Inline, as the reader
+// asks it for every statement and value.
+inline int GoverningCommandOf(const Model& model, int command)
+{
+    const Layout& layout = model.GetLayout();
+    return command >= 1 && command <= layout.commandCount ? layout.Command(command).governing : 0;
+}
 
 } // namespace qenvyn
