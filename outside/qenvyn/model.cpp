@@ -131,6 +131,7 @@ void Model::Release()
     m_slotsHandedOut.clear();
     m_defaultImages.clear();
     m_predefinedTypes.clear();
+    m_typeAsked = {};
     m_geometryErrors.clear();
     m_lastRange = {};
 }
@@ -181,6 +182,7 @@ void Model::Reset()
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
     m_predefinedTypes.clear();
+    m_typeAsked = {};
     m_geometryNext = m_layout.geometryFirstCell;
     m_geometryErrors.clear();
     for (const auto& symbol : m_vocabulary->symbols)
@@ -565,7 +567,11 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, 
                                     bool& added)
 {
     added = false;
-    bool predefinedType = std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type);
+    // A file's components come by the thousand of a few types: the answer
+    // for the type asked last is kept.
+    if (type != m_typeAsked.type)
+        m_typeAsked = {type, std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type)};
+    const bool predefinedType = m_typeAsked.predefined;
     for (std::int32_t s = 1; predefinedType && s <= m_layout.predefinedSymbols; ++s) {
         SymbolRecord predefined = Symbol(s);
         if (predefined.Type() == type && predefined.Name() == field) {

@@ -6,6 +6,7 @@
 #include "layout.h"
 #include "qenvyn/records.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -203,6 +204,13 @@ private:
                                 bool keepOwnValues) const;
     // Symbol types that have predefined symbols, in ascending order.
     std::vector<std::int32_t> m_predefinedTypes;
+    // The symbol type FindOrAddSymbol asked about last, and whether it is
+    // among those.
+    struct TypeAsked {
+        std::int32_t type = INT32_MIN;
+        bool predefined = false;
+    };
+    TypeAsked m_typeAsked;
     // The first geometry cell not handed out since the last recalculation
     // of the whole model.
     std::int32_t m_geometryNext = 0;

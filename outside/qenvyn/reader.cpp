@@ -336,13 +336,21 @@ private:
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        // The symbol's name is the statement's U-name, padded, unless that
-        // ends in blanks: when the two are as long, they are the same.
-        if (m_statementName && statement != ReferenceIndex::NoStatement &&
-            m_statementName->first.size() == name.size())
-            m_components.Insert(name, m_statementName->second, r, type, statement);
-        else
-            m_components.Insert(name, NameHash(name), r, type, statement);
+        m_components.Insert(name, NameHash(name), r, type, statement);
+        ++m_componentCount;
+    }
+
+    // A component made just now from `name` (without its trailing blanks,
+    // of NameHash `hash`): its symbol's name is that name padded, so the
+    // index views as much of it as the name is long, without passing over
+    // the blanks of a record just written.
+    void RememberMade(std::int32_t type, std::int32_t r, std::uint32_t statement, std::string_view name,
+                      std::uint64_t hash)
+    {
+        std::int32_t s = m_model.Reference(r).Symbol();
+        if (s <= 0)
+            return;
+        m_components.Insert(m_model.Symbol(s).Name().substr(0, name.size()), hash, r, type, statement);
         ++m_componentCount;
     }
 
@@ -414,7 +422,7 @@ private:
         std::int32_t r = m_model.CreateComponent(c, parent, name, hash);
         if (r == 0)
             return 0;
-        Remember(m_model.Command(Governing(c)).SymbolType(), r, statement);
+        RememberMade(m_model.Command(Governing(c)).SymbolType(), r, statement, trimmed, hash);
         return r;
     }
 
