@@ -243,9 +243,11 @@ public:
 
     void SetUserLibrary(std::string path) { m_userLibraryPath = std::move(path); }
 
-    void Load(std::span<const Statement> statements)
+    // `parameters`, `setDefaults`: whether the statements hold any of those
+    // blocks, which are looked for among them only then.
+    void Load(std::span<const Statement> statements, bool parameters, bool setDefaults)
     {
-        for (const Statement& statement : statements)
+        for (const Statement& statement : parameters ? statements : std::span<const Statement>{})
             if (statement.kind == Statement::Kind::Parameters)
                 LoadParameters(statement);
         m_refs.assign(statements.size(), 0);
@@ -253,7 +255,7 @@ public:
         m_state.assign(statements.size(), 0);
         m_components.Reserve(m_componentCount + statements.size());
         CreateComponents(statements);
-        for (const Statement& statement : statements)
+        for (const Statement& statement : setDefaults ? statements : std::span<const Statement>{})
             if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
                 m_userDefaultsLoaded = true;
@@ -983,13 +985,23 @@ private:
     }
 
     // The TYPE keyword of a command (the first of its first set), null when
-    // it has none.
-    const kv::Keyword* TypeKeyword(int g) const
+    // it has none; asked of the vocabulary once a read for each command.
+    const kv::Keyword* TypeKeyword(int g)
     {
-        CommandRecord command = m_model.Command(g);
-        if (command.TypeIndicator() == 0)
+        if (g < 1)
             return nullptr;
-        return m_vocabulary.KeywordAt(command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1);
+        if (m_typeKeywords.size() <= std::size_t(g))
+            m_typeKeywords.resize(std::size_t(g) + 1);
+        TypeKeywordOf& known = m_typeKeywords[std::size_t(g)];
+        if (!known.asked) {
+            CommandRecord command = m_model.Command(g);
+            known.keyword = command.TypeIndicator() == 0
+                                ? nullptr
+                                : m_vocabulary.KeywordAt(command.FirstKeyword() -
+                                                         m_model.GetLayout().firstKeywordRecord + 1);
+            known.asked = true;
+        }
+        return known.keyword;
     }
 
     // After the TYPE value changed: the defaults of the keyword set it chose.
@@ -1316,6 +1328,12 @@ private:
         const kv::Keyword* keyword = nullptr;
     };
     std::vector<std::vector<KeywordGuess>> m_keywordGuesses;
+    // By governing command: its TYPE keyword, once asked.
+    struct TypeKeywordOf {
+        bool asked = false;
+        const kv::Keyword* keyword = nullptr;
+    };
+    std::vector<TypeKeywordOf> m_typeKeywords;
     // By governing command and keyword set: the cells LIKE copies (in a
     // deque, where they stay put while others are added).
     std::deque<LinkedSet> m_linkedCells;
@@ -1398,7 +1416,8 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     {
         Loader loader(model, diagnostics, tables);
         loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
-        loader.Load(statements);
+        loader.Load(statements, script.Count(Statement::Kind::Parameters) != 0,
+                    script.Count(Statement::Kind::SetDefault) != 0);
     }
     std::memcpy(block.data() + block::SubCommand, subCommand.data(), subCommand.size());
     block.SetInt32(block::ReadFlag, 0);

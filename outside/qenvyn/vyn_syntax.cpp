@@ -393,9 +393,11 @@ private:
         // moves, where making one afresh clears it with a slow string
         // instruction.
         static const Statement Empty;
+        m_script.CloseLast();
         Statement& statement = m_script.m_statements.emplace_back(Empty);
         statement.kind = kind;
         statement.line = line;
+        ++m_script.m_counts[static_cast<std::size_t>(kind)];
         m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),
                                      static_cast<std::uint32_t>(m_script.m_parameters.size())});
         return statement;
@@ -530,6 +532,7 @@ private:
             Skip(2);
             auto begin = static_cast<std::uint32_t>(m_script.m_elements.size());
             if (Value(assignment, begin)) {
+                assignment.elements = std::span(m_script.m_elements).subspan(begin);
                 m_script.m_assignments.push_back(assignment);
                 m_script.m_elementRanges.push_back(
                     {begin, static_cast<std::uint32_t>(m_script.m_elements.size())});
@@ -651,8 +654,15 @@ private:
     Script& m_script;
 };
 
+Script::TableRoom Script::Room() const
+{
+    return {m_assignments.capacity(), m_elements.capacity(), m_parameters.capacity()};
+}
+
 void Script::Clear()
 {
+    m_roomAtStart = Room();
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
     m_statements.clear();
     m_starts.clear();
     m_assignments.clear();
@@ -662,10 +672,26 @@ void Script::Clear()
     m_copies.clear();
 }
 
-// The tables have stopped growing: each statement and assignment is given
-// the part of them that is its own.
+// The last statement begun has ended: it is given the assignments and
+// parameters read since, as the tables stand now.
+void Script::CloseLast()
+{
+    if (m_statements.empty())
+        return;
+    const Starts& first = m_starts.back();
+    m_statements.back().assignments = std::span(m_assignments).subspan(first.assignments);
+    m_statements.back().parameters = std::span(m_parameters).subspan(first.parameters);
+}
+
+// The tables have stopped growing. Each statement and assignment was given
+// its part of them as it ended, which stands unless a table grew beyond its
+// room since the script was emptied, and moved: then each is given its
+// part again.
 void Script::Finish()
 {
+    CloseLast();
+    if (Room() == m_roomAtStart)
+        return;
     for (std::size_t i = 0; i < m_statements.size(); ++i) {
         const Starts& first = m_starts[i];
         bool last = i + 1 == m_statements.size();
