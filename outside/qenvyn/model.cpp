@@ -129,6 +129,7 @@ void Model::Release()
     m_userNames.clear();
     m_userNameCount = 0;
     m_slotsHandedOut.clear();
+    m_slotsKept.clear();
     m_defaultImages.clear();
     m_predefinedTypes.clear();
     m_typeAsked = {};
@@ -162,22 +163,38 @@ void Model::WriteBlock()
     b.SetInt32(block::LibraryLinkCounts, static_cast<std::int32_t>(m_layout.libraryLinkCounts));
 }
 
-void Model::Reset()
+void Model::Reset(bool keepStorage)
 {
     if (!Started())
         return;
+    ClearKeptStorage();
     // The block, the unit flags the caller set and the library table the
     // editor fills stay; every table of the model starts empty.
-    const Arena::Region tables[] = {
-        {m_layout.counts, counts::Size},
-        {m_layout.listSpace, listspace::Size},
-        {m_layout.hourlyCount, 4},
-        {m_layout.libraryLinkCounts, librarylink::CountsSize},
-        {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
-        {m_layout.parameterTable, parameter::FirstRecord},
-        {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
-        {m_layout.workArray, m_layout.workArrayBytes}};
-    m_arena.Clear(tables);
+    m_clearedRegions.assign(
+        {{m_layout.counts, counts::Size},
+         {m_layout.listSpace, listspace::Size},
+         {m_layout.hourlyCount, 4},
+         {m_layout.libraryLinkCounts, librarylink::CountsSize},
+         {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
+         {m_layout.parameterTable, parameter::FirstRecord},
+         {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity}});
+    // The work array, but for the slots kept, which lie in the order of
+    // the commands' storage.
+    m_slotsKept.assign(std::size_t(m_layout.commandCount) + 1, 0);
+    const std::uint64_t workEnd = std::uint64_t{m_layout.workArray} + m_layout.workArrayBytes;
+    std::uint64_t from = m_layout.workArray;
+    for (int g = 1; keepStorage && g <= m_layout.commandCount; ++g) {
+        const Arena::Table& table = m_storageTables[std::size_t(g)];
+        const std::int32_t slots = m_slotsHandedOut[std::size_t(g)];
+        const std::uint64_t end = table.start + std::uint64_t(slots) * m_layout.Command(g).storageStride * 4;
+        if (slots <= 0 || table.start < from || end > std::min<std::uint64_t>(table.end, workEnd))
+            continue; // a table out of order, left to be cleared
+        m_clearedRegions.push_back({static_cast<std::uint32_t>(from), table.start - from});
+        m_slotsKept[std::size_t(g)] = slots;
+        from = end;
+    }
+    m_clearedRegions.push_back({static_cast<std::uint32_t>(from), workEnd - from});
+    m_arena.Clear(m_clearedRegions);
     ClearUserNames();
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
@@ -379,6 +396,19 @@ int Model::TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageB
     return value >= 1 && value <= sets ? value : 1;
 }
 
+void Model::ClearKeptStorage()
+{
+    for (std::size_t g = 0; g < m_slotsKept.size(); ++g) {
+        const std::int32_t taken = g < m_slotsHandedOut.size() ? m_slotsHandedOut[g] : 0;
+        if (m_slotsKept[g] > taken) {
+            const CommandLayout& place = m_layout.Command(static_cast<int>(g));
+            std::memset(Cell(place.storageCell + std::int64_t{taken} * place.storageStride), 0,
+                        std::size_t(m_slotsKept[g] - taken) * std::size_t(place.storageStride) * 4);
+        }
+    }
+    m_slotsKept.clear();
+}
+
 bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, bool zeroed)
 {
     if (!Started() || c < 1 || c > m_layout.commandCount)
@@ -401,21 +431,24 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     if (L != place.blockLength || base < place.storageCell ||
         std::int64_t{base} + ComponentBlocks * L > place.storageCell + slots * place.storageStride)
         return false;
-    if (!keepOwnValues && !zeroed)
-        std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
-
-    int set = KeywordSetOf(command, base);
     if (keepOwnValues) {
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, true);
+        WriteComponentDefaults(g, KeywordSetOf(command, base), Cell(base), INT64_MAX, true);
         return true;
     }
-    // The storage is all zeros now: what the keywords write into it is the
-    // same for every component of the set while its defaults stand.
+    // The storage is filled as from zeros, where a TYPE chooses no set: what
+    // the keywords write into it is the same for every component while its
+    // command's defaults stand.
+    const int set = 1;
     const std::size_t storageBytes = std::size_t(ComponentBlocks * L) * 4;
+    const auto clearAndWrite = [&] {
+        if (!zeroed)
+            std::memset(Cell(base), 0, storageBytes);
+        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+    };
     const std::byte* defaults = Cell(command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L);
     const std::size_t defaultBytes = std::size_t(DefaultBlocks * L) * 4;
     if (std::size_t(g) >= m_defaultImages.size()) {
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+        clearAndWrite();
         return true;
     }
     auto& images = m_defaultImages[std::size_t(g)];
@@ -436,9 +469,9 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     if (m_defaultsHeld)
         image->comparedInHold = m_holds;
     if (image->fits)
-        std::memcpy(Cell(base), image->storage.data(), storageBytes);
+        std::memcpy(Cell(base), image->storage.data(), storageBytes); // the whole storage
     else
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+        clearAndWrite();
     return true;
 }
 
@@ -718,9 +751,13 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
     // its type, from 1.
     Symbol(s).SetInt32(symbol::Value, r - command.FirstReference() + 1);
     std::int32_t& handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
-    handedOut = std::max(handedOut,
-                         (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride + 1);
-    FillComponentDefaults(g, r, false, fresh);
+    const std::int32_t slot = (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride;
+    handedOut = std::max(handedOut, slot + 1);
+    // A slot Reset kept holds the last model's bytes: what the defaults do
+    // not write is cleared.
+    const bool kept = std::size_t(g) < m_slotsKept.size() && slot < m_slotsKept[std::size_t(g)];
+    if (!FillComponentDefaults(g, r, false, fresh && !kept) && kept)
+        std::memset(Cell(storage), 0, std::size_t(m_layout.Command(g).storageStride) * 4);
     return r;
 }
 

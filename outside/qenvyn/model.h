@@ -28,7 +28,13 @@ public:
     ProcessorBlock Block() const { return ProcessorBlock(m_arena.At(m_layout.block)); }
 
     // Empties every table and fills them afresh from the vocabulary.
-    void Reset();
+    // `keepStorage`, as a file is read as a new model: the storage slots the
+    // last model's components held are left as they are until
+    // ClearKeptStorage, since the file's components take most of them again
+    // and each is written whole as it is made; ClearKeptStorage clears those
+    // not taken, and the model is then as Reset alone leaves it.
+    void Reset(bool keepStorage = false);
+    void ClearKeptStorage();
     // The units of the model's numbers, as the last read or new model left
     // them in the unit flags (which the caller overwrites before each read).
     // The keywords' limits and the commands' number defaults are held in
@@ -69,8 +75,9 @@ public:
 
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
-    // `zeroed`: its storage is known to hold only zeros (a slot not handed
-    // out since the model was emptied), and is not cleared again.
+    // Without, its storage is written whole, as it would be from zeros;
+    // `zeroed`: the storage is known to hold only zeros, and is not cleared
+    // first where only some of it is written.
     bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues, bool zeroed = false);
 
     // While a hold lives (the reader making a file's components, between
@@ -181,6 +188,11 @@ private:
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> m_slotsHandedOut;
+    // Per command, the slots from the first on that Reset left with the last
+    // model's bytes (keepStorage), until ClearKeptStorage.
+    std::vector<std::int32_t> m_slotsKept;
+    // Reset's regions to clear, kept for their room.
+    std::vector<Arena::Region> m_clearedRegions;
     // What a component's storage holds once its defaults are filled in, per
     // governing command and keyword set, with the default storage it was
     // made from: copied while that storage is unchanged, instead of walking

@@ -1392,8 +1392,15 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     // The sub-command fields are the editor's; they are put back as they were.
     std::array<std::byte, block::LibraryNameWords - block::SubCommand> subCommand;
     std::memcpy(subCommand.data(), block.data() + block::SubCommand, subCommand.size());
+    // As a new model, the storage of the last model's components is written
+    // again as the file's components take it, and what they do not take is
+    // cleared when the file is loaded, however the loading ends.
     if (asNewModel)
-        model.Reset();
+        model.Reset(true);
+    struct KeptStorage {
+        Model& model;
+        ~KeptStorage() { model.ClearKeptStorage(); }
+    } keptStorage{model};
     std::vector<Diagnostic> diagnostics;
     vyn::Units units;
     vyn::Parse(text, 1, diagnostics, script, &units);

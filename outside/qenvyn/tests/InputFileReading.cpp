@@ -485,6 +485,49 @@ TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
     EXPECT_EQ(Find("MATERIAL", "Material 999"), 0);
 }
 
+// A file read as a new model over a larger one leaves the model it leaves
+// when read into an empty one, byte for byte: the storage the larger model's
+// components held is written again by the file's components or cleared,
+// whatever those components held.
+TEST_F(InputFileReading, AFileReadOverALargerModelLeavesTheModelItLeavesAlone)
+{
+    auto kept = [&](std::size_t at) {
+        auto within = [&](std::size_t field, std::size_t bytes) {
+            std::size_t from = static_cast<std::size_t>(block.Int32(field));
+            return at >= from && at < from + bytes;
+        };
+        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
+        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
+               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
+               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
+    };
+    auto materials = [](int count, const std::string& prefix, const std::string& values) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "\"" + prefix + std::to_string(i) + "\" = MATERIAL\n" + values + "   ..\n";
+        return text;
+    };
+    const std::string small = materials(3, "Small ", "   DENSITY = 7\n") + "\"Sun\" = GLASS-TYPE\n   ..\n";
+    const std::string large =
+        materials(400, "Large ", "   THICKNESS = 0.2\n   CONDUCTIVITY = 0.9\n   SPECIFIC-HEAT = 2\n") +
+        "\"Wall\" = CONSTRUCTION\n   U-VALUE = 0.3\n   ..\n";
+
+    const std::size_t first = 4096; // the page before it cannot be read
+    ASSERT_EQ(Read(small), 0) << Listing();
+    std::vector<std::byte> alone(arena.base + first, arena.base + arena.size);
+    for (const std::string& before : {large, small + large}) {
+        ASSERT_EQ(Read(before), 0) << Listing();
+        ASSERT_EQ(Read(small), 0) << Listing();
+        std::size_t differing = 0;
+        for (std::size_t at = first; at < arena.size; ++at)
+            if (arena.base[at] != alone[at - first] && !kept(at) && ++differing <= 5)
+                ADD_FAILURE() << "the byte at +" << at << " differs";
+        EXPECT_EQ(differing, 0u);
+    }
+    EXPECT_NE(Find("MATERIAL", "Small 2"), 0);
+    EXPECT_EQ(Find("MATERIAL", "Large 3"), 0);
+}
+
 TEST_F(InputFileReading, AMissingFileChangesNothing)
 {
     ASSERT_EQ(Read("\"A\" = MATERIAL\n   ..\n"), 0);
