@@ -406,11 +406,15 @@ private:
     // The word in upper case: the text as written when it is so already.
     std::string_view Upper(std::string_view text)
     {
-        // Only a to z change (the C locale's case).
+        // Only a to z change (the C locale's case). The text is taken apart
+        // so that it stays in registers: kept whole for the copy, it would
+        // be put in memory whole and read back in halves, and wait.
+        const char* data = text.data();
+        const std::size_t size = text.size();
         auto lower = [](char ch) { return ch >= 'a' && ch <= 'z'; };
-        if (std::none_of(text.begin(), text.end(), lower))
-            return text;
-        std::string& copy = m_script.m_copies.emplace_back(text);
+        if (std::none_of(data, data + size, lower))
+            return {data, size};
+        std::string& copy = m_script.m_copies.emplace_back(data, size);
         std::transform(copy.begin(), copy.end(), copy.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
         return copy;
@@ -526,17 +530,20 @@ private:
                 Skip(3);
                 continue;
             }
-            Assignment assignment;
+            // Written in its place in the table, which reading the value
+            // does not grow: one made aside and copied there would be read
+            // back wider than its last fields were written, and wait.
+            Assignment& assignment = m_script.m_assignments.emplace_back();
             assignment.keyword = keyword;
             assignment.line = token.line;
             Skip(2);
             auto begin = static_cast<std::uint32_t>(m_script.m_elements.size());
             if (Value(assignment, begin)) {
                 assignment.elements = std::span(m_script.m_elements).subspan(begin);
-                m_script.m_assignments.push_back(assignment);
                 m_script.m_elementRanges.push_back(
                     {begin, static_cast<std::uint32_t>(m_script.m_elements.size())});
             } else {
+                m_script.m_assignments.pop_back();
                 m_script.m_elements.resize(begin);
             }
         }
@@ -581,11 +588,13 @@ private:
     bool Value(Assignment& assignment, std::size_t begin)
     {
         std::vector<Element>& elements = m_script.m_elements;
+        // Each element is read into its place in the table, as an
+        // assignment is.
         if (Peek().kind != TokenKind::Open) {
-            Element element;
-            if (!Single(element))
+            if (!Single(elements.emplace_back())) {
+                elements.pop_back();
                 return false;
-            elements.push_back(element);
+            }
             return true;
         }
         assignment.parenthesized = true;
@@ -615,10 +624,10 @@ private:
                 // What was read stays; the statement goes on from here.
                 return elements.size() > begin;
             }
-            Element element;
-            if (!Single(element))
+            if (!Single(elements.emplace_back())) {
+                elements.pop_back();
                 return elements.size() > begin;
-            elements.push_back(element);
+            }
             expectElement = false;
         }
     }
