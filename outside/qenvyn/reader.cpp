@@ -80,9 +80,12 @@ struct Site {
 
 // References by U-name and symbol type, in one table probed in place: a
 // model of thousands of components is indexed for every file read, so no
-// node is allocated per component. The names are viewed in place in the
+// node is allocated per component. The names are viewed in place: in the
 // model's symbol table, whose records stay where they are while a loader
-// lives; with each reference goes the statement of the file that made it.
+// lives, or for a component a statement of the file made, in the file's
+// text, which stays as it is while the file loads (and lies near the
+// statements that name the component, which a symbol's record does not);
+// with each reference goes the statement of the file that made it.
 // The first reference inserted for a name and type stays; the
 // entries of one name lie along one probe sequence in the order they were
 // inserted, so the first found for a name of any type is the first
@@ -261,8 +264,10 @@ public:
                 m_userDefaultsLoaded = true;
             }
         m_statements = statements;
-        for (std::size_t i = 0; i < statements.size(); ++i)
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            PrefetchLike(i + LikeAhead);
             LoadValues(i);
+        }
     }
 
     // A library entry's values into an existing component (sub-command 4).
@@ -301,6 +306,21 @@ private:
             m_statementName.reset();
             hash = next;
         }
+    }
+
+    // The entry of the index a statement's LIKE names is fetched into the
+    // cache a few statements ahead of its values, when it names another
+    // component than the statement before (whose LIKE is found among the
+    // components last found).
+    static constexpr std::size_t LikeAhead = 4;
+    void PrefetchLike(std::size_t i) const
+    {
+        if (i >= m_statements.size())
+            return;
+        const Statement& statement = m_statements[i];
+        if (statement.like.empty() || (i > 0 && statement.like == m_statements[i - 1].like))
+            return;
+        m_components.Prefetch(NameHash(statement.like));
     }
 
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
@@ -345,14 +365,18 @@ private:
     // A component made just now from `name` (without its trailing blanks,
     // of NameHash `hash`): its symbol's name is that name padded, so the
     // index views as much of it as the name is long, without passing over
-    // the blanks of a record just written.
+    // the blanks of a record just written; or, made by a statement that
+    // names it, the name where the file's text has it.
     void RememberMade(std::int32_t type, std::int32_t r, std::uint32_t statement, std::string_view name,
                       std::uint64_t hash)
     {
         std::int32_t s = m_model.Reference(r).Symbol();
         if (s <= 0)
             return;
-        m_components.Insert(m_model.Symbol(s).Name().substr(0, name.size()), hash, r, type, statement);
+        const bool inText = statement != ReferenceIndex::NoStatement && m_statementName &&
+                            m_statementName->first.data() == name.data();
+        m_components.Insert(inText ? name : m_model.Symbol(s).Name().substr(0, name.size()), hash, r, type,
+                            statement);
         ++m_componentCount;
     }
 
