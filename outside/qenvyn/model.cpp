@@ -129,7 +129,7 @@ void Model::Release()
     m_userNames.clear();
     m_userNameCount = 0;
     m_slotsHandedOut.clear();
-    m_slotsKept.clear();
+    m_kept = {};
     m_defaultImages.clear();
     m_predefinedTypes.clear();
     m_typeAsked = {};
@@ -178,22 +178,55 @@ void Model::Reset(bool keepStorage)
          {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
          {m_layout.parameterTable, parameter::FirstRecord},
          {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity}});
-    // The work array, but for the slots kept, which lie in the order of
-    // the commands' storage.
-    m_slotsKept.assign(std::size_t(m_layout.commandCount) + 1, 0);
-    const std::uint64_t workEnd = std::uint64_t{m_layout.workArray} + m_layout.workArrayBytes;
-    std::uint64_t from = m_layout.workArray;
-    for (int g = 1; keepStorage && g <= m_layout.commandCount; ++g) {
-        const Arena::Table& table = m_storageTables[std::size_t(g)];
-        const std::int32_t slots = m_slotsHandedOut[std::size_t(g)];
-        const std::uint64_t end = table.start + std::uint64_t(slots) * m_layout.Command(g).storageStride * 4;
-        if (slots <= 0 || table.start < from || end > std::min<std::uint64_t>(table.end, workEnd))
-            continue; // a table out of order, left to be cleared
-        m_clearedRegions.push_back({static_cast<std::uint32_t>(from), table.start - from});
-        m_slotsKept[std::size_t(g)] = slots;
-        from = end;
+    // The work array, but for what is kept of the last model's components:
+    // their symbols, references and storage, each table from its start.
+    m_kept = {};
+    m_keptRegions.clear();
+    const auto keep = [&](std::uint64_t offset, std::uint64_t bytes) {
+        m_keptRegions.push_back({static_cast<std::uint32_t>(offset), bytes});
+    };
+    const std::uint64_t work = m_layout.workArray;
+    if (keepStorage) {
+        m_kept.references.assign(std::size_t(m_layout.commandCount) + 1, 0);
+        m_kept.slots.assign(std::size_t(m_layout.commandCount) + 1, 0);
+        const std::int32_t symbols =
+            std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
+        if (symbols > m_layout.predefinedSymbols) {
+            m_kept.symbols = symbols;
+            keep(work + std::uint64_t(m_layout.predefinedSymbols) * symbol::Size,
+                 std::uint64_t(symbols - m_layout.predefinedSymbols) * symbol::Size);
+        }
+        for (int g = 1; g <= m_layout.commandCount; ++g) {
+            const CommandLayout& place = m_layout.Command(g);
+            if (place.governing != g || place.referenceCount <= 0)
+                continue;
+            const std::int32_t references = std::clamp(Command(g).InstanceCount(), 0, place.referenceCount);
+            if (references > 0) {
+                m_kept.references[std::size_t(g)] = references;
+                keep(work + std::uint64_t(place.firstReference - 1) * reference::Size,
+                     std::uint64_t(references) * reference::Size);
+            }
+            const std::int32_t slots = std::min(m_slotsHandedOut[std::size_t(g)], place.referenceCount);
+            if (slots > 0) {
+                m_kept.slots[std::size_t(g)] = slots;
+                keep(work + std::uint64_t(place.storageCell) * 4,
+                     std::uint64_t(slots) * place.storageStride * 4);
+            }
+        }
+        std::sort(m_keptRegions.begin(), m_keptRegions.end(),
+                  [](const Arena::Region& a, const Arena::Region& b) { return a.offset < b.offset; });
     }
-    m_clearedRegions.push_back({static_cast<std::uint32_t>(from), workEnd - from});
+    // The tables of the layout do not overlap: what lies between the kept
+    // regions is cleared.
+    std::uint64_t from = work;
+    for (const Arena::Region& kept : m_keptRegions) {
+        if (kept.offset > from)
+            m_clearedRegions.push_back({static_cast<std::uint32_t>(from), kept.offset - from});
+        from = std::max<std::uint64_t>(from, kept.offset + kept.bytes);
+    }
+    const std::uint64_t workEnd = work + m_layout.workArrayBytes;
+    if (workEnd > from)
+        m_clearedRegions.push_back({static_cast<std::uint32_t>(from), workEnd - from});
     m_arena.Clear(m_clearedRegions);
     ClearUserNames();
     m_namesStale = false;
@@ -398,15 +431,27 @@ int Model::TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageB
 
 void Model::ClearKeptStorage()
 {
-    for (std::size_t g = 0; g < m_slotsKept.size(); ++g) {
-        const std::int32_t taken = g < m_slotsHandedOut.size() ? m_slotsHandedOut[g] : 0;
-        if (m_slotsKept[g] > taken) {
-            const CommandLayout& place = m_layout.Command(static_cast<int>(g));
-            std::memset(Cell(place.storageCell + std::int64_t{taken} * place.storageStride), 0,
-                        std::size_t(m_slotsKept[g] - taken) * std::size_t(place.storageStride) * 4);
-        }
+    // Each table was written from its start by the components made since:
+    // what lies beyond them of the last model's is cleared.
+    if (m_kept.symbols > 0) {
+        const std::int32_t made = std::clamp(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols),
+                                             m_layout.predefinedSymbols, m_layout.symbolCapacity);
+        if (m_kept.symbols > made)
+            std::memset(Symbol(made + 1).data(), 0, std::size_t(m_kept.symbols - made) * symbol::Size);
     }
-    m_slotsKept.clear();
+    for (std::size_t g = 1; g < m_kept.references.size(); ++g) {
+        const CommandLayout& place = m_layout.Command(static_cast<int>(g));
+        const std::int32_t made =
+            std::clamp(Command(static_cast<int>(g)).InstanceCount(), 0, place.referenceCount);
+        if (m_kept.references[g] > made)
+            std::memset(Reference(place.firstReference + made).data(), 0,
+                        std::size_t(m_kept.references[g] - made) * reference::Size);
+        const std::int32_t taken = m_slotsHandedOut[g];
+        if (m_kept.slots[g] > taken)
+            std::memset(Cell(place.storageCell + std::int64_t{taken} * place.storageStride), 0,
+                        std::size_t(m_kept.slots[g] - taken) * std::size_t(place.storageStride) * 4);
+    }
+    m_kept = {};
 }
 
 bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, bool zeroed)
@@ -755,7 +800,7 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
     handedOut = std::max(handedOut, slot + 1);
     // A slot Reset kept holds the last model's bytes: what the defaults do
     // not write is cleared.
-    const bool kept = std::size_t(g) < m_slotsKept.size() && slot < m_slotsKept[std::size_t(g)];
+    const bool kept = std::size_t(g) < m_kept.slots.size() && slot < m_kept.slots[std::size_t(g)];
     if (!FillComponentDefaults(g, r, false, fresh && !kept) && kept)
         std::memset(Cell(storage), 0, std::size_t(m_layout.Command(g).storageStride) * 4);
     return r;

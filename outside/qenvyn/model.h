@@ -28,11 +28,12 @@ public:
     ProcessorBlock Block() const { return ProcessorBlock(m_arena.At(m_layout.block)); }
 
     // Empties every table and fills them afresh from the vocabulary.
-    // `keepStorage`, as a file is read as a new model: the storage slots the
-    // last model's components held are left as they are until
-    // ClearKeptStorage, since the file's components take most of them again
-    // and each is written whole as it is made; ClearKeptStorage clears those
-    // not taken, and the model is then as Reset alone leaves it.
+    // `keepStorage`, as a file is read as a new model: the symbols,
+    // references and storage slots the last model's components held are left
+    // as they are until ClearKeptStorage, since the file's components take
+    // most of them again and each is written whole as it is made;
+    // ClearKeptStorage clears those not taken, and the model is then as
+    // Reset alone leaves it.
     void Reset(bool keepStorage = false);
     void ClearKeptStorage();
     // The units of the model's numbers, as the last read or new model left
@@ -188,11 +189,19 @@ private:
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> m_slotsHandedOut;
-    // Per command, the slots from the first on that Reset left with the last
-    // model's bytes (keepStorage), until ClearKeptStorage.
-    std::vector<std::int32_t> m_slotsKept;
-    // Reset's regions to clear, kept for their room.
+    // What Reset left of the last model's components (keepStorage) until
+    // ClearKeptStorage, each table from its start: by governing command
+    // their references and storage slots, and the user symbols up to the
+    // last one kept (0: none).
+    struct KeptTables {
+        std::vector<std::int32_t> references;
+        std::vector<std::int32_t> slots;
+        std::int32_t symbols = 0;
+    };
+    KeptTables m_kept;
+    // Reset's regions to clear and to keep, kept for their room.
     std::vector<Arena::Region> m_clearedRegions;
+    std::vector<Arena::Region> m_keptRegions;
     // What a component's storage holds once its defaults are filled in, per
     // governing command and keyword set, with the default storage it was
     // made from: copied while that storage is unchanged, instead of walking

@@ -486,9 +486,9 @@ TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
 }
 
 // A file read as a new model over a larger one leaves the model it leaves
-// when read into an empty one, byte for byte: the storage the larger model's
-// components held is written again by the file's components or cleared,
-// whatever those components held.
+// when read into an empty one, byte for byte: the symbols, references and
+// storage the larger model's components held are written again by the
+// file's components or cleared, whatever those components held.
 TEST_F(InputFileReading, AFileReadOverALargerModelLeavesTheModelItLeavesAlone)
 {
     auto kept = [&](std::size_t at) {
