@@ -266,6 +266,7 @@ public:
         m_statements = statements;
         for (std::size_t i = 0; i < statements.size(); ++i) {
             PrefetchLike(i + LikeAhead);
+            PrefetchStorage(i + LikeAhead);
             LoadValues(i);
         }
     }
@@ -321,6 +322,22 @@ private:
         if (statement.like.empty() || (i > 0 && statement.like == m_statements[i - 1].like))
             return;
         m_components.Prefetch(NameHash(statement.like));
+    }
+
+    // The storage of a statement's component is fetched into the cache, for
+    // writing, a few statements ahead of its values: made long before, with
+    // thousands of others after it, it has left the cache, and each value
+    // writes three of its lines. A large component's first lines only.
+    void PrefetchStorage(std::size_t i) const
+    {
+        if (i >= m_refs.size() || m_refs[i] == 0)
+            return;
+        constexpr std::size_t Line = 64, MostBytes = 1024;
+        const std::size_t bytes = std::min<std::size_t>(
+            std::size_t(ComponentBlocks * m_model.Command(m_governing[i]).BlockLength()) * 4, MostBytes);
+        const std::byte* storage = m_model.Cell(m_model.Reference(m_refs[i]).StorageBase());
+        for (std::size_t at = 0; at < bytes; at += Line)
+            __builtin_prefetch(storage + at, 1);
     }
 
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
