@@ -682,7 +682,7 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, 
     } else {
         named = {hash, s};
         ++m_userNameCount;
-        if (m_userNameCount * 4 > m_userNames.size() * 3)
+        if (m_userNameCount * 2 > m_userNames.size())
             RefreshUserNames(true);
     }
     added = true;
@@ -716,9 +716,10 @@ void Model::RefreshUserNames(bool grow)
     m_namesStale = false;
     std::int32_t count =
         std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
-    // Room for every symbol at three quarters full at most.
+    // Room for every symbol at half full at most: a new name is looked for
+    // along a few entries, where a fuller table would have it pass many.
     std::size_t size = std::max<std::size_t>(m_userNames.size(), 1024);
-    while (size * 3 < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 4)
+    while (size < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 2)
         size *= 2;
     if (size > m_userNames.size()) {
         // The larger table is brought into memory at one call.

@@ -154,7 +154,7 @@ private:
     // name the same few parents one after the other.
     mutable Layout::ReferenceRange m_lastRange;
     // Rebuilds the index of U-names when names changed since it was built,
-    // or (`grow`) in a larger table when it is three quarters full.
+    // or (`grow`) in a larger table when it is half full.
     void RefreshUserNames(bool grow = false);
     // `field`: the name blank-padded to the symbol's width; `hash`: the low
     // half of NameHash of the name without its trailing blanks.
