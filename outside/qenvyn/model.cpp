@@ -483,7 +483,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     // The storage is filled as from zeros, where a TYPE chooses no set: what
     // the keywords write into it is the same for every component while its
     // command's defaults stand.
-    const int set = 1;
+    constexpr int set = 1;
     const std::size_t storageBytes = std::size_t(ComponentBlocks * L) * 4;
     const auto clearAndWrite = [&] {
         if (!zeroed)
@@ -498,7 +498,7 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     }
     auto& images = m_defaultImages[std::size_t(g)];
     auto image =
-        std::find_if(images.begin(), images.end(), [set](const DefaultImage& i) { return i.set == set; });
+        std::find_if(images.begin(), images.end(), [](const DefaultImage& i) { return i.set == set; });
     if (image == images.end()) {
         image = images.emplace(images.end());
         image->set = set;
