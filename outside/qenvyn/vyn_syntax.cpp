@@ -45,6 +45,45 @@ bool EqualsUpper(std::string_view text, std::string_view upper)
            });
 }
 
+// Whether the text has a letter a to z: eight characters at a time, as
+// every keyword and command read is asked. In each byte below 0x80 of a
+// word the test for a value between two others is exact, and bytes from
+// 0x80 on are none; a text shorter than eight is taken as one word of its
+// characters and zeros, read by loads that overlap.
+bool HasLowercase(const char* text, std::size_t size)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Lows = Ones * 0x7F;
+    constexpr std::uint64_t Highs = Ones * 0x80;
+    const auto between = [](std::uint64_t word) {
+        constexpr std::uint64_t below = 'a' - 1, above = 'z' + 1;
+        const std::uint64_t low = word & Lows;
+        return ((Ones * (127 + above) - low) & ~word & (low + Ones * (127 - below)) & Highs) != 0;
+    };
+    std::uint64_t word = 0;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, text + at, 8);
+            if (between(word))
+                return true;
+        }
+        std::memcpy(&word, text + size - 8, 8); // the last eight, over some asked already
+        return between(word);
+    }
+    if (size >= 4) {
+        std::uint32_t low = 0, high = 0;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + size - 4, 4);
+        word = low | std::uint64_t{high} << (8 * (size - 4));
+    } else if (size > 0) {
+        const auto byte = [text](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(text[i])};
+        };
+        word = byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
+    }
+    return between(word);
+}
+
 // What each character is to the lexer, looked up rather than compared
 // character by character.
 enum CharClass : unsigned char { Blank = 1, EndsWordClass = 2 };
@@ -411,8 +450,7 @@ private:
         // be put in memory whole and read back in halves, and wait.
         const char* data = text.data();
         const std::size_t size = text.size();
-        auto lower = [](char ch) { return ch >= 'a' && ch <= 'z'; };
-        if (std::none_of(data, data + size, lower))
+        if (!HasLowercase(data, size))
             return {data, size};
         std::string& copy = m_script.m_copies.emplace_back(data, size);
         std::transform(copy.begin(), copy.end(), copy.begin(),
