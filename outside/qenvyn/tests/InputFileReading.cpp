@@ -195,6 +195,30 @@ TEST_F(InputFileReading, ReadsComponentsValuesAndWhereTheyStand)
     EXPECT_EQ(qenvyn::TrimmedText(label.Text(qenvyn::parameter::Value, 32)), "north");
 }
 
+// Commands, keywords and symbols are read without regard to case, a lower-case
+// letter anywhere in a word of any length; U-names stay as written.
+TEST_F(InputFileReading, WordsAreReadWithoutRegardToCase)
+{
+    ASSERT_EQ(Read("\"Ground\" = floor\n   z = 3\n   ..\n"
+                   "\"Office\" = SPACe\n   x = 1\n   Width = 10\n   DEPTh = 8\n   hEIGHT = 2.5\n   ..\n"
+                   "\"South wall\" = exterior-WALL\n   LOCATIOn = front\n   ..\n"
+                   "\"north wall\" = EXTERIOR-WALl\n   location = BACk\n   ..\n"),
+              0)
+        << Listing();
+    const std::int32_t floor = Find("FLOOR", "Ground"), office = Find("SPACE", "Office");
+    const std::int32_t south = Find("EXTERIOR-WALL", "South wall"),
+                       north = Find("EXTERIOR-WALL", "north wall");
+    ASSERT_TRUE(floor && office && south && north);
+    EXPECT_FLOAT_EQ(Number("FLOOR", "Z", floor), 3.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "X", office), 1.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "WIDTH", office), 10.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "DEPTH", office), 8.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", office), 2.5f);
+    EXPECT_EQ(SymbolName("EXTERIOR-WALL", "LOCATION", south), "FRONT");
+    EXPECT_EQ(SymbolName("EXTERIOR-WALL", "LOCATION", north), "BACK");
+    EXPECT_EQ(Reference(north).Parent(), office);
+}
+
 // Statement after statement, a command's keywords are those of the keyword
 // set its TYPE chose, wherever a line stands; LIKE takes the values of the
 // other component's set; and a name given to LIKE or a value is a
