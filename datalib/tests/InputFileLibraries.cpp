@@ -144,6 +144,34 @@ TEST_F(InputFileLibraries, ExpressionsReachTheEvaluator)
     EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", copy), 3.0f);
 }
 
+// Components given the same expression text each keep an expression of
+// their own, evaluated alike; a text as long but different is its own, and
+// a malformed one is listed each time it is given.
+TEST_F(InputFileLibraries, TheSameExpressionGivenToManyComponentsIsEachOnesOwn)
+{
+    const char* heights[] = {"{param(\"Storey\") - 0.5}", "{param(\"Storey\") - 0.5}", "{ 2 * }",
+                             "{param(\"Storey\") - 0.5}", "{param(\"Storey\") + 0.5}", "{ 2 * }"};
+    const float expected[] = {3.0f, 3.0f, 0.0f, 3.0f, 4.0f, 0.0f};
+    std::string text = "PARAMETER\n   \"Storey\" = 3.5  ..\n";
+    for (std::size_t i = 0; i < std::size(heights); ++i)
+        text += "\"Space " + std::to_string(i) + "\" = SPACE\n   HEIGHT = " + heights[i] + "\n   ..\n";
+    ASSERT_EQ(Read(text), 2) << Listing();
+    EXPECT_NE(Listing().find("Line 10: Expression of HEIGHT:"), std::string::npos) << Listing();
+    EXPECT_NE(Listing().find("Line 19: Expression of HEIGHT:"), std::string::npos) << Listing();
+    EXPECT_EQ(TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0), 0);
+    for (std::size_t i = 0; i < std::size(heights); ++i) {
+        if (expected[i] == 0.0f)
+            continue;
+        LONG space = Find("SPACE", "Space " + std::to_string(i));
+        EXPECT_EQ(Status("SPACE", "HEIGHT", space), qenvyn::StatusEnteredExpression) << i;
+        EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", space), expected[i]) << i;
+        char written[4096] = {};
+        TESSAROGETEXPRESSIONTEXT(CommandIndex("SPACE"), KeywordIndex("SPACE", "HEIGHT"), 0, space, written,
+                                 -1, -1);
+        EXPECT_EQ("{" + std::string(written) + "}", heights[i]) << i;
+    }
+}
+
 // LIBRARY-ENTRY: the user library first, then the default one, the link
 // rebuilt with its user flag; a name the file does not define comes from
 // the default library, with what it names in turn. Both libraries are

@@ -1,10 +1,12 @@
 // EXPRIVA's entries: each one through the export adapter, so that no
 // exception leaves it.
+#include "expression.h"
 #include "expriva/expriva.h"
 #include "storage.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 using expriva::Evaluator;
 using expriva::TheEvaluator;
@@ -18,6 +20,21 @@ LONG Join(SHORT high, SHORT low)
 {
     return static_cast<LONG>((static_cast<std::uint32_t>(static_cast<std::uint16_t>(high)) << 16) |
                              static_cast<std::uint16_t>(low));
+}
+
+// The text kept last and its program: a file gives many components the same
+// expression (each space's height from one parameter), which is parsed once
+// and its program copied. A parse depends on the text alone.
+struct LastKept {
+    bool parsed = false;
+    std::string text;
+    expriva::expr::Program program;
+};
+
+LastKept& TheLastKept()
+{
+    static LastKept last;
+    return last;
 }
 
 } // namespace
@@ -286,8 +303,17 @@ std::int32_t expriva::internal::ExprivaKeepExpression(std::int32_t command, std:
             return answer("The expression is longer than 4095 characters.");
         std::string_view source(text, static_cast<std::size_t>(length));
         expriva::expr::Program program;
-        if (auto fault = expriva::expr::Parse(source, program))
-            return answer(fault->message);
+        LastKept& last = TheLastKept();
+        if (last.parsed && last.text == source) {
+            program = last.program;
+        } else {
+            last.parsed = false;
+            if (auto fault = expriva::expr::Parse(source, program))
+                return answer(fault->message);
+            last.text.assign(source);
+            last.program = program;
+            last.parsed = true;
+        }
         Evaluator& evaluator = TheEvaluator();
         std::int32_t handle = evaluator.AddExpression(
             {std::string(source), std::move(program), status, command, keyword, element, reference});

@@ -59,8 +59,19 @@ std::uint64_t NameHash(std::string_view name)
         hash ^= hash >> 29;
     }
     if (left > 0) {
+        // The last one to seven characters as one word, read by loads that
+        // overlap rather than copied to memory and read back (a copy of a
+        // length known only now is read back only once it has landed).
+        const auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
         std::uint64_t word = 0;
-        std::memcpy(&word, at, left);
+        if (left >= 4) {
+            std::uint32_t low = 0, high = 0;
+            std::memcpy(&low, at, 4);
+            std::memcpy(&high, at + left - 4, 4);
+            word = low | std::uint64_t{high} << (8 * (left - 4));
+        } else {
+            word = byte(0) | byte(left / 2) << (8 * (left / 2)) | byte(left - 1) << (8 * (left - 1));
+        }
         hash = (hash ^ word) * Multiplier;
         hash ^= hash >> 29;
     }
@@ -118,8 +129,10 @@ void Model::Release()
     m_userNames.clear();
     m_userNameCount = 0;
     m_slotsHandedOut.clear();
+    m_kept = {};
     m_defaultImages.clear();
     m_predefinedTypes.clear();
+    m_typeAsked = {};
     m_geometryErrors.clear();
     m_lastRange = {};
 }
@@ -150,26 +163,76 @@ void Model::WriteBlock()
     b.SetInt32(block::LibraryLinkCounts, static_cast<std::int32_t>(m_layout.libraryLinkCounts));
 }
 
-void Model::Reset()
+void Model::Reset(bool keepStorage)
 {
     if (!Started())
         return;
+    ClearKeptStorage();
     // The block, the unit flags the caller set and the library table the
     // editor fills stay; every table of the model starts empty.
-    const Arena::Region tables[] = {
-        {m_layout.counts, counts::Size},
-        {m_layout.listSpace, listspace::Size},
-        {m_layout.hourlyCount, 4},
-        {m_layout.libraryLinkCounts, librarylink::CountsSize},
-        {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
-        {m_layout.parameterTable, parameter::FirstRecord},
-        {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity},
-        {m_layout.workArray, m_layout.workArrayBytes}};
-    m_arena.Clear(tables);
+    m_clearedRegions.assign(
+        {{m_layout.counts, counts::Size},
+         {m_layout.listSpace, listspace::Size},
+         {m_layout.hourlyCount, 4},
+         {m_layout.libraryLinkCounts, librarylink::CountsSize},
+         {m_layout.commandTable, std::uint64_t{command::Size} * m_layout.commandCount},
+         {m_layout.parameterTable, parameter::FirstRecord},
+         {m_layout.libraryLinks, std::uint64_t{librarylink::Size} * m_layout.libraryLinkCapacity}});
+    // The work array, but for what is kept of the last model's components:
+    // their symbols, references and storage, each table from its start.
+    m_kept = {};
+    m_keptRegions.clear();
+    const auto keep = [&](std::uint64_t offset, std::uint64_t bytes) {
+        m_keptRegions.push_back({static_cast<std::uint32_t>(offset), bytes});
+    };
+    const std::uint64_t work = m_layout.workArray;
+    if (keepStorage) {
+        m_kept.references.assign(std::size_t(m_layout.commandCount) + 1, 0);
+        m_kept.slots.assign(std::size_t(m_layout.commandCount) + 1, 0);
+        const std::int32_t symbols =
+            std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
+        if (symbols > m_layout.predefinedSymbols) {
+            m_kept.symbols = symbols;
+            keep(work + std::uint64_t(m_layout.predefinedSymbols) * symbol::Size,
+                 std::uint64_t(symbols - m_layout.predefinedSymbols) * symbol::Size);
+        }
+        for (int g = 1; g <= m_layout.commandCount; ++g) {
+            const CommandLayout& place = m_layout.Command(g);
+            if (place.governing != g || place.referenceCount <= 0)
+                continue;
+            const std::int32_t references = std::clamp(Command(g).InstanceCount(), 0, place.referenceCount);
+            if (references > 0) {
+                m_kept.references[std::size_t(g)] = references;
+                keep(work + std::uint64_t(place.firstReference - 1) * reference::Size,
+                     std::uint64_t(references) * reference::Size);
+            }
+            const std::int32_t slots = std::min(m_slotsHandedOut[std::size_t(g)], place.referenceCount);
+            if (slots > 0) {
+                m_kept.slots[std::size_t(g)] = slots;
+                keep(work + std::uint64_t(place.storageCell) * 4,
+                     std::uint64_t(slots) * place.storageStride * 4);
+            }
+        }
+        std::sort(m_keptRegions.begin(), m_keptRegions.end(),
+                  [](const Arena::Region& a, const Arena::Region& b) { return a.offset < b.offset; });
+    }
+    // The tables of the layout do not overlap: what lies between the kept
+    // regions is cleared.
+    std::uint64_t from = work;
+    for (const Arena::Region& kept : m_keptRegions) {
+        if (kept.offset > from)
+            m_clearedRegions.push_back({static_cast<std::uint32_t>(from), kept.offset - from});
+        from = std::max<std::uint64_t>(from, kept.offset + kept.bytes);
+    }
+    const std::uint64_t workEnd = work + m_layout.workArrayBytes;
+    if (workEnd > from)
+        m_clearedRegions.push_back({static_cast<std::uint32_t>(from), workEnd - from});
+    m_arena.Clear(m_clearedRegions);
     ClearUserNames();
     m_namesStale = false;
     m_slotsHandedOut.assign(std::size_t(m_layout.commandCount) + 1, 0);
     m_predefinedTypes.clear();
+    m_typeAsked = {};
     m_geometryNext = m_layout.geometryFirstCell;
     m_geometryErrors.clear();
     for (const auto& symbol : m_vocabulary->symbols)
@@ -349,11 +412,9 @@ void Model::SetMetric(bool metric)
     WriteDefaults(true);
 }
 
-int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
+int Model::TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
 {
     int sets = command.KeywordSets();
-    if (command.TypeIndicator() >= -1)
-        return 1;
     KeywordRecord type = Keyword(command.FirstKeyword() - m_layout.firstKeywordRecord + 1);
     std::int32_t statusCell = ComponentCell(storageBase, command.FirstValueOffset(), type.ValuePosition(), 0,
                                             command.BlockLength());
@@ -366,6 +427,31 @@ int Model::KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) 
         return 1;
     std::int32_t value = Symbol(s).Value();
     return value >= 1 && value <= sets ? value : 1;
+}
+
+void Model::ClearKeptStorage()
+{
+    // Each table was written from its start by the components made since:
+    // what lies beyond them of the last model's is cleared.
+    if (m_kept.symbols > 0) {
+        const std::int32_t made = std::clamp(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols),
+                                             m_layout.predefinedSymbols, m_layout.symbolCapacity);
+        if (m_kept.symbols > made)
+            std::memset(Symbol(made + 1).data(), 0, std::size_t(m_kept.symbols - made) * symbol::Size);
+    }
+    for (std::size_t g = 1; g < m_kept.references.size(); ++g) {
+        const CommandLayout& place = m_layout.Command(static_cast<int>(g));
+        const std::int32_t made =
+            std::clamp(Command(static_cast<int>(g)).InstanceCount(), 0, place.referenceCount);
+        if (m_kept.references[g] > made)
+            std::memset(Reference(place.firstReference + made).data(), 0,
+                        std::size_t(m_kept.references[g] - made) * reference::Size);
+        const std::int32_t taken = m_slotsHandedOut[g];
+        if (m_kept.slots[g] > taken)
+            std::memset(Cell(place.storageCell + std::int64_t{taken} * place.storageStride), 0,
+                        std::size_t(m_kept.slots[g] - taken) * std::size_t(place.storageStride) * 4);
+    }
+    m_kept = {};
 }
 
 bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, bool zeroed)
@@ -390,26 +476,29 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     if (L != place.blockLength || base < place.storageCell ||
         std::int64_t{base} + ComponentBlocks * L > place.storageCell + slots * place.storageStride)
         return false;
-    if (!keepOwnValues && !zeroed)
-        std::memset(Cell(base), 0, std::size_t(ComponentBlocks * L) * 4);
-
-    int set = KeywordSetOf(command, base);
     if (keepOwnValues) {
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, true);
+        WriteComponentDefaults(g, KeywordSetOf(command, base), Cell(base), INT64_MAX, true);
         return true;
     }
-    // The storage is all zeros now: what the keywords write into it is the
-    // same for every component of the set while its defaults stand.
+    // The storage is filled as from zeros, where a TYPE chooses no set: what
+    // the keywords write into it is the same for every component while its
+    // command's defaults stand.
+    constexpr int set = 1;
     const std::size_t storageBytes = std::size_t(ComponentBlocks * L) * 4;
+    const auto clearAndWrite = [&] {
+        if (!zeroed)
+            std::memset(Cell(base), 0, storageBytes);
+        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+    };
     const std::byte* defaults = Cell(command.DefaultStorage() - 1 + (set - 1) * DefaultBlocks * L);
     const std::size_t defaultBytes = std::size_t(DefaultBlocks * L) * 4;
     if (std::size_t(g) >= m_defaultImages.size()) {
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+        clearAndWrite();
         return true;
     }
     auto& images = m_defaultImages[std::size_t(g)];
     auto image =
-        std::find_if(images.begin(), images.end(), [set](const DefaultImage& i) { return i.set == set; });
+        std::find_if(images.begin(), images.end(), [](const DefaultImage& i) { return i.set == set; });
     if (image == images.end()) {
         image = images.emplace(images.end());
         image->set = set;
@@ -425,9 +514,9 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     if (m_defaultsHeld)
         image->comparedInHold = m_holds;
     if (image->fits)
-        std::memcpy(Cell(base), image->storage.data(), storageBytes);
+        std::memcpy(Cell(base), image->storage.data(), storageBytes); // the whole storage
     else
-        WriteComponentDefaults(g, set, Cell(base), INT64_MAX, false);
+        clearAndWrite();
     return true;
 }
 
@@ -556,7 +645,11 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, 
                                     bool& added)
 {
     added = false;
-    bool predefinedType = std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type);
+    // A file's components come by the thousand of a few types: the answer
+    // for the type asked last is kept.
+    if (type != m_typeAsked.type)
+        m_typeAsked = {type, std::binary_search(m_predefinedTypes.begin(), m_predefinedTypes.end(), type)};
+    const bool predefinedType = m_typeAsked.predefined;
     for (std::int32_t s = 1; predefinedType && s <= m_layout.predefinedSymbols; ++s) {
         SymbolRecord predefined = Symbol(s);
         if (predefined.Type() == type && predefined.Name() == field) {
@@ -589,7 +682,7 @@ std::int32_t Model::FindOrAddSymbol(std::string_view field, std::uint32_t hash, 
     } else {
         named = {hash, s};
         ++m_userNameCount;
-        if (m_userNameCount * 4 > m_userNames.size() * 3)
+        if (m_userNameCount * 2 > m_userNames.size())
             RefreshUserNames(true);
     }
     added = true;
@@ -623,9 +716,10 @@ void Model::RefreshUserNames(bool grow)
     m_namesStale = false;
     std::int32_t count =
         std::min(LoadInt32(m_arena.At(m_layout.counts) + counts::Symbols), m_layout.symbolCapacity);
-    // Room for every symbol at three quarters full at most.
+    // Room for every symbol at half full at most: a new name is looked for
+    // along a few entries, where a fuller table would have it pass many.
     std::size_t size = std::max<std::size_t>(m_userNames.size(), 1024);
-    while (size * 3 < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 4)
+    while (size < std::size_t(std::max(count - m_layout.predefinedSymbols, 0) + 1) * 2)
         size *= 2;
     if (size > m_userNames.size()) {
         // The larger table is brought into memory at one call.
@@ -703,9 +797,13 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
     // its type, from 1.
     Symbol(s).SetInt32(symbol::Value, r - command.FirstReference() + 1);
     std::int32_t& handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
-    handedOut = std::max(handedOut,
-                         (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride + 1);
-    FillComponentDefaults(g, r, false, fresh);
+    const std::int32_t slot = (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride;
+    handedOut = std::max(handedOut, slot + 1);
+    // A slot Reset kept holds the last model's bytes: what the defaults do
+    // not write is cleared.
+    const bool kept = std::size_t(g) < m_kept.slots.size() && slot < m_kept.slots[std::size_t(g)];
+    if (!FillComponentDefaults(g, r, false, fresh && !kept) && kept)
+        std::memset(Cell(storage), 0, std::size_t(m_layout.Command(g).storageStride) * 4);
     return r;
 }
 
@@ -716,12 +814,6 @@ std::int32_t Model::FillDefaults()
                                  b.Int32(block::SubArgument) != 0)
                ? 1
                : 0;
-}
-
-int GoverningCommandOf(const Model& model, int c)
-{
-    const Layout& layout = model.GetLayout();
-    return c >= 1 && c <= layout.commandCount ? layout.Command(c).governing : 0;
 }
 
 } // namespace qenvyn

@@ -6,6 +6,7 @@
 #include "layout.h"
 #include "qenvyn/records.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,7 +28,14 @@ public:
     ProcessorBlock Block() const { return ProcessorBlock(m_arena.At(m_layout.block)); }
 
     // Empties every table and fills them afresh from the vocabulary.
-    void Reset();
+    // `keepStorage`, as a file is read as a new model: the symbols,
+    // references and storage slots the last model's components held are left
+    // as they are until ClearKeptStorage, since the file's components take
+    // most of them again and each is written whole as it is made;
+    // ClearKeptStorage clears those not taken, and the model is then as
+    // Reset alone leaves it.
+    void Reset(bool keepStorage = false);
+    void ClearKeptStorage();
     // The units of the model's numbers, as the last read or new model left
     // them in the unit flags (which the caller overwrites before each read).
     // The keywords' limits and the commands' number defaults are held in
@@ -68,8 +76,9 @@ public:
 
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
-    // `zeroed`: its storage is known to hold only zeros (a slot not handed
-    // out since the model was emptied), and is not cleared again.
+    // Without, its storage is written whole, as it would be from zeros;
+    // `zeroed`: the storage is known to hold only zeros, and is not cleared
+    // first where only some of it is written.
     bool FillComponentDefaults(int command, std::int32_t reference, bool keepOwnValues, bool zeroed = false);
 
     // While a hold lives (the reader making a file's components, between
@@ -93,7 +102,12 @@ public:
 
     // The keyword set (1-based) that the TYPE value of the component whose
     // storage starts at `storageBase` chooses; 1 when it chooses none.
-    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
+    // Inline for the commands whose TYPE chooses none, asked for every
+    // component the reader loads.
+    int KeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const
+    {
+        return command.TypeIndicator() >= -1 ? 1 : TypedKeywordSetOf(command, storageBase);
+    }
 
     // Accessors of the tables as they stand (here, so that the loops of the
     // reader and the writer that call them for every value inline them).
@@ -117,6 +131,8 @@ public:
     std::byte* Cell(std::int64_t i) const { return m_arena.At(m_layout.workArray) + i * 4; }
 
 private:
+    // KeywordSetOf for a command whose TYPE may choose a set.
+    int TypedKeywordSetOf(const CommandRecord& command, std::int32_t storageBase) const;
     void WriteBlock();
     void WriteCommands();
     void WriteKeywords();
@@ -138,7 +154,7 @@ private:
     // name the same few parents one after the other.
     mutable Layout::ReferenceRange m_lastRange;
     // Rebuilds the index of U-names when names changed since it was built,
-    // or (`grow`) in a larger table when it is three quarters full.
+    // or (`grow`) in a larger table when it is half full.
     void RefreshUserNames(bool grow = false);
     // `field`: the name blank-padded to the symbol's width; `hash`: the low
     // half of NameHash of the name without its trailing blanks.
@@ -173,6 +189,19 @@ private:
     // Per command, the storage slots handed out so far in this model: those
     // above are free whatever was deleted since.
     std::vector<std::int32_t> m_slotsHandedOut;
+    // What Reset left of the last model's components (keepStorage) until
+    // ClearKeptStorage, each table from its start: by governing command
+    // their references and storage slots, and the user symbols up to the
+    // last one kept (0: none).
+    struct KeptTables {
+        std::vector<std::int32_t> references;
+        std::vector<std::int32_t> slots;
+        std::int32_t symbols = 0;
+    };
+    KeptTables m_kept;
+    // Reset's regions to clear and to keep, kept for their room.
+    std::vector<Arena::Region> m_clearedRegions;
+    std::vector<Arena::Region> m_keptRegions;
     // What a component's storage holds once its defaults are filled in, per
     // governing command and keyword set, with the default storage it was
     // made from: copied while that storage is unchanged, instead of walking
@@ -196,6 +225,13 @@ private:
                                 bool keepOwnValues) const;
     // Symbol types that have predefined symbols, in ascending order.
     std::vector<std::int32_t> m_predefinedTypes;
+    // The symbol type FindOrAddSymbol asked about last, and whether it is
+    // among those.
+    struct TypeAsked {
+        std::int32_t type = INT32_MIN;
+        bool predefined = false;
+    };
+    TypeAsked m_typeAsked;
     // The first geometry cell not handed out since the last recalculation
     // of the whole model.
     std::int32_t m_geometryNext = 0;
@@ -209,7 +245,12 @@ private:
 std::uint64_t NameHash(std::string_view name);
 
 // Commands 1..N, with a bounded walk over negative limits: 0 when the chain
-// does not end at a command with a limit of its own.
-int GoverningCommandOf(const Model& model, int command);
+// does not end at a command with a limit of its own. Inline, as the reader
+// asks it for every statement and value.
+inline int GoverningCommandOf(const Model& model, int command)
+{
+    const Layout& layout = model.GetLayout();
+    return command >= 1 && command <= layout.commandCount ? layout.Command(command).governing : 0;
+}
 
 } // namespace qenvyn

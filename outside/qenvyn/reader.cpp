@@ -80,9 +80,12 @@ struct Site {
 
 // References by U-name and symbol type, in one table probed in place: a
 // model of thousands of components is indexed for every file read, so no
-// node is allocated per component. The names are viewed in place in the
+// node is allocated per component. The names are viewed in place: in the
 // model's symbol table, whose records stay where they are while a loader
-// lives; with each reference goes the statement of the file that made it.
+// lives, or for a component a statement of the file made, in the file's
+// text, which stays as it is while the file loads (and lies near the
+// statements that name the component, which a symbol's record does not);
+// with each reference goes the statement of the file that made it.
 // The first reference inserted for a name and type stays; the
 // entries of one name lie along one probe sequence in the order they were
 // inserted, so the first found for a name of any type is the first
@@ -243,9 +246,11 @@ public:
 
     void SetUserLibrary(std::string path) { m_userLibraryPath = std::move(path); }
 
-    void Load(std::span<const Statement> statements)
+    // `parameters`, `setDefaults`: whether the statements hold any of those
+    // blocks, which are looked for among them only then.
+    void Load(std::span<const Statement> statements, bool parameters, bool setDefaults)
     {
-        for (const Statement& statement : statements)
+        for (const Statement& statement : parameters ? statements : std::span<const Statement>{})
             if (statement.kind == Statement::Kind::Parameters)
                 LoadParameters(statement);
         m_refs.assign(statements.size(), 0);
@@ -253,14 +258,17 @@ public:
         m_state.assign(statements.size(), 0);
         m_components.Reserve(m_componentCount + statements.size());
         CreateComponents(statements);
-        for (const Statement& statement : statements)
+        for (const Statement& statement : setDefaults ? statements : std::span<const Statement>{})
             if (statement.kind == Statement::Kind::SetDefault) {
                 LoadSetDefault(statement);
                 m_userDefaultsLoaded = true;
             }
         m_statements = statements;
-        for (std::size_t i = 0; i < statements.size(); ++i)
+        for (std::size_t i = 0; i < statements.size(); ++i) {
+            PrefetchLike(i + LikeAhead);
+            PrefetchStorage(i + LikeAhead);
             LoadValues(i);
+        }
     }
 
     // A library entry's values into an existing component (sub-command 4).
@@ -301,6 +309,37 @@ private:
         }
     }
 
+    // The entry of the index a statement's LIKE names is fetched into the
+    // cache a few statements ahead of its values, when it names another
+    // component than the statement before (whose LIKE is found among the
+    // components last found).
+    static constexpr std::size_t LikeAhead = 4;
+    void PrefetchLike(std::size_t i) const
+    {
+        if (i >= m_statements.size())
+            return;
+        const Statement& statement = m_statements[i];
+        if (statement.like.empty() || (i > 0 && statement.like == m_statements[i - 1].like))
+            return;
+        m_components.Prefetch(NameHash(statement.like));
+    }
+
+    // The storage of a statement's component is fetched into the cache, for
+    // writing, a few statements ahead of its values: made long before, with
+    // thousands of others after it, it has left the cache, and each value
+    // writes three of its lines. A large component's first lines only.
+    void PrefetchStorage(std::size_t i) const
+    {
+        if (i >= m_refs.size() || m_refs[i] == 0)
+            return;
+        constexpr std::size_t Line = 64, MostBytes = 1024;
+        const std::size_t bytes = std::min<std::size_t>(
+            std::size_t(ComponentBlocks * m_model.Command(m_governing[i]).BlockLength()) * 4, MostBytes);
+        const std::byte* storage = m_model.Cell(m_model.Reference(m_refs[i]).StorageBase());
+        for (std::size_t at = 0; at < bytes; at += Line)
+            __builtin_prefetch(storage + at, 1);
+    }
+
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
 
     static std::string Key(std::int32_t type, std::string_view name)
@@ -336,13 +375,25 @@ private:
         if (s <= 0)
             return;
         std::string_view name = TrimmedText(m_model.Symbol(s).Name());
-        // The symbol's name is the statement's U-name, padded, unless that
-        // ends in blanks: when the two are as long, they are the same.
-        if (m_statementName && statement != ReferenceIndex::NoStatement &&
-            m_statementName->first.size() == name.size())
-            m_components.Insert(name, m_statementName->second, r, type, statement);
-        else
-            m_components.Insert(name, NameHash(name), r, type, statement);
+        m_components.Insert(name, NameHash(name), r, type, statement);
+        ++m_componentCount;
+    }
+
+    // A component made just now from `name` (without its trailing blanks,
+    // of NameHash `hash`): its symbol's name is that name padded, so the
+    // index views as much of it as the name is long, without passing over
+    // the blanks of a record just written; or, made by a statement that
+    // names it, the name where the file's text has it.
+    void RememberMade(std::int32_t type, std::int32_t r, std::uint32_t statement, std::string_view name,
+                      std::uint64_t hash)
+    {
+        std::int32_t s = m_model.Reference(r).Symbol();
+        if (s <= 0)
+            return;
+        const bool inText = statement != ReferenceIndex::NoStatement && m_statementName &&
+                            m_statementName->first.data() == name.data();
+        m_components.Insert(inText ? name : m_model.Symbol(s).Name().substr(0, name.size()), hash, r, type,
+                            statement);
         ++m_componentCount;
     }
 
@@ -414,7 +465,7 @@ private:
         std::int32_t r = m_model.CreateComponent(c, parent, name, hash);
         if (r == 0)
             return 0;
-        Remember(m_model.Command(Governing(c)).SymbolType(), r, statement);
+        RememberMade(m_model.Command(Governing(c)).SymbolType(), r, statement, trimmed, hash);
         return r;
     }
 
@@ -975,13 +1026,23 @@ private:
     }
 
     // The TYPE keyword of a command (the first of its first set), null when
-    // it has none.
-    const kv::Keyword* TypeKeyword(int g) const
+    // it has none; asked of the vocabulary once a read for each command.
+    const kv::Keyword* TypeKeyword(int g)
     {
-        CommandRecord command = m_model.Command(g);
-        if (command.TypeIndicator() == 0)
+        if (g < 1)
             return nullptr;
-        return m_vocabulary.KeywordAt(command.FirstKeyword() - m_model.GetLayout().firstKeywordRecord + 1);
+        if (m_typeKeywords.size() <= std::size_t(g))
+            m_typeKeywords.resize(std::size_t(g) + 1);
+        TypeKeywordOf& known = m_typeKeywords[std::size_t(g)];
+        if (!known.asked) {
+            CommandRecord command = m_model.Command(g);
+            known.keyword = command.TypeIndicator() == 0
+                                ? nullptr
+                                : m_vocabulary.KeywordAt(command.FirstKeyword() -
+                                                         m_model.GetLayout().firstKeywordRecord + 1);
+            known.asked = true;
+        }
+        return known.keyword;
     }
 
     // After the TYPE value changed: the defaults of the keyword set it chose.
@@ -1308,6 +1369,12 @@ private:
         const kv::Keyword* keyword = nullptr;
     };
     std::vector<std::vector<KeywordGuess>> m_keywordGuesses;
+    // By governing command: its TYPE keyword, once asked.
+    struct TypeKeywordOf {
+        bool asked = false;
+        const kv::Keyword* keyword = nullptr;
+    };
+    std::vector<TypeKeywordOf> m_typeKeywords;
     // By governing command and keyword set: the cells LIKE copies (in a
     // deque, where they stay put while others are added).
     std::deque<LinkedSet> m_linkedCells;
@@ -1366,8 +1433,15 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     // The sub-command fields are the editor's; they are put back as they were.
     std::array<std::byte, block::LibraryNameWords - block::SubCommand> subCommand;
     std::memcpy(subCommand.data(), block.data() + block::SubCommand, subCommand.size());
+    // As a new model, the storage of the last model's components is written
+    // again as the file's components take it, and what they do not take is
+    // cleared when the file is loaded, however the loading ends.
     if (asNewModel)
-        model.Reset();
+        model.Reset(true);
+    struct KeptStorage {
+        Model& model;
+        ~KeptStorage() { model.ClearKeptStorage(); }
+    } keptStorage{model};
     std::vector<Diagnostic> diagnostics;
     vyn::Units units;
     vyn::Parse(text, 1, diagnostics, script, &units);
@@ -1390,7 +1464,8 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     {
         Loader loader(model, diagnostics, tables);
         loader.SetUserLibrary(BlockText(block, block::LibraryNameWords, block::LibraryName));
-        loader.Load(statements);
+        loader.Load(statements, script.Count(Statement::Kind::Parameters) != 0,
+                    script.Count(Statement::Kind::SetDefault) != 0);
     }
     std::memcpy(block.data() + block::SubCommand, subCommand.data(), subCommand.size());
     block.SetInt32(block::ReadFlag, 0);

@@ -45,6 +45,45 @@ bool EqualsUpper(std::string_view text, std::string_view upper)
            });
 }
 
+// Whether the text has a letter a to z: eight characters at a time, as
+// every keyword and command read is asked. In each byte below 0x80 of a
+// word the test for a value between two others is exact, and bytes from
+// 0x80 on are none; a text shorter than eight is taken as one word of its
+// characters and zeros, read by loads that overlap.
+bool HasLowercase(const char* text, std::size_t size)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ull;
+    constexpr std::uint64_t Lows = Ones * 0x7F;
+    constexpr std::uint64_t Highs = Ones * 0x80;
+    const auto between = [](std::uint64_t word) {
+        constexpr std::uint64_t below = 'a' - 1, above = 'z' + 1;
+        const std::uint64_t low = word & Lows;
+        return ((Ones * (127 + above) - low) & ~word & (low + Ones * (127 - below)) & Highs) != 0;
+    };
+    std::uint64_t word = 0;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, text + at, 8);
+            if (between(word))
+                return true;
+        }
+        std::memcpy(&word, text + size - 8, 8); // the last eight, over some asked already
+        return between(word);
+    }
+    if (size >= 4) {
+        std::uint32_t low = 0, high = 0;
+        std::memcpy(&low, text, 4);
+        std::memcpy(&high, text + size - 4, 4);
+        word = low | std::uint64_t{high} << (8 * (size - 4));
+    } else if (size > 0) {
+        const auto byte = [text](std::size_t i) {
+            return std::uint64_t{static_cast<unsigned char>(text[i])};
+        };
+        word = byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
+    }
+    return between(word);
+}
+
 // What each character is to the lexer, looked up rather than compared
 // character by character.
 enum CharClass : unsigned char { Blank = 1, EndsWordClass = 2 };
@@ -393,9 +432,11 @@ private:
         // moves, where making one afresh clears it with a slow string
         // instruction.
         static const Statement Empty;
+        m_script.CloseLast();
         Statement& statement = m_script.m_statements.emplace_back(Empty);
         statement.kind = kind;
         statement.line = line;
+        ++m_script.m_counts[static_cast<std::size_t>(kind)];
         m_script.m_starts.push_back({static_cast<std::uint32_t>(m_script.m_assignments.size()),
                                      static_cast<std::uint32_t>(m_script.m_parameters.size())});
         return statement;
@@ -404,11 +445,14 @@ private:
     // The word in upper case: the text as written when it is so already.
     std::string_view Upper(std::string_view text)
     {
-        // Only a to z change (the C locale's case).
-        auto lower = [](char ch) { return ch >= 'a' && ch <= 'z'; };
-        if (std::none_of(text.begin(), text.end(), lower))
-            return text;
-        std::string& copy = m_script.m_copies.emplace_back(text);
+        // Only a to z change (the C locale's case). The text is taken apart
+        // so that it stays in registers: kept whole for the copy, it would
+        // be put in memory whole and read back in halves, and wait.
+        const char* data = text.data();
+        const std::size_t size = text.size();
+        if (!HasLowercase(data, size))
+            return {data, size};
+        std::string& copy = m_script.m_copies.emplace_back(data, size);
         std::transform(copy.begin(), copy.end(), copy.begin(),
                        [](unsigned char ch) { return static_cast<char>(std::toupper(ch)); });
         return copy;
@@ -524,16 +568,20 @@ private:
                 Skip(3);
                 continue;
             }
-            Assignment assignment;
+            // Written in its place in the table, which reading the value
+            // does not grow: one made aside and copied there would be read
+            // back wider than its last fields were written, and wait.
+            Assignment& assignment = m_script.m_assignments.emplace_back();
             assignment.keyword = keyword;
             assignment.line = token.line;
             Skip(2);
             auto begin = static_cast<std::uint32_t>(m_script.m_elements.size());
             if (Value(assignment, begin)) {
-                m_script.m_assignments.push_back(assignment);
+                assignment.elements = std::span(m_script.m_elements).subspan(begin);
                 m_script.m_elementRanges.push_back(
                     {begin, static_cast<std::uint32_t>(m_script.m_elements.size())});
             } else {
+                m_script.m_assignments.pop_back();
                 m_script.m_elements.resize(begin);
             }
         }
@@ -578,11 +626,13 @@ private:
     bool Value(Assignment& assignment, std::size_t begin)
     {
         std::vector<Element>& elements = m_script.m_elements;
+        // Each element is read into its place in the table, as an
+        // assignment is.
         if (Peek().kind != TokenKind::Open) {
-            Element element;
-            if (!Single(element))
+            if (!Single(elements.emplace_back())) {
+                elements.pop_back();
                 return false;
-            elements.push_back(element);
+            }
             return true;
         }
         assignment.parenthesized = true;
@@ -612,10 +662,10 @@ private:
                 // What was read stays; the statement goes on from here.
                 return elements.size() > begin;
             }
-            Element element;
-            if (!Single(element))
+            if (!Single(elements.emplace_back())) {
+                elements.pop_back();
                 return elements.size() > begin;
-            elements.push_back(element);
+            }
             expectElement = false;
         }
     }
@@ -651,8 +701,15 @@ private:
     Script& m_script;
 };
 
+Script::TableRoom Script::Room() const
+{
+    return {m_assignments.capacity(), m_elements.capacity(), m_parameters.capacity()};
+}
+
 void Script::Clear()
 {
+    m_roomAtStart = Room();
+    std::fill(std::begin(m_counts), std::end(m_counts), 0);
     m_statements.clear();
     m_starts.clear();
     m_assignments.clear();
@@ -662,10 +719,26 @@ void Script::Clear()
     m_copies.clear();
 }
 
-// The tables have stopped growing: each statement and assignment is given
-// the part of them that is its own.
+// The last statement begun has ended: it is given the assignments and
+// parameters read since, as the tables stand now.
+void Script::CloseLast()
+{
+    if (m_statements.empty())
+        return;
+    const Starts& first = m_starts.back();
+    m_statements.back().assignments = std::span(m_assignments).subspan(first.assignments);
+    m_statements.back().parameters = std::span(m_parameters).subspan(first.parameters);
+}
+
+// The tables have stopped growing. Each statement and assignment was given
+// its part of them as it ended, which stands unless a table grew beyond its
+// room since the script was emptied, and moved: then each is given its
+// part again.
 void Script::Finish()
 {
+    CloseLast();
+    if (Room() == m_roomAtStart)
+        return;
     for (std::size_t i = 0; i < m_statements.size(); ++i) {
         const Starts& first = m_starts[i];
         bool last = i + 1 == m_statements.size();

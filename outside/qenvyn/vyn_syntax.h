@@ -87,6 +87,8 @@ struct Units {
 class Script {
 public:
     const std::vector<Statement>& Statements() const { return m_statements; }
+    // How many of the statements are of `kind`.
+    std::size_t Count(Statement::Kind kind) const { return m_counts[static_cast<std::size_t>(kind)]; }
     // Empties the script; its tables keep their room.
     void Clear();
 
@@ -102,6 +104,7 @@ private:
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
     };
+    void CloseLast();
     void Finish();
 
     std::vector<Statement> m_statements;
@@ -111,6 +114,18 @@ private:
     std::vector<Element> m_elements;
     std::vector<Parameter> m_parameters;
     std::deque<std::string> m_copies; // texts that differ from what was written
+    // The room of the tables that statements and assignments view, when the
+    // script was emptied: a table that grew beyond it moved, and left views
+    // behind.
+    struct TableRoom {
+        std::size_t assignments = 0;
+        std::size_t elements = 0;
+        std::size_t parameters = 0;
+        bool operator==(const TableRoom&) const = default;
+    };
+    TableRoom Room() const;
+    TableRoom m_roomAtStart;
+    std::size_t m_counts[3] = {}; // by kind
     // The length of the longest text the tables were reserved for.
     std::size_t m_sizedFor = 0;
     friend void Parse(std::string_view, int, std::vector<Diagnostic>&, Script&, Units*);

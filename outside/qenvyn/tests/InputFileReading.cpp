@@ -195,6 +195,30 @@ TEST_F(InputFileReading, ReadsComponentsValuesAndWhereTheyStand)
     EXPECT_EQ(qenvyn::TrimmedText(label.Text(qenvyn::parameter::Value, 32)), "north");
 }
 
+// Commands, keywords and symbols are read without regard to case, a lower-case
+// letter anywhere in a word of any length; U-names stay as written.
+TEST_F(InputFileReading, WordsAreReadWithoutRegardToCase)
+{
+    ASSERT_EQ(Read("\"Ground\" = floor\n   z = 3\n   ..\n"
+                   "\"Office\" = SPACe\n   x = 1\n   Width = 10\n   DEPTh = 8\n   hEIGHT = 2.5\n   ..\n"
+                   "\"South wall\" = exterior-WALL\n   LOCATIOn = front\n   ..\n"
+                   "\"north wall\" = EXTERIOR-WALl\n   location = BACk\n   ..\n"),
+              0)
+        << Listing();
+    const std::int32_t floor = Find("FLOOR", "Ground"), office = Find("SPACE", "Office");
+    const std::int32_t south = Find("EXTERIOR-WALL", "South wall"),
+                       north = Find("EXTERIOR-WALL", "north wall");
+    ASSERT_TRUE(floor && office && south && north);
+    EXPECT_FLOAT_EQ(Number("FLOOR", "Z", floor), 3.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "X", office), 1.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "WIDTH", office), 10.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "DEPTH", office), 8.0f);
+    EXPECT_FLOAT_EQ(Number("SPACE", "HEIGHT", office), 2.5f);
+    EXPECT_EQ(SymbolName("EXTERIOR-WALL", "LOCATION", south), "FRONT");
+    EXPECT_EQ(SymbolName("EXTERIOR-WALL", "LOCATION", north), "BACK");
+    EXPECT_EQ(Reference(north).Parent(), office);
+}
+
 // Statement after statement, a command's keywords are those of the keyword
 // set its TYPE chose, wherever a line stands; LIKE takes the values of the
 // other component's set; and a name given to LIKE or a value is a
@@ -483,6 +507,49 @@ TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
             ADD_FAILURE() << "the byte at +" << at << " differs";
     EXPECT_EQ(differing, 0u);
     EXPECT_EQ(Find("MATERIAL", "Material 999"), 0);
+}
+
+// A file read as a new model over a larger one leaves the model it leaves
+// when read into an empty one, byte for byte: the symbols, references and
+// storage the larger model's components held are written again by the
+// file's components or cleared, whatever those components held.
+TEST_F(InputFileReading, AFileReadOverALargerModelLeavesTheModelItLeavesAlone)
+{
+    auto kept = [&](std::size_t at) {
+        auto within = [&](std::size_t field, std::size_t bytes) {
+            std::size_t from = static_cast<std::size_t>(block.Int32(field));
+            return at >= from && at < from + bytes;
+        };
+        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
+        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
+               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
+               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
+    };
+    auto materials = [](int count, const std::string& prefix, const std::string& values) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "\"" + prefix + std::to_string(i) + "\" = MATERIAL\n" + values + "   ..\n";
+        return text;
+    };
+    const std::string small = materials(3, "Small ", "   DENSITY = 7\n") + "\"Sun\" = GLASS-TYPE\n   ..\n";
+    const std::string large =
+        materials(400, "Large ", "   THICKNESS = 0.2\n   CONDUCTIVITY = 0.9\n   SPECIFIC-HEAT = 2\n") +
+        "\"Wall\" = CONSTRUCTION\n   U-VALUE = 0.3\n   ..\n";
+
+    const std::size_t first = 4096; // the page before it cannot be read
+    ASSERT_EQ(Read(small), 0) << Listing();
+    std::vector<std::byte> alone(arena.base + first, arena.base + arena.size);
+    for (const std::string& before : {large, small + large}) {
+        ASSERT_EQ(Read(before), 0) << Listing();
+        ASSERT_EQ(Read(small), 0) << Listing();
+        std::size_t differing = 0;
+        for (std::size_t at = first; at < arena.size; ++at)
+            if (arena.base[at] != alone[at - first] && !kept(at) && ++differing <= 5)
+                ADD_FAILURE() << "the byte at +" << at << " differs";
+        EXPECT_EQ(differing, 0u);
+    }
+    EXPECT_NE(Find("MATERIAL", "Small 2"), 0);
+    EXPECT_EQ(Find("MATERIAL", "Large 3"), 0);
 }
 
 TEST_F(InputFileReading, AMissingFileChangesNothing)
