@@ -423,6 +423,22 @@ TEST_F(ProjectLoad, ALoadResetsWhatTheViewsKeptOfThePreviousModel)
     ResetGeometryPool();
 }
 
+// The load leaves the polygons to the first view that asks for them: the
+// first question works them out (a write of the model), the next finds them.
+TEST_F(ProjectLoad, ThePolygonsAreWorkedOutWhenAViewFirstAsksForThem)
+{
+    scratch.Write("PROJ.INP", SampleInput());
+    WriteProject("PROJ.INP");
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    const std::uint64_t loaded = tessaro::internal::TessaroModelChanges();
+    EXPECT_EQ(TESSARO_GETNUMOBJECTS(1), 4) << "two floors of two spaces";
+    const std::uint64_t asked = tessaro::internal::TessaroModelChanges();
+    EXPECT_NE(asked, loaded) << "the geometry was worked out by the load";
+    EXPECT_NE(TESSARO_GETGEOMETRY(1, 3, nullptr), nullptr);
+    EXPECT_EQ(tessaro::internal::TessaroModelChanges(), asked) << "worked out once";
+}
+
 TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
 {
     ASSERT_EQ(mkdir((scratch.Path() + "/SUB").c_str(), 0755), 0);
