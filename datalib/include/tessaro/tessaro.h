@@ -288,7 +288,8 @@ extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
 // moves it (a value stored or put back by a rollback, a component created,
 // deleted or given another parent, geometry recalculated, a model read or
 // released), so that what was worked out from the model and kept still
-// shows the model while the count stands where it stood.
+// shows the model while the count stands where it stood. Geometry owed since
+// a load is worked out before the count is given.
 extern "C" INTERNAL_API std::uint64_t TessaroModelChanges() noexcept;
 // For VELORA's load: the whole model's geometry is recalculated when it is
 // first asked for (a polygon, a count of polygons, a geometry slot, or a

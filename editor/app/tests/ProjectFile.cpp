@@ -14,6 +14,7 @@
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "panorix/panorix.h"
+#include "qenvyn/qenvyn.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
@@ -423,20 +424,31 @@ TEST_F(ProjectLoad, ALoadResetsWhatTheViewsKeptOfThePreviousModel)
     ResetGeometryPool();
 }
 
-// The load leaves the polygons to the first view that asks for them: the
-// first question works them out (a write of the model), the next finds them.
+// The load leaves the polygons to the first view that asks for them: a
+// window too wide for its wall is found without geometry by that question,
+// not by the load. Whoever reads the model's change count finds them worked
+// out, so that the views' reads leave it where it was.
 TEST_F(ProjectLoad, ThePolygonsAreWorkedOutWhenAViewFirstAsksForThem)
 {
-    scratch.Write("PROJ.INP", SampleInput());
+    auto geometryErrors = reinterpret_cast<std::int32_t (*)(const std::byte**) noexcept>(
+        GetProcAddress(GetModuleHandle("QENVYN"), qenvyn::internal::GeometryErrorsEntry));
+    ASSERT_TRUE(geometryErrors);
+    const std::byte* records = nullptr;
+    std::string input = SampleInput();
+    Replace(input, "   X = 2\n   Y = 0.9\n   WIDTH = 12\n", "   X = 2\n   Y = 0.9\n   WIDTH = 40\n");
+    scratch.Write("PROJ.INP", input);
     WriteProject("PROJ.INP");
     CVeloraDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
-    const std::uint64_t loaded = tessaro::internal::TessaroModelChanges();
+    EXPECT_EQ(geometryErrors(&records), 0) << "the geometry was worked out by the load";
     EXPECT_EQ(TESSARO_GETNUMOBJECTS(1), 4) << "two floors of two spaces";
-    const std::uint64_t asked = tessaro::internal::TessaroModelChanges();
-    EXPECT_NE(asked, loaded) << "the geometry was worked out by the load";
+    EXPECT_EQ(geometryErrors(&records), 1) << "the window too wide for its wall";
+
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    const std::uint64_t before = tessaro::internal::TessaroModelChanges();
+    EXPECT_EQ(geometryErrors(&records), 1);
     EXPECT_NE(TESSARO_GETGEOMETRY(1, 3, nullptr), nullptr);
-    EXPECT_EQ(tessaro::internal::TessaroModelChanges(), asked) << "worked out once";
+    EXPECT_EQ(tessaro::internal::TessaroModelChanges(), before) << "the views' reads moved the count";
 }
 
 TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
