@@ -50,6 +50,7 @@ SHORT TESSAROINITIALIZE()
             return SHORT{0};
         p.block = ProcessorBlock(ResolveFarPointer(p.arena, static_cast<FarPointer>(handle), block::Size));
         p.valid = false;
+        p.geometryDue = false;
         p.activeReferences.clear();
         p.previousActiveReferences.clear();
         tessaro::ForgetProcessorTables();
@@ -91,6 +92,10 @@ LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
         // the file does not say its own; without one the new-model flag
         // chooses between an empty model and reading the file as the model.
         SetUnitFlags(unitsFlag);
+        // The geometry owed for a model goes with it; an import adds to the
+        // model, whose geometry is still owed.
+        if (unitsFlag == 0)
+            p.geometryDue = false;
         if (unitsFlag != 0) {
             if (!tessaro::CallProcessor(FnImportInputFile, &result))
                 return LONG{-1};
@@ -138,19 +143,37 @@ SHORT TESSAROINPUTMETRIC()
     return win::CallExport(ModuleName, __func__, [&]() -> SHORT { return TheProcessor().metric ? 1 : 0; });
 }
 
+namespace {
+
+LONG RecalculateAllGeometry()
+{
+    tessaro::Processor& p = TheProcessor();
+    if (!p.block)
+        return LONG{0};
+    p.geometryDue = false;
+    p.block.SetInt32(block::SubArgument, 0);
+    // No reference: the processor tells the whole model from one component
+    // by it, since the argument may hold 0 either way.
+    p.block.SetInt32(block::SubReference, 0);
+    LONG result = 0;
+    return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
+}
+
+} // namespace
+
+LONG tessaro::MakeGeometryCurrent()
+{
+    return TheProcessor().geometryDue ? RecalculateAllGeometry() : LONG{0};
+}
+
 LONG VYNRECALCGEOMETRY()
 {
-    return win::CallExport(ModuleName, __func__, LONG{0}, [] {
-        tessaro::Processor& p = TheProcessor();
-        if (!p.block)
-            return LONG{0};
-        p.block.SetInt32(block::SubArgument, 0);
-        // No reference: the processor tells the whole model from one
-        // component by it, since the argument may hold 0 either way.
-        p.block.SetInt32(block::SubReference, 0);
-        LONG result = 0;
-        return RunSubCommand(SubRecalcGeometry, &result) ? result : LONG{0};
-    });
+    return win::CallExport(ModuleName, __func__, LONG{0}, [] { return RecalculateAllGeometry(); });
+}
+
+void tessaro::internal::TessaroRecalculateGeometryWhenAsked() noexcept
+{
+    win::CallExport(ModuleName, __func__, [] { TheProcessor().geometryDue = tessaro::HasModel(); });
 }
 
 LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
@@ -163,6 +186,8 @@ LONG VYNRECALCGEOMETRYOBJECT(LONG command, LONG reference)
             reference = tessaro::ActiveReference(command);
         if (reference <= 0)
             return LONG{0};
+        // What stands around the component is placed before it is.
+        tessaro::MakeGeometryCurrent();
         p.block.SetInt32(block::SubCommandIndex, command);
         p.block.SetInt32(block::SubReference, reference);
         LONG result = 0;
@@ -181,6 +206,7 @@ LONG VYNCLEANUP()
         tessaro::Processor& p = TheProcessor();
         p.block = {};
         p.arena = {};
+        p.geometryDue = false;
         tessaro::ForgetProcessorTables();
         return result;
     });

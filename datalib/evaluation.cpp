@@ -116,6 +116,10 @@ std::int32_t tessaro::internal::TessaroEditChangedModel() noexcept
 
 std::uint64_t tessaro::internal::TessaroModelChanges() noexcept
 {
+    // Geometry owed is worked out first: what a view builds from the model
+    // and keys on the count is keyed on the model with its geometry, so the
+    // reads of its build leave the count where it was.
+    win::CallExport(ModuleName, __func__, LONG{0}, [] { return MakeGeometryCurrent(); });
     return ModelChanges();
 }
 

@@ -341,6 +341,7 @@ void* CollectGeometry(SHORT kind, SHORT& index, LONG* stopOut)
 SHORT TESSARO_GETNUMOBJECTS(SHORT kind)
 {
     return win::CallExport(ModuleName, __func__, SHORT{0}, [&] {
+        MakeGeometryCurrent();
         SHORT index = -1;
         CollectGeometry(kind, index, nullptr);
         return index;
@@ -350,6 +351,7 @@ SHORT TESSARO_GETNUMOBJECTS(SHORT kind)
 void* TESSARO_GETGEOMETRY(SHORT kind, SHORT index, LONG* reference)
 {
     return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&] {
+        MakeGeometryCurrent();
         // Index -1 selects counting, which hands out no polygon.
         SHORT copy = index;
         return CollectGeometry(kind, copy, reference);
@@ -359,6 +361,7 @@ void* TESSARO_GETGEOMETRY(SHORT kind, SHORT index, LONG* reference)
 LONG TESSARO_GETGEOMETRYPTRBYREFIDX(SHORT kind, LONG referenceIndex, LONG slot)
 {
     return win::CallExport(ModuleName, __func__, LONG{0}, [&] {
+        MakeGeometryCurrent();
         Sources sources;
         if (!HasModel() || referenceIndex <= 0 || !SetUpGeometrySources(kind, sources) || !Names().resolved)
             return LONG{0};

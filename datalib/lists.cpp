@@ -312,6 +312,9 @@ void* VYNGETAAPTRVIANSAVE(LONG c, SHORT slot, LONG r, SHORT f)
     return win::CallExport(ModuleName, __func__, static_cast<void*>(nullptr), [&]() -> void* {
         if (!ValidCommand(c) || slot < 0 || slot >= ComponentBlocks * CommandAt(c).BlockLength())
             return nullptr;
+        // A geometry slot points to what the geometry's recalculation wrote.
+        if (slot < GeometrySlots)
+            MakeGeometryCurrent();
         LONG base = StorageBaseOf(c, ResolveReference(c, r, f != 0));
         std::byte* saved = base > 0 ? CellAt(std::int64_t{base} + slot) : nullptr;
         std::int32_t cell = saved ? LoadInt32(saved) : 0;

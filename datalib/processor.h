@@ -42,6 +42,9 @@ struct Processor {
     std::vector<LONG> referenceList;
     std::vector<LONG> activeReferences; // by command index; empty while there is no tree
     std::vector<LONG> previousActiveReferences;
+    // The whole model's geometry is owed: recalculated when it is first
+    // asked for (MakeGeometryCurrent), not when the model was loaded.
+    bool geometryDue = false;
 };
 
 Processor& TheProcessor();
@@ -62,6 +65,9 @@ bool CallProcessor(std::int16_t function, LONG* result);
 void RefreshProcessorPointers();
 // Forgets the block and every table pointer.
 void ForgetProcessorTables();
+// Recalculates the whole model's geometry when it is owed; its result then
+// (the components without geometry), 0 when nothing was owed.
+LONG MakeGeometryCurrent();
 
 // Stores `text` as a ProcessorString: padded with blanks to whole 4-character
 // words (in front for directories, behind for file names), NUL-terminated in

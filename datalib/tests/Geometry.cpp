@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 #include <vector>
 
 using namespace qenvyn;
@@ -88,6 +89,14 @@ protected:
     std::vector<Point> PolygonOf(SHORT kind, LONG r, LONG slot = 0)
     {
         return PointsOf(TESSARO_GETGEOMETRYBYREFIDX(kind, r - 1, slot));
+    }
+    // The polygon a component's slot points to in the processor's memory,
+    // read without asking the library (which works out geometry owed).
+    std::vector<Point> StoredPolygonOf(LONG r, LONG slot = 0) const
+    {
+        std::int32_t cell =
+            LoadInt32(work + 4 * (std::size_t(Reference(r).StorageBase()) + std::size_t(slot)));
+        return cell > 0 ? PointsOf(work + 4 * std::size_t(cell)) : std::vector<Point>{};
     }
 
     // The messages of the processor's geometry error list.
@@ -343,6 +352,52 @@ TEST_F(SmallBuilding, OneComponentIsRecomputedWithWhatStandsOnIt)
     VYNRECALCGEOMETRY();
     EXPECT_THAT(PolygonOf(13, Entry),
                 IsPolygon(std::vector<Point>{{30, -20, 0}, {30, -17, 0}, {30, -17, 7}, {30, -20, 7}}));
+}
+
+// Geometry owed since a load is worked out for the whole model by whatever
+// first asks for a polygon, a count, a geometry slot or one component's
+// recalculation, and not before.
+TEST_F(SmallBuilding, OwedGeometryIsWorkedOutWhenFirstAskedFor)
+{
+    struct Case {
+        const char* asking;
+        std::function<void()> ask;
+    };
+    const Case cases[] = {
+        {"a count", [] { TESSARO_GETNUMOBJECTS(13); }},
+        {"a polygon of a kind", [] { TESSARO_GETGEOMETRY(13, 0, nullptr); }},
+        {"a slot", [&] { TESSARO_GETGEOMETRYPTRBYREFIDX(13, Entry - 1, 0); }},
+        {"a polygon of a component", [&] { TESSARO_GETGEOMETRYBYREFIDX(13, Entry - 1, 0); }},
+        {"a geometry slot of its storage", [&] { VYNGETAAPTRVIANSAVE(door, 0, Entry, 0); }},
+        {"another component's recalculation", [&] { VYNRECALCGEOMETRYOBJECT(space, West); }},
+    };
+    float z = 3;
+    for (const Case& c : cases) {
+        Number(floor, "Z", F, ++z);
+        tessaro::internal::TessaroRecalculateGeometryWhenAsked();
+        ASSERT_EQ(StoredPolygonOf(Entry).size(), 4u);
+        EXPECT_EQ(StoredPolygonOf(Entry)[0].z, z - 1) << c.asking << ": worked out before it was asked for";
+        c.ask();
+        EXPECT_THAT(
+            StoredPolygonOf(Entry),
+            IsPolygon(std::vector<Point>{{30, -20, z}, {30, -17, z}, {30, -17, z + 7}, {30, -20, z + 7}}))
+            << c.asking;
+    }
+}
+
+// What is owed is dropped by a whole recalculation and by a model read in
+// place of this one: asking then writes nothing.
+TEST_F(SmallBuilding, OwedGeometryGoesWithAWholeRecalculationOrANewModel)
+{
+    const std::function<void()> settles[] = {[] { VYNRECALCGEOMETRY(); },
+                                             [] { READQENVYNINPUTFILE(0, 1, 0, 0); }};
+    for (const auto& settle : settles) {
+        tessaro::internal::TessaroRecalculateGeometryWhenAsked();
+        settle();
+        const std::uint64_t changes = tessaro::internal::TessaroModelChanges();
+        TESSARO_GETNUMOBJECTS(13);
+        EXPECT_EQ(tessaro::internal::TessaroModelChanges(), changes);
+    }
 }
 
 TEST_F(SmallBuilding, ComponentsWithoutGeometryAreListedAndSkipped)

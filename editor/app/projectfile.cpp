@@ -361,7 +361,10 @@ void CVeloraDoc::RebuildFromModel(BOOL recalculateGeometry)
     TESSAROEVALALLDEPENDENCIES(0, 0, 0, 0, 0, 0, 0, 0);
     if (recalculateGeometry) {
         ShowStatusText(PXGETSTRING(528));
-        VYNRECALCGEOMETRY();
+        // Only the plan, the 3-D view and the screens that draw a component
+        // read the polygons: they are worked out when first asked for, not
+        // on the way to the main window.
+        tessaro::internal::TessaroRecalculateGeometryWhenAsked();
     }
     THREEDRESETDATA();
     ResetLookupCaches(0);

@@ -288,8 +288,15 @@ extern "C" INTERNAL_API std::int32_t TessaroEditChangedModel() noexcept;
 // moves it (a value stored or put back by a rollback, a component created,
 // deleted or given another parent, geometry recalculated, a model read or
 // released), so that what was worked out from the model and kept still
-// shows the model while the count stands where it stood.
+// shows the model while the count stands where it stood. Geometry owed since
+// a load is worked out before the count is given.
 extern "C" INTERNAL_API std::uint64_t TessaroModelChanges() noexcept;
+// For VELORA's load: the whole model's geometry is recalculated when it is
+// first asked for (a polygon, a count of polygons, a geometry slot, or a
+// component's own recalculation), not now. A whole recalculation, a model
+// read in place of this one or a clean-up drops what is owed; an import
+// adds its components to it.
+extern "C" INTERNAL_API void TessaroRecalculateGeometryWhenAsked() noexcept;
 } // namespace tessaro::internal
 
 // ---------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "keyvant/keyvant.h"
 #include "keyvant/vocabulary.h"
 #include "panorix/panorix.h"
+#include "qenvyn/qenvyn.h"
 #include "tessaro/tessaro.h"
 
 #include <gtest/gtest.h>
@@ -421,6 +422,33 @@ TEST_F(ProjectLoad, ALoadResetsWhatTheViewsKeptOfThePreviousModel)
     EXPECT_EQ(Get2DGeometryPtr(400), first);
     EXPECT_EQ(ThePlanPointPool().BlockCount(), 2) << "rewound, not freed";
     ResetGeometryPool();
+}
+
+// The load leaves the polygons to the first view that asks for them: a
+// window too wide for its wall is found without geometry by that question,
+// not by the load. Whoever reads the model's change count finds them worked
+// out, so that the views' reads leave it where it was.
+TEST_F(ProjectLoad, ThePolygonsAreWorkedOutWhenAViewFirstAsksForThem)
+{
+    auto geometryErrors = reinterpret_cast<std::int32_t (*)(const std::byte**) noexcept>(
+        GetProcAddress(GetModuleHandle("QENVYN"), qenvyn::internal::GeometryErrorsEntry));
+    ASSERT_TRUE(geometryErrors);
+    const std::byte* records = nullptr;
+    std::string input = SampleInput();
+    Replace(input, "   X = 2\n   Y = 0.9\n   WIDTH = 12\n", "   X = 2\n   Y = 0.9\n   WIDTH = 40\n");
+    scratch.Write("PROJ.INP", input);
+    WriteProject("PROJ.INP");
+    CVeloraDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    EXPECT_EQ(geometryErrors(&records), 0) << "the geometry was worked out by the load";
+    EXPECT_EQ(TESSARO_GETNUMOBJECTS(1), 4) << "two floors of two spaces";
+    EXPECT_EQ(geometryErrors(&records), 1) << "the window too wide for its wall";
+
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    const std::uint64_t before = tessaro::internal::TessaroModelChanges();
+    EXPECT_EQ(geometryErrors(&records), 1);
+    EXPECT_NE(TESSARO_GETGEOMETRY(1, 3, nullptr), nullptr);
+    EXPECT_EQ(tessaro::internal::TessaroModelChanges(), before) << "the views' reads moved the count";
 }
 
 TEST_F(ProjectLoad, AnAbsoluteInputFileIsReadWhereItIsAndTheProjectStaysWithItsFile)
