@@ -21,6 +21,19 @@
 #   it to fail, so the unfinished shows in every run and a test that starts
 #   passing is noticed.
 
+# A program keeps its start-up code (the static initialisers) and its
+# rarely run code in sections of their own, as the compiler marks them: its
+# start runs a few pages of code together rather than a page in every part
+# of the program, and each page first touched is dear on a virtual machine.
+# Every program module links so; a launch benchmark's copy of a program
+# links with VELORA_PROGRAM_LINK_OPTIONS too.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -Wl,-z,keep-text-section-prefix VELORA_HAS_KEEP_TEXT_SECTION_PREFIX)
+set(VELORA_PROGRAM_LINK_OPTIONS)
+if(VELORA_HAS_KEEP_TEXT_SECTION_PREFIX)
+  set(VELORA_PROGRAM_LINK_OPTIONS -Wl,-z,keep-text-section-prefix)
+endif()
+
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above: the optimized builds
 # leave both out, the sanitizer build (-O1) keeps them as warnings.
@@ -126,6 +139,7 @@ function(velora_module target)
 
   if(suffix STREQUAL ".EXE")
     add_executable(${target} $<TARGET_OBJECTS:${target}_objects>)
+    target_link_options(${target} PRIVATE ${VELORA_PROGRAM_LINK_OPTIONS})
   else()
     add_library(${target} SHARED $<TARGET_OBJECTS:${target}_objects>)
     velora_export_list(${target} ${stem} ${M_SOURCES})
