@@ -2,6 +2,7 @@
 
 #include "classlib/file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <exception>
@@ -16,8 +17,24 @@ constexpr DWORD BigClassTag = 0x80000000;
 
 } // namespace
 
+namespace {
+
+// A loading archive reads its file a page at a time however small the
+// buffer it was given: the reads are what a small buffer costs, and Close
+// gives the file back at the archive's own position, so no reader sees the
+// difference.
+constexpr size_t LoadingReadSize = 4096;
+
+size_t BufferSize(UINT mode, int bufferSize)
+{
+    const size_t asked = static_cast<size_t>(bufferSize < 16 ? 16 : bufferSize);
+    return (mode & CArchive::load) != 0 ? std::max(asked, LoadingReadSize) : asked;
+}
+
+} // namespace
+
 CArchive::CArchive(CFile* file, UINT mode, int bufferSize, void*)
-    : m_pFile(file), m_nMode(mode), m_buffer(static_cast<size_t>(bufferSize < 16 ? 16 : bufferSize)),
+    : m_pFile(file), m_nMode(mode), m_buffer(BufferSize(mode, bufferSize)),
       m_uncaughtAtStart(std::uncaught_exceptions())
 {
 }
@@ -106,6 +123,12 @@ void CArchive::Flush()
 void CArchive::Close()
 {
     Flush();
+    // The bytes read ahead and not taken go back to the file.
+    if (m_pFile && IsLoading() && m_pos < m_fill) {
+        const auto unread = static_cast<LONG>(m_fill - m_pos);
+        m_pos = m_fill = 0;
+        m_pFile->Seek(-unread, CFile::current);
+    }
     m_pFile = nullptr;
 }
 

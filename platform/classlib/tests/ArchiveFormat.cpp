@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -149,7 +150,13 @@ TEST(ArchiveFormat, ObjectsCarryTheirClassRecordOnceAndBackReferencesAfter)
 // it falls against the buffer's end.
 TEST(ArchiveFormat, ValuesAcrossTheBuffersEndReadBackWhole)
 {
-    for (int lead = 500; lead <= 512; ++lead) {
+    // Around the end of a storing archive's buffer, and of a loading one's.
+    std::vector<int> leads;
+    for (int lead = 500; lead <= 512; ++lead)
+        leads.push_back(lead);
+    for (int lead = 4084; lead <= 4096; ++lead)
+        leads.push_back(lead);
+    for (int lead : leads) {
         const CString shortText('s', 40), longest('m', 254), longText('l', 600);
         std::string bytes = Stored([&](CArchive& ar) {
             for (int i = 0; i < lead; ++i)
@@ -243,4 +250,24 @@ TEST(ArchiveFormat, ArraysOfStringsAndObjectsRoundTrip)
         ASSERT_EQ(back.GetSize(), 2);
         EXPECT_EQ(back[1], names[1]);
     });
+}
+
+TEST(ArchiveFormat, ALoadingArchiveClosedLeavesTheFileWhereItsReadingEnded)
+{
+    harness::TemporaryDirectory dir;
+    std::string path = dir.File("AR.BIN");
+    harness::WriteHostFile(path, std::string(3000, 'a') + std::string(3000, 'b'));
+    CFile file(path.c_str(), CFile::modeRead);
+    {
+        CArchive ar(&file, CArchive::load);
+        char first[2990] = {};
+        ASSERT_EQ(ar.Read(first, sizeof first), sizeof first);
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetPosition(), 2990u);
+    // A second archive on the same file reads on from there.
+    CArchive ar(&file, CArchive::load);
+    char next[20] = {};
+    ASSERT_EQ(ar.Read(next, sizeof next), sizeof next);
+    EXPECT_EQ(std::string(next, 20), std::string(10, 'a') + std::string(10, 'b'));
 }
