@@ -33,23 +33,33 @@ struct Transmission {
     double derivative = 0;
 };
 
+// One layer's matrix at s = -beta, and where `derivative` is given, its
+// derivative by beta.
+Matrix LayerAt(const Layer& layer, double beta, Matrix* derivative = nullptr)
+{
+    if (layer.heatCapacity <= 0) {
+        if (derivative)
+            *derivative = {0, 0, 0, 0};
+        return {1, layer.resistance, 0, 1};
+    }
+    double k = layer.conductivity, L = layer.thickness;
+    double alpha = k / layer.heatCapacity;
+    double w = std::sqrt(beta / alpha);
+    double t = w * L, sine = std::sin(t), cosine = std::cos(t);
+    if (derivative) {
+        double dw = 1.0 / (2.0 * alpha * w);
+        *derivative = {-L * sine * dw, (L * cosine * w - sine) / (k * w * w) * dw,
+                       -k * (sine + w * L * cosine) * dw, -L * sine * dw};
+    }
+    return {cosine, sine / (k * w), -k * w * sine, cosine};
+}
+
 Transmission TransmissionAt(const std::vector<Layer>& layers, double beta)
 {
     Matrix product, derivative{0, 0, 0, 0};
     for (const Layer& layer : layers) {
-        Matrix m, dm{0, 0, 0, 0};
-        if (layer.heatCapacity > 0) {
-            double k = layer.conductivity, L = layer.thickness;
-            double alpha = k / layer.heatCapacity;
-            double w = std::sqrt(beta / alpha);
-            double t = w * L, sine = std::sin(t), cosine = std::cos(t);
-            m = {cosine, sine / (k * w), -k * w * sine, cosine};
-            double dw = 1.0 / (2.0 * alpha * w);
-            dm = {-L * sine * dw, (L * cosine * w - sine) / (k * w * w) * dw,
-                  -k * (sine + w * L * cosine) * dw, -L * sine * dw};
-        } else {
-            m = {1, layer.resistance, 0, 1};
-        }
+        Matrix dm;
+        Matrix m = LayerAt(layer, beta, &dm);
         derivative = derivative * m + product * dm;
         product = product * m;
     }
@@ -61,19 +71,8 @@ Transmission TransmissionAt(const std::vector<Layer>& layers, double beta)
 double TransmissionValueAt(const std::vector<Layer>& layers, double beta)
 {
     Matrix product;
-    for (const Layer& layer : layers) {
-        Matrix m;
-        if (layer.heatCapacity > 0) {
-            double k = layer.conductivity, L = layer.thickness;
-            double alpha = k / layer.heatCapacity;
-            double w = std::sqrt(beta / alpha);
-            double t = w * L, sine = std::sin(t), cosine = std::cos(t);
-            m = {cosine, sine / (k * w), -k * w * sine, cosine};
-        } else {
-            m = {1, layer.resistance, 0, 1};
-        }
-        product = product * m;
-    }
+    for (const Layer& layer : layers)
+        product = product * LayerAt(layer, beta);
     return product.b;
 }
 

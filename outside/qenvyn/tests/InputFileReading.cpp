@@ -30,6 +30,20 @@ protected:
         return Win386LibEntry(function);
     }
 
+    // Whether the arena's byte at `at` is one the caller keeps across reads:
+    // the block, the unit flags and the library table.
+    bool KeptByTheCaller(std::size_t at) const
+    {
+        auto within = [&](std::size_t field, std::size_t bytes) {
+            std::size_t from = static_cast<std::size_t>(block.Int32(field));
+            return at >= from && at < from + bytes;
+        };
+        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
+        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
+               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
+               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
+    }
+
     // The reference of the component named `name` of command `c`, 0 when none.
     std::int32_t Find(const char* command, const std::string& name) const
     {
@@ -478,16 +492,6 @@ TEST_F(InputFileReading, AnOlderListingIsReplacedUnlessItSaysTheSame)
 // as it was before the first read.
 TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
 {
-    auto kept = [&](std::size_t at) {
-        auto within = [&](std::size_t field, std::size_t bytes) {
-            std::size_t from = static_cast<std::size_t>(block.Int32(field));
-            return at >= from && at < from + bytes;
-        };
-        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
-        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
-               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
-               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
-    };
     const std::size_t first = 4096; // the page before it cannot be read
     std::vector<std::byte> empty(arena.base + first, arena.base + arena.size);
 
@@ -503,7 +507,7 @@ TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
 
     std::size_t differing = 0;
     for (std::size_t at = first; at < arena.size; ++at)
-        if (arena.base[at] != empty[at - first] && !kept(at) && ++differing <= 5)
+        if (arena.base[at] != empty[at - first] && !KeptByTheCaller(at) && ++differing <= 5)
             ADD_FAILURE() << "the byte at +" << at << " differs";
     EXPECT_EQ(differing, 0u);
     EXPECT_EQ(Find("MATERIAL", "Material 999"), 0);
@@ -515,16 +519,6 @@ TEST_F(InputFileReading, ANewModelAfterAReadIsTheEmptyModelByteForByte)
 // file's components or cleared, whatever those components held.
 TEST_F(InputFileReading, AFileReadOverALargerModelLeavesTheModelItLeavesAlone)
 {
-    auto kept = [&](std::size_t at) {
-        auto within = [&](std::size_t field, std::size_t bytes) {
-            std::size_t from = static_cast<std::size_t>(block.Int32(field));
-            return at >= from && at < from + bytes;
-        };
-        std::size_t blockAt = static_cast<std::size_t>(block.data() - arena.base);
-        return (at >= blockAt && at < blockAt + qenvyn::block::Size) ||
-               within(qenvyn::block::UnitFlags, qenvyn::UnitFlagsSize) ||
-               within(qenvyn::block::LibraryTable, qenvyn::librarytable::Size);
-    };
     auto materials = [](int count, const std::string& prefix, const std::string& values) {
         std::string text;
         for (int i = 0; i < count; ++i)
@@ -544,7 +538,7 @@ TEST_F(InputFileReading, AFileReadOverALargerModelLeavesTheModelItLeavesAlone)
         ASSERT_EQ(Read(small), 0) << Listing();
         std::size_t differing = 0;
         for (std::size_t at = first; at < arena.size; ++at)
-            if (arena.base[at] != alone[at - first] && !kept(at) && ++differing <= 5)
+            if (arena.base[at] != alone[at - first] && !KeptByTheCaller(at) && ++differing <= 5)
                 ADD_FAILURE() << "the byte at +" << at << " differs";
         EXPECT_EQ(differing, 0u);
     }
