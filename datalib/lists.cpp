@@ -224,9 +224,10 @@ SHORT VYNLOADSYMBOLLIST(void* list, LONG s, SHORT clearFlag, LONG k, LONG c2, LO
             out.Clear();
         LONG owner = GETVYNCOMMANDFROMSYMBOLTYPE(s);
         LONG count = SymbolCount();
-        for (LONG symbol = 1; symbol <= count && !out.Full(); ++symbol) {
-            SymbolRecord record = SymbolAt(symbol);
-            if (!record || record.Type() != s)
+        std::byte* table = SymbolTable();
+        for (LONG symbol = 1; symbol <= count && table && !out.Full(); ++symbol) {
+            SymbolRecord record(table + std::size_t(symbol - 1) * qenvyn::symbol::Size);
+            if (record.Type() != s)
                 continue;
             if (subtypeCount > 0 || assignedOnly) {
                 LONG component = ComponentNamed(owner, symbol);

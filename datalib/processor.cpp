@@ -184,6 +184,12 @@ SymbolRecord SymbolAt(LONG s)
     return SymbolRecord(WorkBytes((std::int64_t{s} - 1) * symbol::Size, symbol::Size));
 }
 
+std::byte* SymbolTable()
+{
+    const LONG count = SymbolCount();
+    return count > 0 ? WorkBytes(0, static_cast<std::uint32_t>(count) * symbol::Size) : nullptr;
+}
+
 ReferenceRecord ReferenceAt(LONG r)
 {
     if (r < reference::LowestReference || r >= TheProcessor().referenceEnd)

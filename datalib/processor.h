@@ -83,6 +83,10 @@ qenvyn::CommandRecord CommandAt(LONG c);
 qenvyn::KeywordRecord KeywordAt(LONG k);
 qenvyn::SymbolRecord SymbolAt(LONG s);
 qenvyn::ReferenceRecord ReferenceAt(LONG r);
+// The symbol table's records, symbol 1 first, SymbolCount() of them: for a
+// walk over every symbol, which need not find the table again at each one.
+// Null when there is none.
+std::byte* SymbolTable();
 std::byte* CellAt(std::int64_t cell);
 LONG SymbolCount();
 // The first symbol, in table order, for which `test(index, record)` holds;
@@ -90,10 +94,9 @@ LONG SymbolCount();
 template <typename Test> LONG FirstSymbolWhere(Test test)
 {
     LONG count = SymbolCount();
-    for (LONG s = 1; s <= count; ++s) {
-        qenvyn::SymbolRecord record = SymbolAt(s);
-        if (!record)
-            break;
+    std::byte* table = SymbolTable();
+    for (LONG s = 1; s <= count && table; ++s) {
+        qenvyn::SymbolRecord record(table + std::size_t(s - 1) * qenvyn::symbol::Size);
         if (test(s, record))
             return s;
     }
