@@ -1,5 +1,7 @@
 #include "model.h"
 
+#include "short_word.h"
+
 #include "keyvant/units.h"
 
 #include <algorithm>
@@ -59,19 +61,8 @@ std::uint64_t NameHash(std::string_view name)
         hash ^= hash >> 29;
     }
     if (left > 0) {
-        // The last one to seven characters as one word, read by loads that
-        // overlap rather than copied to memory and read back (a copy of a
-        // length known only now is read back only once it has landed).
-        const auto byte = [at](std::size_t i) { return std::uint64_t{static_cast<unsigned char>(at[i])}; };
-        std::uint64_t word = 0;
-        if (left >= 4) {
-            std::uint32_t low = 0, high = 0;
-            std::memcpy(&low, at, 4);
-            std::memcpy(&high, at + left - 4, 4);
-            word = low | std::uint64_t{high} << (8 * (left - 4));
-        } else {
-            word = byte(0) | byte(left / 2) << (8 * (left / 2)) | byte(left - 1) << (8 * (left - 1));
-        }
+        // The last one to seven characters as one word.
+        const std::uint64_t word = ShortWord(at, left);
         hash = (hash ^ word) * Multiplier;
         hash ^= hash >> 29;
     }

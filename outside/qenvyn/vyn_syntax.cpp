@@ -1,6 +1,7 @@
 #include "vyn_syntax.h"
 
 #include "arena.h"
+#include "short_word.h"
 
 #include <algorithm>
 #include <array>
@@ -70,18 +71,7 @@ bool HasLowercase(const char* text, std::size_t size)
         std::memcpy(&word, text + size - 8, 8); // the last eight, over some asked already
         return between(word);
     }
-    if (size >= 4) {
-        std::uint32_t low = 0, high = 0;
-        std::memcpy(&low, text, 4);
-        std::memcpy(&high, text + size - 4, 4);
-        word = low | std::uint64_t{high} << (8 * (size - 4));
-    } else if (size > 0) {
-        const auto byte = [text](std::size_t i) {
-            return std::uint64_t{static_cast<unsigned char>(text[i])};
-        };
-        word = byte(0) | byte(size / 2) << (8 * (size / 2)) | byte(size - 1) << (8 * (size - 1));
-    }
-    return between(word);
+    return between(ShortWord(text, size));
 }
 
 // What each character is to the lexer, looked up rather than compared
