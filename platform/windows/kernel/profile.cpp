@@ -43,22 +43,6 @@ std::string ProfileHostPath(LPCSTR fileName)
     return dosPath.empty() ? std::string() : dosfs::HostPath(dosPath);
 }
 
-bool ReadAll(int fd, std::string& text)
-{
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-}
-
 using SharedText = std::shared_ptr<const profile::detail::ProfileText>;
 
 // What identifies one version of a file: a replaced file (every write here
@@ -111,7 +95,7 @@ public:
         int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)
             return Empty();
-        bool read = ::fstat(fd, &st) == 0 && ReadAll(fd, text);
+        bool read = ::fstat(fd, &st) == 0 && profile::detail::ReadAll(fd, text);
         ::close(fd);
         if (!read)
             return Empty();
@@ -173,7 +157,7 @@ int ReadForUpdate(const std::string& hostPath, std::string& text)
     int fd = ::open(hostPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno == ENOENT ? 0 : errno;
-    int error = ReadAll(fd, text) ? 0 : errno;
+    int error = profile::detail::ReadAll(fd, text) ? 0 : errno;
     ::close(fd);
     return error;
 }

@@ -236,6 +236,22 @@ std::string ProfileText::Text() const
     return text;
 }
 
+bool ReadAll(int fd, std::string& text)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& hostPath,
                                                              std::string_view section)
 {
@@ -246,14 +262,7 @@ std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& 
     if (fd < 0)
         return {};
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            text.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break; // the end, or what could be read before a failure
-    }
+    ReadAll(fd, text); // what could be read before a failure
     ::close(fd);
     return ProfileText(text).Entries(section);
 }

@@ -61,6 +61,10 @@ private:
     std::optional<Tables> m_tables;
 };
 
+// Appends what is left to read of the open file `fd` to `text`; false when a
+// read failed (what was read before stays).
+bool ReadAll(int fd, std::string& text);
+
 // The entries of one section of a host file; empty when the file cannot be read.
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& hostPath,
                                                              std::string_view section);
