@@ -94,18 +94,36 @@ std::optional<DibLayout> Layout(const BITMAPINFO* info, UINT usage, DeviceContex
 
 void DecodeRow(const BYTE* row, const DibLayout& layout, Pixel* out)
 {
+    // Indexed rows are read a byte at a time: two pixels of 4 bits, or
+    // eight of 1 bit, from each.
+    const Pixel* colours = layout.colours.data();
+    const int width = layout.width;
     switch (layout.bitCount) {
-    case 1:
-        for (int x = 0; x < layout.width; ++x)
-            out[x] = layout.colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
+    case 1: {
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            const unsigned bits = row[x >> 3];
+            for (int i = 0; i < 8; ++i)
+                out[x + i] = colours[(bits >> (7 - i)) & 1];
+        }
+        for (; x < width; ++x)
+            out[x] = colours[(row[x >> 3] >> (7 - (x & 7))) & 1];
         return;
-    case 4:
-        for (int x = 0; x < layout.width; ++x)
-            out[x] = layout.colours[(row[x >> 1] >> (x & 1 ? 0 : 4)) & 15];
+    }
+    case 4: {
+        int x = 0;
+        for (; x + 2 <= width; x += 2) {
+            const unsigned pair = row[x >> 1];
+            out[x] = colours[pair >> 4];
+            out[x + 1] = colours[pair & 15];
+        }
+        if (x < width)
+            out[x] = colours[row[x >> 1] >> 4];
         return;
+    }
     case 8:
-        for (int x = 0; x < layout.width; ++x)
-            out[x] = layout.colours[row[x]];
+        for (int x = 0; x < width; ++x)
+            out[x] = colours[row[x]];
         return;
     case 24:
         for (int x = 0; x < layout.width; ++x, row += 3)

@@ -84,6 +84,10 @@ public:
         int majorStart = xMajor ? a.x : a.y, minorStart = xMajor ? a.y : a.x;
         if (major == 0 || m_bounds.IsEmpty())
             return;
+        if (minor == 0 && m_period == 0 && m_simple) {
+            Straight(xMajor, majorStart, majorStep, major, minorStart);
+            return;
+        }
         // The steps whose major coordinate is inside the bounds.
         long long low = xMajor ? m_bounds.left : m_bounds.top,
                   high = (xMajor ? m_bounds.right : m_bounds.bottom) - 1;
@@ -117,6 +121,32 @@ public:
     void Dot(Point p) { Plot(p.x, p.y); }
 
 private:
+    // A solid segment along a row or a column, within a rectangular clip:
+    // the pixels from `start` over `length` steps of `step`, the last
+    // excluded, as one run.
+    void Straight(bool alongRow, int start, int step, long long length, int at)
+    {
+        const Paint& paint = m_pen.ink;
+        if (paint.null)
+            return;
+        long long low = step > 0 ? start : start - length + 1, high = step > 0 ? start + length - 1 : start;
+        if (alongRow) {
+            if (at < m_bounds.top || at >= m_bounds.bottom)
+                return;
+            low = std::max<long long>(low, m_bounds.left);
+            high = std::min<long long>(high, m_bounds.right - 1);
+            if (low <= high)
+                PaintSpan(m_surface, at, static_cast<int>(low), static_cast<int>(high) + 1, paint);
+            return;
+        }
+        if (at < m_bounds.left || at >= m_bounds.right)
+            return;
+        low = std::max<long long>(low, m_bounds.top);
+        high = std::min<long long>(high, m_bounds.bottom - 1);
+        for (long long y = low; y <= high; ++y)
+            PaintSpan(m_surface, static_cast<int>(y), at, at + 1, paint);
+    }
+
     void Advance(long long pixels)
     {
         if (m_period > 0)

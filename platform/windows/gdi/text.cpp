@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <dlfcn.h>
@@ -42,10 +43,8 @@ public:
     {
         m_bounds = clip.Bounds().Intersect(limit);
     }
-    bool Allows(int x, int y) const
-    {
-        return m_bounds.Contains(x, y) && (m_simple || m_region.Contains(x, y));
-    }
+    // Whether a pixel within the bounds is inside the clip.
+    bool AllowsWithinBounds(int x, int y) const { return m_simple || m_region.Contains(x, y); }
     const Rect& Bounds() const { return m_bounds; }
 
 private:
@@ -54,25 +53,48 @@ private:
     Rect m_bounds;
 };
 
-// Kept out of line: inlined into the loop over a run's glyphs, its pixel
-// loop compiles to some 7% more instructions (text_bench's labels).
+// A glyph's rows are cut to the clip's bounds once. A row of at most 64
+// pixels (every usual size) is read as one word, its columns outside the
+// bounds masked off, and painted run by run of ink; wider rows pixel by
+// pixel.
 [[gnu::noinline]] void DrawGlyph(Surface& surface, const InkClip& clip, const fonts::Glyph& glyph, int penX,
                                  int penY, Pixel ink)
 {
-    int left = penX + glyph.left, top = penY - glyph.top;
+    const int left = penX + glyph.left, top = penY - glyph.top;
     const Rect& bounds = clip.Bounds();
-    if (left >= bounds.right || top >= bounds.bottom || left + glyph.width <= bounds.left ||
-        top + glyph.rows <= bounds.top)
+    const int rowFrom = std::max(0, bounds.top - top), rowTo = std::min(glyph.rows, bounds.bottom - top);
+    const int columnFrom = std::max(0, bounds.left - left),
+              columnTo = std::min(glyph.width, bounds.right - left);
+    if (rowFrom >= rowTo || columnFrom >= columnTo)
         return;
-    for (int row = 0; row < glyph.rows; ++row) {
-        int y = top + row;
-        if (y < bounds.top || y >= bounds.bottom)
-            continue;
+    if (glyph.pitch > 8) {
+        for (int row = rowFrom; row < rowTo; ++row) {
+            const int y = top + row;
+            Pixel* line = surface.Row(y);
+            for (int column = columnFrom; column < columnTo; ++column)
+                if (glyph.Ink(column, row) && clip.AllowsWithinBounds(left + column, y))
+                    line[left + column] = ink;
+        }
+        return;
+    }
+    // Bit 63 is the row's first pixel.
+    const std::uint64_t columns = (~std::uint64_t{0} >> columnFrom) &
+                                  (columnTo >= 64 ? ~std::uint64_t{0} : ~(~std::uint64_t{0} >> columnTo));
+    for (int row = rowFrom; row < rowTo; ++row) {
+        const std::uint8_t* bits = glyph.bits.data() + static_cast<std::size_t>(row) * glyph.pitch;
+        std::uint64_t word = 0;
+        for (int i = 0; i < glyph.pitch; ++i)
+            word |= std::uint64_t{bits[i]} << (56 - 8 * i);
+        word &= columns;
+        const int y = top + row;
         Pixel* line = surface.Row(y);
-        for (int column = 0; column < glyph.width; ++column) {
-            int x = left + column;
-            if (glyph.Ink(column, row) && clip.Allows(x, y))
-                line[x] = ink;
+        while (word != 0) {
+            const int from = std::countl_zero(word);
+            const int to = from + std::countl_one(word << from);
+            for (int x = left + from; x < left + to; ++x)
+                if (clip.AllowsWithinBounds(x, y))
+                    line[x] = ink;
+            word = to >= 64 ? 0 : word & (~std::uint64_t{0} >> to);
         }
     }
 }

@@ -107,6 +107,35 @@ TEST(GdiBitmapFiles, FourAndEightBitFilesDrawWithTheirPalettes)
     }
 }
 
+// One-bit rows are read a byte at a time: a row of whole bytes and a part
+// of one, bit 7 the leftmost pixel.
+TEST(GdiBitmapFiles, OneBitRowsDrawEveryPixel)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = 19;
+    info.header.biHeight = 2;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    info.colours[0] = RGBQUAD{0, 0, 255, 0}; // red
+    info.colours[1] = RGBQUAD{255, 0, 0, 0}; // blue
+    const BYTE bits[8] = {0xA5, 0x3C, 0xE0, 0, /* bottom row */ 0x0F, 0xF0, 0x40, 0};
+    Canvas canvas(21, 3);
+    ASSERT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 19, 2, 0, 0, 0, 2, bits,
+                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
+              2);
+    for (int row = 0; row < 2; ++row)
+        for (int x = 0; x < 19; ++x) {
+            const BYTE* stored = bits + (row == 0 ? 4 : 0); // the top row is stored last
+            const bool set = (stored[x / 8] >> (7 - x % 8)) & 1;
+            ASSERT_EQ(canvas.At(x, row), set ? Blue : Red) << x << "," << row;
+        }
+    EXPECT_EQ(canvas.At(19, 0), White);
+}
+
 TEST(GdiBitmapFiles, PaletteIndexColourTablesUseTheSelectedPalette)
 {
     std::vector<BYTE> file = MakeBmp(8, Palette(2), {{0, 1}});

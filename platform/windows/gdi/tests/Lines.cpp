@@ -1,6 +1,8 @@
 // Lines, pens and shapes at known pixels.
 #include "Canvas.h"
 
+#include <string>
+
 namespace {
 
 struct LineCase {
@@ -39,6 +41,49 @@ INSTANTIATE_TEST_SUITE_P(Directions, GdiLines,
                                            LineCase{2, 2, 20, 20}, LineCase{20, 20, 2, 2},
                                            LineCase{2, 20, 20, 2}, LineCase{3, 4, 21, 9},
                                            LineCase{3, 4, 8, 22}, LineCase{21, 9, 3, 4}));
+
+// Lines along a row or a column, in either direction: a clip rectangle
+// keeps the pixels inside it, and a pen that inverts what it draws over
+// leaves the canvas as it was when the line is drawn twice.
+TEST(GdiLines, StraightLinesKeepTheClipAndTheMixMode)
+{
+    const LineCase cases[] = {{0, 6, 24, 6}, {23, 6, 1, 6}, {6, 0, 6, 24}, {6, 23, 6, 1}};
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x0) + "," + std::to_string(c.y0) + " to " + std::to_string(c.x1) + "," +
+                     std::to_string(c.y1));
+        Canvas canvas(24, 24);
+        IntersectClipRect(canvas.dc, 3, 3, 15, 15);
+        MoveTo(canvas.dc, c.x0, c.y0);
+        LineTo(canvas.dc, c.x1, c.y1);
+        // The pixels from the start up to the one before the end.
+        const bool alongRow = c.y0 == c.y1;
+        const int start = alongRow ? c.x0 : c.y0, end = alongRow ? c.x1 : c.y1;
+        const int last = end + (end > start ? -1 : 1);
+        const int low = std::min(start, last), high = std::max(start, last);
+        int drawn = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const int along = alongRow ? x : y, across = alongRow ? y : x;
+                const bool onLine = across == (alongRow ? c.y0 : c.x0) && along >= low && along <= high;
+                const bool expected = onLine && x >= 3 && x < 15 && y >= 3 && y < 15;
+                drawn += expected;
+                ASSERT_EQ(canvas.At(x, y), expected ? Black : White) << x << "," << y;
+            }
+        EXPECT_EQ(drawn, 12);
+
+        Canvas inverted(24, 24);
+        SetROP2(inverted.dc, R2_NOT);
+        for (int twice = 0; twice < 2; ++twice) {
+            MoveTo(inverted.dc, c.x0, c.y0);
+            LineTo(inverted.dc, c.x1, c.y1);
+            if (twice == 0) {
+                EXPECT_EQ(inverted.At(c.x0 == c.x1 ? c.x0 : 10, c.y0 == c.y1 ? c.y0 : 10), Black);
+            }
+        }
+        for (COLORREF p : inverted.Pixels())
+            ASSERT_EQ(p, White) << inverted.Picture();
+    }
+}
 
 // Slanted lines, drawn by hand pixel by pixel: at each step along the
 // longer axis the pixel nearest the true line, the last one left out; where

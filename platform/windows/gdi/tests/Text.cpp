@@ -325,6 +325,45 @@ TEST(Text, ExtTextOutFillsAndClipsToItsRectangleAndTakesCharacterWidths)
     EXPECT_EQ(canvas.Pixels(), expected.Pixels()) << canvas.Picture() << expected.Picture();
 }
 
+// A clip through the glyphs keeps exactly the pixels of the unclipped run
+// that lie inside it, for a rectangle and a region of another shape, and
+// for glyphs both narrow and wider than 64 pixels.
+TEST(Text, AClipThroughTheGlyphsKeepsTheInkInsideIt)
+{
+    struct ClipCase {
+        const char* what;
+        int height;
+        HRGN (*make)();
+    };
+    const ClipCase cases[] = {
+        {"rectangle, small", 20, [] { return CreateRectRgn(23, 14, 61, 27); }},
+        {"ellipse, small", 20, [] { return CreateEllipticRgn(15, 8, 70, 34); }},
+        {"rectangle, large", 96, [] { return CreateRectRgn(37, 30, 171, 101); }},
+        {"ellipse, large", 96, [] { return CreateEllipticRgn(20, 20, 190, 110); }},
+    };
+    for (const ClipCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Canvas clipped(220, 130), whole(220, 130);
+        Selected<HFONT> font(clipped.dc, Font("Arial", c.height));
+        Selected<HFONT> same(whole.dc, Font("Arial", c.height));
+        for (Canvas* canvas : {&clipped, &whole})
+            SetBkMode(canvas->dc, TRANSPARENT);
+        HRGN clip = c.make();
+        SelectClipRgn(clipped.dc, clip);
+        for (Canvas* canvas : {&clipped, &whole})
+            TextOut(canvas->dc, 10, 5, "WMgjQ", 5);
+        int inside = 0;
+        for (int y = 0; y < clipped.height; ++y)
+            for (int x = 0; x < clipped.width; ++x) {
+                const bool in = PtInRegion(clip, x, y);
+                inside += in && whole.At(x, y) != White;
+                ASSERT_EQ(clipped.At(x, y), in ? whole.At(x, y) : White) << x << "," << y;
+            }
+        EXPECT_GT(inside, 20) << "the clip must cut through ink";
+        DeleteObject(clip);
+    }
+}
+
 TEST(Text, ExtraSpacingAndJustificationWidenTheRun)
 {
     Canvas canvas(10, 10);
