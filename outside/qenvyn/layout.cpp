@@ -90,7 +90,11 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
     std::sort(layout.referenceRanges.begin(), layout.referenceRanges.end(),
               [](const Layout::ReferenceRange& a, const Layout::ReferenceRange& b) { return a.first < b.first; });
 
+    // Every command's default storage, in command order, then every
+    // command's components' storage: the defaults, all written when a model
+    // starts, lie together rather than each before its command's storage.
     std::int64_t cell = (reference - 1) * std::int64_t{reference::Size} / 4 + 1;
+    layout.defaultsFirstCell = static_cast<std::int32_t>(cell);
     for (const auto& command : vocabulary.commands) {
         CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
         if (command.instanceLimit < 0)
@@ -99,6 +103,14 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
         entry.blockLength = GeometrySlots + owner.blockLength;
         entry.defaultCell = static_cast<std::int32_t>(cell);
         cell += std::int64_t{DefaultBlocks} * entry.blockLength * std::max(owner.keywordSets, 1);
+        if (cell > INT32_MAX / 8)
+            return false;
+    }
+    layout.defaultsEndCell = static_cast<std::int32_t>(cell);
+    for (const auto& command : vocabulary.commands) {
+        CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
+        if (command.instanceLimit < 0)
+            continue;
         entry.storageCell = static_cast<std::int32_t>(cell);
         // Unnamed instances lie four blocks apart; components three.
         bool named = command.symbolType > 0;

@@ -50,6 +50,9 @@ struct Layout {
     std::int32_t firstKeywordRecord = 0; // f: keyword k is 64-byte record k + f - 1 (1-based)
     std::int32_t keywordCount = 0;
     std::int32_t referenceEnd = 0; // references lie below it
+    // The default storage of every command lies in [first, end).
+    std::int32_t defaultsFirstCell = 0;
+    std::int32_t defaultsEndCell = 0;
     std::int32_t listFirstCell = 0;
     std::int32_t listEndCell = 0;
     // Geometry blocks ({n, n x (x, y, z)}) that the geometry slots of the

@@ -82,6 +82,11 @@ bool Model::Start(const Vocabulary& vocabulary)
     m_vocabulary = &vocabulary;
     MakeTables();
     WriteBlock();
+    // Every command's defaults are written next, all in one region: its
+    // pages come in at one call rather than a fault each.
+    const std::uint64_t defaults = m_layout.workArray + std::uint64_t(m_layout.defaultsFirstCell) * 4;
+    PopulateForWriting(m_arena.At(static_cast<std::uint32_t>(defaults)),
+                       std::uint64_t(m_layout.defaultsEndCell - m_layout.defaultsFirstCell) * 4);
     Reset();
     return true;
 }
