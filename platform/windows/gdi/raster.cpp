@@ -143,6 +143,11 @@ private:
             return;
         low = std::max<long long>(low, m_bounds.top);
         high = std::min<long long>(high, m_bounds.bottom - 1);
+        if (paint.rop2 == R2_COPYPEN && !paint.pattern) {
+            for (long long y = low; y <= high; ++y)
+                m_surface.Row(static_cast<int>(y))[at] = paint.colour;
+            return;
+        }
         for (long long y = low; y <= high; ++y)
             PaintSpan(m_surface, static_cast<int>(y), at, at + 1, paint);
     }

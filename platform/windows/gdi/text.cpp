@@ -35,17 +35,46 @@ fonts::LogicalFont RequestOf(const LOGFONT& font)
     return request;
 }
 
-// Pixels of a glyph are painted where the clip allows; a rectangular clip
-// (the common case) is tested by its bounds alone.
+// Pixels of a glyph are painted where the clip allows: within a
+// rectangular clip (the common case) by its bounds alone, within any other
+// by the spans of the clip's band at the row.
 class InkClip {
 public:
     InkClip(const Region& clip, const Rect& limit) : m_region(clip), m_simple(clip.IsRect())
     {
         m_bounds = clip.Bounds().Intersect(limit);
     }
-    // Whether a pixel within the bounds is inside the clip.
-    bool AllowsWithinBounds(int x, int y) const { return m_simple || m_region.Contains(x, y); }
     const Rect& Bounds() const { return m_bounds; }
+
+    // The pixels of one row of the clip's bounds: runs of ink within it are
+    // painted where the clip holds them.
+    class Row {
+    public:
+        Row(Surface& surface, const InkClip& clip, int y)
+            : m_line(surface.Row(y)), m_band(clip.m_simple ? nullptr : clip.m_region.BandAt(y)),
+              m_hidden(!clip.m_simple && !m_band)
+        {
+        }
+        // Paints [from, to), both within the clip's bounds.
+        void Paint(int from, int to, Pixel ink) const
+        {
+            if (m_hidden)
+                return;
+            if (!m_band) {
+                for (int x = from; x < to; ++x)
+                    m_line[x] = ink;
+                return;
+            }
+            for (const Span& span : m_band->spans)
+                for (int x = std::max(from, span.left); x < std::min(to, span.right); ++x)
+                    m_line[x] = ink;
+        }
+
+    private:
+        Pixel* m_line;
+        const Region::Band* m_band;
+        bool m_hidden; // no part of the row is in the clip
+    };
 
 private:
     const Region& m_region;
@@ -53,9 +82,9 @@ private:
     Rect m_bounds;
 };
 
-// A glyph's rows are cut to the clip's bounds once. A row of at most 64
-// pixels (every usual size) is read as one word, its columns outside the
-// bounds masked off, and painted run by run of ink; wider rows pixel by
+// A glyph's rows and columns are cut to the clip's bounds once. A row of at
+// most 64 pixels (every usual size) is read as one word, its columns outside
+// the bounds masked off, and painted run by run of ink; wider rows pixel by
 // pixel.
 [[gnu::noinline]] void DrawGlyph(Surface& surface, const InkClip& clip, const fonts::Glyph& glyph, int penX,
                                  int penY, Pixel ink)
@@ -69,11 +98,10 @@ private:
         return;
     if (glyph.pitch > 8) {
         for (int row = rowFrom; row < rowTo; ++row) {
-            const int y = top + row;
-            Pixel* line = surface.Row(y);
+            const InkClip::Row line(surface, clip, top + row);
             for (int column = columnFrom; column < columnTo; ++column)
-                if (glyph.Ink(column, row) && clip.AllowsWithinBounds(left + column, y))
-                    line[left + column] = ink;
+                if (glyph.Ink(column, row))
+                    line.Paint(left + column, left + column + 1, ink);
         }
         return;
     }
@@ -86,14 +114,13 @@ private:
         for (int i = 0; i < glyph.pitch; ++i)
             word |= std::uint64_t{bits[i]} << (56 - 8 * i);
         word &= columns;
-        const int y = top + row;
-        Pixel* line = surface.Row(y);
+        if (word == 0)
+            continue;
+        const InkClip::Row line(surface, clip, top + row);
         while (word != 0) {
             const int from = std::countl_zero(word);
             const int to = from + std::countl_one(word << from);
-            for (int x = left + from; x < left + to; ++x)
-                if (clip.AllowsWithinBounds(x, y))
-                    line[x] = ink;
+            line.Paint(left + from, left + to, ink);
             word = to >= 64 ? 0 : word & (~std::uint64_t{0} >> to);
         }
     }

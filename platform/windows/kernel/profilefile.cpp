@@ -2,6 +2,7 @@
 #include "win/text.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -20,17 +21,44 @@ std::string_view Trim(std::string_view s)
 }
 
 // The form of a name that every spelling of it without case shares.
+// Every character's upper case, looked up rather than asked of the
+// collation one character at a time.
+const std::array<char, 256>& UpperCases()
+{
+    static const std::array<char, 256> table = [] {
+        std::array<char, 256> upper{};
+        for (int c = 0; c < 256; ++c)
+            upper[static_cast<std::size_t>(c)] = text1252::Upper(static_cast<char>(c));
+        return upper;
+    }();
+    return table;
+}
+
+void AppendFolded(std::string& to, std::string_view name)
+{
+    const std::array<char, 256>& upper = UpperCases();
+    const std::size_t at = to.size();
+    to.resize(at + name.size());
+    for (std::size_t i = 0; i < name.size(); ++i)
+        to[at + i] = upper[static_cast<unsigned char>(name[i])];
+}
+
 std::string Folded(std::string_view name)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        c = text1252::Upper(c);
+    std::string folded;
+    folded.reserve(name.size());
+    AppendFolded(folded, name);
     return folded;
 }
 
 std::string EntryKey(std::string_view section, std::string_view key)
 {
-    return Folded(section) + '\n' + Folded(key);
+    std::string entry;
+    entry.reserve(section.size() + 1 + key.size());
+    AppendFolded(entry, section);
+    entry += '\n';
+    AppendFolded(entry, key);
+    return entry;
 }
 
 } // namespace
