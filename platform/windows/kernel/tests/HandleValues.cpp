@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
+#include <thread>
 #include <vector>
 
 TEST(HandleValues, ReservedValuesAreNeverHandedOutAndFreedValuesComeBackLate)
@@ -20,6 +22,35 @@ TEST(HandleValues, ReservedValuesAreNeverHandedOutAndFreedValuesComeBackLate)
     WORD next = handles::Allocate(handles::Kind::Pen, &object);
     EXPECT_NE(next, first) << "a freed value is not reused at once";
     handles::Free(next);
+}
+
+TEST(HandleValues, ALookupBesideHandingOutSeesAKindWithItsOwnObject)
+{
+    // Lookups take no lock: while another thread hands values out and takes
+    // them back, with a pen and a brush object by turns, a lookup finds a
+    // value free or with the kind and the object it was handed out with,
+    // never the kind of one and the object of the other.
+    int pen = 0, brush = 0;
+    std::atomic<bool> done = false;
+    std::thread handing([&] {
+        for (int i = 0; i < 20000; ++i) {
+            const bool isPen = i % 2 == 0;
+            WORD value = handles::Allocate(isPen ? handles::Kind::Pen : handles::Kind::Brush,
+                                           isPen ? static_cast<void*>(&pen) : &brush);
+            if (value != 0)
+                handles::Free(value);
+        }
+        done = true;
+    });
+    int mismatched = 0;
+    while (!done)
+        for (WORD value = handles::FirstValue; value < handles::FirstValue + 512; ++value) {
+            void* asPen = handles::Lookup(value, handles::Kind::Pen);
+            void* asBrush = handles::Lookup(value, handles::Kind::Brush);
+            mismatched += (asPen && asPen != &pen) + (asBrush && asBrush != &brush);
+        }
+    handing.join();
+    EXPECT_EQ(mismatched, 0);
 }
 
 TEST(HandleValues, TheWholeValueSpaceIsHandedOutWithoutTheReservedValues)
