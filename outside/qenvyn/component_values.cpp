@@ -27,8 +27,8 @@ ComponentValues::ComponentValues(const Model& model, int command, std::int32_t r
     CommandRecord record = model.Command(g);
     std::int32_t base = model.Reference(reference).StorageBase();
     // The storage must be one of the command's own slots.
-    if (base < place.storageCell || base >= place.storageCell + place.referenceCount * place.storageStride ||
-        (base - place.storageCell) % place.storageStride != 0)
+    const std::int64_t slot = place.SlotOf(base);
+    if (slot < 0 || slot >= place.referenceCount)
         return;
     m_base = base;
     m_blockLength = place.blockLength;

@@ -107,20 +107,32 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
             return false;
     }
     layout.defaultsEndCell = static_cast<std::int32_t>(cell);
+    // Then the storage slots: every command's first run, then every
+    // command's other slots, each in command order.
     for (const auto& command : vocabulary.commands) {
         CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
         if (command.instanceLimit < 0)
             continue;
-        entry.storageCell = static_cast<std::int32_t>(cell);
         // Unnamed instances lie four blocks apart; components three.
         bool named = command.symbolType > 0;
         entry.storageStride = (named ? ComponentBlocks : 4) * entry.blockLength;
-        std::int64_t instances = command.index == parameter::Command ? 0
-                                 : named                             ? command.instanceLimit
-                                                                     : std::max(command.instanceLimit, 1);
-        cell += instances * entry.storageStride;
+        entry.slots = command.index == parameter::Command ? 0
+                      : named                             ? command.instanceLimit
+                                                          : std::max(command.instanceLimit, 1);
+        entry.firstSlots = std::min(entry.slots, FirstSlotsPerCommand);
+        entry.firstSlotsCell = static_cast<std::int32_t>(cell);
+        cell += std::int64_t{entry.firstSlots} * entry.storageStride;
         if (!named)
-            entry.firstReference = entry.storageCell;
+            entry.firstReference = entry.firstSlotsCell;
+        if (cell > INT32_MAX / 8)
+            return false;
+    }
+    for (const auto& command : vocabulary.commands) {
+        CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
+        if (command.instanceLimit < 0)
+            continue;
+        entry.otherSlotsCell = static_cast<std::int32_t>(cell);
+        cell += std::int64_t{entry.slots - entry.firstSlots} * entry.storageStride;
         if (cell > INT32_MAX / 8)
             return false;
     }
@@ -131,8 +143,11 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
             entry.firstReference = governing.firstReference;
             entry.blockLength = governing.blockLength;
             entry.defaultCell = governing.defaultCell;
-            entry.storageCell = governing.storageCell;
             entry.storageStride = governing.storageStride;
+            entry.slots = governing.slots;
+            entry.firstSlots = governing.firstSlots;
+            entry.firstSlotsCell = governing.firstSlotsCell;
+            entry.otherSlotsCell = governing.otherSlotsCell;
         }
     }
     layout.listFirstCell = static_cast<std::int32_t>(cell);

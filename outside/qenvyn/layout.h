@@ -6,20 +6,64 @@
 
 #include "keyvant/vocabulary.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 namespace qenvyn {
 
+// A command's storage slots, one a component (slot 0 the single instance
+// of a command without named components), lie in two runs: its first
+// FirstSlots slots among those of every command, so that a small model's
+// components share a few pages, and the rest in a range of its own.
 struct CommandLayout {
     int governing = 0; // the command whose limit and components it uses
     std::int32_t firstReference = 0;
     std::int32_t referenceCount = 0; // room in its reference range (its limit; 0 for an alias)
     std::int32_t blockLength = 0;    // L
     std::int32_t defaultCell = 0;    // first cell of its default storage
-    std::int32_t storageCell = 0;    // first cell of its components' storage
-    std::int32_t storageStride = 0;  // cells between two components' storage
+    std::int32_t storageStride = 0;  // cells a slot takes
+    std::int32_t slots = 0;          // slots laid out
+    std::int32_t firstSlots = 0;     // of which in the first run
+    std::int32_t firstSlotsCell = 0; // first cell of the first run
+    std::int32_t otherSlotsCell = 0; // first cell of the rest
+
+    // The first cell of slot `slot` (0 <= slot < slots).
+    std::int64_t SlotCell(std::int64_t slot) const
+    {
+        return slot < firstSlots ? firstSlotsCell + slot * storageStride
+                                 : otherSlotsCell + (slot - firstSlots) * storageStride;
+    }
+    // The slot that begins at `cell`; -1 when none does.
+    std::int64_t SlotOf(std::int64_t cell) const
+    {
+        if (storageStride <= 0)
+            return -1;
+        std::int64_t slot = -1;
+        if (cell >= firstSlotsCell && cell < firstSlotsCell + std::int64_t{firstSlots} * storageStride)
+            slot =
+                (cell - firstSlotsCell) % storageStride == 0 ? (cell - firstSlotsCell) / storageStride : -1;
+        else if (cell >= otherSlotsCell &&
+                 cell < otherSlotsCell + std::int64_t{slots - firstSlots} * storageStride)
+            slot = (cell - otherSlotsCell) % storageStride == 0
+                       ? firstSlots + (cell - otherSlotsCell) / storageStride
+                       : -1;
+        return slot;
+    }
+    // Calls `run(cell, cells)` for the cells of slots [from, to), a run at
+    // a time.
+    template <class Run> void ForEachSlotRun(std::int64_t from, std::int64_t to, Run&& run) const
+    {
+        if (from < std::min<std::int64_t>(to, firstSlots))
+            run(SlotCell(from), (std::min<std::int64_t>(to, firstSlots) - from) * storageStride);
+        from = std::max<std::int64_t>(from, firstSlots);
+        if (from < to)
+            run(SlotCell(from), (to - from) * storageStride);
+    }
 };
+
+// The slots of a command laid out among the first runs, at most.
+constexpr std::int32_t FirstSlotsPerCommand = 16;
 
 struct Layout {
     // Byte offsets in the arena (handles).

@@ -95,14 +95,18 @@ void Model::MakeTables()
 {
     const std::uint64_t work = m_layout.workArray;
     m_storageTables.assign(std::size_t(m_layout.commandCount) + 1, {});
+    m_otherStorageTables.assign(std::size_t(m_layout.commandCount) + 1, {});
     m_referenceTables.assign(std::size_t(m_layout.commandCount) + 1, {});
     for (int g = 1; g <= m_layout.commandCount; ++g) {
         const CommandLayout& place = m_layout.Command(g);
         if (place.governing != g || place.referenceCount <= 0)
             continue;
-        const std::uint64_t storage = work + std::uint64_t(place.storageCell) * 4;
-        m_storageTables[std::size_t(g)] = Arena::MakeTable(
-            storage, storage + std::uint64_t(place.referenceCount) * place.storageStride * 4);
+        const std::uint64_t first = work + std::uint64_t(place.firstSlotsCell) * 4;
+        const std::uint64_t other = work + std::uint64_t(place.otherSlotsCell) * 4;
+        m_storageTables[std::size_t(g)] =
+            Arena::MakeTable(first, first + std::uint64_t(place.firstSlots) * place.storageStride * 4);
+        m_otherStorageTables[std::size_t(g)] = Arena::MakeTable(
+            other, other + std::uint64_t(place.slots - place.firstSlots) * place.storageStride * 4);
         const std::uint64_t references = work + std::uint64_t(place.firstReference - 1) * reference::Size;
         m_referenceTables[std::size_t(g)] =
             Arena::MakeTable(references, references + std::uint64_t(place.referenceCount) * reference::Size);
@@ -118,6 +122,7 @@ void Model::Release()
     m_arena.Release();
     m_layout = Layout{};
     m_storageTables.clear();
+    m_otherStorageTables.clear();
     m_referenceTables.clear();
     m_symbolTable = {};
     m_geometryTable = {};
@@ -205,8 +210,9 @@ void Model::Reset(bool keepStorage)
             const std::int32_t slots = std::min(m_slotsHandedOut[std::size_t(g)], place.referenceCount);
             if (slots > 0) {
                 m_kept.slots[std::size_t(g)] = slots;
-                keep(work + std::uint64_t(place.storageCell) * 4,
-                     std::uint64_t(slots) * place.storageStride * 4);
+                place.ForEachSlotRun(0, slots, [&](std::int64_t cell, std::int64_t cells) {
+                    keep(work + std::uint64_t(cell) * 4, std::uint64_t(cells) * 4);
+                });
             }
         }
         std::sort(m_keptRegions.begin(), m_keptRegions.end(),
@@ -444,8 +450,9 @@ void Model::ClearKeptStorage()
                         std::size_t(m_kept.references[g] - made) * reference::Size);
         const std::int32_t taken = m_slotsHandedOut[g];
         if (m_kept.slots[g] > taken)
-            std::memset(Cell(place.storageCell + std::int64_t{taken} * place.storageStride), 0,
-                        std::size_t(m_kept.slots[g] - taken) * std::size_t(place.storageStride) * 4);
+            place.ForEachSlotRun(taken, m_kept.slots[g], [&](std::int64_t cell, std::int64_t cells) {
+                std::memset(Cell(cell), 0, std::size_t(cells) * 4);
+            });
     }
     m_kept = {};
 }
@@ -469,8 +476,8 @@ bool Model::FillComponentDefaults(int c, std::int32_t r, bool keepOwnValues, boo
     // The block length and the room come from the layout, whatever the
     // record says now.
     std::int64_t slots = command.SymbolType() > 0 ? place.referenceCount : 1;
-    if (L != place.blockLength || base < place.storageCell ||
-        std::int64_t{base} + ComponentBlocks * L > place.storageCell + slots * place.storageStride)
+    const std::int64_t slot = place.SlotOf(base);
+    if (L != place.blockLength || slot < 0 || slot >= slots)
         return false;
     if (keepOwnValues) {
         WriteComponentDefaults(g, KeywordSetOf(command, base), Cell(base), INT64_MAX, true);
@@ -619,19 +626,19 @@ std::int32_t Model::FreeStorage(int g, bool& fresh) const
     std::int32_t handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
     if (handedOut < limit) {
         fresh = true;
-        return place.storageCell + handedOut * place.storageStride;
+        return static_cast<std::int32_t>(place.SlotCell(handedOut));
     }
     std::vector<char> used(static_cast<std::size_t>(std::max(limit, 0)), 0);
     std::int32_t count = std::clamp(command.InstanceCount(), 0, limit);
     for (std::int32_t r = place.firstReference; r < place.firstReference + count; ++r) {
-        std::int64_t offset = std::int64_t{Reference(r).StorageBase()} - place.storageCell;
-        if (offset >= 0 && offset % place.storageStride == 0 && offset / place.storageStride < limit)
-            used[static_cast<std::size_t>(offset / place.storageStride)] = 1;
+        const std::int64_t slot = place.SlotOf(Reference(r).StorageBase());
+        if (slot >= 0 && slot < limit)
+            used[static_cast<std::size_t>(slot)] = 1;
     }
     auto slot = std::find(used.begin(), used.end(), 0);
     if (slot == used.end())
         return 0;
-    return place.storageCell + static_cast<std::int32_t>(slot - used.begin()) * place.storageStride;
+    return static_cast<std::int32_t>(place.SlotCell(slot - used.begin()));
 }
 
 // The symbol of a new component's U-name: a predefined symbol of its type
@@ -780,8 +787,11 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
     const std::uint64_t work = m_layout.workArray;
     m_arena.Prepare(m_referenceTables[std::size_t(g)], work + std::uint64_t(r - 1) * reference::Size,
                     reference::Size);
-    m_arena.Prepare(m_storageTables[std::size_t(g)], work + std::uint64_t(storage) * 4,
-                    std::uint64_t(m_layout.Command(g).storageStride) * 4);
+    const CommandLayout& place = m_layout.Command(g);
+    const std::int32_t slot = static_cast<std::int32_t>(place.SlotOf(storage));
+    m_arena.Prepare(slot < place.firstSlots ? m_storageTables[std::size_t(g)]
+                                            : m_otherStorageTables[std::size_t(g)],
+                    work + std::uint64_t(storage) * 4, std::uint64_t(place.storageStride) * 4);
     ReferenceRecord reference = Reference(r);
     reference.SetInt32(reference::Symbol, s);
     reference.SetInt32(reference::StorageBase, storage);
@@ -793,7 +803,6 @@ std::int32_t Model::CreateComponent(int c, std::int32_t parent, std::string_view
     // its type, from 1.
     Symbol(s).SetInt32(symbol::Value, r - command.FirstReference() + 1);
     std::int32_t& handedOut = m_slotsHandedOut[static_cast<std::size_t>(g)];
-    const std::int32_t slot = (storage - m_layout.Command(g).storageCell) / m_layout.Command(g).storageStride;
     handedOut = std::max(handedOut, slot + 1);
     // A slot Reset kept holds the last model's bytes: what the defaults do
     // not write is cleared.

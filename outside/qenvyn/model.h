@@ -165,7 +165,8 @@ private:
     // The tables that grow as components are made, brought into memory
     // ahead of their use: by governing command its components' storage and
     // references; the user symbols; the geometry cells.
-    std::vector<Arena::Table> m_storageTables;
+    std::vector<Arena::Table> m_storageTables;      // the first run of slots
+    std::vector<Arena::Table> m_otherStorageTables; // the rest
     std::vector<Arena::Table> m_referenceTables;
     Arena::Table m_symbolTable;
     Arena::Table m_geometryTable;

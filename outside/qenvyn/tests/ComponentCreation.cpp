@@ -266,7 +266,9 @@ TEST_F(ComponentCreation, EveryCommandsDefaultsLieWhereTheFormulaPointsInItsOwnS
 // Components are made in numbers as a file loads: the tables they grow are
 // brought into memory ahead of them, at one call each, as far ahead again as
 // they are used (at most 1 MB), never the whole table, and for a table that
-// holds one component no further than that component's pages.
+// holds one component no further than that component's pages. A command's
+// first few components lie among the first ones of every command; the rest
+// in a table of the command's own, where this is seen.
 TEST_F(ComponentCreation, ATablesPagesComeIntoMemoryAheadOfItsComponentsWithinABound)
 {
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
@@ -277,16 +279,23 @@ TEST_F(ComponentCreation, ATablesPagesComeIntoMemoryAheadOfItsComponentsWithinAB
     };
     const int space = CommandIndex("SPACE");
     const std::int32_t stride = ComponentBlocks * Command(space).BlockLength(); // cells
-    const std::int32_t first = Reference(Create(space, "S0")).StorageBase();
-    ASSERT_GT(first, 0);
+    std::int32_t made = 0, first = 0;
+    for (std::int32_t previous = 0; first == 0; ++made) {
+        ASSERT_LT(made, 100) << "the first components of a kind lie in a run of their own";
+        const std::int32_t base = Reference(Create(space, "S" + std::to_string(made))).StorageBase();
+        ASSERT_GT(base, 0);
+        if (previous != 0 && base != previous + stride)
+            first = base;
+        previous = base;
+    }
     EXPECT_TRUE(resident(first)) << "the component's own page";
     EXPECT_FALSE(resident(first + std::int32_t(2 * page) / 4)) << "nothing brought in for components to come";
     // As the table grows, what lies ahead grows with it: never further
     // than as much again as is used.
-    std::int32_t made = 1;
-    while (std::int64_t{made} * stride * 4 < 256 * 1024 && Create(space, "S" + std::to_string(made)) > 0)
-        ++made;
-    const std::int64_t used = std::int64_t{made} * stride;
-    ASSERT_GE(used * 4, 256 * 1024) << "room for " << made << " spaces";
+    std::int32_t inTable = 1;
+    while (std::int64_t{inTable} * stride * 4 < 256 * 1024 && Create(space, "S" + std::to_string(made)) > 0)
+        ++made, ++inTable;
+    const std::int64_t used = std::int64_t{inTable} * stride;
+    ASSERT_GE(used * 4, 256 * 1024) << "room for " << inTable << " spaces";
     EXPECT_FALSE(resident(first + 2 * used + std::int64_t(2 * page) / 4));
 }
