@@ -17,27 +17,24 @@ struct Entry {
     void* object = nullptr;
 };
 
-// An entry is one word, so that a lookup reads it whole without the table's
-// lock: the kind in the top byte, the object's address below it (addresses
-// of user space leave the top byte clear). 0 is a free entry.
-constexpr int KindShift = 56;
-constexpr std::uint64_t AddressBits = (std::uint64_t{1} << KindShift) - 1;
-
+// Values are handed out and taken back under the table's lock; a lookup
+// takes none. It reads an entry between two reads of a count that every
+// change makes odd while it writes and even again after, and reads again
+// when the count moved: it never sees the kind of one object with the
+// address of another. The entries keep plain addresses, so that a leak
+// checker still finds the objects that only a handle holds.
 class HandleTable {
 public:
-    static std::uint64_t* Allocated()
+    static Entry* Allocated()
     {
-        void* entries = std::calloc(0x10000, sizeof(std::uint64_t));
+        void* entries = std::calloc(0x10000, sizeof(Entry));
         if (!entries)
             throw std::bad_alloc();
-        return static_cast<std::uint64_t*>(entries);
+        return static_cast<Entry*>(entries);
     }
 
     WORD Allocate(Kind kind, void* object)
     {
-        const auto address = reinterpret_cast<std::uintptr_t>(object);
-        if ((address & ~AddressBits) != 0)
-            return 0;
         std::lock_guard lock(m_mutex);
         WORD value = 0;
         if (m_nextFresh <= LastValue) {
@@ -48,8 +45,7 @@ public:
         } else {
             return 0;
         }
-        Word(value).store(std::uint64_t{static_cast<BYTE>(kind)} << KindShift | address,
-                          std::memory_order_release);
+        Write(value, kind, object);
         ++m_inUse;
         return value;
     }
@@ -57,17 +53,24 @@ public:
     void Free(WORD value)
     {
         std::lock_guard lock(m_mutex);
-        if (Word(value).load(std::memory_order_relaxed) == 0)
+        if (std::atomic_ref<Kind>(m_entries[value].kind).load(std::memory_order_relaxed) == Kind::Free)
             return;
-        Word(value).store(0, std::memory_order_release);
+        Write(value, Kind::Free, nullptr);
         --m_inUse;
         m_freed.push_back(value);
     }
 
     Entry Get(WORD value)
     {
-        const std::uint64_t word = Word(value).load(std::memory_order_acquire);
-        return {static_cast<Kind>(word >> KindShift), reinterpret_cast<void*>(word & AddressBits)};
+        Entry& entry = m_entries[value];
+        for (;;) {
+            const unsigned before = m_changes.load(std::memory_order_acquire);
+            Entry read{std::atomic_ref<Kind>(entry.kind).load(std::memory_order_relaxed),
+                       std::atomic_ref<void*>(entry.object).load(std::memory_order_relaxed)};
+            std::atomic_thread_fence(std::memory_order_acquire);
+            if (before % 2 == 0 && m_changes.load(std::memory_order_relaxed) == before)
+                return read;
+        }
     }
 
     std::size_t CountInUse()
@@ -77,19 +80,26 @@ public:
     }
 
 private:
-    std::atomic_ref<std::uint64_t> Word(WORD value)
+    // With the lock held.
+    void Write(WORD value, Kind kind, void* object)
     {
-        return std::atomic_ref<std::uint64_t>(m_entries[value]);
+        const unsigned changes = m_changes.load(std::memory_order_relaxed);
+        m_changes.store(changes + 1, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        std::atomic_ref<Kind>(m_entries[value].kind).store(kind, std::memory_order_relaxed);
+        std::atomic_ref<void*>(m_entries[value].object).store(object, std::memory_order_relaxed);
+        m_changes.store(changes + 2, std::memory_order_release);
     }
 
-    std::mutex m_mutex; // for handing values out and taking them back
+    std::mutex m_mutex;
+    std::atomic<unsigned> m_changes = 0; // odd while an entry is written
     // Every value's entry, zeroed (free). The heap may hand out memory it
     // had before, which calloc then clears whole: its first megabytes lie
     // in huge pages, where that costs less than a fault per page touched.
     struct Release {
-        void operator()(std::uint64_t* entries) const { std::free(entries); }
+        void operator()(Entry* entries) const { std::free(entries); }
     };
-    std::unique_ptr<std::uint64_t[], Release> m_entries{Allocated()};
+    std::unique_ptr<Entry[], Release> m_entries{Allocated()};
     unsigned m_nextFresh = FirstValue;
     std::deque<WORD> m_freed; // oldest first: reused as late as possible
     std::size_t m_inUse = 0;
