@@ -127,6 +127,11 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
         if (cell > INT32_MAX / 8)
             return false;
     }
+    // The list space, whose first cells a small model's lists take, beside
+    // those first slots.
+    layout.listFirstCell = static_cast<std::int32_t>(cell);
+    cell += ListSpaceCells;
+    layout.listEndCell = static_cast<std::int32_t>(cell);
     for (const auto& command : vocabulary.commands) {
         CommandLayout& entry = layout.commands[static_cast<std::size_t>(command.index - 1)];
         if (command.instanceLimit < 0)
@@ -150,9 +155,6 @@ bool ComputeLayout(const Vocabulary& vocabulary, Layout& out)
             entry.otherSlotsCell = governing.otherSlotsCell;
         }
     }
-    layout.listFirstCell = static_cast<std::int32_t>(cell);
-    cell += ListSpaceCells;
-    layout.listEndCell = static_cast<std::int32_t>(cell);
     layout.geometryFirstCell = static_cast<std::int32_t>(cell);
     cell += GeometryCells;
     layout.geometryEndCell = static_cast<std::int32_t>(cell);
