@@ -280,6 +280,13 @@ void DrawWidePolyline(DeviceContext& dc, std::span<const Point> points, bool clo
 
 void FillPixels(Pixel* out, std::size_t count, Pixel colour)
 {
+    // A short run (a frame's side, a line) is stored in place: the call
+    // would cost more than the stores.
+    if (count <= 8) {
+        for (std::size_t i = 0; i < count; ++i)
+            out[i] = colour;
+        return;
+    }
     static_assert(sizeof(wchar_t) == sizeof(Pixel));
     std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(colour), count);
 }
@@ -371,7 +378,14 @@ void PaintRect(DeviceContext& dc, const Rect& rect, const Paint& paint)
     Surface* surface = dc.Target();
     if (!surface || paint.null || rect.IsEmpty())
         return;
+    const bool solid = paint.rop2 == R2_COPYPEN && !paint.pattern;
     dc.EffectiveClip().ForEachRect(rect, [&](const Rect& part) {
+        if (solid) {
+            const std::size_t width = static_cast<std::size_t>(part.right - part.left);
+            for (int y = part.top; y < part.bottom; ++y)
+                FillPixels(surface->Row(y) + part.left, width, paint.colour);
+            return;
+        }
         for (int y = part.top; y < part.bottom; ++y)
             PaintSpan(*surface, y, part.left, part.right, paint);
     });
