@@ -64,6 +64,25 @@ std::vector<BYTE> MakeBmp(int bitCount, const std::vector<COLORREF>& palette,
     return out;
 }
 
+// The header of a two-colour DIB of the given size, its colours black and
+// black until set.
+struct OneBitInfo {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[2];
+    BITMAPINFO* Info() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+OneBitInfo OneBitHeader(int width, int height)
+{
+    OneBitInfo info{};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    return info;
+}
+
 const std::vector<std::vector<int>> Picture = {
     {0, 1, 2, 3, 4},
     {5, 6, 7, 8, 9},
@@ -111,22 +130,12 @@ TEST(GdiBitmapFiles, FourAndEightBitFilesDrawWithTheirPalettes)
 // of one, bit 7 the leftmost pixel.
 TEST(GdiBitmapFiles, OneBitRowsDrawEveryPixel)
 {
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = 19;
-    info.header.biHeight = 2;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
+    OneBitInfo info = OneBitHeader(19, 2);
     info.colours[0] = RGBQUAD{0, 0, 255, 0}; // red
     info.colours[1] = RGBQUAD{255, 0, 0, 0}; // blue
     const BYTE bits[8] = {0xA5, 0x3C, 0xE0, 0, /* bottom row */ 0x0F, 0xF0, 0x40, 0};
     Canvas canvas(21, 3);
-    ASSERT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 19, 2, 0, 0, 0, 2, bits,
-                                reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS),
-              2);
+    ASSERT_EQ(SetDIBitsToDevice(canvas.dc, 0, 0, 19, 2, 0, 0, 0, 2, bits, info.Info(), DIB_RGB_COLORS), 2);
     for (int row = 0; row < 2; ++row)
         for (int x = 0; x < 19; ++x) {
             const BYTE* stored = bits + (row == 0 ? 4 : 0); // the top row is stored last
@@ -276,18 +285,9 @@ TEST(GdiBitmaps, MonochromeBitmapsReadAsOneBitDibs)
     SetPixel(mono.dc, 0, 0, Black);
     SetPixel(mono.dc, 9, 1, Black);
     SelectObject(mono.dc, mono.previous);
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[2];
-    } info{};
-    info.header.biSize = sizeof(BITMAPINFOHEADER);
-    info.header.biWidth = 10;
-    info.header.biHeight = 2;
-    info.header.biPlanes = 1;
-    info.header.biBitCount = 1;
+    OneBitInfo info = OneBitHeader(10, 2);
     BYTE bits[8] = {};
-    ASSERT_EQ(
-        GetDIBits(mono.dc, mono.bitmap, 0, 2, bits, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS), 2);
+    ASSERT_EQ(GetDIBits(mono.dc, mono.bitmap, 0, 2, bits, info.Info(), DIB_RGB_COLORS), 2);
     EXPECT_EQ(info.colours[0].rgbRed, 0);
     EXPECT_EQ(info.colours[1].rgbRed, 255);
     // Rows bottom first, 4 bytes each; bit 7 is the leftmost pixel.
