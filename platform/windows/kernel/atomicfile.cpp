@@ -45,21 +45,13 @@ int CreateTemporary(const std::string& target, std::string& temporary)
 
 bool CopyContent(int from, int to)
 {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(from, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        if (int error = WriteAll(to, buffer, static_cast<std::size_t>(n))) {
+    return ReadEachPart(from, [to](const char* part, std::size_t size) {
+        if (int error = WriteAll(to, part, size)) {
             errno = error;
             return false;
         }
-    }
+        return true;
+    });
 }
 
 std::atomic<int (*)(const std::string&)> commitHook{nullptr};

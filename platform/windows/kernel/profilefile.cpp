@@ -1,4 +1,5 @@
 #include "profilefile.h"
+#include "win/atomicfile.h"
 #include "win/text.h"
 
 #include <algorithm>
@@ -266,18 +267,10 @@ std::string ProfileText::Text() const
 
 bool ReadAll(int fd, std::string& text)
 {
-    char buffer[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0)
-            return true;
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
+    return hostfs::ReadEachPart(fd, [&text](const char* part, std::size_t size) {
+        text.append(part, size);
+        return true;
+    });
 }
 
 std::vector<std::pair<std::string, std::string>> ReadSection(const std::string& hostPath,

@@ -17,10 +17,12 @@
 
 #include "win/exports.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <unistd.h>
 #include <vector>
 
 namespace hostfs {
@@ -29,6 +31,27 @@ namespace hostfs {
 // short writes. Returns 0 or the error; a write that makes no progress is
 // ENOSPC.
 [[nodiscard]] PLATFORM_API int WriteAll(int fd, const void* data, std::size_t size);
+
+// Reads a descriptor to its end a buffer at a time, going on after
+// interruptions, and hands each part to `take(const char*, std::size_t)`,
+// which answers whether to go on. True when the end was reached; false on a
+// read error (errno says which) or when `take` stopped.
+template <class Take> bool ReadEachPart(int fd, Take&& take)
+{
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0)
+            return true;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (!take(static_cast<const char*>(buffer), static_cast<std::size_t>(n)))
+            return false;
+    }
+}
 
 // Temporary files start with this prefix; directory listings hide them.
 inline constexpr const char* TemporaryPrefix = ".~wr";
