@@ -14,8 +14,8 @@ namespace qenvyn {
 
 // A command's storage slots, one a component (slot 0 the single instance
 // of a command without named components), lie in two runs: its first
-// FirstSlots slots among those of every command, so that a small model's
-// components share a few pages, and the rest in a range of its own.
+// FirstSlotsPerCommand slots among those of every command, so that a small
+// model's components share a few pages, and the rest in a range of its own.
 struct CommandLayout {
     int governing = 0; // the command whose limit and components it uses
     std::int32_t firstReference = 0;
