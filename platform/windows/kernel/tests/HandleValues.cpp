@@ -26,31 +26,56 @@ TEST(HandleValues, ReservedValuesAreNeverHandedOutAndFreedValuesComeBackLate)
 
 TEST(HandleValues, ALookupBesideHandingOutSeesAKindWithItsOwnObject)
 {
-    // Lookups take no lock: while another thread hands values out and takes
-    // them back, with a pen and a brush object by turns, a lookup finds a
-    // value free or with the kind and the object it was handed out with,
-    // never the kind of one and the object of the other.
-    int pen = 0, brush = 0;
-    std::atomic<bool> done = false;
+    // Lookups take no lock. With all but a few values held, those few are
+    // handed out again and again by another thread, to a pen and a brush
+    // object by turns; a lookup of them finds a value free or with the kind
+    // and the object it was handed out with. (The moment in which a lookup
+    // without the change count could see one kind with the other's object
+    // is too short for a test to meet; this checks the lookups' answers
+    // while values change under them, in the sanitizer build too.)
+    int held = 0, pen = 0, brush = 0;
+    std::vector<WORD> holding;
+    for (WORD value; (value = handles::Allocate(handles::Kind::Global, &held)) != 0;)
+        holding.push_back(value);
+    constexpr std::size_t Few = 8;
+    ASSERT_GT(holding.size(), Few);
+    std::vector<WORD> few(holding.end() - Few, holding.end());
+    holding.resize(holding.size() - Few);
+    for (WORD value : few)
+        handles::Free(value);
+
+    // The thread keeps one value in use while it hands out the next.
+    std::atomic<bool> stop = false, started = false;
     std::thread handing([&] {
-        for (int i = 0; i < 20000; ++i) {
+        WORD last = 0;
+        for (int i = 0; !stop; ++i) {
             const bool isPen = i % 2 == 0;
             WORD value = handles::Allocate(isPen ? handles::Kind::Pen : handles::Kind::Brush,
                                            isPen ? static_cast<void*>(&pen) : &brush);
-            if (value != 0)
-                handles::Free(value);
+            if (last != 0)
+                handles::Free(last);
+            last = value;
+            started = true;
         }
-        done = true;
+        if (last != 0)
+            handles::Free(last);
     });
-    int mismatched = 0;
-    while (!done)
-        for (WORD value = handles::FirstValue; value < handles::FirstValue + 512; ++value) {
+    int mismatched = 0, found = 0;
+    while (!started)
+        std::this_thread::yield();
+    for (int round = 0; round < 20000; ++round)
+        for (WORD value : few) {
             void* asPen = handles::Lookup(value, handles::Kind::Pen);
             void* asBrush = handles::Lookup(value, handles::Kind::Brush);
+            found += (asPen != nullptr) + (asBrush != nullptr);
             mismatched += (asPen && asPen != &pen) + (asBrush && asBrush != &brush);
         }
+    stop = true;
     handing.join();
+    for (WORD value : holding)
+        handles::Free(value);
     EXPECT_EQ(mismatched, 0);
+    EXPECT_GT(found, 0) << "the lookups met values in use";
 }
 
 TEST(HandleValues, TheWholeValueSpaceIsHandedOutWithoutTheReservedValues)
