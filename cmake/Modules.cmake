@@ -34,6 +34,24 @@ if(VELORA_HAS_KEEP_TEXT_SECTION_PREFIX)
   set(VELORA_PROGRAM_LINK_OPTIONS -Wl,-z,keep-text-section-prefix)
 endif()
 
+# The same for the code VELORA runs on its way to its main window: the
+# optimised builds compile every function into a section of its own, and
+# every module is linked with lld, which lays the functions named in
+# startup-order.txt (scripts/startup-order writes it) together at the start
+# of the module's code. Without lld the modules link as they are.
+set(VELORA_MODULE_LINK_OPTIONS)
+set(VELORA_STARTUP_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup-order.txt)
+if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT VELORA_SANITIZE AND NOT VELORA_FUZZ)
+  set(order_options -fuse-ld=lld -Wl,--symbol-ordering-file=${VELORA_STARTUP_ORDER}
+      -Wl,--no-warn-symbol-ordering)
+  check_linker_flag(CXX "${order_options}" VELORA_HAS_STARTUP_ORDER)
+  if(VELORA_HAS_STARTUP_ORDER)
+    add_compile_options(-ffunction-sections)
+    set(VELORA_MODULE_LINK_OPTIONS ${order_options})
+    list(APPEND VELORA_PROGRAM_LINK_OPTIONS ${order_options})
+  endif()
+endif()
+
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above: the optimized builds
 # leave both out, the sanitizer build (-O1) keeps them as warnings.
@@ -146,7 +164,10 @@ function(velora_module target)
     # A module's calls to its own exported functions are bound when it is
     # linked, not looked up by the loader at start or at the first call: no
     # module stands in for another's functions.
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions ${VELORA_MODULE_LINK_OPTIONS})
+  endif()
+  if(VELORA_MODULE_LINK_OPTIONS)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VELORA_STARTUP_ORDER})
   endif()
   target_link_libraries(${target} PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
   if(M_INCLUDES)
