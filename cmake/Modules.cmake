@@ -36,10 +36,11 @@ endif()
 
 # The same for the code VELORA runs on its way to its main window: the
 # optimised builds compile every function into a section of its own, and
-# every module is linked with lld, which lays the functions named in
-# startup-order.txt (scripts/startup-order writes it) together at the start
-# of the module's code. Without lld the modules link as they are.
-set(VELORA_MODULE_LINK_OPTIONS)
+# velora_startup_order(<target>) links a module with lld, which lays the
+# functions named in startup-order.txt (scripts/startup-order writes it)
+# together at the start of the module's code, and relinks it when the list
+# changes. Without lld the modules link as they are.
+set(VELORA_STARTUP_ORDER_OPTIONS)
 set(VELORA_STARTUP_ORDER ${CMAKE_CURRENT_LIST_DIR}/startup-order.txt)
 if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT VELORA_SANITIZE AND NOT VELORA_FUZZ)
   set(order_options -fuse-ld=lld -Wl,--symbol-ordering-file=${VELORA_STARTUP_ORDER}
@@ -47,10 +48,16 @@ if(CMAKE_BUILD_TYPE MATCHES "^(Release|RelWithDebInfo|MinSizeRel)$" AND NOT VELO
   check_linker_flag(CXX "${order_options}" VELORA_HAS_STARTUP_ORDER)
   if(VELORA_HAS_STARTUP_ORDER)
     add_compile_options(-ffunction-sections)
-    set(VELORA_MODULE_LINK_OPTIONS ${order_options})
-    list(APPEND VELORA_PROGRAM_LINK_OPTIONS ${order_options})
+    set(VELORA_STARTUP_ORDER_OPTIONS ${order_options})
   endif()
 endif()
+
+function(velora_startup_order target)
+  if(VELORA_STARTUP_ORDER_OPTIONS)
+    target_link_options(${target} PRIVATE ${VELORA_STARTUP_ORDER_OPTIONS})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VELORA_STARTUP_ORDER})
+  endif()
+endfunction()
 
 # GCC 12 reports false -Wrestrict and -Wmaybe-uninitialized warnings inside
 # the standard library's string code at -O2 and above: the optimized builds
@@ -164,11 +171,9 @@ function(velora_module target)
     # A module's calls to its own exported functions are bound when it is
     # linked, not looked up by the loader at start or at the first call: no
     # module stands in for another's functions.
-    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions ${VELORA_MODULE_LINK_OPTIONS})
+    target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   endif()
-  if(VELORA_MODULE_LINK_OPTIONS)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${VELORA_STARTUP_ORDER})
-  endif()
+  velora_startup_order(${target})
   target_link_libraries(${target} PUBLIC ${M_LINKS} PRIVATE ${M_PRIVATE_LINKS})
   if(M_INCLUDES)
     target_include_directories(${target} INTERFACE ${M_INCLUDES})
