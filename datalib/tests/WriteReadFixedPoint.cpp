@@ -136,6 +136,26 @@ protected:
         return held;
     }
 
+    // Where a component stands: the U-name of its parent, "" for none.
+    struct Standing {
+        const char* command;
+        const char* name;
+        const char* parent;
+    };
+    void ExpectStanding(const std::vector<Standing>& standing, const std::string& file) const
+    {
+        for (const Standing& each : standing) {
+            const int c = CommandIndex(each.command);
+            const LONG r = ReferenceOf(each.command, each.name);
+            LONG parent = 0;
+            if (r > 0)
+                VYNRETRIEVEDATA(c, 20000, &parent, r, -1, -1, 0, -1, -1, -1, -1, 0, 2);
+            EXPECT_EQ(r > 0 ? (parent > 0 ? SymbolName(parent) : "") : "missing", each.parent)
+                << each.name << " in\n"
+                << file;
+        }
+    }
+
     harness::TemporaryDirectory scratch;
 };
 
@@ -261,6 +281,54 @@ TEST_F(WriteReadFixedPoint, AWindowWhoseWallIsMissingIsListedAndStaysAlone)
     EXPECT_EQ(Parent("WINDOW", "Lost"), 0) << once;
     EXPECT_GT(Parent("WINDOW", "N"), 0);
     EXPECT_GT(Parent("EXTERIOR-WALL", "W2"), 0);
+    EXPECT_EQ(Write("TWO.INP"), once);
+}
+
+// A mistyped command word may have been meant for any component: the
+// components open before it are closed, so that a window after a mistyped
+// wall is not taken for the child of the wall before it. Those that lost
+// the parent they would have had are kept alone and listed; the file
+// written from the model reads back the same, with nothing listed.
+TEST_F(WriteReadFixedPoint, AComponentAfterAnUnknownCommandIsListedAndStaysAlone)
+{
+    const std::string text = "\"F\" = FLOOR\n   ..\n"
+                             "\"S\" = SPACE\n   ..\n"
+                             "\"W\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   ..\n"
+                             "\"N\" = WINDOW\n   ..\n"
+                             "\"X\" = EXTERIOR-WAL\n   LOCATION = BACK\n   ..\n"
+                             "\"Y\" = WINDOW\n   HEIGHT = 1.5\n   ..\n"
+                             "\"S2\" = SPACE\n   ..\n"
+                             "\"W2\" = EXTERIOR-WALL\n   LOCATION = LEFT\n   ..\n"
+                             "\"N2\" = WINDOW\n   ..\n"
+                             "\"F2\" = FLOOR\n   ..\n"
+                             "\"S3\" = SPACE\n   ..\n";
+    const std::vector<Standing> standing = {{"WINDOW", "N", "W"},   {"WINDOW", "Y", ""},
+                                            {"SPACE", "S2", ""},    {"EXTERIOR-WALL", "W2", "S2"},
+                                            {"WINDOW", "N2", "W2"}, {"SPACE", "S3", "F2"}};
+    scratch.Write("ZERO.INP", text);
+    ASSERT_EQ(Read("ZERO.INP"), 3);
+    const std::string listing = scratch.Read("QENVYN.OUT");
+    const std::string unknown = std::to_string(LineOf(text, "\"X\""));
+    for (const std::string& expected :
+         {"Line " + unknown + ": Unknown command EXTERIOR-WAL.",
+          "Line " + std::to_string(LineOf(text, "\"Y\"")) +
+              ": The WINDOW \"Y\" follows the unknown command of line " + unknown +
+              ": it is kept without a parent.",
+          "Line " + std::to_string(LineOf(text, "\"S2\"")) +
+              ": The SPACE \"S2\" follows the unknown command of line " + unknown +
+              ": it is kept without a parent.",
+          std::string("3 error(s). 2 of them notices only: their lines are read.")})
+        EXPECT_THAT(listing, ::testing::HasSubstr(expected));
+    ExpectStanding(standing, text);
+    auto refused = reinterpret_cast<std::int32_t (*)() noexcept>(
+        GetProcAddress(GetModuleHandle("QENVYN"), qenvyn::internal::RefusedLinesEntry));
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused(), 1) << "the unknown command's line alone";
+
+    const std::string once = Write("ONE.INP");
+    EXPECT_EQ(Read("ONE.INP"), 0) << scratch.Read("QENVYN.OUT");
+    EXPECT_EQ(refused(), 0);
+    ExpectStanding(standing, once);
     EXPECT_EQ(Write("TWO.INP"), once);
 }
 

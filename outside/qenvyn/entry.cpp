@@ -106,6 +106,11 @@ std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept
     return static_cast<std::int32_t>(errors.size() / geometryerror::Size);
 }
 
+std::int32_t QenvynRefusedLines() noexcept
+{
+    return TheModel().RefusedLines();
+}
+
 void QenvynUseExpressionKeeper(ExpressionKeeper keeper) noexcept
 {
     UseExpressionKeeper(keeper);

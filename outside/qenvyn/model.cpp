@@ -135,6 +135,7 @@ void Model::Release()
     m_predefinedTypes.clear();
     m_typeAsked = {};
     m_geometryErrors.clear();
+    m_refusedLines = 0;
     m_lastRange = {};
 }
 
@@ -237,6 +238,7 @@ void Model::Reset(bool keepStorage)
     m_typeAsked = {};
     m_geometryNext = m_layout.geometryFirstCell;
     m_geometryErrors.clear();
+    m_refusedLines = 0;
     for (const auto& symbol : m_vocabulary->symbols)
         m_predefinedTypes.push_back(symbol.type);
     std::sort(m_predefinedTypes.begin(), m_predefinedTypes.end());

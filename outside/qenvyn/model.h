@@ -74,6 +74,11 @@ public:
     // geometry (qenvyn/qenvyn.h lays them out).
     const std::vector<std::byte>& GeometryErrors() const { return m_geometryErrors; }
 
+    // The lines of the input file the last read or import refused, each
+    // counted once; lines only noticed, read all the same, are not counted.
+    std::int32_t RefusedLines() const { return m_refusedLines; }
+    void SetRefusedLines(std::int32_t lines) { m_refusedLines = lines; }
+
     // Fills component `reference` of `command` with its defaults; with
     // `keepOwnValues`, values entered, linked or from a library stay.
     // Without, its storage is written whole, as it would be from zeros;
@@ -237,6 +242,7 @@ private:
     // of the whole model.
     std::int32_t m_geometryNext = 0;
     std::vector<std::byte> m_geometryErrors;
+    std::int32_t m_refusedLines = 0;
     friend class GeometryBuilder;
 };
 

@@ -341,6 +341,8 @@ private:
     }
 
     void Report(int line, std::string message) { m_diagnostics.push_back({line, std::move(message)}); }
+    // Listed with the errors, though the line was read.
+    void Notice(int line, std::string message) { m_diagnostics.push_back({line, std::move(message), true}); }
 
     static std::string Key(std::int32_t type, std::string_view name)
     {
@@ -487,6 +489,7 @@ private:
         int c = CommandOfWord(statement.command);
         if (c == 0) {
             Report(statement.line, "Unknown command " + std::string(statement.command) + ".");
+            CloseOpenParents(statement.line);
             return 0;
         }
         g = Governing(c);
@@ -509,6 +512,8 @@ private:
             // components of their parent type.
         } else if (command.LinkCode() > 0) {
             m_openParents.clear();
+            m_closedParents.clear();
+            m_closedAtLine = 0;
         }
         const std::string made = statement.named ? std::string() : NameFor(g);
         const std::string_view name = statement.named ? statement.name : made;
@@ -530,18 +535,47 @@ private:
         // parent would stand under (a window in a space whose walls are
         // closed): its parent is missing there. One written ahead of them all
         // stands alone by intent.
-        if (parentLink > 0 && parent == 0 && UnderAnAncestorType(parentLink))
-            Report(statement.line,
-                   "The " + std::string(TrimmedText(command.Name())) + " \"" + std::string(name) +
-                       "\" follows no component it may stand under: it is kept without a parent.");
+        if (parentLink > 0 && parent == 0) {
+            const std::string kept =
+                "The " + std::string(TrimmedText(command.Name())) + " \"" + std::string(name) + "\" ";
+            if (AnyOfTypeOrAbove(m_closedParents, parentLink, true))
+                Notice(statement.line, kept + "follows the unknown command of line " +
+                                           std::to_string(m_closedAtLine) + ": it is kept without a parent.");
+            else if (AnyOfTypeOrAbove(m_openParents, parentLink, false))
+                Notice(statement.line,
+                       kept + "follows no component it may stand under: it is kept without a parent.");
+        }
         return r;
     }
 
-    // Whether a component open above is of a type the parent's type (link
-    // code `parentLink`) stands under, at any depth. Asked only for a
-    // component without a parent.
-    bool UnderAnAncestorType(std::int32_t parentLink) const
+    // An unknown command may have been meant for any component: what was
+    // open above it is closed, so that the components after it are not
+    // taken for children of one before it. Those that would have been are
+    // listed, kept without a parent, until a component that stands under
+    // none opens anew.
+    void CloseOpenParents(int line)
     {
+        if (m_openParents.empty())
+            return;
+        m_closedParents.insert(m_closedParents.end(), m_openParents.begin(), m_openParents.end());
+        m_openParents.clear();
+        m_closedAtLine = line;
+    }
+
+    // Whether one of `parents` is of the parent type `parentLink` (with
+    // `itself`) or of a type that type stands under, at any depth. Asked
+    // only for a component without a parent.
+    bool AnyOfTypeOrAbove(const std::vector<std::pair<std::int32_t, std::int32_t>>& parents,
+                          std::int32_t parentLink, bool itself) const
+    {
+        if (parents.empty())
+            return false;
+        auto open = [&](std::int32_t link) {
+            return std::any_of(parents.begin(), parents.end(),
+                               [&](const auto& entry) { return link > 0 && entry.second == link; });
+        };
+        if (itself && open(parentLink))
+            return true;
         const Layout& layout = m_model.GetLayout();
         std::int32_t link = parentLink;
         for (int depth = 0; depth < layout.commandCount && link > 0; ++depth) {
@@ -550,9 +584,8 @@ private:
                 if (layout.Command(c).governing == c && m_model.Command(c).LinkCode() == link)
                     above = m_model.Command(c).ParentLinkCode();
             link = above;
-            for (const auto& open : m_openParents)
-                if (link > 0 && open.second == link)
-                    return true;
+            if (open(link))
+                return true;
         }
         return false;
     }
@@ -1331,6 +1364,10 @@ private:
     std::size_t m_componentCount = 0;
     std::vector<int> m_typeCommand; // the command of each component symbol type
     std::vector<std::pair<std::int32_t, std::int32_t>> m_openParents; // reference, link code
+    // Those an unknown command closed, and its line; cleared when a
+    // component that stands under none opens.
+    std::vector<std::pair<std::int32_t, std::int32_t>> m_closedParents;
+    int m_closedAtLine = 0;
     std::span<const Statement> m_statements;
     std::vector<std::int32_t>& m_refs;
     std::vector<int>& m_governing;
@@ -1395,7 +1432,14 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
     std::string listing = "QENVYN input errors in " + fileName + "\r\n";
     for (const Diagnostic& diagnostic : diagnostics)
         listing += "Line " + std::to_string(diagnostic.line) + ": " + diagnostic.message + "\r\n";
-    listing += std::to_string(diagnostics.size()) + " error(s).\r\n";
+    listing += std::to_string(diagnostics.size()) + " error(s).";
+    const auto notices = std::count_if(diagnostics.begin(), diagnostics.end(),
+                                       [](const Diagnostic& diagnostic) { return diagnostic.notice; });
+    if (notices == 1)
+        listing += " 1 of them a notice only: its line is read.";
+    else if (notices > 1)
+        listing += " " + std::to_string(notices) + " of them notices only: their lines are read.";
+    listing += "\r\n";
     // A listing that cannot be written must not leave an older one to be
     // read as this file's: the old one goes, and the cause is recorded. One
     // that says what the listing in place says already is not written again.
@@ -1411,6 +1455,20 @@ void WriteErrorListing(const std::string& directory, const std::string& fileName
             win::DebugLine(win::FailureChannel, "QENVYN", "WriteErrorListing",
                            path + ": the older listing stays: " + std::strerror(removal));
     }
+}
+
+// The lines with an error that is more than a notice, each once:
+// `diagnostics` is in the order of the lines.
+std::int32_t RefusedLines(const std::vector<Diagnostic>& diagnostics)
+{
+    std::int32_t lines = 0;
+    int last = 0;
+    for (const Diagnostic& diagnostic : diagnostics)
+        if (!diagnostic.notice && (lines == 0 || diagnostic.line != last)) {
+            ++lines;
+            last = diagnostic.line;
+        }
+    return lines;
 }
 
 } // namespace
@@ -1472,6 +1530,7 @@ std::int32_t ReadInputFile(Model& model, bool asNewModel)
     std::stable_sort(diagnostics.begin(), diagnostics.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     WriteErrorListing(directory, fileName, diagnostics);
+    model.SetRefusedLines(RefusedLines(diagnostics));
     return static_cast<std::int32_t>(diagnostics.size());
 }
 

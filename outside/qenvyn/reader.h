@@ -4,7 +4,9 @@
 // A file is read whole before anything is stored: parameters first, then
 // every component is created in the order of the file, each under the
 // component of its parent type that stands open above it (a space under
-// the floor before it, a wall under its space, a window under its wall);
+// the floor before it, a wall under its space, a window under its wall;
+// a statement of an unknown command closes them all, and the components
+// after it that would have stood under one are kept alone, and listed);
 // then the SET-DEFAULT blocks, and last the values of each component:
 // those of its library entry (status 3), those of the component it is LIKE
 // (status 9, the LIKE component's own values read first), and its own
@@ -12,7 +14,8 @@
 // further down. A name that the file does not define is looked up in the
 // default library: an unchanged entry of it is left out of the files the
 // editor writes. Whatever cannot be read is listed with its line in
-// QENVYN.OUT beside the input file, and the rest is read.
+// QENVYN.OUT beside the input file, and the rest is read; a component kept
+// without the parent it would have had is listed too, as a notice.
 #pragma once
 
 #include "model.h"

@@ -36,6 +36,9 @@ namespace qenvyn::vyn {
 struct Diagnostic {
     int line = 0;
     std::string message;
+    // A notice: the line was read all the same (a component kept without
+    // the parent it would have had), nothing of it is missing from the model.
+    bool notice = false;
 };
 
 // The texts of a parse view the text parsed (or, for a word that had to be

@@ -22,6 +22,7 @@ inline constexpr const char* ArenaViewEntry = "QenvynArenaView";
 inline constexpr const char* NamesChangedEntry = "QenvynNamesChanged";
 inline constexpr const char* GeometryErrorsEntry = "QenvynGeometryErrors";
 inline constexpr const char* UseExpressionKeeperEntry = "QenvynUseExpressionKeeper";
+inline constexpr const char* RefusedLinesEntry = "QenvynRefusedLines";
 
 // Where the processor's arena lies, so that a module that loaded QENVYN can
 // resolve the handles in its records; a null base before function 1 and
@@ -38,6 +39,12 @@ extern "C" INTERNAL_API void QenvynNamesChanged() noexcept;
 // of that many records (geometryerror), valid until the next
 // recalculation, reset or release.
 extern "C" INTERNAL_API std::int32_t QenvynGeometryErrors(const std::byte** records) noexcept;
+
+// The lines of the input file that the last read or import (functions 5
+// and 2) listed as errors and left out of the model, each counted once.
+// The notices among the errors listed, of lines read all the same (a
+// component kept without the parent it would have had), are not counted.
+extern "C" INTERNAL_API std::int32_t QenvynRefusedLines() noexcept;
 
 // The evaluator's entry that keeps an expression the processor read from a
 // file (command, keyword, element, reference, status, text, length, message
