@@ -700,11 +700,14 @@ std::string SettingsPath()
 
 class InputFileWriter {
 public:
-    InputFileWriter(VynOutput& out, WriterSettings& settings) : m_out(out), m_settings(settings)
+    // `order`: the entries of the command order, which the file is written in.
+    InputFileWriter(VynOutput& out, WriterSettings& settings, const std::vector<std::string>& order)
+        : m_out(out), m_settings(settings)
     {
         FindLoopPass();
         IndexComponents();
         m_childCommands.resize(std::size_t(std::max<LONG>(TheProcessor().commandCount, 0)) + 1);
+        FindParentTypes(order);
     }
 
     void Entry(const std::string& entry)
@@ -715,9 +718,8 @@ public:
             m_out.Line("");
         } else if (EqualNoCase(entry, "PARAMETER")) {
             WriteParameterBlock();
-        } else if (!entry.empty()) {
-            if (LONG c = m_settings.CommandIndex(entry))
-                WriteVYNCommand(c, entry, 0);
+        } else if (LONG c = CommandOf(entry)) {
+            WriteVYNCommand(c, entry, 0);
         }
     }
 
@@ -816,6 +818,8 @@ private:
 
         if (!ShouldWrite(c, r, record, uName, link))
             return;
+        if (command.LinkCode() > 0)
+            OpenParentType(command.LinkCode());
 
         std::string& header = m_header;
         header.clear();
@@ -1101,6 +1105,93 @@ private:
         }
     }
 
+    // A reader puts a component under the component of its parent type open
+    // above it, so one without a parent is read back without one only where
+    // no component of its parent type, nor of a type that stands above that,
+    // is open. Whatever the order, its place is then ahead of the first
+    // component of any of those types: there they are written, the deepest
+    // types first (a window before the walls, which would take it), each
+    // followed by its children.
+    struct ParentType {
+        LONG command = 0;                // a governing command whose components may have a parent
+        std::vector<std::int32_t> above; // the link codes of its parent type and those above it
+        LONG named = 0;                  // the command the order names it under, 0 for none
+        bool parentlessWritten = false;
+    };
+
+    void FindParentTypes(const std::vector<std::string>& order)
+    {
+        LONG n = TheProcessor().commandCount;
+        auto governingOf = [&](std::int32_t link) -> LONG {
+            for (LONG c = 1; c <= n; ++c)
+                if (CommandRecord command = CommandAt(c);
+                    command && command.InstanceLimit() >= 0 && command.LinkCode() == link)
+                    return c;
+            return 0;
+        };
+        for (LONG c = 1; c <= n; ++c) {
+            CommandRecord command = CommandAt(c);
+            if (!command || command.SymbolType() <= 0 || command.InstanceLimit() < 0 ||
+                command.ParentLinkCode() <= 0)
+                continue;
+            ParentType type{c, {}, 0, false};
+            for (std::int32_t link = command.ParentLinkCode();
+                 link > 0 && type.above.size() < std::size_t(n);) {
+                type.above.push_back(link);
+                LONG parent = governingOf(link);
+                link = parent ? CommandAt(parent).ParentLinkCode() : 0;
+            }
+            m_parentTypes.push_back(std::move(type));
+        }
+        // Only the commands the order names are written, under the name of
+        // their first entry.
+        for (const std::string& entry : order) {
+            LONG named = CommandOf(entry);
+            CommandRecord namedRecord = CommandAt(named);
+            if (!namedRecord)
+                continue;
+            LONG c = namedRecord.InstanceLimit() < 0 ? -namedRecord.InstanceLimit() : named;
+            for (ParentType& type : m_parentTypes)
+                if (type.command == c && type.named == 0)
+                    type.named = named;
+        }
+        // The deepest first.
+        std::stable_sort(
+            m_parentTypes.begin(), m_parentTypes.end(),
+            [](const ParentType& a, const ParentType& b) { return a.above.size() > b.above.size(); });
+    }
+
+    // The command an entry of the order names, 0 for none (a text, an empty
+    // line, the parameters or a name that is no command's).
+    LONG CommandOf(const std::string& entry)
+    {
+        if (entry.empty() || Upper(std::string_view(entry).substr(0, 6)) == "WRITE:" ||
+            Upper(std::string_view(entry).substr(0, 8)) == "LINEFEED" || EqualNoCase(entry, "PARAMETER"))
+            return 0;
+        return m_settings.CommandIndex(entry);
+    }
+
+    // Before the first component of link code `link` is written: the
+    // components without a parent of every type that stands under it.
+    void OpenParentType(std::int32_t link)
+    {
+        if (std::find(m_openedLinks.begin(), m_openedLinks.end(), link) != m_openedLinks.end())
+            return;
+        m_openedLinks.push_back(link);
+        for (ParentType& type : m_parentTypes) {
+            if (type.parentlessWritten || type.named == 0 ||
+                std::find(type.above.begin(), type.above.end(), link) == type.above.end())
+                continue;
+            type.parentlessWritten = true;
+            CommandRecord command = CommandAt(type.command);
+            for (LONG i = 0; i < command.InstanceCount(); ++i) {
+                LONG r = command.FirstReference() + i;
+                if (ReferenceRecord record = ReferenceAt(r); record && record.Parent() == 0)
+                    WriteWithChildren(type.command, r, type.named);
+            }
+        }
+    }
+
     // Primary circulation loops are written before all others.
     void FindLoopPass()
     {
@@ -1209,6 +1300,8 @@ private:
     LONG m_loopCommand = 0;
     LONG m_loopSubtype = 0;
     LONG m_loopPrimary = 0;
+    std::vector<ParentType> m_parentTypes;   // the deepest first
+    std::vector<std::int32_t> m_openedLinks; // the link codes a component of has been written
 };
 
 } // namespace
@@ -1237,10 +1330,12 @@ SHORT WRITEVYNTOFILE(LPCSTR path)
             // metric model says so, or it would come back as English.
             if (tessaro::TheProcessor().metric)
                 out.Line("$UNITS METRIC");
-            tessaro::InputFileWriter writer(out, settings);
-            for (int i = 1; i <= n; ++i) {
-                writer.Entry(settings.String("CommandOrder", "Command" + std::to_string(i)));
-            }
+            std::vector<std::string> order;
+            for (int i = 1; i <= n; ++i)
+                order.push_back(settings.String("CommandOrder", "Command" + std::to_string(i)));
+            tessaro::InputFileWriter writer(out, settings, order);
+            for (const std::string& entry : order)
+                writer.Entry(entry);
         }
         // A write error raises the file exception; the old file then stays.
         file.Close();

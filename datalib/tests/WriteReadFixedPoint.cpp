@@ -332,6 +332,49 @@ TEST_F(WriteReadFixedPoint, AComponentAfterAnUnknownCommandIsListedAndStaysAlone
     EXPECT_EQ(Write("TWO.INP"), once);
 }
 
+// Components without a parent are written ahead of every component they
+// could stand under even where the order writes each command after its
+// parents, so that they are read back alone.
+TEST_F(WriteReadFixedPoint, ChildrenWithoutAParentStayAloneWhateverTheOrder)
+{
+    harness::TestDrives drives;
+    ASSERT_TRUE(harness::WriteHostFile(drives.DriveC() + "/VELORA/TESSARO.INI",
+                                       "[CommandOrder]\nMaxCommand=8\nCommand1=FLOOR\nCommand2=SPACE\n"
+                                       "Command3=EXTERIOR-WALL\nCommand4=INTERIOR-WALL\nCommand5=WINDOW\n"
+                                       "Command6=DOOR\nCommand7=SYSTEM\nCommand8=ZONE\n"
+                                       "[Children]\nMaxChild=6\nChild1=SPACE\nChild2=EXTERIOR-WALL\n"
+                                       "Child3=INTERIOR-WALL\nChild4=WINDOW\nChild5=DOOR\nChild6=ZONE\n"
+                                       "[Parent-Child]\ndefault=NONE\nFLOOR=SPACE\n"
+                                       "SPACE=EXTERIOR-WALL,INTERIOR-WALL\nEXTERIOR-WALL=WINDOW,DOOR\n"
+                                       "INTERIOR-WALL=WINDOW,DOOR\nSYSTEM=ZONE\n"));
+    auto [once, twice] = RoundTrip("\"Alone\" = WINDOW\n   ..\n"
+                                   "\"Free wall\" = EXTERIOR-WALL\n   ..\n"
+                                   "\"Free window\" = WINDOW\n   ..\n"
+                                   "\"Free door\" = DOOR\n   ..\n"
+                                   "\"Free space\" = SPACE\n   ..\n"
+                                   "\"Free zone\" = ZONE\n   ..\n"
+                                   "\"F\" = FLOOR\n   ..\n"
+                                   "\"S\" = SPACE\n   ..\n"
+                                   "\"W\" = EXTERIOR-WALL\n   LOCATION = FRONT\n   ..\n"
+                                   "\"N\" = WINDOW\n   ..\n"
+                                   "\"I\" = INTERIOR-WALL\n   ..\n"
+                                   "\"Sys\" = SYSTEM\n   ..\n"
+                                   "\"Z\" = ZONE\n   ..\n");
+    EXPECT_EQ(once, twice);
+    ExpectStanding({{"WINDOW", "Alone", ""},
+                    {"EXTERIOR-WALL", "Free wall", ""},
+                    {"WINDOW", "Free window", "Free wall"},
+                    {"DOOR", "Free door", "Free wall"},
+                    {"SPACE", "Free space", ""},
+                    {"ZONE", "Free zone", ""},
+                    {"SPACE", "S", "F"},
+                    {"EXTERIOR-WALL", "W", "S"},
+                    {"WINDOW", "N", "W"},
+                    {"INTERIOR-WALL", "I", "S"},
+                    {"ZONE", "Z", "Sys"}},
+                   once);
+}
+
 // A zone stands under the system open above it; one written before any
 // system has none, and the writer puts it there again.
 TEST_F(WriteReadFixedPoint, AZoneWithoutASystemStaysAlone)
