@@ -113,6 +113,16 @@ LONG READQENVYNINPUTFILE(SHORT unitsFlag, SHORT newModel, SHORT a, SHORT b)
     });
 }
 
+std::int32_t tessaro::internal::TessaroInputLinesRefused() noexcept
+{
+    return win::CallExport(ModuleName, __func__, std::int32_t{-1}, [] {
+        using RefusedLines = std::int32_t (*)() noexcept;
+        auto refused = reinterpret_cast<RefusedLines>(
+            GetProcAddress(TheProcessor().library, qenvyn::internal::RefusedLinesEntry));
+        return refused ? refused() : std::int32_t{-1};
+    });
+}
+
 LONG IMPORTQENVYNINPUTFILE(SHORT unitsFlag)
 {
     return win::CallExport(ModuleName, __func__, LONG{-1}, [&] {

@@ -225,10 +225,20 @@ BOOL CVeloraDoc::KeepInputReadWithErrors()
         return TRUE;
     CString directory = DriveAndDirectory(path), base;
     GetPathBaseName(path, base);
+    // An input file that is itself a .BAK is kept under another name, not
+    // copied onto itself and then written over.
     CString backup = directory + base + ".BAK";
-    CString question = "The input file " + path + " was read with errors: the lines listed in " + directory +
-                       "QENVYN.OUT are not in the building description and will not be saved.  The file as "
-                       "it was is kept as " +
+    if (backup.CompareNoCase(path) == 0)
+        backup = directory + base + ".BK1";
+    CString lines;
+    if (m_nInputLinesRefused == 1)
+        lines = "1 line listed in " + directory + "QENVYN.OUT is";
+    else
+        lines.Format("%ld lines listed in %sQENVYN.OUT are", static_cast<long>(m_nInputLinesRefused),
+                     static_cast<const char*>(directory));
+    CString question = "The input file " + path + " was read with errors: " + lines +
+                       " not in the building description and will not be saved.  The file as it was is "
+                       "kept as " +
                        backup + ".  Press OK to save the project or Cancel to return without saving.";
     if (AfxMessageBox(question, MB_OKCANCEL | MB_ICONEXCLAMATION) != IDOK)
         return FALSE;
@@ -334,8 +344,12 @@ void CVeloraDoc::LoadModel(const CString& projectPath)
                                          static_cast<int16_t>(maximum & 0xFFFF));
     ShowStatusText("Generating building dependency tree");
     // The lines the reader refused are not in the model: the first save over
-    // this file would lose them.
-    m_strInputReadWithErrors = result > 0 ? m_strInputDir + m_strInputFile : CString();
+    // this file would lose them. Those it only noticed (a component kept
+    // without the parent it would have had) are in the model.
+    m_nInputLinesRefused = result > 0 ? tessaro::internal::TessaroInputLinesRefused() : 0;
+    if (m_nInputLinesRefused < 0)
+        m_nInputLinesRefused = result;
+    m_strInputReadWithErrors = m_nInputLinesRefused > 0 ? m_strInputDir + m_strInputFile : CString();
     if (result == -1)
         AfxMessageBox("Error preventing call to QENVYN DLL", MB_OK);
     else if (result > 0)

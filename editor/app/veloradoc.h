@@ -171,8 +171,9 @@ private:
     void WriteInputFile();
     void LoadModel(const CString& projectPath);
     void ActOnInputErrors(int16_t count);
-    // Before the first save over an input file that was read with errors:
-    // asks, and keeps the file's bytes as <name>.BAK beside it. FALSE when
+    // Before the first save over an input file whose lines were refused when
+    // it was read: asks, and keeps the file's bytes as <name>.BAK beside it
+    // (<name>.BK1 for a file that is itself a .BAK). FALSE when
     // the person cancelled or the copy could not be made (said); nothing is
     // written then.
     BOOL KeepInputReadWithErrors();
@@ -186,6 +187,8 @@ private:
     // The path of the input file the last load read with errors, whose
     // dropped lines a save would lose; empty once a copy of it is kept.
     CString m_strInputReadWithErrors;
+    // How many lines of it the reader refused.
+    int32_t m_nInputLinesRefused = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -506,7 +506,7 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
     }
     ASSERT_EQ(GETVYNTREENUMNODES(), 6) << "the sample's components were read";
     const std::string question =
-        "The input file T:\\PROJ.INP was read with errors: the lines listed in T:\\QENVYN.OUT are not in the "
+        "The input file T:\\PROJ.INP was read with errors: 1 line listed in T:\\QENVYN.OUT is not in the "
         "building description and will not be saved.  The file as it was is kept as T:\\PROJ.BAK.  Press OK "
         "to save the project or Cancel to return without saving.";
 
@@ -540,17 +540,53 @@ TEST_F(ProjectLoad, TheFirstSaveOverAnInputFileReadWithErrorsKeepsTheOriginalAsB
     EXPECT_EQ(scratch.Read("PROJ.BAK"), original) << "not the cleaned file";
 }
 
+// An input file named .BAK is kept under another name: the copy is not
+// made onto the file itself and then written over. The question counts the
+// lines refused, and those alone.
+TEST_F(ProjectLoad, AnInputFileNamedBakIsKeptUnderAnotherName)
+{
+    const std::string original = SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n"
+                                                 "\"Riddle\" = NOT-A-COMMAND-EITHER\n   ..\n";
+    scratch.Write("PROJ.BAK", original);
+    WriteProject("PROJ.BAK");
+    ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 1));
+    CVeloraDoc doc;
+    harness::MessageBoxRecorder boxes; // OK, the default
+    ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+    ASSERT_TRUE(boxes.Shown().empty()) << boxes.Texts();
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
+    ASSERT_EQ(boxes.Shown().size(), 1u) << boxes.Texts();
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "The input file T:\\PROJ.BAK was read with errors: 2 lines listed in T:\\QENVYN.OUT are not in "
+              "the building description and will not be saved.  The file as it was is kept as T:\\PROJ.BK1.  "
+              "Press OK to save the project or Cancel to return without saving.");
+    EXPECT_EQ(scratch.Read("PROJ.BK1"), original);
+    EXPECT_EQ(scratch.Read("PROJ.BAK").find("NOT-A-COMMAND"), std::string::npos)
+        << "the model written over it";
+}
+
 // Nothing was dropped, or the save does not go over the file read: nothing
 // is asked and no copy made.
 TEST_F(ProjectLoad, NoCopyIsKeptWhereNoLinesAreLost)
 {
+    // A window after a space, before its walls: kept without a parent, and
+    // listed, but in the model.
+    std::string windowWithoutAWall = SampleInput();
+    const std::size_t space = windowWithoutAWall.find("\" = SPACE");
+    ASSERT_NE(space, std::string::npos);
+    windowWithoutAWall.insert(windowWithoutAWall.find("\n   ..\n", space) + 7, "\"Lost\" = WINDOW\n   ..\n");
     const struct {
         const char* what;
         std::string input;
         const char* savedAs; // the input file's name in the save (Save As), or null
+        const char* listed;  // what QENVYN.OUT lists
     } cases[] = {
-        {"read without errors", SampleInput(), nullptr},
-        {"saved under another name", SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n", "OTHER.INP"},
+        {"read without errors", SampleInput(), nullptr, "0 error(s)."},
+        {"saved under another name", SampleInput() + "\"Mystery\" = NOT-A-COMMAND\n   ..\n", "OTHER.INP",
+         "Unknown command NOT-A-COMMAND."},
+        {"read with a notice alone", windowWithoutAWall, nullptr,
+         "The WINDOW \"Lost\" follows no component it may stand under: it is kept without a parent."},
     };
     ASSERT_TRUE(WriteIniInt("options", "VYNErrorAction", 0));
     for (const auto& c : cases) {
@@ -560,6 +596,7 @@ TEST_F(ProjectLoad, NoCopyIsKeptWhereNoLinesAreLost)
         CVeloraDoc doc;
         harness::MessageBoxRecorder boxes;
         ASSERT_TRUE(doc.OnOpenDocument("T:\\PROJ.VLP"));
+        EXPECT_NE(scratch.Read("QENVYN.OUT").find(c.listed), std::string::npos) << scratch.Read("QENVYN.OUT");
         if (c.savedAs)
             doc.m_strInputFile = c.savedAs;
         ASSERT_TRUE(doc.OnSaveDocument("T:\\PROJ.VLP"));
