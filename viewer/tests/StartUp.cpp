@@ -83,6 +83,30 @@ TEST_F(StartUp, CompanionKeepsItsShowCommandAndShowsGoToAndTheNavigationBar)
     }
 }
 
+// Started on its own, or started as an icon beside VELORA and brought
+// forward by its Review Results (restored maximised, then told to review),
+// the viewer's keys go to the report list.
+TEST_F(StartUp, TheReportListHasTheFocusStartedAloneOrBroughtForwardByTheEditor)
+{
+    const struct {
+        const char* commandLine;
+        int show;
+    } cases[] = {{"", SW_SHOWNORMAL}, {"/VL", SW_SHOWMINNOACTIVE}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.commandLine);
+        ASSERT_TRUE(Start(each.commandLine, each.show));
+        if (app->CompanionMode) {
+            frame->ShowWindow(SW_SHOWMAXIMIZED);
+            frame->PostMessage(WM_NAVIGATE, 0, 0);
+            Idle();
+        }
+        auto* view = dynamic_cast<CMainView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(GetFocus(), view->ReportList().m_hWnd);
+        Stop();
+    }
+}
+
 TEST_F(StartUp, LowerCaseVlIsNoCompanion)
 {
     ASSERT_TRUE(Start("/vl"));

@@ -324,6 +324,43 @@ TEST_F(Windows, AnIconComesBackMaximisedOrInItsPlaceAsItWasBefore)
     }
 }
 
+// An icon shown as it was started beside another program, opened by a
+// command that activates, becomes the active window with the focus; opened
+// without the activation it leaves the active window as it was. An icon
+// that was the active window already takes the focus when it is opened.
+TEST_F(Windows, AnIconOpenedByACommandThatActivatesIsActivatedWithTheFocus)
+{
+    const struct {
+        const char* name;
+        void (*open)(HWND);
+        bool active;
+    } cases[] = {
+        {"SW_SHOWMAXIMIZED", [](HWND w) { ShowWindow(w, SW_SHOWMAXIMIZED); }, true},
+        {"SW_RESTORE", [](HWND w) { ShowWindow(w, SW_RESTORE); }, true},
+        {"OpenIcon", [](HWND w) { OpenIcon(w); }, true},
+        {"SW_SHOWNOACTIVATE", [](HWND w) { ShowWindow(w, SW_SHOWNOACTIVATE); }, false},
+    };
+    HWND other = TopLevel("O", 300, 300, 50, 50, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetActiveWindow(other);
+        HWND w = TopLevel("W", 20, 30, 100, 80, WS_OVERLAPPEDWINDOW);
+        ShowWindow(w, SW_SHOWMINNOACTIVE);
+        ASSERT_EQ(GetActiveWindow(), other);
+        c.open(w);
+        EXPECT_FALSE(IsIconic(w));
+        EXPECT_EQ(GetActiveWindow() == w, c.active);
+        EXPECT_EQ(GetFocus() == w, c.active);
+        DestroyWindow(w);
+    }
+    HWND w = TopLevel("W", 20, 30, 100, 80, WS_OVERLAPPEDWINDOW);
+    ShowWindow(w, SW_SHOWMINIMIZED);
+    ASSERT_EQ(GetActiveWindow(), w);
+    ASSERT_EQ(GetFocus(), HWND()) << "keys reach an active icon as system keys";
+    ShowWindow(w, SW_SHOWMAXIMIZED);
+    EXPECT_EQ(GetFocus(), w);
+}
+
 TEST_F(Windows, AnIconShowsNoPopupsAndARestoredWindowShowsThemAgain)
 {
     HWND owner = TopLevel("O", 0, 0, 200, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);

@@ -487,6 +487,7 @@ BOOL ShowWindow(HWND handle, int command)
         return FALSE;
     command = StartShowOrCommand(*window, command);
     bool wasVisible = window->IsVisibleFlag();
+    bool wasIconic = (window->style & WS_MINIMIZE) != 0;
     const ShowRequest request = ReadShowCommand(*window, command);
     if (!request.known)
         return wasVisible ? TRUE : FALSE;
@@ -520,6 +521,19 @@ BOOL ShowWindow(HWND handle, int command)
     PlaceWindow(*window, HWND_TOP, rect.left, rect.top, rect.Width(), rect.Height(), flags);
     if (command == SW_MINIMIZE && (window = manager.Find(handle)) && manager.active == window)
         ActivateOtherThan(*window);
+    // A window shown already (an icon opened, a window maximised) is not
+    // activated by being shown: a command that activates does it, and the
+    // window takes its focus as any window made active does. An icon that
+    // was active had no focus (keys reached it as system keys): opened, it
+    // takes the focus.
+    if (activate && show && wasVisible && placement != Placement::Keep && (window = manager.Find(handle)) &&
+        !window->IsChild() && !(window->style & WS_DISABLED)) {
+        if (manager.active != window)
+            SetActiveWindow(handle);
+        else if (wasIconic && !(window->style & WS_MINIMIZE) &&
+                 (!manager.focus || TopLevelOf(*manager.focus) != window))
+            SetFocus(handle);
+    }
     if (reopenPopups)
         ShowOwnedPopups(handle, TRUE);
     return wasVisible ? TRUE : FALSE;
