@@ -347,7 +347,7 @@ void HostWindow::ReleaseHeldKeys()
 {
     for (std::size_t key = 0; key < m_held.size(); ++key) {
         if (m_held[key])
-            user::internal::QueueKey(static_cast<BYTE>(key), false);
+            user::internal::QueueKeyLetGo(static_cast<BYTE>(key));
         m_held[key] = false;
     }
     m_lastKey = 0;

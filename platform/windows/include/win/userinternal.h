@@ -79,6 +79,10 @@ INTERNAL_API bool HasPendingWork();
 // point, or a key going down or up. Its time is the clock's now.
 INTERNAL_API void QueueMouse(UINT message, POINT screen);
 INTERNAL_API void QueueKey(BYTE key, bool down, WORD repeat = 1, BYTE scanCode = 0, bool extended = false);
+// A key the host let go of because its keyboard went to another program:
+// the key state lets it go in its turn, and no window hears of it, so a
+// pressed Alt does not count as pressed alone to open a menu.
+INTERNAL_API void QueueKeyLetGo(BYTE key);
 // The key that types a character on the keyboard's layout, and whether it
 // needs Shift; false for a character no key types.
 INTERNAL_API bool KeyOfCharacter(char character, BYTE* key, bool* shift);

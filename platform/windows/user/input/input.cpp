@@ -25,6 +25,7 @@ struct RawInput {
     bool extended = false;
     DWORD time = 0;
     std::uint64_t serial = 0; // tells an input apart while handlers run
+    bool unheard = false;     // a key let go as the keyboard left the program: no window hears it
 };
 
 struct LastClick {
@@ -240,6 +241,8 @@ Route RouteMouse(const RawInput& input)
 
 Route RouteKey(const RawInput& input)
 {
+    if (input.unheard)
+        return Route{};
     if (input.message == WM_CHAR) {
         // A character given as such (text a display received) needs no translation.
         Route route;
@@ -315,6 +318,26 @@ void NotifyParents(Window& target, const RawInput& input)
         Send(manager.Find(parent), WM_PARENTNOTIFY, input.message, PackPoint(point));
 }
 
+void QueueKeyInput(BYTE key, bool down, WORD repeat, BYTE scanCode, bool extended, bool unheard)
+{
+    if (key == 0 || key == 0xFF)
+        return;
+    InputState& state = State();
+    RawInput input;
+    input.message = down ? WM_KEYDOWN : WM_KEYUP;
+    input.key = key;
+    input.repeat = repeat ? repeat : 1;
+    input.scanCode = scanCode;
+    input.extended = extended;
+    input.time = GetTickCount();
+    input.serial = state.nextSerial++;
+    input.unheard = unheard;
+    if (down)
+        state.pressedSinceAsked[key] = true;
+    Apply(state.asyncKeys, input);
+    state.raw.push_back(input);
+}
+
 } // namespace
 
 namespace user {
@@ -359,8 +382,9 @@ bool RetrieveInput(MSG* out, Window* filter, UINT first, UINT last, bool remove)
         state.raw.erase(here);
         Apply(state.keys, input);
         // Another key breaks a pressed Alt or F10 off from the menu bar,
-        // whoever handles it (a control, an accelerator).
-        if (input.message == WM_KEYDOWN && input.key != VK_MENU && input.key != VK_F10)
+        // whoever handles it (a control, an accelerator), and so does the
+        // keyboard leaving for another program.
+        if ((input.message == WM_KEYDOWN && input.key != VK_MENU && input.key != VK_F10) || input.unheard)
             state.menuKeyAlone = false;
         if (mouse)
             manager.cursor = input.point;
@@ -456,21 +480,12 @@ void QueueMouse(UINT message, POINT screen)
 
 void QueueKey(BYTE key, bool down, WORD repeat, BYTE scanCode, bool extended)
 {
-    if (key == 0 || key == 0xFF)
-        return;
-    InputState& state = State();
-    RawInput input;
-    input.message = down ? WM_KEYDOWN : WM_KEYUP;
-    input.key = key;
-    input.repeat = repeat ? repeat : 1;
-    input.scanCode = scanCode;
-    input.extended = extended;
-    input.time = GetTickCount();
-    input.serial = state.nextSerial++;
-    if (down)
-        state.pressedSinceAsked[key] = true;
-    Apply(state.asyncKeys, input);
-    state.raw.push_back(input);
+    QueueKeyInput(key, down, repeat, scanCode, extended, false);
+}
+
+void QueueKeyLetGo(BYTE key)
+{
+    QueueKeyInput(key, false, 1, 0, false, true);
 }
 
 void QueueCharacter(BYTE character)

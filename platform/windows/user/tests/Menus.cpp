@@ -3,6 +3,7 @@
 // with their alignments, the system menu, cancelling, scripted choices.
 #include "TestWindows.h"
 
+#include "win/userinternal.h"
 #include "win/usermodal.h"
 
 #include <gtest/gtest-spi.h>
@@ -520,6 +521,26 @@ TEST_F(Menus, AltMnemonicsAndArrowsChooseCommandsOncePopupsAreInitialised)
         }
         DestroyWindow(frame);
     }
+}
+
+// Alt held as the keyboard leaves for another program (its switch key
+// pressed with Alt goes to the host's desktop): the host lets the key go,
+// unheard, and no menu opens; the next Alt alone opens the menu bar.
+TEST_F(Menus, AnAltLetGoAsTheKeyboardLeavesOpensNoMenu)
+{
+    HWND frame = MakeFrame();
+    seen.clear();
+    program.KeyDown(VK_MENU);
+    user::internal::QueueKeyLetGo(VK_MENU);
+    program.Key(VK_ESCAPE); // closes a menu that opened
+    program.PumpUntilIdle();
+    EXPECT_EQ(seen, std::vector<Seen>{});
+    EXPECT_GE(GetKeyState(VK_MENU), 0) << "Alt is up";
+    program.Key(VK_MENU);
+    program.TypeText("fx");
+    program.PumpUntilIdle();
+    EXPECT_EQ(Commands(), std::vector<UINT>{102});
+    DestroyWindow(frame);
 }
 
 TEST_F(Menus, TheSequenceOfAKeyboardChoice)
