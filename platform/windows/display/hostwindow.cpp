@@ -183,10 +183,13 @@ std::unique_ptr<HostWindow> HostWindow::Open(std::string_view title, std::string
     }
     std::string name(title);
     // Hidden until the program shows a window: the host window then takes
-    // the place and size of the program's windows (FollowWindows).
-    SDL_Window* window =
-        SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
+    // the place and size of the program's windows (FollowWindows). The
+    // program draws its windows' captions and frames itself: a window
+    // manager's frame around them would be a second title bar, and would
+    // push the screen's edges off the desktop.
+    SDL_Window* window = SDL_CreateWindow(
+        name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
     if (!window) {
         if (error)
             *error = SDL_GetError();
@@ -382,6 +385,7 @@ void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
                 PostMessage(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         }
         break;
+    case SDL_WINDOWEVENT_SHOWN: // the manager's icon opened (it was never minimised in SDL's sense)
     case SDL_WINDOWEVENT_RESTORED:
     case SDL_WINDOWEVENT_MAXIMIZED:
         if (m_hostMinimised && m_programIconic) {
@@ -394,6 +398,34 @@ void HostWindow::HandleWindowEvent(const SDL_WindowEvent& event)
         break;
     default:
         break;
+    }
+}
+
+// The window manager lists the host window by the program's caption and
+// shows it, as an icon too, by the picture of the program's icon.
+void HostWindow::FollowMainWindow()
+{
+    HWND main = MainWindow();
+    if (!main)
+        return;
+    char caption[256] = "";
+    GetWindowText(main, caption, sizeof caption);
+    if (caption[0] && m_title != caption) {
+        m_title = caption;
+        SDL_SetWindowTitle(m_window, cp1252::ToUtf8(m_title).c_str());
+    }
+    HICON icon(GetClassWord(main, GCW_HICON));
+    if (!icon || icon == m_icon)
+        return;
+    m_icon = icon;
+    internal::HostIcon picture = internal::HostIconOf(icon);
+    if (picture.pixels.empty())
+        return;
+    if (SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormatFrom(picture.pixels.data(), picture.width, picture.height, 32,
+                                               picture.width * 4, SDL_PIXELFORMAT_ARGB8888)) {
+        SDL_SetWindowIcon(m_window, surface);
+        SDL_FreeSurface(surface);
     }
 }
 
@@ -472,8 +504,16 @@ void HostWindow::FollowWindows()
         m_place = place;
         m_redrawAll = true;
     }
-    if (hidden && !(iconic && !m_windowManager))
+    if (!hidden)
+        return;
+    if (!iconic) {
+        ShowNormally(m_window);
         SDL_ShowWindow(m_window);
+    } else if (m_windowManager && !m_hostMinimised && ShowAsIcon(m_window)) {
+        // A program that starts as an icon is the window manager's icon
+        // from the first: never a window on the desktop, nor the keyboard's.
+        m_hostMinimised = true;
+    }
 }
 
 // The part of the host's desktop that windows may take; empty when not known.
@@ -559,6 +599,7 @@ void HostWindow::FollowCursor()
 
 void HostWindow::Present()
 {
+    FollowMainWindow();
     FollowWindows();
     FollowProgramState();
     FollowCursor();

@@ -31,6 +31,11 @@ void WakeHostWait();
 // one nothing iconifies, raises or gives the keyboard to a window but the
 // program itself.
 bool HasWindowManager(SDL_Window* window);
+// Shows the hidden window as the window manager's icon, never on the
+// desktop; false where the host has no such state (then it stays hidden).
+bool ShowAsIcon(SDL_Window* window);
+// The window, shown next, comes to the desktop (not as an icon).
+void ShowNormally(SDL_Window* window);
 
 class HostWindow final : public internal::HostScreen {
 public:
@@ -61,6 +66,7 @@ private:
     void FollowWindows();
     void FollowHostMove();
     internal::Area Desktop() const;
+    void FollowMainWindow();
     void FollowProgramState();
     void FollowCursor();
     void BringToFront();
@@ -81,6 +87,8 @@ private:
     bool m_programIconic = false;
     bool m_windowManager = true;
     unsigned m_activationRequests = 0;
+    std::string m_title; // the caption the host window is listed by (Windows-1252)
+    HICON m_icon;        // the icon the host window is shown by
     int m_cursorShown = -1;
     SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
     SDL_Cursor* m_cursor = nullptr;

@@ -4,6 +4,9 @@
 // the nearest-neighbour scaling that keeps the screen's pixels sharp.
 #include "win/displayinternal.h"
 
+#include "win/gdi.h"
+#include "win/user.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -279,6 +282,43 @@ HostCursorPlanes HostCursorPlanesOf(const std::vector<BYTE>& andMask, const std:
         planes.mask[i] = static_cast<BYTE>(~andMask[i]);
     }
     return planes;
+}
+
+HostIcon HostIconOf(HICON icon)
+{
+    // The icon drawn as the system draws it, once on black and once on
+    // white: a pixel alike on both is the icon's, one that differs is the
+    // screen's (let through, or inverted).
+    HostIcon picture;
+    int width = GetSystemMetrics(SM_CXICON), height = GetSystemMetrics(SM_CYICON);
+    HDC screen = GetDC(HWND());
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height * 2);
+    ReleaseDC(HWND(), screen);
+    HGDIOBJ before = SelectObject(dc, bitmap);
+    RECT onBlack{0, 0, static_cast<std::int16_t>(width), static_cast<std::int16_t>(height)};
+    RECT onWhite{0, static_cast<std::int16_t>(height), static_cast<std::int16_t>(width),
+                 static_cast<std::int16_t>(height * 2)};
+    FillRect(dc, &onBlack, HBRUSH(GetStockObject(BLACK_BRUSH)));
+    FillRect(dc, &onWhite, HBRUSH(GetStockObject(WHITE_BRUSH)));
+    if (DrawIcon(dc, 0, 0, icon) && DrawIcon(dc, 0, height, icon)) {
+        picture.width = width;
+        picture.height = height;
+        picture.pixels.reserve(static_cast<std::size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                COLORREF black = GetPixel(dc, x, y), white = GetPixel(dc, x, y + height);
+                picture.pixels.push_back(black != white
+                                             ? 0u
+                                             : 0xFF000000u | std::uint32_t{GetRValue(black)} << 16 |
+                                                   std::uint32_t{GetGValue(black)} << 8 | GetBValue(black));
+            }
+        }
+    }
+    SelectObject(dc, before);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return picture;
 }
 
 } // namespace display::internal

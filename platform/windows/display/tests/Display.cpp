@@ -484,6 +484,22 @@ TEST_F(DummyHostWindow, TheHostWindowShowsTheProgramsWindowsAtTheirPlaceAndAppea
         << "the program's icon is the host's: the host window keeps its place";
 }
 
+// The program draws its captions itself: the host window has no frame of
+// the host's, and the host lists it by the program's caption.
+TEST_F(DummyHostWindow, TheHostWindowHasNoFrameOfItsOwnAndIsListedByTheProgramsCaption)
+{
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(SDL_GetWindowFlags(window->Host()) & SDL_WINDOW_BORDERLESS);
+    HWND main = CreateWindow("Host", "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 30, 300, 200, nullptr,
+                             nullptr, nullptr, nullptr);
+    program.PumpUntilIdle();
+    window->Present();
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Host()), "Main");
+    SetWindowText(main, "Caf\xE9 - sample.vlp");
+    window->Present();
+    EXPECT_STREQ(SDL_GetWindowTitle(window->Host()), "Caf\xC3\xA9 - sample.vlp");
+}
+
 TEST_F(DummyHostWindow, AHostWindowDraggedByTheUserStaysWhereItWasPut)
 {
     ASSERT_TRUE(window);
@@ -540,6 +556,42 @@ TEST_F(DummyHostWindow, TheHostWindowMinimisedAndRestoredTakesTheProgramAlong)
     program.PumpUntilIdle();
     EXPECT_FALSE(IsIconic(main));
     EXPECT_TRUE(IsWindowVisible(owned));
+}
+
+// An icon's picture for the host: its colours where it draws, clear where
+// the screen shows through or is inverted.
+TEST(DisplayIcon, AnIconsPictureHasItsColoursAndIsClearWhereTheScreenShows)
+{
+    harness::HeadlessProgram program;
+    // Rows of 32 pixels, 4 bytes each: the top half lets the screen through
+    // but for an inverted corner; the bottom half is black on the left and
+    // white on the right.
+    std::vector<BYTE> andBits(32 * 4, 0), xorBits(32 * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        std::fill_n(andBits.begin() + y * 4, 4, BYTE{0xFF});
+    xorBits[0] = 0x80; // (0, 0) inverts the screen
+    for (int y = 16; y < 32; ++y)
+        std::fill_n(xorBits.begin() + y * 4 + 2, 2, BYTE{0xFF});
+    HICON icon = CreateIcon(HINSTANCE(), 32, 32, 1, 1, andBits.data(), xorBits.data());
+    ASSERT_TRUE(icon);
+    HostIcon picture = HostIconOf(icon);
+    ASSERT_EQ(picture.width, 32);
+    ASSERT_EQ(picture.height, 32);
+    ASSERT_EQ(picture.pixels.size(), 32u * 32u);
+    const struct {
+        int x, y;
+        std::uint32_t argb;
+    } cases[] = {{0, 0, 0},
+                 {5, 3, 0},
+                 {31, 15, 0},
+                 {0, 16, 0xFF000000},
+                 {15, 31, 0xFF000000},
+                 {16, 16, 0xFFFFFFFF},
+                 {31, 31, 0xFFFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(picture.pixels[static_cast<std::size_t>(c.y * 32 + c.x)], c.argb) << c.x << ", " << c.y;
+    DestroyIcon(icon);
+    EXPECT_TRUE(HostIconOf(icon).pixels.empty()) << "no icon any more";
 }
 
 // A pipe whose reading end stands for a socket with a request waiting.

@@ -89,6 +89,16 @@ struct HostCursorPlanes {
 INTERNAL_API HostCursorPlanes HostCursorPlanesOf(const std::vector<BYTE>& andMask,
                                                  const std::vector<BYTE>& xorMask);
 
+// An icon as the picture a window manager shows for a host window: the
+// system's icon size, rows from the top, each pixel 0xAARRGGBB, clear where
+// the icon lets the screen through (or inverts it). Empty for a handle that
+// is no icon.
+struct HostIcon {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+};
+INTERNAL_API HostIcon HostIconOf(HICON icon);
+
 // The virtual key of a host key (an SDL keycode), or 0 for a key
 // the system does not know; `extended` for the keys right of the main block.
 INTERNAL_API BYTE VirtualKeyOf(std::int32_t keycode, bool* extended = nullptr);
