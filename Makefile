@@ -34,7 +34,9 @@ run-virtual: release
 	@scripts/setup virtual
 	@scripts/run-velora $(RELEASE) $(DRIVE_C) --virtual $(RUN_SECONDS)
 
+# The desktop tests drive the programs under a window manager as well.
 test: setup
+	@scripts/setup virtual
 	@cmake -S . -B $(ASAN) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELORA_SANITIZE=ON >/dev/null
 	@cmake --build $(ASAN) -j $(JOBS)
 	@cd $(ASAN) && ctest -j $(JOBS) --output-on-failure --no-tests=error
@@ -42,6 +44,7 @@ test: setup
 # The release configuration with its tests, in a tree of its own beside
 # make run's (the compiler cache serves both).
 test-release: setup
+	@scripts/setup virtual
 	@cmake -S . -B $(RELEASE_TESTS) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELORA_TESTS=ON >/dev/null
 	@cmake --build $(RELEASE_TESTS) -j $(JOBS)
 	@cd $(RELEASE_TESTS) && ctest -j $(JOBS) --output-on-failure --no-tests=error

@@ -1,27 +1,34 @@
 #!/usr/bin/env bash
-# The editor and the viewer on a virtual display without a window manager,
-# driven by keys and a click as a person drives them, on a copy of the built
-# installation:
-#     editor/tests/desktop.sh BUILD OUTDIR
-# At each step the program that should be in front is on top and has the
-# keyboard: the editor at its start (its first keys answer its start-up
-# dialogs and open the sample), while its companion viewer, started as an
-# icon, has no window on the desktop; the viewer after Go To > Review
-# Results; the editor again after the viewer's Describe Building; and the
-# editor's File > Exit ends both. A screen is saved after each step
-# (desktop-*.png in OUTDIR). It needs Xvfb, xdotool and ImageMagick, which
-# scripts/setup installs: without them it fails.
+# The editor and the viewer on a virtual display, driven by keys and a click
+# as a person drives them, on a copy of the built installation:
+#     editor/tests/desktop.sh BUILD OUTDIR [MANAGER]
+# without a window manager, or under MANAGER (openbox) as on a person's
+# desktop. At each step the program that should be in front is on top and
+# has the keyboard: the editor at its start (its first keys answer its
+# start-up dialogs and open the sample), while its companion viewer, started
+# as an icon, has no window on the desktop (under a manager it is the
+# manager's icon, with the viewer's own picture); the viewer after Go To >
+# Review Results; the editor again after the viewer's Describe Building; and
+# the editor's File > Exit ends both. Under a manager each program's window
+# has one title bar, its own, and lies within the desktop's work area. A
+# screen is saved after each step (desktop-*.png in OUTDIR). It needs Xvfb,
+# xdotool and ImageMagick, which scripts/setup installs, and a manager with
+# xprop and xwininfo, which `scripts/setup virtual` adds: without them it
+# fails.
 set -euo pipefail
 build=$1
 out=$2
-for tool in Xvfb xdotool import; do
+manager=${3:-}
+tools=(Xvfb xdotool import)
+[ -n "$manager" ] && tools+=("$manager" xprop xwininfo)
+for tool in "${tools[@]}"; do
     command -v "$tool" >/dev/null || { echo "desktop: $tool is missing (scripts/setup installs it)" >&2; exit 1; }
 done
 # The one set-up of the scripts that drive the programs on a virtual display.
 root=$(cd "$(dirname "$0")" && pwd)
 until [ -f "$root/scripts/virtual-desktop" ] || [ "$root" = / ]; do root=$(dirname "$root"); done
 . "$root/scripts/virtual-desktop"
-virtual_desktop desktop "$build" "$out" 200 260
+virtual_desktop desktop "$build" "$out" 200 260 "$manager"
 unset VELORA_DISPLAY
 
 failed=0
@@ -31,9 +38,15 @@ viewer_pid() { pgrep -f "$drive/VELORA/LUMIRA.EXE" | head -1; }
 # window is on top in the middle of the screen.
 keyboard_pid() { xdotool getwindowfocus getwindowpid 2>/dev/null || true; }
 front_pid() {
+    local child
     xdotool mousemove 512 400 >/dev/null
     eval "$(xdotool getmouselocation --shell)"
-    xdotool getwindowpid "$WINDOW" 2>/dev/null || true
+    xdotool getwindowpid "$WINDOW" 2>/dev/null && return
+    # Under a manager the window on top is its frame, around the program's.
+    for child in $(xwininfo -children -id "$WINDOW" 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p'); do
+        xdotool getwindowpid "$child" 2>/dev/null && return
+    done
+    true
 }
 # Waits up to 60 s for the program (NAME PID) to be in front with the
 # keyboard at the step named.
@@ -49,6 +62,43 @@ expect_front() {
     failed=1
 }
 visible_windows() { xdotool search --onlyvisible --pid "$1" 2>/dev/null | wc -l; }
+# The program's (PID) host window as the manager manages it.
+host_window() {
+    local window
+    for window in $(xdotool search --pid "$1" 2>/dev/null); do
+        xprop -id "$window" WM_STATE 2>/dev/null | grep -q 'window state' && { echo "$window"; return; }
+    done
+}
+# Under a manager, the program (NAME PID) at the step named has its window
+# without the manager's frame (its own caption is its one title bar) and
+# within the desktop's work area, and the manager shows its own icon.
+expect_own_window() {
+    local name=$1 pid=$2 step=$3 window extents area x y w h
+    window=$(host_window "$pid")
+    if [ -z "$window" ]; then
+        echo "desktop: at $step the manager manages no window of $name ($pid)" >&2
+        failed=1
+        return
+    fi
+    extents=$(xprop -id "$window" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= //p')
+    if [ "$extents" != "0, 0, 0, 0" ]; then
+        echo "desktop: at $step the manager frames $name's window (frame ${extents:-unknown})" >&2
+        failed=1
+    fi
+    read -r -a area < <(xprop -root _NET_WORKAREA | sed -n 's/.*= //p' | tr -d ',' | cut -d' ' -f1-4)
+    eval "$(xwininfo -id "$window" | sed -n \
+        -e 's/^ *Absolute upper-left X: *\(-\?[0-9]*\)/x=\1/p' -e 's/^ *Absolute upper-left Y: *\(-\?[0-9]*\)/y=\1/p' \
+        -e 's/^ *Width: *\([0-9]*\)/w=\1/p' -e 's/^ *Height: *\([0-9]*\)/h=\1/p')"
+    if [ "$x" -lt "${area[0]}" ] || [ "$y" -lt "${area[1]}" ] ||
+        [ $((x + w)) -gt $((area[0] + area[2])) ] || [ $((y + h)) -gt $((area[1] + area[3])) ]; then
+        echo "desktop: at $step $name's window (${w}x$h at $x,$y) leaves the work area (${area[*]})" >&2
+        failed=1
+    fi
+    if ! xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)'; then
+        echo "desktop: at $step $name's window shows the manager no icon of its own" >&2
+        failed=1
+    fi
+}
 # What a failed step leaves to go on: whether each program still runs, the
 # windows on the desktop, and the end of what the programs printed.
 tell_state() {
@@ -58,8 +108,8 @@ tell_state() {
         if kill -0 "$pid" 2>/dev/null; then echo "desktop: $pid runs" >&2; else echo "desktop: $pid has ended" >&2; fi
     done
     for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
-        echo "desktop: window $window of $(xdotool getwindowpid "$window" 2>/dev/null || echo '?'):" \
-            "$(xdotool getwindowname "$window" 2>/dev/null)" >&2
+        pid=$(xdotool getwindowpid "$window" 2>/dev/null) || continue # the manager's own
+        echo "desktop: window $window of $pid: $(xdotool getwindowname "$window" 2>/dev/null)" >&2
     done
     tail -n 20 "$out/desktop-velora.log" >&2
 }
@@ -70,6 +120,10 @@ expect_front VELORA "$editor" "the editor's start"
 viewer=""
 for _ in $(seq 1 300); do viewer=$(viewer_pid) && [ -n "$viewer" ] && break; sleep 0.2; done
 [ -n "$viewer" ] || { echo "desktop: the editor started no viewer" >&2; tell_state; exit 1; }
+if [ -n "$manager" ]; then
+    # The manager has the viewer's window once the viewer has shown its own.
+    for _ in $(seq 1 300); do [ -n "$(host_window "$viewer")" ] && break; sleep 0.2; done
+fi
 sleep 3
 shot 1-start
 if [ "$(visible_windows "$viewer")" != 0 ]; then
@@ -77,6 +131,18 @@ if [ "$(visible_windows "$viewer")" != 0 ]; then
     failed=1
 fi
 expect_front VELORA "$editor" "the viewer's start as an icon"
+if [ -n "$manager" ]; then
+    expect_own_window VELORA "$editor" "the editor's start"
+    # The viewer is the manager's icon, with the viewer's own picture.
+    if ! xprop -id "$(host_window "$viewer")" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; then
+        echo "desktop: the viewer, started as an icon, is not iconic to $manager" >&2
+        failed=1
+    fi
+    if ! xprop -id "$(host_window "$viewer")" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (32 x 32)'; then
+        echo "desktop: the viewer's icon shows $manager no picture of its own" >&2
+        failed=1
+    fi
+fi
 
 # The start-up notice without the overview, then the sample project.
 xdotool key Escape
@@ -98,12 +164,14 @@ xdotool key v
 expect_front LUMIRA "$viewer" "Review Results"
 sleep 3
 shot 3-review
+[ -z "$manager" ] || expect_own_window LUMIRA "$viewer" "Review Results"
 
 # The navigation bar's Describe Building, under the viewer's menu bar.
 xdotool mousemove 290 52 click 1
 expect_front VELORA "$editor" "the viewer's Describe Building"
 sleep 3
 shot 4-describe
+[ -z "$manager" ] || expect_own_window VELORA "$editor" "the viewer's Describe Building"
 
 xdotool key alt+f
 sleep 1
