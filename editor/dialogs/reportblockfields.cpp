@@ -239,10 +239,7 @@ bool ReportBlockChoices::StoreVariableType(int32_t symbol, CWnd* owner)
         status = VYNSETDATA(k.blockCommand, k.variableType.index, &symbol, -1, 0, 0, EditTrackingIsOn(), -1,
                             0, KindOwnForm, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (!CommitControlStore(status, k.variableType.index, owner, 0))
-        return false;
-    MarkProjectModified();
-    return true;
+    return CommitControlStore(status, k.variableType.index, owner, 0) != 0;
 }
 
 bool ReportBlockChoices::StoreSubject(CWnd* owner)
