@@ -17,6 +17,7 @@
 #include "geometry/polyshapedlg.h"
 #include "res/veloraids.h"
 #include "screens/kapspread.h"
+#include "screens/listedit.h"
 #include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
@@ -171,105 +172,75 @@ LRESULT InsertOrRemoveGridVertex(UINT id, CMainFrame* frame)
     return 1;
 }
 
-// One of the two parallel lists of the active HOLIDAYS component.
-struct HolidayList {
-    int32_t keyword;
-
-    LONG Defined() const { return VYNARRAYORLISTMAXORNUMDEFINED(HolidaysCommand, keyword, -1, 0, 0, -1, 0); }
-    void SetDefined(LONG count) const
-    {
-        VYNARRAYORLISTMAXORNUMDEFINED(HolidaysCommand, keyword, -1, 0, 0, count, 0);
-    }
-    bool MakeRoom() const
-    {
-        return VYNOKTOADDLISTELEMENT(HolidaysCommand, keyword, -1, 0) ||
-               VYNRELOCATEOPTIONALLIST(HolidaysCommand, keyword, -1, HolidayListGrowth, 0, 0);
-    }
-    bool Read(LONG index, float& value) const
-    {
-        return VYNRETRIEVEDATA(HolidaysCommand, keyword, &value, -1, 0, static_cast<SHORT>(index), 0, -1, -1,
-                               -1, -1, 0, 2) != 0;
-    }
-    // Moves the elements from `first` on by `shift` within the first `count`.
-    bool Shift(LONG first, SHORT shift, LONG count) const
-    {
-        return SHIFTOPTIONALLIST(HolidaysCommand, keyword, static_cast<SHORT>(first), shift,
-                                 static_cast<SHORT>(count), -1, 1) != 0;
-    }
-    bool Store(LONG index, float value, SHORT final) const
-    {
-        return VYNSETDATA(HolidaysCommand, keyword, &value, -1, 0, 0, EditTrackingOn,
-                          static_cast<SHORT>(index), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, final) != 0;
-    }
-};
-
-// Moves both lists by one from `first` and keeps the edit: false when a
-// move or the commit failed, the moves then rolled back.
-bool ShiftHolidays(LONG first, SHORT shift, LONG count, CWnd* owner, CMainFrame* frame)
+// The two parallel lists of the active HOLIDAYS component, edited as one.
+ListEdit HolidayLists()
 {
-    const HolidayList months{HolidayMonthsKeyword}, days{HolidayDaysKeyword};
-    TESSARORESETMODSTRUCT();
-    if (!months.Shift(first, shift, count) || !days.Shift(first, shift, count)) {
-        // Half a move would pair the months with other days.
-        TESSAROINSTALLVALUES(0);
-        return false;
-    }
-    if (!CommitEdit(owner, 0, frame))
-        return false;
-    // The lists' count changes with the move, which the commit does not see.
-    MarkDocumentModified(frame);
-    return true;
+    return ListEdit(HolidaysCommand, {HolidayMonthsKeyword, HolidayDaysKeyword});
 }
 
-int16_t DeleteHoliday(LONG index, LONG count, int32_t& row, CWnd* owner, CMainFrame* frame)
+bool ReadHoliday(LONG keyword, LONG index, float& value)
+{
+    return VYNRETRIEVEDATA(HolidaysCommand, keyword, &value, -1, 0, static_cast<SHORT>(index), 0, -1, -1, -1,
+                           -1, 0, 2) != 0;
+}
+
+// A holiday's removal moves the later ones down and shortens both lists, as
+// one edit.
+int16_t DeleteHoliday(LONG index, LONG count, int32_t& row, CWnd* owner)
 {
     if (count <= 1)
         return NoHolidayError;
-    if (index != count - 1 && !ShiftHolidays(index + 1, -1, count, owner, frame))
+    ListEdit lists = HolidayLists();
+    lists.Begin();
+    if (!lists.Shift(index + 1, -1, count)) {
+        // Half a move would pair the months with other days.
+        lists.RollBack();
         return RemoveHolidayError;
-    for (const HolidayList list : {HolidayList{HolidayMonthsKeyword}, HolidayList{HolidayDaysKeyword}})
-        list.SetDefined(count - 1);
-    if (index == count - 1) {
-        // Dropping the last one commits no edit: the project is changed all the same.
-        MarkDocumentModified(frame);
-        --row;
     }
+    lists.SetCount(count - 1);
+    if (!lists.Commit(owner))
+        return RemoveHolidayError;
+    if (index == count - 1)
+        --row;
     return NoHolidayError;
 }
 
-int16_t InsertHoliday(bool after, LONG index, LONG count, int32_t& row, CWnd* owner, CMainFrame* frame)
+// A new holiday the day before or after the one at `index`: both lists
+// lengthened, the later holidays moved up and the new date stored, as one
+// edit.
+int16_t InsertHoliday(bool after, LONG index, LONG count, int32_t& row, CWnd* owner)
 {
-    const HolidayList months{HolidayMonthsKeyword}, days{HolidayDaysKeyword};
-    if (!months.MakeRoom() || !days.MakeRoom())
+    ListEdit lists = HolidayLists();
+    if (!lists.MakeRoom(HolidayListGrowth))
         return RelocateHolidayError;
     float monthValue = 0.0f, dayValue = 0.0f;
-    if (!months.Read(index, monthValue) || !days.Read(index, dayValue))
+    if (!ReadHoliday(HolidayMonthsKeyword, index, monthValue) ||
+        !ReadHoliday(HolidayDaysKeyword, index, dayValue))
         return ReadHolidayError;
     auto month = static_cast<int16_t>(std::trunc(monthValue - 1.0f + 0.5f));
     auto day = static_cast<int16_t>(std::trunc(dayValue + 0.5f));
-
-    LONG grown = count + 1;
-    months.SetDefined(grown);
-    days.SetDefined(grown);
-    LONG position = after ? index + 1 : index;
-    if (!ShiftHolidays(position, 1, grown, owner, frame)) {
-        months.SetDefined(count);
-        days.SetDefined(count);
-        return AddHolidayError;
-    }
-    if (after && grown > row)
-        ++row;
-
     // The day before the first of January is the first of January itself.
     if (after)
         NextDay(month, day);
     else
         PreviousDay(month, day);
-    WaitCursor wait;
+
+    LONG grown = count + 1;
+    LONG position = after ? index + 1 : index;
+    lists.Begin();
+    lists.SetCount(grown);
+    if (!lists.Shift(position, 1, grown)) {
+        lists.RollBack();
+        return AddHolidayError;
+    }
     // The month's store is completed by the day's.
-    if (!months.Store(position, static_cast<float>(month + 1), 0) ||
-        !days.Store(position, static_cast<float>(day), 1))
+    SHORT status = lists.Store(HolidayMonthsKeyword, position, static_cast<float>(month + 1), 0);
+    if (status)
+        status = lists.Store(HolidayDaysKeyword, position, static_cast<float>(day), 1);
+    if (!lists.Commit(owner, status))
         return StoreHolidayError;
+    if (after && grown > row)
+        ++row;
     return NoHolidayError;
 }
 
@@ -288,15 +259,15 @@ LRESULT EditHolidayList(UINT id, CMainFrame* frame)
         grid->GetActiveCell(&column, &activeRow);
         int32_t row = activeRow;
         LONG index = row - 1;
-        LONG count = HolidayList{HolidayMonthsKeyword}.Defined();
+        LONG count = HolidayLists().Count();
         // A row that holds no holiday (none active, or one past the list) is
         // no element of the lists.
         if (index < 0 || index >= count)
             return 0;
         if (id == DeleteHolidayCommand)
-            error = DeleteHoliday(index, count, row, owner, frame);
+            error = DeleteHoliday(index, count, row, owner);
         else
-            error = InsertHoliday(id == InsertHolidayAfterCommand, index, count, row, owner, frame);
+            error = InsertHoliday(id == InsertHolidayAfterCommand, index, count, row, owner);
         grid->Reload(grid->GetParent(), 1);
         grid->SetActiveCell(1, row);
     }

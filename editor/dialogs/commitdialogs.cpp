@@ -710,6 +710,8 @@ struct CExpressionDlg::ExpressionStore {
     float required = qenvyn::ValueRequired;
     void* value = nullptr;
     int16_t removeDefault = 0;
+    // What the data library answered the store; 0 when it refused it.
+    SHORT status = 1;
 
     // No user default: the default goes, and the value stays as it is.
     void RemoveUserDefault()
@@ -742,8 +744,9 @@ void CExpressionDlg::OnOK()
                              ? static_cast<int16_t>(store.text.GetLength())
                              : int16_t{0};
         WaitCursor wait;
-        VYNSETDATA(m_lCommand, m_lKeyword, store.value, m_lReference, 0, 0, EditTrackingIsOn(), m_nElement, 0,
-                   store.kind, 0, store.removeDefault, 0, length, 0, 0, 0, 1, 1);
+        store.status =
+            VYNSETDATA(m_lCommand, m_lKeyword, store.value, m_lReference, 0, 0, EditTrackingIsOn(),
+                       m_nElement, 0, store.kind, 0, store.removeDefault, 0, length, 0, 0, 0, 1, 1);
     }
     FinishExpressionStore(store);
 }
@@ -836,7 +839,7 @@ void CExpressionDlg::FinishExpressionStore(const ExpressionStore& store)
     }
     if (store.refused)
         return;
-    if (frame && CommitEdit(this, 1, frame)) {
+    if (frame && CommitControlStore(store.status, m_lKeyword, this, 1)) {
         if (held.Gone())
             return;
         if (store.kind == KindUserDefaultValue || store.kind == KindUserDefaultExpression)

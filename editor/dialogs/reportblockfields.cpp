@@ -5,6 +5,7 @@
 #include "screens/componenttypes.h"
 #include "screens/kapcombo.h"
 #include "screens/kaplistbox.h"
+#include "screens/listedit.h"
 #include "screens/screenservices.h"
 
 #include "keyvant/keyvant.h"
@@ -61,7 +62,8 @@ template <class Box> int AddEntry(Box* box, const char* text, int32_t data)
 
 } // namespace
 
-CKAPComboBox* CreateChoiceBox(CWnd* dialog, UINT id, const RECT& place, const char* prompt, int16_t parentWidth)
+CKAPComboBox* CreateChoiceBox(CWnd* dialog, UINT id, const RECT& place, const char* prompt,
+                              int16_t parentWidth)
 {
     auto* box = new (std::nothrow) CKAPComboBox;
     BindingRecord binding{.command = UnboundCommand,
@@ -91,7 +93,8 @@ CKAPListBox* CreateKeywordList(CWnd* dialog, UINT id, const RECT& place, int16_t
                           .deleteFlag = 1,
                           .scaleFlag = 1};
     SetBindingElement(binding, 0);
-    const DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL | LBS_NOTIFY;
+    const DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_MULTIPLESEL | LBS_NOTIFY;
     if (list && list->Create(style, place, dialog, id, binding))
         return list;
     delete list;
@@ -230,15 +233,13 @@ void ReportBlockChoices::FillSeries()
 bool ReportBlockChoices::StoreVariableType(int32_t symbol, CWnd* owner)
 {
     const HourlyReportKeywords& k = HourlyKeywords();
+    SHORT status;
     {
         WaitCursor wait;
-        VYNSETDATA(k.blockCommand, k.variableType.index, &symbol, -1, 0, 0, EditTrackingIsOn(), -1, 0,
-                   KindOwnForm, 0, 0, 0, 0, 0, 0, 0, 1, 1);
+        status = VYNSETDATA(k.blockCommand, k.variableType.index, &symbol, -1, 0, 0, EditTrackingIsOn(), -1,
+                            0, KindOwnForm, 0, 0, 0, 0, 0, 0, 0, 1, 1);
     }
-    if (!CommitControlEdit(owner, 0))
-        return false;
-    MarkProjectModified();
-    return true;
+    return CommitControlStore(status, k.variableType.index, owner, 0) != 0;
 }
 
 bool ReportBlockChoices::StoreSubject(CWnd* owner)
@@ -277,16 +278,11 @@ bool ReportBlockChoices::StoreSubject(CWnd* owner)
     }
     // A new subject reports its first series alone: the numbers chosen for
     // the subject before name other series, or none at all.
-    float first = 1.0f;
-    VYNARRAYORLISTMAXORNUMDEFINED(k.blockCommand, k.variableList.index, -1, 0, 0, 1, 0);
-    BOOL set;
-    {
-        WaitCursor wait;
-        set = VYNSETDATA(k.blockCommand, k.variableList.index, &first, -1, 0, 0, EditTrackingIsOn(), 0, 0,
-                         KindOwnForm, 0, 0, 0, 0, 0, 0, 1, 1, 1);
-    }
-    if (set && CommitControlEdit(owner, 0))
-        MarkProjectModified();
+    // The list and its count change as one edit, or not at all.
+    ListEdit series(k.blockCommand, {k.variableList.index});
+    series.Begin();
+    series.SetCount(1);
+    series.Commit(owner, series.Store(k.variableList.index, 0, 1.0f));
     FillSeries();
     return shownBefore != componentBoxShown;
 }
@@ -305,12 +301,12 @@ void ReportBlockChoices::StoreComponent(CWnd* owner)
     StoreVariableType(symbol, owner);
 }
 
-void ReportBlockChoices::Create(CWnd* dialog, const UINT (&ids)[3], const RECT& subject, const RECT& component,
-                                const RECT& series, int16_t parentWidth)
+void ReportBlockChoices::Create(CWnd* dialog, const UINT (&ids)[3], const RECT& subject,
+                                const RECT& component, const RECT& series, int16_t parentWidth)
 {
     const HourlyReportKeywords& k = HourlyKeywords();
-    subjectBox = CreateChoiceBox(dialog, ids[0], subject, "Select the component type to retrieve results for.",
-                                 parentWidth);
+    subjectBox = CreateChoiceBox(dialog, ids[0], subject,
+                                 "Select the component type to retrieve results for.", parentWidth);
     componentBox = CreateChoiceBox(dialog, ids[1], component,
                                    "Select the building component to retrieve results for.", parentWidth);
     seriesList =

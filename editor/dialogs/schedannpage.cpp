@@ -88,26 +88,41 @@ void Refresh(CWnd* window, BOOL fill)
 // The week list in the model.
 // ---------------------------------------------------------------------------
 
-ModelWeekList::ModelWeekList(CWnd* page) : m_pPage(page)
+namespace {
+
+// The keywords of the active schedule's three lists in its TYPE's keyword
+// set, with the schedule.
+ListEdit ActiveWeekLists()
 {
     const ScheduleEditorState& s = ScheduleEditor();
-    int16_t set = GetScheduleKeywordSet(GETACTIVEVYNREFERENCE(s.command));
+    const int32_t reference = GETACTIVEVYNREFERENCE(s.command);
+    const int16_t set = GetScheduleKeywordSet(reference);
+    return ListEdit(s.command,
+                    {ScheduleKeywordInSet(s.weekSchedules, set), ScheduleKeywordInSet(s.month, set),
+                     ScheduleKeywordInSet(s.day, set)},
+                    reference);
+}
+
+} // namespace
+
+ModelWeekList::ModelWeekList(CWnd* page) : m_pPage(page), m_edit(ActiveWeekLists())
+{
+    const ScheduleEditorState& s = ScheduleEditor();
+    m_reference = GETACTIVEVYNREFERENCE(s.command);
+    int16_t set = GetScheduleKeywordSet(m_reference);
     m_keywords[0] = ScheduleKeywordInSet(s.weekSchedules, set);
     m_keywords[1] = ScheduleKeywordInSet(s.month, set);
     m_keywords[2] = ScheduleKeywordInSet(s.day, set);
-    m_reference = GETACTIVEVYNREFERENCE(s.command);
 }
 
 int16_t ModelWeekList::Count()
 {
-    return static_cast<int16_t>(
-        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, m_keywords[0], m_reference, 0, 0, -1, 0));
+    return static_cast<int16_t>(m_edit.Count());
 }
 
 BOOL ModelWeekList::SetCount(int16_t count)
 {
-    for (int16_t keyword : m_keywords)
-        VYNARRAYORLISTMAXORNUMDEFINED(ScheduleEditor().command, keyword, m_reference, 0, 0, count, 0);
+    m_edit.SetCount(count);
     return TRUE;
 }
 
@@ -130,30 +145,22 @@ BOOL ModelWeekList::Relocate()
 
 void ModelWeekList::Begin()
 {
-    TESSARORESETMODSTRUCT();
+    m_edit.Begin();
 }
 
 BOOL ModelWeekList::Shift(int16_t first, int16_t shift)
 {
-    BOOL shifted = TRUE;
-    for (int16_t keyword : m_keywords)
-        shifted &=
-            SHIFTOPTIONALLIST(ScheduleEditor().command, keyword, first, shift, -1, m_reference, 0) != 0;
-    return shifted;
+    return m_edit.Shift(first, shift, -1, 0);
 }
 
 BOOL ModelWeekList::Commit()
 {
-    if (!CommitEdit(m_pPage->GetParent(), 0, GetMainFrame()))
-        return FALSE;
-    // The lists' count changed too, which the commit does not see.
-    MarkProjectModified();
-    return TRUE;
+    return m_edit.Commit(m_pPage->GetParent());
 }
 
 void ModelWeekList::RollBack()
 {
-    TESSAROINSTALLVALUES(0);
+    m_edit.RollBack();
 }
 
 BOOL ModelWeekList::GetDate(int16_t element, WeekEndDate& date)
@@ -174,15 +181,9 @@ BOOL ModelWeekList::GetDate(int16_t element, WeekEndDate& date)
 
 BOOL ModelWeekList::SetDate(int16_t element, WeekEndDate date)
 {
-    const ScheduleEditorState& s = ScheduleEditor();
-    float month = static_cast<float>(date.month + 1);
-    float day = static_cast<float>(date.day);
-    SHORT tracking = EditTrackingIsOn();
-    if (VYNSETDATA(s.command, m_keywords[1], &month, m_reference, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0,
-                   0, 0, 1, 1, 0) <= 0)
-        return FALSE;
-    return VYNSETDATA(s.command, m_keywords[2], &day, m_reference, 0, 0, tracking, element, 0, 0, 0, 0, 0, 0,
-                      0, 0, 1, 1, 1) > 0;
+    // The month's store is completed by the day's.
+    return m_edit.Store(m_keywords[1], element, static_cast<float>(date.month + 1), 0) > 0 &&
+           m_edit.Store(m_keywords[2], element, static_cast<float>(date.day), 1) > 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "dialogs/scheddaypage.h"
 #include "dialogs/schededitor.h"
 #include "screens/kaptabdlg.h"
+#include "screens/listedit.h"
 
 #include "classlib.h"
 
@@ -32,6 +33,7 @@ public:
 
 private:
     CWnd* m_pPage;
+    ListEdit m_edit;
     int16_t m_keywords[3]; // WEEK-SCHEDULES, MONTH, DAY
     int32_t m_reference = 0;
 };

@@ -163,18 +163,14 @@ bool Before(WeekEndDate a, WeekEndDate b)
 
 // Ends a change begun with Begin: committed whole when nothing failed
 // (`code` 0), otherwise, or when the commit refused it (code `refused`),
-// rolled back with the lists' count put back.
-int16_t Finish(WeekListStore& store, int16_t code, int16_t count, int16_t refused)
+// rolled back with the lists' count.
+int16_t Finish(WeekListStore& store, int16_t code, int16_t refused)
 {
-    if (code == 0) {
-        if (store.Commit())
-            return 0;
-        code = refused;
-    } else {
+    if (code != 0) {
         store.RollBack();
+        return code;
     }
-    store.SetCount(count);
-    return code;
+    return store.Commit() ? int16_t{0} : refused;
 }
 
 int16_t RemoveWeek(WeekListStore& store, int16_t selection, int16_t count, int16_t& newSelection)
@@ -192,7 +188,7 @@ int16_t RemoveWeek(WeekListStore& store, int16_t selection, int16_t count, int16
     }
     if (code == 0)
         store.SetCount(static_cast<int16_t>(count - 1));
-    code = Finish(store, code, count, last ? int16_t{1} : int16_t{2});
+    code = Finish(store, code, last ? int16_t{1} : int16_t{2});
     if (code == 0 && selection > 0)
         newSelection = static_cast<int16_t>(selection - 1);
     return code;
@@ -299,7 +295,7 @@ int16_t InsertOrAddWeek(WeekListStore& store, int16_t buttonId, int16_t selectio
         if (!set)
             failed = atEnd ? int16_t{9} : plan.setSelected ? int16_t{10} : int16_t{11};
     }
-    if (int16_t refused = Finish(store, failed, count, 4))
+    if (int16_t refused = Finish(store, failed, 4))
         return refused;
     if (add && selection < grown - 1)
         newSelection = static_cast<int16_t>(selection + 1);

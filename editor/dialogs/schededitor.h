@@ -103,8 +103,7 @@ class WeekListStore {
 public:
     virtual ~WeekListStore() = default;
     virtual int16_t Count() = 0;
-    // Sets the defined count of the three lists; the count is no value of
-    // the edit, and a roll-back leaves it as set.
+    // Sets the defined count of the three lists.
     virtual BOOL SetCount(int16_t count) = 0;
     virtual BOOL OkToAdd() = 0;
     virtual BOOL Relocate() = 0;
@@ -116,10 +115,11 @@ public:
     virtual BOOL Shift(int16_t first, int16_t shift) = 0;
     virtual BOOL GetDate(int16_t element, WeekEndDate& date) = 0;
     virtual BOOL SetDate(int16_t element, WeekEndDate date) = 0;
-    // Keeps every value stored since Begin and marks the project changed;
-    // FALSE when the commit refused them, which rolled them back.
+    // Keeps every value stored since Begin and the count set, and marks the
+    // project changed; FALSE when the commit refused them, which rolled
+    // them back as RollBack does.
     virtual BOOL Commit() = 0;
-    // Puts back every value stored since Begin.
+    // Puts back every value stored since Begin and the count it began with.
     virtual void RollBack() = 0;
 };
 

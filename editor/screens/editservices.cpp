@@ -33,6 +33,12 @@ float ModifiedValue(const lists::Modification& record, int16_t dataType)
     return value;
 }
 
+// An error inside an expression names no keyword of a component.
+bool NamesComponent(const lists::VynError& error)
+{
+    return error.reference > 1000;
+}
+
 } // namespace
 
 CWnd* GetOwnerDialog(CWnd* window)
@@ -52,8 +58,7 @@ int16_t FormatVynErrors(CString& text)
     LONG shown = std::min<LONG>(count, static_cast<LONG>(expriva::errorlist::Capacity));
     for (LONG i = 0; i < shown; ++i) {
         lists::VynError error = lists::ErrorAt(i);
-        // An error inside an expression names no keyword of a component.
-        LONG command = error.reference > 1000 ? GETVYNCOMMANDFROMKEYWORD(error.keyword) : 0;
+        LONG command = NamesComponent(error) ? GETVYNCOMMANDFROMKEYWORD(error.keyword) : 0;
         if (command > 0) {
             text += GetCommandLabel(command);
             text += " '";
@@ -80,9 +85,14 @@ int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t c
     if (status != 0)
         return CommitControlEdit(owner, confirm);
     // Errors of an earlier call name what that call stored; this store's
-    // refusal may have left none (no component to store into).
-    if (TESSAROGETNUMVYNERRORS() > 0 && lists::ErrorAt(0).keyword == keyword)
-        CommitControlEdit(owner, confirm);
+    // refusal may have left none (no component to store into). A faulty
+    // expression's error names no component: its record holds the faulty
+    // characters where a keyword would be.
+    if (TESSAROGETNUMVYNERRORS() > 0) {
+        lists::VynError error = lists::ErrorAt(0);
+        if (error.keyword == keyword || !NamesComponent(error))
+            CommitControlEdit(owner, confirm);
+    }
     return 0;
 }
 

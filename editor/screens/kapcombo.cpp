@@ -89,6 +89,9 @@ bool ChoosesAGridsConfiguration(CWnd* parent, UINT id)
 // What ApplySelection's steps leave for the follow-ups.
 struct CKAPComboBox::Outcome {
     bool stored = false;
+    // What was stored is a project setting: no value of the model, so the
+    // commit does not see it change.
+    bool setting = false;
     bool notify = false;
     bool reevaluate = false;
     bool rebuild = false;
@@ -573,7 +576,7 @@ LRESULT CKAPComboBox::ApplySelection(WPARAM, LPARAM)
     }
     if (held.Gone()) {
         // The screen was rebuilt under the box; what it stored stays stored.
-        if (outcome.stored)
+        if (outcome.setting)
             MarkProjectModified();
         return 1;
     }
@@ -603,7 +606,7 @@ void CKAPComboBox::ApplyProjectSetting(Outcome& outcome)
         outcome.reloadGrids = true;
     } else if (m_binding.dataType == 1 && SetCurrentProjectSetting(&index, m_binding.keyword)) {
         TESSAROADDVYNMOD(0, m_binding.keyword, 0, 0, 0, 1);
-        outcome.stored = true;
+        outcome.stored = outcome.setting = true;
     }
 }
 
@@ -739,7 +742,10 @@ BOOL CKAPComboBox::FinishSelection(const Outcome& outcome)
     UINT id = GetDlgCtrlID();
     CWndProtector held(this);
     if (outcome.stored) {
-        MarkProjectModified();
+        // A value of the model marked the project in its commit, when it
+        // changed it.
+        if (outcome.setting)
+            MarkProjectModified();
         if (GetParent() && EditTrackingIsOn())
             ApplyControlModifications(this, GetParent());
         else if (PXISINVYNCOMKEYLIST(67, b.command, b.keyword))

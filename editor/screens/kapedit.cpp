@@ -357,7 +357,10 @@ int16_t CKAPEdit::StoreValue()
             return rangeRefused ? 0 : 1;
     }
     if (stored) {
-        MarkProjectModified();
+        // A value of the model marked the project in its commit, when it
+        // changed it; a project setting is no value of the model.
+        if (m_binding.command == 0)
+            MarkProjectModified();
         CWnd* parent = GetParent();
         if (EditTrackingIsOn() && parent)
             ApplyControlModifications(this, parent);

@@ -4,6 +4,7 @@
 #include "base/waitcursor.h"
 #include "plan/geometrysettings.h"
 #include "screens/controlservices.h"
+#include "screens/listedit.h"
 #include "screens/screenservices.h"
 #include "screens/valuetext.h"
 
@@ -46,8 +47,8 @@ BOOL CKAPListBox::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id, i
 {
     BindingRecord binding =
         ValueBinding(command, keyword, static_cast<int16_t>(LOWORD(typeAndSymbol)),
-                     static_cast<int16_t>(HIWORD(typeAndSymbol)), elementCount, element, fontFlags, prompt, helpId,
-                     statusId, deleteFlag, scaleFlag, stretchFlag);
+                     static_cast<int16_t>(HIWORD(typeAndSymbol)), elementCount, element, fontFlags, prompt,
+                     helpId, statusId, deleteFlag, scaleFlag, stretchFlag);
     return Create(style, rect, parent, id, binding, fontStretch);
 }
 
@@ -166,7 +167,8 @@ LRESULT CKAPListBox::OnRefreshValue(WPARAM, LPARAM)
     if (count <= 0)
         return 1;
     std::vector<int32_t> elements(static_cast<std::size_t>(count), 0);
-    b.valueStatus = VYNRETRIEVEDATA(b.command, b.keyword, elements.data(), -1, -1, -1, 0, -1, -1, -1, -1, 0, 2);
+    b.valueStatus =
+        VYNRETRIEVEDATA(b.command, b.keyword, elements.data(), -1, -1, -1, 0, -1, -1, -1, -1, 0, 2);
     for (int32_t element : elements) {
         int found = -1;
         for (int i = 0, n = GetCount(); i < n && found < 0; ++i)
@@ -191,54 +193,46 @@ LRESULT CKAPListBox::StoreValue(WPARAM, LPARAM)
     auto data = static_cast<int32_t>(GetItemData(caret));
     BOOL numeric = IsNumeric();
     float asFloat = static_cast<float>(data);
-    void* value = numeric ? static_cast<void*>(&asFloat) : static_cast<void*>(&data);
-    int32_t count = VYNARRAYORLISTMAXORNUMDEFINED(b.command, b.keyword, -1, 0, 0, -1, 0);
+    ListEdit edit(b.command, {b.keyword});
+    int32_t count = edit.Count();
     int position = FindElement(data, count);
     CWnd* parent = GetParent();
     CWndProtector held(this);
     bool stored = false;
     if (selected && position < 0) {
-        if (!VYNOKTOADDLISTELEMENT(b.command, b.keyword, -1, 0) &&
-            !VYNRELOCATEOPTIONALLIST(b.command, b.keyword, -1, 3, 0, 0)) {
+        if (!edit.MakeRoom(3)) {
             AfxMessageBox("Failed to relocate and increase optional list size.");
             return 1;
         }
-        ++count;
-        VYNARRAYORLISTMAXORNUMDEFINED(b.command, b.keyword, -1, 0, 0, count, 0);
-        BOOL set;
-        {
-            WaitCursor wait;
-            set = VYNSETDATA(b.command, b.keyword, value, -1, 0, 0, EditTrackingIsOn(),
-                             static_cast<int16_t>(count - 1), 0, 5, 0, 0, 0, 0, 0, 0, numeric ? 1 : 0, 1, 1);
-        }
-        if (set && CommitControlEdit(GetOwnerDialog(parent))) {
-            stored = true;
-            if (!held.Gone())
-                b.valueStatus = GETVYNDATATYPE(b.command, b.keyword, static_cast<int16_t>(count - 1), -1, 0);
-        }
+        // The element is appended: the count grows with it, or not at all.
+        edit.Begin();
+        edit.SetCount(count + 1);
+        SHORT status =
+            numeric ? edit.Store(b.keyword, count, asFloat) : edit.StoreSymbol(b.keyword, count, data);
+        stored = edit.Commit(GetOwnerDialog(parent), status) != 0;
+        if (held.Gone())
+            return 1;
+        if (stored)
+            b.valueStatus = GETVYNDATATYPE(b.command, b.keyword, static_cast<int16_t>(count), -1, 0);
+        else
+            OnRefreshValue(); // the entry chosen is not stored: shown as not chosen
     } else if (!selected && position >= 0) {
-        // The elements after the removed one move down one place.
-        bool failed = false;
-        for (int32_t j = position + 1; j < count && !failed; ++j) {
-            WaitCursor wait;
-            int32_t element = 0;
-            VYNRETRIEVEDATA(b.command, b.keyword, &element, -1, -1, static_cast<int16_t>(j), 0, -1, -1, -1, -1, 0,
-                            2);
-            failed = !VYNSETDATA(b.command, b.keyword, &element, -1, 0, 0, 1, static_cast<int16_t>(j - 1), 0, 5, 0,
-                                 0, 0, 0, 0, 0, numeric ? 1 : 0, 1, 1);
-        }
-        if (failed) {
+        // The elements after the removed one move down one place, and the
+        // count goes down with them, as one edit.
+        edit.Begin();
+        if (!edit.Shift(position + 1, -1, count)) {
+            edit.RollBack();
             AfxMessageBox("Failed to shift subsequent optional list elements.");
         } else {
-            --count;
-            VYNARRAYORLISTMAXORNUMDEFINED(b.command, b.keyword, -1, 0, 0, count, 0);
-            stored = true;
+            edit.SetCount(count - 1);
+            stored = edit.Commit(GetOwnerDialog(parent)) != 0;
         }
+        if (!stored && !held.Gone())
+            OnRefreshValue();
     }
     if (held.Gone() || !stored)
         return 1;
     UINT id = GetDlgCtrlID();
-    MarkProjectModified();
     parent = GetParent();
     if (parent && EditTrackingIsOn())
         ApplyControlModifications(this, parent);
@@ -342,7 +336,8 @@ void CKAPElemListBox::OnKillFocus(CWnd*)
         PostMessage(WM_CLOSE);
         ElementListOpenFlag = 0;
         if (CWnd* parent = GetParent())
-            ::RedrawWindow(parent->GetSafeHwnd(), nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+            ::RedrawWindow(parent->GetSafeHwnd(), nullptr, HRGN(),
+                           RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     }
     Default();
 }

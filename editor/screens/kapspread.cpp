@@ -1080,7 +1080,6 @@ CKAPSpread::ChoiceRead CKAPSpread::ReadChoiceCell(const char* text, int32_t colu
 BOOL CKAPSpread::ShowCellStored(int32_t column, int32_t row, CWnd* parent, int16_t keyword)
 {
     CWndProtector self(this);
-    MarkProjectModified();
     if (auto colours = GridEntry<SetColoursProc>(SetColours))
         colours(m_hWnd, column, row, GetSysColor(COLOR_WINDOW),
                 GetValueStatusColor(GetCellValueStatus(StatusEntered)));

@@ -307,4 +307,38 @@ TEST_F(ModuleScreens, AnAzimuthOutsideItsRangeIsRefusedAndTheOldValueStays)
     EXPECT_EQ(Shown(SpaceAzimuthEdit), shown);
 }
 
+// Only a change marks the project: a value an edit or a box already
+// shows, typed or chosen again, leaves it as it was, and Exit closes the
+// editor without asking to save; another value marks it.
+TEST_F(ModuleScreens, AValueTypedOrChosenAgainLeavesTheProjectAsItWas)
+{
+    frame->NavigateTo(FloorViewState);
+    program.PumpUntilIdle();
+    ASSERT_NE(View(), nullptr);
+    CDocument* document = frame->GetActiveDocument();
+    TypeInto(SpaceXEdit, "12.5");
+    EXPECT_TRUE(document->IsModified()) << "a new value";
+    document->SetModifiedFlag(FALSE);
+
+    TypeInto(SpaceXEdit, "12.5");
+    EXPECT_FLOAT_EQ(Value("X"), 12.5f);
+    EXPECT_FALSE(document->IsModified()) << "the same value typed again";
+    auto* polygon = dynamic_cast<CKAPComboBox*>(View()->GetDlgItem(SpacePolygonCombo));
+    ASSERT_NE(polygon, nullptr);
+    ASSERT_GE(polygon->GetCurSel(), 0);
+    polygon->SetCurSel(polygon->GetCurSel());
+    polygon->SendMessage(WM_STOREVALUE);
+    program.PumpUntilIdle();
+    EXPECT_FALSE(document->IsModified()) << "the same choice again";
+
+    frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+    program.PumpUntilIdle();
+    for (const auto& box : program.MessageBoxesShown())
+        ADD_FAILURE() << "Exit asks: " << box.text;
+    EXPECT_EQ(app->m_pMainWnd, nullptr) << "the editor closed";
+    EXPECT_EQ(app->ExitInstance(), 0);
+    started = FALSE;
+    frame = nullptr;
+}
+
 } // namespace

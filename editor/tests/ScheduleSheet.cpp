@@ -29,7 +29,7 @@ struct Week {
 
 // Three parallel lists held as one vector of cells, of which the defined
 // count says how many are in use, as the data library's lists do; a
-// roll-back puts back the cells but not the count, as the data library's
+// roll-back puts back the cells and the count, as the editor's list edit
 // does.
 class MemoryWeekList : public WeekListStore {
 public:
@@ -52,6 +52,7 @@ public:
     void Begin() override
     {
         kept = cells;
+        keptCount = count;
         begun = true;
     }
     BOOL Shift(int16_t first, int16_t shift) override
@@ -91,11 +92,13 @@ public:
     {
         kept.resize(std::max(kept.size(), cells.size()), Week{0, {}});
         cells = kept;
+        count = keptCount;
     }
 
     std::vector<Week> cells;
     std::vector<Week> kept;
     int16_t count;
+    int16_t keptCount = 0;
     bool refuseCommit = false;
     bool failDates = false; // once the change has begun
     bool begun = false;

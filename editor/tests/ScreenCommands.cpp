@@ -8,12 +8,14 @@
 #include "apphost.h"
 #include "base/drawing.h"
 #include "base/inifile.h"
+#include "commands/editcommit.h"
 #include "commands/navigation.h"
 #include "dialogs/keyworddlgs.h"
 #include "dialogs/rundlgs.h"
-#include "screens/kapdlg.h"
-#include "screens/kapspread.h"
 #include "kitentry.h"
+#include "screens/kapdlg.h"
+#include "screens/kaplistbox.h"
+#include "screens/kapspread.h"
 #include "screens/moduleviews.h"
 #include "screens/panorixformview.h"
 #include "screens/screenservices.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -524,6 +527,106 @@ TEST_F(HolidayList, AMoveThatFailsHalfWayIsTakenBackAndReported)
     EXPECT_EQ(Read(months, 1), 7.0f);
     EXPECT_EQ(Read(days, 0), 1.0f);
     EXPECT_EQ(VYNARRAYORLISTMAXORNUMDEFINED(command, months, -1, 0, 0, -1, 0), 3);
+}
+
+// Every list edit is one edit: its moves, its values and the lists' count
+// are kept together, so an edit refused after it rolls back only its own
+// value, and Exit asks to save exactly when the lists changed. A list box of
+// the months (a thirteenth month offered, which the data library refuses)
+// and the holiday commands, on the lists of the active HOLIDAYS.
+TEST_F(HolidayList, AListEditStaysWholeThroughARefusedEditAndExit)
+{
+    auto* list = new CKAPListBox;
+    ASSERT_TRUE(list->Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_MULTIPLESEL,
+                             CRect(0, 100, 100, 300), CWnd::FromHandle(pressed.window), 31950, 1, 0, "",
+                             static_cast<int16_t>(command), static_cast<int16_t>(months), 30, 11, 1, 1, 0, -1,
+                             0, 0));
+    for (int month = 1; month <= 13; ++month)
+        list->SetItemData(list->AddString(std::to_string(month).c_str()), static_cast<DWORD>(month));
+    // A click on a month's entry: chosen or not, and stored.
+    auto click = [&](int month) {
+        list->SetSel(month - 1, list->GetSel(month - 1) <= 0);
+        list->SendMessage(LB_SETCARETINDEX, static_cast<WPARAM>(month - 1));
+        list->SendMessage(WM_STOREVALUE);
+    };
+    auto chosen = [&] {
+        std::vector<int> shown;
+        for (int i = 0; i < list->GetCount(); ++i)
+            if (list->GetSel(i) > 0)
+                shown.push_back(i + 1);
+        return shown;
+    };
+    auto press = [&](UINT id, int16_t row) {
+        grid->SetActiveCell(2, row);
+        SetFocus(pressed.button);
+        frame->ScreenButtonCommand(id);
+    };
+    // Each list as stored, up to its own count.
+    auto read = [&](LONG keyword) {
+        std::vector<int> values;
+        LONG count = VYNARRAYORLISTMAXORNUMDEFINED(command, keyword, -1, 0, 0, -1, 0);
+        for (LONG i = 0; i < count; ++i)
+            values.push_back(static_cast<int>(Read(keyword, i)));
+        return values;
+    };
+    using Values = std::vector<int>;
+    const Dates three = {{3, 1}, {5, 4}, {7, 25}};
+    const struct {
+        const char* what;
+        std::function<void()> edit;
+        Values months, days;
+        bool changed;
+    } edits[] = {
+        {"list box remove", [&] { click(3); }, {5, 7}, {1, 4, 25}, true},
+        {"list box add", [&] { click(9); }, {3, 5, 7, 9}, {1, 4, 25}, true},
+        {"list box add refused", [&] { click(13); }, {3, 5, 7}, {1, 4, 25}, false},
+        {"insert holiday before", [&] { press(31880, 2); }, {3, 5, 5, 7}, {1, 3, 4, 25}, true},
+        {"insert holiday after", [&] { press(31882, 2); }, {3, 5, 5, 7}, {1, 4, 5, 25}, true},
+        {"delete holiday", [&] { press(31881, 2); }, {3, 7}, {1, 25}, true},
+        {"delete the last holiday", [&] { press(31881, 3); }, {3, 5}, {1, 4}, true},
+    };
+    CDocument* document = frame->GetActiveDocument();
+    for (const auto& each : edits) {
+        for (bool exit : {false, true}) {
+            SCOPED_TRACE(std::string(each.what) + (exit ? ", then Exit" : ", then a refused edit"));
+            Set(three);
+            // What the fixture stored is no part of the edits.
+            TESSAROINSTALLVALUES(1);
+            TESSARORESETMODSTRUCT();
+            list->OnRefreshValue();
+            document->SetModifiedFlag(FALSE);
+            // The refused month's own message.
+            if (!each.changed)
+                program.AnswerMessageBox("The data just modified is being reset", IDOK);
+            each.edit();
+            program.PumpUntilIdle();
+            EXPECT_EQ(read(months), each.months);
+            EXPECT_EQ(read(days), each.days);
+            EXPECT_EQ(document->IsModified() != FALSE, each.changed);
+            if (each.what[0] == 'l') {
+                EXPECT_EQ(chosen(), each.months) << "the box shows what is stored";
+            }
+            const size_t shown = program.MessageBoxesShown().size();
+            if (!exit) {
+                // Any value out of its range, refused.
+                float thirteen = 13;
+                program.AnswerMessageBox("The data just modified is being reset", IDOK);
+                VYNSETDATA(command, months, &thirteen, -1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1);
+                EXPECT_EQ(CommitEdit(nullptr, 0, frame), 0);
+                EXPECT_EQ(program.MessageBoxesShown().size(), shown + 1);
+            } else if (each.changed) {
+                program.AnswerMessageBox("Save Changes", IDCANCEL);
+                frame->PostMessage(WM_COMMAND, ID_APP_EXIT);
+                program.PumpUntilIdle();
+                ASSERT_EQ(program.MessageBoxesShown().size(), shown + 1) << "Exit asks";
+                EXPECT_NE(program.MessageBoxesShown().back().text.find("Save Changes"), std::string::npos);
+                ASSERT_EQ(app->m_pMainWnd, frame);
+            }
+            EXPECT_EQ(read(months), each.months);
+            EXPECT_EQ(read(days), each.days);
+            EXPECT_EQ(document->IsModified() != FALSE, each.changed) << "Exit asks to save only then";
+        }
+    }
 }
 
 class PolygonVertices : public ScreenCommands {

@@ -559,6 +559,23 @@ TEST_F(Spreadsheet, APersonEditsTheBuildingSpreadsheet)
     EXPECT_LT(GETVYNDATATYPE(space, zoneType, 0, office, 0), 5) << "no longer entered";
 }
 
+// Only a change marks the project: the value a cell shows, typed again,
+// leaves it as it was; another value marks it.
+TEST_F(Spreadsheet, AValueTypedAgainInACellLeavesTheProjectAsItWas)
+{
+    CKAPSpread* grid = ScreenGrid();
+    ASSERT_NE(grid, nullptr);
+    CDocument* document = frame->GetActiveDocument();
+    TypeInto(grid, 2, 1, "30");
+    ASSERT_TRUE(document->IsModified());
+    document->SetModifiedFlag(FALSE);
+    TypeInto(grid, 2, 1, "30.0");
+    EXPECT_EQ(Text(grid, 2, 1), "30.00");
+    EXPECT_FALSE(document->IsModified()) << "the same value again";
+    TypeInto(grid, 2, 1, "31");
+    EXPECT_TRUE(document->IsModified()) << "another value";
+}
+
 // The table box above the building spreadsheet only chooses what the grid
 // shows: choosing again and again records no modification, so the list
 // never fills. A choice in a cell is an edit of the model, each one an edit
