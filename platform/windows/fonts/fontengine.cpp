@@ -1164,6 +1164,13 @@ public:
         Keep(*it, font);
     }
 
+    // Lets every realisation go, as far as the cache holds it.
+    void Clear()
+    {
+        m_recent.clear();
+        m_entries.clear();
+    }
+
 private:
     using Recent = std::list<std::pair<const Key*, std::shared_ptr<const RealizedFont>>>;
     struct Entry {
@@ -1190,6 +1197,13 @@ private:
     std::map<Key, Entry> m_entries;
     Recent m_recent; // most recently used first
 };
+
+// The realisations shared and kept; the engine's lock guards them.
+RealizationCache& Realizations()
+{
+    static RealizationCache realizations;
+    return realizations;
+}
 
 // Held while realising: it guards the cache and the engine's tables of
 // files, scales and faces.
@@ -1249,22 +1263,26 @@ void SaveStore()
         store->Save();
 }
 
+// The cache of the host's folder as it is now; null when caching is off.
+cache::Store* ReadStore()
+{
+    std::string folder = cache::Folder();
+    return folder.empty() ? nullptr : new cache::Store(folder, RendererStamp());
+}
+
 // The cache of the host's cache folder, read the first time a font is
 // realised and written when the process ends, if it added to it; null when
 // caching is off (the engine's lock held).
 cache::Store* TheCache()
 {
-    static cache::Store* store = []() -> cache::Store* {
-        std::string folder = cache::Folder();
-        if (folder.empty())
-            return nullptr;
+    static bool read = false;
+    if (!read) {
+        read = true;
         // Never destroyed: fonts that outlive the program's statics may still note into it.
-        auto* opened = new cache::Store(folder, RendererStamp());
-        openedStore.store(opened);
+        openedStore.store(ReadStore());
         std::atexit(SaveStore);
-        return opened;
-    }();
-    return store;
+    }
+    return openedStore.load();
 }
 
 // A request as the cache knows it: everything it holds, with the system
@@ -1354,7 +1372,7 @@ std::shared_ptr<const Font> RealizeAnew(const LogicalFont& request, const FaceCh
 
 std::shared_ptr<const RealizedFont> Realize(const LogicalFont& request)
 {
-    static RealizationCache cache;
+    RealizationCache& cache = Realizations();
     std::lock_guard lock(EngineMutex());
 
     FaceChoice choice = ChooseFace(request);
@@ -1427,6 +1445,14 @@ bool SaveCache()
     std::lock_guard lock(EngineMutex());
     cache::Store* store = TheCache();
     return store && store->Save();
+}
+
+void ReadCacheAnew()
+{
+    std::lock_guard lock(EngineMutex());
+    Realizations().Clear();
+    TheCache();
+    delete openedStore.exchange(ReadStore());
 }
 
 std::size_t HintedLoads()

@@ -153,6 +153,10 @@ std::shared_ptr<const RealizedFont> RealizeMeasuringEveryAdvance(const LogicalFo
 // does: when the process added to it. False when caching is off or the
 // cache could not be written.
 bool SaveCache();
+// Lets every shared realisation go and reads the cache file anew, as the
+// next process would (for a program that holds no font of the engine's any
+// more: a font still held would note into the cache read before).
+void ReadCacheAnew();
 
 // How many glyphs the engine has loaded to measure their advances.
 std::size_t HintedLoads();
