@@ -33,6 +33,14 @@ constexpr std::size_t LargestFile = 64u << 20;
 // A glyph's placement and size before its bits: left, top, width, rows,
 // pitch, advanceX, advanceY.
 constexpr std::size_t GlyphHead = 7 * 4;
+// The largest face the engine sizes for a program (26.6 pixels): an em of
+// 4096 pixels, the largest height a request is given, and at most four
+// times that across, past the widest average width (4096 pixels) a request
+// stretches a face to. A record sized past them was not written by the
+// engine, and drawing a glyph it does not hold at its size would take
+// minutes.
+constexpr std::int64_t LargestEm = 4096 * 64;
+constexpr std::int64_t LargestWidth = 4 * LargestEm;
 
 std::int64_t Nanoseconds(const timespec& time)
 {
@@ -177,6 +185,9 @@ bool ReadRecord(Reader& r, std::string& key, Record& record, std::size_t fileCou
     EachMeasure(record.layout, [&](int& v) { v = r.I32(); });
     record.layout.pixelX = r.I64();
     record.layout.pixelY = r.I64();
+    if (record.layout.pixelX < 0 || record.layout.pixelX > LargestWidth || record.layout.pixelY < 0 ||
+        record.layout.pixelY > LargestEm)
+        return false;
     for (int& advance : record.advances)
         advance = r.I32();
     record.widest = r.I32();

@@ -237,6 +237,29 @@ void Replace(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// A cache file's bytes with its checksum made to hold again.
+std::string Rechecked(std::string bytes)
+{
+    auto crc = static_cast<std::uint32_t>(::crc32(
+        ::crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(bytes.data()) + 12, uInt(bytes.size() - 12)));
+    std::memcpy(bytes.data() + 8, &crc, 4);
+    return bytes;
+}
+
+// The file WriteOne wrote, its face sized `x` by `y` (26.6 pixels).
+std::string Resized(std::string bytes, std::int64_t x, std::int64_t y)
+{
+    const std::int64_t written[] = {SomeLayout().pixelX, SomeLayout().pixelY};
+    const std::int64_t sizes[] = {x, y};
+    std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(written), sizeof written));
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "the file holds no face size";
+        return {};
+    }
+    bytes.replace(at, sizeof sizes, reinterpret_cast<const char*>(sizes), sizeof sizes);
+    return Rechecked(bytes);
+}
+
 } // namespace
 
 // A record is served as it was written, for the files it was made from, and
@@ -334,6 +357,13 @@ TEST(FontCache, ACacheFileNotWhollyRightIsIgnoredAndWrittenAnew)
          }},
         {"another file", [](std::string) { return std::string("[fonts]\nsize=12\n"); }},
         {"counts beyond its end", +overcounted},
+        // Faces sized as no request sizes one: drawing a glyph the record
+        // does not hold would take minutes and gigabytes.
+        {"a face a million pixels high",
+         [](std::string bytes) { return Resized(bytes, 704, std::int64_t(1000000) * 64); }},
+        {"a face a million pixels wide",
+         [](std::string bytes) { return Resized(bytes, std::int64_t(1000000) * 64, 640); }},
+        {"a face of a negative size", [](std::string bytes) { return Resized(bytes, -64, 640); }},
         {"another renderer's", [](std::string bytes) { return bytes; }, "renderer 2"},
         {"another format's", [](std::string bytes) { return bytes; }, Stamp, Store::FormatVersion + 1},
     };
