@@ -16,6 +16,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <list>
 #include <map>
@@ -1334,6 +1335,13 @@ std::shared_ptr<const Font> RealizeCached(const LogicalFont& request, const Face
         return nullptr;
     auto found = store->Find(key, files);
     if (!found)
+        return nullptr;
+    // A record sized past what the request asks (an em above its height, or
+    // stretched more than four times across) was not made for it: the font
+    // is realised anew rather than drawn at a size nobody asked.
+    const std::int64_t em = std::abs(std::int64_t(request.height != 0 ? request.height : systemHeight)) + 1;
+    const std::int64_t across = 4 * (std::max<std::int64_t>(em, request.width) + 1);
+    if (found->layout.pixelY > em * 64 || found->layout.pixelX > across * 64)
         return nullptr;
     return std::make_shared<const Font>(request, choice, *found, files.front(), *store);
 }

@@ -7,6 +7,7 @@
 
 #include <zlib.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -246,21 +247,53 @@ std::string Rechecked(std::string bytes)
     return bytes;
 }
 
-// The file WriteOne wrote, its face sized `x` by `y` (26.6 pixels).
-std::string Resized(std::string bytes, std::int64_t x, std::int64_t y)
+// A cache file's bytes with a face's size (26.6 pixels across and down)
+// changed from `from` to `to`.
+using FaceSize = std::array<std::int64_t, 2>;
+std::string Resized(std::string bytes, FaceSize from, FaceSize to)
 {
-    const std::int64_t written[] = {SomeLayout().pixelX, SomeLayout().pixelY};
-    const std::int64_t sizes[] = {x, y};
-    std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(written), sizeof written));
+    std::size_t at = bytes.find(std::string(reinterpret_cast<const char*>(from.data()), sizeof from));
     if (at == std::string::npos) {
-        ADD_FAILURE() << "the file holds no face size";
+        ADD_FAILURE() << "the file holds no face of that size";
         return {};
     }
-    bytes.replace(at, sizeof sizes, reinterpret_cast<const char*>(sizes), sizeof sizes);
+    bytes.replace(at, sizeof to, reinterpret_cast<const char*>(to.data()), sizeof to);
     return Rechecked(bytes);
 }
 
+// The size of the face WriteOne writes.
+FaceSize Written()
+{
+    return {SomeLayout().pixelX, SomeLayout().pixelY};
+}
+
 } // namespace
+
+// A record sized past what its request asks, as a damaged file whose
+// checksum still holds may hold it, is not served: the font is realised
+// anew and draws at its own size, as a fresh one does.
+TEST(FontCache, ARecordSizedPastItsRequestIsRealisedAnew)
+{
+    harness::TemporaryDirectory dir;
+    ::setenv("VELORA_CACHE_DIR", dir.Path().c_str(), 1);
+    fonts::internal::ReadCacheAnew();
+    const LogicalFont request = Face("Arial", -13);
+    ASSERT_TRUE(fonts::Realize(request));
+    ASSERT_TRUE(fonts::internal::SaveCache());
+    const std::string path = dir.File(fonts::cache::FileName);
+    // An em of 13 pixels, drawn at 4096.
+    std::string damaged = Resized(harness::ReadHostFile(path), {13 * 64, 13 * 64}, {13 * 64, 4096 * 64});
+    ASSERT_FALSE(damaged.empty());
+    ASSERT_TRUE(harness::WriteHostFile(path, damaged));
+
+    fonts::internal::ReadCacheAnew();
+    auto served = fonts::Realize(request);
+    ASSERT_TRUE(served);
+    auto fresh = fonts::internal::RealizeMeasuringEveryAdvance(request);
+    ASSERT_TRUE(fresh);
+    auto letter = [](int ch) { return ch == 'W'; };
+    EXPECT_EQ(SnapshotOf(*served, letter), SnapshotOf(*fresh, letter));
+}
 
 // A record is served as it was written, for the files it was made from, and
 // only while each stands as it did: a face file rewritten, touched, put
@@ -360,10 +393,17 @@ TEST(FontCache, ACacheFileNotWhollyRightIsIgnoredAndWrittenAnew)
         // Faces sized as no request sizes one: drawing a glyph the record
         // does not hold would take minutes and gigabytes.
         {"a face a million pixels high",
-         [](std::string bytes) { return Resized(bytes, 704, std::int64_t(1000000) * 64); }},
+         [](std::string bytes) {
+             return Resized(bytes, Written(), {704, 1000000 * 64});
+         }},
         {"a face a million pixels wide",
-         [](std::string bytes) { return Resized(bytes, std::int64_t(1000000) * 64, 640); }},
-        {"a face of a negative size", [](std::string bytes) { return Resized(bytes, -64, 640); }},
+         [](std::string bytes) {
+             return Resized(bytes, Written(), {1000000 * 64, 640});
+         }},
+        {"a face of a negative size",
+         [](std::string bytes) {
+             return Resized(bytes, Written(), {-64, 640});
+         }},
         {"another renderer's", [](std::string bytes) { return bytes; }, "renderer 2"},
         {"another format's", [](std::string bytes) { return bytes; }, Stamp, Store::FormatVersion + 1},
     };
