@@ -7,6 +7,8 @@
 #include "win/commdlg.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -15,9 +17,15 @@ constexpr int16_t Centred = 2;
 constexpr int16_t RightAligned = 4;
 constexpr int16_t Top = 16;
 
+// A kit coordinate of a position or size in viewport units, truncated
+// towards zero and held within the kit's 16 bits (a title placed far off
+// the page, or a text of a wild size, stays at the edge of the range; NaN
+// is 0).
 int16_t Truncated(double value)
 {
-    return static_cast<int16_t>(value);
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int16_t>(std::clamp(value, double(INT16_MIN), double(INT16_MAX)));
 }
 
 bool Placed(const TextItem& item)

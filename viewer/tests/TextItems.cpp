@@ -90,6 +90,20 @@ TEST_F(TextItems, TheRectangleFollowsTheAlignment)
     EXPECT_EQ(GetTextItemSize(Item("", 0, 0)), KitSize{});
 }
 
+// A title placed far off the box, as a damaged report may place it, lies
+// at the edge of the kit's 16-bit range rather than wrapped round to the
+// other side of the page.
+TEST_F(TextItems, ATitlePlacedPastTheKitsRangeStaysAtItsEdge)
+{
+    ASSERT_GT(W, 0);
+    ASSERT_GT(H, 0);
+    TextItem item = Item("Monthly loads", 40000 / W + 1, 40000 / H + 1);
+    item.font.alignment = 0; // left, on its point
+    const KitRect rect = GetTextItemRect(W, H, item);
+    EXPECT_EQ(rect.left, INT16_MAX);
+    EXPECT_EQ(rect.bottom, INT16_MAX);
+}
+
 TEST_F(TextItems, ALegendHandsItsLabelsWithTheGraphsColoursAndPatterns)
 {
     std::array<int16_t, 13> colours{9, 12, 10, 1, 7, 2, 13, 4, 11, 3, 14, 5, 6};
