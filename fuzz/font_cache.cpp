@@ -10,7 +10,8 @@
 // The fonts a start realises are then realised, each asked for the
 // advances and glyphs of a few characters, and what the engine adds is
 // written back. Any file is read or ignored: nothing crashes, hangs, leaks
-// or asks for more memory than a font needs.
+// or asks for more memory than a font needs. The seeds are the file the
+// harness's start writes, cut where each kind of input begins.
 #include "fontcache.h"
 #include "fontengine.h"
 
@@ -59,7 +60,7 @@ std::vector<fonts::LogicalFont> Requests()
 
 // What a font answers of a few characters (a font the cache does not
 // serve renders each one), each glyph's ink read whole.
-unsigned AskEverything(const fonts::RealizedFont& font)
+unsigned AskCharacters(const fonts::RealizedFont& font)
 {
     unsigned seen = 0;
     for (unsigned char ch : {0x00, 0x20, 0x41, 0x57, 0x67, 0x80, 0xE9, 0xFF}) {
@@ -72,11 +73,11 @@ unsigned AskEverything(const fonts::RealizedFont& font)
     return seen;
 }
 
-void RealizeEverything()
+void RealizeAStartsFonts()
 {
     for (const fonts::LogicalFont& request : Requests())
         if (auto font = fonts::Realize(request))
-            (void)AskEverything(*font);
+            (void)AskCharacters(*font);
 }
 
 constexpr std::size_t ChecksumAt = 8;
@@ -91,7 +92,7 @@ struct Cache {
         ::setenv("VELORA_CACHE_DIR", folder.c_str(), 1);
         // The file as this build writes it on this machine, whose parts
         // before the records are the inputs' beginnings.
-        RealizeEverything();
+        RealizeAStartsFonts();
         if (!fonts::internal::SaveCache())
             std::abort();
         std::string file = harness::ReadHostFile(Path());
@@ -172,7 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fonts::cache::Store(cache.folder, cache.stamp).Records() == 0)
         return 0;
     fonts::internal::ReadCacheAnew();
-    RealizeEverything();
+    RealizeAStartsFonts();
     (void)fonts::internal::SaveCache();
     return 0;
 }
