@@ -50,24 +50,36 @@ void CEditReportDlg::DoDataExchange(CDataExchange* pDX)
 
 void CEditReportDlg::OnOK()
 {
+    CLumiraDocHeader kept;
+    CopyTexts(*m_pHeader, kept);
     if (!UpdateData(TRUE))
         return;
-    if (m_bNotOpen) {
-        // The report is read whole, given the new texts and written back in
-        // place; a report that cannot be read stays as it is (the document
-        // has reported why).
-        CLumiraDoc report;
-        report.m_bAutoDelete = FALSE;
-        if (report.OnOpenDocument(m_pHeader->FilePath)) {
-            report.SetPathName(m_pHeader->FilePath, FALSE);
-            CopyTexts(*m_pHeader, report.m_header);
-            report.OnSaveDocument(m_pHeader->FilePath);
-        }
-    } else if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd())) {
-        if (auto* open = dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()))
-            CopyTexts(*m_pHeader, open->m_header);
+    if (m_bNotOpen && !RewriteReport()) {
+        // The document has shown why; the dialog stays open with the typed
+        // texts in its boxes, to try again or to cancel, and the header
+        // keeps the texts its file still holds.
+        CopyTexts(kept, *m_pHeader);
+        return;
+    }
+    if (!m_bNotOpen) {
+        if (CFrameWnd* frame = dynamic_cast<CFrameWnd*>(AfxGetMainWnd()))
+            if (auto* open = dynamic_cast<CLumiraDoc*>(frame->GetActiveDocument()))
+                CopyTexts(*m_pHeader, open->m_header);
     }
     EndDialog(IDOK);
+}
+
+bool CEditReportDlg::RewriteReport()
+{
+    // The report is read whole, given the new texts and written back in
+    // place; a report that cannot be read, or written, stays as it is.
+    CLumiraDoc report;
+    report.m_bAutoDelete = FALSE;
+    if (!report.OnOpenDocument(m_pHeader->FilePath))
+        return false;
+    report.SetPathName(m_pHeader->FilePath, FALSE);
+    CopyTexts(*m_pHeader, report.m_header);
+    return report.OnSaveDocument(m_pHeader->FilePath) != FALSE;
 }
 
 void CEditReportDlg::OnTopicHelp()

@@ -31,6 +31,10 @@ protected:
     CLumiraDocHeader* m_pHeader;
     int16_t m_bNotOpen;
 
+    // Reads the report named by the header, gives it the header's texts and
+    // writes it back; false when either failed (the document has said why).
+    bool RewriteReport();
+
     afx_msg void OnTopicHelp();
     DECLARE_MESSAGE_MAP()
 };

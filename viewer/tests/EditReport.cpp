@@ -1,7 +1,7 @@
 // Edit Report: from the report list it rewrites the report's name and
-// descriptions in its file and nothing else; Cancel changes nothing; for the
-// open report it changes the document's header; a double quote cannot be
-// typed.
+// descriptions in its file and nothing else; Cancel changes nothing; a
+// failed read or write keeps the dialog open; for the open report it changes
+// the document's header; a double quote cannot be typed.
 #include "lumirahost.h"
 
 #include "report/lumiradoc.h"
@@ -12,7 +12,9 @@
 
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
+#include "win/atomicfile.h"
 
+#include <cerrno>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,7 +61,10 @@ protected:
         program.WhenWindowAppears("Edit Report", edit);
         return dialog.DoModal();
     }
-    static void SetText(HWND dialog, int id, const char* text) { SetWindowText(GetDlgItem(dialog, id), text); }
+    static void SetText(HWND dialog, int id, const char* text)
+    {
+        SetWindowText(GetDlgItem(dialog, id), text);
+    }
 
     harness::TemporaryDirectory scratch;
     CLumiraDocHeader header;
@@ -81,7 +86,8 @@ TEST_F(EditReport, OkRewritesTheNameAndDescriptionsAndNothingElse)
                       }
                       SetText(dialog, IDC_REPORT_NAME, "Annual Loads");
                       SetText(dialog, IDC_REPORT_DESCRIPTION1, "All of 1995");
-                      SetText(dialog, IDC_REPORT_DESCRIPTION3, "A new third line, longer than the others were");
+                      SetText(dialog, IDC_REPORT_DESCRIPTION3,
+                              "A new third line, longer than the others were");
                       SendMessage(dialog, WM_COMMAND, IDOK, 0);
                   }),
               IDOK);
@@ -93,7 +99,8 @@ TEST_F(EditReport, OkRewritesTheNameAndDescriptionsAndNothingElse)
     std::string expected = golden;
     Replace(expected, Field("Office Loads"), Field("Annual Loads"));
     Replace(expected, Field("Monthly cooling, 1995"), Field("All of 1995"));
-    Replace(expected, "\r\n" + Field("") + "\r\n", "\r\n" + Field("A new third line, longer than the others were") + "\r\n");
+    Replace(expected, "\r\n" + Field("") + "\r\n",
+            "\r\n" + Field("A new third line, longer than the others were") + "\r\n");
     EXPECT_EQ(scratch.Read("R.RPT"), expected);
 }
 
@@ -111,20 +118,56 @@ TEST_F(EditReport, CancelChangesNeitherTheHeaderNorTheFile)
     EXPECT_EQ(scratch.Read("R.RPT"), golden);
 }
 
-TEST_F(EditReport, AReportThatCannotBeReadStaysAsItIs)
+namespace {
+
+int FailEveryCommit(const std::string&)
 {
-    const std::string broken = Golden("OFFICE11.RPT").substr(0, 400);
-    scratch.Write("R.RPT", broken);
-    harness::MessageBoxRecorder boxes;
-    EXPECT_EQ(Run(1,
-                  [&](HWND dialog) {
-                      SetText(dialog, IDC_REPORT_NAME, "Other");
-                      SendMessage(dialog, WM_COMMAND, IDOK, 0);
-                  }),
-              IDOK)
-        << "the dialog closes all the same";
-    EXPECT_EQ(boxes.Texts(), "Failed to open document.\n");
-    EXPECT_EQ(scratch.Read("R.RPT"), broken);
+    return EIO;
+}
+
+} // namespace
+
+// A report that cannot be read, or written back, stays as it is; the failure
+// is shown, and the dialog stays open with what was typed, so that nothing
+// typed is lost until the person cancels.
+TEST_F(EditReport, AFailedReadOrWriteKeepsTheDialogOpenWithTheTypedTexts)
+{
+    const std::string golden = Golden("OFFICE11.RPT");
+    const struct {
+        const char* what;
+        std::string file;
+        bool failCommit;
+        const char* shown;
+    } cases[] = {
+        {"a report cut short", golden.substr(0, 400), false, "Failed to open document.\n"},
+        {"a report that cannot be written", golden, true,
+         "An unexpected error occurred while writing T:\\R.RPT.\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        scratch.Write("R.RPT", c.file);
+        harness::MessageBoxRecorder boxes;
+        bool stayedOpen = false;
+        std::string keptName;
+        hostfs::internal::SetCommitHook(c.failCommit ? FailEveryCommit : nullptr);
+        EXPECT_EQ(Run(1,
+                      [&](HWND dialog) {
+                          SetText(dialog, IDC_REPORT_NAME, "Other");
+                          SendMessage(dialog, WM_COMMAND, IDOK, 0);
+                          stayedOpen = IsWindow(dialog) && IsWindowVisible(dialog);
+                          char text[80] = "";
+                          GetWindowText(GetDlgItem(dialog, IDC_REPORT_NAME), text, sizeof text);
+                          keptName = text;
+                          SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+                      }),
+                  IDCANCEL);
+        hostfs::internal::SetCommitHook(nullptr);
+        EXPECT_TRUE(stayedOpen);
+        EXPECT_EQ(keptName, "Other");
+        EXPECT_EQ(boxes.Texts(), c.shown);
+        EXPECT_STREQ(header.Name, "Office Loads") << "the header keeps the file's texts";
+        EXPECT_EQ(scratch.Read("R.RPT"), c.file);
+    }
 }
 
 TEST_F(EditReport, ForTheOpenReportTheDocumentTakesTheTexts)
@@ -180,7 +223,8 @@ protected:
     void Select(int index)
     {
         view->ReportList().SetCurSel(index);
-        view->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(view->ReportList().m_hWnd.value(), LBN_SELCHANGE));
+        view->SendMessage(WM_COMMAND, IDC_REPORT_LIST,
+                          MAKELPARAM(view->ReportList().m_hWnd.value(), LBN_SELCHANGE));
         program.PumpUntilIdle();
     }
     // Edit Report from the list bar's button, `edit` run on the dialog.
@@ -200,8 +244,9 @@ protected:
 
 TEST_F(EditFromTheList, TheNewNameIsWrittenAndTheListSortsByIt)
 {
-    const std::vector<std::string> before = {"Annual Summary", "Monthly Energy Use", "Office Loads",     "Peak Loads",
-                                             "v0.rpt",         "Zone Temperatures",  "Zone Temperatures"};
+    const std::vector<std::string> before = {
+        "Annual Summary", "Monthly Energy Use", "Office Loads",     "Peak Loads",
+        "v0.rpt",         "Zone Temperatures",  "Zone Temperatures"};
     ASSERT_EQ(Names(), before);
     Select(2);
     EditReport([](HWND dialog) {
@@ -216,8 +261,9 @@ TEST_F(EditFromTheList, TheNewNameIsWrittenAndTheListSortsByIt)
         SetWindowText(GetDlgItem(dialog, IDC_REPORT_DESCRIPTION4), "Renamed");
         SendMessage(dialog, WM_COMMAND, IDOK, 0);
     });
-    const std::vector<std::string> after = {"Annual Summary", "Monthly Energy Use", "Peak Loads",       "v0.rpt",
-                                            "Zebra Loads",    "Zone Temperatures",  "Zone Temperatures"};
+    const std::vector<std::string> after = {"Annual Summary",   "Monthly Energy Use", "Peak Loads",
+                                            "v0.rpt",           "Zebra Loads",        "Zone Temperatures",
+                                            "Zone Temperatures"};
     EXPECT_EQ(Names(), after);
     EXPECT_EQ(view->ReportList().GetCurSel(), 4) << "the edited report stays selected";
     EXPECT_STREQ(view->GetSelectedReport()->Description[3], "Renamed");
