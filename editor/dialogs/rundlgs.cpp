@@ -431,7 +431,8 @@ long long FreeBytes(const CString& directory)
 // Copies the source, expanded when it is compressed, to the target: true
 // when the whole file arrived. A target handle opened for creating replaces
 // the file only once it is closed after a whole copy, so a failed or broken
-// copy leaves nothing under the target's name.
+// copy leaves nothing under the target's name; the target is a plain file
+// handle, closed where its close can answer whether the file took its place.
 bool ExpandingCopy(const CString& source, const CString& target)
 {
     WaitCursor wait;
@@ -441,12 +442,11 @@ bool ExpandingCopy(const CString& source, const CString& target)
     HFILE from = LZOpenFile(source, &sourceInfo, OF_READ);
     HFILE to = from < 0 ? HFILE_ERROR : LZOpenFile(target, &targetInfo, OF_CREATE);
     LONG copied = from >= 0 && to >= 0 ? CopyLZFile(from, to) : LZERROR_BADINHANDLE;
-    if (to >= 0)
-        LZClose(to);
+    bool placed = to >= 0 && _lclose(to) == 0;
     if (from >= 0)
         LZClose(from);
     LZDone();
-    return copied >= 0;
+    return copied >= 0 && placed;
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 #include "panorix/panorix.h"
 #include "panorix/pxweather.h"
 #include "resultsformat/weather.h"
+#include "win/atomicfile.h"
 #include "win/dos.h"
 #include "win/filesystem.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -95,6 +97,14 @@ int LineEndingWith(CListBox* list, const std::string& tail)
             return i;
     }
     return -1;
+}
+
+int FailTheChicagoTarget(const std::string& target)
+{
+    const std::string tail = "/NEW/TMY/CHICAGIL.bin";
+    return target.size() >= tail.size() && target.compare(target.size() - tail.size(), tail.size(), tail) == 0
+               ? EIO
+               : 0;
 }
 
 std::string Here()
@@ -231,6 +241,7 @@ TEST_F(WeatherDialog, EachRefusalOfAnInstallationIsToldInItsOrder)
         {"MINNEAMN", 1, "No disk", 41, 87, 6},
         {"NOSUCH", 1, "Not on the disk", 41, 87, 6},
         {"CUT", 1, "Cut short on the disk", 41, 87, 6},
+        {"CHICAGIL", 1, "Refused as it takes its place", 41, 87, 6},
     });
     // Types 9 (unnamed) and 10 (a path) besides the installation's eight.
     ASSERT_TRUE(WriteIniString("WeatherSubDirs", "NumberOfSubDirs", "10"));
@@ -270,6 +281,9 @@ TEST_F(WeatherDialog, EachRefusalOfAnInstallationIsToldInItsOrder)
         {10, "C:\\NEW\\", "C:\\BROKEN\\",
          "Error copying weather file 'C:\\BROKEN\\velora\\weather\\TMY\\CUT.bin' to "
          "'C:\\NEW\\TMY\\CUT.bin'."},
+        {11, "C:\\NEW\\", "D:\\",
+         "Error copying weather file 'D:\\velora\\weather\\TMY\\CHICAGIL.bin' to "
+         "'C:\\NEW\\TMY\\CHICAGIL.bin'."},
     };
     int result = Run(-66.5f, 66.5f, -180, 180, [&](CWeatherDlg& dialog) {
         ASSERT_NE(CWeatherDlg::m_pInstalledList, nullptr);
@@ -281,7 +295,10 @@ TEST_F(WeatherDialog, EachRefusalOfAnInstallationIsToldInItsOrder)
             std::size_t shown = program.MessageBoxesShown().size();
             // The missing disk's question is left with Cancel.
             program.AnswerMessageBox("", c.entry == 8 ? IDCANCEL : IDOK);
+            // The last copy is whole, but the file cannot take its place.
+            hostfs::internal::SetCommitHook(c.entry == 11 ? FailTheChicagoTarget : nullptr);
             dialog.InstallWeatherFile(c.entry);
+            hostfs::internal::SetCommitHook(nullptr);
             EXPECT_EQ(BoxTexts(shown), std::vector<std::string>{c.message});
             if (program.MessageBoxesShown().size() > shown) {
                 EXPECT_EQ(program.MessageBoxesShown().back().type & MB_TYPEMASK,
@@ -296,6 +313,7 @@ TEST_F(WeatherDialog, EachRefusalOfAnInstallationIsToldInItsOrder)
     // Nothing was copied: a broken copy leaves no file under the target's
     // name, and no type leads out of the weather directory.
     EXPECT_FALSE(fs::exists(dosfs::HostPath("C:\\NEW\\TMY\\CUT.bin")));
+    EXPECT_FALSE(fs::exists(dosfs::HostPath("C:\\NEW\\TMY\\CHICAGIL.bin")));
     EXPECT_FALSE(fs::exists(dosfs::HostPath("C:\\NEW\\TMY\\MINNEAMN.bin")));
     EXPECT_FALSE(fs::exists(dosfs::HostPath("C:\\VELORA\\OUT")));
     EXPECT_FALSE(fs::exists(dosfs::HostPath("C:\\VELORA\\WEATHER\\OUT")));

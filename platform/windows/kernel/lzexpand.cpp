@@ -3,6 +3,7 @@
 #include "win/lzexpand.h"
 
 #include "namespace.h"
+#include "win/exports.h"
 #include "win/text.h"
 
 #include <array>
@@ -248,6 +249,15 @@ int ReadFrom(HFILE handle, BYTE* buffer, int count)
     return n == static_cast<UINT>(HFILE_ERROR) ? LZERROR_BADINHANDLE : static_cast<int>(n);
 }
 
+// The call has no answer: a close that failed (a written file that could not
+// replace the old one, or a handle not open) is said on the debug channel. A
+// caller that must know closes a DOS handle with _lclose.
+void CloseFailed(HFILE file)
+{
+    win::DebugLine(win::FailureChannel, "KERNEL", "LZClose",
+                   "handle " + std::to_string(file) + " did not close: its file may not have been written");
+}
+
 } // namespace
 
 HFILE LZInit(HFILE source)
@@ -351,11 +361,12 @@ void LZClose(HFILE file)
             std::lock_guard lock(LzFiles().mutex);
             expander = LzFiles().Remove(file);
         }
-        if (expander)
-            _lclose(expander->Source());
+        if (expander && _lclose(expander->Source()) != 0)
+            CloseFailed(file);
         return;
     }
-    _lclose(file);
+    if (_lclose(file) != 0)
+        CloseFailed(file);
 }
 
 int GetExpandedName(LPCSTR source, LPSTR buffer)

@@ -46,7 +46,9 @@ PLATFORM_API int LZRead(HFILE file, LPVOID buffer, int count);
 // Origin 0 the start, 1 the position, 2 the end of the expanded file: the new
 // position, or LZERROR_BADVALUE before the start or past the end.
 PLATFORM_API LONG LZSeek(HFILE file, LONG offset, int origin);
-// Closes an LZ handle with its file, or a DOS handle.
+// Closes an LZ handle with its file, or a DOS handle. It has no answer: a
+// close that fails is said on the debug channel, and a caller that must know
+// whether a written file took its place closes its DOS handle with _lclose.
 PLATFORM_API void LZClose(HFILE file);
 // The name a compressed file expands to: its name with a final '_' replaced
 // by the character its header keeps (in the name's case); any other file's
