@@ -32,7 +32,6 @@ const ExtensionRow& ExtensionAt(int index)
     return Extensions[index >= 0 && index < ResultsExtensionCount ? index : ResultsExtensionCount - 1];
 }
 
-
 } // namespace
 
 const char* ResultsFileExtension(int index)
@@ -90,14 +89,15 @@ void CLumiraDocHeader::SerializeText(lumira::CTextRecordFile& file, int16_t /*ve
         Clear();
         // Counts beyond the results-file table refuse the file.
         file >> Name;
-        reportio::ExchangeBounded(file, NumSources, 0, hourlux::ResultsSlots);
+        reportio::ExchangeBounded(file, NumSources, 0, hourlux::ResultsSlots, "Number of results sources");
         for (CString& line : Description)
             file >> line;
         for (int16_t source = 1; source <= NumSources; ++source) {
             CString label;
             int16_t count = 0;
             file >> label;
-            reportio::ExchangeBounded(file, count, 0, hourlux::ResultsSlots - FileSource.GetSize());
+            reportio::ExchangeBounded(file, count, 0, hourlux::ResultsSlots - FileSource.GetSize(),
+                                      "Number of results files");
             SourceLabels.Add(label);
             for (int16_t k = 0; k < count; ++k) {
                 int16_t extension = 0;

@@ -65,7 +65,7 @@ void ExchangeDoubles(CReportFile& file, double* values, int count)
         Exchange(file, values[i]);
 }
 
-void ExchangeBounded(CReportFile& file, int16_t& value, int lowest, int highest)
+void ExchangeBounded(CReportFile& file, int16_t& value, int lowest, int highest, const char* field)
 {
     if (!file.IsLoading()) {
         file << value;
@@ -73,7 +73,7 @@ void ExchangeBounded(CReportFile& file, int16_t& value, int lowest, int highest)
     }
     int32_t read = file.ReadInteger();
     if (read < lowest || read > highest)
-        RefuseField(file, read);
+        RefuseField(file, field, read, lowest, highest);
     value = static_cast<int16_t>(read);
 }
 
@@ -111,11 +111,11 @@ void Section(CReportFile& file, const char* title)
     file.WriteSection(title);
 }
 
-void RefuseField(CReportFile& file, long value)
+void RefuseField(CReportFile& file, const char* field, long value, int lowest, int highest)
 {
-    char text[24];
-    std::snprintf(text, sizeof text, "%ld", value);
-    file.ThrowError(lumira::zrExpectingInteger, text);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s '%ld' is out of range (%d to %d)", field, value, lowest, highest);
+    file.ThrowError(lumira::zrOutOfRange, text);
 }
 
 } // namespace reportio

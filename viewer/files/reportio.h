@@ -29,8 +29,8 @@ void ExchangeShorts(CReportFile& file, int16_t* values, int count);
 void ExchangeDoubles(CReportFile& file, double* values, int count);
 
 // A count or index read from the file: a value outside [lowest, highest]
-// (judged before any 16-bit truncation) refuses the file as a bad field.
-void ExchangeBounded(CReportFile& file, int16_t& value, int lowest, int highest);
+// (judged before any 16-bit truncation) refuses the file, naming the field.
+void ExchangeBounded(CReportFile& file, int16_t& value, int lowest, int highest, const char* field);
 
 // Reading: a value that is read and dropped.
 void SkipInteger(CReportFile& file);
@@ -42,7 +42,8 @@ void Break(CReportFile& file, int count = 1);
 void Label(CReportFile& file, const char* text);
 void Section(CReportFile& file, const char* title);
 
-// Refuses the file: a bad field (code 3) with the value as its text.
-[[noreturn]] void RefuseField(CReportFile& file, long value);
+// Refuses the file: the field's value is out of range (code 6), said as
+// "Points per series '32767' is out of range (0 to 8784)".
+[[noreturn]] void RefuseField(CReportFile& file, const char* field, long value, int lowest, int highest);
 
 } // namespace reportio

@@ -206,7 +206,7 @@ namespace {
 void ExchangeStrings(CReportFile& file, StringList& strings)
 {
     int16_t count = static_cast<int16_t>(strings.size());
-    ExchangeBounded(file, count, 0, INT16_MAX);
+    ExchangeBounded(file, count, 0, INT16_MAX, "Number of labels");
     if (!IsLoading(file)) {
         for (CString& text : strings)
             Exchange(file, text);

@@ -24,6 +24,7 @@ const char* const ZRMessages[] = {
     "%s \nInvalid Parameter: '%s' Expecting integer.",
     "%s \nInvalid Parameter: '%s' Expecting float.",
     "%s \nInvalid Parameter: '%s' Expecting character.",
+    "%s \nInvalid Parameter: %s.",
 };
 
 // The widest field a width gives.

@@ -37,6 +37,9 @@ enum ZRErrorCode : int16_t {
     zrExpectingInteger = 3,
     zrExpectingFloat = 4,
     zrExpectingCharacter = 5,
+    // A number the file holds where it may not: the text names the field,
+    // the value and the values allowed.
+    zrOutOfRange = 6,
 };
 
 class CZRException : public CException {

@@ -264,9 +264,9 @@ void SerializeDataRequest(DataRequest& request, CReportFile& file, int16_t versi
     int16_t status = 0;
     Exchange(file, status);
     request.status = 0;
-    ExchangeBounded(file, request.pointsPerSeries, 0, MaxSeriesPoints);
-    ExchangeBounded(file, request.assignedSeries, 0, hourlux::DataRows);
-    ExchangeBounded(file, request.seriesRowsInUse, 0, hourlux::SeriesRows);
+    ExchangeBounded(file, request.pointsPerSeries, 0, MaxSeriesPoints, "Points per series");
+    ExchangeBounded(file, request.assignedSeries, 0, hourlux::DataRows, "Assigned series");
+    ExchangeBounded(file, request.seriesRowsInUse, 0, hourlux::SeriesRows, "Number of series rows");
     for (int row = 0; row < request.seriesRowsInUse; ++row)
         SerializeSeriesSpecs(request.series[row], file, version);
 
@@ -278,13 +278,14 @@ void SerializeDataRequest(DataRequest& request, CReportFile& file, int16_t versi
 
     Break(file, 2);
     Label(file, "Number of Hourly Filters");
-    ExchangeBounded(file, request.hourlyFiltersInUse, 0, hourlux::FiltersPerRequest);
+    ExchangeBounded(file, request.hourlyFiltersInUse, 0, hourlux::FiltersPerRequest,
+                    "Number of hourly filters");
     for (int i = 0; i < request.hourlyFiltersInUse; ++i)
         SerializeFilter(request.filters[i], file);
 
     Break(file, 2);
     Label(file, "Number of Strings");
-    ExchangeBounded(file, request.stringsInUse, 0, hourlux::RequestStrings);
+    ExchangeBounded(file, request.stringsInUse, 0, hourlux::RequestStrings, "Number of strings");
     for (int i = 0; i < request.stringsInUse; ++i)
         SerializeStrings(request.strings[i], file);
 }
@@ -294,8 +295,8 @@ void SerializeSeriesSpecs(SeriesSpec& s, CReportFile& file, int16_t version)
     Break(file);
     Label(file, "Result Series Data");
     Exchange(file, s.w0);
-    ExchangeBounded(file, s.slot, -1, hourlux::ResultsSlots - 1);
-    ExchangeBounded(file, s.filterIndex, -1, hourlux::FiltersPerRequest - 1);
+    ExchangeBounded(file, s.slot, -1, hourlux::ResultsSlots - 1, "Results file slot");
+    ExchangeBounded(file, s.filterIndex, -1, hourlux::FiltersPerRequest - 1, "Hourly filter index");
     Exchange(file, s.reportNumber);
     Exchange(file, s.variableNumber);
     if (version < 6)

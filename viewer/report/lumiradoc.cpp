@@ -190,7 +190,7 @@ void CLumiraDoc::SerializeText(CReportFile& file)
     for (int p = 0; p < m_pages.GetSize(); ++p)
         if (m_pages[p] && !m_pages[p]->m_isDuplicate)
             ++count;
-    ExchangeBounded(file, count, 0, INT16_MAX);
+    ExchangeBounded(file, count, 0, INT16_MAX, "Number of pages");
     if (loading) {
         m_pages.DeleteAll();
         for (int p = 0; p < count; ++p) {

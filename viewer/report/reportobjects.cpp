@@ -354,7 +354,7 @@ namespace {
 void ReadOldShorts(CReportFile& file, int16_t* values)
 {
     int16_t count = 0;
-    ExchangeBounded(file, count, 0, INT16_MAX);
+    ExchangeBounded(file, count, 0, INT16_MAX, "Number of values");
     for (int i = 0; i < count; ++i) {
         int16_t value = 0;
         Exchange(file, value);
@@ -366,7 +366,7 @@ void ReadOldShorts(CReportFile& file, int16_t* values)
 void ReadOldDoubles(CReportFile& file, double* values)
 {
     int16_t count = 0;
-    ExchangeBounded(file, count, 0, INT16_MAX);
+    ExchangeBounded(file, count, 0, INT16_MAX, "Number of values");
     for (int i = 0; i < count; ++i) {
         double value = 0;
         Exchange(file, value);

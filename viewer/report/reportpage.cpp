@@ -185,7 +185,7 @@ void CLumiraPage::SerializeText(CReportFile& file, int16_t version)
     Break(file);
     Section(file, "Review Object Array");
     int16_t count = static_cast<int16_t>(m_objects.GetSize());
-    ExchangeBounded(file, count, 0, INT16_MAX);
+    ExchangeBounded(file, count, 0, INT16_MAX, "Number of objects");
     if (!loading) {
         for (int i = 0; i < count; ++i) {
             CLumiraObject* object = m_objects[i];
@@ -212,7 +212,7 @@ void CLumiraPage::SerializeText(CReportFile& file, int16_t version)
         Exchange(file, width);
         Exchange(file, height);
         int16_t type = 0;
-        ExchangeBounded(file, type, CLumiraObject::TypeGraph, CLumiraObject::TypeTable);
+        ExchangeBounded(file, type, CLumiraObject::TypeGraph, CLumiraObject::TypeTable, "Object type");
         CLumiraObject* object = nullptr;
         if (type == CLumiraObject::TypeGraph)
             object = new CLumiraGraph(name, x, y, width, height);

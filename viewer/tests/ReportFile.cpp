@@ -327,50 +327,63 @@ TEST_F(ReportFile, ABadReportIsRefusedWholeAndLeavesAnEmptyDocument)
     struct Case {
         const char* what;
         std::string bytes;
-        const char* field; // the text of the field refused; none for a file that ends early
+        const char* refusal; // what is said of the field refused; none for a file that ends early
     };
     std::vector<Case> cases;
     for (size_t length : {good.size() / 3, good.size() - 40, size_t{3}, size_t{0}})
         cases.push_back({"truncated", good.substr(0, length), nullptr});
-    auto changed = [&](const char* what, const std::string& from, const std::string& to, const char* field) {
+    auto changed = [&](const char* what, const std::string& from, const std::string& to,
+                       const char* refusal) {
         std::string text = good;
         Replace(text, from, to);
-        cases.push_back({what, text, field});
+        cases.push_back({what, text, refusal});
     };
-    changed("a text where a number stands", "       0,       3,", "   three,       3,", "three");
-    changed("an unknown object type", "0.333333,       1,", "0.333333,       3,", "3");
+    changed("a text where a number stands", "       0,       3,", "   three,       3,",
+            "'three' Expecting integer.");
+    changed("an unknown object type", "0.333333,       1,", "0.333333,       3,",
+            "Object type '3' is out of range (1 to 2).");
     changed("more series rows than there are", "     168,       3,       3,", "     168,       3,      14,",
-            "14");
+            "Number of series rows '14' is out of range (0 to 13).");
     changed("a row count past 16 bits", "     168,       3,       3,", "     168,       3,   65539,",
-            "65539");
+            "Number of series rows '65539' is out of range (0 to 13).");
     changed("a slot past the table", "\n       1,       0,       0,       1,       3,",
-            "\n       1,       8,       0,       1,       3,", "8");
+            "\n       1,       8,       0,       1,       3,",
+            "Results file slot '8' is out of range (-1 to 7).");
     changed("a filter index past the filters", "\n       1,       0,       0,       1,       3,",
-            "\n       1,       0,      13,       1,       3,", "13");
+            "\n       1,       0,      13,       1,       3,",
+            "Hourly filter index '13' is out of range (-1 to 12).");
     changed("more filters than there are", ";Number of Hourly Filters\r\n       2,",
-            ";Number of Hourly Filters\r\n      14,", "14");
+            ";Number of Hourly Filters\r\n      14,",
+            "Number of hourly filters '14' is out of range (0 to 13).");
     changed("more strings than there are", ";Number of Strings\r\n       2,",
-            ";Number of Strings\r\n      19,", "19");
+            ";Number of Strings\r\n      19,", "Number of strings '19' is out of range (0 to 18).");
     changed("more results files than slots", "\"Weather File:\" ,       1,", "\"Weather File:\" ,       7,",
-            "7");
+            "Number of results files '7' is out of range (0 to 6).");
     changed("a negative label count", ";Legend\r\n       1,",
-            ";Legend\r\n       1,     0.06,     0.02,       1,\r\n      -1,", "-1");
+            ";Legend\r\n       1,     0.06,     0.02,       1,\r\n      -1,",
+            "Number of labels '-1' is out of range (0 to 32767).");
     // The points per series and assigned series size a graph's value block.
     const std::string sizes = "       0,     168,       3,       3,";
-    changed("points past a leap year's hours", sizes, "       0,    8785,       3,       3,", "8785");
-    changed("points past 16 bits", sizes, "       0,   65704,       3,       3,", "65704");
-    changed("negative points", sizes, "       0,    -168,       3,       3,", "-168");
-    changed("more assigned series than data rows", sizes, "       0,     168,      13,       3,", "13");
-    changed("a block of 8.6 GB", sizes, "       0,   32767,   32767,       3,", "32767");
+    changed("points past a leap year's hours", sizes, "       0,    8785,       3,       3,",
+            "Points per series '8785' is out of range (0 to 8784).");
+    changed("points past 16 bits", sizes, "       0,   65704,       3,       3,",
+            "Points per series '65704' is out of range (0 to 8784).");
+    changed("negative points", sizes, "       0,    -168,       3,       3,",
+            "Points per series '-168' is out of range (0 to 8784).");
+    changed("more assigned series than data rows", sizes, "       0,     168,      13,       3,",
+            "Assigned series '13' is out of range (0 to 12).");
+    changed("a block of 8.6 GB", sizes, "       0,   32767,   32767,       3,",
+            "Points per series '32767' is out of range (0 to 8784).");
     CLumiraDoc doc;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         doc.m_header.Name = "Before";
         doc.m_pages.Add(new CLumiraPage);
         // A refused field is said with the report's name and the field.
-        const std::string message = c.field ? "Failed to open document.\nT:\\IN.RPT \nInvalid Parameter: '" +
-                                                  std::string(c.field) + "' Expecting integer.\n"
-                                            : "Failed to open document.\n";
+        const std::string message =
+            c.refusal
+                ? "Failed to open document.\nT:\\IN.RPT \nInvalid Parameter: " + std::string(c.refusal) + "\n"
+                : "Failed to open document.\n";
         EXPECT_EQ(Open(doc, c.bytes, FALSE), message);
         EXPECT_TRUE(doc.m_header.Name.IsEmpty());
         EXPECT_EQ(doc.m_pages.GetSize(), 0);
