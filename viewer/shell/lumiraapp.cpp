@@ -14,6 +14,7 @@
 
 #include "win/commdlg.h"
 #include "win/dos.h"
+#include "win/heldwrites.h"
 #include "win/help.h"
 #include "win/link.h"
 #include "win/modules.h"
@@ -100,13 +101,35 @@ int CLumiraApp::ExitInstance()
     CloseAllResultsFiles();
     DeleteSharedGdiObjects();
     const int result = CWinApp::ExitInstance();
-    // The settings changed while the program ran, the recent files among
-    // them, each file in one save.
-    if (HeldSettings && !HeldSettings->Save())
-        win::DebugLine(win::FailureChannel, "LUMIRA", "CLumiraApp::ExitInstance",
-                       "a setting could not be saved");
+    // The settings changed since the last quiet point, each file in one save.
+    SaveSettings();
     HeldSettings.reset();
     return result;
+}
+
+BOOL CLumiraApp::OnIdle(LONG lCount)
+{
+    const BOOL more = CWinApp::OnIdle(lCount);
+    // The program has come to rest after what the person did (a dialog
+    // closed, a report opened, a file chosen): what it wrote meanwhile is
+    // saved, so that an end without ExitInstance loses none of it.
+    if (lCount == 0)
+        SaveSettings();
+    return more;
+}
+
+void CLumiraApp::SaveSettings()
+{
+    std::vector<std::string> unsaved;
+    if (!HeldSettings || profile::SaveAllHeldWrites(unsaved))
+        return;
+    // The writes stay held and are tried again at the next quiet point; the
+    // person is told once of each file.
+    for (const std::string& file : unsaved) {
+        if (UnsavedSettingsTold.insert(file).second)
+            AfxMessageBox(("Error saving settings to file '" + file + "'.").c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void CLumiraApp::LoadReviewOptions()

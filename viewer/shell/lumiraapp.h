@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
 
 // The class of the viewer's frame and report list, by which VELORA finds
 // the viewer.
@@ -24,6 +26,8 @@ public:
     CLumiraApp();
     BOOL InitInstance() override;
     int ExitInstance() override;
+    // At the first idle after a message: the held settings are saved.
+    BOOL OnIdle(LONG lCount) override;
     // F1 and the help pointer: a control's Item Help, else the Topic Help of
     // the dialog, page, sheet or view it is in.
     BOOL ShowHelpFor(CWnd* pWnd) override;
@@ -47,10 +51,17 @@ public:
     int16_t ViewInBW = 0;
 
 protected:
-    // The settings the program writes while it runs, saved once at its end
-    // (each file that changed in one replacement) and, for the lists VELORA
-    // reads, as the merge hands them over.
+    // The settings the program writes while it runs, saved whenever it
+    // comes to rest and at its end (each file that changed in one
+    // replacement) and, for the lists VELORA reads, as the merge hands them
+    // over.
     std::unique_ptr<profile::HeldWrites> HeldSettings;
+    // The settings files whose failed save the person has been told of.
+    std::set<std::string> UnsavedSettingsTold;
+
+    // Saves the held settings; a file that cannot be saved is named in a
+    // message box, once in a run.
+    void SaveSettings();
 
     // The graph kit's start (its entry 1); negative when it failed.
     virtual int16_t StartGraphKit();

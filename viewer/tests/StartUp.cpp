@@ -8,6 +8,7 @@
 
 #include "files/resultslists.h"
 #include "harness/scratch.h"
+#include "win/atomicfile.h"
 #include "win/filesystem.h"
 #include "win/help.h"
 #include "win/menu.h"
@@ -15,6 +16,8 @@
 #include "win/profile.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -221,11 +224,11 @@ std::pair<std::string, std::filesystem::file_time_type> Written(const char* dosP
 
 } // namespace
 
-// The viewer's settings are written once, at its end, and only when one
-// changed: a start and stop that changes nothing leaves both INI files as
-// they were without a write; what changed while it ran is saved at the end,
-// each file in one write.
-TEST_F(StartUp, SettingsAreWrittenOnceAtTheEndAndOnlyWhenOneChanged)
+// The viewer's settings are saved when it comes to rest and at its end, and
+// only when one changed: a start and stop that changes nothing leaves both
+// INI files as they were without a write; a choice made while it runs is on
+// the disk at the next quiet point, each file in one write.
+TEST_F(StartUp, SettingsAreSavedAtQuietPointsAndOnlyWhenOneChanged)
 {
     const char* const files[] = {"C:\\WINDOWS\\Lumira.INI", "C:\\VELORA\\LUMIRA.INI"};
     // The first start merges the recent lists into Lumira.INI.
@@ -237,12 +240,14 @@ TEST_F(StartUp, SettingsAreWrittenOnceAtTheEndAndOnlyWhenOneChanged)
     profile::internal::SetWriteHook(CountSettingWrite);
     settingWrites = 0;
     ASSERT_TRUE(Start());
+    Idle();
     Stop();
     EXPECT_EQ(settingWrites, 0) << "a start and stop that changed nothing";
     for (size_t i = 0; i < std::size(files); ++i)
         EXPECT_EQ(Written(files[i]), before[i]) << files[i];
 
-    // Another report chosen (Lumira.INI) and black and white (LUMIRA.INI).
+    // Another report chosen (Lumira.INI) and black and white (LUMIRA.INI,
+    // written at the end).
     ASSERT_TRUE(Start());
     auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
     ASSERT_NE(list, nullptr);
@@ -252,13 +257,66 @@ TEST_F(StartUp, SettingsAreWrittenOnceAtTheEndAndOnlyWhenOneChanged)
     list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
     const CString chosen = list->GetSelectedReport()->FilePath;
     app->ViewInBW = 1;
+    EXPECT_EQ(settingWrites, 0) << "held until the viewer comes to rest";
     Idle();
-    EXPECT_EQ(settingWrites, 0) << "nothing is written while the viewer runs";
+    EXPECT_EQ(settingWrites, 1) << "the choice, in one write";
+    EXPECT_NE(harness::ReadHostFile(dosfs::HostPath(files[0])).find("FileName=" + std::string(chosen)),
+              std::string::npos)
+        << "on the disk, whatever ends the viewer now";
+    Idle();
+    EXPECT_EQ(settingWrites, 1) << "nothing new, nothing written";
     Stop();
     profile::internal::SetWriteHook(nullptr);
     EXPECT_EQ(settingWrites, 2) << "each file once";
     EXPECT_STREQ(GetExchangeString("SelectedReport", "FileName"), chosen);
     EXPECT_EQ(GetReviewIniInt("ReviewOptions", "ViewInBW", 0), 1);
+}
+
+namespace {
+
+// Lumira.INI cannot take its place; other files can.
+int FailLumiraIni(const std::string& target)
+{
+    const std::string name = "/LUMIRA.INI";
+    std::string tail = target.substr(target.size() < name.size() ? 0 : target.size() - name.size());
+    for (char& c : tail)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return tail == name && target.find("/WINDOWS/") != std::string::npos ? EIO : 0;
+}
+
+} // namespace
+
+// A settings file that cannot be saved is named to the person once; what
+// the viewer wrote stays held, is still what it reads, and is saved at the
+// next quiet point that can.
+TEST_F(StartUp, ASettingsFileThatCannotBeSavedIsNamedOnceAndSavedLater)
+{
+    ASSERT_TRUE(Start());
+    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
+    ASSERT_NE(list, nullptr);
+    CHelpListBox& reports = list->ReportList();
+    ASSERT_GE(reports.GetCount(), 2);
+    reports.SetCurSel(reports.GetCurSel() == 0 ? 1 : 0);
+    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
+    const std::string chosen(list->GetSelectedReport()->FilePath);
+    const std::string host = dosfs::HostPath("C:\\WINDOWS\\Lumira.INI");
+    const std::string onDisk = harness::ReadHostFile(host);
+
+    const char* const told = "Error saving settings to file 'C:\\WINDOWS\\LUMIRA.INI'.";
+    program.AnswerMessageBox(told, IDOK);
+    hostfs::internal::SetCommitHook(FailLumiraIni);
+    Idle();
+    Idle();
+    hostfs::internal::SetCommitHook(nullptr);
+    ASSERT_EQ(program.MessageBoxesShown().size(), 1u) << "told once";
+    EXPECT_EQ(program.MessageBoxesShown()[0].text, told);
+    EXPECT_EQ(harness::ReadHostFile(host), onDisk) << "the file as it was";
+    EXPECT_STREQ(GetExchangeString("SelectedReport", "FileName"), chosen.c_str()) << "the choice stays";
+
+    Idle();
+    EXPECT_NE(harness::ReadHostFile(host).find("FileName=" + chosen), std::string::npos)
+        << "saved once it can be";
+    EXPECT_EQ(program.MessageBoxesShown().size(), 1u);
 }
 
 namespace {
@@ -288,13 +346,13 @@ std::string RecentRuns(const std::vector<std::string>& runs, int fresh)
 
 } // namespace
 
-// The first start after a run merges the run into the choices it shows but
-// writes nothing: the merge is saved with the other settings at the end, in
-// the one write of Lumira.INI, made over the file as it is then. A run
-// VELORA records while the viewer runs is merged in that write too, never
-// counted off unmerged, and the weather of a run merged before is not
-// listed twice.
-TEST_F(StartUp, AStartAfterARunWritesNothingAndARunRecordedMeanwhileIsKept)
+// The first start after a run merges the run into the choices it shows and
+// holds the merge until it comes to rest: then it is saved in one write of
+// Lumira.INI, made over the file as it is then, so that a run VELORA records
+// meanwhile is merged in that write too, never counted off unmerged. A run
+// recorded after that stays counted until the viewer's next Review Results
+// merges it, and the weather of a run merged before is not listed twice.
+TEST_F(StartUp, AStartAfterARunSavesItsMergeAtRestAndARunRecordedMeanwhileIsKept)
 {
     // A first start and stop writes the viewer's own settings.
     ASSERT_TRUE(Start());
@@ -304,7 +362,6 @@ TEST_F(StartUp, AStartAfterARunWritesNothingAndARunRecordedMeanwhileIsKept)
     profile::internal::SetWriteHook(CountSettingWrite);
     settingWrites = 0;
     ASSERT_TRUE(Start());
-    Idle();
     EXPECT_EQ(settingWrites, 0) << "the start after a run";
     EXPECT_EQ(harness::ReadHostFile(host), RecentRuns({"first"}, 1));
     ASSERT_FALSE(Selected("SelectedResults").empty());
@@ -318,16 +375,28 @@ TEST_F(StartUp, AStartAfterARunWritesNothingAndARunRecordedMeanwhileIsKept)
         harness::WriteHostFile(host, RecentRuns({"second", "first"}, 2) + before.substr(recorded.size())));
     ASSERT_GE(Selected("SelectedResults").size(), 2u);
     EXPECT_EQ(Selected("SelectedResults")[0], "c:\\p\\second.vlp") << "the view follows the file";
-    Stop();
-    profile::internal::SetWriteHook(nullptr);
+    Idle();
     EXPECT_EQ(settingWrites, 1) << "Lumira.INI, once";
     EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0);
+
+    // A run recorded after the save is merged by the next Review Results.
+    const std::string saved = harness::ReadHostFile(host), merged = RecentRuns({"second", "first"}, 0);
+    ASSERT_EQ(saved.substr(0, merged.size()), merged);
+    ASSERT_TRUE(harness::WriteHostFile(host, RecentRuns({"third", "second", "first"}, 1) +
+                                                 saved.substr(merged.size())));
+    frame->SendMessage(WM_NAVIGATE, 0, 0);
+    Stop();
+    profile::internal::SetWriteHook(nullptr);
+    EXPECT_EQ(settingWrites, 2) << "the merge of each run, in one write each";
+    EXPECT_EQ(GetExchangeInt("RecentResults", "NewEntries"), 0);
     const std::vector<std::string> results = Selected("SelectedResults");
-    ASSERT_GE(results.size(), 2u);
-    EXPECT_EQ(results[0], "c:\\p\\second.vlp");
-    EXPECT_EQ(results[1], "c:\\p\\first.vlp");
+    ASSERT_GE(results.size(), 3u);
+    EXPECT_EQ(results[0], "c:\\p\\third.vlp");
+    EXPECT_EQ(results[1], "c:\\p\\second.vlp");
+    EXPECT_EQ(results[2], "c:\\p\\first.vlp");
     const std::vector<std::string> weather = Selected("SelectedWeather");
-    ASSERT_GE(weather.size(), 2u);
-    EXPECT_EQ(weather[0], "c:\\w\\second.bin");
+    ASSERT_GE(weather.size(), 3u);
+    EXPECT_EQ(weather[0], "c:\\w\\third.bin");
+    EXPECT_EQ(weather[1], "c:\\w\\second.bin");
     EXPECT_EQ(std::count(weather.begin(), weather.end(), "c:\\w\\first.bin"), 1);
 }

@@ -1,5 +1,6 @@
 // Profile files on the file namespace.
 #include "win/profile.h"
+#include "win/heldwrites.h"
 #include "win/profilesection.h"
 
 #include "profilefile.h"
@@ -344,6 +345,20 @@ public:
         ++m_generation;
         return taken;
     }
+    // Writes that could not be saved, back ahead of those made since, so
+    // that the next save tries them again; dropped when nothing holds
+    // writes any more.
+    void Restore(const std::string& hostPath, std::vector<Edit> edits)
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_holders == 0)
+            return;
+        std::vector<Edit>& held = m_files[hostPath];
+        held.insert(held.begin(), std::make_move_iterator(edits.begin()),
+                    std::make_move_iterator(edits.end()));
+        m_overlays.erase(hostPath);
+        ++m_generation;
+    }
     void End()
     {
         std::lock_guard lock(m_mutex);
@@ -385,16 +400,23 @@ SharedText ReadWithHeld(LPCSTR fileName)
 }
 
 // Each file's held writes in one replacement of the file; false when one
-// of them could not be saved (its writes are dropped: the file is as it was).
-bool SaveHeld(const std::string& hostPath)
+// of them could not be saved: that file is as it was, its DOS path is added
+// to `unsaved`, and its writes stay held for the next save while anything
+// holds writes.
+bool SaveHeld(const std::string& hostPath, std::vector<std::string>* unsaved = nullptr)
 {
     bool saved = true;
-    for (const auto& held : Held().Take(hostPath)) {
-        const auto& edits = held.second;
-        saved &= Update(held.first, [&](profile::detail::ProfileText& text) {
-                     for (const Edit& edit : edits)
-                         edit.ApplyTo(text);
-                 }) != FALSE;
+    for (auto& held : Held().Take(hostPath)) {
+        const std::vector<Edit>& edits = held.second;
+        if (Update(held.first, [&](profile::detail::ProfileText& text) {
+                for (const Edit& edit : edits)
+                    edit.ApplyTo(text);
+            }))
+            continue;
+        saved = false;
+        if (unsaved)
+            unsaved->push_back(dosfs::DosPathOf(held.first));
+        Held().Restore(held.first, std::move(held.second));
     }
     return saved;
 }
@@ -541,6 +563,11 @@ HeldWrites::~HeldWrites()
 bool HeldWrites::Save()
 {
     return SaveHeld({});
+}
+
+bool SaveAllHeldWrites(std::vector<std::string>& unsaved)
+{
+    return SaveHeld({}, &unsaved);
 }
 
 bool SaveHeldWrites(LPCSTR fileName)
