@@ -8,6 +8,7 @@
 #include "classlib/frameworkids.h"
 #include "classlib/gdi.h"
 #include "classlib/menu.h"
+#include "classlib/programlink.h"
 #include "classlib/wnd.h"
 
 #include "win/commdlg.h"
@@ -21,8 +22,10 @@
 #include "win/usermodal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <utility>
 
 IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
@@ -698,6 +701,21 @@ int ShowModuleMessageBox(ModuleAnchor& anchor, LPCSTR text, UINT type, UINT)
     return ::MessageBox(::GetActiveWindow(), text, caption, WithDefaultIcon(type));
 }
 
+bool OpenProgramLink(ModuleAnchor& program)
+{
+    if (programlink::Open())
+        return true;
+    // Without it the programs cannot find each other's windows: the person
+    // is told why, since the commands that go to another program will fail.
+    std::string why = programlink::WhyNotOpen();
+    if (!why.empty())
+        why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+    ShowModuleMessageBox(
+        program, ("This program cannot reach the other programs, nor they it.\n\n" + why + ".").c_str(),
+        MB_OK, 0);
+    return false;
+}
+
 int RunProgram(ModuleAnchor& program, int argc, char** argv)
 {
     programs::AdoptStartEnvironment();
@@ -721,7 +739,7 @@ int RunProgram(ModuleAnchor& program, int argc, char** argv)
     display::Start(app->m_pszAppName ? app->m_pszAppName : program.fileName);
     // Other programs reach this one's windows while it runs; what it takes
     // from them its InitInstance says.
-    programlink::Open();
+    OpenProgramLink(program);
     int result = app->InitInstance() ? app->Run() : app->ExitInstance();
     programlink::Close();
     display::Stop();

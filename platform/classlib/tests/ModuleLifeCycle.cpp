@@ -1,12 +1,15 @@
 #include "classlib.h"
+#include "classlib/programlink.h"
 #include "harness/harness.h"
 #include "harness/hostprograms.h"
 #include "harness/messageboxes.h"
 #include "harness/scratch.h"
+#include "win/link.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
@@ -45,6 +48,35 @@ TEST(ModuleLifeCycle, LibrariesStartInDependencyOrderAndStopInReverse)
     AfxStopModules();
     EXPECT_STREQ(TESTLOGTEXT(), "A start;B start;B exit;A exit;");
     ASSERT_TRUE(AfxStartModules());
+}
+
+// A program whose entry in the link cannot be made says why in a box, since
+// the commands that reach another program will fail.
+TEST(ModuleLifeCycle, AProgramWhoseLinkCannotBeMadeSaysWhy)
+{
+    harness::TemporaryDirectory dir;
+    const std::string notADirectory = dir.Write("LINK", "a file");
+    const char* kept = std::getenv("VELORA_LINK_DIR");
+    const std::string previous = kept ? kept : "";
+    const bool wasOpen = programlink::IsOpen();
+    programlink::Close();
+    ::setenv("VELORA_LINK_DIR", notADirectory.c_str(), 1);
+    harness::MessageBoxRecorder boxes;
+    EXPECT_FALSE(internal::OpenProgramLink(AfxGetModuleAnchor()));
+    if (kept)
+        ::setenv("VELORA_LINK_DIR", previous.c_str(), 1);
+    else
+        ::unsetenv("VELORA_LINK_DIR");
+    if (wasOpen) {
+        EXPECT_TRUE(programlink::Open());
+    }
+    ASSERT_EQ(boxes.Shown().size(), 1u);
+    EXPECT_EQ(boxes.Shown()[0].text,
+              "This program cannot reach the other programs, nor they it.\n\nThe link directory " +
+                  notADirectory +
+                  " is refused: it must be a directory of this user's that no one else may "
+                  "enter.");
+    EXPECT_EQ(boxes.Shown()[0].caption, "MODULE_TESTS");
 }
 
 TEST(ModuleLifeCycle, EachModulesMessageBoxesCarryItsApplicationName)

@@ -12,6 +12,7 @@
 #include "win/types.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace programlink {
@@ -31,6 +32,9 @@ PLATFORM_API bool Open();
 // program that finds it dead.
 PLATFORM_API void Close();
 PLATFORM_API bool IsOpen();
+// Why the last Open failed, in a line a person can act on; empty after one
+// that succeeded.
+PLATFORM_API std::string WhyNotOpen();
 
 // The messages the program takes from outside (none until it says).
 PLATFORM_API void AcceptFromOutside(std::vector<AcceptedMessage> messages);

@@ -8,8 +8,11 @@
 #include "win/linkinternal.h"
 #include "win/user.h"
 
+#include <cerrno>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
+#include <sys/un.h>
 
 namespace user::link {
 
@@ -17,10 +20,35 @@ namespace user::link {
 void Log(const std::string& line);
 // The link directory when it is usable: a directory of this user's that no
 // one else may enter. `create` makes it (mode 0700) when it is missing.
-// Refusals are logged once per directory.
-std::optional<std::string> UsableDirectory(bool create);
+// Refusals are logged once per directory, and said in `why` when given.
+std::optional<std::string> UsableDirectory(bool create, std::string* why = nullptr);
 // Whether the program at the other end of a connected socket may be talked to.
 bool PeerAllowed(int socket, programlink::internal::PeerCredentials& credentials);
+// The socket address of an entry, whatever the length of its path: a path
+// too long for an address is reached through its directory, held open as a
+// descriptor for as long as the address lives (/proc/self/fd/N/NAME), so
+// that a deep link directory serves as well as a short one.
+class EntryAddress {
+public:
+    explicit EntryAddress(const std::string& path);
+    ~EntryAddress();
+    EntryAddress(const EntryAddress&) = delete;
+    EntryAddress& operator=(const EntryAddress&) = delete;
+
+    // False when the path has no address (its directory cannot be opened):
+    // then the error says why.
+    bool Valid() const { return m_valid; }
+    int Error() const { return m_error; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&m_address); }
+    socklen_t Size() const { return sizeof m_address; }
+
+private:
+    sockaddr_un m_address{};
+    int m_directory = -1;
+    int m_error = ENAMETOOLONG;
+    bool m_valid = false;
+};
+
 // The entries of other programs in the directory, by name, in order.
 std::vector<std::string> EntryNames(const std::string& directory);
 

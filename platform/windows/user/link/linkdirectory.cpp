@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <set>
 #include <sys/socket.h>
@@ -74,16 +75,6 @@ private:
     int m_fd;
 };
 
-bool FillAddress(sockaddr_un& address, const std::string& path)
-{
-    address = sockaddr_un{};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
 // Waits for the answer on `socket`, answering the requests that come to this
 // program meanwhile, so that two programs asking each other at once do not
 // wait out the limit. This holds within an answer of the program's own too
@@ -113,12 +104,11 @@ bool AwaitAnswer(int socket)
 // program has ended.
 bool NobodyListens(const std::string& path)
 {
-    sockaddr_un address;
-    if (!FillAddress(address, path))
+    EntryAddress address(path);
+    if (!address.Valid())
         return false;
     Descriptor probe(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    return probe.get() >= 0 &&
-           ::connect(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 &&
+    return probe.get() >= 0 && ::connect(probe.get(), address.Get(), address.Size()) != 0 &&
            errno == ECONNREFUSED;
 }
 
@@ -143,7 +133,45 @@ void RemoveIfAbandoned(const std::string& directory, const std::string& name)
         ::unlink(path.c_str());
 }
 
+// Logs a refusal once, and says it to a caller that asks why.
+std::nullopt_t Refuse(std::string* why, const std::string& key, const std::string& line)
+{
+    LogOnce(key, line);
+    if (why)
+        *why = line;
+    return std::nullopt;
+}
+
 } // namespace
+
+EntryAddress::EntryAddress(const std::string& path)
+{
+    m_address.sun_family = AF_UNIX;
+    std::string spelled = path;
+    if (path.size() >= sizeof m_address.sun_path) {
+        // Addresses hold 107 characters: a deeper entry is named from its
+        // directory's descriptor, which the kernel follows to the directory.
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos || slash == 0)
+            return;
+        m_directory = ::open(path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        if (m_directory < 0) {
+            m_error = errno;
+            return;
+        }
+        spelled = "/proc/self/fd/" + std::to_string(m_directory) + path.substr(slash);
+        if (spelled.size() >= sizeof m_address.sun_path)
+            return;
+    }
+    std::memcpy(m_address.sun_path, spelled.c_str(), spelled.size() + 1);
+    m_valid = true;
+}
+
+EntryAddress::~EntryAddress()
+{
+    if (m_directory >= 0)
+        ::close(m_directory);
+}
 
 void Log(const std::string& line)
 {
@@ -156,27 +184,28 @@ void Log(const std::string& line)
     std::fflush(stderr);
 }
 
-std::optional<std::string> UsableDirectory(bool create)
+std::optional<std::string> UsableDirectory(bool create, std::string* why)
 {
     std::string directory = ConfiguredDirectory();
     if (directory.empty()) {
-        if (create)
-            LogOnce("", "no link directory: neither VELORA_LINK_DIR nor XDG_RUNTIME_DIR is set");
-        return std::nullopt;
+        if (!create)
+            return std::nullopt;
+        return Refuse(why, "", "no link directory: neither VELORA_LINK_DIR nor XDG_RUNTIME_DIR is set");
     }
-    if (create && ::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST) {
-        LogOnce(directory, "the link directory " + directory + " cannot be made: " + std::strerror(errno));
-        return std::nullopt;
-    }
+    if (create && ::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
+        return Refuse(why, directory,
+                      "the link directory " + directory + " cannot be made: " + std::strerror(errno));
     struct stat status {};
-    if (::lstat(directory.c_str(), &status) != 0)
-        return std::nullopt; // none yet: no program has opened its entry
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) {
-        LogOnce(directory,
-                "the link directory " + directory +
-                    " is refused: it must be a directory of this user's that no one else may enter");
-        return std::nullopt;
+    if (::lstat(directory.c_str(), &status) != 0) {
+        if (!create)
+            return std::nullopt; // none yet: no program has opened its entry
+        return Refuse(why, directory,
+                      "the link directory " + directory + " cannot be found: " + std::strerror(errno));
     }
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0)
+        return Refuse(why, directory,
+                      "the link directory " + directory +
+                          " is refused: it must be a directory of this user's that no one else may enter");
     return directory;
 }
 
@@ -232,14 +261,14 @@ Outcome Call(const std::string& entryName, const Request& request)
         outcome.reach = Reach::Refused;
         return outcome;
     }
-    sockaddr_un address;
+    EntryAddress address(path);
     std::vector<BYTE> packet = Encode(request);
-    if (!FillAddress(address, path) || packet.empty())
+    if (!address.Valid() || packet.empty())
         return outcome;
     Descriptor connection(::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (connection.get() < 0)
         return outcome;
-    if (::connect(connection.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (::connect(connection.get(), address.Get(), address.Size()) != 0) {
         if (errno == ECONNREFUSED) {
             // Nobody listens: the program ended without removing its entry.
             ::unlink(path.c_str());

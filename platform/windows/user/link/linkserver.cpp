@@ -46,6 +46,7 @@ struct Server {
     std::vector<Pending> pending;
     std::uint64_t nextSerial = 1;
     std::vector<programlink::AcceptedMessage> accepted;
+    std::string failure; // why the last Open failed
 };
 
 Server& TheServer()
@@ -251,7 +252,8 @@ bool Open()
         Close(); // a forked copy of another program's entry: that entry stays its own
     if (server.listener >= 0)
         return true;
-    std::optional<std::string> directory = UsableDirectory(true);
+    server.failure.clear();
+    std::optional<std::string> directory = UsableDirectory(true, &server.failure);
     if (!directory)
         return false;
     std::string name = NewEntryName();
@@ -259,23 +261,23 @@ bool Open()
     // Made under a dot name and renamed when it listens, so that no one
     // takes it for the entry of a program that has ended.
     std::string making = *directory + "/." + name;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.size() + 1 >= sizeof address.sun_path) {
-        Log("the link directory " + *directory + " has too long a path for an entry");
+    EntryAddress address(making);
+    if (!address.Valid()) {
+        server.failure =
+            "the program's entry in " + *directory + " cannot be named: " + std::strerror(address.Error());
+        Log(server.failure);
         return false;
     }
-    std::memcpy(address.sun_path, making.c_str(), making.size() + 1);
     int listener = ::socket(AF_UNIX, SOCK_SEQPACKET | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     int events = ::epoll_create1(EPOLL_CLOEXEC);
     epoll_event event{};
     event.events = EPOLLIN;
     event.data.fd = listener;
-    if (listener < 0 || events < 0 ||
-        ::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener < 0 || events < 0 || ::bind(listener, address.Get(), address.Size()) != 0 ||
         ::listen(listener, 16) != 0 || ::rename(making.c_str(), path.c_str()) != 0 ||
         ::epoll_ctl(events, EPOLL_CTL_ADD, listener, &event) != 0) {
-        Log("the program's entry in " + *directory + " cannot be made: " + std::strerror(errno));
+        server.failure = "the program's entry in " + *directory + " cannot be made: " + std::strerror(errno);
+        Log(server.failure);
         ::unlink(making.c_str());
         if (listener >= 0)
             ::close(listener);
@@ -317,6 +319,11 @@ void Close()
 bool IsOpen()
 {
     return TheServer().listener >= 0;
+}
+
+std::string WhyNotOpen()
+{
+    return TheServer().failure;
 }
 
 void AcceptFromOutside(std::vector<AcceptedMessage> messages)

@@ -196,6 +196,36 @@ TEST_F(ProgramLink, OneProgramStartsFindsDrivesAndHearsFromTheOther)
     EXPECT_EQ(log, "");
 }
 
+// A link directory so deep that its entries' paths do not fit in a socket
+// address (a checkout deep in a folder) serves as a short one does: both
+// programs make their entries there and reach each other.
+TEST_F(ProgramLink, ADeepLinkDirectoryServesAsAShortOneDoes)
+{
+    harness::TemporaryDirectory scratch;
+    std::string deep = scratch.Path();
+    while (deep.size() < 160)
+        deep += "/a-folder-deep-in-a-checkout";
+    deep += "/run/link";
+    fs::create_directories(deep);
+    fs::permissions(deep, fs::perms::owner_all, fs::perm_options::replace);
+    programlink::Close();
+    ASSERT_EQ(::setenv("VELORA_LINK_DIR", deep.c_str(), 1), 0);
+    ASSERT_TRUE(programlink::Open()) << log;
+    EXPECT_EQ(fs::path(programlink::internal::OwnEntry()).parent_path(), fs::path(deep));
+
+    StartPeer();
+    ASSERT_FALSE(TheReceived().empty());
+    EXPECT_EQ(TheReceived()[0].message, WM_PEERSTATE) << "the peer found this program";
+    HWND peer = FindWindow("LINKPEER", nullptr);
+    ASSERT_TRUE(peer);
+    EXPECT_TRUE(PostMessage(peer, WM_NAVIGATE, 7, 0));
+    EXPECT_TRUE(program.PumpUntil([&] { return Received(WM_NAVIGATE, 107); }));
+    EXPECT_TRUE(PostMessage(peer, WM_CLOSE, 0, 0));
+    EXPECT_TRUE(program.PumpUntil([] { return programs::RunningCount() == 0; }));
+    EXPECT_EQ(log, "");
+    programlink::Close();
+}
+
 TEST_F(ProgramLink, AKilledProgramLeavesNoEntryToFind)
 {
     UINT task = StartPeer();
