@@ -1,7 +1,7 @@
 // Help: WinHelp opens the help window at a topic of a help file. A help
 // file's topics are plain text files beside it, one for each context number:
 // for C:\VELORA\VELORA.HLP, C:\VELORA\HELP\VELORA\1500.TXT holds topic 1500,
-// its first line the title and the rest the text.
+// its first line the title and the rest the text, a paragraph a line.
 #pragma once
 
 #include "win/exports.h"
@@ -42,13 +42,25 @@ struct Request {
 };
 PLATFORM_API std::vector<Request> Requests();
 
-// What the help window shows, while it is there.
+// One topic as the index of topics lists it.
+struct Entry {
+    DWORD context = 0;
+    std::string title;
+    bool operator==(const Entry&) const = default;
+};
+
+// What the help window shows, while it is there: a topic's title in bold
+// over its text, one paragraph a line; the index of topics lists its
+// entries instead, in a list that shows a topic when one is clicked (or
+// chosen with Enter). Contents shows the help file's contents topic (the
+// index where it has none) and Back the topic shown before.
 struct Topic {
     HWND window;
     std::string helpFile;
     std::optional<DWORD> context; // none for the index of topics
     std::string title;
     std::string text;
+    std::vector<Entry> entries; // the index's topics, by context number
 };
 PLATFORM_API std::optional<Topic> Shown();
 

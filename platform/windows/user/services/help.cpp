@@ -1,9 +1,11 @@
 // The help window: one per program, showing one topic of a help file at a
-// time. It opens beside the program without taking the activation, so the
-// window that had the focus keeps it, and goes with HELP_QUIT.
+// time under a bar with Contents and Back. It opens beside the program
+// without taking the activation, so the window that had the focus keeps it,
+// and goes with HELP_QUIT.
 #include "windowmanager/window.h"
 
 #include "win/filesystem.h"
+#include "win/gdicalls.h"
 #include "win/help.h"
 #include "win/text.h"
 #include "win/user.h"
@@ -22,10 +24,19 @@ namespace {
 
 constexpr const char* HelpClass = "HelpWindow";
 
+// The bar's buttons and the index's list, by child id.
+constexpr int ContentsButton = 1;
+constexpr int BackButton = 2;
+constexpr int TopicList = 3;
+
 struct HelpState {
     std::vector<help::Request> requests;
     std::optional<help::Topic> shown;
+    std::vector<help::Topic> earlier;      // what Back goes back to, the latest last
     std::map<std::string, DWORD> contents; // HELP_SETCONTENTS, by help file
+    HFONT titleFont;
+    HFONT bodyFont;
+    bool listClicked = false; // the list's next selection change is a click's
 };
 
 HelpState& TheState()
@@ -81,8 +92,11 @@ help::Topic UsingHelpTopic()
                  "screen to see its topic. Esc leaves this mode without showing a topic.\r\n"
                  "F1 while a menu command is highlighted shows the topic of that command.\r\n"
                  "Right-click a field, or press Alt+F1 on it, for its Item Help and Topic Help.\r\n"
-                 "Help Contents lists every topic by title; Search for Help on shows the first topic whose "
-                 "title begins with what you type.\r\n"
+                 "Contents, on the bar at the top of this window, shows the help's contents: the list of "
+                 "its topics by title. Click a title, or choose it with the arrow keys and press Enter, to "
+                 "read that topic. Back shows the topic you read before.\r\n"
+                 "Search for Help on shows the same list of topics, or the first topic whose title begins "
+                 "with what you type.\r\n"
                  "Close the help window with its system menu, or leave it open beside your work: the next "
                  "topic you ask for replaces the one it shows.\r\n";
     return topic;
@@ -108,6 +122,7 @@ std::map<DWORD, help::Topic> AllTopics(const std::string& directory)
 }
 
 // The index of topics, or the first topic whose title begins with the key.
+// The index lists the topics by title, as a person looks for one.
 help::Topic FindByKey(const std::map<DWORD, help::Topic>& topics, const std::string& key)
 {
     if (!key.empty()) {
@@ -120,35 +135,225 @@ help::Topic FindByKey(const std::map<DWORD, help::Topic>& topics, const std::str
     help::Topic index;
     index.title = "Help Topics";
     for (const auto& [context, topic] : topics)
-        index.text += topic.title + "\r\n";
+        index.entries.push_back({context, topic.title});
+    std::stable_sort(index.entries.begin(), index.entries.end(),
+                     [](const help::Entry& a, const help::Entry& b) {
+                         return lstrcmpi(a.title.c_str(), b.title.c_str()) < 0;
+                     });
     return index;
+}
+
+// The help file's contents topic (HELP_SETCONTENTS), else its index.
+help::Topic ContentsTopic(const std::string& helpFile, const std::map<DWORD, help::Topic>& topics)
+{
+    const std::map<std::string, DWORD>& contents = TheState().contents;
+    auto chosen = contents.find(dosfs::FullPath(helpFile));
+    auto found = chosen != contents.end() ? topics.find(chosen->second) : topics.end();
+    return found != topics.end() ? found->second : FindByKey(topics, "");
+}
+
+BOOL Show(const std::string& helpFile, help::Topic topic);
+void ShowAgain(help::Topic topic);
+
+// The bar across the top of the window: its height and its buttons' places.
+constexpr int Margin = 8;
+constexpr int ButtonWidth = 80;
+
+int BarHeight()
+{
+    return GetSystemMetrics(SM_CYMENU) + 2 * 4 + 2;
+}
+
+// Where the title, the text or the index's list go: below the bar.
+RECT PageArea(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return RECT{static_cast<std::int16_t>(Margin), static_cast<std::int16_t>(BarHeight() + Margin),
+                static_cast<std::int16_t>(std::max<int>(Margin, client.right - Margin)),
+                static_cast<std::int16_t>(std::max<int>(BarHeight() + Margin, client.bottom - Margin))};
+}
+
+// The title's height in the page's width, in the bold title font.
+int TitleHeight(HWND window, const std::string& title)
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ before = SelectObject(dc, TheState().titleFont);
+    RECT area = PageArea(window);
+    DrawText(dc, title.c_str(), -1, &area, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+    SelectObject(dc, before);
+    ReleaseDC(window, dc);
+    return area.bottom - area.top;
+}
+
+// Places the bar's buttons and, for the index, the list below the title,
+// filling the rest of the window so that every entry can be scrolled to.
+void Arrange(HWND window)
+{
+    HelpState& state = TheState();
+    int buttonHeight = BarHeight() - 2 * 4 - 2;
+    MoveWindow(GetDlgItem(window, ContentsButton), 4, 4, ButtonWidth, buttonHeight, TRUE);
+    MoveWindow(GetDlgItem(window, BackButton), 4 + ButtonWidth + 4, 4, ButtonWidth, buttonHeight, TRUE);
+    HWND list = GetDlgItem(window, TopicList);
+    bool listing = state.shown && state.shown->window == window && !state.shown->entries.empty();
+    if (listing) {
+        RECT area = PageArea(window);
+        int top = area.top + TitleHeight(window, state.shown->title) + Margin / 2;
+        MoveWindow(list, area.left, top, area.right - area.left, std::max(0, area.bottom - top), TRUE);
+    }
+    ShowWindow(list, listing ? SW_SHOWNA : SW_HIDE);
+    EnableWindow(GetDlgItem(window, BackButton), !state.earlier.empty());
+}
+
+// Fills the list with the index's entries, each keeping its context number.
+void FillList(HWND window, const help::Topic& topic)
+{
+    HWND list = GetDlgItem(window, TopicList);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const help::Entry& entry : topic.entries) {
+        auto index = static_cast<WPARAM>(
+            SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.title.c_str())));
+        SendMessage(list, LB_SETITEMDATA, index, static_cast<LPARAM>(entry.context));
+    }
+}
+
+// The topic the list's selected entry names.
+void ShowChosenEntry(HWND window)
+{
+    HelpState& state = TheState();
+    HWND list = GetDlgItem(window, TopicList);
+    auto selected = static_cast<int>(SendMessage(list, LB_GETCURSEL, 0, 0));
+    if (selected < 0 || !state.shown)
+        return;
+    auto context = static_cast<DWORD>(SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(selected), 0));
+    std::string helpFile = state.shown->helpFile;
+    std::optional<help::Topic> topic = ReadTopic(TopicDirectory(helpFile), context);
+    if (topic)
+        Show(helpFile, *topic);
+}
+
+// The title in bold, then each line of the text as a paragraph in the
+// plain body font, with a little space between paragraphs.
+void PaintTopic(HWND window, HDC dc, const help::Topic& topic)
+{
+    HelpState& state = TheState();
+    RECT area = PageArea(window);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    HGDIOBJ before = SelectObject(dc, state.titleFont);
+    RECT place = area;
+    place.top = static_cast<std::int16_t>(
+        place.top + DrawText(dc, topic.title.c_str(), -1, &place, DT_WORDBREAK | DT_NOPREFIX) + Margin);
+    SelectObject(dc, state.bodyFont);
+    TEXTMETRIC metrics{};
+    GetTextMetrics(dc, &metrics);
+    std::size_t start = 0;
+    while (start < topic.text.size() && place.top < area.bottom) {
+        std::size_t end = topic.text.find('\n', start);
+        if (end == std::string::npos)
+            end = topic.text.size();
+        std::string paragraph = topic.text.substr(start, end - start);
+        if (!paragraph.empty() && paragraph.back() == '\r')
+            paragraph.pop_back();
+        start = end + 1;
+        if (paragraph.empty())
+            continue;
+        int height = DrawText(dc, paragraph.c_str(), -1, &place, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        place.top = static_cast<std::int16_t>(place.top + height + metrics.tmHeight / 2);
+    }
+    SelectObject(dc, before);
+}
+
+LRESULT OnCommand(HWND window, WPARAM wParam, LPARAM lParam)
+{
+    HelpState& state = TheState();
+    WORD code = HIWORD(static_cast<std::uintptr_t>(lParam));
+    switch (static_cast<int>(wParam)) {
+    case ContentsButton:
+        if (code == BN_CLICKED && state.shown) {
+            std::string helpFile = state.shown->helpFile;
+            std::map<DWORD, help::Topic> topics = AllTopics(TopicDirectory(helpFile));
+            if (!topics.empty())
+                Show(helpFile, ContentsTopic(helpFile, topics));
+        }
+        break;
+    case BackButton:
+        if (code == BN_CLICKED && !state.earlier.empty()) {
+            help::Topic previous = std::move(state.earlier.back());
+            state.earlier.pop_back();
+            ShowAgain(std::move(previous));
+        }
+        break;
+    case TopicList:
+        if ((code == LBN_SELCHANGE && std::exchange(state.listClicked, false)) || code == LBN_DBLCLK)
+            ShowChosenEntry(window);
+        break;
+    default:
+        break;
+    }
+    return 0;
 }
 
 LRESULT HelpProcedure(HWND handle, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    HelpState& state = TheState();
     switch (message) {
+    case WM_CREATE: {
+        HINSTANCE none{};
+        auto child = [&](const char* className, const char* text, DWORD style, int id) {
+            CreateWindow(className, text, WS_CHILD | style, 0, 0, 0, 0, handle, HMENU(static_cast<WORD>(id)),
+                         none, nullptr);
+        };
+        child("button", "&Contents", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, ContentsButton);
+        child("button", "&Back", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, BackButton);
+        child("listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_WANTKEYBOARDINPUT,
+              TopicList);
+        // A bold title over plain text, in the sizes a reader expects.
+        state.titleFont = CreateFont(-16, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        state.bodyFont = CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Arial");
+        SendMessage(GetDlgItem(handle, TopicList), WM_SETFONT, static_cast<WPARAM>(state.bodyFont.value()),
+                    0);
+        return 0;
+    }
+    case WM_SIZE:
+        Arrange(handle);
+        return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
         HDC dc = BeginPaint(handle, &paint);
-        HelpState& state = TheState();
-        if (state.shown && state.shown->window == handle) {
-            RECT client;
-            GetClientRect(handle, &client);
-            int margin = 8;
-            RECT title{static_cast<std::int16_t>(margin), static_cast<std::int16_t>(margin),
-                       static_cast<std::int16_t>(client.right - margin), client.bottom};
-            SetBkMode(dc, TRANSPARENT);
-            int height = DrawText(dc, state.shown->title.c_str(), -1, &title, DT_WORDBREAK | DT_NOPREFIX);
-            RECT body = title;
-            body.top = static_cast<std::int16_t>(title.top + height + margin);
-            DrawText(dc, state.shown->text.c_str(), -1, &body, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-        }
+        RECT client;
+        GetClientRect(handle, &client);
+        RECT bar{0, 0, client.right, static_cast<std::int16_t>(BarHeight())};
+        FillRect(dc, &bar, GetSysColorBrush(COLOR_BTNFACE));
+        RECT edge{0, static_cast<std::int16_t>(bar.bottom - 1), client.right, bar.bottom};
+        FillRect(dc, &edge, GetSysColorBrush(COLOR_BTNSHADOW));
+        if (state.shown && state.shown->window == handle)
+            PaintTopic(handle, dc, *state.shown);
         EndPaint(handle, &paint);
         return 0;
     }
+    case WM_COMMAND:
+        return OnCommand(handle, wParam, lParam);
+    case WM_PARENTNOTIFY:
+        // A press on the list: the selection it makes shows that topic.
+        if (static_cast<UINT>(wParam) == WM_LBUTTONDOWN)
+            state.listClicked = true;
+        return 0;
+    case WM_VKEYTOITEM:
+        state.listClicked = false;
+        if (static_cast<int>(wParam) == VK_RETURN) {
+            ShowChosenEntry(handle);
+            return -2;
+        }
+        return -1;
     case WM_DESTROY:
-        if (TheState().shown && TheState().shown->window == handle)
-            TheState().shown.reset();
+        if (state.shown && state.shown->window == handle) {
+            state.shown.reset();
+            state.earlier.clear();
+        }
+        for (HFONT* font : {&state.titleFont, &state.bodyFont})
+            if (*font)
+                DeleteObject(std::exchange(*font, HFONT{}));
         return 0;
     default:
         return DefWindowProc(handle, message, wParam, lParam);
@@ -177,8 +382,9 @@ HWND HelpWindow(const std::string& helpFile)
                         nullptr);
 }
 
-// Shows a topic, keeping the focus where it was.
-BOOL Show(const std::string& helpFile, help::Topic topic)
+// Puts a topic in the window (made when missing), keeping the focus where
+// it was.
+BOOL Present(const std::string& helpFile, help::Topic topic)
 {
     HWND focus = GetFocus();
     HWND window = HelpWindow(helpFile);
@@ -187,12 +393,31 @@ BOOL Show(const std::string& helpFile, help::Topic topic)
     topic.window = window;
     topic.helpFile = helpFile;
     TheState().shown = std::move(topic);
+    FillList(window, *TheState().shown);
+    Arrange(window);
     ShowWindow(window, SW_SHOWNOACTIVATE);
     InvalidateRect(window, nullptr, TRUE);
     UpdateWindow(window);
     if (focus && IsWindow(focus) && GetFocus() != focus)
         SetFocus(focus);
     return TRUE;
+}
+
+// Shows a topic; the one it replaces is where Back goes.
+BOOL Show(const std::string& helpFile, help::Topic topic)
+{
+    HelpState& state = TheState();
+    bool again = state.shown && state.shown->context == topic.context && state.shown->title == topic.title;
+    if (state.shown && IsWindow(state.shown->window) && !again)
+        state.earlier.push_back(*state.shown);
+    return Present(helpFile, std::move(topic));
+}
+
+// Shows again a topic that Back took from the history.
+void ShowAgain(help::Topic topic)
+{
+    std::string helpFile = topic.helpFile;
+    Present(helpFile, std::move(topic));
 }
 
 } // namespace
@@ -202,7 +427,10 @@ void ResetHelp()
     HelpState& state = TheState();
     state.requests.clear();
     state.shown.reset();
+    state.earlier.clear();
     state.contents.clear();
+    state.titleFont = state.bodyFont = HFONT{};
+    state.listClicked = false;
 }
 
 } // namespace user
@@ -227,6 +455,7 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data)
         if (state.shown && IsWindow(state.shown->window))
             DestroyWindow(state.shown->window);
         state.shown.reset();
+        state.earlier.clear();
         return TRUE;
     }
     std::string directory = TopicDirectory(request.helpFile);
@@ -253,11 +482,8 @@ BOOL WinHelp(HWND window, LPCSTR helpFile, UINT command, std::uintptr_t data)
         state.contents[file] = request.context;
         return TRUE;
     case HELP_CONTENTS:
-    case HELP_FORCEFILE: {
-        auto contents = state.contents.find(file);
-        auto found = contents != state.contents.end() ? topics.find(contents->second) : topics.end();
-        return Show(request.helpFile, found != topics.end() ? found->second : FindByKey(topics, ""));
-    }
+    case HELP_FORCEFILE:
+        return Show(request.helpFile, ContentsTopic(request.helpFile, topics));
     case HELP_KEY:
     case HELP_PARTIALKEY:
         return Show(request.helpFile, FindByKey(topics, request.key));

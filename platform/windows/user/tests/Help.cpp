@@ -1,7 +1,11 @@
 // Help: the help window opened at a context, by key and at the index, the
 // focus left where it was, HELP_QUIT, a help file without topics, and the
-// topics the installation ships.
+// topics the installation ships; its Contents and Back, the index as a list
+// that fits the window and opens the topic clicked, and a topic drawn as a
+// bold title over plain text.
 #include "TestWindows.h"
+
+#include "win/userrecording.h"
 
 #include <filesystem>
 #include <fstream>
@@ -70,7 +74,8 @@ TEST_F(Help, OpensAtAContextAndTheFocusStaysWhereItWas)
     }
     EXPECT_EQ(help::Shown()->window, shown->window);
     WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_PARTIALKEY, reinterpret_cast<std::uintptr_t>(empty));
-    EXPECT_EQ(help::Shown()->text, "First Topic\r\nSecond Topic\r\n") << "the index lists the topics";
+    EXPECT_EQ(help::Shown()->entries, (std::vector<help::Entry>{{7, "First Topic"}, {8, "Second Topic"}}))
+        << "the index lists the topics";
 
     ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_QUIT, 0));
     EXPECT_FALSE(help::Shown());
@@ -103,6 +108,146 @@ TEST_F(Help, TheInstallationShipsTheOverviewTopic)
     EXPECT_EQ(help::Shown()->title, "Velora Overview");
     ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\LUMIRA.HLP", HELP_CONTEXT, 125));
     EXPECT_EQ(help::Shown()->title, "Edit Report");
+}
+
+namespace {
+
+class HelpWindow : public Help {
+protected:
+    // Topics 7 and 8 and forty more, more than the window shows at once.
+    void WriteManyTopics()
+    {
+        WriteTopics();
+        std::filesystem::path directory =
+            std::filesystem::path(program.Drives().DriveC()) / "VELORA/HELP/TEST";
+        for (int i = 10; i < 50; ++i)
+            std::ofstream(directory / (std::to_string(i) + ".TXT"), std::ios::binary)
+                << "Topic " << i << "\r\nText " << i << ".\r\n";
+    }
+    void ClickOn(HWND window, int x = -1, int y = -1)
+    {
+        RECT r{};
+        GetWindowRect(window, &r);
+        program.Click(x >= 0 ? r.left + x : (r.left + r.right) / 2,
+                      y >= 0 ? r.top + y : (r.top + r.bottom) / 2);
+        program.PumpUntilIdle();
+    }
+    std::string Shown() const { return help::Shown() ? help::Shown()->title : std::string("(none)"); }
+};
+
+} // namespace
+
+// Contents shows the index; it is a list inside the window that scrolls to
+// every topic, and a click on a title (or Enter on it, where the arrow keys
+// only move) shows that topic. Back goes through what was shown, newest
+// first, and is grey when there is nothing before.
+TEST_F(HelpWindow, ContentsShowsAListOfTopicsToClickAndBackGoesBack)
+{
+    WriteManyTopics();
+    HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_CONTEXT, 7));
+    program.PumpUntilIdle();
+    HWND window = help::Shown()->window;
+    HWND contents = program.FindByText("&Contents", window);
+    HWND back = program.FindByText("&Back", window);
+    HWND list = program.FindByClass("listbox", window);
+    ASSERT_TRUE(contents && back && list);
+    EXPECT_TRUE(IsWindowVisible(contents));
+    EXPECT_FALSE(IsWindowEnabled(back)) << "nothing shown before";
+    EXPECT_FALSE(IsWindowVisible(list)) << "a topic has no list";
+
+    ClickOn(contents);
+    ASSERT_EQ(Shown(), "Help Topics");
+    ASSERT_TRUE(IsWindowVisible(list));
+    EXPECT_TRUE(IsWindowEnabled(back));
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 42);
+    RECT inside{}, listed{};
+    GetClientRect(window, &inside);
+    POINT origin{};
+    ClientToScreen(window, &origin);
+    OffsetRect(&inside, origin.x, origin.y);
+    GetWindowRect(list, &listed);
+    EXPECT_TRUE(listed.left >= inside.left && listed.right <= inside.right && listed.top >= inside.top &&
+                listed.bottom <= inside.bottom)
+        << "the list fits the window";
+    EXPECT_TRUE(GetWindowLong(list, GWL_STYLE) & WS_VSCROLL) << "and scrolls to the rest";
+    char text[64] = "";
+    SendMessage(list, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, "First Topic") << "by title";
+
+    RECT row{};
+    SendMessage(list, LB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    ClickOn(list, row.left + 10, (row.top + row.bottom) / 2 + 2);
+    EXPECT_EQ(Shown(), "Second Topic");
+    EXPECT_EQ(help::Shown()->text, "More text.\r\n");
+    EXPECT_FALSE(IsWindowVisible(list));
+
+    ClickOn(back);
+    EXPECT_EQ(Shown(), "Help Topics");
+    EXPECT_TRUE(IsWindowVisible(list));
+    SetFocus(list);
+    program.Key(VK_DOWN);
+    program.Key(VK_DOWN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Shown(), "Help Topics") << "the arrow keys only move in the list";
+    program.Key(VK_RETURN);
+    program.PumpUntilIdle();
+    EXPECT_EQ(Shown(), "Topic 10");
+
+    ClickOn(back);
+    ClickOn(back);
+    EXPECT_EQ(Shown(), "First Topic");
+    EXPECT_FALSE(IsWindowEnabled(back));
+}
+
+namespace {
+
+// The font each piece of text was drawn in, as the window's contexts heard.
+class TextFonts : public gdi::internal::DcRecorder {
+public:
+    void Record(HDC, std::string_view call, std::string_view arguments) override
+    {
+        if (call == "SelectObject") {
+            HGDIOBJ object(static_cast<WORD>(std::stoul(std::string(arguments), nullptr, 16)));
+            LOGFONT font{};
+            if (GetObject(object, sizeof font, &font) == static_cast<int>(sizeof font))
+                weight = font.lfWeight;
+        } else if (call == "DrawText" || call == "TextOut" || call == "ExtTextOut") {
+            drawn.emplace_back(std::string(arguments), weight);
+        }
+    }
+    // The weight of the font the first text containing `part` was drawn in.
+    int WeightOf(std::string_view part) const
+    {
+        for (const auto& [arguments, drawnWeight] : drawn)
+            if (arguments.find(part) != std::string::npos)
+                return drawnWeight;
+        return -1;
+    }
+    int weight = 0;
+    std::vector<std::pair<std::string, int>> drawn;
+};
+
+} // namespace
+
+// A topic reads as a page: its title in bold, its text in plain type.
+TEST_F(HelpWindow, ATopicIsABoldTitleOverPlainText)
+{
+    WriteTopics();
+    HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_CONTEXT, 7));
+    program.PumpUntilIdle();
+    HWND window = help::Shown()->window;
+    auto fonts = std::make_shared<TextFonts>();
+    ASSERT_TRUE(user::internal::AttachWindowRecorder(window, fonts));
+    InvalidateRect(window, nullptr, TRUE);
+    program.PumpUntilIdle();
+    EXPECT_GE(fonts->WeightOf("First Topic"), FW_BOLD);
+    int body = fonts->WeightOf("The first topic's text.");
+    EXPECT_GT(body, 0) << "the text is drawn";
+    EXPECT_LT(body, FW_BOLD);
 }
 
 } // namespace
