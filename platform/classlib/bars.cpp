@@ -3,6 +3,7 @@
 #include "classlib/app.h"
 #include "classlib/dc.h"
 #include "classlib/frame.h"
+#include "keyindicators.h"
 #include "modulestring.h"
 #include "screentext.h"
 #include "win/text.h"
@@ -421,6 +422,10 @@ BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount)
                 break;
             }
             pane.cxText = measure.Extent(pane.strText);
+            // A lock key's pane shows its state at once: the bar may be seen
+            // before the first idle update (behind a dialog at start-up).
+            if (classlib::IndicatorKey(pane.nID) != 0 && !classlib::IndicatorOn(pane.nID))
+                pane.nStyle |= SBPS_DISABLED;
         }
     }
     if (m_hWnd)

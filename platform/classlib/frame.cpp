@@ -5,6 +5,7 @@
 #include "classlib/cmdui.h"
 #include "classlib/docview.h"
 #include "classlib/menu.h"
+#include "keyindicators.h"
 #include "modulestring.h"
 
 #include "win/usermodal.h"
@@ -311,10 +312,7 @@ void CFrameWnd::OnEnterIdle(UINT nWhy, CWnd* pWho)
 
 void CFrameWnd::OnUpdateKeyIndicator(CCmdUI* pCmdUI)
 {
-    int key = pCmdUI->m_nID == ID_INDICATOR_CAPS  ? VK_CAPITAL
-              : pCmdUI->m_nID == ID_INDICATOR_NUM ? VK_NUMLOCK
-                                                  : VK_SCROLL;
-    pCmdUI->Enable(::GetKeyState(key) & 1);
+    pCmdUI->Enable(classlib::IndicatorOn(pCmdUI->m_nID));
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)

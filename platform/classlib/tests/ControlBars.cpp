@@ -292,6 +292,10 @@ TEST_F(ControlBars, PanesFollowTheirUpdateHandlersAtIdle)
 {
     CStatusBar& bar = StatusBar();
     auto disabled = [&](UINT id) { return (bar.GetPaneStyle(bar.CommandToIndex(id)) & SBPS_DISABLED) != 0; };
+    // The lock keys are off: their panes show nothing even before the first
+    // idle, as a bar behind a dialog at start-up is seen.
+    for (UINT indicator : {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL})
+        EXPECT_TRUE(disabled(indicator)) << indicator;
     GoIdle();
     EXPECT_TRUE(disabled(ID_INDICATOR_CAPS)) << "Caps Lock is off";
     EXPECT_EQ(bar.GetPaneText(1), "0");
