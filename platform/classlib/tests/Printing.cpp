@@ -132,8 +132,15 @@ TEST_F(Printing, APrinterThatWritesAFileAsksForItsNameAndAFileThatCannotBeMadeIs
     EXPECT_TRUE(view->m_printed.empty()) << "cancelling the name prints nothing";
     EXPECT_EQ(view->m_nBegin, 0);
 
-    program.WhenWindowAppears("Print to File", [&](HWND) { program.TypeText("C:\\CHOSEN.PDF\n"); });
+    std::string suggested;
+    program.WhenWindowAppears("Print to File", [&](HWND dialog) {
+        char text[64] = "";
+        GetDlgItemText(dialog, edt1, text, sizeof text);
+        suggested = text;
+        program.TypeText("C:\\CHOSEN.PDF\n");
+    });
     frame->SendMessage(WM_COMMAND, ID_FILE_PRINT);
+    EXPECT_EQ(suggested, "OUTPUT.PDF") << "the printer writes PDF";
     EXPECT_EQ(view->m_printed, (std::vector<UINT>{1, 2}));
     EXPECT_EQ(PdfPages(HostFile("CHOSEN.PDF")).size(), 2u);
 
