@@ -9,7 +9,9 @@
 #include "res/lumiraids.h"
 #include "shell/mainview.h"
 
+#include "win/dialogtemplate.h"
 #include "win/help.h"
+#include "win/resources.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -290,6 +292,42 @@ TEST_F(Controls, EveryHelpContextTheResourcesNameHasATopic)
     std::printf("help contexts: %zu menu commands, %d dialogs and pages, 3 format sheets\n", commands.size(),
                 dialogs);
     EXPECT_TRUE(missing.empty()) << ::testing::PrintToString(missing);
+}
+
+// Every button of the three bars has a topic of its own, titled as the
+// button reads, and each bar's topic names its buttons as they read.
+TEST_F(Controls, EveryBarButtonsTopicNamesItAsTheScreenShowsIt)
+{
+    const char* helpFile = "C:\\VELORA\\LUMIRA.HLP";
+    HWND main = frame->m_hWnd;
+    auto topic = [&](DWORD context) {
+        help::Topic shown;
+        if (help::HasTopic(helpFile, context) && ::WinHelp(main, helpFile, HELP_CONTEXT, context) &&
+            help::Shown())
+            shown = *help::Shown();
+        return shown;
+    };
+    HINSTANCE resources = AfxGetResourceHandle();
+    for (int bar : {IDD_NAVBAR, IDD_LISTBAR, IDD_PAGEBAR}) {
+        SCOPED_TRACE(bar);
+        HRSRC found = ::FindResource(resources, MAKEINTRESOURCE(bar), RT_DIALOG);
+        ASSERT_TRUE(found);
+        HGLOBAL block = ::LoadResource(resources, found);
+        const auto* bytes = static_cast<const BYTE*>(::LockResource(block));
+        std::optional<dialogtemplate::Template> form =
+            dialogtemplate::Decode(std::span(bytes, ::SizeofResource(resources, found)));
+        ::UnlockResource(block);
+        ::FreeResource(block);
+        ASSERT_TRUE(form);
+        std::string barText = topic(static_cast<DWORD>(bar)).text;
+        for (const dialogtemplate::Item& button : form->items) {
+            std::string caption = button.text.name;
+            std::erase(caption, '&');
+            SCOPED_TRACE(caption);
+            EXPECT_EQ(topic(button.id).title, caption) << "the button's own topic";
+            EXPECT_NE(barText.find(caption), std::string::npos) << "the bar's topic names it";
+        }
+    }
 }
 
 TEST_F(Controls, EnterOpensAndClosesTheComboBoxsListAndTabSelectsTheWholeEdit)

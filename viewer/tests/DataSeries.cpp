@@ -576,6 +576,24 @@ TEST_F(FormatCommands, AreEnabledWhereThePageHoldsTheirKindOfObject)
     }
 }
 
+// Shift+F1 and a click on Format Graphs... shows that button's topic, not
+// the page's.
+TEST_F(FormatCommands, ShiftF1OnFormatGraphsShowsTheButtonsTopic)
+{
+    ASSERT_NE(View("Monthly Loads"), nullptr);
+    Idle();
+    HWND button = program.FindByText("Format Graphs...");
+    ASSERT_TRUE(button);
+    RECT place{};
+    GetWindowRect(button, &place);
+    program.WhenIdle([&] { program.Click((place.left + place.right) / 2, (place.top + place.bottom) / 2); });
+    frame->SendMessage(WM_COMMAND, ID_CONTEXT_HELP);
+    program.PumpUntilIdle();
+    ASSERT_TRUE(help::Shown());
+    EXPECT_EQ(help::Shown()->context, std::optional<DWORD>(ID_FORMAT_GRAPHS));
+    EXPECT_EQ(help::Shown()->title, "Format Graphs...");
+}
+
 // Format Graphs on a shipped report shows its graph's series in the Data
 // Series page; a row cleared there is gone from the data loaded on OK.
 TEST_F(FormatCommands, FormatGraphsShowsTheReportsSeriesAndOkLoadsTheChange)
