@@ -956,7 +956,7 @@ void CMainFrame::OnWeatherFileUtilities()
     if (FileExists(path))
         RunProgram(path);
     else
-        MessageBox("File " + path + " does not exist,", "", MB_ICONSTOP);
+        MessageBox("File " + path + " does not exist,", "Weather File Utilities", MB_ICONSTOP);
 }
 
 void CMainFrame::OnGenerateScreenIdFile()

@@ -147,7 +147,7 @@ BOOL CVeloraApp::InitInstance()
     // 16-17.
     InitTreeCommands();
     if (LibraryDataLoaded && !LoadLibraryNameTable(0) && splash)
-        splash->MessageBox("Error loading default library data.", "", MB_OK);
+        splash->MessageBox("Error loading default library data.", "Library Data Invalid", MB_OK);
     // 18-22.
     InStartup = 1;
     OnFileNew();
@@ -201,7 +201,7 @@ BOOL CVeloraApp::StartKits(CWnd* splash)
     if (started && levelSet)
         return TRUE;
     if (splash)
-        splash->MessageBox("Could not load Spreadsheet Control Library", "", MB_OK);
+        splash->MessageBox("Could not load Spreadsheet Control Library", "Initialization Error", MB_OK);
     return FALSE;
 }
 

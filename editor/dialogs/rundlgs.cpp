@@ -744,7 +744,7 @@ void CWeatherDlg::InstallWeatherFile(int index)
         return;
     int count = m_pInstalledList->GetCount();
     if (at > count) {
-        ::MessageBox(m_hWnd, "Illegal installed weather file list addition.", "", MB_OK);
+        ::MessageBox(m_hWnd, "Illegal installed weather file list addition.", "Select Weather File", MB_OK);
         return;
     }
     if (at == count)

@@ -296,7 +296,7 @@ CString ReasonNotToRun(CVeloraDoc* document)
 
 void ShowExclamation(CMainFrame* frame, const CString& text)
 {
-    frame->MessageBox(text, "", MB_ICONEXCLAMATION | MB_OK);
+    frame->MessageBox(text, "Run Calculations", MB_ICONEXCLAMATION | MB_OK);
 }
 
 // The kinds of the model's components the run left out, by the names the

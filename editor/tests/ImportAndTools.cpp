@@ -262,7 +262,7 @@ TEST_F(ImportAndTools, WeatherFileUtilitiesStartsTheProgramInItsDirectoryOrSaysI
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     const auto& box = program.MessageBoxesShown().back();
     EXPECT_EQ(box.text, "File C:\\NOWHERE\\CLIMAVU.EXE does not exist,");
-    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.caption, "Weather File Utilities");
     EXPECT_EQ(box.type & MB_ICONMASK, UINT(MB_ICONSTOP));
 }
 

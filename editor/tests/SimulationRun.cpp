@@ -469,6 +469,7 @@ TEST_F(SimulationRun, EachStopOnTheWayLeavesNoResults)
         EXPECT_EQ(program.MessageBoxesShown().size(), boxes + (each.message ? 1 : 0));
         if (each.message && program.MessageBoxesShown().size() > boxes) {
             EXPECT_EQ(program.MessageBoxesShown().back().text, each.message);
+            EXPECT_NE(program.MessageBoxesShown().back().caption, "") << "a box says whose it is";
         }
         ProjectDirectory = directory;
         ProjectName = name;
