@@ -274,7 +274,7 @@ void CSchAnnTabDlgPage::ComputeLayout()
     l.typeRight = l.editComboLeft + ScaleX(100);
     l.groupRight = l.editComboLeft + ScaleX(125);
     l.buttonRight = width - ScaleX(10);
-    l.buttonLeft = l.buttonRight - ScaleX(95);
+    l.buttonLeft = l.buttonRight - ScaleX(115); // room beside "Remove Week"
     l.buttonHeight = ScaleY(24);
     l.buttonPitch = ScaleY(30);
     l.firstButtonTop = height - ScaleY(10) - l.buttonHeight - 2 * l.buttonPitch;

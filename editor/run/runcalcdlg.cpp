@@ -119,9 +119,11 @@ BOOL CRunCalcDlg::OnInitDialog()
         } buttons[] = {
             {m_pExecuteButton, IDOK, "Execute Simulation", nullptr, 208, 345, 348, 370},
             {m_pCancelButton, IDCANCEL, cancel, SimRunString(704), 358, 345, 433, 370},
-            {m_pEditButton, RunPeriodEditId, "Edit Period", nullptr, 70, 180, 162, 205},
-            {m_pAddButton, RunPeriodAddId, "Add Period", nullptr, 172, 180, 264, 205},
-            {m_pDeleteButton, RunPeriodDeleteId, "Delete Period", nullptr, 274, 180, 366, 205},
+            // The period buttons, centred under the list, leave room
+            // beside their texts as the buttons below do.
+            {m_pEditButton, RunPeriodEditId, "Edit Period", nullptr, 45, 180, 155, 205},
+            {m_pAddButton, RunPeriodAddId, "Add Period", nullptr, 165, 180, 275, 205},
+            {m_pDeleteButton, RunPeriodDeleteId, "Delete Period", nullptr, 285, 180, 395, 205},
             {m_pHourlyButton, HourlyResultsId, "Hourly Results Selection...", nullptr, 208, 240, 433, 265},
             {m_pNonHourlyButton, NonHourlyResultsId, "Non-Hourly Results Selection...", nullptr, 208, 275,
              433, 300},

@@ -142,8 +142,9 @@ BOOL CSimStatDlg::OnInitDialog()
         int width = ScaleX(StatusWidth);
         CString caption = SimRunString(601);
         m_pCancelButton = new CKAPButton;
-        // The rectangle is in pixels already (scale flag 0).
-        CRect place(width / 2 - ScaleX(65), ScaleY(65), width / 2 - ScaleX(65) + ScaleX(130),
+        // The rectangle is in pixels already (scale flag 0); the button
+        // leaves room beside its text.
+        CRect place(width / 2 - ScaleX(80), ScaleY(65), width / 2 - ScaleX(80) + ScaleX(160),
                     ScaleY(65) + ScaleY(25));
         if (m_pCancelButton->Create(caption, 1, place, this, SimCancelButtonId,
                                     {.command = UnboundCommand,

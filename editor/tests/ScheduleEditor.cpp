@@ -556,6 +556,7 @@ TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
     CRect client;
     int letterHeight = 0, labelHeight = 0;
     std::vector<int> widths;
+    std::vector<TextRoom> weekButtons;
     RunEditor(31780, "Office day", {[&](CSchedTabDlg* editor) {
                   auto* page = dynamic_cast<CSchAnnTabDlgPage*>(editor->GetActivePage());
                   ASSERT_NE(page, nullptr);
@@ -570,6 +571,8 @@ TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
                       char text[64] = {};
                       ::GetWindowText(each, text, sizeof text);
                       names.emplace_back(std::to_string(::GetDlgCtrlID(each)) + " " + text);
+                      if (std::string(text).ends_with(" Week"))
+                          weekButtons.push_back(RoomBesideText(each));
                   }
                   ASSERT_TRUE(user::internal::AttachWindowRecorder(page->m_hWnd, log));
                   page->Invalidate();
@@ -589,6 +592,10 @@ TEST_F(ScheduleEditor, TheAnnualPagesLabelsLettersAndControlsDoNotOverlap)
                   dc.SelectObject(before);
               }});
     ASSERT_GE(controls.size(), 5u);
+    // Insert, Add and Remove Week with room beside their texts.
+    EXPECT_EQ(weekButtons.size(), 3u);
+    for (const TextRoom& button : weekButtons)
+        EXPECT_GE(button.room, button.averageCharWidth) << button.text;
     // The controls apart from each other.
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {

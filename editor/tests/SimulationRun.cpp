@@ -580,6 +580,27 @@ TEST_F(SimulationRun, TheCancelButtonsClickIsSeenByTheNextReport)
     DestroySimStatus();
 }
 
+// Every button of the Run Calculations dialog and the status window's
+// cancel button leaves at least a character's room beside its text.
+TEST_F(SimulationRun, TheButtonsTextsHaveRoomBesideThem)
+{
+    Open(0);
+    std::vector<TextRoom> buttons;
+    RunCalculations(IDCANCEL, [&](HWND dialog) {
+        for (UINT id : {UINT(IDOK), UINT(IDCANCEL), RunPeriodEditId, RunPeriodAddId, RunPeriodDeleteId,
+                        HourlyResultsId, NonHourlyResultsId, ParametricRunId})
+            if (HWND button = GetDlgItem(dialog, static_cast<int>(id)))
+                buttons.push_back(RoomBesideText(button));
+    });
+    EXPECT_EQ(buttons.size(), 8u);
+    ASSERT_EQ(SimProgressCallback(1, 0, 1, 1, 2026), 0);
+    buttons.push_back(RoomBesideText(GetDlgItem(SimStatusWindow->m_hWnd, SimCancelButtonId)));
+    EXPECT_EQ(buttons.back().text, "Cancel Simulation");
+    for (const TextRoom& button : buttons)
+        EXPECT_GE(button.room, button.averageCharWidth) << button.text;
+    DestroySimStatus();
+}
+
 TEST_F(SimulationRun, ARunPeriodLineNamesItsMonthsAndRoundsItsDays)
 {
     Open(0);

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <utility>
 
 class AppHost : public ::testing::Test {
@@ -95,6 +96,37 @@ protected:
             for (int x = place.left; x < place.right; ++x)
                 found += program.PixelAt(x, y) == colour ? 1 : 0;
         return found;
+    }
+    // What a button's width leaves beside its text on each side, and the
+    // average character width of its font: a button whose text runs edge to
+    // edge leaves less than a character.
+    struct TextRoom {
+        std::string text;
+        int room = 0;
+        int averageCharWidth = 0;
+    };
+    static TextRoom RoomBesideText(HWND button)
+    {
+        TextRoom measured;
+        char text[128] = {};
+        ::GetWindowText(button, text, sizeof text);
+        for (const char* at = text; *at; ++at)
+            if (*at != '&')
+                measured.text += *at;
+        RECT client{};
+        ::GetClientRect(button, &client);
+        HDC dc = ::GetDC(button);
+        HGDIOBJ before =
+            ::SelectObject(dc, HFONT(static_cast<WORD>(::SendMessage(button, WM_GETFONT, 0, 0))));
+        TEXTMETRIC metrics{};
+        ::GetTextMetrics(dc, &metrics);
+        int width =
+            LOWORD(::GetTextExtent(dc, measured.text.c_str(), static_cast<int>(measured.text.size())));
+        ::SelectObject(dc, before);
+        ::ReleaseDC(button, dc);
+        measured.room = (client.right - width) / 2;
+        measured.averageCharWidth = metrics.tmAveCharWidth;
+        return measured;
     }
     // Shuts down and closes the main window, as the program's exit does.
     void Stop()
