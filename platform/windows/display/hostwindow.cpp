@@ -260,6 +260,14 @@ void HostWindow::QueueMouseAt(UINT message, int x, int y)
 
 void HostWindow::Handle(const SDL_Event& event)
 {
+    // A cursor set while the window was being shown, or before the pointer
+    // came into it, may not have reached the host: it is set again.
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         event.window.event == SDL_WINDOWEVENT_ENTER)) {
+        m_cursorHandle = HCURSOR();
+        FollowCursor();
+    }
     switch (event.type) {
     case SDL_MOUSEMOTION:
         QueueMouseAt(WM_MOUSEMOVE, event.motion.x, event.motion.y);
