@@ -16,6 +16,9 @@
 #   against a hang, with room for a machine busy with other work). ISOLATED runs
 #   each test in a process of its own, for tests that count what the whole
 #   process holds.
+#   LAUNCHER <command>... runs the whole program as one ctest test, <target>,
+#   through the command, which takes the program's path as its last argument:
+#   for programs that need something around them (a virtual display).
 #   UNFINISHED names tests (Suite.DISABLED_Test) of behaviour not built yet:
 #   ctest runs each as "<target>.UNFINISHED.Suite.DISABLED_Test" and expects
 #   it to fail, so the unfinished shows in every run and a test that starts
@@ -240,7 +243,7 @@ function(velora_image_target)
 endfunction()
 
 function(velora_tests target)
-  cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS;UNFINISHED" ${ARGN})
+  cmake_parse_arguments(T "ANCHOR;ISOLATED" "TIMEOUT" "SOURCES;LINKS;UNFINISHED;LAUNCHER" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
@@ -270,6 +273,11 @@ function(velora_tests target)
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "VELORA_DISPLAY=headless" # no test ever opens a host window
           "VELORA_CACHE_DIR=") # nor reads or writes the user's caches
+  if(T_LAUNCHER)
+    add_test(NAME ${target} COMMAND ${T_LAUNCHER} $<TARGET_FILE:${target}>)
+    set_tests_properties(${target} PROPERTIES TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+    return()
+  endif()
   set(isolated "")
   if(T_ISOLATED)
     set(isolated ISOLATED)

@@ -333,8 +333,10 @@ void SayWhatWasNotSimulated(CMainFrame* frame)
 void SimulateAndHandOver(CMainFrame* frame, const CString& weatherPath)
 {
     CString engineDirectory = IniString("paths", "QENZPath");
+    AfxGetApp()->BeginWaitCursor();
     SHORT result = RUNLOADSSIMULATION(ProjectDirectory, engineDirectory, ProjectName, weatherPath,
                                       SimProgressCallback, 1);
+    AfxGetApp()->EndWaitCursor();
     LONG cancelled = SimProgressCallback(-1, 0, 0, 0, 0);
     if (cancelled || result != 0)
         return;
@@ -386,8 +388,11 @@ bool AskAndRun(CMainFrame* frame, CVeloraDoc* document, int16_t shownModule)
 
     CVeloraDoc::ShowStatusText(GetPanorixString(525));
     CString inputFile = document ? document->m_strInputFile : CString();
+    AfxGetApp()->BeginWaitCursor();
     TESSAROINITFILEDIRINFO(ProjectDirectory, IniString("paths", "QENZPath"), inputFile);
-    if (static_cast<int32_t>(WRITEVYNSTDFILE()) == 0) {
+    const bool written = static_cast<int32_t>(WRITEVYNSTDFILE()) == 0;
+    AfxGetApp()->EndWaitCursor();
+    if (written) {
         CVeloraDoc::ShowStatusText(GetPanorixString(526));
         CString weatherFile = document ? document->m_strWeatherFile : CString();
         CString weatherPath =

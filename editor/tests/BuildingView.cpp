@@ -21,10 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,7 +45,8 @@ protected:
         const std::string folder = program.Drives().DriveC() + "/VELORA/PROJECTS/PLANBLDG";
         const std::string source = std::string(harness::SourceTree()) + "/editor/tests/projects/PLANBLDG/";
         fs::create_directories(folder);
-        fs::copy_file(source + "PLANBLDG.VLP", folder + "/PLANBLDG.VLP", fs::copy_options::overwrite_existing);
+        fs::copy_file(source + "PLANBLDG.VLP", folder + "/PLANBLDG.VLP",
+                      fs::copy_options::overwrite_existing);
         std::ifstream in(source + "PLANBLDG.INP");
         std::stringstream text;
         text << in.rdbuf();
@@ -368,6 +370,48 @@ protected:
     CPoint centre;
 };
 
+// A menu that opened over the wire frame, and the submenus that opened
+// beside it, leave the view as it was once they close: each part they
+// uncovered is painted again as part of the one picture.
+TEST_F(ThreeDView, AMenuClosedOverTheWireFrameLeavesThePictureAsItWas)
+{
+    auto picture = [&] {
+        CRect box;
+        View()->GetWindowRect(&box);
+        std::vector<COLORREF> pixels;
+        for (int y = box.top; y < box.bottom; ++y)
+            for (int x = box.left; x < box.right; ++x)
+                pixels.push_back(program.PixelAt(x, y));
+        return pixels;
+    };
+    auto differing = [](const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+            count += a[i] != b[i];
+        return count;
+    };
+    Setting(341) = 0; // the wire frame
+    View()->Invalidate();
+    program.PumpUntilIdle();
+    const std::vector<COLORREF> before = picture();
+
+    // Go To, its Floor View submenu, then its Water-Side HVAC submenu.
+    std::vector<COLORREF> open;
+    program.KeyDown(VK_MENU);
+    program.Key('G');
+    program.KeyUp(VK_MENU);
+    program.Key('F');
+    program.WhenIdle([&] {
+        open = picture();
+        for (int key : {VK_ESCAPE, int('W'), VK_ESCAPE, VK_ESCAPE, VK_ESCAPE})
+            program.Key(key);
+    });
+    program.PumpUntilIdle();
+    ASSERT_FALSE(open.empty()) << "the menus stayed open until the step";
+    EXPECT_GT(differing(before, open), 0u) << "the menus lay over the view";
+    EXPECT_EQ(differing(before, picture()), 0u) << "pixels that differ once the menus closed";
+}
+
 TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)
 {
     Setting(301) = 10;
@@ -427,8 +471,8 @@ TEST_F(ThreeDView, ChoosingAFixedShadeSetsTheShadeSettingBeforeGoingThere)
     ASSERT_EQ(INSERTVYNTREENODE(0, fixedShade, shade, &ComponentTreeChangeCounter), 1);
     for (const char* keyword : {"HEIGHT", "WIDTH"}) {
         float size = 2;
-        ASSERT_GT(VYNSETDATA(fixedShade, VynKeywordIndex("FIXED-SHADE", keyword), &size, shade, 0, 0, 0, -1, 0, 0,
-                             0, 0, 0, 0, 0, 0, 1, 0, 1),
+        ASSERT_GT(VYNSETDATA(fixedShade, VynKeywordIndex("FIXED-SHADE", keyword), &size, shade, 0, 0, 0, -1,
+                             0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1),
                   0)
             << keyword;
     }

@@ -21,6 +21,7 @@
 #include "tessaro/tessaro.h"
 #include "win/filesystem.h"
 #include "win/hooks.h"
+#include "win/userinternal.h"
 #include "win/userrecording.h"
 
 #include <gtest/gtest.h>
@@ -188,8 +189,17 @@ TEST_F(SimulationRun, TheSampleRunsWithItsReportsAndLeavesItsResultsBesideThePro
     auto texts = std::make_shared<DrawnTexts>();
     RecordNewWindows recording(texts);
     std::vector<std::string> lines;
+    std::vector<HCURSOR> shown; // the cursor each time the screen shows the status window's reports
+    user::internal::PresentHandler previous = user::internal::SetPresentHandler([&] {
+        if (SimStatusWindow)
+            shown.push_back(user::internal::CurrentCursor());
+    });
     program.AnswerMessageBox(SampleNotSimulated, IDOK);
     RunCalculations(IDOK, [&](HWND dialog) { lines = ListLines(dialog); });
+    user::internal::SetPresentHandler(std::move(previous));
+    const HCURSOR wait = LoadCursor(HINSTANCE(), IDC_WAIT);
+    EXPECT_NE(std::find(shown.begin(), shown.end(), wait), shown.end()) << "the wait cursor while it runs";
+    EXPECT_NE(GetCursor(), wait) << "and not after";
 
     EXPECT_EQ(lines, std::vector<std::string>{"Year  --  January 1, 2026  thru  December 31, 2026"});
     for (const char* extension : ResultsExtensions)

@@ -3,6 +3,7 @@
 // and highlights.
 #include "library.h"
 
+#include "win/clipregion.h"
 #include "win/keptselection.h"
 
 #include <algorithm>
@@ -21,15 +22,28 @@ constexpr double NearPlane = 0.01;
 // int16 range.
 constexpr double ScreenLimit = 16000.0;
 
-// The view angle spans the picture's width: the current context's clip box
-// about the centre. A window partly covered or off the screen at one side
-// still shows the other side's full half, so the larger half is taken and
-// the picture keeps its scale.
+// The picture's box: the clip region the caller selected for the picture
+// (PRISMA selects its rectangle), else the context's clip box. The window's
+// visible and update regions play no part in the first, so that a paint of
+// a strip a menu uncovered draws its part of the same picture.
+bool PictureBox(HDC dc, RECT& box)
+{
+    HRGN selected = CreateRectRgn(0, 0, 0, 0);
+    bool found =
+        GetClipRgn(dc, selected) == 1 ? GetRgnBox(selected, &box) != ERROR : GetClipBox(dc, &box) != ERROR;
+    DeleteObject(selected);
+    return found;
+}
+
+// The view angle spans the picture's width: its box about the centre. Where
+// the box lies off the centre on one side (a window partly off the screen
+// without a clip region of its own), the larger half is taken, so that the
+// picture keeps its scale.
 double FocalLength(const Library& library)
 {
     RECT box{};
     double half = 0;
-    if (library.dc && GetClipBox(library.dc, &box) != ERROR && box.right > box.left)
+    if (library.dc && PictureBox(library.dc, box) && box.right > box.left)
         half = std::max(library.centreX - box.left, box.right - library.centreX);
     if (half <= 0)
         half = library.centreX > 0 ? library.centreX : 320;

@@ -9,6 +9,7 @@
 #include <array>
 #include <set>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -184,6 +185,28 @@ TEST_F(Drawing, TheScaleDoesNotFollowAClipAtOneSide)
     Draw(0);
     EXPECT_EQ(outline(), whole);
     SelectClipRgn(dc, HRGN());
+}
+
+// A paint of a column (the part a submenu uncovered), with the picture's
+// rectangle selected as its clip region, places the box where the whole
+// drawing placed it, at the same scale.
+TEST_F(Drawing, APaintOfAColumnPlacesTheBoxAsTheWholeDrawingDid)
+{
+    Draw(-1);
+    const std::vector<std::vector<int>> whole = BackReferences();
+    ASSERT_FALSE(whole.empty());
+    RECT strip{150, 0, 170, Size};
+    InvalidateRect(window, &strip, FALSE);
+    PAINTSTRUCT paint;
+    HDC painting = BeginPaint(window, &paint);
+    HRGN picture = CreateRectRgn(0, 0, Size, Size);
+    SelectClipRgn(painting, picture);
+    DeleteObject(picture);
+    std::swap(dc, painting);
+    Draw(-1);
+    std::swap(dc, painting);
+    EndPaint(window, &paint);
+    EXPECT_EQ(BackReferences(), whole);
 }
 
 TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)

@@ -5,6 +5,7 @@
 #include "hostscreen.h"
 
 #include "win/besidesystem.h"
+#include "win/cursors.h"
 #include "win/displayinternal.h"
 #include "win/user.h"
 #include "win/userinternal.h"
@@ -24,6 +25,7 @@ struct Started {
     user::internal::PollHandler previousPoll;
     user::internal::WaitHandler previousWait;
     user::internal::PresentHandler previousPresent;
+    user::internal::CursorHandler previousCursor;
     messagebox::Handler previousBoxes;
 };
 
@@ -79,6 +81,7 @@ Kind Start(std::string_view title)
     state.previousPoll = user::internal::SetPollHandler([window] { window->Poll(); });
     state.previousWait = user::internal::SetWaitHandler([window] { window->Wait(); });
     state.previousPresent = user::internal::SetPresentHandler([window] { window->Present(); });
+    state.previousCursor = user::internal::SetCursorHandler([window] { window->FollowCursor(); });
     user::internal::SetHostClipboardText(
         user::internal::HostClipboardText{[window](const std::string& text) { window->PublishText(text); },
                                           [window] { return window->FetchText(); }});
@@ -98,6 +101,7 @@ void Stop()
     user::internal::SetPollHandler(std::move(state.previousPoll));
     user::internal::SetWaitHandler(std::move(state.previousWait));
     user::internal::SetPresentHandler(std::move(state.previousPresent));
+    user::internal::SetCursorHandler(std::move(state.previousCursor));
     messagebox::SetHandler(std::move(state.previousBoxes));
     state.window.reset();
 }

@@ -22,6 +22,9 @@ public:
     virtual void Wait() = 0;
     // Shows what changed on the screen since it was last shown.
     virtual void Present() = 0;
+    // Shows the cursor the program shows now (also called the moment it
+    // changes).
+    virtual void FollowCursor() = 0;
     // The clipboard's text in the host, both ways (Windows-1252, CR LF lines).
     virtual void PublishText(const std::string& text) = 0;
     virtual std::optional<std::string> FetchText() = 0;

@@ -2,6 +2,7 @@
 #include "hostwindow.h"
 
 #include "win/codepage.h"
+#include "win/cursors.h"
 #include "win/gdiinternal.h"
 #include "win/programs.h"
 #include "win/userinput.h"
@@ -39,30 +40,6 @@ UINT ButtonMessage(std::uint8_t button, bool down)
                  : button == SDL_BUTTON_MIDDLE ? WM_MBUTTONDOWN
                                                : 0;
     return press && !down ? press + 1 : press;
-}
-
-SDL_SystemCursor HostCursorOf(int systemCursor)
-{
-    switch (systemCursor) {
-    case 32513:
-        return SDL_SYSTEM_CURSOR_IBEAM;
-    case 32514:
-        return SDL_SYSTEM_CURSOR_WAIT;
-    case 32515:
-        return SDL_SYSTEM_CURSOR_CROSSHAIR;
-    case 32640:
-        return SDL_SYSTEM_CURSOR_SIZEALL;
-    case 32642:
-        return SDL_SYSTEM_CURSOR_SIZENWSE;
-    case 32643:
-        return SDL_SYSTEM_CURSOR_SIZENESW;
-    case 32644:
-        return SDL_SYSTEM_CURSOR_SIZEWE;
-    case 32645:
-        return SDL_SYSTEM_CURSOR_SIZENS;
-    default:
-        return SDL_SYSTEM_CURSOR_ARROW;
-    }
 }
 
 // Host text has LF lines, the clipboard's text CR LF.
@@ -283,6 +260,14 @@ void HostWindow::QueueMouseAt(UINT message, int x, int y)
 
 void HostWindow::Handle(const SDL_Event& event)
 {
+    // A cursor set while the window was being shown, or before the pointer
+    // came into it, may not have reached the host: it is set again.
+    if (event.type == SDL_WINDOWEVENT &&
+        (event.window.event == SDL_WINDOWEVENT_SHOWN || event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+         event.window.event == SDL_WINDOWEVENT_ENTER)) {
+        m_cursorHandle = HCURSOR();
+        FollowCursor();
+    }
     switch (event.type) {
     case SDL_MOUSEMOTION:
         QueueMouseAt(WM_MOUSEMOVE, event.motion.x, event.motion.y);
@@ -563,6 +548,8 @@ void HostWindow::FollowHostMove()
         m_area = {};
 }
 
+// The cursor the program asks for, drawn from its picture (a module's, or
+// the system's own): the host's theme never stands in for it.
 void HostWindow::FollowCursor()
 {
     HCURSOR cursor = user::internal::CurrentCursor();
@@ -571,30 +558,21 @@ void HostWindow::FollowCursor()
         SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
         m_cursorShown = shown;
     }
-    if (!cursor)
+    if (!cursor || cursor == m_cursorHandle)
         return;
-    // A module's own cursor is drawn from its masks; the system's cursors
-    // are the host's own.
-    std::optional<user::internal::CursorPicture> picture = user::internal::ModuleCursorPicture(cursor);
-    SDL_SystemCursor kind = HostCursorOf(user::internal::SystemCursorId(cursor));
-    if (picture ? cursor == m_moduleCursor : (!m_moduleCursor && kind == m_cursorKind))
-        return;
-    SDL_Cursor* next = nullptr;
-    if (picture && picture->width % 8 == 0) {
-        internal::HostCursorPlanes planes = internal::HostCursorPlanesOf(picture->andMask, picture->xorMask);
-        next = SDL_CreateCursor(planes.data.data(), planes.mask.data(), picture->width, picture->height,
-                                picture->hotX, picture->hotY);
-    }
+    std::optional<user::internal::CursorPicture> picture = user::internal::CursorPictureOf(cursor);
+    if (!picture || picture->width % 8 != 0)
+        return; // the host takes whole bytes a row: the cursor shown stays
+    internal::HostCursorPlanes planes = internal::HostCursorPlanesOf(picture->andMask, picture->xorMask);
+    SDL_Cursor* next = SDL_CreateCursor(planes.data.data(), planes.mask.data(), picture->width,
+                                        picture->height, picture->hotX, picture->hotY);
     if (!next)
-        next = SDL_CreateSystemCursor(kind);
-    if (next) {
-        SDL_SetCursor(next);
-        if (m_cursor)
-            SDL_FreeCursor(m_cursor);
-        m_cursor = next;
-        m_cursorKind = kind;
-        m_moduleCursor = picture ? cursor : HCURSOR();
-    }
+        return;
+    SDL_SetCursor(next);
+    if (m_cursor)
+        SDL_FreeCursor(m_cursor);
+    m_cursor = next;
+    m_cursorHandle = cursor;
 }
 
 void HostWindow::Present()

@@ -49,6 +49,7 @@ public:
     // No longer than until the program's next timer or caret blink is due.
     void Wait() override;
     void Present() override;
+    void FollowCursor() override;
 
     SDL_Window* Host() const { return m_window; }
 
@@ -68,7 +69,6 @@ private:
     internal::Area Desktop() const;
     void FollowMainWindow();
     void FollowProgramState();
-    void FollowCursor();
     void BringToFront();
     POINT ScreenPoint(int x, int y) const;
 
@@ -90,9 +90,8 @@ private:
     std::string m_title; // the caption the host window is listed by (Windows-1252)
     HICON m_icon;        // the icon the host window is shown by
     int m_cursorShown = -1;
-    SDL_SystemCursor m_cursorKind = SDL_NUM_SYSTEM_CURSORS;
     SDL_Cursor* m_cursor = nullptr;
-    HCURSOR m_moduleCursor;      // the module's cursor shown, if one is
+    HCURSOR m_cursorHandle;      // the program's cursor m_cursor shows
     std::string m_clipboardSeen; // the host's text as last published or fetched (UTF-8)
     DescriptorWaker m_sourcesWaker{WakeHostWait};
 };

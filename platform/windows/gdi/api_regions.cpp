@@ -2,6 +2,7 @@
 #include "metafile.h"
 #include "raster.h"
 
+#include "win/clipregion.h"
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
 
@@ -341,6 +342,18 @@ int GetClipBox(HDC hdc, RECT* box)
     Point b = dc->ToLogical(bounds.right - dc->origin.x, bounds.bottom - dc->origin.y);
     *box = ToRECT(Rect{a.x, a.y, b.x, b.y}.Normalized());
     return clip.Complexity();
+}
+
+int GetClipRgn(HDC hdc, HRGN region)
+{
+    DeviceContext* dc = LookupDC(hdc);
+    RegionObject* object = Lookup<RegionObject>(region);
+    if (!dc || !object)
+        return -1;
+    if (!dc->state.clip)
+        return 0;
+    object->region = *dc->state.clip;
+    return 1;
 }
 
 BOOL PtVisible(HDC hdc, int x, int y)

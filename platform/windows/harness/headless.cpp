@@ -1,6 +1,7 @@
 #include "harness/headless.h"
 #include "harness/scratch.h"
 
+#include "win/cursors.h"
 #include "win/gdi.h"
 #include "win/gdiinternal.h"
 #include "win/link.h"
@@ -434,7 +435,7 @@ bool HeadlessProgram::SnapshotWithPointer(const std::string& hostPath, HWND wind
     } else {
         SetRect(&area, 0, 0, screen.Width(), screen.Height());
     }
-    if (auto picture = user::internal::ModuleCursorPicture(user::internal::CurrentCursor())) {
+    if (auto picture = user::internal::CursorPictureOf(user::internal::CurrentCursor())) {
         POINT mouse{};
         GetCursorPos(&mouse);
         const int rowBytes = (picture->width + 7) / 8;

@@ -1,6 +1,8 @@
 // Regions: what is filled is what PtInRegion accepts; combining, framing, clipping.
 #include "Canvas.h"
 
+#include "win/clipregion.h"
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -85,8 +87,8 @@ TEST(GdiRegions, RectangularOutlinesFillLikeAnyOutline)
     for (const Case& c : cases)
         for (int mode : {ALTERNATE, WINDING}) {
             std::vector<POINT> split = c.corners;
-            split.insert(split.begin() + 1, Pt((c.corners[0].x + c.corners[1].x) / 2,
-                                               (c.corners[0].y + c.corners[1].y) / 2));
+            split.insert(split.begin() + 1,
+                         Pt((c.corners[0].x + c.corners[1].x) / 2, (c.corners[0].y + c.corners[1].y) / 2));
             HRGN corners = CreatePolygonRgn(c.corners.data(), static_cast<int>(c.corners.size()), mode);
             HRGN general = CreatePolygonRgn(split.data(), static_cast<int>(split.size()), mode);
             ASSERT_TRUE(corners && general) << c.name;
@@ -95,7 +97,8 @@ TEST(GdiRegions, RectangularOutlinesFillLikeAnyOutline)
             DeleteObject(general);
 
             Canvas drawn(40, 40), expected(40, 40);
-            for (auto [canvas, outline] : {std::pair{&drawn, &c.corners}, std::pair{&expected, &std::as_const(split)}}) {
+            for (auto [canvas, outline] :
+                 {std::pair{&drawn, &c.corners}, std::pair{&expected, &std::as_const(split)}}) {
                 SelectObject(canvas->dc, GetStockObject(NULL_PEN));
                 SelectObject(canvas->dc, GetStockObject(BLACK_BRUSH));
                 SetPolyFillMode(canvas->dc, mode);
@@ -103,8 +106,9 @@ TEST(GdiRegions, RectangularOutlinesFillLikeAnyOutline)
             }
             for (int y = 0; y < 40; ++y)
                 for (int x = 0; x < 40; ++x)
-                    ASSERT_EQ(drawn.At(x, y), expected.At(x, y))
-                        << c.name << " at " << x << "," << y << "\n" << drawn.Picture() << "\n" << expected.Picture();
+                    ASSERT_EQ(drawn.At(x, y), expected.At(x, y)) << c.name << " at " << x << "," << y << "\n"
+                                                                 << drawn.Picture() << "\n"
+                                                                 << expected.Picture();
         }
 }
 
@@ -207,6 +211,26 @@ TEST(GdiClipping, ClipRectanglesAndRegionsLimitDrawing)
     canvas.Fill(White);
     EXPECT_EQ(canvas.At(12, 12), White);
     DeleteObject(region);
+}
+
+TEST(GdiClipping, GetClipRgnCopiesOnlyTheRegionTheProgramSelected)
+{
+    Canvas canvas(20, 20);
+    HRGN copy = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(GetClipRgn(canvas.dc, copy), 0) << "nothing selected: the surface's bounds are not a region";
+    IntersectClipRect(canvas.dc, 2, 3, 12, 14);
+    ASSERT_EQ(GetClipRgn(canvas.dc, copy), 1);
+    RECT box;
+    GetRgnBox(copy, &box);
+    EXPECT_EQ(box.left, 2);
+    EXPECT_EQ(box.top, 3);
+    EXPECT_EQ(box.right, 12);
+    EXPECT_EQ(box.bottom, 14);
+    SelectClipRgn(canvas.dc, HRGN());
+    EXPECT_EQ(GetClipRgn(canvas.dc, copy), 0);
+    EXPECT_EQ(GetClipRgn(HDC(), copy), -1);
+    EXPECT_EQ(GetClipRgn(canvas.dc, HRGN()), -1);
+    DeleteObject(copy);
 }
 
 } // namespace

@@ -4,12 +4,14 @@
 // state and the cursor position follow what has been retrieved.
 #include "input/input.h"
 
+#include "win/cursors.h"
 #include "win/userinput.h"
 #include "win/userinternal.h"
 
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <utility>
 #include <vector>
 
 using namespace user;
@@ -52,6 +54,7 @@ struct InputState {
     std::optional<LastClick> lastClick;
     UINT doubleClickTime = 500;
     HCURSOR cursor;
+    bool cursorChosen = false; // a cursor was set since the start; until then the arrow shows
     int cursorShown = 0;
     std::vector<SystemCursor> systemCursors;
     bool menuKeyAlone = false;
@@ -61,6 +64,23 @@ InputState& State()
 {
     static InputState* state = new InputState;
     return *state;
+}
+
+// The display's, kept as the program's input state is reset.
+user::internal::CursorHandler& TheCursorHandler()
+{
+    static auto* handler = new user::internal::CursorHandler;
+    return *handler;
+}
+
+// The pointer takes its new shape at once, also while the program works on
+// without looking at its queue (the wait cursor of a long operation).
+void CursorChanged()
+{
+    if (TheCursorHandler()) {
+        user::internal::CursorHandler handler = TheCursorHandler(); // it may replace itself
+        handler();
+    }
 }
 
 bool Down(const std::array<BYTE, 256>& keys, int key)
@@ -431,6 +451,7 @@ void ResetInput()
     state.lastClick.reset();
     state.doubleClickTime = 500;
     state.cursor = HCURSOR();
+    state.cursorChosen = false;
     state.cursorShown = 0;
     state.menuKeyAlone = false;
     WindowManager::Get().cursor = POINT{};
@@ -505,9 +526,14 @@ bool HasQueuedInput()
     return HasRawInput();
 }
 
+CursorHandler SetCursorHandler(CursorHandler handler)
+{
+    return std::exchange(TheCursorHandler(), std::move(handler));
+}
+
 HCURSOR CurrentCursor()
 {
-    return State().cursorShown >= 0 ? State().cursor : HCURSOR();
+    return State().cursorShown >= 0 ? GetCursor() : HCURSOR();
 }
 
 int SystemCursorId(HCURSOR cursor)
@@ -604,17 +630,27 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
 
 HCURSOR SetCursor(HCURSOR cursor)
 {
-    return std::exchange(State().cursor, cursor);
+    HCURSOR previous = GetCursor();
+    State().cursor = cursor;
+    State().cursorChosen = true;
+    if (cursor != previous && State().cursorShown >= 0)
+        CursorChanged();
+    return previous;
 }
 
 HCURSOR GetCursor()
 {
-    return State().cursor;
+    // The system starts with the arrow, before any window set a cursor.
+    InputState& state = State();
+    return state.cursorChosen ? state.cursor : LoadCursor(HINSTANCE(), IDC_ARROW);
 }
 
 int ShowCursor(BOOL show)
 {
-    return show ? ++State().cursorShown : --State().cursorShown;
+    const int count = show ? ++State().cursorShown : --State().cursorShown;
+    if (count == 0 || count == -1)
+        CursorChanged(); // it has just come or gone
+    return count;
 }
 
 UINT GetDoubleClickTime()

@@ -225,6 +225,16 @@ std::optional<LRESULT> MouseMessage(Window& window, UINT message, WPARAM wParam,
             return FALSE;
         }
         if (hit == HTCLIENT) {
+            // The class cursor of the window under the pointer (this one, or
+            // the child that passed the message up), set once: the child's
+            // own handling stops here, so the cursor does not flip to the
+            // parent's and back on every move. A child of a class without a
+            // cursor shows its parent's.
+            Window* under = WindowManager::Get().Find(HWND(static_cast<WORD>(wParam)));
+            if (under && under->windowClass->cursor) {
+                SetCursor(under->windowClass->cursor);
+                return TRUE;
+            }
             if (window.windowClass->cursor)
                 SetCursor(window.windowClass->cursor);
             return FALSE;

@@ -135,8 +135,8 @@ public:
     // The framebuffer as it is, whole or the part under a window, as PNG.
     bool Snapshot(const std::string& hostPath, HWND window = {}) const;
     // The same with the pointer drawn where the mouse is, as the display
-    // shows it over the framebuffer: a module's cursor (a system cursor is
-    // left out).
+    // shows it over the framebuffer: the cursor the program shows, a
+    // module's or one of the system's.
     bool SnapshotWithPointer(const std::string& hostPath, HWND window = {}) const;
     // One pixel of the framebuffer as a COLORREF.
     COLORREF PixelAt(int x, int y) const;
