@@ -7,7 +7,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +258,137 @@ TEST_F(Printing, ProgramsPrintThroughEscapesAsWell)
     EXPECT_EQ(supported(screen, NEWFRAME), 0);
     EXPECT_EQ(Escape(screen, GETPHYSPAGESIZE, 0, nullptr, &page), 0);
     DeleteDC(screen);
+}
+
+// The text of a PDF's pages as a reader finds it (poppler's pdftotext),
+// each page's ending at a form feed; and its words with their boxes in
+// points from the page's top left.
+std::vector<std::string> PdfPagesText(const std::string& hostPath)
+{
+    harness::ProgramRun run = harness::RunToEnd("/usr/bin/pdftotext", {hostPath, "-"});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::vector<std::string> pages;
+    for (std::size_t from = 0, end; (end = run.output.find('\f', from)) != std::string::npos; from = end + 1)
+        pages.push_back(run.output.substr(from, end - from));
+    return pages;
+}
+
+struct Word {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::map<std::string, Word> PdfWords(const std::string& hostPath)
+{
+    harness::ProgramRun run = harness::RunToEnd("/usr/bin/pdftotext", {"-bbox", hostPath, "-"});
+    std::map<std::string, Word> words;
+    std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words[(*it)[5]] =
+            Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+    return words;
+}
+
+void Print(HDC dc, int x, int y, const char* text)
+{
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+HFONT Font(const char* face, int height, int escapement = 0, int weight = FW_NORMAL)
+{
+    return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
+{
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\TEXT.PDF", nullptr);
+    ASSERT_TRUE(dc);
+    DOCINFO info{sizeof(DOCINFO), "Text", nullptr};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+
+    ASSERT_GT(StartPage(dc), 0);
+    HFONT title = Font("Arial", -100, 0, FW_BOLD);
+    HGDIOBJ before = SelectObject(dc, title);
+    Print(dc, 300, 300, "Monthly Loads");
+    const DWORD monthly = GetTextExtent(dc, "Monthly", 7);
+    HFONT body = Font("Times New Roman", -50);
+    SelectObject(dc, body);
+    Print(dc, 300, 600,
+          "Mean 20\xB0"
+          "C, \x80"
+          "12");
+    // Drawn over: a later rectangle hides one run, an opaque run another.
+    Print(dc, 300, 900, "Covered");
+    Rectangle(dc, 280, 880, 1000, 1000);
+    SetBkMode(dc, TRANSPARENT);
+    Print(dc, 300, 1200, "Erased");
+    SetBkMode(dc, OPAQUE);
+    Print(dc, 300, 1200, "Written over it");
+    HFONT upwards = Font("Arial", -60, 900);
+    SelectObject(dc, upwards);
+    Print(dc, 2000, 2500, "Upwards");
+    ASSERT_GT(EndPage(dc), 0);
+
+    ASSERT_GT(StartPage(dc), 0);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    Print(dc, 300, 300, "Second page");
+    // 8-point "MS Sans Serif" at its screen size is a bitmap face.
+    HFONT small = Font("MS Sans Serif", -11);
+    SelectObject(dc, small);
+    Print(dc, 300, 400, "Small print");
+    HFONT fixed = Font("Courier New", -50);
+    SelectObject(dc, fixed);
+    SetTextColor(dc, RGB(255, 0, 0));
+    Print(dc, 300, 500, "In red");
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    for (HFONT font : {title, body, upwards, small, fixed})
+        DeleteObject(font);
+
+    const std::string pdf = (fs::path(drives.DriveC()) / "TEXT.PDF").string();
+    std::vector<std::string> pages = PdfPagesText(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const char* shown : {"Monthly Loads",
+                              "Mean 20\xC2\xB0"
+                              "C, \xE2\x82\xAC"
+                              "12",
+                              "Written over it", "Upwards"})
+        EXPECT_NE(pages[0].find(shown), std::string::npos) << shown << " in:\n" << pages[0];
+    for (const char* hidden : {"Covered", "Erased"})
+        EXPECT_EQ(pages[0].find(hidden), std::string::npos) << hidden << " was drawn over";
+    for (const char* shown : {"Second page", "Small print", "In red"})
+        EXPECT_NE(pages[1].find(shown), std::string::npos) << shown << " in:\n" << pages[1];
+
+    // Where the page drew it, at its size: the em of 100 dots is 24 points.
+    std::map<std::string, Word> words = PdfWords(pdf);
+    ASSERT_TRUE(words.contains("Monthly"));
+    const Word& word = words["Monthly"];
+    EXPECT_NEAR(word.left, 72, 0.5);
+    EXPECT_NEAR(word.right - word.left, LOWORD(monthly) * 72.0 / 300, 1.5);
+    EXPECT_NEAR(word.top, 72, 3);
+    EXPECT_NEAR(word.bottom - word.top, 24 * 1.15, 3);
+
+    // Every face is embedded: its row's "emb" column (the fifth from its
+    // end) says yes.
+    harness::ProgramRun fonts = harness::RunToEnd("/usr/bin/pdffonts", {pdf});
+    std::istringstream rows(fonts.output);
+    int faces = 0;
+    bool listed = false;
+    for (std::string row; std::getline(rows, row);) {
+        if (row.starts_with("---")) {
+            listed = true;
+            continue;
+        }
+        std::istringstream columns(row);
+        std::vector<std::string> fields{std::istream_iterator<std::string>(columns), {}};
+        if (!listed || fields.size() < 6)
+            continue;
+        ++faces;
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << row;
+    }
+    EXPECT_GE(faces, 4) << fonts.output;
 }
 
 std::string WinIni(const char* section, const char* key)
