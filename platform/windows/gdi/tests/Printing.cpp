@@ -1,4 +1,5 @@
 #include "harness/harness.h"
+#include "harness/scratch.h"
 #include "win/gdi.h"
 #include "win/profile.h"
 
@@ -289,6 +290,48 @@ std::map<std::string, Word> PdfWords(const std::string& hostPath)
     return words;
 }
 
+// The dark pixels of a box of a page: their bounds and how many they are.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int count = 0;
+};
+template <class Dark> Ink InkIn(const RECT& box, Dark dark)
+{
+    Ink ink;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (dark(x, y)) {
+                ink = Ink{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                          std::max(ink.bottom, y), ink.count + 1};
+            }
+    return ink;
+}
+
+// The first page of a PDF drawn at 300 dots per inch in greys (poppler's
+// pdftoppm), one byte a pixel; empty when it cannot be drawn.
+struct Grey {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+Grey DrawnFirstPage(const std::string& hostPath)
+{
+    harness::TemporaryDirectory scratch;
+    harness::ProgramRun run =
+        harness::RunToEnd("/usr/bin/pdftoppm", {"-r", "300", "-gray", "-singlefile", "-f", "1", "-l", "1",
+                                                hostPath, scratch.File("page")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::istringstream in(scratch.Read("page.pgm"));
+    std::string magic;
+    int most = 0;
+    Grey page;
+    in >> magic >> page.width >> page.height >> most;
+    in.get();
+    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    if (magic != "P5" || most != 255 || page.pixels.size() != std::size_t(page.width) * page.height)
+        return {};
+    return page;
+}
+
 void Print(HDC dc, int x, int y, const char* text)
 {
     TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
@@ -327,6 +370,21 @@ TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
     HFONT upwards = Font("Arial", -60, 900);
     SelectObject(dc, upwards);
     Print(dc, 2000, 2500, "Upwards");
+    // Clipped halfway through a word.
+    SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 1500, 3300);
+    SelectObject(dc, title);
+    Print(dc, 1200, 1500, "Clipped");
+    RestoreDC(dc, -1);
+    // The page's own picture of its text, which the PDF must show alike.
+    const RECT boxes[] = {{250, 250, 1300, 450},
+                          {250, 550, 1300, 700},
+                          {250, 1150, 1300, 1300},
+                          {1900, 1800, 2300, 2600},
+                          {1100, 1450, 2000, 1650}};
+    std::vector<Ink> drawn;
+    for (const RECT& box : boxes)
+        drawn.push_back(InkIn(box, [&](int x, int y) { return GetPixel(dc, x, y) == RGB(0, 0, 0); }));
     ASSERT_GT(EndPage(dc), 0);
 
     ASSERT_GT(StartPage(dc), 0);
@@ -369,6 +427,24 @@ TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
     EXPECT_NEAR(word.right - word.left, LOWORD(monthly) * 72.0 / 300, 1.5);
     EXPECT_NEAR(word.top, 72, 3);
     EXPECT_NEAR(word.bottom - word.top, 24 * 1.15, 3);
+
+    // The PDF's page shows the text where the page's picture had it, at its
+    // size and turn, clipped alike: the outlines' ink within a dot or two of
+    // the hinted glyphs' and about as much of it.
+    Grey page = DrawnFirstPage(pdf);
+    ASSERT_EQ(page.width, 2550);
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(i);
+        Ink shown = InkIn(boxes[i], [&](int x, int y) {
+            return static_cast<unsigned char>(page.pixels[std::size_t(y) * page.width + x]) < 128;
+        });
+        EXPECT_NEAR(shown.left, drawn[i].left, 2);
+        EXPECT_NEAR(shown.top, drawn[i].top, 2);
+        EXPECT_NEAR(shown.right, drawn[i].right, 2);
+        EXPECT_NEAR(shown.bottom, drawn[i].bottom, 2);
+        EXPECT_NEAR(shown.count, drawn[i].count, drawn[i].count / 20);
+    }
+    EXPECT_EQ(drawn[4].right, 1499) << "the clip cuts the word";
 
     // Every face is embedded: its row's "emb" column (the fifth from its
     // end) says yes.
