@@ -261,19 +261,8 @@ TEST_F(Printing, ProgramsPrintThroughEscapesAsWell)
     DeleteDC(screen);
 }
 
-// The text of a PDF's pages as a reader finds it (poppler's pdftotext),
-// each page's ending at a form feed; and its words with their boxes in
+// The words of a PDF's pages (poppler's pdftotext) with their boxes in
 // points from the page's top left.
-std::vector<std::string> PdfPagesText(const std::string& hostPath)
-{
-    harness::ProgramRun run = harness::RunToEnd("/usr/bin/pdftotext", {hostPath, "-"});
-    EXPECT_EQ(run.exitCode, 0) << run.errors;
-    std::vector<std::string> pages;
-    for (std::size_t from = 0, end; (end = run.output.find('\f', from)) != std::string::npos; from = end + 1)
-        pages.push_back(run.output.substr(from, end - from));
-    return pages;
-}
-
 struct Word {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -406,7 +395,7 @@ TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
         DeleteObject(font);
 
     const std::string pdf = (fs::path(drives.DriveC()) / "TEXT.PDF").string();
-    std::vector<std::string> pages = PdfPagesText(pdf);
+    std::vector<std::string> pages = harness::PdfPagesText(pdf);
     ASSERT_EQ(pages.size(), 2u);
     for (const char* shown : {"Monthly Loads",
                               "Mean 20\xC2\xB0"
