@@ -395,6 +395,8 @@ TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
         DeleteObject(font);
 
     const std::string pdf = (fs::path(drives.DriveC()) / "TEXT.PDF").string();
+    ASSERT_TRUE(fs::exists("/usr/bin/pdftotext"))
+        << "poppler-utils reads the PDF back: scripts/setup installs it";
     std::vector<std::string> pages = harness::PdfPagesText(pdf);
     ASSERT_EQ(pages.size(), 2u);
     for (const char* shown : {"Monthly Loads",
