@@ -17,6 +17,7 @@
 #include "shell/reportview.h"
 
 #include "classlib/preview.h"
+#include "harness/hostprograms.h"
 #include "harness/scratch.h"
 #include "resultsformat/results.h"
 #include "win/clipboard.h"
@@ -213,6 +214,10 @@ TEST_F(ReportView, TheSampleRunsMonthlyLoadsAreViewedPagedPrintedPreviewedCopied
     EXPECT_NEAR(pages[0].second, 612, 0.5);
     EXPECT_TRUE(Drew(calls, "Monthly Peak Heating and Cooling Loads"));
     EXPECT_FALSE(Drew(calls, "Monthly Heating and Cooling Energy"));
+    // The PDF holds the page's text as text, for searching and copying.
+    const auto text = harness::PdfPagesText(Host("C:\\PAGE.PDF"));
+    ASSERT_EQ(text.size(), 1u);
+    EXPECT_NE(text[0].find("Monthly Peak Heating and Cooling Loads"), std::string::npos) << text[0];
     EXPECT_EQ(view->currentPage, 1);
     // The report prints in black and white: greys on paper.
     ASSERT_FALSE(Palette(calls).empty());

@@ -760,7 +760,8 @@ public:
     // it, any other size from the outline face `file` holds.
     Font(const LogicalFont& request, const FaceChoice& choice, FaceFile& file, const DrawnSize* strike,
          bool measureEveryAdvance = false)
-        : m_file(&file), m_size(std::make_unique<SizeOnFace>(file.face)), m_name(choice.name)
+        : m_file(&file), m_size(std::make_unique<SizeOnFace>(file.face)), m_name(choice.name),
+          m_family(choice.family), m_bold(choice.bold)
     {
         for (auto& advance : m_advances)
             advance.store(Unmeasured, std::memory_order_relaxed);
@@ -803,7 +804,8 @@ public:
     // glyph or an advance it does not hold is asked.
     Font(const LogicalFont& request, const FaceChoice& choice, const cache::Found& found, std::string path,
          cache::Store& store)
-        : m_name(choice.name), m_path(std::move(path)), m_store(&store), m_record(found.record)
+        : m_name(choice.name), m_family(choice.family), m_bold(choice.bold), m_path(std::move(path)),
+          m_store(&store), m_record(found.record)
     {
         const cache::Layout& layout = found.layout;
         m_metrics = layout.metrics;
@@ -888,6 +890,20 @@ public:
     int UnderlinePosition() const override { return m_underline; }
     int StrikeoutPosition() const override { return m_strikeout; }
     int LineThickness() const override { return m_lineThickness; }
+
+    OutlineFace Outline() const override
+    {
+        if (!m_strike) {
+            std::lock_guard own(m_mutex);
+            return {m_file ? m_file->path : m_path, m_pixelSize.x / 64.0, m_pixelSize.y / 64.0};
+        }
+        // A strike has no outline: its family's outline face draws it at its
+        // em, bold (where the strike is overstruck) in the bold face.
+        std::lock_guard engine(EngineMutex());
+        const FaceFile* outline = OpenFace(FamilyName(m_family), StyleName(m_bold, m_metrics.italic));
+        double em = m_metrics.height - m_metrics.internalLeading;
+        return {outline ? outline->path : std::string(), em, em};
+    }
 
     const Glyph& GlyphOf(unsigned char ch) const override
     {
@@ -1106,6 +1122,8 @@ private:
     mutable FaceFile* m_file = nullptr;
     mutable std::unique_ptr<SizeOnFace> m_size;
     std::string m_name;
+    Family m_family;
+    bool m_bold;
     std::string m_path;
     std::string m_scalePath;
     mutable std::mutex m_mutex; // its glyphs, and its face while it is opened

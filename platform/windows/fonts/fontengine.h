@@ -98,6 +98,15 @@ struct Glyph {
     bool Ink(int x, int y) const { return (bits[static_cast<size_t>(y * pitch + x / 8)] >> (7 - x % 8)) & 1; }
 };
 
+// How a font's characters are drawn where text is kept as text (a printed
+// page): with an outline face, at its em across and down in pixels. A
+// raster size is drawn with its family's outline face at the size's em.
+struct OutlineFace {
+    std::string path; // the face's file; empty when no outline face serves
+    double emAcross = 0;
+    double emDown = 0;
+};
+
 class RealizedFont {
 public:
     virtual ~RealizedFont() = default;
@@ -116,6 +125,7 @@ public:
     virtual int UnderlinePosition() const = 0;
     virtual int StrikeoutPosition() const = 0;
     virtual int LineThickness() const = 0;
+    virtual OutlineFace Outline() const = 0;
 };
 
 // A font for a request, shared between equal requests and kept for a while

@@ -8,7 +8,28 @@
 #include "win/gdiregion.h"
 #include "win/gdisurface.h"
 
+#include <span>
+#include <string>
+#include <vector>
+
 namespace gdi::internal {
+
+// Characters a page shows as text: each drawn with an outline face at its
+// own origin (in dots, on the baseline), in one colour, within the union
+// of the clip's rectangles.
+struct PageText {
+    std::string facePath; // the outline face's file
+    double emAcross = 0;  // the em in dots, across and down the glyphs
+    double emDown = 0;
+    int escapement = 0; // tenths of a degree, anticlockwise
+    Pixel colour = 0;
+    std::vector<Rect> clip;
+    std::string text; // Windows-1252, one character for each origin
+    struct Origin {
+        int x = 0, y = 0;
+    };
+    std::vector<Origin> origins;
+};
 
 // A PDF document being written, one page picture at a time. Destroyed
 // before Finish, it is left unfinished (its writer's file is discarded).
@@ -17,8 +38,9 @@ public:
     enum class Added { Yes, OutOfMemory, NotWritten };
 
     virtual ~PdfDocument() = default;
-    // Adds a page showing the whole picture at `dotsPerInch`.
-    virtual Added AddPage(const Surface& page, int dotsPerInch) = 0;
+    // Adds a page showing the whole picture at `dotsPerInch`, and the text
+    // over it as text, searchable and with its faces embedded.
+    virtual Added AddPage(const Surface& page, int dotsPerInch, std::span<const PageText> text) = 0;
     // Writes the document's end; false when it could not be written.
     virtual bool Finish() = 0;
 };

@@ -3,10 +3,10 @@
 #include "printer.h"
 
 #include "dc.h"
-#include "picturefiles.h"
 
 #include "win/filesystem.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <unistd.h>
@@ -136,8 +136,43 @@ internal::Surface& PrintJob::Page()
     return m_page;
 }
 
+TextOnPage* PrintJob::KeepText()
+{
+    if (!m_pdf)
+        return nullptr;
+    return &m_text.emplace_back();
+}
+
+std::vector<internal::PageText> PrintJob::TextStillStanding()
+{
+    // The last run first: taking it off the picture gives back what lay
+    // under it, which an earlier run's ink may be.
+    std::vector<internal::PageText> standing;
+    for (auto run = m_text.rbegin(); run != m_text.rend(); ++run) {
+        const internal::Pixel ink = run->text.colour;
+        bool whole = !run->ink.empty();
+        for (const TextOnPage::Ink& span : run->ink) {
+            const internal::Pixel* row = m_page.Row(span.y);
+            whole = whole && std::all_of(row + span.left, row + span.right,
+                                         [&](internal::Pixel pixel) { return pixel == ink; });
+        }
+        if (!whole)
+            continue;
+        auto covered = run->covered.end();
+        for (auto span = run->ink.rbegin(); span != run->ink.rend(); ++span) {
+            covered -= span->right - span->left;
+            std::copy(covered, covered + (span->right - span->left), m_page.Row(span->y) + span->left);
+        }
+        standing.push_back(std::move(run->text));
+    }
+    m_text.clear();
+    std::reverse(standing.begin(), standing.end());
+    return standing;
+}
+
 void PrintJob::ClearPage()
 {
+    m_text.clear();
     // A page not made yet is white when it is.
     if (m_pageMade)
         std::fill(m_page.Data(), m_page.Data() + static_cast<std::size_t>(m_page.Width()) * m_page.Height(),
@@ -148,6 +183,7 @@ void PrintJob::Close()
 {
     m_pdf.reset();
     m_file.reset(); // discards an uncommitted file
+    m_text.clear();
     m_pageStarted = false;
 }
 
@@ -203,7 +239,8 @@ int PrintJob::EndPage(HDC self)
     }
     if (!m_pdf)
         return SP_APPABORT;
-    internal::PdfDocument::Added added = m_pdf->AddPage(Page(), PageSetup::DotsPerInch);
+    std::vector<internal::PageText> text = TextStillStanding();
+    internal::PdfDocument::Added added = m_pdf->AddPage(Page(), PageSetup::DotsPerInch, text);
     if (added == internal::PdfDocument::Added::OutOfMemory) {
         AbortDoc();
         return SP_OUTOFMEMORY;

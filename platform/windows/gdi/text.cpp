@@ -1,5 +1,6 @@
 #include "text.h"
 
+#include "printer.h"
 #include "raster.h"
 
 #include "fontmodule.h"
@@ -37,10 +38,12 @@ fonts::LogicalFont RequestOf(const LOGFONT& font)
 
 // Pixels of a glyph are painted where the clip allows: within a
 // rectangular clip (the common case) by its bounds alone, within any other
-// by the spans of the clip's band at the row.
+// by the spans of the clip's band at the row. Text a printed page keeps as
+// text notes the ink it paints.
 class InkClip {
 public:
-    InkClip(const Region& clip, const Rect& limit) : m_region(clip), m_simple(clip.IsRect())
+    InkClip(const Region& clip, const Rect& limit, TextOnPage* kept)
+        : m_region(clip), m_simple(clip.IsRect()), m_kept(kept)
     {
         m_bounds = clip.Bounds().Intersect(limit);
     }
@@ -52,7 +55,7 @@ public:
     public:
         Row(Surface& surface, const InkClip& clip, int y)
             : m_line(surface.Row(y)), m_band(clip.m_simple ? nullptr : clip.m_region.BandAt(y)),
-              m_hidden(!clip.m_simple && !m_band)
+              m_hidden(!clip.m_simple && !m_band), m_kept(clip.m_kept), m_y(y)
         {
         }
         // Paints [from, to), both within the clip's bounds.
@@ -61,24 +64,34 @@ public:
             if (m_hidden)
                 return;
             if (!m_band) {
-                for (int x = from; x < to; ++x)
-                    m_line[x] = ink;
+                Fill(from, to, ink);
                 return;
             }
             for (const Span& span : m_band->spans)
-                for (int x = std::max(from, span.left); x < std::min(to, span.right); ++x)
-                    m_line[x] = ink;
+                if (std::max(from, span.left) < std::min(to, span.right))
+                    Fill(std::max(from, span.left), std::min(to, span.right), ink);
         }
 
     private:
+        void Fill(int from, int to, Pixel ink) const
+        {
+            if (m_kept)
+                m_kept->Cover(m_y, from, to, m_line);
+            for (int x = from; x < to; ++x)
+                m_line[x] = ink;
+        }
+
         Pixel* m_line;
         const Region::Band* m_band;
         bool m_hidden; // no part of the row is in the clip
+        TextOnPage* m_kept;
+        int m_y;
     };
 
 private:
     const Region& m_region;
     bool m_simple;
+    TextOnPage* m_kept;
     Rect m_bounds;
 };
 
@@ -387,24 +400,6 @@ private:
     double m_originX = 0, m_originY = 0, m_c = 1, m_s = 0;
 };
 
-// The background behind an opaque run, then its glyphs.
-void DrawRun(DeviceContext& dc, Surface& surface, const fonts::RealizedFont& font, std::string_view text,
-             const TextRun& run, const RunLine& line)
-{
-    const fonts::TextMetrics& metrics = font.Metrics();
-    if (dc.state.backgroundMode == OPAQUE)
-        line.PaintBand(dc, -metrics.ascent, metrics.descent,
-                       SolidPaint(dc, dc.state.backgroundColour, R2_COPYPEN));
-    Pixel ink = dc.PixelFor(dc.state.textColour);
-    InkClip clip(dc.EffectiveClip(), line.Limit());
-    long long pen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        Point p = line.At(pen);
-        DrawGlyph(surface, clip, font.GlyphOf(static_cast<unsigned char>(text[i])), p.x, p.y, ink);
-        pen += run.advances[i];
-    }
-}
-
 // The underline and the strike-out line the font asks for.
 void DecorateRun(DeviceContext& dc, const fonts::RealizedFont& font, const RunLine& line)
 {
@@ -417,6 +412,69 @@ void DecorateRun(DeviceContext& dc, const fonts::RealizedFont& font, const RunLi
         line.PaintBand(dc, font.UnderlinePosition(), font.UnderlinePosition() + thickness, ink);
     if (metrics.struckOut)
         line.PaintBand(dc, -font.StrikeoutPosition(), -font.StrikeoutPosition() + thickness, ink);
+}
+
+// A run a printed page keeps as text, in the font's outline face; null on
+// any other context, or when no outline face serves the font.
+TextOnPage* KeptAsText(DeviceContext& dc, const fonts::RealizedFont& font, std::string_view text, Pixel ink)
+{
+    if (dc.kind != DcKind::Printer || !dc.printJob || text.empty())
+        return nullptr;
+    fonts::OutlineFace outline = font.Outline();
+    if (outline.path.empty())
+        return nullptr;
+    TextOnPage* kept = dc.printJob->KeepText();
+    if (!kept)
+        return nullptr;
+    internal::PageText& page = kept->text;
+    page.facePath = std::move(outline.path);
+    page.emAcross = outline.emAcross;
+    page.emDown = outline.emDown;
+    page.escapement = font.Escapement();
+    page.colour = ink;
+    page.text = text;
+    return kept;
+}
+
+// The clip of a run kept as text, near its ink: a glyph's outline reaches
+// a little beyond the ink its hinted picture painted.
+void ClipKeptText(DeviceContext& dc, TextOnPage& kept, const RunLine& line)
+{
+    if (kept.ink.empty())
+        return;
+    Rect ink{kept.ink.front().left, kept.ink.front().y, kept.ink.front().right, kept.ink.front().y + 1};
+    for (const TextOnPage::Ink& span : kept.ink)
+        ink = Rect{std::min(ink.left, span.left), std::min(ink.top, span.y), std::max(ink.right, span.right),
+                   std::max(ink.bottom, span.y + 1)};
+    int margin = 2 + static_cast<int>(std::max(kept.text.emAcross, kept.text.emDown) / 8);
+    Rect near = Rect{ink.left - margin, ink.top - margin, ink.right + margin, ink.bottom + margin}.Intersect(
+        line.Limit());
+    dc.EffectiveClip().ForEachRect(near, [&](const Rect& rect) { kept.text.clip.push_back(rect); });
+}
+
+// The background behind an opaque run, the lines the font draws along it,
+// then its glyphs over them.
+void DrawRun(DeviceContext& dc, Surface& surface, const fonts::RealizedFont& font, std::string_view text,
+             const TextRun& run, const RunLine& line)
+{
+    const fonts::TextMetrics& metrics = font.Metrics();
+    if (dc.state.backgroundMode == OPAQUE)
+        line.PaintBand(dc, -metrics.ascent, metrics.descent,
+                       SolidPaint(dc, dc.state.backgroundColour, R2_COPYPEN));
+    DecorateRun(dc, font, line);
+    Pixel ink = dc.PixelFor(dc.state.textColour);
+    TextOnPage* kept = KeptAsText(dc, font, text, ink);
+    InkClip clip(dc.EffectiveClip(), line.Limit(), kept);
+    long long pen = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        Point p = line.At(pen);
+        if (kept)
+            kept->text.origins.push_back({p.x, p.y});
+        DrawGlyph(surface, clip, font.GlyphOf(static_cast<unsigned char>(text[i])), p.x, p.y, ink);
+        pen += run.advances[i];
+    }
+    if (kept)
+        ClipKeptText(dc, *kept, line);
 }
 
 // Left-aligned text leaves the current position at its end, right-aligned
@@ -443,7 +501,6 @@ void DrawTextRun(DeviceContext& dc, const TextOutput& output)
     Rect limit = OutputLimit(dc, output);
     RunLine line(placed, font->Escapement() % 3600, limit, (output.options & ETO_CLIPPED) != 0);
     DrawRun(dc, *surface, *font, output.text, placed.run, line);
-    DecorateRun(dc, *font, line);
     if (dc.state.textAlign & TA_UPDATECP)
         MoveCurrentPosition(dc, placed);
 }

@@ -67,4 +67,16 @@ ProgramRun RunToEnd(const std::string& hostPath, const std::vector<std::string>&
     return run;
 }
 
+std::vector<std::string> PdfPagesText(const std::string& hostPath)
+{
+    ProgramRun run = RunToEnd("/usr/bin/pdftotext", {hostPath, "-"});
+    std::vector<std::string> pages;
+    if (run.exitCode != 0)
+        return pages;
+    // Each page ends at a form feed.
+    for (std::size_t from = 0, end; (end = run.output.find('\f', from)) != std::string::npos; from = end + 1)
+        pages.push_back(run.output.substr(from, end - from));
+    return pages;
+}
+
 } // namespace harness

@@ -1,4 +1,5 @@
 #include "harness/harness.h"
+#include "harness/scratch.h"
 #include "win/gdi.h"
 #include "win/profile.h"
 
@@ -7,7 +8,10 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,203 @@ TEST_F(Printing, ProgramsPrintThroughEscapesAsWell)
     EXPECT_EQ(supported(screen, NEWFRAME), 0);
     EXPECT_EQ(Escape(screen, GETPHYSPAGESIZE, 0, nullptr, &page), 0);
     DeleteDC(screen);
+}
+
+// The words of a PDF's pages (poppler's pdftotext) with their boxes in
+// points from the page's top left.
+struct Word {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+std::map<std::string, Word> PdfWords(const std::string& hostPath)
+{
+    harness::ProgramRun run = harness::RunToEnd("/usr/bin/pdftotext", {"-bbox", hostPath, "-"});
+    std::map<std::string, Word> words;
+    std::regex word(
+        R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+    for (auto it = std::sregex_iterator(run.output.begin(), run.output.end(), word);
+         it != std::sregex_iterator(); ++it)
+        words[(*it)[5]] =
+            Word{std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])};
+    return words;
+}
+
+// The dark pixels of a box of a page: their bounds and how many they are.
+struct Ink {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+    int count = 0;
+};
+template <class Dark> Ink InkIn(const RECT& box, Dark dark)
+{
+    Ink ink;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            if (dark(x, y)) {
+                ink = Ink{std::min(ink.left, x), std::min(ink.top, y), std::max(ink.right, x),
+                          std::max(ink.bottom, y), ink.count + 1};
+            }
+    return ink;
+}
+
+// The first page of a PDF drawn at 300 dots per inch in greys (poppler's
+// pdftoppm), one byte a pixel; empty when it cannot be drawn.
+struct Grey {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+Grey DrawnFirstPage(const std::string& hostPath)
+{
+    harness::TemporaryDirectory scratch;
+    harness::ProgramRun run =
+        harness::RunToEnd("/usr/bin/pdftoppm", {"-r", "300", "-gray", "-singlefile", "-f", "1", "-l", "1",
+                                                hostPath, scratch.File("page")});
+    EXPECT_EQ(run.exitCode, 0) << run.errors;
+    std::istringstream in(scratch.Read("page.pgm"));
+    std::string magic;
+    int most = 0;
+    Grey page;
+    in >> magic >> page.width >> page.height >> most;
+    in.get();
+    page.pixels.assign(std::istreambuf_iterator<char>(in), {});
+    if (magic != "P5" || most != 255 || page.pixels.size() != std::size_t(page.width) * page.height)
+        return {};
+    return page;
+}
+
+void Print(HDC dc, int x, int y, const char* text)
+{
+    TextOut(dc, x, y, text, static_cast<int>(std::strlen(text)));
+}
+
+HFONT Font(const char* face, int height, int escapement = 0, int weight = FW_NORMAL)
+{
+    return CreateFont(height, 0, escapement, escapement, weight, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face);
+}
+
+TEST_F(Printing, PrintedTextIsTextInThePdfInEmbeddedFacesWhereThePageDrewIt)
+{
+    HDC dc = CreateDC(PdfPrinterDriver, PdfPrinterName, "C:\\TEXT.PDF", nullptr);
+    ASSERT_TRUE(dc);
+    DOCINFO info{sizeof(DOCINFO), "Text", nullptr};
+    ASSERT_GT(StartDoc(dc, &info), 0);
+
+    ASSERT_GT(StartPage(dc), 0);
+    HFONT title = Font("Arial", -100, 0, FW_BOLD);
+    HGDIOBJ before = SelectObject(dc, title);
+    Print(dc, 300, 300, "Monthly Loads");
+    const DWORD monthly = GetTextExtent(dc, "Monthly", 7);
+    HFONT body = Font("Times New Roman", -50);
+    SelectObject(dc, body);
+    Print(dc, 300, 600,
+          "Mean 20\xB0"
+          "C, \x80"
+          "12");
+    // Drawn over: a later rectangle hides one run, an opaque run another.
+    Print(dc, 300, 900, "Covered");
+    Rectangle(dc, 280, 880, 1000, 1000);
+    SetBkMode(dc, TRANSPARENT);
+    Print(dc, 300, 1200, "Erased");
+    SetBkMode(dc, OPAQUE);
+    Print(dc, 300, 1200, "Written over it");
+    HFONT upwards = Font("Arial", -60, 900);
+    SelectObject(dc, upwards);
+    Print(dc, 2000, 2500, "Upwards");
+    // Clipped halfway through a word.
+    SaveDC(dc);
+    IntersectClipRect(dc, 0, 0, 1500, 3300);
+    SelectObject(dc, title);
+    Print(dc, 1200, 1500, "Clipped");
+    RestoreDC(dc, -1);
+    // The page's own picture of its text, which the PDF must show alike.
+    const RECT boxes[] = {{250, 250, 1300, 450},
+                          {250, 550, 1300, 700},
+                          {250, 1150, 1300, 1300},
+                          {1900, 1800, 2300, 2600},
+                          {1100, 1450, 2000, 1650}};
+    std::vector<Ink> drawn;
+    for (const RECT& box : boxes)
+        drawn.push_back(InkIn(box, [&](int x, int y) { return GetPixel(dc, x, y) == RGB(0, 0, 0); }));
+    ASSERT_GT(EndPage(dc), 0);
+
+    ASSERT_GT(StartPage(dc), 0);
+    SelectObject(dc, GetStockObject(SYSTEM_FONT));
+    Print(dc, 300, 300, "Second page");
+    // 8-point "MS Sans Serif" at its screen size is a bitmap face.
+    HFONT small = Font("MS Sans Serif", -11);
+    SelectObject(dc, small);
+    Print(dc, 300, 400, "Small print");
+    HFONT fixed = Font("Courier New", -50);
+    SelectObject(dc, fixed);
+    SetTextColor(dc, RGB(255, 0, 0));
+    Print(dc, 300, 500, "In red");
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    SelectObject(dc, before);
+    DeleteDC(dc);
+    for (HFONT font : {title, body, upwards, small, fixed})
+        DeleteObject(font);
+
+    const std::string pdf = (fs::path(drives.DriveC()) / "TEXT.PDF").string();
+    ASSERT_TRUE(fs::exists("/usr/bin/pdftotext"))
+        << "poppler-utils reads the PDF back: scripts/setup installs it";
+    std::vector<std::string> pages = harness::PdfPagesText(pdf);
+    ASSERT_EQ(pages.size(), 2u);
+    for (const char* shown : {"Monthly Loads",
+                              "Mean 20\xC2\xB0"
+                              "C, \xE2\x82\xAC"
+                              "12",
+                              "Written over it", "Upwards"})
+        EXPECT_NE(pages[0].find(shown), std::string::npos) << shown << " in:\n" << pages[0];
+    for (const char* hidden : {"Covered", "Erased"})
+        EXPECT_EQ(pages[0].find(hidden), std::string::npos) << hidden << " was drawn over";
+    for (const char* shown : {"Second page", "Small print", "In red"})
+        EXPECT_NE(pages[1].find(shown), std::string::npos) << shown << " in:\n" << pages[1];
+
+    // Where the page drew it, at its size: the em of 100 dots is 24 points.
+    std::map<std::string, Word> words = PdfWords(pdf);
+    ASSERT_TRUE(words.contains("Monthly"));
+    const Word& word = words["Monthly"];
+    EXPECT_NEAR(word.left, 72, 0.5);
+    EXPECT_NEAR(word.right - word.left, LOWORD(monthly) * 72.0 / 300, 1.5);
+    EXPECT_NEAR(word.top, 72, 3);
+    EXPECT_NEAR(word.bottom - word.top, 24 * 1.15, 3);
+
+    // The PDF's page shows the text where the page's picture had it, at its
+    // size and turn, clipped alike: the outlines' ink within a dot or two of
+    // the hinted glyphs' and about as much of it.
+    Grey page = DrawnFirstPage(pdf);
+    ASSERT_EQ(page.width, 2550);
+    for (std::size_t i = 0; i < std::size(boxes); ++i) {
+        SCOPED_TRACE(i);
+        Ink shown = InkIn(boxes[i], [&](int x, int y) {
+            return static_cast<unsigned char>(page.pixels[std::size_t(y) * page.width + x]) < 128;
+        });
+        EXPECT_NEAR(shown.left, drawn[i].left, 2);
+        EXPECT_NEAR(shown.top, drawn[i].top, 2);
+        EXPECT_NEAR(shown.right, drawn[i].right, 2);
+        EXPECT_NEAR(shown.bottom, drawn[i].bottom, 2);
+        EXPECT_NEAR(shown.count, drawn[i].count, drawn[i].count / 20);
+    }
+    EXPECT_EQ(drawn[4].right, 1499) << "the clip cuts the word";
+
+    // Every face is embedded: its row's "emb" column (the fifth from its
+    // end) says yes.
+    harness::ProgramRun fonts = harness::RunToEnd("/usr/bin/pdffonts", {pdf});
+    std::istringstream rows(fonts.output);
+    int faces = 0;
+    bool listed = false;
+    for (std::string row; std::getline(rows, row);) {
+        if (row.starts_with("---")) {
+            listed = true;
+            continue;
+        }
+        std::istringstream columns(row);
+        std::vector<std::string> fields{std::istream_iterator<std::string>(columns), {}};
+        if (!listed || fields.size() < 6)
+            continue;
+        ++faces;
+        EXPECT_EQ(fields[fields.size() - 5], "yes") << row;
+    }
+    EXPECT_GE(faces, 4) << fonts.output;
 }
 
 std::string WinIni(const char* section, const char* key)

@@ -22,4 +22,8 @@ struct ProgramRun {
 ProgramRun RunToEnd(const std::string& hostPath, const std::vector<std::string>& arguments = {},
                     const std::vector<std::string>& unsetEnvironment = {});
 
+// The text of a PDF file's pages as a reader finds it (poppler's
+// pdftotext), a string a page in UTF-8; none when it cannot be read.
+std::vector<std::string> PdfPagesText(const std::string& hostPath);
+
 } // namespace harness
