@@ -342,10 +342,12 @@ TEST(ZRException, EachCodeHasItsMessageAndTheReportShowsIt)
         "R.RPT \nInvalid Parameter: 'KEY' Expecting integer.",
         "R.RPT \nInvalid Parameter: 'KEY' Expecting float.",
         "R.RPT \nInvalid Parameter: 'KEY' Expecting character.",
+        // A field out of range names itself in its text.
+        "R.RPT \nInvalid Parameter: KEY.",
     };
-    for (int16_t code = 0; code < 6; ++code)
+    for (int16_t code = 0; code < 7; ++code)
         EXPECT_STREQ(CZRException(code, "R.RPT", "KEY").GetMessage(), messages[code]);
-    EXPECT_STREQ(CZRException(6, "R.RPT", "KEY").GetMessage(), "");
+    EXPECT_STREQ(CZRException(7, "R.RPT", "KEY").GetMessage(), "");
     EXPECT_STREQ(CZRException(-1, "R.RPT", "KEY").GetMessage(), "");
 
     harness::MessageBoxRecorder boxes;
