@@ -133,6 +133,16 @@ protected:
         program.PumpUntilIdle();
     }
     std::string Shown() const { return help::Shown() ? help::Shown()->title : std::string("(none)"); }
+    // Opens the test file's topic 7 over a frame; gives the help window.
+    HWND OpenTopicSeven()
+    {
+        HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
+        program.PumpUntilIdle();
+        if (!WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_CONTEXT, 7))
+            return HWND();
+        program.PumpUntilIdle();
+        return help::Shown() ? help::Shown()->window : HWND();
+    }
 };
 
 } // namespace
@@ -144,11 +154,8 @@ protected:
 TEST_F(HelpWindow, ContentsShowsAListOfTopicsToClickAndBackGoesBack)
 {
     WriteManyTopics();
-    HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    program.PumpUntilIdle();
-    ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_CONTEXT, 7));
-    program.PumpUntilIdle();
-    HWND window = help::Shown()->window;
+    HWND window = OpenTopicSeven();
+    ASSERT_TRUE(window);
     HWND contents = program.FindByText("&Contents", window);
     HWND back = program.FindByText("&Back", window);
     HWND list = program.FindByClass("listbox", window);
@@ -235,11 +242,8 @@ public:
 TEST_F(HelpWindow, ATopicIsABoldTitleOverPlainText)
 {
     WriteTopics();
-    HWND frame = TopLevel("Frame", 0, 0, 300, 200, WS_OVERLAPPEDWINDOW | WS_VISIBLE);
-    program.PumpUntilIdle();
-    ASSERT_TRUE(WinHelp(frame, "C:\\VELORA\\TEST.HLP", HELP_CONTEXT, 7));
-    program.PumpUntilIdle();
-    HWND window = help::Shown()->window;
+    HWND window = OpenTopicSeven();
+    ASSERT_TRUE(window);
     auto fonts = std::make_shared<TextFonts>();
     ASSERT_TRUE(user::internal::AttachWindowRecorder(window, fonts));
     InvalidateRect(window, nullptr, TRUE);
