@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 using namespace testwindows;
 
@@ -106,7 +107,9 @@ TEST_F(Cursors, EverySystemCursorHasAPictureOfItsOwn)
 {
     const LPCSTR ids[] = {IDC_ARROW, IDC_IBEAM,    IDC_WAIT,     IDC_CROSS,  IDC_UPARROW, IDC_SIZE,
                           IDC_ICON,  IDC_SIZENWSE, IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENS};
-    std::set<std::vector<BYTE>> shapes;
+    // Kept as strings: a set of byte vectors trips a false overread warning
+    // in the optimised build.
+    std::set<std::string> shapes;
     for (LPCSTR id : ids) {
         const auto number = reinterpret_cast<std::uintptr_t>(id);
         std::optional<user::internal::CursorPicture> picture = user::internal::CursorPictureOf(System(id));
@@ -117,7 +120,8 @@ TEST_F(Cursors, EverySystemCursorHasAPictureOfItsOwn)
         const std::size_t hot = static_cast<std::size_t>(picture->hotY * 4 + picture->hotX / 8);
         const auto bit = static_cast<BYTE>(0x80 >> (picture->hotX % 8));
         EXPECT_FALSE(picture->andMask[hot] & bit) << number << ": the hot spot lies on the shape";
-        EXPECT_TRUE(shapes.insert(picture->andMask).second) << number << ": a shape of its own";
+        EXPECT_TRUE(shapes.insert(std::string(picture->andMask.begin(), picture->andMask.end())).second)
+            << number << ": a shape of its own";
     }
     EXPECT_FALSE(user::internal::CursorPictureOf(HCURSOR()));
 }
