@@ -11,6 +11,7 @@
 #include "base/graphkitcalls.h"
 #include "files/docheader.h"
 #include "files/textrecordfile.h"
+#include "harness/treepaths.h"
 #include "report/lumiradoc.h"
 #include "shell/reportview.h"
 #include "viewer.h"
@@ -18,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -84,8 +86,14 @@ void ReadListing()
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::TheViewer();
-    if (!GetModuleHandle(graphkit::ModuleName) && !LoadLibrary(graphkit::ModuleName))
-        std::abort();
+    // The drive C of these targets holds no modules: the kit is loaded from
+    // beside the program, else from the build's installation image.
+    if (!GetModuleHandle(graphkit::ModuleName) && LoadLibrary(graphkit::ModuleName).value() < 32) {
+        const std::string image =
+            std::string("Z:") + harness::BuildTree() + "/drive_c/VELORA/" + graphkit::ModuleName;
+        if (LoadLibrary(image.c_str()).value() < 32)
+            std::abort();
+    }
     if (GraphKit::Initialise() < 0)
         std::abort();
     return 0;
