@@ -39,6 +39,23 @@ std::string MenuTitles(HWND window)
 
 using StartUp = LumiraHost;
 
+namespace {
+
+// Chooses the report the list does not show chosen, as a click would; gives
+// its file, empty where the list has no second report.
+CString ChooseAnotherReport(CFrameWnd* frame)
+{
+    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
+    if (!list || list->ReportList().GetCount() < 2)
+        return CString();
+    CHelpListBox& reports = list->ReportList();
+    reports.SetCurSel(reports.GetCurSel() == 0 ? 1 : 0);
+    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
+    return list->GetSelectedReport()->FilePath;
+}
+
+} // namespace
+
 TEST_F(StartUp, StandaloneShowsMaximisedWithTheReportListBarAndNoNavigation)
 {
     ASSERT_TRUE(Start());
@@ -249,13 +266,8 @@ TEST_F(StartUp, SettingsAreSavedAtQuietPointsAndOnlyWhenOneChanged)
     // Another report chosen (Lumira.INI) and black and white (LUMIRA.INI,
     // written at the end).
     ASSERT_TRUE(Start());
-    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
-    ASSERT_NE(list, nullptr);
-    CHelpListBox& reports = list->ReportList();
-    ASSERT_GE(reports.GetCount(), 2);
-    reports.SetCurSel(reports.GetCurSel() == 0 ? 1 : 0);
-    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
-    const CString chosen = list->GetSelectedReport()->FilePath;
+    const CString chosen = ChooseAnotherReport(frame);
+    ASSERT_FALSE(chosen.IsEmpty());
     app->ViewInBW = 1;
     EXPECT_EQ(settingWrites, 0) << "held until the viewer comes to rest";
     Idle();
@@ -292,13 +304,8 @@ int FailLumiraIni(const std::string& target)
 TEST_F(StartUp, ASettingsFileThatCannotBeSavedIsNamedOnceAndSavedLater)
 {
     ASSERT_TRUE(Start());
-    auto* list = dynamic_cast<CMainView*>(frame->GetActiveView());
-    ASSERT_NE(list, nullptr);
-    CHelpListBox& reports = list->ReportList();
-    ASSERT_GE(reports.GetCount(), 2);
-    reports.SetCurSel(reports.GetCurSel() == 0 ? 1 : 0);
-    list->SendMessage(WM_COMMAND, IDC_REPORT_LIST, MAKELPARAM(reports.m_hWnd.value(), LBN_SELCHANGE));
-    const std::string chosen(list->GetSelectedReport()->FilePath);
+    const std::string chosen(ChooseAnotherReport(frame));
+    ASSERT_FALSE(chosen.empty());
     const std::string host = dosfs::HostPath("C:\\WINDOWS\\Lumira.INI");
     const std::string onDisk = harness::ReadHostFile(host);
 
