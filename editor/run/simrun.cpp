@@ -323,7 +323,7 @@ void SayWhatWasNotSimulated(CMainFrame* frame)
     frame->MessageBox("The simulation is complete, but it left out these kinds of components of the "
                       "building description, which it does not simulate yet: " +
                           kinds + ".  The results do not account for them.",
-                      "", MB_ICONINFORMATION | MB_OK);
+                      "Run Calculations", MB_ICONINFORMATION | MB_OK);
 }
 
 // Runs the simulation on the engine's input just written and, unless the run

@@ -245,6 +245,7 @@ TEST_F(SimulationRun, ARunNamesTheKindsOfComponentsItLeftOutAndKeepsItsResults)
     RunCalculations();
     ASSERT_EQ(program.MessageBoxesShown().size(), 1u);
     EXPECT_EQ(program.MessageBoxesShown()[0].text, SampleNotSimulated);
+    EXPECT_EQ(program.MessageBoxesShown()[0].caption, "Run Calculations") << "a box says whose it is";
     EXPECT_TRUE(endShown) << "over the status window's last line";
     for (const char* extension : ResultsExtensions)
         EXPECT_TRUE(fs::exists(ResultsFile(extension))) << extension;
