@@ -74,12 +74,15 @@ protected:
         EXPECT_EQ(c3d::internal::LiveGroups(), 0u);
     }
 
-    void Draw(SHORT mode, int eyeX = -200)
+    // Over the background, before the box: `mark` in black, when given.
+    void Draw(SHORT mode, int eyeX = -200, const RECT* mark = nullptr)
     {
         RECT all{0, 0, Size, Size};
         HBRUSH white = CreateSolidBrush(Background);
         FillRect(dc, &all, white);
         DeleteObject(white);
+        if (mark)
+            FillRect(dc, mark, HBRUSH(GetStockObject(BLACK_BRUSH)));
         C3DPoint eye, target;
         _SETPT3D(&eye, eyeX * FixedOne, 250 * FixedOne, -300 * FixedOne);
         _SETPT3D(&target, 50 * FixedOne, 50 * FixedOne, 50 * FixedOne);
@@ -145,6 +148,16 @@ TEST_F(Drawing, HiddenFacesOfABoxStayHidden)
         EXPECT_EQ(colours.count(face.colour), face.seen ? 1u : 0u) << face.name;
     EXPECT_EQ(program.PixelAt(Size / 2, Size / 2), RGB(255, 0, 0)) << "the front face covers the centre";
     EXPECT_EQ(program.PixelAt(1, 1), Background) << "what was there before stays around the box";
+}
+
+// The depth pass draws into a copy of what the context shows, which it puts
+// back with the box drawn in: a mark above the box stays where it was.
+TEST_F(Drawing, TheDepthPassLeavesWhatWasThereBeforeInPlace)
+{
+    const RECT mark{10, 4, 40, 8};
+    Draw(0, -200, &mark);
+    EXPECT_EQ(program.PixelAt(20, 5), RGB(0, 0, 0));
+    EXPECT_EQ(program.PixelAt(20, Size - 1 - 5), Background);
 }
 
 TEST_F(Drawing, TheWireFrameFillsNothing)
