@@ -100,6 +100,24 @@ protected:
         _DISPOSECOLLECTION(copy);
     }
 
+    // Draws in a paint of the columns from `left` to `right` (the part a
+    // submenu uncovered), with the picture's rectangle selected as the
+    // paint's clip region.
+    void PaintColumn(SHORT mode, int left, int right)
+    {
+        RECT strip{static_cast<std::int16_t>(left), 0, static_cast<std::int16_t>(right), Size};
+        InvalidateRect(window, &strip, FALSE);
+        PAINTSTRUCT paint;
+        HDC painting = BeginPaint(window, &paint);
+        HRGN picture = CreateRectRgn(0, 0, Size, Size);
+        SelectClipRgn(painting, picture);
+        DeleteObject(picture);
+        std::swap(dc, painting);
+        Draw(mode);
+        std::swap(dc, painting);
+        EndPaint(window, &paint);
+    }
+
     std::set<COLORREF> ColoursOnScreen() const
     {
         std::set<COLORREF> colours;
@@ -208,18 +226,42 @@ TEST_F(Drawing, APaintOfAColumnPlacesTheBoxAsTheWholeDrawingDid)
     Draw(-1);
     const std::vector<std::vector<int>> whole = BackReferences();
     ASSERT_FALSE(whole.empty());
-    RECT strip{150, 0, 170, Size};
-    InvalidateRect(window, &strip, FALSE);
-    PAINTSTRUCT paint;
-    HDC painting = BeginPaint(window, &paint);
-    HRGN picture = CreateRectRgn(0, 0, Size, Size);
-    SelectClipRgn(painting, picture);
-    DeleteObject(picture);
-    std::swap(dc, painting);
-    Draw(-1);
-    std::swap(dc, painting);
-    EndPaint(window, &paint);
+    PaintColumn(-1, 150, 170);
     EXPECT_EQ(BackReferences(), whole);
+}
+
+// The depth pass of a paint of a column draws the column's part of the
+// whole drawing's picture, even of an edge that runs far off the picture:
+// here one of a thin triangle before the box, without a fill, from the
+// middle of the picture to a corner close to the eye, far to its right.
+TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
+{
+    C3DPoint corners[3];
+    _SETPT3D(&corners[0], -75 * FixedOne, 150 * FixedOne, -125 * FixedOne);
+    _SETPT3D(&corners[1], -75 * FixedOne, 170 * FixedOne, -125 * FixedOne);
+    _SETPT3D(&corners[2], -111 * FixedOne, 246 * FixedOne, -353 * FixedOne);
+    std::byte facet[c3d::FacetRecordSize];
+    const SHORT indexes[3] = {0, 1, 2};
+    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
+    std::byte attributes[c3d::PatchAttributesSize] = {};
+    c3d::StoreInt16(attributes + c3d::attributes::Fill, -1); // black edges only
+    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
+    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    Draw(0);
+    const std::vector<COLORREF> whole = Picture();
+
+    const int left = 150, right = 170;
+    PaintColumn(0, left, right);
+    const std::vector<COLORREF> painted = Picture();
+    int edge = 0, differing = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * Size + x);
+            edge += whole[at] == RGB(0, 0, 0);
+            differing += painted[at] != whole[at];
+        }
+    EXPECT_GT(edge, 0) << "the edge crosses the column";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)
