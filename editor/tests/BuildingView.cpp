@@ -370,10 +370,10 @@ protected:
     CPoint centre;
 };
 
-// A menu that opened over the wire frame, and the submenus that opened
-// beside it, leave the view as it was once they close: each part they
-// uncovered is painted again as part of the one picture.
-TEST_F(ThreeDView, AMenuClosedOverTheWireFrameLeavesThePictureAsItWas)
+// A menu that opened over the view, and the submenus that opened beside
+// it, leave the view as it was once they close, in every drawing mode: each
+// part they uncovered is painted again as part of the one picture.
+TEST_F(ThreeDView, AMenuClosedOverTheViewLeavesThePictureAsItWas)
 {
     auto picture = [&] {
         CRect box;
@@ -390,26 +390,33 @@ TEST_F(ThreeDView, AMenuClosedOverTheWireFrameLeavesThePictureAsItWas)
             count += a[i] != b[i];
         return count;
     };
-    Setting(341) = 0; // the wire frame
-    View()->Invalidate();
-    program.PumpUntilIdle();
-    const std::vector<COLORREF> before = picture();
+    struct Mode {
+        int16_t setting;
+        const char* name;
+    };
+    for (const Mode& mode : {Mode{0, "wire frame"}, Mode{1, "colours"}, Mode{2, "shaded"}}) {
+        SCOPED_TRACE(mode.name);
+        Setting(341) = mode.setting;
+        View()->Invalidate();
+        program.PumpUntilIdle();
+        const std::vector<COLORREF> before = picture();
 
-    // Go To, its Floor View submenu, then its Water-Side HVAC submenu.
-    std::vector<COLORREF> open;
-    program.KeyDown(VK_MENU);
-    program.Key('G');
-    program.KeyUp(VK_MENU);
-    program.Key('F');
-    program.WhenIdle([&] {
-        open = picture();
-        for (int key : {VK_ESCAPE, int('W'), VK_ESCAPE, VK_ESCAPE, VK_ESCAPE})
-            program.Key(key);
-    });
-    program.PumpUntilIdle();
-    ASSERT_FALSE(open.empty()) << "the menus stayed open until the step";
-    EXPECT_GT(differing(before, open), 0u) << "the menus lay over the view";
-    EXPECT_EQ(differing(before, picture()), 0u) << "pixels that differ once the menus closed";
+        // Go To, its Floor View submenu, then its Water-Side HVAC submenu.
+        std::vector<COLORREF> open;
+        program.KeyDown(VK_MENU);
+        program.Key('G');
+        program.KeyUp(VK_MENU);
+        program.Key('F');
+        program.WhenIdle([&] {
+            open = picture();
+            for (int key : {VK_ESCAPE, int('W'), VK_ESCAPE, VK_ESCAPE, VK_ESCAPE})
+                program.Key(key);
+        });
+        program.PumpUntilIdle();
+        ASSERT_FALSE(open.empty()) << "the menus stayed open until the step";
+        EXPECT_GT(differing(before, open), 0u) << "the menus lay over the view";
+        EXPECT_EQ(differing(before, picture()), 0u) << "pixels that differ once the menus closed";
+    }
 }
 
 TEST_F(ThreeDView, ACtrlLeftDragTurnsAndTiltsByHalfTheMove)

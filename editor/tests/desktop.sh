@@ -148,10 +148,11 @@ fi
 xdotool key Escape
 sleep 5
 xdotool key Return
-# The project is open once the editor's caption names it.
+# The project is open once the editor's caption names it (--all: a window
+# both of the editor and so named).
 opened=""
 for _ in $(seq 1 600); do
-    xdotool search --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
+    xdotool search --all --pid "$editor" --name "sample.vlp" >/dev/null 2>&1 && { opened=1; break; }
     sleep 0.2
 done
 [ -n "$opened" ] || { echo "desktop: the editor did not open the sample" >&2; tell_state; exit 1; }

@@ -278,17 +278,26 @@ public:
         }
     }
 
-    // The facet's edges.
+    // The facet's edges, sampled once a pixel along their length. The
+    // samples lie where they lie whatever part of the picture the raster
+    // holds, so that a paint of a part draws that part of the whole; only
+    // those near the raster are visited, so that an edge running far off it
+    // costs no more than one across it.
     void Frame(const ScreenFacet& facet, double left, double top, std::uint32_t colour)
     {
         const auto& points = facet.exact;
         for (std::size_t i = 0; i < points.size(); ++i) {
             const Vector& p = points[i];
             const Vector& q = points[(i + 1) % points.size()];
-            int steps = static_cast<int>(std::ceil(std::max(std::fabs(q.x - p.x), std::fabs(q.y - p.y))));
-            steps = std::clamp(steps, 1, 4 * (m_width + m_height));
-            for (int step = 0; step <= steps; ++step) {
-                double t = static_cast<double>(step) / steps;
+            const double steps =
+                std::max(1.0, std::ceil(std::max(std::fabs(q.x - p.x), std::fabs(q.y - p.y))));
+            double from = 0, to = 1;
+            if (!Near(p.x - left, q.x - left, m_width, from, to) ||
+                !Near(p.y - top, q.y - top, m_height, from, to))
+                continue;
+            const double last = std::ceil(to * steps);
+            for (double step = std::floor(from * steps); step <= last; ++step) {
+                double t = step / steps;
                 double x = p.x + (q.x - p.x) * t, y = p.y + (q.y - p.y) * t;
                 double distance = p.z + (q.z - p.z) * t;
                 if (facet.fillable)
@@ -301,6 +310,20 @@ public:
     }
 
 private:
+    // Narrows [from, to] to where a + (b - a) t lies within a pixel of
+    // [0, extent]; false when nothing is left.
+    static bool Near(double a, double b, int extent, double& from, double& to)
+    {
+        if (a == b)
+            return a >= -1 && a <= extent + 1;
+        double enter = (-1 - a) / (b - a), leave = (extent + 1 - a) / (b - a);
+        if (enter > leave)
+            std::swap(enter, leave);
+        from = std::max(from, enter);
+        to = std::min(to, leave);
+        return from <= to;
+    }
+
     void Plot(int column, int row, double distance, std::uint32_t colour, const ScreenFacet& facet)
     {
         if (column < 0 || row < 0 || column >= m_width || row >= m_height || !(distance > 0))

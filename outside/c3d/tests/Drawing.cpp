@@ -74,12 +74,15 @@ protected:
         EXPECT_EQ(c3d::internal::LiveGroups(), 0u);
     }
 
-    void Draw(SHORT mode, int eyeX = -200)
+    // Over the background, before the box: `mark` in black, when given.
+    void Draw(SHORT mode, int eyeX = -200, const RECT* mark = nullptr)
     {
         RECT all{0, 0, Size, Size};
         HBRUSH white = CreateSolidBrush(Background);
         FillRect(dc, &all, white);
         DeleteObject(white);
+        if (mark)
+            FillRect(dc, mark, HBRUSH(GetStockObject(BLACK_BRUSH)));
         C3DPoint eye, target;
         _SETPT3D(&eye, eyeX * FixedOne, 250 * FixedOne, -300 * FixedOne);
         _SETPT3D(&target, 50 * FixedOne, 50 * FixedOne, 50 * FixedOne);
@@ -95,6 +98,24 @@ protected:
         if (mode >= 0)
             _TERMZPOLY();
         _DISPOSECOLLECTION(copy);
+    }
+
+    // Draws in a paint of the columns from `left` to `right` (the part a
+    // submenu uncovered), with the picture's rectangle selected as the
+    // paint's clip region.
+    void PaintColumn(SHORT mode, int left, int right)
+    {
+        RECT strip{static_cast<std::int16_t>(left), 0, static_cast<std::int16_t>(right), Size};
+        InvalidateRect(window, &strip, FALSE);
+        PAINTSTRUCT paint;
+        HDC painting = BeginPaint(window, &paint);
+        HRGN picture = CreateRectRgn(0, 0, Size, Size);
+        SelectClipRgn(painting, picture);
+        DeleteObject(picture);
+        std::swap(dc, painting);
+        Draw(mode);
+        std::swap(dc, painting);
+        EndPaint(window, &paint);
     }
 
     std::set<COLORREF> ColoursOnScreen() const
@@ -147,6 +168,16 @@ TEST_F(Drawing, HiddenFacesOfABoxStayHidden)
     EXPECT_EQ(program.PixelAt(1, 1), Background) << "what was there before stays around the box";
 }
 
+// The depth pass draws into a copy of what the context shows, which it puts
+// back with the box drawn in: a mark above the box stays where it was.
+TEST_F(Drawing, TheDepthPassLeavesWhatWasThereBeforeInPlace)
+{
+    const RECT mark{10, 4, 40, 8};
+    Draw(0, -200, &mark);
+    EXPECT_EQ(program.PixelAt(20, 5), RGB(0, 0, 0));
+    EXPECT_EQ(program.PixelAt(20, Size - 1 - 5), Background);
+}
+
 TEST_F(Drawing, TheWireFrameFillsNothing)
 {
     Draw(-1);
@@ -195,18 +226,42 @@ TEST_F(Drawing, APaintOfAColumnPlacesTheBoxAsTheWholeDrawingDid)
     Draw(-1);
     const std::vector<std::vector<int>> whole = BackReferences();
     ASSERT_FALSE(whole.empty());
-    RECT strip{150, 0, 170, Size};
-    InvalidateRect(window, &strip, FALSE);
-    PAINTSTRUCT paint;
-    HDC painting = BeginPaint(window, &paint);
-    HRGN picture = CreateRectRgn(0, 0, Size, Size);
-    SelectClipRgn(painting, picture);
-    DeleteObject(picture);
-    std::swap(dc, painting);
-    Draw(-1);
-    std::swap(dc, painting);
-    EndPaint(window, &paint);
+    PaintColumn(-1, 150, 170);
     EXPECT_EQ(BackReferences(), whole);
+}
+
+// The depth pass of a paint of a column draws the column's part of the
+// whole drawing's picture, even of an edge that runs far off the picture:
+// here one of a thin triangle before the box, without a fill, from the
+// middle of the picture to a corner close to the eye, far to its right.
+TEST_F(Drawing, APaintOfAColumnDrawsTheWholePicturesPartOfALongEdge)
+{
+    C3DPoint corners[3];
+    _SETPT3D(&corners[0], -75 * FixedOne, 150 * FixedOne, -125 * FixedOne);
+    _SETPT3D(&corners[1], -75 * FixedOne, 170 * FixedOne, -125 * FixedOne);
+    _SETPT3D(&corners[2], -111 * FixedOne, 246 * FixedOne, -353 * FixedOne);
+    std::byte facet[c3d::FacetRecordSize];
+    const SHORT indexes[3] = {0, 1, 2};
+    ASSERT_EQ(_MAKEPOLYFACET(facet, 3, indexes, corners), 1);
+    std::byte attributes[c3d::PatchAttributesSize] = {};
+    c3d::StoreInt16(attributes + c3d::attributes::Fill, -1); // black edges only
+    const auto group = static_cast<C3DHandle>(c3d::LoadInt32(collection + c3d::CollectionGroups));
+    ASSERT_EQ(_NEWPATCH(group, 0, 3, corners, 1, facet, attributes, _GETMATRIX(1)), 0);
+    Draw(0);
+    const std::vector<COLORREF> whole = Picture();
+
+    const int left = 150, right = 170;
+    PaintColumn(0, left, right);
+    const std::vector<COLORREF> painted = Picture();
+    int edge = 0, differing = 0;
+    for (int y = 0; y < Size; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y * Size + x);
+            edge += whole[at] == RGB(0, 0, 0);
+            differing += painted[at] != whole[at];
+        }
+    EXPECT_GT(edge, 0) << "the edge crosses the column";
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(Drawing, EveryFacetLeavesAClosedOutlineNearestFirst)

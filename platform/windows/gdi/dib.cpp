@@ -451,6 +451,9 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
     int bitCount = h.biBitCount;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 24 && bitCount != 32)
         return 0;
+    // A negative height asks for the rows top first, as SetDIBits reads them;
+    // either way the bits hold the lines asked for and nothing beyond.
+    const bool topDown = h.biHeight < 0;
     int width = surface.Width(), height = surface.Height();
     std::size_t stride = ((static_cast<std::size_t>(width) * bitCount + 31) / 32) * 4;
     h.biSizeImage = static_cast<DWORD>(stride * height);
@@ -469,7 +472,9 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT startScan, UINT scanLines, void* bit
     BYTE* out = static_cast<BYTE*>(bits);
     for (int k = 0; k < lines; ++k) {
         int y = height - 1 - (static_cast<int>(startScan) + k);
-        EncodeRow(surface.Row(y), width, bitCount, table, out + static_cast<std::size_t>(k) * stride, stride);
+        int stored = topDown ? lines - 1 - k : k; // where the row lies in the bits
+        EncodeRow(surface.Row(y), width, bitCount, table, out + static_cast<std::size_t>(stored) * stride,
+                  stride);
     }
     return lines;
 }

@@ -253,6 +253,47 @@ TEST(GdiBitmaps, DibBitsRoundTripThroughABitmap)
     SelectObject(canvas.dc, canvas.bitmap);
 }
 
+// A DIB of negative height holds its rows top first: GetDIBits reads them
+// so, into a buffer of just the lines asked for, and SetDIBits of what it
+// read leaves the bitmap as it was.
+TEST(GdiBitmaps, ATopDownDibReadsTheTopRowFirstAndWritesBackUnchanged)
+{
+    constexpr int Width = 4, Height = 3;
+    Canvas canvas(Width, Height);
+    auto colour = [](int x, int y) { return RGB(x * 60, y * 100, 9); };
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            SetPixel(canvas.dc, x, y, colour(x, y));
+    const std::vector<COLORREF> drawn = canvas.Pixels();
+    auto dibColour = [](COLORREF rgb) {
+        return (std::uint32_t(GetRValue(rgb)) << 16) | (std::uint32_t(GetGValue(rgb)) << 8) | GetBValue(rgb);
+    };
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = Width;
+    info.bmiHeader.biHeight = -Height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    SelectObject(canvas.dc, canvas.previous);
+
+    std::vector<std::uint32_t> bits(Width * Height);
+    ASSERT_EQ(GetDIBits(canvas.dc, canvas.bitmap, 0, Height, bits.data(), &info, DIB_RGB_COLORS), Height);
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            EXPECT_EQ(bits[std::size_t(y * Width + x)], dibColour(colour(x, y))) << x << "," << y;
+
+    // The two lines from the bottom: the middle row, then the bottom one.
+    std::vector<std::uint32_t> lines(Width * 2);
+    ASSERT_EQ(GetDIBits(canvas.dc, canvas.bitmap, 0, 2, lines.data(), &info, DIB_RGB_COLORS), 2);
+    EXPECT_EQ(lines[0], dibColour(colour(0, 1)));
+    EXPECT_EQ(lines[Width], dibColour(colour(0, 2)));
+
+    ASSERT_EQ(SetDIBits(canvas.dc, canvas.bitmap, 0, Height, bits.data(), &info, DIB_RGB_COLORS), Height);
+    SelectObject(canvas.dc, canvas.bitmap);
+    EXPECT_EQ(canvas.Pixels(), drawn);
+}
+
 // Bitmaps of a few megabytes have pixels mapped on their own: each starts
 // black, keeps what is drawn to its last pixel, and one made after another
 // is gone starts black again.
