@@ -151,6 +151,8 @@ TEST_F(KeptVisibility, EveryChangeForgetsWhatItAffects)
              SetWindowLong(s.clipping, GWL_STYLE, GetWindowLong(s.clipping, GWL_STYLE) | WS_THICKFRAME);
              Place(s.clipping, {}, 0, 0, 0, 0, KeepPlace | SWP_NOZORDER | SWP_FRAMECHANGED);
          }},
+        {"the parent shrinks and leaves a child below its client area",
+         [](const Scene& s) { Place(s.parent, {}, 0, 0, 100, 100, SWP_NOMOVE | SWP_NOZORDER); }},
         {"destroy a child", [](const Scene& s) { DestroyWindow(s.nested); }},
         {"a new child on top",
          [](const Scene& s) {

@@ -409,6 +409,54 @@ TEST_F(Painting, ControlsAreDrawnInAParentThatClipsItsChildren)
     EXPECT_EQ(program.PixelAt(150, 150), Black) << "the parent around them";
 }
 
+// A child covers only what lies within its parent's client area: a frame
+// that clips its children still draws its menu bar's line and its inner
+// border where a bordered child reaches over the client area's edge (a view
+// placed one pixel out, its border under the frame's lines), when it is
+// first shown and after a window that lay over it went.
+TEST_F(Painting, AFrameDrawsItsLinesWhereAChildReachesOverItsClientAreasEdge)
+{
+    HWND frame = TopLevel("F", 100, 100, 300, 200, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN);
+    HMENU bar = CreateMenu();
+    ASSERT_TRUE(AppendMenu(bar, MF_STRING, 1, "&File"));
+    ASSERT_TRUE(SetMenu(frame, bar));
+    RECT client;
+    GetClientRect(frame, &client);
+    Child(frame, "C", 1, -1, -1, client.right + 2, client.bottom + 2, WS_CHILD | WS_VISIBLE | WS_BORDER);
+    POINT origin{0, 0};
+    ClientToScreen(frame, &origin);
+    // How many pixels of the ring just outside the client area are not the
+    // frame's line colour, and where the first is.
+    auto offLine = [&] {
+        int count = 0;
+        std::string first;
+        auto check = [&](int x, int y) {
+            if (program.PixelAt(x, y) != GetSysColor(COLOR_WINDOWFRAME) && count++ == 0)
+                first = " from " + std::to_string(x) + "," + std::to_string(y);
+        };
+        int left = origin.x - 1, top = origin.y - 1, right = origin.x + client.right,
+            bottom = origin.y + client.bottom;
+        for (int x = left; x <= right; ++x) {
+            check(x, top);
+            check(x, bottom);
+        }
+        for (int y = top + 1; y < bottom; ++y) {
+            check(left, y);
+            check(right, y);
+        }
+        return std::to_string(count) + first;
+    };
+    ShowWindow(frame, SW_SHOW);
+    program.PumpUntilIdle();
+    EXPECT_EQ(offLine(), "0") << "shown";
+    HWND over = TopLevel("O", 50, 50, 400, 300, WS_POPUP | WS_BORDER | WS_VISIBLE);
+    program.PumpUntilIdle();
+    DestroyWindow(over);
+    program.PumpUntilIdle();
+    EXPECT_EQ(offLine(), "0") << "uncovered";
+    DestroyWindow(frame);
+}
+
 TEST_F(Painting, InvalidatingAParentReachesItsChildrenUnlessItClipsThem)
 {
     struct Case {

@@ -145,20 +145,29 @@ Rgn WithinParent(const Window& window, const Box& box)
     return region;
 }
 
-// The region less the boxes of the window's visible children.
+// What a visible child covers of its parent on the screen: its box within
+// the parent's client area, since nothing of it shows outside that (empty
+// for a child wholly outside it). A child that reaches over the edge (a
+// view whose border lies under the frame's) leaves the frame its own lines.
+Box CoveredByChild(const Window& child, const Box& parentClient)
+{
+    return child.rect.Offset(parentClient.left, parentClient.top).Intersect(parentClient);
+}
+
+// The region less what the window's visible children cover.
 Rgn LessChildren(const Window& window, const Rgn& region)
 {
     Rgn result = region.Copy();
     if (result.IsEmpty())
         return result;
     Box bounds = result.Bounds();
-    POINT origin = ClientOrigin(window);
+    Box client = ScreenClientBox(window);
     std::vector<Box> boxes;
     for (const Window* child : window.children) {
         if (!child->IsVisibleFlag())
             continue;
-        Box box = child->rect.Offset(origin.x, origin.y);
-        if (Overlaps(box, bounds))
+        Box box = CoveredByChild(*child, client);
+        if (!box.IsEmpty() && Overlaps(box, bounds))
             boxes.push_back(box);
     }
     if (!boxes.empty())
@@ -233,9 +242,11 @@ Rgn FromScratch(const Window& window, VisiblePart part)
         }
     }
     if (part == VisiblePart::WindowLessChildren || part == VisiblePart::ClientLessChildren) {
+        Box client = ScreenClientBox(window);
         for (const Window* child : window.children) {
-            if (child->IsVisibleFlag())
-                region -= ScreenWindowBox(*child);
+            Box covered = CoveredByChild(*child, client);
+            if (child->IsVisibleFlag() && !covered.IsEmpty())
+                region -= covered;
         }
     }
     return region;
