@@ -14,8 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,49 @@ TEST_F(MainMenu, TheStartNoticeComesOnceAndItsClearedBoxTurnsItOff)
         Stop();
         MenuFirstPaintPending = 1; // as the next run starts
     }
+}
+
+// The line under the frame's menu bar is whole from the start: behind the
+// start notice and the project-open dialog, where the view's border lies
+// under it, and once the overview that the notice opened over it is closed.
+TEST_F(MainMenu, TheMenuBarsLineIsWholeBehindTheStartDialogsAndAfterTheOverview)
+{
+    // How many pixels of the line are not the frame's line colour, and
+    // where the first is.
+    auto offLine = [this](CWnd* main) {
+        CRect client;
+        main->GetClientRect(&client);
+        main->ClientToScreen(&client);
+        int count = 0;
+        std::string first;
+        for (int x = std::max(0, static_cast<int>(client.left));
+             x < std::min(static_cast<int>(client.right), GetSystemMetrics(SM_CXSCREEN)); ++x)
+            if (program.PixelAt(x, client.top - 1) != GetSysColor(COLOR_WINDOWFRAME) && count++ == 0)
+                first = " from x " + std::to_string(x);
+        return std::to_string(count) + first;
+    };
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 1));
+    WatchStartDialog([&](HWND dialog) {
+        AfxGetApp()->m_pszHelpFilePath = "C:\\VELORA\\VELORA.HLP";
+        EXPECT_EQ(offLine(AfxGetMainWnd()), "0") << "behind the notice";
+        ::PostMessage(dialog, WM_COMMAND, IDOK, 0); // View Overview
+    });
+    std::string afterOverview;
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND) {
+        std::optional<help::Topic> overview = help::Shown();
+        ASSERT_TRUE(overview);
+        CRect place;
+        ::GetWindowRect(overview->window, &place);
+        ASSERT_LT(place.top, 40) << "the overview lies over the line";
+        ::SendMessage(overview->window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        program.PumpUntilIdle();
+        afterOverview = offLine(AfxGetMainWnd());
+    }));
+    EXPECT_EQ(noticesShown, 1);
+    EXPECT_EQ(afterOverview, "0") << "the overview closed";
+    EXPECT_EQ(offLine(frame), "0") << "the project open";
+    ASSERT_TRUE(WriteIniInt("options", "StartupHelpDialog", 0));
 }
 
 // A failed read of the screen definitions or of the libraries is told on the
