@@ -564,7 +564,9 @@ void CMainFrame::ShiftDataWindowControls(CWnd* view, int dataWindowHeight, int v
 int CMainFrame::GetBarsHeight(int16_t flags)
 {
     int height = 0;
-    if (m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible()) {
+    // The status bar's own visible style: the frame is still hidden when the
+    // first view is fitted, and the bar takes its place all the same.
+    if (m_wndStatusBar.m_hWnd && (m_wndStatusBar.GetStyle() & WS_VISIBLE)) {
         int status = BarHeight(m_wndStatusBar);
         height += status ? status : ScaleY(19);
     }

@@ -128,10 +128,19 @@ TEST_F(MainMenu, ShowsTheProjectsTitleLatitudeAndAzimuth)
         EXPECT_TRUE(texts->Wrote(text)) << text << " in " << ::testing::PrintToString(texts->calls);
 }
 
-// The menu fits its view at the window's size on start-up: no scroll bar.
+// The menu fits its view at the window's size from the start, behind the
+// project-open dialog before a project is open as well as after: no scroll
+// bar until the window is made smaller than the menu.
 TEST_F(MainMenu, FitsItsViewWithoutScrollBars)
 {
-    ASSERT_NO_FATAL_FAILURE(StartOnSample());
+    std::optional<DWORD> barsBeforeProject; // the menu's scroll-bar styles
+    ASSERT_TRUE(WriteIniInt("options", "ConfirmExistence", 0));
+    ASSERT_TRUE(Start(IDOK, "", [&](HWND) {
+        frame = GetMainFrame();
+        if (CVLMenu* menu = Menu())
+            barsBeforeProject = menu->GetStyle() & (WS_HSCROLL | WS_VSCROLL);
+    }));
+    EXPECT_EQ(barsBeforeProject, std::optional<DWORD>(0)) << "behind the project-open dialog";
     CVLMenu* menu = Menu();
     ASSERT_NE(menu, nullptr);
     CRect client, window;
