@@ -134,7 +134,6 @@ BOOL CProjectOpenDlg::OnInitDialog()
         };
         makeButton(m_pOkButton, 1, CRect(435, 330, 535, 355), IDOK, 101, 507);
         makeButton(m_pCancelButton, 0, CRect(435, 365, 535, 390), IDCANCEL, 102, 508);
-        m_bDetailsPending = 1;
         m_nFirstTime = 0;
     }
     CDialog::OnInitDialog();
@@ -167,10 +166,9 @@ void CProjectOpenDlg::OnPaint()
     dc.SelectObject(GetStyleFont(FontNormal, 0, 0));
     for (int16_t i = 0; i < 4; ++i)
         label(30, 28 + 17 * i, static_cast<int16_t>(503 + i));
-    if (m_bDetailsPending) {
-        ShowDetails(&dc, FALSE);
-        m_bDetailsPending = 0;
-    }
+    // The details are part of the picture: a paint after the dialog was
+    // covered draws them again over the background it just filled.
+    ShowDetails(&dc, FALSE);
     dc.SelectObject(before);
 }
 

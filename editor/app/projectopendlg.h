@@ -44,7 +44,4 @@ protected:
     afx_msg void OnListDoubleClick();
     afx_msg void OnSortButton();
     DECLARE_MESSAGE_MAP()
-
-private:
-    int16_t m_bDetailsPending = 1;
 };

@@ -764,6 +764,43 @@ TEST_F(ProjectProgram, TheOpenDialogListsSortsAndOpensProjects)
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
 }
 
+// The selected project's details are part of the dialog's picture: a
+// paint of the whole dialog, as after a window that covered it closed,
+// draws them again.
+TEST_F(ProjectProgram, TheOpenDialogDrawsTheDetailsAgainWhenPaintedAgain)
+{
+    WriteProject("SAMPLE", "SAMPLE", "A Sample Office");
+    auto pixels = [&](HWND dialog) {
+        RECT client{};
+        GetClientRect(dialog, &client);
+        POINT origin{0, 0};
+        ClientToScreen(dialog, &origin);
+        std::vector<COLORREF> seen;
+        for (int y = client.top; y < client.bottom; ++y)
+            for (int x = client.left; x < client.right; ++x)
+                seen.push_back(program.PixelAt(origin.x + x, origin.y + y));
+        return seen;
+    };
+    HWND shown{};
+    std::vector<COLORREF> first, again;
+    program.WhenWindowAppears("Open Velora Project", [&](HWND dialog) { shown = dialog; });
+    program.WhenIdle([&] {
+        first = pixels(shown);
+        RedrawWindow(shown, nullptr, HRGN(), RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+    });
+    program.WhenIdle([&] {
+        again = pixels(shown);
+        PostMessage(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    CProjectOpenDlg dialog(nullptr);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_FALSE(first.empty());
+    size_t differing = 0;
+    for (size_t i = 0; i < first.size() && i < again.size(); ++i)
+        differing += first[i] != again[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the dialog that a second paint left different";
+}
+
 // A project that does not open keeps the dialog open with the list
 // focused; the modeless form stands at once and goes with its window.
 TEST_F(ProjectProgram, AProjectThatDoesNotOpenKeepsTheDialogOpen)
