@@ -235,7 +235,7 @@ void MarkDocumentModified(CMainFrame* frame)
 
 namespace commands {
 
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
+EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
 {
     LONG errorCount = TESSAROGETNUMVYNERRORS();
     CString errors;
@@ -277,7 +277,7 @@ int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
     }
     if (changed && !frameHeld.Gone() && frame->GetActiveView())
         MarkDocumentModified(frame);
-    return ok;
+    return {ok, changed};
 }
 
 } // namespace commands
@@ -574,7 +574,7 @@ int16_t AskingForRequiredValues()
     return RequiredPromptDepth > 0 ? 1 : 0;
 }
 
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
+EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
 {
     return ::CommitEdit(owner, confirm, GetMainFrame());
 }

@@ -6,10 +6,10 @@ DialogCommitServices& TheDialogCommitServices()
     return services;
 }
 
-int16_t CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
+EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
 {
     auto commit = TheDialogCommitServices().commitEdit;
-    return commit ? commit(owner, confirm, frame) : 0;
+    return commit ? commit(owner, confirm, frame) : EditCommitResult{};
 }
 
 int16_t ReevaluateComponents(CWnd* owner, int32_t reference, CMainFrame* frame)

@@ -80,7 +80,7 @@ int16_t FormatVynErrors(CString& text)
     return static_cast<int16_t>(count);
 }
 
-int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
+EditCommitResult CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm)
 {
     if (status != 0)
         return CommitControlEdit(owner, confirm);
@@ -93,7 +93,7 @@ int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t c
         if (error.keyword == keyword || !NamesComponent(error))
             CommitControlEdit(owner, confirm);
     }
-    return 0;
+    return {};
 }
 
 void CollectRequiredValueRefs(CLongArray& references)

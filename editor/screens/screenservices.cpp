@@ -20,10 +20,10 @@ int16_t AskingForRequiredValues()
     return asking ? asking() : 0;
 }
 
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm)
+EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
 {
     auto commit = TheScreenEditServices().commitControlEdit;
-    return commit ? commit(owner, confirm) : 0;
+    return commit ? commit(owner, confirm) : EditCommitResult{};
 }
 
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "base/messages.h"
+#include "base/modeledit.h"
 #include "classlib.h"
 #include "screens/kapcontrols.h"
 
@@ -79,13 +80,13 @@ BOOL IsKeywordModified(int32_t command, int32_t keyword);
 int16_t EditTrackingIsOn();
 // 1 while required values are being asked for.
 int16_t AskingForRequiredValues();
-// The stored value is kept (1) or rolled back (0), confirmed with the owner
-// when `confirm` is set.
-int16_t CommitControlEdit(CWnd* owner, int16_t confirm = 1);
+// The stored value is kept or rolled back, confirmed with the owner when
+// `confirm` is set; the result says which, and whether the model changed.
+EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm = 1);
 // The same after a control's store of `keyword` that answered `status`: a
 // store the data library refused (0) is not kept, and only the errors it
 // left, naming its keyword, are shown (as a refused commit shows them).
-int16_t CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm = 1);
+EditCommitResult CommitControlStore(SHORT status, int32_t keyword, CWnd* owner, int16_t confirm = 1);
 // Tells everything concerned what the control's store changed; `force`
 // does so even when nothing was recorded as modified.
 void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force = 0);
@@ -115,7 +116,7 @@ extern int16_t& DiagramDrawnFlag;
 struct ScreenEditServices {
     int16_t (*editTrackingIsOn)() = nullptr;
     int16_t (*askingForRequiredValues)() = nullptr;
-    int16_t (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
+    EditCommitResult (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
     void (*applyControlModifications)(CWnd* control, CWnd* parent, int16_t force) = nullptr;
     int16_t (*ensureTitleComponent)(int32_t command, CWnd* owner) = nullptr;
     void (*markProjectModified)() = nullptr;

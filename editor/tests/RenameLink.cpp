@@ -317,7 +317,7 @@ TEST_F(RenameLink, AWallLinkedFollowsItsTargetAndUnlinkedIsAskedForWhatItLacks)
     // A value the target is given passes on to the linked wall.
     float value = 0.6f;
     ASSERT_TRUE(VYNSETDATA(wall, emissivity, &value, south, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 1, 1, 1));
-    ASSERT_EQ(CommitEdit(frame, 0, frame), 1);
+    ASSERT_EQ(CommitEdit(frame, 0, frame).kept, 1);
     float followed = 0;
     SHORT status = VYNRETRIEVEDATA(wall, emissivity, &followed, north, -1, -1, 0, -1, -1, -1, -1, 0, 2);
     EXPECT_FLOAT_EQ(followed, 0.6f);
@@ -333,7 +333,7 @@ TEST_F(RenameLink, AWallLinkedFollowsItsTargetAndUnlinkedIsAskedForWhatItLacks)
     ASSERT_GT(outerWall, 0);
     ASSERT_TRUE(
         VYNSETDATA(wall, construction, &outerWall, south, 0, 0, 1, -1, 0, 5, 0, 0, 0, 0, 0, 0, 0, 1, 1));
-    ASSERT_EQ(CommitEdit(frame, 0, frame), 1);
+    ASSERT_EQ(CommitEdit(frame, 0, frame).kept, 1);
     LONG inherited = 0;
     EXPECT_EQ(VYNRETRIEVEDATA(wall, construction, &inherited, north, -1, -1, 0, -1, -1, -1, -1, 0, 2), 9);
     EXPECT_EQ(inherited, outerWall);

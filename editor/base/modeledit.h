@@ -1,0 +1,19 @@
+// The model's side of ending an edit: what a commit did with the values an
+// edit stored in the data library.
+#pragma once
+
+#include "classlib.h"
+
+#include <cstdint>
+
+// `kept` is 1 when the edit's values were kept, 0 when they were rolled
+// back; `changed` says that kept values left a value or a name of the model
+// other than it was (a value stored again over itself changes nothing).
+// What the data library's undo log cannot see (a component created or
+// deleted, a link, a list's count, a project setting) is not in `changed`.
+struct EditCommitResult {
+    int16_t kept = 0;
+    BOOL changed = FALSE;
+
+    explicit operator bool() const { return kept != 0; }
+};
