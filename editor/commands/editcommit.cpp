@@ -539,8 +539,8 @@ int16_t RunExpressionDialog(int32_t command, int32_t keyword, int16_t element, i
 {
     CExpressionDlg dialog(command, keyword, reference, element, mode, displayCode, owner);
     int16_t result = 0;
+    // The dialog's commit marked the project when the model changed.
     if (dialog.DoModal() == IDOK) {
-        MarkDocumentModified(frame);
         CWnd* applyOwner = ControlOwner(control, frame);
         if (EditTrackingOn)
             ApplyModifications(control, applyOwner, 0, dialog.m_nForce, frame);

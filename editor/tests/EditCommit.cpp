@@ -534,25 +534,42 @@ TEST_F(EditCommit, ThePanesFollowTheFocusedEditsBinding)
 }
 
 // OK in the expression dialog (on the frame, which commits what it stores)
-// marks the project modified and hands the focus back to the control;
-// Cancel changes nothing.
-TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModified)
+// marks the project modified when what it stored changed the model, and
+// hands the focus back to the control; Cancel changes nothing.
+TEST_F(EditCommit, TheExpressionDialogsOkMarksTheProjectModifiedWhenItChangedTheModel)
 {
     auto* owner = new CRecordingDlg;
     owner->ShowWindow(SW_SHOW);
     CWnd control;
     ASSERT_TRUE(control.Create("edit", "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 20), owner, 800));
     const struct {
+        const char* name;
         UINT press;
+        const char* expression; // none: as the dialog shows it
         int16_t result;
-    } cases[] = {{WM_PRESSCANCEL, 0}, {WM_PRESSOK, 1}};
+        bool modified;
+    } cases[] = {
+        {"Cancel", WM_PRESSCANCEL, "2 + 1.5", 0, false},
+        {"OK on another expression", WM_PRESSOK, "2 + 1.5", 1, true},
+        {"OK on the expression it holds", WM_PRESSOK, nullptr, 1, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.press);
+        SCOPED_TRACE(c.name);
+        frame->GetActiveDocument()->SetModifiedFlag(FALSE);
         int seen = 0;
-        CloseDialogWhenIdle(31730, c.press, seen);
+        program.WhenIdle([&] {
+            CWnd* active = CWnd::FromHandlePermanent(GetActiveWindow());
+            if (!active || !active->IsKindOf(RUNTIME_CLASS(CKAPDlg)) ||
+                static_cast<CKAPDlg*>(active)->m_nScreenId != 31730)
+                return;
+            ++seen;
+            if (c.expression)
+                active->GetDlgItem(31731)->SetWindowText(c.expression);
+            active->PostMessage(c.press);
+        });
         EXPECT_EQ(RunExpressionDialog(space, height, -1, 0, frame, &control, 1, 0, frame), c.result);
         EXPECT_EQ(seen, 1);
-        EXPECT_EQ(DocumentModified(), c.result == 1);
+        EXPECT_EQ(DocumentModified(), c.modified);
         EXPECT_EQ(CWnd::GetFocus(), &control);
     }
     control.DestroyWindow();

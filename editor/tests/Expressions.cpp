@@ -249,3 +249,40 @@ TEST_F(Expressions, WithConfirmationAnEditOfSeveralValuesIsRestoredByCancel)
     EXPECT_TRUE(program.MessageBoxesShown().empty());
     ASSERT_TRUE(WriteIniInt("options", "ConfirmMods", 0));
 }
+
+// OK on what the dialog already holds leaves the project as it was: Exit
+// does not ask to save it. Another expression or default changes it.
+TEST_F(Expressions, StoringTheSameExpressionOrDefaultAgainLeavesTheProjectAsItWas)
+{
+    const struct {
+        const char* title;
+        const char* item;
+        UINT field;
+        std::string text, other;
+    } cases[] = {
+        {"User Input Expression", "User Input Expression", ExpressionEditId, FloorHeightKey() + " - 0.5",
+         FloorHeightKey() + " - 0.25"},
+        {"User-Defined Default", "Edit/View User Default", DefaultValueId, "2.8", "2.9"},
+    };
+    CDocument* document = frame->GetActiveDocument();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.title);
+        auto store = [&](const std::string& text) {
+            program.WhenWindowAppears(each.title, [&](HWND dialog) {
+                TypeInto(dialog, each.field, text);
+                PressOk(dialog);
+            });
+            ChooseFromHeightQuickMenu(each.item);
+            program.PumpUntilIdle();
+        };
+        store(each.text);
+        ASSERT_TRUE(document->IsModified());
+        document->SetModifiedFlag(FALSE);
+        store(each.text);
+        EXPECT_FALSE(document->IsModified()) << "the same again";
+        store(each.other);
+        EXPECT_TRUE(document->IsModified()) << "another";
+        document->SetModifiedFlag(FALSE);
+    }
+    EXPECT_TRUE(program.MessageBoxesShown().empty());
+}
