@@ -1,5 +1,6 @@
 // The model's side of ending an edit: what a commit did with the values an
-// edit stored in the data library.
+// edit stored in the data library, the tracking state it reads, and the
+// mark that makes closing the project ask to save it.
 #pragma once
 
 #include "classlib.h"
@@ -17,3 +18,19 @@ struct EditCommitResult {
 
     explicit operator bool() const { return kept != 0; }
 };
+
+// 1 when edits are tracked and applied at once.
+int16_t EditTrackingIsOn();
+// 1 while required values are being asked for.
+int16_t AskingForRequiredValues();
+
+// Marks the document active in the frame changed, so that closing it asks
+// to save.
+void MarkDocumentModified(CFrameWnd* frame);
+// The same in the program's main frame.
+void MarkProjectModified();
+
+// Ends the current edit: its values are kept (`keep` 1) or rolled back (0).
+// A kept edit that changed the model marks the document of `frame` (none
+// when the frame went meanwhile) while the frame shows a view.
+EditCommitResult InstallEdit(int16_t keep, CFrameWnd* frame);

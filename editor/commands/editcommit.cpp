@@ -227,12 +227,6 @@ void PromptRequiredKeywordsOf(int32_t command, int32_t typeValue, CWnd* owner, i
 
 } // namespace
 
-void MarkDocumentModified(CMainFrame* frame)
-{
-    if (CDocument* document = frame->GetActiveDocument())
-        document->SetModifiedFlag(TRUE);
-}
-
 namespace commands {
 
 EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
@@ -268,16 +262,7 @@ EditCommitResult CommitEdit(CWnd* owner, int16_t confirm, CMainFrame* frame)
             MarkFirstUsedSymbols();
         }
     }
-    // An edit that stored only what was already there leaves the project
-    // as it was.
-    const BOOL changed = ok && tessaro::internal::TessaroEditChangedModel();
-    {
-        WaitCursor wait;
-        TESSAROINSTALLVALUES(ok);
-    }
-    if (changed && !frameHeld.Gone() && frame->GetActiveView())
-        MarkDocumentModified(frame);
-    return {ok, changed};
+    return InstallEdit(ok, frameHeld.Gone() ? nullptr : frame);
 }
 
 } // namespace commands
@@ -564,16 +549,6 @@ void NotifyDataChanged(CMainFrame* frame)
 
 namespace commands {
 
-int16_t EditTrackingIsOn()
-{
-    return EditTrackingOn;
-}
-
-int16_t AskingForRequiredValues()
-{
-    return RequiredPromptDepth > 0 ? 1 : 0;
-}
-
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
 {
     return ::CommitEdit(owner, confirm, GetMainFrame());
@@ -608,12 +583,6 @@ int16_t EnsureTitleComponent(int32_t command, CWnd* owner)
     return CreateDefaultComponent(command, owner, GetMainFrame());
 }
 
-void MarkProjectModified()
-{
-    if (CMainFrame* frame = GetMainFrame())
-        MarkDocumentModified(frame);
-}
-
 } // namespace commands
 
 namespace {
@@ -635,12 +604,9 @@ namespace {
 // screens' room.
 [[maybe_unused]] const bool ControlCommitInstalled = [] {
     ScreenEditServices& services = TheScreenEditServices();
-    services.editTrackingIsOn = &commands::EditTrackingIsOn;
-    services.askingForRequiredValues = &commands::AskingForRequiredValues;
     services.commitControlEdit = &commands::CommitControlEdit;
     services.applyControlModifications = &commands::ApplyControlModifications;
     services.ensureTitleComponent = &commands::EnsureTitleComponent;
-    services.markProjectModified = &commands::MarkProjectModified;
     services.reevaluateScreenComponent = &commands::ReevaluateScreenComponent;
     services.reevaluateModuleComponent = &commands::ReevaluateModuleComponent;
     return true;

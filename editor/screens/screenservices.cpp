@@ -8,18 +8,6 @@ ScreenEditServices& TheScreenEditServices()
     return services;
 }
 
-int16_t EditTrackingIsOn()
-{
-    auto on = TheScreenEditServices().editTrackingIsOn;
-    return on ? on() : 0;
-}
-
-int16_t AskingForRequiredValues()
-{
-    auto asking = TheScreenEditServices().askingForRequiredValues;
-    return asking ? asking() : 0;
-}
-
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm)
 {
     auto commit = TheScreenEditServices().commitControlEdit;
@@ -36,12 +24,6 @@ int16_t EnsureTitleComponent(int32_t command, CWnd* owner)
 {
     auto ensure = TheScreenEditServices().ensureTitleComponent;
     return ensure ? ensure(command, owner) : 0;
-}
-
-void MarkProjectModified()
-{
-    if (auto mark = TheScreenEditServices().markProjectModified)
-        mark();
 }
 
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId)

@@ -75,11 +75,8 @@ int32_t ComponentDependents(int32_t command, int32_t reference, BOOL withRelatio
 BOOL IsKeywordModified(int32_t command, int32_t keyword);
 
 // What a data-bound control asks of the edit commit when it stores a value;
-// done by the commit, under the main frame.
-// 1 when edits are tracked and applied at once.
-int16_t EditTrackingIsOn();
-// 1 while required values are being asked for.
-int16_t AskingForRequiredValues();
+// done by the commit, under the main frame. The tracking state and the
+// project's mark: base/modeledit.h.
 // The stored value is kept or rolled back, confirmed with the owner when
 // `confirm` is set; the result says which, and whether the model changed.
 EditCommitResult CommitControlEdit(CWnd* owner, int16_t confirm = 1);
@@ -93,8 +90,6 @@ void ApplyControlModifications(CWnd* control, CWnd* parent, int16_t force = 0);
 // Before a store into the command: the default TITLE component when the
 // command is TITLE and the model has none; 0 when it could not be made.
 int16_t EnsureTitleComponent(int32_t command, CWnd* owner);
-// Marks the open project changed.
-void MarkProjectModified();
 // Evaluates the active component of the command a screen id belongs to
 // again, and refreshes what depends on it.
 void ReevaluateScreenComponent(CWnd* owner, int16_t screenId);
@@ -114,12 +109,9 @@ extern int16_t& DiagramDrawnFlag;
 // What the screens call of the edit commit (filled by the commands) and of
 // the dialogs (filled by them).
 struct ScreenEditServices {
-    int16_t (*editTrackingIsOn)() = nullptr;
-    int16_t (*askingForRequiredValues)() = nullptr;
     EditCommitResult (*commitControlEdit)(CWnd* owner, int16_t confirm) = nullptr;
     void (*applyControlModifications)(CWnd* control, CWnd* parent, int16_t force) = nullptr;
     int16_t (*ensureTitleComponent)(int32_t command, CWnd* owner) = nullptr;
-    void (*markProjectModified)() = nullptr;
     void (*reevaluateScreenComponent)(CWnd* owner, int16_t screenId) = nullptr;
     void (*reevaluateModuleComponent)(CWnd* owner, int16_t state) = nullptr;
 
